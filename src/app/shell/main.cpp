@@ -1,0 +1,13 @@
+#include <QApplication>
+
+#include "app/shell/MainWindow.hpp"
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("Dovede");
+    QApplication::setOrganizationName("Dovede");
+
+    dovede::app::MainWindow window;
+    window.show();
+    return QApplication::exec();
+}

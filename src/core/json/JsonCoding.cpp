@@ -1,0 +1,227 @@
+#include "core/json/JsonCoding.hpp"
+
+#include <unicode/timezone.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "core/json/Iso8601.hpp"
+
+namespace dovede::json {
+namespace {
+
+thread_local DateDecoding tlsDateDecoding = DateDecoding::internetDateTime;
+
+int deviceOffsetSeconds(Instant at) {
+    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createDefault());
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t raw = 0;
+    int32_t dst = 0;
+    zone->getOffset(static_cast<UDate>(at.microsecondsSinceEpoch) / 1000.0, true, raw, dst, status);
+    return U_FAILURE(status) ? 0 : (raw + dst) / 1000;
+}
+
+std::string joinPath(std::string_view component, const std::string& rest) {
+    if (rest.empty()) return std::string(component);
+    if (rest.front() == '[') return std::string(component) + rest;
+    return std::string(component) + "." + rest;
+}
+
+}  // namespace
+
+std::string DecodingError::message() const {
+    if (codingPath.empty()) return description;
+    return description + " (at " + codingPath + ")";
+}
+
+std::string_view jsonTypeName(const Json& value) {
+    switch (value.type()) {
+        case Json::value_t::null: return "null";
+        case Json::value_t::boolean: return "a boolean";
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned:
+        case Json::value_t::number_float: return "a number";
+        case Json::value_t::string: return "a string";
+        case Json::value_t::array: return "an array";
+        case Json::value_t::object: return "a dictionary";
+        default: return "an unsupported value";
+    }
+}
+
+void throwTypeMismatch(std::string_view expectedType, const Json& found) {
+    throw DecodingError(DecodingError::Kind::typeMismatch,
+                        "Expected to decode " + std::string(expectedType) + " but found " +
+                            std::string(jsonTypeName(found)) + " instead.");
+}
+
+void throwDataCorrupted(std::string description) {
+    throw DecodingError(DecodingError::Kind::dataCorrupted, std::move(description));
+}
+
+void throwKeyNotFound(std::string_view key) {
+    throw DecodingError(DecodingError::Kind::keyNotFound,
+                        "No value associated with key \"" + std::string(key) + "\".");
+}
+
+void throwValueNotFound(std::string_view expectedType) {
+    throw DecodingError(DecodingError::Kind::valueNotFound,
+                        "Expected " + std::string(expectedType) + " but found null instead.");
+}
+
+DecodingError nested(DecodingError error, std::string_view component) {
+    error.codingPath = joinPath(component, error.codingPath);
+    return error;
+}
+
+DecodingError nestedIndex(DecodingError error, std::size_t index) {
+    std::string component(1, '[');
+    component += std::to_string(index);
+    component.push_back(']');
+    error.codingPath = joinPath(component, error.codingPath);
+    return error;
+}
+
+DateDecoding currentDateDecoding() { return tlsDateDecoding; }
+
+ScopedDateDecoding::ScopedDateDecoding(DateDecoding decoding) : previous_(tlsDateDecoding) {
+    tlsDateDecoding = decoding;
+}
+
+ScopedDateDecoding::~ScopedDateDecoding() { tlsDateDecoding = previous_; }
+
+std::string Codec<std::string>::decode(const Json& json) {
+    if (!json.is_string()) throwTypeMismatch("String", json);
+    return json.get_ref<const std::string&>();
+}
+
+bool Codec<bool>::decode(const Json& json) {
+    if (!json.is_boolean()) throwTypeMismatch("Bool", json);
+    return json.get<bool>();
+}
+
+std::int64_t Codec<std::int64_t>::decode(const Json& json) {
+    if (json.is_number_integer()) {
+        if (json.is_number_unsigned() &&
+            json.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+            throwDataCorrupted("Number " + json.dump() + " does not fit in Int64.");
+        }
+        return json.get<std::int64_t>();
+    }
+    if (json.is_number_float()) {
+        const double value = json.get<double>();
+        if (std::isfinite(value) && std::floor(value) == value && std::fabs(value) < 9.2e18) {
+            return static_cast<std::int64_t>(value);
+        }
+        throwDataCorrupted("Number " + json.dump() + " is not representable as an integer.");
+    }
+    throwTypeMismatch("Int", json);
+}
+
+int Codec<int>::decode(const Json& json) {
+    const std::int64_t value = Codec<std::int64_t>::decode(json);
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+        throwDataCorrupted("Number " + std::to_string(value) + " does not fit in Int32.");
+    }
+    return static_cast<int>(value);
+}
+
+double Codec<double>::decode(const Json& json) {
+    if (!json.is_number()) throwTypeMismatch("Double", json);
+    return json.get<double>();
+}
+
+Json Codec<Instant>::encode(const Instant& value) { return iso8601::format(value); }
+
+Instant Codec<Instant>::decode(const Json& json) {
+    const std::string text = Codec<std::string>::decode(json);
+    if (tlsDateDecoding == DateDecoding::internetDateTime) {
+        if (auto instant = iso8601::parseInternetDateTime(text, false)) return *instant;
+        throwDataCorrupted("Expected date string to be ISO8601-formatted.");
+    }
+    // The zone-less forms are read in the device's zone; take its offset near the date.
+    const auto roughly = iso8601::parseLenient(text, 0);
+    if (!roughly) throwDataCorrupted("Invalid ISO-8601 date: " + text);
+    if (auto exact = iso8601::parseInternetDateTime(text, true)) return *exact;
+    return *iso8601::parseLenient(text, deviceOffsetSeconds(*roughly));
+}
+
+Json Codec<UUID>::encode(const UUID& value) { return value.uuidString(); }
+
+UUID Codec<UUID>::decode(const Json& json) {
+    const std::string text = Codec<std::string>::decode(json);
+    if (auto uuid = UUID::parse(text)) return *uuid;
+    throwDataCorrupted("Attempted to decode UUID from invalid UUID string.");
+}
+
+const Json& expectObject(const Json& value) {
+    if (!value.is_object()) throwTypeMismatch("Dictionary<String, Any>", value);
+    return value;
+}
+
+UnionCase readUnion(const Json& value, std::initializer_list<std::string_view> caseNames) {
+    expectObject(value);
+    const Json* payload = nullptr;
+    std::size_t index = 0;
+    std::string_view name;
+    std::size_t found = 0;
+    std::size_t position = 0;
+    for (std::string_view caseName : caseNames) {
+        auto it = value.find(caseName);
+        if (it != value.end()) {
+            ++found;
+            payload = &*it;
+            index = position;
+            name = caseName;
+        }
+        ++position;
+    }
+    if (found != 1) {
+        throw DecodingError(DecodingError::Kind::typeMismatch, "Invalid number of keys found, expected one.");
+    }
+    return UnionCase{index, name, *payload};
+}
+
+UnionCase readUnion(const Json& value, const std::vector<std::string_view>& caseNames) {
+    expectObject(value);
+    const Json* payload = nullptr;
+    std::size_t index = 0;
+    std::string_view name;
+    std::size_t found = 0;
+    for (std::size_t position = 0; position < caseNames.size(); ++position) {
+        auto it = value.find(caseNames[position]);
+        if (it != value.end()) {
+            ++found;
+            payload = &*it;
+            index = position;
+            name = caseNames[position];
+        }
+    }
+    if (found != 1) {
+        throw DecodingError(DecodingError::Kind::typeMismatch, "Invalid number of keys found, expected one.");
+    }
+    return UnionCase{index, name, *payload};
+}
+
+Json writeUnion(std::string_view caseName, Json payload) {
+    Json out = Json::object();
+    out[std::string(caseName)] = std::move(payload);
+    return out;
+}
+
+Json unlabelled(Json value) {
+    Json out = Json::object();
+    out["_0"] = std::move(value);
+    return out;
+}
+
+std::expected<Json, DecodingError> parse(std::string_view text) {
+    Json json = Json::parse(text, nullptr, false);
+    if (json.is_discarded()) {
+        return std::unexpected(
+            DecodingError(DecodingError::Kind::dataCorrupted, "The given data was not valid JSON."));
+    }
+    return json;
+}
+
+}  // namespace dovede::json

@@ -1,0 +1,133 @@
+#include "core/json/JsonWriter.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/support/Sha256.hpp"
+
+namespace dovede::json {
+namespace {
+
+void writeString(std::string& out, const std::string& text, bool escapeSlashes) {
+    out.push_back('"');
+    for (unsigned char c : text) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '/':
+                if (escapeSlashes) out += "\\/";
+                else out.push_back('/');
+                break;
+            default:
+                if (c < 0x20) {
+                    char buffer[8];
+                    std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+                    out += buffer;
+                } else {
+                    out.push_back(static_cast<char>(c));
+                }
+        }
+    }
+    out.push_back('"');
+}
+
+void writeNumber(std::string& out, const nlohmann::json& value) {
+    if (value.is_number_float()) {
+        const double d = value.get<double>();
+        // Integral doubles are written without a fraction, as the platform's writer does.
+        if (std::isfinite(d) && std::floor(d) == d && std::fabs(d) < 1e15) {
+            out += std::to_string(static_cast<long long>(d));
+            return;
+        }
+    }
+    out += value.dump();
+}
+
+void indent(std::string& out, int depth) { out.append(static_cast<std::size_t>(depth) * 2, ' '); }
+
+void writeValue(std::string& out, const nlohmann::json& value, const WriteOptions& options, int depth) {
+    switch (value.type()) {
+        case nlohmann::json::value_t::object: {
+            if (value.empty()) {
+                out += "{}";
+                return;
+            }
+            out.push_back('{');
+            bool first = true;
+            for (auto it = value.begin(); it != value.end(); ++it) {  // std::map: ascending keys
+                if (!first) out.push_back(',');
+                first = false;
+                if (options.pretty) {
+                    out.push_back('\n');
+                    indent(out, depth + 1);
+                }
+                writeString(out, it.key(), options.escapeSlashes);
+                out += options.pretty ? " : " : ":";
+                writeValue(out, it.value(), options, depth + 1);
+            }
+            if (options.pretty) {
+                out.push_back('\n');
+                indent(out, depth);
+            }
+            out.push_back('}');
+            return;
+        }
+        case nlohmann::json::value_t::array: {
+            if (value.empty()) {
+                out += "[]";
+                return;
+            }
+            out.push_back('[');
+            bool first = true;
+            for (const auto& element : value) {
+                if (!first) out.push_back(',');
+                first = false;
+                if (options.pretty) {
+                    out.push_back('\n');
+                    indent(out, depth + 1);
+                }
+                writeValue(out, element, options, depth + 1);
+            }
+            if (options.pretty) {
+                out.push_back('\n');
+                indent(out, depth);
+            }
+            out.push_back(']');
+            return;
+        }
+        case nlohmann::json::value_t::string:
+            writeString(out, value.get_ref<const std::string&>(), options.escapeSlashes);
+            return;
+        case nlohmann::json::value_t::number_integer:
+        case nlohmann::json::value_t::number_unsigned:
+        case nlohmann::json::value_t::number_float:
+            writeNumber(out, value);
+            return;
+        case nlohmann::json::value_t::boolean:
+            out += value.get<bool>() ? "true" : "false";
+            return;
+        default:
+            out += "null";
+    }
+}
+
+}  // namespace
+
+std::string serialize(const nlohmann::json& value, WriteOptions options) {
+    std::string out;
+    writeValue(out, value, options, 0);
+    return out;
+}
+
+std::string canonical(const nlohmann::json& value) { return serialize(value, WriteOptions{}); }
+
+std::string canonicalSHA256(const nlohmann::json& value) { return sha256::hexDigest(canonical(value)); }
+
+}  // namespace dovede::json

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/models/Identifiers.hpp"
+#include "core/support/Hashing.hpp"
+
+namespace dovede {
+
+// What a derived card was computed from, with one sentence explaining how.
+struct Provenance {
+    std::vector<WorkItemID> sourceItemIDs;
+    std::vector<MeetingID> sourceMeetingIDs;
+    std::vector<WorkspaceEventID> sourceEventIDs;
+    std::string explanation;
+
+    friend bool operator==(const Provenance&, const Provenance&) = default;
+    std::size_t hashValue() const {
+        return Hasher{}.combineAll(sourceItemIDs, sourceMeetingIDs, sourceEventIDs, explanation).finalize();
+    }
+};
+
+}  // namespace dovede
+
+DOVEDE_STD_HASH(dovede::Provenance);

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <unordered_map>
+
+#include "core/json/Iso8601.hpp"
+#include "core/json/JsonCoding.hpp"
+#include "core/json/JsonWriter.hpp"
+#include "core/support/Sha256.hpp"
+#include "support/TestSupport.hpp"
+
+namespace dovede {
+namespace {
+
+using json::Json;
+using testing::parseJson;
+
+struct Sample {
+    std::string name;
+    std::optional<std::string> note;
+    std::vector<WorkItemID> items;
+    friend bool operator==(const Sample&, const Sample&) = default;
+};
+
+}  // namespace
+}  // namespace dovede
+
+template <>
+struct dovede::json::Codec<dovede::Sample> {
+    static Json encode(const dovede::Sample& value) {
+        Json out = Json::object();
+        write(out, "name", value.name);
+        writeIfPresent(out, "note", value.note);
+        write(out, "items", value.items);
+        return out;
+    }
+    static dovede::Sample decode(const Json& json) {
+        expectObject(json);
+        return dovede::Sample{readRequired<std::string>(json, "name"), readOptional<std::string>(json, "note"),
+                              readOr<std::vector<dovede::WorkItemID>>(json, "items", {})};
+    }
+};
+
+namespace dovede {
+namespace {
+
+TEST(JsonRecords, OptionalFieldsAreOmittedAndNullReadsAsAbsent) {
+    EXPECT_EQ(testing::canonicalJSON(Sample{"a", std::nullopt, {}}), R"({"items":[],"name":"a"})");
+    auto decoded = json::decodeText<Sample>(R"({"name":"a","note":null,"extra":1})");
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(*decoded, (Sample{"a", std::nullopt, {}}));
+}
+
+TEST(JsonRecords, ErrorsNameTheProblemAndWhereItHappened) {
+    struct Case {
+        const char* text;
+        json::DecodingError::Kind kind;
+        const char* description;
+        const char* path;
+    };
+    const Case cases[] = {
+        {R"({})", json::DecodingError::Kind::keyNotFound, R"(No value associated with key "name".)", ""},
+        {R"({"name":null})", json::DecodingError::Kind::valueNotFound, "Expected value but found null instead.",
+         "name"},
+        {R"({"name":1})", json::DecodingError::Kind::typeMismatch,
+         "Expected to decode String but found a number instead.", "name"},
+        {R"({"name":"a","items":"x"})", json::DecodingError::Kind::typeMismatch,
+         "Expected to decode Array but found a string instead.", "items"},
+        {R"({"name":"a","items":["x",2]})", json::DecodingError::Kind::typeMismatch,
+         "Expected to decode String but found a number instead.", "items[1]"},
+        {R"([1])", json::DecodingError::Kind::typeMismatch,
+         "Expected to decode Dictionary<String, Any> but found an array instead.", ""},
+        {R"({"name":)", json::DecodingError::Kind::dataCorrupted, "The given data was not valid JSON.", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto decoded = json::decodeText<Sample>(c.text);
+        ASSERT_FALSE(decoded);
+        EXPECT_EQ(decoded.error().kind, c.kind);
+        EXPECT_EQ(decoded.error().description, c.description);
+        EXPECT_EQ(decoded.error().codingPath, c.path);
+    }
+}
+
+TEST(JsonUnions, ExactlyOneKnownCaseKeyIsRequired) {
+    const std::initializer_list<std::string_view> cases{"operating", "challenged"};
+    EXPECT_EQ(json::readUnion(parseJson(R"({"challenged":{},"other":1})"), cases).index, 1u);
+
+    for (const char* text : {R"({})", R"({"other":{}})", R"({"operating":{},"challenged":{}})"}) {
+        SCOPED_TRACE(text);
+        try {
+            json::readUnion(parseJson(text), cases);
+            FAIL() << "expected a failure";
+        } catch (const json::DecodingError& error) {
+            EXPECT_EQ(error.kind, json::DecodingError::Kind::typeMismatch);
+            EXPECT_EQ(error.description, "Invalid number of keys found, expected one.");
+        }
+    }
+    EXPECT_EQ(json::canonical(json::writeUnion("operating")), R"({"operating":{}})");
+    EXPECT_EQ(json::canonical(json::writeUnion("text", json::unlabelled("hi"))), R"({"text":{"_0":"hi"}})");
+    EXPECT_EQ(json::readUnlabelled<std::string>(parseJson(R"({"_0":"hi"})")), "hi");
+    EXPECT_THROW(json::readUnlabelled<std::string>(parseJson(R"("hi")")), json::DecodingError);
+}
+
+TEST(JsonFlatMaps, IdentifierKeyedDictionariesAreFlatArrays) {
+    using Map = std::unordered_map<WorkItemID, RelianceEpisodeID>;
+    Map map{{WorkItemID("work.b"), RelianceEpisodeID("e2")}, {WorkItemID("work.a"), RelianceEpisodeID("e1")}};
+    EXPECT_EQ(json::canonical(json::encode(map)), R"(["work.a","e1","work.b","e2"])");
+
+    auto duplicate = json::decodeText<Map>(R"(["k","first","k","last"])");
+    ASSERT_TRUE(duplicate);
+    EXPECT_EQ(duplicate->at(WorkItemID("k")), RelianceEpisodeID("last"));
+
+    auto odd = json::decodeText<Map>(R"(["k","v","x"])");
+    ASSERT_FALSE(odd);
+    EXPECT_EQ(odd.error().kind, json::DecodingError::Kind::dataCorrupted);
+    EXPECT_FALSE(json::decodeText<Map>(R"({"k":"v"})"));
+}
+
+TEST(JsonDates, WrittenAsWholeSecondsUTCAndReadByTheDocumentsRule) {
+    const Instant reference = Instant::fromReferenceSeconds(801'144'000);
+    EXPECT_EQ(iso8601::format(reference), "2026-05-22T12:00:00Z");
+    EXPECT_EQ(iso8601::format(reference.addingSeconds(0.75)), "2026-05-22T12:00:00Z");
+    EXPECT_EQ(iso8601::format(Instant::fromUnixSeconds(std::int64_t{-1})), "1969-12-31T23:59:59Z");
+
+    struct Case {
+        const char* text;
+        std::optional<std::int64_t> strictSeconds;
+        std::optional<std::int64_t> lenientMicros;
+    };
+    const std::int64_t base = reference.wholeUnixSeconds();
+    const Case cases[] = {
+        {"2026-05-22T12:00:00Z", base, base * 1'000'000},
+        {"2026-05-22T13:00:00+01:00", base, base * 1'000'000},
+        {"2026-05-22T13:00:00+0100", base, base * 1'000'000},
+        {"2026-05-22T12:00:00.250Z", std::nullopt, base * 1'000'000 + 250'000},
+        {"2026-05-22 12:00:00Z", std::nullopt, std::nullopt},
+        {"2026-02-30T12:00:00Z", std::nullopt, std::nullopt},
+        {"yesterday", std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Json value = c.text;
+        auto strict = json::decode<Instant>(value);
+        EXPECT_EQ(strict.has_value(), c.strictSeconds.has_value());
+        if (strict && c.strictSeconds) {
+            EXPECT_EQ(strict->wholeUnixSeconds(), *c.strictSeconds);
+        }
+        if (!strict) {
+            EXPECT_EQ(strict.error().description, "Expected date string to be ISO8601-formatted.");
+        }
+
+        auto lenient = json::decode<Instant>(value, json::DateDecoding::lenient);
+        EXPECT_EQ(lenient.has_value(), c.lenientMicros.has_value());
+        if (lenient && c.lenientMicros) {
+            EXPECT_EQ(lenient->microsecondsSinceEpoch, *c.lenientMicros);
+        }
+        if (!lenient) {
+            EXPECT_EQ(lenient.error().description, std::string("Invalid ISO-8601 date: ") + c.text);
+        }
+    }
+}
+
+TEST(JsonWriter, CanonicalAndFileForms) {
+    const Json value = parseJson(R"({"b":"a/b","a":[1,2.0,2.5],"c":{"z":true,"y":null},"e":[]})");
+    EXPECT_EQ(json::canonical(value), R"({"a":[1,2,2.5],"b":"a/b","c":{"y":null,"z":true},"e":[]})");
+    EXPECT_EQ(json::serialize(parseJson(R"({"k":"a/b"})"), {.pretty = false, .escapeSlashes = true}),
+              R"({"k":"a\/b"})");
+    EXPECT_EQ(json::serialize(parseJson(R"({"k":[1],"j":"x"})"), {.pretty = true}),
+              "{\n  \"j\" : \"x\",\n  \"k\" : [\n    1\n  ]\n}");
+    EXPECT_EQ(json::canonical(Json("line\nquote\"\x01")), R"("line\nquote\"\u0001")");
+    EXPECT_EQ(json::canonicalSHA256(parseJson(R"({"b":1,"a":"x/y"})")),
+              sha256::hexDigest(R"({"a":"x/y","b":1})"));
+}
+
+TEST(JsonScalars, IntegersAndBooleansAreStrict) {
+    EXPECT_EQ(*json::decode<int>(Json(30)), 30);
+    EXPECT_EQ(*json::decode<int>(Json(30.0)), 30);
+    EXPECT_FALSE(json::decode<int>(Json("30")));
+    EXPECT_FALSE(json::decode<int>(Json(30.5)));
+    EXPECT_FALSE(json::decode<int>(Json(std::int64_t{1} << 40)));
+    EXPECT_FALSE(json::decode<bool>(Json(1)));
+    EXPECT_EQ(*json::decode<std::int64_t>(Json(std::int64_t{1} << 40)), std::int64_t{1} << 40);
+}
+
+}  // namespace
+}  // namespace dovede
