@@ -1,0 +1,106 @@
+#include "core/models/CalendarDay.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/support/CivilDate.hpp"
+
+namespace dovede {
+namespace {
+
+constexpr std::int64_t secondsPerDay = 86'400;
+// Days on either side of 1970-01-01 that instants can still hold with room for any zone
+// offset (about 273,000 years).
+constexpr std::int64_t dayLimit = 100'000'000;
+constexpr std::int64_t yearLimit = 270'000;
+
+constexpr std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
+    const std::int64_t q = a / b;
+    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+
+bool isUTC(const TimeZone& zone) { return zone.identifier == "UTC" || zone.identifier == "GMT"; }
+
+}  // namespace
+
+std::optional<std::int64_t> CalendarDay::daysSinceEpoch() const {
+    if (std::llabs(year) > yearLimit || std::llabs(month) > 12 * yearLimit || std::llabs(day) > 2 * dayLimit) {
+        return std::nullopt;
+    }
+    const std::int64_t carry = floorDiv(month - 1, 12);
+    const std::int64_t normalisedYear = year + carry;
+    const int normalisedMonth = static_cast<int>(month - 1 - 12 * carry + 1);
+    const std::int64_t days = civil::daysFromCivil(normalisedYear, normalisedMonth, 1) + (day - 1);
+    if (std::llabs(days) > dayLimit) return std::nullopt;
+    return days;
+}
+
+CalendarDay CalendarDay::from(Instant instant, const TimeZone& zone) {
+    const std::int64_t offset = isUTC(zone) ? 0 : zone.offsetSeconds(instant);
+    const std::int64_t localSeconds = instant.wholeUnixSeconds() + offset;
+    const auto date = civil::civilFromDays(floorDiv(localSeconds, secondsPerDay));
+    return CalendarDay{date.year, date.month, date.day};
+}
+
+std::string CalendarDay::iso() const {
+    char buffer[80];
+    std::snprintf(buffer, sizeof buffer, "%04lld-%02lld-%02lld", static_cast<long long>(year),
+                  static_cast<long long>(month), static_cast<long long>(day));
+    return buffer;
+}
+
+Instant CalendarDay::startOfDay(const TimeZone& zone) const {
+    const auto days = daysSinceEpoch();
+    if (!days) return Instant{};
+    const std::int64_t localMidnight = *days * secondsPerDay;
+    if (isUTC(zone)) return Instant::fromUnixSeconds(localMidnight);
+
+    const auto offsetAt = [&zone](std::int64_t unixSeconds) -> std::int64_t {
+        return zone.offsetSeconds(Instant::fromUnixSeconds(unixSeconds));
+    };
+    // Midnight maps to an instant under one of the offsets in force around it. When it
+    // occurs twice (clocks set back across midnight) the day begins at the earlier one.
+    const std::int64_t offsetBefore = offsetAt(localMidnight - secondsPerDay);
+    const std::int64_t offsetAfter = offsetAt(localMidnight + secondsPerDay);
+    const std::int64_t offsetAtMidnight = offsetAt(localMidnight);
+    std::optional<std::int64_t> earliest;
+    for (const std::int64_t offset : {offsetBefore, offsetAfter, offsetAtMidnight}) {
+        const std::int64_t candidate = localMidnight - offset;
+        if (offsetAt(candidate) == offset && (!earliest || candidate < *earliest)) earliest = candidate;
+    }
+    if (earliest) return Instant::fromUnixSeconds(*earliest);
+
+    // Midnight is skipped (clocks set forward across it): the day begins at the change,
+    // the first instant whose local time is at or after midnight.
+    if (offsetAfter <= offsetBefore) return Instant::fromUnixSeconds(localMidnight - offsetAtMidnight);
+    std::int64_t low = localMidnight - offsetAfter;   // local time before midnight
+    std::int64_t high = localMidnight - offsetBefore; // local time after midnight
+    while (low < high) {
+        const std::int64_t middle = low + (high - low) / 2;
+        if (middle + offsetAt(middle) >= localMidnight) {
+            high = middle;
+        } else {
+            low = middle + 1;
+        }
+    }
+    return Instant::fromUnixSeconds(high);
+}
+
+CalendarDay CalendarDay::adding(std::int64_t count) const {
+    const auto days = daysSinceEpoch();
+    if (!days) return *this;
+    if (std::llabs(count) > 2 * dayLimit) return *this;
+    const std::int64_t shifted = *days + count;
+    if (std::llabs(shifted) > dayLimit) return *this;
+    const auto date = civil::civilFromDays(shifted);
+    return CalendarDay{date.year, date.month, date.day};
+}
+
+int CalendarDay::weekday() const {
+    // A day beyond the range of instants begins, like every failed conversion, at the
+    // epoch, which was a Thursday.
+    return civil::weekdayFromDays(daysSinceEpoch().value_or(0));
+}
+
+}  // namespace dovede
