@@ -1,0 +1,24 @@
+#include "core/models/AgentCheckpointJson.hpp"
+
+#include "core/json/JsonCoding.hpp"
+
+namespace dovede::json {
+
+Json Codec<AgentCheckpoint>::encode(const AgentCheckpoint& value) {
+    Json out = Json::object();
+    write(out, "id", value.id);
+    write(out, "title", value.title);
+    write(out, "status", value.status);
+    return out;
+}
+
+AgentCheckpoint Codec<AgentCheckpoint>::decode(const Json& json) {
+    expectObject(json);
+    return AgentCheckpoint{
+        readRequired<std::string>(json, "id"),
+        readRequired<std::string>(json, "title"),
+        readRequired<AgentCheckpointStatus>(json, "status"),
+    };
+}
+
+}  // namespace dovede::json

@@ -1,0 +1,27 @@
+#include "core/models/AgentOutputJson.hpp"
+
+#include "core/json/JsonCoding.hpp"
+#include "core/models/AgentOutputLocatorJson.hpp"
+
+namespace dovede::json {
+
+Json Codec<AgentOutput>::encode(const AgentOutput& value) {
+    Json out = Json::object();
+    write(out, "id", value.id);
+    write(out, "title", value.title);
+    write(out, "kind", value.kind);
+    write(out, "locator", value.locator);
+    return out;
+}
+
+AgentOutput Codec<AgentOutput>::decode(const Json& json) {
+    expectObject(json);
+    return AgentOutput{
+        readRequired<std::string>(json, "id"),
+        readRequired<std::string>(json, "title"),
+        readRequired<std::string>(json, "kind"),
+        readRequired<AgentOutputLocator>(json, "locator"),
+    };
+}
+
+}  // namespace dovede::json

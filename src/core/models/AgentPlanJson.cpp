@@ -1,0 +1,25 @@
+#include "core/models/AgentPlanJson.hpp"
+
+#include "core/json/JsonCoding.hpp"
+#include "core/models/AgentCheckpointJson.hpp"
+
+namespace dovede::json {
+
+Json Codec<AgentPlan>::encode(const AgentPlan& value) {
+    Json out = Json::object();
+    write(out, "summary", value.summary);
+    write(out, "checkpoints", value.checkpoints);
+    write(out, "coverage", value.coverage);
+    return out;
+}
+
+AgentPlan Codec<AgentPlan>::decode(const Json& json) {
+    expectObject(json);
+    return AgentPlan{
+        readRequired<std::string>(json, "summary"),
+        readRequired<std::vector<AgentCheckpoint>>(json, "checkpoints"),
+        readRequired<AgentCheckpointCoverage>(json, "coverage"),
+    };
+}
+
+}  // namespace dovede::json

@@ -1,0 +1,120 @@
+#include "core/models/AgentSession.hpp"
+
+#include <unicode/regex.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/utf8.h>
+
+#include <memory>
+
+#include "core/models/AgentTextMeasure.hpp"
+#include "core/support/Text.hpp"
+#include "core/support/Uuid.hpp"
+
+namespace dovede {
+namespace {
+
+AgentTaskValidation fail(const char* label) {
+    return std::unexpected(AgentTaskValidationError::invalidValue(label));
+}
+
+// No control characters anywhere; bytes that are no UTF-8 fail too, as the surrogates
+// would in a well-formed text.
+bool hasOnlyPrintableScalars(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    int32_t offset = 0;
+    while (offset < length) {
+        UChar32 c = 0;
+        U8_NEXT(bytes, offset, length, c);
+        if (c < 0) return false;
+        const auto category = u_charType(c);
+        if (category == U_CONTROL_CHAR || category == U_SURROGATE) return false;
+    }
+    return true;
+}
+
+bool passesTextRule(std::string_view text, std::size_t limit) {
+    return agentTextMeasure::fitsScalars(text, limit) && !text::isBlank(text) && hasOnlyPrintableScalars(text);
+}
+
+// The byte length of the compact JSON object of the session's identity, with the keys
+// "namespace", "conversation_id", "subagent_id", "subagent_name", "chat_title" and
+// "environment" and null for an absent field. Only quotation marks and backslashes are
+// escaped, since the text rule has already refused control characters.
+std::size_t identitySize(const AgentSession& session) {
+    constexpr std::size_t framing = 94;  // braces, quoted keys, colons and commas
+    auto textSize = [](std::string_view text) {
+        std::size_t size = text.size() + 2;
+        for (char c : text) {
+            if (c == '"' || c == '\\') ++size;
+        }
+        return size;
+    };
+    auto optionalSize = [&](const std::optional<std::string>& text) { return text ? textSize(*text) : 4; };
+    return framing + textSize(session.namespace_) + textSize(session.conversationID) +
+           optionalSize(session.subagentID) + optionalSize(session.subagentName) + optionalSize(session.chatTitle) +
+           optionalSize(session.environment);
+}
+
+const icu::RegexPattern& compiled(const char16_t* pattern) {
+    UErrorCode status = U_ZERO_ERROR;
+    UParseError parseError{};
+    auto* compiledPattern = icu::RegexPattern::compile(icu::UnicodeString(pattern), parseError, status);
+    return *compiledPattern;  // the patterns below are fixed and valid; they live for the program
+}
+
+icu::UnicodeString replacing(const icu::RegexPattern& pattern, const icu::UnicodeString& text,
+                             const icu::UnicodeString& replacement, bool firstOnly) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::RegexMatcher> matcher(pattern.matcher(text, status));
+    if (U_FAILURE(status)) return text;
+    icu::UnicodeString out = firstOnly ? matcher->replaceFirst(replacement, status) : matcher->replaceAll(replacement, status);
+    return U_FAILURE(status) ? text : out;
+}
+
+bool matches(const icu::RegexPattern& pattern, const icu::UnicodeString& text) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::RegexMatcher> matcher(pattern.matcher(text, status));
+    return U_SUCCESS(status) && matcher->find(status);
+}
+
+}  // namespace
+
+AgentTaskValidation AgentSession::validated() const {
+    if (!UUID::parse(id)) return fail("session");
+    if (!UUID::parse(ownerID)) return fail("session");
+    // reportedAt is always finite: an Instant is a whole count of microseconds.
+    if (!passesTextRule(namespace_, 64)) return fail("sessionText");
+    if (!passesTextRule(conversationID, 255)) return fail("sessionText");
+    if (subagentID) {
+        if (!passesTextRule(*subagentID, 255)) return fail("sessionText");
+        if (subagentName && !passesTextRule(*subagentName, 100)) return fail("sessionText");
+    } else if (subagentName) {
+        return fail("subagent");
+    }
+    if (chatTitle && !passesTextRule(*chatTitle, 255)) return fail("sessionText");
+    if (environment && !passesTextRule(*environment, 100)) return fail("sessionText");
+    if (identitySize(*this) > 2048) return fail("sessionSize");
+    return {};
+}
+
+std::optional<std::string> AgentSession::environmentLabel() const {
+    if (!environment) return std::nullopt;
+    static const icu::RegexPattern& group = compiled(uR"(\s*\([^()]*\))");
+    static const icu::RegexPattern& parenthesis = compiled(uR"([()])");
+    static const icu::RegexPattern& whiteSpace = compiled(uR"(\s+)");
+
+    icu::UnicodeString label = icu::UnicodeString::fromUTF8(*environment);
+    // Innermost groups first: each pass removes the first group that holds no other.
+    while (matches(group, label)) label = replacing(group, label, icu::UnicodeString(), true);
+    label = replacing(parenthesis, label, icu::UnicodeString(), false);
+    label = replacing(whiteSpace, label, icu::UnicodeString(u" "), false);
+    std::string utf8;
+    label.toUTF8String(utf8);
+    std::string result = text::trimmed(utf8);
+    if (result.empty()) return std::nullopt;
+    return result;
+}
+
+}  // namespace dovede

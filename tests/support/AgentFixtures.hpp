@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+
+#include "core/models/AgentCoordinationRequest.hpp"
+#include "core/models/AgentExecutor.hpp"
+#include "core/models/AgentOutput.hpp"
+#include "core/models/AgentPlan.hpp"
+#include "core/models/AgentSession.hpp"
+#include "core/support/Instant.hpp"
+
+// Well-formed agent records for tests; each test changes the one field it is about.
+namespace dovede::testing::agent {
+
+// 2026-05-22T12:00:00Z plus whole seconds.
+inline Instant at(std::int64_t seconds = 0) { return Instant::fromReferenceSeconds(801144000).addingSeconds(seconds); }
+
+inline const std::string sessionID = "6F1C2B3A-1111-4C2D-8E9F-0123456789AB";
+inline const std::string ownerID = "6F1C2B3A-2222-4C2D-8E9F-0123456789AB";
+inline const std::string otherSessionID = "6F1C2B3A-3333-4C2D-8E9F-0123456789AB";
+inline const std::string requestID = "6F1C2B3A-4444-4C2D-8E9F-0123456789AB";
+
+inline AgentExecutor executor(std::optional<std::string> provider = std::nullopt) {
+    return AgentExecutor{"agent-1", "Build agent", std::move(provider)};
+}
+
+inline AgentSession session(Instant reportedAt = at()) {
+    return AgentSession{sessionID, ownerID, "codex", "conversation-1", std::nullopt, std::nullopt,
+                        std::nullopt, std::nullopt, reportedAt};
+}
+
+inline AgentCoordinationRequest request(Instant updatedAt = at(), std::string revision = "rev-1",
+                                        std::string id = requestID) {
+    return AgentCoordinationRequest{std::move(id),   sessionID,    "work.target", otherSessionID,
+                                    "Can you review the schema?", std::nullopt, AgentRequestStatus::pending,
+                                    at(),            updatedAt,    std::nullopt,  std::nullopt,
+                                    std::move(revision), std::nullopt, {}};
+}
+
+inline AgentPlan plan() {
+    return AgentPlan{"Ship the importer",
+                     {AgentCheckpoint{"c1", "Read the file", AgentCheckpointStatus::completed},
+                      AgentCheckpoint{"c2", "Map the columns", AgentCheckpointStatus::working}},
+                     AgentCheckpointCoverage::complete};
+}
+
+inline AgentOutput webOutput(std::string id = "o1", std::string url = "https://example.com/pr/1") {
+    return AgentOutput{std::move(id), "Pull request", "pull_request", AgentOutputLocator::web(std::move(url))};
+}
+
+}  // namespace dovede::testing::agent
