@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/models/AgentCheckpoint.hpp"
+#include "core/models/AgentExecutor.hpp"
+#include "core/models/AgentHandoffReport.hpp"
+#include "core/models/AgentOutput.hpp"
+#include "core/models/AgentPlan.hpp"
+#include "core/models/AgentTaskValidationError.hpp"
+#include "core/models/AgentWaitingOn.hpp"
+
+// The per-value rules shared by the agent work fold and the work-state validation. Each
+// answers nothing when the value passes, or `invalidValue` with the label of its first
+// broken limit.
+namespace dovede::agentWorkRules {
+
+inline AgentTaskValidation fail(const char* label) {
+    return std::unexpected(AgentTaskValidationError::invalidValue(label));
+}
+
+// At most `limit` characters and, unless `allowEmpty`, not blank; else `name`.
+AgentTaskValidation text(std::string_view value, const char* name, std::size_t limit, bool allowEmpty = false);
+
+// "executorID", "executorLabel", then a present provider "executorProvider".
+AgentTaskValidation executor(const AgentExecutor& value);
+
+// Summary at most 2000 (blank allowed) "plan"; at most 50 checkpoints with unique ids
+// "checkpoints"; then each checkpoint.
+AgentTaskValidation plan(const AgentPlan& value);
+
+// "checkpointID", then "checkpointTitle".
+AgentTaskValidation checkpoint(const AgentCheckpoint& value);
+
+// "outputID", "outputTitle", "outputKind", then the locator: "attachmentID", or
+// "outputURL" for a web address that is too long, blank or not a safe external address.
+AgentTaskValidation output(const AgentOutput& value);
+
+// Lengths only, in field order; then at most 10 next steps of at most 300 each.
+AgentTaskValidation handoffReport(const AgentHandoffReport& value);
+
+// The activity must be exactly "waiting"; exactly one of task id and note; the task id at
+// most 255 and non-blank, the note at most 200 and non-blank.
+AgentTaskValidation waitingOn(const AgentWaitingOn& value, const std::optional<std::string>& activity);
+
+}  // namespace dovede::agentWorkRules
