@@ -49,3 +49,58 @@ inline AgentOutput webOutput(std::string id = "o1", std::string url = "https://e
 }
 
 }  // namespace dovede::testing::agent
+
+#include <cstdio>
+
+#include "core/models/AgentWorkState.hpp"
+
+namespace dovede::testing::agent {
+
+// The n-th of a family of distinct request identifiers (UUID text).
+inline std::string requestIDNumber(int n) {
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "6F1C2B3A-4444-4C2D-8E9F-%012X", n);
+    return buffer;
+}
+
+inline std::string repeated(std::string_view piece, std::size_t count) {
+    std::string out;
+    out.reserve(piece.size() * count);
+    for (std::size_t i = 0; i < count; ++i) out += piece;
+    return out;
+}
+
+// A valid record with a running attempt and something in every field.
+inline AgentWorkState runningState() {
+    AgentWorkState s;
+    s.session = session(at(20));
+    s.requests = std::vector<AgentCoordinationRequest>{request(at(5), "rev-r")};
+    s.executor = executor("codex");
+    s.execution = AgentExecution::running("a1", 1, at(10));
+    s.usedAttemptIDs = {"a1"};
+    s.activity = "working";
+    s.reportWithinMinutes = 30;
+    s.plan = plan();
+    s.latestProgress = "Half way";
+    s.latestProgressCheckpointID = "c2";
+    s.outputs = {webOutput("o1"), AgentOutput{"o2", "Screenshot", "image", AgentOutputLocator::attachment("att-1")}};
+    s.handoff = AgentHandoff{"feature/import", std::nullopt, std::nullopt, std::nullopt,
+                             std::vector<std::string>{"Run the tests"}, std::nullopt, at(15), 1};
+    s.semanticUpdatedAt = at(20);
+    s.lastReportedAt = at(30);
+    s.revision = "rev-9";
+    return s;
+}
+
+// A valid completed record: its attempt has finished and the task is done.
+inline AgentWorkState completedState() {
+    AgentWorkState s = runningState();
+    s.execution = AgentExecution::finished("a1", 1, at(10), at(12), AgentAttemptOutcome::succeeded, "Done");
+    s.activity.reset();
+    s.reportWithinMinutes.reset();
+    s.completedAt = at(18);
+    s.completionSummary = "All done";
+    return s;
+}
+
+}  // namespace dovede::testing::agent
