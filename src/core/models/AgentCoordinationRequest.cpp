@@ -1,10 +1,7 @@
 #include "core/models/AgentCoordinationRequest.hpp"
 
-#include <unordered_set>
-
 #include "core/models/AgentTextMeasure.hpp"
 #include "core/support/Text.hpp"
-#include "core/support/Uuid.hpp"
 
 namespace dovede {
 namespace {
@@ -13,13 +10,15 @@ AgentTaskValidation fail(const char* label) {
     return std::unexpected(AgentTaskValidationError::invalidValue(label));
 }
 
-bool isUUID(std::string_view text) { return UUID::parse(text).has_value(); }
+bool isUUID(std::string_view text) { return agentTextMeasure::isUUIDText(text); }
 
 bool hasValidOutputIDs(const std::vector<std::string>& outputIDs) {
     if (outputIDs.size() > 10) return false;
-    std::unordered_set<std::string_view> seen;
-    for (const auto& outputID : outputIDs) {
-        if (!seen.insert(outputID).second || !isUUID(outputID)) return false;
+    for (std::size_t i = 0; i < outputIDs.size(); ++i) {
+        if (!isUUID(outputIDs[i])) return false;
+        for (std::size_t j = 0; j < i; ++j) {
+            if (outputIDs[j] == outputIDs[i]) return false;
+        }
     }
     return true;
 }

@@ -6,6 +6,7 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <memory>
 
@@ -59,78 +60,98 @@ std::size_t firstCharacterLength(const std::string& text) {
     return first.size();
 }
 
-bool isURLCharacter(unsigned char c) {
-    if (std::isalnum(c)) return true;
-    switch (c) {
-        case '-': case '.': case '_': case '~':                                              // unreserved
-        case ':': case '/': case '?': case '#': case '[': case ']': case '@':               // gen-delims
-        case '!': case '$': case '&': case '\'': case '(': case ')': case '*': case '+':    // sub-delims
-        case ',': case ';': case '=':
-        case '%':
-            return true;
-        default:
-            return false;
-    }
+bool isASCIIAlpha(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isASCIIDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+// Characters an address may carry: unreserved, reserved and "%" of escapes.
+constexpr std::array<bool, 256> urlCharacters = [] {
+    std::array<bool, 256> table{};
+    for (int c = 'a'; c <= 'z'; ++c) table[c] = true;
+    for (int c = 'A'; c <= 'Z'; ++c) table[c] = true;
+    for (int c = '0'; c <= '9'; ++c) table[c] = true;
+    for (char c : std::string_view("-._~:/?#[]@!$&'()*+,;=%")) table[static_cast<unsigned char>(c)] = true;
+    return table;
+}();
+
+bool isHexDigit(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return isASCIIDigit(u) || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
 }
 
-bool isHexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
-
-// Whether the text is a well-formed absolute "https" address with a host and no user
-// information.
-bool isExternalWebAddress(std::string_view url) {
-    if (url.empty()) return false;
-    for (std::size_t i = 0; i < url.size(); ++i) {
-        const auto c = static_cast<unsigned char>(url[i]);
-        if (!isURLCharacter(c)) return false;
-        if (c == '%' && (i + 2 >= url.size() || !isHexDigit(url[i + 1]) || !isHexDigit(url[i + 2]))) return false;
+// Every character allowed, every "%" starting an escape of two hexadecimal digits, and
+// square brackets only where `brackets` allows them.
+bool isCleanRun(std::string_view text, bool brackets) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (!urlCharacters[static_cast<unsigned char>(c)]) return false;
+        if (!brackets && (c == '[' || c == ']')) return false;
+        if (c == '%' && (i + 2 >= text.size() || !isHexDigit(text[i + 1]) || !isHexDigit(text[i + 2]))) return false;
     }
-    if (std::count(url.begin(), url.end(), '#') > 1) return false;
+    return true;
+}
 
-    const std::size_t colon = url.find(':');
-    if (colon == std::string_view::npos) return false;
-    std::string scheme(url.substr(0, colon));
-    if (scheme.empty() || !std::isalpha(static_cast<unsigned char>(scheme[0]))) return false;
-    for (char& c : scheme) {
-        const auto u = static_cast<unsigned char>(c);
-        if (!std::isalnum(u) && c != '+' && c != '-' && c != '.') return false;
-        c = static_cast<char>(std::tolower(u));
+bool isHTTPS(std::string_view scheme) {
+    static constexpr std::string_view https = "https";
+    if (scheme.size() != https.size()) return false;
+    for (std::size_t i = 0; i < https.size(); ++i) {
+        auto c = static_cast<unsigned char>(scheme[i]);
+        if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
+        if (c != static_cast<unsigned char>(https[i])) return false;
     }
-    if (scheme != "https") return false;
+    return true;
+}
 
-    std::string_view rest = url.substr(colon + 1);
-    if (rest.substr(0, 2) != "//") return false;  // no authority, so no host
-    rest.remove_prefix(2);
-    const std::size_t authorityEnd = rest.find_first_of("/?#");
-    const std::string_view authority = rest.substr(0, authorityEnd);
-    const std::string_view tail = authorityEnd == std::string_view::npos ? std::string_view{} : rest.substr(authorityEnd);
-    if (tail.find_first_of("[]") != std::string_view::npos) return false;
-    if (authority.find('@') != std::string_view::npos) return false;  // user information, even empty
-
+// Host and optional port of an authority without user information.
+bool isHostAndPort(std::string_view authority) {
     std::string_view host = authority;
     std::string_view port;
     if (!authority.empty() && authority.front() == '[') {
         const std::size_t close = authority.find(']');
-        if (close == std::string_view::npos) return false;
+        if (close == std::string_view::npos || close < 2) return false;
+        for (char c : authority.substr(1, close - 1)) {
+            if (!isHexDigit(c) && c != ':' && c != '.') return false;
+        }
         host = authority.substr(0, close + 1);
         const std::string_view after = authority.substr(close + 1);
         if (!after.empty()) {
             if (after.front() != ':') return false;
             port = after.substr(1);
         }
-        if (host.size() <= 2) return false;
-        for (char c : host.substr(1, host.size() - 2)) {
-            if (!isHexDigit(c) && c != ':' && c != '.') return false;
-        }
     } else {
-        if (authority.find_first_of("[]") != std::string_view::npos) return false;
-        const std::size_t portColon = authority.find(':');
-        if (portColon != std::string_view::npos) {
-            host = authority.substr(0, portColon);
-            port = authority.substr(portColon + 1);
+        if (!isCleanRun(authority, false)) return false;
+        const std::size_t colon = authority.find(':');
+        if (colon != std::string_view::npos) {
+            host = authority.substr(0, colon);
+            port = authority.substr(colon + 1);
         }
     }
     if (host.empty()) return false;
-    return std::all_of(port.begin(), port.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    return std::all_of(port.begin(), port.end(), [](char c) { return isASCIIDigit(static_cast<unsigned char>(c)); });
+}
+
+// Whether the text is a well-formed absolute "https" address with a host and no user
+// information.
+bool isExternalWebAddress(std::string_view url) {
+    const std::size_t n = url.size();
+    std::size_t i = 0;
+    while (i < n && url[i] != ':') {
+        const auto c = static_cast<unsigned char>(url[i]);
+        if (!isASCIIAlpha(c) && (i == 0 || (!isASCIIDigit(c) && c != '+' && c != '-' && c != '.'))) return false;
+        ++i;
+    }
+    if (i == n || !isHTTPS(url.substr(0, i))) return false;
+    ++i;
+    if (n - i < 2 || url[i] != '/' || url[i + 1] != '/') return false;  // no authority, so no host
+    i += 2;
+    const std::size_t authorityStart = i;
+    while (i < n && url[i] != '/' && url[i] != '?' && url[i] != '#') ++i;
+    const std::string_view authority = url.substr(authorityStart, i - authorityStart);
+    if (authority.find('@') != std::string_view::npos) return false;  // user information, even empty
+    if (!isHostAndPort(authority)) return false;
+    const std::string_view tail = url.substr(i);
+    if (!isCleanRun(tail, false)) return false;
+    const std::size_t fragment = tail.find('#');
+    return fragment == std::string_view::npos || tail.find('#', fragment + 1) == std::string_view::npos;
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 
 #include "core/models/AgentTextMeasure.hpp"
 #include "core/support/Text.hpp"
-#include "core/support/Uuid.hpp"
 
 namespace dovede {
 namespace {
@@ -82,8 +81,8 @@ bool matches(const icu::RegexPattern& pattern, const icu::UnicodeString& text) {
 }  // namespace
 
 AgentTaskValidation AgentSession::validated() const {
-    if (!UUID::parse(id)) return fail("session");
-    if (!UUID::parse(ownerID)) return fail("session");
+    if (!agentTextMeasure::isUUIDText(id)) return fail("session");
+    if (!agentTextMeasure::isUUIDText(ownerID)) return fail("session");
     // reportedAt is always finite: an Instant is a whole count of microseconds.
     if (!passesTextRule(namespace_, 64)) return fail("sessionText");
     if (!passesTextRule(conversationID, 255)) return fail("sessionText");

@@ -18,4 +18,8 @@ bool fitsNonBlank(std::string_view text, std::size_t limit);
 // At most `limit` Unicode scalars (the measure of session and request texts).
 bool fitsScalars(std::string_view text, std::size_t limit);
 
+// Whether the text is a UUID in its 36-character form (8-4-4-4-12 hexadecimal digits of
+// either case, separated by hyphens). Only tests the form; nothing is decoded.
+bool isUUIDText(std::string_view text);
+
 }  // namespace dovede::agentTextMeasure

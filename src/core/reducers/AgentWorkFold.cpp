@@ -7,7 +7,6 @@
 #include "core/models/AgentTextMeasure.hpp"
 #include "core/models/AgentWorkState.hpp"
 #include "core/reducers/AgentWorkRules.hpp"
-#include "core/support/Uuid.hpp"
 
 namespace dovede {
 namespace {
@@ -54,7 +53,7 @@ public:
     }
 
     AgentTaskValidation operator()(const Change::CoordinationUpdated& c) {
-        if (!UUID::parse(c.id)) return fail("requestID");
+        if (!agentTextMeasure::isUUIDText(c.id)) return fail("requestID");
         std::vector<AgentCoordinationRequest> requests = next_.requests.value_or(std::vector<AgentCoordinationRequest>{});
         const auto sameID = [&](const AgentCoordinationRequest& request) { return request.id == c.id; };
         if (c.request) {

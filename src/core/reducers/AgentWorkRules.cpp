@@ -1,6 +1,7 @@
 #include "core/reducers/AgentWorkRules.hpp"
 
-#include <unordered_set>
+#include <algorithm>
+#include <vector>
 
 #include "core/models/AgentTextMeasure.hpp"
 #include "core/models/AgentWorkState.hpp"
@@ -23,9 +24,11 @@ AgentTaskValidation executor(const AgentExecutor& value) {
 AgentTaskValidation plan(const AgentPlan& value) {
     if (auto r = text(value.summary, "plan", 2000, true); !r) return r;
     if (value.checkpoints.size() > 50) return fail("checkpoints");
-    std::unordered_set<std::string_view> ids;
-    for (const auto& item : value.checkpoints) ids.insert(item.id);
-    if (ids.size() != value.checkpoints.size()) return fail("checkpoints");
+    std::vector<std::string_view> ids;
+    ids.reserve(value.checkpoints.size());
+    for (const auto& item : value.checkpoints) ids.push_back(item.id);
+    std::sort(ids.begin(), ids.end());
+    if (std::adjacent_find(ids.begin(), ids.end()) != ids.end()) return fail("checkpoints");
     for (const auto& item : value.checkpoints) {
         if (auto r = checkpoint(item); !r) return r;
     }

@@ -1,7 +1,8 @@
 // The whole-record check of an agent work state. Instants are whole counts of
 // microseconds, so every time stamp is finite and only the order of times is tested.
 
-#include <unordered_set>
+#include <algorithm>
+#include <vector>
 
 #include "core/models/AgentReopenNote.hpp"
 #include "core/models/AgentWorkState.hpp"
@@ -15,10 +16,12 @@ using agentWorkRules::text;
 
 template <typename T, typename Key>
 bool hasUniqueIDs(const std::vector<T>& values, Key key) {
-    std::unordered_set<std::string_view> ids;
+    std::vector<std::string_view> ids;
     ids.reserve(values.size());
-    for (const auto& value : values) ids.insert(key(value));
-    return ids.size() == values.size();
+    for (const auto& value : values) ids.push_back(key(value));
+    // Requests are kept sorted by id, so the sort is usually a single pass.
+    if (!std::is_sorted(ids.begin(), ids.end())) std::sort(ids.begin(), ids.end());
+    return std::adjacent_find(ids.begin(), ids.end()) == ids.end();
 }
 
 AgentTaskValidation validateAttemptHistory(const AgentWorkState& state) {

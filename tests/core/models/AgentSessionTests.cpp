@@ -12,11 +12,7 @@ namespace {
 
 namespace agent = testing::agent;
 
-std::string repeated(std::string_view piece, std::size_t count) {
-    std::string out;
-    for (std::size_t i = 0; i < count; ++i) out += piece;
-    return out;
-}
+using agent::repeated;
 
 const std::string emoji = "\U0001F600";  // four bytes, one scalar
 
@@ -49,6 +45,10 @@ TEST(AgentSession, ValidationLabels) {
         {"lower-case UUIDs", [](AgentSession& s) { s.id = "6f1c2b3a-1111-4c2d-8e9f-0123456789ab"; }, std::nullopt},
         {"id is no UUID", [](AgentSession& s) { s.id = "session-1"; }, "invalidValue:session"},
         {"owner is no UUID", [](AgentSession& s) { s.ownerID = ""; }, "invalidValue:session"},
+        {"id with a letter beyond f", [](AgentSession& s) { s.id = "6F1C2B3G-1111-4C2D-8E9F-0123456789AB"; },
+         "invalidValue:session"},
+        {"id with a hyphen out of place", [](AgentSession& s) { s.id = "6F1C2B3A1-111-4C2D-8E9F-0123456789AB"; },
+         "invalidValue:session"},
         {"namespace of 64 scalars", [](AgentSession& s) { s.namespace_ = repeated(emoji, 64); }, std::nullopt},
         {"namespace of 65 scalars", [](AgentSession& s) { s.namespace_ = std::string(65, 'n'); },
          "invalidValue:sessionText"},

@@ -1,0 +1,155 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/models/AgentWorkState.hpp"
+
+namespace {
+
+using namespace dovede;
+using Change = AgentTaskChange;
+
+struct Event {
+    std::size_t task;
+    Change change;
+    Instant at;
+    std::string revision;
+};
+
+Instant base() { return Instant::fromReferenceSeconds(801144000); }
+
+std::string uuid(int family, int n) {
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "6F1C2B3A-%04X-4C2D-8E9F-%012X", family, n);
+    return buffer;
+}
+
+AgentExecutor executor(int n) { return AgentExecutor{"agent-" + std::to_string(n), "Build agent", "codex"}; }
+
+AgentOutput output(int n) {
+    return AgentOutput{"output-" + std::to_string(n), "Pull request " + std::to_string(n), "pull_request",
+                       AgentOutputLocator::web("https://example.com/pull/" + std::to_string(n))};
+}
+
+AgentPlan plan(int checkpoints) {
+    AgentPlan p{"Ship the importer in small, reviewed steps", {}, AgentCheckpointCoverage::complete};
+    for (int i = 0; i < checkpoints; ++i) {
+        p.checkpoints.push_back({"step-" + std::to_string(i), "Step number " + std::to_string(i),
+                                 AgentCheckpointStatus::pending});
+    }
+    return p;
+}
+
+AgentCoordinationRequest request(int n, Instant at, const std::string& revision) {
+    return AgentCoordinationRequest{uuid(0x4444, n), uuid(0x1111, 1), "work.target." + std::to_string(n),
+                                    uuid(0x3333, n), "Can you review the schema change?", std::nullopt,
+                                    AgentRequestStatus::pending, at, at, std::nullopt, std::nullopt, revision,
+                                    std::nullopt, {uuid(0x5555, n)}};
+}
+
+// A long stream over `tasks` ordinary tasks, each enrolled and worked through two
+// attempts, plus one task saturated with 100 requests, 100 outputs and a plan of 50
+// checkpoints that keeps receiving reports afterwards.
+std::vector<Event> stream(int tasks) {
+    std::vector<Event> events;
+    std::int64_t second = 0;
+    int revision = 0;
+    auto add = [&](std::size_t task, Change change) {
+        ++second;
+        events.push_back({task, std::move(change), base().addingSeconds(static_cast<double>(second)),
+                          "event-" + std::to_string(++revision)});
+    };
+    const auto saturated = static_cast<std::size_t>(tasks);
+    add(saturated, Change::enrolled(executor(0)));
+    add(saturated, Change::attemptStarted("attempt-0", executor(0), 30));
+    add(saturated, Change::planReplaced(plan(50)));
+    for (int i = 0; i < 100; ++i) add(saturated, Change::outputRecorded(output(i)));
+    for (int i = 0; i < 100; ++i) {
+        // A request must carry the revision and time of the event that brings it.
+        const Instant at = base().addingSeconds(static_cast<double>(second + 1));
+        add(saturated, Change::coordinationUpdated(uuid(0x4444, i), request(i, at, "event-" + std::to_string(revision + 1))));
+    }
+    for (int t = 0; t < tasks; ++t) {
+        const auto task = static_cast<std::size_t>(t);
+        add(task, Change::enrolled(executor(t)));
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const std::string id = "attempt-" + std::to_string(attempt);
+            add(task, Change::attemptStarted(id, executor(t), 60));
+            add(task, Change::planReplaced(plan(5)));
+            add(task, Change::activityChanged("working"));
+            add(task, Change::checkpointUpdated({"step-1", "Step number 1", AgentCheckpointStatus::completed}));
+            add(task, Change::progressReported("Half way there", "step-1"));
+            add(task, Change::outputRecorded(output(attempt)));
+            add(task, Change::attemptFinished(id, AgentAttemptOutcome::succeeded, "Done",
+                                              AgentHandoffReport{.branch = "feature/" + std::to_string(t)}));
+        }
+        add(task, Change::completionChanged(true, "Merged"));
+        // Keep reporting on the saturated task between the others.
+        add(saturated, Change::checkpointUpdated({"step-" + std::to_string(t % 50), "Step",
+                                                  AgentCheckpointStatus::working}));
+        add(saturated, Change::progressReported("Still going", "step-" + std::to_string(t % 50)));
+        add(saturated, Change::outputRecorded(output(t % 100)));
+    }
+    return events;
+}
+
+void BM_FoldAgentStream(benchmark::State& state) {
+    const int tasks = static_cast<int>(state.range(0));
+    const std::vector<Event> events = stream(tasks);
+    std::size_t refused = 0;
+    for (auto _ : state) {
+        std::vector<std::optional<AgentWorkState>> states(static_cast<std::size_t>(tasks) + 1);
+        for (const auto& event : events) {
+            auto next = AgentWorkState::applying(event.change, states[event.task], event.at, event.revision);
+            if (next) {
+                states[event.task] = std::move(*next);
+            } else {
+                ++refused;
+            }
+        }
+        benchmark::DoNotOptimize(states);
+    }
+    if (refused != 0) state.SkipWithError("the stream should be accepted whole");
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(events.size()));
+    state.counters["events"] = static_cast<double>(events.size());
+}
+BENCHMARK(BM_FoldAgentStream)->Arg(100)->Arg(1'000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// Reports on the one saturated task alone: every fold revalidates its 100 requests,
+// 100 outputs and 50 checkpoints.
+void BM_FoldOntoSaturatedTask(benchmark::State& state) {
+    const std::vector<Event> setup = stream(0);
+    std::optional<AgentWorkState> saturated;
+    for (const auto& event : setup) saturated = *AgentWorkState::applying(event.change, saturated, event.at, event.revision);
+    const Change change = Change::progressReported("Still going", "step-3");
+    const Instant at = base().addingSeconds(100'000);
+    for (auto _ : state) {
+        auto next = AgentWorkState::applying(change, saturated, at, "event-next");
+        benchmark::DoNotOptimize(next);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FoldOntoSaturatedTask);
+
+// The same report on a small task: enrolled, one attempt running, a short plan.
+void BM_FoldOntoSmallTask(benchmark::State& state) {
+    std::optional<AgentWorkState> small = *AgentWorkState::applying(Change::enrolled(executor(1)), std::nullopt, base(), "e1");
+    small = *AgentWorkState::applying(Change::attemptStarted("attempt-0", executor(1), 30), small, base(), "e2");
+    small = *AgentWorkState::applying(Change::planReplaced(plan(5)), small, base(), "e3");
+    const Change change = Change::progressReported("Still going", "step-3");
+    for (auto _ : state) {
+        auto next = AgentWorkState::applying(change, small, base().addingSeconds(1), "event-next");
+        benchmark::DoNotOptimize(next);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FoldOntoSmallTask);
+
+}  // namespace
