@@ -171,7 +171,9 @@ TEST(AgentOutput, ExternalURLOnlyForSafeHTTPSAddresses) {
         SCOPED_TRACE(c.url);
         const AgentOutput output{"o", "t", "k", AgentOutputLocator::web(c.url)};
         EXPECT_EQ(output.externalURL().has_value(), c.opens);
-        if (c.opens) EXPECT_EQ(*output.externalURL(), c.url);
+        if (c.opens) {
+            EXPECT_EQ(*output.externalURL(), c.url);
+        }
     }
     EXPECT_FALSE((AgentOutput{"o", "t", "k", AgentOutputLocator::attachment("https://example.com")}.externalURL()));
 }

@@ -307,7 +307,11 @@ TEST(AgentWorkFold, PlanCheckpointsAndOutputs) {
     EXPECT_EQ(s.plan->summary, agent::plan().summary);
 
     State full = fresh;
-    for (int i = 0; i < 100; ++i) full.outputs.push_back(agent::webOutput("o" + std::to_string(i)));
+    for (int i = 0; i < 100; ++i) {
+        std::string id = "o";
+        id += std::to_string(i);
+        full.outputs.push_back(agent::webOutput(id));
+    }
     EXPECT_EQ(refusal(Change::outputRecorded(agent::webOutput("o100")), full, at(1)), "invalidValue:outputs");
     const State rerecorded =
         accepted(Change::outputRecorded(agent::webOutput("o50", "https://example.com/v2")), full, at(1));
