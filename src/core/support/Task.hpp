@@ -96,6 +96,13 @@ struct TaskPromise<void> : TaskPromiseBase {
 // `TaskScope`). Coroutine lambdas must not capture anything: their captures are not kept
 // in the frame.
 //
+// GCC 12 destroys twice any aggregate temporary created inside a statement that contains
+// co_await: a lambda with captures, a braced record such as `Request{url, body}` or `{a,
+// b}` passed to an awaited call. Its strings and pointers are then freed twice. Build such
+// values in named variables before the co_await statement and pass the variables.
+// Temporaries of types with constructors (std::string, std::shared_ptr, identifiers) are
+// not affected.
+//
 // Cancelling (`cancel()`, destroying or reassigning the `Task`) destroys the suspended
 // frames at once: a pending sleep's timer is cancelled, background work still running has
 // its result dropped when it comes back, and the completion never runs. Cancelling from
@@ -152,7 +159,7 @@ public:
     // awaited, as rvalues: `co_await loadThing(id)` or `co_await std::move(task)`.
     auto operator co_await() && noexcept {
         assert(frame_ && !frame_.promise().chain);
-        return Awaiter{std::move(*this)};
+        return Awaiter(std::move(*this));
     }
 
 private:
@@ -160,6 +167,8 @@ private:
     friend class TaskScope;
 
     struct Awaiter {
+        explicit Awaiter(Task awaited) noexcept : task(std::move(awaited)) {}
+
         Task task;
 
         bool await_ready() const noexcept { return false; }

@@ -71,9 +71,22 @@ private:
     Storage result_;
 };
 
+// Work whose closure owns anything (a lambda capturing strings, shared pointers, request
+// records) must be passed as a named variable:
+//
+//     auto transfer = [client, request] { return client.send(request); };
+//     auto response = co_await runInBackground(executor, mainQueue, transfer);
+//
+// GCC 12 destroys an aggregate temporary (a lambda with captures, a braced record) that is
+// created inside a co_await statement twice, which frees its captures twice. Lambdas that
+// capture only numbers, pointers and references are trivially destructible and may be
+// written in place.
 template <typename Work>
-BackgroundWork<Work> runInBackground(BackgroundExecutor& executor, MainQueue& mainQueue, Work work) {
-    return BackgroundWork<Work>(executor, mainQueue, std::move(work));
+BackgroundWork<std::decay_t<Work>> runInBackground(BackgroundExecutor& executor, MainQueue& mainQueue, Work&& work) {
+    static_assert(std::is_lvalue_reference_v<Work> || std::is_trivially_destructible_v<std::decay_t<Work>>,
+                  "name the lambda before the co_await statement: GCC 12 destroys a temporary closure with "
+                  "captures twice when it is created inside a co_await statement");
+    return BackgroundWork<std::decay_t<Work>>(executor, mainQueue, std::forward<Work>(work));
 }
 
 // Awaited inside a `Task`: resumes it on the main queue once `seconds` have passed on the
