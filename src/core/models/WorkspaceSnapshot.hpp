@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <unordered_map>
+#include <vector>
+
+#include "core/models/AgentWorkState.hpp"
+#include "core/models/Assumption.hpp"
+#include "core/models/Blocker.hpp"
+#include "core/models/Identifiers.hpp"
+#include "core/models/Meeting.hpp"
+#include "core/models/Person.hpp"
+#include "core/models/TaskAttachment.hpp"
+#include "core/models/WorkItem.hpp"
+#include "core/models/WorkspaceEvent.hpp"
+#include "core/support/Hashing.hpp"
+
+namespace dovede {
+
+// The reduced state of one project: the fold of its events, rebuilt by replay and never
+// stored.
+struct WorkspaceSnapshot {
+    std::unordered_map<PersonID, Person> people;
+    std::unordered_map<WorkItemID, WorkItem> workItems;
+    // At most one blocker per work item; no entry means no blocker.
+    std::unordered_map<WorkItemID, Blocker> blockers;
+    std::unordered_map<MeetingID, Meeting> meetings;
+    std::unordered_map<AssumptionID, Assumption> assumptions;
+    // From the task whose completion unblocks another to the task it unblocks.
+    std::unordered_map<WorkItemID, WorkItemID> unblockingLinks;
+    std::unordered_map<WorkItemID, std::vector<TaskAttachment>> attachmentsByWorkItem;
+    std::unordered_map<WorkItemID, AgentWorkState> agentWorkByItemID;
+    // Every event reduced into the snapshot, oldest first.
+    std::vector<WorkspaceEvent> eventHistory;
+
+    static WorkspaceSnapshot empty() { return WorkspaceSnapshot{}; }
+
+    friend bool operator==(const WorkspaceSnapshot&, const WorkspaceSnapshot&) = default;
+    std::size_t hashValue() const;
+};
+
+}  // namespace dovede
+
+DOVEDE_STD_HASH(dovede::WorkspaceSnapshot);

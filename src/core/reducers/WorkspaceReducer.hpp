@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "core/models/Blocker.hpp"
+#include "core/models/BlockerKind.hpp"
+#include "core/models/Identifiers.hpp"
+#include "core/models/WorkspaceSnapshot.hpp"
+
+// Validation of commands into events and reduction of events into the snapshot: pure
+// functions of their arguments.
+namespace dovede::WorkspaceReducer {
+
+// The blocker an updateBlocker with these arguments would leave on the work item, when
+// the current state determines it: the item and its blocker exist, the blocker has an
+// episode with a known start, agent work on the item does not see a different kind or
+// owner, and the reason is not blank. Absent otherwise.
+std::optional<Blocker> projectedBlockerIfDetermined(const WorkItemID& itemID, BlockerKind kind,
+                                                    std::string_view reason,
+                                                    const std::optional<PersonID>& ownerID,
+                                                    const WorkspaceSnapshot& snapshot);
+
+}  // namespace dovede::WorkspaceReducer
