@@ -6,7 +6,7 @@
 #include "core/models/WorkLane.hpp"
 #include "core/models/WorkspaceCommand.hpp"
 #include "core/models/WorkspaceSnapshot.hpp"
-#include "core/reducers/WorkspaceReducer.hpp"
+#include "core/reducers/ProjectedBlocker.hpp"
 
 namespace dovede {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/reducers/WorkspaceReducer.hpp"
+#include "core/reducers/ProjectedBlocker.hpp"
 
 #include "core/support/Text.hpp"
 

@@ -8,8 +8,8 @@
 #include "core/models/Identifiers.hpp"
 #include "core/models/WorkspaceSnapshot.hpp"
 
-// Validation of commands into events and reduction of events into the snapshot: pure
-// functions of their arguments.
+// The reducer's projection of an unchanged blocker, which the command rules use to tell
+// whether an update would change nothing.
 namespace dovede::WorkspaceReducer {
 
 // The blocker an updateBlocker with these arguments would leave on the work item, when
