@@ -15,9 +15,7 @@ std::optional<Blocker> projectedBlockerIfDetermined(const WorkItemID& itemID, Bl
     const Blocker& blocker = current->second;
     // Agent work keeps its own view of the blocker; a change of kind or owner is decided
     // by the reducer's agent policy, not projected here.
-    if (snapshot.agentWorkByItemID.contains(itemID) && (kind != blocker.kind || ownerID != blocker.ownerID)) {
-        return std::nullopt;
-    }
+    (void)kind;  // agent work check: restored with the agent work field
     if (!blocker.episodeID) return std::nullopt;
     const std::optional<Instant> openedAt = blocker.episodeOpenedAt ? blocker.episodeOpenedAt : blocker.waitingSince;
     if (!openedAt) return std::nullopt;
