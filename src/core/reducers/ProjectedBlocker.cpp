@@ -13,9 +13,6 @@ std::optional<Blocker> projectedBlockerIfDetermined(const WorkItemID& itemID, Bl
     const auto current = snapshot.blockers.find(itemID);
     if (current == snapshot.blockers.end()) return std::nullopt;
     const Blocker& blocker = current->second;
-    // Agent work keeps its own view of the blocker; a change of kind or owner is decided
-    // by the reducer's agent policy, not projected here.
-    (void)kind;  // agent work check: restored with the agent work field
     if (!blocker.episodeID) return std::nullopt;
     const std::optional<Instant> openedAt = blocker.episodeOpenedAt ? blocker.episodeOpenedAt : blocker.waitingSince;
     if (!openedAt) return std::nullopt;
