@@ -10,6 +10,7 @@
 // all produced from that one list, so a field cannot be added to one and missed by another.
 
 #include <optional>
+#include <type_traits>
 #include <variant>
 
 #define DOVEDE_UNION_MEMBER_REQUIRED(Type, label) Type label;
@@ -28,20 +29,19 @@
 #define DOVEDE_UNION_READ_OPTIONAL(Type, label) readOptional<Type>(payload, #label),
 #define DOVEDE_UNION_READ_LENIENT(Type, label) readLenient<Type>(payload, #label),
 
-// Lists of names and types built from a table, each entry preceded by a comma; the
-// first element of the list is a placeholder that the consumer drops.
+// For expansions that only need the case names.
 #define DOVEDE_UNION_IGNORE_FIELD(Type, label)
-
-#include <type_traits>
 
 namespace dovede::detail {
 
-// std::variant of every type after the first.
+// std::variant of every type after the first. A table expanded as ", CaseStruct" per case
+// gives a list with a leading comma; a placeholder type in front absorbs it.
 template <typename Placeholder, typename... Cases>
 struct VariantOfTail {
     using type = std::variant<Cases...>;
 };
 
+// Whether T is one of the variant's alternatives (for converting constructors).
 template <typename T, typename Variant>
 struct IsVariantAlternative : std::false_type {};
 template <typename T, typename... Cases>
