@@ -128,7 +128,7 @@ TEST(WorkspaceEvent, ReleaseCauseNeverFailsReadingButReasonMust) {
 
 TEST(WorkspaceEvent, ReadingCountsOnlyMembersNamedAfterAKind) {
     const std::string moved = R"({"id":"e","commandID":"c","at":"2026-05-22T12:00:00Z","itemID":"w","status":"complete"})";
-    for (const std::string text :
+    for (const std::string& text :
          {std::string(R"({})"), R"({"workItemArchived":)" + moved + "}",
           R"({"itemMoved":)" + moved + R"(,"blockerCleared":{"id":"e","commandID":"c","at":"2026-05-22T12:00:00Z","itemID":"w"}})"}) {
         SCOPED_TRACE(text);
