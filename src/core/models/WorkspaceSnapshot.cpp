@@ -5,7 +5,7 @@ namespace dovede {
 std::size_t WorkspaceSnapshot::hashValue() const {
     return Hasher{}
         .combineAll(people, workItems, blockers, meetings, assumptions, unblockingLinks, attachmentsByWorkItem,
-                    eventHistory)
+                    agentWorkByItemID, eventHistory)
         .finalize();
 }
 

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/models/AgentWorkState.hpp"
 #include "core/models/Assumption.hpp"
 #include "core/models/Blocker.hpp"
 #include "core/models/Identifiers.hpp"
@@ -28,6 +29,8 @@ struct WorkspaceSnapshot {
     // From the task whose completion unblocks another to the task it unblocks.
     std::unordered_map<WorkItemID, WorkItemID> unblockingLinks;
     std::unordered_map<WorkItemID, std::vector<TaskAttachment>> attachmentsByWorkItem;
+    // What agents have reported about each task they work on.
+    std::unordered_map<WorkItemID, AgentWorkState> agentWorkByItemID;
     // Every event reduced into the snapshot, oldest first.
     std::vector<WorkspaceEvent> eventHistory;
 

@@ -13,6 +13,11 @@ std::optional<Blocker> projectedBlockerIfDetermined(const WorkItemID& itemID, Bl
     const auto current = snapshot.blockers.find(itemID);
     if (current == snapshot.blockers.end()) return std::nullopt;
     const Blocker& blocker = current->second;
+    // On a task with agent work a change of kind or owner is settled by the agent policy
+    // at validation, so the outcome is not known here.
+    if (snapshot.agentWorkByItemID.contains(itemID) && (kind != blocker.kind || ownerID != blocker.ownerID)) {
+        return std::nullopt;
+    }
     if (!blocker.episodeID) return std::nullopt;
     const std::optional<Instant> openedAt = blocker.episodeOpenedAt ? blocker.episodeOpenedAt : blocker.waitingSince;
     if (!openedAt) return std::nullopt;

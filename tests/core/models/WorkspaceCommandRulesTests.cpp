@@ -4,6 +4,7 @@
 
 #include "core/models/WorkspaceCommand.hpp"
 #include "core/models/WorkspaceSnapshot.hpp"
+#include "core/reducers/ProjectedBlocker.hpp"
 #include "support/CommandEventSamples.hpp"
 
 namespace dovede {
@@ -190,6 +191,23 @@ TEST(WorkspaceCommandRules, UpdateBlockerIsNoLongerANoOpWhenTheProjectionIsUndet
     EXPECT_FALSE(same.isNoOp(withoutStart)) << "the projection fills in the episode start";
     withoutStart.blockers.at(id("work.blocked")).waitingSince.reset();
     EXPECT_FALSE(same.isNoOp(withoutStart));
+
+    // Agent work on the task leaves a change of kind undetermined, not a mere change of reason.
+    auto withAgentWork = board();
+    withAgentWork.agentWorkByItemID.emplace(id("work.blocked"), AgentWorkState{});
+    EXPECT_TRUE(same.isNoOp(withAgentWork));
+    const WorkspaceCommand otherKind =
+        C::UpdateBlocker{cmd, id("work.blocked"), BlockerKind::decision, "Waiting on legal", PersonID("person.1")};
+    EXPECT_FALSE(otherKind.isNoOp(withAgentWork));
+    EXPECT_EQ(WorkspaceReducer::projectedBlockerIfDetermined(id("work.blocked"), BlockerKind::decision, "Legal",
+                                                             PersonID("person.1"), withAgentWork),
+              std::nullopt);
+    const auto projected = WorkspaceReducer::projectedBlockerIfDetermined(id("work.blocked"), BlockerKind::decision,
+                                                                          " Legal ", PersonID("person.1"), board());
+    ASSERT_TRUE(projected);
+    EXPECT_EQ(projected->reason, "Legal");
+    EXPECT_EQ(projected->kind, BlockerKind::decision);
+    EXPECT_EQ(projected->episodeID, BlockerEpisodeID("blocker-episode.1"));
 
     auto legacy = board();
     legacy.blockers.at(id("work.blocked")).lifecycleSchemaVersion.reset();
