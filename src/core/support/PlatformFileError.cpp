@@ -1,0 +1,11 @@
+#include "core/support/PlatformFileError.hpp"
+
+#include <cstring>
+
+namespace dovede {
+
+PlatformFileError PlatformFileError::fromErrno(int code, const std::string& action, const std::string& path) {
+    return PlatformFileError{code, "Could not " + action + " \u201c" + path + "\u201d: " + std::strerror(code) + "."};
+}
+
+}  // namespace dovede
