@@ -10,6 +10,15 @@
 
 namespace dovede::testing {
 
+// The JSON string holding a raw text, without escaping: for vocabulary and identifier
+// texts in tests.
+inline std::string quoted(std::string_view raw) {
+    std::string out(1, '"');
+    out += raw;
+    out += '"';
+    return out;
+}
+
 // Parses JSON written in a test; a typo in the test fails loudly.
 nlohmann::json parseJson(std::string_view text);
 

@@ -7,13 +7,7 @@
 namespace dovede {
 namespace {
 
-// The JSON string holding a raw text.
-std::string quoted(std::string_view raw) {
-    std::string out(1, '"');
-    out += raw;
-    out += '"';
-    return out;
-}
+using testing::quoted;
 
 TEST(NavigationSection, TableOfTitlesSymbolsAndSidebarMembership) {
     struct Row {
