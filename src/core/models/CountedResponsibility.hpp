@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <variant>
 
 #include "core/support/Hashing.hpp"
@@ -34,6 +35,15 @@ struct CountedResponsibility {
     static CountedResponsibility claimed(UUID holder) { return CountedResponsibility{Claimed{holder}}; }
     static CountedResponsibility lapsed(UUID departed) { return CountedResponsibility{Lapsed{departed}}; }
     static CountedResponsibility unclaimed() { return CountedResponsibility{Unclaimed{}}; }
+
+    // The account that holds the task; absent for lapsed and unclaimed tasks.
+    std::optional<UUID> claimantUserID() const {
+        if (const auto* claimed = std::get_if<Claimed>(&value)) return claimed->holder;
+        return std::nullopt;
+    }
+    // Whether the task can be taken: nobody holds it, or its claimant has left.
+    bool isAvailable() const { return !claimantUserID().has_value(); }
+    bool isLapsed() const { return std::holds_alternative<Lapsed>(value); }
 
     friend bool operator==(const CountedResponsibility&, const CountedResponsibility&) = default;
     std::size_t hashValue() const;

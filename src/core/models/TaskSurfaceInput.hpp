@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "core/models/CountedResponsibility.hpp"
+#include "core/models/Identifiers.hpp"
+#include "core/models/ProjectBoardMode.hpp"
+#include "core/models/WorkItem.hpp"
+#include "core/support/Uuid.hpp"
+
+namespace dovede {
+
+// What the task surface is computed from, for one project and one viewer.
+struct TaskSurfaceInput {
+    // Absent for a local project.
+    std::optional<ProjectBoardMode> boardMode;
+    std::optional<UUID> currentAuthUserID;
+    std::unordered_map<WorkItemID, WorkItem> workItems;
+    // The counted responsibility of each task; not read for a local project.
+    std::unordered_map<WorkItemID, CountedResponsibility> responsibilities;
+    // Completed tasks on their way out through a pending clear; hidden everywhere.
+    std::unordered_set<WorkItemID> pendingCompletedDeletion;
+    // Tasks the viewer sees only as read-only context.
+    std::unordered_set<WorkItemID> contextOnlyItemIDs;
+    // Context-only tasks the viewer keeps on the board.
+    std::unordered_set<WorkItemID> trackedContextItemIDs;
+    // Tasks kept off this surface altogether.
+    std::unordered_set<WorkItemID> excludedItemIDs;
+};
+
+}  // namespace dovede

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "core/models/Identifiers.hpp"
+#include "core/models/WorkItem.hpp"
+
+namespace dovede {
+
+// Which tasks make up the board and the viewer's own lists. The maps carry no order; the
+// callers sort them.
+struct TaskSurfaceProjection {
+    std::unordered_map<WorkItemID, WorkItem> boardItems;
+    // The viewer's own tasks: focus lists and personal ordering.
+    std::unordered_map<WorkItemID, WorkItem> personalItems;
+    // The tasks that may stay or become selected.
+    std::unordered_set<WorkItemID> selectionEligibleItemIDs;
+    // Open tasks nobody holds on a collective board; 0 otherwise.
+    std::int64_t availableCount = 0;
+
+    friend bool operator==(const TaskSurfaceProjection&, const TaskSurfaceProjection&) = default;
+};
+
+}  // namespace dovede

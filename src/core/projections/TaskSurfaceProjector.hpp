@@ -1,0 +1,13 @@
+#pragma once
+
+#include "core/models/TaskSurfaceInput.hpp"
+#include "core/models/TaskSurfaceProjection.hpp"
+
+namespace dovede::TaskSurfaceProjector {
+
+// The board, the viewer's own tasks, the selectable tasks and the available count of one
+// project. A local project (no board mode) belongs to the user; a personal board shows the
+// viewer's tasks plus tracked context; a collective board shows every task.
+TaskSurfaceProjection project(const TaskSurfaceInput& input);
+
+}  // namespace dovede::TaskSurfaceProjector
