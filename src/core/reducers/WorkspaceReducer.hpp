@@ -25,6 +25,7 @@
 #include "core/models/WorkspaceCommandContext.hpp"
 #include "core/models/WorkspaceEvent.hpp"
 #include "core/models/WorkspaceSnapshot.hpp"
+#include "core/reducers/ProjectedBlocker.hpp"
 #include "core/reducers/WorkspaceValidationError.hpp"
 #include "core/support/Instant.hpp"
 
@@ -123,6 +124,8 @@ void applyWorkItemDetailsUpdated(WorkspaceSnapshot& snapshot, Instant at, const 
 void applyStatusBlockerRelease(WorkspaceSnapshot& snapshot, const WorkItemID& itemID, WorkStatus status);
 
 // ---- Blockers ------------------------------------------------------------------------
+// (`projectedBlockerIfDetermined`, which the command rules also use, is declared in
+// ProjectedBlocker.hpp.)
 
 Result<Events> validateUpdateBlocker(const WorkspaceCommandID& commandID, const WorkItemID& itemID, BlockerKind kind,
                                      std::string_view reason, const std::optional<PersonID>& ownerID,
@@ -137,11 +140,6 @@ Result<Events> validateCreateWorkItemWithBlocker(const WorkspaceCommandID& comma
                                                  const std::optional<PersonID>& suggestedOwnerID,
                                                  const WorkspaceSnapshot& snapshot,
                                                  const WorkspaceCommandContext& context);
-// The blocker an update would write, when the present state determines it without a new
-// event identifier or a clock reading; absent otherwise. Never fails.
-std::optional<Blocker> projectedBlockerIfDetermined(const WorkItemID& itemID, BlockerKind kind,
-                                                    std::string_view reason, const std::optional<PersonID>& ownerID,
-                                                    const WorkspaceSnapshot& snapshot);
 void applyBlockerCleared(WorkspaceSnapshot& snapshot, Instant at, const WorkItemID& itemID);
 void applyDecisionRequested(WorkspaceSnapshot& snapshot, Instant at, const WorkItemID& itemID,
                             const std::string& reason);

@@ -35,8 +35,8 @@ void applyAssumptionChallenged(WorkspaceSnapshot& snapshot, const AssumptionID& 
 
 void applyAssumptionEscalated(WorkspaceSnapshot& snapshot, const AssumptionID& assumptionID) {
     changeAssumption(snapshot, assumptionID, [](AssumptionState& state) {
-        if (const auto type = state.challengeType(); type && state.isChallenged()) {
-            state = AssumptionState::escalated(*type);
+        if (const auto* challenged = std::get_if<AssumptionState::Challenged>(&state.value)) {
+            state = AssumptionState::escalated(challenged->type);
         }
     });
 }

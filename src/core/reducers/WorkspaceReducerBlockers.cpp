@@ -63,7 +63,7 @@ Result<Events> updateBlockerOn(const WorkspaceCommandID& commandID, const WorkIt
     if (ownerID) DOVEDE_TRY(requirePerson(*ownerID, snapshot));
     DOVEDE_TRY_ASSIGN(id, eventID(0, context));
     const Blocker* continuing = continuingBlocker(snapshot, item.id, kind, ownerID);
-    DOVEDE_TRY_ASSIGN(trimmedReason, trimmedRequired(reason, CommandValidationError::emptyReason()));
+    DOVEDE_TRY_ASSIGN(trimmedReason, trimmedRequired(reason, refusal<CommandValidationError::EmptyReason>()));
     Blocker blocker = writtenBlocker(kind, std::move(trimmedReason), ownerID, item, continuing, id, context.now);
     if (continuing) blocker.mentions = continuing->mentions;
     return Events{WorkspaceEvent{WorkspaceEvent::BlockerUpdated{
@@ -83,7 +83,7 @@ Result<Events> validateMarkDecisionNeeded(const WorkspaceCommandID& commandID, c
                                           std::string_view reason, const WorkspaceSnapshot& snapshot,
                                           const WorkspaceCommandContext& context) {
     DOVEDE_TRY_ASSIGN(item, requireItem(itemID, snapshot));
-    DOVEDE_TRY_ASSIGN(trimmedReason, trimmedRequired(reason, CommandValidationError::emptyReason()));
+    DOVEDE_TRY_ASSIGN(trimmedReason, trimmedRequired(reason, refusal<CommandValidationError::EmptyReason>()));
     DOVEDE_TRY_ASSIGN(blockerEventID, eventID(0, context));
     // A decision carries on whatever blocker the task had, of any kind and owner, and
     // drops its owner and mentions.
@@ -122,32 +122,6 @@ Result<Events> validateCreateWorkItemWithBlocker(const WorkspaceCommandID& comma
                                       detail::droppingEventIDs(context, 1)));
     for (auto& blockerEvent : blockerEvents) events.push_back(std::move(blockerEvent));
     return events;
-}
-
-std::optional<Blocker> projectedBlockerIfDetermined(const WorkItemID& itemID, BlockerKind kind,
-                                                    std::string_view reason, const std::optional<PersonID>& ownerID,
-                                                    const WorkspaceSnapshot& snapshot) {
-    const auto item = snapshot.workItems.find(itemID);
-    if (item == snapshot.workItems.end() || !currentBlocker(snapshot, itemID)) return std::nullopt;
-    const Blocker* continuing = continuingBlocker(snapshot, itemID, kind, ownerID);
-    if (!continuing || !continuing->episodeID) return std::nullopt;
-    const auto openedAt = continuing->episodeOpenedAt ? continuing->episodeOpenedAt : continuing->waitingSince;
-    if (!openedAt) return std::nullopt;
-    std::string trimmedReason = text::trimmed(reason);
-    if (trimmedReason.empty()) return std::nullopt;
-
-    Blocker blocker;
-    blocker.kind = kind;
-    blocker.reason = std::move(trimmedReason);
-    blocker.ownerID = ownerID;
-    blocker.waitingSince = openedAt;
-    blocker.title = text::trimmed(item->second.title);
-    blocker.snippet = text::trimmed(item->second.summary);
-    blocker.episodeID = continuing->episodeID;
-    blocker.episodeOpenedAt = openedAt;
-    blocker.lifecycleSchemaVersion = blockerLifecycleSchemaVersion;
-    blocker.mentions = continuing->mentions;
-    return blocker;
 }
 
 void applyBlockerCleared(WorkspaceSnapshot& snapshot, Instant at, const WorkItemID& itemID) {

@@ -22,8 +22,7 @@ ID minted(std::string_view prefix) {
 // The context of `validate`: the fixed reference time, the one identifier the command's
 // kind needs, and event identifiers derived from the command identifier.
 WorkspaceCommandContext referenceContext(const WorkspaceCommand& command, const WorkspaceSnapshot& snapshot) {
-    WorkspaceCommandContext context{.now = SampleWorkspaceFactory::referenceNow,
-                                    .eventIDs = defaultEventIDs(command, snapshot)};
+    WorkspaceCommandContext context(SampleWorkspaceFactory::referenceNow, defaultEventIDs(command, snapshot));
     std::visit(
         [&](const auto& payload) {
             using Case = std::decay_t<decltype(payload)>;
@@ -70,7 +69,7 @@ Result<Events> validateIntroductionSeed(const IntroductionSeedCommand& seed, con
                                                     seed.version, now);
     }
     if (historyContainsCommand(snapshot, seed.commandID)) return Events{};
-    return std::unexpected(CommandValidationError::introductionRequiresEmptyWorkspace());
+    return std::unexpected(refusal<CommandValidationError::IntroductionRequiresEmptyWorkspace>());
 }
 
 }  // namespace dovede::WorkspaceReducer

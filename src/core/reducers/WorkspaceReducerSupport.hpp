@@ -23,6 +23,16 @@
         if (!tryResult) return std::unexpected(std::move(tryResult).error());                        \
     } while (false)
 
+namespace dovede::WorkspaceReducer {
+
+// A refusal whose case carries nothing.
+template <typename Case>
+CommandValidationError refusal() {
+    return CommandValidationError{Case{}};
+}
+
+}  // namespace dovede::WorkspaceReducer
+
 namespace dovede::WorkspaceReducer::detail {
 
 // The next step of a task that names none.

@@ -76,8 +76,9 @@ Result<Events> moveTo(const WorkspaceCommandID& commandID, const WorkItemID& ite
     return events;
 }
 
-bool isClosed(const AssumptionState& state) {
-    return state.isResolved() || state.isExpired();
+template <typename Case>
+bool holds(const AssumptionState& state) {
+    return std::holds_alternative<Case>(state.value);
 }
 
 // ---- one rule per kind -----------------------------------------------------------------
@@ -85,7 +86,7 @@ bool isClosed(const AssumptionState& state) {
 Result<Events> rule(const Command::LoadSampleWorkspace& command, const Snapshot& snapshot, const Context& context) {
     // Loading the sample replaces the whole project; over an existing history it would
     // silently discard everything recorded so far.
-    if (!snapshot.eventHistory.empty()) return std::unexpected(CommandValidationError::workspaceAlreadyLoaded());
+    if (!snapshot.eventHistory.empty()) return std::unexpected(refusal<CommandValidationError::WorkspaceAlreadyLoaded>());
     auto events = SampleWorkspaceFactory::sampleEvents(command.commandID, context.now);
     DOVEDE_TRY(requireInternallyConsistent(events));
     return events;
@@ -139,17 +140,17 @@ Result<Events> rule(const Command::RestoreWorkItems& command, const Snapshot&, c
 }
 
 Result<Events> rule(const Command::ClaimWorkItem&, const Snapshot&, const Context&) {
-    return std::unexpected(CommandValidationError::sharedResponsibilityRequiresCollectiveProject());
+    return std::unexpected(refusal<CommandValidationError::SharedResponsibilityRequiresCollectiveProject>());
 }
 
 Result<Events> rule(const Command::ReleaseWorkItem&, const Snapshot&, const Context&) {
-    return std::unexpected(CommandValidationError::sharedResponsibilityRequiresCollectiveProject());
+    return std::unexpected(refusal<CommandValidationError::SharedResponsibilityRequiresCollectiveProject>());
 }
 
 Result<Events> rule(const Command::UpdateWorkItemText& command, const Snapshot& snapshot, const Context& context) {
     DOVEDE_TRY(requireItem(command.itemID, snapshot));
     DOVEDE_TRY_ASSIGN(id, eventID(0, context));
-    DOVEDE_TRY_ASSIGN(title, trimmedRequired(command.title, CommandValidationError::emptyTitle()));
+    DOVEDE_TRY_ASSIGN(title, trimmedRequired(command.title, refusal<CommandValidationError::EmptyTitle>()));
     return Events{event(WorkspaceEvent::WorkItemTextUpdated{.id = id,
                                                             .commandID = command.commandID,
                                                             .at = context.now,
@@ -163,7 +164,7 @@ Result<Events> rule(const Command::UpdateWorkItemDetails& command, const Snapsho
     DOVEDE_TRY(requireItem(command.itemID, snapshot));
     DOVEDE_TRY_ASSIGN(events, releaseClears(command.commandID, command.itemID, command.status, snapshot, context));
     DOVEDE_TRY_ASSIGN(id, eventID(static_cast<std::int64_t>(events.size()), context));
-    DOVEDE_TRY_ASSIGN(title, trimmedRequired(command.title, CommandValidationError::emptyTitle()));
+    DOVEDE_TRY_ASSIGN(title, trimmedRequired(command.title, refusal<CommandValidationError::EmptyTitle>()));
     events.push_back(event(WorkspaceEvent::WorkItemDetailsUpdated{
         .id = id,
         .commandID = command.commandID,
@@ -228,7 +229,7 @@ Result<Events> rule(const Command::MarkDecisionNeeded& command, const Snapshot& 
 Result<Events> rule(const Command::UpsertPerson& command, const Snapshot&, const Context& context) {
     const PersonID personID = mintedOrFallback(command.personID, context.personID, "person.", command.commandID);
     DOVEDE_TRY_ASSIGN(id, eventID(0, context));
-    DOVEDE_TRY_ASSIGN(name, trimmedRequired(command.name, CommandValidationError::emptyName()));
+    DOVEDE_TRY_ASSIGN(name, trimmedRequired(command.name, refusal<CommandValidationError::EmptyName>()));
     Person person{.id = personID,
                   .name = std::move(name),
                   .role = text::trimmed(command.role),
@@ -243,7 +244,7 @@ Result<Events> rule(const Command::RenamePerson& command, const Snapshot& snapsh
         return std::unexpected(CommandValidationError::orphanedReferences({command.personID.rawValue}));
     }
     DOVEDE_TRY_ASSIGN(id, eventID(0, context));
-    DOVEDE_TRY_ASSIGN(name, trimmedRequired(command.name, CommandValidationError::emptyName()));
+    DOVEDE_TRY_ASSIGN(name, trimmedRequired(command.name, refusal<CommandValidationError::EmptyName>()));
     Person person = stored->second;
     person.id = command.personID;
     person.name = std::move(name);
@@ -257,11 +258,11 @@ Result<Events> rule(const Command::AssignAffectedPeople& command, const Snapshot
 }
 
 Result<Events> rule(const Command::UpsertMeeting& command, const Snapshot& snapshot, const Context& context) {
-    if (command.durationMinutes < 1) return std::unexpected(CommandValidationError::invalidMeetingDuration());
+    if (command.durationMinutes < 1) return std::unexpected(refusal<CommandValidationError::InvalidMeetingDuration>());
     DOVEDE_TRY(requireItems(command.relatedItemIDs, snapshot));
     const MeetingID meetingID = mintedOrFallback(command.meetingID, context.meetingID, "meeting.", command.commandID);
     DOVEDE_TRY_ASSIGN(id, eventID(0, context));
-    DOVEDE_TRY_ASSIGN(title, trimmedRequired(command.title, CommandValidationError::emptyTitle()));
+    DOVEDE_TRY_ASSIGN(title, trimmedRequired(command.title, refusal<CommandValidationError::EmptyTitle>()));
     Meeting meeting{.id = meetingID,
                     .title = std::move(title),
                     .effect = command.effect,
@@ -307,16 +308,16 @@ Result<Events> rule(const Command::AddAttachment& command, const Snapshot& snaps
     DOVEDE_TRY(requireItem(command.itemID, snapshot));
     const auto& attachment = command.attachment;
     if (attachment.workItemID != command.itemID) {
-        return std::unexpected(CommandValidationError::attachmentWorkItemMismatch());
+        return std::unexpected(refusal<CommandValidationError::AttachmentWorkItemMismatch>());
     }
     // The name is only checked here; the blob store makes its own safe name when it
     // writes the file, so nothing of the recorded name ever becomes a path as it stands.
     if (!AttachmentPathComponentSanitizer::sanitized(attachment.filename)) {
-        return std::unexpected(CommandValidationError::emptyAttachmentFilename());
+        return std::unexpected(refusal<CommandValidationError::EmptyAttachmentFilename>());
     }
-    if (attachment.byteSize <= 0) return std::unexpected(CommandValidationError::invalidAttachmentSize());
+    if (attachment.byteSize <= 0) return std::unexpected(refusal<CommandValidationError::InvalidAttachmentSize>());
     if (attachment.storageKind != AttachmentStorageKind::local) {
-        return std::unexpected(CommandValidationError::unsupportedAttachmentStorage());
+        return std::unexpected(refusal<CommandValidationError::UnsupportedAttachmentStorage>());
     }
     DOVEDE_TRY_ASSIGN(id, eventID(0, context));
     TaskAttachment recorded = attachment;
@@ -347,7 +348,7 @@ Result<Events> rule(const Command::RemoveAttachment& command, const Snapshot& sn
 }
 
 Result<Events> rule(const Command::CreateAssumption& command, const Snapshot& snapshot, const Context& context) {
-    DOVEDE_TRY_ASSIGN(title, trimmedRequired(command.title, CommandValidationError::emptyTitle()));
+    DOVEDE_TRY_ASSIGN(title, trimmedRequired(command.title, refusal<CommandValidationError::EmptyTitle>()));
     DOVEDE_TRY(requireActor(command.createdBy, snapshot));
     DOVEDE_TRY(requireItems(command.linkedWorkItemIDs, snapshot));
     if (command.linkedMeetingID) DOVEDE_TRY(requireMeeting(*command.linkedMeetingID, snapshot));
@@ -372,14 +373,14 @@ Result<Events> rule(const Command::CreateAssumption& command, const Snapshot& sn
 
 Result<Events> rule(const Command::ChallengeAssumption& command, const Snapshot& snapshot, const Context& context) {
     DOVEDE_TRY_ASSIGN(assumption, requireAssumption(command.assumptionID, snapshot));
-    if (!assumption.state.isOperating()) {
+    if (!holds<AssumptionState::Operating>(assumption.state)) {
         return std::unexpected(transitionRefused("Only operating assumptions can be challenged."));
     }
     DOVEDE_TRY(requireActor(command.actorID, snapshot));
     DOVEDE_TRY_ASSIGN(id, eventID(0, context));
     const ChallengeID challengeID =
         mintedOrFallback(std::optional<ChallengeID>{}, context.challengeID, "challenge.", command.commandID);
-    DOVEDE_TRY_ASSIGN(reason, trimmedRequired(command.reason, CommandValidationError::emptyReason()));
+    DOVEDE_TRY_ASSIGN(reason, trimmedRequired(command.reason, refusal<CommandValidationError::EmptyReason>()));
     return Events{event(WorkspaceEvent::AssumptionChallenged{.id = id,
                                                              .commandID = command.commandID,
                                                              .at = context.now,
@@ -396,7 +397,7 @@ Result<Events> rule(const Command::CommentOnAssumption& command, const Snapshot&
     DOVEDE_TRY_ASSIGN(id, eventID(0, context));
     const ThreadEntryID threadEntryID =
         mintedOrFallback(std::optional<ThreadEntryID>{}, context.threadEntryID, "thread.", command.commandID);
-    DOVEDE_TRY_ASSIGN(comment, trimmedRequired(command.comment, CommandValidationError::emptyComment()));
+    DOVEDE_TRY_ASSIGN(comment, trimmedRequired(command.comment, refusal<CommandValidationError::EmptyComment>()));
     return Events{event(WorkspaceEvent::AssumptionCommented{.id = id,
                                                             .commandID = command.commandID,
                                                             .at = context.now,
@@ -408,7 +409,7 @@ Result<Events> rule(const Command::CommentOnAssumption& command, const Snapshot&
 
 Result<Events> rule(const Command::EscalateAssumption& command, const Snapshot& snapshot, const Context& context) {
     DOVEDE_TRY_ASSIGN(assumption, requireAssumption(command.assumptionID, snapshot));
-    if (!assumption.state.isChallenged()) {
+    if (!holds<AssumptionState::Challenged>(assumption.state)) {
         return std::unexpected(transitionRefused("Only challenged assumptions can be escalated."));
     }
     DOVEDE_TRY(requireActor(command.actorID, snapshot));
@@ -423,7 +424,7 @@ Result<Events> rule(const Command::EscalateAssumption& command, const Snapshot& 
 
 Result<Events> rule(const Command::ResolveAssumption& command, const Snapshot& snapshot, const Context& context) {
     DOVEDE_TRY_ASSIGN(assumption, requireAssumption(command.assumptionID, snapshot));
-    if (isClosed(assumption.state)) {
+    if (assumption.state.isClosed()) {
         return std::unexpected(transitionRefused("Closed assumptions cannot be resolved again."));
     }
     DOVEDE_TRY(requireActor(command.actorID, snapshot));
@@ -439,7 +440,7 @@ Result<Events> rule(const Command::ResolveAssumption& command, const Snapshot& s
 
 Result<Events> rule(const Command::ExpireAssumption& command, const Snapshot& snapshot, const Context& context) {
     DOVEDE_TRY_ASSIGN(assumption, requireAssumption(command.assumptionID, snapshot));
-    if (isClosed(assumption.state)) {
+    if (assumption.state.isClosed()) {
         return std::unexpected(transitionRefused("Closed assumptions cannot be expired again."));
     }
     DOVEDE_TRY(requireActor(command.actorID, snapshot));

@@ -34,7 +34,7 @@ void sortByIdentifierText(std::vector<ID>& ids) {
 }
 
 bool blocksLinkedTasks(const AssumptionState& state) {
-    return state.isChallenged() || state.isEscalated() || state.resolvedOutcome() == AssumptionResolutionOutcome::stopped;
+    return state.taskEffect() == AssumptionState::TaskEffect::blocking;
 }
 
 std::unordered_set<WorkItemID> assumptionBlockedItems(const WorkspaceSnapshot& snapshot) {
@@ -97,7 +97,7 @@ RelianceEpisodeID relianceEpisodeID(const WorkItemID& source, const WorkItemID& 
 Result<Events> validateCreateWorkItem(const WorkspaceCommandID& commandID, const WorkItemID& itemID,
                                       std::string_view title, std::string_view summary, WorkStatus status,
                                       std::string_view suggestedRecovery, const WorkspaceCommandContext& context) {
-    DOVEDE_TRY_ASSIGN(trimmedTitle, trimmedRequired(title, CommandValidationError::emptyTitle()));
+    DOVEDE_TRY_ASSIGN(trimmedTitle, trimmedRequired(title, refusal<CommandValidationError::EmptyTitle>()));
     DOVEDE_TRY_ASSIGN(id, eventID(0, context));
     return Events{WorkspaceEvent{WorkspaceEvent::WorkItemCreated{
         .id = id,
@@ -173,18 +173,15 @@ Result<Events> validateUpdateWorkItemDependencies(const WorkspaceCommandID& comm
     std::vector<DependencyRelationshipV2> added;
     for (const auto& target : requested) {
         if (!currentSet.contains(target)) {
-            added.push_back(DependencyRelationshipV2{.episodeID = relianceEpisodeID(itemID, target, id),
-                                                     .targetWorkItemID = target});
+            added.emplace_back(relianceEpisodeID(itemID, target, id), target);
         }
     }
     std::vector<DependencyRelationshipV2> removed;
     for (const auto& target : withoutRepeats(item.dependencyIDs)) {
         if (requestedSet.contains(target)) continue;
         const auto episode = item.dependencyEpisodeIDsV2.find(target);
-        removed.push_back(DependencyRelationshipV2{
-            .episodeID = episode == item.dependencyEpisodeIDsV2.end() ? std::nullopt
-                                                                       : std::optional{episode->second},
-            .targetWorkItemID = target});
+        removed.emplace_back(
+            episode == item.dependencyEpisodeIDsV2.end() ? std::nullopt : std::optional{episode->second}, target);
     }
     if (added.empty() && removed.empty()) return Events{};
 
@@ -197,7 +194,7 @@ Result<Events> validateUpdateWorkItemDependencies(const WorkspaceCommandID& comm
         .summary = item.summary,
         .status = item.status,
         .suggestedRecovery = item.suggestedRecovery,
-        .dependencyDeltaV2 = WorkItemDependencyDeltaV2::make(itemID, std::move(added), std::move(removed)),
+        .dependencyDeltaV2 = WorkItemDependencyDeltaV2(itemID, std::move(added), std::move(removed)),
     }}};
 }
 
@@ -284,16 +281,16 @@ void applyWorkItemDetailsUpdated(WorkspaceSnapshot& snapshot, Instant at, const 
     item.summary = summary;
     item.status = status;
     item.suggestedRecovery = suggestedRecovery;
-    if (dependencyDeltaV2 && dependencyDeltaV2->sourceWorkItemID == itemID) {
+    if (dependencyDeltaV2 && dependencyDeltaV2->sourceWorkItemID() == itemID) {
         std::unordered_set<WorkItemID> dependencies(item.dependencyIDs.begin(), item.dependencyIDs.end());
-        for (const auto& relationship : dependencyDeltaV2->removed) {
-            dependencies.erase(relationship.targetWorkItemID);
-            item.dependencyEpisodeIDsV2.erase(relationship.targetWorkItemID);
+        for (const auto& relationship : dependencyDeltaV2->removed()) {
+            dependencies.erase(relationship.targetWorkItemID());
+            item.dependencyEpisodeIDsV2.erase(relationship.targetWorkItemID());
         }
-        for (const auto& relationship : dependencyDeltaV2->added) {
-            dependencies.insert(relationship.targetWorkItemID);
-            if (relationship.episodeID) {
-                item.dependencyEpisodeIDsV2.insert_or_assign(relationship.targetWorkItemID, *relationship.episodeID);
+        for (const auto& relationship : dependencyDeltaV2->added()) {
+            dependencies.insert(relationship.targetWorkItemID());
+            if (relationship.episodeID()) {
+                item.dependencyEpisodeIDsV2.insert_or_assign(relationship.targetWorkItemID(), *relationship.episodeID());
             }
         }
         item.dependencyIDs.assign(dependencies.begin(), dependencies.end());

@@ -20,8 +20,8 @@ bool isReplaced(UChar32 c) {
 void appendUTF8(std::string& out, UChar32 c) {
     char buffer[U8_MAX_LENGTH];
     int32_t length = 0;
-    UBool error = false;
-    U8_APPEND(reinterpret_cast<uint8_t*>(buffer), length, U8_MAX_LENGTH, c, error);
+    // U+FFFD stands in for bad bytes, so every code point here is valid and fits.
+    U8_APPEND_UNSAFE(reinterpret_cast<uint8_t*>(buffer), length, c);
     out.append(buffer, static_cast<std::size_t>(length));
 }
 
