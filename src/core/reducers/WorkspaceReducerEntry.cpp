@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "core/reducers/AgentTaskLegacyPolicy.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
 #include "core/reducers/WorkspaceReducerSupport.hpp"
 #include "core/stores/IntroductionWorkspaceFactory.hpp"
@@ -56,10 +57,9 @@ std::expected<Events, WorkspaceValidationError> validate(const WorkspaceCommand&
                                                          const WorkspaceSnapshot& snapshot) {
     auto events = validateBase(command, snapshot, referenceContext(command, snapshot));
     if (!events) return std::unexpected(WorkspaceValidationError{std::move(events).error()});
-    // TODO(agent-task-legacy-policy): pass the events through
-    // AgentTaskLegacyPolicy::adapt(events, command, snapshot) once it is available; until
-    // then the events of tasks with agent work are returned as validated.
-    return std::move(*events);
+    auto adapted = AgentTaskLegacyPolicy::adapt(*events, command, snapshot);
+    if (!adapted) return std::unexpected(WorkspaceValidationError::fromAgentFailure(adapted.error()));
+    return std::move(*adapted);
 }
 
 Result<Events> validateIntroductionSeed(const IntroductionSeedCommand& seed, const WorkspaceSnapshot& snapshot,

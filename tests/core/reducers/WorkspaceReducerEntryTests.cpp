@@ -85,6 +85,29 @@ TEST(WorkspaceReducerEntryTest, ValidateReportsTheCommandsRefusal) {
     EXPECT_TRUE(applied->empty());
 }
 
+TEST(WorkspaceReducerEntryTest, ValidateAppliesTheAgentTaskPolicy) {
+    auto snapshot = project();
+    enrolAgent(snapshot, "work.b");
+    // The move's blocker clear is withheld for a task with agent work.
+    const Command move = Command::MoveItem{.commandID = cmd("command.m"), .itemID = wid("work.b"),
+                                           .status = WorkStatus::inMotion};
+    const auto base = reducer::validateBase(move, snapshot, context(2));
+    ASSERT_TRUE(base.has_value());
+    EXPECT_EQ(base->size(), 2u);
+    const auto adapted = reducer::validate(move, snapshot);
+    ASSERT_TRUE(adapted.has_value());
+    ASSERT_EQ(adapted->size(), 1u);
+    EXPECT_TRUE(adapted->front().is<Event::ItemMoved>());
+
+    const Command hold = Command::MoveItem{.commandID = cmd("command.h"), .itemID = wid("work.b"),
+                                           .status = WorkStatus::waiting};
+    const auto refused = reducer::validate(hold, snapshot);
+    ASSERT_FALSE(refused.has_value());
+    ASSERT_NE(refused.error().agentTaskError(), nullptr);
+    EXPECT_EQ(*refused.error().agentTaskError(),
+              AgentTaskValidationError::invalidValue("Use Backlog, In Progress or Done for agent work."));
+}
+
 TEST(WorkspaceReducerEntryTest, IntroductionSeedOnlyIntoAnEmptyProject) {
     const IntroductionSeedCommand seed{.commandID = IntroductionWorkspaceFactory::version1CommandID,
                                        .viewerDisplayName = "Ann",
