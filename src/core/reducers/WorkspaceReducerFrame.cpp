@@ -140,14 +140,6 @@ void reduce(WorkspaceSnapshot& snapshot, const WorkspaceEvent& event) {
     snapshot.eventHistory.push_back(event);
 }
 
-WorkspaceSnapshot replay(const std::vector<WorkspaceEvent>& events) {
-    WorkspaceSnapshot snapshot = WorkspaceSnapshot::empty();
-    snapshot.eventHistory.reserve(events.size());
-    snapshot.commandIndex.reserve(events.size());
-    for (const auto& event : events) reduce(snapshot, event);
-    return snapshot;
-}
-
 Result<Events> validateBase(const WorkspaceCommand& command, const WorkspaceSnapshot& snapshot,
                             const WorkspaceCommandContext& context) {
     if (historyContainsCommand(snapshot, command.id())) return Events{};

@@ -4,6 +4,7 @@
 
 #include <expected>
 #include <string>
+#include <unordered_set>
 #include <utility>
 
 #include "core/reducers/WorkspaceReducer.hpp"
@@ -51,6 +52,13 @@ Result<Events> validateByKind(const WorkspaceCommand& command, const WorkspaceSn
 
 // The change of one event to the snapshot's maps, without the history tail.
 void applyEvent(WorkspaceSnapshot& snapshot, const WorkspaceEvent& event);
+
+// Removes the listed tasks with their blockers, attachments and the unblocking links
+// they hold; returns their identifiers.
+std::unordered_set<WorkItemID> removeDeletedRecords(WorkspaceSnapshot& snapshot, const std::vector<WorkItem>& items);
+// Removes the deleted tasks from the task's dependencies, downstream tasks and reliance
+// episodes, keeping the order of the rest.
+void dropReferencesTo(WorkItem& item, const std::unordered_set<WorkItemID>& deleted);
 
 // Stores the task back with `updatedAt` set to the event's time.
 void stamp(WorkspaceSnapshot& snapshot, WorkItem item, Instant at);

@@ -234,22 +234,33 @@ void applyWorkspaceLoaded(WorkspaceSnapshot& snapshot, const std::vector<Person>
 }
 
 void applyWorkItemsDeleted(WorkspaceSnapshot& snapshot, const std::vector<WorkItem>& items) {
+    const auto deleted = detail::removeDeletedRecords(snapshot, items);
+    std::erase_if(snapshot.unblockingLinks, [&](const auto& link) { return deleted.contains(link.second); });
+    for (auto& [id, item] : snapshot.workItems) detail::dropReferencesTo(item, deleted);
+}
+
+namespace detail {
+
+std::unordered_set<WorkItemID> removeDeletedRecords(WorkspaceSnapshot& snapshot, const std::vector<WorkItem>& items) {
     std::unordered_set<WorkItemID> deleted;
-    for (const auto& item : items) deleted.insert(item.id);
     for (const auto& item : items) {
+        deleted.insert(item.id);
         snapshot.workItems.erase(item.id);
         snapshot.blockers.erase(item.id);
         snapshot.unblockingLinks.erase(item.id);
         snapshot.attachmentsByWorkItem.erase(item.id);
     }
-    std::erase_if(snapshot.unblockingLinks, [&](const auto& link) { return deleted.contains(link.second); });
-    const auto isDeleted = [&](const WorkItemID& id) { return deleted.contains(id); };
-    for (auto& [id, item] : snapshot.workItems) {
-        std::erase_if(item.dependencyIDs, isDeleted);
-        std::erase_if(item.downstreamIDs, isDeleted);
-        std::erase_if(item.dependencyEpisodeIDsV2, [&](const auto& entry) { return deleted.contains(entry.first); });
-    }
+    return deleted;
 }
+
+void dropReferencesTo(WorkItem& item, const std::unordered_set<WorkItemID>& deleted) {
+    const auto isDeleted = [&](const WorkItemID& id) { return deleted.contains(id); };
+    std::erase_if(item.dependencyIDs, isDeleted);
+    std::erase_if(item.downstreamIDs, isDeleted);
+    std::erase_if(item.dependencyEpisodeIDsV2, [&](const auto& entry) { return deleted.contains(entry.first); });
+}
+
+}  // namespace detail
 
 void applyWorkItemsRestored(WorkspaceSnapshot& snapshot, const std::vector<WorkItem>& items) {
     for (const auto& item : items) snapshot.workItems.insert_or_assign(item.id, item);
