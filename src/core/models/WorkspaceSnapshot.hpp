@@ -12,6 +12,7 @@
 #include "core/models/Person.hpp"
 #include "core/models/TaskAttachment.hpp"
 #include "core/models/WorkItem.hpp"
+#include "core/models/WorkspaceCommandIndex.hpp"
 #include "core/models/WorkspaceEvent.hpp"
 #include "core/support/Hashing.hpp"
 
@@ -33,6 +34,10 @@ struct WorkspaceSnapshot {
     std::unordered_map<WorkItemID, AgentWorkState> agentWorkByItemID;
     // Every event reduced into the snapshot, oldest first.
     std::vector<WorkspaceEvent> eventHistory;
+    // The command identifiers of `eventHistory`, kept by reduction for the reducer's
+    // guard against applying one command twice. Derived: it takes no part in equality
+    // or hashing.
+    WorkspaceCommandIndex commandIndex;
 
     static WorkspaceSnapshot empty() { return WorkspaceSnapshot{}; }
 

@@ -1,0 +1,104 @@
+// Replay of a whole event list. It reduces every event exactly as `reduce` does, with one
+// difference in cost: a deletion makes one pass over the remaining tasks to drop the
+// deleted ones from their lists, which over a long log with many deletions would make
+// replay grow with the square of its length. Replay owns its snapshot from empty to end,
+// so it can keep, beside it, which tasks have ever named which, and visit only those.
+
+#include <unordered_map>
+#include <unordered_set>
+
+#include "core/reducers/WorkspaceReducer.hpp"
+#include "core/reducers/WorkspaceReducerSupport.hpp"
+
+namespace dovede::WorkspaceReducer {
+
+namespace {
+
+// For each task, the tasks whose lists may name it, and the tasks whose unblocking link
+// may point at it. Entries are only ever added until the named task is deleted, so the
+// sets may hold more than the present references but never fewer, which is all a
+// deletion needs: visiting a task that no longer names the deleted one changes nothing.
+class ReferenceIndex {
+public:
+    void reset() {
+        namedBy_.clear();
+        linkedFrom_.clear();
+    }
+
+    void noteTask(const WorkItem& item) {
+        for (const auto& id : item.dependencyIDs) namedBy_[id].insert(item.id);
+        for (const auto& id : item.downstreamIDs) namedBy_[id].insert(item.id);
+        for (const auto& [id, episode] : item.dependencyEpisodeIDsV2) namedBy_[id].insert(item.id);
+    }
+    void noteDependency(const WorkItemID& source, const WorkItemID& target) { namedBy_[target].insert(source); }
+    void noteLink(const WorkItemID& unblocking, const WorkItemID& blocked) { linkedFrom_[blocked].insert(unblocking); }
+
+    void applyDeletion(WorkspaceSnapshot& snapshot, const std::vector<WorkItem>& items) {
+        const auto deleted = detail::removeDeletedRecords(snapshot, items);
+        for (const auto& id : deleted) {
+            if (const auto links = linkedFrom_.find(id); links != linkedFrom_.end()) {
+                for (const auto& unblocking : links->second) {
+                    const auto link = snapshot.unblockingLinks.find(unblocking);
+                    if (link != snapshot.unblockingLinks.end() && deleted.contains(link->second)) {
+                        snapshot.unblockingLinks.erase(link);
+                    }
+                }
+                linkedFrom_.erase(links);
+            }
+            if (const auto naming = namedBy_.find(id); naming != namedBy_.end()) {
+                for (const auto& holder : naming->second) {
+                    const auto item = snapshot.workItems.find(holder);
+                    if (item != snapshot.workItems.end()) detail::dropReferencesTo(item->second, deleted);
+                }
+                namedBy_.erase(naming);
+            }
+        }
+    }
+
+private:
+    std::unordered_map<WorkItemID, std::unordered_set<WorkItemID>> namedBy_;
+    std::unordered_map<WorkItemID, std::unordered_set<WorkItemID>> linkedFrom_;
+};
+
+void reduceIndexed(WorkspaceSnapshot& snapshot, const WorkspaceEvent& event, ReferenceIndex& index) {
+    if (const auto* deleted = event.getIf<WorkspaceEvent::WorkItemsDeleted>()) {
+        index.applyDeletion(snapshot, deleted->items);
+    } else if (const auto* completed = event.getIf<WorkspaceEvent::CompletedWorkItemsDeleted>()) {
+        index.applyDeletion(snapshot, completed->items);
+    } else {
+        detail::applyEvent(snapshot, event);
+    }
+
+    if (const auto* loaded = event.getIf<WorkspaceEvent::WorkspaceLoaded>()) {
+        index.reset();
+        for (const auto& item : loaded->workItems) index.noteTask(item);
+    } else if (const auto* created = event.getIf<WorkspaceEvent::WorkItemCreated>()) {
+        index.noteTask(created->item);
+    } else if (const auto* restored = event.getIf<WorkspaceEvent::WorkItemsRestored>()) {
+        for (const auto& item : restored->items) index.noteTask(item);
+    } else if (const auto* details = event.getIf<WorkspaceEvent::WorkItemDetailsUpdated>()) {
+        if (details->dependencyDeltaV2) {
+            for (const auto& added : details->dependencyDeltaV2->added()) {
+                index.noteDependency(details->itemID, added.targetWorkItemID());
+            }
+        }
+    } else if (const auto* link = event.getIf<WorkspaceEvent::UnblockingTaskLinked>()) {
+        index.noteLink(link->itemID, link->blockedItemID);
+    }
+
+    snapshot.commandIndex.recordAppending(snapshot.eventHistory, event.commandID());
+    snapshot.eventHistory.push_back(event);
+}
+
+}  // namespace
+
+WorkspaceSnapshot replay(const std::vector<WorkspaceEvent>& events) {
+    WorkspaceSnapshot snapshot = WorkspaceSnapshot::empty();
+    snapshot.eventHistory.reserve(events.size());
+    snapshot.commandIndex.reserve(events.size());
+    ReferenceIndex index;
+    for (const auto& event : events) reduceIndexed(snapshot, event, index);
+    return snapshot;
+}
+
+}  // namespace dovede::WorkspaceReducer
