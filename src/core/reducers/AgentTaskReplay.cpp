@@ -1,0 +1,107 @@
+#include "core/reducers/AgentTaskReplay.hpp"
+
+#include <string>
+#include <unordered_set>
+
+#include "core/reducers/WorkspaceReducer.hpp"
+
+namespace dovede::AgentTaskReplay {
+namespace {
+
+bool agreesWithPayload(const SharedWorkspaceEventEnvelope& envelope) {
+    return envelope.eventID == envelope.payload.id() && envelope.commandID == envelope.payload.commandID();
+}
+
+std::expected<void, AgentReplayError> checkIntegrity(const std::vector<SharedWorkspaceEventEnvelope>& envelopes) {
+    std::unordered_set<WorkspaceEventID> seen;
+    for (std::size_t i = 0; i < envelopes.size(); ++i) {
+        const auto& envelope = envelopes[i];
+        if (!seen.insert(envelope.eventID).second) return std::unexpected(AgentReplayError::invalidEnvelope);
+        if (i > 0 && envelope.serverSequence <= envelopes[i - 1].serverSequence) {
+            return std::unexpected(AgentReplayError::invalidEnvelope);
+        }
+        if (!agreesWithPayload(envelope)) return std::unexpected(AgentReplayError::invalidEnvelope);
+    }
+    return {};
+}
+
+std::expected<void, AgentReplayError> checkBatches(const std::vector<SharedWorkspaceEventEnvelope>& envelopes) {
+    std::unordered_set<std::string> batchesSeen;
+    std::size_t i = 0;
+    while (i < envelopes.size()) {
+        const auto& first = envelopes[i];
+        if (!first.batchID) {
+            if (first.batchOrdinal || first.batchCount) return std::unexpected(AgentReplayError::incompleteBatch);
+            if (first.payload.is<WorkspaceEvent::AgentTaskUpdated>()) {
+                return std::unexpected(AgentReplayError::incompleteBatch);
+            }
+            ++i;
+            continue;
+        }
+        if (!batchesSeen.insert(*first.batchID).second) return std::unexpected(AgentReplayError::incompleteBatch);
+        if (first.batchOrdinal != 0) return std::unexpected(AgentReplayError::incompleteBatch);
+        const auto remaining = static_cast<std::int64_t>(envelopes.size() - i);
+        if (!first.batchCount || *first.batchCount < 1 || *first.batchCount > remaining) {
+            return std::unexpected(AgentReplayError::incompleteBatch);
+        }
+        const std::int64_t count = *first.batchCount;
+        for (std::int64_t j = 0; j < count; ++j) {
+            const auto& member = envelopes[i + static_cast<std::size_t>(j)];
+            const bool matches = member.batchID == first.batchID && member.batchCount == count &&
+                                 member.batchOrdinal == j && member.commandID == first.commandID &&
+                                 member.workspaceID == first.workspaceID && member.projectID == first.projectID &&
+                                 agreesWithPayload(member) &&
+                                 (j == 0 || member.serverSequence >
+                                                envelopes[i + static_cast<std::size_t>(j) - 1].serverSequence);
+            if (!matches) return std::unexpected(AgentReplayError::invalidEnvelope);
+        }
+        i += static_cast<std::size_t>(count);
+    }
+    return {};
+}
+
+}  // namespace
+
+std::expected<void, AgentReplayFailure> validate(const std::vector<WorkspaceEvent>& events,
+                                                 const WorkspaceSnapshot& from) {
+    if (events.empty()) return {};
+    WorkspaceSnapshot working = from;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const auto& event = events[i];
+        if (const auto* update = event.getIf<WorkspaceEvent::AgentTaskUpdated>()) {
+            auto present = working.agentWorkByItemID.find(update->itemID);
+            std::optional<AgentWorkState> current;
+            if (present != working.agentWorkByItemID.end()) current = present->second;
+            auto next = AgentWorkState::applying(update->change, current, update->at, update->id.rawValue);
+            if (!next) return std::unexpected(AgentReplayFailure{next.error()});
+        }
+        WorkspaceReducer::reduce(working, event);
+        const bool endsGroup = i + 1 == events.size() || events[i + 1].commandID() != event.commandID();
+        if (endsGroup) {
+            if (auto aggregate = validateAggregate(working); !aggregate) return aggregate;
+        }
+    }
+    return {};
+}
+
+std::expected<void, AgentReplayError> validateGroups(const std::vector<SharedWorkspaceEventEnvelope>& envelopes) {
+    if (auto integrity = checkIntegrity(envelopes); !integrity) return integrity;
+    return checkBatches(envelopes);
+}
+
+std::expected<void, AgentReplayFailure> validateAggregate(const WorkspaceSnapshot& snapshot) {
+    for (const auto& [itemID, state] : snapshot.agentWorkByItemID) {
+        if (auto valid = state.validated(); !valid) return std::unexpected(AgentReplayFailure{valid.error()});
+        auto item = snapshot.workItems.find(itemID);
+        const bool present = item != snapshot.workItems.end();
+        if (state.execution.isRunning() && (!present || item->second.status == WorkStatus::complete)) {
+            return std::unexpected(AgentReplayFailure{AgentReplayError::invalidAggregate});
+        }
+        if (present && state.completedAt.has_value() != (item->second.status == WorkStatus::complete)) {
+            return std::unexpected(AgentReplayFailure{AgentReplayError::invalidAggregate});
+        }
+    }
+    return {};
+}
+
+}  // namespace dovede::AgentTaskReplay

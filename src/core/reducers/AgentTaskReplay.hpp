@@ -1,0 +1,33 @@
+#pragma once
+
+#include <expected>
+#include <vector>
+
+#include "core/models/AgentReplayError.hpp"
+#include "core/models/AgentReplayFailure.hpp"
+#include "core/models/SharedWorkspaceEventEnvelope.hpp"
+#include "core/models/WorkspaceEvent.hpp"
+#include "core/models/WorkspaceSnapshot.hpp"
+
+// Guards the agent state of a project's tasks wherever events enter the system. The
+// checks change nothing: they pass, or name the first failure.
+namespace dovede::AgentTaskReplay {
+
+// Replays the events over a copy of the snapshot, proving that every agent task change
+// applies and that the agent states fit their tasks at the end of every run of events that
+// carry one command identifier (never between them).
+std::expected<void, AgentReplayFailure> validate(const std::vector<WorkspaceEvent>& events,
+                                                 const WorkspaceSnapshot& from);
+
+// Proves that a page of server envelopes, in the order they are to be applied, is intact:
+// each envelope agrees with its payload, event identifiers are unique, server sequences
+// rise, and every batch is present whole, in ordinal order, for one command of one project.
+// Agent task events are accepted only inside batches.
+std::expected<void, AgentReplayError> validateGroups(const std::vector<SharedWorkspaceEventEnvelope>& envelopes);
+
+// Proves that every agent state of the snapshot keeps the model's limits and fits its
+// task: a running attempt needs a task that is present and not complete, and a present
+// task is complete exactly when its agent work records a completion.
+std::expected<void, AgentReplayFailure> validateAggregate(const WorkspaceSnapshot& snapshot);
+
+}  // namespace dovede::AgentTaskReplay
