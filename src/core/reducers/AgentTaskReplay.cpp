@@ -65,7 +65,17 @@ std::expected<void, AgentReplayError> checkBatches(const std::vector<SharedWorks
 std::expected<void, AgentReplayFailure> validate(const std::vector<WorkspaceEvent>& events,
                                                  const WorkspaceSnapshot& from) {
     if (events.empty()) return {};
-    WorkspaceSnapshot working = from;
+    // Reduction never reads the history, so the working copy leaves it behind: copying
+    // the whole log for every command would make each edit cost as much as the log.
+    WorkspaceSnapshot working;
+    working.people = from.people;
+    working.workItems = from.workItems;
+    working.blockers = from.blockers;
+    working.meetings = from.meetings;
+    working.assumptions = from.assumptions;
+    working.unblockingLinks = from.unblockingLinks;
+    working.attachmentsByWorkItem = from.attachmentsByWorkItem;
+    working.agentWorkByItemID = from.agentWorkByItemID;
     for (std::size_t i = 0; i < events.size(); ++i) {
         const auto& event = events[i];
         if (const auto* update = event.getIf<WorkspaceEvent::AgentTaskUpdated>()) {
