@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "core/models/AssumptionRowProjection.hpp"
+#include "core/models/BlockerDetailProjection.hpp"
+#include "core/models/BlockerKindOptionProjection.hpp"
+#include "core/models/Identifiers.hpp"
+#include "core/models/PersonReferenceProjection.hpp"
+#include "core/models/RelatedWorkItemProjection.hpp"
+
+namespace dovede {
+
+// The detail of one task: its blocker as the editor reads it, the editor's choices, and
+// the people, tasks and assumptions related to it.
+struct TaskDetailProjection {
+    WorkItemID id;
+    std::optional<BlockerDetailProjection> blocker;
+    std::vector<BlockerKindOptionProjection> blockerKindOptions;
+    std::vector<PersonReferenceProjection> affectedPeople;
+    std::vector<PersonReferenceProjection> personCandidates;
+    // The tasks this task depends on, as stored: repeats and unknown identifiers kept.
+    std::vector<RelatedWorkItemProjection> dependencies;
+    std::vector<RelatedWorkItemProjection> downstream;
+    // The blocked task this task is linked to unblock.
+    std::optional<RelatedWorkItemProjection> unblocks;
+    // The tasks linked to unblock this one, by identifier text.
+    std::vector<RelatedWorkItemProjection> unblockedBy;
+    // Linked assumptions that have not expired, newest first.
+    std::vector<AssumptionRowProjection> assumptions;
+
+    friend bool operator==(const TaskDetailProjection&, const TaskDetailProjection&) = default;
+};
+
+}  // namespace dovede

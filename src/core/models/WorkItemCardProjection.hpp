@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/models/CardSignal.hpp"
+#include "core/models/CollectiveTaskCardPresentation.hpp"
+#include "core/models/Identifiers.hpp"
+#include "core/models/Provenance.hpp"
+#include "core/models/WorkStatus.hpp"
+
+namespace dovede {
+
+// The compact view of one task on the board: its texts and status as stored, its signals,
+// where the card's facts come from and, on a collective board, who holds the task.
+struct WorkItemCardProjection {
+    WorkItemID id;
+    std::string title;
+    std::string summary;
+    WorkStatus status = WorkStatus::backlog;
+    std::string suggestedRecovery;
+    // In the fixed order blocker, unblocking, meeting, assumption, stalled people,
+    // downstream; absent signals are left out.
+    std::vector<CardSignal> signals;
+    Provenance provenance;
+    // Absent without a collective context, or when the context says nothing of the task.
+    std::optional<CollectiveTaskCardPresentation> collective;
+
+    friend bool operator==(const WorkItemCardProjection&, const WorkItemCardProjection&) = default;
+};
+
+}  // namespace dovede

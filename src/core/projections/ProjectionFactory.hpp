@@ -1,0 +1,71 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "core/models/BoardColumnProjection.hpp"
+#include "core/models/CollectiveBoardContext.hpp"
+#include "core/models/FocusListGroupProjection.hpp"
+#include "core/models/Identifiers.hpp"
+#include "core/models/TaskDetailProjection.hpp"
+#include "core/models/ViewerProjection.hpp"
+#include "core/models/WorkItem.hpp"
+#include "core/models/WorkItemCardProjection.hpp"
+#include "core/models/WorkspaceSnapshot.hpp"
+#include "core/models/WorkspaceVocabularyProjection.hpp"
+#include "core/models/WorkspaceViewer.hpp"
+#include "core/projections/TaskEventIndex.hpp"
+#include "core/support/Instant.hpp"
+
+// Pure builders of the screens' view models from a snapshot. Every input is an argument:
+// the snapshot, the projection clock's reading, the viewer's board context and the
+// user's locale. Texts written by people (titles, reasons, names) are passed through as
+// stored.
+namespace dovede::ProjectionFactory {
+
+// The card of one task. The task need not be in the snapshot: everything about it is
+// read from `item`, and the snapshot supplies its blocker, people, meeting, events,
+// assumptions and links. Without a context the card has no ownership line.
+WorkItemCardProjection cardProjection(const WorkItem& item, const WorkspaceSnapshot& snapshot, Instant now,
+                                      const CollectiveBoardContext* collective = nullptr);
+
+// The same card, reading the task's events and assumptions from an index of the snapshot
+// instead of walking them. Gives exactly the card above.
+WorkItemCardProjection cardProjection(const WorkItem& item, const TaskEventIndex& index, Instant now,
+                                      const CollectiveBoardContext* collective = nullptr);
+
+// The three lanes Backlog, In Progress and Done, always all three, each with its active
+// cards before its blocked ones. Tasks whose identifiers are in `excluding` are left out.
+std::vector<BoardColumnProjection> boardColumns(const WorkspaceSnapshot& snapshot, Instant now,
+                                                const CollectiveBoardContext* collective = nullptr,
+                                                const std::unordered_set<WorkItemID>& excluding = {});
+
+// The same, with an index the caller keeps for this snapshot.
+std::vector<BoardColumnProjection> boardColumns(const TaskEventIndex& index, Instant now,
+                                                const CollectiveBoardContext* collective = nullptr,
+                                                const std::unordered_set<WorkItemID>& excluding = {});
+
+// The focus list of unblocked work in progress: no group when nothing qualifies,
+// otherwise one In Progress group.
+std::vector<FocusListGroupProjection> focusGroups(const WorkspaceSnapshot& snapshot, Instant now);
+
+// The detail of a task; absent when the snapshot holds no such task.
+std::optional<TaskDetailProjection> taskDetail(const WorkItemID& itemID, const WorkspaceSnapshot& snapshot);
+
+// The blocker kinds and the people an editor offers.
+WorkspaceVocabularyProjection workspaceVocabulary(const WorkspaceSnapshot& snapshot);
+
+// The resolved viewer as a view model; absent when nobody can be resolved. People are
+// ordered by name in the given ICU locale ("en_US").
+std::optional<ViewerProjection> viewer(const WorkspaceSnapshot& snapshot, const WorkspaceViewer::AccountContext& account,
+                                       const std::string& localeIdentifier);
+
+// A short waiting age: whole hours, at least "1h", and whole days from 24 hours ("1d").
+std::string shortWaitingAge(Instant from, Instant to);
+
+// "Ada stalled", "Ada and Lin stalled", "3 people stalled".
+std::string stalledPeopleLabel(const std::vector<std::string>& names);
+
+}  // namespace dovede::ProjectionFactory

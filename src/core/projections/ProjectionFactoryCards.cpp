@@ -1,0 +1,301 @@
+#include <algorithm>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+
+#include "core/models/WorkspaceSnapshotQueries.hpp"
+#include "core/projections/ProjectionFactory.hpp"
+#include "core/support/Text.hpp"
+
+namespace dovede::ProjectionFactory {
+
+namespace {
+
+constexpr std::string_view derivedExplanation = "Derived from the current work status and dependency graph.";
+
+std::optional<std::string> trimmedNonEmptyForProjection(std::string_view value) {
+    std::string trimmed = text::trimmed(value);
+    if (trimmed.empty()) return std::nullopt;
+    return trimmed;
+}
+
+bool equalIgnoringCase(std::string_view lhs, std::string_view rhs) {
+    return text::caseFolded(lhs) == text::caseFolded(rhs);
+}
+
+std::string_view blockerIcon(BlockerKind kind) {
+    switch (kind) {
+        case BlockerKind::dependency: return "link";
+        case BlockerKind::decision: return "questionmark.bubble";
+        case BlockerKind::meeting: return "calendar";
+        case BlockerKind::review: return "eye";
+    }
+    return "link";
+}
+
+CardSignal signal(CardSignal::Kind kind, std::string_view icon, SignalTone tone, std::optional<std::string> detail,
+                  std::string label) {
+    return CardSignal{kind, std::string(icon), tone, std::move(detail), std::move(label)};
+}
+
+// The phrase of a blocker: its own reason when that says more than the kind's title,
+// otherwise words built from the kind and whom or what it waits on.
+std::string blockerPhrase(const Blocker& blocker, const std::optional<std::string>& meetingTitle,
+                          const WorkspaceSnapshot& snapshot) {
+    std::string reason = text::trimmed(blocker.reason);
+    if (!reason.empty() && !equalIgnoringCase(reason, title(blocker.kind))) return reason;
+
+    std::optional<std::string> ownerName;
+    if (blocker.ownerID) {
+        if (const auto owner = snapshot.people.find(*blocker.ownerID); owner != snapshot.people.end()) {
+            ownerName = owner->second.name;
+        }
+    }
+    switch (blocker.kind) {
+        case BlockerKind::dependency: return "Waiting on a dependency";
+        case BlockerKind::decision:
+            return ownerName ? "Waiting on " + *ownerName + " to decide" : "Waiting on a decision";
+        case BlockerKind::meeting: return meetingTitle ? "Waiting on " + *meetingTitle : "Waiting on a meeting";
+        case BlockerKind::review: return ownerName ? "Waiting on " + *ownerName + "'s review" : "Waiting on review";
+    }
+    return {};
+}
+
+std::optional<CardSignal> blockerSignal(const WorkItem& item, const Blocker* blocker,
+                                        const std::optional<std::string>& meetingTitle,
+                                        const WorkspaceSnapshot& snapshot, Instant now) {
+    using Kind = CardSignal::Kind;
+    if (!blocker) {
+        switch (item.status) {
+            case WorkStatus::waiting: return signal(Kind::blocker, "clock", SignalTone::info, std::nullopt, "Waiting");
+            case WorkStatus::blocked:
+                return signal(Kind::blocker, "exclamationmark.octagon", SignalTone::critical, std::nullopt, "Blocked");
+            case WorkStatus::needsDecision:
+                return signal(Kind::blocker, "questionmark.bubble", SignalTone::info, std::nullopt,
+                              "Waiting on a decision");
+            case WorkStatus::meetingRequired:
+                return signal(Kind::blocker, "calendar", SignalTone::info, std::nullopt,
+                              meetingTitle ? "Waiting on " + *meetingTitle : "Meeting required");
+            case WorkStatus::recentlyUnblocked:
+                return signal(Kind::blocker, "checkmark.circle", SignalTone::positive, std::nullopt,
+                              "Recently unblocked");
+            case WorkStatus::backlog:
+            case WorkStatus::inMotion:
+            case WorkStatus::complete: return std::nullopt;
+        }
+        return std::nullopt;
+    }
+    std::optional<std::string> detail;
+    if (blocker->waitingSince) detail = shortWaitingAge(*blocker->waitingSince, now);
+    std::string label = blockerPhrase(*blocker, meetingTitle, snapshot);
+    if (detail) label += " \u00b7 " + *detail;
+    const SignalTone tone = item.status == WorkStatus::blocked ? SignalTone::critical : SignalTone::info;
+    return signal(Kind::blocker, blockerIcon(blocker->kind), tone, std::move(detail), std::move(label));
+}
+
+std::optional<CardSignal> unblockingSignal(const WorkItem& item, const WorkspaceSnapshot& snapshot) {
+    const auto link = snapshot.unblockingLinks.find(item.id);
+    if (link == snapshot.unblockingLinks.end()) return std::nullopt;
+    const WorkItemID& target = link->second;
+    std::optional<std::string> targetTitle;
+    if (const auto task = snapshot.workItems.find(target); task != snapshot.workItems.end()) {
+        targetTitle = trimmedNonEmptyForProjection(task->second.title);
+    }
+    if (!targetTitle) {
+        if (const auto held = snapshot.blockers.find(target); held != snapshot.blockers.end()) {
+            targetTitle = trimmedNonEmptyForProjection(held->second.title);
+        }
+    }
+    return signal(CardSignal::Kind::unblocking, "lock.open", SignalTone::info, std::nullopt,
+                  targetTitle ? "Unblocks " + *targetTitle : std::string("Unblocking task"));
+}
+
+// The assumption signal from the assumptions that link the task, visited in any order.
+template <typename Assumptions>
+std::optional<CardSignal> assumptionSignal(const Assumptions& linking) {
+    int inPlay = 0;
+    bool challenged = false;
+    bool needsCoordination = false;
+    for (const Assumption& assumption : linking) {
+        std::visit(
+            [&](const auto& state) {
+                using State = std::decay_t<decltype(state)>;
+                if constexpr (std::is_same_v<State, AssumptionState::Challenged> ||
+                              std::is_same_v<State, AssumptionState::Escalated>) {
+                    ++inPlay;
+                    if (state.type == ChallengeType::coordination) {
+                        needsCoordination = true;
+                    } else {
+                        challenged = true;
+                    }
+                } else if constexpr (std::is_same_v<State, AssumptionState::Operating>) {
+                    ++inPlay;
+                }
+            },
+            assumption.state.value);
+    }
+    if (inPlay == 0) return std::nullopt;
+    std::optional<std::string> detail;
+    if (inPlay >= 2) detail = std::to_string(inPlay);
+    if (challenged) {
+        return signal(CardSignal::Kind::assumption, "exclamationmark.triangle", SignalTone::critical,
+                      std::move(detail), "Assumption challenged");
+    }
+    if (needsCoordination) {
+        return signal(CardSignal::Kind::assumption, "person.2.wave.2", SignalTone::warning, std::move(detail),
+                      "Assumption needs coordination");
+    }
+    return signal(CardSignal::Kind::assumption, "questionmark.circle", SignalTone::warning, std::move(detail),
+                  "Unchallenged assumption");
+}
+
+// Everything of the card but the task's events and the assumptions linking it, which the
+// two entry points find in their own way.
+template <typename Assumptions>
+WorkItemCardProjection buildCard(const WorkItem& item, const WorkspaceSnapshot& snapshot, Instant now,
+                                 const CollectiveBoardContext* collective, const Assumptions& linking,
+                                 std::vector<WorkspaceEventID> relatedEvents) {
+    const Blocker* currentBlocker = blocker(snapshot, item.id);
+    std::vector<std::string> names;
+    for (const auto& personID : item.affectedPersonIDs) {
+        if (const auto person = snapshot.people.find(personID); person != snapshot.people.end()) {
+            names.push_back(person->second.name);
+        }
+    }
+    std::optional<std::string> meetingTitle;
+    if (item.meetingID) {
+        if (const auto meeting = snapshot.meetings.find(*item.meetingID); meeting != snapshot.meetings.end()) {
+            meetingTitle = meeting->second.title;
+        }
+    }
+
+    std::vector<CardSignal> signals;
+    const auto append = [&signals](std::optional<CardSignal> candidate) {
+        if (candidate) signals.push_back(std::move(*candidate));
+    };
+    append(blockerSignal(item, currentBlocker, meetingTitle, snapshot, now));
+    append(unblockingSignal(item, snapshot));
+    const bool blockerNamesMeeting = currentBlocker ? currentBlocker->kind == BlockerKind::meeting
+                                                    : item.status == WorkStatus::meetingRequired;
+    if (meetingTitle && !blockerNamesMeeting) {
+        append(signal(CardSignal::Kind::meeting, "calendar", SignalTone::neutral, std::nullopt, *meetingTitle));
+    }
+    append(assumptionSignal(linking));
+    if (!names.empty()) {
+        append(signal(CardSignal::Kind::stalledPeople, "person.2", SignalTone::critical, std::to_string(names.size()),
+                      stalledPeopleLabel(names)));
+    }
+    if (const std::size_t waiting = item.downstreamIDs.size(); waiting > 0) {
+        append(signal(CardSignal::Kind::downstream, "arrow.triangle.branch", SignalTone::neutral,
+                      std::to_string(waiting),
+                      waiting == 1 ? std::string("1 task waiting on this")
+                                   : std::to_string(waiting) + " tasks waiting on this"));
+    }
+
+    Provenance provenance;
+    provenance.sourceItemIDs.reserve(1 + item.dependencyIDs.size() + item.downstreamIDs.size());
+    provenance.sourceItemIDs.push_back(item.id);
+    provenance.sourceItemIDs.insert(provenance.sourceItemIDs.end(), item.dependencyIDs.begin(),
+                                    item.dependencyIDs.end());
+    provenance.sourceItemIDs.insert(provenance.sourceItemIDs.end(), item.downstreamIDs.begin(),
+                                    item.downstreamIDs.end());
+    if (item.meetingID) provenance.sourceMeetingIDs.push_back(*item.meetingID);
+    provenance.sourceEventIDs = std::move(relatedEvents);
+    provenance.explanation = currentBlocker ? currentBlocker->reason : std::string(derivedExplanation);
+
+    return WorkItemCardProjection{
+        item.id,
+        item.title,
+        item.summary,
+        item.status,
+        item.suggestedRecovery,
+        std::move(signals),
+        std::move(provenance),
+        collective ? collective->presentation(item.id, item.status) : std::nullopt,
+    };
+}
+
+bool linksItem(const std::vector<WorkItemID>& linked, const WorkItemID& itemID) {
+    return std::find(linked.begin(), linked.end(), itemID) != linked.end();
+}
+
+bool currentAssumptionLinks(const WorkspaceSnapshot& snapshot, const AssumptionID& assumptionID,
+                            const WorkItemID& itemID) {
+    const auto assumption = snapshot.assumptions.find(assumptionID);
+    return assumption != snapshot.assumptions.end() && linksItem(assumption->second.linkedWorkItemIDs, itemID);
+}
+
+// Whether a recorded event concerns the task.
+bool concerns(const WorkspaceEvent& event, const WorkItemID& itemID, const WorkspaceSnapshot& snapshot) {
+    return std::visit(
+        [&](const auto& e) -> bool {
+            using Event = std::decay_t<decltype(e)>;
+            const auto hasItem = [&itemID](const std::vector<WorkItem>& items) {
+                return std::any_of(items.begin(), items.end(), [&itemID](const WorkItem& i) { return i.id == itemID; });
+            };
+            if constexpr (std::is_same_v<Event, WorkspaceEvent::WorkspaceLoaded>) {
+                return true;
+            } else if constexpr (std::is_same_v<Event, WorkspaceEvent::WorkItemCreated>) {
+                return e.item.id == itemID;
+            } else if constexpr (std::is_same_v<Event, WorkspaceEvent::CompletedWorkItemsDeleted> ||
+                                 std::is_same_v<Event, WorkspaceEvent::WorkItemsDeleted> ||
+                                 std::is_same_v<Event, WorkspaceEvent::WorkItemsRestored>) {
+                return hasItem(e.items);
+            } else if constexpr (std::is_same_v<Event, WorkspaceEvent::UnblockingTaskLinked>) {
+                return e.itemID == itemID || e.blockedItemID == itemID;
+            } else if constexpr (std::is_same_v<Event, WorkspaceEvent::PersonUpserted> ||
+                                 std::is_same_v<Event, WorkspaceEvent::MeetingUpserted>) {
+                return false;
+            } else if constexpr (std::is_same_v<Event, WorkspaceEvent::AssumptionCreated>) {
+                return linksItem(e.assumption.linkedWorkItemIDs, itemID);
+            } else if constexpr (std::is_same_v<Event, WorkspaceEvent::AssumptionChallenged> ||
+                                 std::is_same_v<Event, WorkspaceEvent::AssumptionCommented> ||
+                                 std::is_same_v<Event, WorkspaceEvent::AssumptionEscalated> ||
+                                 std::is_same_v<Event, WorkspaceEvent::AssumptionResolved> ||
+                                 std::is_same_v<Event, WorkspaceEvent::AssumptionExpired>) {
+                return currentAssumptionLinks(snapshot, e.assumptionID, itemID);
+            } else {
+                return e.itemID == itemID;
+            }
+        },
+        event.value);
+}
+
+}  // namespace
+
+std::string shortWaitingAge(Instant from, Instant to) {
+    constexpr __int128 microsecondsPerHour = 3600LL * Instant::microsecondsPerSecond;
+    const __int128 hours = (static_cast<__int128>(to.microsecondsSinceEpoch) - from.microsecondsSinceEpoch) /
+                           microsecondsPerHour;
+    const long long shown = hours < 1 ? 1 : static_cast<long long>(hours);
+    if (hours > 23) return std::to_string(shown / 24) + "d";
+    return std::to_string(shown) + "h";
+}
+
+std::string stalledPeopleLabel(const std::vector<std::string>& names) {
+    if (names.size() == 1) return names[0] + " stalled";
+    if (names.size() == 2) return names[0] + " and " + names[1] + " stalled";
+    return std::to_string(names.size()) + " people stalled";
+}
+
+WorkItemCardProjection cardProjection(const WorkItem& item, const WorkspaceSnapshot& snapshot, Instant now,
+                                      const CollectiveBoardContext* collective) {
+    std::vector<WorkspaceEventID> related;
+    for (const auto& event : snapshot.eventHistory) {
+        if (concerns(event, item.id, snapshot)) related.push_back(event.id());
+    }
+    std::vector<std::reference_wrapper<const Assumption>> linking;
+    for (const auto& [id, assumption] : snapshot.assumptions) {
+        if (linksItem(assumption.linkedWorkItemIDs, item.id)) linking.emplace_back(assumption);
+    }
+    return buildCard(item, snapshot, now, collective, linking, std::move(related));
+}
+
+WorkItemCardProjection cardProjection(const WorkItem& item, const TaskEventIndex& index, Instant now,
+                                      const CollectiveBoardContext* collective) {
+    std::vector<std::reference_wrapper<const Assumption>> linking;
+    for (const Assumption* assumption : index.assumptionsLinking(item.id)) linking.emplace_back(*assumption);
+    return buildCard(item, index.snapshot(), now, collective, linking, index.relatedEventIDs(item.id));
+}
+
+}  // namespace dovede::ProjectionFactory

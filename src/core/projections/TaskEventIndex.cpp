@@ -1,0 +1,90 @@
+#include "core/projections/TaskEventIndex.hpp"
+
+#include <algorithm>
+#include <type_traits>
+#include <variant>
+
+namespace dovede {
+
+namespace {
+
+template <typename Event>
+concept NamesOneItem = requires(const Event& event) {
+    { event.itemID } -> std::convertible_to<const WorkItemID&>;
+};
+
+template <typename Event>
+concept NamesAnAssumption = requires(const Event& event) {
+    { event.assumptionID } -> std::convertible_to<const AssumptionID&>;
+};
+
+}  // namespace
+
+TaskEventIndex::TaskEventIndex(const WorkspaceSnapshot& snapshot) : snapshot_(&snapshot) {
+    const auto& history = snapshot.eventHistory;
+    for (std::size_t index = 0; index < history.size(); ++index) {
+        const auto position = static_cast<Position>(index);
+        const auto add = [&](const WorkItemID& itemID) { byItem_[itemID].push_back(position); };
+        std::visit(
+            [&](const auto& event) {
+                using Event = std::decay_t<decltype(event)>;
+                if constexpr (std::is_same_v<Event, WorkspaceEvent::WorkspaceLoaded>) {
+                    everyTask_.push_back(position);
+                } else if constexpr (std::is_same_v<Event, WorkspaceEvent::WorkItemCreated>) {
+                    add(event.item.id);
+                } else if constexpr (std::is_same_v<Event, WorkspaceEvent::CompletedWorkItemsDeleted> ||
+                                     std::is_same_v<Event, WorkspaceEvent::WorkItemsDeleted> ||
+                                     std::is_same_v<Event, WorkspaceEvent::WorkItemsRestored>) {
+                    for (const auto& item : event.items) add(item.id);
+                } else if constexpr (std::is_same_v<Event, WorkspaceEvent::UnblockingTaskLinked>) {
+                    add(event.itemID);
+                    add(event.blockedItemID);
+                } else if constexpr (std::is_same_v<Event, WorkspaceEvent::AssumptionCreated>) {
+                    for (const auto& itemID : event.assumption.linkedWorkItemIDs) add(itemID);
+                } else if constexpr (NamesAnAssumption<Event>) {
+                    byAssumption_[event.assumptionID].push_back(position);
+                } else if constexpr (NamesOneItem<Event>) {
+                    add(event.itemID);
+                }
+                // People and meetings concern no task.
+            },
+            history[index].value);
+    }
+    for (const auto& [id, assumption] : snapshot.assumptions) {
+        for (const auto& itemID : assumption.linkedWorkItemIDs) {
+            auto& linking = assumptionsByItem_[itemID];
+            if (linking.empty() || linking.back() != &assumption) linking.push_back(&assumption);
+        }
+    }
+    for (auto& [itemID, linking] : assumptionsByItem_) {
+        std::sort(linking.begin(), linking.end());
+        linking.erase(std::unique(linking.begin(), linking.end()), linking.end());
+    }
+}
+
+std::vector<WorkspaceEventID> TaskEventIndex::relatedEventIDs(const WorkItemID& itemID) const {
+    std::vector<Position> positions = everyTask_;
+    if (const auto found = byItem_.find(itemID); found != byItem_.end()) {
+        positions.insert(positions.end(), found->second.begin(), found->second.end());
+    }
+    for (const Assumption* assumption : assumptionsLinking(itemID)) {
+        if (const auto found = byAssumption_.find(assumption->id); found != byAssumption_.end()) {
+            positions.insert(positions.end(), found->second.begin(), found->second.end());
+        }
+    }
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+
+    std::vector<WorkspaceEventID> ids;
+    ids.reserve(positions.size());
+    for (const Position position : positions) ids.push_back(snapshot_->eventHistory[position].id());
+    return ids;
+}
+
+const std::vector<const Assumption*>& TaskEventIndex::assumptionsLinking(const WorkItemID& itemID) const {
+    static const std::vector<const Assumption*> none;
+    const auto found = assumptionsByItem_.find(itemID);
+    return found == assumptionsByItem_.end() ? none : found->second;
+}
+
+}  // namespace dovede

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "core/models/Assumption.hpp"
+#include "core/models/Identifiers.hpp"
+#include "core/models/WorkspaceSnapshot.hpp"
+
+namespace dovede {
+
+// The events and assumptions that concern each task of one snapshot, gathered in one
+// pass so that a board of many cards does not walk the whole history once per card. It
+// points into the snapshot it was built from and is valid only while that snapshot
+// lives unchanged.
+class TaskEventIndex {
+public:
+    explicit TaskEventIndex(const WorkspaceSnapshot& snapshot);
+
+    // The identifiers of the events of the history that concern the task, in history
+    // order, each once.
+    std::vector<WorkspaceEventID> relatedEventIDs(const WorkItemID& itemID) const;
+
+    // The snapshot's assumptions that list the task among their linked tasks, each once,
+    // in no particular order.
+    const std::vector<const Assumption*>& assumptionsLinking(const WorkItemID& itemID) const;
+
+    const WorkspaceSnapshot& snapshot() const { return *snapshot_; }
+
+private:
+    using Position = std::uint32_t;
+
+    const WorkspaceSnapshot* snapshot_;
+    // Events that concern every task.
+    std::vector<Position> everyTask_;
+    // Events naming the task itself, in their payload.
+    std::unordered_map<WorkItemID, std::vector<Position>> byItem_;
+    // Events on an assumption; they concern the tasks the assumption links now.
+    std::unordered_map<AssumptionID, std::vector<Position>> byAssumption_;
+    std::unordered_map<WorkItemID, std::vector<const Assumption*>> assumptionsByItem_;
+};
+
+}  // namespace dovede
