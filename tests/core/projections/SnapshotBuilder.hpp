@@ -1,0 +1,100 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/models/WorkspaceSnapshot.hpp"
+
+// Snapshots built directly, field by field, for projection tests: projections read a
+// snapshot and never care how it was reduced.
+namespace dovede::testing {
+
+inline Instant at(std::int64_t unixSeconds) { return Instant::fromUnixSeconds(unixSeconds); }
+
+// 2026-05-22T12:00:00Z.
+inline const Instant referenceNow = Instant::fromReferenceSeconds(801144000);
+
+inline WorkItem task(std::string id, WorkStatus status, Instant updatedAt = referenceNow, std::string title = "") {
+    WorkItem item;
+    item.id = WorkItemID(id);
+    item.title = title.empty() ? "Task " + id : std::move(title);
+    item.summary = "Summary of " + id;
+    item.status = status;
+    item.updatedAt = updatedAt;
+    return item;
+}
+
+inline Person person(std::string id, std::string name, std::optional<std::string> email = std::nullopt) {
+    return Person{PersonID(std::move(id)), std::move(name), "", std::move(email)};
+}
+
+inline Blocker blocker(BlockerKind kind, std::string reason, std::optional<PersonID> owner = std::nullopt,
+                       std::optional<Instant> waitingSince = std::nullopt) {
+    Blocker b;
+    b.kind = kind;
+    b.reason = std::move(reason);
+    b.ownerID = std::move(owner);
+    b.waitingSince = waitingSince;
+    return b;
+}
+
+inline Assumption assumption(std::string id, AssumptionState state, std::vector<WorkItemID> linked,
+                             Instant createdAt = referenceNow) {
+    Assumption a;
+    a.id = AssumptionID(std::move(id));
+    a.title = "Assumption " + a.id.rawValue;
+    a.createdAt = createdAt;
+    a.linkedWorkItemIDs = std::move(linked);
+    a.state = std::move(state);
+    return a;
+}
+
+inline Meeting meeting(std::string id, std::string title, Instant startsAt = referenceNow) {
+    Meeting m;
+    m.id = MeetingID(std::move(id));
+    m.title = std::move(title);
+    m.startsAt = startsAt;
+    m.durationMinutes = 30;
+    return m;
+}
+
+class SnapshotBuilder {
+public:
+    SnapshotBuilder& add(WorkItem item) {
+        snapshot_.workItems.insert_or_assign(item.id, std::move(item));
+        return *this;
+    }
+    SnapshotBuilder& add(Person p) {
+        snapshot_.people.insert_or_assign(p.id, std::move(p));
+        return *this;
+    }
+    SnapshotBuilder& add(Assumption a) {
+        snapshot_.assumptions.insert_or_assign(a.id, std::move(a));
+        return *this;
+    }
+    SnapshotBuilder& add(Meeting m) {
+        snapshot_.meetings.insert_or_assign(m.id, std::move(m));
+        return *this;
+    }
+    SnapshotBuilder& block(const std::string& itemID, Blocker b) {
+        snapshot_.blockers.insert_or_assign(WorkItemID(itemID), std::move(b));
+        return *this;
+    }
+    SnapshotBuilder& link(const std::string& unblocking, const std::string& blocked) {
+        snapshot_.unblockingLinks.insert_or_assign(WorkItemID(unblocking), WorkItemID(blocked));
+        return *this;
+    }
+    SnapshotBuilder& record(WorkspaceEvent event) {
+        snapshot_.eventHistory.push_back(std::move(event));
+        return *this;
+    }
+    WorkspaceSnapshot& snapshot() { return snapshot_; }
+    WorkspaceSnapshot build() const { return snapshot_; }
+
+private:
+    WorkspaceSnapshot snapshot_;
+};
+
+}  // namespace dovede::testing
