@@ -57,7 +57,7 @@ TEST(WorkspaceViewer, ResolutionLadder) {
          Resolution::sampleFallbackPerson, true},
         {"first person by name", {person("person.z", "zoe"), person("person.b", "Bea"), person("person.c", "carl")},
          Account::noAccount(), "person.b", Resolution::firstWorkspacePerson, true},
-        {"equal names by identifier", {person("person.2", "Sam"), person("person.1", "sam")}, Account::noAccount(),
+        {"equal names by identifier", {person("person.2", "sam"), person("person.1", "Sam")}, Account::noAccount(),
          "person.1", Resolution::firstWorkspacePerson, true},
         {"nobody", {}, Account::noAccount(), std::nullopt, std::nullopt, false},
     };
@@ -94,7 +94,7 @@ TEST(WorkspaceViewer, EmailMatchTakesTheFirstInPeopleOrder) {
 
 TEST(WorkspaceViewer, PeopleOrderIsCaseInsensitiveInTheLocale) {
     SnapshotBuilder builder;
-    builder.add(person("person.1", "bob")).add(person("person.2", "Alice")).add(person("person.3", "Bob"))
+    builder.add(person("person.1", "Bob")).add(person("person.2", "Alice")).add(person("person.3", "bob"))
         .add(person("person.4", "Émile")).add(person("person.5", "Eve"));
     std::vector<std::string> order;
     for (const auto& p : WorkspaceViewer::orderedPeople(builder.build(), locale)) order.push_back(p.id.rawValue);
