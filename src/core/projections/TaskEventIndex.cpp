@@ -1,6 +1,7 @@
 #include "core/projections/TaskEventIndex.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <type_traits>
 #include <variant>
 
@@ -63,16 +64,23 @@ TaskEventIndex::TaskEventIndex(const WorkspaceSnapshot& snapshot) : snapshot_(&s
 }
 
 std::vector<WorkspaceEventID> TaskEventIndex::relatedEventIDs(const WorkItemID& itemID) const {
+    // Every list holds rising positions, so merging them keeps history order; a position
+    // reached twice (an event naming the task twice) is kept once.
     std::vector<Position> positions = everyTask_;
-    if (const auto found = byItem_.find(itemID); found != byItem_.end()) {
-        positions.insert(positions.end(), found->second.begin(), found->second.end());
-    }
+    std::vector<Position> merged;
+    const auto mergeIn = [&positions, &merged](const std::vector<Position>& more) {
+        if (more.empty()) return;
+        merged.clear();
+        merged.reserve(positions.size() + more.size());
+        std::merge(positions.begin(), positions.end(), more.begin(), more.end(), std::back_inserter(merged));
+        positions.swap(merged);
+    };
+    if (const auto found = byItem_.find(itemID); found != byItem_.end()) mergeIn(found->second);
     for (const Assumption* assumption : assumptionsLinking(itemID)) {
         if (const auto found = byAssumption_.find(assumption->id); found != byAssumption_.end()) {
-            positions.insert(positions.end(), found->second.begin(), found->second.end());
+            mergeIn(found->second);
         }
     }
-    std::sort(positions.begin(), positions.end());
     positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
 
     std::vector<WorkspaceEventID> ids;
