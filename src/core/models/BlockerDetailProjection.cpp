@@ -15,7 +15,7 @@ BlockerDetailProjection BlockerDetailProjection::make(BlockerKind kind, std::str
     std::string provisionalWhat;
     if (takesWhat(kind) && reason != title(kind)) provisionalWhat = reason;
 
-    // Whom the editor may have composed the reason for, most specific first; an absent
+    // Whom the editor may have composed the reason for, the closest match first; an absent
     // entry stands for no who at all.
     std::vector<std::optional<BlockerWho>> candidates;
     if (detail.owner) candidates.emplace_back(BlockerWho::person(detail.owner->id, detail.owner->displayName));

@@ -17,7 +17,7 @@ bool equalIgnoringCase(std::string_view lhs, std::string_view rhs) {
     return text::caseFolded(lhs) == text::caseFolded(rhs);
 }
 
-// The e-mail's local part: the first non-empty piece between "@" signs, or the whole
+// The e-mail's local part: the first non-empty run of text between "@" signs, or the whole
 // text when it holds nothing but "@".
 std::string localPart(const std::string& email) {
     std::size_t start = 0;

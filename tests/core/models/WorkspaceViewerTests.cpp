@@ -45,7 +45,7 @@ TEST(WorkspaceViewer, ResolutionLadder) {
          Resolution::firstWorkspacePerson, true},
         {"local part matches a name", {aaron, person("person.lin", "lin")}, {std::nullopt, "LIN@example.com"},
          "person.lin", Resolution::accountNamePerson, true},
-        {"leading @ takes the next piece", {aaron, person("person.lin", "Lin")}, {std::nullopt, "@lin@x"},
+        {"leading @ takes the text after it", {aaron, person("person.lin", "Lin")}, {std::nullopt, "@lin@x"},
          "person.lin", Resolution::accountNamePerson, true},
         {"a dot is not a space", {aaron, person("person.ann", "Ann Lee")}, {std::nullopt, "ann.lee@example.com"},
          "person.aaron", Resolution::firstWorkspacePerson, true},
