@@ -5,6 +5,5 @@
 
 // Nothing in the system stores a snapshot: a project is always rebuilt by replay. The
 // form lets a snapshot be written out and read back whole. The three maps added after the
-// first form may be missing
-// and then read as empty.
+// first form may be missing and then read as empty.
 DOVEDE_JSON_CODEC(dovede::WorkspaceSnapshot);
