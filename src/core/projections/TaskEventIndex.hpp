@@ -17,6 +17,8 @@ namespace dovede {
 class TaskEventIndex {
 public:
     explicit TaskEventIndex(const WorkspaceSnapshot& snapshot);
+    // It would point into a snapshot about to vanish.
+    explicit TaskEventIndex(WorkspaceSnapshot&&) = delete;
 
     // The identifiers of the events of the history that concern the task, in history
     // order, each once.
