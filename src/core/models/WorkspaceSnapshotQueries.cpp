@@ -4,7 +4,7 @@
 #include <utility>
 #include <variant>
 
-#include "core/support/ScalarTextOrder.hpp"
+#include "core/reducers/IdentifierTextOrder.hpp"
 
 namespace dovede {
 
@@ -84,7 +84,7 @@ bool boardOrderPrecedes(const WorkItem& lhs, bool lhsBlockedOnBoard, const WorkI
     if (lhsLane != rhsLane) return static_cast<int>(lhsLane) < static_cast<int>(rhsLane);
     if (lhsBlockedOnBoard != rhsBlockedOnBoard) return !lhsBlockedOnBoard;
     if (lhs.updatedAt != rhs.updatedAt) return lhs.updatedAt > rhs.updatedAt;
-    return text::lessByScalars(lhs.id.rawValue, rhs.id.rawValue);
+    return identifier_text_order::less(lhs.id.rawValue, rhs.id.rawValue);
 }
 
 std::vector<Assumption> orderedAssumptions(const WorkspaceSnapshot& snapshot) {
@@ -93,7 +93,7 @@ std::vector<Assumption> orderedAssumptions(const WorkspaceSnapshot& snapshot) {
     for (const auto& [id, assumption] : snapshot.assumptions) result.push_back(assumption);
     std::stable_sort(result.begin(), result.end(), [](const Assumption& lhs, const Assumption& rhs) {
         if (lhs.createdAt != rhs.createdAt) return lhs.createdAt > rhs.createdAt;
-        return text::lessByScalars(lhs.id.rawValue, rhs.id.rawValue);
+        return identifier_text_order::less(lhs.id.rawValue, rhs.id.rawValue);
     });
     return result;
 }

@@ -2,7 +2,7 @@
 
 #include "core/models/WorkspaceSnapshotQueries.hpp"
 #include "core/projections/ProjectionFactory.hpp"
-#include "core/support/ScalarTextOrder.hpp"
+#include "core/reducers/IdentifierTextOrder.hpp"
 
 namespace dovede::ProjectionFactory {
 
@@ -84,8 +84,8 @@ WorkspaceVocabularyProjection workspaceVocabulary(const WorkspaceSnapshot& snaps
     sorted.reserve(snapshot.people.size());
     for (const auto& [id, person] : snapshot.people) sorted.push_back(&person);
     std::stable_sort(sorted.begin(), sorted.end(), [](const Person* lhs, const Person* rhs) {
-        if (const int byName = text::compareByScalars(lhs->name, rhs->name); byName != 0) return byName < 0;
-        return text::lessByScalars(lhs->id.rawValue, rhs->id.rawValue);
+        if (const int byName = identifier_text_order::compare(lhs->name, rhs->name); byName != 0) return byName < 0;
+        return identifier_text_order::less(lhs->id.rawValue, rhs->id.rawValue);
     });
     vocabulary.personCandidates.reserve(sorted.size());
     for (const Person* person : sorted) vocabulary.personCandidates.push_back(PersonReferenceProjection::of(*person));
