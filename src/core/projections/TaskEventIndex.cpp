@@ -23,12 +23,14 @@ concept NamesAnAssumption = requires(const Event& event) {
 
 TaskEventIndex::TaskEventIndex(const WorkspaceSnapshot& snapshot) : snapshot_(&snapshot) {
     const auto& history = snapshot.eventHistory;
+    eventIDs_.reserve(history.size());
     for (std::size_t index = 0; index < history.size(); ++index) {
         const auto position = static_cast<Position>(index);
         const auto add = [&](const WorkItemID& itemID) { byItem_[itemID].push_back(position); };
         std::visit(
             [&](const auto& event) {
                 using Event = std::decay_t<decltype(event)>;
+                eventIDs_.push_back(&event.id);
                 if constexpr (std::is_same_v<Event, WorkspaceEvent::WorkspaceLoaded>) {
                     everyTask_.push_back(position);
                 } else if constexpr (std::is_same_v<Event, WorkspaceEvent::WorkItemCreated>) {
@@ -85,7 +87,7 @@ std::vector<WorkspaceEventID> TaskEventIndex::relatedEventIDs(const WorkItemID& 
 
     std::vector<WorkspaceEventID> ids;
     ids.reserve(positions.size());
-    for (const Position position : positions) ids.push_back(snapshot_->eventHistory[position].id());
+    for (const Position position : positions) ids.push_back(*eventIDs_[position]);
     return ids;
 }
 

@@ -34,6 +34,8 @@ private:
     using Position = std::uint32_t;
 
     const WorkspaceSnapshot* snapshot_;
+    // The identifier of each event of the history, by position.
+    std::vector<const WorkspaceEventID*> eventIDs_;
     // Events that concern every task.
     std::vector<Position> everyTask_;
     // Events naming the task itself, in their payload.
