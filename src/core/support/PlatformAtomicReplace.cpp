@@ -48,8 +48,11 @@ std::filesystem::path temporaryPath(const std::filesystem::path& target) {
 }
 
 std::expected<void, PlatformFileError> write(std::string_view bytes, const std::filesystem::path& to) {
-    const auto temporary = temporaryPath(to);
+    return writeThrough(bytes, temporaryPath(to), to);
+}
 
+std::expected<void, PlatformFileError> writeThrough(std::string_view bytes, const std::filesystem::path& temporary,
+                                                    const std::filesystem::path& to) {
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return failure("write", temporary);
     if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {

@@ -21,4 +21,9 @@ std::filesystem::path temporaryPath(const std::filesystem::path& target);
 // of the same target at once.
 std::expected<void, PlatformFileError> write(std::string_view bytes, const std::filesystem::path& to);
 
+// The same procedure through a temporary file of the caller's choosing, which must lie in
+// the target's folder.
+std::expected<void, PlatformFileError> writeThrough(std::string_view bytes, const std::filesystem::path& temporary,
+                                                    const std::filesystem::path& to);
+
 }  // namespace dovede::PlatformAtomicReplace

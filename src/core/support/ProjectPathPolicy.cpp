@@ -1,0 +1,26 @@
+#include "core/support/ProjectPathPolicy.hpp"
+
+#include "core/support/Text.hpp"
+
+namespace dovede::ProjectPathPolicy {
+
+bool isSafeFolderName(std::string_view rawValue) {
+    if (text::isBlank(rawValue) || rawValue == "." || rawValue == "..") return false;
+    return rawValue.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+std::string refusal(std::string_view rawValue) {
+    std::string shown;
+    for (char c : rawValue) {
+        if (c == '\0') shown += "\\0";
+        else shown += c;
+    }
+    return "Not a valid project id: " + shown + ".";
+}
+
+std::expected<void, std::string> check(const ProjectID& id) {
+    if (isSafeFolderName(id.rawValue)) return {};
+    return std::unexpected(refusal(id.rawValue));
+}
+
+}  // namespace dovede::ProjectPathPolicy
