@@ -1,0 +1,103 @@
+// The shared event cache at 10,000 envelopes: one append (load, check, rewrite the whole
+// file) and the compaction of a full reload (compact, then check the compacted list).
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <unistd.h>
+#include <string>
+#include <vector>
+
+#include "core/stores/SharedProjectCacheCompaction.hpp"
+#include "core/stores/SharedProjectEventCacheWriter.hpp"
+#include "core/support/InlineBackgroundExecutor.hpp"
+
+namespace {
+
+using namespace dovede;
+using E = WorkspaceEvent;
+
+const Instant newest = Instant::fromReferenceSeconds(801144000);
+const UUID workspaceID = *UUID::parse("00000000-0000-4000-8000-00000000000a");
+const UUID projectID = *UUID::parse("00000000-0000-4000-8000-00000000000b");
+const UUID userID = *UUID::parse("00000000-0000-4000-8000-0000000000aa");
+
+SharedWorkspaceEventEnvelope envelope(std::int64_t sequence, E payload) {
+    const auto at = payload.occurredAt();
+    const auto id = payload.id();
+    const auto command = payload.commandID();
+    return SharedWorkspaceEventEnvelope(1, sequence, id, command, workspaceID, projectID, userID, "event", at,
+                                        std::move(payload));
+}
+
+// A year of history, one envelope every ~50 minutes: tasks are created, moved a few times,
+// and every other task is deleted a week after its creation.
+std::vector<SharedWorkspaceEventEnvelope> history(int count) {
+    std::vector<SharedWorkspaceEventEnvelope> out;
+    out.reserve(count);
+    const double step = 365.0 * 86400 / count;
+    for (int n = 1; n <= count; ++n) {
+        const Instant at = newest.addingSeconds(-(count - n) * step);
+        const WorkspaceEventID eventID("event." + std::to_string(n));
+        const WorkspaceCommandID commandID("command." + std::to_string(n));
+        const int task = n / 5;
+        const WorkItemID itemID("work." + std::to_string(task));
+        switch (n % 5) {
+            case 0: {
+                WorkItem item;
+                item.id = itemID;
+                item.title = "Task " + std::to_string(task);
+                item.updatedAt = at;
+                out.push_back(envelope(n, E::WorkItemCreated{eventID, commandID, at, item}));
+                break;
+            }
+            case 4:
+                if (task % 2 == 0 && n > 200) {
+                    WorkItem gone;
+                    gone.id = WorkItemID("work." + std::to_string(task - 40));
+                    out.push_back(envelope(n, E::WorkItemsDeleted{eventID, commandID, at, {gone}}));
+                    break;
+                }
+                [[fallthrough]];
+            default: out.push_back(envelope(n, E::ItemMoved{eventID, commandID, at, itemID, WorkStatus::inMotion}));
+        }
+    }
+    return out;
+}
+
+void BM_SharedCacheAppend(benchmark::State& state) {
+    const auto count = static_cast<int>(state.range(0));
+    const auto folder = std::filesystem::temp_directory_path() / ("dovede-bench-" + std::to_string(::getpid()));
+    const SharedProjectEventCacheStore store(folder / "shared-events-cache.json");
+    InlineBackgroundExecutor workers;
+    const LogSink quiet = [](const LogRecord&) {};
+    auto events = history(count);
+    (void)SharedProjectEventCacheWriter::appendNow(store, events, 0, "bench", quiet);
+    std::int64_t next = count + 1;
+    for (auto _ : state) {
+        const WorkspaceEventID eventID("event." + std::to_string(next));
+        const WorkspaceCommandID commandID("command." + std::to_string(next));
+        auto appended = SharedProjectEventCacheWriter::appendNow(
+            store, {envelope(next, E::ItemMoved{eventID, commandID, newest, WorkItemID("work.1"), WorkStatus::complete})},
+            next - 1, "bench", quiet);
+        benchmark::DoNotOptimize(appended);
+        ++next;
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_SharedCacheAppend)->Arg(10'000)->Unit(benchmark::kMillisecond);
+
+void BM_SharedCacheCompaction(benchmark::State& state) {
+    const auto events = history(static_cast<int>(state.range(0)));
+    std::size_t kept = 0;
+    for (auto _ : state) {
+        const auto compacted = SharedProjectCacheCompaction::compact(events);
+        const auto& persisted = SharedProjectCacheCompaction::validatedOrRaw(compacted, events, ProjectBoardMode::personal);
+        kept = persisted.size();
+        benchmark::DoNotOptimize(kept);
+    }
+    state.counters["kept"] = static_cast<double>(kept);
+}
+BENCHMARK(BM_SharedCacheCompaction)->Arg(10'000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

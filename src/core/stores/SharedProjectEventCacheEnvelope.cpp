@@ -1,0 +1,24 @@
+#include "core/stores/SharedProjectEventCacheEnvelope.hpp"
+
+#include <algorithm>
+
+#include "core/stores/WorkspaceEventLogEnvelope.hpp"
+
+namespace dovede {
+
+std::int64_t SharedProjectEventCacheEnvelope::schemaVersionFor(const std::vector<SharedWorkspaceEventEnvelope>& events) {
+    std::vector<WorkspaceEvent> payloads;
+    payloads.reserve(events.size());
+    for (const auto& envelope : events) payloads.push_back(envelope.payload);
+    if (WorkspaceEventLogEnvelope::schemaVersionFor(payloads) == 7) return 3;
+    const bool batched = std::any_of(events.begin(), events.end(), [](const auto& e) { return e.batchID.has_value(); });
+    return batched ? 2 : 1;
+}
+
+SharedProjectEventCacheEnvelope SharedProjectEventCacheEnvelope::made(std::int64_t latestSequence,
+                                                                      std::vector<SharedWorkspaceEventEnvelope> events) {
+    const auto version = schemaVersionFor(events);
+    return SharedProjectEventCacheEnvelope{version, latestSequence, std::move(events)};
+}
+
+}  // namespace dovede

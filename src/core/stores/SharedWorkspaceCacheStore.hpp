@@ -1,0 +1,32 @@
+#pragma once
+
+#include <expected>
+#include <filesystem>
+
+#include "core/models/SharedWorkspaceCacheEnvelope.hpp"
+#include "core/stores/SharedWorkspaceCacheError.hpp"
+
+namespace dovede {
+
+// The account's "shared-workspaces.json": pretty-printed with sorted keys and escaped
+// slashes, replaced whole through a temporary file beside it. Version 2 is read as it is,
+// version 1 without its pending creation; a missing file is the empty cache. Used on the
+// main thread only.
+class SharedWorkspaceCacheStore {
+public:
+    // Touches nothing on disk.
+    explicit SharedWorkspaceCacheStore(std::filesystem::path url) : url_(std::move(url)) {}
+
+    const std::filesystem::path& url() const { return url_; }
+
+    std::expected<SharedWorkspaceCacheEnvelope, SharedWorkspaceCacheError> load() const;
+    // Writes the envelope unchanged, creating the folder when needed.
+    std::expected<void, SharedWorkspaceCacheError> save(const SharedWorkspaceCacheEnvelope& envelope) const;
+
+    friend bool operator==(const SharedWorkspaceCacheStore&, const SharedWorkspaceCacheStore&) = default;
+
+private:
+    std::filesystem::path url_;
+};
+
+}  // namespace dovede
