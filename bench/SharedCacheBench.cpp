@@ -83,6 +83,7 @@ void BM_SharedCacheAppend(benchmark::State& state) {
         benchmark::DoNotOptimize(appended);
         ++next;
     }
+    state.counters["fileBytes"] = static_cast<double>(std::filesystem::file_size(store.url()));
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_SharedCacheAppend)->Arg(10'000)->Unit(benchmark::kMillisecond);
