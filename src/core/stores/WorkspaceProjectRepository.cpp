@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/projections/IntroductionGraduationProjection.hpp"
+#include "core/stores/IntroductionWorkspaceFactory.hpp"
+#include "core/stores/JSONWorkspaceEventLog.hpp"
 #include "core/stores/JSONWorkspaceProjectCatalogStore.hpp"
 #include "core/support/PlatformFiles.hpp"
 #include "core/support/ProjectPathPolicy.hpp"
@@ -12,9 +14,8 @@ namespace dovede {
 
 namespace {
 
-// The demo project's fixed name and the version of its content.
-constexpr std::string_view demoProjectName = "Start Here";
-constexpr std::int64_t demoVersion = 1;
+constexpr std::string_view demoProjectName = IntroductionWorkspaceFactory::repeatableDemoProjectName;
+constexpr std::int64_t demoVersion = IntroductionWorkspaceFactory::currentVersion;
 
 bool isDefaultProject(const ProjectID& id) { return id.rawValue == WorkspaceProjectCatalog::defaultProjectID; }
 
@@ -41,7 +42,13 @@ WorkspaceProjectRepository::WorkspaceProjectRepository(WorkspaceRuntimePaths pat
                                  : std::make_shared<JSONWorkspaceProjectCatalogStore>(paths_.projectCatalogURL)),
       clock_(std::move(clock)),
       idGenerator_(std::move(idGenerator)),
-      legacyEventLogHasEvents_(std::move(legacyEventLogHasEvents)) {}
+      legacyEventLogHasEvents_(legacyEventLogHasEvents ? std::move(legacyEventLogHasEvents) : jsonEventLogHasEvents) {}
+
+std::expected<bool, std::string> WorkspaceProjectRepository::jsonEventLogHasEvents(const std::filesystem::path& url) {
+    auto events = JSONWorkspaceEventLog(url).loadEvents();
+    if (!events) return std::unexpected(events.error().errorDescription());
+    return !events->empty();
+}
 
 std::expected<WorkspaceProjectCatalog, WorkspaceProjectRepositoryError> WorkspaceProjectRepository::loadCatalog() const {
     auto stored = catalogStore_->loadCatalog();

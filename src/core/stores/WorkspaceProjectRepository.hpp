@@ -34,11 +34,15 @@ public:
     // Removes a folder with everything in it (the purge's file manager).
     using FolderRemover = std::function<std::expected<void, PlatformFileError>(const std::filesystem::path&)>;
 
-    // Without a catalog store, the catalog file at the paths' `projectCatalogURL` is used.
+    // Without a catalog store, the catalog file at the paths' `projectCatalogURL` is used;
+    // without a probe, the legacy log is read as a JSON event log.
     WorkspaceProjectRepository(WorkspaceRuntimePaths paths, std::shared_ptr<const WorkspaceProjectCatalogStoring> catalogStore,
                                std::shared_ptr<const WorkspaceClock> clock,
                                std::shared_ptr<WorkspaceIDGenerating> idGenerator,
-                               LegacyEventLogProbe legacyEventLogHasEvents);
+                               LegacyEventLogProbe legacyEventLogHasEvents = {});
+
+    // Reads the event log file at the path; an absent file has no events.
+    static std::expected<bool, std::string> jsonEventLogHasEvents(const std::filesystem::path& url);
 
     const WorkspaceRuntimePaths& paths() const { return paths_; }
 

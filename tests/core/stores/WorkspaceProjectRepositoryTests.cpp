@@ -70,6 +70,20 @@ TEST_F(WorkspaceProjectRepositoryTests, AFolderWithALegacyLogGetsTheDefaultProje
     EXPECT_EQ(ids->projectCalls, 0);
 }
 
+TEST_F(WorkspaceProjectRepositoryTests, TheLegacyLogIsReadAsAJSONEventLog) {
+    WorkspaceProjectRepository reading{paths, nullptr, clock, ids};
+    writeFile(paths.eventLogURL, R"({"schemaVersion":4,"events":[]})");
+    auto empty = reading.loadCatalog();
+    ASSERT_TRUE(empty) << empty.error().errorDescription();
+    EXPECT_EQ(empty->projects[0].name, "Start Here");
+
+    std::filesystem::remove(paths.projectCatalogURL);
+    writeFile(paths.eventLogURL, "not an event log");
+    auto damaged = reading.loadCatalog();
+    ASSERT_FALSE(damaged);
+    EXPECT_FALSE(std::filesystem::exists(paths.projectCatalogURL));
+}
+
 TEST_F(WorkspaceProjectRepositoryTests, AnUnreadableLegacyLogFailsAndWritesNothing) {
     legacyLog = std::unexpected(std::string("Workspace data could not be read."));
     auto catalog = repository.loadCatalog();
