@@ -1,13 +1,5 @@
 #include "core/stores/JSONWorkspaceEventLog.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "core/json/JsonCoding.hpp"
@@ -20,6 +12,9 @@
 #include "core/stores/WorkspaceEventLogEnvelopeJson.hpp"
 #include "core/stores/WorkspaceEventLogV1EnvelopeJson.hpp"
 #include "core/stores/WorkspaceEventLogV1Migration.hpp"
+#include "core/support/PlatformAtomicReplace.hpp"
+#include "core/support/PlatformFileError.hpp"
+#include "core/support/PlatformFileRead.hpp"
 
 namespace dovede {
 namespace {
@@ -32,68 +27,11 @@ struct WorkspaceEventLogMetadata {
     std::int64_t schemaVersion = 0;
 };
 
-std::string failureText(std::string_view action, const fs::path& path, const std::error_code& error) {
-    return std::string(action) + " \"" + path.string() + "\": " + error.message() + ".";
-}
-
-std::expected<std::string, std::string> readWholeFile(const fs::path& path) {
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) return std::unexpected(failureText("Could not open", path, std::error_code(errno, std::generic_category())));
-    std::ostringstream buffer;
-    buffer << stream.rdbuf();
-    if (stream.bad()) return std::unexpected(failureText("Could not read", path, std::error_code(EIO, std::generic_category())));
-    return std::move(buffer).str();
+std::string failureText(const std::string& action, const fs::path& path, int code) {
+    return PlatformFileError::fromErrno(code, action, path.string()).description;
 }
 
 std::string decodingText(const json::DecodingError& error) { return error.message(); }
-
-// Writes the bytes to "." + name + ".tmp" beside the target (itself written whole and
-// flushed to disk before it gets that name), then renames it over the target. A failure
-// leaves the target as it was; a temporary file left behind is overwritten next time.
-std::expected<void, std::string> replaceFile(const std::string& bytes, const fs::path& target) {
-    const fs::path folder = target.parent_path();
-    std::string temporaryName(1, '.');
-    temporaryName += target.filename().string();
-    temporaryName += ".tmp";
-    const fs::path temporary = folder / temporaryName;
-    std::string pattern = temporary.string() + ".XXXXXX";
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) return std::unexpected(failureText("Could not write", temporary, std::error_code(errno, std::generic_category())));
-    const fs::path auxiliary = pattern;
-    auto fail = [&](std::string_view action, const fs::path& path) {
-        const std::error_code error(errno, std::generic_category());
-        ::close(fd);
-        std::error_code ignored;
-        fs::remove(auxiliary, ignored);
-        return std::unexpected(failureText(action, path, error));
-    };
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return fail("Could not write", temporary);
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    if (::fchmod(fd, 0644) != 0 || ::fsync(fd) != 0) return fail("Could not write", temporary);
-    if (::close(fd) != 0) {
-        const std::error_code error(errno, std::generic_category());
-        std::error_code ignored;
-        fs::remove(auxiliary, ignored);
-        return std::unexpected(failureText("Could not write", temporary, error));
-    }
-    std::error_code error;
-    fs::rename(auxiliary, temporary, error);
-    if (error) {
-        std::error_code ignored;
-        fs::remove(auxiliary, ignored);
-        return std::unexpected(failureText("Could not write", temporary, error));
-    }
-    fs::rename(temporary, target, error);
-    if (error) return std::unexpected(failureText("Could not replace", target, error));
-    return {};
-}
 
 }  // namespace
 
@@ -107,8 +45,8 @@ std::expected<std::vector<WorkspaceEvent>, WorkspaceEventLogError> JSONWorkspace
     const auto status = fs::status(url_, statusError);
     if (status.type() == fs::file_type::not_found) return std::vector<WorkspaceEvent>{};
 
-    auto bytes = readWholeFile(url_);
-    if (!bytes) return std::unexpected(WorkspaceEventLogError::corruptFile(bytes.error()));
+    auto bytes = PlatformFileRead::readAll(url_);
+    if (!bytes) return std::unexpected(WorkspaceEventLogError::corruptFile(bytes.error().description));
     auto document = json::parse(*bytes);
     if (!document) return std::unexpected(WorkspaceEventLogError::corruptFile(decodingText(document.error())));
 
@@ -149,7 +87,7 @@ std::expected<void, WorkspaceEventLogError> JSONWorkspaceEventLog::append(const 
     if (!folder.empty()) fs::create_directories(folder, folderError);
     if (folderError) {
         return std::unexpected(
-            WorkspaceEventLogError::writeFailed(failureText("Could not create the folder", folder, folderError)));
+            WorkspaceEventLogError::writeFailed(failureText("create the folder", folder, folderError.value())));
     }
 
     std::vector<WorkspaceEvent> history;
@@ -160,8 +98,8 @@ std::expected<void, WorkspaceEventLogError> JSONWorkspaceEventLog::append(const 
         return std::unexpected(WorkspaceEventLogError::writeFailed(agentReplayFailureText(replay.error())));
     }
 
-    if (auto written = replaceFile(fileText(history), url_); !written) {
-        return std::unexpected(WorkspaceEventLogError::writeFailed(written.error()));
+    if (auto written = PlatformAtomicReplace::write(fileText(history), url_); !written) {
+        return std::unexpected(WorkspaceEventLogError::writeFailed(written.error().description));
     }
     return {};
 }

@@ -7,14 +7,14 @@
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 #include <unordered_set>
 
 #include "core/json/JsonCoding.hpp"
 #include "core/json/JsonWriter.hpp"
 #include "core/stores/JSONWorkspaceEventLog.hpp"
+#include "core/support/PlatformFileError.hpp"
+#include "core/support/PlatformFileRead.hpp"
 
 namespace dovede::WorkspaceEventLogScaler {
 namespace {
@@ -25,17 +25,7 @@ using Json = nlohmann::json;
 Error failure(Failure::Value value) { return Error{Failure{std::move(value)}}; }
 
 Error fileSystemError(std::string_view action, const fs::path& path, int code) {
-    return Error{PassedOnError{std::string(action) + " " + path.string() + ": " +
-                               std::error_code(code, std::generic_category()).message() + "."}};
-}
-
-Result<std::string> readBytes(const fs::path& path) {
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) return std::unexpected(fileSystemError("could not open", path, errno));
-    std::ostringstream buffer;
-    buffer << stream.rdbuf();
-    if (stream.bad()) return std::unexpected(fileSystemError("could not read", path, EIO));
-    return std::move(buffer).str();
+    return Error{PassedOnError{PlatformFileError::fromErrno(code, std::string(action), path.string()).description}};
 }
 
 // Writes the bytes to a private file in the output's folder and then gives it the
@@ -47,12 +37,12 @@ Result<void> writeWithoutOverwriting(const std::string& bytes, const fs::path& o
     name += ".XXXXXX";
     std::string pattern = (output.parent_path() / name).string();
     const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) return std::unexpected(fileSystemError("could not write", output, errno));
+    if (fd < 0) return std::unexpected(fileSystemError("write", output, errno));
     const fs::path temporary = pattern;
     auto discard = [&](int code) {
         std::error_code ignored;
         fs::remove(temporary, ignored);
-        return std::unexpected(fileSystemError("could not write", output, code));
+        return std::unexpected(fileSystemError("write", output, code));
     };
     std::size_t written = 0;
     while (written < bytes.size()) {
@@ -155,8 +145,8 @@ Result<Report> scale(const Options& options) {
     }
     if (isInsideRepository(output)) return std::unexpected(failure(Failure::OutputInsideRepository{output.string()}));
 
-    auto bytes = readBytes(source);
-    if (!bytes) return std::unexpected(bytes.error());
+    auto bytes = PlatformFileRead::readAll(source);
+    if (!bytes) return std::unexpected(Error{PassedOnError{bytes.error().description}});
     auto envelope = parseEnvelope(*bytes);
     if (!envelope) return std::unexpected(envelope.error());
     const auto held = static_cast<std::int64_t>(envelope->events.size());
@@ -182,7 +172,7 @@ Result<Report> scale(const Options& options) {
     document = Json();
 
     fs::create_directories(output.parent_path(), error);
-    if (error) return std::unexpected(fileSystemError("could not create", output.parent_path(), error.value()));
+    if (error) return std::unexpected(fileSystemError("create", output.parent_path(), error.value()));
     if (auto written = writeWithoutOverwriting(text, output); !written) return std::unexpected(written.error());
 
     auto reloaded = JSONWorkspaceEventLog(output).loadEvents();
