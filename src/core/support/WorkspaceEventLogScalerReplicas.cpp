@@ -39,7 +39,8 @@ Json mapped(const Json& value, bool underIdentifierKey, Visit& visit) {
             } else {
                 // An object under an identifier key is a dictionary keyed by identifiers.
                 for (auto it = value.begin(); it != value.end(); ++it) {
-                    out[visit(it.key())] = mapped(it.value(), true, visit);
+                    std::string key = visit(it.key());
+                    out[std::move(key)] = mapped(it.value(), true, visit);
                 }
             }
             return out;
