@@ -13,7 +13,11 @@ using Json = nlohmann::json;
 
 Error failure(Failure::Value value) { return Error{Failure{std::move(value)}}; }
 
-std::string replicaMarker(std::int64_t replica) { return "r" + std::to_string(replica); }
+std::string replicaMarker(std::int64_t replica) {
+    std::string marker(1, 'r');
+    marker += std::to_string(replica);
+    return marker;
+}
 
 // Walks the value as `mapIdentifiers` does, calling `visit` on every identifier text and
 // using its answer in place of the text.
