@@ -10,6 +10,7 @@
 #include "core/stores/AgentReplayFailureText.hpp"
 #include "core/stores/WorkspaceEventLogEnvelope.hpp"
 #include "core/stores/WorkspaceEventLogEnvelopeJson.hpp"
+#include "core/stores/WorkspaceEventLogReading.hpp"
 #include "core/stores/WorkspaceEventLogV1EnvelopeJson.hpp"
 #include "core/stores/WorkspaceEventLogV1Migration.hpp"
 #include "core/support/PlatformAtomicReplace.hpp"
@@ -21,11 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using json::Json;
-
-// The only key read before the version is known; every other key is ignored.
-struct WorkspaceEventLogMetadata {
-    std::int64_t schemaVersion = 0;
-};
 
 std::string failureText(const std::string& action, const fs::path& path, int code) {
     return PlatformFileError::fromErrno(code, action, path.string()).description;
@@ -47,23 +43,13 @@ std::expected<std::vector<WorkspaceEvent>, WorkspaceEventLogError> JSONWorkspace
 
     auto bytes = PlatformFileRead::readAll(url_);
     if (!bytes) return std::unexpected(WorkspaceEventLogError::corruptFile(bytes.error().description));
-    auto document = json::parse(*bytes);
-    if (!document) return std::unexpected(WorkspaceEventLogError::corruptFile(decodingText(document.error())));
-
     // The version is read first but tested only after the whole document has been read
     // as the current form, so a file of unknown version whose events cannot be read is
     // corrupt rather than unsupported.
-    WorkspaceEventLogMetadata metadata;
-    try {
-        json::ScopedDateDecoding dates(json::DateDecoding::internetDateTime);
-        metadata.schemaVersion = json::readRequired<std::int64_t>(json::expectObject(*document), "schemaVersion");
-    } catch (json::DecodingError& error) {
-        return std::unexpected(WorkspaceEventLogError::corruptFile(decodingText(error)));
-    }
-    auto envelope = json::decode<WorkspaceEventLogEnvelope>(*document);
+    auto envelope = WorkspaceEventLogReading::decodeCurrent(*bytes);
     if (!envelope) return std::unexpected(WorkspaceEventLogError::corruptFile(decodingText(envelope.error())));
 
-    const std::int64_t version = metadata.schemaVersion;
+    const std::int64_t version = envelope->schemaVersion;
     if (version >= 2 && version <= WorkspaceEventLogEnvelope::currentSchemaVersion) {
         if (auto replay = AgentTaskReplay::validate(envelope->events, WorkspaceSnapshot::empty()); !replay) {
             return std::unexpected(WorkspaceEventLogError::corruptFile(agentReplayFailureText(replay.error())));
@@ -71,7 +57,7 @@ std::expected<std::vector<WorkspaceEvent>, WorkspaceEventLogError> JSONWorkspace
         return std::move(envelope->events);
     }
     if (version == 1) {
-        auto legacy = json::decode<WorkspaceEventLogV1Envelope>(*document);
+        auto legacy = json::decodeText<WorkspaceEventLogV1Envelope>(*bytes);
         if (!legacy) return std::unexpected(WorkspaceEventLogError::corruptFile(decodingText(legacy.error())));
         return WorkspaceEventLogV1Migration::migrate(envelope->events, legacy->events);
     }
