@@ -99,17 +99,20 @@ std::expected<void, AgentReplayFailure> validateTask(const WorkspaceSnapshot& sn
 std::expected<void, AgentReplayFailure> validate(const std::vector<WorkspaceEvent>& events,
                                                  const WorkspaceSnapshot& from) {
     if (events.empty()) return {};
-    // Reduction never reads the history, so the working copy leaves it behind: copying
-    // the whole log for every command would make each edit cost as much as the log.
-    WorkspaceSnapshot working;
-    working.people = from.people;
-    working.workItems = from.workItems;
-    working.blockers = from.blockers;
-    working.meetings = from.meetings;
-    working.assumptions = from.assumptions;
-    working.unblockingLinks = from.unblockingLinks;
-    working.attachmentsByWorkItem = from.attachmentsByWorkItem;
-    working.agentWorkByItemID = from.agentWorkByItemID;
+    // Reduction never reads the history, so the working copy leaves it behind and does not
+    // collect one: copying the whole log for every command would make each edit cost as
+    // much as the log.
+    WorkspaceSnapshot start;
+    start.people = from.people;
+    start.workItems = from.workItems;
+    start.blockers = from.blockers;
+    start.meetings = from.meetings;
+    start.assumptions = from.assumptions;
+    start.unblockingLinks = from.unblockingLinks;
+    start.attachmentsByWorkItem = from.attachmentsByWorkItem;
+    start.agentWorkByItemID = from.agentWorkByItemID;
+    WorkspaceReducer::Replayer replayer(std::move(start), false);
+    const WorkspaceSnapshot& working = replayer.snapshot();
     // The agent state is checked at the end of every command's run of events, but only for
     // the tasks the run names: an agent state changes only through its own task's agent
     // events (or a loaded workspace, which replaces everything), and a task appears,
@@ -126,7 +129,7 @@ std::expected<void, AgentReplayFailure> validate(const std::vector<WorkspaceEven
             auto next = AgentWorkState::applying(update->change, current, update->at, update->id.rawValue);
             if (!next) return std::unexpected(AgentReplayFailure{next.error()});
         }
-        WorkspaceReducer::reduce(working, event);
+        replayer.apply(event);
         noteTasks(event, touched, everything);
         const bool endsGroup = i + 1 == events.size() || events[i + 1].commandID() != event.commandID();
         if (!endsGroup) continue;
