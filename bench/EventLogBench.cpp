@@ -4,6 +4,8 @@
 //
 // Goals: load + replay of 100k events under 1 s; one dispatch on a 10k-event project
 // under 20 ms. Numbers are recorded in bench/README.md.
+//
+// Run with --benchmark_filter to pick sizes; the 100k logs take a few seconds to make.
 
 #include <benchmark/benchmark.h>
 
@@ -13,7 +15,6 @@
 #include <random>
 #include <string>
 
-#include "core/reducers/AgentTaskReplay.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
 #include "core/stores/JSONWorkspaceEventLog.hpp"
 #include "core/stores/WorkspaceDispatcher.hpp"
@@ -118,16 +119,44 @@ Project openProject(std::int64_t events) {
     return project;
 }
 
-// One text edit of a task without agent work, against the same snapshot every time: the
-// whole file is rewritten with the project's history and the one new event.
+// One text edit of a task without agent work, each against the snapshot the previous one
+// returned, as the store dispatches: the whole file is rewritten with the project's
+// history and the new event. The log remembers what it wrote last, so only the new event
+// is checked and encoded.
 void BM_Dispatch(benchmark::State& state) {
     Project project = openProject(state.range(0));
     auto ids = std::make_shared<CountingIDs>();
     const WorkspaceDispatcher dispatcher{project.log, std::make_shared<FixedClock>(), ids};
+    auto rename = [&] {
+        return WorkspaceCommand::UpdateWorkItemText{ids->commandID(), project.task, "Renamed " + std::to_string(ids->next), ""};
+    };
+    auto first = dispatcher.dispatch(rename(), project.snapshot);  // the first append writes everything
+    if (!first || !first->isChanged()) {
+        state.SkipWithError("the first dispatch failed");
+        return;
+    }
+    WorkspaceSnapshot snapshot = first->snapshot();
     for (auto _ : state) {
-        const WorkspaceCommand command =
-            WorkspaceCommand::UpdateWorkItemText{ids->commandID(), project.task, "Renamed " + std::to_string(ids->next), ""};
-        auto result = dispatcher.dispatch(command, project.snapshot);
+        auto result = dispatcher.dispatch(rename(), snapshot);
+        if (!result || !result->isChanged()) {
+            state.SkipWithError(result ? "no change" : result.error().errorDescription().c_str());
+            return;
+        }
+        snapshot = std::move(std::get<DispatchResult::Changed>(result->value).snapshot);
+    }
+}
+BENCHMARK(BM_Dispatch)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// The first dispatch after the project is opened: the whole history is checked and
+// encoded.
+void BM_FirstDispatch(benchmark::State& state) {
+    Project project = openProject(state.range(0));
+    auto ids = std::make_shared<CountingIDs>();
+    for (auto _ : state) {
+        const WorkspaceDispatcher dispatcher{std::make_shared<JSONWorkspaceEventLog>(project.log->url()),
+                                             std::make_shared<FixedClock>(), ids};
+        auto result = dispatcher.dispatch(
+            WorkspaceCommand::UpdateWorkItemText{ids->commandID(), project.task, "Renamed", ""}, project.snapshot);
         if (!result || !result->isChanged()) {
             state.SkipWithError(result ? "no change" : result.error().errorDescription().c_str());
             return;
@@ -135,20 +164,10 @@ void BM_Dispatch(benchmark::State& state) {
         benchmark::DoNotOptimize(result);
     }
 }
-BENCHMARK(BM_Dispatch)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstDispatch)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
-// The parts of one append: the replay check and text of the whole history (no disk), and
-// the disk's share (the atomic replacement of a file of that size, flushed to disk).
-void BM_AppendWithoutDisk(benchmark::State& state) {
-    Project project = openProject(state.range(0));
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(AgentTaskReplay::validate(project.snapshot.eventHistory, WorkspaceSnapshot::empty()));
-        auto text = JSONWorkspaceEventLog::fileText(project.snapshot.eventHistory);
-        benchmark::DoNotOptimize(text);
-    }
-}
-BENCHMARK(BM_AppendWithoutDisk)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
-
+// The disk's share of one append: the atomic replacement of a file of that size, flushed
+// to disk.
 void BM_AtomicReplaceOnly(benchmark::State& state) {
     Project project = openProject(state.range(0));
     const std::string text = JSONWorkspaceEventLog::fileText(project.snapshot.eventHistory);

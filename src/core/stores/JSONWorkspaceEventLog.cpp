@@ -7,6 +7,7 @@
 #include "core/models/WorkspaceEventJson.hpp"
 #include "core/models/WorkspaceSnapshot.hpp"
 #include "core/reducers/AgentTaskReplay.hpp"
+#include "core/reducers/WorkspaceReducer.hpp"
 #include "core/stores/AgentReplayFailureText.hpp"
 #include "core/stores/WorkspaceEventLogEnvelope.hpp"
 #include "core/stores/WorkspaceEventLogEnvelopeJson.hpp"
@@ -29,11 +30,60 @@ std::string failureText(const std::string& action, const fs::path& path, int cod
 
 std::string decodingText(const json::DecodingError& error) { return error.message(); }
 
+// The file is written one event at a time: each event's text is the same wherever it
+// stands in the list, so the text of a stored history can be kept and extended.
+constexpr std::string_view elementSeparator = ",\n    ";
+
+void appendEventText(std::string& out, const WorkspaceEvent& event) {
+    json::serializeAppending(out, json::encode(event),
+                             json::WriteOptions{.pretty = true, .escapeSlashes = true, .depth = 2});
+}
+
+void appendEventsText(std::string& out, const std::vector<WorkspaceEvent>& events) {
+    for (const auto& event : events) {
+        if (!out.empty()) out += elementSeparator;
+        appendEventText(out, event);
+    }
+}
+
+// The whole file around the events' text (the stored events' text followed by the new
+// events' text), as the writer lays out {"events": [...], "schemaVersion": v}.
+std::string assembleFile(std::string_view storedText, std::string_view newText, std::int64_t schemaVersion) {
+    const std::string version = std::to_string(schemaVersion);
+    std::string out;
+    out.reserve(storedText.size() + elementSeparator.size() + newText.size() + 64);
+    if (storedText.empty() && newText.empty()) {
+        out += "{\n  \"events\" : [],\n  \"schemaVersion\" : ";
+    } else {
+        out += "{\n  \"events\" : [\n    ";
+        out += storedText;
+        if (!storedText.empty() && !newText.empty()) out += elementSeparator;
+        out += newText;
+        out += "\n  ],\n  \"schemaVersion\" : ";
+    }
+    out += version;
+    out += "\n}";
+    return out;
+}
+
 }  // namespace
 
+struct JSONWorkspaceEventLog::AppendCache {
+    bool valid = false;
+    // The history last written, its events' text, and the state of the agent replay check
+    // after it.
+    std::vector<WorkspaceEvent> history;
+    std::string eventsText;
+    WorkspaceSnapshot checkedState;
+};
+
+JSONWorkspaceEventLog::JSONWorkspaceEventLog(std::filesystem::path url)
+    : url_(std::move(url)), cache_(std::make_shared<AppendCache>()) {}
+
 std::string JSONWorkspaceEventLog::fileText(const std::vector<WorkspaceEvent>& events) {
-    const WorkspaceEventLogEnvelope envelope{WorkspaceEventLogEnvelope::schemaVersionFor(events), events};
-    return json::serialize(json::encode(envelope), json::WriteOptions{.pretty = true, .escapeSlashes = true});
+    std::string eventsText;
+    appendEventsText(eventsText, events);
+    return assembleFile(eventsText, {}, WorkspaceEventLogEnvelope::schemaVersionFor(events));
 }
 
 std::expected<std::vector<WorkspaceEvent>, WorkspaceEventLogError> JSONWorkspaceEventLog::loadEvents() const {
@@ -76,17 +126,51 @@ std::expected<void, WorkspaceEventLogError> JSONWorkspaceEventLog::append(const 
             WorkspaceEventLogError::writeFailed(failureText("create the folder", folder, folderError.value())));
     }
 
+    // The caller's history is the one written last: check and encode only the new events.
+    // Otherwise check and encode the whole history, as on the first append.
+    AppendCache& cache = *cache_;
+    const bool continues = cache.valid && cache.history == to;
     std::vector<WorkspaceEvent> history;
-    history.reserve(to.size() + events.size());
-    history.insert(history.end(), to.begin(), to.end());
-    history.insert(history.end(), events.begin(), events.end());
-    if (auto replay = AgentTaskReplay::validate(history, WorkspaceSnapshot::empty()); !replay) {
-        return std::unexpected(WorkspaceEventLogError::writeFailed(agentReplayFailureText(replay.error())));
+    std::string eventsText;  // of the new events when continuing, else of the whole history
+    if (continues) {
+        if (auto replay = AgentTaskReplay::validate(events, cache.checkedState); !replay) {
+            return std::unexpected(WorkspaceEventLogError::writeFailed(agentReplayFailureText(replay.error())));
+        }
+        appendEventsText(eventsText, events);
+    } else {
+        history.reserve(to.size() + events.size());
+        history.insert(history.end(), to.begin(), to.end());
+        history.insert(history.end(), events.begin(), events.end());
+        if (auto replay = AgentTaskReplay::validate(history, WorkspaceSnapshot::empty()); !replay) {
+            return std::unexpected(WorkspaceEventLogError::writeFailed(agentReplayFailureText(replay.error())));
+        }
+        appendEventsText(eventsText, history);
     }
 
-    if (auto written = PlatformAtomicReplace::write(fileText(history), url_); !written) {
+    const std::int64_t version = continues ? WorkspaceEventLogEnvelope::schemaVersionFor(cache.history, events)
+                                           : WorkspaceEventLogEnvelope::schemaVersionFor(history);
+    const std::string_view storedText = continues ? std::string_view(cache.eventsText) : std::string_view();
+    if (auto written = PlatformAtomicReplace::write(assembleFile(storedText, eventsText, version), url_); !written) {
         return std::unexpected(WorkspaceEventLogError::writeFailed(written.error().description));
     }
+
+    // Only a written history is remembered.
+    if (continues) {
+        cache.history.insert(cache.history.end(), events.begin(), events.end());
+    } else {
+        cache.history = std::move(history);
+        cache.checkedState = WorkspaceSnapshot::empty();
+    }
+    WorkspaceReducer::Replayer replayer(std::move(cache.checkedState), false);
+    for (const auto& event : continues ? events : cache.history) replayer.apply(event);
+    cache.checkedState = std::move(replayer).take();
+    if (continues) {
+        if (!cache.eventsText.empty() && !eventsText.empty()) cache.eventsText += elementSeparator;
+        cache.eventsText += eventsText;
+    } else {
+        cache.eventsText = std::move(eventsText);
+    }
+    cache.valid = true;
     return {};
 }
 

@@ -2,6 +2,8 @@
 
 #include <expected>
 #include <filesystem>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "core/models/WorkspaceEvent.hpp"
@@ -18,7 +20,7 @@ namespace dovede {
 class JSONWorkspaceEventLog final : public WorkspaceEventLogging {
 public:
     // Touches no file.
-    explicit JSONWorkspaceEventLog(std::filesystem::path url) : url_(std::move(url)) {}
+    explicit JSONWorkspaceEventLog(std::filesystem::path url);
 
     const std::filesystem::path& url() const { return url_; }
 
@@ -37,10 +39,17 @@ public:
     // The file's text for a history: what `append` writes.
     static std::string fileText(const std::vector<WorkspaceEvent>& events);
 
-    friend bool operator==(const JSONWorkspaceEventLog&, const JSONWorkspaceEventLog&) = default;
+    // Logs are equal when they are the same file.
+    friend bool operator==(const JSONWorkspaceEventLog& a, const JSONWorkspaceEventLog& b) { return a.url_ == b.url_; }
 
 private:
+    // What the last successful append wrote, kept so that the next append of the same
+    // history (the store's usual case) encodes and checks only the new events. Shared by
+    // copies of the log; it changes nothing about what is written.
+    struct AppendCache;
+
     std::filesystem::path url_;
+    std::shared_ptr<AppendCache> cache_;
 };
 
 }  // namespace dovede

@@ -21,6 +21,9 @@ struct WorkspaceEventLogEnvelope {
     // any agent task event makes it 5; an enrolment or attempt that names its provider
     // makes it 6; provider, session or coordination reports make it 7.
     static std::int64_t schemaVersionFor(const std::vector<WorkspaceEvent>& events);
+    // The version of `events` followed by `more`, without joining the lists.
+    static std::int64_t schemaVersionFor(const std::vector<WorkspaceEvent>& events,
+                                         const std::vector<WorkspaceEvent>& more);
 
     friend bool operator==(const WorkspaceEventLogEnvelope&, const WorkspaceEventLogEnvelope&) = default;
 };

@@ -4,10 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "core/json/JsonCoding.hpp"
+#include "core/json/JsonWriter.hpp"
 #include "core/models/AgentTaskChange.hpp"
 #include "core/models/WorkspaceEvent.hpp"
 #include "core/stores/JSONWorkspaceEventLog.hpp"
 #include "core/stores/WorkspaceEventLogEnvelope.hpp"
+#include "core/stores/WorkspaceEventLogEnvelopeJson.hpp"
 #include "core/stores/WorkspaceEventLogError.hpp"
 #include "support/AgentFixtures.hpp"
 #include "support/TemporaryFolder.hpp"
@@ -335,6 +338,64 @@ TEST(JSONWorkspaceEventLog, AFailedWriteLeavesTheOldFile) {
         EXPECT_TRUE(fs::is_directory(folder / "workspace-events.json"));
         EXPECT_EQ(readFile(folder / ".workspace-events.json.tmp"), JSONWorkspaceEventLog::fileText({a}));
     }
+}
+
+TEST(JSONWorkspaceEventLog, WritesTheWholeEnvelopeAsTheWriterWould) {
+    auto session = JSONWorkspaceEventLog(testing::fixturePath("event-log/scripted-session.json")).loadEvents();
+    ASSERT_TRUE(session) << session.error().errorDescription();
+    for (const auto& events : {*session, std::vector<WorkspaceEvent>{}}) {
+        const WorkspaceEventLogEnvelope envelope{WorkspaceEventLogEnvelope::schemaVersionFor(events), events};
+        EXPECT_EQ(JSONWorkspaceEventLog::fileText(events),
+                  json::serialize(json::encode(envelope), json::WriteOptions{.pretty = true, .escapeSlashes = true}));
+    }
+    EXPECT_EQ(WorkspaceEventLogEnvelope::schemaVersionFor(*session), 7);
+}
+
+// Appends that continue the history written last encode only the new events; the file
+// must come out exactly as if the whole history had been written afresh.
+TEST(JSONWorkspaceEventLog, ContinuedAppendsWriteWhatAFreshWriteWould) {
+    TemporaryFolder folder;
+    const auto path = folder / "workspace-events.json";
+    JSONWorkspaceEventLog log(path);
+    std::vector<WorkspaceEvent> history;
+    auto appendAndCheck = [&](std::vector<WorkspaceEvent> events, const std::vector<WorkspaceEvent>& to) {
+        auto appended = log.append(events, to);
+        if (!appended) return appended.error().errorDescription();
+        history = to;
+        history.insert(history.end(), events.begin(), events.end());
+        EXPECT_EQ(readFile(path), JSONWorkspaceEventLog::fileText(history));
+        return std::string("ok");
+    };
+    EXPECT_EQ(appendAndCheck({created("event.1", "work.1")}, {}), "ok");
+    EXPECT_EQ(appendAndCheck({created("event.2", "work.2"), moved("event.3", "work.1", WorkStatus::backlog)}, history),
+              "ok");
+    EXPECT_EQ(appendAndCheck({agent("event.4", "work.2", enrolled("codex"))}, history), "ok");
+    EXPECT_NE(readFile(path).find("\"schemaVersion\" : 6"), std::string::npos);
+
+    // Refused against the remembered history: an attempt on a task never enrolled.
+    const std::string before = readFile(path);
+    EXPECT_NE(appendAndCheck({agent("event.5", "work.1", started(), 3)}, history), "ok");
+    EXPECT_EQ(readFile(path), before);
+    // And refused when only the earlier history makes the later change wrong: the agent
+    // of work.2 cannot start an attempt once work.2 has been deleted.
+    const WorkspaceEvent deletion = WorkspaceEvent::WorkItemsDeleted{
+        WorkspaceEventID("event.6"), WorkspaceCommandID("command.event.6"), at(3), {item("work.2")}};
+    EXPECT_EQ(appendAndCheck({deletion}, history), "ok");
+    EXPECT_EQ(appendAndCheck({agent("event.7", "work.2", started("codex"), 4)}, history),
+              "Workspace changes could not be saved. The agent task history does not hold together "
+              "(invalidAggregate).");
+
+    // A failed write is not remembered: the next append of the old history succeeds.
+    writeFile(folder / ".workspace-events.json.tmp/blocking", "x");
+    const auto kept = history;
+    EXPECT_NE(appendAndCheck({created("event.8", "work.8")}, kept), "ok");
+    fs::remove_all(folder / ".workspace-events.json.tmp");
+    EXPECT_EQ(appendAndCheck({created("event.9", "work.9")}, kept), "ok");
+
+    // Another history (here a shorter one) is written whole.
+    EXPECT_EQ(appendAndCheck({created("event.10", "work.10")}, {history[0]}), "ok");
+    EXPECT_EQ(log.loadEvents(), history);
+    EXPECT_EQ(history.size(), 2u);
 }
 
 }  // namespace
