@@ -10,9 +10,21 @@
 namespace dovede::json {
 namespace {
 
+// Whether the byte is written as itself inside a string.
+bool isPlain(unsigned char c, bool escapeSlashes) {
+    return c >= 0x20 && c != '"' && c != '\\' && !(escapeSlashes && c == '/');
+}
+
 void writeString(std::string& out, const std::string& text, bool escapeSlashes) {
     out.push_back('"');
-    for (unsigned char c : text) {
+    const char* const data = text.data();
+    const std::size_t size = text.size();
+    std::size_t plainFrom = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        const auto c = static_cast<unsigned char>(data[i]);
+        if (isPlain(c, escapeSlashes)) continue;
+        out.append(data + plainFrom, i - plainFrom);
+        plainFrom = i + 1;
         switch (c) {
             case '"': out += "\\\""; break;
             case '\\': out += "\\\\"; break;
@@ -21,20 +33,15 @@ void writeString(std::string& out, const std::string& text, bool escapeSlashes) 
             case '\t': out += "\\t"; break;
             case '\b': out += "\\b"; break;
             case '\f': out += "\\f"; break;
-            case '/':
-                if (escapeSlashes) out += "\\/";
-                else out.push_back('/');
-                break;
-            default:
-                if (c < 0x20) {
-                    char buffer[8];
-                    std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-                    out += buffer;
-                } else {
-                    out.push_back(static_cast<char>(c));
-                }
+            case '/': out += "\\/"; break;
+            default: {
+                char buffer[8];
+                std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+                out += buffer;
+            }
         }
     }
+    out.append(data + plainFrom, size - plainFrom);
     out.push_back('"');
 }
 
@@ -122,8 +129,12 @@ void writeValue(std::string& out, const nlohmann::json& value, const WriteOption
 
 std::string serialize(const nlohmann::json& value, WriteOptions options) {
     std::string out;
-    writeValue(out, value, options, 0);
+    writeValue(out, value, options, options.depth);
     return out;
+}
+
+void serializeAppending(std::string& out, const nlohmann::json& value, WriteOptions options) {
+    writeValue(out, value, options, options.depth);
 }
 
 std::string canonical(const nlohmann::json& value) { return serialize(value, WriteOptions{}); }

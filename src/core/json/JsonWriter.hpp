@@ -11,7 +11,13 @@ struct WriteOptions {
     bool pretty = false;
     // Forward slashes written as "\/", as the stored files have them.
     bool escapeSlashes = false;
+    // With `pretty`, the nesting depth the value sits at, for a value spliced into a larger
+    // document: its inner lines are indented as they would be there.
+    int depth = 0;
 };
+
+// Appends the serialised value to `out`, as `serialize` would write it.
+void serializeAppending(std::string& out, const nlohmann::json& value, WriteOptions options = {});
 
 // Serialises with the keys of every object in ascending order at every depth.
 std::string serialize(const nlohmann::json& value, WriteOptions options = {});

@@ -1,6 +1,7 @@
 #include "core/reducers/AgentTaskReplay.hpp"
 
 #include <string>
+#include <type_traits>
 #include <unordered_set>
 
 #include "core/reducers/WorkspaceReducer.hpp"
@@ -60,22 +61,65 @@ std::expected<void, AgentReplayError> checkBatches(const std::vector<SharedWorks
     return {};
 }
 
+// Adds the tasks an event names to `touched`; a loaded workspace replaces every task.
+void noteTasks(const WorkspaceEvent& event, std::unordered_set<WorkItemID>& touched, bool& everything) {
+    std::visit(
+        [&](const auto& payload) {
+            using Payload = std::decay_t<decltype(payload)>;
+            if constexpr (std::is_same_v<Payload, WorkspaceEvent::WorkspaceLoaded>) everything = true;
+            if constexpr (requires { payload.itemID; }) touched.insert(payload.itemID);
+            if constexpr (requires { payload.blockedItemID; }) touched.insert(payload.blockedItemID);
+            if constexpr (requires { payload.item.id; }) touched.insert(payload.item.id);
+            if constexpr (requires { payload.items; }) {
+                for (const auto& item : payload.items) touched.insert(item.id);
+            }
+        },
+        event.value);
+}
+
+// The agent state of one task, if it has one, keeps the model's limits and fits its task.
+std::expected<void, AgentReplayFailure> validateTask(const WorkspaceSnapshot& snapshot, const WorkItemID& itemID) {
+    auto agentWork = snapshot.agentWorkByItemID.find(itemID);
+    if (agentWork == snapshot.agentWorkByItemID.end()) return {};
+    const auto& state = agentWork->second;
+    if (auto valid = state.validated(); !valid) return std::unexpected(AgentReplayFailure{valid.error()});
+    auto item = snapshot.workItems.find(itemID);
+    const bool present = item != snapshot.workItems.end();
+    if (state.execution.isRunning() && (!present || item->second.status == WorkStatus::complete)) {
+        return std::unexpected(AgentReplayFailure{AgentReplayError::invalidAggregate});
+    }
+    if (present && state.completedAt.has_value() != (item->second.status == WorkStatus::complete)) {
+        return std::unexpected(AgentReplayFailure{AgentReplayError::invalidAggregate});
+    }
+    return {};
+}
+
 }  // namespace
 
 std::expected<void, AgentReplayFailure> validate(const std::vector<WorkspaceEvent>& events,
                                                  const WorkspaceSnapshot& from) {
     if (events.empty()) return {};
-    // Reduction never reads the history, so the working copy leaves it behind: copying
-    // the whole log for every command would make each edit cost as much as the log.
-    WorkspaceSnapshot working;
-    working.people = from.people;
-    working.workItems = from.workItems;
-    working.blockers = from.blockers;
-    working.meetings = from.meetings;
-    working.assumptions = from.assumptions;
-    working.unblockingLinks = from.unblockingLinks;
-    working.attachmentsByWorkItem = from.attachmentsByWorkItem;
-    working.agentWorkByItemID = from.agentWorkByItemID;
+    // Reduction never reads the history, so the working copy leaves it behind and does not
+    // collect one: copying the whole log for every command would make each edit cost as
+    // much as the log.
+    WorkspaceSnapshot start;
+    start.people = from.people;
+    start.workItems = from.workItems;
+    start.blockers = from.blockers;
+    start.meetings = from.meetings;
+    start.assumptions = from.assumptions;
+    start.unblockingLinks = from.unblockingLinks;
+    start.attachmentsByWorkItem = from.attachmentsByWorkItem;
+    start.agentWorkByItemID = from.agentWorkByItemID;
+    WorkspaceReducer::Replayer replayer(std::move(start), false);
+    const WorkspaceSnapshot& working = replayer.snapshot();
+    // The agent state is checked at the end of every command's run of events, but only for
+    // the tasks the run names: an agent state changes only through its own task's agent
+    // events (or a loaded workspace, which replaces everything), and a task appears,
+    // disappears or changes status only through events that name it. Checking every agent
+    // state of the project after every command would make a replay quadratic.
+    std::unordered_set<WorkItemID> touched;
+    bool everything = false;
     for (std::size_t i = 0; i < events.size(); ++i) {
         const auto& event = events[i];
         if (const auto* update = event.getIf<WorkspaceEvent::AgentTaskUpdated>()) {
@@ -85,11 +129,19 @@ std::expected<void, AgentReplayFailure> validate(const std::vector<WorkspaceEven
             auto next = AgentWorkState::applying(update->change, current, update->at, update->id.rawValue);
             if (!next) return std::unexpected(AgentReplayFailure{next.error()});
         }
-        WorkspaceReducer::reduce(working, event);
+        replayer.apply(event);
+        noteTasks(event, touched, everything);
         const bool endsGroup = i + 1 == events.size() || events[i + 1].commandID() != event.commandID();
-        if (endsGroup) {
+        if (!endsGroup) continue;
+        if (everything) {
             if (auto aggregate = validateAggregate(working); !aggregate) return aggregate;
+        } else {
+            for (const auto& itemID : touched) {
+                if (auto task = validateTask(working, itemID); !task) return task;
+            }
         }
+        touched.clear();
+        everything = false;
     }
     return {};
 }
@@ -101,15 +153,7 @@ std::expected<void, AgentReplayError> validateGroups(const std::vector<SharedWor
 
 std::expected<void, AgentReplayFailure> validateAggregate(const WorkspaceSnapshot& snapshot) {
     for (const auto& [itemID, state] : snapshot.agentWorkByItemID) {
-        if (auto valid = state.validated(); !valid) return std::unexpected(AgentReplayFailure{valid.error()});
-        auto item = snapshot.workItems.find(itemID);
-        const bool present = item != snapshot.workItems.end();
-        if (state.execution.isRunning() && (!present || item->second.status == WorkStatus::complete)) {
-            return std::unexpected(AgentReplayFailure{AgentReplayError::invalidAggregate});
-        }
-        if (present && state.completedAt.has_value() != (item->second.status == WorkStatus::complete)) {
-            return std::unexpected(AgentReplayFailure{AgentReplayError::invalidAggregate});
-        }
+        if (auto task = validateTask(snapshot, itemID); !task) return task;
     }
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,6 +54,30 @@ void reduce(WorkspaceSnapshot& snapshot, const WorkspaceEvent& event);
 
 // Folds the events in order over the empty snapshot; the history equals the input.
 WorkspaceSnapshot replay(const std::vector<WorkspaceEvent>& events);
+
+// A fold that callers can watch between events. Each event changes the snapshot exactly as
+// `reduce` does, but a deletion visits only the tasks that may name the deleted one
+// instead of every task, so a long fold grows with its length, not its square. `replay`
+// is this fold from the empty snapshot.
+class Replayer {
+public:
+    // Starts from `start`. Without `recordsHistory` the events are applied but not appended
+    // to the history (reduction never reads it), for checks that only look at the state.
+    explicit Replayer(WorkspaceSnapshot start, bool recordsHistory = true);
+    ~Replayer();
+    Replayer(const Replayer&) = delete;
+    Replayer& operator=(const Replayer&) = delete;
+
+    void apply(const WorkspaceEvent& event);
+    const WorkspaceSnapshot& snapshot() const { return snapshot_; }
+    WorkspaceSnapshot take() && { return std::move(snapshot_); }
+
+private:
+    class ReferenceIndex;
+    WorkspaceSnapshot snapshot_;
+    std::unique_ptr<ReferenceIndex> index_;
+    bool recordsHistory_;
+};
 
 // "event." + C, then "event." + C + "." + k for k = 1, 2, …, as many as the command
 // needs against the snapshot (C: the command identifier's text).

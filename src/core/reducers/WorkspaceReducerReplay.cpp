@@ -1,8 +1,9 @@
 // Replay of a whole event list. It reduces every event exactly as `reduce` does, with one
 // difference in cost: a deletion makes one pass over the remaining tasks to drop the
 // deleted ones from their lists, which over a long log with many deletions would make
-// replay grow with the square of its length. Replay owns its snapshot from empty to end,
-// so it can keep, beside it, which tasks have ever named which, and visit only those.
+// replay grow with the square of its length. A replayer owns its snapshot from its start
+// to its end, so it can keep, beside it, which tasks have ever named which (seeded from
+// the tasks of the start), and visit only those.
 
 #include <unordered_map>
 #include <unordered_set>
@@ -12,13 +13,11 @@
 
 namespace dovede::WorkspaceReducer {
 
-namespace {
-
 // For each task, the tasks whose lists may name it, and the tasks whose unblocking link
 // may point at it. Entries are only ever added until the named task is deleted, so the
 // sets may hold more than the present references but never fewer, which is all a
 // deletion needs: visiting a task that no longer names the deleted one changes nothing.
-class ReferenceIndex {
+class Replayer::ReferenceIndex {
 public:
     void reset() {
         namedBy_.clear();
@@ -60,7 +59,17 @@ private:
     std::unordered_map<WorkItemID, std::unordered_set<WorkItemID>> linkedFrom_;
 };
 
-void reduceIndexed(WorkspaceSnapshot& snapshot, const WorkspaceEvent& event, ReferenceIndex& index) {
+Replayer::Replayer(WorkspaceSnapshot start, bool recordsHistory)
+    : snapshot_(std::move(start)), index_(std::make_unique<ReferenceIndex>()), recordsHistory_(recordsHistory) {
+    for (const auto& [id, item] : snapshot_.workItems) index_->noteTask(item);
+    for (const auto& [unblocking, blocked] : snapshot_.unblockingLinks) index_->noteLink(unblocking, blocked);
+}
+
+Replayer::~Replayer() = default;
+
+void Replayer::apply(const WorkspaceEvent& event) {
+    auto& snapshot = snapshot_;
+    auto& index = *index_;
     if (const auto* deleted = event.getIf<WorkspaceEvent::WorkItemsDeleted>()) {
         index.applyDeletion(snapshot, deleted->items);
     } else if (const auto* completed = event.getIf<WorkspaceEvent::CompletedWorkItemsDeleted>()) {
@@ -86,19 +95,18 @@ void reduceIndexed(WorkspaceSnapshot& snapshot, const WorkspaceEvent& event, Ref
         index.noteLink(link->itemID, link->blockedItemID);
     }
 
+    if (!recordsHistory_) return;
     snapshot.commandIndex.recordAppending(snapshot.eventHistory, event.commandID());
     snapshot.eventHistory.push_back(event);
 }
 
-}  // namespace
-
 WorkspaceSnapshot replay(const std::vector<WorkspaceEvent>& events) {
-    WorkspaceSnapshot snapshot = WorkspaceSnapshot::empty();
-    snapshot.eventHistory.reserve(events.size());
-    snapshot.commandIndex.reserve(events.size());
-    ReferenceIndex index;
-    for (const auto& event : events) reduceIndexed(snapshot, event, index);
-    return snapshot;
+    WorkspaceSnapshot start = WorkspaceSnapshot::empty();
+    start.eventHistory.reserve(events.size());
+    start.commandIndex.reserve(events.size());
+    Replayer replayer(std::move(start));
+    for (const auto& event : events) replayer.apply(event);
+    return std::move(replayer).take();
 }
 
 }  // namespace dovede::WorkspaceReducer

@@ -50,6 +50,14 @@ TEST(AgentTaskReplay, AgentStatesAreJudgedAtTheEndOfEachCommand) {
         {"a reopened task without the completion change",
          {moved("e.1", "c.1", done, WorkStatus::backlog)}, fails(AgentReplayError::invalidAggregate)},
         {"events of tasks without agent work", {moved("e.1", "c.1", plain, WorkStatus::waiting)}, passes},
+        // Each command's tasks are judged, whichever way the event names them.
+        {"deleting the task whose attempt runs",
+         {WorkspaceEvent::WorkItemsDeleted{WorkspaceEventID("e.1"), WorkspaceCommandID("c.1"), at(10),
+                                           {s.workItems.at(plain), s.workItems.at(running)}}},
+         fails(AgentReplayError::invalidAggregate)},
+        {"a broken task stays broken under a later command about another task",
+         {moved("e.1", "c.1", done, WorkStatus::backlog), moved("e.2", "c.2", plain, WorkStatus::waiting)},
+         fails(AgentReplayError::invalidAggregate)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

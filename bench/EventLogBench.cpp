@@ -1,0 +1,185 @@
+// Loading and replaying a project's event log, and one local dispatch (which rewrites the
+// whole file), at 1k, 10k and 100k events. The logs are the scripted session fixture
+// scaled with the event log scaler into a temporary folder outside the checkout.
+//
+// Goals: load + replay of 100k events under 1 s; one dispatch on a 10k-event project
+// under 20 ms. Numbers are recorded in bench/README.md.
+//
+// Run with --benchmark_filter to pick sizes; the 100k logs take a few seconds to make.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "core/reducers/WorkspaceReducer.hpp"
+#include "core/stores/JSONWorkspaceEventLog.hpp"
+#include "core/stores/WorkspaceDispatcher.hpp"
+#include "core/support/PlatformAtomicReplace.hpp"
+#include "core/support/WorkspaceEventLogScaler.hpp"
+
+namespace {
+
+using namespace dovede;
+namespace fs = std::filesystem;
+
+const fs::path sourceLog =
+    fs::path(__FILE__).parent_path().parent_path() / "tests" / "fixtures" / "event-log" / "scripted-session.json";
+
+// A folder of scaled logs made once per run and removed at exit.
+class ScaledLogs {
+public:
+    ScaledLogs() {
+        std::random_device device;
+        folder_ = fs::temp_directory_path() / ("dovede-event-log-bench-" + std::to_string(device()));
+        fs::create_directories(folder_);
+    }
+    ~ScaledLogs() {
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+
+    // The scripted session scaled to `events` (a multiple of its 1000 events).
+    const fs::path& log(std::int64_t events) {
+        auto found = logs_.find(events);
+        if (found != logs_.end()) return found->second;
+        const fs::path output = folder_ / ("scaled-" + std::to_string(events) + ".json");
+        auto report = WorkspaceEventLogScaler::scale({sourceLog, output, events / 1000, std::nullopt});
+        if (!report) throw std::runtime_error(report.error().errorDescription());
+        return logs_.emplace(events, output).first->second;
+    }
+
+    const fs::path& folder() const { return folder_; }
+
+private:
+    fs::path folder_;
+    std::map<std::int64_t, fs::path> logs_;
+};
+
+ScaledLogs& scaledLogs() {
+    static ScaledLogs logs;
+    return logs;
+}
+
+struct FixedClock : WorkspaceClock {
+    Instant now() const override { return Instant::fromReferenceSeconds(801144000); }
+};
+
+struct CountingIDs : WorkspaceIDGenerating {
+    std::int64_t next = 0;
+    std::string mint(const char* prefix) { return std::string(prefix) + "bench-" + std::to_string(++next); }
+    WorkspaceCommandID commandID() override { return WorkspaceCommandID(mint("command.")); }
+    WorkspaceEventID eventID() override { return WorkspaceEventID(mint("event.")); }
+    ProjectID projectID() override { return ProjectID(mint("project.")); }
+    WorkItemID workItemID() override { return WorkItemID(mint("work.")); }
+    PersonID personID() override { return PersonID(mint("person.")); }
+    MeetingID meetingID() override { return MeetingID(mint("meeting.")); }
+    AssumptionID assumptionID() override { return AssumptionID(mint("assumption.")); }
+    ChallengeID challengeID() override { return ChallengeID(mint("challenge.")); }
+    ThreadEntryID threadEntryID() override { return ThreadEntryID(mint("thread.")); }
+    AttachmentID attachmentID() override { return AttachmentID(mint("attachment.")); }
+    AttachmentBlobID attachmentBlobID() override { return AttachmentBlobID(mint("attachment-blob.")); }
+};
+
+void BM_LoadAndReplay(benchmark::State& state) {
+    const JSONWorkspaceEventLog log(scaledLogs().log(state.range(0)));
+    for (auto _ : state) {
+        auto events = log.loadEvents();
+        if (!events) {
+            state.SkipWithError(events.error().errorDescription().c_str());
+            return;
+        }
+        auto snapshot = WorkspaceReducer::replay(*events);
+        benchmark::DoNotOptimize(snapshot);
+    }
+    state.counters["events"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_LoadAndReplay)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// The log file of one project to dispatch into: a copy of the scaled log, and the
+// snapshot replayed from it.
+struct Project {
+    std::shared_ptr<JSONWorkspaceEventLog> log;
+    WorkspaceSnapshot snapshot;
+    WorkItemID task;
+};
+
+Project openProject(std::int64_t events) {
+    const fs::path path = scaledLogs().folder() / ("project-" + std::to_string(events)) / "workspace-events.json";
+    fs::create_directories(path.parent_path());
+    fs::copy_file(scaledLogs().log(events), path, fs::copy_options::overwrite_existing);
+    Project project{std::make_shared<JSONWorkspaceEventLog>(path), {}, {}};
+    project.snapshot = WorkspaceReducer::replay(*project.log->loadEvents());
+    for (const auto& [id, item] : project.snapshot.workItems) {
+        if (!project.snapshot.agentWorkByItemID.contains(id)) project.task = id;
+    }
+    return project;
+}
+
+// One text edit of a task without agent work, each against the snapshot the previous one
+// returned, as the store dispatches: the whole file is rewritten with the project's
+// history and the new event. The log remembers what it wrote last, so only the new event
+// is checked and encoded.
+void BM_Dispatch(benchmark::State& state) {
+    Project project = openProject(state.range(0));
+    auto ids = std::make_shared<CountingIDs>();
+    const WorkspaceDispatcher dispatcher{project.log, std::make_shared<FixedClock>(), ids};
+    auto rename = [&] {
+        return WorkspaceCommand::UpdateWorkItemText{ids->commandID(), project.task, "Renamed " + std::to_string(ids->next), ""};
+    };
+    auto first = dispatcher.dispatch(rename(), project.snapshot);  // the first append writes everything
+    if (!first || !first->isChanged()) {
+        state.SkipWithError("the first dispatch failed");
+        return;
+    }
+    WorkspaceSnapshot snapshot = first->snapshot();
+    for (auto _ : state) {
+        auto result = dispatcher.dispatch(rename(), snapshot);
+        if (!result || !result->isChanged()) {
+            state.SkipWithError(result ? "no change" : result.error().errorDescription().c_str());
+            return;
+        }
+        snapshot = std::move(std::get<DispatchResult::Changed>(result->value).snapshot);
+    }
+}
+BENCHMARK(BM_Dispatch)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// The first dispatch after the project is opened: the whole history is checked and
+// encoded.
+void BM_FirstDispatch(benchmark::State& state) {
+    Project project = openProject(state.range(0));
+    auto ids = std::make_shared<CountingIDs>();
+    for (auto _ : state) {
+        const WorkspaceDispatcher dispatcher{std::make_shared<JSONWorkspaceEventLog>(project.log->url()),
+                                             std::make_shared<FixedClock>(), ids};
+        auto result = dispatcher.dispatch(
+            WorkspaceCommand::UpdateWorkItemText{ids->commandID(), project.task, "Renamed", ""}, project.snapshot);
+        if (!result || !result->isChanged()) {
+            state.SkipWithError(result ? "no change" : result.error().errorDescription().c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(result);
+    }
+}
+BENCHMARK(BM_FirstDispatch)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// The disk's share of one append: the atomic replacement of a file of that size, flushed
+// to disk.
+void BM_AtomicReplaceOnly(benchmark::State& state) {
+    Project project = openProject(state.range(0));
+    const std::string text = JSONWorkspaceEventLog::fileText(project.snapshot.eventHistory);
+    for (auto _ : state) {
+        auto written = PlatformAtomicReplace::write(text, project.log->url());
+        if (!written) {
+            state.SkipWithError(written.error().description.c_str());
+            return;
+        }
+    }
+    state.counters["bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_AtomicReplaceOnly)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <variant>
+
+#include "core/models/AgentReplayError.hpp"
+#include "core/models/AgentReplayFailure.hpp"
+#include "core/models/AgentTaskValidationError.hpp"
+#include "core/models/CommandValidationError.hpp"
+#include "core/stores/WorkspaceEventLogError.hpp"
+
+namespace dovede {
+
+// Why a dispatch to a local project ended without a result: the command's validation,
+// the agent work policy or the agent task checks refused it, or the log could not be
+// written. Each failure is carried unchanged.
+struct WorkspaceDispatchError {
+    using Value = std::variant<CommandValidationError, AgentTaskValidationError, AgentReplayError, WorkspaceEventLogError>;
+    Value value;
+
+    static WorkspaceDispatchError agentFailure(const AgentReplayFailure& failure) {
+        return std::visit([](const auto& error) { return WorkspaceDispatchError{error}; }, failure);
+    }
+
+    const CommandValidationError* commandError() const { return std::get_if<CommandValidationError>(&value); }
+    const AgentTaskValidationError* agentTaskError() const { return std::get_if<AgentTaskValidationError>(&value); }
+    const AgentReplayError* agentReplayError() const { return std::get_if<AgentReplayError>(&value); }
+    const WorkspaceEventLogError* eventLogError() const { return std::get_if<WorkspaceEventLogError>(&value); }
+
+    // The sentence the store shows.
+    std::string errorDescription() const;
+
+    friend bool operator==(const WorkspaceDispatchError&, const WorkspaceDispatchError&) = default;
+};
+
+}  // namespace dovede

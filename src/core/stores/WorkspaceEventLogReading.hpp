@@ -1,0 +1,18 @@
+#pragma once
+
+#include <expected>
+#include <string_view>
+
+#include "core/json/DecodingError.hpp"
+#include "core/stores/WorkspaceEventLogEnvelope.hpp"
+
+// Reads the text of an event log file in the current form. The events are read one at a
+// time as the text is parsed, so a long history is never held twice in memory (once as
+// JSON, once as events). The outcome is the same as parsing the whole text and then
+// decoding it: first the "schemaVersion" header, then the whole envelope; the first
+// failure in that order is the one reported.
+namespace dovede::WorkspaceEventLogReading {
+
+std::expected<WorkspaceEventLogEnvelope, json::DecodingError> decodeCurrent(std::string_view text);
+
+}  // namespace dovede::WorkspaceEventLogReading

@@ -1,0 +1,402 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/json/JsonCoding.hpp"
+#include "core/json/JsonWriter.hpp"
+#include "core/models/AgentTaskChange.hpp"
+#include "core/models/WorkspaceEvent.hpp"
+#include "core/stores/JSONWorkspaceEventLog.hpp"
+#include "core/stores/WorkspaceEventLogEnvelope.hpp"
+#include "core/stores/WorkspaceEventLogEnvelopeJson.hpp"
+#include "core/stores/WorkspaceEventLogError.hpp"
+#include "support/AgentFixtures.hpp"
+#include "support/TemporaryFolder.hpp"
+
+namespace dovede {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::readFile;
+using testing::TemporaryFolder;
+using testing::writeFile;
+
+Instant at(std::int64_t seconds = 0) { return Instant::fromReferenceSeconds(801144000).addingSeconds(seconds); }
+
+WorkItem item(const std::string& id, WorkStatus status = WorkStatus::inMotion) {
+    return WorkItem{.id = WorkItemID(id), .title = "Task " + id, .summary = "", .status = status, .updatedAt = at()};
+}
+
+WorkspaceEvent created(const std::string& eventID, const std::string& itemID) {
+    return WorkspaceEvent::WorkItemCreated{WorkspaceEventID(eventID), WorkspaceCommandID("command." + eventID), at(),
+                                           item(itemID)};
+}
+
+WorkspaceEvent moved(const std::string& eventID, const std::string& itemID, WorkStatus status) {
+    return WorkspaceEvent::ItemMoved{WorkspaceEventID(eventID), WorkspaceCommandID("command." + eventID), at(1),
+                                     WorkItemID(itemID), status};
+}
+
+WorkspaceEvent agent(const std::string& eventID, const std::string& itemID, AgentTaskChange change,
+                     std::int64_t seconds = 2) {
+    return WorkspaceEvent::AgentTaskUpdated{WorkspaceEventID(eventID), WorkspaceCommandID("command." + eventID),
+                                            at(seconds), WorkItemID(itemID), std::move(change)};
+}
+
+AgentTaskChange enrolled(std::optional<std::string> provider = std::nullopt) {
+    return AgentTaskChange::enrolled(testing::agent::executor(std::move(provider)));
+}
+
+AgentTaskChange started(std::optional<std::string> provider = std::nullopt) {
+    return AgentTaskChange::attemptStarted("attempt-1", testing::agent::executor(std::move(provider)));
+}
+
+// A file as the log writes it, with the version and events given as raw JSON text.
+std::string logText(std::string_view version, std::string_view events) {
+    return "{\"schemaVersion\":" + std::string(version) + ",\"events\":" + std::string(events) + "}";
+}
+
+const char* const movedEventJSON =
+    R"([{"itemMoved":{"id":"event.1","commandID":"command.1","at":"2026-05-22T12:00:00Z","itemID":"work.1","status":"complete"}}])";
+
+TEST(WorkspaceEventLogEnvelope, ChoosesTheLowestVersionThatHoldsTheAgentChanges) {
+    struct Case {
+        const char* name;
+        std::vector<WorkspaceEvent> events;
+        std::int64_t expected;
+    };
+    const std::vector<Case> cases = {
+        {"empty", {}, 4},
+        {"plain task events", {created("e1", "work.1"), moved("e2", "work.1", WorkStatus::complete)}, 4},
+        {"attempt without provider", {created("e1", "work.1"), agent("e2", "work.1", started())}, 5},
+        {"other agent kinds", {agent("e1", "work.1", AgentTaskChange::outputRemoved("o1"))}, 5},
+        {"enrolment naming a provider", {agent("e1", "work.1", enrolled("codex"))}, 6},
+        {"an empty provider still names one", {agent("e1", "work.1", started(""))}, 6},
+        {"6 stays 6 after other agent kinds",
+         {agent("e1", "work.1", enrolled("codex")), agent("e2", "work.1", AgentTaskChange::outputRemoved("o1"))},
+         6},
+        {"provider report anywhere",
+         {agent("e1", "work.1", AgentTaskChange::providerReported("p", "codex")), agent("e2", "work.1", started())},
+         7},
+        {"session report", {agent("e1", "work.1", AgentTaskChange::sessionReported(testing::agent::session()))}, 7},
+        {"coordination update after a provider",
+         {agent("e1", "work.1", enrolled("claude")),
+          agent("e2", "work.1", AgentTaskChange::coordinationUpdated("r", std::nullopt))},
+         7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(WorkspaceEventLogEnvelope::schemaVersionFor(c.events), c.expected);
+    }
+}
+
+TEST(WorkspaceEventLogError, SaysEachFailureInOneSentence) {
+    EXPECT_EQ(WorkspaceEventLogError::unsupportedSchemaVersion(8).errorDescription(),
+              "Workspace data uses an unsupported schema version: 8.");
+    EXPECT_EQ(WorkspaceEventLogError::unsupportedSchemaVersion(-12).errorDescription(),
+              "Workspace data uses an unsupported schema version: -12.");
+    EXPECT_EQ(WorkspaceEventLogError::unsupportedSchemaVersion(123456).errorDescription(),
+              "Workspace data uses an unsupported schema version: 123456.");
+    EXPECT_EQ(WorkspaceEventLogError::corruptFile("Bad.").errorDescription(),
+              "Workspace data could not be read. The original file was left untouched. Bad.");
+    EXPECT_EQ(WorkspaceEventLogError::writeFailed("Disk full.").errorDescription(),
+              "Workspace changes could not be saved. Disk full.");
+}
+
+TEST(JSONWorkspaceEventLog, MissingFileLoadsAsEmptyAndCreatesNothing) {
+    TemporaryFolder folder;
+    const JSONWorkspaceEventLog log(folder / "project/workspace-events.json");
+    auto events = log.loadEvents();
+    ASSERT_TRUE(events);
+    EXPECT_TRUE(events->empty());
+    EXPECT_FALSE(fs::exists(folder / "project"));
+}
+
+TEST(JSONWorkspaceEventLog, RefusesFilesItCannotReadAndLeavesThemAlone) {
+    enum class Outcome { corrupt, unsupported };
+    struct Case {
+        const char* name;
+        std::string text;
+        Outcome outcome;
+        std::string detailContains;
+    };
+    const std::vector<Case> cases = {
+        {"empty file", "", Outcome::corrupt, ""},
+        {"not JSON", "schemaVersion: 7", Outcome::corrupt, ""},
+        {"top level is an array", "[]", Outcome::corrupt, ""},
+        {"no schemaVersion", R"({"events":[]})", Outcome::corrupt, "schemaVersion"},
+        {"no events", R"({"schemaVersion":7})", Outcome::corrupt, "events"},
+        {"unknown version, readable events", logText("8", movedEventJSON), Outcome::unsupported, ""},
+        {"version 0", logText("0", "[]"), Outcome::unsupported, ""},
+        {"negative version", logText("-3", "[]"), Outcome::unsupported, ""},
+        // The whole document is read before the version is tested.
+        {"unknown version, unknown event kind", logText("8", R"([{"somethingNew":{"id":"e"}}])"), Outcome::corrupt,
+         ""},
+        {"date with a fraction",
+         logText("7",
+                 R"([{"itemMoved":{"id":"e","commandID":"c","at":"2026-05-22T12:00:00.5Z","itemID":"w","status":"complete"}}])"),
+         Outcome::corrupt, ""},
+        {"date without a zone",
+         logText("7",
+                 R"([{"itemMoved":{"id":"e","commandID":"c","at":"2026-05-22T12:00:00","itemID":"w","status":"complete"}}])"),
+         Outcome::corrupt, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder folder;
+        const auto path = folder / "workspace-events.json";
+        writeFile(path, c.text);
+        auto events = JSONWorkspaceEventLog(path).loadEvents();
+        ASSERT_FALSE(events);
+        const std::string sentence = events.error().errorDescription();
+        if (c.outcome == Outcome::corrupt) {
+            ASSERT_TRUE(std::holds_alternative<WorkspaceEventLogError::CorruptFile>(events.error().value)) << sentence;
+            EXPECT_TRUE(sentence.starts_with("Workspace data could not be read. The original file was left untouched. "));
+            EXPECT_GT(sentence.size(), std::string_view("Workspace data could not be read. The original file was left "
+                                                        "untouched. ")
+                                           .size());
+            EXPECT_NE(sentence.find(c.detailContains), std::string::npos) << sentence;
+        } else {
+            ASSERT_TRUE(std::holds_alternative<WorkspaceEventLogError::UnsupportedSchemaVersion>(events.error().value))
+                << sentence;
+        }
+        EXPECT_EQ(readFile(path), c.text);
+    }
+    TemporaryFolder folder;
+    writeFile(folder / "workspace-events.json", logText("8", movedEventJSON));
+    EXPECT_EQ(JSONWorkspaceEventLog(folder / "workspace-events.json").loadEvents().error(),
+              WorkspaceEventLogError::unsupportedSchemaVersion(8));
+}
+
+TEST(JSONWorkspaceEventLog, ReadsVersionsTwoToSevenAsTheyAre) {
+    for (const char* version : {"2", "3", "4", "5", "6", "7"}) {
+        SCOPED_TRACE(version);
+        TemporaryFolder folder;
+        writeFile(folder / "workspace-events.json", logText(version, movedEventJSON));
+        auto events = JSONWorkspaceEventLog(folder / "workspace-events.json").loadEvents();
+        ASSERT_TRUE(events) << events.error().errorDescription();
+        ASSERT_EQ(events->size(), 1u);
+        EXPECT_EQ((*events)[0], (WorkspaceEvent{WorkspaceEvent::ItemMoved{WorkspaceEventID("event.1"),
+                                                                          WorkspaceCommandID("command.1"), at(),
+                                                                          WorkItemID("work.1"), WorkStatus::complete}}));
+    }
+    TemporaryFolder folder;
+    writeFile(folder / "workspace-events.json", logText("7", "[]"));
+    auto events = JSONWorkspaceEventLog(folder / "workspace-events.json").loadEvents();
+    ASSERT_TRUE(events);
+    EXPECT_TRUE(events->empty());
+}
+
+TEST(JSONWorkspaceEventLog, WritesPrettySortedTextWithEscapedSlashesAndWholeSeconds) {
+    TemporaryFolder folder;
+    const auto path = folder / "not/yet/there/workspace-events.json";
+    JSONWorkspaceEventLog log(path);
+    const WorkspaceEvent cleared = WorkspaceEvent::BlockerCleared{
+        WorkspaceEventID("event.1"), WorkspaceCommandID("command.1"), at().addingMicroseconds(999'999),
+        WorkItemID("work.a/b")};
+    ASSERT_TRUE(log.append({cleared}, {}));
+    EXPECT_EQ(readFile(path), R"({
+  "events" : [
+    {
+      "blockerCleared" : {
+        "at" : "2026-05-22T12:00:00Z",
+        "commandID" : "command.1",
+        "id" : "event.1",
+        "itemID" : "work.a\/b"
+      }
+    }
+  ],
+  "schemaVersion" : 4
+})");
+    auto loaded = log.loadEvents();
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->size(), 1u);
+    EXPECT_EQ((*loaded)[0].occurredAt(), at()) << "the fraction is cut, not rounded";
+    EXPECT_EQ((*loaded)[0].getIf<WorkspaceEvent::BlockerCleared>()->itemID, WorkItemID("work.a/b"));
+    EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(path.parent_path()), {}), std::vector<fs::path>{path})
+        << "no temporary file is left beside the log";
+}
+
+TEST(JSONWorkspaceEventLog, AppendRewritesTheFileFromTheCallersHistory) {
+    TemporaryFolder folder;
+    const auto path = folder / "workspace-events.json";
+    JSONWorkspaceEventLog log(path);
+    const auto a = created("event.a", "work.a");
+    const auto b = created("event.b", "work.b");
+    const auto c = moved("event.c", "work.a", WorkStatus::complete);
+
+    ASSERT_TRUE(log.append({a, b}, {}));
+    ASSERT_TRUE(log.append({c}, {a}));  // the caller's history does not hold b
+    EXPECT_EQ(log.loadEvents(), (std::vector<WorkspaceEvent>{a, c}));
+
+    // Nothing to add touches nothing, not even a missing folder.
+    JSONWorkspaceEventLog elsewhere(folder / "absent/workspace-events.json");
+    EXPECT_TRUE(elsewhere.append({}, {a, b, c}));
+    EXPECT_FALSE(fs::exists(folder / "absent"));
+    const std::string before = readFile(path);
+    EXPECT_TRUE(log.append({}, {}));
+    EXPECT_EQ(readFile(path), before);
+}
+
+TEST(JSONWorkspaceEventLog, AnOlderVersionIsRewrittenInTheVersionItsContentNeeds) {
+    TemporaryFolder folder;
+    const auto path = folder / "workspace-events.json";
+    writeFile(path, logText("3", movedEventJSON));
+    JSONWorkspaceEventLog log(path);
+    auto stored = log.loadEvents();
+    ASSERT_TRUE(stored);
+
+    ASSERT_TRUE(log.append({created("event.2", "work.2")}, *stored));
+    EXPECT_NE(readFile(path).find("\"schemaVersion\" : 4"), std::string::npos);
+
+    auto history = log.loadEvents();
+    ASSERT_TRUE(history);
+    const std::vector<WorkspaceEvent> agentWork = {agent("event.3", "work.2", enrolled("codex")),
+                                                   agent("event.4", "work.2", started("codex"), 3)};
+    ASSERT_TRUE(log.append(agentWork, *history));
+    EXPECT_NE(readFile(path).find("\"schemaVersion\" : 6"), std::string::npos);
+    EXPECT_EQ(log.loadEvents()->size(), 4u);
+}
+
+TEST(JSONWorkspaceEventLog, AgentChangesThatDoNotReplayAreRefused) {
+    TemporaryFolder folder;
+    const auto path = folder / "workspace-events.json";
+    JSONWorkspaceEventLog log(path);
+    const auto task = created("event.1", "work.1");
+    ASSERT_TRUE(log.append({task}, {}));
+    const std::string before = readFile(path);
+
+    // An attempt on a task that was never enrolled.
+    auto refused = log.append({agent("event.2", "work.1", started())}, {task});
+    ASSERT_FALSE(refused);
+    EXPECT_TRUE(std::holds_alternative<WorkspaceEventLogError::WriteFailed>(refused.error().value));
+    EXPECT_TRUE(refused.error().errorDescription().starts_with("Workspace changes could not be saved. "));
+    EXPECT_EQ(readFile(path), before);
+
+    // The same history written by someone else does not load.
+    writeFile(path, R"({"schemaVersion":5,"events":[
+      {"workItemCreated":{"id":"event.1","commandID":"command.1","at":"2026-05-22T12:00:00Z",
+        "item":{"id":"work.1","title":"T","summary":"","status":"inMotion","updatedAt":"2026-05-22T12:00:00Z"}}},
+      {"agentTaskUpdated":{"id":"event.2","commandID":"command.2","at":"2026-05-22T12:00:02Z","itemID":"work.1",
+        "change":{"attemptStarted":{"id":"attempt-1","executor":{"id":"agent-1","label":"Build agent"}}}}}]})");
+    auto loaded = log.loadEvents();
+    ASSERT_FALSE(loaded);
+    EXPECT_TRUE(std::holds_alternative<WorkspaceEventLogError::CorruptFile>(loaded.error().value))
+        << loaded.error().errorDescription();
+}
+
+TEST(JSONWorkspaceEventLog, AStaleTemporaryFileDoesNotDisturbTheNextAppend) {
+    TemporaryFolder folder;
+    const auto path = folder / "workspace-events.json";
+    JSONWorkspaceEventLog log(path);
+    const auto a = created("event.a", "work.a");
+    ASSERT_TRUE(log.append({a}, {}));
+    writeFile(folder / ".workspace-events.json.tmp", "{\"half\": ");
+
+    const auto b = created("event.b", "work.b");
+    ASSERT_TRUE(log.append({b}, {a}));
+    EXPECT_EQ(log.loadEvents(), (std::vector<WorkspaceEvent>{a, b}));
+    EXPECT_FALSE(fs::exists(folder / ".workspace-events.json.tmp"));
+}
+
+TEST(JSONWorkspaceEventLog, AFailedWriteLeavesTheOldFile) {
+    const auto a = created("event.a", "work.a");
+    const auto b = created("event.b", "work.b");
+
+    // A folder where the temporary file must go: the new bytes cannot be put beside the log.
+    {
+        TemporaryFolder folder;
+        const auto path = folder / "workspace-events.json";
+        JSONWorkspaceEventLog log(path);
+        ASSERT_TRUE(log.append({a}, {}));
+        const std::string before = readFile(path);
+        writeFile(folder / ".workspace-events.json.tmp/blocking", "x");
+
+        auto failed = log.append({b}, {a});
+        ASSERT_FALSE(failed);
+        EXPECT_TRUE(std::holds_alternative<WorkspaceEventLogError::WriteFailed>(failed.error().value));
+        EXPECT_EQ(readFile(path), before);
+        EXPECT_EQ(log.loadEvents(), (std::vector<WorkspaceEvent>{a}));
+    }
+    // A file where the log's folder must be.
+    {
+        TemporaryFolder folder;
+        writeFile(folder / "project", "not a folder");
+        auto failed = JSONWorkspaceEventLog(folder / "project/workspace-events.json").append({a}, {});
+        ASSERT_FALSE(failed);
+        EXPECT_TRUE(failed.error().errorDescription().starts_with("Workspace changes could not be saved. "));
+        EXPECT_EQ(readFile(folder / "project"), "not a folder");
+    }
+    // A folder where the log must be: the final swap fails and the temporary file stays.
+    {
+        TemporaryFolder folder;
+        writeFile(folder / "workspace-events.json/blocking", "x");
+        auto failed = JSONWorkspaceEventLog(folder / "workspace-events.json").append({a}, {});
+        ASSERT_FALSE(failed);
+        EXPECT_TRUE(fs::is_directory(folder / "workspace-events.json"));
+        EXPECT_EQ(readFile(folder / ".workspace-events.json.tmp"), JSONWorkspaceEventLog::fileText({a}));
+    }
+}
+
+TEST(JSONWorkspaceEventLog, WritesTheWholeEnvelopeAsTheWriterWould) {
+    auto session = JSONWorkspaceEventLog(testing::fixturePath("event-log/scripted-session.json")).loadEvents();
+    ASSERT_TRUE(session) << session.error().errorDescription();
+    for (const auto& events : {*session, std::vector<WorkspaceEvent>{}}) {
+        const WorkspaceEventLogEnvelope envelope{WorkspaceEventLogEnvelope::schemaVersionFor(events), events};
+        EXPECT_EQ(JSONWorkspaceEventLog::fileText(events),
+                  json::serialize(json::encode(envelope), json::WriteOptions{.pretty = true, .escapeSlashes = true}));
+    }
+    EXPECT_EQ(WorkspaceEventLogEnvelope::schemaVersionFor(*session), 7);
+}
+
+// Appends that continue the history written last encode only the new events; the file
+// must come out exactly as if the whole history had been written afresh.
+TEST(JSONWorkspaceEventLog, ContinuedAppendsWriteWhatAFreshWriteWould) {
+    TemporaryFolder folder;
+    const auto path = folder / "workspace-events.json";
+    JSONWorkspaceEventLog log(path);
+    std::vector<WorkspaceEvent> history;
+    auto appendAndCheck = [&](std::vector<WorkspaceEvent> events, const std::vector<WorkspaceEvent>& to) {
+        auto appended = log.append(events, to);
+        if (!appended) return appended.error().errorDescription();
+        history = to;
+        history.insert(history.end(), events.begin(), events.end());
+        EXPECT_EQ(readFile(path), JSONWorkspaceEventLog::fileText(history));
+        return std::string("ok");
+    };
+    EXPECT_EQ(appendAndCheck({created("event.1", "work.1")}, {}), "ok");
+    EXPECT_EQ(appendAndCheck({created("event.2", "work.2"), moved("event.3", "work.1", WorkStatus::backlog)}, history),
+              "ok");
+    EXPECT_EQ(appendAndCheck({agent("event.4", "work.2", enrolled("codex"))}, history), "ok");
+    EXPECT_NE(readFile(path).find("\"schemaVersion\" : 6"), std::string::npos);
+
+    // Refused against the remembered history: an attempt on a task never enrolled.
+    const std::string before = readFile(path);
+    EXPECT_NE(appendAndCheck({agent("event.5", "work.1", started(), 3)}, history), "ok");
+    EXPECT_EQ(readFile(path), before);
+    // And refused when only the earlier history makes the later change wrong: the agent
+    // of work.2 cannot start an attempt once work.2 has been deleted.
+    const WorkspaceEvent deletion = WorkspaceEvent::WorkItemsDeleted{
+        WorkspaceEventID("event.6"), WorkspaceCommandID("command.event.6"), at(3), {item("work.2")}};
+    EXPECT_EQ(appendAndCheck({deletion}, history), "ok");
+    EXPECT_EQ(appendAndCheck({agent("event.7", "work.2", started("codex"), 4)}, history),
+              "Workspace changes could not be saved. The agent task history does not hold together "
+              "(invalidAggregate).");
+
+    // A failed write is not remembered: the next append of the old history succeeds.
+    writeFile(folder / ".workspace-events.json.tmp/blocking", "x");
+    const auto kept = history;
+    EXPECT_NE(appendAndCheck({created("event.8", "work.8")}, kept), "ok");
+    fs::remove_all(folder / ".workspace-events.json.tmp");
+    EXPECT_EQ(appendAndCheck({created("event.9", "work.9")}, kept), "ok");
+
+    // Another history (here a shorter one) is written whole.
+    EXPECT_EQ(appendAndCheck({created("event.10", "work.10")}, {history[0]}), "ok");
+    EXPECT_EQ(log.loadEvents(), history);
+    EXPECT_EQ(history.size(), 2u);
+}
+
+}  // namespace
+}  // namespace dovede
