@@ -2,7 +2,7 @@
 
 #include "core/stores/JSONWorkspaceEventLog.hpp"
 #include "core/stores/SampleWorkspaceFactory.hpp"
-#include "stores/StoreTestSupport.hpp"
+#include "support/StoreTestSupport.hpp"
 #include "support/ScratchFolder.hpp"
 
 namespace dovede {

@@ -3,7 +3,7 @@
 #include "core/stores/UserDefaultsAgentDoneWindowStore.hpp"
 #include "core/support/InMemoryUserDefaults.hpp"
 #include "core/support/TaskAwaitables.hpp"
-#include "stores/StoreTestSupport.hpp"
+#include "support/StoreTestSupport.hpp"
 
 namespace dovede {
 namespace {
