@@ -5,6 +5,7 @@
 
 #include "core/support/Sha256.hpp"
 #include "core/support/UUIDWorkspaceIDGenerator.hpp"
+#include "core/support/Uuid.hpp"
 #include "core/support/WorkspaceAccountPaths.hpp"
 #include "support/ScratchFolder.hpp"
 
