@@ -78,7 +78,7 @@ TEST_F(AccountFolders, AnOlderFolderThatCannotBeProvenIsLeftAlone) {
     const std::vector<Case> cases{
         {"another address with the same readable name", "a.json", R"(["ann.lee@example.com", "ann-lee@example.com"])"},
         {"a file that is not JSON", "b.json", "{"},
-        {"no address at all", "c.json", R"({"name": "Ann"})"},
+        {"no address at all", "ok.json", R"({"name": "Ann"})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
