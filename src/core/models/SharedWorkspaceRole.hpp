@@ -1,14 +1,19 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "core/models/RawValueEnum.hpp"
 
 namespace dovede {
 
-// The signed-in user's role in a server workspace.
-enum class SharedWorkspaceRole { owner, member };
+// The signed-in user's role in a server workspace or team.
+enum class SharedWorkspaceRole : std::uint8_t {
+    owner,
+    member,
+};
 
 template <>
 struct EnumTraits<SharedWorkspaceRole> {
@@ -24,6 +29,6 @@ struct EnumTraits<SharedWorkspaceRole> {
 template <>
 struct std::hash<dovede::SharedWorkspaceRole> {
     std::size_t operator()(dovede::SharedWorkspaceRole value) const noexcept {
-        return std::hash<int>{}(static_cast<int>(value));
+        return std::hash<std::string_view>{}(dovede::rawValue(value));
     }
 };

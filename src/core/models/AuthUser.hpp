@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "core/support/Hashing.hpp"
+#include "core/support/Instant.hpp"
+#include "core/support/Uuid.hpp"
+
+namespace dovede {
+
+// The signed-in account's user as the account server describes it.
+struct AuthUser {
+    UUID id;
+    std::string email;
+    // The name the user chose in the profile.
+    std::optional<std::string> profileDisplayName;
+    Instant createdAt;
+
+    friend bool operator==(const AuthUser&, const AuthUser&) = default;
+    std::size_t hashValue() const {
+        return Hasher{}.combineAll(id, email, profileDisplayName, createdAt).finalize();
+    }
+};
+
+}  // namespace dovede
+
+DOVEDE_STD_HASH(dovede::AuthUser);

@@ -1,0 +1,234 @@
+#include "core/stores/WorkspaceStore.hpp"
+
+#include <utility>
+
+#include "core/models/WorkspaceSnapshotQueries.hpp"
+#include "core/support/SystemWorkspaceClock.hpp"
+#include "core/support/WorkspaceAccountPaths.hpp"
+
+namespace dovede {
+
+// --- Observation
+
+void WorkspaceStore::Subscription::cancel() {
+    if (auto registry = registry_.lock()) registry->observers.erase(id_);
+    registry_.reset();
+}
+
+WorkspaceStore::Subscription WorkspaceStore::subscribe(Observer observer) {
+    const std::uint64_t id = observers_->nextID++;
+    observers_->observers.emplace(id, std::move(observer));
+    return Subscription(observers_, id);
+}
+
+void WorkspaceStore::notify(Field field) {
+    // An observer may subscribe or unsubscribe others while it runs: walk the identifiers
+    // that were registered when the change happened and skip those gone since.
+    std::vector<std::uint64_t> ids;
+    ids.reserve(observers_->observers.size());
+    for (const auto& entry : observers_->observers) ids.push_back(entry.first);
+    const std::shared_ptr<Subscription::Registry> registry = observers_;
+    for (std::uint64_t id : ids) {
+        auto it = registry->observers.find(id);
+        if (it == registry->observers.end()) continue;
+        Observer observer = it->second;
+        observer(field);
+    }
+}
+
+// Two snapshots differ in nearly every real change by the length or the last event of
+// their history, which is cheap to look at; only snapshots that agree there are compared
+// whole.
+bool WorkspaceStore::snapshotsEqual(const WorkspaceSnapshot& lhs, const WorkspaceSnapshot& rhs) {
+    if (lhs.eventHistory.size() != rhs.eventHistory.size()) return false;
+    if (!lhs.eventHistory.empty() && lhs.eventHistory.back().id() != rhs.eventHistory.back().id()) return false;
+    return lhs == rhs;
+}
+
+// --- Writers
+
+void WorkspaceStore::setSnapshot(WorkspaceSnapshot value) {
+    if (snapshotsEqual(snapshot_, value)) return;
+    snapshot_ = std::move(value);
+    notify(Field::snapshot);
+}
+
+void WorkspaceStore::setProjects(std::vector<WorkspaceProject> value) { write(Field::projects, projects_, std::move(value)); }
+
+void WorkspaceStore::setActiveProjectID(ProjectID value) {
+    if (activeProjectID_ == value) return;
+    activeProjectID_ = std::move(value);
+    notify(Field::activeProjectID);
+    resetAgentPresentation();
+}
+
+void WorkspaceStore::setAgentProviderFilter(std::optional<AgentProvider> value) {
+    write(Field::agentProviderFilter, agentProviderFilter_, value);
+}
+void WorkspaceStore::setTaskSurfaceKind(TaskSurfaceKind value) { write(Field::taskSurfaceKind, taskSurfaceKind_, value); }
+void WorkspaceStore::setSelectedAgentTaskID(std::optional<WorkItemID> value) {
+    write(Field::selectedAgentTaskID, selectedAgentTaskID_, std::move(value));
+}
+void WorkspaceStore::setAgentBoardAcquiredProjectID(std::optional<ProjectID> value) {
+    write(Field::agentBoardAcquiredProjectID, agentBoardAcquiredProjectID_, std::move(value));
+}
+void WorkspaceStore::setAgentReportsSyncedAt(std::optional<AgentReportsSync> value) {
+    agentReportsSyncedAt_ = std::move(value);
+    notify(Field::agentReportsSyncedAt);
+}
+void WorkspaceStore::setAgentDoneWindow(AgentDoneWindow value) { write(Field::agentDoneWindow, agentDoneWindow_, value); }
+void WorkspaceStore::setRequestedHeadsUpRowID(std::optional<std::string> value) {
+    write(Field::requestedHeadsUpRowID, requestedHeadsUpRowID_, std::move(value));
+}
+void WorkspaceStore::setSelectedNavigation(NavigationSection value) {
+    write(Field::selectedNavigation, selectedNavigation_, value);
+}
+void WorkspaceStore::setSelectedItemID(std::optional<WorkItemID> value) {
+    write(Field::selectedItemID, selectedItemID_, std::move(value));
+}
+void WorkspaceStore::setSelectedAssumptionID(std::optional<AssumptionID> value) {
+    write(Field::selectedAssumptionID, selectedAssumptionID_, std::move(value));
+}
+void WorkspaceStore::setIsCreatingTask(bool value) { write(Field::isCreatingTask, isCreatingTask_, value); }
+void WorkspaceStore::setCreationLane(WorkLane value) { write(Field::creationLane, creationLane_, value); }
+void WorkspaceStore::setPendingUnblockingConfirmation(std::optional<UnblockingConfirmation> value) {
+    write(Field::pendingUnblockingConfirmation, pendingUnblockingConfirmation_, std::move(value));
+}
+
+void WorkspaceStore::setDisplayMode(WorkspaceDisplayMode value) {
+    if (displayMode_ == value) return;
+    displayMode_ = value;
+    notify(Field::displayMode);
+    if (selectedNavigation_ != NavigationSection::work) return;
+    sanitizeSelection(value);
+}
+
+void WorkspaceStore::setLastError(std::optional<std::string> value) {
+    write(Field::lastError, lastError_, std::move(value));
+}
+void WorkspaceStore::setSharedProjectBindings(std::vector<SharedWorkspaceProjectBinding> value) {
+    write(Field::sharedProjectBindings, sharedProjectBindings_, std::move(value));
+}
+void WorkspaceStore::setSharedWorkspaces(std::vector<SharedWorkspace> value) {
+    write(Field::sharedWorkspaces, sharedWorkspaces_, std::move(value));
+}
+void WorkspaceStore::setSharedWorkspaceWorking(bool value) {
+    write(Field::isSharedWorkspaceWorking, isSharedWorkspaceWorking_, value);
+}
+void WorkspaceStore::setSharedTaskOwners(std::unordered_map<WorkItemID, UUID> value) {
+    write(Field::sharedTaskOwners, sharedTaskOwners_, std::move(value));
+}
+void WorkspaceStore::setProjectionNow(Instant value) { write(Field::projectionNow, projectionNow_, value); }
+void WorkspaceStore::setTimeZone(TimeZone value) {
+    write(Field::projectionTimeZone, projectionTimeZone_, std::move(value));
+}
+void WorkspaceStore::setLocale(std::string localeIdentifier) {
+    write(Field::projectionLocale, projectionLocale_, std::move(localeIdentifier));
+}
+void WorkspaceStore::setExpandedTaskEditorRequest(std::optional<ExpandedTaskEditorRequest> value) {
+    write(Field::expandedTaskEditorRequest, expandedTaskEditorRequest_, std::move(value));
+}
+void WorkspaceStore::setCanUndoLastDelete(bool value) { write(Field::canUndoLastDelete, canUndoLastDelete_, value); }
+void WorkspaceStore::setUndoDeleteRevision(std::int64_t value) {
+    write(Field::undoDeleteRevision, undoDeleteRevision_, value);
+}
+void WorkspaceStore::setPendingCompletedDeletionState(DoneClearPendingRemovalState value) {
+    write(Field::pendingCompletedDeletionState, pendingCompletedDeletionState_, std::move(value));
+}
+void WorkspaceStore::setLoadedAccountEmail(std::optional<std::string> value) {
+    write(Field::loadedAccountEmail, loadedAccountEmail_, std::move(value));
+}
+void WorkspaceStore::setSharedEdits(std::unordered_map<WorkItemID, SharedEditDraft> value) {
+    write(Field::sharedEdits, sharedEdits_, std::move(value));
+}
+
+void WorkspaceStore::resetAgentPresentation() {
+    change(Field::agentBoardScopeGeneration, agentBoardScopeGeneration_, [](std::uint64_t& generation) { ++generation; });
+    setAgentReportsSyncedAt(std::nullopt);
+    setAgentBoardAcquiredProjectID(std::nullopt);
+    setSelectedAgentTaskID(std::nullopt);
+    setAgentProviderFilter(std::nullopt);
+    setRequestedHeadsUpRowID(std::nullopt);
+    setTaskSurfaceKind(TaskSurfaceKind::tasks);
+}
+
+// --- Construction and teardown
+
+namespace {
+
+WorkspaceStore::Clock systemClock() {
+    return [] { return SystemWorkspaceClock::current(); };
+}
+
+std::expected<WorkspaceRuntimePaths, PlatformFileError> liveForEmail(const std::string& email) {
+    return WorkspaceAccountPaths::live(email);
+}
+
+}  // namespace
+
+WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configuration)
+    : runtime(runtimeServices),
+      separatesAgentTasks(configuration.separatesAgentTasks),
+      agentDoneWindowStore(std::move(configuration.agentDoneWindowStore)),
+      clock(configuration.clock ? std::move(configuration.clock) : systemClock()),
+      undoDeleteWindow(configuration.undoDeleteWindow),
+      runtimePathsResolver(liveForEmail) {
+    // The fields are stored directly: the write hooks do not run while the store is built.
+    if (agentDoneWindowStore) agentDoneWindow_ = agentDoneWindowStore->loadAgentDoneWindow().value_or(AgentDoneWindow::day);
+    projectionNow_ = clock();
+
+    snapshot_ = std::move(configuration.snapshot);
+
+    projectCatalog = std::move(configuration.projectCatalog);
+    projects_ = projectCatalog.recentsFirstProjects();
+    activeProjectID_ = projectCatalog.activeProjectID;
+
+    selectedNavigation_ = configuration.selectedNavigation;
+    displayMode_ = configuration.displayMode;
+
+    dispatcher = std::move(configuration.dispatcher);
+    projectRepository = std::move(configuration.projectRepository);
+    lastError_ = std::move(configuration.lastError);
+
+    const auto assumptionBlocked = assumptionBlockedItemIDs(snapshot_);
+    const auto ordered = sortedWorkItems(snapshot_, &assumptionBlocked);
+    if (!ordered.empty()) selectedItemID_ = ordered.front().id;
+    const auto assumptions = orderedAssumptions(snapshot_);
+    if (!assumptions.empty()) selectedAssumptionID_ = assumptions.front().id;
+
+    loadedSession = std::move(configuration.loadedSession);
+    sharedProjectBindings_ = std::move(configuration.sharedProjectBindings);
+    sharedWorkspaces_ = std::move(configuration.sharedWorkspaces);
+
+    sharedTaskOwners_ = std::move(configuration.sharedTaskOwners);
+    sharedTaskResponsibilityState = TaskResponsibilityState::seeded(snapshot_.workItems, sharedTaskOwners_, {});
+
+    projectionTimeZone_ = std::move(configuration.systemPlace.timeZone);
+    projectionLocale_ = std::move(configuration.systemPlace.localeIdentifier);
+
+    sanitizeSelection(displayMode_);
+    startProjectionClock();
+}
+
+WorkspaceStore::~WorkspaceStore() {
+    projectionClockTimer_.cancel();
+    undoDeleteExpiryTask.cancel();
+    pendingCompletedDeletionExpiryTask.cancel();
+    sharedCompletedDeletionTask.cancel();
+    taskScope_.cancelAll();
+}
+
+// --- Projection clock
+
+void WorkspaceStore::startProjectionClock() {
+    // Repeats by scheduling the next tick from each tick; the handle is a member, so no
+    // tick runs after the store is gone.
+    projectionClockTimer_ = runtime.scheduler.schedule(projectionClockInterval, [this] { tickProjectionClock(); });
+}
+
+void WorkspaceStore::tickProjectionClock() {
+    projectionClockTimer_ = runtime.scheduler.schedule(projectionClockInterval, [this] { tickProjectionClock(); });
+    setProjectionNow(clock());
+}
+
+}  // namespace dovede

@@ -1,0 +1,582 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "core/models/AgentDoneWindow.hpp"
+#include "core/models/AgentOwnershipBasis.hpp"
+#include "core/models/AgentProvider.hpp"
+#include "core/models/AssumptionResolutionOutcome.hpp"
+#include "core/models/AttachmentUploadProgress.hpp"
+#include "core/models/AuthError.hpp"
+#include "core/models/AuthSession.hpp"
+#include "core/models/BlockerInboxItem.hpp"
+#include "core/models/BoardColumnProjection.hpp"
+#include "core/models/ChallengeType.hpp"
+#include "core/models/CollectiveTaskCardPresentation.hpp"
+#include "core/models/CompletedDeletionTracker.hpp"
+#include "core/models/CountedResponsibility.hpp"
+#include "core/models/DoneClearPendingRemovalState.hpp"
+#include "core/models/ExpandedTaskEditorRequest.hpp"
+#include "core/models/FocusListGroupProjection.hpp"
+#include "core/models/Identifiers.hpp"
+#include "core/models/NavigationSection.hpp"
+#include "core/models/ProjectMembership.hpp"
+#include "core/models/SharedEditDraft.hpp"
+#include "core/models/SharedWorkspace.hpp"
+#include "core/models/SharedWorkspaceProjectBinding.hpp"
+#include "core/models/TaskResponsibilityState.hpp"
+#include "core/models/TaskSurfaceInput.hpp"
+#include "core/models/TaskSurfaceKind.hpp"
+#include "core/models/TaskSurfaceProjection.hpp"
+#include "core/models/UnblockingConfirmation.hpp"
+#include "core/models/WorkLane.hpp"
+#include "core/models/WorkspaceCommand.hpp"
+#include "core/models/WorkspaceCommandContext.hpp"
+#include "core/models/WorkspaceDisplayMode.hpp"
+#include "core/models/WorkspaceProject.hpp"
+#include "core/models/WorkspaceProjectCatalog.hpp"
+#include "core/models/WorkspaceSnapshot.hpp"
+#include "core/models/WorkspaceViewer.hpp"
+#include "core/stores/AgentDoneWindowStoring.hpp"
+#include "core/stores/WorkspaceDispatcher.hpp"
+#include "core/stores/WorkspaceProjectRepository.hpp"
+#include "core/support/BackgroundExecutor.hpp"
+#include "core/support/Instant.hpp"
+#include "core/support/MainQueue.hpp"
+#include "core/support/PlatformFileError.hpp"
+#include "core/support/Scheduler.hpp"
+#include "core/support/Task.hpp"
+#include "core/support/TaskScope.hpp"
+#include "core/support/TimeZone.hpp"
+#include "core/support/TimerHandle.hpp"
+#include "core/support/WorkspaceClock.hpp"
+#include "core/support/WorkspaceIDGenerating.hpp"
+#include "core/support/WorkspaceRuntimePaths.hpp"
+
+namespace dovede {
+
+// The one observable store of the signed-in workspace. It lives on the main thread for
+// the life of the process and is re-pointed, never replaced, when the account or the
+// active project changes; screens hold the one instance.
+//
+// Observed fields have a reader and a writer. A write compares the new value with the
+// stored one: an equal value is stored and nobody is told; a different value is stored,
+// the field's write hook runs, and every subscriber hears of the field once. An in-place
+// change always notifies. Working fields are plain members and notify nobody.
+//
+// Timers and tasks run on the injected main queue and scheduler; the store cancels every
+// timer and task it holds when it is destroyed.
+class WorkspaceStore {
+public:
+    // The main thread's services the store runs on. They must outlive the store.
+    struct Runtime {
+        MainQueue& mainQueue;
+        Scheduler& scheduler;
+        BackgroundExecutor& backgroundExecutor;
+    };
+
+    // The observed fields, one case per field.
+    enum class Field : std::uint8_t {
+        snapshot,
+        projects,
+        activeProjectID,
+        agentProviderFilter,
+        taskSurfaceKind,
+        selectedAgentTaskID,
+        agentBoardAcquiredProjectID,
+        agentReportsSyncedAt,
+        agentDoneWindow,
+        agentBoardScopeGeneration,
+        requestedHeadsUpRowID,
+        selectedNavigation,
+        selectedItemID,
+        selectedAssumptionID,
+        isCreatingTask,
+        creationLane,
+        pendingUnblockingConfirmation,
+        displayMode,
+        lastError,
+        sharedProjectBindings,
+        sharedWorkspaces,
+        isSharedWorkspaceWorking,
+        sharedTaskOwners,
+        remoteAttachmentDownloadFailures,
+        attachmentUploadProgressByWorkItem,
+        projectionNow,
+        projectionTimeZone,
+        projectionLocale,
+        expandedTaskEditorRequest,
+        canUndoLastDelete,
+        undoDeleteRevision,
+        pendingCompletedDeletionState,
+        loadedAccountEmail,
+        sharedEdits,
+    };
+
+    using Observer = std::function<void(Field)>;
+
+    // Keeps an observer registered while it lives. May outlive the store.
+    class Subscription {
+    public:
+        Subscription() = default;
+        Subscription(Subscription&&) noexcept = default;
+        Subscription& operator=(Subscription&& other) noexcept {
+            if (this != &other) {
+                cancel();
+                registry_ = std::move(other.registry_);
+                id_ = other.id_;
+            }
+            return *this;
+        }
+        Subscription(const Subscription&) = delete;
+        Subscription& operator=(const Subscription&) = delete;
+        ~Subscription() { cancel(); }
+
+        void cancel();
+
+    private:
+        friend class WorkspaceStore;
+        struct Registry {
+            std::map<std::uint64_t, Observer> observers;
+            std::uint64_t nextID = 0;
+        };
+        Subscription(std::weak_ptr<Registry> registry, std::uint64_t id) : registry_(std::move(registry)), id_(id) {}
+
+        std::weak_ptr<Registry> registry_;
+        std::uint64_t id_ = 0;
+    };
+
+    // When the agent reports of a project were last synced.
+    struct AgentReportsSync {
+        ProjectID projectID;
+        Instant at;
+    };
+
+    // The time zone and locale (an ICU locale identifier such as "en_US") projections are
+    // read in.
+    struct SystemPlace {
+        TimeZone timeZone = TimeZone::utc();
+        std::string localeIdentifier = "en_US";
+    };
+
+    // How a shared write is queued: a `followUp` goes into the queue unchanged, without
+    // first sending a pending shared text edit.
+    enum class SharedWriteKind : std::uint8_t { gesture, followUp };
+
+    using Clock = std::function<Instant()>;
+    using RuntimePathsResolver =
+        std::function<std::expected<WorkspaceRuntimePaths, PlatformFileError>(const std::string& email)>;
+    // The source of valid sessions of the signed-in account.
+    using SessionProvider = std::function<Task<std::expected<AuthSession, AuthError>>()>;
+    // Queues one command as an ordered write of the active shared project and reports
+    // whether it landed.
+    using SharedCommandSubmitter = std::function<Task<bool>(WorkspaceCommand command, SharedWriteKind kind)>;
+
+    // What the designated initializer sets, by name.
+    struct Configuration {
+        WorkspaceSnapshot snapshot;
+        NavigationSection selectedNavigation = NavigationSection::work;
+        // Agent-reported tasks are shown on their own agents surface.
+        bool separatesAgentTasks = false;
+        WorkspaceDisplayMode displayMode = WorkspaceDisplayMode::board;
+        std::optional<WorkspaceDispatcher> dispatcher;
+        std::shared_ptr<WorkspaceProjectRepository> projectRepository;
+        WorkspaceProjectCatalog projectCatalog;
+        std::optional<std::string> lastError;
+        std::optional<AuthSession> loadedSession;
+        std::vector<SharedWorkspaceProjectBinding> sharedProjectBindings;
+        std::vector<SharedWorkspace> sharedWorkspaces;
+        std::unordered_map<WorkItemID, UUID> sharedTaskOwners;
+        std::shared_ptr<AgentDoneWindowStoring> agentDoneWindowStore;
+        // How long a delete stays undoable, in seconds.
+        double undoDeleteWindow = 30;
+        // The store's clock; the system time when none is given.
+        Clock clock;
+        SystemPlace systemPlace;
+    };
+
+    // What the application initializer is given.
+    struct ApplicationOptions {
+        bool separatesAgentTasks = true;
+        std::shared_ptr<AgentDoneWindowStoring> agentDoneWindowStore;
+        // The data folder's paths; the application data folder when none is given.
+        std::function<std::expected<WorkspaceRuntimePaths, PlatformFileError>()> liveRuntimePaths;
+        // The clock of the store, the repository and the dispatcher; the system clock
+        // when none is given.
+        std::shared_ptr<const WorkspaceClock> clock;
+        // The identifier source of the repository and the dispatcher; random UUIDs when
+        // none is given.
+        std::shared_ptr<WorkspaceIDGenerating> idGenerator;
+        SystemPlace systemPlace;
+    };
+
+    // The designated initializer: never fails, starts the projection clock.
+    WorkspaceStore(Runtime runtime, Configuration configuration);
+
+    // The application's store over the data folder: the catalog and the active project's
+    // replayed log, with a dispatcher. When the folder, the catalog or the log cannot be
+    // read, the store starts empty, without a dispatcher, with the first-run catalog and
+    // "Local workspace data is unavailable. " and the failure's description in `lastError`.
+    static std::unique_ptr<WorkspaceStore> application(Runtime runtime, ApplicationOptions options);
+
+    WorkspaceStore(const WorkspaceStore&) = delete;
+    WorkspaceStore& operator=(const WorkspaceStore&) = delete;
+    // Stops the projection clock, cancels the undo, pending-deletion and shared deletion
+    // tasks in that order, then every other task of the store.
+    ~WorkspaceStore();
+
+    // --- Observation
+
+    [[nodiscard]] Subscription subscribe(Observer observer);
+
+    // --- Observed fields: readers
+
+    const WorkspaceSnapshot& snapshot() const { return snapshot_; }
+    const std::vector<WorkspaceProject>& projects() const { return projects_; }
+    const ProjectID& activeProjectID() const { return activeProjectID_; }
+    const std::optional<AgentProvider>& agentProviderFilter() const { return agentProviderFilter_; }
+    TaskSurfaceKind taskSurfaceKind() const { return taskSurfaceKind_; }
+    const std::optional<WorkItemID>& selectedAgentTaskID() const { return selectedAgentTaskID_; }
+    const std::optional<ProjectID>& agentBoardAcquiredProjectID() const { return agentBoardAcquiredProjectID_; }
+    const std::optional<AgentReportsSync>& agentReportsSyncedAt() const { return agentReportsSyncedAt_; }
+    AgentDoneWindow agentDoneWindow() const { return agentDoneWindow_; }
+    std::uint64_t agentBoardScopeGeneration() const { return agentBoardScopeGeneration_; }
+    const std::optional<std::string>& requestedHeadsUpRowID() const { return requestedHeadsUpRowID_; }
+    NavigationSection selectedNavigation() const { return selectedNavigation_; }
+    const std::optional<WorkItemID>& selectedItemID() const { return selectedItemID_; }
+    const std::optional<AssumptionID>& selectedAssumptionID() const { return selectedAssumptionID_; }
+    bool isCreatingTask() const { return isCreatingTask_; }
+    WorkLane creationLane() const { return creationLane_; }
+    const std::optional<UnblockingConfirmation>& pendingUnblockingConfirmation() const {
+        return pendingUnblockingConfirmation_;
+    }
+    WorkspaceDisplayMode displayMode() const { return displayMode_; }
+    const std::optional<std::string>& lastError() const { return lastError_; }
+    const std::vector<SharedWorkspaceProjectBinding>& sharedProjectBindings() const { return sharedProjectBindings_; }
+    const std::vector<SharedWorkspace>& sharedWorkspaces() const { return sharedWorkspaces_; }
+    bool isSharedWorkspaceWorking() const { return isSharedWorkspaceWorking_; }
+    const std::unordered_map<WorkItemID, UUID>& sharedTaskOwners() const { return sharedTaskOwners_; }
+    const std::unordered_set<AttachmentID>& remoteAttachmentDownloadFailures() const {
+        return remoteAttachmentDownloadFailures_;
+    }
+    const std::unordered_map<WorkItemID, AttachmentUploadProgress>& attachmentUploadProgressByWorkItem() const {
+        return attachmentUploadProgressByWorkItem_;
+    }
+    Instant projectionNow() const { return projectionNow_; }
+    const TimeZone& projectionTimeZone() const { return projectionTimeZone_; }
+    const std::string& projectionLocale() const { return projectionLocale_; }
+    const std::optional<ExpandedTaskEditorRequest>& expandedTaskEditorRequest() const {
+        return expandedTaskEditorRequest_;
+    }
+    bool canUndoLastDelete() const { return canUndoLastDelete_; }
+    std::int64_t undoDeleteRevision() const { return undoDeleteRevision_; }
+    const DoneClearPendingRemovalState& pendingCompletedDeletionState() const { return pendingCompletedDeletionState_; }
+    const std::optional<std::string>& loadedAccountEmail() const { return loadedAccountEmail_; }
+    const std::unordered_map<WorkItemID, SharedEditDraft>& sharedEdits() const { return sharedEdits_; }
+
+    // --- Observed fields: writers (notify only on a change)
+
+    void setSnapshot(WorkspaceSnapshot value);
+    void setProjects(std::vector<WorkspaceProject> value);
+    // A change of project resets the agent presentation.
+    void setActiveProjectID(ProjectID value);
+    void setAgentProviderFilter(std::optional<AgentProvider> value);
+    void setTaskSurfaceKind(TaskSurfaceKind value);
+    void setSelectedAgentTaskID(std::optional<WorkItemID> value);
+    void setAgentBoardAcquiredProjectID(std::optional<ProjectID> value);
+    // Every write notifies, also nil over nil.
+    void setAgentReportsSyncedAt(std::optional<AgentReportsSync> value);
+    void setAgentDoneWindow(AgentDoneWindow value);
+    void setRequestedHeadsUpRowID(std::optional<std::string> value);
+    void setSelectedNavigation(NavigationSection value);
+    void setSelectedItemID(std::optional<WorkItemID> value);
+    void setSelectedAssumptionID(std::optional<AssumptionID> value);
+    void setIsCreatingTask(bool value);
+    void setCreationLane(WorkLane value);
+    void setPendingUnblockingConfirmation(std::optional<UnblockingConfirmation> value);
+    // A change while the work section is shown keeps the task selection valid for the
+    // new mode.
+    void setDisplayMode(WorkspaceDisplayMode value);
+    void setLastError(std::optional<std::string> value);
+    void setSharedProjectBindings(std::vector<SharedWorkspaceProjectBinding> value);
+    void setSharedWorkspaces(std::vector<SharedWorkspace> value);
+    void setSharedWorkspaceWorking(bool value);
+    void setSharedTaskOwners(std::unordered_map<WorkItemID, UUID> value);
+    void setProjectionNow(Instant value);
+    // The app calls these when the system's time zone or locale changes.
+    void setTimeZone(TimeZone value);
+    void setLocale(std::string localeIdentifier);
+    void setExpandedTaskEditorRequest(std::optional<ExpandedTaskEditorRequest> value);
+    void setCanUndoLastDelete(bool value);
+    void setUndoDeleteRevision(std::int64_t value);
+    void setPendingCompletedDeletionState(DoneClearPendingRemovalState value);
+    void setLoadedAccountEmail(std::optional<std::string> value);
+    void setSharedEdits(std::unordered_map<WorkItemID, SharedEditDraft> value);
+
+    // Raises the agents-board scope generation by one (always notifying), forgets when the
+    // agent reports were synced, and clears the agents-board selection, filter, acquired
+    // project and requested heads-up row, showing the tasks surface again.
+    void resetAgentPresentation();
+
+    // --- Access rules and edit permissions
+
+    static std::string ownerOnlyExplanation(bool isAvailable);
+    static constexpr std::string_view assumptionDecisionExplanation =
+        "Only the assumption's author, someone it names, or the owner of a task it is linked to can decide it.";
+
+    std::optional<UUID> activeAuthUserID() const;
+    std::optional<WorkspaceViewer::Resolved> viewer() const;
+    std::optional<PersonID> viewerPersonID() const;
+    std::optional<PersonID> attributableViewerID() const;
+    std::optional<WorkspaceViewer::Resolved> accountGroundedViewer() const;
+    std::vector<Person> teamPeople() const;
+    std::optional<SharedWorkspaceProjectBinding> activeSharedProjectBinding() const;
+    bool isActiveProjectShared() const;
+    std::optional<ProjectMembership> activeProjectMembership() const;
+    std::optional<AgentOwnershipBasis::Collective> ownershipBasis() const;
+    std::optional<CountedResponsibility> countedResponsibility(const WorkItemID& itemID) const;
+    std::unordered_map<WorkItemID, CountedResponsibility> countedSharedResponsibilities() const;
+    std::optional<UUID> sharedTaskOwner(const WorkItemID& itemID) const;
+    std::optional<UUID> sharedTaskCreator(const WorkItemID& itemID) const;
+    std::unordered_map<WorkItemID, UUID> collectiveCreators() const;
+    std::optional<std::string> sharedMemberName(const UUID& userID) const;
+    std::optional<bool> editPermission(const WorkItemID& itemID) const;
+    bool mayEditWorkItem(const WorkItemID& itemID) const;
+    std::unordered_map<WorkItemID, bool> collectiveEditPermissions() const;
+    std::unordered_set<WorkItemID> contextOnlyWorkItemIDs() const;
+    bool isContextOnlyWorkItem(const WorkItemID& itemID) const;
+    std::unordered_set<WorkItemID> trackedContextWorkItemIDs() const;
+    bool isContextWorkItemTracked(const WorkItemID& itemID) const;
+    bool canTrackContextWorkItem(const WorkItemID& itemID) const;
+    // True, with the read-only sentence in `lastError`, for a context-only task.
+    bool refuseContextWorkItemMutation(const WorkItemID& itemID);
+    // True, with the owner-only sentence in `lastError`, for a task the viewer is known
+    // not to own.
+    bool refuseNonOwnerMutation(const WorkItemID& itemID);
+    std::optional<std::string> ownerOnlyRefusal(const WorkspaceCommand& command) const;
+    std::optional<std::string> claimRefusal(const WorkItemID& itemID) const;
+    bool mayDecideAssumption(const AssumptionID& assumptionID) const;
+    bool isHumanSelectable(const WorkItemID& itemID) const;
+    // The owner-only sentence for an agent task the command touches that the signed-in
+    // user is known not to own; none on a local project.
+    std::optional<std::string> enrolledOwnerRefusal(const WorkspaceCommand& command) const;
+
+    // --- Shared workspace facts
+
+    std::optional<SharedWorkspace> activeSharedWorkspace() const;
+    std::vector<SharedWorkspaceMember> activeSharedMembers() const;
+    std::optional<SharedWorkspaceMember> activeSharedMemberForCurrentAccount() const;
+    // The first name of the owner of each story blocker: "Veze" for the blocked story
+    // task of a version-1 introduction project; empty otherwise.
+    std::unordered_map<WorkItemID, std::string> blockerOwnerNames() const;
+
+    // --- Session lookup and command identifiers
+
+    // The cancellation failure: the store was re-pointed while the session was looked up.
+    struct SessionLookupCancelled {
+        friend bool operator==(const SessionLookupCancelled&, const SessionLookupCancelled&) = default;
+    };
+    using SessionLookupFailure = std::variant<SessionLookupCancelled, AuthError>;
+    using SessionLookup = std::expected<std::optional<AuthSession>, SessionLookupFailure>;
+
+    Task<SessionLookup> currentSessionOrThrow();
+    Task<std::optional<AuthSession>> currentSession(std::optional<std::string> requiredMessage);
+    static std::string sessionFailureMessage(const SessionLookupFailure& failure, std::string_view fallback);
+    WorkspaceCommandID nextCommandID() const;
+    WorkspaceCommandContext transientCommandContext(const WorkspaceCommand& command) const;
+
+    // --- Projections
+
+    std::unordered_set<WorkItemID> youBoardExcludedItemIDs() const;
+    std::unordered_map<WorkItemID, WorkItem> taskBoardWorkItems() const;
+    std::unordered_map<WorkItemID, WorkItem> personalWorkItems() const;
+    std::unordered_map<WorkItemID, WorkItem> agentEligibleWorkItems() const;
+    std::vector<WorkItem> personalOrderedWorkItems() const;
+    std::unordered_set<WorkItemID> completedClearProtectedIDs() const;
+    std::int64_t availableCollectiveTaskCount() const;
+    std::vector<BoardColumnProjection> boardColumns() const;
+    std::vector<FocusListGroupProjection> focusGroups() const;
+    std::optional<CollectiveTaskCardPresentation> taskCardPresentation(const WorkItemID& itemID) const;
+    std::optional<WorkItem> selectedItem() const;
+    std::optional<Assumption> selectedAssumption() const;
+    std::optional<Assumption> selectedTaggedAssumption() const;
+    std::vector<BlockerInboxItem> blockersAwaitingMe() const;
+    std::optional<std::int64_t> sidebarNotificationCount(NavigationSection section) const;
+    static bool statusClearsBlocker(WorkStatus status);
+
+    // --- Selection and task creation
+
+    void selectItem(std::optional<WorkItemID> itemID);
+    void sanitizeSelection();
+    void sanitizeTaskSelection(WorkspaceDisplayMode mode);
+    std::vector<WorkLane> creatableLanes() const;
+    void beginCreatingTask(WorkLane lane);
+    void openTaskCreator(WorkLane lane);
+    void openTaskCreatorToUnblock(const WorkItemID& blockedItemID, WorkLane lane);
+    // Links the created task to the blocked task the composer was opened for, once.
+    Task<void> linkCreatedTaskToPendingUnblocker(WorkItemID createdItemID);
+    void registerUnblockingCompletionIfNeeded(const WorkItemID& itemID);
+    void confirmPendingUnblock();
+    void cancelPendingUnblock();
+    void openTaskExpanded(const WorkItemID& itemID);
+    void setAttachmentUploadProgress(const WorkItemID& itemID, std::string filename, std::string status,
+                                     double fraction);
+    void clearAttachmentUploadProgress(const WorkItemID& itemID);
+    void recordRemoteAttachmentDownloadFailure(const AttachmentID& attachmentID);
+    void clearRemoteAttachmentDownloadFailure(const AttachmentID& attachmentID);
+    std::optional<std::string> takeLastError();
+
+    // --- Commands
+
+    // Applies one command to the active project: refuses writes the viewer may not make,
+    // then applies a local project's command through the dispatcher; the outcome shows in
+    // `snapshot` and `lastError`.
+    void dispatch(const WorkspaceCommand& command);
+    // Clears the blocker of a task that has one.
+    void clearBlocker(const WorkItemID& itemID);
+    // Queues a command as a write of the active shared project; false when it did not
+    // land or no shared writer is attached.
+    Task<bool> submitSharedCommand(WorkspaceCommand command, SharedWriteKind kind);
+
+    // --- People and assumptions
+
+    std::optional<PersonID> upsertPerson(const std::optional<PersonID>& personID, std::string_view name,
+                                         std::string_view role, const std::optional<std::string>& email);
+    std::optional<PersonID> upsertPersonNamed(std::string_view name, std::string_view role);
+    std::optional<PersonID> upsertPersonWithEmail(std::string_view email);
+    Task<std::optional<PersonID>> updateProfilePerson(std::optional<PersonID> personID, std::string name,
+                                                      std::string role, std::optional<std::string> email);
+    void ensureCurrentAccountPersonIfNeeded();
+    static std::string displayName(std::string_view fromEmail);
+    static std::optional<std::string> normalizedEmail(const std::optional<std::string>& email);
+    void createAssumption(std::string title, std::string description, std::vector<WorkItemID> linkedWorkItemIDs,
+                          std::optional<MeetingID> linkedMeetingID, std::vector<PersonID> affectedPersonIDs,
+                          std::optional<Instant> expiresAt);
+    void challengeAssumption(const AssumptionID& assumptionID, ChallengeType type, std::string reason);
+    void commentOnAssumption(const AssumptionID& assumptionID, std::string comment);
+    void escalateAssumption(const AssumptionID& assumptionID, std::string note);
+    void resolveAssumption(const AssumptionID& assumptionID, AssumptionResolutionOutcome outcome, std::string note);
+    void confirmAssumption(const AssumptionID& assumptionID, std::string note);
+    void rejectAssumption(const AssumptionID& assumptionID, std::string reason);
+
+    // --- Working fields (never notify)
+
+    Runtime runtime;
+    const bool separatesAgentTasks;
+    std::shared_ptr<AgentDoneWindowStoring> agentDoneWindowStore;
+    // Claim and release state of the tasks of a collective board.
+    TaskResponsibilityState sharedTaskResponsibilityState;
+    const Clock clock;
+    const double undoDeleteWindow;
+    static constexpr double pendingCompletedDeletionExpiry = 20;
+    // The command pipeline of the open local project.
+    std::optional<WorkspaceDispatcher> dispatcher;
+    std::shared_ptr<WorkspaceProjectRepository> projectRepository;
+    WorkspaceProjectCatalog projectCatalog;
+    std::optional<WorkspaceRuntimePaths> runtimePaths;
+    CompletedDeletionTracker completedDeletionTracker;
+    Task<void> undoDeleteExpiryTask;
+    Task<void> pendingCompletedDeletionExpiryTask;
+    Task<void> sharedCompletedDeletionTask;
+    // The account whose folder the store is bound to.
+    std::optional<std::string> loadedWorkspaceAccountEmail;
+    RuntimePathsResolver runtimePathsResolver;
+    std::optional<AuthSession> loadedSession;
+    SessionProvider sessionProvider;
+    // The shared write queue; until one is attached, shared writes do not land.
+    SharedCommandSubmitter sharedCommandSubmitter;
+
+    // The store's own tasks that nobody awaits; cancelled at teardown.
+    TaskScope& tasks() { return taskScope_; }
+
+    static constexpr double projectionClockInterval = 60;
+
+private:
+    // The write rule: an equal value is stored silently, a different one notifies.
+    template <typename T>
+    void write(Field field, T& storage, T value) {
+        if (storage == value) {
+            storage = std::move(value);
+            return;
+        }
+        storage = std::move(value);
+        notify(field);
+    }
+    // An in-place change always notifies, whether or not the value ends up different.
+    template <typename T, typename Mutation>
+    void change(Field field, T& storage, Mutation&& mutation) {
+        mutation(storage);
+        notify(field);
+    }
+    void notify(Field field);
+    static bool snapshotsEqual(const WorkspaceSnapshot& lhs, const WorkspaceSnapshot& rhs);
+
+    void startProjectionClock();
+    void tickProjectionClock();
+    void sanitizeSelection(WorkspaceDisplayMode taskDisplayMode);
+
+    TaskSurfaceInput taskSurfaceProjectionInput() const;
+    TaskSurfaceProjection taskSurface(bool excludeAgentTasks) const;
+    std::optional<WorkspaceProject> activeProject() const;
+    std::optional<ProjectMembership> claimCountingMembership() const;
+    std::optional<PersonID> actingPersonID() const;
+    std::set<WorkItemID> agentBoardTaskIDs() const;
+    void applyLocally(const WorkspaceCommand& command);
+
+    std::shared_ptr<Subscription::Registry> observers_ = std::make_shared<Subscription::Registry>();
+
+    WorkspaceSnapshot snapshot_;
+    std::vector<WorkspaceProject> projects_;
+    ProjectID activeProjectID_;
+    std::optional<AgentProvider> agentProviderFilter_;
+    TaskSurfaceKind taskSurfaceKind_ = TaskSurfaceKind::tasks;
+    std::optional<WorkItemID> selectedAgentTaskID_;
+    std::optional<ProjectID> agentBoardAcquiredProjectID_;
+    std::optional<AgentReportsSync> agentReportsSyncedAt_;
+    AgentDoneWindow agentDoneWindow_ = AgentDoneWindow::day;
+    std::uint64_t agentBoardScopeGeneration_ = 0;
+    std::optional<std::string> requestedHeadsUpRowID_;
+    NavigationSection selectedNavigation_ = NavigationSection::work;
+    std::optional<WorkItemID> selectedItemID_;
+    std::optional<AssumptionID> selectedAssumptionID_;
+    bool isCreatingTask_ = false;
+    WorkLane creationLane_ = WorkLane::backlog;
+    std::optional<UnblockingConfirmation> pendingUnblockingConfirmation_;
+    WorkspaceDisplayMode displayMode_ = WorkspaceDisplayMode::board;
+    std::optional<std::string> lastError_;
+    std::vector<SharedWorkspaceProjectBinding> sharedProjectBindings_;
+    std::vector<SharedWorkspace> sharedWorkspaces_;
+    bool isSharedWorkspaceWorking_ = false;
+    std::unordered_map<WorkItemID, UUID> sharedTaskOwners_;
+    std::unordered_set<AttachmentID> remoteAttachmentDownloadFailures_;
+    std::unordered_map<WorkItemID, AttachmentUploadProgress> attachmentUploadProgressByWorkItem_;
+    Instant projectionNow_;
+    TimeZone projectionTimeZone_;
+    std::string projectionLocale_;
+    std::optional<ExpandedTaskEditorRequest> expandedTaskEditorRequest_;
+    bool canUndoLastDelete_ = false;
+    std::int64_t undoDeleteRevision_ = 0;
+    DoneClearPendingRemovalState pendingCompletedDeletionState_;
+    std::optional<std::string> loadedAccountEmail_;
+    std::unordered_map<WorkItemID, SharedEditDraft> sharedEdits_;
+
+    // The blocked task to which the task now being created will be linked.
+    std::optional<WorkItemID> pendingUnblockingSourceItemID_;
+    TimerHandle projectionClockTimer_;
+
+    // Last, so that it is destroyed first and no task outlives the fields it uses.
+    TaskScope taskScope_;
+};
+
+}  // namespace dovede

@@ -1,0 +1,88 @@
+#include <utility>
+
+#include "core/reducers/WorkspaceReducer.hpp"
+#include "core/stores/JSONWorkspaceEventLog.hpp"
+#include "core/stores/SampleWorkspaceFactory.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/support/SystemWorkspaceClock.hpp"
+#include "core/support/UUIDWorkspaceIDGenerator.hpp"
+#include "core/support/WorkspaceAccountPaths.hpp"
+
+namespace dovede {
+
+namespace {
+
+constexpr std::string_view unavailablePrefix = "Local workspace data is unavailable. ";
+
+// Whether the legacy event log at the path holds at least one event; an absent file
+// holds none.
+std::expected<bool, std::string> legacyEventLogHasEvents(const std::filesystem::path& url) {
+    auto events = JSONWorkspaceEventLog(url).loadEvents();
+    if (!events) return std::unexpected(events.error().errorDescription());
+    return !events->empty();
+}
+
+struct LoadedWorkspace {
+    WorkspaceSnapshot snapshot;
+    WorkspaceDispatcher dispatcher;
+    std::shared_ptr<WorkspaceProjectRepository> repository;
+    WorkspaceProjectCatalog catalog;
+};
+
+// Reads the data folder: the catalog, then the active project's log. The failure's
+// sentence on the first step that fails.
+std::expected<LoadedWorkspace, std::string> loadDataFolder(const WorkspaceStore::ApplicationOptions& options,
+                                                           const std::shared_ptr<const WorkspaceClock>& clock,
+                                                           const std::shared_ptr<WorkspaceIDGenerating>& idGenerator) {
+    auto paths = options.liveRuntimePaths ? options.liveRuntimePaths() : WorkspaceAccountPaths::live();
+    if (!paths) return std::unexpected(paths.error().description);
+
+    auto repository = std::make_shared<WorkspaceProjectRepository>(*paths, nullptr, clock, idGenerator,
+                                                                   legacyEventLogHasEvents);
+    auto catalog = repository->loadCatalog();
+    if (!catalog) return std::unexpected(catalog.error().errorDescription());
+
+    // The active identifier comes from a file: it names a folder only once it is checked.
+    auto logURL = repository->eventLogURL(catalog->activeProjectID);
+    if (!logURL) return std::unexpected(logURL.error().errorDescription());
+    WorkspaceDispatcher dispatcher{std::make_shared<JSONWorkspaceEventLog>(*logURL), clock, idGenerator};
+
+    auto events = dispatcher.eventLog->loadEvents();
+    if (!events) return std::unexpected(events.error().errorDescription());
+
+    return LoadedWorkspace{WorkspaceReducer::replay(*events), std::move(dispatcher), std::move(repository),
+                           std::move(*catalog)};
+}
+
+}  // namespace
+
+std::unique_ptr<WorkspaceStore> WorkspaceStore::application(Runtime runtime, ApplicationOptions options) {
+    std::shared_ptr<const WorkspaceClock> clock =
+        options.clock ? options.clock : std::make_shared<SystemWorkspaceClock>();
+    std::shared_ptr<WorkspaceIDGenerating> idGenerator =
+        options.idGenerator ? options.idGenerator : std::make_shared<UUIDWorkspaceIDGenerator>();
+
+    Configuration configuration;
+    configuration.selectedNavigation = NavigationSection::work;
+    configuration.separatesAgentTasks = options.separatesAgentTasks;
+    configuration.displayMode = WorkspaceDisplayMode::board;
+    configuration.agentDoneWindowStore = options.agentDoneWindowStore;
+    configuration.undoDeleteWindow = 30;
+    configuration.clock = [clock] { return clock->now(); };
+    configuration.systemPlace = options.systemPlace;
+
+    auto loaded = loadDataFolder(options, clock, idGenerator);
+    if (loaded) {
+        configuration.snapshot = std::move(loaded->snapshot);
+        configuration.dispatcher = std::move(loaded->dispatcher);
+        configuration.projectRepository = std::move(loaded->repository);
+        configuration.projectCatalog = std::move(loaded->catalog);
+    } else {
+        configuration.snapshot = WorkspaceSnapshot::empty();
+        configuration.projectCatalog = WorkspaceProjectCatalog::initial(SampleWorkspaceFactory::referenceNow);
+        configuration.lastError = std::string(unavailablePrefix) + loaded.error();
+    }
+    return std::make_unique<WorkspaceStore>(runtime, std::move(configuration));
+}
+
+}  // namespace dovede

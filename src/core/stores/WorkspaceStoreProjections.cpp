@@ -1,0 +1,222 @@
+// What the screens read: the task surface, the board and focus lists with staged shared
+// edits laid over the cards, the personal order, card presentations, the selection
+// lookups, the blockers awaiting the viewer and the sidebar badges. Every read recomputes
+// from the store's fields and writes nothing.
+#include <algorithm>
+
+#include "core/models/WorkspaceSnapshotQueries.hpp"
+#include "core/projections/ProjectionFactory.hpp"
+#include "core/projections/TaskSurfaceProjector.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+
+namespace dovede {
+
+namespace {
+
+WorkItemCardProjection withSharedEdit(WorkItemCardProjection card,
+                                      const std::unordered_map<WorkItemID, SharedEditDraft>& edits,
+                                      const ProjectID& activeProjectID) {
+    auto found = edits.find(card.id);
+    if (found == edits.end()) return card;
+    const SharedEditDraft& draft = found->second;
+    if (draft.projectID != activeProjectID || !draft.text) return card;
+    if (draft.text->titleTouched) card.title = draft.text->title;
+    if (draft.text->summaryTouched) card.summary = draft.text->summary;
+    return card;
+}
+
+void overlay(std::vector<WorkItemCardProjection>& cards, const std::unordered_map<WorkItemID, SharedEditDraft>& edits,
+             const ProjectID& activeProjectID) {
+    if (edits.empty()) return;
+    for (auto& card : cards) card = withSharedEdit(std::move(card), edits, activeProjectID);
+}
+
+// A copy of the snapshot holding only the given tasks; everything else stays whole.
+WorkspaceSnapshot restrictedTo(const WorkspaceSnapshot& snapshot, std::unordered_map<WorkItemID, WorkItem> items) {
+    WorkspaceSnapshot copy = snapshot;
+    copy.workItems = std::move(items);
+    return copy;
+}
+
+}  // namespace
+
+TaskSurfaceInput WorkspaceStore::taskSurfaceProjectionInput() const {
+    TaskSurfaceInput input;
+    if (auto binding = activeSharedProjectBinding()) input.boardMode = binding->boardMode;
+    input.currentAuthUserID = activeAuthUserID();
+    input.workItems = snapshot_.workItems;
+    input.responsibilities = countedSharedResponsibilities();
+    input.pendingCompletedDeletion = pendingCompletedDeletionState_.itemIDs;
+    input.contextOnlyItemIDs = contextOnlyWorkItemIDs();
+    if (auto project = activeProject()) input.trackedContextItemIDs = project->trackedContextItems();
+    return input;
+}
+
+TaskSurfaceProjection WorkspaceStore::taskSurface(bool excludeAgentTasks) const {
+    TaskSurfaceInput input = taskSurfaceProjectionInput();
+    if (excludeAgentTasks) input.excludedItemIDs = youBoardExcludedItemIDs();
+    return TaskSurfaceProjector::project(input);
+}
+
+std::unordered_set<WorkItemID> WorkspaceStore::youBoardExcludedItemIDs() const {
+    std::unordered_set<WorkItemID> excluded;
+    if (!separatesAgentTasks) return excluded;
+    for (const auto& [id, work] : snapshot_.agentWorkByItemID) excluded.insert(id);
+    return excluded;
+}
+
+std::unordered_map<WorkItemID, WorkItem> WorkspaceStore::taskBoardWorkItems() const {
+    return taskSurface(true).boardItems;
+}
+
+std::unordered_map<WorkItemID, WorkItem> WorkspaceStore::personalWorkItems() const {
+    return taskSurface(true).personalItems;
+}
+
+std::unordered_map<WorkItemID, WorkItem> WorkspaceStore::agentEligibleWorkItems() const {
+    return taskSurface(false).boardItems;
+}
+
+std::vector<WorkItem> WorkspaceStore::personalOrderedWorkItems() const {
+    const WorkspaceSnapshot personal = restrictedTo(snapshot_, personalWorkItems());
+    const auto assumptionBlocked = assumptionBlockedItemIDs(personal);
+    return sortedWorkItems(personal, &assumptionBlocked);
+}
+
+std::unordered_set<WorkItemID> WorkspaceStore::completedClearProtectedIDs() const {
+    std::unordered_set<WorkItemID> protectedIDs = contextOnlyWorkItemIDs();
+    for (const auto& id : youBoardExcludedItemIDs()) protectedIDs.insert(id);
+    return protectedIDs;
+}
+
+std::int64_t WorkspaceStore::availableCollectiveTaskCount() const { return taskSurface(true).availableCount; }
+
+std::vector<BoardColumnProjection> WorkspaceStore::boardColumns() const {
+    const WorkspaceSnapshot board = restrictedTo(snapshot_, taskBoardWorkItems());
+    std::vector<BoardColumnProjection> columns = ProjectionFactory::boardColumns(board, projectionNow_);
+    for (auto& column : columns) {
+        overlay(column.activeItems, sharedEdits_, activeProjectID_);
+        overlay(column.blockedItems, sharedEdits_, activeProjectID_);
+    }
+    return columns;
+}
+
+std::vector<FocusListGroupProjection> WorkspaceStore::focusGroups() const {
+    const WorkspaceSnapshot personal = restrictedTo(snapshot_, personalWorkItems());
+    std::vector<FocusListGroupProjection> groups = ProjectionFactory::focusGroups(personal, projectionNow_);
+    for (auto& group : groups) overlay(group.items, sharedEdits_, activeProjectID_);
+    return groups;
+}
+
+std::optional<CollectiveTaskCardPresentation> WorkspaceStore::taskCardPresentation(const WorkItemID& itemID) const {
+    if (contextOnlyWorkItemIDs().contains(itemID)) {
+        const auto owners = blockerOwnerNames();
+        auto owner = owners.find(itemID);
+        return CollectiveTaskCardPresentation::contextOnly(
+            owner != owners.end() ? std::optional<std::string>(owner->second) : std::nullopt);
+    }
+    auto binding = activeSharedProjectBinding();
+    if (!binding || binding->boardMode != ProjectBoardMode::collective) return std::nullopt;
+    auto counted = countedResponsibility(itemID);
+    if (!counted) return std::nullopt;
+    auto item = snapshot_.workItems.find(itemID);
+    if (item == snapshot_.workItems.end()) return std::nullopt;
+
+    const auto viewerID = activeAuthUserID();
+    auto basis = ownershipBasis();
+    const std::optional<bool> mayEdit = basis ? basis->mayEdit(itemID, viewerID) : std::nullopt;
+    CollectiveTaskCardPresentation presentation = CollectiveTaskCardPresentation::forResponsibility(
+        *counted, item->second.status, viewerID, binding->isOwner(), mayEdit, sharedTaskCreator(itemID));
+    if (!presentation.ownerUserID) return presentation;
+
+    std::optional<std::string> ownerName;
+    for (const auto& member : activeSharedMembers()) {
+        if (member.userID == *presentation.ownerUserID) {
+            ownerName = member.displayName;
+            break;
+        }
+    }
+    return presentation.resolvingOwnerName(ownerName);
+}
+
+std::optional<WorkItem> WorkspaceStore::selectedItem() const {
+    if (!selectedItemID_ || !isHumanSelectable(*selectedItemID_)) return std::nullopt;
+    auto found = snapshot_.workItems.find(*selectedItemID_);
+    if (found == snapshot_.workItems.end()) return std::nullopt;
+    return found->second;
+}
+
+std::optional<Assumption> WorkspaceStore::selectedAssumption() const {
+    if (!selectedAssumptionID_) return std::nullopt;
+    auto found = snapshot_.assumptions.find(*selectedAssumptionID_);
+    if (found == snapshot_.assumptions.end()) return std::nullopt;
+    return found->second;
+}
+
+std::optional<Assumption> WorkspaceStore::selectedTaggedAssumption() const {
+    auto assumption = selectedAssumption();
+    if (!assumption) return std::nullopt;
+    auto personID = viewerPersonID();
+    if (!personID) return std::nullopt;
+    const auto& tagged = assumption->affectedPersonIDs;
+    if (std::find(tagged.begin(), tagged.end(), *personID) == tagged.end()) return std::nullopt;
+    return assumption;
+}
+
+std::vector<BlockerInboxItem> WorkspaceStore::blockersAwaitingMe() const {
+    auto personID = viewerPersonID();
+    if (!personID) return {};
+    std::vector<BlockerInboxItem> items;
+    for (const auto& [itemID, blocker] : snapshot_.blockers) {
+        if (blocker.ownerID == personID) items.push_back(BlockerInboxItem{itemID, blocker});
+    }
+    // Undated blockers come last; equal dates by task identifier, so the order is stable.
+    std::sort(items.begin(), items.end(), [](const BlockerInboxItem& lhs, const BlockerInboxItem& rhs) {
+        const auto& a = lhs.blocker.waitingSince;
+        const auto& b = rhs.blocker.waitingSince;
+        if (a.has_value() != b.has_value()) return a.has_value();
+        if (a && *a != *b) return *a < *b;
+        return lhs.id < rhs.id;
+    });
+    return items;
+}
+
+std::optional<std::int64_t> WorkspaceStore::sidebarNotificationCount(NavigationSection section) const {
+    std::int64_t count = 0;
+    switch (section) {
+        case NavigationSection::work: {
+            auto personID = viewerPersonID();
+            if (!personID) return std::nullopt;
+            for (const auto& item : personalOrderedWorkItems()) {
+                if (item.status == WorkStatus::complete) continue;
+                const auto& affected = item.affectedPersonIDs;
+                if (std::find(affected.begin(), affected.end(), *personID) != affected.end()) ++count;
+            }
+            break;
+        }
+        // The heads-up, momentum and invitation counts come with the features that own
+        // those lists.
+        case NavigationSection::headsUp:
+        case NavigationSection::meetings:
+        case NavigationSection::momentum:
+        case NavigationSection::settings: return std::nullopt;
+    }
+    if (count == 0) return std::nullopt;
+    return count;
+}
+
+bool WorkspaceStore::statusClearsBlocker(WorkStatus status) {
+    switch (status) {
+        case WorkStatus::backlog:
+        case WorkStatus::inMotion:
+        case WorkStatus::recentlyUnblocked:
+        case WorkStatus::complete: return true;
+        case WorkStatus::waiting:
+        case WorkStatus::blocked:
+        case WorkStatus::needsDecision:
+        case WorkStatus::meetingRequired: return false;
+    }
+    return false;
+}
+
+}  // namespace dovede

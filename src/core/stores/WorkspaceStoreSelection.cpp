@@ -1,0 +1,188 @@
+// Where the user's focus is: the selected task and assumption, the new-task composer and
+// the unblock flow, in which a task created from a blocked task is linked to it and, once
+// completed, offers to clear the blocked task's blocker.
+#include "core/models/WorkspaceSnapshotQueries.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/support/Text.hpp"
+
+namespace dovede {
+
+namespace {
+
+std::optional<std::string> trimmedNonEmptyForConfirmation(std::string_view text) {
+    std::string trimmed = text::trimmed(text);
+    if (trimmed.empty()) return std::nullopt;
+    return trimmed;
+}
+
+}  // namespace
+
+std::set<WorkItemID> WorkspaceStore::agentBoardTaskIDs() const {
+    // Every task with agent work, under the provider filter. The agents board narrows
+    // this further (its done window) once it is built.
+    std::set<WorkItemID> ids;
+    for (const auto& [id, work] : snapshot_.agentWorkByItemID) {
+        if (snapshot_.workItems.contains(id)) ids.insert(id);
+    }
+    return ids;
+}
+
+void WorkspaceStore::selectItem(std::optional<WorkItemID> itemID) {
+    if (separatesAgentTasks && itemID && snapshot_.agentWorkByItemID.contains(*itemID)) {
+        setIsCreatingTask(false);
+        pendingUnblockingSourceItemID_.reset();
+        setTaskSurfaceKind(TaskSurfaceKind::agents);
+        setAgentProviderFilter(std::nullopt);
+        if (selectedAgentTaskID_ && !agentBoardTaskIDs().contains(*selectedAgentTaskID_)) {
+            setSelectedAgentTaskID(std::nullopt);
+        }
+        if (agentBoardTaskIDs().contains(*itemID)) {
+            setSelectedAgentTaskID(*itemID);
+        } else {
+            setSelectedAgentTaskID(std::nullopt);
+        }
+        return;
+    }
+    setTaskSurfaceKind(TaskSurfaceKind::tasks);
+    pendingUnblockingSourceItemID_.reset();
+    setSelectedItemID(std::move(itemID));
+    setIsCreatingTask(false);
+}
+
+void WorkspaceStore::sanitizeSelection() { sanitizeSelection(displayMode_); }
+
+void WorkspaceStore::sanitizeTaskSelection(WorkspaceDisplayMode mode) {
+    if (selectedNavigation_ == NavigationSection::work) sanitizeSelection(mode);
+}
+
+void WorkspaceStore::sanitizeSelection(WorkspaceDisplayMode taskDisplayMode) {
+    const TaskSurfaceProjection surface = taskSurface(true);
+    const auto& visible = taskDisplayMode == WorkspaceDisplayMode::focusLists ? surface.personalItems : surface.boardItems;
+    const bool inWork = selectedNavigation_ == NavigationSection::work;
+    auto passes = [&](const WorkItemID& id) { return inWork ? visible.contains(id) : isHumanSelectable(id); };
+
+    if (!selectedItemID_ || !passes(*selectedItemID_)) {
+        std::optional<WorkItemID> first;
+        const auto assumptionBlocked = assumptionBlockedItemIDs(snapshot_);
+        for (const auto& item : sortedWorkItems(snapshot_, &assumptionBlocked)) {
+            if (passes(item.id)) {
+                first = item.id;
+                break;
+            }
+        }
+        setSelectedItemID(std::move(first));
+    }
+
+    if (!selectedAssumptionID_ || !snapshot_.assumptions.contains(*selectedAssumptionID_)) {
+        const auto ordered = orderedAssumptions(snapshot_);
+        setSelectedAssumptionID(ordered.empty() ? std::nullopt : std::optional<AssumptionID>(ordered.front().id));
+    }
+}
+
+std::vector<WorkLane> WorkspaceStore::creatableLanes() const {
+    auto binding = activeSharedProjectBinding();
+    if (binding && binding->boardMode == ProjectBoardMode::collective) return {WorkLane::backlog, WorkLane::inProgress};
+    return {WorkLane::backlog, WorkLane::inProgress, WorkLane::done};
+}
+
+void WorkspaceStore::beginCreatingTask(WorkLane lane) {
+    setTaskSurfaceKind(TaskSurfaceKind::tasks);
+    pendingUnblockingSourceItemID_.reset();
+    const auto lanes = creatableLanes();
+    setCreationLane(std::find(lanes.begin(), lanes.end(), lane) != lanes.end() ? lane : WorkLane::backlog);
+    setIsCreatingTask(true);
+    setSelectedItemID(std::nullopt);
+}
+
+void WorkspaceStore::openTaskCreator(WorkLane lane) {
+    setSelectedNavigation(NavigationSection::work);
+    beginCreatingTask(lane);
+}
+
+void WorkspaceStore::openTaskCreatorToUnblock(const WorkItemID& blockedItemID, WorkLane lane) {
+    openTaskCreator(lane);
+    pendingUnblockingSourceItemID_ = blockedItemID;
+}
+
+Task<void> WorkspaceStore::linkCreatedTaskToPendingUnblocker(WorkItemID createdItemID) {
+    if (!pendingUnblockingSourceItemID_) co_return;
+    // Taken before anything waits, so one opening of the composer links at most one task.
+    const WorkItemID blockedItemID = *pendingUnblockingSourceItemID_;
+    pendingUnblockingSourceItemID_.reset();
+
+    WorkspaceCommand command = WorkspaceCommand::LinkUnblockingTask{nextCommandID(), createdItemID, blockedItemID};
+    if (!isActiveProjectShared()) {
+        dispatch(command);
+        co_return;
+    }
+    if (auto refusal = ownerOnlyRefusal(command)) {
+        setLastError(std::move(refusal));
+        co_return;
+    }
+    (void)co_await submitSharedCommand(command, SharedWriteKind::followUp);
+}
+
+void WorkspaceStore::registerUnblockingCompletionIfNeeded(const WorkItemID& itemID) {
+    auto item = snapshot_.workItems.find(itemID);
+    if (item == snapshot_.workItems.end() || item->second.status != WorkStatus::complete) return;
+    auto link = snapshot_.unblockingLinks.find(itemID);
+    if (link == snapshot_.unblockingLinks.end()) return;
+    const WorkItemID& blockedItemID = link->second;
+    auto blocker = snapshot_.blockers.find(blockedItemID);
+    if (blocker == snapshot_.blockers.end()) return;
+    if (snapshot_.agentWorkByItemID.contains(blockedItemID)) return;
+
+    std::optional<std::string> blockedTitle;
+    if (auto blocked = snapshot_.workItems.find(blockedItemID); blocked != snapshot_.workItems.end()) {
+        blockedTitle = trimmedNonEmptyForConfirmation(blocked->second.title);
+    }
+    if (!blockedTitle) blockedTitle = trimmedNonEmptyForConfirmation(blocker->second.title);
+    setPendingUnblockingConfirmation(UnblockingConfirmation{itemID, blockedItemID, item->second.title,
+                                                            blockedTitle.value_or("the originating task")});
+}
+
+void WorkspaceStore::confirmPendingUnblock() {
+    if (!pendingUnblockingConfirmation_) return;
+    const WorkItemID blockedItemID = pendingUnblockingConfirmation_->blockedItemID;
+    clearBlocker(blockedItemID);
+    setPendingUnblockingConfirmation(std::nullopt);
+}
+
+void WorkspaceStore::cancelPendingUnblock() { setPendingUnblockingConfirmation(std::nullopt); }
+
+void WorkspaceStore::openTaskExpanded(const WorkItemID& itemID) {
+    selectItem(itemID);
+    if (taskSurfaceKind_ == TaskSurfaceKind::agents) return;
+    const std::int64_t requestID = expandedTaskEditorRequest_ ? expandedTaskEditorRequest_->requestID + 1 : 1;
+    setExpandedTaskEditorRequest(ExpandedTaskEditorRequest{itemID, requestID});
+}
+
+void WorkspaceStore::setAttachmentUploadProgress(const WorkItemID& itemID, std::string filename, std::string status,
+                                                 double fraction) {
+    change(Field::attachmentUploadProgressByWorkItem, attachmentUploadProgressByWorkItem_, [&](auto& progress) {
+        progress.insert_or_assign(itemID, AttachmentUploadProgress{std::move(filename), std::move(status), fraction});
+    });
+}
+
+void WorkspaceStore::clearAttachmentUploadProgress(const WorkItemID& itemID) {
+    change(Field::attachmentUploadProgressByWorkItem, attachmentUploadProgressByWorkItem_,
+           [&](auto& progress) { progress.erase(itemID); });
+}
+
+void WorkspaceStore::recordRemoteAttachmentDownloadFailure(const AttachmentID& attachmentID) {
+    change(Field::remoteAttachmentDownloadFailures, remoteAttachmentDownloadFailures_,
+           [&](auto& failures) { failures.insert(attachmentID); });
+}
+
+void WorkspaceStore::clearRemoteAttachmentDownloadFailure(const AttachmentID& attachmentID) {
+    change(Field::remoteAttachmentDownloadFailures, remoteAttachmentDownloadFailures_,
+           [&](auto& failures) { failures.erase(attachmentID); });
+}
+
+std::optional<std::string> WorkspaceStore::takeLastError() {
+    std::optional<std::string> taken = lastError_;
+    if (taken) setLastError(std::nullopt);
+    return taken;
+}
+
+}  // namespace dovede

@@ -1,0 +1,81 @@
+// The signed-in session, looked up afresh for operations that talk to the server, and
+// the identifiers of the commands the store builds.
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/support/SystemWorkspaceClock.hpp"
+#include "core/support/Text.hpp"
+#include "core/support/UUIDWorkspaceIDGenerator.hpp"
+
+namespace dovede {
+
+Task<WorkspaceStore::SessionLookup> WorkspaceStore::currentSessionOrThrow() {
+    if (!sessionProvider) co_return SessionLookup(loadedSession);
+
+    const std::uint64_t generation = agentBoardScopeGeneration_;
+    const std::optional<UUID> userID = loadedSession ? std::optional<UUID>(loadedSession->user.id) : std::nullopt;
+
+    std::expected<AuthSession, AuthError> provided = co_await sessionProvider();
+
+    // The store may have been re-pointed at another project or account while it waited:
+    // a late answer must not overwrite the new scope's session.
+    const std::optional<UUID> currentUserID =
+        loadedSession ? std::optional<UUID>(loadedSession->user.id) : std::nullopt;
+    if (agentBoardScopeGeneration_ != generation || currentUserID != userID) {
+        co_return std::unexpected(SessionLookupFailure(SessionLookupCancelled{}));
+    }
+    if (!provided) co_return std::unexpected(SessionLookupFailure(provided.error()));
+
+    loadedSession = *provided;
+    setLoadedAccountEmail(text::lowercased(text::trimmed(provided->user.email)));
+    co_return SessionLookup(std::optional<AuthSession>(*provided));
+}
+
+Task<std::optional<AuthSession>> WorkspaceStore::currentSession(std::optional<std::string> requiredMessage) {
+    SessionLookup lookup = co_await currentSessionOrThrow();
+    if (lookup) {
+        if (*lookup) co_return *lookup;
+        if (requiredMessage) setLastError(*requiredMessage);
+        co_return std::nullopt;
+    }
+    if (std::holds_alternative<SessionLookupCancelled>(lookup.error())) co_return std::nullopt;
+    if (requiredMessage) setLastError(sessionFailureMessage(lookup.error(), *requiredMessage));
+    co_return std::nullopt;
+}
+
+std::string WorkspaceStore::sessionFailureMessage(const SessionLookupFailure& failure, std::string_view fallback) {
+    if (const auto* error = std::get_if<AuthError>(&failure)) {
+        if (error->isExpiredSession()) return "Your session has expired. Please sign in again.";
+        if (auto description = error->errorDescription(); description && !description->empty()) return *description;
+    }
+    return std::string(fallback);
+}
+
+WorkspaceCommandID WorkspaceStore::nextCommandID() const {
+    if (dispatcher) return dispatcher->commandID();
+    return WorkspaceCommandID(UUIDWorkspaceIDGenerator::minted("command.local."));
+}
+
+WorkspaceCommandContext WorkspaceStore::transientCommandContext(const WorkspaceCommand& command) const {
+    std::vector<WorkspaceEventID> eventIDs;
+    const int count = command.eventIDCount(snapshot_);
+    for (int index = 0; index < count; ++index) eventIDs.emplace_back(UUIDWorkspaceIDGenerator::minted("event."));
+
+    WorkspaceCommandContext context(SystemWorkspaceClock::current(), std::move(eventIDs));
+    UUIDWorkspaceIDGenerator ids;
+    if (command.createdStatus()) context.workItemID = ids.workItemID();
+    if (const auto* person = command.getIf<WorkspaceCommand::UpsertPerson>(); person && !person->personID) {
+        context.personID = ids.personID();
+    }
+    if (const auto* meeting = command.getIf<WorkspaceCommand::UpsertMeeting>(); meeting && !meeting->meetingID) {
+        context.meetingID = ids.meetingID();
+    }
+    if (command.is<WorkspaceCommand::CreateAssumption>()) context.assumptionID = ids.assumptionID();
+    if (command.is<WorkspaceCommand::ChallengeAssumption>()) context.challengeID = ids.challengeID();
+    if (command.is<WorkspaceCommand::CommentOnAssumption>()) context.threadEntryID = ids.threadEntryID();
+    if (command.is<WorkspaceCommand::AddAttachment>()) {
+        context.attachmentID = ids.attachmentID();
+        context.attachmentBlobID = ids.attachmentBlobID();
+    }
+    return context;
+}
+
+}  // namespace dovede

@@ -1,0 +1,142 @@
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "support/StoreTestSupport.hpp"
+
+namespace dovede {
+namespace {
+
+using testing::SnapshotBuilder;
+using testing::StoreHarness;
+
+std::vector<std::string> cardIDs(const std::vector<BoardColumnProjection>& columns) {
+    std::vector<std::string> ids;
+    for (const auto& column : columns) {
+        for (const auto& card : column.items()) ids.push_back(card.id.rawValue);
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+TEST(WorkspaceStoreProjections, AgentTasksLeaveTheTaskSurfaceWhenTheyHaveTheirOwn) {
+    for (bool separates : {true, false}) {
+        SCOPED_TRACE(separates);
+        StoreHarness harness;
+        auto configuration = harness.configuration(SnapshotBuilder{}
+                                                       .with(testing::item("work.human"))
+                                                       .with(testing::item("work.agent"))
+                                                       .agentWork("work.agent")
+                                                       .build());
+        configuration.separatesAgentTasks = separates;
+        auto store = harness.make(std::move(configuration));
+        const WorkItemID agent("work.agent");
+
+        EXPECT_TRUE(store->agentEligibleWorkItems().contains(agent));
+        EXPECT_EQ(store->taskBoardWorkItems().contains(agent), !separates);
+        EXPECT_EQ(store->personalWorkItems().contains(agent), !separates);
+        EXPECT_EQ(store->completedClearProtectedIDs().contains(agent), separates);
+        const auto ids = cardIDs(store->boardColumns());
+        EXPECT_EQ(std::find(ids.begin(), ids.end(), "work.agent") != ids.end(), !separates);
+    }
+}
+
+TEST(WorkspaceStoreProjections, PendingCompletedDeletionsAreHidden) {
+    StoreHarness harness;
+    auto store = harness.make(SnapshotBuilder{}
+                                  .with(testing::item("work.done", WorkStatus::complete))
+                                  .with(testing::item("work.open"))
+                                  .build());
+    store->setPendingCompletedDeletionState(DoneClearPendingRemovalState{{WorkItemID("work.done")}});
+    EXPECT_EQ(cardIDs(store->boardColumns()), std::vector<std::string>{"work.open"});
+    EXPECT_FALSE(store->personalWorkItems().contains(WorkItemID("work.done")));
+}
+
+TEST(WorkspaceStoreProjections, StagedSharedEditsChangeOnlyTheCards) {
+    StoreHarness harness;
+    auto store = harness.make(SnapshotBuilder{}
+                                  .with(testing::item("work.a"))
+                                  .with(testing::item("work.b"))
+                                  .with(testing::item("work.c"))
+                                  .build());
+    auto draft = [](std::string item, std::string project, bool withText) {
+        SharedEditDraft made;
+        made.itemID = WorkItemID(std::move(item));
+        made.projectID = ProjectID(std::move(project));
+        if (withText) {
+            SharedEditDraft::Text text;
+            text.title = "Edited title";
+            text.summary = "Edited summary";
+            text.titleTouched = true;
+            text.summaryTouched = false;
+            made.text = text;
+        }
+        return made;
+    };
+    store->setSharedEdits({{WorkItemID("work.a"), draft("work.a", "project.test", true)},
+                           {WorkItemID("work.b"), draft("work.b", "project.other", true)},
+                           {WorkItemID("work.c"), draft("work.c", "project.test", false)}});
+
+    std::unordered_map<std::string, WorkItemCardProjection> cards;
+    for (const auto& column : store->boardColumns()) {
+        for (const auto& card : column.items()) cards.emplace(card.id.rawValue, card);
+    }
+    EXPECT_EQ(cards.at("work.a").title, "Edited title");
+    EXPECT_EQ(cards.at("work.a").summary, "");
+    EXPECT_EQ(cards.at("work.b").title, "Task work.b");
+    EXPECT_EQ(cards.at("work.c").title, "Task work.c");
+    EXPECT_EQ(store->taskBoardWorkItems().at(WorkItemID("work.a")).title, "Task work.a");
+}
+
+TEST(WorkspaceStoreProjections, PersonalOrderIsTotal) {
+    StoreHarness harness;
+    auto store = harness.make(SnapshotBuilder{}
+                                  .with(testing::item("work.b", WorkStatus::backlog, 10))
+                                  .with(testing::item("work.a", WorkStatus::backlog, 10))
+                                  .with(testing::item("work.done", WorkStatus::complete, 99))
+                                  .with(testing::item("work.moving", WorkStatus::inMotion, 0))
+                                  .build());
+    std::vector<std::string> order;
+    for (const auto& item : store->personalOrderedWorkItems()) order.push_back(item.id.rawValue);
+    EXPECT_EQ(order, (std::vector<std::string>{"work.a", "work.b", "work.moving", "work.done"}));
+}
+
+TEST(WorkspaceStoreProjections, BlockersAwaitingTheViewerAndTheWorkBadge) {
+    StoreHarness harness;
+    const PersonID ann("person.ann");
+    auto store = harness.make(SnapshotBuilder{}
+                                  .with(testing::person("person.ann", "Ann", "ann@example.com"))
+                                  .with(testing::person("person.bo", "Bo"))
+                                  .with(testing::item("work.late", WorkStatus::blocked, 0, {ann}))
+                                  .with(testing::item("work.early", WorkStatus::blocked, 0, {ann}))
+                                  .with(testing::item("work.undated", WorkStatus::blocked, 0))
+                                  .with(testing::item("work.other", WorkStatus::blocked, 0))
+                                  .with(testing::item("work.done", WorkStatus::complete, 0, {ann}))
+                                  .blocking("work.late", testing::blocker(ann, testing::at(100)))
+                                  .blocking("work.early", testing::blocker(ann, testing::at(10)))
+                                  .blocking("work.undated", testing::blocker(ann))
+                                  .blocking("work.other", testing::blocker(PersonID("person.bo"), testing::at(0)))
+                                  .build());
+    // Without an account the first person in name order is the viewer.
+    EXPECT_EQ(store->viewerPersonID(), ann);
+    store->setLoadedAccountEmail("ann@example.com");
+    std::vector<std::string> inbox;
+    for (const auto& entry : store->blockersAwaitingMe()) inbox.push_back(entry.id.rawValue);
+    EXPECT_EQ(inbox, (std::vector<std::string>{"work.early", "work.late", "work.undated"}));
+    EXPECT_EQ(store->sidebarNotificationCount(NavigationSection::work), 2);
+    EXPECT_EQ(store->sidebarNotificationCount(NavigationSection::meetings), std::nullopt);
+
+    auto empty = harness.make();
+    EXPECT_TRUE(empty->blockersAwaitingMe().empty());
+    EXPECT_EQ(empty->sidebarNotificationCount(NavigationSection::work), std::nullopt);
+}
+
+TEST(WorkspaceStoreProjections, TheStatusesThatClearABlocker) {
+    for (WorkStatus status : allCases<WorkStatus>()) {
+        SCOPED_TRACE(std::string(rawValue(status)));
+        EXPECT_EQ(WorkspaceStore::statusClearsBlocker(status), clearsBlockerLifecycle(status));
+    }
+}
+
+}  // namespace
+}  // namespace dovede

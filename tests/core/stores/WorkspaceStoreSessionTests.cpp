@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include "core/support/TaskAwaitables.hpp"
+#include "support/StoreTestSupport.hpp"
+
+namespace dovede {
+namespace {
+
+using testing::StoreHarness;
+
+const UUID userA = *UUID::parse("00000000-0000-0000-0000-00000000000a");
+const UUID userB = *UUID::parse("00000000-0000-0000-0000-00000000000b");
+const std::string expired = "Your session has expired. Please sign in again.";
+
+AuthSession sessionOf(const UUID& user, std::string email) {
+    return AuthSession{AuthUser{user, std::move(email), std::nullopt, testing::at(0)}, AuthTokens{"a", "r"}};
+}
+
+// A provider that answers after ten seconds on the virtual scheduler.
+struct SlowProvider {
+    StoreHarness* harness;
+    std::expected<AuthSession, AuthError> answer;
+
+    static Task<std::expected<AuthSession, AuthError>> respond(StoreHarness* harness,
+                                                                std::expected<AuthSession, AuthError> answer) {
+        co_await sleep(harness->scheduler, harness->queue, 10);
+        co_return answer;
+    }
+    WorkspaceStore::SessionProvider provider() const {
+        return [harness = harness, answer = answer] { return respond(harness, answer); };
+    }
+};
+
+struct Lookup {
+    bool finished = false;
+    std::optional<AuthSession> session;
+};
+
+Lookup run(StoreHarness& harness, WorkspaceStore& store, std::optional<std::string> requiredMessage,
+           const std::function<void()>& whileWaiting = {}) {
+    Lookup lookup;
+    auto task = store.currentSession(std::move(requiredMessage));
+    task.start([&](std::optional<AuthSession> session) {
+        lookup.finished = true;
+        lookup.session = std::move(session);
+    });
+    harness.scheduler.advance(1, harness.queue);
+    if (whileWaiting) whileWaiting();
+    harness.scheduler.advance(20, harness.queue);
+    return lookup;
+}
+
+TEST(WorkspaceStoreSession, WithoutAProviderTheLoadedSessionIsReturnedUnchecked) {
+    StoreHarness harness;
+    auto store = harness.make();
+    auto none = run(harness, *store, "Sign in to share.");
+    EXPECT_TRUE(none.finished);
+    EXPECT_FALSE(none.session);
+    EXPECT_EQ(store->lastError(), "Sign in to share.");
+
+    store->setLastError("Earlier");
+    run(harness, *store, std::nullopt);
+    EXPECT_EQ(store->lastError(), "Earlier");
+
+    store->loadedSession = sessionOf(userA, " Ann@Example.com ");
+    auto loaded = run(harness, *store, "Sign in to share.");
+    EXPECT_EQ(loaded.session, store->loadedSession);
+    EXPECT_FALSE(store->loadedAccountEmail());
+}
+
+TEST(WorkspaceStoreSession, AnAcceptedSessionIsKeptWithItsAddressNormalised) {
+    StoreHarness harness;
+    auto store = harness.make();
+    store->sessionProvider = SlowProvider{&harness, sessionOf(userA, "  Ann@Example.COM\n")}.provider();
+    auto lookup = run(harness, *store, "Sign in.");
+    ASSERT_TRUE(lookup.session);
+    EXPECT_EQ(store->loadedSession, lookup.session);
+    EXPECT_EQ(store->loadedAccountEmail(), "ann@example.com");
+    EXPECT_FALSE(store->lastError());
+}
+
+TEST(WorkspaceStoreSession, FailuresAreWordedForTheCaller) {
+    struct Case {
+        std::string label;
+        AuthError error;
+        std::optional<std::string> required;
+        std::optional<std::string> expected;
+    };
+    const std::vector<Case> cases{
+        {"expired", AuthError::server(401, "Unauthorized"), "Sign in.", expired},
+        {"server", AuthError::server(500, "Server down."), "Sign in.", "Server down."},
+        {"empty description", AuthError::server(500, ""), "Sign in.", "Sign in."},
+        {"no description", AuthError{AuthError::ProviderCancelled{}}, "Sign in.", "Sign in."},
+        {"no required message", AuthError::server(401, "x"), std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        StoreHarness harness;
+        auto store = harness.make();
+        store->sessionProvider = SlowProvider{&harness, std::unexpected(c.error)}.provider();
+        auto lookup = run(harness, *store, c.required);
+        EXPECT_TRUE(lookup.finished);
+        EXPECT_FALSE(lookup.session);
+        EXPECT_EQ(store->lastError(), c.expected);
+    }
+}
+
+TEST(WorkspaceStoreSession, ALateAnswerForAnotherScopeIsDroppedSilently) {
+    struct Case {
+        std::string label;
+        std::function<void(WorkspaceStore&)> change;
+    };
+    const std::vector<Case> cases{
+        {"the active project changed", [](WorkspaceStore& s) { s.setActiveProjectID(ProjectID("project.other")); }},
+        {"another user signed in", [](WorkspaceStore& s) { s.loadedSession = sessionOf(userB, "b@example.com"); }},
+        {"signed out", [](WorkspaceStore& s) { s.loadedSession.reset(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        StoreHarness harness;
+        auto store = harness.make();
+        store->loadedSession = sessionOf(userA, "a@example.com");
+        store->sessionProvider = SlowProvider{&harness, std::unexpected(AuthError::server(401, "x"))}.provider();
+        const auto before = store->loadedSession;
+        auto lookup = run(harness, *store, "Sign in.", [&] { c.change(*store); });
+        EXPECT_TRUE(lookup.finished);
+        EXPECT_FALSE(lookup.session);
+        EXPECT_FALSE(store->lastError());
+        EXPECT_FALSE(store->loadedAccountEmail());
+    }
+
+    // No session before the wait and one loaded during it: absent against present.
+    StoreHarness harness;
+    auto store = harness.make();
+    store->sessionProvider = SlowProvider{&harness, sessionOf(userA, "a@example.com")}.provider();
+    auto lookup = run(harness, *store, "Sign in.", [&] { store->loadedSession = sessionOf(userA, "a@example.com"); });
+    EXPECT_FALSE(lookup.session);
+    EXPECT_FALSE(store->loadedAccountEmail());
+}
+
+TEST(WorkspaceStoreSession, TransientContextsMintWhatTheCommandNeeds) {
+    StoreHarness harness;
+    auto store = harness.make(testing::SnapshotBuilder{}.with(testing::person("person.ann", "Ann")).build());
+    TaskAttachment attachment;
+    const auto attach = store->transientCommandContext(
+        WorkspaceCommand::AddAttachment{WorkspaceCommandID("command.a"), WorkItemID("work.a"), attachment});
+    ASSERT_TRUE(attach.attachmentID && attach.attachmentBlobID);
+    EXPECT_TRUE(attach.attachmentBlobID->rawValue.starts_with("attachment-blob."));
+    EXPECT_FALSE(attach.workItemID);
+
+    const auto existing = store->transientCommandContext(
+        WorkspaceCommand::UpsertPerson{WorkspaceCommandID("command.p"), PersonID("person.ann"), "Ann", "", std::nullopt});
+    EXPECT_FALSE(existing.personID);
+    const auto added = store->transientCommandContext(
+        WorkspaceCommand::UpsertPerson{WorkspaceCommandID("command.p"), std::nullopt, "Lin", "", std::nullopt});
+    ASSERT_TRUE(added.personID);
+    EXPECT_TRUE(added.personID->rawValue.starts_with("person."));
+
+    const WorkspaceCommand create =
+        WorkspaceCommand::CreateWorkItem{WorkspaceCommandID("command.c"), "T", "", WorkStatus::backlog, ""};
+    const auto created = store->transientCommandContext(create);
+    ASSERT_TRUE(created.workItemID);
+    EXPECT_TRUE(created.workItemID->rawValue.starts_with("work."));
+    EXPECT_EQ(created.eventIDs.size(), static_cast<std::size_t>(create.eventIDCount(store->snapshot())));
+    EXPECT_TRUE(store->nextCommandID().rawValue.starts_with("command.local."));
+}
+
+}  // namespace
+}  // namespace dovede
