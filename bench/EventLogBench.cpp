@@ -84,15 +84,16 @@ struct CountingIDs : WorkspaceIDGenerating {
     AttachmentBlobID attachmentBlobID() override { return AttachmentBlobID(mint("attachment-blob.")); }
 };
 
+// What the store does when it opens a project: the dispatcher's `loadSnapshot`.
 void BM_LoadAndReplay(benchmark::State& state) {
-    const JSONWorkspaceEventLog log(scaledLogs().log(state.range(0)));
+    const WorkspaceDispatcher dispatcher{std::make_shared<JSONWorkspaceEventLog>(scaledLogs().log(state.range(0))),
+                                         std::make_shared<FixedClock>(), std::make_shared<CountingIDs>()};
     for (auto _ : state) {
-        auto events = log.loadEvents();
-        if (!events) {
-            state.SkipWithError(events.error().errorDescription().c_str());
+        auto snapshot = dispatcher.loadSnapshot();
+        if (!snapshot) {
+            state.SkipWithError(snapshot.error().errorDescription().c_str());
             return;
         }
-        auto snapshot = WorkspaceReducer::replay(*events);
         benchmark::DoNotOptimize(snapshot);
     }
     state.counters["events"] = static_cast<double>(state.range(0));

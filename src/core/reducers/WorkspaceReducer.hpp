@@ -54,6 +54,8 @@ void reduce(WorkspaceSnapshot& snapshot, const WorkspaceEvent& event);
 
 // Folds the events in order over the empty snapshot; the history equals the input.
 WorkspaceSnapshot replay(const std::vector<WorkspaceEvent>& events);
+// The same, moving the events into the history instead of copying them.
+WorkspaceSnapshot replay(std::vector<WorkspaceEvent>&& events);
 
 // A fold that callers can watch between events. Each event changes the snapshot exactly as
 // `reduce` does, but a deletion visits only the tasks that may name the deleted one
@@ -69,11 +71,15 @@ public:
     Replayer& operator=(const Replayer&) = delete;
 
     void apply(const WorkspaceEvent& event);
+    // The same, moving the event into the history.
+    void apply(WorkspaceEvent&& event);
     const WorkspaceSnapshot& snapshot() const { return snapshot_; }
     WorkspaceSnapshot take() && { return std::move(snapshot_); }
 
 private:
     class ReferenceIndex;
+    void fold(const WorkspaceEvent& event);
+
     WorkspaceSnapshot snapshot_;
     std::unique_ptr<ReferenceIndex> index_;
     bool recordsHistory_;

@@ -68,6 +68,20 @@ Replayer::Replayer(WorkspaceSnapshot start, bool recordsHistory)
 Replayer::~Replayer() = default;
 
 void Replayer::apply(const WorkspaceEvent& event) {
+    fold(event);
+    if (!recordsHistory_) return;
+    snapshot_.commandIndex.recordAppending(snapshot_.eventHistory, event.commandID());
+    snapshot_.eventHistory.push_back(event);
+}
+
+void Replayer::apply(WorkspaceEvent&& event) {
+    fold(event);
+    if (!recordsHistory_) return;
+    snapshot_.commandIndex.recordAppending(snapshot_.eventHistory, event.commandID());
+    snapshot_.eventHistory.push_back(std::move(event));
+}
+
+void Replayer::fold(const WorkspaceEvent& event) {
     auto& snapshot = snapshot_;
     auto& index = *index_;
     if (const auto* deleted = event.getIf<WorkspaceEvent::WorkItemsDeleted>()) {
@@ -94,10 +108,6 @@ void Replayer::apply(const WorkspaceEvent& event) {
     } else if (const auto* link = event.getIf<WorkspaceEvent::UnblockingTaskLinked>()) {
         index.noteLink(link->itemID, link->blockedItemID);
     }
-
-    if (!recordsHistory_) return;
-    snapshot.commandIndex.recordAppending(snapshot.eventHistory, event.commandID());
-    snapshot.eventHistory.push_back(event);
 }
 
 WorkspaceSnapshot replay(const std::vector<WorkspaceEvent>& events) {
@@ -106,6 +116,16 @@ WorkspaceSnapshot replay(const std::vector<WorkspaceEvent>& events) {
     start.commandIndex.reserve(events.size());
     Replayer replayer(std::move(start));
     for (const auto& event : events) replayer.apply(event);
+    return std::move(replayer).take();
+}
+
+WorkspaceSnapshot replay(std::vector<WorkspaceEvent>&& events) {
+    WorkspaceSnapshot start = WorkspaceSnapshot::empty();
+    start.eventHistory.reserve(events.size());
+    start.commandIndex.reserve(events.size());
+    Replayer replayer(std::move(start));
+    for (auto& event : events) replayer.apply(std::move(event));
+    events.clear();
     return std::move(replayer).take();
 }
 

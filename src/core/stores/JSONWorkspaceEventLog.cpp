@@ -91,13 +91,11 @@ std::expected<std::vector<WorkspaceEvent>, WorkspaceEventLogError> JSONWorkspace
     const auto status = fs::status(url_, statusError);
     if (status.type() == fs::file_type::not_found) return std::vector<WorkspaceEvent>{};
 
-    auto bytes = PlatformFileRead::readAll(url_);
-    if (!bytes) return std::unexpected(WorkspaceEventLogError::corruptFile(bytes.error().description));
     // The version is read first but tested only after the whole document has been read
     // as the current form, so a file of unknown version whose events cannot be read is
     // corrupt rather than unsupported.
-    auto envelope = WorkspaceEventLogReading::decodeCurrent(*bytes);
-    if (!envelope) return std::unexpected(WorkspaceEventLogError::corruptFile(decodingText(envelope.error())));
+    auto envelope = WorkspaceEventLogReading::decodeCurrentFile(url_);
+    if (!envelope) return std::unexpected(WorkspaceEventLogError::corruptFile(envelope.error()));
 
     const std::int64_t version = envelope->schemaVersion;
     if (version >= 2 && version <= WorkspaceEventLogEnvelope::currentSchemaVersion) {
@@ -107,6 +105,8 @@ std::expected<std::vector<WorkspaceEvent>, WorkspaceEventLogError> JSONWorkspace
         return std::move(envelope->events);
     }
     if (version == 1) {
+        auto bytes = PlatformFileRead::readAll(url_);
+        if (!bytes) return std::unexpected(WorkspaceEventLogError::corruptFile(bytes.error().description));
         auto legacy = json::decodeText<WorkspaceEventLogV1Envelope>(*bytes);
         if (!legacy) return std::unexpected(WorkspaceEventLogError::corruptFile(decodingText(legacy.error())));
         return WorkspaceEventLogV1Migration::migrate(envelope->events, legacy->events);

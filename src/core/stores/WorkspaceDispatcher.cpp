@@ -59,7 +59,11 @@ std::expected<DispatchResult, WorkspaceDispatchError> WorkspaceDispatcher::seedI
 std::expected<DispatchResult, WorkspaceDispatchError> WorkspaceDispatcher::record(
     std::vector<WorkspaceEvent> events, const WorkspaceSnapshot& against) const {
     if (events.empty()) return DispatchResult::noChange(against);
-    WorkspaceSnapshot next = against;
+    // The copy gets room for the new events first, so that reducing them does not move the
+    // whole history again.
+    WorkspaceSnapshot next;
+    next.eventHistory.reserve(against.eventHistory.size() + events.size());
+    next = against;
     for (const auto& event : events) WorkspaceReducer::reduce(next, event);
     if (auto appended = eventLog->append(events, against.eventHistory); !appended) {
         return std::unexpected(WorkspaceDispatchError{appended.error()});
@@ -70,7 +74,7 @@ std::expected<DispatchResult, WorkspaceDispatchError> WorkspaceDispatcher::recor
 std::expected<WorkspaceSnapshot, WorkspaceEventLogError> WorkspaceDispatcher::loadSnapshot() const {
     auto events = eventLog->loadEvents();
     if (!events) return std::unexpected(events.error());
-    return WorkspaceReducer::replay(*events);
+    return WorkspaceReducer::replay(std::move(*events));
 }
 
 }  // namespace dovede

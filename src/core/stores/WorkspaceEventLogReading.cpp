@@ -1,10 +1,13 @@
 #include "core/stores/WorkspaceEventLogReading.hpp"
 
+#include <cerrno>
+#include <fstream>
 #include <optional>
 #include <string>
 
 #include "core/json/JsonCoding.hpp"
 #include "core/models/WorkspaceEventJson.hpp"
+#include "core/support/PlatformFileError.hpp"
 
 namespace dovede::WorkspaceEventLogReading {
 namespace {
@@ -18,6 +21,10 @@ using DomParser = nlohmann::detail::json_sax_dom_parser<Json>;
 // dropped before the next one; values of other keys are skipped.
 class EnvelopeReader {
 public:
+    // `expectedEvents`: room made for the events up front, so that the list is not moved
+    // as it grows (room that is never used costs no memory).
+    explicit EnvelopeReader(std::size_t expectedEvents = 0) : expectedEvents_(expectedEvents) {}
+
     using number_integer_t = Json::number_integer_t;
     using number_unsigned_t = Json::number_unsigned_t;
     using number_float_t = Json::number_float_t;
@@ -112,6 +119,7 @@ private:
         eventsSeen_ = true;
         eventsValue_.reset();
         events_.clear();
+        events_.reserve(expectedEvents_);
         firstEventError_.reset();
         eventIndex_ = 0;
     }
@@ -171,6 +179,7 @@ private:
         }
     }
 
+    std::size_t expectedEvents_ = 0;
     Where where_ = Where::start;
     bool topIsObject_ = false;
     std::string pendingKey_;
@@ -189,20 +198,51 @@ private:
     std::size_t eventIndex_ = 0;
 };
 
-}  // namespace
+json::DecodingError notJSON() {
+    return json::DecodingError(json::DecodingError::Kind::dataCorrupted, "The given data was not valid JSON.");
+}
 
-std::expected<WorkspaceEventLogEnvelope, json::DecodingError> decodeCurrent(std::string_view text) {
-    json::ScopedDateDecoding dates(json::DateDecoding::internetDateTime);
-    EnvelopeReader reader;
-    if (!Json::sax_parse(text, &reader)) {
-        return std::unexpected(
-            json::DecodingError(json::DecodingError::Kind::dataCorrupted, "The given data was not valid JSON."));
-    }
+std::expected<WorkspaceEventLogEnvelope, json::DecodingError> finish(EnvelopeReader& reader) {
     try {
         return reader.envelope();
     } catch (json::DecodingError& error) {
         return std::unexpected(std::move(error));
     }
+}
+
+// The smallest event a log holds takes more than this many bytes of its text.
+constexpr std::size_t smallestEventBytes = 160;
+
+}  // namespace
+
+std::expected<WorkspaceEventLogEnvelope, json::DecodingError> decodeCurrent(std::string_view text) {
+    json::ScopedDateDecoding dates(json::DateDecoding::internetDateTime);
+    EnvelopeReader reader;
+    if (!Json::sax_parse(text, &reader)) return std::unexpected(notJSON());
+    return finish(reader);
+}
+
+std::expected<WorkspaceEventLogEnvelope, std::string> decodeCurrentFile(const std::filesystem::path& path) {
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (!error && std::filesystem::is_directory(status)) {
+        return std::unexpected(PlatformFileError::fromErrno(EISDIR, "read", path.string()).description);
+    }
+    std::ifstream stream;
+    std::vector<char> buffer(1 << 20);
+    stream.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    stream.open(path, std::ios::binary);
+    if (!stream) return std::unexpected(PlatformFileError::fromErrno(errno, "open", path.string()).description);
+    const auto size = std::filesystem::file_size(path, error);
+
+    json::ScopedDateDecoding dates(json::DateDecoding::internetDateTime);
+    EnvelopeReader reader(error ? 0 : static_cast<std::size_t>(size) / smallestEventBytes);
+    const bool parsed = Json::sax_parse(stream, &reader);
+    if (stream.bad()) return std::unexpected(PlatformFileError::fromErrno(EIO, "read", path.string()).description);
+    if (!parsed) return std::unexpected(notJSON().message());
+    auto envelope = finish(reader);
+    if (!envelope) return std::unexpected(envelope.error().message());
+    return std::move(*envelope);
 }
 
 }  // namespace dovede::WorkspaceEventLogReading

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <expected>
+#include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "core/json/DecodingError.hpp"
@@ -14,5 +16,9 @@
 namespace dovede::WorkspaceEventLogReading {
 
 std::expected<WorkspaceEventLogEnvelope, json::DecodingError> decodeCurrent(std::string_view text);
+
+// The same for the file at `path`, read as it is parsed rather than whole. Fails with the
+// description of the file's or the decoding's failure.
+std::expected<WorkspaceEventLogEnvelope, std::string> decodeCurrentFile(const std::filesystem::path& path);
 
 }  // namespace dovede::WorkspaceEventLogReading

@@ -112,6 +112,12 @@ TEST(JSONWorkspaceEventLog, MissingFileLoadsAsEmptyAndCreatesNothing) {
     ASSERT_TRUE(events);
     EXPECT_TRUE(events->empty());
     EXPECT_FALSE(fs::exists(folder / "project"));
+
+    // Something that is not a file is not an empty log.
+    fs::create_directories(folder / "workspace-events.json");
+    auto folderInTheWay = JSONWorkspaceEventLog(folder / "workspace-events.json").loadEvents();
+    ASSERT_FALSE(folderInTheWay);
+    EXPECT_TRUE(std::holds_alternative<WorkspaceEventLogError::CorruptFile>(folderInTheWay.error().value));
 }
 
 TEST(JSONWorkspaceEventLog, RefusesFilesItCannotReadAndLeavesThemAlone) {
