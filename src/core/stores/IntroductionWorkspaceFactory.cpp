@@ -54,6 +54,11 @@ std::unordered_map<WorkItemID, std::string> blockerOwnerNames(std::int64_t versi
     return {{blockedItemID, "Veze"}};
 }
 
+std::optional<WorkspaceViewer::AccountContext> viewerAccount(std::int64_t version) {
+    if (!supports(version)) return std::nullopt;
+    return WorkspaceViewer::AccountContext{viewerID, std::nullopt};
+}
+
 Person viewer(std::string_view displayName, std::string_view email) {
     std::string normalizedEmail = text::lowercased(text::trimmed(email));
     return Person{.id = viewerID,

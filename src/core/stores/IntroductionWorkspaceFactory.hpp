@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -11,6 +12,7 @@
 #include "core/models/Identifiers.hpp"
 #include "core/models/Person.hpp"
 #include "core/models/WorkspaceEvent.hpp"
+#include "core/models/WorkspaceViewer.hpp"
 #include "core/support/Instant.hpp"
 
 // The "Start Here" introduction project: a small fixed story written into a new project
@@ -32,6 +34,9 @@ bool supports(std::int64_t version);
 std::unordered_set<WorkItemID> storyItemIDs(std::int64_t version);
 // The names shown for the owners of the story's blockers; empty for any other version.
 std::unordered_map<WorkItemID, std::string> blockerOwnerNames(std::int64_t version);
+// Who sits at the screen in the seeded project: the seed's own viewer person, known by
+// no e-mail; absent for any other version.
+std::optional<WorkspaceViewer::AccountContext> viewerAccount(std::int64_t version);
 
 // The viewer's person: the display name trimmed (possibly empty), the e-mail trimmed
 // and lower-cased, absent when blank.

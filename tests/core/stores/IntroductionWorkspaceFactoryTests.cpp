@@ -66,7 +66,9 @@ TEST(IntroductionWorkspaceFactoryTest, OtherVersionsAreRefused) {
                   "Start Here version " + std::to_string(version) + " is not supported by this app.");
         EXPECT_TRUE(intro::storyItemIDs(version).empty());
         EXPECT_TRUE(intro::blockerOwnerNames(version).empty());
+        EXPECT_FALSE(intro::viewerAccount(version).has_value());
     }
+    EXPECT_EQ(intro::viewerAccount(1), (WorkspaceViewer::AccountContext{intro::viewerID, std::nullopt}));
     EXPECT_EQ(intro::storyItemIDs(1).size(), 2u);
     EXPECT_EQ(intro::blockerOwnerNames(1).at(intro::blockedItemID), "Veze");
 }
