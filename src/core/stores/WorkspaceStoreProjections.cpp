@@ -205,18 +205,6 @@ std::optional<std::int64_t> WorkspaceStore::sidebarNotificationCount(NavigationS
     return count;
 }
 
-bool WorkspaceStore::statusClearsBlocker(WorkStatus status) {
-    switch (status) {
-        case WorkStatus::backlog:
-        case WorkStatus::inMotion:
-        case WorkStatus::recentlyUnblocked:
-        case WorkStatus::complete: return true;
-        case WorkStatus::waiting:
-        case WorkStatus::blocked:
-        case WorkStatus::needsDecision:
-        case WorkStatus::meetingRequired: return false;
-    }
-    return false;
-}
+bool WorkspaceStore::statusClearsBlocker(WorkStatus status) { return clearsBlockerLifecycle(status); }
 
 }  // namespace dovede
