@@ -30,6 +30,10 @@ if ((${#missing[@]} > 0)); then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
+# Let ccache reuse objects compiled in another checkout of the same sources.
+export CCACHE_BASEDIR="$here"
+export CCACHE_NOHASHDIR=1
+
 cmake -S "$here" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DDOVEDE_BUILD_APP=ON -DDOVEDE_BUILD_TESTS=ON -DDOVEDE_BUILD_BENCH=ON >/dev/null
 cmake --build "$build_dir" --parallel "$(nproc)"
