@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "core/models/WorkspaceSnapshotQueries.hpp"
 #include "core/reducers/AgentTaskReplay.hpp"
 
 namespace dovede::AgentTaskLegacyPolicy {
@@ -11,15 +12,6 @@ namespace {
 
 constexpr const char* blockedCompletion = "Resolve blockers before completing agent work.";
 constexpr const char* unsupportedStatus = "Use Backlog, In Progress or Done for agent work.";
-
-std::unordered_set<WorkItemID> assumptionBlockedItemIDs(const WorkspaceSnapshot& snapshot) {
-    std::unordered_set<WorkItemID> out;
-    for (const auto& [id, assumption] : snapshot.assumptions) {
-        if (assumption.state.taskEffect() != AssumptionState::TaskEffect::blocking) continue;
-        out.insert(assumption.linkedWorkItemIDs.begin(), assumption.linkedWorkItemIDs.end());
-    }
-    return out;
-}
 
 // The task and status of a move or details update; absent for every other event.
 struct StatusChange {
