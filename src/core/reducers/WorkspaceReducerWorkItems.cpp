@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "core/models/WorkspaceSnapshotQueries.hpp"
 #include "core/models/WorkspaceReferenceIntegrity.hpp"
 #include "core/reducers/IdentifierTextOrder.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
@@ -33,19 +34,6 @@ void sortByIdentifierText(std::vector<ID>& ids) {
               [](const ID& lhs, const ID& rhs) { return identifier_text_order::less(lhs.rawValue, rhs.rawValue); });
 }
 
-bool blocksLinkedTasks(const AssumptionState& state) {
-    return state.taskEffect() == AssumptionState::TaskEffect::blocking;
-}
-
-std::unordered_set<WorkItemID> assumptionBlockedItems(const WorkspaceSnapshot& snapshot) {
-    std::unordered_set<WorkItemID> blocked;
-    for (const auto& [id, assumption] : snapshot.assumptions) {
-        if (!blocksLinkedTasks(assumption.state)) continue;
-        blocked.insert(assumption.linkedWorkItemIDs.begin(), assumption.linkedWorkItemIDs.end());
-    }
-    return blocked;
-}
-
 // The completed tasks in board order. They all stand in the Done lane, so the order is:
 // tasks not blocked on the board first, then the most recently updated, then by
 // identifier text.
@@ -55,16 +43,12 @@ std::vector<WorkItem> completedTasksInBoardOrder(const WorkspaceSnapshot& snapsh
         if (item.status == WorkStatus::complete) completed.push_back(item);
     }
     if (completed.empty()) return completed;
-    const auto assumptionBlocked = assumptionBlockedItems(snapshot);
+    const auto assumptionBlocked = assumptionBlockedItemIDs(snapshot);
     const auto blockedOnBoard = [&](const WorkItem& item) {
         return snapshot.blockers.contains(item.id) || assumptionBlocked.contains(item.id);
     };
     std::stable_sort(completed.begin(), completed.end(), [&](const WorkItem& lhs, const WorkItem& rhs) {
-        const bool lhsBlocked = blockedOnBoard(lhs);
-        const bool rhsBlocked = blockedOnBoard(rhs);
-        if (lhsBlocked != rhsBlocked) return !lhsBlocked;
-        if (lhs.updatedAt != rhs.updatedAt) return lhs.updatedAt > rhs.updatedAt;
-        return identifier_text_order::less(lhs.id.rawValue, rhs.id.rawValue);
+        return boardOrderPrecedes(lhs, blockedOnBoard(lhs), rhs, blockedOnBoard(rhs));
     });
     return completed;
 }
