@@ -214,7 +214,6 @@ WorkspaceStore::~WorkspaceStore() {
     projectionClockTimer_.cancel();
     undoDeleteExpiryTask.cancel();
     pendingCompletedDeletionExpiryTask.cancel();
-    sharedCompletedDeletionTask.cancel();
     taskScope_.cancelAll();
 }
 

@@ -24,6 +24,9 @@
 #include "core/models/BoardColumnProjection.hpp"
 #include "core/models/ChallengeType.hpp"
 #include "core/models/CollectiveTaskCardPresentation.hpp"
+#include "core/models/Blocker.hpp"
+#include "core/models/BlockerKind.hpp"
+#include "core/models/CompletedClear.hpp"
 #include "core/models/CompletedDeletionTracker.hpp"
 #include "core/models/CountedResponsibility.hpp"
 #include "core/models/DoneClearPendingRemovalState.hpp"
@@ -35,6 +38,8 @@
 #include "core/models/SharedEditDraft.hpp"
 #include "core/models/SharedWorkspace.hpp"
 #include "core/models/SharedWorkspaceProjectBinding.hpp"
+#include "core/models/SharedWriteKind.hpp"
+#include "core/models/TaskAttachment.hpp"
 #include "core/models/TaskResponsibilityState.hpp"
 #include "core/models/TaskSurfaceInput.hpp"
 #include "core/models/TaskSurfaceKind.hpp"
@@ -48,6 +53,7 @@
 #include "core/models/WorkspaceProjectCatalog.hpp"
 #include "core/models/WorkspaceSnapshot.hpp"
 #include "core/models/WorkspaceViewer.hpp"
+#include "core/services/SharedWorkspaceSyncing.hpp"
 #include "core/stores/AgentDoneWindowStoring.hpp"
 #include "core/stores/WorkspaceDispatcher.hpp"
 #include "core/stores/WorkspaceProjectRepository.hpp"
@@ -65,6 +71,8 @@
 #include "core/support/WorkspaceRuntimePaths.hpp"
 
 namespace dovede {
+
+class AttachmentBlobStoring;
 
 // The one observable store of the signed-in workspace. It lives on the main thread for
 // the life of the process and is re-pointed, never replaced, when the account or the
@@ -170,18 +178,13 @@ public:
         std::string localeIdentifier = "en_US";
     };
 
-    // How a shared write is queued: a `followUp` goes into the queue unchanged, without
-    // first sending a pending shared text edit.
-    enum class SharedWriteKind : std::uint8_t { gesture, followUp };
+    using SharedWriteKind = dovede::SharedWriteKind;
 
     using Clock = std::function<Instant()>;
     using RuntimePathsResolver =
         std::function<std::expected<WorkspaceRuntimePaths, PlatformFileError>(const std::string& email)>;
     // The source of valid sessions of the signed-in account.
     using SessionProvider = std::function<Task<std::expected<AuthSession, AuthError>>()>;
-    // Queues one command as an ordered write of the active shared project and reports
-    // whether it landed.
-    using SharedCommandSubmitter = std::function<Task<bool>(WorkspaceCommand command, SharedWriteKind kind)>;
 
     // What the designated initializer sets, by name.
     struct Configuration {
@@ -437,17 +440,88 @@ public:
     void clearRemoteAttachmentDownloadFailure(const AttachmentID& attachmentID);
     std::optional<std::string> takeLastError();
 
-    // --- Commands
+    // --- Command routing
 
     // Applies one command to the active project: refuses writes the viewer may not make,
-    // then applies a local project's command through the dispatcher; the outcome shows in
-    // `snapshot` and `lastError`.
+    // then queues a shared project's command as a shared write, applies a shared
+    // project's attachment command locally, and applies a local project's command
+    // through the dispatcher. The outcome shows in `snapshot` and `lastError`.
     void dispatch(const WorkspaceCommand& command);
+    // Keeps the pending completed deletions to tasks that still exist and are complete.
+    void reconcilePendingCompletedDeletion();
+    // The refusal sentence for creating a task with the status on the active collective
+    // board; none for local projects, personal boards and without a session.
+    std::optional<std::string> sharedCreateRefusal(WorkStatus creatingInto) const;
+    // The refusal sentence for moving a task between the statuses on the active
+    // collective board; none for local projects and personal boards.
+    std::optional<std::string> sharedResponsibilityRefusal(const WorkItemID& itemID, WorkStatus from,
+                                                           WorkStatus to) const;
+    // The creation or move refusal of a whole command; none for commands that create no
+    // task and change no status.
+    std::optional<std::string> sharedResponsibilityRefusal(const WorkspaceCommand& command) const;
+    // Queues a command as a write of the active shared project without waiting for it.
+    void enqueueSharedCommand(WorkspaceCommand command, SharedWriteKind kind);
+    // Queues a command as a write of the active shared project; false when it did not
+    // land or no sync client is attached.
+    Task<bool> submitSharedCommand(WorkspaceCommand command, SharedWriteKind kind);
+
+    // --- Local attachment files
+
+    // With a project repository, creates the missing dispatcher and attachment blob store
+    // of the active project.
+    void ensureLocalAttachmentInfrastructure();
+    // The locally stored attachment files the command will leave without an owner,
+    // against the current snapshot.
+    std::vector<AttachmentBlobID> localAttachmentBlobIDsToDelete(const WorkspaceCommand& command) const;
+    // Deletes the files; answers those whose deletion failed (kept in the cleanup debt).
+    std::vector<AttachmentBlobID> cleanupLocalAttachmentBlobs(const std::vector<AttachmentBlobID>& blobIDs);
+    void garbageCollectLocalAttachmentBlobs(bool reportFailures);
+    static constexpr std::string_view localAttachmentUnavailableMessage =
+        "Local file storage is unavailable for this workspace.";
+    static constexpr std::string_view attachmentCleanupFailureMessage =
+        "Some attachment files could not be deleted. Dovede will retry cleanup.";
+
+    // --- Task operations
+
+    // Creates a task and answers its identifier once it exists: at once for a local
+    // project, after the shared write for a shared one; none when it was not created.
+    Task<std::optional<WorkItemID>> createWorkItemAndWait(std::string title, std::string summary, WorkStatus status,
+                                                          std::string suggestedRecovery);
+    // Creates a task; answers its identifier for a local project and none for a shared
+    // one, whose creation completes in the background.
+    std::optional<WorkItemID> createWorkItem(std::string title, std::string summary, WorkStatus status,
+                                             std::string suggestedRecovery);
+    Task<std::optional<WorkItemID>> submitCreateWorkItem(WorkspaceCommand command);
+    // Selects the task the create command made, if it exists, and closes the composer.
+    std::optional<WorkItemID> finishCreateWorkItem(const WorkspaceCommand& command);
+    void updateWorkItemCore(const WorkItemID& itemID, std::string_view title, std::string_view summary);
+    void updateSelectedItem(std::string_view title, std::string_view summary, WorkStatus status,
+                            std::string_view blockerReason, BlockerKind blockerKind, std::string_view suggestedRecovery);
+    void updateBlocker(const WorkItemID& itemID, BlockerKind kind, std::string_view reason,
+                       const std::optional<PersonID>& ownerID);
     // Clears the blocker of a task that has one.
     void clearBlocker(const WorkItemID& itemID);
-    // Queues a command as a write of the active shared project; false when it did not
-    // land or no shared writer is attached.
-    Task<bool> submitSharedCommand(WorkspaceCommand command, SharedWriteKind kind);
+    void moveItem(const WorkItemID& itemID, WorkLane lane);
+    void completeItem(const WorkItemID& itemID);
+
+    // --- Completed-item deletion, clear and undo
+
+    void deleteCompletedItem(const WorkItemID& itemID);
+    void clearCompletedItems();
+    void undoLastDelete();
+    // Deletes tasks of a local project; does nothing in a shared project.
+    void deleteWorkItems(const std::vector<WorkItemID>& itemIDs);
+    void deleteWorkItem(const WorkItemID& itemID);
+    // The completed tasks a clear removes, in display order.
+    std::vector<WorkItem> clearableCompletedItems() const;
+    CompletedClear completedClearPlan() const;
+    bool supportsWorkItemDeletion() const;
+    std::size_t undoableDeletedItemCount() const;
+    void clearUndoableDelete();
+    // Removes the identifiers from the pending set; none removes all and also stops the
+    // shared deletion run.
+    void clearPendingCompletedDeletion(const std::optional<std::vector<WorkItemID>>& itemIDs);
+    void expireUndoDeleteIfNeeded(std::optional<Instant> now);
 
     // --- People and assumptions
 
@@ -488,14 +562,21 @@ public:
     CompletedDeletionTracker completedDeletionTracker;
     Task<void> undoDeleteExpiryTask;
     Task<void> pendingCompletedDeletionExpiryTask;
-    Task<void> sharedCompletedDeletionTask;
     // The account whose folder the store is bound to.
     std::optional<std::string> loadedWorkspaceAccountEmail;
     RuntimePathsResolver runtimePathsResolver;
     std::optional<AuthSession> loadedSession;
     SessionProvider sessionProvider;
-    // The shared write queue; until one is attached, shared writes do not land.
-    SharedCommandSubmitter sharedCommandSubmitter;
+    // The attachment files of the open local project.
+    std::shared_ptr<AttachmentBlobStoring> attachmentBlobStore;
+    // Attachment files whose deletion failed, retried later.
+    std::unordered_set<AttachmentBlobID> attachmentCleanupDebt;
+    // Set when the account's local data could not be read: every write is refused with
+    // this sentence instead of being applied to a store that cannot keep it.
+    std::optional<std::string> localDataUnavailableMessage;
+    // The shared workspace sync client; without one, shared writes do not land and
+    // shared refreshes do nothing.
+    std::shared_ptr<SharedWorkspaceSyncing> sharedSync;
 
     // The store's own tasks that nobody awaits; cancelled at teardown.
     TaskScope& tasks() { return taskScope_; }
@@ -532,7 +613,43 @@ private:
     std::optional<ProjectMembership> claimCountingMembership() const;
     std::optional<PersonID> actingPersonID() const;
     std::set<WorkItemID> agentBoardTaskIDs() const;
-    void applyLocally(const WorkspaceCommand& command);
+
+    // What a deletion removed besides the task records, so that an undo brings the tasks
+    // back whole.
+    struct DeletedTaskContext {
+        std::vector<std::pair<WorkItemID, Blocker>> blockers;
+        std::vector<TaskAttachment> attachments;
+        // Unblocking task, blocked task.
+        std::vector<std::pair<WorkItemID, WorkItemID>> unblockingLinks;
+    };
+    // Attachment files whose records a deletion removed, kept while the deletion can be
+    // undone, with the blob store of the project they belong to.
+    struct HeldAttachmentBlobs {
+        std::shared_ptr<AttachmentBlobStoring> store;
+        std::vector<AttachmentBlobID> blobIDs;
+    };
+
+    void dispatchLocalOnlyAttachmentCommand(const WorkspaceCommand& command);
+    // Validates and applies a local command; answers the new snapshot, none when nothing
+    // changed or it was refused (with `lastError` set accordingly).
+    std::optional<WorkspaceSnapshot> applyLocally(const WorkspaceCommand& command, bool mintContext);
+    void finishLocalChange(WorkspaceSnapshot next, const WorkspaceCommand& command,
+                           std::vector<AttachmentBlobID> orphanedBlobIDs, bool startsExport);
+    bool dispatchLaneChange(const WorkItemID& itemID, WorkLane lane);
+    // Dispatches and answers whether the snapshot's history grew.
+    bool dispatchAndCheckGrowth(const WorkspaceCommand& command);
+    static DeletedTaskContext deletedTaskContext(const std::vector<WorkItem>& items, const WorkspaceSnapshot& snapshot);
+    void registerUndoableDelete(std::vector<WorkItem> items, DeletedTaskContext context);
+    void registerPendingCompletedDeletion(const std::vector<WorkItemID>& itemIDs);
+    void startSharedCompletedDeletionRun(std::vector<WorkItem> items);
+    Task<void> submitSharedCompletedDeletions(std::vector<WorkItem> items, std::int64_t runID,
+                                              SharedWorkspaceProjectBinding binding);
+    Task<void> restoreSharedCompletedDeletionIfNeeded(WorkItem item, SharedWorkspaceProjectBinding binding);
+    void cancelSharedCompletedDeletionRun();
+    void scheduleUndoDeleteExpiry();
+    void schedulePendingCompletedDeletionExpiry();
+    void restoreDeletedTaskContext(const DeletedTaskContext& context);
+    void releaseHeldAttachmentBlobs();
 
     std::shared_ptr<Subscription::Registry> observers_ = std::make_shared<Subscription::Registry>();
 
@@ -570,6 +687,11 @@ private:
     DoneClearPendingRemovalState pendingCompletedDeletionState_;
     std::optional<std::string> loadedAccountEmail_;
     std::unordered_map<WorkItemID, SharedEditDraft> sharedEdits_;
+
+    DeletedTaskContext undoableDeletionContext_;
+    std::optional<HeldAttachmentBlobs> heldAttachmentBlobs_;
+    // True while a deletion that offers an undo is dispatched.
+    bool holdsDeletedAttachmentBlobs_ = false;
 
     // The blocked task to which the task now being created will be linked.
     std::optional<WorkItemID> pendingUnblockingSourceItemID_;

@@ -1,10 +1,28 @@
 // The door through which the store applies a command to the active project: refusals
-// first, then the local project's dispatcher, disk before memory.
+// first, then the shared write queue for a shared project, a local-only application for
+// a shared project's attachments, and the local dispatcher, disk before memory.
+#include "core/reducers/AgentTaskLegacyPolicy.hpp"
+#include "core/reducers/TaskMoveResponsibilityPolicy.hpp"
+#include "core/reducers/TaskOwnership.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
 #include "core/stores/WorkspaceDispatchError.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 
 namespace dovede {
+
+namespace {
+
+bool isLocalOnlyCommand(const WorkspaceCommand& command) {
+    return command.is<WorkspaceCommand::AddAttachment>() || command.is<WorkspaceCommand::RemoveAttachment>();
+}
+
+std::optional<std::string> sentenceOf(TaskMoveResponsibilityDecision decision) {
+    auto message = refusalMessage(decision);
+    if (!message) return std::nullopt;
+    return std::string(*message);
+}
+
+}  // namespace
 
 void WorkspaceStore::dispatch(const WorkspaceCommand& command) {
     const auto contextOnly = contextOnlyWorkItemIDs();
@@ -18,57 +36,173 @@ void WorkspaceStore::dispatch(const WorkspaceCommand& command) {
         setLastError(std::move(refusal));
         return;
     }
-    if (isActiveProjectShared()) {
-        // Shared projects write through the ordered shared write queue.
-        taskScope_.start(submitSharedCommand(command, SharedWriteKind::gesture));
+    if (auto refusal = sharedResponsibilityRefusal(command)) {
+        setLastError(std::move(refusal));
         return;
     }
-    applyLocally(command);
+    if (isActiveProjectShared()) {
+        if (isLocalOnlyCommand(command)) {
+            dispatchLocalOnlyAttachmentCommand(command);
+        } else {
+            // Validation, the server call and applying the answer belong to the sync client.
+            enqueueSharedCommand(command, SharedWriteKind::gesture);
+        }
+        return;
+    }
+    if (localDataUnavailableMessage) {
+        setLastError(*localDataUnavailableMessage);
+        return;
+    }
+    auto orphaned = localAttachmentBlobIDsToDelete(command);
+    auto next = applyLocally(command, false);
+    if (!next) return;
+    finishLocalChange(std::move(*next), command, std::move(orphaned), true);
 }
 
-void WorkspaceStore::applyLocally(const WorkspaceCommand& command) {
-    WorkspaceSnapshot next;
+void WorkspaceStore::dispatchLocalOnlyAttachmentCommand(const WorkspaceCommand& command) {
+    ensureLocalAttachmentInfrastructure();
+    if (!attachmentBlobStore) {
+        setLastError(std::string(localAttachmentUnavailableMessage));
+        return;
+    }
+    auto orphaned = localAttachmentBlobIDsToDelete(command);
+    auto next = applyLocally(command, true);
+    if (!next) return;
+    finishLocalChange(std::move(*next), command, std::move(orphaned), true);
+}
+
+std::optional<WorkspaceSnapshot> WorkspaceStore::applyLocally(const WorkspaceCommand& command, bool mintContext) {
     if (dispatcher) {
         auto result = dispatcher->dispatch(command, snapshot_);
         if (!result) {
             setLastError(result.error().errorDescription());
-            return;
+            return std::nullopt;
         }
         if (!result->isChanged()) {
             setLastError(std::nullopt);
-            return;
+            return std::nullopt;
         }
-        next = result->snapshot();
-    } else {
-        // A store built over an in-memory snapshot: nothing is persisted.
-        auto events = WorkspaceReducer::validate(command, snapshot_);
-        if (!events) {
-            const WorkspaceDispatchError error = events.error().commandError()
-                                                     ? WorkspaceDispatchError{*events.error().commandError()}
-                                                     : WorkspaceDispatchError{*events.error().agentTaskError()};
-            setLastError(error.errorDescription());
-            return;
-        }
-        if (events->empty()) {
-            setLastError(std::nullopt);
-            return;
-        }
-        next = snapshot_;
-        for (const auto& event : *events) WorkspaceReducer::reduce(next, event);
+        return result->snapshot();
     }
-    setSnapshot(std::move(next));
-    sanitizeSelection(displayMode_);
-    setLastError(std::nullopt);
+
+    // A store built over an in-memory snapshot: nothing is persisted.
+    std::vector<WorkspaceEvent> events;
+    if (mintContext) {
+        auto base = WorkspaceReducer::validateBase(command, snapshot_, transientCommandContext(command));
+        if (!base) {
+            setLastError(WorkspaceDispatchError{base.error()}.errorDescription());
+            return std::nullopt;
+        }
+        auto adapted = AgentTaskLegacyPolicy::adapt(*base, command, snapshot_);
+        if (!adapted) {
+            setLastError(WorkspaceDispatchError::agentFailure(adapted.error()).errorDescription());
+            return std::nullopt;
+        }
+        events = std::move(*adapted);
+    } else {
+        auto validated = WorkspaceReducer::validate(command, snapshot_);
+        if (!validated) {
+            const WorkspaceDispatchError error = validated.error().commandError()
+                                                     ? WorkspaceDispatchError{*validated.error().commandError()}
+                                                     : WorkspaceDispatchError{*validated.error().agentTaskError()};
+            setLastError(error.errorDescription());
+            return std::nullopt;
+        }
+        events = std::move(*validated);
+    }
+    if (events.empty()) {
+        setLastError(std::nullopt);
+        return std::nullopt;
+    }
+    WorkspaceSnapshot next = snapshot_;
+    for (const auto& event : events) WorkspaceReducer::reduce(next, event);
+    return next;
 }
 
-void WorkspaceStore::clearBlocker(const WorkItemID& itemID) {
-    if (!snapshot_.workItems.contains(itemID) || !snapshot_.blockers.contains(itemID)) return;
-    dispatch(WorkspaceCommand::ClearBlocker{nextCommandID(), itemID});
+void WorkspaceStore::finishLocalChange(WorkspaceSnapshot next, const WorkspaceCommand& command,
+                                       std::vector<AttachmentBlobID> orphanedBlobIDs, bool startsExport) {
+    (void)startsExport;  // No world-model export is configured on this platform yet.
+    setSnapshot(std::move(next));
+    reconcilePendingCompletedDeletion();
+    sanitizeSelection(displayMode_);
+
+    const bool deletesTasks = command.is<WorkspaceCommand::DeleteCompletedWorkItem>() ||
+                              command.is<WorkspaceCommand::DeleteWorkItems>() ||
+                              command.is<WorkspaceCommand::ClearCompletedWorkItems>();
+    if (holdsDeletedAttachmentBlobs_ && deletesTasks && !orphanedBlobIDs.empty()) {
+        // The deletion can be undone for a while: its files stay until the offer ends.
+        releaseHeldAttachmentBlobs();
+        heldAttachmentBlobs_ = HeldAttachmentBlobs{attachmentBlobStore, std::move(orphanedBlobIDs)};
+        setLastError(std::nullopt);
+        return;
+    }
+    const auto failed = cleanupLocalAttachmentBlobs(orphanedBlobIDs);
+    if (failed.empty()) {
+        setLastError(std::nullopt);
+    } else {
+        setLastError(std::string(attachmentCleanupFailureMessage));
+    }
+}
+
+void WorkspaceStore::reconcilePendingCompletedDeletion() {
+    if (pendingCompletedDeletionState_.itemIDs.empty()) return;
+    std::unordered_set<WorkItemID> liveDone;
+    for (const auto& [id, item] : snapshot_.workItems) {
+        if (item.status == WorkStatus::complete) liveDone.insert(id);
+    }
+    DoneClearPendingRemovalState next = pendingCompletedDeletionState_;
+    next.reconcile(liveDone);
+    setPendingCompletedDeletionState(next);
+    if (next.itemIDs.empty()) pendingCompletedDeletionExpiryTask.cancel();
+}
+
+// --- Shared board refusals
+
+std::optional<std::string> WorkspaceStore::sharedCreateRefusal(WorkStatus creatingInto) const {
+    const auto binding = activeSharedProjectBinding();
+    if (!binding || binding->boardMode != ProjectBoardMode::collective) return std::nullopt;
+    if (!loadedSession) return std::nullopt;
+    return sentenceOf(TaskMoveResponsibilityPolicy::decisionCreatingInto(creatingInto, ProjectBoardMode::collective,
+                                                                         loadedSession->user.id));
+}
+
+std::optional<std::string> WorkspaceStore::sharedResponsibilityRefusal(const WorkItemID& itemID, WorkStatus from,
+                                                                       WorkStatus to) const {
+    const auto binding = activeSharedProjectBinding();
+    if (!binding || binding->boardMode != ProjectBoardMode::collective) return std::nullopt;
+
+    const auto responsibility = countedResponsibility(itemID);
+    const std::optional<UUID> actor = loadedSession ? std::optional<UUID>(loadedSession->user.id) : std::nullopt;
+    const auto membership = activeProjectMembership();
+    const std::optional<UUID> projectOwner = membership ? membership->ownerUserID : std::nullopt;
+    std::optional<UUID> owner = actor;
+    if (const auto basis = ownershipBasis(); basis && basis->mayEdit(itemID, actor) == std::optional<bool>(false)) {
+        owner = TaskOwnership::owner(basis->state, itemID, ProjectBoardMode::collective, basis->membership);
+    }
+    return sentenceOf(TaskMoveResponsibilityPolicy::decision(ProjectBoardMode::collective, from, to, responsibility,
+                                                             actor, owner, projectOwner));
+}
+
+std::optional<std::string> WorkspaceStore::sharedResponsibilityRefusal(const WorkspaceCommand& command) const {
+    // A creating command is judged as a creation only, never as a move.
+    if (const auto status = command.createdStatus()) return sharedCreateRefusal(*status);
+    if (const auto move = command.statusMove(snapshot_)) {
+        return sharedResponsibilityRefusal(move->itemID, move->currentStatus, move->targetStatus);
+    }
+    return std::nullopt;
+}
+
+// --- Shared writes
+
+void WorkspaceStore::enqueueSharedCommand(WorkspaceCommand command, SharedWriteKind kind) {
+    // Starting the write queues it at once, so writes keep the order they were made in.
+    taskScope_.start(submitSharedCommand(std::move(command), kind));
 }
 
 Task<bool> WorkspaceStore::submitSharedCommand(WorkspaceCommand command, SharedWriteKind kind) {
-    if (!sharedCommandSubmitter) co_return false;
-    const bool landed = co_await sharedCommandSubmitter(std::move(command), kind);
+    if (!sharedSync) co_return false;
+    const std::shared_ptr<SharedWorkspaceSyncing> sync = sharedSync;
+    const bool landed = co_await sync->submitSharedCommand(std::move(command), kind);
     co_return landed;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/models/CompletedDeletionTracker.hpp"
 #include "core/models/DoneClearPendingRemovalState.hpp"
+#include "support/FakeSharedWorkspaceSync.hpp"
 #include "support/StoreTestSupport.hpp"
 
 namespace dovede {
@@ -120,19 +121,17 @@ TEST(WorkspaceStorePeople, AProfileUpdateOnASharedProjectWaitsForTheWrite) {
             ProjectID("project.test"), UUID{}, UUID{}, "W", "P", SharedWorkspaceRole::owner, 0,
             ProjectBoardMode::personal)};
         auto store = harness.make(std::move(configuration));
-        std::vector<WorkspaceCommand> sent;
-        store->sharedCommandSubmitter = [&sent, lands](WorkspaceCommand command, WorkspaceStore::SharedWriteKind kind) {
-            EXPECT_EQ(kind, WorkspaceStore::SharedWriteKind::followUp);
-            sent.push_back(command);
-            return [](bool landed) -> Task<bool> { co_return landed; }(lands);
-        };
+        auto sync = std::make_shared<testing::FakeSharedWorkspaceSync>();
+        sync->lands = lands;
+        store->sharedSync = sync;
         std::optional<std::optional<PersonID>> result;
         auto task = store->updateProfilePerson(PersonID("person.bo"), "Bo B", "", std::nullopt);
         task.start([&](std::optional<PersonID> id) { result = id; });
         ASSERT_TRUE(result);
         EXPECT_EQ(*result, lands ? std::optional<PersonID>(PersonID("person.bo")) : std::nullopt);
-        ASSERT_EQ(sent.size(), 1u);
-        EXPECT_TRUE(sent.front().is<WorkspaceCommand::UpsertPerson>());
+        ASSERT_EQ(sync->writes.size(), 1u);
+        EXPECT_TRUE(sync->writes.front().command.is<WorkspaceCommand::UpsertPerson>());
+        EXPECT_EQ(sync->writes.front().kind, SharedWriteKind::followUp);
     }
 }
 

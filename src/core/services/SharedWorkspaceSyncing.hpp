@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/models/SharedWriteKind.hpp"
+#include "core/models/WorkspaceCommand.hpp"
+#include "core/support/Task.hpp"
+
+namespace dovede {
+
+// What the workspace store asks of the shared workspace sync client: the ordered write
+// queue of the active shared project, the refresh of everything shared, and painting or
+// rebuilding the active shared board. Every call runs on the main thread.
+class SharedWorkspaceSyncing {
+public:
+    virtual ~SharedWorkspaceSyncing() = default;
+
+    // Queues one ordered write of the command to the active shared project and answers,
+    // once it is settled, whether it landed. The write is queued before the first
+    // suspension, so writes submitted one after another keep their order.
+    virtual Task<bool> submitSharedCommand(WorkspaceCommand command, SharedWriteKind kind) = 0;
+    // Refreshes workspaces, invitations, notifications, teams and the active shared board.
+    virtual Task<void> refreshSharedWorkspaceState() = 0;
+    // Paints the active shared board from its local event cache, when it can be used.
+    virtual void hydrateActiveSharedProjectFromCache() = 0;
+    // Rebuilds the active shared board from the event cache and the server's events.
+    virtual Task<void> reloadActiveSharedProject() = 0;
+    // Restores, once, the shared edits and hand-backs kept on disk.
+    virtual void restoreKeptSharedEdits() = 0;
+    // Forgets the staged shared edits and keeps on disk only what is still owed.
+    virtual void forgetSharedEdits() = 0;
+};
+
+}  // namespace dovede

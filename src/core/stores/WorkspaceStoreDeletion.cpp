@@ -1,0 +1,377 @@
+// Deleting completed tasks and clearing the Done lane, with the pending set that hides
+// cards while a shared deletion travels, the ordered shared deletion run, and the undo
+// offer with its window.
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include "core/models/WorkspaceSnapshotQueries.hpp"
+#include "core/projections/TaskSurfaceProjector.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/support/TaskAwaitables.hpp"
+
+namespace dovede {
+
+namespace {
+
+std::vector<WorkItemID> idsOf(const std::vector<WorkItem>& items) {
+    std::vector<WorkItemID> ids;
+    ids.reserve(items.size());
+    for (const auto& item : items) ids.push_back(item.id);
+    return ids;
+}
+
+// The tasks of `before` that `after` no longer holds: the candidates first, in their
+// order, then any other task the command took with it, by identifier.
+std::vector<WorkItem> removedTasks(const WorkspaceSnapshot& before, const WorkspaceSnapshot& after,
+                                   const std::vector<WorkItem>& candidates) {
+    std::vector<WorkItem> removed;
+    std::unordered_set<WorkItemID> listed;
+    for (const auto& item : candidates) {
+        if (after.workItems.contains(item.id) || !listed.insert(item.id).second) continue;
+        const auto found = before.workItems.find(item.id);
+        removed.push_back(found == before.workItems.end() ? item : found->second);
+    }
+    std::vector<WorkItem> others;
+    for (const auto& [id, item] : before.workItems) {
+        if (!after.workItems.contains(id) && !listed.contains(id)) others.push_back(item);
+    }
+    std::sort(others.begin(), others.end(),
+              [](const WorkItem& lhs, const WorkItem& rhs) { return lhs.id.rawValue < rhs.id.rawValue; });
+    removed.insert(removed.end(), others.begin(), others.end());
+    return removed;
+}
+
+}  // namespace
+
+// --- Which tasks a clear removes
+
+std::vector<WorkItem> WorkspaceStore::clearableCompletedItems() const {
+    TaskSurfaceInput input = taskSurfaceProjectionInput();
+    const auto agentTasks = youBoardExcludedItemIDs();
+    input.excludedItemIDs = agentTasks;
+    const TaskSurfaceProjection surface = TaskSurfaceProjector::project(input);
+    const auto binding = activeSharedProjectBinding();
+    const bool collective = binding && binding->boardMode == ProjectBoardMode::collective;
+    const auto& surfaceItems = collective ? surface.boardItems : surface.personalItems;
+    const auto protectedIDs = completedClearProtectedIDs();
+
+    const auto assumptionBlocked = assumptionBlockedItemIDs(snapshot_);
+    std::vector<WorkItem> clearable;
+    for (auto& item : sortedWorkItems(snapshot_, &assumptionBlocked)) {
+        if (item.status != WorkStatus::complete) continue;
+        if (!surfaceItems.contains(item.id) || protectedIDs.contains(item.id)) continue;
+        clearable.push_back(std::move(item));
+    }
+    return clearable;
+}
+
+CompletedClear WorkspaceStore::completedClearPlan() const {
+    const auto assumptionBlocked = assumptionBlockedItemIDs(snapshot_);
+    std::vector<WorkItemID> completed;
+    for (const auto& item : sortedWorkItems(snapshot_, &assumptionBlocked)) {
+        if (item.status == WorkStatus::complete) completed.push_back(item.id);
+    }
+    return CompletedClear::plan(completed, idsOf(clearableCompletedItems()), completedClearProtectedIDs());
+}
+
+bool WorkspaceStore::supportsWorkItemDeletion() const { return !isActiveProjectShared(); }
+
+std::size_t WorkspaceStore::undoableDeletedItemCount() const {
+    return completedDeletionTracker.lastUndoableDeletedItems.size();
+}
+
+// --- Deleting and clearing
+
+bool WorkspaceStore::dispatchAndCheckGrowth(const WorkspaceCommand& command) {
+    const std::size_t before = snapshot_.eventHistory.size();
+    holdsDeletedAttachmentBlobs_ = true;
+    dispatch(command);
+    holdsDeletedAttachmentBlobs_ = false;
+    return snapshot_.eventHistory.size() > before;
+}
+
+void WorkspaceStore::clearCompletedItems() {
+    auto items = clearableCompletedItems();
+    if (items.empty()) return;
+    if (isActiveProjectShared()) {
+        registerPendingCompletedDeletion(idsOf(items));
+        registerUndoableDelete(items, deletedTaskContext(items, snapshot_));
+        startSharedCompletedDeletionRun(std::move(items));
+        return;
+    }
+    const WorkspaceSnapshot before = snapshot_;
+    const CompletedClear plan = completedClearPlan();
+    WorkspaceCommand command = std::holds_alternative<CompletedClear::Each>(plan.value)
+                                   ? WorkspaceCommand{WorkspaceCommand::DeleteWorkItems{
+                                         nextCommandID(), std::get<CompletedClear::Each>(plan.value).itemIDs}}
+                                   : WorkspaceCommand{WorkspaceCommand::ClearCompletedWorkItems{nextCommandID()}};
+    if (!dispatchAndCheckGrowth(command)) return;
+    auto removed = removedTasks(before, snapshot_, items);
+    registerPendingCompletedDeletion(idsOf(removed));
+    auto context = deletedTaskContext(removed, before);
+    registerUndoableDelete(std::move(removed), std::move(context));
+}
+
+void WorkspaceStore::deleteCompletedItem(const WorkItemID& itemID) {
+    if (refuseContextWorkItemMutation(itemID)) return;
+    const auto found = snapshot_.workItems.find(itemID);
+    if (found == snapshot_.workItems.end() || found->second.status != WorkStatus::complete) return;
+    std::vector<WorkItem> items{found->second};
+    auto context = deletedTaskContext(items, snapshot_);
+    if (isActiveProjectShared()) {
+        registerPendingCompletedDeletion({itemID});
+        registerUndoableDelete(items, std::move(context));
+        startSharedCompletedDeletionRun(std::move(items));
+        return;
+    }
+    if (!dispatchAndCheckGrowth(WorkspaceCommand{WorkspaceCommand::DeleteCompletedWorkItem{nextCommandID(), itemID}})) {
+        return;
+    }
+    registerPendingCompletedDeletion({itemID});
+    registerUndoableDelete(std::move(items), std::move(context));
+}
+
+void WorkspaceStore::deleteWorkItems(const std::vector<WorkItemID>& itemIDs) {
+    if (!supportsWorkItemDeletion()) return;
+    const auto contextOnly = contextOnlyWorkItemIDs();
+    std::vector<WorkItemID> allowed;
+    std::optional<WorkItemID> firstRefused;
+    for (const auto& id : itemIDs) {
+        if (contextOnly.contains(id)) {
+            if (!firstRefused) firstRefused = id;
+        } else {
+            allowed.push_back(id);
+        }
+    }
+    if (firstRefused) refuseContextWorkItemMutation(*firstRefused);
+
+    std::vector<WorkItem> found;
+    for (const auto& id : allowed) {
+        if (const auto item = snapshot_.workItems.find(id); item != snapshot_.workItems.end()) {
+            found.push_back(item->second);
+        }
+    }
+    if (found.empty()) return;
+    auto context = deletedTaskContext(found, snapshot_);
+    if (!dispatchAndCheckGrowth(WorkspaceCommand{WorkspaceCommand::DeleteWorkItems{nextCommandID(), idsOf(found)}})) {
+        return;
+    }
+    registerUndoableDelete(std::move(found), std::move(context));
+}
+
+void WorkspaceStore::deleteWorkItem(const WorkItemID& itemID) { deleteWorkItems({itemID}); }
+
+// --- The shared deletion run
+
+void WorkspaceStore::startSharedCompletedDeletionRun(std::vector<WorkItem> items) {
+    const auto binding = activeSharedProjectBinding();
+    if (!binding) return;
+    cancelSharedCompletedDeletionRun();
+    const std::int64_t runID = ++completedDeletionTracker.sharedRunID;
+    // The run is stopped by its identifier, not by destroying it: a write already in
+    // flight must finish so that a deletion landing after an undo can be restored.
+    taskScope_.start(submitSharedCompletedDeletions(std::move(items), runID, *binding));
+}
+
+Task<void> WorkspaceStore::submitSharedCompletedDeletions(std::vector<WorkItem> items, std::int64_t runID,
+                                                          SharedWorkspaceProjectBinding binding) {
+    for (const WorkItem& item : items) {
+        if (completedDeletionTracker.sharedRunID != runID) co_return;
+        if (!pendingCompletedDeletionState_.itemIDs.contains(item.id)) continue;
+        const auto found = snapshot_.workItems.find(item.id);
+        if (found == snapshot_.workItems.end() || found->second.status != WorkStatus::complete) {
+            std::vector<WorkItemID> gone{item.id};
+            clearPendingCompletedDeletion(gone);
+            continue;
+        }
+        WorkspaceCommand command{WorkspaceCommand::DeleteCompletedWorkItem{nextCommandID(), item.id}};
+        const bool landed = co_await submitSharedCommand(std::move(command), SharedWriteKind::gesture);
+        if (completedDeletionTracker.sharedRunID == runID) continue;
+        if (landed) {
+            WorkItem landedItem = item;
+            co_await restoreSharedCompletedDeletionIfNeeded(std::move(landedItem), binding);
+        }
+        co_return;
+    }
+}
+
+Task<void> WorkspaceStore::restoreSharedCompletedDeletionIfNeeded(WorkItem item,
+                                                                  SharedWorkspaceProjectBinding binding) {
+    const auto active = activeSharedProjectBinding();
+    if (!active || active->workspaceID != binding.workspaceID || active->serverProjectID != binding.serverProjectID) {
+        co_return;
+    }
+    if (snapshot_.workItems.contains(item.id)) co_return;
+    std::vector<WorkItem> restored{std::move(item)};
+    WorkspaceCommand command{WorkspaceCommand::RestoreWorkItems{nextCommandID(), std::move(restored)}};
+    (void)co_await submitSharedCommand(std::move(command), SharedWriteKind::followUp);
+}
+
+void WorkspaceStore::cancelSharedCompletedDeletionRun() { ++completedDeletionTracker.sharedRunID; }
+
+// --- The pending set
+
+void WorkspaceStore::registerPendingCompletedDeletion(const std::vector<WorkItemID>& itemIDs) {
+    if (itemIDs.empty()) return;
+    DoneClearPendingRemovalState next = pendingCompletedDeletionState_;
+    next.register_(itemIDs);
+    setPendingCompletedDeletionState(std::move(next));
+    reconcilePendingCompletedDeletion();
+    if (!pendingCompletedDeletionState_.itemIDs.empty()) schedulePendingCompletedDeletionExpiry();
+}
+
+namespace {
+
+Task<void> pendingExpiry(WorkspaceStore* store, double seconds) {
+    co_await sleep(store->runtime.scheduler, store->runtime.mainQueue, seconds);
+    store->reconcilePendingCompletedDeletion();
+    if (store->pendingCompletedDeletionState().isActive()) {
+        DoneClearPendingRemovalState finished = store->pendingCompletedDeletionState();
+        finished.finish();
+        store->setPendingCompletedDeletionState(std::move(finished));
+    }
+}
+
+Task<void> undoExpiry(WorkspaceStore* store, double seconds) {
+    co_await sleep(store->runtime.scheduler, store->runtime.mainQueue, seconds);
+    store->expireUndoDeleteIfNeeded(std::nullopt);
+}
+
+}  // namespace
+
+void WorkspaceStore::schedulePendingCompletedDeletionExpiry() {
+    // Tasks whose deletion has not landed by then show again.
+    pendingCompletedDeletionExpiryTask = pendingExpiry(this, pendingCompletedDeletionExpiry);
+    pendingCompletedDeletionExpiryTask.start();
+}
+
+void WorkspaceStore::clearPendingCompletedDeletion(const std::optional<std::vector<WorkItemID>>& itemIDs) {
+    if (!itemIDs) cancelSharedCompletedDeletionRun();
+    if (!pendingCompletedDeletionState_.itemIDs.empty()) {
+        DoneClearPendingRemovalState next = pendingCompletedDeletionState_;
+        if (itemIDs) {
+            next.remove(*itemIDs);
+        } else {
+            next.finish();
+        }
+        setPendingCompletedDeletionState(std::move(next));
+        if (!pendingCompletedDeletionState_.itemIDs.empty()) return;
+    }
+    pendingCompletedDeletionExpiryTask.cancel();
+}
+
+// --- The undo offer
+
+WorkspaceStore::DeletedTaskContext WorkspaceStore::deletedTaskContext(const std::vector<WorkItem>& items,
+                                                                   const WorkspaceSnapshot& snapshot) {
+    DeletedTaskContext context;
+    std::unordered_set<WorkItemID> ids;
+    for (const auto& item : items) ids.insert(item.id);
+    for (const auto& item : items) {
+        if (const auto blocker = snapshot.blockers.find(item.id); blocker != snapshot.blockers.end()) {
+            context.blockers.emplace_back(item.id, blocker->second);
+        }
+        if (const auto list = snapshot.attachmentsByWorkItem.find(item.id);
+            list != snapshot.attachmentsByWorkItem.end()) {
+            context.attachments.insert(context.attachments.end(), list->second.begin(), list->second.end());
+        }
+    }
+    for (const auto& [unblocking, blocked] : snapshot.unblockingLinks) {
+        if (ids.contains(unblocking) || ids.contains(blocked)) context.unblockingLinks.emplace_back(unblocking, blocked);
+    }
+    std::sort(context.unblockingLinks.begin(), context.unblockingLinks.end(), [](const auto& lhs, const auto& rhs) {
+        return std::tie(lhs.first.rawValue, lhs.second.rawValue) < std::tie(rhs.first.rawValue, rhs.second.rawValue);
+    });
+    return context;
+}
+
+void WorkspaceStore::registerUndoableDelete(std::vector<WorkItem> items, DeletedTaskContext context) {
+    if (items.empty()) return;
+    completedDeletionTracker.lastUndoableDeletedItems = std::move(items);
+    completedDeletionTracker.undoDeleteExpiresAt = clock().addingSeconds(undoDeleteWindow);
+    undoableDeletionContext_ = std::move(context);
+    setCanUndoLastDelete(true);
+    scheduleUndoDeleteExpiry();
+}
+
+void WorkspaceStore::scheduleUndoDeleteExpiry() {
+    undoDeleteExpiryTask = undoExpiry(this, std::max(0.0, std::floor(undoDeleteWindow * 1000) / 1000));
+    undoDeleteExpiryTask.start();
+}
+
+void WorkspaceStore::expireUndoDeleteIfNeeded(std::optional<Instant> now) {
+    if (!completedDeletionTracker.undoDeleteExpiresAt) return;
+    if (now.value_or(clock()) >= *completedDeletionTracker.undoDeleteExpiresAt) clearUndoableDelete();
+}
+
+void WorkspaceStore::clearUndoableDelete() {
+    undoDeleteExpiryTask.cancel();
+    completedDeletionTracker.lastUndoableDeletedItems.clear();
+    completedDeletionTracker.undoDeleteExpiresAt.reset();
+    undoableDeletionContext_ = {};
+    setCanUndoLastDelete(false);
+    // The deletion can no longer be undone: its files go now.
+    releaseHeldAttachmentBlobs();
+}
+
+void WorkspaceStore::undoLastDelete() {
+    expireUndoDeleteIfNeeded(std::nullopt);
+    if (!canUndoLastDelete_ || completedDeletionTracker.lastUndoableDeletedItems.empty()) return;
+    const std::vector<WorkItem> items = completedDeletionTracker.lastUndoableDeletedItems;
+
+    if (isActiveProjectShared()) {
+        cancelSharedCompletedDeletionRun();
+        std::vector<WorkItem> landed;
+        for (const auto& item : items) {
+            if (!snapshot_.workItems.contains(item.id)) landed.push_back(item);
+        }
+        if (!landed.empty()) dispatch(WorkspaceCommand{WorkspaceCommand::RestoreWorkItems{nextCommandID(), landed}});
+    } else {
+        if (!dispatchAndCheckGrowth(WorkspaceCommand{WorkspaceCommand::RestoreWorkItems{nextCommandID(), items}})) {
+            return;
+        }
+        restoreDeletedTaskContext(undoableDeletionContext_);
+    }
+    setSelectedItemID(items.front().id);
+    setIsCreatingTask(false);
+    clearPendingCompletedDeletion(idsOf(items));
+    clearUndoableDelete();
+    setUndoDeleteRevision(undoDeleteRevision_ + 1);
+}
+
+void WorkspaceStore::restoreDeletedTaskContext(const DeletedTaskContext& context) {
+    // The restored records come back without what the deletion took from beside them:
+    // their blockers, the links naming them and their attachments are written again.
+    for (const auto& [itemID, blocker] : context.blockers) {
+        if (!snapshot_.workItems.contains(itemID) || snapshot_.blockers.contains(itemID)) continue;
+        dispatch(WorkspaceCommand{WorkspaceCommand::UpdateBlocker{
+            .commandID = nextCommandID(), .itemID = itemID, .kind = blocker.kind, .reason = blocker.reason,
+            .ownerID = blocker.ownerID}});
+    }
+    for (const auto& [unblocking, blocked] : context.unblockingLinks) {
+        if (!snapshot_.workItems.contains(unblocking) || !snapshot_.workItems.contains(blocked)) continue;
+        if (const auto link = snapshot_.unblockingLinks.find(unblocking);
+            link != snapshot_.unblockingLinks.end() && link->second == blocked) {
+            continue;
+        }
+        dispatch(WorkspaceCommand{WorkspaceCommand::LinkUnblockingTask{nextCommandID(), unblocking, blocked}});
+    }
+    std::unordered_set<AttachmentBlobID> restoredBlobs;
+    for (const auto& attachment : context.attachments) {
+        if (!snapshot_.workItems.contains(attachment.workItemID)) continue;
+        const auto list = snapshot_.attachmentsByWorkItem.find(attachment.workItemID);
+        const bool present = list != snapshot_.attachmentsByWorkItem.end() &&
+                             std::any_of(list->second.begin(), list->second.end(),
+                                         [&](const TaskAttachment& existing) { return existing.id == attachment.id; });
+        if (!present) {
+            dispatch(WorkspaceCommand{WorkspaceCommand::AddAttachment{nextCommandID(), attachment.workItemID, attachment}});
+        }
+        restoredBlobs.insert(attachment.blobID);
+    }
+    if (heldAttachmentBlobs_) std::erase_if(heldAttachmentBlobs_->blobIDs, [&](const AttachmentBlobID& id) {
+            return restoredBlobs.contains(id);
+        });
+}
+
+}  // namespace dovede

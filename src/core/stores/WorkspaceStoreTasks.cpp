@@ -1,0 +1,164 @@
+// Creating, editing, blocking and moving tasks: each builds one command and hands it to
+// dispatch after the checks that must come before the command exists.
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/support/Text.hpp"
+
+namespace dovede {
+
+namespace {
+
+WorkspaceCommand createCommand(WorkspaceCommandID commandID, std::string title, std::string summary, WorkStatus status,
+                               std::string suggestedRecovery) {
+    return WorkspaceCommand{WorkspaceCommand::CreateWorkItem{.commandID = std::move(commandID),
+                                                             .title = std::move(title),
+                                                             .summary = std::move(summary),
+                                                             .status = status,
+                                                             .suggestedRecovery = std::move(suggestedRecovery)}};
+}
+
+// Statuses that leave no room for a blocker: a details save into them clears it.
+bool statusTakesNoBlocker(WorkStatus status) {
+    return status == WorkStatus::backlog || status == WorkStatus::inMotion || status == WorkStatus::recentlyUnblocked ||
+           status == WorkStatus::complete;
+}
+
+}  // namespace
+
+Task<std::optional<WorkItemID>> WorkspaceStore::createWorkItemAndWait(std::string title, std::string summary,
+                                                                      WorkStatus status,
+                                                                      std::string suggestedRecovery) {
+    WorkspaceCommand command =
+        createCommand(nextCommandID(), std::move(title), std::move(summary), status, std::move(suggestedRecovery));
+    std::optional<WorkItemID> created;
+    if (isActiveProjectShared()) {
+        created = co_await submitCreateWorkItem(command);
+    } else {
+        dispatch(command);
+        created = finishCreateWorkItem(command);
+    }
+    if (created) {
+        WorkItemID createdID = *created;
+        co_await linkCreatedTaskToPendingUnblocker(createdID);
+    }
+    co_return created;
+}
+
+std::optional<WorkItemID> WorkspaceStore::createWorkItem(std::string title, std::string summary, WorkStatus status,
+                                                         std::string suggestedRecovery) {
+    WorkspaceCommand command =
+        createCommand(nextCommandID(), std::move(title), std::move(summary), status, std::move(suggestedRecovery));
+    if (isActiveProjectShared()) {
+        taskScope_.start(submitCreateWorkItem(std::move(command)));
+        return std::nullopt;
+    }
+    dispatch(command);
+    auto created = finishCreateWorkItem(command);
+    if (created) taskScope_.start(linkCreatedTaskToPendingUnblocker(*created));
+    return created;
+}
+
+Task<std::optional<WorkItemID>> WorkspaceStore::submitCreateWorkItem(WorkspaceCommand command) {
+    if (auto refusal = sharedResponsibilityRefusal(command)) {
+        setLastError(std::move(refusal));
+        co_return std::nullopt;
+    }
+    WorkspaceCommand sent = command;
+    const bool landed = co_await submitSharedCommand(std::move(sent), SharedWriteKind::gesture);
+    if (!landed) co_return std::nullopt;
+    co_return finishCreateWorkItem(command);
+}
+
+std::optional<WorkItemID> WorkspaceStore::finishCreateWorkItem(const WorkspaceCommand& command) {
+    auto created = command.createdWorkItemID(snapshot_);
+    if (!created) return std::nullopt;
+    setSelectedItemID(*created);
+    setIsCreatingTask(false);
+    return created;
+}
+
+void WorkspaceStore::updateWorkItemCore(const WorkItemID& itemID, std::string_view title, std::string_view summary) {
+    if (refuseContextWorkItemMutation(itemID) || refuseNonOwnerMutation(itemID)) return;
+    const auto found = snapshot_.workItems.find(itemID);
+    if (found == snapshot_.workItems.end()) return;
+    if (found->second.title == title && found->second.summary == summary) return;
+    dispatch(WorkspaceCommand{WorkspaceCommand::UpdateWorkItemText{
+        .commandID = nextCommandID(), .itemID = itemID, .title = std::string(title), .summary = std::string(summary)}});
+}
+
+void WorkspaceStore::updateSelectedItem(std::string_view title, std::string_view summary, WorkStatus status,
+                                        std::string_view blockerReason, BlockerKind blockerKind,
+                                        std::string_view suggestedRecovery) {
+    if (!selectedItemID_) return;
+    const WorkItemID itemID = *selectedItemID_;
+    if (refuseContextWorkItemMutation(itemID) || refuseNonOwnerMutation(itemID)) return;
+    const std::string reason = text::trimmed(blockerReason);
+
+    WorkspaceCommand details{WorkspaceCommand::UpdateWorkItemDetails{.commandID = nextCommandID(),
+                                                                     .itemID = itemID,
+                                                                     .title = std::string(title),
+                                                                     .summary = std::string(summary),
+                                                                     .status = status,
+                                                                     .suggestedRecovery =
+                                                                         std::string(suggestedRecovery)}};
+    if (auto refusal = sharedResponsibilityRefusal(details)) {
+        setLastError(std::move(refusal));
+        return;
+    }
+    dispatch(details);
+
+    if (statusTakesNoBlocker(status) || reason.empty()) {
+        clearBlocker(itemID);
+        return;
+    }
+    if (refuseContextWorkItemMutation(itemID) || refuseNonOwnerMutation(itemID)) return;
+    // A blocker that goes on keeps the owner it was given elsewhere; only a new blocker
+    // starts without one.
+    std::optional<PersonID> owner;
+    if (const auto existing = snapshot_.blockers.find(itemID); existing != snapshot_.blockers.end()) {
+        owner = existing->second.ownerID;
+    }
+    dispatch(WorkspaceCommand{WorkspaceCommand::UpdateBlocker{
+        .commandID = nextCommandID(), .itemID = itemID, .kind = blockerKind, .reason = reason, .ownerID = owner}});
+}
+
+void WorkspaceStore::updateBlocker(const WorkItemID& itemID, BlockerKind kind, std::string_view reason,
+                                   const std::optional<PersonID>& ownerID) {
+    if (refuseContextWorkItemMutation(itemID) || refuseNonOwnerMutation(itemID)) return;
+    std::string trimmed = text::trimmed(reason);
+    if (trimmed.empty()) return;
+    dispatch(WorkspaceCommand{WorkspaceCommand::UpdateBlocker{
+        .commandID = nextCommandID(), .itemID = itemID, .kind = kind, .reason = std::move(trimmed), .ownerID = ownerID}});
+}
+
+void WorkspaceStore::clearBlocker(const WorkItemID& itemID) {
+    if (!snapshot_.blockers.contains(itemID)) return;
+    dispatch(WorkspaceCommand{WorkspaceCommand::ClearBlocker{nextCommandID(), itemID}});
+}
+
+bool WorkspaceStore::dispatchLaneChange(const WorkItemID& itemID, WorkLane lane) {
+    if (refuseContextWorkItemMutation(itemID)) return false;
+    const auto found = snapshot_.workItems.find(itemID);
+    if (found == snapshot_.workItems.end()) return false;
+    const WorkStatus current = found->second.status;
+    if (dovede::lane(current) == lane) return false;
+    const WorkStatus target = defaultStatus(lane);
+    if (auto refusal = sharedResponsibilityRefusal(itemID, current, target)) {
+        setLastError(std::move(refusal));
+        return false;
+    }
+    dispatch(WorkspaceCommand{WorkspaceCommand::MoveItem{.commandID = nextCommandID(), .itemID = itemID, .status = target}});
+    return true;
+}
+
+void WorkspaceStore::moveItem(const WorkItemID& itemID, WorkLane lane) {
+    if (!dispatchLaneChange(itemID, lane)) return;
+    setSelectedItemID(itemID);
+    setIsCreatingTask(false);
+    if (lane == WorkLane::done) registerUnblockingCompletionIfNeeded(itemID);
+}
+
+void WorkspaceStore::completeItem(const WorkItemID& itemID) {
+    if (dispatchLaneChange(itemID, WorkLane::done)) registerUnblockingCompletionIfNeeded(itemID);
+}
+
+}  // namespace dovede

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "core/services/SharedWorkspaceSyncing.hpp"
+#include "core/support/MainQueue.hpp"
+#include "core/support/Scheduler.hpp"
+#include "core/support/TaskAwaitables.hpp"
+
+namespace dovede::testing {
+
+// A sync client that records what the store asks of it. Writes land (or not) by a script
+// of answers, after `writeDelay` seconds of the injected scheduler when one is given.
+class FakeSharedWorkspaceSync final : public SharedWorkspaceSyncing {
+public:
+    struct Write {
+        WorkspaceCommand command;
+        SharedWriteKind kind;
+    };
+
+    std::vector<Write> writes;
+    // The answer of each write in order; writes beyond the script get `lands`.
+    std::vector<bool> script;
+    bool lands = true;
+    double writeDelay = 0;
+    Scheduler* scheduler = nullptr;
+    MainQueue* mainQueue = nullptr;
+    // Runs when a write lands, before its answer is given (to apply the server's events).
+    std::function<void(const WorkspaceCommand&)> onLanded;
+
+    int refreshCount = 0;
+    int hydrateCount = 0;
+    int reloadCount = 0;
+    int restoreKeptEditsCount = 0;
+    int forgetEditsCount = 0;
+
+    Task<bool> submitSharedCommand(WorkspaceCommand command, SharedWriteKind kind) override {
+        writes.push_back(Write{command, kind});
+        const std::size_t index = writes.size() - 1;
+        if (writeDelay > 0 && scheduler && mainQueue) co_await sleep(*scheduler, *mainQueue, writeDelay);
+        const bool landed = index < script.size() ? script[index] : lands;
+        if (landed && onLanded) onLanded(command);
+        co_return landed;
+    }
+    Task<void> refreshSharedWorkspaceState() override {
+        ++refreshCount;
+        co_return;
+    }
+    void hydrateActiveSharedProjectFromCache() override { ++hydrateCount; }
+    Task<void> reloadActiveSharedProject() override {
+        ++reloadCount;
+        co_return;
+    }
+    void restoreKeptSharedEdits() override { ++restoreKeptEditsCount; }
+    void forgetSharedEdits() override { ++forgetEditsCount; }
+};
+
+}  // namespace dovede::testing
