@@ -60,6 +60,11 @@ void WorkspaceStore::dispatch(const WorkspaceCommand& command) {
 }
 
 void WorkspaceStore::dispatchLocalOnlyAttachmentCommand(const WorkspaceCommand& command) {
+    // These are kept on this machine only, so they are local writes like any other.
+    if (localDataUnavailableMessage) {
+        setLastError(*localDataUnavailableMessage);
+        return;
+    }
     ensureLocalAttachmentInfrastructure();
     if (!attachmentBlobStore) {
         setLastError(std::string(localAttachmentUnavailableMessage));
