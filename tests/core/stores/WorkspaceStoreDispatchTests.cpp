@@ -15,7 +15,12 @@ using testing::SnapshotBuilder;
 using testing::StoreHarness;
 using Command = WorkspaceCommand;
 
-const WorkspaceCommandID commandID("command.test");
+// A fresh command identifier: a command whose identifier is already in the history is
+// not applied again.
+WorkspaceCommandID commandID() {
+    static int counter = 0;
+    return WorkspaceCommandID("command.test." + std::to_string(++counter));
+}
 
 const std::string readOnlySuffix = " is read-only. You can track its progress, but only its owner can edit or move it.";
 const std::string takeIt = "Only this task's owner can change it. Take the task to make it yours.";
@@ -28,11 +33,11 @@ const std::string syncing = "Task responsibility is still syncing. Try again sho
 const std::string takeBeforeDone = "Take this task before moving it to Done.";
 const std::string noFileStorage = "Local file storage is unavailable for this workspace.";
 
-Command move(const std::string& id, WorkStatus status) { return Command::MoveItem{commandID, WorkItemID(id), status}; }
+Command move(const std::string& id, WorkStatus status) { return Command::MoveItem{commandID(), WorkItemID(id), status}; }
 Command retitle(const std::string& id, std::string title = "Renamed") {
-    return Command::UpdateWorkItemText{commandID, WorkItemID(id), std::move(title), ""};
+    return Command::UpdateWorkItemText{commandID(), WorkItemID(id), std::move(title), ""};
 }
-Command create(WorkStatus status) { return Command::CreateWorkItem{commandID, "New", "", status, ""}; }
+Command create(WorkStatus status) { return Command::CreateWorkItem{commandID(), "New", "", status, ""}; }
 
 TaskAttachment attachmentOf(const std::string& itemID, const std::string& id = "attachment.a") {
     TaskAttachment attachment;
@@ -87,7 +92,7 @@ TEST(WorkspaceStoreDispatch, EveryRefusalNamesItsReasonAndDoesNothingElse) {
         {"another's task", ProjectBoardMode::collective, true, retitle("work.theirs"), ownerOnly},
         {"a task nobody holds", ProjectBoardMode::collective, true, retitle("work.free"), takeIt},
         {"deciding another's assumption", ProjectBoardMode::collective, true,
-         Command::ResolveAssumption{commandID, AssumptionID("assumption.foreign"), std::nullopt,
+         Command::ResolveAssumption{commandID(), AssumptionID("assumption.foreign"), std::nullopt,
                                     AssumptionResolutionOutcome::kept, "Done"},
          assumptionOnly},
         {"moving another's task", ProjectBoardMode::collective, true, move("work.theirs", WorkStatus::inMotion),
@@ -191,7 +196,7 @@ TEST(WorkspaceStoreDispatch, ASharedProjectsAttachmentsStayOnThisMachine) {
     SharedStore shared(harness, SnapshotBuilder{}.with(testing::item("work.a")).build(), ProjectBoardMode::personal);
     shared.holders({{"work.a", testing::viewerUser}});
     auto& store = *shared.store;
-    const Command add = Command::AddAttachment{commandID, WorkItemID("work.a"), attachmentOf("work.a")};
+    const Command add = Command::AddAttachment{commandID(), WorkItemID("work.a"), attachmentOf("work.a")};
 
     // Without a place for the files the command is dropped.
     const auto before = store.snapshot();
@@ -208,7 +213,7 @@ TEST(WorkspaceStoreDispatch, ASharedProjectsAttachmentsStayOnThisMachine) {
     EXPECT_TRUE(shared.sync->writes.empty());
 
     // A refused attachment command reports the validation failure.
-    store.dispatch(Command::AddAttachment{commandID, WorkItemID("work.missing"), attachmentOf("work.missing")});
+    store.dispatch(Command::AddAttachment{commandID(), WorkItemID("work.missing"), attachmentOf("work.missing")});
     EXPECT_TRUE(store.lastError().has_value());
     EXPECT_TRUE(shared.sync->writes.empty());
 }
@@ -227,7 +232,7 @@ TEST(WorkspaceStoreDispatch, LocalOutcomesSetOrClearTheMessage) {
     EXPECT_EQ(store->snapshot(), before);
 
     // A command with no effect clears the message and changes nothing.
-    store->dispatch(Command::DeleteCompletedWorkItem{commandID, WorkItemID("work.a")});
+    store->dispatch(Command::DeleteCompletedWorkItem{commandID(), WorkItemID("work.a")});
     EXPECT_EQ(store->lastError(), std::nullopt);
     EXPECT_EQ(store->snapshot(), before);
 
@@ -246,7 +251,7 @@ TEST(WorkspaceStoreDispatch, AChangeDropsTheSelectionOfARemovedTask) {
                                   .with(testing::item("work.done", WorkStatus::complete))
                                   .build());
     store->selectItem(WorkItemID("work.done"));
-    store->dispatch(Command::DeleteCompletedWorkItem{commandID, WorkItemID("work.done")});
+    store->dispatch(Command::DeleteCompletedWorkItem{commandID(), WorkItemID("work.done")});
     EXPECT_FALSE(store->snapshot().workItems.contains(WorkItemID("work.done")));
     EXPECT_NE(store->selectedItemID(), WorkItemID("work.done"));
 }
@@ -261,9 +266,9 @@ TEST(WorkspaceStoreDispatch, UnavailableLocalDataRefusesEveryLocalWrite) {
     const std::vector<Case> cases{
         {"local change", false, retitle("work.a")},
         {"local creation", false, create(WorkStatus::backlog)},
-        {"local no-op", false, Command::DeleteCompletedWorkItem{commandID, WorkItemID("work.a")}},
+        {"local no-op", false, Command::DeleteCompletedWorkItem{commandID(), WorkItemID("work.a")}},
         {"shared project attachment", true,
-         Command::AddAttachment{commandID, WorkItemID("work.a"), attachmentOf("work.a")}},
+         Command::AddAttachment{commandID(), WorkItemID("work.a"), attachmentOf("work.a")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -283,7 +288,9 @@ TEST(WorkspaceStoreDispatch, UnavailableLocalDataRefusesEveryLocalWrite) {
         store.dispatch(c.command);
         EXPECT_EQ(store.lastError(), unavailable);
         EXPECT_EQ(store.snapshot(), snapshot);
-        if (shared) EXPECT_TRUE(shared->sync->writes.empty());
+        if (shared) {
+            EXPECT_TRUE(shared->sync->writes.empty());
+        }
     }
 
     // Shared writes go to the server and are not held back by the local data.
@@ -310,7 +317,7 @@ TEST(WorkspaceStoreDispatch, ReconcilingDropsPendingTasksThatAreGoneOrReopened) 
     EXPECT_EQ(store->pendingCompletedDeletionState().itemIDs,
               (std::unordered_set<WorkItemID>{WorkItemID("work.a"), WorkItemID("work.b")}));
 
-    store->dispatch(Command::DeleteCompletedWorkItem{commandID, WorkItemID("work.a")});
+    store->dispatch(Command::DeleteCompletedWorkItem{commandID(), WorkItemID("work.a")});
     EXPECT_EQ(store->pendingCompletedDeletionState().itemIDs, std::unordered_set<WorkItemID>{WorkItemID("work.b")});
     store->dispatch(move("work.b", WorkStatus::inMotion));
     EXPECT_FALSE(store->pendingCompletedDeletionState().isActive());
@@ -383,7 +390,7 @@ TEST_F(OnDiskStore, AFailedAppendKeepsTheOldSnapshotSelectionAndPendingSet) {
     std::filesystem::remove(logPath);
     testing::writeFile(logPath / "occupied", "x");
 
-    store->dispatch(Command::DeleteCompletedWorkItem{commandID, *created});
+    store->dispatch(Command::DeleteCompletedWorkItem{commandID(), *created});
     ASSERT_TRUE(store->lastError().has_value());
     EXPECT_TRUE(store->lastError()->starts_with("Workspace changes could not be saved.")) << *store->lastError();
     EXPECT_EQ(store->snapshot(), before);

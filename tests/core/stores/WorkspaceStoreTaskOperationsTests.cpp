@@ -98,13 +98,14 @@ TEST(WorkspaceStoreLaneMoves, RefusalsEndTheMoveWithTheirSentence) {
     state.didLoadWorkspace = true;
     auto& store = *shared.store;
     store.sharedTaskResponsibilityState = state;
+    const auto selected = store.selectedItemID();
 
     store.moveItem(WorkItemID("work.own"), WorkLane::done);
     EXPECT_EQ(store.lastError(), takeBeforeDone);
     store.completeItem(WorkItemID("work.theirs"));
     EXPECT_EQ(store.lastError(),
               "This task is assigned to another member. Ask them or the project owner to release it first.");
-    EXPECT_EQ(store.selectedItemID(), std::nullopt);
+    EXPECT_EQ(store.selectedItemID(), selected);
     EXPECT_TRUE(shared.sync->writes.empty());
 
     // Into progress the viewer's own unclaimed task may go (the server claims it).
@@ -291,10 +292,11 @@ TEST(WorkspaceStoreTaskEdits, SavingDetailsSavesOrClearsTheBlockerAfterTheDetail
     const std::vector<Case> cases{
         {"waiting with a blank reason clears", "work.blocked", WorkStatus::waiting, " \n ",
          {kindOf<WorkspaceEvent::WorkItemDetailsUpdated>(), kindOf<WorkspaceEvent::BlockerCleared>()}, std::nullopt},
+        // A status that takes no blocker clears it with the details themselves.
         {"done clears", "work.blocked", WorkStatus::complete, "Still waiting",
-         {kindOf<WorkspaceEvent::WorkItemDetailsUpdated>(), kindOf<WorkspaceEvent::BlockerCleared>()}, std::nullopt},
+         {kindOf<WorkspaceEvent::BlockerCleared>(), kindOf<WorkspaceEvent::WorkItemDetailsUpdated>()}, std::nullopt},
         {"in motion clears", "work.blocked", WorkStatus::inMotion, "Still waiting",
-         {kindOf<WorkspaceEvent::WorkItemDetailsUpdated>(), kindOf<WorkspaceEvent::BlockerCleared>()}, std::nullopt},
+         {kindOf<WorkspaceEvent::BlockerCleared>(), kindOf<WorkspaceEvent::WorkItemDetailsUpdated>()}, std::nullopt},
         {"a new blocker starts without an owner", "work.idle", WorkStatus::blocked, "  Need sign-off \n",
          {kindOf<WorkspaceEvent::WorkItemDetailsUpdated>(), kindOf<WorkspaceEvent::BlockerUpdated>()},
          std::pair<std::string, std::optional<PersonID>>{"Need sign-off", std::nullopt}},
@@ -327,6 +329,7 @@ TEST(WorkspaceStoreTaskEdits, SavingDetailsSavesOrClearsTheBlockerAfterTheDetail
 
     StoreHarness harness;
     auto store = harness.make(blockedPair());
+    store->selectItem(std::nullopt);
     store->updateSelectedItem("Nothing selected", "", WorkStatus::blocked, "Reason", BlockerKind::decision, "");
     EXPECT_TRUE(store->snapshot().eventHistory.empty());
 }
