@@ -6,6 +6,7 @@
 
 #include "core/models/SharedWorkspaceMember.hpp"
 #include "core/models/SharedWorkspaceRole.hpp"
+#include "core/models/WorkspaceLifecycle.hpp"
 #include "core/support/Hashing.hpp"
 #include "core/support/Instant.hpp"
 #include "core/support/Uuid.hpp"
@@ -26,6 +27,14 @@ struct SharedWorkspace {
     std::optional<Instant> deletedAt;
     std::optional<UUID> deletedByUserID;
     std::optional<UUID> ownerTeamID;
+
+    // Deleted (by whom, restorable for the retention window) when a deletion time is
+    // present; live otherwise.
+    WorkspaceLifecycle lifecycle() const {
+        if (!deletedAt) return WorkspaceLifecycle::live();
+        return WorkspaceLifecycle::deleted(*deletedAt, deletedByUserID,
+                                           deletedAt->addingSeconds(WorkspaceLifecycle::retention));
+    }
 
     friend bool operator==(const SharedWorkspace&, const SharedWorkspace&) = default;
     std::size_t hashValue() const {

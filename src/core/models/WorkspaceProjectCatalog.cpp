@@ -26,6 +26,11 @@ WorkspaceProjectCatalog WorkspaceProjectCatalog::introduction(ProjectID id, Inst
     return WorkspaceProjectCatalog{{project}, std::move(id)};
 }
 
+WorkspaceLifecycle WorkspaceProjectCatalog::lifecycle(const WorkspaceProject& project) {
+    if (!project.deletedAt) return WorkspaceLifecycle::live();
+    return WorkspaceLifecycle::deleted(*project.deletedAt, std::nullopt, *project.restorableUntil());
+}
+
 std::optional<WorkspaceProject> WorkspaceProjectCatalog::activeProject() const {
     if (const auto* found = project(activeProjectID)) return *found;
     return std::nullopt;

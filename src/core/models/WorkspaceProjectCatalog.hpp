@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/models/WorkspaceLifecycle.hpp"
 #include "core/models/WorkspaceProject.hpp"
 
 namespace dovede {
@@ -27,6 +28,9 @@ struct WorkspaceProjectCatalog {
     static WorkspaceProjectCatalog initial(Instant at);
     // The first catalog of a new data folder: one "Start Here" project, active.
     static WorkspaceProjectCatalog introduction(ProjectID id, Instant at, std::int64_t version);
+    // A deleted project's lifecycle: deleted at `deletedAt` by no one in particular,
+    // restorable for `deletionRetention`; live otherwise.
+    static WorkspaceLifecycle lifecycle(const WorkspaceProject& project);
 
     // The first project with the active identifier, deleted or not.
     std::optional<WorkspaceProject> activeProject() const;

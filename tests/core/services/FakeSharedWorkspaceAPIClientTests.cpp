@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "support/FakeSharedWorkspaceAPIClient.hpp"
+
+namespace dovede {
+namespace {
+
+const UUID workspaceID = *UUID::parse("00000000-0000-4000-8000-00000000000a");
+const UUID ownerID = *UUID::parse("00000000-0000-4000-8000-0000000000bb");
+
+template <typename T>
+T run(Task<T> task) {
+    std::optional<T> result;
+    task.start([&](T value) { result = std::move(value); });
+    EXPECT_TRUE(result.has_value()) << "the fake answers without suspending";
+    return std::move(*result);
+}
+
+// A store reaches the client only through the interface.
+Task<std::expected<void, SharedWorkspaceAPIError>> leaveThenTransfer(SharedWorkspaceAPIClienting* client) {
+    auto left = co_await client->leaveWorkspace(workspaceID, "token-1");
+    if (!left) co_return left;
+    co_return co_await client->transferOwnership(workspaceID, ownerID, true, "token-1");
+}
+
+TEST(FakeSharedWorkspaceAPIClient, RecordsCallsAndAnswersFromScripts) {
+    testing::FakeSharedWorkspaceAPIClient client;
+    client.deleteResults.push_back(std::unexpected(SharedWorkspaceAPIError::workspaceDeleted()));
+
+    EXPECT_EQ(run(client.deleteWorkspace(workspaceID, "token-1")),
+              (std::expected<void, SharedWorkspaceAPIError>(std::unexpect, SharedWorkspaceAPIError::workspaceDeleted())));
+    EXPECT_TRUE(run(client.deleteWorkspace(workspaceID, "token-2")).has_value());  // script used up
+
+    client.setBaseURL("https://other.example.test");
+    auto restored = run(client.restoreWorkspace(workspaceID, "token-3"));
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->id, workspaceID);
+
+    client.transferResults.push_back(std::unexpected(SharedWorkspaceAPIError::lastTeamOwner()));
+    auto chained = run(leaveThenTransfer(&client));
+    EXPECT_EQ(chained.error(), SharedWorkspaceAPIError::lastTeamOwner());
+
+    EXPECT_EQ(client.operations(), (std::vector<std::string>{"deleteWorkspace", "deleteWorkspace", "restoreWorkspace",
+                                                             "leaveWorkspace", "transferOwnership"}));
+    EXPECT_EQ(client.calls[1].accessToken, "token-2");
+    EXPECT_EQ(client.calls[1].baseURL, "https://workspace.example.test");
+    EXPECT_EQ(client.calls[2].baseURL, "https://other.example.test");
+    EXPECT_EQ(client.calls[4].newOwnerUserID, ownerID);
+    EXPECT_EQ(client.calls[4].leave, true);
+    EXPECT_EQ(client.calls[0].leave, std::nullopt);
+}
+
+}  // namespace
+}  // namespace dovede
