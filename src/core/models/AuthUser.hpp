@@ -17,6 +17,10 @@ struct AuthUser {
     std::optional<std::string> profileDisplayName;
     Instant createdAt;
 
+    // The name shown for the account: the trimmed profile name when it is not empty,
+    // else the e-mail address's first non-empty piece before an "@", else the address.
+    std::string displayName() const;
+
     friend bool operator==(const AuthUser&, const AuthUser&) = default;
     std::size_t hashValue() const {
         return Hasher{}.combineAll(id, email, profileDisplayName, createdAt).finalize();

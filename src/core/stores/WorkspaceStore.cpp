@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/models/WorkspaceSnapshotQueries.hpp"
+#include "core/stores/SharedProjectEventCacheWriter.hpp"
 #include "core/support/SystemWorkspaceClock.hpp"
 #include "core/support/WorkspaceAccountPaths.hpp"
 

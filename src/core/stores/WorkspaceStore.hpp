@@ -33,6 +33,8 @@
 #include "core/models/ExpandedTaskEditorRequest.hpp"
 #include "core/models/FocusListGroupProjection.hpp"
 #include "core/models/Identifiers.hpp"
+#include "core/models/IntroductionJourneyPresentation.hpp"
+#include "core/models/IntroductionJourneyStage.hpp"
 #include "core/models/NavigationSection.hpp"
 #include "core/models/ProjectMembership.hpp"
 #include "core/models/SharedEditDraft.hpp"
@@ -50,12 +52,20 @@
 #include "core/models/WorkspaceCommandContext.hpp"
 #include "core/models/WorkspaceDisplayMode.hpp"
 #include "core/models/WorkspaceProject.hpp"
+#include "core/models/WorkspaceLifecycle.hpp"
 #include "core/models/WorkspaceProjectCatalog.hpp"
+#include "core/models/WorkspaceTeardownPlan.hpp"
+#include "core/models/SharedWorkspaceAPIError.hpp"
+#include "core/models/WorkspaceProjectCapabilities.hpp"
+#include "core/models/AuthUser.hpp"
 #include "core/models/WorkspaceSnapshot.hpp"
 #include "core/models/WorkspaceViewer.hpp"
 #include "core/services/SharedWorkspaceSyncing.hpp"
 #include "core/stores/AgentDoneWindowStoring.hpp"
 #include "core/stores/WorkspaceDispatcher.hpp"
+#include "core/stores/PendingWorkspaceImportStoring.hpp"
+#include "core/stores/SharedWorkspaceCacheStore.hpp"
+#include "core/stores/WorkspaceProjectPersistenceError.hpp"
 #include "core/stores/WorkspaceProjectRepository.hpp"
 #include "core/support/BackgroundExecutor.hpp"
 #include "core/support/Instant.hpp"
@@ -73,6 +83,8 @@
 namespace dovede {
 
 class AttachmentBlobStoring;
+class SharedProjectEventCacheWriter;
+class SharedWorkspaceAPIClienting;
 
 // The one observable store of the signed-in workspace. It lives on the main thread for
 // the life of the process and is re-pointed, never replaced, when the account or the
@@ -523,6 +535,81 @@ public:
     void clearPendingCompletedDeletion(const std::optional<std::vector<WorkItemID>>& itemIDs);
     void expireUndoDeleteIfNeeded(std::optional<Instant> now);
 
+    // --- Account load
+
+    // Binds the store to the signed-in account: its own data folder, catalog, active
+    // project and shared bindings, then refreshes everything shared in the background. A
+    // second load for the same account only re-points the server client and refreshes.
+    void loadWorkspace(const AuthSession& session, const std::string& apiBaseURLString, SessionProvider provider);
+    // Forgets what belonged to the previous account's shared state; answers to requests
+    // made before are dropped.
+    void forgetPreviousAccountState();
+    // The e-mail address trimmed of white space and new lines, then lower-cased.
+    static std::string accountKey(std::string_view email);
+
+    // --- Projects
+
+    // The active project among the published projects; none when it is deleted or absent.
+    std::optional<WorkspaceProject> activeProject() const;
+    std::vector<WorkspaceProject> switchableProjects() const;
+    std::optional<WorkspaceProject> previousProject() const;
+    std::optional<WorkspaceProjectCapabilities> activeProjectCapabilities() const;
+    void switchProject(const ProjectID& projectID);
+    std::optional<ProjectID> createProject(std::string_view name, bool includeDemo);
+    void renameActiveProject(std::string_view name);
+    void setContextWorkItem(const WorkItemID& itemID, bool tracked);
+    // The in-memory creation used when no project repository is installed.
+    std::expected<WorkspaceProjectCatalog, WorkspaceProjectPersistenceError> createLocalProject(
+        std::string_view name, bool includeDemo, const WorkspaceProjectCatalog& catalog) const;
+    // Publishes the catalog: the catalog, its live projects most recent first, the active
+    // project.
+    void applyProjectCatalog(WorkspaceProjectCatalog catalog);
+
+    // --- Introduction project
+
+    void seedIntroductionIfNeeded(const std::optional<AuthUser>& user);
+    IntroductionJourneyStage introductionJourneyStage() const;
+    std::optional<IntroductionJourneyPresentation> introductionJourneyPresentation() const;
+    std::int64_t introductionUserContentCount() const;
+    std::optional<ProjectID> graduateIntroduction(std::string_view name);
+    static constexpr std::string_view introductionSeedCommandID = "command.introduction.v1";
+
+    // --- Project lifecycle
+
+    // What a lifecycle call's success means for this account: the project stays listed
+    // here, or it leaves the account and its local traces are torn down.
+    enum class LifecycleOutcome : std::uint8_t { keepLocal, releaseLocal };
+    using LifecycleOperation = std::function<Task<std::expected<void, SharedWorkspaceAPIError>>(
+        std::shared_ptr<SharedWorkspaceAPIClienting> client, std::string accessToken)>;
+    static constexpr std::string_view workspaceGoneMessage = "That project no longer exists on the server.";
+
+    Task<bool> deleteSharedProject(ProjectID projectID);
+    Task<bool> restoreSharedProject(ProjectID projectID);
+    Task<bool> leaveSharedProject(ProjectID projectID);
+    Task<bool> transferOwnership(ProjectID projectID, UUID newOwnerUserID, bool alsoLeave);
+    // Runs a lifecycle call with the signed-in session. A call answered "workspace
+    // deleted" tears the project down (unless the listing still shows the workspace) and
+    // counts as done only when `workspaceGoneIsSuccess`.
+    Task<bool> performLifecycleMutation(ProjectID projectID, LifecycleOutcome outcome, LifecycleOperation operation,
+                                        bool workspaceGoneIsSuccess = true);
+    void applyTeardown(const WorkspaceTeardownPlan& plan);
+    void handleWorkspaceDeleted(const ProjectID& projectID);
+    bool canDecideWorkspaceDeletion() const;
+    std::optional<ProjectID> localProjectID(const UUID& workspaceID) const;
+    std::optional<WorkspaceLifecycle> deletedLifecycle(const ProjectID& projectID) const;
+    void purgeLocalSharedState(const ProjectID& projectID);
+    std::expected<void, std::string> persistCatalogAndSharedCache(WorkspaceProjectCatalog catalog);
+    bool deleteLocalProject(const ProjectID& projectID);
+    bool restoreLocalProject(const ProjectID& projectID);
+    std::vector<WorkspaceProject> recentlyDeletedProjects() const;
+    void purgeExpiredDeletedProjects();
+    // Rewrites "shared-workspaces.json" with the current bindings, keeping the stored
+    // pending project creation.
+    std::expected<void, std::string> saveSharedCache();
+    // Records (none clears) a project's number of cached server events.
+    void noteSharedCachedEventCount(std::optional<std::int64_t> count, const ProjectID& projectID);
+    static std::string sharedMessage(const SharedWorkspaceAPIError& error);
+
     // --- People and assumptions
 
     std::optional<PersonID> upsertPerson(const std::optional<PersonID>& personID, std::string_view name,
@@ -574,6 +661,27 @@ public:
     // Set when the account's local data could not be read: every write is refused with
     // this sentence instead of being applied to a store that cannot keep it.
     std::optional<std::string> localDataUnavailableMessage;
+    // The account's shared-workspace cache and pending import receipt.
+    std::shared_ptr<SharedWorkspaceCacheStore> sharedCacheStore;
+    std::shared_ptr<PendingWorkspaceImportStoring> pendingWorkspaceImportStore;
+    // The clock and identifier source of the data folder's repository and dispatchers.
+    std::shared_ptr<const WorkspaceClock> dataClock;
+    std::shared_ptr<WorkspaceIDGenerating> dataIDGenerator;
+    // Counters that drop answers to requests made for an earlier account.
+    std::uint64_t availabilityRequestRevision = 0;
+    std::uint64_t agentConnectionsRequestRevision = 0;
+    std::uint64_t agentReportingRequestRevision = 0;
+    // The user whose workspace listing authorises deciding a workspace's deletion, and
+    // whether a listing has been accepted since sign-in.
+    std::optional<UUID> syncAuthorizationUserID;
+    bool hasAcceptedWorkspaceListing = false;
+    // The workspace server client, and how one is made for a base address (none: no
+    // server client on this build).
+    std::shared_ptr<SharedWorkspaceAPIClienting> sharedAPIClient;
+    std::function<std::shared_ptr<SharedWorkspaceAPIClienting>(const std::string& baseURL)> sharedAPIClientFactory;
+    std::unordered_map<ProjectID, std::int64_t> sharedCachedEventCounts;
+    // The serialised writer of the shared event caches.
+    SharedProjectEventCacheWriter& sharedEventCacheWriter();
     // The shared workspace sync client; without one, shared writes do not land and
     // shared refreshes do nothing.
     std::shared_ptr<SharedWorkspaceSyncing> sharedSync;
@@ -609,7 +717,6 @@ private:
 
     TaskSurfaceInput taskSurfaceProjectionInput() const;
     TaskSurfaceProjection taskSurface(bool excludeAgentTasks) const;
-    std::optional<WorkspaceProject> activeProject() const;
     std::optional<ProjectMembership> claimCountingMembership() const;
     std::optional<PersonID> actingPersonID() const;
     std::set<WorkItemID> agentBoardTaskIDs() const;
@@ -649,6 +756,14 @@ private:
     void scheduleUndoDeleteExpiry();
     void schedulePendingCompletedDeletionExpiry();
     void restoreDeletedTaskContext(const DeletedTaskContext& context);
+    // Installs the dispatcher and the attachment blob store of a project of the data folder.
+    void installProject(const ProjectID& projectID);
+    std::shared_ptr<AttachmentBlobStoring> makeAttachmentBlobStore(const ProjectID& projectID) const;
+    void resetPerProjectState();
+    void enterLoadFailure(const std::string& description, const std::string& accountKey);
+    void startSharedRefresh();
+    static Task<std::expected<void, SharedWorkspaceAPIError>> discardingResult(
+        Task<std::expected<SharedWorkspace, SharedWorkspaceAPIError>> call);
     void releaseHeldAttachmentBlobs();
 
     std::shared_ptr<Subscription::Registry> observers_ = std::make_shared<Subscription::Registry>();
@@ -696,6 +811,8 @@ private:
     // The blocked task to which the task now being created will be linked.
     std::optional<WorkItemID> pendingUnblockingSourceItemID_;
     TimerHandle projectionClockTimer_;
+
+    std::unique_ptr<SharedProjectEventCacheWriter> sharedEventCacheWriter_;
 
     // Last, so that it is destroyed first and no task outlives the fields it uses.
     TaskScope taskScope_;

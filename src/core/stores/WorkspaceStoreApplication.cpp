@@ -82,7 +82,11 @@ std::unique_ptr<WorkspaceStore> WorkspaceStore::application(Runtime runtime, App
         configuration.projectCatalog = WorkspaceProjectCatalog::initial(SampleWorkspaceFactory::referenceNow);
         configuration.lastError = std::string(unavailablePrefix) + loaded.error();
     }
-    return std::make_unique<WorkspaceStore>(runtime, std::move(configuration));
+    auto store = std::make_unique<WorkspaceStore>(runtime, std::move(configuration));
+    if (!loaded) store->localDataUnavailableMessage = store->lastError();
+    store->dataClock = clock;
+    store->dataIDGenerator = idGenerator;
+    return store;
 }
 
 }  // namespace dovede

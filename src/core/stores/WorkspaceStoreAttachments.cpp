@@ -18,4 +18,6 @@ void WorkspaceStore::garbageCollectLocalAttachmentBlobs(bool) {}
 
 void WorkspaceStore::releaseHeldAttachmentBlobs() { heldAttachmentBlobs_.reset(); }
 
+std::shared_ptr<AttachmentBlobStoring> WorkspaceStore::makeAttachmentBlobStore(const ProjectID&) const { return nullptr; }
+
 }  // namespace dovede

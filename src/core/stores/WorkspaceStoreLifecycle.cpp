@@ -1,0 +1,320 @@
+// How projects leave and come back: the shared lifecycle calls to the workspace server,
+// tearing down the local traces of projects gone from this account, and the local
+// recently deleted list with its restore window and purge.
+#include <algorithm>
+
+#include "core/models/WorkspaceSnapshotQueries.hpp"
+#include "core/projections/WorkspaceTeardownProjection.hpp"
+#include "core/services/SharedWorkspaceAPIClienting.hpp"
+#include "core/stores/SharedProjectEventCacheStore.hpp"
+#include "core/stores/SharedProjectEventCacheWriter.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/support/PlatformFiles.hpp"
+
+namespace dovede {
+
+namespace {
+
+constexpr std::string_view freshProjectName = "Vizaduze";
+
+std::optional<SharedWorkspaceProjectBinding> bindingOf(const std::vector<SharedWorkspaceProjectBinding>& bindings,
+                                                       const ProjectID& projectID) {
+    for (const auto& binding : bindings) {
+        if (binding.localProjectID == projectID) return binding;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string WorkspaceStore::sharedMessage(const SharedWorkspaceAPIError& error) {
+    if (auto description = error.errorDescription(); description && !description->empty()) return *description;
+    return "The operation couldn't be completed.";
+}
+
+// --- Shared lifecycle calls
+
+Task<bool> WorkspaceStore::deleteSharedProject(ProjectID projectID) {
+    const auto binding = bindingOf(sharedProjectBindings_, projectID);
+    if (!binding) {
+        setLastError("That project is not a shared project.");
+        co_return false;
+    }
+    const UUID workspaceID = binding->workspaceID;
+    LifecycleOperation operation = [workspaceID](std::shared_ptr<SharedWorkspaceAPIClienting> client,
+                                                 std::string accessToken) {
+        return client->deleteWorkspace(workspaceID, std::move(accessToken));
+    };
+    const bool done = co_await performLifecycleMutation(projectID, LifecycleOutcome::keepLocal, std::move(operation));
+    co_return done;
+}
+
+Task<bool> WorkspaceStore::restoreSharedProject(ProjectID projectID) {
+    const auto binding = bindingOf(sharedProjectBindings_, projectID);
+    if (!binding) {
+        setLastError("That project is not a shared project.");
+        co_return false;
+    }
+    const UUID workspaceID = binding->workspaceID;
+    LifecycleOperation operation = [workspaceID](std::shared_ptr<SharedWorkspaceAPIClienting> client,
+                                                 std::string accessToken) {
+        return discardingResult(client->restoreWorkspace(workspaceID, std::move(accessToken)));
+    };
+    const bool done =
+        co_await performLifecycleMutation(projectID, LifecycleOutcome::keepLocal, std::move(operation), false);
+    co_return done;
+}
+
+Task<bool> WorkspaceStore::leaveSharedProject(ProjectID projectID) {
+    const auto binding = bindingOf(sharedProjectBindings_, projectID);
+    if (!binding) {
+        setLastError("That project is not a shared project.");
+        co_return false;
+    }
+    const UUID workspaceID = binding->workspaceID;
+    LifecycleOperation operation = [workspaceID](std::shared_ptr<SharedWorkspaceAPIClienting> client,
+                                                 std::string accessToken) {
+        return client->leaveWorkspace(workspaceID, std::move(accessToken));
+    };
+    const bool done =
+        co_await performLifecycleMutation(projectID, LifecycleOutcome::releaseLocal, std::move(operation));
+    co_return done;
+}
+
+Task<bool> WorkspaceStore::transferOwnership(ProjectID projectID, UUID newOwnerUserID, bool alsoLeave) {
+    const auto binding = bindingOf(sharedProjectBindings_, projectID);
+    if (!binding) {
+        setLastError("That project is not a shared project.");
+        co_return false;
+    }
+    const UUID workspaceID = binding->workspaceID;
+    LifecycleOperation operation = [workspaceID, newOwnerUserID, alsoLeave](
+                                       std::shared_ptr<SharedWorkspaceAPIClienting> client, std::string accessToken) {
+        return client->transferOwnership(workspaceID, newOwnerUserID, alsoLeave, std::move(accessToken));
+    };
+    const LifecycleOutcome outcome = alsoLeave ? LifecycleOutcome::releaseLocal : LifecycleOutcome::keepLocal;
+    const bool done = co_await performLifecycleMutation(projectID, outcome, std::move(operation), false);
+    co_return done;
+}
+
+Task<std::expected<void, SharedWorkspaceAPIError>> WorkspaceStore::discardingResult(
+    Task<std::expected<SharedWorkspace, SharedWorkspaceAPIError>> call) {
+    auto result = co_await std::move(call);
+    if (!result) co_return std::unexpected(result.error());
+    co_return std::expected<void, SharedWorkspaceAPIError>{};
+}
+
+Task<bool> WorkspaceStore::performLifecycleMutation(ProjectID projectID, LifecycleOutcome outcome,
+                                                    LifecycleOperation operation, bool workspaceGoneIsSuccess) {
+    if (!sharedAPIClient) {
+        setLastError("Not signed in to the workspace server.");
+        co_return false;
+    }
+    const std::optional<AuthSession> session = co_await currentSession(std::nullopt);
+    if (!session) {
+        setLastError("Session expired. Sign in again.");
+        co_return false;
+    }
+    const std::shared_ptr<SharedWorkspaceAPIClienting> client = sharedAPIClient;
+    setSharedWorkspaceWorking(true);
+    const std::expected<void, SharedWorkspaceAPIError> result =
+        co_await operation(client, session->tokens.accessToken);
+
+    if (result) {
+        setLastError(std::nullopt);
+        if (outcome == LifecycleOutcome::releaseLocal) {
+            std::vector<ProjectID> released{projectID};
+            applyTeardown(WorkspaceTeardownProjection::plan(released, projectCatalog, activeProjectID_));
+        }
+        if (sharedSync) {
+            const std::shared_ptr<SharedWorkspaceSyncing> sync = sharedSync;
+            co_await sync->refreshSharedWorkspaceState();
+        }
+        setSharedWorkspaceWorking(false);
+        co_return true;
+    }
+    if (result.error().is<SharedWorkspaceAPIError::WorkspaceDeleted>()) {
+        handleWorkspaceDeleted(projectID);
+        setSharedWorkspaceWorking(false);
+        if (workspaceGoneIsSuccess) co_return true;
+        // Restoring or handing over a workspace that no longer exists did not happen.
+        setLastError(std::string(workspaceGoneMessage));
+        co_return false;
+    }
+    setLastError(sharedMessage(result.error()));
+    setSharedWorkspaceWorking(false);
+    co_return false;
+}
+
+SharedProjectEventCacheWriter& WorkspaceStore::sharedEventCacheWriter() {
+    if (!sharedEventCacheWriter_) {
+        sharedEventCacheWriter_ = std::make_unique<SharedProjectEventCacheWriter>(runtime.backgroundExecutor);
+    }
+    return *sharedEventCacheWriter_;
+}
+
+// --- Teardown
+
+void WorkspaceStore::applyTeardown(const WorkspaceTeardownPlan& plan) {
+    if (plan.isEmpty()) return;
+    for (const auto& projectID : plan.projectsToRelease) purgeLocalSharedState(projectID);
+
+    const std::unordered_set<ProjectID> released(plan.projectsToRelease.begin(), plan.projectsToRelease.end());
+    if (!released.empty()) {
+        auto bindings = sharedProjectBindings_;
+        std::erase_if(bindings, [&](const SharedWorkspaceProjectBinding& binding) {
+            return released.contains(binding.localProjectID);
+        });
+        setSharedProjectBindings(std::move(bindings));
+        WorkspaceProjectCatalog catalog = projectCatalog;
+        std::erase_if(catalog.projects, [&](const WorkspaceProject& project) { return released.contains(project.id); });
+        (void)persistCatalogAndSharedCache(std::move(catalog));
+    }
+    if (plan.nextActiveProjectID) {
+        switchProject(*plan.nextActiveProjectID);
+    } else if (plan.needsFreshLocalProject) {
+        (void)createProject(freshProjectName, false);
+    }
+}
+
+void WorkspaceStore::purgeLocalSharedState(const ProjectID& projectID) {
+    if (runtimePaths) {
+        if (auto url = runtimePaths->sharedEventCacheURL(projectID)) {
+            const SharedProjectEventCacheStore cache(*url);
+            // On the cache writer's queue, so that it cannot interleave with an append.
+            sharedEventCacheWriter().serialExecutor().submit([cache] { cache.clear(); });
+        }
+        noteSharedCachedEventCount(std::nullopt, projectID);
+    }
+    if (projectRepository) {
+        if (auto log = projectRepository->eventLogURL(projectID)) (void)PlatformFiles::removeFile(*log);
+        if (auto folder = projectRepository->paths().attachmentsDirectory(projectID)) {
+            (void)WorkspaceProjectRepository::removeFolderRecursively(*folder);
+        }
+    }
+}
+
+std::expected<void, std::string> WorkspaceStore::persistCatalogAndSharedCache(WorkspaceProjectCatalog catalog) {
+    if (projectRepository) {
+        if (auto saved = projectRepository->save(catalog); !saved) {
+            return std::unexpected(saved.error().errorDescription());
+        }
+    }
+    applyProjectCatalog(std::move(catalog));
+    return saveSharedCache();
+}
+
+std::expected<void, std::string> WorkspaceStore::saveSharedCache() {
+    if (!sharedCacheStore) return {};
+    auto envelope = sharedCacheStore->load();
+    SharedWorkspaceCacheEnvelope next = envelope ? std::move(*envelope) : SharedWorkspaceCacheEnvelope::empty();
+    next.bindings = sharedProjectBindings_;
+    if (auto saved = sharedCacheStore->save(next); !saved) return std::unexpected(saved.error().errorDescription());
+    return {};
+}
+
+void WorkspaceStore::noteSharedCachedEventCount(std::optional<std::int64_t> count, const ProjectID& projectID) {
+    if (count) {
+        sharedCachedEventCounts[projectID] = *count;
+    } else {
+        sharedCachedEventCounts.erase(projectID);
+    }
+}
+
+void WorkspaceStore::handleWorkspaceDeleted(const ProjectID& projectID) {
+    if (const auto binding = bindingOf(sharedProjectBindings_, projectID)) {
+        const bool listed =
+            std::any_of(sharedWorkspaces_.begin(), sharedWorkspaces_.end(),
+                        [&](const SharedWorkspace& workspace) { return workspace.id == binding->workspaceID; });
+        if (listed) {
+            setLastError(std::nullopt);
+            return;
+        }
+    }
+    std::vector<ProjectID> released{projectID};
+    applyTeardown(WorkspaceTeardownProjection::plan(released, projectCatalog, activeProjectID_));
+    setLastError(std::nullopt);
+}
+
+bool WorkspaceStore::canDecideWorkspaceDeletion() const {
+    if (!syncAuthorizationUserID) return true;
+    return hasAcceptedWorkspaceListing;
+}
+
+std::optional<ProjectID> WorkspaceStore::localProjectID(const UUID& workspaceID) const {
+    for (const auto& binding : sharedProjectBindings_) {
+        if (binding.workspaceID == workspaceID) return binding.localProjectID;
+    }
+    return std::nullopt;
+}
+
+std::optional<WorkspaceLifecycle> WorkspaceStore::deletedLifecycle(const ProjectID& projectID) const {
+    const auto binding = bindingOf(sharedProjectBindings_, projectID);
+    if (!binding) return std::nullopt;
+    for (const auto& workspace : sharedWorkspaces_) {
+        if (workspace.id != binding->workspaceID) continue;
+        if (!workspace.deletedAt) return std::nullopt;
+        return workspace.lifecycle();
+    }
+    return std::nullopt;
+}
+
+// --- Local deletion and restore
+
+bool WorkspaceStore::deleteLocalProject(const ProjectID& projectID) {
+    if (bindingOf(sharedProjectBindings_, projectID)) {
+        setLastError("Shared projects are deleted or left from Team settings.");
+        return false;
+    }
+    auto found = std::find_if(projectCatalog.projects.begin(), projectCatalog.projects.end(),
+                              [&](const WorkspaceProject& project) { return project.id == projectID; });
+    if (found == projectCatalog.projects.end() || found->isDeleted()) return false;
+    const WorkspaceTeardownPlan plan = WorkspaceTeardownProjection::plan(projectID, projectCatalog, activeProjectID_);
+    WorkspaceProjectCatalog next = projectCatalog;
+    for (auto& project : next.projects) {
+        if (project.id == projectID) project.deletedAt = clock();
+    }
+    if (auto saved = persistCatalogAndSharedCache(std::move(next)); !saved) {
+        setLastError(saved.error());
+        return false;
+    }
+    if (plan.nextActiveProjectID) {
+        switchProject(*plan.nextActiveProjectID);
+    } else if (plan.needsFreshLocalProject) {
+        (void)createProject(freshProjectName, false);
+    }
+    setLastError(std::nullopt);
+    return true;
+}
+
+bool WorkspaceStore::restoreLocalProject(const ProjectID& projectID) {
+    auto found = std::find_if(projectCatalog.projects.begin(), projectCatalog.projects.end(),
+                              [&](const WorkspaceProject& project) { return project.id == projectID; });
+    if (found == projectCatalog.projects.end() || !found->deletedAt) return false;
+    if (!(found->deletedAt->addingSeconds(WorkspaceLifecycle::retention) > clock())) return false;
+    WorkspaceProjectCatalog next = projectCatalog;
+    for (auto& project : next.projects) {
+        if (project.id == projectID) project.deletedAt.reset();
+    }
+    if (auto saved = persistCatalogAndSharedCache(std::move(next)); !saved) {
+        setLastError(saved.error());
+        return false;
+    }
+    setLastError(std::nullopt);
+    return true;
+}
+
+std::vector<WorkspaceProject> WorkspaceStore::recentlyDeletedProjects() const {
+    return projectCatalog.deletedProjects(clock());
+}
+
+void WorkspaceStore::purgeExpiredDeletedProjects() {
+    if (!projectRepository) return;
+    std::unordered_set<ProjectID> protectedIDs;
+    for (const auto& binding : sharedProjectBindings_) protectedIDs.insert(binding.localProjectID);
+    auto purge = projectRepository->purgeExpiredDeletedProjects(projectCatalog, protectedIDs, clock(),
+                                                                WorkspaceProjectRepository::removeFolderRecursively);
+    if (purge && !purge->purged.empty()) applyProjectCatalog(std::move(purge->catalog));
+}
+
+}  // namespace dovede

@@ -1,0 +1,278 @@
+// The account's local project catalog on the store: which project is active, switching,
+// creating, renaming and tracking teammates' tasks as context. After every change of the
+// active project the catalog, the snapshot, the dispatcher and the attachment store
+// belong to the same project.
+#include <algorithm>
+
+#include "core/models/WorkspaceSnapshotQueries.hpp"
+#include "core/projections/ProjectSwitcherProjection.hpp"
+#include "core/projections/TaskSurfaceProjector.hpp"
+#include "core/reducers/WorkspaceReducer.hpp"
+#include "core/stores/JSONWorkspaceEventLog.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/support/SystemWorkspaceClock.hpp"
+#include "core/support/Text.hpp"
+#include "core/support/UUIDWorkspaceIDGenerator.hpp"
+
+namespace dovede {
+
+namespace {
+
+constexpr std::string_view deletedProjectMessage =
+    "That project has been deleted. Restore it from Settings to open it again.";
+
+std::string projectNotFound(const ProjectID& id) {
+    return WorkspaceProjectPersistenceError::projectNotFound(id).errorDescription();
+}
+
+}  // namespace
+
+void WorkspaceStore::applyProjectCatalog(WorkspaceProjectCatalog catalog) {
+    projectCatalog = std::move(catalog);
+    setProjects(projectCatalog.recentsFirstProjects());
+    setActiveProjectID(projectCatalog.activeProjectID);
+}
+
+std::vector<WorkspaceProject> WorkspaceStore::switchableProjects() const {
+    return ProjectSwitcherProjection::switchableProjects(projects_, sharedProjectBindings_, sharedWorkspaces_);
+}
+
+std::optional<WorkspaceProject> WorkspaceStore::previousProject() const {
+    for (auto& project : switchableProjects()) {
+        if (project.id != activeProjectID_) return project;
+    }
+    return std::nullopt;
+}
+
+std::optional<WorkspaceProjectCapabilities> WorkspaceStore::activeProjectCapabilities() const {
+    const auto project = activeProject();
+    if (!project) return std::nullopt;
+    return WorkspaceProjectCapabilities::derive(*project);
+}
+
+void WorkspaceStore::installProject(const ProjectID& projectID) {
+    dispatcher.reset();
+    attachmentBlobStore.reset();
+    if (!projectRepository) return;
+    auto logURL = projectRepository->eventLogURL(projectID);
+    if (logURL) {
+        const std::shared_ptr<const WorkspaceClock> clockSource =
+            dataClock ? dataClock : std::make_shared<SystemWorkspaceClock>();
+        const std::shared_ptr<WorkspaceIDGenerating> idSource =
+            dataIDGenerator ? dataIDGenerator : std::make_shared<UUIDWorkspaceIDGenerator>();
+        dispatcher.emplace(std::make_shared<JSONWorkspaceEventLog>(*logURL), clockSource, idSource);
+    }
+    attachmentBlobStore = makeAttachmentBlobStore(projectID);
+}
+
+void WorkspaceStore::switchProject(const ProjectID& projectID) {
+    if (projectID == activeProjectID_) return;
+    const bool listed = std::any_of(projects_.begin(), projects_.end(),
+                                    [&](const WorkspaceProject& project) { return project.id == projectID; });
+    if (listed) {
+        const auto switchable = switchableProjects();
+        const bool open = std::any_of(switchable.begin(), switchable.end(),
+                                      [&](const WorkspaceProject& project) { return project.id == projectID; });
+        if (!open) {
+            setLastError(std::string(deletedProjectMessage));
+            return;
+        }
+    }
+    if (!projectRepository) {
+        setLastError(projectNotFound(projectID));
+        return;
+    }
+    auto marked = projectRepository->markOpened(projectID, projectCatalog);
+    if (!marked) {
+        setLastError(marked.error().errorDescription());
+        return;
+    }
+
+    const bool shared = std::any_of(sharedProjectBindings_.begin(), sharedProjectBindings_.end(),
+                                    [&](const SharedWorkspaceProjectBinding& binding) {
+                                        return binding.localProjectID == projectID;
+                                    });
+    WorkspaceSnapshot next = WorkspaceSnapshot::empty();
+    if (!shared) {
+        // The project's history is read before anything changes: if it cannot be read,
+        // the store stays on the project it has, whole.
+        auto logURL = projectRepository->eventLogURL(projectID);
+        if (!logURL) {
+            setLastError(logURL.error().errorDescription());
+            return;
+        }
+        auto events = JSONWorkspaceEventLog(*logURL).loadEvents();
+        if (!events) {
+            setLastError(events.error().errorDescription());
+            return;
+        }
+        next = WorkspaceReducer::replay(std::move(*events));
+    }
+
+    applyProjectCatalog(std::move(*marked));
+    installProject(projectID);
+    setSnapshot(std::move(next));
+    resetPerProjectState();
+    if (shared) {
+        if (sharedSync) {
+            const std::shared_ptr<SharedWorkspaceSyncing> sync = sharedSync;
+            taskScope_.start(sync->reloadActiveSharedProject());
+        }
+    } else {
+        seedIntroductionIfNeeded(loadedSession ? std::optional<AuthUser>(loadedSession->user) : std::nullopt);
+    }
+    setIsCreatingTask(false);
+    clearUndoableDelete();
+    clearPendingCompletedDeletion(std::nullopt);
+    sanitizeSelection(displayMode_);
+    setLastError(std::nullopt);
+    if (!shared) garbageCollectLocalAttachmentBlobs(false);
+}
+
+std::expected<WorkspaceProjectCatalog, WorkspaceProjectPersistenceError> WorkspaceStore::createLocalProject(
+    std::string_view name, bool includeDemo, const WorkspaceProjectCatalog& catalog) const {
+    std::string trimmed = text::trimmed(includeDemo ? std::string_view("Start Here") : name);
+    if (trimmed.empty()) return std::unexpected(WorkspaceProjectPersistenceError::emptyProjectName());
+    // Stamped with the store's clock: the project is real to the user for as long as
+    // the store lives.
+    const Instant now = clock();
+    WorkspaceProjectCatalog next = includeDemo ? catalog.retiringDemoProjects(now) : catalog;
+    WorkspaceProject project;
+    project.id = ProjectID(UUIDWorkspaceIDGenerator::minted("project.local."));
+    project.name = std::move(trimmed);
+    project.createdAt = now;
+    project.updatedAt = now;
+    project.lastOpenedAt = now;
+    if (includeDemo) project.introductionVersion = 1;
+    next.activeProjectID = project.id;
+    next.projects.push_back(std::move(project));
+    return next;
+}
+
+std::optional<ProjectID> WorkspaceStore::createProject(std::string_view name, bool includeDemo) {
+    if (includeDemo && !loadedSession) {
+        setLastError("A signed-in account is required to create a demo project.");
+        return std::nullopt;
+    }
+    if (localDataUnavailableMessage) {
+        setLastError(*localDataUnavailableMessage);
+        return std::nullopt;
+    }
+    auto created = projectRepository
+                       ? projectRepository->createProject(name, includeDemo, std::nullopt, true, projectCatalog)
+                       : createLocalProject(name, includeDemo, projectCatalog);
+    if (!created) {
+        setLastError(created.error().errorDescription());
+        return std::nullopt;
+    }
+    if (!created->activeProject()) {
+        applyProjectCatalog(projectCatalog);
+        return std::nullopt;
+    }
+    const ProjectID newID = created->activeProjectID;
+    applyProjectCatalog(std::move(*created));
+    if (projectRepository) {
+        installProject(newID);
+    } else {
+        dispatcher.reset();
+        attachmentBlobStore.reset();
+    }
+    setSnapshot(WorkspaceSnapshot::empty());
+    attachmentCleanupDebt.clear();
+    setLastError(std::nullopt);
+    if (includeDemo) {
+        seedIntroductionIfNeeded(loadedSession->user);
+    } else {
+        ensureCurrentAccountPersonIfNeeded();
+    }
+    setIsCreatingTask(false);
+    clearUndoableDelete();
+    clearPendingCompletedDeletion(std::nullopt);
+    sanitizeSelection(displayMode_);
+    garbageCollectLocalAttachmentBlobs(false);
+    return newID;
+}
+
+void WorkspaceStore::renameActiveProject(std::string_view name) {
+    std::string trimmed = text::trimmed(name);
+    if (trimmed.empty()) {
+        setLastError(WorkspaceProjectPersistenceError::emptyProjectName().errorDescription());
+        return;
+    }
+    if (isActiveProjectShared()) {
+        setLastError("Shared workspace project renaming is not available yet.");
+        return;
+    }
+    if (const auto active = activeProject(); active && active->name == trimmed) return;
+    if (localDataUnavailableMessage) {
+        setLastError(*localDataUnavailableMessage);
+        return;
+    }
+    WorkspaceProjectCatalog next = projectCatalog;
+    if (projectRepository) {
+        auto renamed = projectRepository->renameProject(activeProjectID_, trimmed, projectCatalog);
+        if (!renamed) {
+            setLastError(renamed.error().errorDescription());
+            return;
+        }
+        next = std::move(*renamed);
+    } else {
+        auto found = std::find_if(next.projects.begin(), next.projects.end(),
+                                  [&](const WorkspaceProject& project) { return project.id == activeProjectID_; });
+        if (found == next.projects.end()) {
+            setLastError(projectNotFound(activeProjectID_));
+            return;
+        }
+        found->name = std::move(trimmed);
+        found->updatedAt = clock();
+    }
+    applyProjectCatalog(std::move(next));
+    setLastError(std::nullopt);
+}
+
+void WorkspaceStore::setContextWorkItem(const WorkItemID& itemID, bool tracked) {
+    if (!canTrackContextWorkItem(itemID)) return;
+    if (trackedContextWorkItemIDs().contains(itemID) == tracked) return;
+    WorkspaceProjectCatalog next = projectCatalog;
+    if (projectRepository) {
+        auto changed = projectRepository->setContextItem(itemID, tracked, activeProjectID_, projectCatalog);
+        if (!changed) {
+            setLastError(changed.error().errorDescription());
+            return;
+        }
+        next = std::move(*changed);
+    } else {
+        auto found = std::find_if(next.projects.begin(), next.projects.end(), [&](const WorkspaceProject& project) {
+            return project.id == activeProjectID_ && !project.deletedAt;
+        });
+        if (found == next.projects.end()) {
+            setLastError(projectNotFound(activeProjectID_));
+            return;
+        }
+        auto items = found->trackedContextItems();
+        if (tracked) {
+            items.insert(itemID);
+        } else {
+            items.erase(itemID);
+        }
+        found->trackedContextItemIDs = items.empty() ? std::nullopt : std::optional(items);
+        found->updatedAt = clock();
+    }
+    applyProjectCatalog(std::move(next));
+
+    if (!tracked && selectedItemID_ == itemID && selectedNavigation_ == NavigationSection::work) {
+        const auto board = taskSurface(true).boardItems;
+        const auto assumptionBlocked = assumptionBlockedItemIDs(snapshot_);
+        std::optional<WorkItemID> first;
+        for (const auto& item : sortedWorkItems(snapshot_, &assumptionBlocked)) {
+            if (board.contains(item.id)) {
+                first = item.id;
+                break;
+            }
+        }
+        setSelectedItemID(first);
+    }
+    setLastError(std::nullopt);
+}
+
+}  // namespace dovede

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include "support/AccountStoreHarness.hpp"
+
+namespace dovede {
+namespace {
+
+using testing::AccountStoreHarness;
+using testing::StoreHarness;
+
+// An in-memory store whose active project is an introduction project of the version.
+std::unique_ptr<WorkspaceStore> introductionStore(StoreHarness& harness, std::int64_t version = 1,
+                                                  WorkspaceSnapshot snapshot = {}) {
+    auto configuration = harness.configuration(std::move(snapshot));
+    configuration.projectCatalog = StoreHarness::catalog(ProjectID("project.intro"), version);
+    return harness.make(std::move(configuration));
+}
+
+std::optional<AuthUser> user() { return AccountStoreHarness::session("ann@example.com").user; }
+
+TEST(WorkspaceStoreIntroduction, SeedingRefusals) {
+    struct Case {
+        std::string name;
+        std::int64_t version;
+        bool shared;
+        bool otherEvent;
+        bool signedIn;
+        std::string sentence;
+    };
+    const std::vector<Case> cases = {
+        {"another version", 2, false, false, true, "Start Here version 2 is not supported by this app."},
+        {"bound to shared data", 1, true, false, true,
+         "Start Here could not be prepared because it was associated with shared data."},
+        {"not empty", 1, false, true, true, "Start Here can only be prepared in an empty project."},
+        {"signed out", 1, false, false, false, "Start Here could not be prepared without a signed-in account."},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        StoreHarness harness;
+        auto store = introductionStore(harness, test.version);
+        if (test.shared) {
+            store->setSharedProjectBindings({SharedWorkspaceProjectBinding(ProjectID("project.intro"), UUID{}, UUID{},
+                                                                           "T", "B", SharedWorkspaceRole::owner, 0,
+                                                                           ProjectBoardMode::personal)});
+        }
+        if (test.otherEvent) store->createWorkItem("Mine", "", WorkStatus::backlog, "");
+        const auto before = store->snapshot();
+        store->seedIntroductionIfNeeded(test.signedIn ? user() : std::nullopt);
+        EXPECT_EQ(store->lastError(), test.sentence);
+        EXPECT_EQ(store->snapshot(), before);
+    }
+}
+
+TEST(WorkspaceStoreIntroduction, SeedingIsDoneOnceAndWithoutADispatcherOnlyInMemory) {
+    StoreHarness harness;
+    auto store = introductionStore(harness);
+    store->seedIntroductionIfNeeded(user());
+    EXPECT_FALSE(store->lastError());
+    const auto seeded = store->snapshot();
+    ASSERT_FALSE(seeded.eventHistory.empty());
+    for (const auto& event : seeded.eventHistory) {
+        EXPECT_EQ(event.commandID().rawValue, WorkspaceStore::introductionSeedCommandID);
+    }
+
+    // Already seeded: nothing happens, whatever else the project now holds.
+    store->createWorkItem("Mine", "", WorkStatus::backlog, "");
+    store->setLastError("earlier");
+    const auto withMine = store->snapshot();
+    store->seedIntroductionIfNeeded(user());
+    EXPECT_EQ(store->snapshot(), withMine);
+    EXPECT_EQ(store->lastError(), "earlier");
+}
+
+TEST(WorkspaceStoreIntroduction, GraduationOpensANewEmptyProjectAndRetiresStartHere) {
+    AccountStoreHarness harness;
+    auto store = harness.makeStore();
+    harness.load(*store, "ann@example.com");
+    const ProjectID introduction = store->activeProjectID();
+
+    const auto created = store->graduateIntroduction("  Launch plan ");
+    ASSERT_TRUE(created);
+    EXPECT_FALSE(store->lastError());
+    EXPECT_EQ(store->activeProjectID(), *created);
+    EXPECT_EQ(store->activeProject()->name, "Launch plan");
+    EXPECT_FALSE(store->activeProject()->introductionVersion);
+    EXPECT_TRUE(store->snapshot().workItems.empty());
+    EXPECT_TRUE(store->blockerOwnerNames().empty());
+    const auto deleted = store->recentlyDeletedProjects();
+    ASSERT_EQ(deleted.size(), 1u);
+    EXPECT_EQ(deleted.front().id, introduction);
+    // The new project's tasks go to its own log.
+    store->createWorkItem("Ours", "", WorkStatus::backlog, "");
+    EXPECT_FALSE(AccountStoreHarness::eventsOnDisk(*store, *created).empty());
+}
+
+TEST(WorkspaceStoreIntroduction, GraduationRefusals) {
+    struct Case {
+        std::string name;
+        std::optional<std::int64_t> version;
+        bool shared;
+        std::string projectName;
+        std::string sentence;
+    };
+    const std::vector<Case> cases = {
+        {"ordinary project", std::nullopt, false, "Mine", "Start Here is not the active project."},
+        {"bound", 1, true, "Mine", "Start Here is local and cannot be shared. Create your project to continue."},
+        {"blank name", 1, false, " \t", "Project name cannot be empty."},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        StoreHarness harness;
+        auto configuration = harness.configuration();
+        configuration.projectCatalog = StoreHarness::catalog(ProjectID("project.intro"), test.version);
+        auto store = harness.make(std::move(configuration));
+        if (test.shared) {
+            store->setSharedProjectBindings({SharedWorkspaceProjectBinding(ProjectID("project.intro"), UUID{}, UUID{},
+                                                                           "T", "B", SharedWorkspaceRole::owner, 0,
+                                                                           ProjectBoardMode::personal)});
+        }
+        EXPECT_FALSE(store->graduateIntroduction(test.projectName));
+        EXPECT_EQ(store->lastError(), test.sentence);
+        EXPECT_EQ(store->activeProjectID(), ProjectID("project.intro"));
+    }
+}
+
+TEST(WorkspaceStoreIntroduction, GraduationWithoutARepositoryStaysInMemory) {
+    StoreHarness harness;
+    auto store = introductionStore(harness);
+    const auto created = store->graduateIntroduction("Mine");
+    ASSERT_TRUE(created);
+    EXPECT_TRUE(created->rawValue.starts_with("project.local."));
+    EXPECT_EQ(store->activeProjectID(), *created);
+    EXPECT_FALSE(store->dispatcher);
+}
+
+}  // namespace
+}  // namespace dovede

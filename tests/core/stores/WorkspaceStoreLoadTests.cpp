@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include "core/stores/SharedWorkspaceCacheStore.hpp"
+#include "core/stores/SampleWorkspaceFactory.hpp"
+#include "support/AccountStoreHarness.hpp"
+
+namespace dovede {
+namespace {
+
+using testing::AccountStoreHarness;
+
+constexpr std::string_view unavailable = "Local workspace data is unavailable. ";
+
+SharedWorkspaceProjectBinding binding(std::string localProjectID, ProjectBoardMode mode = ProjectBoardMode::personal) {
+    return SharedWorkspaceProjectBinding(ProjectID(std::move(localProjectID)), UUID{}, UUID{}, "Team", "Board",
+                                         SharedWorkspaceRole::owner, 0, mode);
+}
+
+bool seededWithIntroduction(const WorkspaceSnapshot& snapshot) {
+    return std::any_of(snapshot.eventHistory.begin(), snapshot.eventHistory.end(), [](const WorkspaceEvent& event) {
+        return event.commandID().rawValue == WorkspaceStore::introductionSeedCommandID;
+    });
+}
+
+TEST(WorkspaceStoreLoad, TheFirstLoadOfAnAccountSeedsItsStartHereProject) {
+    AccountStoreHarness harness;
+    auto store = harness.makeStore();
+    harness.load(*store, " Ann@Example.com\n");
+
+    EXPECT_FALSE(store->lastError());
+    EXPECT_EQ(store->loadedAccountEmail(), "ann@example.com");
+    EXPECT_EQ(store->loadedWorkspaceAccountEmail, "ann@example.com");
+    ASSERT_EQ(store->projects().size(), 1u);
+    EXPECT_EQ(store->projects().front().name, "Start Here");
+    EXPECT_EQ(store->activeProjectID(), store->projects().front().id);
+    ASSERT_TRUE(store->dispatcher);
+    ASSERT_TRUE(store->projectRepository);
+    EXPECT_TRUE(store->sharedCacheStore);
+    EXPECT_TRUE(store->pendingWorkspaceImportStore);
+    EXPECT_TRUE(seededWithIntroduction(store->snapshot()));
+    EXPECT_FALSE(store->snapshot().workItems.empty());
+    // The seed is on disk, in the account's own folder.
+    EXPECT_EQ(AccountStoreHarness::eventsOnDisk(*store, store->activeProjectID()).size(),
+              store->snapshot().eventHistory.size());
+    EXPECT_TRUE(std::filesystem::exists(harness.accountFolder("ann@example.com") / "projects.json"));
+    EXPECT_EQ(harness.sync->refreshCount, 1);
+    EXPECT_EQ(harness.sync->hydrateCount, 0);
+    EXPECT_EQ(harness.sync->forgetEditsCount, 1);
+    EXPECT_EQ(harness.sync->restoreKeptEditsCount, 1);
+}
+
+TEST(WorkspaceStoreLoad, TheSameAccountAgainOnlyRefreshesAndRepointsTheServerClient) {
+    AccountStoreHarness harness;
+    auto store = harness.makeStore();
+    std::vector<std::string> clientsMade;
+    store->sharedAPIClientFactory = [&](const std::string& url) -> std::shared_ptr<SharedWorkspaceAPIClienting> {
+        clientsMade.push_back(url);
+        return std::make_shared<testing::FakeSharedWorkspaceAPIClient>(url);
+    };
+    harness.load(*store, "ann@example.com", "https://one.example.com");
+    store->createWorkItem("Mine", "", WorkStatus::backlog, "");
+    const WorkspaceSnapshot before = store->snapshot();
+    const WorkspaceProjectCatalog catalog = store->projectCatalog;
+
+    harness.load(*store, "  ANN@example.COM ", "https://two.example.com");
+
+    EXPECT_EQ(store->snapshot(), before);
+    EXPECT_EQ(store->projectCatalog, catalog);
+    EXPECT_EQ(clientsMade, std::vector<std::string>{"https://one.example.com"});
+    EXPECT_EQ(store->sharedAPIClient->baseURL(), "https://two.example.com");
+    EXPECT_EQ(harness.sync->refreshCount, 2);
+    EXPECT_EQ(harness.sync->forgetEditsCount, 1);
+    EXPECT_EQ(harness.sync->restoreKeptEditsCount, 2);
+
+    // An address that is not a URL leaves the client as it was.
+    harness.load(*store, "ann@example.com", "not a url");
+    EXPECT_EQ(store->sharedAPIClient->baseURL(), "https://two.example.com");
+}
+
+TEST(WorkspaceStoreLoad, AnotherAccountIsLoadedFromItsOwnFolderAndForgetsTheFirst) {
+    AccountStoreHarness harness;
+    auto store = harness.makeStore();
+    harness.load(*store, "ann@example.com");
+    store->createProject("Ann's", false);
+    const auto generation = store->agentBoardScopeGeneration();
+    const auto availability = store->availabilityRequestRevision;
+    store->hasAcceptedWorkspaceListing = true;
+
+    harness.load(*store, "bo@example.com");
+
+    EXPECT_EQ(store->loadedAccountEmail(), "bo@example.com");
+    ASSERT_EQ(store->projects().size(), 1u);
+    EXPECT_EQ(store->projects().front().name, "Start Here");
+    EXPECT_GT(store->agentBoardScopeGeneration(), generation);
+    EXPECT_EQ(store->availabilityRequestRevision, availability + 1);
+    EXPECT_FALSE(store->hasAcceptedWorkspaceListing);
+    EXPECT_EQ(harness.sync->forgetEditsCount, 2);
+    EXPECT_TRUE(std::filesystem::exists(harness.accountFolder("bo@example.com") / "projects.json"));
+}
+
+TEST(WorkspaceStoreLoad, BindingsToIntroductionProjectsAreDroppedFromTheCacheFile) {
+    AccountStoreHarness harness;
+    {
+        auto first = harness.makeStore();
+        harness.load(*first, "ann@example.com");
+        const ProjectID introduction = first->activeProjectID();
+        first->createProject("Team", false);
+        SharedWorkspaceCacheEnvelope envelope;
+        envelope.bindings = {binding(introduction.rawValue), binding("project.elsewhere")};
+        ASSERT_TRUE(first->sharedCacheStore->save(envelope));
+    }
+    const auto cacheURL = harness.accountFolder("ann@example.com") / "shared-workspaces.json";
+
+    auto store = harness.makeStore();
+    harness.load(*store, "ann@example.com");
+    ASSERT_EQ(store->sharedProjectBindings().size(), 1u);
+    EXPECT_EQ(store->sharedProjectBindings().front().localProjectID, ProjectID("project.elsewhere"));
+    auto stored = SharedWorkspaceCacheStore(cacheURL).load();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->bindings, store->sharedProjectBindings());
+
+    // Nothing to drop: the file is left as it is.
+    const std::string bytes = testing::readFile(cacheURL);
+    auto again = harness.makeStore();
+    harness.load(*again, "ann@example.com");
+    EXPECT_EQ(testing::readFile(cacheURL), bytes);
+}
+
+TEST(WorkspaceStoreLoad, ASharedActiveProjectStartsEmptyAndIsPaintedFromItsCache) {
+    AccountStoreHarness harness;
+    ProjectID shared("project.none");
+    {
+        auto first = harness.makeStore();
+        harness.load(*first, "ann@example.com");
+        shared = *first->createProject("Shared", false);
+        SharedWorkspaceCacheEnvelope envelope;
+        envelope.bindings = {binding(shared.rawValue)};
+        ASSERT_TRUE(first->sharedCacheStore->save(envelope));
+        // Its local log is never read while the project is shared.
+        testing::writeFile(*first->projectRepository->eventLogURL(shared), "{ damaged");
+    }
+    harness.sync = std::make_shared<testing::FakeSharedWorkspaceSync>();
+    auto store = harness.makeStore();
+    harness.load(*store, "ann@example.com");
+
+    EXPECT_FALSE(store->lastError());
+    EXPECT_EQ(store->activeProjectID(), shared);
+    EXPECT_EQ(store->snapshot(), WorkspaceSnapshot::empty());
+    EXPECT_TRUE(store->dispatcher);
+    EXPECT_EQ(harness.sync->hydrateCount, 1);
+    EXPECT_EQ(harness.sync->refreshCount, 1);
+}
+
+TEST(WorkspaceStoreLoad, UnreadableLocalDataLeavesAnEmptyWorkspaceThatRefusesWritesUntilReadAgain) {
+    AccountStoreHarness harness;
+    testing::writeFile(harness.accountFolder("ann@example.com") / "projects.json", "{ not json");
+    auto store = harness.makeStore();
+    harness.load(*store, "ann@example.com");
+
+    ASSERT_TRUE(store->lastError());
+    const std::string sentence = *store->lastError();
+    EXPECT_TRUE(sentence.starts_with(unavailable)) << sentence;
+    EXPECT_GT(sentence.size(), unavailable.size());
+    EXPECT_FALSE(store->dispatcher);
+    EXPECT_FALSE(store->projectRepository);
+    EXPECT_EQ(store->projectCatalog, WorkspaceProjectCatalog::initial(SampleWorkspaceFactory::referenceNow));
+    EXPECT_EQ(store->snapshot(), WorkspaceSnapshot::empty());
+    EXPECT_EQ(harness.sync->refreshCount, 0);
+    EXPECT_EQ(store->loadedAccountEmail(), "ann@example.com");
+
+    // Nothing the user writes is taken in and then lost.
+    EXPECT_FALSE(store->createWorkItem("Lost?", "", WorkStatus::backlog, ""));
+    EXPECT_TRUE(store->snapshot().workItems.empty());
+    EXPECT_EQ(store->lastError(), sentence);
+    EXPECT_FALSE(store->createProject("Elsewhere", false));
+    EXPECT_EQ(store->lastError(), sentence);
+
+    // Once the file is repaired, signing in again reads the data.
+    std::filesystem::remove(harness.accountFolder("ann@example.com") / "projects.json");
+    harness.load(*store, "ann@example.com");
+    EXPECT_FALSE(store->lastError());
+    EXPECT_TRUE(store->dispatcher);
+    ASSERT_TRUE(store->createWorkItem("Kept", "", WorkStatus::backlog, ""));
+    EXPECT_EQ(harness.sync->refreshCount, 1);
+}
+
+TEST(WorkspaceStoreLoad, AFailureOfEachReadLeadsToTheFallback) {
+    struct Case {
+        std::string name;
+        std::function<void(const std::filesystem::path& account)> damage;
+    };
+    const std::vector<Case> cases = {
+        {"shared cache", [](const auto& account) { testing::writeFile(account / "shared-workspaces.json", "[]x"); }},
+        {"event log", [](const auto& account) { testing::writeFile(account / "workspace-events.json", "{"); }},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        AccountStoreHarness harness;
+        {
+            // A catalog whose active project is the default project, with its log at the root.
+            auto first = harness.makeStore();
+            harness.load(*first, "ann@example.com");
+        }
+        const auto account = harness.accountFolder("ann@example.com");
+        WorkspaceProjectCatalog catalog = WorkspaceProjectCatalog::initial(testing::at(0));
+        ASSERT_TRUE(JSONWorkspaceProjectCatalogStore(account / "projects.json").save(catalog));
+        test.damage(account);
+
+        auto store = harness.makeStore();
+        harness.load(*store, "ann@example.com");
+        ASSERT_TRUE(store->lastError());
+        EXPECT_TRUE(store->lastError()->starts_with(unavailable)) << *store->lastError();
+        EXPECT_FALSE(store->dispatcher);
+        EXPECT_EQ(store->sharedProjectBindings().size(), 0u);
+    }
+}
+
+TEST(WorkspaceStoreLoad, ForgettingThePreviousAccountKeepsTheLocalBinding) {
+    AccountStoreHarness harness;
+    auto store = harness.makeStore();
+    harness.load(*store, "ann@example.com");
+    const auto snapshot = store->snapshot();
+    store->syncAuthorizationUserID = UUID{};
+    store->hasAcceptedWorkspaceListing = true;
+
+    store->forgetPreviousAccountState();
+
+    EXPECT_FALSE(store->syncAuthorizationUserID);
+    EXPECT_FALSE(store->hasAcceptedWorkspaceListing);
+    EXPECT_TRUE(store->sharedWorkspaces().empty());
+    EXPECT_EQ(store->snapshot(), snapshot);
+    EXPECT_EQ(store->loadedWorkspaceAccountEmail, "ann@example.com");
+}
+
+}  // namespace
+}  // namespace dovede

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include "core/stores/SharedWorkspaceCacheStore.hpp"
+#include "support/AccountStoreHarness.hpp"
+
+namespace dovede {
+namespace {
+
+using testing::AccountStoreHarness;
+
+bool holdsTask(const WorkspaceStore& store, std::string_view title) {
+    return std::any_of(store.snapshot().workItems.begin(), store.snapshot().workItems.end(),
+                       [&](const auto& entry) { return entry.second.title == title; });
+}
+
+// A signed-in account with "Start Here" and one project of its own, "Alpha" (active).
+struct ProjectsHarness : AccountStoreHarness {
+    std::unique_ptr<WorkspaceStore> store = makeStore();
+    ProjectID introduction{"project.none"};
+    ProjectID alpha{"project.none"};
+
+    ProjectsHarness() {
+        load(*store, "ann@example.com");
+        introduction = store->activeProjectID();
+        alpha = *store->createProject("  Alpha \n", false);
+    }
+};
+
+TEST(WorkspaceStoreProjects, CreatingAProjectOpensItEmptyUnderItsTrimmedName) {
+    ProjectsHarness harness;
+    auto& store = *harness.store;
+    EXPECT_EQ(store.activeProjectID(), harness.alpha);
+    ASSERT_TRUE(store.activeProject());
+    EXPECT_EQ(store.activeProject()->name, "Alpha");
+    EXPECT_FALSE(store.lastError());
+    // Only the account's own person is there.
+    EXPECT_TRUE(store.snapshot().workItems.empty());
+    EXPECT_EQ(store.snapshot().people.size(), 1u);
+    // The dispatcher writes to the new project's log.
+    ASSERT_TRUE(store.createWorkItem("First", "", WorkStatus::backlog, ""));
+    EXPECT_FALSE(AccountStoreHarness::eventsOnDisk(store, harness.alpha).empty());
+    EXPECT_EQ(store.previousProject()->id, harness.introduction);
+    EXPECT_EQ(store.activeProjectCapabilities(), WorkspaceProjectCapabilities{false});
+}
+
+TEST(WorkspaceStoreProjects, SwitchingReplaysEachProjectFromItsOwnLog) {
+    ProjectsHarness harness;
+    auto& store = *harness.store;
+    store.createWorkItem("In Alpha", "", WorkStatus::backlog, "");
+    store.clearCompletedItems();
+
+    store.switchProject(harness.introduction);
+    EXPECT_EQ(store.activeProjectID(), harness.introduction);
+    EXPECT_FALSE(holdsTask(store, "In Alpha"));
+    EXPECT_FALSE(store.snapshot().workItems.empty());  // the seeded story
+    EXPECT_EQ(store.activeProjectCapabilities(), WorkspaceProjectCapabilities{true});
+    EXPECT_EQ(store.blockerOwnerNames().size(), 1u);
+
+    store.switchProject(harness.alpha);
+    EXPECT_TRUE(holdsTask(store, "In Alpha"));
+    EXPECT_TRUE(store.blockerOwnerNames().empty());
+    EXPECT_EQ(store.projects().front().id, harness.alpha);  // most recently opened first
+    EXPECT_FALSE(store.lastError());
+}
+
+TEST(WorkspaceStoreProjects, SwitchingToTheActiveProjectChangesNothing) {
+    ProjectsHarness harness;
+    auto& store = *harness.store;
+    const auto catalog = store.projectCatalog;
+    int notifications = 0;
+    auto subscription = store.subscribe([&](WorkspaceStore::Field) { ++notifications; });
+    store.switchProject(harness.alpha);
+    EXPECT_EQ(notifications, 0);
+    EXPECT_EQ(store.projectCatalog, catalog);
+}
+
+TEST(WorkspaceStoreProjects, AProjectWhoseLogCannotBeReadIsNotOpened) {
+    ProjectsHarness harness;
+    auto& store = *harness.store;
+    testing::writeFile(*store.projectRepository->eventLogURL(harness.introduction), "{ damaged");
+    store.createWorkItem("Stays here", "", WorkStatus::backlog, "");
+
+    store.switchProject(harness.introduction);
+
+    ASSERT_TRUE(store.lastError());
+    EXPECT_EQ(store.activeProjectID(), harness.alpha);
+    EXPECT_EQ(store.projectCatalog.activeProjectID, harness.alpha);
+    EXPECT_TRUE(holdsTask(store, "Stays here"));
+    // The dispatcher still belongs to the open project.
+    store.createWorkItem("Also here", "", WorkStatus::backlog, "");
+    const auto events = AccountStoreHarness::eventsOnDisk(store, harness.alpha);
+    EXPECT_EQ(events.size(), store.snapshot().eventHistory.size());
+}
+
+TEST(WorkspaceStoreProjects, RefusalsOfTheProjectOperations) {
+    struct Case {
+        std::string name;
+        std::function<void(ProjectsHarness&)> act;
+        std::string sentence;
+    };
+    const std::vector<Case> cases = {
+        {"switch to a project of a deleted shared workspace",
+         [](ProjectsHarness& h) {
+             SharedWorkspace workspace;
+             workspace.id = UUID{};
+             workspace.deletedAt = testing::at(0);
+             h.store->setSharedWorkspaces({workspace});
+             h.store->setSharedProjectBindings({SharedWorkspaceProjectBinding(
+                 h.introduction, UUID{}, UUID{}, "T", "B", SharedWorkspaceRole::owner, 0, ProjectBoardMode::personal)});
+             h.store->switchProject(h.introduction);
+         },
+         "That project has been deleted. Restore it from Settings to open it again."},
+        {"switch to an unknown project", [](ProjectsHarness& h) { h.store->switchProject(ProjectID("project.gone")); },
+         "Project not found: project.gone."},
+        {"blank name", [](ProjectsHarness& h) { h.store->createProject(" \n", false); },
+         "Project name cannot be empty."},
+        {"blank rename", [](ProjectsHarness& h) { h.store->renameActiveProject("  "); }, "Project name cannot be empty."},
+        {"rename a shared project",
+         [](ProjectsHarness& h) {
+             h.store->setSharedProjectBindings({SharedWorkspaceProjectBinding(
+                 h.alpha, UUID{}, UUID{}, "T", "B", SharedWorkspaceRole::owner, 0, ProjectBoardMode::personal)});
+             h.store->renameActiveProject("Beta");
+         },
+         "Shared workspace project renaming is not available yet."},
+        {"demo while signed out",
+         [](ProjectsHarness& h) {
+             h.store->loadedSession.reset();
+             h.store->createProject("Demo", true);
+         },
+         "A signed-in account is required to create a demo project."},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        ProjectsHarness harness;
+        test.act(harness);
+        EXPECT_EQ(harness.store->lastError(), test.sentence);
+        EXPECT_EQ(harness.store->activeProjectID(), harness.alpha);
+    }
+}
+
+TEST(WorkspaceStoreProjects, WithoutARepositoryAProjectCannotBeOpened) {
+    testing::StoreHarness harness;
+    auto store = harness.make();
+    store->switchProject(ProjectID("project.other"));
+    EXPECT_EQ(store->lastError(), "Project not found: project.other.");
+}
+
+TEST(WorkspaceStoreProjects, ANewDemoRetiresTheOlderOneAndIsSeeded) {
+    ProjectsHarness harness;
+    auto& store = *harness.store;
+    const auto demo = store.createProject("ignored", true);
+    ASSERT_TRUE(demo);
+    EXPECT_EQ(store.activeProject()->name, "Start Here");
+    EXPECT_NE(*demo, harness.introduction);
+    EXPECT_FALSE(store.snapshot().workItems.empty());
+    const auto deleted = store.recentlyDeletedProjects();
+    ASSERT_EQ(deleted.size(), 1u);
+    EXPECT_EQ(deleted.front().id, harness.introduction);
+}
+
+TEST(WorkspaceStoreProjects, RenamingToTheSameNameWritesNothing) {
+    ProjectsHarness harness;
+    auto& store = *harness.store;
+    const auto catalogURL = harness.accountFolder("ann@example.com") / "projects.json";
+    const std::string before = testing::readFile(catalogURL);
+    store.renameActiveProject(" Alpha ");
+    EXPECT_EQ(testing::readFile(catalogURL), before);
+
+    store.renameActiveProject("Beta");
+    EXPECT_EQ(store.activeProject()->name, "Beta");
+    EXPECT_NE(testing::readFile(catalogURL), before);
+    EXPECT_FALSE(store.lastError());
+}
+
+TEST(WorkspaceStoreProjects, ChangingProjectDropsTheUndoOfferAndThePendingSet) {
+    ProjectsHarness harness;
+    auto& store = *harness.store;
+    const auto id = store.createWorkItem("Done", "", WorkStatus::complete, "");
+    ASSERT_TRUE(id);
+    store.deleteCompletedItem(*id);
+    ASSERT_TRUE(store.canUndoLastDelete());
+    store.switchProject(harness.introduction);
+    EXPECT_FALSE(store.canUndoLastDelete());
+    EXPECT_FALSE(store.pendingCompletedDeletionState().isActive());
+    store.undoLastDelete();
+    store.switchProject(harness.alpha);
+    EXPECT_FALSE(holdsTask(store, "Done"));
+}
+
+}  // namespace
+}  // namespace dovede

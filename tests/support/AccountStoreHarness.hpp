@@ -1,0 +1,64 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/models/AuthSession.hpp"
+#include "core/stores/JSONWorkspaceEventLog.hpp"
+#include "core/stores/JSONWorkspaceProjectCatalogStore.hpp"
+#include "support/FakeSharedWorkspaceAPIClient.hpp"
+#include "support/FakeSharedWorkspaceSync.hpp"
+#include "support/ScratchFolder.hpp"
+#include "support/StoreTestSupport.hpp"
+
+namespace dovede::testing {
+
+// A store that loads accounts from folders under a scratch folder (one per account key),
+// on the virtual clock, with a recording sync client.
+struct AccountStoreHarness : StoreHarness {
+    ScratchFolder folder;
+    std::shared_ptr<FakeSharedWorkspaceSync> sync = std::make_shared<FakeSharedWorkspaceSync>();
+
+    std::filesystem::path accountFolder(const std::string& key) const { return folder / key; }
+
+    std::unique_ptr<WorkspaceStore> makeStore() {
+        WorkspaceStore::Configuration configuration;
+        configuration.clock = [this] { return scheduler.now(); };
+        auto store = make(std::move(configuration));
+        store->runtimePathsResolver =
+            [root = folder.path()](const std::string& key) -> std::expected<WorkspaceRuntimePaths, PlatformFileError> {
+            return WorkspaceRuntimePaths(root / key);
+        };
+        store->dataClock = std::shared_ptr<const WorkspaceClock>(std::shared_ptr<void>(), &scheduler);
+        sync->scheduler = &scheduler;
+        sync->mainQueue = &queue;
+        store->sharedSync = sync;
+        return store;
+    }
+
+    static AuthSession session(std::string email, std::string name = "Ann Lee") {
+        AuthSession made;
+        made.user.id = *UUID::parse("6F9619FF-8B86-D011-B42D-00C04FC964FF");
+        made.user.email = std::move(email);
+        made.user.profileDisplayName = std::move(name);
+        made.tokens.accessToken = "access";
+        made.tokens.refreshToken = "refresh";
+        return made;
+    }
+
+    void load(WorkspaceStore& store, const std::string& email, const std::string& baseURL = "https://api.example.com") {
+        store.loadWorkspace(session(email), baseURL, {});
+        queue.runUntilIdle();
+    }
+
+    // The events on disk of a project of the account.
+    static std::vector<WorkspaceEvent> eventsOnDisk(const WorkspaceStore& store, const ProjectID& projectID) {
+        auto url = store.projectRepository->eventLogURL(projectID);
+        if (!url) return {};
+        auto events = JSONWorkspaceEventLog(*url).loadEvents();
+        return events ? *events : std::vector<WorkspaceEvent>{};
+    }
+};
+
+}  // namespace dovede::testing
