@@ -8,6 +8,7 @@
 #include "core/models/BoardColumnProjection.hpp"
 #include "core/models/CollectiveBoardContext.hpp"
 #include "core/models/FocusListGroupProjection.hpp"
+#include "core/models/HeadsUpInboxProjection.hpp"
 #include "core/models/Identifiers.hpp"
 #include "core/models/TaskDetailProjection.hpp"
 #include "core/models/ViewerProjection.hpp"
@@ -61,6 +62,13 @@ WorkspaceVocabularyProjection workspaceVocabulary(const WorkspaceSnapshot& snaps
 // ordered by name in the given ICU locale ("en_US").
 std::optional<ViewerProjection> viewer(const WorkspaceSnapshot& snapshot, const WorkspaceViewer::AccountContext& account,
                                        const std::string& localeIdentifier);
+
+// The heads-up inbox of the account's person, or `viewerUnresolved` when the account
+// matches nobody of the project. People are ordered by name in the given ICU locale
+// when the viewer is found by fallback. Blocker sentences name nobody from outside the
+// snapshot.
+HeadsUpInboxProjection headsUp(const WorkspaceSnapshot& snapshot, Instant now,
+                               const WorkspaceViewer::AccountContext& account, const std::string& localeIdentifier);
 
 // A short waiting age: whole hours, at least "1h", and whole days from 24 hours ("1d").
 std::string shortWaitingAge(Instant from, Instant to);

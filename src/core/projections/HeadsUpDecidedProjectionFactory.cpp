@@ -1,0 +1,170 @@
+#include "core/projections/HeadsUpDecidedProjectionFactory.hpp"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <tuple>
+
+#include "core/models/WorkStatus.hpp"
+#include "core/support/Text.hpp"
+
+namespace dovede::HeadsUpDecidedProjectionFactory {
+
+namespace {
+
+using Outcome = RecentlyDecidedItem::Outcome;
+
+// The blocker as it stood when it was cleared: the latest update of the task at or before
+// the clearing, the earlier in the history between updates at the same moment.
+std::optional<Blocker> latestBlockerUpdate(const WorkItemID& itemID, Instant before,
+                                           const WorkspaceSnapshot& snapshot) {
+    const WorkspaceEvent::BlockerUpdated* latest = nullptr;
+    for (const auto& event : snapshot.eventHistory) {
+        const auto* updated = event.getIf<WorkspaceEvent::BlockerUpdated>();
+        if (updated == nullptr || updated->itemID != itemID || updated->at > before) continue;
+        if (latest == nullptr || updated->at > latest->at) latest = updated;
+    }
+    if (latest == nullptr) return std::nullopt;
+    return latest->blocker;
+}
+
+std::optional<std::string> assumptionOwnerName(const AssumptionID& assumptionID, const WorkspaceSnapshot& snapshot) {
+    const auto assumption = snapshot.assumptions.find(assumptionID);
+    if (assumption == snapshot.assumptions.end() || !assumption->second.createdBy) return std::nullopt;
+    const auto owner = snapshot.people.find(*assumption->second.createdBy);
+    if (owner == snapshot.people.end()) return std::nullopt;
+    return owner->second.name;
+}
+
+std::string possessive(const std::optional<std::string>& name, const char* fallback) {
+    if (!name || name->empty()) return fallback;
+    return *name + "'s";
+}
+
+std::string possessive(const std::optional<std::string>& name) { return possessive(name, "the"); }
+std::string capitalizedPossessive(const std::optional<std::string>& name) { return possessive(name, "The"); }
+
+std::optional<std::string> totalWaitSubtext(const std::optional<Instant>& waitingSince, Instant clearedAt) {
+    if (!waitingSince) return std::nullopt;
+    constexpr std::int64_t microsecondsPerHour = 3600 * Instant::microsecondsPerSecond;
+    // Integer division truncates toward zero, as the hour count must.
+    const std::int64_t hours = (clearedAt.microsecondsSinceEpoch - waitingSince->microsecondsSinceEpoch) /
+                               microsecondsPerHour;
+    std::string duration;
+    if (hours < 1) {
+        duration = "<1h";
+    } else if (hours < 24) {
+        duration = std::to_string(hours) + "h";
+    } else {
+        duration = std::to_string(hours / 24) + "d";
+    }
+    return "Waited " + duration + " total";
+}
+
+// The viewer's note as typed, quoted; nothing for an empty note.
+std::optional<std::string> noteSubtext(const std::string& note) {
+    if (note.empty()) return std::nullopt;
+    return "Your note: \u201C" + note + "\u201D";
+}
+
+std::string clearedSubject(const WorkItemID& itemID, const WorkspaceSnapshot& snapshot) {
+    const auto found = snapshot.workItems.find(itemID);
+    if (found == snapshot.workItems.end()) return "a blocker";
+    const std::string title = text::trimmed(found->second.title);
+    if (title.empty()) return "a blocker";
+    return "\u201C" + title + "\u201D";
+}
+
+std::optional<RecentlyDecidedItem> eventItem(const WorkspaceEvent& event, const WorkspaceSnapshot& snapshot,
+                                             const PersonID& viewer, Instant cutoff) {
+    if (event.occurredAt() < cutoff) return std::nullopt;
+    if (const auto* cleared = event.getIf<WorkspaceEvent::BlockerCleared>()) {
+        const auto blocker = latestBlockerUpdate(cleared->itemID, cleared->at, snapshot);
+        if (!blocker || blocker->ownerID != viewer) return std::nullopt;
+        return RecentlyDecidedItem{"cleared:" + cleared->id.rawValue, Outcome::cleared,
+                                   "You cleared " + clearedSubject(cleared->itemID, snapshot) + ".",
+                                   totalWaitSubtext(blocker->waitingSince, cleared->at), cleared->at};
+    }
+    if (const auto* challenged = event.getIf<WorkspaceEvent::AssumptionChallenged>()) {
+        if (challenged->type != ChallengeType::hard || challenged->actorID != viewer) return std::nullopt;
+        return RecentlyDecidedItem{
+            "challenged:" + challenged->id.rawValue, Outcome::didntHold,
+            "You paused work on " + possessive(assumptionOwnerName(challenged->assumptionID, snapshot)) +
+                " assumption.",
+            noteSubtext(challenged->reason), challenged->at};
+    }
+    if (const auto* resolved = event.getIf<WorkspaceEvent::AssumptionResolved>()) {
+        if (resolved->actorID != viewer) return std::nullopt;
+        const bool stopped = resolved->outcome == AssumptionResolutionOutcome::stopped;
+        const std::string owner = possessive(assumptionOwnerName(resolved->assumptionID, snapshot));
+        return RecentlyDecidedItem{"resolved:" + resolved->id.rawValue,
+                                   stopped ? Outcome::didntHold : Outcome::held,
+                                   (stopped ? "You stopped " : "You confirmed ") + owner + " assumption.",
+                                   noteSubtext(resolved->note), resolved->at};
+    }
+    return std::nullopt;
+}
+
+bool isOperating(const Assumption& assumption) {
+    return std::holds_alternative<AssumptionState::Operating>(assumption.state.value);
+}
+
+// When the last of the assumption's linked tasks was completed, or nothing when the
+// assumption does not qualify as having outlived its work.
+std::optional<Instant> outlivedAt(const Assumption& assumption, const WorkspaceSnapshot& snapshot,
+                                  const PersonID& viewer) {
+    if (!isOperating(assumption) || assumption.linkedWorkItemIDs.empty()) return std::nullopt;
+    if (std::ranges::find(assumption.affectedPersonIDs, viewer) == assumption.affectedPersonIDs.end()) {
+        return std::nullopt;
+    }
+    std::optional<Instant> latestUpdate;
+    for (const auto& itemID : assumption.linkedWorkItemIDs) {
+        const auto found = snapshot.workItems.find(itemID);
+        if (found == snapshot.workItems.end() || found->second.status != WorkStatus::complete) return std::nullopt;
+        if (!latestUpdate || found->second.updatedAt > *latestUpdate) latestUpdate = found->second.updatedAt;
+    }
+    const auto isLinked = [&](const WorkItemID& itemID) {
+        return std::ranges::find(assumption.linkedWorkItemIDs, itemID) != assumption.linkedWorkItemIDs.end();
+    };
+    std::optional<Instant> completedAt;
+    const auto consider = [&](const WorkItemID& itemID, WorkStatus status, Instant at) {
+        if (status != WorkStatus::complete || !isLinked(itemID)) return;
+        if (!completedAt || at > *completedAt) completedAt = at;
+    };
+    for (const auto& event : snapshot.eventHistory) {
+        if (const auto* details = event.getIf<WorkspaceEvent::WorkItemDetailsUpdated>()) {
+            consider(details->itemID, details->status, details->at);
+        } else if (const auto* moved = event.getIf<WorkspaceEvent::ItemMoved>()) {
+            consider(moved->itemID, moved->status, moved->at);
+        }
+    }
+    return completedAt ? completedAt : latestUpdate;
+}
+
+}  // namespace
+
+std::vector<RecentlyDecidedItem> items(const WorkspaceSnapshot& snapshot, const PersonID& currentUserID, Instant now,
+                                       double window, std::int64_t limit) {
+    const Instant cutoff = now.addingSeconds(-window);
+    std::vector<RecentlyDecidedItem> result;
+    for (const auto& event : snapshot.eventHistory) {
+        if (auto item = eventItem(event, snapshot, currentUserID, cutoff)) result.push_back(std::move(*item));
+    }
+    for (const auto& [id, assumption] : snapshot.assumptions) {
+        const auto completedAt = outlivedAt(assumption, snapshot, currentUserID);
+        if (!completedAt || *completedAt < cutoff) continue;
+        result.push_back(RecentlyDecidedItem{"outlived:" + id.rawValue, Outcome::held,
+                                             capitalizedPossessive(assumptionOwnerName(id, snapshot)) +
+                                                 " assumption outlived its work.",
+                                             std::string("Held for the life of the work \u2014 never challenged."),
+                                             *completedAt});
+    }
+    std::ranges::stable_sort(result, [](const RecentlyDecidedItem& lhs, const RecentlyDecidedItem& rhs) {
+        return std::tie(lhs.occurredAt, lhs.id) > std::tie(rhs.occurredAt, rhs.id);
+    });
+    const auto kept = static_cast<std::size_t>(std::max<std::int64_t>(limit, 0));
+    if (result.size() > kept) result.resize(kept);
+    return result;
+}
+
+}  // namespace dovede::HeadsUpDecidedProjectionFactory
