@@ -32,7 +32,10 @@
 #include "core/models/DoneClearPendingRemovalState.hpp"
 #include "core/models/ExpandedTaskEditorRequest.hpp"
 #include "core/models/FocusListGroupProjection.hpp"
+#include "core/models/HeadsUpItem.hpp"
+#include "core/models/HeadsUpItemKind.hpp"
 #include "core/models/Identifiers.hpp"
+#include "core/models/RecentlyDecidedItem.hpp"
 #include "core/models/IntroductionJourneyPresentation.hpp"
 #include "core/models/IntroductionJourneyStage.hpp"
 #include "core/models/NavigationSection.hpp"
@@ -395,6 +398,14 @@ public:
     // The first name of the owner of each story blocker: "Veze" for the blocked story
     // task of a version-1 introduction project; empty otherwise.
     std::unordered_map<WorkItemID, std::string> blockerOwnerNames() const;
+
+    // --- Inbox queries (recomputed on every read)
+
+    std::vector<HeadsUpItem> headsUpItems() const;
+    std::vector<HeadsUpItem> headsUpItems(std::optional<HeadsUpItemKind> filter) const;
+    std::vector<RecentlyDecidedItem> recentlyDecidedItems() const;
+    static constexpr double recentlyDecidedWindow = 1209600;
+    static constexpr std::int64_t recentlyDecidedLimit = 20;
 
     // --- Session lookup and command identifiers
 
