@@ -60,8 +60,10 @@ std::string magnitude(std::uint64_t count) {
 }  // namespace
 
 std::string fileStyle(std::int64_t byteCount) {
-    if (byteCount < 0) return "-" + magnitude(static_cast<std::uint64_t>(-(byteCount + 1)) + 1);
-    return magnitude(static_cast<std::uint64_t>(byteCount));
+    if (byteCount >= 0) return magnitude(static_cast<std::uint64_t>(byteCount));
+    std::string text = "-";
+    text += magnitude(static_cast<std::uint64_t>(-(byteCount + 1)) + 1);
+    return text;
 }
 
 }  // namespace dovede::ByteCountText
