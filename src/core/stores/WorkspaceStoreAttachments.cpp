@@ -1,23 +1,81 @@
 // The store's side of local attachment files: which files a command orphans, deleting
-// them with a retry debt, and the files held while a deletion can be undone.
+// them with a retry debt, collecting folders nothing references, and the files held
+// while a deletion can still be undone.
+#include <algorithm>
+
+#include "core/stores/JSONWorkspaceEventLog.hpp"
+#include "core/stores/LocalAttachmentBlobStore.hpp"
+#include "core/stores/LocalAttachmentCleanup.hpp"
+#include "core/stores/LocalAttachmentCleanupPolicy.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/support/SystemWorkspaceClock.hpp"
+#include "core/support/UUIDWorkspaceIDGenerator.hpp"
 
 namespace dovede {
 
-void WorkspaceStore::ensureLocalAttachmentInfrastructure() {}
+namespace {
 
-std::vector<AttachmentBlobID> WorkspaceStore::localAttachmentBlobIDsToDelete(const WorkspaceCommand&) const {
-    return {};
+std::vector<AttachmentBlobID> sortedDebt(const std::unordered_set<AttachmentBlobID>& debt) {
+    std::vector<AttachmentBlobID> sorted(debt.begin(), debt.end());
+    std::sort(sorted.begin(), sorted.end(),
+              [](const AttachmentBlobID& lhs, const AttachmentBlobID& rhs) { return lhs.rawValue < rhs.rawValue; });
+    return sorted;
 }
 
-std::vector<AttachmentBlobID> WorkspaceStore::cleanupLocalAttachmentBlobs(const std::vector<AttachmentBlobID>&) {
-    return {};
+}  // namespace
+
+std::shared_ptr<AttachmentBlobStoring> WorkspaceStore::makeAttachmentBlobStore(const ProjectID& projectID) const {
+    if (!projectRepository) return nullptr;
+    auto folder = projectRepository->paths().attachmentsDirectory(projectID);
+    if (!folder) return nullptr;
+    return std::make_shared<LocalAttachmentBlobStore>(*folder, LocalAttachmentBlobStore::defaultMaximumByteSize);
 }
 
-void WorkspaceStore::garbageCollectLocalAttachmentBlobs(bool) {}
+void WorkspaceStore::ensureLocalAttachmentInfrastructure() {
+    if (!projectRepository) return;
+    if (!dispatcher) {
+        if (auto logURL = projectRepository->eventLogURL(activeProjectID_)) {
+            const std::shared_ptr<const WorkspaceClock> clockSource =
+                dataClock ? dataClock : std::make_shared<SystemWorkspaceClock>();
+            const std::shared_ptr<WorkspaceIDGenerating> idSource =
+                dataIDGenerator ? dataIDGenerator : std::make_shared<UUIDWorkspaceIDGenerator>();
+            dispatcher.emplace(std::make_shared<JSONWorkspaceEventLog>(*logURL), clockSource, idSource);
+        }
+    }
+    if (!attachmentBlobStore) attachmentBlobStore = makeAttachmentBlobStore(activeProjectID_);
+}
 
-void WorkspaceStore::releaseHeldAttachmentBlobs() { heldAttachmentBlobs_.reset(); }
+std::vector<AttachmentBlobID> WorkspaceStore::localAttachmentBlobIDsToDelete(const WorkspaceCommand& command) const {
+    return LocalAttachmentCleanupPolicy::blobIDsToDelete(command, snapshot_);
+}
 
-std::shared_ptr<AttachmentBlobStoring> WorkspaceStore::makeAttachmentBlobStore(const ProjectID&) const { return nullptr; }
+std::vector<AttachmentBlobID> WorkspaceStore::cleanupLocalAttachmentBlobs(const std::vector<AttachmentBlobID>& blobIDs) {
+    if (!attachmentBlobStore || blobIDs.empty()) return {};
+    auto outcome = LocalAttachmentCleanup::cleanup(*attachmentBlobStore, blobIDs, sortedDebt(attachmentCleanupDebt));
+    attachmentCleanupDebt = std::unordered_set<AttachmentBlobID>(outcome.debt.begin(), outcome.debt.end());
+    return outcome.failed;
+}
+
+void WorkspaceStore::garbageCollectLocalAttachmentBlobs(bool reportFailures) {
+    if (!attachmentBlobStore) return;
+    auto outcome = LocalAttachmentCleanup::garbageCollect(*attachmentBlobStore, snapshot_,
+                                                          sortedDebt(attachmentCleanupDebt), reportFailures);
+    attachmentCleanupDebt = std::unordered_set<AttachmentBlobID>(outcome.debt.begin(), outcome.debt.end());
+    if (outcome.lastError) setLastError(std::move(outcome.lastError));
+}
+
+void WorkspaceStore::releaseHeldAttachmentBlobs() {
+    if (!heldAttachmentBlobs_) return;
+    HeldAttachmentBlobs held = std::move(*heldAttachmentBlobs_);
+    heldAttachmentBlobs_.reset();
+    if (!held.store || held.blobIDs.empty()) return;
+    if (held.store == attachmentBlobStore) {
+        // A failure stays in the debt and is retried with the next collection.
+        (void)cleanupLocalAttachmentBlobs(held.blobIDs);
+    } else {
+        // The project changed meanwhile; its folders are collected when it is opened again.
+        (void)LocalAttachmentCleanup::cleanup(*held.store, held.blobIDs, {});
+    }
+}
 
 }  // namespace dovede

@@ -134,10 +134,13 @@ void WorkspaceStore::finishLocalChange(WorkspaceSnapshot next, const WorkspaceCo
     const bool deletesTasks = command.is<WorkspaceCommand::DeleteCompletedWorkItem>() ||
                               command.is<WorkspaceCommand::DeleteWorkItems>() ||
                               command.is<WorkspaceCommand::ClearCompletedWorkItems>();
-    if (holdsDeletedAttachmentBlobs_ && deletesTasks && !orphanedBlobIDs.empty()) {
-        // The deletion can be undone for a while: its files stay until the offer ends.
+    if (holdsDeletedAttachmentBlobs_ && deletesTasks) {
+        // This deletion replaces the undo offer of the one before, whose files go now;
+        // its own files stay until its offer ends.
         releaseHeldAttachmentBlobs();
-        heldAttachmentBlobs_ = HeldAttachmentBlobs{attachmentBlobStore, std::move(orphanedBlobIDs)};
+        if (!orphanedBlobIDs.empty()) {
+            heldAttachmentBlobs_ = HeldAttachmentBlobs{attachmentBlobStore, std::move(orphanedBlobIDs)};
+        }
         setLastError(std::nullopt);
         return;
     }

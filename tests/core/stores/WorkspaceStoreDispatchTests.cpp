@@ -3,7 +3,9 @@
 #include <filesystem>
 
 #include "core/stores/JSONWorkspaceEventLog.hpp"
+#include "core/stores/LocalAttachmentBlobStore.hpp"
 #include "core/stores/WorkspaceDispatcher.hpp"
+#include "support/ScratchFolder.hpp"
 #include "support/SharedStoreFixture.hpp"
 #include "support/TemporaryFolder.hpp"
 
@@ -53,9 +55,9 @@ TaskAttachment attachmentOf(const std::string& itemID, const std::string& id = "
 
 // A stand-in blob store for the path that only needs one to exist; it is never used.
 std::shared_ptr<AttachmentBlobStoring> presentBlobStore() {
-    static char placeholder;
-    return std::shared_ptr<AttachmentBlobStoring>(std::make_shared<char>(),
-                                                  reinterpret_cast<AttachmentBlobStoring*>(&placeholder));
+    static const testing::ScratchFolder folder;
+    return std::make_shared<LocalAttachmentBlobStore>(folder / "attachments",
+                                                      LocalAttachmentBlobStore::defaultMaximumByteSize);
 }
 
 // The collective board: mine (the viewer holds it), theirs (the teammate holds it), free

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include "core/stores/LocalAttachmentBlobStore.hpp"
+#include "support/AccountStoreHarness.hpp"
+
+namespace dovede {
+namespace {
+
+using testing::AccountStoreHarness;
+
+// A blob store that refuses to delete the listed blobs and otherwise is the real one.
+class StubbornBlobStore final : public AttachmentBlobStoring {
+public:
+    StubbornBlobStore(std::shared_ptr<AttachmentBlobStoring> real, std::unordered_set<AttachmentBlobID> stuck)
+        : real_(std::move(real)), stuck_(std::move(stuck)) {}
+
+    std::expected<StoredAttachmentBlob, AttachmentBlobStoreFailure> stageImport(
+        const std::filesystem::path& source, const AttachmentBlobID& blobID, std::string_view filename) const override {
+        return real_->stageImport(source, blobID, filename);
+    }
+    std::expected<StoredAttachmentBlob, AttachmentBlobStoreFailure> storeDownloadedData(
+        std::string_view bytes, const AttachmentBlobID& blobID, std::string_view filename,
+        std::int64_t expectedByteSize) const override {
+        return real_->storeDownloadedData(bytes, blobID, filename, expectedByteSize);
+    }
+    std::expected<std::filesystem::path, AttachmentBlobStoreFailure> url(const AttachmentBlobID& blobID,
+                                                                        std::string_view filename) const override {
+        return real_->url(blobID, filename);
+    }
+    std::expected<void, AttachmentBlobStoreFailure> deleteBlob(const AttachmentBlobID& blobID) const override {
+        if (stuck_.contains(blobID)) {
+            return std::unexpected(AttachmentBlobStoreFailure{PlatformFileError{13, "Permission denied"}});
+        }
+        return real_->deleteBlob(blobID);
+    }
+    bool fileExists(const AttachmentBlobID& blobID, std::string_view filename) const override {
+        return real_->fileExists(blobID, filename);
+    }
+    std::expected<void, AttachmentBlobStoreFailure> garbageCollect(
+        const std::unordered_set<AttachmentBlobID>& referencedBlobIDs) const override {
+        return real_->garbageCollect(referencedBlobIDs);
+    }
+
+private:
+    std::shared_ptr<AttachmentBlobStoring> real_;
+    std::unordered_set<AttachmentBlobID> stuck_;
+};
+
+// An account with a project of its own holding one task with one stored file.
+struct AttachmentHarness : AccountStoreHarness {
+    std::unique_ptr<WorkspaceStore> store = makeStore();
+    WorkItemID task{"work.none"};
+    TaskAttachment attachment;
+
+    AttachmentHarness() {
+        load(*store, "ann@example.com");
+        store->createProject("Files", false);
+        task = *store->createWorkItem("With a file", "", WorkStatus::complete, "");
+        attachment = stored("notes.txt", AttachmentBlobID("blob.notes"));
+    }
+
+    TaskAttachment stored(std::string filename, AttachmentBlobID blobID) {
+        const auto source = folder / filename;
+        testing::writeFile(source, "hello");
+        EXPECT_TRUE(store->attachmentBlobStore->stageImport(source, blobID, filename));
+        TaskAttachment made;
+        made.id = AttachmentID("attachment." + blobID.rawValue);
+        made.workItemID = task;
+        made.blobID = blobID;
+        made.filename = filename;
+        made.contentType = "text/plain";
+        made.byteSize = 5;
+        made.createdAt = testing::at(0);
+        store->dispatch(WorkspaceCommand{WorkspaceCommand::AddAttachment{store->nextCommandID(), task, made}});
+        return made;
+    }
+
+    bool fileKept(const TaskAttachment& file) const {
+        return store->attachmentBlobStore->fileExists(file.blobID, file.filename);
+    }
+};
+
+TEST(WorkspaceStoreAttachments, RemovingAnAttachmentDeletesItsFile) {
+    AttachmentHarness harness;
+    auto& store = *harness.store;
+    ASSERT_TRUE(harness.fileKept(harness.attachment));
+    store.dispatch(WorkspaceCommand{
+        WorkspaceCommand::RemoveAttachment{store.nextCommandID(), harness.task, harness.attachment.id}});
+    EXPECT_FALSE(store.lastError());
+    EXPECT_FALSE(harness.fileKept(harness.attachment));
+}
+
+TEST(WorkspaceStoreAttachments, AFileThatCannotBeDeletedIsReportedAndOwed) {
+    AttachmentHarness harness;
+    auto& store = *harness.store;
+    store.attachmentBlobStore = std::make_shared<StubbornBlobStore>(
+        store.attachmentBlobStore, std::unordered_set<AttachmentBlobID>{harness.attachment.blobID});
+    store.dispatch(WorkspaceCommand{
+        WorkspaceCommand::RemoveAttachment{store.nextCommandID(), harness.task, harness.attachment.id}});
+    EXPECT_EQ(store.lastError(), "Some attachment files could not be deleted. Dovede will retry cleanup.");
+    EXPECT_TRUE(store.attachmentCleanupDebt.contains(harness.attachment.blobID));
+    // The change itself stands.
+    EXPECT_FALSE(store.snapshot().attachmentsByWorkItem.contains(harness.task));
+}
+
+TEST(WorkspaceStoreAttachments, ADeletedTasksFilesWaitForTheUndoWindow) {
+    AttachmentHarness harness;
+    auto& store = *harness.store;
+    store.deleteCompletedItem(harness.task);
+    ASSERT_FALSE(store.snapshot().workItems.contains(harness.task));
+    EXPECT_TRUE(harness.fileKept(harness.attachment));
+
+    store.undoLastDelete();
+    ASSERT_TRUE(store.snapshot().workItems.contains(harness.task));
+    ASSERT_TRUE(store.snapshot().attachmentsByWorkItem.contains(harness.task));
+    EXPECT_EQ(store.snapshot().attachmentsByWorkItem.at(harness.task).front().blobID, harness.attachment.blobID);
+    EXPECT_TRUE(harness.fileKept(harness.attachment));
+    // The file belongs to the restored record again: the window's end leaves it alone.
+    harness.scheduler.advance(31, harness.queue);
+    EXPECT_TRUE(harness.fileKept(harness.attachment));
+
+    store.deleteCompletedItem(harness.task);
+    harness.scheduler.advance(29, harness.queue);
+    EXPECT_TRUE(harness.fileKept(harness.attachment));
+    harness.scheduler.advance(2, harness.queue);
+    EXPECT_FALSE(store.canUndoLastDelete());
+    EXPECT_FALSE(harness.fileKept(harness.attachment));
+}
+
+TEST(WorkspaceStoreAttachments, ANewDeletionOrAProjectSwitchEndsTheWaitOfEarlierFiles) {
+    AttachmentHarness harness;
+    auto& store = *harness.store;
+    const auto other = *store.createWorkItem("Second", "", WorkStatus::complete, "");
+    store.deleteCompletedItem(harness.task);
+    store.deleteCompletedItem(other);
+    EXPECT_FALSE(harness.fileKept(harness.attachment));
+
+    AttachmentHarness second;
+    auto& again = *second.store;
+    const auto introduction = again.projects().back().id;
+    again.deleteCompletedItem(second.task);
+    const auto blobs = again.attachmentBlobStore;
+    again.switchProject(introduction);
+    EXPECT_FALSE(blobs->fileExists(second.attachment.blobID, second.attachment.filename));
+}
+
+TEST(WorkspaceStoreAttachments, OpeningAProjectCollectsFilesNothingReferences) {
+    AttachmentHarness harness;
+    auto& store = *harness.store;
+    const ProjectID files = store.activeProjectID();
+    const auto blobs = store.attachmentBlobStore;
+    const auto loose = harness.folder / "loose.txt";
+    testing::writeFile(loose, "stray");
+    ASSERT_TRUE(blobs->stageImport(loose, AttachmentBlobID("blob.loose"), "loose.txt"));
+    store.switchProject(store.projects().back().id);
+    store.switchProject(files);
+    EXPECT_FALSE(blobs->fileExists(AttachmentBlobID("blob.loose"), "loose.txt"));
+    EXPECT_TRUE(harness.fileKept(harness.attachment));
+}
+
+TEST(WorkspaceStoreAttachments, ASharedProjectsAttachmentsStayOnThisMachine) {
+    AttachmentHarness harness;
+    auto& store = *harness.store;
+    store.setSharedProjectBindings({SharedWorkspaceProjectBinding(store.activeProjectID(), UUID{}, UUID{}, "T", "B",
+                                                                  SharedWorkspaceRole::owner, 0,
+                                                                  ProjectBoardMode::personal)});
+    store.attachmentBlobStore.reset();
+    store.dispatcher.reset();
+    store.dispatch(WorkspaceCommand{
+        WorkspaceCommand::RemoveAttachment{store.nextCommandID(), harness.task, harness.attachment.id}});
+    // The store rebuilt what it needs from the account's folder and applied it here.
+    EXPECT_TRUE(store.attachmentBlobStore);
+    EXPECT_TRUE(store.dispatcher);
+    EXPECT_FALSE(store.lastError());
+    EXPECT_FALSE(store.snapshot().attachmentsByWorkItem.contains(harness.task));
+    EXPECT_FALSE(harness.fileKept(harness.attachment));
+    EXPECT_TRUE(harness.sync->writes.empty());
+
+    // Without the account's folder there is nowhere to keep the files.
+    store.attachmentBlobStore.reset();
+    store.projectRepository.reset();
+    store.dispatch(WorkspaceCommand{WorkspaceCommand::AddAttachment{store.nextCommandID(), harness.task,
+                                                                    harness.attachment}});
+    EXPECT_EQ(store.lastError(), "Local file storage is unavailable for this workspace.");
+}
+
+}  // namespace
+}  // namespace dovede
