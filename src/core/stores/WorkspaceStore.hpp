@@ -773,6 +773,12 @@ private:
     void resetPerProjectState();
     void enterLoadFailure(const std::string& description, const std::string& accountKey);
     void startSharedRefresh();
+    // The workspace of a shared project; none, with the refusal in `lastError`, for a
+    // local one.
+    std::optional<UUID> sharedWorkspaceIDOrRefuse(const ProjectID& projectID);
+    // A dispatcher over the event log at the path, with the data folder's clock and
+    // identifier source.
+    WorkspaceDispatcher makeDispatcher(const std::filesystem::path& eventLogURL) const;
     static Task<std::expected<void, SharedWorkspaceAPIError>> discardingResult(
         Task<std::expected<SharedWorkspace, SharedWorkspaceAPIError>> call);
     void releaseHeldAttachmentBlobs();

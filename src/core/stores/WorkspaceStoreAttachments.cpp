@@ -3,13 +3,10 @@
 // while a deletion can still be undone.
 #include <algorithm>
 
-#include "core/stores/JSONWorkspaceEventLog.hpp"
 #include "core/stores/LocalAttachmentBlobStore.hpp"
 #include "core/stores/LocalAttachmentCleanup.hpp"
 #include "core/stores/LocalAttachmentCleanupPolicy.hpp"
 #include "core/stores/WorkspaceStore.hpp"
-#include "core/support/SystemWorkspaceClock.hpp"
-#include "core/support/UUIDWorkspaceIDGenerator.hpp"
 
 namespace dovede {
 
@@ -35,11 +32,7 @@ void WorkspaceStore::ensureLocalAttachmentInfrastructure() {
     if (!projectRepository) return;
     if (!dispatcher) {
         if (auto logURL = projectRepository->eventLogURL(activeProjectID_)) {
-            const std::shared_ptr<const WorkspaceClock> clockSource =
-                dataClock ? dataClock : std::make_shared<SystemWorkspaceClock>();
-            const std::shared_ptr<WorkspaceIDGenerating> idSource =
-                dataIDGenerator ? dataIDGenerator : std::make_shared<UUIDWorkspaceIDGenerator>();
-            dispatcher.emplace(std::make_shared<JSONWorkspaceEventLog>(*logURL), clockSource, idSource);
+            dispatcher.emplace(makeDispatcher(*logURL));
         }
     }
     if (!attachmentBlobStore) attachmentBlobStore = makeAttachmentBlobStore(activeProjectID_);

@@ -34,13 +34,19 @@ std::string WorkspaceStore::sharedMessage(const SharedWorkspaceAPIError& error) 
 
 // --- Shared lifecycle calls
 
-Task<bool> WorkspaceStore::deleteSharedProject(ProjectID projectID) {
+std::optional<UUID> WorkspaceStore::sharedWorkspaceIDOrRefuse(const ProjectID& projectID) {
     const auto binding = bindingOf(sharedProjectBindings_, projectID);
     if (!binding) {
         setLastError("That project is not a shared project.");
-        co_return false;
+        return std::nullopt;
     }
-    const UUID workspaceID = binding->workspaceID;
+    return binding->workspaceID;
+}
+
+Task<bool> WorkspaceStore::deleteSharedProject(ProjectID projectID) {
+    const auto bound = sharedWorkspaceIDOrRefuse(projectID);
+    if (!bound) co_return false;
+    const UUID workspaceID = *bound;
     LifecycleOperation operation = [workspaceID](std::shared_ptr<SharedWorkspaceAPIClienting> client,
                                                  std::string accessToken) {
         return client->deleteWorkspace(workspaceID, std::move(accessToken));
@@ -50,12 +56,9 @@ Task<bool> WorkspaceStore::deleteSharedProject(ProjectID projectID) {
 }
 
 Task<bool> WorkspaceStore::restoreSharedProject(ProjectID projectID) {
-    const auto binding = bindingOf(sharedProjectBindings_, projectID);
-    if (!binding) {
-        setLastError("That project is not a shared project.");
-        co_return false;
-    }
-    const UUID workspaceID = binding->workspaceID;
+    const auto bound = sharedWorkspaceIDOrRefuse(projectID);
+    if (!bound) co_return false;
+    const UUID workspaceID = *bound;
     LifecycleOperation operation = [workspaceID](std::shared_ptr<SharedWorkspaceAPIClienting> client,
                                                  std::string accessToken) {
         return discardingResult(client->restoreWorkspace(workspaceID, std::move(accessToken)));
@@ -66,12 +69,9 @@ Task<bool> WorkspaceStore::restoreSharedProject(ProjectID projectID) {
 }
 
 Task<bool> WorkspaceStore::leaveSharedProject(ProjectID projectID) {
-    const auto binding = bindingOf(sharedProjectBindings_, projectID);
-    if (!binding) {
-        setLastError("That project is not a shared project.");
-        co_return false;
-    }
-    const UUID workspaceID = binding->workspaceID;
+    const auto bound = sharedWorkspaceIDOrRefuse(projectID);
+    if (!bound) co_return false;
+    const UUID workspaceID = *bound;
     LifecycleOperation operation = [workspaceID](std::shared_ptr<SharedWorkspaceAPIClienting> client,
                                                  std::string accessToken) {
         return client->leaveWorkspace(workspaceID, std::move(accessToken));
@@ -82,12 +82,9 @@ Task<bool> WorkspaceStore::leaveSharedProject(ProjectID projectID) {
 }
 
 Task<bool> WorkspaceStore::transferOwnership(ProjectID projectID, UUID newOwnerUserID, bool alsoLeave) {
-    const auto binding = bindingOf(sharedProjectBindings_, projectID);
-    if (!binding) {
-        setLastError("That project is not a shared project.");
-        co_return false;
-    }
-    const UUID workspaceID = binding->workspaceID;
+    const auto bound = sharedWorkspaceIDOrRefuse(projectID);
+    if (!bound) co_return false;
+    const UUID workspaceID = *bound;
     LifecycleOperation operation = [workspaceID, newOwnerUserID, alsoLeave](
                                        std::shared_ptr<SharedWorkspaceAPIClienting> client, std::string accessToken) {
         return client->transferOwnership(workspaceID, newOwnerUserID, alsoLeave, std::move(accessToken));

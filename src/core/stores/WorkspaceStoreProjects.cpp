@@ -50,17 +50,21 @@ std::optional<WorkspaceProjectCapabilities> WorkspaceStore::activeProjectCapabil
     return WorkspaceProjectCapabilities::derive(*project);
 }
 
+WorkspaceDispatcher WorkspaceStore::makeDispatcher(const std::filesystem::path& eventLogURL) const {
+    const std::shared_ptr<const WorkspaceClock> clockSource =
+        dataClock ? dataClock : std::make_shared<SystemWorkspaceClock>();
+    const std::shared_ptr<WorkspaceIDGenerating> idSource =
+        dataIDGenerator ? dataIDGenerator : std::make_shared<UUIDWorkspaceIDGenerator>();
+    return WorkspaceDispatcher{std::make_shared<JSONWorkspaceEventLog>(eventLogURL), clockSource, idSource};
+}
+
 void WorkspaceStore::installProject(const ProjectID& projectID) {
     dispatcher.reset();
     attachmentBlobStore.reset();
     if (!projectRepository) return;
     auto logURL = projectRepository->eventLogURL(projectID);
     if (logURL) {
-        const std::shared_ptr<const WorkspaceClock> clockSource =
-            dataClock ? dataClock : std::make_shared<SystemWorkspaceClock>();
-        const std::shared_ptr<WorkspaceIDGenerating> idSource =
-            dataIDGenerator ? dataIDGenerator : std::make_shared<UUIDWorkspaceIDGenerator>();
-        dispatcher.emplace(std::make_shared<JSONWorkspaceEventLog>(*logURL), clockSource, idSource);
+        dispatcher.emplace(makeDispatcher(*logURL));
     }
     attachmentBlobStore = makeAttachmentBlobStore(projectID);
 }

@@ -59,7 +59,7 @@ WorkspaceCommandContext WorkspaceStore::transientCommandContext(const WorkspaceC
     const int count = command.eventIDCount(snapshot_);
     for (int index = 0; index < count; ++index) eventIDs.emplace_back(UUIDWorkspaceIDGenerator::minted("event."));
 
-    WorkspaceCommandContext context(SystemWorkspaceClock::current(), std::move(eventIDs));
+    WorkspaceCommandContext context(clock(), std::move(eventIDs));
     UUIDWorkspaceIDGenerator ids;
     if (command.createdStatus()) context.workItemID = ids.workItemID();
     if (const auto* person = command.getIf<WorkspaceCommand::UpsertPerson>(); person && !person->personID) {
