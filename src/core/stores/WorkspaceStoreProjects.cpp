@@ -86,20 +86,14 @@ void WorkspaceStore::switchProject(const ProjectID& projectID) {
         setLastError(projectNotFound(projectID));
         return;
     }
-    auto marked = projectRepository->markOpened(projectID, projectCatalog);
-    if (!marked) {
-        setLastError(marked.error().errorDescription());
-        return;
-    }
-
     const bool shared = std::any_of(sharedProjectBindings_.begin(), sharedProjectBindings_.end(),
                                     [&](const SharedWorkspaceProjectBinding& binding) {
                                         return binding.localProjectID == projectID;
                                     });
     WorkspaceSnapshot next = WorkspaceSnapshot::empty();
     if (!shared) {
-        // The project's history is read before anything changes: if it cannot be read,
-        // the store stays on the project it has, whole.
+        // The project's history is read before it is marked opened: if it cannot be
+        // read, the store and the saved catalog stay on the project they have.
         auto logURL = projectRepository->eventLogURL(projectID);
         if (!logURL) {
             setLastError(logURL.error().errorDescription());
@@ -112,11 +106,18 @@ void WorkspaceStore::switchProject(const ProjectID& projectID) {
         }
         next = WorkspaceReducer::replay(std::move(*events));
     }
+    auto marked = projectRepository->markOpened(projectID, projectCatalog);
+    if (!marked) {
+        setLastError(marked.error().errorDescription());
+        return;
+    }
 
     applyProjectCatalog(std::move(*marked));
     installProject(projectID);
     setSnapshot(std::move(next));
     resetPerProjectState();
+    // Cleared before seeding, so that a seed that cannot be prepared says why.
+    setLastError(std::nullopt);
     if (shared) {
         if (sharedSync) {
             const std::shared_ptr<SharedWorkspaceSyncing> sync = sharedSync;
@@ -129,7 +130,6 @@ void WorkspaceStore::switchProject(const ProjectID& projectID) {
     clearUndoableDelete();
     clearPendingCompletedDeletion(std::nullopt);
     sanitizeSelection(displayMode_);
-    setLastError(std::nullopt);
     if (!shared) garbageCollectLocalAttachmentBlobs(false);
 }
 

@@ -63,6 +63,20 @@ TEST(WorkspaceStoreProjects, SwitchingReplaysEachProjectFromItsOwnLog) {
     EXPECT_FALSE(store.lastError());
 }
 
+TEST(WorkspaceStoreProjects, SwitchingToAnEmptyStartHereWhileSignedOutSaysWhyItStaysEmpty) {
+    ProjectsHarness harness;
+    auto& store = *harness.store;
+    const auto demo = *store.createProject("", true);
+    store.switchProject(harness.alpha);
+    // Empty the demo's log, then come back to it signed out.
+    std::filesystem::remove(*store.projectRepository->eventLogURL(demo));
+    store.loadedSession.reset();
+    store.switchProject(demo);
+    EXPECT_EQ(store.activeProjectID(), demo);
+    EXPECT_EQ(store.lastError(), "Start Here could not be prepared without a signed-in account.");
+    EXPECT_TRUE(store.snapshot().workItems.empty());
+}
+
 TEST(WorkspaceStoreProjects, SwitchingToTheActiveProjectChangesNothing) {
     ProjectsHarness harness;
     auto& store = *harness.store;
@@ -85,6 +99,10 @@ TEST(WorkspaceStoreProjects, AProjectWhoseLogCannotBeReadIsNotOpened) {
     ASSERT_TRUE(store.lastError());
     EXPECT_EQ(store.activeProjectID(), harness.alpha);
     EXPECT_EQ(store.projectCatalog.activeProjectID, harness.alpha);
+    // The saved catalog still opens the same project next time.
+    auto saved = store.projectRepository->loadCatalog();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->activeProjectID, harness.alpha);
     EXPECT_TRUE(holdsTask(store, "Stays here"));
     // The dispatcher still belongs to the open project.
     store.createWorkItem("Also here", "", WorkStatus::backlog, "");
