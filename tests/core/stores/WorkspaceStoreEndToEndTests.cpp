@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "support/AccountStoreHarness.hpp"
+
+namespace dovede {
+namespace {
+
+using testing::AccountStoreHarness;
+
+// One working session on a local project, then the account signed in again from disk: what
+// the user saw is what comes back.
+TEST(WorkspaceStoreEndToEnd, ALocalProjectSessionSurvivesASignInFromDisk) {
+    AccountStoreHarness harness;
+    auto store = harness.makeStore();
+    harness.load(*store, "ann@example.com");
+    const ProjectID project = *store->createProject("Launch", false);
+
+    const WorkItemID draft = *store->createWorkItem("Draft copy", "", WorkStatus::backlog, "");
+    const WorkItemID review = *store->createWorkItem("Review copy", "", WorkStatus::backlog, "");
+    const WorkItemID print = *store->createWorkItem("Print", "", WorkStatus::backlog, "");
+    store->updateWorkItemCore(draft, "Draft the copy", "Two pages");
+    store->moveItem(draft, WorkLane::inProgress);
+    store->setSelectedItemID(review);
+    store->updateSelectedItem("Review copy", "", WorkStatus::blocked, "  Waiting for legal ", BlockerKind::review, "");
+    store->completeItem(print);
+    store->completeItem(draft);
+    EXPECT_FALSE(store->lastError());
+
+    store->clearCompletedItems();
+    EXPECT_FALSE(store->snapshot().workItems.contains(draft));
+    ASSERT_TRUE(store->canUndoLastDelete());
+    store->undoLastDelete();
+    EXPECT_TRUE(store->snapshot().workItems.contains(draft));
+    store->deleteWorkItem(print);
+    harness.scheduler.advance(31, harness.queue);
+    EXPECT_FALSE(store->canUndoLastDelete());
+
+    store->renameActiveProject("Launch plan");
+    const WorkspaceSnapshot seen = store->snapshot();
+    store.reset();
+
+    auto again = harness.makeStore();
+    harness.load(*again, "ann@example.com");
+    EXPECT_FALSE(again->lastError());
+    EXPECT_EQ(again->activeProjectID(), project);
+    EXPECT_EQ(again->activeProject()->name, "Launch plan");
+    EXPECT_EQ(again->snapshot(), seen);
+    const auto& items = again->snapshot().workItems;
+    ASSERT_TRUE(items.contains(draft));
+    EXPECT_EQ(items.at(draft).title, "Draft the copy");
+    EXPECT_EQ(items.at(draft).status, WorkStatus::complete);
+    EXPECT_EQ(items.at(review).status, WorkStatus::blocked);
+    ASSERT_TRUE(again->snapshot().blockers.contains(review));
+    EXPECT_EQ(again->snapshot().blockers.at(review).reason, "Waiting for legal");
+    EXPECT_FALSE(items.contains(print));
+}
+
+}  // namespace
+}  // namespace dovede
