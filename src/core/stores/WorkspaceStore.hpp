@@ -739,6 +739,8 @@ private:
         std::vector<TaskAttachment> attachments;
         // Unblocking task, blocked task.
         std::vector<std::pair<WorkItemID, WorkItemID>> unblockingLinks;
+        // The dependency lists of the tasks that stay but depended on a deleted one.
+        std::vector<std::pair<WorkItemID, std::vector<WorkItemID>>> dependents;
     };
     // Attachment files whose records a deletion removed, kept while the deletion can be
     // undone, with the blob store of the project they belong to.

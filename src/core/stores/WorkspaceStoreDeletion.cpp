@@ -283,6 +283,15 @@ WorkspaceStore::DeletedTaskContext WorkspaceStore::deletedTaskContext(const std:
     std::sort(context.unblockingLinks.begin(), context.unblockingLinks.end(), [](const auto& lhs, const auto& rhs) {
         return std::tie(lhs.first.rawValue, lhs.second.rawValue) < std::tie(rhs.first.rawValue, rhs.second.rawValue);
     });
+    for (const auto& [id, item] : snapshot.workItems) {
+        if (ids.contains(id)) continue;
+        if (std::any_of(item.dependencyIDs.begin(), item.dependencyIDs.end(),
+                        [&](const WorkItemID& dependency) { return ids.contains(dependency); })) {
+            context.dependents.emplace_back(id, item.dependencyIDs);
+        }
+    }
+    std::sort(context.dependents.begin(), context.dependents.end(),
+              [](const auto& lhs, const auto& rhs) { return lhs.first.rawValue < rhs.first.rawValue; });
     return context;
 }
 
@@ -342,7 +351,8 @@ void WorkspaceStore::undoLastDelete() {
 
 void WorkspaceStore::restoreDeletedTaskContext(const DeletedTaskContext& context) {
     // The restored records come back without what the deletion took from beside them:
-    // their blockers, the links naming them and their attachments are written again.
+    // their blockers, the links naming them, the other tasks' dependencies on them and
+    // their attachments are written again.
     for (const auto& [itemID, blocker] : context.blockers) {
         if (!snapshot_.workItems.contains(itemID) || snapshot_.blockers.contains(itemID)) continue;
         dispatch(WorkspaceCommand{WorkspaceCommand::UpdateBlocker{
@@ -356,6 +366,21 @@ void WorkspaceStore::restoreDeletedTaskContext(const DeletedTaskContext& context
             continue;
         }
         dispatch(WorkspaceCommand{WorkspaceCommand::LinkUnblockingTask{nextCommandID(), unblocking, blocked}});
+    }
+    for (const auto& [itemID, dependencies] : context.dependents) {
+        const auto item = snapshot_.workItems.find(itemID);
+        if (item == snapshot_.workItems.end()) continue;
+        std::vector<WorkItemID> wanted;
+        for (const auto& dependency : dependencies) {
+            if (snapshot_.workItems.contains(dependency)) wanted.push_back(dependency);
+        }
+        std::unordered_set<WorkItemID> current(item->second.dependencyIDs.begin(), item->second.dependencyIDs.end());
+        const bool same = current.size() == wanted.size() &&
+                          std::all_of(wanted.begin(), wanted.end(),
+                                      [&](const WorkItemID& dependency) { return current.contains(dependency); });
+        if (same) continue;
+        dispatch(WorkspaceCommand{
+            WorkspaceCommand::UpdateWorkItemDependencies{nextCommandID(), itemID, std::move(wanted)}});
     }
     std::unordered_set<AttachmentBlobID> restoredBlobs;
     for (const auto& attachment : context.attachments) {

@@ -180,7 +180,7 @@ TEST(WorkspaceStoreLocalDeletion, OnlyTheLastDeleteCanBeUndone) {
     EXPECT_FALSE(store->snapshot().workItems.contains(WorkItemID("work.one")));
 }
 
-TEST(WorkspaceStoreLocalDeletion, AnUndoRestoresBlockersLinksAndAttachmentsToo) {
+TEST(WorkspaceStoreLocalDeletion, AnUndoRestoresBlockersLinksDependenciesAndAttachmentsToo) {
     TaskAttachment attachment;
     attachment.id = AttachmentID("attachment.plan");
     attachment.workItemID = WorkItemID("work.blocked");
@@ -200,10 +200,14 @@ TEST(WorkspaceStoreLocalDeletion, AnUndoRestoresBlockersLinksAndAttachmentsToo) 
                         .link("work.blocked", "work.waiting")
                         .build();
     snapshot.attachmentsByWorkItem[WorkItemID("work.blocked")] = {attachment};
+    const std::vector<WorkItemID> waitingDependencies{WorkItemID("work.blocked"), WorkItemID("work.helper")};
+    snapshot.workItems[WorkItemID("work.waiting")].dependencyIDs = waitingDependencies;
 
     StoreHarness harness;
     auto store = harness.make(snapshot);
     store->deleteWorkItem(WorkItemID("work.blocked"));
+    EXPECT_EQ(store->snapshot().workItems.at(WorkItemID("work.waiting")).dependencyIDs,
+              std::vector<WorkItemID>{WorkItemID("work.helper")});
     ASSERT_FALSE(store->snapshot().workItems.contains(WorkItemID("work.blocked")));
     EXPECT_TRUE(store->snapshot().unblockingLinks.empty());
     EXPECT_TRUE(store->canUndoLastDelete());
@@ -220,6 +224,7 @@ TEST(WorkspaceStoreLocalDeletion, AnUndoRestoresBlockersLinksAndAttachmentsToo) 
     EXPECT_EQ(blocker.reason, original.reason);
     EXPECT_EQ(blocker.ownerID, original.ownerID);
     EXPECT_EQ(restored.unblockingLinks, snapshot.unblockingLinks);
+    EXPECT_EQ(restored.workItems.at(WorkItemID("work.waiting")).dependencyIDs, waitingDependencies);
     EXPECT_EQ(restored.attachmentsByWorkItem.at(WorkItemID("work.blocked")), std::vector<TaskAttachment>{attachment});
     EXPECT_EQ(store->undoDeleteRevision(), 1);
 }
