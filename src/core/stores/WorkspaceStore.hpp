@@ -756,6 +756,7 @@ private:
     void finishLocalChange(WorkspaceSnapshot next, const WorkspaceCommand& command,
                            std::vector<AttachmentBlobID> orphanedBlobIDs, bool startsExport);
     bool dispatchLaneChange(const WorkItemID& itemID, WorkLane lane);
+    CompletedClear completedClearPlan(const std::vector<WorkItem>& clearable) const;
     // Dispatches and answers whether the snapshot's history grew.
     bool dispatchAndCheckGrowth(const WorkspaceCommand& command);
     static DeletedTaskContext deletedTaskContext(const std::vector<WorkItem>& items, const WorkspaceSnapshot& snapshot);

@@ -66,13 +66,15 @@ std::vector<WorkItem> WorkspaceStore::clearableCompletedItems() const {
     return clearable;
 }
 
-CompletedClear WorkspaceStore::completedClearPlan() const {
+CompletedClear WorkspaceStore::completedClearPlan() const { return completedClearPlan(clearableCompletedItems()); }
+
+CompletedClear WorkspaceStore::completedClearPlan(const std::vector<WorkItem>& clearable) const {
     const auto assumptionBlocked = assumptionBlockedItemIDs(snapshot_);
     std::vector<WorkItemID> completed;
     for (const auto& item : sortedWorkItems(snapshot_, &assumptionBlocked)) {
         if (item.status == WorkStatus::complete) completed.push_back(item.id);
     }
-    return CompletedClear::plan(completed, idsOf(clearableCompletedItems()), completedClearProtectedIDs());
+    return CompletedClear::plan(completed, idsOf(clearable), completedClearProtectedIDs());
 }
 
 bool WorkspaceStore::supportsWorkItemDeletion() const { return !isActiveProjectShared(); }
@@ -101,7 +103,7 @@ void WorkspaceStore::clearCompletedItems() {
         return;
     }
     const WorkspaceSnapshot before = snapshot_;
-    const CompletedClear plan = completedClearPlan();
+    const CompletedClear plan = completedClearPlan(items);
     WorkspaceCommand command = std::holds_alternative<CompletedClear::Each>(plan.value)
                                    ? WorkspaceCommand{WorkspaceCommand::DeleteWorkItems{
                                          nextCommandID(), std::get<CompletedClear::Each>(plan.value).itemIDs}}

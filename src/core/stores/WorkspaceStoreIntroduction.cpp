@@ -19,9 +19,8 @@ constexpr std::int64_t supportedIntroductionVersion = 1;
 }  // namespace
 
 void WorkspaceStore::seedIntroductionIfNeeded(const std::optional<AuthUser>& user) {
-    const auto project = std::find_if(projects_.begin(), projects_.end(),
-                                      [&](const WorkspaceProject& candidate) { return candidate.id == activeProjectID_; });
-    if (project == projects_.end() || project->isDeleted() || !project->introductionVersion) return;
+    const auto project = activeProject();
+    if (!project || project->isDeleted() || !project->introductionVersion) return;
     if (*project->introductionVersion != supportedIntroductionVersion) {
         setLastError(CommandValidationError::unsupportedIntroductionVersion(*project->introductionVersion)
                          .errorDescription());
@@ -81,9 +80,8 @@ std::int64_t WorkspaceStore::introductionUserContentCount() const {
 }
 
 std::optional<ProjectID> WorkspaceStore::graduateIntroduction(std::string_view name) {
-    const auto project = std::find_if(projects_.begin(), projects_.end(),
-                                      [&](const WorkspaceProject& candidate) { return candidate.id == activeProjectID_; });
-    if (project == projects_.end() || project->isDeleted() || !project->introductionVersion) {
+    const auto project = activeProject();
+    if (!project || project->isDeleted() || !project->introductionVersion) {
         setLastError("Start Here is not the active project.");
         return std::nullopt;
     }

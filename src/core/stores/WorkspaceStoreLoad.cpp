@@ -120,9 +120,9 @@ void WorkspaceStore::loadWorkspace(const AuthSession& session, const std::string
     setLastError(std::nullopt);
 
     if (!activeIsShared) seedIntroductionIfNeeded(session.user);
-    const auto project = std::find_if(projects_.begin(), projects_.end(),
-                                      [&](const WorkspaceProject& candidate) { return candidate.id == activeProjectID_; });
-    if (project == projects_.end() || !project->introductionVersion) ensureCurrentAccountPersonIfNeeded();
+    if (const auto project = activeProject(); !project || !project->introductionVersion) {
+        ensureCurrentAccountPersonIfNeeded();
+    }
     sanitizeSelection(displayMode_);
 
     if (!activeIsShared) {
