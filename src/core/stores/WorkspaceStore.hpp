@@ -505,6 +505,9 @@ public:
         "Some attachment files could not be deleted. Dovede will retry cleanup.";
 
     // --- Task operations
+    //
+    // Task identifiers are taken by value: a caller may pass one that lives in the store's
+    // snapshot or selection, which these operations replace.
 
     // Creates a task and answers its identifier once it exists: at once for a local
     // project, after the shared write for a shared one; none when it was not created.
@@ -517,24 +520,24 @@ public:
     Task<std::optional<WorkItemID>> submitCreateWorkItem(WorkspaceCommand command);
     // Selects the task the create command made, if it exists, and closes the composer.
     std::optional<WorkItemID> finishCreateWorkItem(const WorkspaceCommand& command);
-    void updateWorkItemCore(const WorkItemID& itemID, std::string_view title, std::string_view summary);
+    void updateWorkItemCore(WorkItemID itemID, std::string_view title, std::string_view summary);
     void updateSelectedItem(std::string_view title, std::string_view summary, WorkStatus status,
                             std::string_view blockerReason, BlockerKind blockerKind, std::string_view suggestedRecovery);
-    void updateBlocker(const WorkItemID& itemID, BlockerKind kind, std::string_view reason,
+    void updateBlocker(WorkItemID itemID, BlockerKind kind, std::string_view reason,
                        const std::optional<PersonID>& ownerID);
     // Clears the blocker of a task that has one.
-    void clearBlocker(const WorkItemID& itemID);
-    void moveItem(const WorkItemID& itemID, WorkLane lane);
-    void completeItem(const WorkItemID& itemID);
+    void clearBlocker(WorkItemID itemID);
+    void moveItem(WorkItemID itemID, WorkLane lane);
+    void completeItem(WorkItemID itemID);
 
     // --- Completed-item deletion, clear and undo
 
-    void deleteCompletedItem(const WorkItemID& itemID);
+    void deleteCompletedItem(WorkItemID itemID);
     void clearCompletedItems();
     void undoLastDelete();
     // Deletes tasks of a local project; does nothing in a shared project.
-    void deleteWorkItems(const std::vector<WorkItemID>& itemIDs);
-    void deleteWorkItem(const WorkItemID& itemID);
+    void deleteWorkItems(std::vector<WorkItemID> itemIDs);
+    void deleteWorkItem(WorkItemID itemID);
     // The completed tasks a clear removes, in display order.
     std::vector<WorkItem> clearableCompletedItems() const;
     CompletedClear completedClearPlan() const;
@@ -559,16 +562,19 @@ public:
     static std::string accountKey(std::string_view email);
 
     // --- Projects
+    //
+    // Identifiers are taken by value: a caller may pass one that lives in the store's own
+    // published lists, which these operations replace.
 
     // The active project among the published projects; none when it is deleted or absent.
     std::optional<WorkspaceProject> activeProject() const;
     std::vector<WorkspaceProject> switchableProjects() const;
     std::optional<WorkspaceProject> previousProject() const;
     std::optional<WorkspaceProjectCapabilities> activeProjectCapabilities() const;
-    void switchProject(const ProjectID& projectID);
+    void switchProject(ProjectID projectID);
     std::optional<ProjectID> createProject(std::string_view name, bool includeDemo);
     void renameActiveProject(std::string_view name);
-    void setContextWorkItem(const WorkItemID& itemID, bool tracked);
+    void setContextWorkItem(WorkItemID itemID, bool tracked);
     // The in-memory creation used when no project repository is installed.
     std::expected<WorkspaceProjectCatalog, WorkspaceProjectPersistenceError> createLocalProject(
         std::string_view name, bool includeDemo, const WorkspaceProjectCatalog& catalog) const;
@@ -603,15 +609,15 @@ public:
     // counts as done only when `workspaceGoneIsSuccess`.
     Task<bool> performLifecycleMutation(ProjectID projectID, LifecycleOutcome outcome, LifecycleOperation operation,
                                         bool workspaceGoneIsSuccess = true);
-    void applyTeardown(const WorkspaceTeardownPlan& plan);
-    void handleWorkspaceDeleted(const ProjectID& projectID);
+    void applyTeardown(WorkspaceTeardownPlan plan);
+    void handleWorkspaceDeleted(ProjectID projectID);
     bool canDecideWorkspaceDeletion() const;
     std::optional<ProjectID> localProjectID(const UUID& workspaceID) const;
     std::optional<WorkspaceLifecycle> deletedLifecycle(const ProjectID& projectID) const;
     void purgeLocalSharedState(const ProjectID& projectID);
     std::expected<void, std::string> persistCatalogAndSharedCache(WorkspaceProjectCatalog catalog);
-    bool deleteLocalProject(const ProjectID& projectID);
-    bool restoreLocalProject(const ProjectID& projectID);
+    bool deleteLocalProject(ProjectID projectID);
+    bool restoreLocalProject(ProjectID projectID);
     std::vector<WorkspaceProject> recentlyDeletedProjects() const;
     void purgeExpiredDeletedProjects();
     // Rewrites "shared-workspaces.json" with the current bindings, keeping the stored

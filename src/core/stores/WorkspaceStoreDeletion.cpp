@@ -115,7 +115,7 @@ void WorkspaceStore::clearCompletedItems() {
     registerUndoableDelete(std::move(removed), std::move(context));
 }
 
-void WorkspaceStore::deleteCompletedItem(const WorkItemID& itemID) {
+void WorkspaceStore::deleteCompletedItem(WorkItemID itemID) {
     if (refuseContextWorkItemMutation(itemID)) return;
     const auto found = snapshot_.workItems.find(itemID);
     if (found == snapshot_.workItems.end() || found->second.status != WorkStatus::complete) return;
@@ -134,7 +134,7 @@ void WorkspaceStore::deleteCompletedItem(const WorkItemID& itemID) {
     registerUndoableDelete(std::move(items), std::move(context));
 }
 
-void WorkspaceStore::deleteWorkItems(const std::vector<WorkItemID>& itemIDs) {
+void WorkspaceStore::deleteWorkItems(std::vector<WorkItemID> itemIDs) {
     if (!supportsWorkItemDeletion()) return;
     const auto contextOnly = contextOnlyWorkItemIDs();
     std::vector<WorkItemID> allowed;
@@ -162,7 +162,7 @@ void WorkspaceStore::deleteWorkItems(const std::vector<WorkItemID>& itemIDs) {
     registerUndoableDelete(std::move(found), std::move(context));
 }
 
-void WorkspaceStore::deleteWorkItem(const WorkItemID& itemID) { deleteWorkItems({itemID}); }
+void WorkspaceStore::deleteWorkItem(WorkItemID itemID) { deleteWorkItems({itemID}); }
 
 // --- The shared deletion run
 

@@ -152,7 +152,7 @@ SharedProjectEventCacheWriter& WorkspaceStore::sharedEventCacheWriter() {
 
 // --- Teardown
 
-void WorkspaceStore::applyTeardown(const WorkspaceTeardownPlan& plan) {
+void WorkspaceStore::applyTeardown(WorkspaceTeardownPlan plan) {
     if (plan.isEmpty()) return;
     for (const auto& projectID : plan.projectsToRelease) purgeLocalSharedState(projectID);
 
@@ -218,7 +218,7 @@ void WorkspaceStore::noteSharedCachedEventCount(std::optional<std::int64_t> coun
     }
 }
 
-void WorkspaceStore::handleWorkspaceDeleted(const ProjectID& projectID) {
+void WorkspaceStore::handleWorkspaceDeleted(ProjectID projectID) {
     if (const auto binding = bindingOf(sharedProjectBindings_, projectID)) {
         const bool listed =
             std::any_of(sharedWorkspaces_.begin(), sharedWorkspaces_.end(),
@@ -258,7 +258,7 @@ std::optional<WorkspaceLifecycle> WorkspaceStore::deletedLifecycle(const Project
 
 // --- Local deletion and restore
 
-bool WorkspaceStore::deleteLocalProject(const ProjectID& projectID) {
+bool WorkspaceStore::deleteLocalProject(ProjectID projectID) {
     if (bindingOf(sharedProjectBindings_, projectID)) {
         setLastError("Shared projects are deleted or left from Team settings.");
         return false;
@@ -284,7 +284,7 @@ bool WorkspaceStore::deleteLocalProject(const ProjectID& projectID) {
     return true;
 }
 
-bool WorkspaceStore::restoreLocalProject(const ProjectID& projectID) {
+bool WorkspaceStore::restoreLocalProject(ProjectID projectID) {
     auto found = std::find_if(projectCatalog.projects.begin(), projectCatalog.projects.end(),
                               [&](const WorkspaceProject& project) { return project.id == projectID; });
     if (found == projectCatalog.projects.end() || !found->deletedAt) return false;

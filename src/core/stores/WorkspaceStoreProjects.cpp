@@ -69,7 +69,7 @@ void WorkspaceStore::installProject(const ProjectID& projectID) {
     attachmentBlobStore = makeAttachmentBlobStore(projectID);
 }
 
-void WorkspaceStore::switchProject(const ProjectID& projectID) {
+void WorkspaceStore::switchProject(ProjectID projectID) {
     if (projectID == activeProjectID_) return;
     const bool listed = std::any_of(projects_.begin(), projects_.end(),
                                     [&](const WorkspaceProject& project) { return project.id == projectID; });
@@ -234,7 +234,7 @@ void WorkspaceStore::renameActiveProject(std::string_view name) {
     setLastError(std::nullopt);
 }
 
-void WorkspaceStore::setContextWorkItem(const WorkItemID& itemID, bool tracked) {
+void WorkspaceStore::setContextWorkItem(WorkItemID itemID, bool tracked) {
     if (!canTrackContextWorkItem(itemID)) return;
     if (trackedContextWorkItemIDs().contains(itemID) == tracked) return;
     WorkspaceProjectCatalog next = projectCatalog;

@@ -76,7 +76,7 @@ std::optional<WorkItemID> WorkspaceStore::finishCreateWorkItem(const WorkspaceCo
     return created;
 }
 
-void WorkspaceStore::updateWorkItemCore(const WorkItemID& itemID, std::string_view title, std::string_view summary) {
+void WorkspaceStore::updateWorkItemCore(WorkItemID itemID, std::string_view title, std::string_view summary) {
     if (refuseContextWorkItemMutation(itemID) || refuseNonOwnerMutation(itemID)) return;
     const auto found = snapshot_.workItems.find(itemID);
     if (found == snapshot_.workItems.end()) return;
@@ -121,7 +121,7 @@ void WorkspaceStore::updateSelectedItem(std::string_view title, std::string_view
         .commandID = nextCommandID(), .itemID = itemID, .kind = blockerKind, .reason = reason, .ownerID = owner}});
 }
 
-void WorkspaceStore::updateBlocker(const WorkItemID& itemID, BlockerKind kind, std::string_view reason,
+void WorkspaceStore::updateBlocker(WorkItemID itemID, BlockerKind kind, std::string_view reason,
                                    const std::optional<PersonID>& ownerID) {
     if (refuseContextWorkItemMutation(itemID) || refuseNonOwnerMutation(itemID)) return;
     std::string trimmed = text::trimmed(reason);
@@ -130,7 +130,7 @@ void WorkspaceStore::updateBlocker(const WorkItemID& itemID, BlockerKind kind, s
         .commandID = nextCommandID(), .itemID = itemID, .kind = kind, .reason = std::move(trimmed), .ownerID = ownerID}});
 }
 
-void WorkspaceStore::clearBlocker(const WorkItemID& itemID) {
+void WorkspaceStore::clearBlocker(WorkItemID itemID) {
     if (!snapshot_.blockers.contains(itemID)) return;
     dispatch(WorkspaceCommand{WorkspaceCommand::ClearBlocker{nextCommandID(), itemID}});
 }
@@ -150,14 +150,14 @@ bool WorkspaceStore::dispatchLaneChange(const WorkItemID& itemID, WorkLane lane)
     return true;
 }
 
-void WorkspaceStore::moveItem(const WorkItemID& itemID, WorkLane lane) {
+void WorkspaceStore::moveItem(WorkItemID itemID, WorkLane lane) {
     if (!dispatchLaneChange(itemID, lane)) return;
     setSelectedItemID(itemID);
     setIsCreatingTask(false);
     if (lane == WorkLane::done) registerUnblockingCompletionIfNeeded(itemID);
 }
 
-void WorkspaceStore::completeItem(const WorkItemID& itemID) {
+void WorkspaceStore::completeItem(WorkItemID itemID) {
     if (dispatchLaneChange(itemID, WorkLane::done)) registerUnblockingCompletionIfNeeded(itemID);
 }
 
