@@ -360,6 +360,8 @@ public:
     std::optional<WorkspaceViewer::Resolved> accountGroundedViewer() const;
     std::vector<Person> teamPeople() const;
     std::optional<SharedWorkspaceProjectBinding> activeSharedProjectBinding() const;
+    // The first binding of the project; none for a local project.
+    std::optional<SharedWorkspaceProjectBinding> sharedProjectBinding(const ProjectID& projectID) const;
     bool isActiveProjectShared() const;
     std::optional<ProjectMembership> activeProjectMembership() const;
     std::optional<AgentOwnershipBasis::Collective> ownershipBasis() const;
@@ -578,6 +580,10 @@ public:
     // The in-memory creation used when no project repository is installed.
     std::expected<WorkspaceProjectCatalog, WorkspaceProjectPersistenceError> createLocalProject(
         std::string_view name, bool includeDemo, const WorkspaceProjectCatalog& catalog) const;
+    // The project's history read from its event log and replayed; the failure's sentence
+    // when it cannot be read.
+    static std::expected<WorkspaceSnapshot, std::string> replayedProject(const WorkspaceProjectRepository& repository,
+                                                                         const ProjectID& projectID);
     // Publishes the catalog: the catalog, its live projects most recent first, the active
     // project.
     void applyProjectCatalog(WorkspaceProjectCatalog catalog);
@@ -678,6 +684,7 @@ public:
     // Set when the account's local data could not be read: every write is refused with
     // this sentence instead of being applied to a store that cannot keep it.
     std::optional<std::string> localDataUnavailableMessage;
+    static constexpr std::string_view localDataUnavailablePrefix = "Local workspace data is unavailable. ";
     // The account's shared-workspace cache and pending import receipt.
     std::shared_ptr<SharedWorkspaceCacheStore> sharedCacheStore;
     std::shared_ptr<PendingWorkspaceImportStoring> pendingWorkspaceImportStore;
@@ -760,7 +767,7 @@ private:
     // changed or it was refused (with `lastError` set accordingly).
     std::optional<WorkspaceSnapshot> applyLocally(const WorkspaceCommand& command, bool mintContext);
     void finishLocalChange(WorkspaceSnapshot next, const WorkspaceCommand& command,
-                           std::vector<AttachmentBlobID> orphanedBlobIDs, bool startsExport);
+                           std::vector<AttachmentBlobID> orphanedBlobIDs);
     bool dispatchLaneChange(const WorkItemID& itemID, WorkLane lane);
     CompletedClear completedClearPlan(const std::vector<WorkItem>& clearable) const;
     // Dispatches and answers whether the snapshot's history grew.
@@ -785,6 +792,10 @@ private:
     // The workspace of a shared project; none, with the refusal in `lastError`, for a
     // local one.
     std::optional<UUID> sharedWorkspaceIDOrRefuse(const ProjectID& projectID);
+    // The data folder's clock and identifier source: the injected ones, else the system
+    // clock and random UUIDs.
+    std::shared_ptr<const WorkspaceClock> dataClockSource() const;
+    std::shared_ptr<WorkspaceIDGenerating> dataIDSource() const;
     // A dispatcher over the event log at the path, with the data folder's clock and
     // identifier source.
     WorkspaceDispatcher makeDispatcher(const std::filesystem::path& eventLogURL) const;

@@ -74,8 +74,12 @@ std::vector<Person> WorkspaceStore::teamPeople() const {
 // --- Shared project facts
 
 std::optional<SharedWorkspaceProjectBinding> WorkspaceStore::activeSharedProjectBinding() const {
+    return sharedProjectBinding(activeProjectID_);
+}
+
+std::optional<SharedWorkspaceProjectBinding> WorkspaceStore::sharedProjectBinding(const ProjectID& projectID) const {
     for (const auto& binding : sharedProjectBindings_) {
-        if (binding.localProjectID == activeProjectID_) return binding;
+        if (binding.localProjectID == projectID) return binding;
     }
     return std::nullopt;
 }

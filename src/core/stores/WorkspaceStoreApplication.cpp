@@ -1,6 +1,5 @@
 #include <utility>
 
-#include "core/reducers/WorkspaceReducer.hpp"
 #include "core/stores/JSONWorkspaceEventLog.hpp"
 #include "core/stores/SampleWorkspaceFactory.hpp"
 #include "core/stores/WorkspaceStore.hpp"
@@ -11,16 +10,6 @@
 namespace dovede {
 
 namespace {
-
-constexpr std::string_view unavailablePrefix = "Local workspace data is unavailable. ";
-
-// Whether the legacy event log at the path holds at least one event; an absent file
-// holds none.
-std::expected<bool, std::string> legacyEventLogHasEvents(const std::filesystem::path& url) {
-    auto events = JSONWorkspaceEventLog(url).loadEvents();
-    if (!events) return std::unexpected(events.error().errorDescription());
-    return !events->empty();
-}
 
 struct LoadedWorkspace {
     WorkspaceSnapshot snapshot;
@@ -37,8 +26,7 @@ std::expected<LoadedWorkspace, std::string> loadDataFolder(const WorkspaceStore:
     auto paths = options.liveRuntimePaths ? options.liveRuntimePaths() : WorkspaceAccountPaths::live();
     if (!paths) return std::unexpected(paths.error().description);
 
-    auto repository = std::make_shared<WorkspaceProjectRepository>(*paths, nullptr, clock, idGenerator,
-                                                                   legacyEventLogHasEvents);
+    auto repository = std::make_shared<WorkspaceProjectRepository>(*paths, nullptr, clock, idGenerator);
     auto catalog = repository->loadCatalog();
     if (!catalog) return std::unexpected(catalog.error().errorDescription());
 
@@ -47,11 +35,10 @@ std::expected<LoadedWorkspace, std::string> loadDataFolder(const WorkspaceStore:
     if (!logURL) return std::unexpected(logURL.error().errorDescription());
     WorkspaceDispatcher dispatcher{std::make_shared<JSONWorkspaceEventLog>(*logURL), clock, idGenerator};
 
-    auto events = dispatcher.eventLog->loadEvents();
-    if (!events) return std::unexpected(events.error().errorDescription());
+    auto replayed = WorkspaceStore::replayedProject(*repository, catalog->activeProjectID);
+    if (!replayed) return std::unexpected(std::move(replayed.error()));
 
-    return LoadedWorkspace{WorkspaceReducer::replay(*events), std::move(dispatcher), std::move(repository),
-                           std::move(*catalog)};
+    return LoadedWorkspace{std::move(*replayed), std::move(dispatcher), std::move(repository), std::move(*catalog)};
 }
 
 }  // namespace
@@ -80,7 +67,7 @@ std::unique_ptr<WorkspaceStore> WorkspaceStore::application(Runtime runtime, App
     } else {
         configuration.snapshot = WorkspaceSnapshot::empty();
         configuration.projectCatalog = WorkspaceProjectCatalog::initial(SampleWorkspaceFactory::referenceNow);
-        configuration.lastError = std::string(unavailablePrefix) + loaded.error();
+        configuration.lastError = std::string(WorkspaceStore::localDataUnavailablePrefix) + loaded.error();
     }
     auto store = std::make_unique<WorkspaceStore>(runtime, std::move(configuration));
     if (!loaded) store->localDataUnavailableMessage = store->lastError();

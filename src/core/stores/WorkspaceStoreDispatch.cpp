@@ -56,7 +56,7 @@ void WorkspaceStore::dispatch(const WorkspaceCommand& command) {
     auto orphaned = localAttachmentBlobIDsToDelete(command);
     auto next = applyLocally(command, false);
     if (!next) return;
-    finishLocalChange(std::move(*next), command, std::move(orphaned), true);
+    finishLocalChange(std::move(*next), command, std::move(orphaned));
 }
 
 void WorkspaceStore::dispatchLocalOnlyAttachmentCommand(const WorkspaceCommand& command) {
@@ -73,7 +73,7 @@ void WorkspaceStore::dispatchLocalOnlyAttachmentCommand(const WorkspaceCommand& 
     auto orphaned = localAttachmentBlobIDsToDelete(command);
     auto next = applyLocally(command, true);
     if (!next) return;
-    finishLocalChange(std::move(*next), command, std::move(orphaned), true);
+    finishLocalChange(std::move(*next), command, std::move(orphaned));
 }
 
 std::optional<WorkspaceSnapshot> WorkspaceStore::applyLocally(const WorkspaceCommand& command, bool mintContext) {
@@ -125,8 +125,7 @@ std::optional<WorkspaceSnapshot> WorkspaceStore::applyLocally(const WorkspaceCom
 }
 
 void WorkspaceStore::finishLocalChange(WorkspaceSnapshot next, const WorkspaceCommand& command,
-                                       std::vector<AttachmentBlobID> orphanedBlobIDs, bool startsExport) {
-    (void)startsExport;  // No world-model export is configured on this platform yet.
+                                       std::vector<AttachmentBlobID> orphanedBlobIDs) {
     setSnapshot(std::move(next));
     reconcilePendingCompletedDeletion();
     sanitizeSelection(displayMode_);

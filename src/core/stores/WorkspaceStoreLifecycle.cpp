@@ -17,14 +17,6 @@ namespace {
 
 constexpr std::string_view freshProjectName = "Vizaduze";
 
-std::optional<SharedWorkspaceProjectBinding> bindingOf(const std::vector<SharedWorkspaceProjectBinding>& bindings,
-                                                       const ProjectID& projectID) {
-    for (const auto& binding : bindings) {
-        if (binding.localProjectID == projectID) return binding;
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 std::string WorkspaceStore::sharedMessage(const SharedWorkspaceAPIError& error) {
@@ -35,7 +27,7 @@ std::string WorkspaceStore::sharedMessage(const SharedWorkspaceAPIError& error) 
 // --- Shared lifecycle calls
 
 std::optional<UUID> WorkspaceStore::sharedWorkspaceIDOrRefuse(const ProjectID& projectID) {
-    const auto binding = bindingOf(sharedProjectBindings_, projectID);
+    const auto binding = sharedProjectBinding(projectID);
     if (!binding) {
         setLastError("That project is not a shared project.");
         return std::nullopt;
@@ -219,7 +211,7 @@ void WorkspaceStore::noteSharedCachedEventCount(std::optional<std::int64_t> coun
 }
 
 void WorkspaceStore::handleWorkspaceDeleted(ProjectID projectID) {
-    if (const auto binding = bindingOf(sharedProjectBindings_, projectID)) {
+    if (const auto binding = sharedProjectBinding(projectID)) {
         const bool listed =
             std::any_of(sharedWorkspaces_.begin(), sharedWorkspaces_.end(),
                         [&](const SharedWorkspace& workspace) { return workspace.id == binding->workspaceID; });
@@ -246,7 +238,7 @@ std::optional<ProjectID> WorkspaceStore::localProjectID(const UUID& workspaceID)
 }
 
 std::optional<WorkspaceLifecycle> WorkspaceStore::deletedLifecycle(const ProjectID& projectID) const {
-    const auto binding = bindingOf(sharedProjectBindings_, projectID);
+    const auto binding = sharedProjectBinding(projectID);
     if (!binding) return std::nullopt;
     for (const auto& workspace : sharedWorkspaces_) {
         if (workspace.id != binding->workspaceID) continue;
@@ -259,7 +251,7 @@ std::optional<WorkspaceLifecycle> WorkspaceStore::deletedLifecycle(const Project
 // --- Local deletion and restore
 
 bool WorkspaceStore::deleteLocalProject(ProjectID projectID) {
-    if (bindingOf(sharedProjectBindings_, projectID)) {
+    if (sharedProjectBinding(projectID)) {
         setLastError("Shared projects are deleted or left from Team settings.");
         return false;
     }

@@ -3,21 +3,15 @@
 #include <algorithm>
 #include <regex>
 
-#include "core/reducers/WorkspaceReducer.hpp"
 #include "core/services/SharedWorkspaceAPIClienting.hpp"
-#include "core/stores/JSONWorkspaceEventLog.hpp"
 #include "core/stores/PendingWorkspaceImportStore.hpp"
 #include "core/stores/SampleWorkspaceFactory.hpp"
 #include "core/stores/WorkspaceStore.hpp"
-#include "core/support/SystemWorkspaceClock.hpp"
 #include "core/support/Text.hpp"
-#include "core/support/UUIDWorkspaceIDGenerator.hpp"
 
 namespace dovede {
 
 namespace {
-
-constexpr std::string_view unavailablePrefix = "Local workspace data is unavailable. ";
 
 // A base address the server client can use: a scheme, "://" and a host.
 bool isUsableBaseURL(const std::string& text) {
@@ -54,11 +48,8 @@ void WorkspaceStore::loadWorkspace(const AuthSession& session, const std::string
     auto paths = runtimePathsResolver(key);
     if (!paths) return enterLoadFailure(paths.error().description, key);
 
-    const std::shared_ptr<const WorkspaceClock> clockSource =
-        dataClock ? dataClock : std::make_shared<SystemWorkspaceClock>();
-    const std::shared_ptr<WorkspaceIDGenerating> idSource =
-        dataIDGenerator ? dataIDGenerator : std::make_shared<UUIDWorkspaceIDGenerator>();
-    auto repository = std::make_shared<WorkspaceProjectRepository>(*paths, nullptr, clockSource, idSource);
+    auto repository =
+        std::make_shared<WorkspaceProjectRepository>(*paths, nullptr, dataClockSource(), dataIDSource());
     auto catalog = repository->loadCatalog();
     if (!catalog) return enterLoadFailure(catalog.error().errorDescription(), key);
 
@@ -82,25 +73,24 @@ void WorkspaceStore::loadWorkspace(const AuthSession& session, const std::string
         }
     }
 
-    auto logURL = repository->eventLogURL(catalog->activeProjectID);
-    if (!logURL) return enterLoadFailure(logURL.error().errorDescription(), key);
-    auto eventLog = std::make_shared<JSONWorkspaceEventLog>(*logURL);
-
-    const auto activeBinding = std::find_if(kept.begin(), kept.end(), [&](const SharedWorkspaceProjectBinding& binding) {
-        return binding.localProjectID == catalog->activeProjectID;
-    });
-    const bool activeIsShared = activeBinding != kept.end();
+    // Even a shared active project needs a folder for its local attachment commands.
+    if (auto logURL = repository->eventLogURL(catalog->activeProjectID); !logURL) {
+        return enterLoadFailure(logURL.error().errorDescription(), key);
+    }
+    const bool activeIsShared =
+        std::any_of(kept.begin(), kept.end(), [&](const SharedWorkspaceProjectBinding& binding) {
+            return binding.localProjectID == catalog->activeProjectID;
+        });
     WorkspaceSnapshot loaded = WorkspaceSnapshot::empty();
     if (!activeIsShared) {
-        auto events = eventLog->loadEvents();
-        if (!events) return enterLoadFailure(events.error().errorDescription(), key);
-        loaded = WorkspaceReducer::replay(std::move(*events));
+        auto replayed = replayedProject(*repository, catalog->activeProjectID);
+        if (!replayed) return enterLoadFailure(replayed.error(), key);
+        loaded = std::move(*replayed);
     }
 
-    dispatcher.emplace(eventLog, clockSource, idSource);
     projectRepository = repository;
+    installProject(catalog->activeProjectID);
     runtimePaths = *paths;
-    attachmentBlobStore = makeAttachmentBlobStore(catalog->activeProjectID);
     sharedCacheStore = cacheStore;
     pendingWorkspaceImportStore = std::make_shared<PendingWorkspaceImportStore>(paths->pendingWorkspaceImportURL());
 
@@ -157,7 +147,7 @@ void WorkspaceStore::enterLoadFailure(const std::string& description, const std:
     loadedWorkspaceAccountEmail.reset();
     sanitizeSelection(displayMode_);
 
-    std::string sentence = std::string(unavailablePrefix) + description;
+    std::string sentence = std::string(localDataUnavailablePrefix) + description;
     localDataUnavailableMessage = sentence;
     setLastError(std::move(sentence));
 }

@@ -50,12 +50,25 @@ std::optional<WorkspaceProjectCapabilities> WorkspaceStore::activeProjectCapabil
     return WorkspaceProjectCapabilities::derive(*project);
 }
 
+std::shared_ptr<const WorkspaceClock> WorkspaceStore::dataClockSource() const {
+    return dataClock ? dataClock : std::make_shared<SystemWorkspaceClock>();
+}
+
+std::shared_ptr<WorkspaceIDGenerating> WorkspaceStore::dataIDSource() const {
+    return dataIDGenerator ? dataIDGenerator : std::make_shared<UUIDWorkspaceIDGenerator>();
+}
+
 WorkspaceDispatcher WorkspaceStore::makeDispatcher(const std::filesystem::path& eventLogURL) const {
-    const std::shared_ptr<const WorkspaceClock> clockSource =
-        dataClock ? dataClock : std::make_shared<SystemWorkspaceClock>();
-    const std::shared_ptr<WorkspaceIDGenerating> idSource =
-        dataIDGenerator ? dataIDGenerator : std::make_shared<UUIDWorkspaceIDGenerator>();
-    return WorkspaceDispatcher{std::make_shared<JSONWorkspaceEventLog>(eventLogURL), clockSource, idSource};
+    return WorkspaceDispatcher{std::make_shared<JSONWorkspaceEventLog>(eventLogURL), dataClockSource(), dataIDSource()};
+}
+
+std::expected<WorkspaceSnapshot, std::string> WorkspaceStore::replayedProject(
+    const WorkspaceProjectRepository& repository, const ProjectID& projectID) {
+    auto logURL = repository.eventLogURL(projectID);
+    if (!logURL) return std::unexpected(logURL.error().errorDescription());
+    auto events = JSONWorkspaceEventLog(*logURL).loadEvents();
+    if (!events) return std::unexpected(events.error().errorDescription());
+    return WorkspaceReducer::replay(std::move(*events));
 }
 
 void WorkspaceStore::installProject(const ProjectID& projectID) {
@@ -86,25 +99,17 @@ void WorkspaceStore::switchProject(ProjectID projectID) {
         setLastError(projectNotFound(projectID));
         return;
     }
-    const bool shared = std::any_of(sharedProjectBindings_.begin(), sharedProjectBindings_.end(),
-                                    [&](const SharedWorkspaceProjectBinding& binding) {
-                                        return binding.localProjectID == projectID;
-                                    });
+    const bool shared = sharedProjectBinding(projectID).has_value();
     WorkspaceSnapshot next = WorkspaceSnapshot::empty();
     if (!shared) {
         // The project's history is read before it is marked opened: if it cannot be
         // read, the store and the saved catalog stay on the project they have.
-        auto logURL = projectRepository->eventLogURL(projectID);
-        if (!logURL) {
-            setLastError(logURL.error().errorDescription());
+        auto replayed = replayedProject(*projectRepository, projectID);
+        if (!replayed) {
+            setLastError(std::move(replayed.error()));
             return;
         }
-        auto events = JSONWorkspaceEventLog(*logURL).loadEvents();
-        if (!events) {
-            setLastError(events.error().errorDescription());
-            return;
-        }
-        next = WorkspaceReducer::replay(std::move(*events));
+        next = std::move(*replayed);
     }
     auto marked = projectRepository->markOpened(projectID, projectCatalog);
     if (!marked) {
