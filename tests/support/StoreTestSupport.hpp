@@ -16,6 +16,7 @@
 #include "core/support/InlineBackgroundExecutor.hpp"
 #include "core/support/ManualMainQueue.hpp"
 #include "core/support/VirtualScheduler.hpp"
+#include "support/CatalogFixtures.hpp"
 
 namespace dovede::testing {
 
@@ -28,12 +29,17 @@ struct StoreHarness {
 
     WorkspaceStore::Runtime runtime() { return WorkspaceStore::Runtime{queue, scheduler, executor}; }
 
-    // A configuration over the snapshot with the virtual clock and a local project
-    // "project.test" in the catalog.
+    // Counts up per kind ("command.1", "event.2", …), so that identifiers are predictable.
+    std::shared_ptr<ScriptedIDGenerator> ids = std::make_shared<ScriptedIDGenerator>();
+
+    // A configuration over the snapshot with the virtual clock, the counting identifiers
+    // and a local project "project.test" in the catalog. Commands go through the store's
+    // dispatcher over a history kept in memory, as they do for a project on disk.
     WorkspaceStore::Configuration configuration(WorkspaceSnapshot snapshot = {}) {
         WorkspaceStore::Configuration configuration;
         configuration.snapshot = std::move(snapshot);
         configuration.clock = [this] { return scheduler.now(); };
+        configuration.idGenerator = ids;
         configuration.projectCatalog = catalog(ProjectID("project.test"));
         return configuration;
     }

@@ -35,6 +35,10 @@
 // never touches the snapshot; reduction folds one event into a snapshot and never fails
 // and never reads a clock; replay folds a whole list from the empty snapshot. Everything
 // here is a pure function of its arguments.
+namespace dovede {
+class WorkspaceIDGenerating;
+}
+
 namespace dovede::WorkspaceReducer {
 
 using Events = std::vector<WorkspaceEvent>;
@@ -193,9 +197,26 @@ Result<Events> validateAssignAffectedPeople(const WorkspaceCommandID& commandID,
 
 // ---- Entries that build their own inputs ---------------------------------------------
 
-// Validates with the sample workspace's fixed reference time, identifiers minted for the
-// command's kind and event identifiers derived from the command identifier, then applies
-// the agent task legacy policy.
+// The context of one command against the snapshot: stamped `now`, with the event
+// identifiers the command needs first, then the one further identifier (two for an
+// attachment) its kind creates, all drawn from `ids` in that order. The one place where a
+// command's identifiers are minted.
+WorkspaceCommandContext mintedContext(const WorkspaceCommand& command, const WorkspaceSnapshot& snapshot, Instant now,
+                                      WorkspaceIDGenerating& ids);
+
+// A context that needs no source at all: the sample workspace's fixed reference time and
+// identifiers derived from the command identifier C: "event." + C, then "event." + C + "."
+// + k for k = 1, 2, …, and the kind's prefix + C for what the command creates
+// ("work." + C, "person." + C, …). The same command and snapshot always give the same one.
+WorkspaceCommandContext referenceContext(const WorkspaceCommand& command, const WorkspaceSnapshot& snapshot);
+
+// Validates the command in the context, then applies the agent task legacy policy. Reads
+// no clock and mints nothing.
+std::expected<Events, WorkspaceValidationError> validate(const WorkspaceCommand& command,
+                                                         const WorkspaceSnapshot& snapshot,
+                                                         const WorkspaceCommandContext& context);
+
+// The same in the `referenceContext` of the command.
 std::expected<Events, WorkspaceValidationError> validate(const WorkspaceCommand& command,
                                                          const WorkspaceSnapshot& snapshot);
 

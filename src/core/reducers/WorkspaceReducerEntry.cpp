@@ -1,7 +1,10 @@
-// The two entries that build the inputs of a validation themselves.
+// The entries that build the inputs of a validation: the one minting of a command's
+// context, and the validations that take or derive one.
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
-#include <type_traits>
+#include <string_view>
 #include <utility>
 
 #include "core/reducers/AgentTaskLegacyPolicy.hpp"
@@ -9,57 +12,89 @@
 #include "core/reducers/WorkspaceReducerSupport.hpp"
 #include "core/stores/IntroductionWorkspaceFactory.hpp"
 #include "core/stores/SampleWorkspaceFactory.hpp"
-#include "core/support/Uuid.hpp"
+#include "core/support/WorkspaceIDGenerating.hpp"
 
 namespace dovede::WorkspaceReducer {
 
 namespace {
 
-template <typename ID>
-ID minted(std::string_view prefix) {
-    return ID{std::string(prefix) + UUID::random().lowercaseString()};
-}
+// Identifiers that follow from the command identifier alone, so that a context built
+// from them is the same every time.
+class CommandDerivedIDs final : public WorkspaceIDGenerating {
+public:
+    explicit CommandDerivedIDs(const WorkspaceCommandID& commandID) : base_(commandID.rawValue) {}
 
-// The context of `validate`: the fixed reference time, the one identifier the command's
-// kind needs, and event identifiers derived from the command identifier.
-WorkspaceCommandContext referenceContext(const WorkspaceCommand& command, const WorkspaceSnapshot& snapshot) {
-    WorkspaceCommandContext context(SampleWorkspaceFactory::referenceNow, defaultEventIDs(command, snapshot));
-    std::visit(
-        [&](const auto& payload) {
-            using Case = std::decay_t<decltype(payload)>;
-            if constexpr (std::is_same_v<Case, WorkspaceCommand::CreateWorkItem> ||
-                          std::is_same_v<Case, WorkspaceCommand::CreateWorkItemInLane> ||
-                          std::is_same_v<Case, WorkspaceCommand::CreateWorkItemWithBlocker> ||
-                          std::is_same_v<Case, WorkspaceCommand::CreateWorkItemInLaneWithBlocker>) {
-                context.workItemID = minted<WorkItemID>("work.");
-            } else if constexpr (std::is_same_v<Case, WorkspaceCommand::UpsertPerson>) {
-                if (!payload.personID) context.personID = minted<PersonID>("person.");
-            } else if constexpr (std::is_same_v<Case, WorkspaceCommand::UpsertMeeting>) {
-                if (!payload.meetingID) context.meetingID = minted<MeetingID>("meeting.");
-            } else if constexpr (std::is_same_v<Case, WorkspaceCommand::CreateAssumption>) {
-                context.assumptionID = minted<AssumptionID>("assumption.");
-            } else if constexpr (std::is_same_v<Case, WorkspaceCommand::ChallengeAssumption>) {
-                context.challengeID = minted<ChallengeID>("challenge.");
-            } else if constexpr (std::is_same_v<Case, WorkspaceCommand::CommentOnAssumption>) {
-                context.threadEntryID = minted<ThreadEntryID>("thread.");
-            } else if constexpr (std::is_same_v<Case, WorkspaceCommand::AddAttachment>) {
-                context.attachmentID = minted<AttachmentID>("attachment.");
-                context.attachmentBlobID = minted<AttachmentBlobID>("attachment-blob.");
-            }
-        },
-        command.value);
-    return context;
-}
+    WorkspaceCommandID commandID() override { return WorkspaceCommandID(base_); }
+    WorkspaceEventID eventID() override {
+        const std::string id = "event." + base_;
+        const std::int64_t index = nextEvent_++;
+        return WorkspaceEventID(index == 0 ? id : id + "." + std::to_string(index));
+    }
+    ProjectID projectID() override { return ProjectID(derived("project.")); }
+    WorkItemID workItemID() override { return WorkItemID(derived("work.")); }
+    PersonID personID() override { return PersonID(derived("person.")); }
+    MeetingID meetingID() override { return MeetingID(derived("meeting.")); }
+    AssumptionID assumptionID() override { return AssumptionID(derived("assumption.")); }
+    ChallengeID challengeID() override { return ChallengeID(derived("challenge.")); }
+    ThreadEntryID threadEntryID() override { return ThreadEntryID(derived("thread.")); }
+    AttachmentID attachmentID() override { return AttachmentID(derived("attachment.")); }
+    AttachmentBlobID attachmentBlobID() override { return AttachmentBlobID(derived("attachment-blob.")); }
+
+private:
+    std::string derived(std::string_view prefix) const { return std::string(prefix) + base_; }
+
+    std::string base_;
+    std::int64_t nextEvent_ = 0;
+};
 
 }  // namespace
 
+WorkspaceCommandContext mintedContext(const WorkspaceCommand& command, const WorkspaceSnapshot& snapshot, Instant now,
+                                      WorkspaceIDGenerating& ids) {
+    const int eventCount = std::max(0, command.eventIDCount(snapshot));
+    std::vector<WorkspaceEventID> eventIDs;
+    eventIDs.reserve(static_cast<std::size_t>(eventCount));
+    for (int i = 0; i < eventCount; ++i) eventIDs.push_back(ids.eventID());
+    WorkspaceCommandContext context(now, std::move(eventIDs));
+
+    using C = WorkspaceCommand;
+    if (command.createdStatus()) {
+        context.workItemID = ids.workItemID();
+    } else if (const auto* upsert = command.getIf<C::UpsertPerson>()) {
+        if (!upsert->personID) context.personID = ids.personID();
+    } else if (const auto* upsert = command.getIf<C::UpsertMeeting>()) {
+        if (!upsert->meetingID) context.meetingID = ids.meetingID();
+    } else if (command.is<C::CreateAssumption>()) {
+        context.assumptionID = ids.assumptionID();
+    } else if (command.is<C::ChallengeAssumption>()) {
+        context.challengeID = ids.challengeID();
+    } else if (command.is<C::CommentOnAssumption>()) {
+        context.threadEntryID = ids.threadEntryID();
+    } else if (command.is<C::AddAttachment>()) {
+        context.attachmentID = ids.attachmentID();
+        context.attachmentBlobID = ids.attachmentBlobID();
+    }
+    return context;
+}
+
+WorkspaceCommandContext referenceContext(const WorkspaceCommand& command, const WorkspaceSnapshot& snapshot) {
+    CommandDerivedIDs ids(command.id());
+    return mintedContext(command, snapshot, SampleWorkspaceFactory::referenceNow, ids);
+}
+
 std::expected<Events, WorkspaceValidationError> validate(const WorkspaceCommand& command,
-                                                         const WorkspaceSnapshot& snapshot) {
-    auto events = validateBase(command, snapshot, referenceContext(command, snapshot));
+                                                         const WorkspaceSnapshot& snapshot,
+                                                         const WorkspaceCommandContext& context) {
+    auto events = validateBase(command, snapshot, context);
     if (!events) return std::unexpected(WorkspaceValidationError{std::move(events).error()});
     auto adapted = AgentTaskLegacyPolicy::adapt(*events, command, snapshot);
     if (!adapted) return std::unexpected(WorkspaceValidationError::fromAgentFailure(adapted.error()));
     return std::move(*adapted);
+}
+
+std::expected<Events, WorkspaceValidationError> validate(const WorkspaceCommand& command,
+                                                         const WorkspaceSnapshot& snapshot) {
+    return validate(command, snapshot, referenceContext(command, snapshot));
 }
 
 Result<Events> validateIntroductionSeed(const IntroductionSeedCommand& seed, const WorkspaceSnapshot& snapshot,

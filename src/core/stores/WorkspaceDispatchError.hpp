@@ -7,6 +7,7 @@
 #include "core/models/AgentReplayFailure.hpp"
 #include "core/models/AgentTaskValidationError.hpp"
 #include "core/models/CommandValidationError.hpp"
+#include "core/reducers/WorkspaceValidationError.hpp"
 #include "core/stores/WorkspaceEventLogError.hpp"
 
 namespace dovede {
@@ -20,6 +21,10 @@ struct WorkspaceDispatchError {
 
     static WorkspaceDispatchError agentFailure(const AgentReplayFailure& failure) {
         return std::visit([](const auto& error) { return WorkspaceDispatchError{error}; }, failure);
+    }
+
+    static WorkspaceDispatchError validation(const WorkspaceValidationError& error) {
+        return std::visit([](const auto& refusal) { return WorkspaceDispatchError{refusal}; }, error.value);
     }
 
     const CommandValidationError* commandError() const { return std::get_if<CommandValidationError>(&value); }

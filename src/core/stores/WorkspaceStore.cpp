@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/models/WorkspaceSnapshotQueries.hpp"
+#include "core/stores/InMemoryWorkspaceEventLog.hpp"
 #include "core/stores/SharedProjectEventCacheWriter.hpp"
 #include "core/support/SystemWorkspaceClock.hpp"
 #include "core/support/WorkspaceAccountPaths.hpp"
@@ -165,6 +166,16 @@ std::expected<WorkspaceRuntimePaths, PlatformFileError> liveForEmail(const std::
     return WorkspaceAccountPaths::live(email);
 }
 
+// The store's clock as the dispatcher reads time.
+class StoreClock final : public WorkspaceClock {
+public:
+    explicit StoreClock(WorkspaceStore::Clock clock) : clock_(std::move(clock)) {}
+    Instant now() const override { return clock_(); }
+
+private:
+    WorkspaceStore::Clock clock_;
+};
+
 }  // namespace
 
 WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configuration)
@@ -187,7 +198,12 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
     selectedNavigation_ = configuration.selectedNavigation;
     displayMode_ = configuration.displayMode;
 
-    dispatcher = std::move(configuration.dispatcher);
+    dataIDGenerator = std::move(configuration.idGenerator);
+    if (configuration.dispatcher) {
+        installProjectDispatcher(std::move(*configuration.dispatcher));
+    } else {
+        installMemoryDispatcher();
+    }
     projectRepository = std::move(configuration.projectRepository);
     lastError_ = std::move(configuration.lastError);
 
@@ -216,6 +232,17 @@ WorkspaceStore::~WorkspaceStore() {
     undoDeleteExpiryTask.cancel();
     pendingCompletedDeletionExpiryTask.cancel();
     taskScope_.cancelAll();
+}
+
+void WorkspaceStore::installMemoryDispatcher() {
+    dispatcher_ = WorkspaceDispatcher{std::make_shared<InMemoryWorkspaceEventLog>(snapshot_.eventHistory),
+                                      std::make_shared<StoreClock>(clock), dataIDSource()};
+    hasProjectLog_ = false;
+}
+
+void WorkspaceStore::installProjectDispatcher(WorkspaceDispatcher opened) {
+    dispatcher_ = std::move(opened);
+    hasProjectLog_ = true;
 }
 
 // --- Projection clock

@@ -208,7 +208,12 @@ public:
         // Agent-reported tasks are shown on their own agents surface.
         bool separatesAgentTasks = false;
         WorkspaceDisplayMode displayMode = WorkspaceDisplayMode::board;
+        // The command pipeline of the active project; without one, the store's commands go
+        // through a dispatcher over a history kept in memory, on `clock` and `idGenerator`.
         std::optional<WorkspaceDispatcher> dispatcher;
+        // The identifier source of the store's commands and of the data folder's
+        // repository and dispatchers; random UUIDs when none is given.
+        std::shared_ptr<WorkspaceIDGenerating> idGenerator;
         std::shared_ptr<WorkspaceProjectRepository> projectRepository;
         WorkspaceProjectCatalog projectCatalog;
         std::optional<std::string> lastError;
@@ -422,7 +427,6 @@ public:
     Task<std::optional<AuthSession>> currentSession(std::optional<std::string> requiredMessage);
     static std::string sessionFailureMessage(const SessionLookupFailure& failure, std::string_view fallback);
     WorkspaceCommandID nextCommandID() const;
-    WorkspaceCommandContext transientCommandContext(const WorkspaceCommand& command) const;
 
     // --- Projections
 
@@ -580,10 +584,10 @@ public:
     // The in-memory creation used when no project repository is installed.
     std::expected<WorkspaceProjectCatalog, WorkspaceProjectPersistenceError> createLocalProject(
         std::string_view name, bool includeDemo, const WorkspaceProjectCatalog& catalog) const;
-    // The project's history read from its event log and replayed; the failure's sentence
-    // when it cannot be read.
-    static std::expected<WorkspaceSnapshot, std::string> replayedProject(const WorkspaceProjectRepository& repository,
-                                                                         const ProjectID& projectID);
+    // The project's history replayed from the dispatcher's own log, so that the log that
+    // read the file is the one that appends next; the failure's sentence when it cannot be
+    // read.
+    static std::expected<WorkspaceSnapshot, std::string> loadedSnapshot(const WorkspaceDispatcher& dispatcher);
     // Publishes the catalog: the catalog, its live projects most recent first, the active
     // project.
     void applyProjectCatalog(WorkspaceProjectCatalog catalog);
@@ -664,8 +668,11 @@ public:
     const Clock clock;
     const double undoDeleteWindow;
     static constexpr double pendingCompletedDeletionExpiry = 20;
-    // The command pipeline of the open local project.
-    std::optional<WorkspaceDispatcher> dispatcher;
+    // The command pipeline of the active project: over the project's log file when one
+    // is open, else over a history kept in memory. Every local write goes through it.
+    const WorkspaceDispatcher& dispatcher() const { return dispatcher_; }
+    // Whether the dispatcher writes the active project's log file.
+    bool hasProjectLog() const { return hasProjectLog_; }
     std::shared_ptr<WorkspaceProjectRepository> projectRepository;
     WorkspaceProjectCatalog projectCatalog;
     std::optional<WorkspaceRuntimePaths> runtimePaths;
@@ -763,9 +770,9 @@ private:
     };
 
     void dispatchLocalOnlyAttachmentCommand(const WorkspaceCommand& command);
-    // Validates and applies a local command; answers the new snapshot, none when nothing
-    // changed or it was refused (with `lastError` set accordingly).
-    std::optional<WorkspaceSnapshot> applyLocally(const WorkspaceCommand& command, bool mintContext);
+    // Applies a local command through the dispatcher; answers the new snapshot, none when
+    // nothing changed or it was refused (with `lastError` set accordingly).
+    std::optional<WorkspaceSnapshot> applyLocally(const WorkspaceCommand& command);
     void finishLocalChange(WorkspaceSnapshot next, const WorkspaceCommand& command,
                            std::vector<AttachmentBlobID> orphanedBlobIDs);
     bool dispatchLaneChange(const WorkItemID& itemID, WorkLane lane);
@@ -783,8 +790,13 @@ private:
     void scheduleUndoDeleteExpiry();
     void schedulePendingCompletedDeletionExpiry();
     void restoreDeletedTaskContext(const DeletedTaskContext& context);
-    // Installs the dispatcher and the attachment blob store of a project of the data folder.
-    void installProject(const ProjectID& projectID);
+    // Installs the dispatcher (the one given, else one opened now) and the attachment blob
+    // store of a project of the data folder; without a folder, an in-memory dispatcher.
+    void installProject(const ProjectID& projectID, std::optional<WorkspaceDispatcher> opened = std::nullopt);
+    // A dispatcher over the project's log in the repository's folder; the sentence of why
+    // the project has no folder.
+    std::expected<WorkspaceDispatcher, std::string> openProjectDispatcher(const WorkspaceProjectRepository& repository,
+                                                                          const ProjectID& projectID) const;
     std::shared_ptr<AttachmentBlobStoring> makeAttachmentBlobStore(const ProjectID& projectID) const;
     void resetPerProjectState();
     void enterLoadFailure(const std::string& description, const std::string& accountKey);
@@ -799,9 +811,16 @@ private:
     // A dispatcher over the event log at the path, with the data folder's clock and
     // identifier source.
     WorkspaceDispatcher makeDispatcher(const std::filesystem::path& eventLogURL) const;
+    // Points the store at a dispatcher over a history kept in memory, starting from the
+    // snapshot's, on the store's clock and the data folder's identifier source.
+    void installMemoryDispatcher();
+    void installProjectDispatcher(WorkspaceDispatcher opened);
     static Task<std::expected<void, SharedWorkspaceAPIError>> discardingResult(
         Task<std::expected<SharedWorkspace, SharedWorkspaceAPIError>> call);
     void releaseHeldAttachmentBlobs();
+
+    WorkspaceDispatcher dispatcher_;
+    bool hasProjectLog_ = false;
 
     std::shared_ptr<Subscription::Registry> observers_ = std::make_shared<Subscription::Registry>();
 

@@ -35,7 +35,9 @@ std::expected<LoadedWorkspace, std::string> loadDataFolder(const WorkspaceStore:
     if (!logURL) return std::unexpected(logURL.error().errorDescription());
     WorkspaceDispatcher dispatcher{std::make_shared<JSONWorkspaceEventLog>(*logURL), clock, idGenerator};
 
-    auto replayed = WorkspaceStore::replayedProject(*repository, catalog->activeProjectID);
+    // Read through the dispatcher's own log, which then appends the first edit without
+    // encoding the history again.
+    auto replayed = WorkspaceStore::loadedSnapshot(dispatcher);
     if (!replayed) return std::unexpected(std::move(replayed.error()));
 
     return LoadedWorkspace{std::move(*replayed), std::move(dispatcher), std::move(repository), std::move(*catalog)};
@@ -57,6 +59,7 @@ std::unique_ptr<WorkspaceStore> WorkspaceStore::application(Runtime runtime, App
     configuration.undoDeleteWindow = 30;
     configuration.clock = [clock] { return clock->now(); };
     configuration.systemPlace = options.systemPlace;
+    configuration.idGenerator = idGenerator;
 
     auto loaded = loadDataFolder(options, clock, idGenerator);
     if (loaded) {
@@ -72,7 +75,6 @@ std::unique_ptr<WorkspaceStore> WorkspaceStore::application(Runtime runtime, App
     auto store = std::make_unique<WorkspaceStore>(runtime, std::move(configuration));
     if (!loaded) store->localDataUnavailableMessage = store->lastError();
     store->dataClock = clock;
-    store->dataIDGenerator = idGenerator;
     return store;
 }
 

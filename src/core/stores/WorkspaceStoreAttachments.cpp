@@ -30,9 +30,9 @@ std::shared_ptr<AttachmentBlobStoring> WorkspaceStore::makeAttachmentBlobStore(c
 
 void WorkspaceStore::ensureLocalAttachmentInfrastructure() {
     if (!projectRepository) return;
-    if (!dispatcher) {
+    if (!hasProjectLog_) {
         if (auto logURL = projectRepository->eventLogURL(activeProjectID_)) {
-            dispatcher.emplace(makeDispatcher(*logURL));
+            installProjectDispatcher(makeDispatcher(*logURL));
         }
     }
     if (!attachmentBlobStore) attachmentBlobStore = makeAttachmentBlobStore(activeProjectID_);

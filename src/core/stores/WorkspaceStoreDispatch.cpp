@@ -1,11 +1,8 @@
 // The door through which the store applies a command to the active project: refusals
-// first, then the shared write queue for a shared project, a local-only application for
-// a shared project's attachments, and the local dispatcher, disk before memory.
-#include "core/reducers/AgentTaskLegacyPolicy.hpp"
+// first, then the shared write queue for a shared project, and the dispatcher (disk
+// before memory) for a local project and for a shared project's attachments.
 #include "core/reducers/TaskMoveResponsibilityPolicy.hpp"
 #include "core/reducers/TaskOwnership.hpp"
-#include "core/reducers/WorkspaceReducer.hpp"
-#include "core/stores/WorkspaceDispatchError.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 
 namespace dovede {
@@ -54,7 +51,7 @@ void WorkspaceStore::dispatch(const WorkspaceCommand& command) {
         return;
     }
     auto orphaned = localAttachmentBlobIDsToDelete(command);
-    auto next = applyLocally(command, false);
+    auto next = applyLocally(command);
     if (!next) return;
     finishLocalChange(std::move(*next), command, std::move(orphaned));
 }
@@ -71,57 +68,22 @@ void WorkspaceStore::dispatchLocalOnlyAttachmentCommand(const WorkspaceCommand& 
         return;
     }
     auto orphaned = localAttachmentBlobIDsToDelete(command);
-    auto next = applyLocally(command, true);
+    auto next = applyLocally(command);
     if (!next) return;
     finishLocalChange(std::move(*next), command, std::move(orphaned));
 }
 
-std::optional<WorkspaceSnapshot> WorkspaceStore::applyLocally(const WorkspaceCommand& command, bool mintContext) {
-    if (dispatcher) {
-        auto result = dispatcher->dispatch(command, snapshot_);
-        if (!result) {
-            setLastError(result.error().errorDescription());
-            return std::nullopt;
-        }
-        if (!result->isChanged()) {
-            setLastError(std::nullopt);
-            return std::nullopt;
-        }
-        return result->snapshot();
+std::optional<WorkspaceSnapshot> WorkspaceStore::applyLocally(const WorkspaceCommand& command) {
+    auto result = dispatcher_.dispatch(command, snapshot_);
+    if (!result) {
+        setLastError(result.error().errorDescription());
+        return std::nullopt;
     }
-
-    // A store built over an in-memory snapshot: nothing is persisted.
-    std::vector<WorkspaceEvent> events;
-    if (mintContext) {
-        auto base = WorkspaceReducer::validateBase(command, snapshot_, transientCommandContext(command));
-        if (!base) {
-            setLastError(WorkspaceDispatchError{base.error()}.errorDescription());
-            return std::nullopt;
-        }
-        auto adapted = AgentTaskLegacyPolicy::adapt(*base, command, snapshot_);
-        if (!adapted) {
-            setLastError(WorkspaceDispatchError::agentFailure(adapted.error()).errorDescription());
-            return std::nullopt;
-        }
-        events = std::move(*adapted);
-    } else {
-        auto validated = WorkspaceReducer::validate(command, snapshot_);
-        if (!validated) {
-            const WorkspaceDispatchError error = validated.error().commandError()
-                                                     ? WorkspaceDispatchError{*validated.error().commandError()}
-                                                     : WorkspaceDispatchError{*validated.error().agentTaskError()};
-            setLastError(error.errorDescription());
-            return std::nullopt;
-        }
-        events = std::move(*validated);
-    }
-    if (events.empty()) {
+    if (!result->isChanged()) {
         setLastError(std::nullopt);
         return std::nullopt;
     }
-    WorkspaceSnapshot next = snapshot_;
-    for (const auto& event : events) WorkspaceReducer::reduce(next, event);
-    return next;
+    return result->snapshot();
 }
 
 void WorkspaceStore::finishLocalChange(WorkspaceSnapshot next, const WorkspaceCommand& command,

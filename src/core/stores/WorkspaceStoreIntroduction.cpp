@@ -45,24 +45,12 @@ void WorkspaceStore::seedIntroductionIfNeeded(const std::optional<AuthUser>& use
     }
     const IntroductionSeedCommand seed{WorkspaceCommandID(std::string(introductionSeedCommandID)), user->displayName(),
                                        user->email, supportedIntroductionVersion};
-    if (dispatcher) {
-        auto result = dispatcher->seedIntroduction(seed, snapshot_);
-        if (!result) {
-            setLastError(result.error().errorDescription());
-            return;
-        }
-        if (result->isChanged()) setSnapshot(result->snapshot());
+    auto result = dispatcher_.seedIntroduction(seed, snapshot_);
+    if (!result) {
+        setLastError(result.error().errorDescription());
         return;
     }
-    auto events = WorkspaceReducer::validateIntroductionSeed(seed, snapshot_, clock());
-    if (!events) {
-        setLastError(events.error().errorDescription());
-        return;
-    }
-    if (events->empty()) return;
-    WorkspaceSnapshot next = snapshot_;
-    for (const auto& event : *events) WorkspaceReducer::reduce(next, event);
-    setSnapshot(std::move(next));
+    if (result->isChanged()) setSnapshot(result->snapshot());
 }
 
 IntroductionJourneyStage WorkspaceStore::introductionJourneyStage() const {
@@ -113,13 +101,8 @@ std::optional<ProjectID> WorkspaceStore::graduateIntroduction(std::string_view n
 
     const ProjectID createdID = plan->createdProject.id;
     applyProjectCatalog(std::move(plan->catalog));
-    if (projectRepository) {
-        installProject(createdID);
-    } else {
-        dispatcher.reset();
-        attachmentBlobStore.reset();
-    }
     setSnapshot(WorkspaceSnapshot::empty());
+    installProject(createdID);
     resetPerProjectState();
     ensureCurrentAccountPersonIfNeeded();
     setIsCreatingTask(false);

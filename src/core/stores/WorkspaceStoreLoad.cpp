@@ -73,23 +73,23 @@ void WorkspaceStore::loadWorkspace(const AuthSession& session, const std::string
         }
     }
 
-    // Even a shared active project needs a folder for its local attachment commands.
-    if (auto logURL = repository->eventLogURL(catalog->activeProjectID); !logURL) {
-        return enterLoadFailure(logURL.error().errorDescription(), key);
-    }
+    // Even a shared active project needs a folder for its local attachment commands. Its
+    // history is read through the dispatcher that will write it.
+    auto opened = openProjectDispatcher(*repository, catalog->activeProjectID);
+    if (!opened) return enterLoadFailure(opened.error(), key);
     const bool activeIsShared =
         std::any_of(kept.begin(), kept.end(), [&](const SharedWorkspaceProjectBinding& binding) {
             return binding.localProjectID == catalog->activeProjectID;
         });
     WorkspaceSnapshot loaded = WorkspaceSnapshot::empty();
     if (!activeIsShared) {
-        auto replayed = replayedProject(*repository, catalog->activeProjectID);
+        auto replayed = loadedSnapshot(*opened);
         if (!replayed) return enterLoadFailure(replayed.error(), key);
         loaded = std::move(*replayed);
     }
 
     projectRepository = repository;
-    installProject(catalog->activeProjectID);
+    installProject(catalog->activeProjectID, std::move(*opened));
     runtimePaths = *paths;
     sharedCacheStore = cacheStore;
     pendingWorkspaceImportStore = std::make_shared<PendingWorkspaceImportStore>(paths->pendingWorkspaceImportURL());
@@ -125,9 +125,9 @@ void WorkspaceStore::loadWorkspace(const AuthSession& session, const std::string
 }
 
 void WorkspaceStore::enterLoadFailure(const std::string& description, const std::string& key) {
-    dispatcher.reset();
     projectRepository.reset();
     attachmentBlobStore.reset();
+    installMemoryDispatcher();
     sharedCacheStore.reset();
     runtimePaths.reset();
     pendingWorkspaceImportStore.reset();

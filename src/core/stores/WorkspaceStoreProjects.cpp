@@ -7,7 +7,6 @@
 #include "core/models/WorkspaceSnapshotQueries.hpp"
 #include "core/projections/ProjectSwitcherProjection.hpp"
 #include "core/projections/TaskSurfaceProjector.hpp"
-#include "core/reducers/WorkspaceReducer.hpp"
 #include "core/stores/JSONWorkspaceEventLog.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/support/SystemWorkspaceClock.hpp"
@@ -62,24 +61,30 @@ WorkspaceDispatcher WorkspaceStore::makeDispatcher(const std::filesystem::path& 
     return WorkspaceDispatcher{std::make_shared<JSONWorkspaceEventLog>(eventLogURL), dataClockSource(), dataIDSource()};
 }
 
-std::expected<WorkspaceSnapshot, std::string> WorkspaceStore::replayedProject(
-    const WorkspaceProjectRepository& repository, const ProjectID& projectID) {
+std::expected<WorkspaceDispatcher, std::string> WorkspaceStore::openProjectDispatcher(
+    const WorkspaceProjectRepository& repository, const ProjectID& projectID) const {
     auto logURL = repository.eventLogURL(projectID);
     if (!logURL) return std::unexpected(logURL.error().errorDescription());
-    auto events = JSONWorkspaceEventLog(*logURL).loadEvents();
-    if (!events) return std::unexpected(events.error().errorDescription());
-    return WorkspaceReducer::replay(std::move(*events));
+    return makeDispatcher(*logURL);
 }
 
-void WorkspaceStore::installProject(const ProjectID& projectID) {
-    dispatcher.reset();
+std::expected<WorkspaceSnapshot, std::string> WorkspaceStore::loadedSnapshot(const WorkspaceDispatcher& dispatcher) {
+    auto snapshot = dispatcher.loadSnapshot();
+    if (!snapshot) return std::unexpected(snapshot.error().errorDescription());
+    return std::move(*snapshot);
+}
+
+void WorkspaceStore::installProject(const ProjectID& projectID, std::optional<WorkspaceDispatcher> opened) {
     attachmentBlobStore.reset();
-    if (!projectRepository) return;
-    auto logURL = projectRepository->eventLogURL(projectID);
-    if (logURL) {
-        dispatcher.emplace(makeDispatcher(*logURL));
+    if (!opened && projectRepository) {
+        if (auto made = openProjectDispatcher(*projectRepository, projectID)) opened = std::move(*made);
     }
-    attachmentBlobStore = makeAttachmentBlobStore(projectID);
+    if (opened) {
+        installProjectDispatcher(std::move(*opened));
+    } else {
+        installMemoryDispatcher();
+    }
+    if (projectRepository) attachmentBlobStore = makeAttachmentBlobStore(projectID);
 }
 
 void WorkspaceStore::switchProject(ProjectID projectID) {
@@ -100,11 +105,13 @@ void WorkspaceStore::switchProject(ProjectID projectID) {
         return;
     }
     const bool shared = sharedProjectBinding(projectID).has_value();
+    auto opened = openProjectDispatcher(*projectRepository, projectID);
     WorkspaceSnapshot next = WorkspaceSnapshot::empty();
     if (!shared) {
         // The project's history is read before it is marked opened: if it cannot be
         // read, the store and the saved catalog stay on the project they have.
-        auto replayed = replayedProject(*projectRepository, projectID);
+        auto replayed = opened ? loadedSnapshot(*opened)
+                               : std::expected<WorkspaceSnapshot, std::string>(std::unexpect, opened.error());
         if (!replayed) {
             setLastError(std::move(replayed.error()));
             return;
@@ -118,7 +125,7 @@ void WorkspaceStore::switchProject(ProjectID projectID) {
     }
 
     applyProjectCatalog(std::move(*marked));
-    installProject(projectID);
+    installProject(projectID, opened ? std::optional(std::move(*opened)) : std::nullopt);
     setSnapshot(std::move(next));
     resetPerProjectState();
     // Cleared before seeding, so that a seed that cannot be prepared says why.
@@ -180,13 +187,8 @@ std::optional<ProjectID> WorkspaceStore::createProject(std::string_view name, bo
     }
     const ProjectID newID = created->activeProjectID;
     applyProjectCatalog(std::move(*created));
-    if (projectRepository) {
-        installProject(newID);
-    } else {
-        dispatcher.reset();
-        attachmentBlobStore.reset();
-    }
     setSnapshot(WorkspaceSnapshot::empty());
+    installProject(newID);
     attachmentCleanupDebt.clear();
     setLastError(std::nullopt);
     if (includeDemo) {

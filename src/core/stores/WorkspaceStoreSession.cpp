@@ -1,9 +1,7 @@
 // The signed-in session, looked up afresh for operations that talk to the server, and
 // the identifiers of the commands the store builds.
 #include "core/stores/WorkspaceStore.hpp"
-#include "core/support/SystemWorkspaceClock.hpp"
 #include "core/support/Text.hpp"
-#include "core/support/UUIDWorkspaceIDGenerator.hpp"
 
 namespace dovede {
 
@@ -49,33 +47,6 @@ std::string WorkspaceStore::sessionFailureMessage(const SessionLookupFailure& fa
     return std::string(fallback);
 }
 
-WorkspaceCommandID WorkspaceStore::nextCommandID() const {
-    if (dispatcher) return dispatcher->commandID();
-    return WorkspaceCommandID(UUIDWorkspaceIDGenerator::minted("command.local."));
-}
-
-WorkspaceCommandContext WorkspaceStore::transientCommandContext(const WorkspaceCommand& command) const {
-    std::vector<WorkspaceEventID> eventIDs;
-    const int count = command.eventIDCount(snapshot_);
-    for (int index = 0; index < count; ++index) eventIDs.emplace_back(UUIDWorkspaceIDGenerator::minted("event."));
-
-    WorkspaceCommandContext context(clock(), std::move(eventIDs));
-    UUIDWorkspaceIDGenerator ids;
-    if (command.createdStatus()) context.workItemID = ids.workItemID();
-    if (const auto* person = command.getIf<WorkspaceCommand::UpsertPerson>(); person && !person->personID) {
-        context.personID = ids.personID();
-    }
-    if (const auto* meeting = command.getIf<WorkspaceCommand::UpsertMeeting>(); meeting && !meeting->meetingID) {
-        context.meetingID = ids.meetingID();
-    }
-    if (command.is<WorkspaceCommand::CreateAssumption>()) context.assumptionID = ids.assumptionID();
-    if (command.is<WorkspaceCommand::ChallengeAssumption>()) context.challengeID = ids.challengeID();
-    if (command.is<WorkspaceCommand::CommentOnAssumption>()) context.threadEntryID = ids.threadEntryID();
-    if (command.is<WorkspaceCommand::AddAttachment>()) {
-        context.attachmentID = ids.attachmentID();
-        context.attachmentBlobID = ids.attachmentBlobID();
-    }
-    return context;
-}
+WorkspaceCommandID WorkspaceStore::nextCommandID() const { return dispatcher_.commandID(); }
 
 }  // namespace dovede

@@ -1,12 +1,11 @@
-// The two entries that build their own validation inputs: `validate`, with the fixed
-// reference time and derived event identifiers, and the introduction seed's gate.
+// The entries that build validation inputs: the one minting of a command's context,
+// `validate` in a context derived from the command, and the introduction seed's gate.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "ReducerFixtures.hpp"
+#include "support/CatalogFixtures.hpp"
 #include "core/stores/IntroductionWorkspaceFactory.hpp"
 #include "core/stores/SampleWorkspaceFactory.hpp"
 
@@ -15,12 +14,6 @@ namespace {
 
 using namespace reducer_fixtures;
 namespace reducer = WorkspaceReducer;
-
-const std::regex mintedUUID("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
-
-bool isMinted(const std::string& text, const std::string& prefix) {
-    return text.starts_with(prefix) && std::regex_match(text.substr(prefix.size()), mintedUUID);
-}
 
 TEST(WorkspaceReducerEntryTest, ValidateStampsTheReferenceTimeAndDerivesEventIdentifiers) {
     const Command decide = Command::MarkDecisionNeeded{.commandID = cmd("command.x"), .itemID = wid("work.d"),
@@ -41,33 +34,79 @@ TEST(WorkspaceReducerEntryTest, ValidateStampsTheReferenceTimeAndDerivesEventIde
     for (const auto& event : *deleted) EXPECT_EQ(event.occurredAt(), SampleWorkspaceFactory::referenceNow);
 }
 
-TEST(WorkspaceReducerEntryTest, ValidateMintsOnlyWhatTheKindNeeds) {
+TEST(WorkspaceReducerEntryTest, MintedContextDrawsTheEventsThenWhatTheKindCreates) {
+    const Instant at = now();
+    struct Case {
+        const char* name;
+        Command command;
+        std::size_t events;
+        // What the context carries besides the events, as "kind=identifier" in field order.
+        std::vector<std::string> minted;
+    };
+    auto person = [](std::optional<PersonID> id) {
+        return Command{Command::UpsertPerson{.commandID = cmd(), .personID = std::move(id), .name = "Lin", .role = "",
+                                             .email = std::nullopt}};
+    };
+    const std::vector<Case> cases = {
+        {"attachment", Command::AddAttachment{cmd(), wid("work.a"), TaskAttachment{}}, 1,
+         {"attachment=attachment.2", "attachment-blob=attachment-blob.3"}},
+        {"known person", person(pid("person.ann")), 1, {}},
+        {"new person", person(std::nullopt), 1, {"person=person.2"}},
+        {"create", Command::CreateWorkItem{cmd(), "T", "", WorkStatus::backlog, ""}, 1, {"work=work.2"}},
+        {"decision", Command::MarkDecisionNeeded{.commandID = cmd(), .itemID = wid("work.d"), .reason = "Pick"}, 2, {}},
+        {"challenge", Command::ChallengeAssumption{cmd(), aid("assumption.op"), ChallengeType::soft, std::nullopt, "No"},
+         1, {"challenge=challenge.2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::ScriptedIDGenerator ids;
+        const auto context = reducer::mintedContext(c.command, project(), at, ids);
+        EXPECT_EQ(context.now, at);
+        ASSERT_EQ(context.eventIDs.size(), c.events);
+        EXPECT_EQ(context.eventIDs.front(), eid("event.1"));
+        std::vector<std::string> minted;
+        if (context.workItemID) minted.push_back("work=" + context.workItemID->rawValue);
+        if (context.personID) minted.push_back("person=" + context.personID->rawValue);
+        if (context.meetingID) minted.push_back("meeting=" + context.meetingID->rawValue);
+        if (context.assumptionID) minted.push_back("assumption=" + context.assumptionID->rawValue);
+        if (context.challengeID) minted.push_back("challenge=" + context.challengeID->rawValue);
+        if (context.threadEntryID) minted.push_back("thread=" + context.threadEntryID->rawValue);
+        if (context.attachmentID) minted.push_back("attachment=" + context.attachmentID->rawValue);
+        if (context.attachmentBlobID) minted.push_back("attachment-blob=" + context.attachmentBlobID->rawValue);
+        EXPECT_EQ(minted, c.minted);
+    }
+}
+
+TEST(WorkspaceReducerEntryTest, ValidateIsPureAndDerivesWhatTheKindCreates) {
     const Command named = Command::UpsertPerson{.commandID = cmd(), .personID = pid("person.ann"), .name = "Ann",
                                                 .role = "", .email = std::nullopt};
     const auto kept = reducer::validate(named, project());
     ASSERT_TRUE(kept.has_value());
     EXPECT_EQ(kept->front().getIf<Event::PersonUpserted>()->person.id, pid("person.ann"));
 
-    const Command unnamed = Command::UpsertPerson{.commandID = cmd(), .personID = std::nullopt, .name = "Cy",
-                                                  .role = "", .email = std::nullopt};
+    const Command unnamed = Command::UpsertPerson{.commandID = cmd("command.u"), .personID = std::nullopt,
+                                                  .name = "Cy", .role = "", .email = std::nullopt};
     const auto minted = reducer::validate(unnamed, project());
     ASSERT_TRUE(minted.has_value());
-    EXPECT_TRUE(isMinted(minted->front().getIf<Event::PersonUpserted>()->person.id.rawValue, "person."));
+    EXPECT_EQ(minted->front().getIf<Event::PersonUpserted>()->person.id, pid("person.command.u"));
 
-    const Command create = Command::CreateWorkItem{.commandID = cmd(), .title = "T", .summary = "",
+    const Command create = Command::CreateWorkItem{.commandID = cmd("command.c"), .title = "T", .summary = "",
                                                    .status = WorkStatus::backlog, .suggestedRecovery = ""};
     const auto createdEvents = reducer::validate(create, project());
     ASSERT_TRUE(createdEvents.has_value());
     const auto& item = createdEvents->front().getIf<Event::WorkItemCreated>()->item;
-    EXPECT_TRUE(isMinted(item.id.rawValue, "work."));
+    EXPECT_EQ(item.id, wid("work.command.c"));
     EXPECT_EQ(item.updatedAt, SampleWorkspaceFactory::referenceNow);
+    // The same inputs give the same events.
+    EXPECT_EQ(reducer::validate(create, project()), createdEvents);
 
-    const Command challenge = Command::ChallengeAssumption{.commandID = cmd(), .assumptionID = aid("assumption.op"),
+    const Command challenge = Command::ChallengeAssumption{.commandID = cmd("command.h"),
+                                                           .assumptionID = aid("assumption.op"),
                                                            .type = ChallengeType::soft, .actorID = std::nullopt,
                                                            .reason = "No"};
     const auto challenged = reducer::validate(challenge, project());
     ASSERT_TRUE(challenged.has_value());
-    EXPECT_TRUE(isMinted(challenged->front().getIf<Event::AssumptionChallenged>()->challengeID.rawValue, "challenge."));
+    EXPECT_EQ(challenged->front().getIf<Event::AssumptionChallenged>()->challengeID.rawValue, "challenge.command.h");
 }
 
 TEST(WorkspaceReducerEntryTest, ValidateReportsTheCommandsRefusal) {

@@ -29,15 +29,19 @@ struct ApplicationHarness : StoreHarness {
         return WorkspaceStore::application(runtime(), std::move(options));
     }
 
-    void expectFallback(const WorkspaceStore& store) const {
+    void expectFallback(WorkspaceStore& store) const {
         ASSERT_TRUE(store.lastError());
+        const auto before = store.lastError();
         EXPECT_TRUE(store.lastError()->starts_with(unavailable)) << *store.lastError();
         EXPECT_GT(store.lastError()->size(), unavailable.size());
-        EXPECT_FALSE(store.dispatcher);
+        EXPECT_FALSE(store.hasProjectLog());
         EXPECT_FALSE(store.projectRepository);
         EXPECT_EQ(store.snapshot(), WorkspaceSnapshot::empty());
         EXPECT_EQ(store.projectCatalog, WorkspaceProjectCatalog::initial(SampleWorkspaceFactory::referenceNow));
-        EXPECT_TRUE(store.nextCommandID().rawValue.starts_with("command.local."));
+        // Writes are refused rather than kept in memory only.
+        EXPECT_FALSE(store.createWorkItem("Lost", "", WorkStatus::backlog, ""));
+        EXPECT_EQ(store.lastError(), before);
+        EXPECT_EQ(store.snapshot(), WorkspaceSnapshot::empty());
     }
 };
 
@@ -46,7 +50,7 @@ TEST(WorkspaceStoreApplication, ANewDataFolderStartsWithTheIntroductionProject) 
     auto store = harness.open();
 
     EXPECT_FALSE(store->lastError());
-    ASSERT_TRUE(store->dispatcher);
+    ASSERT_TRUE(store->hasProjectLog());
     ASSERT_EQ(store->projects().size(), 1u);
     EXPECT_EQ(store->projects().front().name, "Start Here");
     EXPECT_EQ(store->projects().front().introductionVersion, 1);
@@ -69,7 +73,7 @@ TEST(WorkspaceStoreApplication, AnUnreadableCatalogFallsBackToAnEmptyWorkspace) 
 TEST(WorkspaceStoreApplication, AnUnreadableEventLogFallsBackToAnEmptyWorkspace) {
     ApplicationHarness harness;
     auto first = harness.open();
-    const auto logURL = first->dispatcher->eventLog;
+    const auto logURL = first->dispatcher().eventLog;
     const auto path = std::static_pointer_cast<JSONWorkspaceEventLog>(logURL)->url();
     first.reset();
     testing::writeFile(path, "[1, 2");
@@ -86,7 +90,7 @@ TEST(WorkspaceStoreApplication, AnUnusableDataFolderFallsBackWithThePlatformsSen
     };
     auto store = WorkspaceStore::application(harness.runtime(), std::move(options));
     EXPECT_EQ(store->lastError(), "Local workspace data is unavailable. Permission denied.");
-    EXPECT_FALSE(store->dispatcher);
+    EXPECT_FALSE(store->hasProjectLog());
 }
 
 TEST(WorkspaceStoreApplication, TasksCreatedHeadlessReachTheBoardAndTheLogOnDisk) {
@@ -128,6 +132,37 @@ TEST(WorkspaceStoreApplication, TasksCreatedHeadlessReachTheBoardAndTheLogOnDisk
     store.reset();
     store = harness.open();
     EXPECT_EQ(store->snapshot(), before);
+}
+
+// The log that read a project is the one that writes it: the first edit after opening,
+// at start-up or by a switch, appends to a history the log already holds.
+TEST(WorkspaceStoreApplication, AnOpenedProjectIsWrittenByTheLogThatReadIt) {
+    ApplicationHarness harness;
+    auto store = harness.open();
+    auto catalog = store->projectRepository->createProject("Launch", false, std::nullopt, true, store->projectCatalog);
+    ASSERT_TRUE(catalog) << catalog.error().errorDescription();
+    const ProjectID launch = catalog->activeProjectID;
+    const ProjectID introduction = store->activeProjectID();
+    store.reset();
+    store = harness.open();
+    ASSERT_TRUE(store->createWorkItem("Write the brief", "", WorkStatus::backlog, ""));
+    store.reset();
+
+    auto logOf = [](const WorkspaceStore& opened) {
+        return std::static_pointer_cast<JSONWorkspaceEventLog>(opened.dispatcher().eventLog);
+    };
+    store = harness.open();
+    ASSERT_EQ(store->activeProjectID(), launch);
+    ASSERT_EQ(store->snapshot().eventHistory.size(), 1u);
+    EXPECT_TRUE(logOf(*store)->continuesFrom(store->snapshot().eventHistory));
+    ASSERT_TRUE(store->createWorkItem("Book the venue", "", WorkStatus::backlog, ""));
+    EXPECT_EQ(testing::readFile(logOf(*store)->url()), JSONWorkspaceEventLog::fileText(store->snapshot().eventHistory));
+
+    store->switchProject(introduction);
+    store->switchProject(launch);
+    ASSERT_FALSE(store->lastError()) << *store->lastError();
+    ASSERT_EQ(store->snapshot().eventHistory.size(), 2u);
+    EXPECT_TRUE(logOf(*store)->continuesFrom(store->snapshot().eventHistory));
 }
 
 }  // namespace

@@ -165,12 +165,11 @@ TEST(WorkspaceStoreAttachments, ASharedProjectsAttachmentsStayOnThisMachine) {
                                                                   SharedWorkspaceRole::owner, 0,
                                                                   ProjectBoardMode::personal)});
     store.attachmentBlobStore.reset();
-    store.dispatcher.reset();
     store.dispatch(WorkspaceCommand{
         WorkspaceCommand::RemoveAttachment{store.nextCommandID(), harness.task, harness.attachment.id}});
     // The store rebuilt what it needs from the account's folder and applied it here.
     EXPECT_TRUE(store.attachmentBlobStore);
-    EXPECT_TRUE(store.dispatcher);
+    EXPECT_TRUE(store.hasProjectLog());
     EXPECT_FALSE(store.lastError());
     EXPECT_FALSE(store.snapshot().attachmentsByWorkItem.contains(harness.task));
     EXPECT_FALSE(harness.fileKept(harness.attachment));

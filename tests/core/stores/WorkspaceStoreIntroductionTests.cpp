@@ -130,7 +130,7 @@ TEST(WorkspaceStoreIntroduction, GraduationWithoutARepositoryStaysInMemory) {
     ASSERT_TRUE(created);
     EXPECT_TRUE(created->rawValue.starts_with("project.local."));
     EXPECT_EQ(store->activeProjectID(), *created);
-    EXPECT_FALSE(store->dispatcher);
+    EXPECT_FALSE(store->hasProjectLog());
 }
 
 }  // namespace

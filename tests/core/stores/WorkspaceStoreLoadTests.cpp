@@ -33,7 +33,7 @@ TEST(WorkspaceStoreLoad, TheFirstLoadOfAnAccountSeedsItsStartHereProject) {
     ASSERT_EQ(store->projects().size(), 1u);
     EXPECT_EQ(store->projects().front().name, "Start Here");
     EXPECT_EQ(store->activeProjectID(), store->projects().front().id);
-    ASSERT_TRUE(store->dispatcher);
+    ASSERT_TRUE(store->hasProjectLog());
     ASSERT_TRUE(store->projectRepository);
     EXPECT_TRUE(store->sharedCacheStore);
     EXPECT_TRUE(store->pendingWorkspaceImportStore);
@@ -146,7 +146,7 @@ TEST(WorkspaceStoreLoad, ASharedActiveProjectStartsEmptyAndIsPaintedFromItsCache
     EXPECT_FALSE(store->lastError());
     EXPECT_EQ(store->activeProjectID(), shared);
     EXPECT_EQ(store->snapshot(), WorkspaceSnapshot::empty());
-    EXPECT_TRUE(store->dispatcher);
+    EXPECT_TRUE(store->hasProjectLog());
     EXPECT_EQ(harness.sync->hydrateCount, 1);
     EXPECT_EQ(harness.sync->refreshCount, 1);
 }
@@ -161,7 +161,7 @@ TEST(WorkspaceStoreLoad, UnreadableLocalDataLeavesAnEmptyWorkspaceThatRefusesWri
     const std::string sentence = *store->lastError();
     EXPECT_TRUE(sentence.starts_with(unavailable)) << sentence;
     EXPECT_GT(sentence.size(), unavailable.size());
-    EXPECT_FALSE(store->dispatcher);
+    EXPECT_FALSE(store->hasProjectLog());
     EXPECT_FALSE(store->projectRepository);
     EXPECT_EQ(store->projectCatalog, WorkspaceProjectCatalog::initial(SampleWorkspaceFactory::referenceNow));
     EXPECT_EQ(store->snapshot(), WorkspaceSnapshot::empty());
@@ -179,7 +179,7 @@ TEST(WorkspaceStoreLoad, UnreadableLocalDataLeavesAnEmptyWorkspaceThatRefusesWri
     std::filesystem::remove(harness.accountFolder("ann@example.com") / "projects.json");
     harness.load(*store, "ann@example.com");
     EXPECT_FALSE(store->lastError());
-    EXPECT_TRUE(store->dispatcher);
+    EXPECT_TRUE(store->hasProjectLog());
     ASSERT_TRUE(store->createWorkItem("Kept", "", WorkStatus::backlog, ""));
     EXPECT_EQ(harness.sync->refreshCount, 1);
 }
@@ -210,7 +210,7 @@ TEST(WorkspaceStoreLoad, AFailureOfEachReadLeadsToTheFallback) {
         harness.load(*store, "ann@example.com");
         ASSERT_TRUE(store->lastError());
         EXPECT_TRUE(store->lastError()->starts_with(unavailable)) << *store->lastError();
-        EXPECT_FALSE(store->dispatcher);
+        EXPECT_FALSE(store->hasProjectLog());
         EXPECT_EQ(store->sharedProjectBindings().size(), 0u);
     }
 }

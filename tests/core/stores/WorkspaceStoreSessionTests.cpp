@@ -138,31 +138,21 @@ TEST(WorkspaceStoreSession, ALateAnswerForAnotherScopeIsDroppedSilently) {
     EXPECT_FALSE(store->loadedAccountEmail());
 }
 
-TEST(WorkspaceStoreSession, TransientContextsMintWhatTheCommandNeeds) {
+TEST(WorkspaceStoreSession, CommandsTakeTheirIdentifiersAndTimeFromTheDispatcher) {
     StoreHarness harness;
-    auto store = harness.make(testing::SnapshotBuilder{}.with(testing::person("person.ann", "Ann")).build());
-    TaskAttachment attachment;
-    const auto attach = store->transientCommandContext(
-        WorkspaceCommand::AddAttachment{WorkspaceCommandID("command.a"), WorkItemID("work.a"), attachment});
-    ASSERT_TRUE(attach.attachmentID && attach.attachmentBlobID);
-    EXPECT_TRUE(attach.attachmentBlobID->rawValue.starts_with("attachment-blob."));
-    EXPECT_FALSE(attach.workItemID);
+    auto store = harness.make();
+    harness.scheduler.advance(90);
+    EXPECT_EQ(store->nextCommandID(), WorkspaceCommandID("command.1"));
 
-    const auto existing = store->transientCommandContext(
-        WorkspaceCommand::UpsertPerson{WorkspaceCommandID("command.p"), PersonID("person.ann"), "Ann", "", std::nullopt});
-    EXPECT_FALSE(existing.personID);
-    const auto added = store->transientCommandContext(
-        WorkspaceCommand::UpsertPerson{WorkspaceCommandID("command.p"), std::nullopt, "Lin", "", std::nullopt});
-    ASSERT_TRUE(added.personID);
-    EXPECT_TRUE(added.personID->rawValue.starts_with("person."));
-
-    const WorkspaceCommand create =
-        WorkspaceCommand::CreateWorkItem{WorkspaceCommandID("command.c"), "T", "", WorkStatus::backlog, ""};
-    const auto created = store->transientCommandContext(create);
-    ASSERT_TRUE(created.workItemID);
-    EXPECT_TRUE(created.workItemID->rawValue.starts_with("work."));
-    EXPECT_EQ(created.eventIDs.size(), static_cast<std::size_t>(create.eventIDCount(store->snapshot())));
-    EXPECT_TRUE(store->nextCommandID().rawValue.starts_with("command.local."));
+    // The create command, its event and its task are minted in that order from the one
+    // source, and the event is stamped with the store's clock.
+    const auto created = store->createWorkItem("T", "", WorkStatus::backlog, "");
+    ASSERT_EQ(created, std::optional(WorkItemID("work.4")));
+    ASSERT_EQ(store->snapshot().eventHistory.size(), 1u);
+    const auto& event = store->snapshot().eventHistory.front();
+    EXPECT_EQ(event.id(), WorkspaceEventID("event.3"));
+    EXPECT_EQ(event.commandID(), WorkspaceCommandID("command.2"));
+    EXPECT_EQ(event.occurredAt(), harness.scheduler.now());
 }
 
 }  // namespace
