@@ -99,6 +99,13 @@ std::expected<void, AgentReplayFailure> validateTask(const WorkspaceSnapshot& sn
 std::expected<void, AgentReplayFailure> validate(const std::vector<WorkspaceEvent>& events,
                                                  const WorkspaceSnapshot& from) {
     if (events.empty()) return {};
+    auto state = replayed(events, from);
+    if (!state) return std::unexpected(std::move(state).error());
+    return {};
+}
+
+std::expected<WorkspaceSnapshot, AgentReplayFailure> replayed(const std::vector<WorkspaceEvent>& events,
+                                                              const WorkspaceSnapshot& from) {
     // Reduction never reads the history, so the working copy leaves it behind and does not
     // collect one: copying the whole log for every command would make each edit cost as
     // much as the log.
@@ -134,16 +141,16 @@ std::expected<void, AgentReplayFailure> validate(const std::vector<WorkspaceEven
         const bool endsGroup = i + 1 == events.size() || events[i + 1].commandID() != event.commandID();
         if (!endsGroup) continue;
         if (everything) {
-            if (auto aggregate = validateAggregate(working); !aggregate) return aggregate;
+            if (auto aggregate = validateAggregate(working); !aggregate) return std::unexpected(aggregate.error());
         } else {
             for (const auto& itemID : touched) {
-                if (auto task = validateTask(working, itemID); !task) return task;
+                if (auto task = validateTask(working, itemID); !task) return std::unexpected(task.error());
             }
         }
         touched.clear();
         everything = false;
     }
-    return {};
+    return std::move(replayer).take();
 }
 
 std::expected<void, AgentReplayError> validateGroups(const std::vector<SharedWorkspaceEventEnvelope>& envelopes) {

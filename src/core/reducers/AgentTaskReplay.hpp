@@ -19,6 +19,11 @@ namespace dovede::AgentTaskReplay {
 std::expected<void, AgentReplayFailure> validate(const std::vector<WorkspaceEvent>& events,
                                                  const WorkspaceSnapshot& from);
 
+// The same checks, answering the state they end in: the snapshot's records with the events
+// applied, without a history (the checks never collect one).
+std::expected<WorkspaceSnapshot, AgentReplayFailure> replayed(const std::vector<WorkspaceEvent>& events,
+                                                              const WorkspaceSnapshot& from);
+
 // Proves that a page of server envelopes, in the order they are to be applied, is intact:
 // each envelope agrees with its payload, event identifiers are unique, server sequences
 // rise, and every batch is present whole, in ordinal order, for one command of one project.

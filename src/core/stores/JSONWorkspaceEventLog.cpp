@@ -1,5 +1,7 @@
 #include "core/stores/JSONWorkspaceEventLog.hpp"
 
+#include <optional>
+#include <string_view>
 #include <system_error>
 
 #include "core/json/JsonCoding.hpp"
@@ -66,6 +68,19 @@ std::string assembleFile(std::string_view storedText, std::string_view newText, 
     return out;
 }
 
+// The events' text of a file laid out exactly as `assembleFile` lays out that version;
+// none for a file written any other way.
+std::optional<std::string> storedEventsText(std::string text, std::int64_t schemaVersion) {
+    const std::string version = std::to_string(schemaVersion);
+    if (text == "{\n  \"events\" : [],\n  \"schemaVersion\" : " + version + "\n}") return std::string();
+    const std::string_view head = "{\n  \"events\" : [\n    ";
+    const std::string tail = "\n  ],\n  \"schemaVersion\" : " + version + "\n}";
+    if (text.size() < head.size() + tail.size() || !text.starts_with(head) || !text.ends_with(tail)) return std::nullopt;
+    text.erase(text.size() - tail.size());
+    text.erase(0, head.size());
+    return text;
+}
+
 }  // namespace
 
 struct JSONWorkspaceEventLog::AppendCache {
@@ -89,7 +104,11 @@ std::string JSONWorkspaceEventLog::fileText(const std::vector<WorkspaceEvent>& e
 std::expected<std::vector<WorkspaceEvent>, WorkspaceEventLogError> JSONWorkspaceEventLog::loadEvents() const {
     std::error_code statusError;
     const auto status = fs::status(url_, statusError);
-    if (status.type() == fs::file_type::not_found) return std::vector<WorkspaceEvent>{};
+    if (status.type() == fs::file_type::not_found) {
+        // Nothing stored yet: the first append writes its events alone.
+        *cache_ = AppendCache{.valid = true, .history = {}, .eventsText = {}, .checkedState = WorkspaceSnapshot::empty()};
+        return std::vector<WorkspaceEvent>{};
+    }
 
     // The version is read first but tested only after the whole document has been read
     // as the current form, so a file of unknown version whose events cannot be read is
@@ -99,9 +118,9 @@ std::expected<std::vector<WorkspaceEvent>, WorkspaceEventLogError> JSONWorkspace
 
     const std::int64_t version = envelope->schemaVersion;
     if (version >= 2 && version <= WorkspaceEventLogEnvelope::currentSchemaVersion) {
-        if (auto replay = AgentTaskReplay::validate(envelope->events, WorkspaceSnapshot::empty()); !replay) {
-            return std::unexpected(WorkspaceEventLogError::corruptFile(agentReplayFailureText(replay.error())));
-        }
+        auto checked = AgentTaskReplay::replayed(envelope->events, WorkspaceSnapshot::empty());
+        if (!checked) return std::unexpected(WorkspaceEventLogError::corruptFile(agentReplayFailureText(checked.error())));
+        rememberLoaded(envelope->events, std::move(*checked), version);
         return std::move(envelope->events);
     }
     if (version == 1) {
@@ -112,6 +131,26 @@ std::expected<std::vector<WorkspaceEvent>, WorkspaceEventLogError> JSONWorkspace
         return WorkspaceEventLogV1Migration::migrate(envelope->events, legacy->events);
     }
     return std::unexpected(WorkspaceEventLogError::unsupportedSchemaVersion(version));
+}
+
+void JSONWorkspaceEventLog::rememberLoaded(const std::vector<WorkspaceEvent>& events, WorkspaceSnapshot checkedState,
+                                           std::int64_t schemaVersion) const {
+    // A file this writer wrote holds each event's text as the writer makes it, so the text
+    // read is the text an append would make; any other layout is rewritten whole.
+    AppendCache& cache = *cache_;
+    cache.valid = false;
+    auto bytes = PlatformFileRead::readAll(url_);
+    if (!bytes) return;
+    auto eventsText = storedEventsText(std::move(*bytes), schemaVersion);
+    if (!eventsText) return;
+    cache.history = events;
+    cache.eventsText = std::move(*eventsText);
+    cache.checkedState = std::move(checkedState);
+    cache.valid = true;
+}
+
+bool JSONWorkspaceEventLog::continuesFrom(const std::vector<WorkspaceEvent>& history) const {
+    return cache_->valid && cache_->history == history;
 }
 
 std::expected<void, WorkspaceEventLogError> JSONWorkspaceEventLog::append(const std::vector<WorkspaceEvent>& events,
@@ -129,7 +168,7 @@ std::expected<void, WorkspaceEventLogError> JSONWorkspaceEventLog::append(const 
     // The caller's history is the one written last: check and encode only the new events.
     // Otherwise check and encode the whole history, as on the first append.
     AppendCache& cache = *cache_;
-    const bool continues = cache.valid && cache.history == to;
+    const bool continues = continuesFrom(to);
     std::vector<WorkspaceEvent> history;
     std::string eventsText;  // of the new events when continuing, else of the whole history
     if (continues) {

@@ -404,5 +404,49 @@ TEST(JSONWorkspaceEventLog, ContinuedAppendsWriteWhatAFreshWriteWould) {
     EXPECT_EQ(history.size(), 2u);
 }
 
+// The instance that read a project's file appends the first edit as it appends every
+// later one: only the new events are checked and encoded, and the file is what a whole
+// rewrite would write. A file laid out any other way is rewritten whole.
+TEST(JSONWorkspaceEventLog, ALoadedFileIsContinuedByTheInstanceThatReadIt) {
+    const std::vector<WorkspaceEvent> stored = {created("event.1", "work.1"), agent("event.2", "work.1", enrolled())};
+    const std::vector<WorkspaceEvent> added = {moved("event.3", "work.1", WorkStatus::backlog)};
+    std::vector<WorkspaceEvent> whole = stored;
+    whole.insert(whole.end(), added.begin(), added.end());
+    struct Case {
+        const char* name;
+        std::string text;
+        bool continued;
+    };
+    const std::vector<Case> cases = {
+        {"written by the log", JSONWorkspaceEventLog::fileText(stored), true},
+        {"compact text", json::serialize(json::encode(WorkspaceEventLogEnvelope{7, stored})), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder folder;
+        const auto path = folder / "workspace-events.json";
+        writeFile(path, c.text);
+        JSONWorkspaceEventLog log(path);
+        auto loaded = log.loadEvents();
+        ASSERT_TRUE(loaded) << loaded.error().errorDescription();
+        ASSERT_EQ(*loaded, stored);
+        EXPECT_EQ(log.continuesFrom(*loaded), c.continued);
+        // Another instance of the same file has read nothing.
+        EXPECT_FALSE(JSONWorkspaceEventLog(path).continuesFrom(*loaded));
+
+        ASSERT_TRUE(log.append(added, *loaded));
+        EXPECT_EQ(readFile(path), JSONWorkspaceEventLog::fileText(whole));
+        EXPECT_TRUE(log.continuesFrom(whole));
+    }
+
+    // No file yet: the first append continues the empty history.
+    TemporaryFolder folder;
+    JSONWorkspaceEventLog fresh(folder / "workspace-events.json");
+    ASSERT_TRUE(fresh.loadEvents());
+    EXPECT_TRUE(fresh.continuesFrom({}));
+    ASSERT_TRUE(fresh.append(stored, {}));
+    EXPECT_EQ(readFile(folder / "workspace-events.json"), JSONWorkspaceEventLog::fileText(stored));
+}
+
 }  // namespace
 }  // namespace dovede
