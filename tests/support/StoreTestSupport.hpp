@@ -129,16 +129,23 @@ struct SnapshotBuilder {
     WorkspaceSnapshot build() const { return snapshot; }
 };
 
-// Records every field a store announces.
+// Records every notification of a store: the set of fields each one names, and the
+// fields one after another.
 struct FieldRecorder {
+    std::vector<WorkspaceStore::FieldSet> notifications;
     std::vector<WorkspaceStore::Field> fields;
     WorkspaceStore::Subscription subscription;
 
     explicit FieldRecorder(WorkspaceStore& store)
-        : subscription(store.subscribe([this](WorkspaceStore::Field field) { fields.push_back(field); })) {}
+        : subscription(store.subscribe([this](const WorkspaceStore::FieldSet& changed) {
+              notifications.push_back(changed);
+              for (auto field : changed.fields()) fields.push_back(field);
+          })) {}
 
+    // How many notifications named the field.
     std::size_t count(WorkspaceStore::Field field) const {
-        return static_cast<std::size_t>(std::count(fields.begin(), fields.end(), field));
+        return static_cast<std::size_t>(std::count_if(notifications.begin(), notifications.end(),
+                                                      [&](const auto& changed) { return changed.contains(field); }));
     }
 };
 

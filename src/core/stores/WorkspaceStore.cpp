@@ -24,6 +24,21 @@ WorkspaceStore::Subscription WorkspaceStore::subscribe(Observer observer) {
 }
 
 void WorkspaceStore::notify(Field field) {
+    if (notificationBatchDepth_ > 0) {
+        batchedFields_.insert(field);
+        return;
+    }
+    publish(FieldSet{field});
+}
+
+WorkspaceStore::NotificationBatch::~NotificationBatch() {
+    if (--store_.notificationBatchDepth_ > 0 || store_.batchedFields_.empty()) return;
+    const FieldSet fields = store_.batchedFields_;
+    store_.batchedFields_.clear();
+    store_.publish(fields);
+}
+
+void WorkspaceStore::publish(const FieldSet& fields) {
     // An observer may subscribe or unsubscribe others while it runs: walk the identifiers
     // that were registered when the change happened and skip those gone since.
     std::vector<std::uint64_t> ids;
@@ -34,7 +49,7 @@ void WorkspaceStore::notify(Field field) {
         auto it = registry->observers.find(id);
         if (it == registry->observers.end()) continue;
         Observer observer = it->second;
-        observer(field);
+        observer(fields);
     }
 }
 

@@ -66,6 +66,8 @@
 #include "core/services/SharedWorkspaceSyncing.hpp"
 #include "core/stores/AgentDoneWindowStoring.hpp"
 #include "core/stores/WorkspaceDispatcher.hpp"
+#include "core/stores/WorkspaceStoreField.hpp"
+#include "core/stores/WorkspaceStoreFieldSet.hpp"
 #include "core/stores/PendingWorkspaceImportStoring.hpp"
 #include "core/stores/SharedWorkspaceCacheStore.hpp"
 #include "core/stores/WorkspaceProjectPersistenceError.hpp"
@@ -96,7 +98,9 @@ class SharedWorkspaceAPIClienting;
 // Observed fields have a reader and a writer. A write compares the new value with the
 // stored one: an equal value is stored and nobody is told; a different value is stored,
 // the field's write hook runs, and every subscriber hears of the field once. An in-place
-// change always notifies. Working fields are plain members and notify nobody.
+// change always notifies. An operation that re-points the store (an account load, a
+// project switch or creation, a teardown) collects its writes and notifies once, with the
+// set of fields it changed, when it ends. Working fields notify nobody.
 //
 // Timers and tasks run on the injected main queue and scheduler; the store cancels every
 // timer and task it holds when it is destroyed.
@@ -109,45 +113,14 @@ public:
         BackgroundExecutor& backgroundExecutor;
     };
 
-    // The observed fields, one case per field.
-    enum class Field : std::uint8_t {
-        snapshot,
-        projects,
-        activeProjectID,
-        agentProviderFilter,
-        taskSurfaceKind,
-        selectedAgentTaskID,
-        agentBoardAcquiredProjectID,
-        agentReportsSyncedAt,
-        agentDoneWindow,
-        agentBoardScopeGeneration,
-        requestedHeadsUpRowID,
-        selectedNavigation,
-        selectedItemID,
-        selectedAssumptionID,
-        isCreatingTask,
-        creationLane,
-        pendingUnblockingConfirmation,
-        displayMode,
-        lastError,
-        sharedProjectBindings,
-        sharedWorkspaces,
-        isSharedWorkspaceWorking,
-        sharedTaskOwners,
-        remoteAttachmentDownloadFailures,
-        attachmentUploadProgressByWorkItem,
-        projectionNow,
-        projectionTimeZone,
-        projectionLocale,
-        expandedTaskEditorRequest,
-        canUndoLastDelete,
-        undoDeleteRevision,
-        pendingCompletedDeletionState,
-        loadedAccountEmail,
-        sharedEdits,
-    };
+    // The observed fields, one case per field, and the set of them one notification
+    // reports.
+    using Field = WorkspaceStoreField;
+    using FieldSet = WorkspaceStoreFieldSet;
 
-    using Observer = std::function<void(Field)>;
+    // Hears the fields that changed: at once for a single write, and once at the end of a
+    // load, a project switch or a teardown with every field the operation changed.
+    using Observer = std::function<void(const FieldSet&)>;
 
     // Keeps an observer registered while it lives. May outlive the store.
     class Subscription {
@@ -740,6 +713,19 @@ private:
         notify(field);
     }
     void notify(Field field);
+    void publish(const FieldSet& fields);
+    // While one lives, notifications are collected; the outermost delivers them as one
+    // when it ends.
+    class NotificationBatch {
+    public:
+        explicit NotificationBatch(WorkspaceStore& store) : store_(store) { ++store_.notificationBatchDepth_; }
+        NotificationBatch(const NotificationBatch&) = delete;
+        NotificationBatch& operator=(const NotificationBatch&) = delete;
+        ~NotificationBatch();
+
+    private:
+        WorkspaceStore& store_;
+    };
     static bool snapshotsEqual(const WorkspaceSnapshot& lhs, const WorkspaceSnapshot& rhs);
 
     void startProjectionClock();
@@ -823,6 +809,8 @@ private:
     bool hasProjectLog_ = false;
 
     std::shared_ptr<Subscription::Registry> observers_ = std::make_shared<Subscription::Registry>();
+    std::size_t notificationBatchDepth_ = 0;
+    FieldSet batchedFields_;
 
     WorkspaceSnapshot snapshot_;
     std::vector<WorkspaceProject> projects_;

@@ -68,6 +68,7 @@ std::int64_t WorkspaceStore::introductionUserContentCount() const {
 }
 
 std::optional<ProjectID> WorkspaceStore::graduateIntroduction(std::string_view name) {
+    NotificationBatch batch(*this);
     const auto project = activeProject();
     if (!project || project->isDeleted() || !project->introductionVersion) {
         setLastError("Start Here is not the active project.");

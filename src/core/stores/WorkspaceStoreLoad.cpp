@@ -25,6 +25,7 @@ std::string WorkspaceStore::accountKey(std::string_view email) { return text::lo
 
 void WorkspaceStore::loadWorkspace(const AuthSession& session, const std::string& apiBaseURLString,
                                    SessionProvider provider) {
+    NotificationBatch batch(*this);
     const std::string key = accountKey(session.user.email);
     loadedSession = session;
     sessionProvider = std::move(provider);

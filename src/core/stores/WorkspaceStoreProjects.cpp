@@ -88,6 +88,7 @@ void WorkspaceStore::installProject(const ProjectID& projectID, std::optional<Wo
 }
 
 void WorkspaceStore::switchProject(ProjectID projectID) {
+    NotificationBatch batch(*this);
     if (projectID == activeProjectID_) return;
     const bool listed = std::any_of(projects_.begin(), projects_.end(),
                                     [&](const WorkspaceProject& project) { return project.id == projectID; });
@@ -166,6 +167,7 @@ std::expected<WorkspaceProjectCatalog, WorkspaceProjectPersistenceError> Workspa
 }
 
 std::optional<ProjectID> WorkspaceStore::createProject(std::string_view name, bool includeDemo) {
+    NotificationBatch batch(*this);
     if (includeDemo && !loadedSession) {
         setLastError("A signed-in account is required to create a demo project.");
         return std::nullopt;

@@ -43,6 +43,35 @@ TEST(WorkspaceStoreProjects, CreatingAProjectOpensItEmptyUnderItsTrimmedName) {
     EXPECT_EQ(store.activeProjectCapabilities(), WorkspaceProjectCapabilities{false});
 }
 
+// Observers hear a switch once, with every field it changed, after the store holds the
+// new project whole.
+TEST(WorkspaceStoreProjects, ASwitchNotifiesOnceWithEveryFieldItChanged) {
+    ProjectsHarness harness;
+    auto& store = *harness.store;
+    store.setSelectedNavigation(NavigationSection::settings);
+    std::vector<WorkspaceStore::FieldSet> heard;
+    std::vector<ProjectID> activeWhenHeard;
+    auto subscription = store.subscribe([&](const WorkspaceStore::FieldSet& changed) {
+        heard.push_back(changed);
+        activeWhenHeard.push_back(store.activeProjectID());
+    });
+
+    store.switchProject(harness.introduction);
+
+    ASSERT_EQ(heard.size(), 1u);
+    using Field = WorkspaceStore::Field;
+    for (auto field : {Field::activeProjectID, Field::projects, Field::snapshot, Field::agentBoardScopeGeneration}) {
+        EXPECT_TRUE(heard[0].contains(field)) << static_cast<int>(field);
+    }
+    EXPECT_FALSE(heard[0].contains(Field::selectedNavigation));
+    EXPECT_EQ(activeWhenHeard, std::vector<ProjectID>{harness.introduction});
+
+    // A single write outside such an operation is heard at once, alone.
+    store.setSelectedNavigation(NavigationSection::work);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[1], WorkspaceStore::FieldSet{Field::selectedNavigation});
+}
+
 TEST(WorkspaceStoreProjects, SwitchingReplaysEachProjectFromItsOwnLog) {
     ProjectsHarness harness;
     auto& store = *harness.store;
@@ -82,7 +111,7 @@ TEST(WorkspaceStoreProjects, SwitchingToTheActiveProjectChangesNothing) {
     auto& store = *harness.store;
     const auto catalog = store.projectCatalog;
     int notifications = 0;
-    auto subscription = store.subscribe([&](WorkspaceStore::Field) { ++notifications; });
+    auto subscription = store.subscribe([&](const WorkspaceStore::FieldSet&) { ++notifications; });
     store.switchProject(harness.alpha);
     EXPECT_EQ(notifications, 0);
     EXPECT_EQ(store.projectCatalog, catalog);

@@ -89,13 +89,13 @@ TEST(WorkspaceStoreObservation, ASubscriptionEndsWithItsHandleAndMayOutliveTheSt
     auto store = harness.make();
     int calls = 0;
     {
-        auto subscription = store->subscribe([&](Field) { ++calls; });
+        auto subscription = store->subscribe([&](const WorkspaceStore::FieldSet&) { ++calls; });
         store->setLastError("One");
     }
     store->setLastError("Two");
     EXPECT_EQ(calls, 1);
 
-    auto outliving = store->subscribe([&](Field) { ++calls; });
+    auto outliving = store->subscribe([&](const WorkspaceStore::FieldSet&) { ++calls; });
     store.reset();
     outliving.cancel();
     EXPECT_EQ(calls, 1);
