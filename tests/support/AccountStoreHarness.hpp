@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,9 +23,14 @@ struct AccountStoreHarness : StoreHarness {
 
     std::filesystem::path accountFolder(const std::string& key) const { return folder / key; }
 
-    std::unique_ptr<WorkspaceStore> makeStore() {
+    // A store over the accounts; `attachmentBlobStoreOpener` opens the files of a project
+    // folder (local blob stores when none is given).
+    std::unique_ptr<WorkspaceStore> makeStore(
+        std::function<std::shared_ptr<AttachmentBlobStoring>(const std::filesystem::path&)> attachmentBlobStoreOpener =
+            {}) {
         WorkspaceStore::Configuration configuration;
         configuration.clock = [this] { return scheduler.now(); };
+        configuration.attachmentBlobStoreOpener = std::move(attachmentBlobStoreOpener);
         auto store = make(std::move(configuration));
         store->runtimePathsResolver =
             [root = folder.path()](const std::string& key) -> std::expected<WorkspaceRuntimePaths, PlatformFileError> {

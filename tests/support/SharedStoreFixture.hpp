@@ -38,8 +38,10 @@ struct SharedStore {
     std::unique_ptr<WorkspaceStore> store;
     std::shared_ptr<FakeSharedWorkspaceSync> sync = std::make_shared<FakeSharedWorkspaceSync>();
 
-    SharedStore(StoreHarness& harness, WorkspaceSnapshot snapshot, ProjectBoardMode mode, bool signedIn = true) {
+    SharedStore(StoreHarness& harness, WorkspaceSnapshot snapshot, ProjectBoardMode mode, bool signedIn = true,
+                std::shared_ptr<AttachmentBlobStoring> attachmentBlobStore = nullptr) {
         auto configuration = harness.configuration(std::move(snapshot));
+        configuration.attachmentBlobStore = std::move(attachmentBlobStore);
         configuration.sharedProjectBindings = {sharedBinding(mode)};
         configuration.sharedWorkspaces = {SharedWorkspace{sharedWorkspaceID,
                                                           "Team",

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "core/models/WorkspaceSnapshotQueries.hpp"
-#include "core/stores/InMemoryWorkspaceEventLog.hpp"
 #include "core/stores/SharedProjectEventCacheWriter.hpp"
 #include "core/support/SystemWorkspaceClock.hpp"
 #include "core/support/WorkspaceAccountPaths.hpp"
@@ -214,11 +213,13 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
     displayMode_ = configuration.displayMode;
 
     dataIDGenerator = std::move(configuration.idGenerator);
+    attachmentBlobStoreOpener_ = std::move(configuration.attachmentBlobStoreOpener);
     if (configuration.dispatcher) {
-        installProjectDispatcher(std::move(*configuration.dispatcher));
+        project_ = WorkspaceProjectSession::over(std::move(*configuration.dispatcher));
     } else {
-        installMemoryDispatcher();
+        installMemoryProject();
     }
+    project_.setAttachmentBlobStore(std::move(configuration.attachmentBlobStore));
     projectRepository = std::move(configuration.projectRepository);
     lastError_ = std::move(configuration.lastError);
 
@@ -249,15 +250,9 @@ WorkspaceStore::~WorkspaceStore() {
     taskScope_.cancelAll();
 }
 
-void WorkspaceStore::installMemoryDispatcher() {
-    dispatcher_ = WorkspaceDispatcher{std::make_shared<InMemoryWorkspaceEventLog>(snapshot_.eventHistory),
-                                      std::make_shared<StoreClock>(clock), dataIDSource()};
-    hasProjectLog_ = false;
-}
-
-void WorkspaceStore::installProjectDispatcher(WorkspaceDispatcher opened) {
-    dispatcher_ = std::move(opened);
-    hasProjectLog_ = true;
+void WorkspaceStore::installMemoryProject() {
+    project_ = WorkspaceProjectSession::inMemory(snapshot_.eventHistory, std::make_shared<StoreClock>(clock),
+                                                 dataIDSource());
 }
 
 // --- Projection clock

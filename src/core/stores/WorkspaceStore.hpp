@@ -66,6 +66,7 @@
 #include "core/services/SharedWorkspaceSyncing.hpp"
 #include "core/stores/AgentDoneWindowStoring.hpp"
 #include "core/stores/WorkspaceDispatcher.hpp"
+#include "core/stores/WorkspaceProjectSession.hpp"
 #include "core/stores/WorkspaceStoreField.hpp"
 #include "core/stores/WorkspaceStoreFieldSet.hpp"
 #include "core/stores/PendingWorkspaceImportStoring.hpp"
@@ -184,6 +185,12 @@ public:
         // The command pipeline of the active project; without one, the store's commands go
         // through a dispatcher over a history kept in memory, on `clock` and `idGenerator`.
         std::optional<WorkspaceDispatcher> dispatcher;
+        // The attachment files of the configured project.
+        std::shared_ptr<AttachmentBlobStoring> attachmentBlobStore;
+        // How the attachment files of a project folder are opened; a local blob store over
+        // the folder when none is given.
+        std::function<std::shared_ptr<AttachmentBlobStoring>(const std::filesystem::path& folder)>
+            attachmentBlobStoreOpener;
         // The identifier source of the store's commands and of the data folder's
         // repository and dispatchers; random UUIDs when none is given.
         std::shared_ptr<WorkspaceIDGenerating> idGenerator;
@@ -557,10 +564,6 @@ public:
     // The in-memory creation used when no project repository is installed.
     std::expected<WorkspaceProjectCatalog, WorkspaceProjectPersistenceError> createLocalProject(
         std::string_view name, bool includeDemo, const WorkspaceProjectCatalog& catalog) const;
-    // The project's history replayed from the dispatcher's own log, so that the log that
-    // read the file is the one that appends next; the failure's sentence when it cannot be
-    // read.
-    static std::expected<WorkspaceSnapshot, std::string> loadedSnapshot(const WorkspaceDispatcher& dispatcher);
     // Publishes the catalog: the catalog, its live projects most recent first, the active
     // project.
     void applyProjectCatalog(WorkspaceProjectCatalog catalog);
@@ -643,9 +646,11 @@ public:
     static constexpr double pendingCompletedDeletionExpiry = 20;
     // The command pipeline of the active project: over the project's log file when one
     // is open, else over a history kept in memory. Every local write goes through it.
-    const WorkspaceDispatcher& dispatcher() const { return dispatcher_; }
+    const WorkspaceDispatcher& dispatcher() const { return project_.dispatcher(); }
     // Whether the dispatcher writes the active project's log file.
-    bool hasProjectLog() const { return hasProjectLog_; }
+    bool hasProjectLog() const { return project_.hasProjectLog(); }
+    // The attachment files of the active project; none without a folder for them.
+    const std::shared_ptr<AttachmentBlobStoring>& attachmentBlobStore() const { return project_.attachmentBlobStore(); }
     std::shared_ptr<WorkspaceProjectRepository> projectRepository;
     WorkspaceProjectCatalog projectCatalog;
     std::optional<WorkspaceRuntimePaths> runtimePaths;
@@ -657,8 +662,6 @@ public:
     RuntimePathsResolver runtimePathsResolver;
     std::optional<AuthSession> loadedSession;
     SessionProvider sessionProvider;
-    // The attachment files of the open local project.
-    std::shared_ptr<AttachmentBlobStoring> attachmentBlobStore;
     // Attachment files whose deletion failed, retried later.
     std::unordered_set<AttachmentBlobID> attachmentCleanupDebt;
     // Set when the account's local data could not be read: every write is refused with
@@ -776,13 +779,13 @@ private:
     void scheduleUndoDeleteExpiry();
     void schedulePendingCompletedDeletionExpiry();
     void restoreDeletedTaskContext(const DeletedTaskContext& context);
-    // Installs the dispatcher (the one given, else one opened now) and the attachment blob
-    // store of a project of the data folder; without a folder, an in-memory dispatcher.
-    void installProject(const ProjectID& projectID, std::optional<WorkspaceDispatcher> opened = std::nullopt);
-    // A dispatcher over the project's log in the repository's folder; the sentence of why
+    // Installs the session of a project of the data folder (the one given, else one
+    // opened now) with its attachment files; without a folder, an in-memory session.
+    void installProject(const ProjectID& projectID, std::optional<WorkspaceProjectSession> opened = std::nullopt);
+    // The session over the project's log in the repository's folder; the sentence of why
     // the project has no folder.
-    std::expected<WorkspaceDispatcher, std::string> openProjectDispatcher(const WorkspaceProjectRepository& repository,
-                                                                          const ProjectID& projectID) const;
+    std::expected<WorkspaceProjectSession, std::string> openProjectSession(const WorkspaceProjectRepository& repository,
+                                                                           const ProjectID& projectID) const;
     std::shared_ptr<AttachmentBlobStoring> makeAttachmentBlobStore(const ProjectID& projectID) const;
     void resetPerProjectState();
     void enterLoadFailure(const std::string& description, const std::string& accountKey);
@@ -794,19 +797,16 @@ private:
     // clock and random UUIDs.
     std::shared_ptr<const WorkspaceClock> dataClockSource() const;
     std::shared_ptr<WorkspaceIDGenerating> dataIDSource() const;
-    // A dispatcher over the event log at the path, with the data folder's clock and
-    // identifier source.
-    WorkspaceDispatcher makeDispatcher(const std::filesystem::path& eventLogURL) const;
-    // Points the store at a dispatcher over a history kept in memory, starting from the
+    // Points the store at a session over a history kept in memory, starting from the
     // snapshot's, on the store's clock and the data folder's identifier source.
-    void installMemoryDispatcher();
-    void installProjectDispatcher(WorkspaceDispatcher opened);
+    void installMemoryProject();
     static Task<std::expected<void, SharedWorkspaceAPIError>> discardingResult(
         Task<std::expected<SharedWorkspace, SharedWorkspaceAPIError>> call);
     void releaseHeldAttachmentBlobs();
 
-    WorkspaceDispatcher dispatcher_;
-    bool hasProjectLog_ = false;
+    WorkspaceProjectSession project_;
+    std::function<std::shared_ptr<AttachmentBlobStoring>(const std::filesystem::path& folder)>
+        attachmentBlobStoreOpener_;
 
     std::shared_ptr<Subscription::Registry> observers_ = std::make_shared<Subscription::Registry>();
     std::size_t notificationBatchDepth_ = 0;

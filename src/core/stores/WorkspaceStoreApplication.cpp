@@ -37,7 +37,7 @@ std::expected<LoadedWorkspace, std::string> loadDataFolder(const WorkspaceStore:
 
     // Read through the dispatcher's own log, which then appends the first edit without
     // encoding the history again.
-    auto replayed = WorkspaceStore::loadedSnapshot(dispatcher);
+    auto replayed = WorkspaceProjectSession::over(dispatcher).loadSnapshot();
     if (!replayed) return std::unexpected(std::move(replayed.error()));
 
     return LoadedWorkspace{std::move(*replayed), std::move(dispatcher), std::move(repository), std::move(*catalog)};

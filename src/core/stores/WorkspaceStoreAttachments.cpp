@@ -3,7 +3,6 @@
 // while a deletion can still be undone.
 #include <algorithm>
 
-#include "core/stores/LocalAttachmentBlobStore.hpp"
 #include "core/stores/LocalAttachmentCleanup.hpp"
 #include "core/stores/LocalAttachmentCleanupPolicy.hpp"
 #include "core/stores/WorkspaceStore.hpp"
@@ -23,19 +22,21 @@ std::vector<AttachmentBlobID> sortedDebt(const std::unordered_set<AttachmentBlob
 
 std::shared_ptr<AttachmentBlobStoring> WorkspaceStore::makeAttachmentBlobStore(const ProjectID& projectID) const {
     if (!projectRepository) return nullptr;
+    if (!attachmentBlobStoreOpener_) return WorkspaceProjectSession::openAttachmentBlobStore(*projectRepository, projectID);
     auto folder = projectRepository->paths().attachmentsDirectory(projectID);
     if (!folder) return nullptr;
-    return std::make_shared<LocalAttachmentBlobStore>(*folder, LocalAttachmentBlobStore::defaultMaximumByteSize);
+    return attachmentBlobStoreOpener_(*folder);
 }
 
 void WorkspaceStore::ensureLocalAttachmentInfrastructure() {
     if (!projectRepository) return;
-    if (!hasProjectLog_) {
-        if (auto logURL = projectRepository->eventLogURL(activeProjectID_)) {
-            installProjectDispatcher(makeDispatcher(*logURL));
+    if (!project_.hasProjectLog()) {
+        if (auto opened = openProjectSession(*projectRepository, activeProjectID_)) {
+            opened->setAttachmentBlobStore(project_.attachmentBlobStore());
+            project_ = std::move(*opened);
         }
     }
-    if (!attachmentBlobStore) attachmentBlobStore = makeAttachmentBlobStore(activeProjectID_);
+    if (!project_.attachmentBlobStore()) project_.setAttachmentBlobStore(makeAttachmentBlobStore(activeProjectID_));
 }
 
 std::vector<AttachmentBlobID> WorkspaceStore::localAttachmentBlobIDsToDelete(const WorkspaceCommand& command) const {
@@ -43,15 +44,17 @@ std::vector<AttachmentBlobID> WorkspaceStore::localAttachmentBlobIDsToDelete(con
 }
 
 std::vector<AttachmentBlobID> WorkspaceStore::cleanupLocalAttachmentBlobs(const std::vector<AttachmentBlobID>& blobIDs) {
-    if (!attachmentBlobStore || blobIDs.empty()) return {};
-    auto outcome = LocalAttachmentCleanup::cleanup(*attachmentBlobStore, blobIDs, sortedDebt(attachmentCleanupDebt));
+    const auto& blobs = project_.attachmentBlobStore();
+    if (!blobs || blobIDs.empty()) return {};
+    auto outcome = LocalAttachmentCleanup::cleanup(*blobs, blobIDs, sortedDebt(attachmentCleanupDebt));
     attachmentCleanupDebt = std::unordered_set<AttachmentBlobID>(outcome.debt.begin(), outcome.debt.end());
     return outcome.failed;
 }
 
 void WorkspaceStore::garbageCollectLocalAttachmentBlobs(bool reportFailures) {
-    if (!attachmentBlobStore) return;
-    auto outcome = LocalAttachmentCleanup::garbageCollect(*attachmentBlobStore, snapshot_,
+    const auto& blobs = project_.attachmentBlobStore();
+    if (!blobs) return;
+    auto outcome = LocalAttachmentCleanup::garbageCollect(*blobs, snapshot_,
                                                           sortedDebt(attachmentCleanupDebt), reportFailures);
     attachmentCleanupDebt = std::unordered_set<AttachmentBlobID>(outcome.debt.begin(), outcome.debt.end());
     if (outcome.lastError) setLastError(std::move(outcome.lastError));
@@ -62,7 +65,7 @@ void WorkspaceStore::releaseHeldAttachmentBlobs() {
     HeldAttachmentBlobs held = std::move(*heldAttachmentBlobs_);
     heldAttachmentBlobs_.reset();
     if (!held.store || held.blobIDs.empty()) return;
-    if (held.store == attachmentBlobStore) {
+    if (held.store == project_.attachmentBlobStore()) {
         // A failure stays in the debt and is retried with the next collection.
         (void)cleanupLocalAttachmentBlobs(held.blobIDs);
     } else {

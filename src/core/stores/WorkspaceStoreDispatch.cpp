@@ -63,7 +63,7 @@ void WorkspaceStore::dispatchLocalOnlyAttachmentCommand(const WorkspaceCommand& 
         return;
     }
     ensureLocalAttachmentInfrastructure();
-    if (!attachmentBlobStore) {
+    if (!project_.attachmentBlobStore()) {
         setLastError(std::string(localAttachmentUnavailableMessage));
         return;
     }
@@ -74,7 +74,7 @@ void WorkspaceStore::dispatchLocalOnlyAttachmentCommand(const WorkspaceCommand& 
 }
 
 std::optional<WorkspaceSnapshot> WorkspaceStore::applyLocally(const WorkspaceCommand& command) {
-    auto result = dispatcher_.dispatch(command, snapshot_);
+    auto result = project_.dispatcher().dispatch(command, snapshot_);
     if (!result) {
         setLastError(result.error().errorDescription());
         return std::nullopt;
@@ -100,7 +100,7 @@ void WorkspaceStore::finishLocalChange(WorkspaceSnapshot next, const WorkspaceCo
         // its own files stay until its offer ends.
         releaseHeldAttachmentBlobs();
         if (!orphanedBlobIDs.empty()) {
-            heldAttachmentBlobs_ = HeldAttachmentBlobs{attachmentBlobStore, std::move(orphanedBlobIDs)};
+            heldAttachmentBlobs_ = HeldAttachmentBlobs{project_.attachmentBlobStore(), std::move(orphanedBlobIDs)};
         }
         setLastError(std::nullopt);
         return;

@@ -45,7 +45,7 @@ void WorkspaceStore::seedIntroductionIfNeeded(const std::optional<AuthUser>& use
     }
     const IntroductionSeedCommand seed{WorkspaceCommandID(std::string(introductionSeedCommandID)), user->displayName(),
                                        user->email, supportedIntroductionVersion};
-    auto result = dispatcher_.seedIntroduction(seed, snapshot_);
+    auto result = project_.dispatcher().seedIntroduction(seed, snapshot_);
     if (!result) {
         setLastError(result.error().errorDescription());
         return;

@@ -76,7 +76,7 @@ void WorkspaceStore::loadWorkspace(const AuthSession& session, const std::string
 
     // Even a shared active project needs a folder for its local attachment commands. Its
     // history is read through the dispatcher that will write it.
-    auto opened = openProjectDispatcher(*repository, catalog->activeProjectID);
+    auto opened = openProjectSession(*repository, catalog->activeProjectID);
     if (!opened) return enterLoadFailure(opened.error(), key);
     const bool activeIsShared =
         std::any_of(kept.begin(), kept.end(), [&](const SharedWorkspaceProjectBinding& binding) {
@@ -84,7 +84,7 @@ void WorkspaceStore::loadWorkspace(const AuthSession& session, const std::string
         });
     WorkspaceSnapshot loaded = WorkspaceSnapshot::empty();
     if (!activeIsShared) {
-        auto replayed = loadedSnapshot(*opened);
+        auto replayed = opened->loadSnapshot();
         if (!replayed) return enterLoadFailure(replayed.error(), key);
         loaded = std::move(*replayed);
     }
@@ -127,8 +127,7 @@ void WorkspaceStore::loadWorkspace(const AuthSession& session, const std::string
 
 void WorkspaceStore::enterLoadFailure(const std::string& description, const std::string& key) {
     projectRepository.reset();
-    attachmentBlobStore.reset();
-    installMemoryDispatcher();
+    installMemoryProject();
     sharedCacheStore.reset();
     runtimePaths.reset();
     pendingWorkspaceImportStore.reset();

@@ -7,7 +7,6 @@
 #include "core/models/WorkspaceSnapshotQueries.hpp"
 #include "core/projections/ProjectSwitcherProjection.hpp"
 #include "core/projections/TaskSurfaceProjector.hpp"
-#include "core/stores/JSONWorkspaceEventLog.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/support/SystemWorkspaceClock.hpp"
 #include "core/support/Text.hpp"
@@ -57,34 +56,21 @@ std::shared_ptr<WorkspaceIDGenerating> WorkspaceStore::dataIDSource() const {
     return dataIDGenerator ? dataIDGenerator : std::make_shared<UUIDWorkspaceIDGenerator>();
 }
 
-WorkspaceDispatcher WorkspaceStore::makeDispatcher(const std::filesystem::path& eventLogURL) const {
-    return WorkspaceDispatcher{std::make_shared<JSONWorkspaceEventLog>(eventLogURL), dataClockSource(), dataIDSource()};
-}
-
-std::expected<WorkspaceDispatcher, std::string> WorkspaceStore::openProjectDispatcher(
+std::expected<WorkspaceProjectSession, std::string> WorkspaceStore::openProjectSession(
     const WorkspaceProjectRepository& repository, const ProjectID& projectID) const {
-    auto logURL = repository.eventLogURL(projectID);
-    if (!logURL) return std::unexpected(logURL.error().errorDescription());
-    return makeDispatcher(*logURL);
+    return WorkspaceProjectSession::open(repository, projectID, dataClockSource(), dataIDSource());
 }
 
-std::expected<WorkspaceSnapshot, std::string> WorkspaceStore::loadedSnapshot(const WorkspaceDispatcher& dispatcher) {
-    auto snapshot = dispatcher.loadSnapshot();
-    if (!snapshot) return std::unexpected(snapshot.error().errorDescription());
-    return std::move(*snapshot);
-}
-
-void WorkspaceStore::installProject(const ProjectID& projectID, std::optional<WorkspaceDispatcher> opened) {
-    attachmentBlobStore.reset();
+void WorkspaceStore::installProject(const ProjectID& projectID, std::optional<WorkspaceProjectSession> opened) {
     if (!opened && projectRepository) {
-        if (auto made = openProjectDispatcher(*projectRepository, projectID)) opened = std::move(*made);
+        if (auto made = openProjectSession(*projectRepository, projectID)) opened = std::move(*made);
     }
     if (opened) {
-        installProjectDispatcher(std::move(*opened));
+        project_ = std::move(*opened);
     } else {
-        installMemoryDispatcher();
+        installMemoryProject();
     }
-    if (projectRepository) attachmentBlobStore = makeAttachmentBlobStore(projectID);
+    project_.setAttachmentBlobStore(makeAttachmentBlobStore(projectID));
 }
 
 void WorkspaceStore::switchProject(ProjectID projectID) {
@@ -106,12 +92,12 @@ void WorkspaceStore::switchProject(ProjectID projectID) {
         return;
     }
     const bool shared = sharedProjectBinding(projectID).has_value();
-    auto opened = openProjectDispatcher(*projectRepository, projectID);
+    auto opened = openProjectSession(*projectRepository, projectID);
     WorkspaceSnapshot next = WorkspaceSnapshot::empty();
     if (!shared) {
         // The project's history is read before it is marked opened: if it cannot be
         // read, the store and the saved catalog stay on the project they have.
-        auto replayed = opened ? loadedSnapshot(*opened)
+        auto replayed = opened ? opened->loadSnapshot()
                                : std::expected<WorkspaceSnapshot, std::string>(std::unexpect, opened.error());
         if (!replayed) {
             setLastError(std::move(replayed.error()));

@@ -47,6 +47,6 @@ std::string WorkspaceStore::sessionFailureMessage(const SessionLookupFailure& fa
     return std::string(fallback);
 }
 
-WorkspaceCommandID WorkspaceStore::nextCommandID() const { return dispatcher_.commandID(); }
+WorkspaceCommandID WorkspaceStore::nextCommandID() const { return project_.dispatcher().commandID(); }
 
 }  // namespace dovede

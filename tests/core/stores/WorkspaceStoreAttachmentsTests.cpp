@@ -11,7 +11,8 @@ using testing::AccountStoreHarness;
 // A blob store that refuses to delete the listed blobs and otherwise is the real one.
 class StubbornBlobStore final : public AttachmentBlobStoring {
 public:
-    StubbornBlobStore(std::shared_ptr<AttachmentBlobStoring> real, std::unordered_set<AttachmentBlobID> stuck)
+    StubbornBlobStore(std::shared_ptr<AttachmentBlobStoring> real,
+                      std::shared_ptr<const std::unordered_set<AttachmentBlobID>> stuck)
         : real_(std::move(real)), stuck_(std::move(stuck)) {}
 
     std::expected<StoredAttachmentBlob, AttachmentBlobStoreFailure> stageImport(
@@ -28,7 +29,7 @@ public:
         return real_->url(blobID, filename);
     }
     std::expected<void, AttachmentBlobStoreFailure> deleteBlob(const AttachmentBlobID& blobID) const override {
-        if (stuck_.contains(blobID)) {
+        if (stuck_->contains(blobID)) {
             return std::unexpected(AttachmentBlobStoreFailure{PlatformFileError{13, "Permission denied"}});
         }
         return real_->deleteBlob(blobID);
@@ -43,12 +44,18 @@ public:
 
 private:
     std::shared_ptr<AttachmentBlobStoring> real_;
-    std::unordered_set<AttachmentBlobID> stuck_;
+    std::shared_ptr<const std::unordered_set<AttachmentBlobID>> stuck_;
 };
 
-// An account with a project of its own holding one task with one stored file.
+// An account with a project of its own holding one task with one stored file. Its
+// project folders keep their files in a store that refuses to delete the blobs listed
+// in `stuck`.
 struct AttachmentHarness : AccountStoreHarness {
-    std::unique_ptr<WorkspaceStore> store = makeStore();
+    std::shared_ptr<std::unordered_set<AttachmentBlobID>> stuck = std::make_shared<std::unordered_set<AttachmentBlobID>>();
+    std::unique_ptr<WorkspaceStore> store = makeStore([stuck = stuck](const std::filesystem::path& folder) {
+        return std::make_shared<StubbornBlobStore>(
+            std::make_shared<LocalAttachmentBlobStore>(folder, LocalAttachmentBlobStore::defaultMaximumByteSize), stuck);
+    });
     WorkItemID task{"work.none"};
     TaskAttachment attachment;
 
@@ -62,7 +69,7 @@ struct AttachmentHarness : AccountStoreHarness {
     TaskAttachment stored(std::string filename, AttachmentBlobID blobID) {
         const auto source = folder / filename;
         testing::writeFile(source, "hello");
-        EXPECT_TRUE(store->attachmentBlobStore->stageImport(source, blobID, filename));
+        EXPECT_TRUE(store->attachmentBlobStore()->stageImport(source, blobID, filename));
         TaskAttachment made;
         made.id = AttachmentID("attachment." + blobID.rawValue);
         made.workItemID = task;
@@ -76,7 +83,7 @@ struct AttachmentHarness : AccountStoreHarness {
     }
 
     bool fileKept(const TaskAttachment& file) const {
-        return store->attachmentBlobStore->fileExists(file.blobID, file.filename);
+        return store->attachmentBlobStore()->fileExists(file.blobID, file.filename);
     }
 };
 
@@ -93,8 +100,7 @@ TEST(WorkspaceStoreAttachments, RemovingAnAttachmentDeletesItsFile) {
 TEST(WorkspaceStoreAttachments, AFileThatCannotBeDeletedIsReportedAndOwed) {
     AttachmentHarness harness;
     auto& store = *harness.store;
-    store.attachmentBlobStore = std::make_shared<StubbornBlobStore>(
-        store.attachmentBlobStore, std::unordered_set<AttachmentBlobID>{harness.attachment.blobID});
+    harness.stuck->insert(harness.attachment.blobID);
     store.dispatch(WorkspaceCommand{
         WorkspaceCommand::RemoveAttachment{store.nextCommandID(), harness.task, harness.attachment.id}});
     EXPECT_EQ(store.lastError(), "Some attachment files could not be deleted. Dovede will retry cleanup.");
@@ -139,7 +145,7 @@ TEST(WorkspaceStoreAttachments, ANewDeletionOrAProjectSwitchEndsTheWaitOfEarlier
     auto& again = *second.store;
     const auto introduction = again.projects().back().id;
     again.deleteCompletedItem(second.task);
-    const auto blobs = again.attachmentBlobStore;
+    const auto blobs = again.attachmentBlobStore();
     again.switchProject(introduction);
     EXPECT_FALSE(blobs->fileExists(second.attachment.blobID, second.attachment.filename));
 }
@@ -148,7 +154,7 @@ TEST(WorkspaceStoreAttachments, OpeningAProjectCollectsFilesNothingReferences) {
     AttachmentHarness harness;
     auto& store = *harness.store;
     const ProjectID files = store.activeProjectID();
-    const auto blobs = store.attachmentBlobStore;
+    const auto blobs = store.attachmentBlobStore();
     const auto loose = harness.folder / "loose.txt";
     testing::writeFile(loose, "stray");
     ASSERT_TRUE(blobs->stageImport(loose, AttachmentBlobID("blob.loose"), "loose.txt"));
@@ -160,27 +166,40 @@ TEST(WorkspaceStoreAttachments, OpeningAProjectCollectsFilesNothingReferences) {
 
 TEST(WorkspaceStoreAttachments, ASharedProjectsAttachmentsStayOnThisMachine) {
     AttachmentHarness harness;
-    auto& store = *harness.store;
-    store.setSharedProjectBindings({SharedWorkspaceProjectBinding(store.activeProjectID(), UUID{}, UUID{}, "T", "B",
-                                                                  SharedWorkspaceRole::owner, 0,
-                                                                  ProjectBoardMode::personal)});
-    store.attachmentBlobStore.reset();
-    store.dispatch(WorkspaceCommand{
-        WorkspaceCommand::RemoveAttachment{store.nextCommandID(), harness.task, harness.attachment.id}});
-    // The store rebuilt what it needs from the account's folder and applied it here.
-    EXPECT_TRUE(store.attachmentBlobStore);
-    EXPECT_TRUE(store.hasProjectLog());
-    EXPECT_FALSE(store.lastError());
-    EXPECT_FALSE(store.snapshot().attachmentsByWorkItem.contains(harness.task));
+    const auto& loaded = *harness.store;
+    const SharedWorkspaceProjectBinding binding(loaded.activeProjectID(), UUID{}, UUID{}, "T", "B",
+                                                SharedWorkspaceRole::owner, 0, ProjectBoardMode::personal);
+    // A store of the shared project that has opened neither its log nor its files yet.
+    auto reopened = [&](std::shared_ptr<WorkspaceProjectRepository> repository) {
+        auto configuration = harness.configuration(loaded.snapshot());
+        configuration.projectCatalog = loaded.projectCatalog;
+        configuration.projectRepository = std::move(repository);
+        configuration.sharedProjectBindings = {binding};
+        auto store = harness.make(std::move(configuration));
+        store->sharedSync = harness.sync;
+        return store;
+    };
+
+    auto store = reopened(loaded.projectRepository);
+    ASSERT_FALSE(store->attachmentBlobStore());
+    ASSERT_FALSE(store->hasProjectLog());
+    store->dispatch(WorkspaceCommand{
+        WorkspaceCommand::RemoveAttachment{store->nextCommandID(), harness.task, harness.attachment.id}});
+    // The store opened what it needs from the account's folder and applied it here.
+    EXPECT_TRUE(store->attachmentBlobStore());
+    EXPECT_TRUE(store->hasProjectLog());
+    EXPECT_FALSE(store->lastError());
+    EXPECT_FALSE(store->snapshot().attachmentsByWorkItem.contains(harness.task));
     EXPECT_FALSE(harness.fileKept(harness.attachment));
     EXPECT_TRUE(harness.sync->writes.empty());
+    EXPECT_EQ(AccountStoreHarness::eventsOnDisk(*store, loaded.activeProjectID()), store->snapshot().eventHistory);
 
     // Without the account's folder there is nowhere to keep the files.
-    store.attachmentBlobStore.reset();
-    store.projectRepository.reset();
-    store.dispatch(WorkspaceCommand{WorkspaceCommand::AddAttachment{store.nextCommandID(), harness.task,
-                                                                    harness.attachment}});
-    EXPECT_EQ(store.lastError(), "Local file storage is unavailable for this workspace.");
+    auto folderless = reopened(nullptr);
+    folderless->dispatch(WorkspaceCommand{
+        WorkspaceCommand::AddAttachment{folderless->nextCommandID(), harness.task, harness.attachment}});
+    EXPECT_EQ(folderless->lastError(), "Local file storage is unavailable for this workspace.");
+    EXPECT_EQ(folderless->snapshot(), loaded.snapshot());
 }
 
 }  // namespace

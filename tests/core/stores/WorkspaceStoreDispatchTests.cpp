@@ -194,19 +194,24 @@ TEST(WorkspaceStoreDispatch, ASharedProjectQueuesCommandsInOrderAndWaitsForTheSe
 }
 
 TEST(WorkspaceStoreDispatch, ASharedProjectsAttachmentsStayOnThisMachine) {
+    const Command add = Command::AddAttachment{commandID(), WorkItemID("work.a"), attachmentOf("work.a")};
+    {
+        // Without a place for the files the command is dropped.
+        StoreHarness harness;
+        SharedStore shared(harness, SnapshotBuilder{}.with(testing::item("work.a")).build(),
+                           ProjectBoardMode::personal);
+        shared.holders({{"work.a", testing::viewerUser}});
+        const auto before = shared.store->snapshot();
+        shared.store->dispatch(add);
+        EXPECT_EQ(shared.store->lastError(), noFileStorage);
+        EXPECT_EQ(shared.store->snapshot(), before);
+    }
+
     StoreHarness harness;
-    SharedStore shared(harness, SnapshotBuilder{}.with(testing::item("work.a")).build(), ProjectBoardMode::personal);
+    SharedStore shared(harness, SnapshotBuilder{}.with(testing::item("work.a")).build(), ProjectBoardMode::personal,
+                       true, presentBlobStore());
     shared.holders({{"work.a", testing::viewerUser}});
     auto& store = *shared.store;
-    const Command add = Command::AddAttachment{commandID(), WorkItemID("work.a"), attachmentOf("work.a")};
-
-    // Without a place for the files the command is dropped.
-    const auto before = store.snapshot();
-    store.dispatch(add);
-    EXPECT_EQ(store.lastError(), noFileStorage);
-    EXPECT_EQ(store.snapshot(), before);
-
-    store.attachmentBlobStore = presentBlobStore();
     store.dispatch(add);
     EXPECT_EQ(store.lastError(), std::nullopt);
     const auto& attachments = store.snapshot().attachmentsByWorkItem;
@@ -279,9 +284,8 @@ TEST(WorkspaceStoreDispatch, UnavailableLocalDataRefusesEveryLocalWrite) {
         std::optional<SharedStore> shared;
         std::unique_ptr<WorkspaceStore> local;
         if (c.shared) {
-            shared.emplace(harness, snapshot, ProjectBoardMode::personal);
+            shared.emplace(harness, snapshot, ProjectBoardMode::personal, true, presentBlobStore());
             shared->holders({{"work.a", testing::viewerUser}});
-            shared->store->attachmentBlobStore = presentBlobStore();
         } else {
             local = harness.make(snapshot);
         }

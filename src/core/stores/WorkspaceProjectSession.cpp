@@ -1,0 +1,45 @@
+#include "core/stores/WorkspaceProjectSession.hpp"
+
+#include "core/stores/InMemoryWorkspaceEventLog.hpp"
+#include "core/stores/JSONWorkspaceEventLog.hpp"
+#include "core/stores/LocalAttachmentBlobStore.hpp"
+#include "core/stores/WorkspaceProjectRepository.hpp"
+
+namespace dovede {
+
+WorkspaceProjectSession WorkspaceProjectSession::inMemory(std::vector<WorkspaceEvent> history,
+                                                          std::shared_ptr<const WorkspaceClock> clock,
+                                                          std::shared_ptr<WorkspaceIDGenerating> ids) {
+    WorkspaceDispatcher dispatcher{std::make_shared<InMemoryWorkspaceEventLog>(std::move(history)), std::move(clock),
+                                   std::move(ids)};
+    return WorkspaceProjectSession(std::move(dispatcher), false, nullptr);
+}
+
+WorkspaceProjectSession WorkspaceProjectSession::over(WorkspaceDispatcher dispatcher,
+                                                      std::shared_ptr<AttachmentBlobStoring> attachmentBlobStore) {
+    return WorkspaceProjectSession(std::move(dispatcher), true, std::move(attachmentBlobStore));
+}
+
+std::expected<WorkspaceProjectSession, std::string> WorkspaceProjectSession::open(
+    const WorkspaceProjectRepository& repository, const ProjectID& projectID,
+    std::shared_ptr<const WorkspaceClock> clock, std::shared_ptr<WorkspaceIDGenerating> ids) {
+    auto logURL = repository.eventLogURL(projectID);
+    if (!logURL) return std::unexpected(logURL.error().errorDescription());
+    WorkspaceDispatcher dispatcher{std::make_shared<JSONWorkspaceEventLog>(*logURL), std::move(clock), std::move(ids)};
+    return WorkspaceProjectSession(std::move(dispatcher), true, nullptr);
+}
+
+std::shared_ptr<AttachmentBlobStoring> WorkspaceProjectSession::openAttachmentBlobStore(
+    const WorkspaceProjectRepository& repository, const ProjectID& projectID) {
+    auto folder = repository.paths().attachmentsDirectory(projectID);
+    if (!folder) return nullptr;
+    return std::make_shared<LocalAttachmentBlobStore>(*folder, LocalAttachmentBlobStore::defaultMaximumByteSize);
+}
+
+std::expected<WorkspaceSnapshot, std::string> WorkspaceProjectSession::loadSnapshot() const {
+    auto snapshot = dispatcher_.loadSnapshot();
+    if (!snapshot) return std::unexpected(snapshot.error().errorDescription());
+    return std::move(*snapshot);
+}
+
+}  // namespace dovede
