@@ -23,24 +23,20 @@ struct AccountStoreHarness : StoreHarness {
 
     std::filesystem::path accountFolder(const std::string& key) const { return folder / key; }
 
-    // A store over the accounts; `attachmentBlobStoreOpener` opens the files of a project
-    // folder (local blob stores when none is given).
-    std::unique_ptr<WorkspaceStore> makeStore(
-        std::function<std::shared_ptr<AttachmentBlobStoring>(const std::filesystem::path&)> attachmentBlobStoreOpener =
-            {}) {
+    // A store over the accounts; `configure` may set more of its configuration.
+    std::unique_ptr<WorkspaceStore> makeStore(std::function<void(WorkspaceStore::Configuration&)> configure = {}) {
         WorkspaceStore::Configuration configuration;
         configuration.clock = [this] { return scheduler.now(); };
-        configuration.attachmentBlobStoreOpener = std::move(attachmentBlobStoreOpener);
-        auto store = make(std::move(configuration));
-        store->runtimePathsResolver =
+        configuration.runtimePathsResolver =
             [root = folder.path()](const std::string& key) -> std::expected<WorkspaceRuntimePaths, PlatformFileError> {
             return WorkspaceRuntimePaths(root / key);
         };
-        store->dataClock = std::shared_ptr<const WorkspaceClock>(std::shared_ptr<void>(), &scheduler);
+        configuration.dataClock = std::shared_ptr<const WorkspaceClock>(std::shared_ptr<void>(), &scheduler);
         sync->scheduler = &scheduler;
         sync->mainQueue = &queue;
-        store->sharedSync = sync;
-        return store;
+        configuration.sharedSync = sync;
+        if (configure) configure(configuration);
+        return make(std::move(configuration));
     }
 
     static AuthSession session(std::string email, std::string name = "Ann Lee") {
@@ -60,7 +56,7 @@ struct AccountStoreHarness : StoreHarness {
 
     // The events on disk of a project of the account.
     static std::vector<WorkspaceEvent> eventsOnDisk(const WorkspaceStore& store, const ProjectID& projectID) {
-        auto url = store.projectRepository->eventLogURL(projectID);
+        auto url = store.projectRepository()->eventLogURL(projectID);
         if (!url) return {};
         auto events = JSONWorkspaceEventLog(*url).loadEvents();
         return events ? *events : std::vector<WorkspaceEvent>{};

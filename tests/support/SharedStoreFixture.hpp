@@ -55,10 +55,10 @@ struct SharedStore {
                                                           std::nullopt,
                                                           std::nullopt}};
         if (signedIn) configuration.loadedSession = sessionOf(viewerUser, "vee@example.com");
-        store = harness.make(std::move(configuration));
         sync->scheduler = &harness.scheduler;
         sync->mainQueue = &harness.queue;
-        store->sharedSync = sync;
+        configuration.sharedSync = sync;
+        store = harness.make(std::move(configuration));
     }
 
     // Marks who holds each task of a collective board; the rest stay unknown.

@@ -195,24 +195,28 @@ private:
 WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configuration)
     : runtime(runtimeServices),
       separatesAgentTasks(configuration.separatesAgentTasks),
-      agentDoneWindowStore(std::move(configuration.agentDoneWindowStore)),
       clock(configuration.clock ? std::move(configuration.clock) : systemClock()),
       undoDeleteWindow(configuration.undoDeleteWindow),
-      runtimePathsResolver(liveForEmail) {
+      agentDoneWindowStore(std::move(configuration.agentDoneWindowStore)),
+      runtimePathsResolver_(configuration.runtimePathsResolver ? std::move(configuration.runtimePathsResolver)
+                                                               : RuntimePathsResolver(liveForEmail)),
+      dataClock_(std::move(configuration.dataClock)),
+      sharedAPIClientFactory_(std::move(configuration.sharedAPIClientFactory)),
+      sharedSync_(std::move(configuration.sharedSync)) {
     // The fields are stored directly: the write hooks do not run while the store is built.
     if (agentDoneWindowStore) agentDoneWindow_ = agentDoneWindowStore->loadAgentDoneWindow().value_or(AgentDoneWindow::day);
     projectionNow_ = clock();
 
     snapshot_ = std::move(configuration.snapshot);
 
-    projectCatalog = std::move(configuration.projectCatalog);
-    projects_ = projectCatalog.recentsFirstProjects();
-    activeProjectID_ = projectCatalog.activeProjectID;
+    projectCatalog_ = std::move(configuration.projectCatalog);
+    projects_ = projectCatalog_.recentsFirstProjects();
+    activeProjectID_ = projectCatalog_.activeProjectID;
 
     selectedNavigation_ = configuration.selectedNavigation;
     displayMode_ = configuration.displayMode;
 
-    dataIDGenerator = std::move(configuration.idGenerator);
+    dataIDGenerator_ = std::move(configuration.idGenerator);
     attachmentBlobStoreOpener_ = std::move(configuration.attachmentBlobStoreOpener);
     if (configuration.dispatcher) {
         project_ = WorkspaceProjectSession::over(std::move(*configuration.dispatcher));
@@ -220,7 +224,7 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
         installMemoryProject();
     }
     project_.setAttachmentBlobStore(std::move(configuration.attachmentBlobStore));
-    projectRepository = std::move(configuration.projectRepository);
+    projectRepository_ = std::move(configuration.projectRepository);
     lastError_ = std::move(configuration.lastError);
 
     const auto assumptionBlocked = assumptionBlockedItemIDs(snapshot_);
@@ -246,7 +250,7 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
 WorkspaceStore::~WorkspaceStore() {
     projectionClockTimer_.cancel();
     undoDeleteExpiryTask.cancel();
-    pendingCompletedDeletionExpiryTask.cancel();
+    pendingCompletedDeletionExpiryTask_.cancel();
     taskScope_.cancelAll();
 }
 

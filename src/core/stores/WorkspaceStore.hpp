@@ -206,6 +206,18 @@ public:
         double undoDeleteWindow = 30;
         // The store's clock; the system time when none is given.
         Clock clock;
+        // The clock of the data folder's repository and dispatchers; the system clock when
+        // none is given.
+        std::shared_ptr<const WorkspaceClock> dataClock;
+        // Where an account's data folder lies; the application data folder when none is
+        // given.
+        RuntimePathsResolver runtimePathsResolver;
+        // How a server client is made for a base address (none: no server client on this
+        // build).
+        std::function<std::shared_ptr<SharedWorkspaceAPIClienting>(const std::string& baseURL)> sharedAPIClientFactory;
+        // The shared workspace sync client; without one, shared writes do not land and
+        // shared refreshes do nothing.
+        std::shared_ptr<SharedWorkspaceSyncing> sharedSync;
         SystemPlace systemPlace;
     };
 
@@ -634,16 +646,8 @@ public:
     void confirmAssumption(const AssumptionID& assumptionID, std::string note);
     void rejectAssumption(const AssumptionID& assumptionID, std::string reason);
 
-    // --- Working fields (never notify)
+    // --- What the store works with (read-only; never notifies)
 
-    Runtime runtime;
-    const bool separatesAgentTasks;
-    std::shared_ptr<AgentDoneWindowStoring> agentDoneWindowStore;
-    // Claim and release state of the tasks of a collective board.
-    TaskResponsibilityState sharedTaskResponsibilityState;
-    const Clock clock;
-    const double undoDeleteWindow;
-    static constexpr double pendingCompletedDeletionExpiry = 20;
     // The command pipeline of the active project: over the project's log file when one
     // is open, else over a history kept in memory. Every local write goes through it.
     const WorkspaceDispatcher& dispatcher() const { return project_.dispatcher(); }
@@ -651,29 +655,41 @@ public:
     bool hasProjectLog() const { return project_.hasProjectLog(); }
     // The attachment files of the active project; none without a folder for them.
     const std::shared_ptr<AttachmentBlobStoring>& attachmentBlobStore() const { return project_.attachmentBlobStore(); }
-    std::shared_ptr<WorkspaceProjectRepository> projectRepository;
-    WorkspaceProjectCatalog projectCatalog;
-    std::optional<WorkspaceRuntimePaths> runtimePaths;
-    CompletedDeletionTracker completedDeletionTracker;
-    Task<void> undoDeleteExpiryTask;
-    Task<void> pendingCompletedDeletionExpiryTask;
+    // The account's project folders and catalog; none before an account is loaded or
+    // when its data could not be read.
+    const std::shared_ptr<WorkspaceProjectRepository>& projectRepository() const { return projectRepository_; }
+    const WorkspaceProjectCatalog& projectCatalog() const { return projectCatalog_; }
     // The account whose folder the store is bound to.
-    std::optional<std::string> loadedWorkspaceAccountEmail;
-    RuntimePathsResolver runtimePathsResolver;
+    const std::optional<std::string>& loadedWorkspaceAccountEmail() const { return loadedWorkspaceAccountEmail_; }
+    // The account's shared-workspace cache and pending import receipt.
+    const std::shared_ptr<SharedWorkspaceCacheStore>& sharedCacheStore() const { return sharedCacheStore_; }
+    const std::shared_ptr<PendingWorkspaceImportStoring>& pendingWorkspaceImportStore() const {
+        return pendingWorkspaceImportStore_;
+    }
+    // Attachment files whose deletion failed, retried later.
+    const std::unordered_set<AttachmentBlobID>& attachmentCleanupDebt() const { return attachmentCleanupDebt_; }
+    const CompletedDeletionTracker& completedDeletionTracker() const { return completedDeletionTracker_; }
+    // Whether the pending completed deletions are waiting to expire.
+    bool isPendingCompletedDeletionExpiryScheduled() const { return pendingCompletedDeletionExpiryTask_.isActive(); }
+
+    Runtime runtime;
+    const bool separatesAgentTasks;
+    const Clock clock;
+    const double undoDeleteWindow;
+    static constexpr double pendingCompletedDeletionExpiry = 20;
+    static constexpr std::string_view localDataUnavailablePrefix = "Local workspace data is unavailable. ";
+
+    // --- Working fields the session and sync state are still written through (never notify)
+
+    std::shared_ptr<AgentDoneWindowStoring> agentDoneWindowStore;
+    // Claim and release state of the tasks of a collective board.
+    TaskResponsibilityState sharedTaskResponsibilityState;
+    Task<void> undoDeleteExpiryTask;
     std::optional<AuthSession> loadedSession;
     SessionProvider sessionProvider;
-    // Attachment files whose deletion failed, retried later.
-    std::unordered_set<AttachmentBlobID> attachmentCleanupDebt;
     // Set when the account's local data could not be read: every write is refused with
     // this sentence instead of being applied to a store that cannot keep it.
     std::optional<std::string> localDataUnavailableMessage;
-    static constexpr std::string_view localDataUnavailablePrefix = "Local workspace data is unavailable. ";
-    // The account's shared-workspace cache and pending import receipt.
-    std::shared_ptr<SharedWorkspaceCacheStore> sharedCacheStore;
-    std::shared_ptr<PendingWorkspaceImportStoring> pendingWorkspaceImportStore;
-    // The clock and identifier source of the data folder's repository and dispatchers.
-    std::shared_ptr<const WorkspaceClock> dataClock;
-    std::shared_ptr<WorkspaceIDGenerating> dataIDGenerator;
     // Counters that drop answers to requests made for an earlier account.
     std::uint64_t availabilityRequestRevision = 0;
     std::uint64_t agentConnectionsRequestRevision = 0;
@@ -682,16 +698,10 @@ public:
     // whether a listing has been accepted since sign-in.
     std::optional<UUID> syncAuthorizationUserID;
     bool hasAcceptedWorkspaceListing = false;
-    // The workspace server client, and how one is made for a base address (none: no
-    // server client on this build).
+    // The workspace server client.
     std::shared_ptr<SharedWorkspaceAPIClienting> sharedAPIClient;
-    std::function<std::shared_ptr<SharedWorkspaceAPIClienting>(const std::string& baseURL)> sharedAPIClientFactory;
-    std::unordered_map<ProjectID, std::int64_t> sharedCachedEventCounts;
     // The serialised writer of the shared event caches.
     SharedProjectEventCacheWriter& sharedEventCacheWriter();
-    // The shared workspace sync client; without one, shared writes do not land and
-    // shared refreshes do nothing.
-    std::shared_ptr<SharedWorkspaceSyncing> sharedSync;
 
     // The store's own tasks that nobody awaits; cancelled at teardown.
     TaskScope& tasks() { return taskScope_; }
@@ -803,6 +813,24 @@ private:
     static Task<std::expected<void, SharedWorkspaceAPIError>> discardingResult(
         Task<std::expected<SharedWorkspace, SharedWorkspaceAPIError>> call);
     void releaseHeldAttachmentBlobs();
+
+    // The account's data folder, and the active project's session in it.
+    std::shared_ptr<WorkspaceProjectRepository> projectRepository_;
+    WorkspaceProjectCatalog projectCatalog_;
+    std::optional<WorkspaceRuntimePaths> runtimePaths_;
+    std::optional<std::string> loadedWorkspaceAccountEmail_;
+    RuntimePathsResolver runtimePathsResolver_;
+    std::shared_ptr<SharedWorkspaceCacheStore> sharedCacheStore_;
+    std::shared_ptr<PendingWorkspaceImportStoring> pendingWorkspaceImportStore_;
+    std::unordered_set<AttachmentBlobID> attachmentCleanupDebt_;
+    // The clock and identifier source of the data folder's repository and dispatchers.
+    std::shared_ptr<const WorkspaceClock> dataClock_;
+    std::shared_ptr<WorkspaceIDGenerating> dataIDGenerator_;
+    std::function<std::shared_ptr<SharedWorkspaceAPIClienting>(const std::string& baseURL)> sharedAPIClientFactory_;
+    std::shared_ptr<SharedWorkspaceSyncing> sharedSync_;
+    std::unordered_map<ProjectID, std::int64_t> sharedCachedEventCounts_;
+    CompletedDeletionTracker completedDeletionTracker_;
+    Task<void> pendingCompletedDeletionExpiryTask_;
 
     WorkspaceProjectSession project_;
     std::function<std::shared_ptr<AttachmentBlobStoring>(const std::filesystem::path& folder)>

@@ -60,6 +60,7 @@ std::unique_ptr<WorkspaceStore> WorkspaceStore::application(Runtime runtime, App
     configuration.clock = [clock] { return clock->now(); };
     configuration.systemPlace = options.systemPlace;
     configuration.idGenerator = idGenerator;
+    configuration.dataClock = clock;
 
     auto loaded = loadDataFolder(options, clock, idGenerator);
     if (loaded) {
@@ -74,7 +75,6 @@ std::unique_ptr<WorkspaceStore> WorkspaceStore::application(Runtime runtime, App
     }
     auto store = std::make_unique<WorkspaceStore>(runtime, std::move(configuration));
     if (!loaded) store->localDataUnavailableMessage = store->lastError();
-    store->dataClock = clock;
     return store;
 }
 

@@ -21,17 +21,17 @@ std::vector<AttachmentBlobID> sortedDebt(const std::unordered_set<AttachmentBlob
 }  // namespace
 
 std::shared_ptr<AttachmentBlobStoring> WorkspaceStore::makeAttachmentBlobStore(const ProjectID& projectID) const {
-    if (!projectRepository) return nullptr;
-    if (!attachmentBlobStoreOpener_) return WorkspaceProjectSession::openAttachmentBlobStore(*projectRepository, projectID);
-    auto folder = projectRepository->paths().attachmentsDirectory(projectID);
+    if (!projectRepository_) return nullptr;
+    if (!attachmentBlobStoreOpener_) return WorkspaceProjectSession::openAttachmentBlobStore(*projectRepository_, projectID);
+    auto folder = projectRepository_->paths().attachmentsDirectory(projectID);
     if (!folder) return nullptr;
     return attachmentBlobStoreOpener_(*folder);
 }
 
 void WorkspaceStore::ensureLocalAttachmentInfrastructure() {
-    if (!projectRepository) return;
+    if (!projectRepository_) return;
     if (!project_.hasProjectLog()) {
-        if (auto opened = openProjectSession(*projectRepository, activeProjectID_)) {
+        if (auto opened = openProjectSession(*projectRepository_, activeProjectID_)) {
             opened->setAttachmentBlobStore(project_.attachmentBlobStore());
             project_ = std::move(*opened);
         }
@@ -46,8 +46,8 @@ std::vector<AttachmentBlobID> WorkspaceStore::localAttachmentBlobIDsToDelete(con
 std::vector<AttachmentBlobID> WorkspaceStore::cleanupLocalAttachmentBlobs(const std::vector<AttachmentBlobID>& blobIDs) {
     const auto& blobs = project_.attachmentBlobStore();
     if (!blobs || blobIDs.empty()) return {};
-    auto outcome = LocalAttachmentCleanup::cleanup(*blobs, blobIDs, sortedDebt(attachmentCleanupDebt));
-    attachmentCleanupDebt = std::unordered_set<AttachmentBlobID>(outcome.debt.begin(), outcome.debt.end());
+    auto outcome = LocalAttachmentCleanup::cleanup(*blobs, blobIDs, sortedDebt(attachmentCleanupDebt_));
+    attachmentCleanupDebt_ = std::unordered_set<AttachmentBlobID>(outcome.debt.begin(), outcome.debt.end());
     return outcome.failed;
 }
 
@@ -55,8 +55,8 @@ void WorkspaceStore::garbageCollectLocalAttachmentBlobs(bool reportFailures) {
     const auto& blobs = project_.attachmentBlobStore();
     if (!blobs) return;
     auto outcome = LocalAttachmentCleanup::garbageCollect(*blobs, snapshot_,
-                                                          sortedDebt(attachmentCleanupDebt), reportFailures);
-    attachmentCleanupDebt = std::unordered_set<AttachmentBlobID>(outcome.debt.begin(), outcome.debt.end());
+                                                          sortedDebt(attachmentCleanupDebt_), reportFailures);
+    attachmentCleanupDebt_ = std::unordered_set<AttachmentBlobID>(outcome.debt.begin(), outcome.debt.end());
     if (outcome.lastError) setLastError(std::move(outcome.lastError));
 }
 

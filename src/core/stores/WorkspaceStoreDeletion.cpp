@@ -80,7 +80,7 @@ CompletedClear WorkspaceStore::completedClearPlan(const std::vector<WorkItem>& c
 bool WorkspaceStore::supportsWorkItemDeletion() const { return !isActiveProjectShared(); }
 
 std::size_t WorkspaceStore::undoableDeletedItemCount() const {
-    return completedDeletionTracker.lastUndoableDeletedItems.size();
+    return completedDeletionTracker_.lastUndoableDeletedItems.size();
 }
 
 // --- Deleting and clearing
@@ -170,7 +170,7 @@ void WorkspaceStore::startSharedCompletedDeletionRun(std::vector<WorkItem> items
     const auto binding = activeSharedProjectBinding();
     if (!binding) return;
     cancelSharedCompletedDeletionRun();
-    const std::int64_t runID = ++completedDeletionTracker.sharedRunID;
+    const std::int64_t runID = ++completedDeletionTracker_.sharedRunID;
     // The run is stopped by its identifier, not by destroying it: a write already in
     // flight must finish so that a deletion landing after an undo can be restored.
     taskScope_.start(submitSharedCompletedDeletions(std::move(items), runID, *binding));
@@ -179,7 +179,7 @@ void WorkspaceStore::startSharedCompletedDeletionRun(std::vector<WorkItem> items
 Task<void> WorkspaceStore::submitSharedCompletedDeletions(std::vector<WorkItem> items, std::int64_t runID,
                                                           SharedWorkspaceProjectBinding binding) {
     for (const WorkItem& item : items) {
-        if (completedDeletionTracker.sharedRunID != runID) co_return;
+        if (completedDeletionTracker_.sharedRunID != runID) co_return;
         if (!pendingCompletedDeletionState_.itemIDs.contains(item.id)) continue;
         const auto found = snapshot_.workItems.find(item.id);
         if (found == snapshot_.workItems.end() || found->second.status != WorkStatus::complete) {
@@ -189,7 +189,7 @@ Task<void> WorkspaceStore::submitSharedCompletedDeletions(std::vector<WorkItem> 
         }
         WorkspaceCommand command{WorkspaceCommand::DeleteCompletedWorkItem{nextCommandID(), item.id}};
         const bool landed = co_await submitSharedCommand(std::move(command), SharedWriteKind::gesture);
-        if (completedDeletionTracker.sharedRunID == runID) continue;
+        if (completedDeletionTracker_.sharedRunID == runID) continue;
         if (landed) {
             WorkItem landedItem = item;
             co_await restoreSharedCompletedDeletionIfNeeded(std::move(landedItem), binding);
@@ -210,7 +210,7 @@ Task<void> WorkspaceStore::restoreSharedCompletedDeletionIfNeeded(WorkItem item,
     (void)co_await submitSharedCommand(std::move(command), SharedWriteKind::followUp);
 }
 
-void WorkspaceStore::cancelSharedCompletedDeletionRun() { ++completedDeletionTracker.sharedRunID; }
+void WorkspaceStore::cancelSharedCompletedDeletionRun() { ++completedDeletionTracker_.sharedRunID; }
 
 // --- The pending set
 
@@ -244,8 +244,8 @@ Task<void> undoExpiry(WorkspaceStore* store, double seconds) {
 
 void WorkspaceStore::schedulePendingCompletedDeletionExpiry() {
     // Tasks whose deletion has not landed by then show again.
-    pendingCompletedDeletionExpiryTask = pendingExpiry(this, pendingCompletedDeletionExpiry);
-    pendingCompletedDeletionExpiryTask.start();
+    pendingCompletedDeletionExpiryTask_ = pendingExpiry(this, pendingCompletedDeletionExpiry);
+    pendingCompletedDeletionExpiryTask_.start();
 }
 
 void WorkspaceStore::clearPendingCompletedDeletion(const std::optional<std::vector<WorkItemID>>& itemIDs) {
@@ -260,7 +260,7 @@ void WorkspaceStore::clearPendingCompletedDeletion(const std::optional<std::vect
         setPendingCompletedDeletionState(std::move(next));
         if (!pendingCompletedDeletionState_.itemIDs.empty()) return;
     }
-    pendingCompletedDeletionExpiryTask.cancel();
+    pendingCompletedDeletionExpiryTask_.cancel();
 }
 
 // --- The undo offer
@@ -299,8 +299,8 @@ WorkspaceStore::DeletedTaskContext WorkspaceStore::deletedTaskContext(const std:
 
 void WorkspaceStore::registerUndoableDelete(std::vector<WorkItem> items, DeletedTaskContext context) {
     if (items.empty()) return;
-    completedDeletionTracker.lastUndoableDeletedItems = std::move(items);
-    completedDeletionTracker.undoDeleteExpiresAt = clock().addingSeconds(undoDeleteWindow);
+    completedDeletionTracker_.lastUndoableDeletedItems = std::move(items);
+    completedDeletionTracker_.undoDeleteExpiresAt = clock().addingSeconds(undoDeleteWindow);
     undoableDeletionContext_ = std::move(context);
     setCanUndoLastDelete(true);
     scheduleUndoDeleteExpiry();
@@ -312,14 +312,14 @@ void WorkspaceStore::scheduleUndoDeleteExpiry() {
 }
 
 void WorkspaceStore::expireUndoDeleteIfNeeded(std::optional<Instant> now) {
-    if (!completedDeletionTracker.undoDeleteExpiresAt) return;
-    if (now.value_or(clock()) >= *completedDeletionTracker.undoDeleteExpiresAt) clearUndoableDelete();
+    if (!completedDeletionTracker_.undoDeleteExpiresAt) return;
+    if (now.value_or(clock()) >= *completedDeletionTracker_.undoDeleteExpiresAt) clearUndoableDelete();
 }
 
 void WorkspaceStore::clearUndoableDelete() {
     undoDeleteExpiryTask.cancel();
-    completedDeletionTracker.lastUndoableDeletedItems.clear();
-    completedDeletionTracker.undoDeleteExpiresAt.reset();
+    completedDeletionTracker_.lastUndoableDeletedItems.clear();
+    completedDeletionTracker_.undoDeleteExpiresAt.reset();
     undoableDeletionContext_ = {};
     setCanUndoLastDelete(false);
     // The deletion can no longer be undone: its files go now.
@@ -328,8 +328,8 @@ void WorkspaceStore::clearUndoableDelete() {
 
 void WorkspaceStore::undoLastDelete() {
     expireUndoDeleteIfNeeded(std::nullopt);
-    if (!canUndoLastDelete_ || completedDeletionTracker.lastUndoableDeletedItems.empty()) return;
-    const std::vector<WorkItem> items = completedDeletionTracker.lastUndoableDeletedItems;
+    if (!canUndoLastDelete_ || completedDeletionTracker_.lastUndoableDeletedItems.empty()) return;
+    const std::vector<WorkItem> items = completedDeletionTracker_.lastUndoableDeletedItems;
 
     if (isActiveProjectShared()) {
         cancelSharedCompletedDeletionRun();

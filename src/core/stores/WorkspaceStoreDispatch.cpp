@@ -122,7 +122,7 @@ void WorkspaceStore::reconcilePendingCompletedDeletion() {
     DoneClearPendingRemovalState next = pendingCompletedDeletionState_;
     next.reconcile(liveDone);
     setPendingCompletedDeletionState(next);
-    if (next.itemIDs.empty()) pendingCompletedDeletionExpiryTask.cancel();
+    if (next.itemIDs.empty()) pendingCompletedDeletionExpiryTask_.cancel();
 }
 
 // --- Shared board refusals
@@ -169,8 +169,8 @@ void WorkspaceStore::enqueueSharedCommand(WorkspaceCommand command, SharedWriteK
 }
 
 Task<bool> WorkspaceStore::submitSharedCommand(WorkspaceCommand command, SharedWriteKind kind) {
-    if (!sharedSync) co_return false;
-    const std::shared_ptr<SharedWorkspaceSyncing> sync = sharedSync;
+    if (!sharedSync_) co_return false;
+    const std::shared_ptr<SharedWorkspaceSyncing> sync = sharedSync_;
     const bool landed = co_await sync->submitSharedCommand(std::move(command), kind);
     co_return landed;
 }

@@ -83,8 +83,8 @@ std::optional<ProjectID> WorkspaceStore::graduateIntroduction(std::string_view n
         return std::nullopt;
     }
     std::optional<IntroductionGraduationPlan> plan;
-    if (projectRepository) {
-        auto planned = projectRepository->graduateIntroductionProject(project->id, name, projectCatalog);
+    if (projectRepository_) {
+        auto planned = projectRepository_->graduateIntroductionProject(project->id, name, projectCatalog_);
         if (!planned) {
             setLastError(planned.error().errorDescription());
             return std::nullopt;
@@ -92,7 +92,7 @@ std::optional<ProjectID> WorkspaceStore::graduateIntroduction(std::string_view n
         plan = std::move(*planned);
     } else {
         const ProjectID newID(UUIDWorkspaceIDGenerator::minted("project.local."));
-        auto planned = IntroductionGraduationProjection::plan(project->id, name, projectCatalog, newID, clock());
+        auto planned = IntroductionGraduationProjection::plan(project->id, name, projectCatalog_, newID, clock());
         if (!planned) {
             setLastError(planned.error().errorDescription());
             return std::nullopt;

@@ -113,10 +113,10 @@ Task<bool> WorkspaceStore::performLifecycleMutation(ProjectID projectID, Lifecyc
         setLastError(std::nullopt);
         if (outcome == LifecycleOutcome::releaseLocal) {
             std::vector<ProjectID> released{projectID};
-            applyTeardown(WorkspaceTeardownProjection::plan(released, projectCatalog, activeProjectID_));
+            applyTeardown(WorkspaceTeardownProjection::plan(released, projectCatalog_, activeProjectID_));
         }
-        if (sharedSync) {
-            const std::shared_ptr<SharedWorkspaceSyncing> sync = sharedSync;
+        if (sharedSync_) {
+            const std::shared_ptr<SharedWorkspaceSyncing> sync = sharedSync_;
             co_await sync->refreshSharedWorkspaceState();
         }
         setSharedWorkspaceWorking(false);
@@ -156,7 +156,7 @@ void WorkspaceStore::applyTeardown(WorkspaceTeardownPlan plan) {
             return released.contains(binding.localProjectID);
         });
         setSharedProjectBindings(std::move(bindings));
-        WorkspaceProjectCatalog catalog = projectCatalog;
+        WorkspaceProjectCatalog catalog = projectCatalog_;
         std::erase_if(catalog.projects, [&](const WorkspaceProject& project) { return released.contains(project.id); });
         (void)persistCatalogAndSharedCache(std::move(catalog));
     }
@@ -168,25 +168,25 @@ void WorkspaceStore::applyTeardown(WorkspaceTeardownPlan plan) {
 }
 
 void WorkspaceStore::purgeLocalSharedState(const ProjectID& projectID) {
-    if (runtimePaths) {
-        if (auto url = runtimePaths->sharedEventCacheURL(projectID)) {
+    if (runtimePaths_) {
+        if (auto url = runtimePaths_->sharedEventCacheURL(projectID)) {
             const SharedProjectEventCacheStore cache(*url);
             // On the cache writer's queue, so that it cannot interleave with an append.
             sharedEventCacheWriter().serialExecutor().submit([cache] { cache.clear(); });
         }
         noteSharedCachedEventCount(std::nullopt, projectID);
     }
-    if (projectRepository) {
-        if (auto log = projectRepository->eventLogURL(projectID)) (void)PlatformFiles::removeFile(*log);
-        if (auto folder = projectRepository->paths().attachmentsDirectory(projectID)) {
+    if (projectRepository_) {
+        if (auto log = projectRepository_->eventLogURL(projectID)) (void)PlatformFiles::removeFile(*log);
+        if (auto folder = projectRepository_->paths().attachmentsDirectory(projectID)) {
             (void)WorkspaceProjectRepository::removeFolderRecursively(*folder);
         }
     }
 }
 
 std::expected<void, std::string> WorkspaceStore::persistCatalogAndSharedCache(WorkspaceProjectCatalog catalog) {
-    if (projectRepository) {
-        if (auto saved = projectRepository->save(catalog); !saved) {
+    if (projectRepository_) {
+        if (auto saved = projectRepository_->save(catalog); !saved) {
             return std::unexpected(saved.error().errorDescription());
         }
     }
@@ -195,19 +195,19 @@ std::expected<void, std::string> WorkspaceStore::persistCatalogAndSharedCache(Wo
 }
 
 std::expected<void, std::string> WorkspaceStore::saveSharedCache() {
-    if (!sharedCacheStore) return {};
-    auto envelope = sharedCacheStore->load();
+    if (!sharedCacheStore_) return {};
+    auto envelope = sharedCacheStore_->load();
     SharedWorkspaceCacheEnvelope next = envelope ? std::move(*envelope) : SharedWorkspaceCacheEnvelope::empty();
     next.bindings = sharedProjectBindings_;
-    if (auto saved = sharedCacheStore->save(next); !saved) return std::unexpected(saved.error().errorDescription());
+    if (auto saved = sharedCacheStore_->save(next); !saved) return std::unexpected(saved.error().errorDescription());
     return {};
 }
 
 void WorkspaceStore::noteSharedCachedEventCount(std::optional<std::int64_t> count, const ProjectID& projectID) {
     if (count) {
-        sharedCachedEventCounts[projectID] = *count;
+        sharedCachedEventCounts_[projectID] = *count;
     } else {
-        sharedCachedEventCounts.erase(projectID);
+        sharedCachedEventCounts_.erase(projectID);
     }
 }
 
@@ -222,7 +222,7 @@ void WorkspaceStore::handleWorkspaceDeleted(ProjectID projectID) {
         }
     }
     std::vector<ProjectID> released{projectID};
-    applyTeardown(WorkspaceTeardownProjection::plan(released, projectCatalog, activeProjectID_));
+    applyTeardown(WorkspaceTeardownProjection::plan(released, projectCatalog_, activeProjectID_));
     setLastError(std::nullopt);
 }
 
@@ -256,11 +256,11 @@ bool WorkspaceStore::deleteLocalProject(ProjectID projectID) {
         setLastError("Shared projects are deleted or left from Team settings.");
         return false;
     }
-    auto found = std::find_if(projectCatalog.projects.begin(), projectCatalog.projects.end(),
+    auto found = std::find_if(projectCatalog_.projects.begin(), projectCatalog_.projects.end(),
                               [&](const WorkspaceProject& project) { return project.id == projectID; });
-    if (found == projectCatalog.projects.end() || found->isDeleted()) return false;
-    const WorkspaceTeardownPlan plan = WorkspaceTeardownProjection::plan(projectID, projectCatalog, activeProjectID_);
-    WorkspaceProjectCatalog next = projectCatalog;
+    if (found == projectCatalog_.projects.end() || found->isDeleted()) return false;
+    const WorkspaceTeardownPlan plan = WorkspaceTeardownProjection::plan(projectID, projectCatalog_, activeProjectID_);
+    WorkspaceProjectCatalog next = projectCatalog_;
     for (auto& project : next.projects) {
         if (project.id == projectID) project.deletedAt = clock();
     }
@@ -278,11 +278,11 @@ bool WorkspaceStore::deleteLocalProject(ProjectID projectID) {
 }
 
 bool WorkspaceStore::restoreLocalProject(ProjectID projectID) {
-    auto found = std::find_if(projectCatalog.projects.begin(), projectCatalog.projects.end(),
+    auto found = std::find_if(projectCatalog_.projects.begin(), projectCatalog_.projects.end(),
                               [&](const WorkspaceProject& project) { return project.id == projectID; });
-    if (found == projectCatalog.projects.end() || !found->deletedAt) return false;
+    if (found == projectCatalog_.projects.end() || !found->deletedAt) return false;
     if (!(found->deletedAt->addingSeconds(WorkspaceLifecycle::retention) > clock())) return false;
-    WorkspaceProjectCatalog next = projectCatalog;
+    WorkspaceProjectCatalog next = projectCatalog_;
     for (auto& project : next.projects) {
         if (project.id == projectID) project.deletedAt.reset();
     }
@@ -295,14 +295,14 @@ bool WorkspaceStore::restoreLocalProject(ProjectID projectID) {
 }
 
 std::vector<WorkspaceProject> WorkspaceStore::recentlyDeletedProjects() const {
-    return projectCatalog.deletedProjects(clock());
+    return projectCatalog_.deletedProjects(clock());
 }
 
 void WorkspaceStore::purgeExpiredDeletedProjects() {
-    if (!projectRepository) return;
+    if (!projectRepository_) return;
     std::unordered_set<ProjectID> protectedIDs;
     for (const auto& binding : sharedProjectBindings_) protectedIDs.insert(binding.localProjectID);
-    auto purge = projectRepository->purgeExpiredDeletedProjects(projectCatalog, protectedIDs, clock(),
+    auto purge = projectRepository_->purgeExpiredDeletedProjects(projectCatalog_, protectedIDs, clock(),
                                                                 WorkspaceProjectRepository::removeFolderRecursively);
     if (purge && !purge->purged.empty()) applyProjectCatalog(std::move(purge->catalog));
 }

@@ -32,21 +32,21 @@ void WorkspaceStore::loadWorkspace(const AuthSession& session, const std::string
     if (isUsableBaseURL(apiBaseURLString)) {
         if (sharedAPIClient) {
             sharedAPIClient->setBaseURL(apiBaseURLString);
-        } else if (sharedAPIClientFactory) {
-            sharedAPIClient = sharedAPIClientFactory(apiBaseURLString);
+        } else if (sharedAPIClientFactory_) {
+            sharedAPIClient = sharedAPIClientFactory_(apiBaseURLString);
         }
     }
 
-    if (loadedWorkspaceAccountEmail == key) {
+    if (loadedWorkspaceAccountEmail_ == key) {
         // The same account signed in again: its local projects stay as they are.
-        if (sharedSync) sharedSync->restoreKeptSharedEdits();
+        if (sharedSync_) sharedSync_->restoreKeptSharedEdits();
         startSharedRefresh();
         return;
     }
 
     forgetPreviousAccountState();
 
-    auto paths = runtimePathsResolver(key);
+    auto paths = runtimePathsResolver_(key);
     if (!paths) return enterLoadFailure(paths.error().description, key);
 
     auto repository =
@@ -89,14 +89,14 @@ void WorkspaceStore::loadWorkspace(const AuthSession& session, const std::string
         loaded = std::move(*replayed);
     }
 
-    projectRepository = repository;
+    projectRepository_ = repository;
     installProject(catalog->activeProjectID, std::move(*opened));
-    runtimePaths = *paths;
-    sharedCacheStore = cacheStore;
-    pendingWorkspaceImportStore = std::make_shared<PendingWorkspaceImportStore>(paths->pendingWorkspaceImportURL());
+    runtimePaths_ = *paths;
+    sharedCacheStore_ = cacheStore;
+    pendingWorkspaceImportStore_ = std::make_shared<PendingWorkspaceImportStore>(paths->pendingWorkspaceImportURL());
 
     applyProjectCatalog(std::move(*catalog));
-    if (sharedSync) sharedSync->restoreKeptSharedEdits();
+    if (sharedSync_) sharedSync_->restoreKeptSharedEdits();
 
     setSnapshot(std::move(loaded));
     resetPerProjectState();
@@ -106,7 +106,7 @@ void WorkspaceStore::loadWorkspace(const AuthSession& session, const std::string
     clearUndoableDelete();
     clearPendingCompletedDeletion(std::nullopt);
     setLoadedAccountEmail(key);
-    loadedWorkspaceAccountEmail = key;
+    loadedWorkspaceAccountEmail_ = key;
     localDataUnavailableMessage.reset();
     setLastError(std::nullopt);
 
@@ -118,19 +118,19 @@ void WorkspaceStore::loadWorkspace(const AuthSession& session, const std::string
 
     if (!activeIsShared) {
         garbageCollectLocalAttachmentBlobs(false);
-    } else if (sharedSync) {
-        sharedSync->hydrateActiveSharedProjectFromCache();
+    } else if (sharedSync_) {
+        sharedSync_->hydrateActiveSharedProjectFromCache();
     }
     purgeExpiredDeletedProjects();
     startSharedRefresh();
 }
 
 void WorkspaceStore::enterLoadFailure(const std::string& description, const std::string& key) {
-    projectRepository.reset();
+    projectRepository_.reset();
     installMemoryProject();
-    sharedCacheStore.reset();
-    runtimePaths.reset();
-    pendingWorkspaceImportStore.reset();
+    sharedCacheStore_.reset();
+    runtimePaths_.reset();
+    pendingWorkspaceImportStore_.reset();
 
     applyProjectCatalog(WorkspaceProjectCatalog::initial(SampleWorkspaceFactory::referenceNow));
     setSnapshot(WorkspaceSnapshot::empty());
@@ -144,7 +144,7 @@ void WorkspaceStore::enterLoadFailure(const std::string& description, const std:
     // The views show whose data failed; the store stays unbound, so that the next load of
     // the same account reads the local data again instead of keeping this empty state.
     setLoadedAccountEmail(key);
-    loadedWorkspaceAccountEmail.reset();
+    loadedWorkspaceAccountEmail_.reset();
     sanitizeSelection(displayMode_);
 
     std::string sentence = std::string(localDataUnavailablePrefix) + description;
@@ -154,7 +154,7 @@ void WorkspaceStore::enterLoadFailure(const std::string& description, const std:
 
 void WorkspaceStore::forgetPreviousAccountState() {
     resetAgentPresentation();
-    if (sharedSync) sharedSync->forgetSharedEdits();
+    if (sharedSync_) sharedSync_->forgetSharedEdits();
     ++availabilityRequestRevision;
     ++agentConnectionsRequestRevision;
     ++agentReportingRequestRevision;
@@ -166,12 +166,12 @@ void WorkspaceStore::forgetPreviousAccountState() {
 void WorkspaceStore::resetPerProjectState() {
     setSharedTaskOwners({});
     sharedTaskResponsibilityState = TaskResponsibilityState::empty();
-    attachmentCleanupDebt.clear();
+    attachmentCleanupDebt_.clear();
 }
 
 void WorkspaceStore::startSharedRefresh() {
-    if (!sharedSync) return;
-    const std::shared_ptr<SharedWorkspaceSyncing> sync = sharedSync;
+    if (!sharedSync_) return;
+    const std::shared_ptr<SharedWorkspaceSyncing> sync = sharedSync_;
     taskScope_.start(sync->refreshSharedWorkspaceState());
 }
 

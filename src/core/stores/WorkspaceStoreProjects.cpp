@@ -26,9 +26,9 @@ std::string projectNotFound(const ProjectID& id) {
 }  // namespace
 
 void WorkspaceStore::applyProjectCatalog(WorkspaceProjectCatalog catalog) {
-    projectCatalog = std::move(catalog);
-    setProjects(projectCatalog.recentsFirstProjects());
-    setActiveProjectID(projectCatalog.activeProjectID);
+    projectCatalog_ = std::move(catalog);
+    setProjects(projectCatalog_.recentsFirstProjects());
+    setActiveProjectID(projectCatalog_.activeProjectID);
 }
 
 std::vector<WorkspaceProject> WorkspaceStore::switchableProjects() const {
@@ -49,11 +49,11 @@ std::optional<WorkspaceProjectCapabilities> WorkspaceStore::activeProjectCapabil
 }
 
 std::shared_ptr<const WorkspaceClock> WorkspaceStore::dataClockSource() const {
-    return dataClock ? dataClock : std::make_shared<SystemWorkspaceClock>();
+    return dataClock_ ? dataClock_ : std::make_shared<SystemWorkspaceClock>();
 }
 
 std::shared_ptr<WorkspaceIDGenerating> WorkspaceStore::dataIDSource() const {
-    return dataIDGenerator ? dataIDGenerator : std::make_shared<UUIDWorkspaceIDGenerator>();
+    return dataIDGenerator_ ? dataIDGenerator_ : std::make_shared<UUIDWorkspaceIDGenerator>();
 }
 
 std::expected<WorkspaceProjectSession, std::string> WorkspaceStore::openProjectSession(
@@ -62,8 +62,8 @@ std::expected<WorkspaceProjectSession, std::string> WorkspaceStore::openProjectS
 }
 
 void WorkspaceStore::installProject(const ProjectID& projectID, std::optional<WorkspaceProjectSession> opened) {
-    if (!opened && projectRepository) {
-        if (auto made = openProjectSession(*projectRepository, projectID)) opened = std::move(*made);
+    if (!opened && projectRepository_) {
+        if (auto made = openProjectSession(*projectRepository_, projectID)) opened = std::move(*made);
     }
     if (opened) {
         project_ = std::move(*opened);
@@ -87,12 +87,12 @@ void WorkspaceStore::switchProject(ProjectID projectID) {
             return;
         }
     }
-    if (!projectRepository) {
+    if (!projectRepository_) {
         setLastError(projectNotFound(projectID));
         return;
     }
     const bool shared = sharedProjectBinding(projectID).has_value();
-    auto opened = openProjectSession(*projectRepository, projectID);
+    auto opened = openProjectSession(*projectRepository_, projectID);
     WorkspaceSnapshot next = WorkspaceSnapshot::empty();
     if (!shared) {
         // The project's history is read before it is marked opened: if it cannot be
@@ -105,7 +105,7 @@ void WorkspaceStore::switchProject(ProjectID projectID) {
         }
         next = std::move(*replayed);
     }
-    auto marked = projectRepository->markOpened(projectID, projectCatalog);
+    auto marked = projectRepository_->markOpened(projectID, projectCatalog_);
     if (!marked) {
         setLastError(marked.error().errorDescription());
         return;
@@ -118,8 +118,8 @@ void WorkspaceStore::switchProject(ProjectID projectID) {
     // Cleared before seeding, so that a seed that cannot be prepared says why.
     setLastError(std::nullopt);
     if (shared) {
-        if (sharedSync) {
-            const std::shared_ptr<SharedWorkspaceSyncing> sync = sharedSync;
+        if (sharedSync_) {
+            const std::shared_ptr<SharedWorkspaceSyncing> sync = sharedSync_;
             taskScope_.start(sync->reloadActiveSharedProject());
         }
     } else {
@@ -162,22 +162,22 @@ std::optional<ProjectID> WorkspaceStore::createProject(std::string_view name, bo
         setLastError(*localDataUnavailableMessage);
         return std::nullopt;
     }
-    auto created = projectRepository
-                       ? projectRepository->createProject(name, includeDemo, std::nullopt, true, projectCatalog)
-                       : createLocalProject(name, includeDemo, projectCatalog);
+    auto created = projectRepository_
+                       ? projectRepository_->createProject(name, includeDemo, std::nullopt, true, projectCatalog_)
+                       : createLocalProject(name, includeDemo, projectCatalog_);
     if (!created) {
         setLastError(created.error().errorDescription());
         return std::nullopt;
     }
     if (!created->activeProject()) {
-        applyProjectCatalog(projectCatalog);
+        applyProjectCatalog(projectCatalog_);
         return std::nullopt;
     }
     const ProjectID newID = created->activeProjectID;
     applyProjectCatalog(std::move(*created));
     setSnapshot(WorkspaceSnapshot::empty());
     installProject(newID);
-    attachmentCleanupDebt.clear();
+    attachmentCleanupDebt_.clear();
     setLastError(std::nullopt);
     if (includeDemo) {
         seedIntroductionIfNeeded(loadedSession->user);
@@ -207,9 +207,9 @@ void WorkspaceStore::renameActiveProject(std::string_view name) {
         setLastError(*localDataUnavailableMessage);
         return;
     }
-    WorkspaceProjectCatalog next = projectCatalog;
-    if (projectRepository) {
-        auto renamed = projectRepository->renameProject(activeProjectID_, trimmed, projectCatalog);
+    WorkspaceProjectCatalog next = projectCatalog_;
+    if (projectRepository_) {
+        auto renamed = projectRepository_->renameProject(activeProjectID_, trimmed, projectCatalog_);
         if (!renamed) {
             setLastError(renamed.error().errorDescription());
             return;
@@ -232,9 +232,9 @@ void WorkspaceStore::renameActiveProject(std::string_view name) {
 void WorkspaceStore::setContextWorkItem(WorkItemID itemID, bool tracked) {
     if (!canTrackContextWorkItem(itemID)) return;
     if (trackedContextWorkItemIDs().contains(itemID) == tracked) return;
-    WorkspaceProjectCatalog next = projectCatalog;
-    if (projectRepository) {
-        auto changed = projectRepository->setContextItem(itemID, tracked, activeProjectID_, projectCatalog);
+    WorkspaceProjectCatalog next = projectCatalog_;
+    if (projectRepository_) {
+        auto changed = projectRepository_->setContextItem(itemID, tracked, activeProjectID_, projectCatalog_);
         if (!changed) {
             setLastError(changed.error().errorDescription());
             return;

@@ -35,9 +35,9 @@ struct ApplicationHarness : StoreHarness {
         EXPECT_TRUE(store.lastError()->starts_with(unavailable)) << *store.lastError();
         EXPECT_GT(store.lastError()->size(), unavailable.size());
         EXPECT_FALSE(store.hasProjectLog());
-        EXPECT_FALSE(store.projectRepository);
+        EXPECT_FALSE(store.projectRepository());
         EXPECT_EQ(store.snapshot(), WorkspaceSnapshot::empty());
-        EXPECT_EQ(store.projectCatalog, WorkspaceProjectCatalog::initial(SampleWorkspaceFactory::referenceNow));
+        EXPECT_EQ(store.projectCatalog(), WorkspaceProjectCatalog::initial(SampleWorkspaceFactory::referenceNow));
         // Writes are refused rather than kept in memory only.
         EXPECT_FALSE(store.createWorkItem("Lost", "", WorkStatus::backlog, ""));
         EXPECT_EQ(store.lastError(), before);
@@ -97,11 +97,11 @@ TEST(WorkspaceStoreApplication, TasksCreatedHeadlessReachTheBoardAndTheLogOnDisk
     ApplicationHarness harness;
     auto store = harness.open();
     // Leave the introduction for a project of our own.
-    auto catalog = store->projectRepository->createProject("Launch", false, std::nullopt, true, store->projectCatalog);
+    auto catalog = store->projectRepository()->createProject("Launch", false, std::nullopt, true, store->projectCatalog());
     ASSERT_TRUE(catalog) << catalog.error().errorDescription();
     store.reset();
     store = harness.open();
-    ASSERT_EQ(store->projectCatalog.activeProject()->name, "Launch");
+    ASSERT_EQ(store->projectCatalog().activeProject()->name, "Launch");
 
     store->dispatch(WorkspaceCommand::CreateWorkItem{store->nextCommandID(), "Write the brief", "For the launch",
                                                      WorkStatus::backlog, ""});
@@ -119,7 +119,7 @@ TEST(WorkspaceStoreApplication, TasksCreatedHeadlessReachTheBoardAndTheLogOnDisk
     EXPECT_EQ(columns[1].activeItems[0].title, "Book the venue");
     EXPECT_TRUE(store->selectedItemID());
 
-    auto logURL = store->projectRepository->eventLogURL(store->activeProjectID());
+    auto logURL = store->projectRepository()->eventLogURL(store->activeProjectID());
     ASSERT_TRUE(logURL);
     auto stored = JSONWorkspaceEventLog(*logURL).loadEvents();
     ASSERT_TRUE(stored);
@@ -139,7 +139,7 @@ TEST(WorkspaceStoreApplication, TasksCreatedHeadlessReachTheBoardAndTheLogOnDisk
 TEST(WorkspaceStoreApplication, AnOpenedProjectIsWrittenByTheLogThatReadIt) {
     ApplicationHarness harness;
     auto store = harness.open();
-    auto catalog = store->projectRepository->createProject("Launch", false, std::nullopt, true, store->projectCatalog);
+    auto catalog = store->projectRepository()->createProject("Launch", false, std::nullopt, true, store->projectCatalog());
     ASSERT_TRUE(catalog) << catalog.error().errorDescription();
     const ProjectID launch = catalog->activeProjectID;
     const ProjectID introduction = store->activeProjectID();

@@ -52,9 +52,12 @@ private:
 // in `stuck`.
 struct AttachmentHarness : AccountStoreHarness {
     std::shared_ptr<std::unordered_set<AttachmentBlobID>> stuck = std::make_shared<std::unordered_set<AttachmentBlobID>>();
-    std::unique_ptr<WorkspaceStore> store = makeStore([stuck = stuck](const std::filesystem::path& folder) {
-        return std::make_shared<StubbornBlobStore>(
-            std::make_shared<LocalAttachmentBlobStore>(folder, LocalAttachmentBlobStore::defaultMaximumByteSize), stuck);
+    std::unique_ptr<WorkspaceStore> store = makeStore([stuck = stuck](WorkspaceStore::Configuration& configuration) {
+        configuration.attachmentBlobStoreOpener = [stuck](const std::filesystem::path& folder) {
+            return std::make_shared<StubbornBlobStore>(
+                std::make_shared<LocalAttachmentBlobStore>(folder, LocalAttachmentBlobStore::defaultMaximumByteSize),
+                stuck);
+        };
     });
     WorkItemID task{"work.none"};
     TaskAttachment attachment;
@@ -104,7 +107,7 @@ TEST(WorkspaceStoreAttachments, AFileThatCannotBeDeletedIsReportedAndOwed) {
     store.dispatch(WorkspaceCommand{
         WorkspaceCommand::RemoveAttachment{store.nextCommandID(), harness.task, harness.attachment.id}});
     EXPECT_EQ(store.lastError(), "Some attachment files could not be deleted. Dovede will retry cleanup.");
-    EXPECT_TRUE(store.attachmentCleanupDebt.contains(harness.attachment.blobID));
+    EXPECT_TRUE(store.attachmentCleanupDebt().contains(harness.attachment.blobID));
     // The change itself stands.
     EXPECT_FALSE(store.snapshot().attachmentsByWorkItem.contains(harness.task));
 }
@@ -172,15 +175,14 @@ TEST(WorkspaceStoreAttachments, ASharedProjectsAttachmentsStayOnThisMachine) {
     // A store of the shared project that has opened neither its log nor its files yet.
     auto reopened = [&](std::shared_ptr<WorkspaceProjectRepository> repository) {
         auto configuration = harness.configuration(loaded.snapshot());
-        configuration.projectCatalog = loaded.projectCatalog;
+        configuration.projectCatalog = loaded.projectCatalog();
         configuration.projectRepository = std::move(repository);
         configuration.sharedProjectBindings = {binding};
-        auto store = harness.make(std::move(configuration));
-        store->sharedSync = harness.sync;
-        return store;
+        configuration.sharedSync = harness.sync;
+        return harness.make(std::move(configuration));
     };
 
-    auto store = reopened(loaded.projectRepository);
+    auto store = reopened(loaded.projectRepository());
     ASSERT_FALSE(store->attachmentBlobStore());
     ASSERT_FALSE(store->hasProjectLog());
     store->dispatch(WorkspaceCommand{

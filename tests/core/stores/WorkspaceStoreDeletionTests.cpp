@@ -334,7 +334,7 @@ TEST_F(SharedDeletion, TheCardsVanishAtOnceAndTheDeletionsTravelOneAtATime) {
     harness.scheduler.advance(10, harness.queue);
     EXPECT_EQ(deletedIDs(), (std::vector<WorkItemID>{id(0), id(1), id(2)}));
     EXPECT_FALSE(store.pendingCompletedDeletionState().isActive());
-    EXPECT_FALSE(store.pendingCompletedDeletionExpiryTask.isActive());
+    EXPECT_FALSE(store.isPendingCompletedDeletionExpiryScheduled());
     EXPECT_EQ(store.snapshot().workItems.size(), 1u);
 }
 
@@ -435,7 +435,7 @@ TEST_F(SharedDeletion, LeavingTheProjectStopsTheRunWithoutRestoring) {
     store.clearPendingCompletedDeletion(std::nullopt);
     EXPECT_FALSE(store.canUndoLastDelete());
     EXPECT_FALSE(store.pendingCompletedDeletionState().isActive());
-    EXPECT_FALSE(store.pendingCompletedDeletionExpiryTask.isActive());
+    EXPECT_FALSE(store.isPendingCompletedDeletionExpiryScheduled());
 
     harness.scheduler.advance(60, harness.queue);
     EXPECT_EQ(shared.writtenKinds(), std::vector<Kind>{Kind::deleteCompletedWorkItem});

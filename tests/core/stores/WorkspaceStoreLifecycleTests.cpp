@@ -50,7 +50,7 @@ struct LifecycleHarness : AccountStoreHarness {
     }
 
     bool listed(const ProjectID& id) const {
-        return std::any_of(store->projectCatalog.projects.begin(), store->projectCatalog.projects.end(),
+        return std::any_of(store->projectCatalog().projects.begin(), store->projectCatalog().projects.end(),
                            [&](const WorkspaceProject& project) { return project.id == id; });
     }
 };
@@ -185,9 +185,9 @@ TEST(WorkspaceStoreLifecycle, AnEmptyTeardownPlanChangesNothing) {
     LifecycleHarness harness;
     const auto catalogURL = harness.accountFolder("ann@example.com") / "projects.json";
     const std::string before = testing::readFile(catalogURL);
-    const auto catalog = harness.store->projectCatalog;
+    const auto catalog = harness.store->projectCatalog();
     harness.store->applyTeardown(WorkspaceTeardownPlan::none());
-    EXPECT_EQ(harness.store->projectCatalog, catalog);
+    EXPECT_EQ(harness.store->projectCatalog(), catalog);
     EXPECT_EQ(testing::readFile(catalogURL), before);
 }
 
@@ -196,7 +196,7 @@ TEST(WorkspaceStoreLifecycle, TearingDownRemovesTheProjectsFiles) {
     auto& store = *harness.store;
     store.switchProject(harness.local);
     store.createWorkItem("Here", "", WorkStatus::backlog, "");
-    const auto log = *store.projectRepository->eventLogURL(harness.local);
+    const auto log = *store.projectRepository()->eventLogURL(harness.local);
     ASSERT_TRUE(std::filesystem::exists(log));
     store.applyTeardown(WorkspaceTeardownPlan{{harness.local}, harness.introduction, false});
     harness.queue.runUntilIdle();
@@ -233,7 +233,7 @@ TEST(WorkspaceStoreLifecycle, ThePurgeSparesProjectsBoundToSharedWorkspaces) {
     LifecycleHarness harness;
     auto& store = *harness.store;
     store.switchProject(harness.local);
-    WorkspaceProjectCatalog catalog = store.projectCatalog;
+    WorkspaceProjectCatalog catalog = store.projectCatalog();
     for (auto& project : catalog.projects) {
         if (project.id == harness.shared || project.id == harness.introduction) project.deletedAt = testing::at(0);
     }

@@ -29,14 +29,14 @@ TEST(WorkspaceStoreLoad, TheFirstLoadOfAnAccountSeedsItsStartHereProject) {
 
     EXPECT_FALSE(store->lastError());
     EXPECT_EQ(store->loadedAccountEmail(), "ann@example.com");
-    EXPECT_EQ(store->loadedWorkspaceAccountEmail, "ann@example.com");
+    EXPECT_EQ(store->loadedWorkspaceAccountEmail(), "ann@example.com");
     ASSERT_EQ(store->projects().size(), 1u);
     EXPECT_EQ(store->projects().front().name, "Start Here");
     EXPECT_EQ(store->activeProjectID(), store->projects().front().id);
     ASSERT_TRUE(store->hasProjectLog());
-    ASSERT_TRUE(store->projectRepository);
-    EXPECT_TRUE(store->sharedCacheStore);
-    EXPECT_TRUE(store->pendingWorkspaceImportStore);
+    ASSERT_TRUE(store->projectRepository());
+    EXPECT_TRUE(store->sharedCacheStore());
+    EXPECT_TRUE(store->pendingWorkspaceImportStore());
     EXPECT_TRUE(seededWithIntroduction(store->snapshot()));
     EXPECT_FALSE(store->snapshot().workItems.empty());
     // The seed is on disk, in the account's own folder.
@@ -51,21 +51,23 @@ TEST(WorkspaceStoreLoad, TheFirstLoadOfAnAccountSeedsItsStartHereProject) {
 
 TEST(WorkspaceStoreLoad, TheSameAccountAgainOnlyRefreshesAndRepointsTheServerClient) {
     AccountStoreHarness harness;
-    auto store = harness.makeStore();
     std::vector<std::string> clientsMade;
-    store->sharedAPIClientFactory = [&](const std::string& url) -> std::shared_ptr<SharedWorkspaceAPIClienting> {
-        clientsMade.push_back(url);
-        return std::make_shared<testing::FakeSharedWorkspaceAPIClient>(url);
-    };
+    auto store = harness.makeStore([&](WorkspaceStore::Configuration& configuration) {
+        configuration.sharedAPIClientFactory =
+            [&](const std::string& url) -> std::shared_ptr<SharedWorkspaceAPIClienting> {
+            clientsMade.push_back(url);
+            return std::make_shared<testing::FakeSharedWorkspaceAPIClient>(url);
+        };
+    });
     harness.load(*store, "ann@example.com", "https://one.example.com");
     store->createWorkItem("Mine", "", WorkStatus::backlog, "");
     const WorkspaceSnapshot before = store->snapshot();
-    const WorkspaceProjectCatalog catalog = store->projectCatalog;
+    const WorkspaceProjectCatalog catalog = store->projectCatalog();
 
     harness.load(*store, "  ANN@example.COM ", "https://two.example.com");
 
     EXPECT_EQ(store->snapshot(), before);
-    EXPECT_EQ(store->projectCatalog, catalog);
+    EXPECT_EQ(store->projectCatalog(), catalog);
     EXPECT_EQ(clientsMade, std::vector<std::string>{"https://one.example.com"});
     EXPECT_EQ(store->sharedAPIClient->baseURL(), "https://two.example.com");
     EXPECT_EQ(harness.sync->refreshCount, 2);
@@ -107,7 +109,7 @@ TEST(WorkspaceStoreLoad, BindingsToIntroductionProjectsAreDroppedFromTheCacheFil
         first->createProject("Team", false);
         SharedWorkspaceCacheEnvelope envelope;
         envelope.bindings = {binding(introduction.rawValue), binding("project.elsewhere")};
-        ASSERT_TRUE(first->sharedCacheStore->save(envelope));
+        ASSERT_TRUE(first->sharedCacheStore()->save(envelope));
     }
     const auto cacheURL = harness.accountFolder("ann@example.com") / "shared-workspaces.json";
 
@@ -135,9 +137,9 @@ TEST(WorkspaceStoreLoad, ASharedActiveProjectStartsEmptyAndIsPaintedFromItsCache
         shared = *first->createProject("Shared", false);
         SharedWorkspaceCacheEnvelope envelope;
         envelope.bindings = {binding(shared.rawValue)};
-        ASSERT_TRUE(first->sharedCacheStore->save(envelope));
+        ASSERT_TRUE(first->sharedCacheStore()->save(envelope));
         // Its local log is never read while the project is shared.
-        testing::writeFile(*first->projectRepository->eventLogURL(shared), "{ damaged");
+        testing::writeFile(*first->projectRepository()->eventLogURL(shared), "{ damaged");
     }
     harness.sync = std::make_shared<testing::FakeSharedWorkspaceSync>();
     auto store = harness.makeStore();
@@ -162,8 +164,8 @@ TEST(WorkspaceStoreLoad, UnreadableLocalDataLeavesAnEmptyWorkspaceThatRefusesWri
     EXPECT_TRUE(sentence.starts_with(unavailable)) << sentence;
     EXPECT_GT(sentence.size(), unavailable.size());
     EXPECT_FALSE(store->hasProjectLog());
-    EXPECT_FALSE(store->projectRepository);
-    EXPECT_EQ(store->projectCatalog, WorkspaceProjectCatalog::initial(SampleWorkspaceFactory::referenceNow));
+    EXPECT_FALSE(store->projectRepository());
+    EXPECT_EQ(store->projectCatalog(), WorkspaceProjectCatalog::initial(SampleWorkspaceFactory::referenceNow));
     EXPECT_EQ(store->snapshot(), WorkspaceSnapshot::empty());
     EXPECT_EQ(harness.sync->refreshCount, 0);
     EXPECT_EQ(store->loadedAccountEmail(), "ann@example.com");
@@ -229,7 +231,7 @@ TEST(WorkspaceStoreLoad, ForgettingThePreviousAccountKeepsTheLocalBinding) {
     EXPECT_FALSE(store->hasAcceptedWorkspaceListing);
     EXPECT_TRUE(store->sharedWorkspaces().empty());
     EXPECT_EQ(store->snapshot(), snapshot);
-    EXPECT_EQ(store->loadedWorkspaceAccountEmail, "ann@example.com");
+    EXPECT_EQ(store->loadedWorkspaceAccountEmail(), "ann@example.com");
 }
 
 }  // namespace

@@ -120,10 +120,10 @@ TEST(WorkspaceStorePeople, AProfileUpdateOnASharedProjectWaitsForTheWrite) {
         configuration.sharedProjectBindings = {SharedWorkspaceProjectBinding(
             ProjectID("project.test"), UUID{}, UUID{}, "W", "P", SharedWorkspaceRole::owner, 0,
             ProjectBoardMode::personal)};
-        auto store = harness.make(std::move(configuration));
         auto sync = std::make_shared<testing::FakeSharedWorkspaceSync>();
         sync->lands = lands;
-        store->sharedSync = sync;
+        configuration.sharedSync = sync;
+        auto store = harness.make(std::move(configuration));
         std::optional<std::optional<PersonID>> result;
         auto task = store->updateProfilePerson(PersonID("person.bo"), "Bo B", "", std::nullopt);
         task.start([&](std::optional<PersonID> id) { result = id; });

@@ -98,7 +98,7 @@ TEST(WorkspaceStoreProjects, SwitchingToAnEmptyStartHereWhileSignedOutSaysWhyItS
     const auto demo = *store.createProject("", true);
     store.switchProject(harness.alpha);
     // Empty the demo's log, then come back to it signed out.
-    std::filesystem::remove(*store.projectRepository->eventLogURL(demo));
+    std::filesystem::remove(*store.projectRepository()->eventLogURL(demo));
     store.loadedSession.reset();
     store.switchProject(demo);
     EXPECT_EQ(store.activeProjectID(), demo);
@@ -109,27 +109,27 @@ TEST(WorkspaceStoreProjects, SwitchingToAnEmptyStartHereWhileSignedOutSaysWhyItS
 TEST(WorkspaceStoreProjects, SwitchingToTheActiveProjectChangesNothing) {
     ProjectsHarness harness;
     auto& store = *harness.store;
-    const auto catalog = store.projectCatalog;
+    const auto catalog = store.projectCatalog();
     int notifications = 0;
     auto subscription = store.subscribe([&](const WorkspaceStore::FieldSet&) { ++notifications; });
     store.switchProject(harness.alpha);
     EXPECT_EQ(notifications, 0);
-    EXPECT_EQ(store.projectCatalog, catalog);
+    EXPECT_EQ(store.projectCatalog(), catalog);
 }
 
 TEST(WorkspaceStoreProjects, AProjectWhoseLogCannotBeReadIsNotOpened) {
     ProjectsHarness harness;
     auto& store = *harness.store;
-    testing::writeFile(*store.projectRepository->eventLogURL(harness.introduction), "{ damaged");
+    testing::writeFile(*store.projectRepository()->eventLogURL(harness.introduction), "{ damaged");
     store.createWorkItem("Stays here", "", WorkStatus::backlog, "");
 
     store.switchProject(harness.introduction);
 
     ASSERT_TRUE(store.lastError());
     EXPECT_EQ(store.activeProjectID(), harness.alpha);
-    EXPECT_EQ(store.projectCatalog.activeProjectID, harness.alpha);
+    EXPECT_EQ(store.projectCatalog().activeProjectID, harness.alpha);
     // The saved catalog still opens the same project next time.
-    auto saved = store.projectRepository->loadCatalog();
+    auto saved = store.projectRepository()->loadCatalog();
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->activeProjectID, harness.alpha);
     EXPECT_TRUE(holdsTask(store, "Stays here"));
