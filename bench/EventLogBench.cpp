@@ -122,8 +122,8 @@ Project openProject(std::int64_t events) {
 
 // One text edit of a task without agent work, each against the snapshot the previous one
 // returned, as the store dispatches: the whole file is rewritten with the project's
-// history and the new event. The log remembers what it wrote last, so only the new event
-// is checked and encoded.
+// history and the new event. The log remembers what it read or wrote last, so only the
+// new event is checked and encoded.
 void BM_Dispatch(benchmark::State& state) {
     Project project = openProject(state.range(0));
     auto ids = std::make_shared<CountingIDs>();
@@ -131,7 +131,7 @@ void BM_Dispatch(benchmark::State& state) {
     auto rename = [&] {
         return WorkspaceCommand::UpdateWorkItemText{ids->commandID(), project.task, "Renamed " + std::to_string(ids->next), ""};
     };
-    auto first = dispatcher.dispatch(rename(), project.snapshot);  // the first append writes everything
+    auto first = dispatcher.dispatch(rename(), project.snapshot);
     if (!first || !first->isChanged()) {
         state.SkipWithError("the first dispatch failed");
         return;
@@ -148,8 +148,8 @@ void BM_Dispatch(benchmark::State& state) {
 }
 BENCHMARK(BM_Dispatch)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
-// The first dispatch after the project is opened: the whole history is checked and
-// encoded.
+// The first dispatch through a log that did not read the file: the whole history is
+// checked and encoded.
 void BM_FirstDispatch(benchmark::State& state) {
     Project project = openProject(state.range(0));
     auto ids = std::make_shared<CountingIDs>();
@@ -166,6 +166,37 @@ void BM_FirstDispatch(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FirstDispatch)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// The first dispatch after the store opened the project through the dispatcher's own log
+// (the load itself is not timed): only the new event is checked and encoded.
+void BM_FirstDispatchAfterOpening(benchmark::State& state) {
+    Project project = openProject(state.range(0));
+    auto ids = std::make_shared<CountingIDs>();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const WorkspaceDispatcher dispatcher{std::make_shared<JSONWorkspaceEventLog>(project.log->url()),
+                                             std::make_shared<FixedClock>(), ids};
+        auto opened = dispatcher.loadSnapshot();
+        if (!opened) {
+            state.SkipWithError(opened.error().errorDescription().c_str());
+            return;
+        }
+        state.ResumeTiming();
+        auto result = dispatcher.dispatch(
+            WorkspaceCommand::UpdateWorkItemText{ids->commandID(), project.task, "Renamed", ""}, *opened);
+        if (!result || !result->isChanged()) {
+            state.SkipWithError(result ? "no change" : result.error().errorDescription().c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(result);
+    }
+}
+BENCHMARK(BM_FirstDispatchAfterOpening)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 // The disk's share of one append: the atomic replacement of a file of that size, flushed
 // to disk.
