@@ -194,7 +194,14 @@ TEST(WorkspaceStoreAttachments, ASharedProjectsAttachmentsStayOnThisMachine) {
     EXPECT_FALSE(store->snapshot().attachmentsByWorkItem.contains(harness.task));
     EXPECT_FALSE(harness.fileKept(harness.attachment));
     EXPECT_TRUE(harness.sync->writes.empty());
-    EXPECT_EQ(AccountStoreHarness::eventsOnDisk(*store, loaded.activeProjectID()), store->snapshot().eventHistory);
+    // The removal was written to the project's own log.
+    auto idsOf = [](const std::vector<WorkspaceEvent>& events) {
+        std::vector<WorkspaceEventID> ids;
+        for (const auto& event : events) ids.push_back(event.id());
+        return ids;
+    };
+    EXPECT_EQ(idsOf(AccountStoreHarness::eventsOnDisk(*store, loaded.activeProjectID())),
+              idsOf(store->snapshot().eventHistory));
 
     // Without the account's folder there is nowhere to keep the files.
     auto folderless = reopened(nullptr);

@@ -49,6 +49,8 @@ TEST(WorkspaceStoreProjects, ASwitchNotifiesOnceWithEveryFieldItChanged) {
     ProjectsHarness harness;
     auto& store = *harness.store;
     store.setSelectedNavigation(NavigationSection::settings);
+    // Later, so that opening the project reorders the recent projects.
+    harness.scheduler.advance(5);
     std::vector<WorkspaceStore::FieldSet> heard;
     std::vector<ProjectID> activeWhenHeard;
     auto subscription = store.subscribe([&](const WorkspaceStore::FieldSet& changed) {
