@@ -7,8 +7,8 @@
 #include "core/reducers/AgentTaskLegacyPolicy.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
 #include "core/reducers/WorkspaceReducerSupport.hpp"
-#include "core/stores/IntroductionWorkspaceFactory.hpp"
-#include "core/stores/SampleWorkspaceFactory.hpp"
+#include "core/seeds/IntroductionWorkspaceFactory.hpp"
+#include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/support/Uuid.hpp"
 
 namespace dovede::WorkspaceReducer {

@@ -4,8 +4,8 @@
 // its own whether a write is allowed.
 #include <algorithm>
 
-#include "core/reducers/TaskOwnership.hpp"
-#include "core/stores/IntroductionWorkspaceFactory.hpp"
+#include "core/models/TaskOwnership.hpp"
+#include "core/seeds/IntroductionWorkspaceFactory.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/support/LocalizedText.hpp"
 #include "core/support/Text.hpp"

@@ -1,9 +1,9 @@
 // The door through which the store applies a command to the active project: refusals
 // first, then the shared write queue for a shared project, a local-only application for
 // a shared project's attachments, and the local dispatcher, disk before memory.
+#include "core/models/TaskOwnership.hpp"
 #include "core/reducers/AgentTaskLegacyPolicy.hpp"
 #include "core/reducers/TaskMoveResponsibilityPolicy.hpp"
-#include "core/reducers/TaskOwnership.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
 #include "core/stores/WorkspaceDispatchError.hpp"
 #include "core/stores/WorkspaceStore.hpp"

@@ -4,6 +4,7 @@
 // belong to the same project.
 #include <algorithm>
 
+#include "core/models/UUIDWorkspaceIDGenerator.hpp"
 #include "core/models/WorkspaceSnapshotQueries.hpp"
 #include "core/projections/ProjectSwitcherProjection.hpp"
 #include "core/projections/TaskSurfaceProjector.hpp"
@@ -12,7 +13,6 @@
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/support/SystemWorkspaceClock.hpp"
 #include "core/support/Text.hpp"
-#include "core/support/UUIDWorkspaceIDGenerator.hpp"
 
 namespace dovede {
 

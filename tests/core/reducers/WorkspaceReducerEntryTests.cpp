@@ -7,8 +7,8 @@
 #include <regex>
 
 #include "ReducerFixtures.hpp"
-#include "core/stores/IntroductionWorkspaceFactory.hpp"
-#include "core/stores/SampleWorkspaceFactory.hpp"
+#include "core/seeds/IntroductionWorkspaceFactory.hpp"
+#include "core/seeds/SampleWorkspaceFactory.hpp"
 
 namespace dovede {
 namespace {

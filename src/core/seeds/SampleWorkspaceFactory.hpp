@@ -9,7 +9,6 @@
 #include "core/models/Person.hpp"
 #include "core/models/WorkItem.hpp"
 #include "core/models/WorkspaceEvent.hpp"
-#include "core/models/WorkspaceSnapshot.hpp"
 #include "core/support/Instant.hpp"
 
 // The sample workspace: five people, seven tasks, three meetings and a short history of
@@ -30,7 +29,7 @@ std::vector<std::pair<WorkItemID, Blocker>> sampleBlockers(Instant now);
 // one carrying `commandID`.
 std::vector<WorkspaceEvent> sampleEvents(const WorkspaceCommandID& commandID, Instant now);
 
-// The replay of the sample history for the command "command.load.sample".
-WorkspaceSnapshot makeSnapshot(Instant now);
+// The replay of the sample history is `makeSnapshot` in reducers/SampleWorkspaceSnapshot.hpp:
+// the reducer validates loading the sample with these events, so the seed sits below it.
 
 }  // namespace dovede::SampleWorkspaceFactory

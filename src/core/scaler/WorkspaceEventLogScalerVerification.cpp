@@ -6,9 +6,9 @@
 #include "core/models/WorkspaceReferenceIntegrity.hpp"
 #include "core/models/WorkspaceSnapshot.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
+#include "core/scaler/WorkspaceEventLogScaler.hpp"
 #include "core/stores/WorkspaceEventLogEnvelope.hpp"
 #include "core/stores/WorkspaceEventLogEnvelopeJson.hpp"
-#include "core/support/WorkspaceEventLogScaler.hpp"
 
 namespace dovede::WorkspaceEventLogScaler {
 namespace {

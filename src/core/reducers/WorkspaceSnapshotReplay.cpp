@@ -1,6 +1,8 @@
+#include "core/reducers/WorkspaceSnapshotReplay.hpp"
+
 #include <algorithm>
 
-#include "core/models/WorkspaceAnalysisDate.hpp"
+#include "core/models/WorkspaceEvent.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
 
 namespace dovede {

@@ -4,8 +4,9 @@
 #include <string>
 
 #include "core/models/WorkspaceReferenceIntegrity.hpp"
+#include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
-#include "core/stores/SampleWorkspaceFactory.hpp"
+#include "core/seeds/SampleWorkspaceFactory.hpp"
 
 namespace dovede {
 namespace {

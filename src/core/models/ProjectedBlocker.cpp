@@ -1,4 +1,4 @@
-#include "core/reducers/ProjectedBlocker.hpp"
+#include "core/models/ProjectedBlocker.hpp"
 
 #include "core/support/Text.hpp"
 

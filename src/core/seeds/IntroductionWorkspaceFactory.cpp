@@ -1,4 +1,4 @@
-#include "core/stores/IntroductionWorkspaceFactory.hpp"
+#include "core/seeds/IntroductionWorkspaceFactory.hpp"
 
 #include <string>
 

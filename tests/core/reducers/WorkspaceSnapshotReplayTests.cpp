@@ -3,6 +3,7 @@
 #include "core/models/WorkspaceAnalysisDate.hpp"
 #include "core/projections/SnapshotBuilder.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
+#include "core/reducers/WorkspaceSnapshotReplay.hpp"
 
 namespace dovede {
 namespace {

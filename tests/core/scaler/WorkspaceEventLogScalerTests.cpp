@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/json/Iso8601.hpp"
+#include "core/scaler/WorkspaceEventLogScaler.hpp"
 #include "core/stores/JSONWorkspaceEventLog.hpp"
-#include "core/support/WorkspaceEventLogScaler.hpp"
 #include "support/TemporaryFolder.hpp"
 
 namespace dovede {

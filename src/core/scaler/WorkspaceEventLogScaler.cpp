@@ -1,4 +1,4 @@
-#include "core/support/WorkspaceEventLogScaler.hpp"
+#include "core/scaler/WorkspaceEventLogScaler.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/reducers/TaskOwnership.hpp"
+#include "core/models/TaskOwnership.hpp"
 
 namespace dovede {
 namespace {

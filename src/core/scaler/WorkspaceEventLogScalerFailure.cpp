@@ -1,5 +1,5 @@
 #include "core/json/Iso8601.hpp"
-#include "core/support/WorkspaceEventLogScaler.hpp"
+#include "core/scaler/WorkspaceEventLogScaler.hpp"
 
 namespace dovede::WorkspaceEventLogScaler {
 

@@ -1,10 +1,9 @@
-#include "core/stores/SampleWorkspaceFactory.hpp"
+#include "core/seeds/SampleWorkspaceFactory.hpp"
 
 #include <algorithm>
 #include <string>
 
-#include "core/reducers/IdentifierTextOrder.hpp"
-#include "core/reducers/WorkspaceReducer.hpp"
+#include "core/models/IdentifierTextOrder.hpp"
 
 namespace dovede::SampleWorkspaceFactory {
 
@@ -207,10 +206,6 @@ std::vector<WorkspaceEvent> sampleEvents(const WorkspaceCommandID& commandID, In
         return identifier_text_order::less(lhs.id().rawValue, rhs.id().rawValue);
     });
     return events;
-}
-
-WorkspaceSnapshot makeSnapshot(Instant now) {
-    return WorkspaceReducer::replay(sampleEvents(WorkspaceCommandID{"command.load.sample"}, now));
 }
 
 }  // namespace dovede::SampleWorkspaceFactory

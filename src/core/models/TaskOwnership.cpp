@@ -1,4 +1,4 @@
-#include "core/reducers/TaskOwnership.hpp"
+#include "core/models/TaskOwnership.hpp"
 
 namespace dovede::TaskOwnership {
 namespace {

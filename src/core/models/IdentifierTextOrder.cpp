@@ -1,4 +1,4 @@
-#include "core/reducers/IdentifierTextOrder.hpp"
+#include "core/models/IdentifierTextOrder.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "core/stores/WorkspaceProjectPersistenceError.hpp"
+#include "core/models/WorkspaceProjectPersistenceError.hpp"
 
 #include "core/support/ProjectPathPolicy.hpp"
 

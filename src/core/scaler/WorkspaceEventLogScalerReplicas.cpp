@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "core/json/Iso8601.hpp"
-#include "core/support/WorkspaceEventLogScaler.hpp"
+#include "core/scaler/WorkspaceEventLogScaler.hpp"
 
 namespace dovede::WorkspaceEventLogScaler {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/support/WorkspaceIDGenerating.hpp"
+#include "core/models/WorkspaceIDGenerating.hpp"
 
 namespace dovede {
 

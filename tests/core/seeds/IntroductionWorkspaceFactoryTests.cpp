@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/reducers/WorkspaceReducer.hpp"
-#include "core/stores/IntroductionWorkspaceFactory.hpp"
+#include "core/seeds/IntroductionWorkspaceFactory.hpp"
 
 namespace dovede {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/support/UUIDWorkspaceIDGenerator.hpp"
+#include "core/models/UUIDWorkspaceIDGenerator.hpp"
 
 #include "core/support/Uuid.hpp"
 
