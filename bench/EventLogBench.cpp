@@ -16,10 +16,10 @@
 #include <string>
 
 #include "core/reducers/WorkspaceReducer.hpp"
+#include "core/scaler/WorkspaceEventLogScaler.hpp"
 #include "core/stores/JSONWorkspaceEventLog.hpp"
 #include "core/stores/WorkspaceDispatcher.hpp"
 #include "core/support/PlatformAtomicReplace.hpp"
-#include "core/support/WorkspaceEventLogScaler.hpp"
 
 namespace {
 

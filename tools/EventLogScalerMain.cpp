@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/support/WorkspaceEventLogScaler.hpp"
+#include "core/scaler/WorkspaceEventLogScaler.hpp"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/models/WorkspaceIDGenerating.hpp"
 #include "core/support/WorkspaceClock.hpp"
-#include "core/support/WorkspaceIDGenerating.hpp"
 
 namespace dovede::testing {
 

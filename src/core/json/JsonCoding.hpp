@@ -29,9 +29,9 @@
 
 #include "core/json/Codec.hpp"
 #include "core/json/DecodingError.hpp"
-#include "core/models/Identifiers.hpp"
-#include "core/models/RawValueEnum.hpp"
+#include "core/support/Identifier.hpp"
 #include "core/support/Instant.hpp"
+#include "core/support/RawValueEnum.hpp"
 #include "core/support/Uuid.hpp"
 
 namespace dovede::json {

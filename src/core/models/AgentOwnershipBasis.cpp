@@ -1,6 +1,6 @@
 #include "core/models/AgentOwnershipBasis.hpp"
 
-#include "core/reducers/TaskOwnership.hpp"
+#include "core/models/TaskOwnership.hpp"
 
 namespace dovede::AgentOwnershipBasis {
 

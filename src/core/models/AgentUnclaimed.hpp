@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/models/RawValueEnum.hpp"
 #include "core/support/Hashing.hpp"
+#include "core/support/RawValueEnum.hpp"
 
 namespace dovede {
 

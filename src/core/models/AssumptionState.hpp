@@ -7,8 +7,8 @@
 
 #include "core/models/AssumptionResolutionOutcome.hpp"
 #include "core/models/ChallengeType.hpp"
-#include "core/models/RawValueEnum.hpp"
 #include "core/support/Hashing.hpp"
+#include "core/support/RawValueEnum.hpp"
 
 namespace dovede {
 

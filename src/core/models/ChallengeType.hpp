@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "core/models/RawValueEnum.hpp"
+#include "core/support/RawValueEnum.hpp"
 
 namespace dovede {
 

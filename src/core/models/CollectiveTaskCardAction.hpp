@@ -5,7 +5,7 @@
 #include <functional>
 #include <string_view>
 
-#include "core/models/RawValueEnum.hpp"
+#include "core/support/RawValueEnum.hpp"
 
 namespace dovede {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/models/RawValueEnum.hpp"
+#include "core/support/RawValueEnum.hpp"
 
 namespace dovede {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/models/RawValueEnum.hpp"
 #include "core/models/SignalTone.hpp"
 #include "core/support/Hashing.hpp"
 #include "core/support/Instant.hpp"
+#include "core/support/RawValueEnum.hpp"
 
 namespace dovede {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/models/RawValueEnum.hpp"
+#include "core/support/RawValueEnum.hpp"
 
 namespace dovede {
 

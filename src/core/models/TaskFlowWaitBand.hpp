@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/models/RawValueEnum.hpp"
 #include "core/support/Instant.hpp"
+#include "core/support/RawValueEnum.hpp"
 #include "core/support/TimeZone.hpp"
 
 namespace dovede {

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string_view>
 
-#include "core/models/RawValueEnum.hpp"
 #include "core/models/WorkStatus.hpp"
+#include "core/support/RawValueEnum.hpp"
 
 namespace dovede {
 

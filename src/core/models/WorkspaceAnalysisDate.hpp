@@ -41,11 +41,6 @@ std::string relativeDayLabel(Instant moment, Instant now, const TimeZone& zone);
 
 namespace dovede {
 
-// The snapshot as it stood at `moment`: the events of its history at or before it
-// (inclusive), ordered by time and, at the same moment, by identifier text, replayed from
-// the empty snapshot. The snapshot itself is not changed.
-WorkspaceSnapshot replayedThrough(const WorkspaceSnapshot& snapshot, Instant moment);
-
 // The latest date of the snapshot without assumptions.
 inline Instant analysisDate(const WorkspaceSnapshot& snapshot) {
     return WorkspaceAnalysisDate::latest(snapshot, false);

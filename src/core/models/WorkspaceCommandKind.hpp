@@ -6,9 +6,9 @@
 #include <functional>
 #include <string_view>
 
-#include "core/models/RawValueEnum.hpp"
 #include "core/models/UnionTableMacros.hpp"
 #include "core/models/WorkspaceCommandTable.hpp"
+#include "core/support/RawValueEnum.hpp"
 
 namespace dovede {
 

@@ -3,10 +3,10 @@
 #include <concepts>
 #include <string>
 
+#include "core/models/ProjectedBlocker.hpp"
 #include "core/models/WorkLane.hpp"
 #include "core/models/WorkspaceCommand.hpp"
 #include "core/models/WorkspaceSnapshot.hpp"
-#include "core/reducers/ProjectedBlocker.hpp"
 
 namespace dovede {
 namespace {

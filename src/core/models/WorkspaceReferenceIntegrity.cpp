@@ -5,11 +5,11 @@
 
 #include "core/models/Assumption.hpp"
 #include "core/models/Blocker.hpp"
+#include "core/models/IdentifierTextOrder.hpp"
 #include "core/models/Meeting.hpp"
 #include "core/models/TaskAttachment.hpp"
 #include "core/models/WorkItem.hpp"
 #include "core/models/WorkspaceSnapshot.hpp"
-#include "core/reducers/IdentifierTextOrder.hpp"
 
 namespace dovede {
 

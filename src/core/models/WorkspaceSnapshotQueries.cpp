@@ -4,7 +4,7 @@
 #include <utility>
 #include <variant>
 
-#include "core/reducers/IdentifierTextOrder.hpp"
+#include "core/models/IdentifierTextOrder.hpp"
 
 namespace dovede {
 

@@ -9,8 +9,8 @@
 
 #include "core/models/Identifiers.hpp"
 #include "core/models/Person.hpp"
-#include "core/models/RawValueEnum.hpp"
 #include "core/models/WorkspaceSnapshot.hpp"
+#include "core/support/RawValueEnum.hpp"
 
 namespace dovede {
 

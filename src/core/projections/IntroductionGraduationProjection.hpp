@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "core/models/IntroductionGraduationPlan.hpp"
-#include "core/stores/WorkspaceProjectPersistenceError.hpp"
+#include "core/models/WorkspaceProjectPersistenceError.hpp"
 
 namespace dovede::IntroductionGraduationProjection {
 

@@ -4,7 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/stores/IntroductionWorkspaceFactory.hpp"
+#include "core/seeds/IntroductionWorkspaceFactory.hpp"
 
 namespace dovede::IntroductionJourneyProjection {
 

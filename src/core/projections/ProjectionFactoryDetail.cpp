@@ -1,8 +1,8 @@
 #include <algorithm>
 
+#include "core/models/IdentifierTextOrder.hpp"
 #include "core/models/WorkspaceSnapshotQueries.hpp"
 #include "core/projections/ProjectionFactory.hpp"
-#include "core/reducers/IdentifierTextOrder.hpp"
 
 namespace dovede::ProjectionFactory {
 

@@ -18,6 +18,7 @@
 #include "core/models/IntroductionSeedCommand.hpp"
 #include "core/models/Meeting.hpp"
 #include "core/models/Person.hpp"
+#include "core/models/ProjectedBlocker.hpp"
 #include "core/models/TaskAttachment.hpp"
 #include "core/models/WorkItem.hpp"
 #include "core/models/WorkItemDependencyDeltaV2.hpp"
@@ -26,7 +27,6 @@
 #include "core/models/WorkspaceCommandContext.hpp"
 #include "core/models/WorkspaceEvent.hpp"
 #include "core/models/WorkspaceSnapshot.hpp"
-#include "core/reducers/ProjectedBlocker.hpp"
 #include "core/reducers/WorkspaceValidationError.hpp"
 #include "core/support/Instant.hpp"
 

@@ -10,9 +10,9 @@
 #include "core/reducers/AgentTaskLegacyPolicy.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
 #include "core/reducers/WorkspaceReducerSupport.hpp"
-#include "core/stores/IntroductionWorkspaceFactory.hpp"
-#include "core/stores/SampleWorkspaceFactory.hpp"
-#include "core/support/WorkspaceIDGenerating.hpp"
+#include "core/models/WorkspaceIDGenerating.hpp"
+#include "core/seeds/IntroductionWorkspaceFactory.hpp"
+#include "core/seeds/SampleWorkspaceFactory.hpp"
 
 namespace dovede::WorkspaceReducer {
 

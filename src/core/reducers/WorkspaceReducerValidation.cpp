@@ -6,7 +6,7 @@
 
 #include "core/reducers/WorkspaceReducer.hpp"
 #include "core/reducers/WorkspaceReducerSupport.hpp"
-#include "core/stores/SampleWorkspaceFactory.hpp"
+#include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/support/AttachmentPathComponentSanitizer.hpp"
 #include "core/support/Text.hpp"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <set>
 
-#include "core/reducers/TaskOwnership.hpp"
-#include "core/stores/IntroductionWorkspaceFactory.hpp"
+#include "core/models/TaskOwnership.hpp"
+#include "core/seeds/IntroductionWorkspaceFactory.hpp"
 #include "core/support/LocalizedText.hpp"
 #include "core/support/Text.hpp"
 

@@ -6,13 +6,13 @@
 #include "core/models/Identifiers.hpp"
 #include "core/models/IntroductionSeedCommand.hpp"
 #include "core/models/WorkspaceCommand.hpp"
+#include "core/models/WorkspaceIDGenerating.hpp"
 #include "core/models/WorkspaceSnapshot.hpp"
 #include "core/stores/DispatchResult.hpp"
 #include "core/stores/WorkspaceDispatchError.hpp"
 #include "core/stores/WorkspaceEventLogError.hpp"
 #include "core/stores/WorkspaceEventLogging.hpp"
 #include "core/support/WorkspaceClock.hpp"
-#include "core/support/WorkspaceIDGenerating.hpp"
 
 namespace dovede {
 

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "core/models/WorkspaceProjectCatalog.hpp"
-#include "core/stores/WorkspaceProjectPersistenceError.hpp"
+#include "core/models/WorkspaceProjectPersistenceError.hpp"
 
 namespace dovede {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/projections/IntroductionGraduationProjection.hpp"
-#include "core/stores/IntroductionWorkspaceFactory.hpp"
+#include "core/seeds/IntroductionWorkspaceFactory.hpp"
 #include "core/stores/JSONWorkspaceEventLog.hpp"
 #include "core/stores/JSONWorkspaceProjectCatalogStore.hpp"
 #include "core/support/PlatformFiles.hpp"

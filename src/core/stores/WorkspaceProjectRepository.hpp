@@ -9,12 +9,12 @@
 #include <utility>
 
 #include "core/models/IntroductionGraduationPlan.hpp"
+#include "core/models/WorkspaceIDGenerating.hpp"
 #include "core/models/WorkspaceProjectCatalog.hpp"
 #include "core/stores/DeletedProjectPurge.hpp"
 #include "core/stores/WorkspaceProjectCatalogStoring.hpp"
 #include "core/stores/WorkspaceProjectRepositoryError.hpp"
 #include "core/support/WorkspaceClock.hpp"
-#include "core/support/WorkspaceIDGenerating.hpp"
 #include "core/support/WorkspaceRuntimePaths.hpp"
 
 namespace dovede {

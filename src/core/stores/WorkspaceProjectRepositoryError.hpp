@@ -3,7 +3,7 @@
 #include <string>
 #include <variant>
 
-#include "core/stores/WorkspaceProjectPersistenceError.hpp"
+#include "core/models/WorkspaceProjectPersistenceError.hpp"
 #include "core/support/PlatformFileError.hpp"
 
 namespace dovede {

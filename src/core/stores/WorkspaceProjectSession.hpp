@@ -10,7 +10,7 @@
 #include "core/models/WorkspaceSnapshot.hpp"
 #include "core/stores/WorkspaceDispatcher.hpp"
 #include "core/support/WorkspaceClock.hpp"
-#include "core/support/WorkspaceIDGenerating.hpp"
+#include "core/models/WorkspaceIDGenerating.hpp"
 
 namespace dovede {
 

@@ -1,10 +1,10 @@
 #include <utility>
 
+#include "core/models/UUIDWorkspaceIDGenerator.hpp"
+#include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/stores/JSONWorkspaceEventLog.hpp"
-#include "core/stores/SampleWorkspaceFactory.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/support/SystemWorkspaceClock.hpp"
-#include "core/support/UUIDWorkspaceIDGenerator.hpp"
 #include "core/support/WorkspaceAccountPaths.hpp"
 
 namespace dovede {

@@ -1,8 +1,8 @@
 // The door through which the store applies a command to the active project: refusals
 // first, then the shared write queue for a shared project, and the dispatcher (disk
 // before memory) for a local project and for a shared project's attachments.
+#include "core/models/TaskOwnership.hpp"
 #include "core/reducers/TaskMoveResponsibilityPolicy.hpp"
-#include "core/reducers/TaskOwnership.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 
 namespace dovede {

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "core/models/CommandValidationError.hpp"
+#include "core/models/UUIDWorkspaceIDGenerator.hpp"
 #include "core/projections/IntroductionGraduationProjection.hpp"
 #include "core/projections/IntroductionJourneyProjection.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
 #include "core/stores/WorkspaceDispatchError.hpp"
 #include "core/stores/WorkspaceStore.hpp"
-#include "core/support/UUIDWorkspaceIDGenerator.hpp"
 
 namespace dovede {
 

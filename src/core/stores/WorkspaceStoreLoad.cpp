@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <regex>
 
+#include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/services/SharedWorkspaceAPIClienting.hpp"
 #include "core/stores/PendingWorkspaceImportStore.hpp"
-#include "core/stores/SampleWorkspaceFactory.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/support/Text.hpp"
 

@@ -1,5 +1,6 @@
 // The signed-in session, looked up afresh for operations that talk to the server, and
 // the identifiers of the commands the store builds.
+#include "core/models/UUIDWorkspaceIDGenerator.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/support/Text.hpp"
 

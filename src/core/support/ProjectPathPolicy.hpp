@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/models/Identifiers.hpp"
+#include "core/support/ProjectID.hpp"
 
 // Project identifiers become folder names inside the data folder, and they come back from
 // files and from the server. Every path built from one goes through this check first, so

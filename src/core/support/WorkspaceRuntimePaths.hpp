@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "core/models/Identifiers.hpp"
+#include "core/support/ProjectID.hpp"
 
 namespace dovede {
 

@@ -2,9 +2,9 @@
 
 #include <map>
 
+#include "core/models/ProjectedBlocker.hpp"
 #include "core/models/WorkspaceCommand.hpp"
 #include "core/models/WorkspaceSnapshot.hpp"
-#include "core/reducers/ProjectedBlocker.hpp"
 #include "support/CommandEventSamples.hpp"
 
 namespace dovede {

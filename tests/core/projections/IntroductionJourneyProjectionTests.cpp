@@ -2,9 +2,9 @@
 
 #include "core/models/IntroductionJourneyPresentation.hpp"
 #include "core/projections/IntroductionJourneyProjection.hpp"
-#include "core/reducers/WorkspaceReducer.hpp"
-#include "core/stores/IntroductionWorkspaceFactory.hpp"
 #include "core/projections/SnapshotBuilder.hpp"
+#include "core/reducers/WorkspaceReducer.hpp"
+#include "core/seeds/IntroductionWorkspaceFactory.hpp"
 
 namespace dovede {
 namespace {

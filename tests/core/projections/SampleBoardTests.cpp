@@ -5,7 +5,9 @@
 
 #include "core/models/WorkspaceAnalysisDate.hpp"
 #include "core/projections/ProjectionFactory.hpp"
-#include "core/stores/SampleWorkspaceFactory.hpp"
+#include "core/reducers/SampleWorkspaceSnapshot.hpp"
+#include "core/reducers/WorkspaceSnapshotReplay.hpp"
+#include "core/seeds/SampleWorkspaceFactory.hpp"
 
 namespace dovede {
 namespace {

@@ -10,7 +10,7 @@
 #include <variant>
 
 #include "ReducerFixtures.hpp"
-#include "core/stores/SampleWorkspaceFactory.hpp"
+#include "core/seeds/SampleWorkspaceFactory.hpp"
 
 namespace dovede {
 namespace {

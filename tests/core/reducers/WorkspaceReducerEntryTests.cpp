@@ -6,8 +6,10 @@
 
 #include "ReducerFixtures.hpp"
 #include "support/CatalogFixtures.hpp"
-#include "core/stores/IntroductionWorkspaceFactory.hpp"
-#include "core/stores/SampleWorkspaceFactory.hpp"
+#include "core/seeds/IntroductionWorkspaceFactory.hpp"
+#include "core/seeds/SampleWorkspaceFactory.hpp"
+#include "core/seeds/IntroductionWorkspaceFactory.hpp"
+#include "core/seeds/SampleWorkspaceFactory.hpp"
 
 namespace dovede {
 namespace {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <set>
 
-#include "core/stores/IntroductionWorkspaceFactory.hpp"
+#include "core/seeds/IntroductionWorkspaceFactory.hpp"
 #include "core/stores/WorkspaceAccessPolicy.hpp"
 #include "support/SharedStoreFixture.hpp"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/reducers/WorkspaceReducer.hpp"
-#include "core/stores/IntroductionWorkspaceFactory.hpp"
+#include "core/seeds/IntroductionWorkspaceFactory.hpp"
 #include "core/stores/JSONWorkspaceEventLog.hpp"
 #include "core/stores/WorkspaceDispatcher.hpp"
 #include "support/TemporaryFolder.hpp"

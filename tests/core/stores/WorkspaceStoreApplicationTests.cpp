@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/stores/JSONWorkspaceEventLog.hpp"
-#include "core/stores/SampleWorkspaceFactory.hpp"
-#include "support/StoreTestSupport.hpp"
 #include "support/ScratchFolder.hpp"
+#include "support/StoreTestSupport.hpp"
 
 namespace dovede {
 namespace {

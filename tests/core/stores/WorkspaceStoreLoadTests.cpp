@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/stores/SharedWorkspaceCacheStore.hpp"
-#include "core/stores/SampleWorkspaceFactory.hpp"
 #include "support/AccountStoreHarness.hpp"
 
 namespace dovede {

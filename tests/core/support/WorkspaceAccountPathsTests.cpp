@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/models/UUIDWorkspaceIDGenerator.hpp"
 #include "core/support/Sha256.hpp"
-#include "core/support/UUIDWorkspaceIDGenerator.hpp"
 #include "core/support/Uuid.hpp"
 #include "core/support/WorkspaceAccountPaths.hpp"
 #include "support/ScratchFolder.hpp"

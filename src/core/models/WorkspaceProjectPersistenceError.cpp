@@ -1,0 +1,35 @@
+#include "core/models/WorkspaceProjectPersistenceError.hpp"
+
+#include "core/support/ProjectPathPolicy.hpp"
+
+namespace dovede {
+
+namespace {
+
+template <class... Fs>
+struct Overloaded : Fs... {
+    using Fs::operator()...;
+};
+
+}  // namespace
+
+std::string WorkspaceProjectPersistenceError::errorDescription() const {
+    return std::visit(
+        Overloaded{
+            [](const UnsupportedSchemaVersion& e) {
+                return "Project data uses an unsupported schema version: " + std::to_string(e.version) + ".";
+            },
+            [](const CorruptCatalog& e) { return "Project data could not be read. " + e.detail; },
+            [](const WriteFailed& e) { return "Project data could not be saved. " + e.detail; },
+            [](const ProjectNotFound& e) { return "Project not found: " + e.projectID.rawValue + "."; },
+            [](const ProjectDeleted&) {
+                return std::string("That project has been deleted. Restore it from Settings to open it again.");
+            },
+            [](const ProjectAlreadyExists& e) { return "Project already exists: " + e.projectID.rawValue + "."; },
+            [](const InvalidProjectID& e) { return ProjectPathPolicy::refusal(e.text); },
+            [](const EmptyProjectName&) { return std::string("Project name cannot be empty."); },
+        },
+        value);
+}
+
+}  // namespace dovede

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <compare>
+#include <functional>
+#include <string>
+#include <utility>
+
+namespace dovede {
+
+// A typed identifier: exactly one text, with a distinct C++ type per kind so that a
+// task's identifier can never be passed where a person's is expected. Any text is
+// accepted; the whole identity is the text.
+template <typename Tag>
+struct Identifier {
+    std::string rawValue;
+
+    Identifier() = default;
+    explicit Identifier(std::string raw) : rawValue(std::move(raw)) {}
+    explicit Identifier(const char* raw) : rawValue(raw) {}
+
+    friend bool operator==(const Identifier&, const Identifier&) = default;
+    // Ordering by raw text, for sorted output only; it carries no domain meaning.
+    friend auto operator<=>(const Identifier&, const Identifier&) = default;
+};
+
+}  // namespace dovede
+
+template <typename Tag>
+struct std::hash<dovede::Identifier<Tag>> {
+    std::size_t operator()(const dovede::Identifier<Tag>& id) const noexcept {
+        return std::hash<std::string>{}(id.rawValue);
+    }
+};

@@ -1,0 +1,33 @@
+# Runs the layer include check on one fixture tree and compares the outcome.
+#
+#   cmake -DCHECKER=<CheckLayerIncludes.cmake> -DFIXTURE=<tree> -DLAYER_ORDER=<order>
+#         -DEXPECT=pass|fail [-DEXPECT_TEXT=<text the report must hold>]
+#         -DSTAMP=<file> -P CheckLayerIncludesCase.cmake
+
+file(REMOVE "${STAMP}")
+execute_process(
+  COMMAND "${CMAKE_COMMAND}" "-DROOT=${FIXTURE}" "-DLAYER_ORDER=${LAYER_ORDER}" "-DSTAMP=${STAMP}"
+          -P "${CHECKER}"
+  RESULT_VARIABLE result
+  OUTPUT_VARIABLE output
+  ERROR_VARIABLE output)
+
+if(EXPECT STREQUAL "pass")
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "The check refused a tree that keeps the layer order:\n${output}")
+  endif()
+  if(NOT EXISTS "${STAMP}")
+    message(FATAL_ERROR "The check passed but did not mark the tree as checked")
+  endif()
+else()
+  if(result EQUAL 0)
+    message(FATAL_ERROR "The check accepted a tree against the layer order:\n${output}")
+  endif()
+  if(EXISTS "${STAMP}")
+    message(FATAL_ERROR "The check failed but marked the tree as checked, so the build would not ask again")
+  endif()
+  string(FIND "${output}" "${EXPECT_TEXT}" found)
+  if(found EQUAL -1)
+    message(FATAL_ERROR "The report does not say \"${EXPECT_TEXT}\":\n${output}")
+  endif()
+endif()
