@@ -90,6 +90,10 @@ WorkspaceProjectRepository::Normalized WorkspaceProjectRepository::normalized(Wo
                                                                               const ProjectID& openedProjectID) const {
     const Instant now = clock_->now();
     auto live = catalog.recentsFirstProjects();
+    // A project whose identifier cannot name a folder cannot be opened; it stays in the
+    // catalog (opening it is refused with its sentence) but is never chosen here, so one
+    // damaged entry does not make the whole account unavailable.
+    std::erase_if(live, [](const WorkspaceProject& p) { return !ProjectPathPolicy::isSafeFolderName(p.id.rawValue); });
     bool minted = false;
     if (live.empty()) {
         WorkspaceProject fallback{uniqueProjectID(catalog), std::string(WorkspaceProjectCatalog::defaultProjectName), now,

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+
 #include "core/stores/JSONWorkspaceProjectCatalogStore.hpp"
 #include "core/stores/WorkspaceProjectRepository.hpp"
 #include "support/CatalogFixtures.hpp"
@@ -8,6 +13,7 @@
 namespace dovede {
 namespace {
 
+namespace fs = std::filesystem;
 using testing::readFile;
 using testing::writeFile;
 
@@ -145,6 +151,33 @@ TEST_F(WorkspaceProjectRepositoryTests, ADeletedActiveProjectGivesWayToTheMostRe
     EXPECT_EQ(catalog->projects[2].lastOpenedAt, reference.addingSeconds(5));
     EXPECT_EQ(catalog->projects[2].updatedAt, reference.addingSeconds(5));
     EXPECT_EQ(catalogBytes(), before);
+}
+
+TEST_F(WorkspaceProjectRepositoryTests, AnActiveProjectWhoseIdentifierCannotNameAFolderGivesWayToAnother) {
+    const std::string unusable[] = {"../x", "a/b", "..", std::string(256, 'p')};
+    for (const auto& raw : unusable) {
+        SCOPED_TRACE(raw);
+        // The unusable project is the most recently opened one: it is skipped, not chosen.
+        storeCatalog({{project("older", "Older", reference.addingSeconds(-100)), project(raw, "Hostile", reference)},
+                      ProjectID(raw)});
+        const auto before = catalogBytes();
+
+        auto catalog = repository.loadCatalog();
+        ASSERT_TRUE(catalog) << catalog.error().errorDescription();
+        EXPECT_EQ(catalog->activeProjectID, ProjectID("older"));
+        EXPECT_EQ(catalog->projects.size(), 2u);
+        EXPECT_TRUE(repository.eventLogURL(catalog->activeProjectID));
+        EXPECT_EQ(catalogBytes(), before);
+    }
+
+    // With no other project to open, a fallback is minted beside the unusable one.
+    storeCatalog({{project("../x", "Hostile")}, ProjectID("../x")});
+    ids->projectIDs = {"project.fresh"};
+    auto catalog = repository.loadCatalog();
+    ASSERT_TRUE(catalog) << catalog.error().errorDescription();
+    EXPECT_EQ(catalog->activeProjectID, ProjectID("project.fresh"));
+    EXPECT_EQ(catalog->projects.size(), 2u);
+    EXPECT_EQ(stored(), *catalog);
 }
 
 TEST_F(WorkspaceProjectRepositoryTests, CreatingTrimsTheNameUsesAUniqueIdentifierAndMakesTheFolder) {
