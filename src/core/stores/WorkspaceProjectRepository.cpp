@@ -83,6 +83,11 @@ WorkspaceProjectRepository::Result<std::filesystem::path> WorkspaceProjectReposi
     const ProjectID& projectID) const {
     auto location = paths_.eventLogURLFor(projectID);
     if (!location) return std::unexpected(WorkspaceProjectPersistenceError::invalidProjectID(projectID.rawValue));
+    // A link planted for the project's folder or log would lead every read and write of the
+    // project (its log, its attachments, its shared cache) outside the data folder.
+    if (auto link = PlatformFiles::firstLinkBelow(paths_.applicationSupportDirectory, *location)) {
+        return std::unexpected(WorkspaceProjectPersistenceError::corruptCatalog(PlatformFiles::linkRefusal(*link).description));
+    }
     return *location;
 }
 
