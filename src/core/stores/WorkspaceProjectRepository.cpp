@@ -140,6 +140,7 @@ WorkspaceProjectRepository::Result<WorkspaceProjectCatalog> WorkspaceProjectRepo
     const WorkspaceProjectCatalog& catalog) const {
     const std::string trimmedName = text::trimmed(includeDemo ? demoProjectName : name);
     if (trimmedName.empty()) return std::unexpected(WorkspaceProjectPersistenceError::emptyProjectName());
+    if (!text::isValidUTF8(trimmedName)) return std::unexpected(WorkspaceProjectPersistenceError::invalidProjectName());
 
     const WorkspaceProject* existing = id ? catalog.project(*id) : nullptr;
     if (existing && includeDemo && existing->introductionVersion != demoVersion) {
@@ -188,6 +189,7 @@ WorkspaceProjectRepository::Result<WorkspaceProjectCatalog> WorkspaceProjectRepo
     const ProjectID& projectID, std::string_view newName, const WorkspaceProjectCatalog& catalog) const {
     const std::string trimmedName = text::trimmed(newName);
     if (trimmedName.empty()) return std::unexpected(WorkspaceProjectPersistenceError::emptyProjectName());
+    if (!text::isValidUTF8(trimmedName)) return std::unexpected(WorkspaceProjectPersistenceError::invalidProjectName());
     WorkspaceProjectCatalog updated = catalog;
     WorkspaceProject* project = firstProject(updated, projectID);
     if (!project) return std::unexpected(WorkspaceProjectPersistenceError::projectNotFound(projectID));

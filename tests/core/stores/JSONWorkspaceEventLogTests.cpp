@@ -241,6 +241,24 @@ TEST(JSONWorkspaceEventLog, RefusesWhatIsNotARegularFileOrIsTooLarge) {
     }
 }
 
+// A text that is not UTF-8 reaching the writer by any path is written as replacement
+// characters: the log stays readable.
+TEST(JSONWorkspaceEventLog, TextThatIsNotUTF8NeverMakesTheLogUnreadable) {
+    TemporaryFolder folder;
+    const auto path = folder / "workspace-events.json";
+    const auto createdTitled = [](std::string title) {
+        auto task = item("work.a");
+        task.title = std::move(title);
+        return WorkspaceEvent(WorkspaceEvent::WorkItemCreated{WorkspaceEventID("event.a"), WorkspaceCommandID("command.a"),
+                                                              at(), std::move(task)});
+    };
+    JSONWorkspaceEventLog log(path);
+    ASSERT_TRUE(log.append({createdTitled("Caf\xE9 \xFF")}, {}));
+    auto loaded = JSONWorkspaceEventLog(path).loadEvents();
+    ASSERT_TRUE(loaded) << loaded.error().errorDescription();
+    EXPECT_EQ(*loaded, std::vector{createdTitled("Caf\uFFFD \uFFFD")});
+}
+
 TEST(JSONWorkspaceEventLog, ReadsVersionsTwoToSevenAsTheyAre) {
     for (const char* version : {"2", "3", "4", "5", "6", "7"}) {
         SCOPED_TRACE(version);

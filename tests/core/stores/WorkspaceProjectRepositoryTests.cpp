@@ -247,6 +247,18 @@ TEST_F(WorkspaceProjectRepositoryTests, ALinkInsideTheDataFolderIsNeverFollowedT
     EXPECT_TRUE(testing::folderEntries(outside).empty());
 }
 
+TEST_F(WorkspaceProjectRepositoryTests, ProjectNamesThatAreNotUTF8AreRefused) {
+    const WorkspaceProjectCatalog start{{project("project.a", "A")}, ProjectID("project.a")};
+    const auto refusal = WorkspaceProjectPersistenceError::invalidProjectName();
+    EXPECT_EQ(refusal.errorDescription(), "Project name must be valid UTF-8.");
+    for (const std::string name : {"Caf\xE9", "\xFF", " ok \xC3"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(repository.createProject(name, false, std::nullopt, true, start).error(), refusal);
+        EXPECT_EQ(repository.renameProject(ProjectID("project.a"), name, start).error(), refusal);
+    }
+    EXPECT_FALSE(fs::exists(paths.projectCatalogURL));
+}
+
 TEST_F(WorkspaceProjectRepositoryTests, CreatingTrimsTheNameUsesAUniqueIdentifierAndMakesTheFolder) {
     const WorkspaceProjectCatalog start{{project("project.a", "A"), project("project.a.2", "A2")}, ProjectID("project.a")};
     ids->projectIDs = {"project.a"};

@@ -249,6 +249,29 @@ TEST(WorkspaceStoreLoad, AnUnusableActiveProjectGivesWayToTheOtherProjects) {
     }
 }
 
+// Text that is not UTF-8 is refused where it enters, so it never reaches a file and the
+// account reads back whole on the next start.
+TEST(WorkspaceStoreLoad, TextThatIsNotUTF8IsRefusedAndTheAccountStillLoads) {
+    AccountStoreHarness harness;
+    {
+        auto store = harness.makeStore();
+        harness.load(*store, "ann@example.com");
+        EXPECT_FALSE(store->createWorkItem("Caf\xE9", "", WorkStatus::backlog, ""));
+        EXPECT_EQ(store->lastError(), "Text must be valid UTF-8.");
+        EXPECT_FALSE(store->createWorkItem("Fine", "\xFF", WorkStatus::backlog, ""));
+        EXPECT_EQ(store->lastError(), "Text must be valid UTF-8.");
+        EXPECT_FALSE(store->upsertPersonNamed("J\xF6rg", ""));
+        EXPECT_FALSE(store->createProject("Proj\xE9t", false));
+        EXPECT_EQ(store->lastError(), "Project name must be valid UTF-8.");
+        ASSERT_TRUE(store->createWorkItem("Caf\u00e9", "", WorkStatus::backlog, ""));
+    }
+    auto again = harness.makeStore();
+    harness.load(*again, "ann@example.com");
+    EXPECT_FALSE(again->lastError()) << *again->lastError();
+    const auto& items = again->snapshot().workItems;
+    EXPECT_TRUE(std::any_of(items.begin(), items.end(), [](const auto& entry) { return entry.second.title == "Caf\u00e9"; }));
+}
+
 TEST(WorkspaceStoreLoad, ForgettingThePreviousAccountKeepsTheLocalBinding) {
     AccountStoreHarness harness;
     auto store = harness.makeStore();
