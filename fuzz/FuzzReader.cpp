@@ -28,6 +28,13 @@ std::filesystem::path scratchFolder() {
 
 }  // namespace
 
+#if !defined(__clang__)
+// GCC's comparison hooks include floating-point ones, which libFuzzer's runtime does not
+// define; the readers' floating-point comparisons give the mutations nothing to follow.
+extern "C" void __sanitizer_cov_trace_cmpf(float, float) {}
+extern "C" void __sanitizer_cov_trace_cmpd(double, double) {}
+#endif
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const dovede::fuzz::Reader* const reader = dovede::fuzz::reader(DOVEDE_FUZZ_READER);
     static const std::filesystem::path scratch = scratchFolder();
