@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "core/json/Iso8601.hpp"
+#include "core/support/JsonNesting.hpp"
+#include "core/support/Text.hpp"
 
 namespace dovede::json {
 namespace {
@@ -215,7 +217,32 @@ Json unlabelled(Json value) {
     return out;
 }
 
+bool allTextIsValidUTF8(const Json& value) {
+    // An explicit list instead of recursion: the value may come from anywhere.
+    std::vector<const Json*> pending{&value};
+    while (!pending.empty()) {
+        const Json& current = *pending.back();
+        pending.pop_back();
+        if (current.is_string()) {
+            if (!text::isValidUTF8(current.get_ref<const std::string&>())) return false;
+        } else if (current.is_object()) {
+            for (auto it = current.begin(); it != current.end(); ++it) {
+                if (!text::isValidUTF8(it.key())) return false;
+                pending.push_back(&it.value());
+            }
+        } else if (current.is_array()) {
+            for (const auto& element : current) pending.push_back(&element);
+        }
+    }
+    return true;
+}
+
 std::expected<Json, DecodingError> parse(std::string_view text) {
+    // Deeper text would overflow the stack in whatever recurses over the value later.
+    if (!JsonNesting::isWithinLimit(text)) {
+        return std::unexpected(
+            DecodingError(DecodingError::Kind::dataCorrupted, "The given data was not valid JSON."));
+    }
     Json json = Json::parse(text, nullptr, false);
     if (json.is_discarded()) {
         return std::unexpected(

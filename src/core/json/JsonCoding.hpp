@@ -328,7 +328,12 @@ auto readCase(const UnionCase& unionCase, F&& read) -> decltype(read(unionCase.p
 // ---------------------------------------------------------------------------------------
 // Documents
 
-// Parses JSON text; malformed text is a dataCorrupted error.
+// Whether every string and every key in the value is valid UTF-8: the condition for the
+// value to be written and read back unchanged.
+bool allTextIsValidUTF8(const Json& value);
+
+// Parses JSON text; malformed text, and text nested deeper than JsonNesting::maximumDepth,
+// is a dataCorrupted error.
 std::expected<Json, DecodingError> parse(std::string_view text);
 
 template <typename T>

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 #include "core/support/CivilDate.hpp"
 
@@ -20,19 +19,23 @@ constexpr std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
     return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
 }
 
+// Whether -limit <= value <= limit, without negating `value`: the negation of the smallest
+// 64-bit integer overflows, and a day decoded from a file may hold any value.
+constexpr bool within(std::int64_t value, std::int64_t limit) { return value >= -limit && value <= limit; }
+
 bool isUTC(const TimeZone& zone) { return zone.identifier == "UTC" || zone.identifier == "GMT"; }
 
 }  // namespace
 
 std::optional<std::int64_t> CalendarDay::daysSinceEpoch() const {
-    if (std::llabs(year) > yearLimit || std::llabs(month) > 12 * yearLimit || std::llabs(day) > 2 * dayLimit) {
+    if (!within(year, yearLimit) || !within(month, 12 * yearLimit) || !within(day, 2 * dayLimit)) {
         return std::nullopt;
     }
     const std::int64_t carry = floorDiv(month - 1, 12);
     const std::int64_t normalisedYear = year + carry;
     const int normalisedMonth = static_cast<int>(month - 1 - 12 * carry + 1);
     const std::int64_t days = civil::daysFromCivil(normalisedYear, normalisedMonth, 1) + (day - 1);
-    if (std::llabs(days) > dayLimit) return std::nullopt;
+    if (!within(days, dayLimit)) return std::nullopt;
     return days;
 }
 
@@ -90,9 +93,10 @@ Instant CalendarDay::startOfDay(const TimeZone& zone) const {
 CalendarDay CalendarDay::adding(std::int64_t count) const {
     const auto days = daysSinceEpoch();
     if (!days) return *this;
-    if (std::llabs(count) > 2 * dayLimit) return *this;
+    // Both terms are bounded before they are added, so the sum cannot overflow.
+    if (!within(count, 2 * dayLimit)) return *this;
     const std::int64_t shifted = *days + count;
-    if (std::llabs(shifted) > dayLimit) return *this;
+    if (!within(shifted, dayLimit)) return *this;
     const auto date = civil::civilFromDays(shifted);
     return CalendarDay{date.year, date.month, date.day};
 }

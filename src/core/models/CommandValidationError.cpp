@@ -70,6 +70,7 @@ std::string CommandValidationError::errorDescription() const {
             [](const E::InvalidMeetingDuration&) -> std::string {
                 return "Meeting duration must be greater than zero.";
             },
+            [](const E::InvalidText&) -> std::string { return "Text must be valid UTF-8."; },
         },
         value);
 }

@@ -93,6 +93,11 @@ struct CommandValidationError {
     struct InvalidMeetingDuration {
         friend bool operator==(const InvalidMeetingDuration&, const InvalidMeetingDuration&) = default;
     };
+    // A text of the command (a title, a name, a comment, any other) holds bytes that are not
+    // UTF-8; written to the log, they would make the whole log unreadable.
+    struct InvalidText {
+        friend bool operator==(const InvalidText&, const InvalidText&) = default;
+    };
 
     using Value = std::variant<MissingGeneratedWorkItemID, ItemNotFound, PersonNotFound, MeetingNotFound,
                                AssumptionNotFound, UnsupportedIntroductionVersion, InvalidDependency,
@@ -100,7 +105,7 @@ struct CommandValidationError {
                                IntroductionRequiresEmptyWorkspace, EmptyTitle, EmptyReason, EmptyComment, EmptyName,
                                EmptyAttachmentFilename, InvalidAttachmentSize, AttachmentWorkItemMismatch,
                                UnsupportedAttachmentStorage, SharedResponsibilityRequiresCollectiveProject,
-                               InvalidMeetingDuration>;
+                               InvalidMeetingDuration, InvalidText>;
 
     Value value;
 

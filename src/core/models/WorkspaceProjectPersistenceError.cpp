@@ -28,6 +28,7 @@ std::string WorkspaceProjectPersistenceError::errorDescription() const {
             [](const ProjectAlreadyExists& e) { return "Project already exists: " + e.projectID.rawValue + "."; },
             [](const InvalidProjectID& e) { return ProjectPathPolicy::refusal(e.text); },
             [](const EmptyProjectName&) { return std::string("Project name cannot be empty."); },
+            [](const InvalidProjectName&) { return std::string("Project name must be valid UTF-8."); },
         },
         value);
 }

@@ -43,9 +43,13 @@ struct WorkspaceProjectPersistenceError {
     struct EmptyProjectName {
         friend bool operator==(const EmptyProjectName&, const EmptyProjectName&) = default;
     };
+    // The name holds bytes that are not UTF-8; saved, they would make the catalog unreadable.
+    struct InvalidProjectName {
+        friend bool operator==(const InvalidProjectName&, const InvalidProjectName&) = default;
+    };
 
     using Value = std::variant<UnsupportedSchemaVersion, CorruptCatalog, WriteFailed, ProjectNotFound, ProjectDeleted,
-                               ProjectAlreadyExists, InvalidProjectID, EmptyProjectName>;
+                               ProjectAlreadyExists, InvalidProjectID, EmptyProjectName, InvalidProjectName>;
     Value value;
 
     static WorkspaceProjectPersistenceError unsupportedSchemaVersion(std::int64_t version) {
@@ -60,6 +64,7 @@ struct WorkspaceProjectPersistenceError {
     }
     static WorkspaceProjectPersistenceError invalidProjectID(std::string text) { return {InvalidProjectID{std::move(text)}}; }
     static WorkspaceProjectPersistenceError emptyProjectName() { return {EmptyProjectName{}}; }
+    static WorkspaceProjectPersistenceError invalidProjectName() { return {InvalidProjectName{}}; }
 
     // The sentence shown to the user.
     std::string errorDescription() const;

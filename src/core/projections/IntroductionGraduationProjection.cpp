@@ -11,6 +11,7 @@ std::expected<IntroductionGraduationPlan, WorkspaceProjectPersistenceError> plan
     const ProjectID& newProjectID, Instant now) {
     const std::string trimmedName = text::trimmed(name);
     if (trimmedName.empty()) return std::unexpected(WorkspaceProjectPersistenceError::emptyProjectName());
+    if (!text::isValidUTF8(trimmedName)) return std::unexpected(WorkspaceProjectPersistenceError::invalidProjectName());
 
     WorkspaceProjectCatalog planned = catalog;
     auto demo = std::find_if(planned.projects.begin(), planned.projects.end(), [&](const WorkspaceProject& p) {

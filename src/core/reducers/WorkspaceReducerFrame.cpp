@@ -1,6 +1,8 @@
 #include <string>
 #include <utility>
 
+#include "core/json/JsonCoding.hpp"
+#include "core/models/WorkspaceCommandJson.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
 #include "core/reducers/WorkspaceReducerSupport.hpp"
 #include "core/support/Text.hpp"
@@ -144,6 +146,11 @@ Result<Events> validateBase(const WorkspaceCommand& command, const WorkspaceSnap
                             const WorkspaceCommandContext& context) {
     if (historyContainsCommand(snapshot, command.id())) return Events{};
     if (command.isNoOp(snapshot)) return Events{};
+    // Every text of every kind at once, through the command's own encoding, so that a
+    // field added later is covered too.
+    if (!json::allTextIsValidUTF8(json::encode(command))) {
+        return std::unexpected(refusal<CommandValidationError::InvalidText>());
+    }
     return detail::validateByKind(command, snapshot, context);
 }
 

@@ -103,7 +103,9 @@ std::string JSONWorkspaceEventLog::fileText(const std::vector<WorkspaceEvent>& e
 
 std::expected<std::vector<WorkspaceEvent>, WorkspaceEventLogError> JSONWorkspaceEventLog::loadEvents() const {
     std::error_code statusError;
-    const auto status = fs::status(url_, statusError);
+    // The entry itself, not what a link at the path points to: a link is refused by the
+    // reader, never taken for a missing log.
+    const auto status = fs::symlink_status(url_, statusError);
     if (status.type() == fs::file_type::not_found) {
         // Nothing stored yet: the first append writes its events alone.
         *cache_ = AppendCache{.valid = true, .history = {}, .eventsText = {}, .checkedState = WorkspaceSnapshot::empty()};

@@ -26,16 +26,6 @@ std::unexpected<AttachmentBlobStoreFailure> platformFailure(int code, const std:
     return std::unexpected(AttachmentBlobStoreFailure(PlatformFileError::fromErrno(code, action, path.string())));
 }
 
-bool isRealFolder(const fs::path& path) {
-    std::error_code error;
-    return fs::is_directory(fs::symlink_status(path, error));
-}
-
-bool isRealFile(const fs::path& path) {
-    std::error_code error;
-    return fs::is_regular_file(fs::symlink_status(path, error));
-}
-
 // Removes whatever stands at `path`: a file, a link (never what it points to) or a folder
 // with its content. Nothing there is no failure.
 std::expected<void, AttachmentBlobStoreFailure> removeItem(const fs::path& path) {
@@ -134,21 +124,33 @@ fs::path LocalAttachmentBlobStore::blobFolder(const AttachmentBlobID& blobID) co
     return rootDirectory / folderName(blobID);
 }
 
+std::expected<void, AttachmentBlobStoreFailure> LocalAttachmentBlobStore::checkRoot() const {
+    // The root itself is checked like everything below it: a link there would lead every
+    // blob outside the data folder.
+    std::error_code error;
+    if (fs::is_symlink(fs::symlink_status(rootDirectory, error))) {
+        return std::unexpected(AttachmentBlobStoreFailure(PlatformFiles::linkRefusal(rootDirectory)));
+    }
+    return {};
+}
+
 std::optional<fs::path> LocalAttachmentBlobStore::existingFile(const AttachmentBlobID& blobID,
                                                                const std::string& sanitisedName) const {
+    if (!checkRoot()) return std::nullopt;
     const auto folder = blobFolder(blobID);
-    if (!isRealFolder(folder)) return std::nullopt;
+    if (!PlatformFiles::isRealFolder(folder)) return std::nullopt;
     auto file = folder / sanitisedName;
-    if (!isRealFile(file)) return std::nullopt;
+    if (!PlatformFiles::isRealFile(file)) return std::nullopt;
     return file;
 }
 
 std::expected<fs::path, AttachmentBlobStoreFailure> LocalAttachmentBlobStore::prepareWrite(
     const AttachmentBlobID& blobID, const std::string& sanitisedName) const {
+    if (auto root = checkRoot(); !root) return std::unexpected(root.error());
     const auto folder = blobFolder(blobID);
     if (auto created = PlatformFiles::createFolder(folder); !created) return std::unexpected(created.error());
     // A link in the root under the blob's folder name would lead the write elsewhere.
-    if (!isRealFolder(folder)) return platformFailure(ENOTDIR, "create the folder", folder);
+    if (!PlatformFiles::isRealFolder(folder)) return platformFailure(ENOTDIR, "create the folder", folder);
     const auto staging = PlatformAtomicReplace::temporaryPath(folder / sanitisedName);
     if (auto removed = removeItem(staging); !removed) return std::unexpected(removed.error());
     return staging;
@@ -204,6 +206,7 @@ std::expected<fs::path, AttachmentBlobStoreFailure> LocalAttachmentBlobStore::ur
 
 std::expected<void, AttachmentBlobStoreFailure> LocalAttachmentBlobStore::deleteBlob(
     const AttachmentBlobID& blobID) const {
+    if (auto root = checkRoot(); !root) return root;
     return removeItem(blobFolder(blobID));
 }
 
@@ -214,6 +217,7 @@ bool LocalAttachmentBlobStore::fileExists(const AttachmentBlobID& blobID, std::s
 
 std::expected<void, AttachmentBlobStoreFailure> LocalAttachmentBlobStore::garbageCollect(
     const std::unordered_set<AttachmentBlobID>& referencedBlobIDs) const {
+    if (auto root = checkRoot(); !root) return root;
     std::error_code error;
     if (!fs::exists(rootDirectory, error)) {
         if (error && error != std::errc::no_such_file_or_directory)

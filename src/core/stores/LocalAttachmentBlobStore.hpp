@@ -17,7 +17,8 @@ namespace dovede {
 // Blob identifiers and file names arrive from files and servers, so each becomes exactly
 // one path component through AttachmentPathComponentSanitizer, and nothing below the root
 // is reached through a symbolic link: a link standing where a blob folder or file should
-// be is never written through or handed out, and deleting removes the link itself. Loose
+// be is never written through or handed out, and deleting removes the link itself; a root
+// that is itself a link is refused for every operation. Loose
 // files directly in the root are never touched. The root is created on the first write.
 class LocalAttachmentBlobStore final : public AttachmentBlobStoring {
 public:
@@ -52,6 +53,8 @@ public:
     }
 
 private:
+    // Fails when the root is a symbolic link (a missing root is fine: it is created later).
+    std::expected<void, AttachmentBlobStoreFailure> checkRoot() const;
     std::filesystem::path blobFolder(const AttachmentBlobID& blobID) const;
     // The stored file, when a real file (not a link) lies there inside a real blob folder.
     std::optional<std::filesystem::path> existingFile(const AttachmentBlobID& blobID,

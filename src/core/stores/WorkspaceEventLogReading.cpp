@@ -1,13 +1,12 @@
 #include "core/stores/WorkspaceEventLogReading.hpp"
 
-#include <cerrno>
-#include <fstream>
 #include <optional>
 #include <string>
 
 #include "core/json/JsonCoding.hpp"
 #include "core/models/WorkspaceEventJson.hpp"
-#include "core/support/PlatformFileError.hpp"
+#include "core/support/JsonNesting.hpp"
+#include "core/support/PlatformFileRead.hpp"
 
 namespace dovede::WorkspaceEventLogReading {
 namespace {
@@ -217,29 +216,23 @@ constexpr std::size_t smallestEventBytes = 160;
 
 std::expected<WorkspaceEventLogEnvelope, json::DecodingError> decodeCurrent(std::string_view text) {
     json::ScopedDateDecoding dates(json::DateDecoding::internetDateTime);
+    if (!JsonNesting::isWithinLimit(text)) return std::unexpected(notJSON());
     EnvelopeReader reader;
     if (!Json::sax_parse(text, &reader)) return std::unexpected(notJSON());
     return finish(reader);
 }
 
 std::expected<WorkspaceEventLogEnvelope, std::string> decodeCurrentFile(const std::filesystem::path& path) {
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (!error && std::filesystem::is_directory(status)) {
-        return std::unexpected(PlatformFileError::fromErrno(EISDIR, "read", path.string()).description);
-    }
-    std::ifstream stream;
-    std::vector<char> buffer(1 << 20);
-    stream.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    stream.open(path, std::ios::binary);
-    if (!stream) return std::unexpected(PlatformFileError::fromErrno(errno, "open", path.string()).description);
-    const auto size = std::filesystem::file_size(path, error);
+    // Read whole through the data-file reader (no link followed, nothing but a regular
+    // file, a stated size limit) and parsed from memory; room for the events is made from
+    // the bytes actually read, never from the size the file claims.
+    auto bytes = PlatformFileRead::readAll(path);
+    if (!bytes) return std::unexpected(bytes.error().description);
+    if (!JsonNesting::isWithinLimit(*bytes)) return std::unexpected(notJSON().message());
 
     json::ScopedDateDecoding dates(json::DateDecoding::internetDateTime);
-    EnvelopeReader reader(error ? 0 : static_cast<std::size_t>(size) / smallestEventBytes);
-    const bool parsed = Json::sax_parse(stream, &reader);
-    if (stream.bad()) return std::unexpected(PlatformFileError::fromErrno(EIO, "read", path.string()).description);
-    if (!parsed) return std::unexpected(notJSON().message());
+    EnvelopeReader reader(bytes->size() / smallestEventBytes);
+    if (!Json::sax_parse(*bytes, &reader)) return std::unexpected(notJSON().message());
     auto envelope = finish(reader);
     if (!envelope) return std::unexpected(envelope.error().message());
     return std::move(*envelope);

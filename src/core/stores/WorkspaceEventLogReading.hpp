@@ -17,8 +17,10 @@ namespace dovede::WorkspaceEventLogReading {
 
 std::expected<WorkspaceEventLogEnvelope, json::DecodingError> decodeCurrent(std::string_view text);
 
-// The same for the file at `path`, read as it is parsed rather than whole. Fails with the
-// description of the file's or the decoding's failure.
+// The same for the file at `path`, read whole through PlatformFileRead (so a link, a FIFO
+// or an oversized file is refused). Fails with the description of the file's or the
+// decoding's failure. Text nested deeper than JsonNesting allows is refused as not JSON
+// before it is parsed.
 std::expected<WorkspaceEventLogEnvelope, std::string> decodeCurrentFile(const std::filesystem::path& path);
 
 }  // namespace dovede::WorkspaceEventLogReading

@@ -83,6 +83,11 @@ WorkspaceProjectRepository::Result<std::filesystem::path> WorkspaceProjectReposi
     const ProjectID& projectID) const {
     auto location = paths_.eventLogURLFor(projectID);
     if (!location) return std::unexpected(WorkspaceProjectPersistenceError::invalidProjectID(projectID.rawValue));
+    // A link planted for the project's folder or log would lead every read and write of the
+    // project (its log, its attachments, its shared cache) outside the data folder.
+    if (auto link = PlatformFiles::firstLinkBelow(paths_.applicationSupportDirectory, *location)) {
+        return std::unexpected(WorkspaceProjectPersistenceError::corruptCatalog(PlatformFiles::linkRefusal(*link).description));
+    }
     return *location;
 }
 
@@ -90,6 +95,10 @@ WorkspaceProjectRepository::Normalized WorkspaceProjectRepository::normalized(Wo
                                                                               const ProjectID& openedProjectID) const {
     const Instant now = clock_->now();
     auto live = catalog.recentsFirstProjects();
+    // A project whose identifier cannot name a folder cannot be opened; it stays in the
+    // catalog (opening it is refused with its sentence) but is never chosen here, so one
+    // damaged entry does not make the whole account unavailable.
+    std::erase_if(live, [](const WorkspaceProject& p) { return !ProjectPathPolicy::isSafeFolderName(p.id.rawValue); });
     bool minted = false;
     if (live.empty()) {
         WorkspaceProject fallback{uniqueProjectID(catalog), std::string(WorkspaceProjectCatalog::defaultProjectName), now,
@@ -131,6 +140,7 @@ WorkspaceProjectRepository::Result<WorkspaceProjectCatalog> WorkspaceProjectRepo
     const WorkspaceProjectCatalog& catalog) const {
     const std::string trimmedName = text::trimmed(includeDemo ? demoProjectName : name);
     if (trimmedName.empty()) return std::unexpected(WorkspaceProjectPersistenceError::emptyProjectName());
+    if (!text::isValidUTF8(trimmedName)) return std::unexpected(WorkspaceProjectPersistenceError::invalidProjectName());
 
     const WorkspaceProject* existing = id ? catalog.project(*id) : nullptr;
     if (existing && includeDemo && existing->introductionVersion != demoVersion) {
@@ -179,6 +189,7 @@ WorkspaceProjectRepository::Result<WorkspaceProjectCatalog> WorkspaceProjectRepo
     const ProjectID& projectID, std::string_view newName, const WorkspaceProjectCatalog& catalog) const {
     const std::string trimmedName = text::trimmed(newName);
     if (trimmedName.empty()) return std::unexpected(WorkspaceProjectPersistenceError::emptyProjectName());
+    if (!text::isValidUTF8(trimmedName)) return std::unexpected(WorkspaceProjectPersistenceError::invalidProjectName());
     WorkspaceProjectCatalog updated = catalog;
     WorkspaceProject* project = firstProject(updated, projectID);
     if (!project) return std::unexpected(WorkspaceProjectPersistenceError::projectNotFound(projectID));

@@ -53,7 +53,8 @@ std::expected<void, PlatformFileError> write(std::string_view bytes, const std::
 
 std::expected<void, PlatformFileError> writeThrough(std::string_view bytes, const std::filesystem::path& temporary,
                                                     const std::filesystem::path& to) {
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // Never through a link left at the temporary name: it would lead the bytes elsewhere.
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0) return failure("write", temporary);
     if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
         auto error = failure("write", temporary);

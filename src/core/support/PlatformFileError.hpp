@@ -15,6 +15,10 @@ struct PlatformFileError {
 
     // The error of a failed system call on `path`, from the errno value `code`.
     static PlatformFileError fromErrno(int code, const std::string& action, const std::string& path);
+    // A refusal of ours rather than the system's: `reason` completes "Could not <action>
+    // “<path>”: ", e.g. "it is a symbolic link"; `code` is the nearest errno value.
+    static PlatformFileError refused(int code, const std::string& action, const std::string& path,
+                                     const std::string& reason);
 };
 
 }  // namespace dovede

@@ -5,7 +5,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include "core/support/PlatformAtomicReplace.hpp"
+#include "core/support/PlatformFileRead.hpp"
 #include "core/support/Uuid.hpp"
 
 namespace dovede::PlatformFiles {
@@ -16,23 +19,36 @@ bool exists(const std::filesystem::path& path) {
 }
 
 std::expected<std::string, PlatformFileError> readAll(const std::filesystem::path& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::unexpected(PlatformFileError::fromErrno(errno, "read", path.string()));
-    std::string content;
-    char buffer[65536];
-    for (;;) {
-        ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count < 0) {
-            if (errno == EINTR) continue;
-            auto error = PlatformFileError::fromErrno(errno, "read", path.string());
-            ::close(fd);
-            return std::unexpected(error);
-        }
-        if (count == 0) break;
-        content.append(buffer, static_cast<std::size_t>(count));
+    return PlatformFileRead::readAll(path);
+}
+
+std::optional<std::filesystem::path> firstLinkBelow(const std::filesystem::path& root,
+                                                    const std::filesystem::path& path) {
+    const std::filesystem::path relative = path.lexically_normal().lexically_relative(root.lexically_normal());
+    if (relative.empty() || relative == ".") return std::nullopt;
+    if (*relative.begin() == "..") return std::nullopt;
+    std::filesystem::path walked = root;
+    for (const auto& component : relative) {
+        walked /= component;
+        struct stat info {};
+        if (::lstat(walked.c_str(), &info) != 0) return std::nullopt;
+        if (S_ISLNK(info.st_mode)) return walked;
     }
-    ::close(fd);
-    return content;
+    return std::nullopt;
+}
+
+PlatformFileError linkRefusal(const std::filesystem::path& link) {
+    return PlatformFileError::refused(ELOOP, "open", link.string(), "it is a symbolic link inside the data folder");
+}
+
+bool isRealFolder(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::is_directory(std::filesystem::symlink_status(path, error));
+}
+
+bool isRealFile(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error));
 }
 
 std::expected<void, PlatformFileError> createFolder(const std::filesystem::path& folder) {

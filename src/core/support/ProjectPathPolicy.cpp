@@ -5,11 +5,16 @@
 namespace dovede::ProjectPathPolicy {
 
 bool isSafeFolderName(std::string_view rawValue) {
+    if (rawValue.size() > maximumFolderNameBytes) return false;
     if (text::isBlank(rawValue) || rawValue == "." || rawValue == "..") return false;
     return rawValue.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
 std::string refusal(std::string_view rawValue) {
+    // The text itself would make an unreadable sentence of hundreds of characters.
+    if (rawValue.size() > maximumFolderNameBytes) {
+        return "Not a valid project id: it is longer than " + std::to_string(maximumFolderNameBytes) + " bytes.";
+    }
     std::string shown;
     for (char c : rawValue) {
         if (c == '\0') shown += "\\0";

@@ -13,6 +13,7 @@
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
+#include "core/support/JsonNesting.hpp"
 #include "core/support/PlatformFiles.hpp"
 #include "core/support/Sha256.hpp"
 #include "core/support/Text.hpp"
@@ -161,6 +162,8 @@ bool legacyDirectory(const std::filesystem::path& folder, std::string_view belon
             if (!kindError && std::filesystem::is_symlink(status)) return false;
             auto contents = PlatformFiles::readAll(path);
             if (!contents) return false;
+            // collectAddresses recurses once per level of the document.
+            if (!JsonNesting::isWithinLimit(*contents)) return false;
             nlohmann::json document = nlohmann::json::parse(*contents, nullptr, false);
             if (document.is_discarded()) return false;
             collectAddresses(document, readableName, found);

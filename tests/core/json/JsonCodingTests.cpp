@@ -173,6 +173,56 @@ TEST(JsonWriter, CanonicalAndFileForms) {
               sha256::hexDigest(R"({"a":"x/y","b":1})"));
 }
 
+TEST(JsonWriter, BytesThatAreNotUTF8AreWrittenAsReplacementCharactersAndTheTextReadsBack) {
+    struct Case {
+        std::string name;
+        std::string text;
+        std::string written;  // between the quotes
+    };
+    const Case cases[] = {
+        {"valid text of every length is kept", "a\u00e9\u20ac\U0001F600", "a\u00e9\u20ac\U0001F600"},
+        {"stray continuation byte", "a\x80z", "a\uFFFDz"},
+        {"lone lead byte at the end", "ab\xC3", "ab\uFFFD"},
+        {"cut-off three-byte sequence", "\xE2\x82z", "\uFFFD\uFFFDz"},
+        {"overlong slash", "\xC0\xAF", "\uFFFD\uFFFD"},
+        {"overlong three-byte form", "\xE0\x80\x80", "\uFFFD\uFFFD\uFFFD"},
+        {"surrogate", "\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"bytes never used in UTF-8", "\xFE\xFF", "\uFFFD\uFFFD"},
+        {"Latin-1 text", "caf\xE9", "caf\uFFFD"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json value = Json::object();
+        value["k"] = c.text;
+        value[c.text] = 1;  // keys go through the same writer
+        const std::string written = json::serialize(value, {.pretty = true, .escapeSlashes = true});
+        EXPECT_NE(written.find("\"" + c.written + "\""), std::string::npos) << written;
+        EXPECT_EQ(json::allTextIsValidUTF8(value), c.text == c.written);
+        // Whatever the value held, the written text is JSON the reader accepts.
+        auto read = json::parse(written);
+        ASSERT_TRUE(read) << read.error().message();
+        EXPECT_EQ(read->at("k"), c.written);
+        EXPECT_TRUE(json::allTextIsValidUTF8(*read));
+    }
+}
+
+TEST(JsonText, DeeplyNestedTextIsRefusedBeforeItIsParsed) {
+    const auto nested = [](std::size_t depth, char open, char close) {
+        return std::string(depth, open) + std::string(depth, close);
+    };
+    EXPECT_TRUE(json::parse(nested(256, '[', ']')));
+    for (const std::string& text : {nested(257, '[', ']'), nested(100'000, '[', ']'), std::string(100'000, '['),
+                                    "{\"a\":" + nested(300, '[', ']') + "}"}) {
+        SCOPED_TRACE(text.substr(0, 20));
+        const auto parsed = json::parse(text);
+        ASSERT_FALSE(parsed);
+        EXPECT_EQ(parsed.error().message(), "The given data was not valid JSON.");
+    }
+    // Brackets inside strings are text, not nesting.
+    EXPECT_TRUE(json::parse("[\"" + std::string(1000, '[') + "\\\"" + std::string(1000, '{') + "\"]"));
+}
+
 TEST(JsonScalars, IntegersAndBooleansAreStrict) {
     EXPECT_EQ(*json::decode<int>(Json(30)), 30);
     EXPECT_EQ(*json::decode<int>(Json(30.0)), 30);

@@ -92,6 +92,14 @@ TEST(CalendarDay, WeekdaysRunFromSundayToSaturday) {
         {{1969, 12, 31}, 4},  {{2026, 3, 7}, 7},     {{2000, 2, 29}, 3},
         {{1600, 1, 1}, 7},    {{2026, 2, 29}, 1},  // read as 1 March
         {{std::numeric_limits<std::int64_t>::max(), 1, 1}, 5},  // beyond instants: the epoch's Thursday
+        // The smallest 64-bit numbers have no positive counterpart: they are out of range
+        // without ever being negated (the sanitizer build traps any overflow here).
+        {{std::numeric_limits<std::int64_t>::min(), 1, 1}, 5},
+        {{2026, std::numeric_limits<std::int64_t>::min(), 1}, 5},
+        {{2026, 1, std::numeric_limits<std::int64_t>::min()}, 5},
+        {{std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::min(),
+          std::numeric_limits<std::int64_t>::min()},
+         5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.day.iso());

@@ -41,6 +41,7 @@ TEST(CommandValidationError, EveryCaseGivesItsSentence) {
         {Error{Error::SharedResponsibilityRequiresCollectiveProject{}},
          "Taking or releasing a task requires a shared Collective board project."},
         {Error{Error::InvalidMeetingDuration{}}, "Meeting duration must be greater than zero."},
+        {Error{Error::InvalidText{}}, "Text must be valid UTF-8."},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.error.errorDescription(), c.sentence);

@@ -10,6 +10,8 @@
 #include <variant>
 
 #include "ReducerFixtures.hpp"
+#include "core/json/JsonCoding.hpp"
+#include "core/models/WorkspaceCommandJson.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 
 namespace dovede {
@@ -582,6 +584,32 @@ TEST(WorkspaceReducerCommandTest, EventIdentifierCountMatchesWhatValidationTakes
                         ::testing::StartsWith("Missing references: missing-event-id-"));
         }
     }
+}
+
+// Any text of any command (titles, names, comments, identifiers alike) that is not UTF-8 is
+// refused before it can reach the log, where one such byte would make the whole file
+// unreadable. Each string of each accepted case is spoilt in turn through the command's
+// encoding, so a field added later is covered without a new row.
+TEST(WorkspaceReducerCommandTest, TextThatIsNotUTF8IsRefusedInEveryField) {
+    int spoilt = 0;
+    for (const auto& c : allCases()) {
+        if (!std::holds_alternative<Events>(c.expected) || std::get<Events>(c.expected).empty()) continue;
+        const auto snapshot = prepared(c);
+        const json::Json encoded = json::encode(c.command);
+        const json::Json leaves = encoded.flatten();
+        for (auto it = leaves.begin(); it != leaves.end(); ++it) {
+            if (!it->is_string()) continue;
+            json::Json changed = encoded;
+            const json::Json::json_pointer where(it.key());
+            changed[where] = it->get<std::string>() + "\xC3(";
+            auto command = json::decode<WorkspaceCommand>(changed);
+            if (!command) continue;  // a date or a closed set of words: not free text
+            SCOPED_TRACE(c.name + " " + it.key());
+            ++spoilt;
+            EXPECT_EQ(refusal(WorkspaceReducer::validateBase(*command, snapshot, c.context)), "Text must be valid UTF-8.");
+        }
+    }
+    EXPECT_GT(spoilt, 100);
 }
 
 TEST(WorkspaceReducerCommandTest, SampleWorkspaceLoadsIntoAnEmptyProjectOnly) {

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -148,6 +153,15 @@ TEST(JSONWorkspaceEventLog, RefusesFilesItCannotReadAndLeavesThemAlone) {
          logText("7",
                  R"([{"itemMoved":{"id":"e","commandID":"c","at":"2026-05-22T12:00:00","itemID":"w","status":"complete"}}])"),
          Outcome::corrupt, ""},
+        // Nesting deep enough to overflow the stack of anything that recurses over it (the
+        // version is copied before it is read): refused as not JSON, never crashed on.
+        {"deeply nested version", logText(std::string(500'000, '[') + std::string(500'000, ']'), "[]"),
+         Outcome::corrupt, "not valid JSON"},
+        {"deeply nested events", logText("7", "[" + std::string(500'000, '[') + std::string(500'000, ']') + "]"),
+         Outcome::corrupt, "not valid JSON"},
+        {"deeply nested unknown key",
+         R"({"schemaVersion":7,"events":[],"x":)" + std::string(500'000, '{') + "}", Outcome::corrupt,
+         "not valid JSON"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,6 +188,75 @@ TEST(JSONWorkspaceEventLog, RefusesFilesItCannotReadAndLeavesThemAlone) {
     writeFile(folder / "workspace-events.json", logText("8", movedEventJSON));
     EXPECT_EQ(JSONWorkspaceEventLog(folder / "workspace-events.json").loadEvents().error(),
               WorkspaceEventLogError::unsupportedSchemaVersion(8));
+}
+
+// What stands at the log's path is refused with a sentence; loading never hangs on a FIFO,
+// never reserves memory for the size a sparse file claims, never follows a link.
+TEST(JSONWorkspaceEventLog, RefusesWhatIsNotARegularFileOrIsTooLarge) {
+    struct Case {
+        const char* name;
+        std::function<bool(const fs::path& log, const fs::path& folder)> make;
+        std::string detailEnd;
+    };
+    const Case cases[] = {
+        {"FIFO", [](const fs::path& log, const fs::path&) { return ::mkfifo(log.c_str(), 0600) == 0; },
+         ": it is not a regular file."},
+        {"link to a log elsewhere",
+         [](const fs::path& log, const fs::path& folder) {
+             writeFile(folder / "elsewhere.json", JSONWorkspaceEventLog::fileText({created("event.a", "work.a")}));
+             fs::create_symlink(folder / "elsewhere.json", log);
+             return true;
+         },
+         ": it is a symbolic link."},
+        {"dangling link",
+         [](const fs::path& log, const fs::path& folder) {
+             fs::create_symlink(folder / "nothing.json", log);
+             return true;
+         },
+         ": it is a symbolic link."},
+        {"sparse file claiming a terabyte",
+         [](const fs::path& log, const fs::path&) {
+             const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+             if (fd < 0) return false;
+             const bool sized = ::ftruncate(fd, off_t{1} << 40) == 0;
+             ::close(fd);
+             return sized;
+         },
+         ": it is larger than the limit of 1 GiB."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder folder;
+        const auto path = folder / "workspace-events.json";
+        if (!c.make(path, folder.path())) {
+            ADD_FAILURE() << "could not prepare the file";
+            continue;
+        }
+        auto events = JSONWorkspaceEventLog(path).loadEvents();
+        ASSERT_FALSE(events);
+        ASSERT_TRUE(std::holds_alternative<WorkspaceEventLogError::CorruptFile>(events.error().value));
+        const std::string sentence = events.error().errorDescription();
+        EXPECT_TRUE(sentence.starts_with("Workspace data could not be read. The original file was left untouched. "));
+        EXPECT_TRUE(sentence.ends_with(c.detailEnd)) << sentence;
+    }
+}
+
+// A text that is not UTF-8 reaching the writer by any path is written as replacement
+// characters: the log stays readable.
+TEST(JSONWorkspaceEventLog, TextThatIsNotUTF8NeverMakesTheLogUnreadable) {
+    TemporaryFolder folder;
+    const auto path = folder / "workspace-events.json";
+    const auto createdTitled = [](std::string title) {
+        auto task = item("work.a");
+        task.title = std::move(title);
+        return WorkspaceEvent(WorkspaceEvent::WorkItemCreated{WorkspaceEventID("event.a"), WorkspaceCommandID("command.a"),
+                                                              at(), std::move(task)});
+    };
+    JSONWorkspaceEventLog log(path);
+    ASSERT_TRUE(log.append({createdTitled("Caf\xE9 \xFF")}, {}));
+    auto loaded = JSONWorkspaceEventLog(path).loadEvents();
+    ASSERT_TRUE(loaded) << loaded.error().errorDescription();
+    EXPECT_EQ(*loaded, std::vector{createdTitled("Caf\uFFFD \uFFFD")});
 }
 
 TEST(JSONWorkspaceEventLog, ReadsVersionsTwoToSevenAsTheyAre) {

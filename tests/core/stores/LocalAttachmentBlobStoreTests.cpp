@@ -277,6 +277,33 @@ TEST_F(LocalAttachmentBlobStoreLinkTest, ABlobFolderThatIsALinkIsNeitherWrittenT
     expectOutsideUntouched();
 }
 
+TEST_F(LocalAttachmentBlobStoreLinkTest, ARootThatIsALinkIsRefusedForEveryOperation) {
+    fs::remove(root);
+    fs::create_directories(outside / "b.1");
+    writeFile(outside / "b.1" / "a.txt", "theirs");
+    fs::create_directory_symlink(outside, root);
+    const std::string refusal =
+        "Could not open \u201c" + root.string() + "\u201d: it is a symbolic link inside the data folder.";
+
+    EXPECT_FALSE(store.fileExists(blob("b.1"), "a.txt"));
+    EXPECT_FALSE(store.url(blob("b.1"), "a.txt").has_value());
+    const auto staged = store.stageImport(source("new.txt", "new"), blob("b.2"), "new.txt");
+    ASSERT_FALSE(staged.has_value());
+    EXPECT_EQ(sentence(staged.error()), refusal);
+    const auto downloaded = store.storeDownloadedData("new", blob("b.2"), "new.txt", 3);
+    ASSERT_FALSE(downloaded.has_value());
+    EXPECT_EQ(sentence(downloaded.error()), refusal);
+    const auto collected = store.garbageCollect({});
+    ASSERT_FALSE(collected.has_value());
+    EXPECT_EQ(sentence(collected.error()), refusal);
+    const auto deleted = store.deleteBlob(blob("b.1"));
+    ASSERT_FALSE(deleted.has_value());
+    EXPECT_EQ(sentence(deleted.error()), refusal);
+
+    EXPECT_EQ(folderEntries(outside), (std::vector<std::string>{"b.1", "secret.txt"}));
+    EXPECT_EQ(readFile(outside / "b.1" / "a.txt"), "theirs");
+}
+
 TEST_F(LocalAttachmentBlobStoreLinkTest, ALinkAtTheFileOrStagingNameIsReplacedNotFollowed) {
     fs::create_directories(root / "b.1");
     fs::create_symlink(outside / "secret.txt", root / "b.1" / "a.txt");

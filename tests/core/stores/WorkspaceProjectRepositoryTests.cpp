@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+
 #include "core/stores/JSONWorkspaceProjectCatalogStore.hpp"
 #include "core/stores/WorkspaceProjectRepository.hpp"
 #include "support/CatalogFixtures.hpp"
@@ -8,6 +13,7 @@
 namespace dovede {
 namespace {
 
+namespace fs = std::filesystem;
 using testing::readFile;
 using testing::writeFile;
 
@@ -117,6 +123,24 @@ TEST_F(WorkspaceProjectRepositoryTests, CatalogFilesOfAnotherVersionOrDamagedFai
     EXPECT_EQ(legacyReads, 0);
 }
 
+TEST_F(WorkspaceProjectRepositoryTests, ACatalogThatIsALinkOrAFIFOIsRefusedNotFollowedOrWaitedOn) {
+    writeFile(folder / "elsewhere.json", R"({"schemaVersion":1,"catalog":{"projects":[],"activeProjectID":"p"}})");
+    fs::create_directories(paths.applicationSupportDirectory);
+    fs::create_symlink(folder / "elsewhere.json", paths.projectCatalogURL);
+    auto linked = repository.loadCatalog();
+    ASSERT_FALSE(linked);
+    EXPECT_EQ(linked.error().errorDescription(), "Project data could not be read. Could not open \u201c" +
+                                                     paths.projectCatalogURL.string() + "\u201d: it is a symbolic link.");
+
+    fs::remove(paths.projectCatalogURL);
+    ASSERT_EQ(::mkfifo(paths.projectCatalogURL.c_str(), 0600), 0);
+    auto fifo = repository.loadCatalog();
+    ASSERT_FALSE(fifo);
+    EXPECT_EQ(fifo.error().errorDescription(), "Project data could not be read. Could not read \u201c" +
+                                                   paths.projectCatalogURL.string() + "\u201d: it is not a regular file.");
+    EXPECT_EQ(legacyReads, 0);
+}
+
 TEST_F(WorkspaceProjectRepositoryTests, AllProjectsDeletedMintsAFallbackAndRewritesTheFile) {
     const auto gone = deletedProject("project.gone", reference.addingSeconds(-60));
     storeCatalog({{gone}, ProjectID("project.gone")});
@@ -145,6 +169,94 @@ TEST_F(WorkspaceProjectRepositoryTests, ADeletedActiveProjectGivesWayToTheMostRe
     EXPECT_EQ(catalog->projects[2].lastOpenedAt, reference.addingSeconds(5));
     EXPECT_EQ(catalog->projects[2].updatedAt, reference.addingSeconds(5));
     EXPECT_EQ(catalogBytes(), before);
+}
+
+TEST_F(WorkspaceProjectRepositoryTests, AnActiveProjectWhoseIdentifierCannotNameAFolderGivesWayToAnother) {
+    const std::string unusable[] = {"../x", "a/b", "..", std::string(256, 'p')};
+    for (const auto& raw : unusable) {
+        SCOPED_TRACE(raw);
+        // The unusable project is the most recently opened one: it is skipped, not chosen.
+        storeCatalog({{project("older", "Older", reference.addingSeconds(-100)), project(raw, "Hostile", reference)},
+                      ProjectID(raw)});
+        const auto before = catalogBytes();
+
+        auto catalog = repository.loadCatalog();
+        ASSERT_TRUE(catalog) << catalog.error().errorDescription();
+        EXPECT_EQ(catalog->activeProjectID, ProjectID("older"));
+        EXPECT_EQ(catalog->projects.size(), 2u);
+        EXPECT_TRUE(repository.eventLogURL(catalog->activeProjectID));
+        EXPECT_EQ(catalogBytes(), before);
+    }
+
+    // With no other project to open, a fallback is minted beside the unusable one.
+    storeCatalog({{project("../x", "Hostile")}, ProjectID("../x")});
+    ids->projectIDs = {"project.fresh"};
+    auto catalog = repository.loadCatalog();
+    ASSERT_TRUE(catalog) << catalog.error().errorDescription();
+    EXPECT_EQ(catalog->activeProjectID, ProjectID("project.fresh"));
+    EXPECT_EQ(catalog->projects.size(), 2u);
+    EXPECT_EQ(stored(), *catalog);
+}
+
+// A link planted inside the data folder (for the projects folder, a project's folder or its
+// log) is never read or written through: the project's log location is refused.
+TEST_F(WorkspaceProjectRepositoryTests, ALinkInsideTheDataFolderIsNeverFollowedToAProject) {
+    const fs::path outside = folder / "outside";
+    fs::create_directories(outside);
+    struct Case {
+        const char* name;
+        const char* projectID;
+        std::function<fs::path()> plant;  // returns the link
+    };
+    const Case cases[] = {
+        {"project folder", "project.a",
+         [&] {
+             fs::create_directories(paths.projectsDirectory);
+             fs::create_directory_symlink(outside, paths.projectsDirectory / "project.a");
+             return paths.projectsDirectory / "project.a";
+         }},
+        {"projects folder", "project.a",
+         [&] {
+             fs::create_directories(paths.applicationSupportDirectory);
+             fs::create_directory_symlink(outside, paths.projectsDirectory);
+             return paths.projectsDirectory;
+         }},
+        {"a project's log", "project.a",
+         [&] {
+             fs::create_directories(paths.projectsDirectory / "project.a");
+             fs::create_symlink(outside / "log.json", paths.projectsDirectory / "project.a" / "workspace-events.json");
+             return paths.projectsDirectory / "project.a" / "workspace-events.json";
+         }},
+        {"the default project's log", "project.momentum",
+         [&] {
+             fs::create_directories(paths.applicationSupportDirectory);
+             fs::create_symlink(outside / "log.json", paths.eventLogURL);
+             return paths.eventLogURL;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(paths.applicationSupportDirectory);
+        const fs::path link = c.plant();
+        auto location = repository.eventLogURL(ProjectID(c.projectID));
+        ASSERT_FALSE(location);
+        EXPECT_EQ(location.error().errorDescription(),
+                  "Project data could not be read. Could not open \u201c" + link.string() +
+                      "\u201d: it is a symbolic link inside the data folder.");
+    }
+    EXPECT_TRUE(testing::folderEntries(outside).empty());
+}
+
+TEST_F(WorkspaceProjectRepositoryTests, ProjectNamesThatAreNotUTF8AreRefused) {
+    const WorkspaceProjectCatalog start{{project("project.a", "A")}, ProjectID("project.a")};
+    const auto refusal = WorkspaceProjectPersistenceError::invalidProjectName();
+    EXPECT_EQ(refusal.errorDescription(), "Project name must be valid UTF-8.");
+    for (const std::string name : {"Caf\xE9", "\xFF", " ok \xC3"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(repository.createProject(name, false, std::nullopt, true, start).error(), refusal);
+        EXPECT_EQ(repository.renameProject(ProjectID("project.a"), name, start).error(), refusal);
+    }
+    EXPECT_FALSE(fs::exists(paths.projectCatalogURL));
 }
 
 TEST_F(WorkspaceProjectRepositoryTests, CreatingTrimsTheNameUsesAUniqueIdentifierAndMakesTheFolder) {

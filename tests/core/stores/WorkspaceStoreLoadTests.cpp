@@ -217,6 +217,63 @@ TEST(WorkspaceStoreLoad, AFailureOfEachReadLeadsToTheFallback) {
     }
 }
 
+// One catalog entry whose identifier cannot name a folder used to empty the whole account;
+// now only that project is passed over.
+TEST(WorkspaceStoreLoad, AnUnusableActiveProjectGivesWayToTheOtherProjects) {
+    AccountStoreHarness harness;
+    ProjectID kept;
+    {
+        auto first = harness.makeStore();
+        harness.load(*first, "ann@example.com");
+        ASSERT_TRUE(first->createWorkItem("Still here", "", WorkStatus::backlog, ""));
+        kept = first->activeProjectID();
+    }
+    const auto account = harness.accountFolder("ann@example.com");
+    JSONWorkspaceProjectCatalogStore catalogStore(account / "projects.json");
+    for (const std::string& hostile : std::vector<std::string>{"../x", std::string(300, 'p')}) {
+        SCOPED_TRACE(hostile);
+        auto catalog = **catalogStore.loadCatalog();
+        catalog.projects.push_back(WorkspaceProject{ProjectID(hostile), "Hostile", testing::at(0), testing::at(0),
+                                                    testing::at(1'000'000)});
+        catalog.activeProjectID = ProjectID(hostile);
+        ASSERT_TRUE(catalogStore.save(catalog));
+
+        auto store = harness.makeStore();
+        harness.load(*store, "ann@example.com");
+        EXPECT_FALSE(store->lastError()) << *store->lastError();
+        EXPECT_EQ(store->activeProjectID(), kept);
+        const auto& items = store->snapshot().workItems;
+        EXPECT_TRUE(std::any_of(items.begin(), items.end(),
+                                [](const auto& entry) { return entry.second.title == "Still here"; }));
+        std::erase_if(catalog.projects, [&](const WorkspaceProject& p) { return p.id == ProjectID(hostile); });
+        catalog.activeProjectID = kept;
+        ASSERT_TRUE(catalogStore.save(catalog));
+    }
+}
+
+// Text that is not UTF-8 is refused where it enters, so it never reaches a file and the
+// account reads back whole on the next start.
+TEST(WorkspaceStoreLoad, TextThatIsNotUTF8IsRefusedAndTheAccountStillLoads) {
+    AccountStoreHarness harness;
+    {
+        auto store = harness.makeStore();
+        harness.load(*store, "ann@example.com");
+        EXPECT_FALSE(store->createWorkItem("Caf\xE9", "", WorkStatus::backlog, ""));
+        EXPECT_EQ(store->lastError(), "Text must be valid UTF-8.");
+        EXPECT_FALSE(store->createWorkItem("Fine", "\xFF", WorkStatus::backlog, ""));
+        EXPECT_EQ(store->lastError(), "Text must be valid UTF-8.");
+        EXPECT_FALSE(store->upsertPersonNamed("J\xF6rg", ""));
+        EXPECT_FALSE(store->createProject("Proj\xE9t", false));
+        EXPECT_EQ(store->lastError(), "Project name must be valid UTF-8.");
+        ASSERT_TRUE(store->createWorkItem("Caf\u00e9", "", WorkStatus::backlog, ""));
+    }
+    auto again = harness.makeStore();
+    harness.load(*again, "ann@example.com");
+    EXPECT_FALSE(again->lastError()) << *again->lastError();
+    const auto& items = again->snapshot().workItems;
+    EXPECT_TRUE(std::any_of(items.begin(), items.end(), [](const auto& entry) { return entry.second.title == "Caf\u00e9"; }));
+}
+
 TEST(WorkspaceStoreLoad, ForgettingThePreviousAccountKeepsTheLocalBinding) {
     AccountStoreHarness harness;
     auto store = harness.makeStore();

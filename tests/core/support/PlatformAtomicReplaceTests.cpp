@@ -42,6 +42,16 @@ TEST_F(PlatformAtomicReplaceTests, OverwritesAStaleTemporaryFileFromAnEarlierFai
     EXPECT_EQ(folderEntries(folder.path()), std::vector<std::string>{"projects.json"});
 }
 
+TEST_F(PlatformAtomicReplaceTests, ALinkAtTheTemporaryNameIsNeverWrittenThrough) {
+    const auto outside = folder / "outside.txt";
+    writeFile(outside, "theirs");
+    writeFile(target, "mine");
+    std::filesystem::create_symlink(outside, PlatformAtomicReplace::temporaryPath(target));
+    EXPECT_FALSE(PlatformAtomicReplace::write("new", target));
+    EXPECT_EQ(readFile(outside), "theirs");
+    EXPECT_EQ(readFile(target), "mine");
+}
+
 TEST_F(PlatformAtomicReplaceTests, MissingFolderFailsAsAValueAndCreatesNothing) {
     const auto nested = folder / "missing" / "projects.json";
     auto result = PlatformAtomicReplace::write("new", nested);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "core/models/UUIDWorkspaceIDGenerator.hpp"
 #include "core/support/Sha256.hpp"
 #include "core/support/Uuid.hpp"
@@ -79,6 +81,10 @@ TEST_F(AccountFolders, AnOlderFolderThatCannotBeProvenIsLeftAlone) {
         {"another address with the same readable name", "a.json", R"(["ann.lee@example.com", "ann-lee@example.com"])"},
         {"a file that is not JSON", "b.json", "{"},
         {"no address at all", "ok.json", R"({"name": "Ann"})"},
+        // The lookup walks the document recursively: nesting this deep would crash sign-in.
+        {"nested deeper than any file we write", "deep.json",
+         std::string(500'000, '[') + "\"ann.lee@example.com\"" + std::string(500'000, ']')},
+        {"a FIFO named like a data file", "fifo.json", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -86,7 +92,12 @@ TEST_F(AccountFolders, AnOlderFolderThatCannotBeProvenIsLeftAlone) {
         const auto accountsFolder = local / "Accounts";
         const auto legacyFolder = accountsFolder / paths::legacyAccountDirectoryName(email);
         testing::writeFile(legacyFolder / "ok.json", R"(["ann.lee@example.com"])");
-        testing::writeFile(legacyFolder / c.file, c.content);
+        if (c.file == "fifo.json") {
+            // Opening it for reading without O_NONBLOCK would wait for a writer forever.
+            ASSERT_EQ(::mkfifo((legacyFolder / c.file).c_str(), 0600), 0);
+        } else {
+            testing::writeFile(legacyFolder / c.file, c.content);
+        }
         const auto result = paths::forAccount(email, accountsFolder);
         EXPECT_TRUE(std::filesystem::exists(legacyFolder / "ok.json"));
         EXPECT_TRUE(std::filesystem::is_directory(result.applicationSupportDirectory));

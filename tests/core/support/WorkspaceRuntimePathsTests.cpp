@@ -27,7 +27,13 @@ TEST(WorkspaceRuntimePaths, EveryLocationLiesInTheAccountFolder) {
 
 TEST(WorkspaceRuntimePaths, IdentifiersThatCouldLeaveTheProjectsFolderAreRefused) {
     const WorkspaceRuntimePaths paths("/data/acct");
-    const std::string hostile[] = {"", " ", "\n", ".", "..", "../x", "a/b", "/abs", "a\\b", std::string("a\0b", 3)};
+    const std::string hostile[] = {"", " ", "\n", ".", "..", "../x", "a/b", "/abs", "a\\b", std::string("a\0b", 3),
+                                 // One byte over the longest folder name: the system would refuse it later.
+                                 std::string(256, 'a'), [] {
+                                     std::string accented;
+                                     for (int i = 0; i < 128; ++i) accented += "\u00e9";
+                                     return accented;
+                                 }()};
     for (const auto& raw : hostile) {
         SCOPED_TRACE(raw);
         const ProjectID id(raw);
@@ -38,11 +44,13 @@ TEST(WorkspaceRuntimePaths, IdentifiersThatCouldLeaveTheProjectsFolderAreRefused
             EXPECT_EQ(location.error(), ProjectPathPolicy::refusal(raw));
         }
     }
-    for (const auto* fine : {"project.a", "...", "shared.x", "a b", "Ünïcode"}) {
+    for (const std::string& fine :
+         std::vector<std::string>{"project.a", "...", "shared.x", "a b", "Ünïcode", std::string(255, 'a')}) {
         SCOPED_TRACE(fine);
         EXPECT_TRUE(ProjectPathPolicy::isSafeFolderName(fine));
     }
     EXPECT_EQ(ProjectPathPolicy::refusal(".."), "Not a valid project id: ...");
+    EXPECT_EQ(ProjectPathPolicy::refusal(std::string(300, 'x')), "Not a valid project id: it is longer than 255 bytes.");
 }
 
 }  // namespace

@@ -1,0 +1,87 @@
+#include "ReaderEntryPoints.hpp"
+
+#include <array>
+#include <fstream>
+#include <string>
+
+#include "core/stores/JSONWorkspaceEventLog.hpp"
+#include "core/stores/JSONWorkspaceProjectCatalogStore.hpp"
+#include "core/stores/KeptSharedEditsStore.hpp"
+#include "core/stores/PendingWorkspaceImportStore.hpp"
+#include "core/stores/SharedProjectEventCacheStore.hpp"
+#include "core/stores/SharedWorkspaceCacheStore.hpp"
+#include "core/support/WorkspaceAccountPaths.hpp"
+
+namespace dovede::fuzz {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Writes the bytes to `path` whole, replacing what was there.
+fs::path place(std::string_view bytes, const fs::path& path) {
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
+
+template <typename Result>
+Outcome outcome(const Result& result) {
+    return result ? Outcome::value : Outcome::error;
+}
+
+Outcome eventLog(std::string_view bytes, const fs::path& scratch) {
+    return outcome(JSONWorkspaceEventLog(place(bytes, scratch / "workspace-events.json")).loadEvents());
+}
+
+Outcome catalog(std::string_view bytes, const fs::path& scratch) {
+    return outcome(JSONWorkspaceProjectCatalogStore(place(bytes, scratch / "projects.json")).loadCatalog());
+}
+
+Outcome sharedWorkspaceCache(std::string_view bytes, const fs::path& scratch) {
+    return outcome(SharedWorkspaceCacheStore(place(bytes, scratch / "shared-workspaces.json")).load());
+}
+
+Outcome sharedProjectEventCache(std::string_view bytes, const fs::path& scratch) {
+    return outcome(SharedProjectEventCacheStore(place(bytes, scratch / "shared-events-cache.json")).load());
+}
+
+Outcome pendingImport(std::string_view bytes, const fs::path& scratch) {
+    return outcome(PendingWorkspaceImportStore(place(bytes, scratch / "pending-workspace-import.json")).load());
+}
+
+Outcome keptSharedEdits(std::string_view bytes, const fs::path& scratch) {
+    // A fixed clock: a file that cannot be read is only inspected here, never moved.
+    return outcome(KeptSharedEditsStore(place(bytes, scratch / "kept-shared-edits.json"), [] { return Instant{}; }).load());
+}
+
+Outcome legacyAccountLookup(std::string_view bytes, const fs::path& scratch) {
+    // An older account folder holding one JSON file: the lookup proves ownership from the
+    // addresses it finds in it.
+    const fs::path folder = scratch / "ann-example-com";
+    place(bytes, folder / "projects.json");
+    return WorkspaceAccountPaths::legacyDirectory(folder, "ann@example.com") ? Outcome::value : Outcome::error;
+}
+
+constexpr std::array<Reader, 7> all{{
+    {"event-log", eventLog},
+    {"catalog", catalog},
+    {"shared-workspace-cache", sharedWorkspaceCache},
+    {"shared-project-event-cache", sharedProjectEventCache},
+    {"pending-import", pendingImport},
+    {"kept-shared-edits", keptSharedEdits},
+    {"legacy-account-lookup", legacyAccountLookup},
+}};
+
+}  // namespace
+
+std::span<const Reader> readers() { return all; }
+
+const Reader* reader(std::string_view name) {
+    for (const auto& candidate : all) {
+        if (candidate.name == name) return &candidate;
+    }
+    return nullptr;
+}
+
+}  // namespace dovede::fuzz

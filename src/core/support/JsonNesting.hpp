@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+// A bound on how deeply the JSON text read from files may nest. Parsing itself keeps its
+// own stack, but copying, comparing, walking and decoding parsed values recurse once per
+// level, so a file of a few hundred thousand "[" would overflow the thread's stack. Every
+// reader of stored or received JSON checks the text first and refuses deeper text as not
+// JSON.
+namespace dovede::JsonNesting {
+
+// Far deeper than anything this application writes (its deepest documents nest about a
+// dozen levels), and shallow enough for any recursion over the value.
+inline constexpr std::size_t maximumDepth = 256;
+
+// Whether no array or object in the text lies more than `limit` levels deep. Only brackets
+// outside strings count; text that is not JSON may pass, and is then refused by the parser
+// before it reaches any deeper than this scan did.
+bool isWithinLimit(std::string_view text, std::size_t limit = maximumDepth);
+
+}  // namespace dovede::JsonNesting
