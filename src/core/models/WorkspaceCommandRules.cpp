@@ -5,6 +5,7 @@
 
 #include "core/models/WorkLane.hpp"
 #include "core/models/WorkspaceCommand.hpp"
+#include "core/models/WorkspaceEvent.hpp"
 #include "core/models/WorkspaceSnapshot.hpp"
 #include "core/reducers/ProjectedBlocker.hpp"
 

@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "core/models/WorkspaceEvent.hpp"
 #include "core/stores/WorkspaceEventLogError.hpp"
 #include "core/stores/WorkspaceEventLogging.hpp"
 
 namespace dovede {
+
+struct WorkspaceEvent;
 
 // A project's event log kept as one JSON file ("workspace-events.json"): the whole
 // history and the version of the file's form, pretty-printed with sorted keys, dates as

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/models/WorkspaceEvent.hpp"
 #include "core/models/WorkspaceSnapshot.hpp"
 
 // Snapshots built directly, field by field, for projection tests: projections read a
