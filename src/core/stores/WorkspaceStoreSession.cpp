@@ -1,8 +1,8 @@
 // The signed-in session, looked up afresh for operations that talk to the server, and
 // the identifiers of the commands the store builds.
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/support/EmailAddress.hpp"
 #include "core/support/SystemWorkspaceClock.hpp"
-#include "core/support/Text.hpp"
 #include "core/support/UUIDWorkspaceIDGenerator.hpp"
 
 namespace dovede {
@@ -25,7 +25,7 @@ Task<WorkspaceStore::SessionLookup> WorkspaceStore::currentSessionOrThrow() {
     if (!provided) co_return std::unexpected(SessionLookupFailure(provided.error()));
 
     loadedSession = *provided;
-    setLoadedAccountEmail(text::lowercased(text::trimmed(provided->user.email)));
+    setLoadedAccountEmail(EmailAddress::normalized(provided->user.email));
     co_return SessionLookup(std::optional<AuthSession>(*provided));
 }
 
