@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/models/WorkspaceEvent.hpp"
 #include "core/models/WorkspaceSnapshot.hpp"
 #include "core/projections/ProjectionFactory.hpp"
 

@@ -4,8 +4,9 @@
 // pulls in nlohmann/json.hpp.
 //
 // - Records: `readRequired`, `readOptional` (missing or null reads as absent), `readOr`
-//   (a default for a missing or null key), `write`, `writeIfPresent` (absent fields are
-//   left out, never written as null).
+//   (a default for a missing or null key), `readLenient` (anything that does not read
+//   reads as absent), `write`, `writeIfPresent` (absent fields are left out, never
+//   written as null).
 // - Tagged unions: one-key objects. `readUnion` finds the one member named after a case
 //   (other members are ignored) and fails with "Invalid number of keys found, expected
 //   one." otherwise; `writeUnion` writes {"case": payload}; an unlabelled payload sits
@@ -277,6 +278,17 @@ template <typename T>
 T readOr(const Json& object, std::string_view key, T fallback) {
     if (auto value = readOptional<T>(object, key)) return std::move(*value);
     return fallback;
+}
+
+// A field that never fails reading: a missing key, null, a value of another type and a
+// text that names no case all read as absent, so that values added later are tolerated.
+template <typename T>
+std::optional<T> readLenient(const Json& object, std::string_view key) {
+    try {
+        return readOptional<T>(object, key);
+    } catch (const DecodingError&) {
+        return std::nullopt;
+    }
 }
 
 template <typename T>

@@ -1,14 +1,8 @@
 #include "core/models/AssumptionState.hpp"
 
+#include "core/support/Overloaded.hpp"
+
 namespace dovede {
-namespace {
-
-template <class... Fs>
-struct Overloaded : Fs... {
-    using Fs::operator()...;
-};
-
-}  // namespace
 
 std::string AssumptionState::title() const {
     return std::visit(

@@ -3,13 +3,10 @@
 #include <string>
 #include <type_traits>
 
+#include "core/support/Overloaded.hpp"
+
 namespace dovede {
 namespace {
-
-template <typename... Cases>
-struct Overloaded : Cases... {
-    using Cases::operator()...;
-};
 
 std::string joined(const std::vector<std::string>& texts, std::string_view separator) {
     std::string out;

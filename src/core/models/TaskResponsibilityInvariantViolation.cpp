@@ -1,14 +1,8 @@
 #include "core/models/TaskResponsibilityInvariantViolation.hpp"
 
+#include "core/support/Overloaded.hpp"
+
 namespace dovede {
-namespace {
-
-template <class... Fs>
-struct Overloaded : Fs... {
-    using Fs::operator()...;
-};
-
-}  // namespace
 
 std::string TaskResponsibilityInvariantViolation::errorDescription() const {
     using V = TaskResponsibilityInvariantViolation;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/models/CalendarDay.hpp"
+#include "core/models/WorkspaceEvent.hpp"
 
 namespace dovede::WorkspaceAnalysisDate {
 

@@ -1,31 +1,53 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <set>
-#include <string>
 #include <type_traits>
 #include <variant>
-#include <vector>
 
-#include "core/models/AssumptionResolutionOutcome.hpp"
-#include "core/models/BlockerKind.hpp"
-#include "core/models/BlockerWho.hpp"
-#include "core/models/ChallengeType.hpp"
-#include "core/models/Identifiers.hpp"
-#include "core/models/MeetingMomentumEffect.hpp"
-#include "core/models/TaskAttachment.hpp"
-#include "core/models/UnionTableMacros.hpp"
-#include "core/models/WorkItem.hpp"
 #include "core/models/WorkItemStatusMove.hpp"
-#include "core/models/WorkLane.hpp"
 #include "core/models/WorkStatus.hpp"
 #include "core/models/WorkStatusVocabulary.hpp"
 #include "core/models/WorkspaceCommandKind.hpp"
-#include "core/models/WorkspaceCommandTable.hpp"
+#include "core/models/commands/AddAttachment.hpp"
+#include "core/models/commands/AssignAffectedPeople.hpp"
+#include "core/models/commands/ChallengeAssumption.hpp"
+#include "core/models/commands/ClaimWorkItem.hpp"
+#include "core/models/commands/ClearBlocker.hpp"
+#include "core/models/commands/ClearCompletedWorkItems.hpp"
+#include "core/models/commands/CommentOnAssumption.hpp"
+#include "core/models/commands/CreateAssumption.hpp"
+#include "core/models/commands/CreateWorkItem.hpp"
+#include "core/models/commands/CreateWorkItemInLane.hpp"
+#include "core/models/commands/CreateWorkItemInLaneWithBlocker.hpp"
+#include "core/models/commands/CreateWorkItemWithBlocker.hpp"
+#include "core/models/commands/DeleteCompletedWorkItem.hpp"
+#include "core/models/commands/DeleteWorkItems.hpp"
+#include "core/models/commands/EscalateAssumption.hpp"
+#include "core/models/commands/ExpireAssumption.hpp"
+#include "core/models/commands/LinkMeeting.hpp"
+#include "core/models/commands/LinkUnblockingTask.hpp"
+#include "core/models/commands/LoadSampleWorkspace.hpp"
+#include "core/models/commands/MarkDecisionNeeded.hpp"
+#include "core/models/commands/MoveItem.hpp"
+#include "core/models/commands/MoveItemToLane.hpp"
+#include "core/models/commands/ReleaseWorkItem.hpp"
+#include "core/models/commands/RemoveAttachment.hpp"
+#include "core/models/commands/RenamePerson.hpp"
+#include "core/models/commands/ResolveAssumption.hpp"
+#include "core/models/commands/RestoreWorkItems.hpp"
+#include "core/models/commands/UnlinkMeeting.hpp"
+#include "core/models/commands/UpdateBlocker.hpp"
+#include "core/models/commands/UpdateBlockerFields.hpp"
+#include "core/models/commands/UpdateSuggestedRecovery.hpp"
+#include "core/models/commands/UpdateWorkItemDependencies.hpp"
+#include "core/models/commands/UpdateWorkItemDetails.hpp"
+#include "core/models/commands/UpdateWorkItemText.hpp"
+#include "core/models/commands/UpsertMeeting.hpp"
+#include "core/models/commands/UpsertPerson.hpp"
+#include "core/support/AlternativeOf.hpp"
 #include "core/support/Hashing.hpp"
-#include "core/support/Instant.hpp"
 
 namespace dovede {
 
@@ -34,34 +56,67 @@ struct WorkspaceSnapshot;
 // A request for one change to a project. Every case is a record whose first field is
 // the command's identifier, which is also its idempotency key: every event the command
 // produces carries it, and a command whose identifier already stands in a project's
-// history changes nothing when validated again. The cases and their fields are listed
-// once, in WorkspaceCommandTable.hpp.
+// history changes nothing when validated again. Each case is a plain struct in
+// core/models/commands/, named here by the union.
 //
 //   WorkspaceCommand command = WorkspaceCommand::MoveItem{commandID, itemID, WorkStatus::inMotion};
 //   if (const auto* move = command.getIf<WorkspaceCommand::MoveItem>()) ...
 struct WorkspaceCommand {
-#define DOVEDE_COMMAND_CASE_STRUCT(name, Name, position, fields)              \
-    struct Name {                                                              \
-        WorkspaceCommandID commandID;                                          \
-        fields                                                                 \
-        friend bool operator==(const Name&, const Name&) = default;            \
-        std::size_t hashValue() const;                                         \
-    };
-    DOVEDE_WORKSPACE_COMMAND_TABLE(DOVEDE_COMMAND_CASE_STRUCT, DOVEDE_UNION_MEMBER_REQUIRED,
-                                   DOVEDE_UNION_MEMBER_OPTIONAL)
-#undef DOVEDE_COMMAND_CASE_STRUCT
+    using LoadSampleWorkspace = commands::LoadSampleWorkspace;
+    using CreateWorkItem = commands::CreateWorkItem;
+    using CreateWorkItemInLane = commands::CreateWorkItemInLane;
+    using CreateWorkItemWithBlocker = commands::CreateWorkItemWithBlocker;
+    using CreateWorkItemInLaneWithBlocker = commands::CreateWorkItemInLaneWithBlocker;
+    using DeleteCompletedWorkItem = commands::DeleteCompletedWorkItem;
+    using DeleteWorkItems = commands::DeleteWorkItems;
+    using ClearCompletedWorkItems = commands::ClearCompletedWorkItems;
+    using RestoreWorkItems = commands::RestoreWorkItems;
+    using ClaimWorkItem = commands::ClaimWorkItem;
+    using ReleaseWorkItem = commands::ReleaseWorkItem;
+    using UpdateWorkItemText = commands::UpdateWorkItemText;
+    using UpdateWorkItemDetails = commands::UpdateWorkItemDetails;
+    using UpdateWorkItemDependencies = commands::UpdateWorkItemDependencies;
+    using MoveItem = commands::MoveItem;
+    using MoveItemToLane = commands::MoveItemToLane;
+    using UpdateBlocker = commands::UpdateBlocker;
+    using UpdateBlockerFields = commands::UpdateBlockerFields;
+    using ClearBlocker = commands::ClearBlocker;
+    using LinkUnblockingTask = commands::LinkUnblockingTask;
+    using MarkDecisionNeeded = commands::MarkDecisionNeeded;
+    using UpsertPerson = commands::UpsertPerson;
+    using RenamePerson = commands::RenamePerson;
+    using AssignAffectedPeople = commands::AssignAffectedPeople;
+    using UpsertMeeting = commands::UpsertMeeting;
+    using LinkMeeting = commands::LinkMeeting;
+    using UnlinkMeeting = commands::UnlinkMeeting;
+    using UpdateSuggestedRecovery = commands::UpdateSuggestedRecovery;
+    using AddAttachment = commands::AddAttachment;
+    using RemoveAttachment = commands::RemoveAttachment;
+    using CreateAssumption = commands::CreateAssumption;
+    using ChallengeAssumption = commands::ChallengeAssumption;
+    using CommentOnAssumption = commands::CommentOnAssumption;
+    using EscalateAssumption = commands::EscalateAssumption;
+    using ResolveAssumption = commands::ResolveAssumption;
+    using ExpireAssumption = commands::ExpireAssumption;
 
-#define DOVEDE_COMMAND_CASE_TYPE(name, Name, position, fields) , Name
-    using Value = detail::VariantOfTail<void DOVEDE_WORKSPACE_COMMAND_TABLE(
-        DOVEDE_COMMAND_CASE_TYPE, DOVEDE_UNION_IGNORE_FIELD, DOVEDE_UNION_IGNORE_FIELD)>::type;
-#undef DOVEDE_COMMAND_CASE_TYPE
+    // The cases in the order of the union (the JSON reader and the hash follow it). A new
+    // case also needs a CaseCodec in WorkspaceCommandJson.cpp.
+    using Value = std::variant<LoadSampleWorkspace, CreateWorkItem, CreateWorkItemInLane, CreateWorkItemWithBlocker,
+                               CreateWorkItemInLaneWithBlocker, DeleteCompletedWorkItem, DeleteWorkItems,
+                               ClearCompletedWorkItems, RestoreWorkItems, ClaimWorkItem, ReleaseWorkItem,
+                               UpdateWorkItemText, UpdateWorkItemDetails, UpdateWorkItemDependencies, MoveItem,
+                               MoveItemToLane, UpdateBlocker, UpdateBlockerFields, ClearBlocker, LinkUnblockingTask,
+                               MarkDecisionNeeded, UpsertPerson, RenamePerson, AssignAffectedPeople, UpsertMeeting,
+                               LinkMeeting, UnlinkMeeting, UpdateSuggestedRecovery, AddAttachment, RemoveAttachment,
+                               CreateAssumption, ChallengeAssumption, CommentOnAssumption, EscalateAssumption,
+                               ResolveAssumption, ExpireAssumption>;
 
     static constexpr std::size_t caseCount = std::variant_size_v<Value>;
 
     Value value;
 
     template <typename Case>
-        requires detail::IsVariantAlternative<std::remove_cvref_t<Case>, Value>::value
+        requires AlternativeOf<std::remove_cvref_t<Case>, Value>
     WorkspaceCommand(Case&& command) : value(std::forward<Case>(command)) {}
 
     // The identifier of whichever case this is.
@@ -115,9 +170,5 @@ struct WorkspaceCommand {
 };
 
 }  // namespace dovede
-
-#define DOVEDE_COMMAND_CASE_STD_HASH(name, Name, position, fields) DOVEDE_STD_HASH(dovede::WorkspaceCommand::Name);
-DOVEDE_WORKSPACE_COMMAND_TABLE(DOVEDE_COMMAND_CASE_STD_HASH, DOVEDE_UNION_IGNORE_FIELD, DOVEDE_UNION_IGNORE_FIELD)
-#undef DOVEDE_COMMAND_CASE_STD_HASH
 
 DOVEDE_STD_HASH(dovede::WorkspaceCommand);

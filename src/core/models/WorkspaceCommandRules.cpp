@@ -6,6 +6,7 @@
 #include "core/models/ProjectedBlocker.hpp"
 #include "core/models/WorkLane.hpp"
 #include "core/models/WorkspaceCommand.hpp"
+#include "core/models/WorkspaceEvent.hpp"
 #include "core/models/WorkspaceSnapshot.hpp"
 
 namespace dovede {

@@ -1,28 +1,41 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
-#include <string>
 #include <type_traits>
 #include <variant>
-#include <vector>
 
-#include "core/models/AgentTaskChange.hpp"
-#include "core/models/Assumption.hpp"
-#include "core/models/AssumptionResolutionOutcome.hpp"
-#include "core/models/Blocker.hpp"
-#include "core/models/ChallengeType.hpp"
+#include "core/models/events/AffectedPeopleAssigned.hpp"
+#include "core/models/events/AgentTaskUpdated.hpp"
+#include "core/models/events/AssumptionChallenged.hpp"
+#include "core/models/events/AssumptionCommented.hpp"
+#include "core/models/events/AssumptionCreated.hpp"
+#include "core/models/events/AssumptionEscalated.hpp"
+#include "core/models/events/AssumptionExpired.hpp"
+#include "core/models/events/AssumptionResolved.hpp"
+#include "core/models/events/AttachmentAdded.hpp"
+#include "core/models/events/AttachmentRemoved.hpp"
+#include "core/models/events/AttachmentStoragePromoted.hpp"
+#include "core/models/events/BlockerCleared.hpp"
+#include "core/models/events/BlockerUpdated.hpp"
+#include "core/models/events/CompletedWorkItemsDeleted.hpp"
+#include "core/models/events/DecisionRequested.hpp"
+#include "core/models/events/ItemMoved.hpp"
+#include "core/models/events/MeetingLinked.hpp"
+#include "core/models/events/MeetingUnlinked.hpp"
+#include "core/models/events/MeetingUpserted.hpp"
+#include "core/models/events/PersonUpserted.hpp"
+#include "core/models/events/SuggestedRecoveryUpdated.hpp"
+#include "core/models/events/UnblockingTaskLinked.hpp"
+#include "core/models/events/WorkItemClaimed.hpp"
+#include "core/models/events/WorkItemCreated.hpp"
+#include "core/models/events/WorkItemDetailsUpdated.hpp"
+#include "core/models/events/WorkItemReleased.hpp"
+#include "core/models/events/WorkItemTextUpdated.hpp"
+#include "core/models/events/WorkItemsDeleted.hpp"
+#include "core/models/events/WorkItemsRestored.hpp"
+#include "core/models/events/WorkspaceLoaded.hpp"
 #include "core/models/Identifiers.hpp"
-#include "core/models/Meeting.hpp"
-#include "core/models/Person.hpp"
-#include "core/models/TaskAttachment.hpp"
-#include "core/models/UnionTableMacros.hpp"
-#include "core/models/WorkItem.hpp"
-#include "core/models/WorkItemDependencyDeltaV2.hpp"
-#include "core/models/WorkItemReleaseCause.hpp"
-#include "core/models/WorkItemReleaseReason.hpp"
-#include "core/models/WorkStatus.hpp"
-#include "core/models/WorkspaceEventTable.hpp"
+#include "core/support/AlternativeOf.hpp"
 #include "core/support/Hashing.hpp"
 #include "core/support/Instant.hpp"
 
@@ -30,34 +43,58 @@ namespace dovede {
 
 // One recorded change to a project. Every kind is a record that starts with the event's
 // own identifier, the identifier of the command that caused it and the time of the
-// change. The kinds and their fields are listed once, in WorkspaceEventTable.hpp.
+// change. Each kind is a plain struct in core/models/events/, named here by the union.
 //
 //   WorkspaceEvent event = WorkspaceEvent::ItemMoved{eventID, commandID, at, itemID, WorkStatus::complete};
 struct WorkspaceEvent {
-#define DOVEDE_EVENT_CASE_STRUCT(name, Name, fields)                \
-    struct Name {                                                    \
-        WorkspaceEventID id;                                         \
-        WorkspaceCommandID commandID;                                \
-        Instant at;                                                  \
-        fields                                                       \
-        friend bool operator==(const Name&, const Name&) = default;  \
-        std::size_t hashValue() const;                               \
-    };
-    DOVEDE_WORKSPACE_EVENT_TABLE(DOVEDE_EVENT_CASE_STRUCT, DOVEDE_UNION_MEMBER_REQUIRED, DOVEDE_UNION_MEMBER_OPTIONAL,
-                                 DOVEDE_UNION_MEMBER_OPTIONAL)
-#undef DOVEDE_EVENT_CASE_STRUCT
+    using AgentTaskUpdated = events::AgentTaskUpdated;
+    using WorkspaceLoaded = events::WorkspaceLoaded;
+    using WorkItemCreated = events::WorkItemCreated;
+    using CompletedWorkItemsDeleted = events::CompletedWorkItemsDeleted;
+    using WorkItemsDeleted = events::WorkItemsDeleted;
+    using WorkItemsRestored = events::WorkItemsRestored;
+    using WorkItemClaimed = events::WorkItemClaimed;
+    using WorkItemReleased = events::WorkItemReleased;
+    using WorkItemTextUpdated = events::WorkItemTextUpdated;
+    using WorkItemDetailsUpdated = events::WorkItemDetailsUpdated;
+    using ItemMoved = events::ItemMoved;
+    using BlockerUpdated = events::BlockerUpdated;
+    using BlockerCleared = events::BlockerCleared;
+    using UnblockingTaskLinked = events::UnblockingTaskLinked;
+    using DecisionRequested = events::DecisionRequested;
+    using PersonUpserted = events::PersonUpserted;
+    using AffectedPeopleAssigned = events::AffectedPeopleAssigned;
+    using MeetingUpserted = events::MeetingUpserted;
+    using MeetingLinked = events::MeetingLinked;
+    using MeetingUnlinked = events::MeetingUnlinked;
+    using SuggestedRecoveryUpdated = events::SuggestedRecoveryUpdated;
+    using AttachmentAdded = events::AttachmentAdded;
+    using AttachmentRemoved = events::AttachmentRemoved;
+    using AttachmentStoragePromoted = events::AttachmentStoragePromoted;
+    using AssumptionCreated = events::AssumptionCreated;
+    using AssumptionChallenged = events::AssumptionChallenged;
+    using AssumptionCommented = events::AssumptionCommented;
+    using AssumptionEscalated = events::AssumptionEscalated;
+    using AssumptionResolved = events::AssumptionResolved;
+    using AssumptionExpired = events::AssumptionExpired;
 
-#define DOVEDE_EVENT_CASE_TYPE(name, Name, fields) , Name
-    using Value = detail::VariantOfTail<void DOVEDE_WORKSPACE_EVENT_TABLE(
-        DOVEDE_EVENT_CASE_TYPE, DOVEDE_UNION_IGNORE_FIELD, DOVEDE_UNION_IGNORE_FIELD, DOVEDE_UNION_IGNORE_FIELD)>::type;
-#undef DOVEDE_EVENT_CASE_TYPE
+    // The kinds in the order of the union (the JSON reader and the hash follow it). A new
+    // kind also needs a CaseCodec in WorkspaceEventJson.cpp.
+    using Value = std::variant<AgentTaskUpdated, WorkspaceLoaded, WorkItemCreated, CompletedWorkItemsDeleted,
+                               WorkItemsDeleted, WorkItemsRestored, WorkItemClaimed, WorkItemReleased,
+                               WorkItemTextUpdated, WorkItemDetailsUpdated, ItemMoved, BlockerUpdated,
+                               BlockerCleared, UnblockingTaskLinked, DecisionRequested, PersonUpserted,
+                               AffectedPeopleAssigned, MeetingUpserted, MeetingLinked, MeetingUnlinked,
+                               SuggestedRecoveryUpdated, AttachmentAdded, AttachmentRemoved,
+                               AttachmentStoragePromoted, AssumptionCreated, AssumptionChallenged,
+                               AssumptionCommented, AssumptionEscalated, AssumptionResolved, AssumptionExpired>;
 
     static constexpr std::size_t caseCount = std::variant_size_v<Value>;
 
     Value value;
 
     template <typename Case>
-        requires detail::IsVariantAlternative<std::remove_cvref_t<Case>, Value>::value
+        requires AlternativeOf<std::remove_cvref_t<Case>, Value>
     WorkspaceEvent(Case&& event) : value(std::forward<Case>(event)) {}
 
     const WorkspaceEventID& id() const;
@@ -79,10 +116,5 @@ struct WorkspaceEvent {
 };
 
 }  // namespace dovede
-
-#define DOVEDE_EVENT_CASE_STD_HASH(name, Name, fields) DOVEDE_STD_HASH(dovede::WorkspaceEvent::Name);
-DOVEDE_WORKSPACE_EVENT_TABLE(DOVEDE_EVENT_CASE_STD_HASH, DOVEDE_UNION_IGNORE_FIELD, DOVEDE_UNION_IGNORE_FIELD,
-                             DOVEDE_UNION_IGNORE_FIELD)
-#undef DOVEDE_EVENT_CASE_STD_HASH
 
 DOVEDE_STD_HASH(dovede::WorkspaceEvent);

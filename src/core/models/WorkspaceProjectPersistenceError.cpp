@@ -1,17 +1,9 @@
 #include "core/models/WorkspaceProjectPersistenceError.hpp"
 
+#include "core/support/Overloaded.hpp"
 #include "core/support/ProjectPathPolicy.hpp"
 
 namespace dovede {
-
-namespace {
-
-template <class... Fs>
-struct Overloaded : Fs... {
-    using Fs::operator()...;
-};
-
-}  // namespace
 
 std::string WorkspaceProjectPersistenceError::errorDescription() const {
     return std::visit(

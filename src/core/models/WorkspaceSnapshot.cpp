@@ -1,6 +1,19 @@
 #include "core/models/WorkspaceSnapshot.hpp"
 
+#include "core/models/WorkspaceEvent.hpp"
+
 namespace dovede {
+
+WorkspaceSnapshot::WorkspaceSnapshot() = default;
+WorkspaceSnapshot::WorkspaceSnapshot(const WorkspaceSnapshot&) = default;
+WorkspaceSnapshot::WorkspaceSnapshot(WorkspaceSnapshot&&) noexcept = default;
+WorkspaceSnapshot& WorkspaceSnapshot::operator=(const WorkspaceSnapshot&) = default;
+WorkspaceSnapshot& WorkspaceSnapshot::operator=(WorkspaceSnapshot&&) noexcept = default;
+WorkspaceSnapshot::~WorkspaceSnapshot() = default;
+
+WorkspaceSnapshot WorkspaceSnapshot::empty() { return WorkspaceSnapshot{}; }
+
+bool operator==(const WorkspaceSnapshot&, const WorkspaceSnapshot&) = default;
 
 std::size_t WorkspaceSnapshot::hashValue() const {
     return Hasher{}

@@ -13,10 +13,13 @@
 #include "core/models/TaskAttachment.hpp"
 #include "core/models/WorkItem.hpp"
 #include "core/models/WorkspaceCommandIndex.hpp"
-#include "core/models/WorkspaceEvent.hpp"
 #include "core/support/Hashing.hpp"
 
 namespace dovede {
+
+// Only declared here, so that adding an event kind does not rebuild every reader of a
+// snapshot; files that look into `eventHistory`'s events include WorkspaceEvent.hpp.
+struct WorkspaceEvent;
 
 // The reduced state of one project: the fold of its events, rebuilt by replay and never
 // stored.
@@ -39,9 +42,18 @@ struct WorkspaceSnapshot {
     // or hashing.
     WorkspaceCommandIndex commandIndex;
 
-    static WorkspaceSnapshot empty() { return WorkspaceSnapshot{}; }
+    // Defined where the event type is complete (WorkspaceSnapshot.cpp).
+    WorkspaceSnapshot();
+    WorkspaceSnapshot(const WorkspaceSnapshot&);
+    WorkspaceSnapshot(WorkspaceSnapshot&&) noexcept;
+    WorkspaceSnapshot& operator=(const WorkspaceSnapshot&);
+    WorkspaceSnapshot& operator=(WorkspaceSnapshot&&) noexcept;
+    ~WorkspaceSnapshot();
 
-    friend bool operator==(const WorkspaceSnapshot&, const WorkspaceSnapshot&) = default;
+    static WorkspaceSnapshot empty();
+
+    // Member by member, as `= default` (defined in WorkspaceSnapshot.cpp).
+    friend bool operator==(const WorkspaceSnapshot&, const WorkspaceSnapshot&);
     std::size_t hashValue() const;
 };
 

@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "core/models/IdentifierTextOrder.hpp"
+#include "core/models/WorkspaceEvent.hpp"
 
 namespace dovede {
 
@@ -21,6 +22,8 @@ bool links(const Assumption& assumption, const WorkItemID& itemID) {
 }
 
 }  // namespace
+
+std::size_t version(const WorkspaceSnapshot& snapshot) { return snapshot.eventHistory.size(); }
 
 bool isBlocked(const WorkItem& item) {
     switch (item.status) {

@@ -29,7 +29,7 @@ inline WorkLane lane(const WorkItem& item) { return lane(item.status); }
 bool isBlocked(const WorkItem& item);
 
 // How many events have been reduced into the snapshot since `empty`.
-inline std::size_t version(const WorkspaceSnapshot& snapshot) { return snapshot.eventHistory.size(); }
+std::size_t version(const WorkspaceSnapshot& snapshot);
 
 // The task's blocker, or null when it has none. Valid while the snapshot lives.
 const Blocker* blocker(const WorkspaceSnapshot& snapshot, const WorkItemID& itemID);

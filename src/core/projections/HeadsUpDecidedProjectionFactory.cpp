@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "core/models/WorkStatus.hpp"
+#include "core/models/WorkspaceEvent.hpp"
 #include "core/support/Text.hpp"
 
 namespace dovede::HeadsUpDecidedProjectionFactory {

@@ -5,6 +5,7 @@
 
 #include "core/models/BlockerKind.hpp"
 #include "core/models/WorkStatus.hpp"
+#include "core/models/WorkspaceEvent.hpp"
 #include "core/projections/AssumptionProjectionFactory.hpp"
 #include "core/support/Text.hpp"
 

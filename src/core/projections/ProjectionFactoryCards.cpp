@@ -3,6 +3,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "core/models/WorkspaceEvent.hpp"
 #include "core/models/WorkspaceSnapshotQueries.hpp"
 #include "core/projections/ProjectionFactory.hpp"
 #include "core/support/Text.hpp"

@@ -5,6 +5,8 @@
 #include <type_traits>
 #include <variant>
 
+#include "core/models/WorkspaceEvent.hpp"
+
 namespace dovede {
 
 namespace {

@@ -5,6 +5,7 @@
 #include "core/models/WorkspaceCommandJson.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
 #include "core/reducers/WorkspaceReducerSupport.hpp"
+#include "core/support/EmailAddress.hpp"
 #include "core/support/Text.hpp"
 
 namespace dovede::WorkspaceReducer {
@@ -131,9 +132,8 @@ Result<std::string> trimmedRequired(std::string_view text, const CommandValidati
 
 std::optional<std::string> normalizedEmail(const std::optional<std::string>& email) {
     if (!email) return std::nullopt;
-    std::string normalized = text::lowercased(text::trimmed(*email));
-    if (normalized.empty()) return std::nullopt;
-    return normalized;
+    if (auto address = EmailAddress::from(*email)) return address->text();
+    return std::nullopt;
 }
 
 void reduce(WorkspaceSnapshot& snapshot, const WorkspaceEvent& event) {

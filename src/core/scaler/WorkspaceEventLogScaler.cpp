@@ -12,6 +12,7 @@
 
 #include "core/json/JsonCoding.hpp"
 #include "core/json/JsonWriter.hpp"
+#include "core/models/WorkspaceEvent.hpp"
 #include "core/stores/JSONWorkspaceEventLog.hpp"
 #include "core/support/PlatformFileError.hpp"
 #include "core/support/PlatformFileRead.hpp"

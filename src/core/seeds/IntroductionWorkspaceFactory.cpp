@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/support/EmailAddress.hpp"
 #include "core/support/Text.hpp"
 
 namespace dovede::IntroductionWorkspaceFactory {
@@ -60,11 +61,11 @@ std::optional<WorkspaceViewer::AccountContext> viewerAccount(std::int64_t versio
 }
 
 Person viewer(std::string_view displayName, std::string_view email) {
-    std::string normalizedEmail = text::lowercased(text::trimmed(email));
+    const std::optional<EmailAddress> address = EmailAddress::from(email);
     return Person{.id = viewerID,
                   .name = text::trimmed(displayName),
                   .role = std::string(viewerRole),
-                  .email = normalizedEmail.empty() ? std::nullopt : std::optional{std::move(normalizedEmail)}};
+                  .email = address ? std::optional{address->text()} : std::nullopt};
 }
 
 std::expected<std::vector<WorkspaceEvent>, CommandValidationError> events(const WorkspaceCommandID& commandID,

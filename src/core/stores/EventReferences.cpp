@@ -1,15 +1,12 @@
 #include "core/stores/EventReferences.hpp"
 
+#include "core/support/Overloaded.hpp"
+
 namespace dovede {
 
 namespace {
 
 using Event = WorkspaceEvent;
-
-template <class... Fs>
-struct Overloaded : Fs... {
-    using Fs::operator()...;
-};
 
 void addPeople(EventReferences& refs, const std::vector<PersonID>& people) { refs.personIDs.insert(people.begin(), people.end()); }
 

@@ -3,10 +3,11 @@
 #include <expected>
 #include <vector>
 
-#include "core/models/WorkspaceEvent.hpp"
 #include "core/stores/WorkspaceEventLogError.hpp"
 
 namespace dovede {
+
+struct WorkspaceEvent;
 
 // A project's durable history: the ordered list of every event the project has
 // recorded. The project's snapshot is never stored; it is the replay of this list.

@@ -7,7 +7,7 @@
 #include "core/services/SharedWorkspaceAPIClienting.hpp"
 #include "core/stores/PendingWorkspaceImportStore.hpp"
 #include "core/stores/WorkspaceStore.hpp"
-#include "core/support/Text.hpp"
+#include "core/support/EmailAddress.hpp"
 
 namespace dovede {
 
@@ -21,7 +21,7 @@ bool isUsableBaseURL(const std::string& text) {
 
 }  // namespace
 
-std::string WorkspaceStore::accountKey(std::string_view email) { return text::lowercased(text::trimmed(email)); }
+std::string WorkspaceStore::accountKey(std::string_view email) { return EmailAddress::normalized(email); }
 
 void WorkspaceStore::loadWorkspace(const AuthSession& session, const std::string& apiBaseURLString,
                                    SessionProvider provider) {

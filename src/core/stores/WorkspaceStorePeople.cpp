@@ -5,6 +5,7 @@
 
 #include "core/models/WorkspaceSnapshotQueries.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/support/EmailAddress.hpp"
 #include "core/support/Text.hpp"
 
 namespace dovede {
@@ -52,7 +53,7 @@ std::string capitalized(const std::string& word) {
 
 std::optional<std::string> WorkspaceStore::normalizedEmail(const std::optional<std::string>& email) {
     if (!email) return std::nullopt;
-    std::string normalized = text::lowercased(text::trimmed(*email));
+    std::string normalized = EmailAddress::normalized(*email);
     if (normalized.find('@') == std::string::npos) return std::nullopt;
     return normalized;
 }
@@ -105,7 +106,7 @@ std::optional<PersonID> WorkspaceStore::upsertPersonNamed(std::string_view name,
 }
 
 std::optional<PersonID> WorkspaceStore::upsertPersonWithEmail(std::string_view email) {
-    const std::string address = text::lowercased(text::trimmed(email));
+    const std::string address = EmailAddress::normalized(email);
     if (address.find('@') == std::string::npos) return std::nullopt;
     return upsertPerson(std::nullopt, displayName(address), "", address);
 }

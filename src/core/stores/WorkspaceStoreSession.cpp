@@ -2,6 +2,7 @@
 // the identifiers of the commands the store builds.
 #include "core/models/UUIDWorkspaceIDGenerator.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/support/EmailAddress.hpp"
 #include "core/support/Text.hpp"
 
 namespace dovede {
@@ -24,7 +25,7 @@ Task<WorkspaceStore::SessionLookup> WorkspaceStore::currentSessionOrThrow() {
     if (!provided) co_return std::unexpected(SessionLookupFailure(provided.error()));
 
     loadedSession = *provided;
-    setLoadedAccountEmail(text::lowercased(text::trimmed(provided->user.email)));
+    setLoadedAccountEmail(EmailAddress::normalized(provided->user.email));
     co_return SessionLookup(std::optional<AuthSession>(*provided));
 }
 

@@ -13,6 +13,7 @@
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
+#include "core/support/EmailAddress.hpp"
 #include "core/support/JsonNesting.hpp"
 #include "core/support/PlatformFiles.hpp"
 #include "core/support/Sha256.hpp"
@@ -102,7 +103,7 @@ bool isHidden(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::string normalizedAddress(std::string_view email) { return text::lowercased(text::trimmed(email)); }
+std::string normalizedAddress(std::string_view email) { return EmailAddress::normalized(email); }
 
 std::string legacyAccountDirectoryName(std::string_view forEmail) {
     const std::string normalized = normalizedAddress(forEmail);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/models/WorkspaceAnalysisDate.hpp"
+#include "core/models/WorkspaceEvent.hpp"
 #include "core/support/CivilDate.hpp"
 #include "core/projections/SnapshotBuilder.hpp"
 

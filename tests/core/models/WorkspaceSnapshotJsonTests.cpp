@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/models/WorkspaceEvent.hpp"
 #include "core/models/WorkspaceSnapshotJson.hpp"
 #include "core/projections/SnapshotBuilder.hpp"
 #include "support/TestSupport.hpp"

@@ -6,6 +6,7 @@
 
 #include "core/models/CardSignalJson.hpp"
 #include "core/models/WorkItemCardProjectionJson.hpp"
+#include "core/models/WorkspaceEvent.hpp"
 #include "core/projections/ProjectionFactory.hpp"
 #include "core/projections/SnapshotBuilder.hpp"
 #include "support/TestSupport.hpp"

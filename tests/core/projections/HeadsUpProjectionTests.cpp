@@ -8,6 +8,7 @@
 #include "core/models/HeadsUpInboxProjectionJson.hpp"
 #include "core/models/HeadsUpItemJson.hpp"
 #include "core/models/HeadsUpKindOptionProjectionJson.hpp"
+#include "core/models/WorkspaceEvent.hpp"
 #include "core/projections/AssumptionProjectionFactory.hpp"
 #include "core/projections/HeadsUpProjectionFactory.hpp"
 #include "core/projections/ProjectionFactory.hpp"

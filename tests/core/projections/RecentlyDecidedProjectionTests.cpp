@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/models/WorkspaceEvent.hpp"
 #include "core/projections/HeadsUpDecidedProjectionFactory.hpp"
 #include "core/projections/SnapshotBuilder.hpp"
 

@@ -86,7 +86,9 @@ public:
         snapshot_.unblockingLinks.insert_or_assign(WorkItemID(unblocking), WorkItemID(blocked));
         return *this;
     }
-    SnapshotBuilder& record(WorkspaceEvent event) {
+    // A template, so that only the tests that record events need the event type.
+    template <typename Event = WorkspaceEvent>
+    SnapshotBuilder& record(Event event) {
         snapshot_.eventHistory.push_back(std::move(event));
         return *this;
     }

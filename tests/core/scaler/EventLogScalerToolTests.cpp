@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/models/WorkspaceEvent.hpp"
 #include "core/stores/JSONWorkspaceEventLog.hpp"
 #include "support/TemporaryFolder.hpp"
 

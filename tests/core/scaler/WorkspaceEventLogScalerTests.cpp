@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/json/Iso8601.hpp"
+#include "core/models/WorkspaceEvent.hpp"
 #include "core/scaler/WorkspaceEventLogScaler.hpp"
 #include "core/stores/JSONWorkspaceEventLog.hpp"
 #include "support/TemporaryFolder.hpp"

@@ -1,0 +1,73 @@
+#pragma once
+
+// Tagged unions whose cases are records, such as the workspace commands and events:
+// {"caseKey": {field: …}}. Each case type has a CaseCodec specialisation next to its
+// union's codec; the union's variant alone gives the order in which the keys are
+// listed. Include this only from .cpp files: it pulls in nlohmann/json.hpp.
+
+#include <array>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "core/json/JsonCoding.hpp"
+
+namespace dovede::json {
+
+// Specialised per case with
+//   static constexpr std::string_view key;          the member name of the case;
+//   static Json encode(const Case&);                the payload object, fields in order,
+//                                                   absent optionals left out;
+//   static Case decode(const Json& payload);        the fields read in order (a braced
+//                                                   list, so the first failing field is
+//                                                   the one reported).
+// Left undefined, so that a case added to a union without its codec does not compile.
+template <typename Case>
+struct CaseCodec;
+
+namespace detail {
+
+template <typename Union, typename Variant>
+struct RecordUnionCases;
+
+template <typename Union, typename... Cases>
+struct RecordUnionCases<Union, std::variant<Cases...>> {
+    static const std::vector<std::string_view>& keys() {
+        static const std::vector<std::string_view> keys{CaseCodec<Cases>::key...};
+        return keys;
+    }
+
+    template <typename Case>
+    static Union read(const Json& payload) {
+        expectObject(payload);
+        return Union(CaseCodec<Case>::decode(payload));
+    }
+
+    static constexpr std::array<Union (*)(const Json&), sizeof...(Cases)> readers{&read<Cases>...};
+};
+
+}  // namespace detail
+
+// {"caseKey": payload} for whichever case the variant holds.
+template <typename... Cases>
+Json encodeRecordUnion(const std::variant<Cases...>& value) {
+    return std::visit(
+        [](const auto& record) {
+            using Case = std::remove_cvref_t<decltype(record)>;
+            return writeUnion(CaseCodec<Case>::key, CaseCodec<Case>::encode(record));
+        },
+        value);
+}
+
+// Reads a Union (a wrapper whose `Value` is the variant and which converts from each
+// case). Only members named after a case count; inside the case object only members
+// named after a field.
+template <typename Union>
+Union decodeRecordUnion(const Json& json) {
+    using Cases = detail::RecordUnionCases<Union, typename Union::Value>;
+    const UnionCase unionCase = readUnion(json, Cases::keys());
+    return readCase(unionCase, Cases::readers[unionCase.index]);
+}
+
+}  // namespace dovede::json

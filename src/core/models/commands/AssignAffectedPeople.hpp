@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "core/models/Identifiers.hpp"
+#include "core/models/WorkspaceCommandKind.hpp"
+#include "core/support/Hashing.hpp"
+
+namespace dovede::commands {
+
+struct AssignAffectedPeople {
+    static constexpr WorkspaceCommandKind commandKind = WorkspaceCommandKind::assignAffectedPeople;
+
+    WorkspaceCommandID commandID;
+    WorkItemID itemID;
+    std::vector<PersonID> peopleIDs;
+
+    friend bool operator==(const AssignAffectedPeople&, const AssignAffectedPeople&) = default;
+    std::size_t hashValue() const;
+};
+
+}  // namespace dovede::commands
+
+DOVEDE_STD_HASH(dovede::commands::AssignAffectedPeople);

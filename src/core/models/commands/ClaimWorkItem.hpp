@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+
+#include "core/models/Identifiers.hpp"
+#include "core/models/WorkspaceCommandKind.hpp"
+#include "core/support/Hashing.hpp"
+
+namespace dovede::commands {
+
+struct ClaimWorkItem {
+    static constexpr WorkspaceCommandKind commandKind = WorkspaceCommandKind::claimWorkItem;
+
+    WorkspaceCommandID commandID;
+    WorkItemID itemID;
+
+    friend bool operator==(const ClaimWorkItem&, const ClaimWorkItem&) = default;
+    std::size_t hashValue() const;
+};
+
+}  // namespace dovede::commands
+
+DOVEDE_STD_HASH(dovede::commands::ClaimWorkItem);

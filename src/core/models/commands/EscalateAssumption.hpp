@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "core/models/Identifiers.hpp"
+#include "core/models/WorkspaceCommandKind.hpp"
+#include "core/support/Hashing.hpp"
+
+namespace dovede::commands {
+
+struct EscalateAssumption {
+    static constexpr WorkspaceCommandKind commandKind = WorkspaceCommandKind::escalateAssumption;
+
+    WorkspaceCommandID commandID;
+    AssumptionID assumptionID;
+    std::optional<PersonID> actorID;
+    std::string note;
+
+    friend bool operator==(const EscalateAssumption&, const EscalateAssumption&) = default;
+    std::size_t hashValue() const;
+};
+
+}  // namespace dovede::commands
+
+DOVEDE_STD_HASH(dovede::commands::EscalateAssumption);

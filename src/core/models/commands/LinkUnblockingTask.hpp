@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+
+#include "core/models/Identifiers.hpp"
+#include "core/models/WorkspaceCommandKind.hpp"
+#include "core/support/Hashing.hpp"
+
+namespace dovede::commands {
+
+struct LinkUnblockingTask {
+    static constexpr WorkspaceCommandKind commandKind = WorkspaceCommandKind::linkUnblockingTask;
+
+    WorkspaceCommandID commandID;
+    WorkItemID itemID;
+    WorkItemID blockedItemID;
+
+    friend bool operator==(const LinkUnblockingTask&, const LinkUnblockingTask&) = default;
+    std::size_t hashValue() const;
+};
+
+}  // namespace dovede::commands
+
+DOVEDE_STD_HASH(dovede::commands::LinkUnblockingTask);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "core/models/Identifiers.hpp"
+#include "core/models/WorkspaceCommandKind.hpp"
+#include "core/support/Hashing.hpp"
+
+namespace dovede::commands {
+
+struct MarkDecisionNeeded {
+    static constexpr WorkspaceCommandKind commandKind = WorkspaceCommandKind::markDecisionNeeded;
+
+    WorkspaceCommandID commandID;
+    WorkItemID itemID;
+    std::string reason;
+
+    friend bool operator==(const MarkDecisionNeeded&, const MarkDecisionNeeded&) = default;
+    std::size_t hashValue() const;
+};
+
+}  // namespace dovede::commands
+
+DOVEDE_STD_HASH(dovede::commands::MarkDecisionNeeded);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+
+#include "core/models/Identifiers.hpp"
+#include "core/models/WorkspaceCommandKind.hpp"
+#include "core/support/Hashing.hpp"
+
+namespace dovede::commands {
+
+struct ReleaseWorkItem {
+    static constexpr WorkspaceCommandKind commandKind = WorkspaceCommandKind::releaseWorkItem;
+
+    WorkspaceCommandID commandID;
+    WorkItemID itemID;
+
+    friend bool operator==(const ReleaseWorkItem&, const ReleaseWorkItem&) = default;
+    std::size_t hashValue() const;
+};
+
+}  // namespace dovede::commands
+
+DOVEDE_STD_HASH(dovede::commands::ReleaseWorkItem);

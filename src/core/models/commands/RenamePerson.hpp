@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "core/models/Identifiers.hpp"
+#include "core/models/WorkspaceCommandKind.hpp"
+#include "core/support/Hashing.hpp"
+
+namespace dovede::commands {
+
+struct RenamePerson {
+    static constexpr WorkspaceCommandKind commandKind = WorkspaceCommandKind::renamePerson;
+
+    WorkspaceCommandID commandID;
+    PersonID personID;
+    std::string name;
+
+    friend bool operator==(const RenamePerson&, const RenamePerson&) = default;
+    std::size_t hashValue() const;
+};
+
+}  // namespace dovede::commands
+
+DOVEDE_STD_HASH(dovede::commands::RenamePerson);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+
+#include "core/models/Identifiers.hpp"
+#include "core/models/WorkspaceCommandKind.hpp"
+#include "core/support/Hashing.hpp"
+
+namespace dovede::commands {
+
+struct UnlinkMeeting {
+    static constexpr WorkspaceCommandKind commandKind = WorkspaceCommandKind::unlinkMeeting;
+
+    WorkspaceCommandID commandID;
+    WorkItemID itemID;
+
+    friend bool operator==(const UnlinkMeeting&, const UnlinkMeeting&) = default;
+    std::size_t hashValue() const;
+};
+
+}  // namespace dovede::commands
+
+DOVEDE_STD_HASH(dovede::commands::UnlinkMeeting);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "core/models/BlockerKind.hpp"
+#include "core/models/Identifiers.hpp"
+#include "core/models/WorkspaceCommandKind.hpp"
+#include "core/support/Hashing.hpp"
+
+namespace dovede::commands {
+
+struct UpdateBlocker {
+    static constexpr WorkspaceCommandKind commandKind = WorkspaceCommandKind::updateBlocker;
+
+    WorkspaceCommandID commandID;
+    WorkItemID itemID;
+    BlockerKind kind;
+    std::string reason;
+    std::optional<PersonID> ownerID;
+
+    friend bool operator==(const UpdateBlocker&, const UpdateBlocker&) = default;
+    std::size_t hashValue() const;
+};
+
+}  // namespace dovede::commands
+
+DOVEDE_STD_HASH(dovede::commands::UpdateBlocker);

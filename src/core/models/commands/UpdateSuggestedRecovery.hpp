@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "core/models/Identifiers.hpp"
+#include "core/models/WorkspaceCommandKind.hpp"
+#include "core/support/Hashing.hpp"
+
+namespace dovede::commands {
+
+struct UpdateSuggestedRecovery {
+    static constexpr WorkspaceCommandKind commandKind = WorkspaceCommandKind::updateSuggestedRecovery;
+
+    WorkspaceCommandID commandID;
+    WorkItemID itemID;
+    std::string suggestedRecovery;
+
+    friend bool operator==(const UpdateSuggestedRecovery&, const UpdateSuggestedRecovery&) = default;
+    std::size_t hashValue() const;
+};
+
+}  // namespace dovede::commands
+
+DOVEDE_STD_HASH(dovede::commands::UpdateSuggestedRecovery);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "core/models/Identifiers.hpp"
+#include "core/models/WorkspaceCommandKind.hpp"
+#include "core/support/Hashing.hpp"
+
+namespace dovede::commands {
+
+struct UpdateWorkItemText {
+    static constexpr WorkspaceCommandKind commandKind = WorkspaceCommandKind::updateWorkItemText;
+
+    WorkspaceCommandID commandID;
+    WorkItemID itemID;
+    std::string title;
+    std::string summary;
+
+    friend bool operator==(const UpdateWorkItemText&, const UpdateWorkItemText&) = default;
+    std::size_t hashValue() const;
+};
+
+}  // namespace dovede::commands
+
+DOVEDE_STD_HASH(dovede::commands::UpdateWorkItemText);

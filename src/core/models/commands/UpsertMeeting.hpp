@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/models/Identifiers.hpp"
+#include "core/models/MeetingMomentumEffect.hpp"
+#include "core/models/WorkspaceCommandKind.hpp"
+#include "core/support/Hashing.hpp"
+#include "core/support/Instant.hpp"
+
+namespace dovede::commands {
+
+struct UpsertMeeting {
+    static constexpr WorkspaceCommandKind commandKind = WorkspaceCommandKind::upsertMeeting;
+
+    WorkspaceCommandID commandID;
+    std::optional<MeetingID> meetingID;
+    std::string title;
+    MeetingMomentumEffect effect;
+    std::vector<WorkItemID> relatedItemIDs;
+    Instant startsAt;
+    std::int64_t durationMinutes;
+    std::string summary;
+
+    friend bool operator==(const UpsertMeeting&, const UpsertMeeting&) = default;
+    std::size_t hashValue() const;
+};
+
+}  // namespace dovede::commands
+
+DOVEDE_STD_HASH(dovede::commands::UpsertMeeting);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "core/models/Identifiers.hpp"
+#include "core/models/WorkspaceCommandKind.hpp"
+#include "core/support/Hashing.hpp"
+
+namespace dovede::commands {
+
+struct UpsertPerson {
+    static constexpr WorkspaceCommandKind commandKind = WorkspaceCommandKind::upsertPerson;
+
+    WorkspaceCommandID commandID;
+    std::optional<PersonID> personID;
+    std::string name;
+    std::string role;
+    std::optional<std::string> email;
+
+    friend bool operator==(const UpsertPerson&, const UpsertPerson&) = default;
+    std::size_t hashValue() const;
+};
+
+}  // namespace dovede::commands
+
+DOVEDE_STD_HASH(dovede::commands::UpsertPerson);

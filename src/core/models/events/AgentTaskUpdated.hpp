@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+
+#include "core/models/AgentTaskChange.hpp"
+#include "core/models/Identifiers.hpp"
+#include "core/support/Hashing.hpp"
+#include "core/support/Instant.hpp"
+
+namespace dovede::events {
+
+struct AgentTaskUpdated {
+    WorkspaceEventID id;
+    WorkspaceCommandID commandID;
+    Instant at;
+    WorkItemID itemID;
+    AgentTaskChange change;
+
+    friend bool operator==(const AgentTaskUpdated&, const AgentTaskUpdated&) = default;
+    std::size_t hashValue() const;
+};
+
+}  // namespace dovede::events
+
+DOVEDE_STD_HASH(dovede::events::AgentTaskUpdated);

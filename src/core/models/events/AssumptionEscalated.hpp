@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "core/models/Identifiers.hpp"
+#include "core/support/Hashing.hpp"
+#include "core/support/Instant.hpp"
+
+namespace dovede::events {
+
+struct AssumptionEscalated {
+    WorkspaceEventID id;
+    WorkspaceCommandID commandID;
+    Instant at;
+    AssumptionID assumptionID;
+    std::optional<PersonID> actorID;
+    std::string note;
+
+    friend bool operator==(const AssumptionEscalated&, const AssumptionEscalated&) = default;
+    std::size_t hashValue() const;
+};
+
+}  // namespace dovede::events
+
+DOVEDE_STD_HASH(dovede::events::AssumptionEscalated);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "core/models/AssumptionResolutionOutcome.hpp"
+#include "core/models/Identifiers.hpp"
+#include "core/support/Hashing.hpp"
+#include "core/support/Instant.hpp"
+
+namespace dovede::events {
+
+struct AssumptionResolved {
+    WorkspaceEventID id;
+    WorkspaceCommandID commandID;
+    Instant at;
+    AssumptionID assumptionID;
+    std::optional<PersonID> actorID;
+    AssumptionResolutionOutcome outcome;
+    std::string note;
+
+    friend bool operator==(const AssumptionResolved&, const AssumptionResolved&) = default;
+    std::size_t hashValue() const;
+};
+
+}  // namespace dovede::events
+
+DOVEDE_STD_HASH(dovede::events::AssumptionResolved);

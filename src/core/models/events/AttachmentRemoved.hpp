@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+
+#include "core/models/Identifiers.hpp"
+#include "core/support/Hashing.hpp"
+#include "core/support/Instant.hpp"
+
+namespace dovede::events {
+
+struct AttachmentRemoved {
+    WorkspaceEventID id;
+    WorkspaceCommandID commandID;
+    Instant at;
+    WorkItemID itemID;
+    AttachmentID attachmentID;
+
+    friend bool operator==(const AttachmentRemoved&, const AttachmentRemoved&) = default;
+    std::size_t hashValue() const;
+};
+
+}  // namespace dovede::events
+
+DOVEDE_STD_HASH(dovede::events::AttachmentRemoved);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+
+#include "core/models/Identifiers.hpp"
+#include "core/models/TaskAttachment.hpp"
+#include "core/support/Hashing.hpp"
+#include "core/support/Instant.hpp"
+
+namespace dovede::events {
+
+struct AttachmentStoragePromoted {
+    WorkspaceEventID id;
+    WorkspaceCommandID commandID;
+    Instant at;
+    WorkItemID itemID;
+    TaskAttachment attachment;
+
+    friend bool operator==(const AttachmentStoragePromoted&, const AttachmentStoragePromoted&) = default;
+    std::size_t hashValue() const;
+};
+
+}  // namespace dovede::events
+
+DOVEDE_STD_HASH(dovede::events::AttachmentStoragePromoted);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+
+#include "core/models/Blocker.hpp"
+#include "core/models/Identifiers.hpp"
+#include "core/support/Hashing.hpp"
+#include "core/support/Instant.hpp"
+
+namespace dovede::events {
+
+struct BlockerUpdated {
+    WorkspaceEventID id;
+    WorkspaceCommandID commandID;
+    Instant at;
+    WorkItemID itemID;
+    Blocker blocker;
+
+    friend bool operator==(const BlockerUpdated&, const BlockerUpdated&) = default;
+    std::size_t hashValue() const;
+};
+
+}  // namespace dovede::events
+
+DOVEDE_STD_HASH(dovede::events::BlockerUpdated);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+
+#include "core/models/Identifiers.hpp"
+#include "core/support/Hashing.hpp"
+#include "core/support/Instant.hpp"
+
+namespace dovede::events {
+
+struct MeetingLinked {
+    WorkspaceEventID id;
+    WorkspaceCommandID commandID;
+    Instant at;
+    WorkItemID itemID;
+    MeetingID meetingID;
+
+    friend bool operator==(const MeetingLinked&, const MeetingLinked&) = default;
+    std::size_t hashValue() const;
+};
+
+}  // namespace dovede::events
+
+DOVEDE_STD_HASH(dovede::events::MeetingLinked);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "core/models/Identifiers.hpp"
+#include "core/support/Hashing.hpp"
+#include "core/support/Instant.hpp"
+
+namespace dovede::events {
+
+struct SuggestedRecoveryUpdated {
+    WorkspaceEventID id;
+    WorkspaceCommandID commandID;
+    Instant at;
+    WorkItemID itemID;
+    std::string suggestedRecovery;
+
+    friend bool operator==(const SuggestedRecoveryUpdated&, const SuggestedRecoveryUpdated&) = default;
+    std::size_t hashValue() const;
+};
+
+}  // namespace dovede::events
+
+DOVEDE_STD_HASH(dovede::events::SuggestedRecoveryUpdated);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "core/models/Identifiers.hpp"
+#include "core/models/WorkItemDependencyDeltaV2.hpp"
+#include "core/models/WorkStatus.hpp"
+#include "core/support/Hashing.hpp"
+#include "core/support/Instant.hpp"
+
+namespace dovede::events {
+
+struct WorkItemDetailsUpdated {
+    WorkspaceEventID id;
+    WorkspaceCommandID commandID;
+    Instant at;
+    WorkItemID itemID;
+    std::string title;
+    std::string summary;
+    WorkStatus status;
+    std::string suggestedRecovery;
+    std::optional<WorkItemDependencyDeltaV2> dependencyDeltaV2;
+
+    friend bool operator==(const WorkItemDetailsUpdated&, const WorkItemDetailsUpdated&) = default;
+    std::size_t hashValue() const;
+};
+
+}  // namespace dovede::events
+
+DOVEDE_STD_HASH(dovede::events::WorkItemDetailsUpdated);
