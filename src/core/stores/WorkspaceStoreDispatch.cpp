@@ -95,13 +95,9 @@ void WorkspaceStore::finishLocalChange(WorkspaceSnapshot next, const WorkspaceCo
     const bool deletesTasks = command.is<WorkspaceCommand::DeleteCompletedWorkItem>() ||
                               command.is<WorkspaceCommand::DeleteWorkItems>() ||
                               command.is<WorkspaceCommand::ClearCompletedWorkItems>();
-    if (holdsDeletedAttachmentBlobs_ && deletesTasks) {
-        // This deletion replaces the undo offer of the one before, whose files go now;
-        // its own files stay until its offer ends.
-        releaseHeldAttachmentBlobs();
-        if (!orphanedBlobIDs.empty()) {
-            heldAttachmentBlobs_ = HeldAttachmentBlobs{project_.attachmentBlobStore(), std::move(orphanedBlobIDs)};
-        }
+    if (deletion_.isHolding() && deletesTasks) {
+        // The files stay while the deletion can be undone.
+        deletion_.hold(project_.attachmentBlobStore(), std::move(orphanedBlobIDs));
         setLastError(std::nullopt);
         return;
     }
@@ -113,17 +109,7 @@ void WorkspaceStore::finishLocalChange(WorkspaceSnapshot next, const WorkspaceCo
     }
 }
 
-void WorkspaceStore::reconcilePendingCompletedDeletion() {
-    if (pendingCompletedDeletionState_.itemIDs.empty()) return;
-    std::unordered_set<WorkItemID> liveDone;
-    for (const auto& [id, item] : snapshot_.workItems) {
-        if (item.status == WorkStatus::complete) liveDone.insert(id);
-    }
-    DoneClearPendingRemovalState next = pendingCompletedDeletionState_;
-    next.reconcile(liveDone);
-    setPendingCompletedDeletionState(next);
-    if (next.itemIDs.empty()) pendingCompletedDeletionExpiryTask_.cancel();
-}
+void WorkspaceStore::reconcilePendingCompletedDeletion() { deletion_.reconcilePending(); }
 
 // --- Shared board refusals
 
