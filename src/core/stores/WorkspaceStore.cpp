@@ -194,7 +194,7 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
     : runtime(runtimeServices),
       separatesAgentTasks(configuration.separatesAgentTasks),
       clock(configuration.clock ? std::move(configuration.clock) : systemClock()),
-      agentDoneWindowStore(std::move(configuration.agentDoneWindowStore)),
+      agentDoneWindowStore_(std::move(configuration.agentDoneWindowStore)),
       runtimePathsResolver_(configuration.runtimePathsResolver ? std::move(configuration.runtimePathsResolver)
                                                                : RuntimePathsResolver(liveForEmail)),
       dataClock_(std::move(configuration.dataClock)),
@@ -202,7 +202,7 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
       sharedSync_(std::move(configuration.sharedSync)),
       deletion_(runtime.scheduler, runtime.mainQueue, clock, configuration.undoDeleteWindow, deletionHooks()) {
     // The fields are stored directly: the write hooks do not run while the store is built.
-    if (agentDoneWindowStore) agentDoneWindow_ = agentDoneWindowStore->loadAgentDoneWindow().value_or(AgentDoneWindow::day);
+    if (agentDoneWindowStore_) agentDoneWindow_ = agentDoneWindowStore_->loadAgentDoneWindow().value_or(AgentDoneWindow::day);
     projectionNow_ = clock();
 
     snapshot_ = std::move(configuration.snapshot);
@@ -231,12 +231,12 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
     const auto assumptions = orderedAssumptions(snapshot_);
     if (!assumptions.empty()) selectedAssumptionID_ = assumptions.front().id;
 
-    loadedSession = std::move(configuration.loadedSession);
+    loadedSession_ = std::move(configuration.loadedSession);
     sharedProjectBindings_ = std::move(configuration.sharedProjectBindings);
     sharedWorkspaces_ = std::move(configuration.sharedWorkspaces);
 
     sharedTaskOwners_ = std::move(configuration.sharedTaskOwners);
-    sharedTaskResponsibilityState = TaskResponsibilityState::seeded(snapshot_.workItems, sharedTaskOwners_, {});
+    sharedTaskResponsibilityState_ = TaskResponsibilityState::seeded(snapshot_.workItems, sharedTaskOwners_, {});
 
     projectionTimeZone_ = std::move(configuration.systemPlace.timeZone);
     projectionLocale_ = std::move(configuration.systemPlace.localeIdentifier);

@@ -348,8 +348,6 @@ public:
     // --- Access rules and edit permissions
 
     static std::string ownerOnlyExplanation(bool isAvailable);
-    static constexpr std::string_view assumptionDecisionExplanation =
-        "Only the assumption's author, someone it names, or the owner of a task it is linked to can decide it.";
 
     std::optional<UUID> activeAuthUserID() const;
     std::optional<WorkspaceViewer::Resolved> viewer() const;
@@ -683,26 +681,41 @@ public:
     static constexpr double pendingCompletedDeletionExpiry = LocalDeletionSession::pendingExpiry;
     static constexpr std::string_view localDataUnavailablePrefix = "Local workspace data is unavailable. ";
 
-    // --- Working fields the session and sync state are still written through (never notify)
+    // --- The signed-in session and the account's sync state (never notify)
 
-    std::shared_ptr<AgentDoneWindowStoring> agentDoneWindowStore;
-    // Claim and release state of the tasks of a collective board.
-    TaskResponsibilityState sharedTaskResponsibilityState;
-    std::optional<AuthSession> loadedSession;
-    SessionProvider sessionProvider;
+    // The session the store acts as: set by a load, refreshed by a session lookup; none
+    // when signed out.
+    const std::optional<AuthSession>& loadedSession() const { return loadedSession_; }
+    void setLoadedSession(std::optional<AuthSession> session) { loadedSession_ = std::move(session); }
+    // Where a session lookup asks for a valid session; none: the loaded session is used.
+    void setSessionProvider(SessionProvider provider) { sessionProvider_ = std::move(provider); }
     // Set when the account's local data could not be read: every write is refused with
     // this sentence instead of being applied to a store that cannot keep it.
-    std::optional<std::string> localDataUnavailableMessage;
-    // Counters that drop answers to requests made for an earlier account.
-    std::uint64_t availabilityRequestRevision = 0;
-    std::uint64_t agentConnectionsRequestRevision = 0;
-    std::uint64_t agentReportingRequestRevision = 0;
+    const std::optional<std::string>& localDataUnavailableMessage() const { return localDataUnavailableMessage_; }
+    void setLocalDataUnavailableMessage(std::optional<std::string> sentence) {
+        localDataUnavailableMessage_ = std::move(sentence);
+    }
+    // Claim and release state of the tasks of a collective board.
+    const TaskResponsibilityState& sharedTaskResponsibilityState() const { return sharedTaskResponsibilityState_; }
+    void setSharedTaskResponsibilityState(TaskResponsibilityState state) {
+        sharedTaskResponsibilityState_ = std::move(state);
+    }
+    // Raised by each account load, so that answers to requests made for an earlier
+    // account are dropped.
+    std::uint64_t availabilityRequestRevision() const { return availabilityRequestRevision_; }
     // The user whose workspace listing authorises deciding a workspace's deletion, and
-    // whether a listing has been accepted since sign-in.
-    std::optional<UUID> syncAuthorizationUserID;
-    bool hasAcceptedWorkspaceListing = false;
-    // The workspace server client.
-    std::shared_ptr<SharedWorkspaceAPIClienting> sharedAPIClient;
+    // whether a listing has been accepted since; both are forgotten with the account.
+    const std::optional<UUID>& syncAuthorizationUserID() const { return syncAuthorizationUserID_; }
+    bool hasAcceptedWorkspaceListing() const { return hasAcceptedWorkspaceListing_; }
+    // From now on, deciding a workspace's deletion waits for a listing of the user's
+    // workspaces.
+    void requireWorkspaceListing(UUID userID) { syncAuthorizationUserID_ = userID; }
+    void acceptWorkspaceListing() { hasAcceptedWorkspaceListing_ = true; }
+    // The workspace server client; made for the base address by each account load.
+    const std::shared_ptr<SharedWorkspaceAPIClienting>& sharedAPIClient() const { return sharedAPIClient_; }
+    void setSharedAPIClient(std::shared_ptr<SharedWorkspaceAPIClienting> client) {
+        sharedAPIClient_ = std::move(client);
+    }
     // The serialised writer of the shared event caches.
     SharedProjectEventCacheWriter& sharedEventCacheWriter();
 
@@ -796,6 +809,19 @@ private:
     // Deletes the files of a deletion that can no longer be undone.
     void releaseDeletedAttachmentBlobs(LocalDeletionSession::HeldAttachmentBlobs held);
     LocalDeletionSession::Hooks deletionHooks();
+
+    std::shared_ptr<AgentDoneWindowStoring> agentDoneWindowStore_;
+    std::optional<AuthSession> loadedSession_;
+    SessionProvider sessionProvider_;
+    std::optional<std::string> localDataUnavailableMessage_;
+    TaskResponsibilityState sharedTaskResponsibilityState_;
+    // Counters that drop answers to requests made for an earlier account.
+    std::uint64_t availabilityRequestRevision_ = 0;
+    std::uint64_t agentConnectionsRequestRevision_ = 0;
+    std::uint64_t agentReportingRequestRevision_ = 0;
+    std::optional<UUID> syncAuthorizationUserID_;
+    bool hasAcceptedWorkspaceListing_ = false;
+    std::shared_ptr<SharedWorkspaceAPIClienting> sharedAPIClient_;
 
     // The account's data folder, and the active project's session in it.
     std::shared_ptr<WorkspaceProjectRepository> projectRepository_;

@@ -46,8 +46,8 @@ void WorkspaceStore::dispatch(const WorkspaceCommand& command) {
         }
         return;
     }
-    if (localDataUnavailableMessage) {
-        setLastError(*localDataUnavailableMessage);
+    if (localDataUnavailableMessage_) {
+        setLastError(*localDataUnavailableMessage_);
         return;
     }
     auto orphaned = localAttachmentBlobIDsToDelete(command);
@@ -58,8 +58,8 @@ void WorkspaceStore::dispatch(const WorkspaceCommand& command) {
 
 void WorkspaceStore::dispatchLocalOnlyAttachmentCommand(const WorkspaceCommand& command) {
     // These are kept on this machine only, so they are local writes like any other.
-    if (localDataUnavailableMessage) {
-        setLastError(*localDataUnavailableMessage);
+    if (localDataUnavailableMessage_) {
+        setLastError(*localDataUnavailableMessage_);
         return;
     }
     ensureLocalAttachmentInfrastructure();
@@ -116,9 +116,9 @@ void WorkspaceStore::reconcilePendingCompletedDeletion() { deletion_.reconcilePe
 std::optional<std::string> WorkspaceStore::sharedCreateRefusal(WorkStatus creatingInto) const {
     const auto binding = activeSharedProjectBinding();
     if (!binding || binding->boardMode != ProjectBoardMode::collective) return std::nullopt;
-    if (!loadedSession) return std::nullopt;
+    if (!loadedSession_) return std::nullopt;
     return sentenceOf(TaskMoveResponsibilityPolicy::decisionCreatingInto(creatingInto, ProjectBoardMode::collective,
-                                                                         loadedSession->user.id));
+                                                                         loadedSession_->user.id));
 }
 
 std::optional<std::string> WorkspaceStore::sharedResponsibilityRefusal(const WorkItemID& itemID, WorkStatus from,
@@ -127,7 +127,7 @@ std::optional<std::string> WorkspaceStore::sharedResponsibilityRefusal(const Wor
     if (!binding || binding->boardMode != ProjectBoardMode::collective) return std::nullopt;
 
     const auto responsibility = countedResponsibility(itemID);
-    const std::optional<UUID> actor = loadedSession ? std::optional<UUID>(loadedSession->user.id) : std::nullopt;
+    const std::optional<UUID> actor = loadedSession_ ? std::optional<UUID>(loadedSession_->user.id) : std::nullopt;
     const auto membership = activeProjectMembership();
     const std::optional<UUID> projectOwner = membership ? membership->ownerUserID : std::nullopt;
     std::optional<UUID> owner = actor;

@@ -161,7 +161,7 @@ TEST(WorkspaceStoreConstruction, StartsWithTheDefaultsAndTheFirstSelection) {
     EXPECT_EQ(store->projectionNow(), harness.scheduler.now());
     EXPECT_EQ(WorkspaceStore::pendingCompletedDeletionExpiry, 20);
     EXPECT_EQ(store->completedDeletionTracker(), CompletedDeletionTracker{});
-    EXPECT_TRUE(store->sharedTaskResponsibilityState.isSeeded);
+    EXPECT_TRUE(store->sharedTaskResponsibilityState().isSeeded);
     EXPECT_EQ(store->activeProjectID(), ProjectID("project.test"));
     EXPECT_FALSE(store->loadedAccountEmail());
 }
