@@ -174,21 +174,25 @@ void BM_FirstDispatchAfterOpening(benchmark::State& state) {
     auto ids = std::make_shared<CountingIDs>();
     for (auto _ : state) {
         state.PauseTiming();
-        const WorkspaceDispatcher dispatcher{std::make_shared<JSONWorkspaceEventLog>(project.log->url()),
-                                             std::make_shared<FixedClock>(), ids};
-        auto opened = dispatcher.loadSnapshot();
-        if (!opened) {
-            state.SkipWithError(opened.error().errorDescription().c_str());
-            return;
-        }
+        {
+            const WorkspaceDispatcher dispatcher{std::make_shared<JSONWorkspaceEventLog>(project.log->url()),
+                                                 std::make_shared<FixedClock>(), ids};
+            auto opened = dispatcher.loadSnapshot();
+            if (!opened) {
+                state.SkipWithError(opened.error().errorDescription().c_str());
+                return;
+            }
+            state.ResumeTiming();
+            auto result = dispatcher.dispatch(
+                WorkspaceCommand::UpdateWorkItemText{ids->commandID(), project.task, "Renamed", ""}, *opened);
+            state.PauseTiming();
+            if (!result || !result->isChanged()) {
+                state.SkipWithError(result ? "no change" : result.error().errorDescription().c_str());
+                return;
+            }
+            benchmark::DoNotOptimize(result);
+        }  // what the opening made is released untimed
         state.ResumeTiming();
-        auto result = dispatcher.dispatch(
-            WorkspaceCommand::UpdateWorkItemText{ids->commandID(), project.task, "Renamed", ""}, *opened);
-        if (!result || !result->isChanged()) {
-            state.SkipWithError(result ? "no change" : result.error().errorDescription().c_str());
-            return;
-        }
-        benchmark::DoNotOptimize(result);
     }
 }
 BENCHMARK(BM_FirstDispatchAfterOpening)

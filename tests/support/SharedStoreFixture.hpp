@@ -71,7 +71,7 @@ struct SharedStore {
                                     WorkStatus::backlog));
         }
         state.didLoadWorkspace = true;
-        store->sharedTaskResponsibilityState = state;
+        store->setSharedTaskResponsibilityState(state);
     }
 
     // The server's effect of the landed writes, as the sync client applies it: deletions

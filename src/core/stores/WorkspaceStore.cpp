@@ -144,12 +144,10 @@ void WorkspaceStore::setLocale(std::string localeIdentifier) {
 void WorkspaceStore::setExpandedTaskEditorRequest(std::optional<ExpandedTaskEditorRequest> value) {
     write(Field::expandedTaskEditorRequest, expandedTaskEditorRequest_, std::move(value));
 }
-void WorkspaceStore::setCanUndoLastDelete(bool value) { write(Field::canUndoLastDelete, canUndoLastDelete_, value); }
-void WorkspaceStore::setUndoDeleteRevision(std::int64_t value) {
-    write(Field::undoDeleteRevision, undoDeleteRevision_, value);
-}
+void WorkspaceStore::setCanUndoLastDelete(bool value) { deletion_.setCanUndo(value); }
+void WorkspaceStore::setUndoDeleteRevision(std::int64_t value) { deletion_.setUndoRevision(value); }
 void WorkspaceStore::setPendingCompletedDeletionState(DoneClearPendingRemovalState value) {
-    write(Field::pendingCompletedDeletionState, pendingCompletedDeletionState_, std::move(value));
+    deletion_.setPending(std::move(value));
 }
 void WorkspaceStore::setLoadedAccountEmail(std::optional<std::string> value) {
     write(Field::loadedAccountEmail, loadedAccountEmail_, std::move(value));
@@ -196,15 +194,15 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
     : runtime(runtimeServices),
       separatesAgentTasks(configuration.separatesAgentTasks),
       clock(configuration.clock ? std::move(configuration.clock) : systemClock()),
-      undoDeleteWindow(configuration.undoDeleteWindow),
-      agentDoneWindowStore(std::move(configuration.agentDoneWindowStore)),
+      agentDoneWindowStore_(std::move(configuration.agentDoneWindowStore)),
       runtimePathsResolver_(configuration.runtimePathsResolver ? std::move(configuration.runtimePathsResolver)
                                                                : RuntimePathsResolver(liveForEmail)),
       dataClock_(std::move(configuration.dataClock)),
       sharedAPIClientFactory_(std::move(configuration.sharedAPIClientFactory)),
-      sharedSync_(std::move(configuration.sharedSync)) {
+      sharedSync_(std::move(configuration.sharedSync)),
+      deletion_(runtime.scheduler, runtime.mainQueue, clock, configuration.undoDeleteWindow, deletionHooks()) {
     // The fields are stored directly: the write hooks do not run while the store is built.
-    if (agentDoneWindowStore) agentDoneWindow_ = agentDoneWindowStore->loadAgentDoneWindow().value_or(AgentDoneWindow::day);
+    if (agentDoneWindowStore_) agentDoneWindow_ = agentDoneWindowStore_->loadAgentDoneWindow().value_or(AgentDoneWindow::day);
     projectionNow_ = clock();
 
     snapshot_ = std::move(configuration.snapshot);
@@ -233,12 +231,12 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
     const auto assumptions = orderedAssumptions(snapshot_);
     if (!assumptions.empty()) selectedAssumptionID_ = assumptions.front().id;
 
-    loadedSession = std::move(configuration.loadedSession);
+    loadedSession_ = std::move(configuration.loadedSession);
     sharedProjectBindings_ = std::move(configuration.sharedProjectBindings);
     sharedWorkspaces_ = std::move(configuration.sharedWorkspaces);
 
     sharedTaskOwners_ = std::move(configuration.sharedTaskOwners);
-    sharedTaskResponsibilityState = TaskResponsibilityState::seeded(snapshot_.workItems, sharedTaskOwners_, {});
+    sharedTaskResponsibilityState_ = TaskResponsibilityState::seeded(snapshot_.workItems, sharedTaskOwners_, {});
 
     projectionTimeZone_ = std::move(configuration.systemPlace.timeZone);
     projectionLocale_ = std::move(configuration.systemPlace.localeIdentifier);
@@ -249,8 +247,7 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
 
 WorkspaceStore::~WorkspaceStore() {
     projectionClockTimer_.cancel();
-    undoDeleteExpiryTask.cancel();
-    pendingCompletedDeletionExpiryTask_.cancel();
+    deletion_.cancelTimers();
     taskScope_.cancelAll();
 }
 

@@ -67,6 +67,7 @@
 #include "core/models/WorkspaceViewer.hpp"
 #include "core/services/SharedWorkspaceSyncing.hpp"
 #include "core/stores/AgentDoneWindowStoring.hpp"
+#include "core/stores/LocalDeletionSession.hpp"
 #include "core/stores/WorkspaceDispatcher.hpp"
 #include "core/stores/WorkspaceProjectSession.hpp"
 #include "core/stores/WorkspaceStoreField.hpp"
@@ -295,9 +296,9 @@ public:
     const std::optional<ExpandedTaskEditorRequest>& expandedTaskEditorRequest() const {
         return expandedTaskEditorRequest_;
     }
-    bool canUndoLastDelete() const { return canUndoLastDelete_; }
-    std::int64_t undoDeleteRevision() const { return undoDeleteRevision_; }
-    const DoneClearPendingRemovalState& pendingCompletedDeletionState() const { return pendingCompletedDeletionState_; }
+    bool canUndoLastDelete() const { return deletion_.canUndo(); }
+    std::int64_t undoDeleteRevision() const { return deletion_.undoRevision(); }
+    const DoneClearPendingRemovalState& pendingCompletedDeletionState() const { return deletion_.pending(); }
     const std::optional<std::string>& loadedAccountEmail() const { return loadedAccountEmail_; }
     const std::unordered_map<WorkItemID, SharedEditDraft>& sharedEdits() const { return sharedEdits_; }
 
@@ -348,8 +349,6 @@ public:
     // --- Access rules and edit permissions
 
     static std::string ownerOnlyExplanation(bool isAvailable);
-    static constexpr std::string_view assumptionDecisionExplanation =
-        "Only the assumption's author, someone it names, or the owner of a task it is linked to can decide it.";
 
     std::optional<UUID> activeAuthUserID() const;
     std::optional<WorkspaceViewer::Resolved> viewer() const;
@@ -669,38 +668,55 @@ public:
     }
     // Attachment files whose deletion failed, retried later.
     const std::unordered_set<AttachmentBlobID>& attachmentCleanupDebt() const { return attachmentCleanupDebt_; }
-    const CompletedDeletionTracker& completedDeletionTracker() const { return completedDeletionTracker_; }
+    const CompletedDeletionTracker& completedDeletionTracker() const { return deletion_.tracker(); }
     // Whether the pending completed deletions are waiting to expire.
-    bool isPendingCompletedDeletionExpiryScheduled() const { return pendingCompletedDeletionExpiryTask_.isActive(); }
+    bool isPendingCompletedDeletionExpiryScheduled() const { return deletion_.isPendingExpiryScheduled(); }
+    // Whether the undo offer of the last deletion is waiting to expire.
+    bool isUndoDeleteExpiryScheduled() const { return deletion_.isUndoExpiryScheduled(); }
+    // How long a delete stays undoable, in seconds.
+    double undoDeleteWindow() const { return deletion_.undoWindow(); }
 
     Runtime runtime;
     const bool separatesAgentTasks;
     const Clock clock;
-    const double undoDeleteWindow;
-    static constexpr double pendingCompletedDeletionExpiry = 20;
+    static constexpr double pendingCompletedDeletionExpiry = LocalDeletionSession::pendingExpiry;
     static constexpr std::string_view localDataUnavailablePrefix = "Local workspace data is unavailable. ";
 
-    // --- Working fields the session and sync state are still written through (never notify)
+    // --- The signed-in session and the account's sync state (never notify)
 
-    std::shared_ptr<AgentDoneWindowStoring> agentDoneWindowStore;
-    // Claim and release state of the tasks of a collective board.
-    TaskResponsibilityState sharedTaskResponsibilityState;
-    Task<void> undoDeleteExpiryTask;
-    std::optional<AuthSession> loadedSession;
-    SessionProvider sessionProvider;
+    // The session the store acts as: set by a load, refreshed by a session lookup; none
+    // when signed out.
+    const std::optional<AuthSession>& loadedSession() const { return loadedSession_; }
+    void setLoadedSession(std::optional<AuthSession> session) { loadedSession_ = std::move(session); }
+    // Where a session lookup asks for a valid session; none: the loaded session is used.
+    void setSessionProvider(SessionProvider provider) { sessionProvider_ = std::move(provider); }
     // Set when the account's local data could not be read: every write is refused with
     // this sentence instead of being applied to a store that cannot keep it.
-    std::optional<std::string> localDataUnavailableMessage;
-    // Counters that drop answers to requests made for an earlier account.
-    std::uint64_t availabilityRequestRevision = 0;
-    std::uint64_t agentConnectionsRequestRevision = 0;
-    std::uint64_t agentReportingRequestRevision = 0;
+    const std::optional<std::string>& localDataUnavailableMessage() const { return localDataUnavailableMessage_; }
+    void setLocalDataUnavailableMessage(std::optional<std::string> sentence) {
+        localDataUnavailableMessage_ = std::move(sentence);
+    }
+    // Claim and release state of the tasks of a collective board.
+    const TaskResponsibilityState& sharedTaskResponsibilityState() const { return sharedTaskResponsibilityState_; }
+    void setSharedTaskResponsibilityState(TaskResponsibilityState state) {
+        sharedTaskResponsibilityState_ = std::move(state);
+    }
+    // Raised by each account load, so that answers to requests made for an earlier
+    // account are dropped.
+    std::uint64_t availabilityRequestRevision() const { return availabilityRequestRevision_; }
     // The user whose workspace listing authorises deciding a workspace's deletion, and
-    // whether a listing has been accepted since sign-in.
-    std::optional<UUID> syncAuthorizationUserID;
-    bool hasAcceptedWorkspaceListing = false;
-    // The workspace server client.
-    std::shared_ptr<SharedWorkspaceAPIClienting> sharedAPIClient;
+    // whether a listing has been accepted since; both are forgotten with the account.
+    const std::optional<UUID>& syncAuthorizationUserID() const { return syncAuthorizationUserID_; }
+    bool hasAcceptedWorkspaceListing() const { return hasAcceptedWorkspaceListing_; }
+    // From now on, deciding a workspace's deletion waits for a listing of the user's
+    // workspaces.
+    void requireWorkspaceListing(UUID userID) { syncAuthorizationUserID_ = userID; }
+    void acceptWorkspaceListing() { hasAcceptedWorkspaceListing_ = true; }
+    // The workspace server client; made for the base address by each account load.
+    const std::shared_ptr<SharedWorkspaceAPIClienting>& sharedAPIClient() const { return sharedAPIClient_; }
+    void setSharedAPIClient(std::shared_ptr<SharedWorkspaceAPIClienting> client) {
+        sharedAPIClient_ = std::move(client);
+    }
     // The serialised writer of the shared event caches.
     SharedProjectEventCacheWriter& sharedEventCacheWriter();
 
@@ -752,23 +768,6 @@ private:
     std::optional<PersonID> actingPersonID() const;
     std::set<WorkItemID> agentBoardTaskIDs() const;
 
-    // What a deletion removed besides the task records, so that an undo brings the tasks
-    // back whole.
-    struct DeletedTaskContext {
-        std::vector<std::pair<WorkItemID, Blocker>> blockers;
-        std::vector<TaskAttachment> attachments;
-        // Unblocking task, blocked task.
-        std::vector<std::pair<WorkItemID, WorkItemID>> unblockingLinks;
-        // The dependency lists of the tasks that stay but depended on a deleted one.
-        std::vector<std::pair<WorkItemID, std::vector<WorkItemID>>> dependents;
-    };
-    // Attachment files whose records a deletion removed, kept while the deletion can be
-    // undone, with the blob store of the project they belong to.
-    struct HeldAttachmentBlobs {
-        std::shared_ptr<AttachmentBlobStoring> store;
-        std::vector<AttachmentBlobID> blobIDs;
-    };
-
     void dispatchLocalOnlyAttachmentCommand(const WorkspaceCommand& command);
     // Applies a local command through the dispatcher; answers the new snapshot, none when
     // nothing changed or it was refused (with `lastError` set accordingly).
@@ -779,17 +778,12 @@ private:
     CompletedClear completedClearPlan(const std::vector<WorkItem>& clearable) const;
     // Dispatches and answers whether the snapshot's history grew.
     bool dispatchAndCheckGrowth(const WorkspaceCommand& command);
-    static DeletedTaskContext deletedTaskContext(const std::vector<WorkItem>& items, const WorkspaceSnapshot& snapshot);
-    void registerUndoableDelete(std::vector<WorkItem> items, DeletedTaskContext context);
-    void registerPendingCompletedDeletion(const std::vector<WorkItemID>& itemIDs);
     void startSharedCompletedDeletionRun(std::vector<WorkItem> items);
     Task<void> submitSharedCompletedDeletions(std::vector<WorkItem> items, std::int64_t runID,
                                               SharedWorkspaceProjectBinding binding);
     Task<void> restoreSharedCompletedDeletionIfNeeded(WorkItem item, SharedWorkspaceProjectBinding binding);
     void cancelSharedCompletedDeletionRun();
-    void scheduleUndoDeleteExpiry();
-    void schedulePendingCompletedDeletionExpiry();
-    void restoreDeletedTaskContext(const DeletedTaskContext& context);
+    void restoreDeletedTaskContext(const LocalDeletionSession::DeletedTaskContext& context);
     // Installs the session of a project of the data folder (the one given, else one
     // opened now) with its attachment files; without a folder, an in-memory session.
     void installProject(const ProjectID& projectID, std::optional<WorkspaceProjectSession> opened = std::nullopt);
@@ -813,7 +807,22 @@ private:
     void installMemoryProject();
     static Task<std::expected<void, SharedWorkspaceAPIError>> discardingResult(
         Task<std::expected<SharedWorkspace, SharedWorkspaceAPIError>> call);
-    void releaseHeldAttachmentBlobs();
+    // Deletes the files of a deletion that can no longer be undone.
+    void releaseDeletedAttachmentBlobs(LocalDeletionSession::HeldAttachmentBlobs held);
+    LocalDeletionSession::Hooks deletionHooks();
+
+    std::shared_ptr<AgentDoneWindowStoring> agentDoneWindowStore_;
+    std::optional<AuthSession> loadedSession_;
+    SessionProvider sessionProvider_;
+    std::optional<std::string> localDataUnavailableMessage_;
+    TaskResponsibilityState sharedTaskResponsibilityState_;
+    // Counters that drop answers to requests made for an earlier account.
+    std::uint64_t availabilityRequestRevision_ = 0;
+    std::uint64_t agentConnectionsRequestRevision_ = 0;
+    std::uint64_t agentReportingRequestRevision_ = 0;
+    std::optional<UUID> syncAuthorizationUserID_;
+    bool hasAcceptedWorkspaceListing_ = false;
+    std::shared_ptr<SharedWorkspaceAPIClienting> sharedAPIClient_;
 
     // The account's data folder, and the active project's session in it.
     std::shared_ptr<WorkspaceProjectRepository> projectRepository_;
@@ -830,8 +839,6 @@ private:
     std::function<std::shared_ptr<SharedWorkspaceAPIClienting>(const std::string& baseURL)> sharedAPIClientFactory_;
     std::shared_ptr<SharedWorkspaceSyncing> sharedSync_;
     std::unordered_map<ProjectID, std::int64_t> sharedCachedEventCounts_;
-    CompletedDeletionTracker completedDeletionTracker_;
-    Task<void> pendingCompletedDeletionExpiryTask_;
 
     WorkspaceProjectSession project_;
     std::function<std::shared_ptr<AttachmentBlobStoring>(const std::filesystem::path& folder)>
@@ -870,16 +877,11 @@ private:
     TimeZone projectionTimeZone_;
     std::string projectionLocale_;
     std::optional<ExpandedTaskEditorRequest> expandedTaskEditorRequest_;
-    bool canUndoLastDelete_ = false;
-    std::int64_t undoDeleteRevision_ = 0;
-    DoneClearPendingRemovalState pendingCompletedDeletionState_;
     std::optional<std::string> loadedAccountEmail_;
     std::unordered_map<WorkItemID, SharedEditDraft> sharedEdits_;
 
-    DeletedTaskContext undoableDeletionContext_;
-    std::optional<HeldAttachmentBlobs> heldAttachmentBlobs_;
-    // True while a deletion that offers an undo is dispatched.
-    bool holdsDeletedAttachmentBlobs_ = false;
+    // The undo offer, the held attachment files and the pending completed deletions.
+    LocalDeletionSession deletion_;
 
     // The blocked task to which the task now being created will be linked.
     std::optional<WorkItemID> pendingUnblockingSourceItemID_;

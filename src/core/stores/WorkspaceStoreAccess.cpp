@@ -13,12 +13,12 @@ WorkspaceAccessContext contextOf(const WorkspaceStore& store) {
     return WorkspaceAccessContext{.snapshot = store.snapshot(),
                                   .projects = store.projects(),
                                   .activeProjectID = store.activeProjectID(),
-                                  .session = store.loadedSession,
+                                  .session = store.loadedSession(),
                                   .accountEmail = store.loadedAccountEmail(),
                                   .locale = store.projectionLocale(),
                                   .bindings = store.sharedProjectBindings(),
                                   .workspaces = store.sharedWorkspaces(),
-                                  .responsibility = store.sharedTaskResponsibilityState,
+                                  .responsibility = store.sharedTaskResponsibilityState(),
                                   .separatesAgentTasks = store.separatesAgentTasks};
 }
 

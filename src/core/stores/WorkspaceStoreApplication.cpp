@@ -74,7 +74,7 @@ std::unique_ptr<WorkspaceStore> WorkspaceStore::application(Runtime runtime, App
         configuration.lastError = std::string(WorkspaceStore::localDataUnavailablePrefix) + loaded.error();
     }
     auto store = std::make_unique<WorkspaceStore>(runtime, std::move(configuration));
-    if (!loaded) store->localDataUnavailableMessage = store->lastError();
+    if (!loaded) store->localDataUnavailableMessage_ = store->lastError();
     return store;
 }
 

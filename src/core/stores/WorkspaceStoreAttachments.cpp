@@ -60,11 +60,7 @@ void WorkspaceStore::garbageCollectLocalAttachmentBlobs(bool reportFailures) {
     if (outcome.lastError) setLastError(std::move(outcome.lastError));
 }
 
-void WorkspaceStore::releaseHeldAttachmentBlobs() {
-    if (!heldAttachmentBlobs_) return;
-    HeldAttachmentBlobs held = std::move(*heldAttachmentBlobs_);
-    heldAttachmentBlobs_.reset();
-    if (!held.store || held.blobIDs.empty()) return;
+void WorkspaceStore::releaseDeletedAttachmentBlobs(LocalDeletionSession::HeldAttachmentBlobs held) {
     if (held.store == project_.attachmentBlobStore()) {
         // A failure stays in the debt and is retried with the next collection.
         (void)cleanupLocalAttachmentBlobs(held.blobIDs);

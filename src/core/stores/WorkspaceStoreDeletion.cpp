@@ -79,17 +79,32 @@ CompletedClear WorkspaceStore::completedClearPlan(const std::vector<WorkItem>& c
 
 bool WorkspaceStore::supportsWorkItemDeletion() const { return !isActiveProjectShared(); }
 
-std::size_t WorkspaceStore::undoableDeletedItemCount() const {
-    return completedDeletionTracker_.lastUndoableDeletedItems.size();
+std::size_t WorkspaceStore::undoableDeletedItemCount() const { return deletion_.undoableItems().size(); }
+
+LocalDeletionSession::Hooks WorkspaceStore::deletionHooks() {
+    return LocalDeletionSession::Hooks{
+        .changed = [this](Field field) { notify(field); },
+        .liveCompletedItemIDs =
+            [this] {
+                std::unordered_set<WorkItemID> liveDone;
+                for (const auto& [id, item] : snapshot_.workItems) {
+                    if (item.status == WorkStatus::complete) liveDone.insert(id);
+                }
+                return liveDone;
+            },
+        .releaseFiles = [this](LocalDeletionSession::HeldAttachmentBlobs held) {
+            releaseDeletedAttachmentBlobs(std::move(held));
+        },
+    };
 }
 
 // --- Deleting and clearing
 
 bool WorkspaceStore::dispatchAndCheckGrowth(const WorkspaceCommand& command) {
     const std::size_t before = snapshot_.eventHistory.size();
-    holdsDeletedAttachmentBlobs_ = true;
+    deletion_.beginHolding();
     dispatch(command);
-    holdsDeletedAttachmentBlobs_ = false;
+    deletion_.endHolding();
     return snapshot_.eventHistory.size() > before;
 }
 
@@ -97,8 +112,8 @@ void WorkspaceStore::clearCompletedItems() {
     auto items = clearableCompletedItems();
     if (items.empty()) return;
     if (isActiveProjectShared()) {
-        registerPendingCompletedDeletion(idsOf(items));
-        registerUndoableDelete(items, deletedTaskContext(items, snapshot_));
+        deletion_.registerPending(idsOf(items));
+        deletion_.offerUndo(items, LocalDeletionSession::DeletedTaskContext::of(items, snapshot_));
         startSharedCompletedDeletionRun(std::move(items));
         return;
     }
@@ -110,9 +125,9 @@ void WorkspaceStore::clearCompletedItems() {
                                    : WorkspaceCommand{WorkspaceCommand::ClearCompletedWorkItems{nextCommandID()}};
     if (!dispatchAndCheckGrowth(command)) return;
     auto removed = removedTasks(before, snapshot_, items);
-    registerPendingCompletedDeletion(idsOf(removed));
-    auto context = deletedTaskContext(removed, before);
-    registerUndoableDelete(std::move(removed), std::move(context));
+    deletion_.registerPending(idsOf(removed));
+    auto context = LocalDeletionSession::DeletedTaskContext::of(removed, before);
+    deletion_.offerUndo(std::move(removed), std::move(context));
 }
 
 void WorkspaceStore::deleteCompletedItem(WorkItemID itemID) {
@@ -120,18 +135,18 @@ void WorkspaceStore::deleteCompletedItem(WorkItemID itemID) {
     const auto found = snapshot_.workItems.find(itemID);
     if (found == snapshot_.workItems.end() || found->second.status != WorkStatus::complete) return;
     std::vector<WorkItem> items{found->second};
-    auto context = deletedTaskContext(items, snapshot_);
+    auto context = LocalDeletionSession::DeletedTaskContext::of(items, snapshot_);
     if (isActiveProjectShared()) {
-        registerPendingCompletedDeletion({itemID});
-        registerUndoableDelete(items, std::move(context));
+        deletion_.registerPending({itemID});
+        deletion_.offerUndo(items, std::move(context));
         startSharedCompletedDeletionRun(std::move(items));
         return;
     }
     if (!dispatchAndCheckGrowth(WorkspaceCommand{WorkspaceCommand::DeleteCompletedWorkItem{nextCommandID(), itemID}})) {
         return;
     }
-    registerPendingCompletedDeletion({itemID});
-    registerUndoableDelete(std::move(items), std::move(context));
+    deletion_.registerPending({itemID});
+    deletion_.offerUndo(std::move(items), std::move(context));
 }
 
 void WorkspaceStore::deleteWorkItems(std::vector<WorkItemID> itemIDs) {
@@ -155,11 +170,11 @@ void WorkspaceStore::deleteWorkItems(std::vector<WorkItemID> itemIDs) {
         }
     }
     if (found.empty()) return;
-    auto context = deletedTaskContext(found, snapshot_);
+    auto context = LocalDeletionSession::DeletedTaskContext::of(found, snapshot_);
     if (!dispatchAndCheckGrowth(WorkspaceCommand{WorkspaceCommand::DeleteWorkItems{nextCommandID(), idsOf(found)}})) {
         return;
     }
-    registerUndoableDelete(std::move(found), std::move(context));
+    deletion_.offerUndo(std::move(found), std::move(context));
 }
 
 void WorkspaceStore::deleteWorkItem(WorkItemID itemID) { deleteWorkItems({itemID}); }
@@ -170,7 +185,7 @@ void WorkspaceStore::startSharedCompletedDeletionRun(std::vector<WorkItem> items
     const auto binding = activeSharedProjectBinding();
     if (!binding) return;
     cancelSharedCompletedDeletionRun();
-    const std::int64_t runID = ++completedDeletionTracker_.sharedRunID;
+    const std::int64_t runID = deletion_.startSharedRun();
     // The run is stopped by its identifier, not by destroying it: a write already in
     // flight must finish so that a deletion landing after an undo can be restored.
     taskScope_.start(submitSharedCompletedDeletions(std::move(items), runID, *binding));
@@ -179,8 +194,8 @@ void WorkspaceStore::startSharedCompletedDeletionRun(std::vector<WorkItem> items
 Task<void> WorkspaceStore::submitSharedCompletedDeletions(std::vector<WorkItem> items, std::int64_t runID,
                                                           SharedWorkspaceProjectBinding binding) {
     for (const WorkItem& item : items) {
-        if (completedDeletionTracker_.sharedRunID != runID) co_return;
-        if (!pendingCompletedDeletionState_.itemIDs.contains(item.id)) continue;
+        if (!deletion_.isSharedRunCurrent(runID)) co_return;
+        if (!deletion_.pending().itemIDs.contains(item.id)) continue;
         const auto found = snapshot_.workItems.find(item.id);
         if (found == snapshot_.workItems.end() || found->second.status != WorkStatus::complete) {
             std::vector<WorkItemID> gone{item.id};
@@ -189,7 +204,7 @@ Task<void> WorkspaceStore::submitSharedCompletedDeletions(std::vector<WorkItem> 
         }
         WorkspaceCommand command{WorkspaceCommand::DeleteCompletedWorkItem{nextCommandID(), item.id}};
         const bool landed = co_await submitSharedCommand(std::move(command), SharedWriteKind::gesture);
-        if (completedDeletionTracker_.sharedRunID == runID) continue;
+        if (deletion_.isSharedRunCurrent(runID)) continue;
         if (landed) {
             WorkItem landedItem = item;
             co_await restoreSharedCompletedDeletionIfNeeded(std::move(landedItem), binding);
@@ -210,126 +225,22 @@ Task<void> WorkspaceStore::restoreSharedCompletedDeletionIfNeeded(WorkItem item,
     (void)co_await submitSharedCommand(std::move(command), SharedWriteKind::followUp);
 }
 
-void WorkspaceStore::cancelSharedCompletedDeletionRun() { ++completedDeletionTracker_.sharedRunID; }
+void WorkspaceStore::cancelSharedCompletedDeletionRun() { deletion_.cancelSharedRun(); }
 
-// --- The pending set
-
-void WorkspaceStore::registerPendingCompletedDeletion(const std::vector<WorkItemID>& itemIDs) {
-    if (itemIDs.empty()) return;
-    DoneClearPendingRemovalState next = pendingCompletedDeletionState_;
-    next.register_(itemIDs);
-    setPendingCompletedDeletionState(std::move(next));
-    reconcilePendingCompletedDeletion();
-    if (!pendingCompletedDeletionState_.itemIDs.empty()) schedulePendingCompletedDeletionExpiry();
-}
-
-namespace {
-
-Task<void> pendingExpiry(WorkspaceStore* store, double seconds) {
-    co_await sleep(store->runtime.scheduler, store->runtime.mainQueue, seconds);
-    store->reconcilePendingCompletedDeletion();
-    if (store->pendingCompletedDeletionState().isActive()) {
-        DoneClearPendingRemovalState finished = store->pendingCompletedDeletionState();
-        finished.finish();
-        store->setPendingCompletedDeletionState(std::move(finished));
-    }
-}
-
-Task<void> undoExpiry(WorkspaceStore* store, double seconds) {
-    co_await sleep(store->runtime.scheduler, store->runtime.mainQueue, seconds);
-    store->expireUndoDeleteIfNeeded(std::nullopt);
-}
-
-}  // namespace
-
-void WorkspaceStore::schedulePendingCompletedDeletionExpiry() {
-    // Tasks whose deletion has not landed by then show again.
-    pendingCompletedDeletionExpiryTask_ = pendingExpiry(this, pendingCompletedDeletionExpiry);
-    pendingCompletedDeletionExpiryTask_.start();
-}
+// --- The pending set and the undo offer
 
 void WorkspaceStore::clearPendingCompletedDeletion(const std::optional<std::vector<WorkItemID>>& itemIDs) {
-    if (!itemIDs) cancelSharedCompletedDeletionRun();
-    if (!pendingCompletedDeletionState_.itemIDs.empty()) {
-        DoneClearPendingRemovalState next = pendingCompletedDeletionState_;
-        if (itemIDs) {
-            next.remove(*itemIDs);
-        } else {
-            next.finish();
-        }
-        setPendingCompletedDeletionState(std::move(next));
-        if (!pendingCompletedDeletionState_.itemIDs.empty()) return;
-    }
-    pendingCompletedDeletionExpiryTask_.cancel();
+    deletion_.clearPending(itemIDs);
 }
 
-// --- The undo offer
+void WorkspaceStore::expireUndoDeleteIfNeeded(std::optional<Instant> now) { deletion_.expireUndoIfDue(now); }
 
-WorkspaceStore::DeletedTaskContext WorkspaceStore::deletedTaskContext(const std::vector<WorkItem>& items,
-                                                                   const WorkspaceSnapshot& snapshot) {
-    DeletedTaskContext context;
-    std::unordered_set<WorkItemID> ids;
-    for (const auto& item : items) ids.insert(item.id);
-    for (const auto& item : items) {
-        if (const auto blocker = snapshot.blockers.find(item.id); blocker != snapshot.blockers.end()) {
-            context.blockers.emplace_back(item.id, blocker->second);
-        }
-        if (const auto list = snapshot.attachmentsByWorkItem.find(item.id);
-            list != snapshot.attachmentsByWorkItem.end()) {
-            context.attachments.insert(context.attachments.end(), list->second.begin(), list->second.end());
-        }
-    }
-    for (const auto& [unblocking, blocked] : snapshot.unblockingLinks) {
-        if (ids.contains(unblocking) || ids.contains(blocked)) context.unblockingLinks.emplace_back(unblocking, blocked);
-    }
-    std::sort(context.unblockingLinks.begin(), context.unblockingLinks.end(), [](const auto& lhs, const auto& rhs) {
-        return std::tie(lhs.first.rawValue, lhs.second.rawValue) < std::tie(rhs.first.rawValue, rhs.second.rawValue);
-    });
-    for (const auto& [id, item] : snapshot.workItems) {
-        if (ids.contains(id)) continue;
-        if (std::any_of(item.dependencyIDs.begin(), item.dependencyIDs.end(),
-                        [&](const WorkItemID& dependency) { return ids.contains(dependency); })) {
-            context.dependents.emplace_back(id, item.dependencyIDs);
-        }
-    }
-    std::sort(context.dependents.begin(), context.dependents.end(),
-              [](const auto& lhs, const auto& rhs) { return lhs.first.rawValue < rhs.first.rawValue; });
-    return context;
-}
-
-void WorkspaceStore::registerUndoableDelete(std::vector<WorkItem> items, DeletedTaskContext context) {
-    if (items.empty()) return;
-    completedDeletionTracker_.lastUndoableDeletedItems = std::move(items);
-    completedDeletionTracker_.undoDeleteExpiresAt = clock().addingSeconds(undoDeleteWindow);
-    undoableDeletionContext_ = std::move(context);
-    setCanUndoLastDelete(true);
-    scheduleUndoDeleteExpiry();
-}
-
-void WorkspaceStore::scheduleUndoDeleteExpiry() {
-    undoDeleteExpiryTask = undoExpiry(this, std::max(0.0, std::floor(undoDeleteWindow * 1000) / 1000));
-    undoDeleteExpiryTask.start();
-}
-
-void WorkspaceStore::expireUndoDeleteIfNeeded(std::optional<Instant> now) {
-    if (!completedDeletionTracker_.undoDeleteExpiresAt) return;
-    if (now.value_or(clock()) >= *completedDeletionTracker_.undoDeleteExpiresAt) clearUndoableDelete();
-}
-
-void WorkspaceStore::clearUndoableDelete() {
-    undoDeleteExpiryTask.cancel();
-    completedDeletionTracker_.lastUndoableDeletedItems.clear();
-    completedDeletionTracker_.undoDeleteExpiresAt.reset();
-    undoableDeletionContext_ = {};
-    setCanUndoLastDelete(false);
-    // The deletion can no longer be undone: its files go now.
-    releaseHeldAttachmentBlobs();
-}
+void WorkspaceStore::clearUndoableDelete() { deletion_.endUndo(); }
 
 void WorkspaceStore::undoLastDelete() {
     expireUndoDeleteIfNeeded(std::nullopt);
-    if (!canUndoLastDelete_ || completedDeletionTracker_.lastUndoableDeletedItems.empty()) return;
-    const std::vector<WorkItem> items = completedDeletionTracker_.lastUndoableDeletedItems;
+    if (!deletion_.canUndo() || deletion_.undoableItems().empty()) return;
+    const std::vector<WorkItem> items = deletion_.undoableItems();
 
     if (isActiveProjectShared()) {
         cancelSharedCompletedDeletionRun();
@@ -342,16 +253,16 @@ void WorkspaceStore::undoLastDelete() {
         if (!dispatchAndCheckGrowth(WorkspaceCommand{WorkspaceCommand::RestoreWorkItems{nextCommandID(), items}})) {
             return;
         }
-        restoreDeletedTaskContext(undoableDeletionContext_);
+        restoreDeletedTaskContext(deletion_.undoContext());
     }
     setSelectedItemID(items.front().id);
     setIsCreatingTask(false);
     clearPendingCompletedDeletion(idsOf(items));
     clearUndoableDelete();
-    setUndoDeleteRevision(undoDeleteRevision_ + 1);
+    deletion_.countUndo();
 }
 
-void WorkspaceStore::restoreDeletedTaskContext(const DeletedTaskContext& context) {
+void WorkspaceStore::restoreDeletedTaskContext(const LocalDeletionSession::DeletedTaskContext& context) {
     // The restored records come back without what the deletion took from beside them:
     // their blockers, the links naming them, the other tasks' dependencies on them and
     // their attachments are written again.
@@ -396,9 +307,7 @@ void WorkspaceStore::restoreDeletedTaskContext(const DeletedTaskContext& context
         }
         restoredBlobs.insert(attachment.blobID);
     }
-    if (heldAttachmentBlobs_) std::erase_if(heldAttachmentBlobs_->blobIDs, [&](const AttachmentBlobID& id) {
-            return restoredBlobs.contains(id);
-        });
+    deletion_.keep(restoredBlobs);
 }
 
 }  // namespace dovede

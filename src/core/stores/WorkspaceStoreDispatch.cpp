@@ -46,8 +46,8 @@ void WorkspaceStore::dispatch(const WorkspaceCommand& command) {
         }
         return;
     }
-    if (localDataUnavailableMessage) {
-        setLastError(*localDataUnavailableMessage);
+    if (localDataUnavailableMessage_) {
+        setLastError(*localDataUnavailableMessage_);
         return;
     }
     auto orphaned = localAttachmentBlobIDsToDelete(command);
@@ -58,8 +58,8 @@ void WorkspaceStore::dispatch(const WorkspaceCommand& command) {
 
 void WorkspaceStore::dispatchLocalOnlyAttachmentCommand(const WorkspaceCommand& command) {
     // These are kept on this machine only, so they are local writes like any other.
-    if (localDataUnavailableMessage) {
-        setLastError(*localDataUnavailableMessage);
+    if (localDataUnavailableMessage_) {
+        setLastError(*localDataUnavailableMessage_);
         return;
     }
     ensureLocalAttachmentInfrastructure();
@@ -95,13 +95,9 @@ void WorkspaceStore::finishLocalChange(WorkspaceSnapshot next, const WorkspaceCo
     const bool deletesTasks = command.is<WorkspaceCommand::DeleteCompletedWorkItem>() ||
                               command.is<WorkspaceCommand::DeleteWorkItems>() ||
                               command.is<WorkspaceCommand::ClearCompletedWorkItems>();
-    if (holdsDeletedAttachmentBlobs_ && deletesTasks) {
-        // This deletion replaces the undo offer of the one before, whose files go now;
-        // its own files stay until its offer ends.
-        releaseHeldAttachmentBlobs();
-        if (!orphanedBlobIDs.empty()) {
-            heldAttachmentBlobs_ = HeldAttachmentBlobs{project_.attachmentBlobStore(), std::move(orphanedBlobIDs)};
-        }
+    if (deletion_.isHolding() && deletesTasks) {
+        // The files stay while the deletion can be undone.
+        deletion_.hold(project_.attachmentBlobStore(), std::move(orphanedBlobIDs));
         setLastError(std::nullopt);
         return;
     }
@@ -113,26 +109,16 @@ void WorkspaceStore::finishLocalChange(WorkspaceSnapshot next, const WorkspaceCo
     }
 }
 
-void WorkspaceStore::reconcilePendingCompletedDeletion() {
-    if (pendingCompletedDeletionState_.itemIDs.empty()) return;
-    std::unordered_set<WorkItemID> liveDone;
-    for (const auto& [id, item] : snapshot_.workItems) {
-        if (item.status == WorkStatus::complete) liveDone.insert(id);
-    }
-    DoneClearPendingRemovalState next = pendingCompletedDeletionState_;
-    next.reconcile(liveDone);
-    setPendingCompletedDeletionState(next);
-    if (next.itemIDs.empty()) pendingCompletedDeletionExpiryTask_.cancel();
-}
+void WorkspaceStore::reconcilePendingCompletedDeletion() { deletion_.reconcilePending(); }
 
 // --- Shared board refusals
 
 std::optional<std::string> WorkspaceStore::sharedCreateRefusal(WorkStatus creatingInto) const {
     const auto binding = activeSharedProjectBinding();
     if (!binding || binding->boardMode != ProjectBoardMode::collective) return std::nullopt;
-    if (!loadedSession) return std::nullopt;
+    if (!loadedSession_) return std::nullopt;
     return sentenceOf(TaskMoveResponsibilityPolicy::decisionCreatingInto(creatingInto, ProjectBoardMode::collective,
-                                                                         loadedSession->user.id));
+                                                                         loadedSession_->user.id));
 }
 
 std::optional<std::string> WorkspaceStore::sharedResponsibilityRefusal(const WorkItemID& itemID, WorkStatus from,
@@ -141,7 +127,7 @@ std::optional<std::string> WorkspaceStore::sharedResponsibilityRefusal(const Wor
     if (!binding || binding->boardMode != ProjectBoardMode::collective) return std::nullopt;
 
     const auto responsibility = countedResponsibility(itemID);
-    const std::optional<UUID> actor = loadedSession ? std::optional<UUID>(loadedSession->user.id) : std::nullopt;
+    const std::optional<UUID> actor = loadedSession_ ? std::optional<UUID>(loadedSession_->user.id) : std::nullopt;
     const auto membership = activeProjectMembership();
     const std::optional<UUID> projectOwner = membership ? membership->ownerUserID : std::nullopt;
     std::optional<UUID> owner = actor;

@@ -78,8 +78,8 @@ std::optional<ProjectID> WorkspaceStore::graduateIntroduction(std::string_view n
         setLastError("Start Here is local and cannot be shared. Create your project to continue.");
         return std::nullopt;
     }
-    if (localDataUnavailableMessage) {
-        setLastError(*localDataUnavailableMessage);
+    if (localDataUnavailableMessage_) {
+        setLastError(*localDataUnavailableMessage_);
         return std::nullopt;
     }
     std::optional<IntroductionGraduationPlan> plan;

@@ -95,7 +95,7 @@ Task<std::expected<void, SharedWorkspaceAPIError>> WorkspaceStore::discardingRes
 
 Task<bool> WorkspaceStore::performLifecycleMutation(ProjectID projectID, LifecycleOutcome outcome,
                                                     LifecycleOperation operation, bool workspaceGoneIsSuccess) {
-    if (!sharedAPIClient) {
+    if (!sharedAPIClient_) {
         setLastError("Not signed in to the workspace server.");
         co_return false;
     }
@@ -104,7 +104,7 @@ Task<bool> WorkspaceStore::performLifecycleMutation(ProjectID projectID, Lifecyc
         setLastError("Session expired. Sign in again.");
         co_return false;
     }
-    const std::shared_ptr<SharedWorkspaceAPIClienting> client = sharedAPIClient;
+    const std::shared_ptr<SharedWorkspaceAPIClienting> client = sharedAPIClient_;
     setSharedWorkspaceWorking(true);
     const std::expected<void, SharedWorkspaceAPIError> result =
         co_await operation(client, session->tokens.accessToken);
@@ -227,8 +227,8 @@ void WorkspaceStore::handleWorkspaceDeleted(ProjectID projectID) {
 }
 
 bool WorkspaceStore::canDecideWorkspaceDeletion() const {
-    if (!syncAuthorizationUserID) return true;
-    return hasAcceptedWorkspaceListing;
+    if (!syncAuthorizationUserID_) return true;
+    return hasAcceptedWorkspaceListing_;
 }
 
 std::optional<ProjectID> WorkspaceStore::localProjectID(const UUID& workspaceID) const {

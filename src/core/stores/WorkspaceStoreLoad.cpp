@@ -27,13 +27,13 @@ void WorkspaceStore::loadWorkspace(const AuthSession& session, const std::string
                                    SessionProvider provider) {
     NotificationBatch batch(*this);
     const std::string key = accountKey(session.user.email);
-    loadedSession = session;
-    sessionProvider = std::move(provider);
+    loadedSession_ = session;
+    sessionProvider_ = std::move(provider);
     if (isUsableBaseURL(apiBaseURLString)) {
-        if (sharedAPIClient) {
-            sharedAPIClient->setBaseURL(apiBaseURLString);
+        if (sharedAPIClient_) {
+            sharedAPIClient_->setBaseURL(apiBaseURLString);
         } else if (sharedAPIClientFactory_) {
-            sharedAPIClient = sharedAPIClientFactory_(apiBaseURLString);
+            sharedAPIClient_ = sharedAPIClientFactory_(apiBaseURLString);
         }
     }
 
@@ -107,7 +107,7 @@ void WorkspaceStore::loadWorkspace(const AuthSession& session, const std::string
     clearPendingCompletedDeletion(std::nullopt);
     setLoadedAccountEmail(key);
     loadedWorkspaceAccountEmail_ = key;
-    localDataUnavailableMessage.reset();
+    localDataUnavailableMessage_.reset();
     setLastError(std::nullopt);
 
     if (!activeIsShared) seedIntroductionIfNeeded(session.user);
@@ -148,24 +148,24 @@ void WorkspaceStore::enterLoadFailure(const std::string& description, const std:
     sanitizeSelection(displayMode_);
 
     std::string sentence = std::string(localDataUnavailablePrefix) + description;
-    localDataUnavailableMessage = sentence;
+    localDataUnavailableMessage_ = sentence;
     setLastError(std::move(sentence));
 }
 
 void WorkspaceStore::forgetPreviousAccountState() {
     resetAgentPresentation();
     if (sharedSync_) sharedSync_->forgetSharedEdits();
-    ++availabilityRequestRevision;
-    ++agentConnectionsRequestRevision;
-    ++agentReportingRequestRevision;
+    ++availabilityRequestRevision_;
+    ++agentConnectionsRequestRevision_;
+    ++agentReportingRequestRevision_;
     setSharedWorkspaces({});
-    hasAcceptedWorkspaceListing = false;
-    syncAuthorizationUserID.reset();
+    hasAcceptedWorkspaceListing_ = false;
+    syncAuthorizationUserID_.reset();
 }
 
 void WorkspaceStore::resetPerProjectState() {
     setSharedTaskOwners({});
-    sharedTaskResponsibilityState = TaskResponsibilityState::empty();
+    sharedTaskResponsibilityState_ = TaskResponsibilityState::empty();
     attachmentCleanupDebt_.clear();
 }
 

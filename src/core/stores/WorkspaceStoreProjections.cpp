@@ -46,7 +46,7 @@ TaskSurfaceInput WorkspaceStore::taskSurfaceProjectionInput() const {
     input.currentAuthUserID = activeAuthUserID();
     input.workItems = snapshot_.workItems;
     input.responsibilities = countedSharedResponsibilities();
-    input.pendingCompletedDeletion = pendingCompletedDeletionState_.itemIDs;
+    input.pendingCompletedDeletion = deletion_.pending().itemIDs;
     input.contextOnlyItemIDs = contextOnlyWorkItemIDs();
     if (auto project = activeProject()) input.trackedContextItemIDs = project->trackedContextItems();
     return input;

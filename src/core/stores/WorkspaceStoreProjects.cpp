@@ -123,7 +123,7 @@ void WorkspaceStore::switchProject(ProjectID projectID) {
             taskScope_.start(sync->reloadActiveSharedProject());
         }
     } else {
-        seedIntroductionIfNeeded(loadedSession ? std::optional<AuthUser>(loadedSession->user) : std::nullopt);
+        seedIntroductionIfNeeded(loadedSession_ ? std::optional<AuthUser>(loadedSession_->user) : std::nullopt);
     }
     setIsCreatingTask(false);
     clearUndoableDelete();
@@ -154,12 +154,12 @@ std::expected<WorkspaceProjectCatalog, WorkspaceProjectPersistenceError> Workspa
 
 std::optional<ProjectID> WorkspaceStore::createProject(std::string_view name, bool includeDemo) {
     NotificationBatch batch(*this);
-    if (includeDemo && !loadedSession) {
+    if (includeDemo && !loadedSession_) {
         setLastError("A signed-in account is required to create a demo project.");
         return std::nullopt;
     }
-    if (localDataUnavailableMessage) {
-        setLastError(*localDataUnavailableMessage);
+    if (localDataUnavailableMessage_) {
+        setLastError(*localDataUnavailableMessage_);
         return std::nullopt;
     }
     auto created = projectRepository_
@@ -180,7 +180,7 @@ std::optional<ProjectID> WorkspaceStore::createProject(std::string_view name, bo
     attachmentCleanupDebt_.clear();
     setLastError(std::nullopt);
     if (includeDemo) {
-        seedIntroductionIfNeeded(loadedSession->user);
+        seedIntroductionIfNeeded(loadedSession_->user);
     } else {
         ensureCurrentAccountPersonIfNeeded();
     }
@@ -203,8 +203,8 @@ void WorkspaceStore::renameActiveProject(std::string_view name) {
         return;
     }
     if (const auto active = activeProject(); active && active->name == trimmed) return;
-    if (localDataUnavailableMessage) {
-        setLastError(*localDataUnavailableMessage);
+    if (localDataUnavailableMessage_) {
+        setLastError(*localDataUnavailableMessage_);
         return;
     }
     WorkspaceProjectCatalog next = projectCatalog_;

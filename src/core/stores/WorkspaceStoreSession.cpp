@@ -8,23 +8,23 @@
 namespace dovede {
 
 Task<WorkspaceStore::SessionLookup> WorkspaceStore::currentSessionOrThrow() {
-    if (!sessionProvider) co_return SessionLookup(loadedSession);
+    if (!sessionProvider_) co_return SessionLookup(loadedSession_);
 
     const std::uint64_t generation = agentBoardScopeGeneration_;
-    const std::optional<UUID> userID = loadedSession ? std::optional<UUID>(loadedSession->user.id) : std::nullopt;
+    const std::optional<UUID> userID = loadedSession_ ? std::optional<UUID>(loadedSession_->user.id) : std::nullopt;
 
-    std::expected<AuthSession, AuthError> provided = co_await sessionProvider();
+    std::expected<AuthSession, AuthError> provided = co_await sessionProvider_();
 
     // The store may have been re-pointed at another project or account while it waited:
     // a late answer must not overwrite the new scope's session.
     const std::optional<UUID> currentUserID =
-        loadedSession ? std::optional<UUID>(loadedSession->user.id) : std::nullopt;
+        loadedSession_ ? std::optional<UUID>(loadedSession_->user.id) : std::nullopt;
     if (agentBoardScopeGeneration_ != generation || currentUserID != userID) {
         co_return std::unexpected(SessionLookupFailure(SessionLookupCancelled{}));
     }
     if (!provided) co_return std::unexpected(SessionLookupFailure(provided.error()));
 
-    loadedSession = *provided;
+    loadedSession_ = *provided;
     setLoadedAccountEmail(EmailAddress::normalized(provided->user.email));
     co_return SessionLookup(std::optional<AuthSession>(*provided));
 }

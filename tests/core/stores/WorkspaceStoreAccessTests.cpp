@@ -69,7 +69,7 @@ struct SharedProject {
             state.lifecycles.emplace(WorkItemID("work.lapsed"), claimedBy(departedUser));
             state.lifecycles.emplace(WorkItemID("work.done"), claimedBy(teammateUser));
             state.didLoadWorkspace = true;
-            store->sharedTaskResponsibilityState = state;
+            store->setSharedTaskResponsibilityState(state);
         }
     }
 };

@@ -233,13 +233,13 @@ TEST(WorkspaceStoreLocalDeletion, AnUndoThatChangesNothingKeepsTheOffer) {
     StoreHarness harness;
     auto store = harness.make(doneLane());
     store->deleteCompletedItem(WorkItemID("work.one"));
-    store->localDataUnavailableMessage = "Local workspace data is unavailable.";
+    store->setLocalDataUnavailableMessage("Local workspace data is unavailable.");
     store->undoLastDelete();
     EXPECT_EQ(store->lastError(), "Local workspace data is unavailable.");
     EXPECT_TRUE(store->canUndoLastDelete());
     EXPECT_EQ(store->undoDeleteRevision(), 0);
 
-    store->localDataUnavailableMessage.reset();
+    store->setLocalDataUnavailableMessage(std::nullopt);
     store->undoLastDelete();
     EXPECT_TRUE(store->snapshot().workItems.contains(WorkItemID("work.one")));
     EXPECT_EQ(store->undoDeleteRevision(), 1);
@@ -248,7 +248,7 @@ TEST(WorkspaceStoreLocalDeletion, AnUndoThatChangesNothingKeepsTheOffer) {
 TEST(WorkspaceStoreLocalDeletion, ARefusedLocalDeletionOffersNoUndo) {
     StoreHarness harness;
     auto store = harness.make(doneLane());
-    store->localDataUnavailableMessage = "Local workspace data is unavailable.";
+    store->setLocalDataUnavailableMessage("Local workspace data is unavailable.");
     store->clearCompletedItems();
     store->deleteCompletedItem(WorkItemID("work.one"));
     store->deleteWorkItem(WorkItemID("work.open"));

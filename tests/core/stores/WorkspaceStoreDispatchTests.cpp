@@ -290,7 +290,7 @@ TEST(WorkspaceStoreDispatch, UnavailableLocalDataRefusesEveryLocalWrite) {
             local = harness.make(snapshot);
         }
         auto& store = c.shared ? *shared->store : *local;
-        store.localDataUnavailableMessage = unavailable;
+        store.setLocalDataUnavailableMessage(unavailable);
         store.dispatch(c.command);
         EXPECT_EQ(store.lastError(), unavailable);
         EXPECT_EQ(store.snapshot(), snapshot);
@@ -303,7 +303,7 @@ TEST(WorkspaceStoreDispatch, UnavailableLocalDataRefusesEveryLocalWrite) {
     StoreHarness harness;
     SharedStore shared(harness, SnapshotBuilder{}.with(testing::item("work.a")).build(), ProjectBoardMode::personal);
     shared.holders({{"work.a", testing::viewerUser}});
-    shared.store->localDataUnavailableMessage = unavailable;
+    shared.store->setLocalDataUnavailableMessage(unavailable);
     shared.store->dispatch(retitle("work.a"));
     EXPECT_EQ(shared.sync->writes.size(), 1u);
 }
@@ -405,7 +405,7 @@ TEST_F(OnDiskStore, AFailedAppendKeepsTheOldSnapshotSelectionAndPendingSet) {
 
     // Unavailable local data is refused before the disk is touched.
     std::filesystem::remove_all(logPath);
-    store->localDataUnavailableMessage = "Local workspace data is unavailable.";
+    store->setLocalDataUnavailableMessage("Local workspace data is unavailable.");
     store->dispatch(retitle(created->rawValue, "Changed"));
     EXPECT_EQ(store->lastError(), "Local workspace data is unavailable.");
     EXPECT_FALSE(std::filesystem::exists(logPath));

@@ -13,7 +13,7 @@ std::unique_ptr<WorkspaceStore> seededIntroduction(StoreHarness& harness) {
     configuration.projectCatalog = StoreHarness::catalog(ProjectID("project.intro"), 1);
     auto store = harness.make(std::move(configuration));
     const auto session = testing::AccountStoreHarness::session("ann@example.com");
-    store->loadedSession = session;
+    store->setLoadedSession(session);
     store->setLoadedAccountEmail("ann@example.com");
     store->seedIntroductionIfNeeded(session.user);
     return store;

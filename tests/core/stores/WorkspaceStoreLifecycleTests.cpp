@@ -31,7 +31,7 @@ struct LifecycleHarness : AccountStoreHarness {
         store->setSharedProjectBindings({SharedWorkspaceProjectBinding(shared, workspaceID, UUID{}, "Team", "Board",
                                                                        SharedWorkspaceRole::owner, 0,
                                                                        ProjectBoardMode::personal)});
-        store->sharedAPIClient = client;
+        store->setSharedAPIClient(client);
         SharedWorkspace listed;
         listed.id = workspaceID;
         store->setSharedWorkspaces({listed});
@@ -156,12 +156,12 @@ TEST(WorkspaceStoreLifecycle, RefusalsBeforeAndAfterTheServerCall) {
     const std::vector<Case> cases = {
         {"not shared", [](auto&) {}, [](auto& h) { return h.store->leaveSharedProject(h.local); },
          "That project is not a shared project.", false},
-        {"no server client", [](auto& h) { h.store->sharedAPIClient.reset(); },
+        {"no server client", [](auto& h) { h.store->setSharedAPIClient(nullptr); },
          [](auto& h) { return h.store->deleteSharedProject(h.shared); }, "Not signed in to the workspace server.", false},
         {"no session",
          [](auto& h) {
-             h.store->loadedSession.reset();
-             h.store->sessionProvider = {};
+             h.store->setLoadedSession(std::nullopt);
+             h.store->setSessionProvider({});
          },
          [](auto& h) { return h.store->deleteSharedProject(h.shared); }, "Session expired. Sign in again.", false},
         {"server failure",
@@ -249,9 +249,9 @@ TEST(WorkspaceStoreLifecycle, DeletionDecisionsAndLookups) {
     LifecycleHarness harness;
     auto& store = *harness.store;
     EXPECT_TRUE(store.canDecideWorkspaceDeletion());
-    store.syncAuthorizationUserID = UUID{};
+    store.requireWorkspaceListing(UUID{});
     EXPECT_FALSE(store.canDecideWorkspaceDeletion());
-    store.hasAcceptedWorkspaceListing = true;
+    store.acceptWorkspaceListing();
     EXPECT_TRUE(store.canDecideWorkspaceDeletion());
 
     EXPECT_EQ(store.localProjectID(workspaceID), harness.shared);

@@ -69,14 +69,14 @@ TEST(WorkspaceStoreLoad, TheSameAccountAgainOnlyRefreshesAndRepointsTheServerCli
     EXPECT_EQ(store->snapshot(), before);
     EXPECT_EQ(store->projectCatalog(), catalog);
     EXPECT_EQ(clientsMade, std::vector<std::string>{"https://one.example.com"});
-    EXPECT_EQ(store->sharedAPIClient->baseURL(), "https://two.example.com");
+    EXPECT_EQ(store->sharedAPIClient()->baseURL(), "https://two.example.com");
     EXPECT_EQ(harness.sync->refreshCount, 2);
     EXPECT_EQ(harness.sync->forgetEditsCount, 1);
     EXPECT_EQ(harness.sync->restoreKeptEditsCount, 2);
 
     // An address that is not a URL leaves the client as it was.
     harness.load(*store, "ann@example.com", "not a url");
-    EXPECT_EQ(store->sharedAPIClient->baseURL(), "https://two.example.com");
+    EXPECT_EQ(store->sharedAPIClient()->baseURL(), "https://two.example.com");
 }
 
 TEST(WorkspaceStoreLoad, AnotherAccountIsLoadedFromItsOwnFolderAndForgetsTheFirst) {
@@ -85,8 +85,8 @@ TEST(WorkspaceStoreLoad, AnotherAccountIsLoadedFromItsOwnFolderAndForgetsTheFirs
     harness.load(*store, "ann@example.com");
     store->createProject("Ann's", false);
     const auto generation = store->agentBoardScopeGeneration();
-    const auto availability = store->availabilityRequestRevision;
-    store->hasAcceptedWorkspaceListing = true;
+    const auto availability = store->availabilityRequestRevision();
+    store->acceptWorkspaceListing();
 
     harness.load(*store, "bo@example.com");
 
@@ -94,8 +94,8 @@ TEST(WorkspaceStoreLoad, AnotherAccountIsLoadedFromItsOwnFolderAndForgetsTheFirs
     ASSERT_EQ(store->projects().size(), 1u);
     EXPECT_EQ(store->projects().front().name, "Start Here");
     EXPECT_GT(store->agentBoardScopeGeneration(), generation);
-    EXPECT_EQ(store->availabilityRequestRevision, availability + 1);
-    EXPECT_FALSE(store->hasAcceptedWorkspaceListing);
+    EXPECT_EQ(store->availabilityRequestRevision(), availability + 1);
+    EXPECT_FALSE(store->hasAcceptedWorkspaceListing());
     EXPECT_EQ(harness.sync->forgetEditsCount, 2);
     EXPECT_TRUE(std::filesystem::exists(harness.accountFolder("bo@example.com") / "projects.json"));
 }
@@ -279,13 +279,13 @@ TEST(WorkspaceStoreLoad, ForgettingThePreviousAccountKeepsTheLocalBinding) {
     auto store = harness.makeStore();
     harness.load(*store, "ann@example.com");
     const auto snapshot = store->snapshot();
-    store->syncAuthorizationUserID = UUID{};
-    store->hasAcceptedWorkspaceListing = true;
+    store->requireWorkspaceListing(UUID{});
+    store->acceptWorkspaceListing();
 
     store->forgetPreviousAccountState();
 
-    EXPECT_FALSE(store->syncAuthorizationUserID);
-    EXPECT_FALSE(store->hasAcceptedWorkspaceListing);
+    EXPECT_FALSE(store->syncAuthorizationUserID());
+    EXPECT_FALSE(store->hasAcceptedWorkspaceListing());
     EXPECT_TRUE(store->sharedWorkspaces().empty());
     EXPECT_EQ(store->snapshot(), snapshot);
     EXPECT_EQ(store->loadedWorkspaceAccountEmail(), "ann@example.com");

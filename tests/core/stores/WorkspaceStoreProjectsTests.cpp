@@ -101,7 +101,7 @@ TEST(WorkspaceStoreProjects, SwitchingToAnEmptyStartHereWhileSignedOutSaysWhyItS
     store.switchProject(harness.alpha);
     // Empty the demo's log, then come back to it signed out.
     std::filesystem::remove(*store.projectRepository()->eventLogURL(demo));
-    store.loadedSession.reset();
+    store.setLoadedSession(std::nullopt);
     store.switchProject(demo);
     EXPECT_EQ(store.activeProjectID(), demo);
     EXPECT_EQ(store.lastError(), "Start Here could not be prepared without a signed-in account.");
@@ -173,7 +173,7 @@ TEST(WorkspaceStoreProjects, RefusalsOfTheProjectOperations) {
          "Shared workspace project renaming is not available yet."},
         {"demo while signed out",
          [](ProjectsHarness& h) {
-             h.store->loadedSession.reset();
+             h.store->setLoadedSession(std::nullopt);
              h.store->createProject("Demo", true);
          },
          "A signed-in account is required to create a demo project."},

@@ -62,19 +62,19 @@ TEST(WorkspaceStoreSession, WithoutAProviderTheLoadedSessionIsReturnedUnchecked)
     run(harness, *store, std::nullopt);
     EXPECT_EQ(store->lastError(), "Earlier");
 
-    store->loadedSession = sessionOf(userA, " Ann@Example.com ");
+    store->setLoadedSession(sessionOf(userA, " Ann@Example.com "));
     auto loaded = run(harness, *store, "Sign in to share.");
-    EXPECT_EQ(loaded.session, store->loadedSession);
+    EXPECT_EQ(loaded.session, store->loadedSession());
     EXPECT_FALSE(store->loadedAccountEmail());
 }
 
 TEST(WorkspaceStoreSession, AnAcceptedSessionIsKeptWithItsAddressNormalised) {
     StoreHarness harness;
     auto store = harness.make();
-    store->sessionProvider = SlowProvider{&harness, sessionOf(userA, "  Ann@Example.COM\n")}.provider();
+    store->setSessionProvider(SlowProvider{&harness, sessionOf(userA, "  Ann@Example.COM\n")}.provider());
     auto lookup = run(harness, *store, "Sign in.");
     ASSERT_TRUE(lookup.session);
-    EXPECT_EQ(store->loadedSession, lookup.session);
+    EXPECT_EQ(store->loadedSession(), lookup.session);
     EXPECT_EQ(store->loadedAccountEmail(), "ann@example.com");
     EXPECT_FALSE(store->lastError());
 }
@@ -97,7 +97,7 @@ TEST(WorkspaceStoreSession, FailuresAreWordedForTheCaller) {
         SCOPED_TRACE(c.label);
         StoreHarness harness;
         auto store = harness.make();
-        store->sessionProvider = SlowProvider{&harness, std::unexpected(c.error)}.provider();
+        store->setSessionProvider(SlowProvider{&harness, std::unexpected(c.error)}.provider());
         auto lookup = run(harness, *store, c.required);
         EXPECT_TRUE(lookup.finished);
         EXPECT_FALSE(lookup.session);
@@ -112,16 +112,16 @@ TEST(WorkspaceStoreSession, ALateAnswerForAnotherScopeIsDroppedSilently) {
     };
     const std::vector<Case> cases{
         {"the active project changed", [](WorkspaceStore& s) { s.setActiveProjectID(ProjectID("project.other")); }},
-        {"another user signed in", [](WorkspaceStore& s) { s.loadedSession = sessionOf(userB, "b@example.com"); }},
-        {"signed out", [](WorkspaceStore& s) { s.loadedSession.reset(); }},
+        {"another user signed in", [](WorkspaceStore& s) { s.setLoadedSession(sessionOf(userB, "b@example.com")); }},
+        {"signed out", [](WorkspaceStore& s) { s.setLoadedSession(std::nullopt); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         StoreHarness harness;
         auto store = harness.make();
-        store->loadedSession = sessionOf(userA, "a@example.com");
-        store->sessionProvider = SlowProvider{&harness, std::unexpected(AuthError::server(401, "x"))}.provider();
-        const auto before = store->loadedSession;
+        store->setLoadedSession(sessionOf(userA, "a@example.com"));
+        store->setSessionProvider(SlowProvider{&harness, std::unexpected(AuthError::server(401, "x"))}.provider());
+        const auto before = store->loadedSession();
         auto lookup = run(harness, *store, "Sign in.", [&] { c.change(*store); });
         EXPECT_TRUE(lookup.finished);
         EXPECT_FALSE(lookup.session);
@@ -132,8 +132,8 @@ TEST(WorkspaceStoreSession, ALateAnswerForAnotherScopeIsDroppedSilently) {
     // No session before the wait and one loaded during it: absent against present.
     StoreHarness harness;
     auto store = harness.make();
-    store->sessionProvider = SlowProvider{&harness, sessionOf(userA, "a@example.com")}.provider();
-    auto lookup = run(harness, *store, "Sign in.", [&] { store->loadedSession = sessionOf(userA, "a@example.com"); });
+    store->setSessionProvider(SlowProvider{&harness, sessionOf(userA, "a@example.com")}.provider());
+    auto lookup = run(harness, *store, "Sign in.", [&] { store->setLoadedSession(sessionOf(userA, "a@example.com")); });
     EXPECT_FALSE(lookup.session);
     EXPECT_FALSE(store->loadedAccountEmail());
 }

@@ -97,7 +97,7 @@ TEST(WorkspaceStoreLaneMoves, RefusalsEndTheMoveWithTheirSentence) {
     state.creators.emplace(WorkItemID("work.own"), testing::viewerUser);
     state.didLoadWorkspace = true;
     auto& store = *shared.store;
-    store.sharedTaskResponsibilityState = state;
+    store.setSharedTaskResponsibilityState(state);
     const auto selected = store.selectedItemID();
 
     store.moveItem(WorkItemID("work.own"), WorkLane::done);
@@ -343,7 +343,7 @@ TEST(WorkspaceStoreTaskEdits, ACollectiveBoardRefusesADetailsSaveThatMovesWithou
     state.creators.emplace(WorkItemID("work.own"), testing::viewerUser);
     state.didLoadWorkspace = true;
     auto& store = *shared.store;
-    store.sharedTaskResponsibilityState = state;
+    store.setSharedTaskResponsibilityState(state);
     store.selectItem(WorkItemID("work.own"));
 
     store.updateSelectedItem("Finished", "", WorkStatus::complete, "", BlockerKind::dependency, "");

@@ -161,7 +161,7 @@ TEST(WorkspaceStoreConstruction, StartsWithTheDefaultsAndTheFirstSelection) {
     EXPECT_EQ(store->projectionNow(), harness.scheduler.now());
     EXPECT_EQ(WorkspaceStore::pendingCompletedDeletionExpiry, 20);
     EXPECT_EQ(store->completedDeletionTracker(), CompletedDeletionTracker{});
-    EXPECT_TRUE(store->sharedTaskResponsibilityState.isSeeded);
+    EXPECT_TRUE(store->sharedTaskResponsibilityState().isSeeded);
     EXPECT_EQ(store->activeProjectID(), ProjectID("project.test"));
     EXPECT_FALSE(store->loadedAccountEmail());
 }
@@ -222,21 +222,18 @@ Task<void> sleepThenMark(Scheduler& scheduler, ManualMainQueue& queue, bool* ran
 
 TEST(WorkspaceStoreTeardown, CancelsTheClockAndEveryTask) {
     StoreHarness harness;
-    bool undoRan = false;
     bool scopedRan = false;
-    bool completed = false;
     {
-        auto store = harness.make();
-        store->undoDeleteExpiryTask = sleepThenMark(harness.scheduler, harness.queue, &undoRan);
-        store->undoDeleteExpiryTask.start([&] { completed = true; });
+        // A deletion leaves its undo offer waiting to expire beside the projection clock.
+        auto store = harness.make(SnapshotBuilder{}.with(testing::item("work.one")).build());
+        store->deleteWorkItem(WorkItemID("work.one"));
+        ASSERT_TRUE(store->isUndoDeleteExpiryScheduled());
         store->tasks().start(sleepThenMark(harness.scheduler, harness.queue, &scopedRan));
         EXPECT_EQ(harness.scheduler.pendingCount(), 3u);
     }
     EXPECT_EQ(harness.scheduler.pendingCount(), 0u);
     harness.scheduler.advance(600, harness.queue);
-    EXPECT_FALSE(undoRan);
     EXPECT_FALSE(scopedRan);
-    EXPECT_FALSE(completed);
 }
 
 }  // namespace
