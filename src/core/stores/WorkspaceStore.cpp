@@ -11,11 +11,6 @@ namespace dovede {
 
 // --- Observation
 
-void WorkspaceStore::Subscription::cancel() {
-    if (auto registry = registry_.lock()) registry->observers.erase(id_);
-    registry_.reset();
-}
-
 WorkspaceStore::Subscription WorkspaceStore::subscribe(Observer observer) {
     const std::uint64_t id = observers_->nextID++;
     observers_->observers.emplace(id, std::move(observer));
@@ -79,14 +74,14 @@ void WorkspaceStore::setActiveProjectID(ProjectID value) {
 }
 
 void WorkspaceStore::setAgentProviderFilter(std::optional<AgentProvider> value) {
-    write(Field::agentProviderFilter, agentProviderFilter_, value);
+    write(Field::agentProviderFilter, presentation_.agentProviderFilter, value);
 }
-void WorkspaceStore::setTaskSurfaceKind(TaskSurfaceKind value) { write(Field::taskSurfaceKind, taskSurfaceKind_, value); }
+void WorkspaceStore::setTaskSurfaceKind(TaskSurfaceKind value) { write(Field::taskSurfaceKind, presentation_.taskSurfaceKind, value); }
 void WorkspaceStore::setSelectedAgentTaskID(std::optional<WorkItemID> value) {
-    write(Field::selectedAgentTaskID, selectedAgentTaskID_, std::move(value));
+    write(Field::selectedAgentTaskID, presentation_.selectedAgentTaskID, std::move(value));
 }
 void WorkspaceStore::setAgentBoardAcquiredProjectID(std::optional<ProjectID> value) {
-    write(Field::agentBoardAcquiredProjectID, agentBoardAcquiredProjectID_, std::move(value));
+    write(Field::agentBoardAcquiredProjectID, presentation_.agentBoardAcquiredProjectID, std::move(value));
 }
 void WorkspaceStore::setAgentReportsSyncedAt(std::optional<AgentReportsSync> value) {
     agentReportsSyncedAt_ = std::move(value);
@@ -94,28 +89,28 @@ void WorkspaceStore::setAgentReportsSyncedAt(std::optional<AgentReportsSync> val
 }
 void WorkspaceStore::setAgentDoneWindow(AgentDoneWindow value) { write(Field::agentDoneWindow, agentDoneWindow_, value); }
 void WorkspaceStore::setRequestedHeadsUpRowID(std::optional<std::string> value) {
-    write(Field::requestedHeadsUpRowID, requestedHeadsUpRowID_, std::move(value));
+    write(Field::requestedHeadsUpRowID, presentation_.requestedHeadsUpRowID, std::move(value));
 }
 void WorkspaceStore::setSelectedNavigation(NavigationSection value) {
-    write(Field::selectedNavigation, selectedNavigation_, value);
+    write(Field::selectedNavigation, presentation_.selectedNavigation, value);
 }
 void WorkspaceStore::setSelectedItemID(std::optional<WorkItemID> value) {
-    write(Field::selectedItemID, selectedItemID_, std::move(value));
+    write(Field::selectedItemID, presentation_.selectedItemID, std::move(value));
 }
 void WorkspaceStore::setSelectedAssumptionID(std::optional<AssumptionID> value) {
-    write(Field::selectedAssumptionID, selectedAssumptionID_, std::move(value));
+    write(Field::selectedAssumptionID, presentation_.selectedAssumptionID, std::move(value));
 }
-void WorkspaceStore::setIsCreatingTask(bool value) { write(Field::isCreatingTask, isCreatingTask_, value); }
-void WorkspaceStore::setCreationLane(WorkLane value) { write(Field::creationLane, creationLane_, value); }
+void WorkspaceStore::setIsCreatingTask(bool value) { write(Field::isCreatingTask, presentation_.isCreatingTask, value); }
+void WorkspaceStore::setCreationLane(WorkLane value) { write(Field::creationLane, presentation_.creationLane, value); }
 void WorkspaceStore::setPendingUnblockingConfirmation(std::optional<UnblockingConfirmation> value) {
-    write(Field::pendingUnblockingConfirmation, pendingUnblockingConfirmation_, std::move(value));
+    write(Field::pendingUnblockingConfirmation, presentation_.pendingUnblockingConfirmation, std::move(value));
 }
 
 void WorkspaceStore::setDisplayMode(WorkspaceDisplayMode value) {
-    if (displayMode_ == value) return;
-    displayMode_ = value;
+    if (presentation_.displayMode == value) return;
+    presentation_.displayMode = value;
     notify(Field::displayMode);
-    if (selectedNavigation_ != NavigationSection::work) return;
+    if (presentation_.selectedNavigation != NavigationSection::work) return;
     sanitizeSelection(value);
 }
 
@@ -142,7 +137,7 @@ void WorkspaceStore::setLocale(std::string localeIdentifier) {
     write(Field::projectionLocale, projectionLocale_, std::move(localeIdentifier));
 }
 void WorkspaceStore::setExpandedTaskEditorRequest(std::optional<ExpandedTaskEditorRequest> value) {
-    write(Field::expandedTaskEditorRequest, expandedTaskEditorRequest_, std::move(value));
+    write(Field::expandedTaskEditorRequest, presentation_.expandedTaskEditorRequest, std::move(value));
 }
 void WorkspaceStore::setCanUndoLastDelete(bool value) { deletion_.setCanUndo(value); }
 void WorkspaceStore::setUndoDeleteRevision(std::int64_t value) { deletion_.setUndoRevision(value); }
@@ -157,7 +152,7 @@ void WorkspaceStore::setSharedEdits(std::unordered_map<WorkItemID, SharedEditDra
 }
 
 void WorkspaceStore::resetAgentPresentation() {
-    change(Field::agentBoardScopeGeneration, agentBoardScopeGeneration_, [](std::uint64_t& generation) { ++generation; });
+    change(Field::agentBoardScopeGeneration, presentation_.agentBoardScopeGeneration, [](std::uint64_t& generation) { ++generation; });
     setAgentReportsSyncedAt(std::nullopt);
     setAgentBoardAcquiredProjectID(std::nullopt);
     setSelectedAgentTaskID(std::nullopt);
@@ -211,8 +206,8 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
     projects_ = projectCatalog_.recentsFirstProjects();
     activeProjectID_ = projectCatalog_.activeProjectID;
 
-    selectedNavigation_ = configuration.selectedNavigation;
-    displayMode_ = configuration.displayMode;
+    presentation_.selectedNavigation = configuration.selectedNavigation;
+    presentation_.displayMode = configuration.displayMode;
 
     dataIDGenerator_ = std::move(configuration.idGenerator);
     attachmentBlobStoreOpener_ = std::move(configuration.attachmentBlobStoreOpener);
@@ -227,9 +222,9 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
 
     const auto assumptionBlocked = assumptionBlockedItemIDs(snapshot_);
     const auto ordered = sortedWorkItems(snapshot_, &assumptionBlocked);
-    if (!ordered.empty()) selectedItemID_ = ordered.front().id;
+    if (!ordered.empty()) presentation_.selectedItemID = ordered.front().id;
     const auto assumptions = orderedAssumptions(snapshot_);
-    if (!assumptions.empty()) selectedAssumptionID_ = assumptions.front().id;
+    if (!assumptions.empty()) presentation_.selectedAssumptionID = assumptions.front().id;
 
     loadedSession_ = std::move(configuration.loadedSession);
     sharedProjectBindings_ = std::move(configuration.sharedProjectBindings);
@@ -241,7 +236,7 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
     projectionTimeZone_ = std::move(configuration.systemPlace.timeZone);
     projectionLocale_ = std::move(configuration.systemPlace.localeIdentifier);
 
-    sanitizeSelection(displayMode_);
+    sanitizeSelection(presentation_.displayMode);
     startProjectionClock();
 }
 

@@ -69,8 +69,13 @@
 #include "core/stores/AgentDoneWindowStoring.hpp"
 #include "core/stores/LocalDeletionSession.hpp"
 #include "core/stores/WorkspaceDispatcher.hpp"
+#include "core/stores/WorkspacePresentationState.hpp"
 #include "core/stores/WorkspaceProjectSession.hpp"
+#include "core/stores/WorkspaceStoreApplicationOptions.hpp"
+#include "core/stores/WorkspaceStoreConfiguration.hpp"
 #include "core/stores/WorkspaceStoreField.hpp"
+#include "core/stores/WorkspaceStoreSubscription.hpp"
+#include "core/stores/WorkspaceStoreSystemPlace.hpp"
 #include "core/stores/WorkspaceStoreFieldSet.hpp"
 #include "core/stores/PendingWorkspaceImportStoring.hpp"
 #include "core/stores/SharedWorkspaceCacheStore.hpp"
@@ -121,40 +126,9 @@ public:
     using Field = WorkspaceStoreField;
     using FieldSet = WorkspaceStoreFieldSet;
 
-    // Hears the fields that changed: at once for a single write, and once at the end of a
-    // load, a project switch or a teardown with every field the operation changed.
-    using Observer = std::function<void(const FieldSet&)>;
-
-    // Keeps an observer registered while it lives. May outlive the store.
-    class Subscription {
-    public:
-        Subscription() = default;
-        Subscription(Subscription&&) noexcept = default;
-        Subscription& operator=(Subscription&& other) noexcept {
-            if (this != &other) {
-                cancel();
-                registry_ = std::move(other.registry_);
-                id_ = other.id_;
-            }
-            return *this;
-        }
-        Subscription(const Subscription&) = delete;
-        Subscription& operator=(const Subscription&) = delete;
-        ~Subscription() { cancel(); }
-
-        void cancel();
-
-    private:
-        friend class WorkspaceStore;
-        struct Registry {
-            std::map<std::uint64_t, Observer> observers;
-            std::uint64_t nextID = 0;
-        };
-        Subscription(std::weak_ptr<Registry> registry, std::uint64_t id) : registry_(std::move(registry)), id_(id) {}
-
-        std::weak_ptr<Registry> registry_;
-        std::uint64_t id_ = 0;
-    };
+    // Hears the fields that changed; a subscription keeps one registered while it lives.
+    using Observer = WorkspaceStoreSubscription::Observer;
+    using Subscription = WorkspaceStoreSubscription;
 
     // When the agent reports of a project were last synced.
     struct AgentReportsSync {
@@ -162,81 +136,19 @@ public:
         Instant at;
     };
 
-    // The time zone and locale (an ICU locale identifier such as "en_US") projections are
-    // read in.
-    struct SystemPlace {
-        TimeZone timeZone = TimeZone::utc();
-        std::string localeIdentifier = "en_US";
-    };
+    using SystemPlace = WorkspaceStoreSystemPlace;
 
     using SharedWriteKind = dovede::SharedWriteKind;
 
-    using Clock = std::function<Instant()>;
-    using RuntimePathsResolver =
-        std::function<std::expected<WorkspaceRuntimePaths, PlatformFileError>(const std::string& email)>;
+    using Clock = WorkspaceStoreConfiguration::Clock;
+    using RuntimePathsResolver = WorkspaceStoreConfiguration::RuntimePathsResolver;
     // The source of valid sessions of the signed-in account.
     using SessionProvider = std::function<Task<std::expected<AuthSession, AuthError>>()>;
 
-    // What the designated initializer sets, by name.
-    struct Configuration {
-        WorkspaceSnapshot snapshot;
-        NavigationSection selectedNavigation = NavigationSection::work;
-        // Agent-reported tasks are shown on their own agents surface.
-        bool separatesAgentTasks = false;
-        WorkspaceDisplayMode displayMode = WorkspaceDisplayMode::board;
-        // The command pipeline of the active project; without one, the store's commands go
-        // through a dispatcher over a history kept in memory, on `clock` and `idGenerator`.
-        std::optional<WorkspaceDispatcher> dispatcher;
-        // The attachment files of the configured project.
-        std::shared_ptr<AttachmentBlobStoring> attachmentBlobStore;
-        // How the attachment files of a project folder are opened; a local blob store over
-        // the folder when none is given.
-        std::function<std::shared_ptr<AttachmentBlobStoring>(const std::filesystem::path& folder)>
-            attachmentBlobStoreOpener;
-        // The identifier source of the store's commands and of the data folder's
-        // repository and dispatchers; random UUIDs when none is given.
-        std::shared_ptr<WorkspaceIDGenerating> idGenerator;
-        std::shared_ptr<WorkspaceProjectRepository> projectRepository;
-        WorkspaceProjectCatalog projectCatalog;
-        std::optional<std::string> lastError;
-        std::optional<AuthSession> loadedSession;
-        std::vector<SharedWorkspaceProjectBinding> sharedProjectBindings;
-        std::vector<SharedWorkspace> sharedWorkspaces;
-        std::unordered_map<WorkItemID, UUID> sharedTaskOwners;
-        std::shared_ptr<AgentDoneWindowStoring> agentDoneWindowStore;
-        // How long a delete stays undoable, in seconds.
-        double undoDeleteWindow = 30;
-        // The store's clock; the system time when none is given.
-        Clock clock;
-        // The clock of the data folder's repository and dispatchers; the system clock when
-        // none is given.
-        std::shared_ptr<const WorkspaceClock> dataClock;
-        // Where an account's data folder lies; the application data folder when none is
-        // given.
-        RuntimePathsResolver runtimePathsResolver;
-        // How a server client is made for a base address (none: no server client on this
-        // build).
-        std::function<std::shared_ptr<SharedWorkspaceAPIClienting>(const std::string& baseURL)> sharedAPIClientFactory;
-        // The shared workspace sync client; without one, shared writes do not land and
-        // shared refreshes do nothing.
-        std::shared_ptr<SharedWorkspaceSyncing> sharedSync;
-        SystemPlace systemPlace;
-    };
-
-    // What the application initializer is given.
-    struct ApplicationOptions {
-        bool separatesAgentTasks = true;
-        std::shared_ptr<AgentDoneWindowStoring> agentDoneWindowStore;
-        // The data folder's paths; the application data folder when none is given.
-        std::function<std::expected<WorkspaceRuntimePaths, PlatformFileError>()> liveRuntimePaths;
-        // The clock of the store, the repository and the dispatcher; the system clock
-        // when none is given.
-        std::shared_ptr<const WorkspaceClock> clock;
-        // The identifier source of the repository and the dispatcher; random UUIDs when
-        // none is given.
-        std::shared_ptr<WorkspaceIDGenerating> idGenerator;
-        SystemPlace systemPlace;
-    };
+    // What the designated initializer sets, by name, and what the application
+    // initializer is given.
+    using Configuration = WorkspaceStoreConfiguration;
+    using ApplicationOptions = WorkspaceStoreApplicationOptions;
 
     // The designated initializer: never fails, starts the projection clock.
     WorkspaceStore(Runtime runtime, Configuration configuration);
@@ -262,23 +174,23 @@ public:
     const WorkspaceSnapshot& snapshot() const { return snapshot_; }
     const std::vector<WorkspaceProject>& projects() const { return projects_; }
     const ProjectID& activeProjectID() const { return activeProjectID_; }
-    const std::optional<AgentProvider>& agentProviderFilter() const { return agentProviderFilter_; }
-    TaskSurfaceKind taskSurfaceKind() const { return taskSurfaceKind_; }
-    const std::optional<WorkItemID>& selectedAgentTaskID() const { return selectedAgentTaskID_; }
-    const std::optional<ProjectID>& agentBoardAcquiredProjectID() const { return agentBoardAcquiredProjectID_; }
+    const std::optional<AgentProvider>& agentProviderFilter() const { return presentation_.agentProviderFilter; }
+    TaskSurfaceKind taskSurfaceKind() const { return presentation_.taskSurfaceKind; }
+    const std::optional<WorkItemID>& selectedAgentTaskID() const { return presentation_.selectedAgentTaskID; }
+    const std::optional<ProjectID>& agentBoardAcquiredProjectID() const { return presentation_.agentBoardAcquiredProjectID; }
     const std::optional<AgentReportsSync>& agentReportsSyncedAt() const { return agentReportsSyncedAt_; }
     AgentDoneWindow agentDoneWindow() const { return agentDoneWindow_; }
-    std::uint64_t agentBoardScopeGeneration() const { return agentBoardScopeGeneration_; }
-    const std::optional<std::string>& requestedHeadsUpRowID() const { return requestedHeadsUpRowID_; }
-    NavigationSection selectedNavigation() const { return selectedNavigation_; }
-    const std::optional<WorkItemID>& selectedItemID() const { return selectedItemID_; }
-    const std::optional<AssumptionID>& selectedAssumptionID() const { return selectedAssumptionID_; }
-    bool isCreatingTask() const { return isCreatingTask_; }
-    WorkLane creationLane() const { return creationLane_; }
+    std::uint64_t agentBoardScopeGeneration() const { return presentation_.agentBoardScopeGeneration; }
+    const std::optional<std::string>& requestedHeadsUpRowID() const { return presentation_.requestedHeadsUpRowID; }
+    NavigationSection selectedNavigation() const { return presentation_.selectedNavigation; }
+    const std::optional<WorkItemID>& selectedItemID() const { return presentation_.selectedItemID; }
+    const std::optional<AssumptionID>& selectedAssumptionID() const { return presentation_.selectedAssumptionID; }
+    bool isCreatingTask() const { return presentation_.isCreatingTask; }
+    WorkLane creationLane() const { return presentation_.creationLane; }
     const std::optional<UnblockingConfirmation>& pendingUnblockingConfirmation() const {
-        return pendingUnblockingConfirmation_;
+        return presentation_.pendingUnblockingConfirmation;
     }
-    WorkspaceDisplayMode displayMode() const { return displayMode_; }
+    WorkspaceDisplayMode displayMode() const { return presentation_.displayMode; }
     const std::optional<std::string>& lastError() const { return lastError_; }
     const std::vector<SharedWorkspaceProjectBinding>& sharedProjectBindings() const { return sharedProjectBindings_; }
     const std::vector<SharedWorkspace>& sharedWorkspaces() const { return sharedWorkspaces_; }
@@ -294,7 +206,7 @@ public:
     const TimeZone& projectionTimeZone() const { return projectionTimeZone_; }
     const std::string& projectionLocale() const { return projectionLocale_; }
     const std::optional<ExpandedTaskEditorRequest>& expandedTaskEditorRequest() const {
-        return expandedTaskEditorRequest_;
+        return presentation_.expandedTaskEditorRequest;
     }
     bool canUndoLastDelete() const { return deletion_.canUndo(); }
     std::int64_t undoDeleteRevision() const { return deletion_.undoRevision(); }
@@ -849,23 +761,12 @@ private:
     FieldSet batchedFields_;
 
     WorkspaceSnapshot snapshot_;
+    // The section, mode, selections and composer the user is looking at.
+    WorkspacePresentationState presentation_;
     std::vector<WorkspaceProject> projects_;
     ProjectID activeProjectID_;
-    std::optional<AgentProvider> agentProviderFilter_;
-    TaskSurfaceKind taskSurfaceKind_ = TaskSurfaceKind::tasks;
-    std::optional<WorkItemID> selectedAgentTaskID_;
-    std::optional<ProjectID> agentBoardAcquiredProjectID_;
     std::optional<AgentReportsSync> agentReportsSyncedAt_;
     AgentDoneWindow agentDoneWindow_ = AgentDoneWindow::day;
-    std::uint64_t agentBoardScopeGeneration_ = 0;
-    std::optional<std::string> requestedHeadsUpRowID_;
-    NavigationSection selectedNavigation_ = NavigationSection::work;
-    std::optional<WorkItemID> selectedItemID_;
-    std::optional<AssumptionID> selectedAssumptionID_;
-    bool isCreatingTask_ = false;
-    WorkLane creationLane_ = WorkLane::backlog;
-    std::optional<UnblockingConfirmation> pendingUnblockingConfirmation_;
-    WorkspaceDisplayMode displayMode_ = WorkspaceDisplayMode::board;
     std::optional<std::string> lastError_;
     std::vector<SharedWorkspaceProjectBinding> sharedProjectBindings_;
     std::vector<SharedWorkspace> sharedWorkspaces_;
@@ -876,15 +777,12 @@ private:
     Instant projectionNow_;
     TimeZone projectionTimeZone_;
     std::string projectionLocale_;
-    std::optional<ExpandedTaskEditorRequest> expandedTaskEditorRequest_;
     std::optional<std::string> loadedAccountEmail_;
     std::unordered_map<WorkItemID, SharedEditDraft> sharedEdits_;
 
     // The undo offer, the held attachment files and the pending completed deletions.
     LocalDeletionSession deletion_;
 
-    // The blocked task to which the task now being created will be linked.
-    std::optional<WorkItemID> pendingUnblockingSourceItemID_;
     TimerHandle projectionClockTimer_;
 
     std::unique_ptr<SharedProjectEventCacheWriter> sharedEventCacheWriter_;

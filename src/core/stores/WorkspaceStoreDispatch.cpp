@@ -90,7 +90,7 @@ void WorkspaceStore::finishLocalChange(WorkspaceSnapshot next, const WorkspaceCo
                                        std::vector<AttachmentBlobID> orphanedBlobIDs) {
     setSnapshot(std::move(next));
     reconcilePendingCompletedDeletion();
-    sanitizeSelection(displayMode_);
+    sanitizeSelection(presentation_.displayMode);
 
     const bool deletesTasks = command.is<WorkspaceCommand::DeleteCompletedWorkItem>() ||
                               command.is<WorkspaceCommand::DeleteWorkItems>() ||

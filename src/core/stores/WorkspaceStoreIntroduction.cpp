@@ -109,7 +109,7 @@ std::optional<ProjectID> WorkspaceStore::graduateIntroduction(std::string_view n
     setIsCreatingTask(false);
     clearUndoableDelete();
     clearPendingCompletedDeletion(std::nullopt);
-    sanitizeSelection(displayMode_);
+    sanitizeSelection(presentation_.displayMode);
     setLastError(std::nullopt);
     garbageCollectLocalAttachmentBlobs(false);
     return createdID;

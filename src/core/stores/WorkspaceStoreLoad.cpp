@@ -114,7 +114,7 @@ void WorkspaceStore::loadWorkspace(const AuthSession& session, const std::string
     if (const auto project = activeProject(); !project || !project->introductionVersion) {
         ensureCurrentAccountPersonIfNeeded();
     }
-    sanitizeSelection(displayMode_);
+    sanitizeSelection(presentation_.displayMode);
 
     if (!activeIsShared) {
         garbageCollectLocalAttachmentBlobs(false);
@@ -145,7 +145,7 @@ void WorkspaceStore::enterLoadFailure(const std::string& description, const std:
     // the same account reads the local data again instead of keeping this empty state.
     setLoadedAccountEmail(key);
     loadedWorkspaceAccountEmail_.reset();
-    sanitizeSelection(displayMode_);
+    sanitizeSelection(presentation_.displayMode);
 
     std::string sentence = std::string(localDataUnavailablePrefix) + description;
     localDataUnavailableMessage_ = sentence;

@@ -140,15 +140,15 @@ std::optional<CollectiveTaskCardPresentation> WorkspaceStore::taskCardPresentati
 }
 
 std::optional<WorkItem> WorkspaceStore::selectedItem() const {
-    if (!selectedItemID_ || !isHumanSelectable(*selectedItemID_)) return std::nullopt;
-    auto found = snapshot_.workItems.find(*selectedItemID_);
+    if (!presentation_.selectedItemID || !isHumanSelectable(*presentation_.selectedItemID)) return std::nullopt;
+    auto found = snapshot_.workItems.find(*presentation_.selectedItemID);
     if (found == snapshot_.workItems.end()) return std::nullopt;
     return found->second;
 }
 
 std::optional<Assumption> WorkspaceStore::selectedAssumption() const {
-    if (!selectedAssumptionID_) return std::nullopt;
-    auto found = snapshot_.assumptions.find(*selectedAssumptionID_);
+    if (!presentation_.selectedAssumptionID) return std::nullopt;
+    auto found = snapshot_.assumptions.find(*presentation_.selectedAssumptionID);
     if (found == snapshot_.assumptions.end()) return std::nullopt;
     return found->second;
 }

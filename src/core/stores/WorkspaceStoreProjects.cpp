@@ -128,7 +128,7 @@ void WorkspaceStore::switchProject(ProjectID projectID) {
     setIsCreatingTask(false);
     clearUndoableDelete();
     clearPendingCompletedDeletion(std::nullopt);
-    sanitizeSelection(displayMode_);
+    sanitizeSelection(presentation_.displayMode);
     if (!shared) garbageCollectLocalAttachmentBlobs(false);
 }
 
@@ -187,7 +187,7 @@ std::optional<ProjectID> WorkspaceStore::createProject(std::string_view name, bo
     setIsCreatingTask(false);
     clearUndoableDelete();
     clearPendingCompletedDeletion(std::nullopt);
-    sanitizeSelection(displayMode_);
+    sanitizeSelection(presentation_.displayMode);
     garbageCollectLocalAttachmentBlobs(false);
     return newID;
 }
@@ -259,7 +259,7 @@ void WorkspaceStore::setContextWorkItem(WorkItemID itemID, bool tracked) {
     }
     applyProjectCatalog(std::move(next));
 
-    if (!tracked && selectedItemID_ == itemID && selectedNavigation_ == NavigationSection::work) {
+    if (!tracked && presentation_.selectedItemID == itemID && presentation_.selectedNavigation == NavigationSection::work) {
         const auto board = taskSurface(true).boardItems;
         const auto assumptionBlocked = assumptionBlockedItemIDs(snapshot_);
         std::optional<WorkItemID> first;

@@ -30,10 +30,10 @@ std::set<WorkItemID> WorkspaceStore::agentBoardTaskIDs() const {
 void WorkspaceStore::selectItem(std::optional<WorkItemID> itemID) {
     if (separatesAgentTasks && itemID && snapshot_.agentWorkByItemID.contains(*itemID)) {
         setIsCreatingTask(false);
-        pendingUnblockingSourceItemID_.reset();
+        presentation_.pendingUnblockingSourceItemID.reset();
         setTaskSurfaceKind(TaskSurfaceKind::agents);
         setAgentProviderFilter(std::nullopt);
-        if (selectedAgentTaskID_ && !agentBoardTaskIDs().contains(*selectedAgentTaskID_)) {
+        if (presentation_.selectedAgentTaskID && !agentBoardTaskIDs().contains(*presentation_.selectedAgentTaskID)) {
             setSelectedAgentTaskID(std::nullopt);
         }
         if (agentBoardTaskIDs().contains(*itemID)) {
@@ -44,39 +44,29 @@ void WorkspaceStore::selectItem(std::optional<WorkItemID> itemID) {
         return;
     }
     setTaskSurfaceKind(TaskSurfaceKind::tasks);
-    pendingUnblockingSourceItemID_.reset();
+    presentation_.pendingUnblockingSourceItemID.reset();
     setSelectedItemID(std::move(itemID));
     setIsCreatingTask(false);
 }
 
-void WorkspaceStore::sanitizeSelection() { sanitizeSelection(displayMode_); }
+void WorkspaceStore::sanitizeSelection() { sanitizeSelection(presentation_.displayMode); }
 
 void WorkspaceStore::sanitizeTaskSelection(WorkspaceDisplayMode mode) {
-    if (selectedNavigation_ == NavigationSection::work) sanitizeSelection(mode);
+    if (presentation_.selectedNavigation == NavigationSection::work) sanitizeSelection(mode);
 }
 
 void WorkspaceStore::sanitizeSelection(WorkspaceDisplayMode taskDisplayMode) {
     const TaskSurfaceProjection surface = taskSurface(true);
     const auto& visible = taskDisplayMode == WorkspaceDisplayMode::focusLists ? surface.personalItems : surface.boardItems;
-    const bool inWork = selectedNavigation_ == NavigationSection::work;
+    const bool inWork = presentation_.selectedNavigation == NavigationSection::work;
     auto passes = [&](const WorkItemID& id) { return inWork ? visible.contains(id) : isHumanSelectable(id); };
 
-    if (!selectedItemID_ || !passes(*selectedItemID_)) {
-        std::optional<WorkItemID> first;
+    setSelectedItemID(WorkspacePresentationState::repairedItemSelection(presentation_.selectedItemID, passes, [&] {
         const auto assumptionBlocked = assumptionBlockedItemIDs(snapshot_);
-        for (const auto& item : sortedWorkItems(snapshot_, &assumptionBlocked)) {
-            if (passes(item.id)) {
-                first = item.id;
-                break;
-            }
-        }
-        setSelectedItemID(std::move(first));
-    }
-
-    if (!selectedAssumptionID_ || !snapshot_.assumptions.contains(*selectedAssumptionID_)) {
-        const auto ordered = orderedAssumptions(snapshot_);
-        setSelectedAssumptionID(ordered.empty() ? std::nullopt : std::optional<AssumptionID>(ordered.front().id));
-    }
+        return sortedWorkItems(snapshot_, &assumptionBlocked);
+    }));
+    setSelectedAssumptionID(
+        WorkspacePresentationState::repairedAssumptionSelection(presentation_.selectedAssumptionID, snapshot_));
 }
 
 std::vector<WorkLane> WorkspaceStore::creatableLanes() const {
@@ -87,9 +77,8 @@ std::vector<WorkLane> WorkspaceStore::creatableLanes() const {
 
 void WorkspaceStore::beginCreatingTask(WorkLane lane) {
     setTaskSurfaceKind(TaskSurfaceKind::tasks);
-    pendingUnblockingSourceItemID_.reset();
-    const auto lanes = creatableLanes();
-    setCreationLane(std::find(lanes.begin(), lanes.end(), lane) != lanes.end() ? lane : WorkLane::backlog);
+    presentation_.pendingUnblockingSourceItemID.reset();
+    setCreationLane(WorkspacePresentationState::creationLaneFor(lane, creatableLanes()));
     setIsCreatingTask(true);
     setSelectedItemID(std::nullopt);
 }
@@ -101,14 +90,14 @@ void WorkspaceStore::openTaskCreator(WorkLane lane) {
 
 void WorkspaceStore::openTaskCreatorToUnblock(const WorkItemID& blockedItemID, WorkLane lane) {
     openTaskCreator(lane);
-    pendingUnblockingSourceItemID_ = blockedItemID;
+    presentation_.pendingUnblockingSourceItemID = blockedItemID;
 }
 
 Task<void> WorkspaceStore::linkCreatedTaskToPendingUnblocker(WorkItemID createdItemID) {
-    if (!pendingUnblockingSourceItemID_) co_return;
+    if (!presentation_.pendingUnblockingSourceItemID) co_return;
     // Taken before anything waits, so one opening of the composer links at most one task.
-    const WorkItemID blockedItemID = *pendingUnblockingSourceItemID_;
-    pendingUnblockingSourceItemID_.reset();
+    const WorkItemID blockedItemID = *presentation_.pendingUnblockingSourceItemID;
+    presentation_.pendingUnblockingSourceItemID.reset();
 
     WorkspaceCommand command = WorkspaceCommand::LinkUnblockingTask{nextCommandID(), createdItemID, blockedItemID};
     if (!isActiveProjectShared()) {
@@ -142,8 +131,8 @@ void WorkspaceStore::registerUnblockingCompletionIfNeeded(const WorkItemID& item
 }
 
 void WorkspaceStore::confirmPendingUnblock() {
-    if (!pendingUnblockingConfirmation_) return;
-    const WorkItemID blockedItemID = pendingUnblockingConfirmation_->blockedItemID;
+    if (!presentation_.pendingUnblockingConfirmation) return;
+    const WorkItemID blockedItemID = presentation_.pendingUnblockingConfirmation->blockedItemID;
     clearBlocker(blockedItemID);
     setPendingUnblockingConfirmation(std::nullopt);
 }
@@ -152,8 +141,8 @@ void WorkspaceStore::cancelPendingUnblock() { setPendingUnblockingConfirmation(s
 
 void WorkspaceStore::openTaskExpanded(const WorkItemID& itemID) {
     selectItem(itemID);
-    if (taskSurfaceKind_ == TaskSurfaceKind::agents) return;
-    const std::int64_t requestID = expandedTaskEditorRequest_ ? expandedTaskEditorRequest_->requestID + 1 : 1;
+    if (presentation_.taskSurfaceKind == TaskSurfaceKind::agents) return;
+    const std::int64_t requestID = presentation_.expandedTaskEditorRequest ? presentation_.expandedTaskEditorRequest->requestID + 1 : 1;
     setExpandedTaskEditorRequest(ExpandedTaskEditorRequest{itemID, requestID});
 }
 

@@ -10,7 +10,7 @@ namespace dovede {
 Task<WorkspaceStore::SessionLookup> WorkspaceStore::currentSessionOrThrow() {
     if (!sessionProvider_) co_return SessionLookup(loadedSession_);
 
-    const std::uint64_t generation = agentBoardScopeGeneration_;
+    const std::uint64_t generation = presentation_.agentBoardScopeGeneration;
     const std::optional<UUID> userID = loadedSession_ ? std::optional<UUID>(loadedSession_->user.id) : std::nullopt;
 
     std::expected<AuthSession, AuthError> provided = co_await sessionProvider_();
@@ -19,7 +19,7 @@ Task<WorkspaceStore::SessionLookup> WorkspaceStore::currentSessionOrThrow() {
     // a late answer must not overwrite the new scope's session.
     const std::optional<UUID> currentUserID =
         loadedSession_ ? std::optional<UUID>(loadedSession_->user.id) : std::nullopt;
-    if (agentBoardScopeGeneration_ != generation || currentUserID != userID) {
+    if (presentation_.agentBoardScopeGeneration != generation || currentUserID != userID) {
         co_return std::unexpected(SessionLookupFailure(SessionLookupCancelled{}));
     }
     if (!provided) co_return std::unexpected(SessionLookupFailure(provided.error()));

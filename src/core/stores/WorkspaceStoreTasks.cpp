@@ -88,8 +88,8 @@ void WorkspaceStore::updateWorkItemCore(WorkItemID itemID, std::string_view titl
 void WorkspaceStore::updateSelectedItem(std::string_view title, std::string_view summary, WorkStatus status,
                                         std::string_view blockerReason, BlockerKind blockerKind,
                                         std::string_view suggestedRecovery) {
-    if (!selectedItemID_) return;
-    const WorkItemID itemID = *selectedItemID_;
+    if (!presentation_.selectedItemID) return;
+    const WorkItemID itemID = *presentation_.selectedItemID;
     if (refuseContextWorkItemMutation(itemID) || refuseNonOwnerMutation(itemID)) return;
     const std::string reason = text::trimmed(blockerReason);
 

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/models/AgentProvider.hpp"
+#include "core/models/ExpandedTaskEditorRequest.hpp"
+#include "core/models/Identifiers.hpp"
+#include "core/models/NavigationSection.hpp"
+#include "core/models/TaskSurfaceKind.hpp"
+#include "core/models/UnblockingConfirmation.hpp"
+#include "core/models/WorkItem.hpp"
+#include "core/models/WorkLane.hpp"
+#include "core/models/WorkspaceDisplayMode.hpp"
+#include "core/models/WorkspaceSnapshot.hpp"
+
+namespace dovede {
+
+// Where the user's attention is in the workspace: the section and display mode shown, the
+// selected task and assumption, the new-task composer and its unblock flow, the expanded
+// editor, and the agents surface with its filter and selection. The store publishes each
+// value as an observed field; the rules here keep the selection valid.
+struct WorkspacePresentationState {
+    NavigationSection selectedNavigation = NavigationSection::work;
+    WorkspaceDisplayMode displayMode = WorkspaceDisplayMode::board;
+    std::optional<WorkItemID> selectedItemID;
+    std::optional<AssumptionID> selectedAssumptionID;
+
+    // The new-task composer.
+    bool isCreatingTask = false;
+    WorkLane creationLane = WorkLane::backlog;
+    // The blocked task to which the task now being created will be linked.
+    std::optional<WorkItemID> pendingUnblockingSourceItemID;
+    std::optional<UnblockingConfirmation> pendingUnblockingConfirmation;
+    std::optional<ExpandedTaskEditorRequest> expandedTaskEditorRequest;
+
+    // The agents surface.
+    TaskSurfaceKind taskSurfaceKind = TaskSurfaceKind::tasks;
+    std::optional<AgentProvider> agentProviderFilter;
+    std::optional<WorkItemID> selectedAgentTaskID;
+    std::optional<ProjectID> agentBoardAcquiredProjectID;
+    // Raised whenever the agents board's scope resets, so that answers for an earlier
+    // scope are dropped.
+    std::uint64_t agentBoardScopeGeneration = 0;
+    std::optional<std::string> requestedHeadsUpRowID;
+
+    friend bool operator==(const WorkspacePresentationState&, const WorkspacePresentationState&) = default;
+
+    // The task selection left valid: the current one while it is selectable, else the
+    // first selectable task of the display order, else none. The display order is read
+    // only when the selection has to move.
+    static std::optional<WorkItemID> repairedItemSelection(
+        const std::optional<WorkItemID>& current, const std::function<bool(const WorkItemID&)>& selectable,
+        const std::function<std::vector<WorkItem>()>& displayOrder);
+    // The assumption selection left valid: the current one while the snapshot holds it,
+    // else the first assumption in order, else none.
+    static std::optional<AssumptionID> repairedAssumptionSelection(const std::optional<AssumptionID>& current,
+                                                                   const WorkspaceSnapshot& snapshot);
+    // The lane a new task is composed in: the requested one when tasks can be created
+    // there, else the backlog.
+    static WorkLane creationLaneFor(WorkLane requested, const std::vector<WorkLane>& creatable);
+};
+
+}  // namespace dovede

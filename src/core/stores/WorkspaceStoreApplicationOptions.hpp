@@ -1,0 +1,31 @@
+#pragma once
+
+#include <expected>
+#include <functional>
+#include <memory>
+
+#include "core/stores/AgentDoneWindowStoring.hpp"
+#include "core/stores/WorkspaceStoreSystemPlace.hpp"
+#include "core/support/PlatformFileError.hpp"
+#include "core/support/WorkspaceClock.hpp"
+#include "core/support/WorkspaceIDGenerating.hpp"
+#include "core/support/WorkspaceRuntimePaths.hpp"
+
+namespace dovede {
+
+// What the workspace store's application initializer is given.
+struct WorkspaceStoreApplicationOptions {
+    bool separatesAgentTasks = true;
+    std::shared_ptr<AgentDoneWindowStoring> agentDoneWindowStore;
+    // The data folder's paths; the application data folder when none is given.
+    std::function<std::expected<WorkspaceRuntimePaths, PlatformFileError>()> liveRuntimePaths;
+    // The clock of the store, the repository and the dispatcher; the system clock
+    // when none is given.
+    std::shared_ptr<const WorkspaceClock> clock;
+    // The identifier source of the repository and the dispatcher; random UUIDs when
+    // none is given.
+    std::shared_ptr<WorkspaceIDGenerating> idGenerator;
+    WorkspaceStoreSystemPlace systemPlace;
+};
+
+}  // namespace dovede
