@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/models/AgentWorkState.hpp"
+#include "core/reducers/AgentWorkFold.hpp"
 
 namespace {
 
@@ -118,6 +119,24 @@ void BM_FoldAgentStream(benchmark::State& state) {
 }
 BENCHMARK(BM_FoldAgentStream)->Arg(100)->Arg(1'000)->Unit(benchmark::kMillisecond);
 
+// The same stream folded in place, as a replay keeps its records.
+void BM_FoldAgentStreamInPlace(benchmark::State& state) {
+    const int tasks = static_cast<int>(state.range(0));
+    const std::vector<Event> events = stream(tasks);
+    std::size_t refused = 0;
+    for (auto _ : state) {
+        std::vector<std::optional<AgentWorkState>> states(static_cast<std::size_t>(tasks) + 1);
+        for (const auto& event : events) {
+            if (!agentWorkFold::apply(event.change, states[event.task], event.at, event.revision)) ++refused;
+        }
+        benchmark::DoNotOptimize(states);
+    }
+    if (refused != 0) state.SkipWithError("the stream should be accepted whole");
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(events.size()));
+    state.counters["events"] = static_cast<double>(events.size());
+}
+BENCHMARK(BM_FoldAgentStreamInPlace)->Arg(100)->Arg(1'000)->Unit(benchmark::kMillisecond);
+
 AgentSession session(const std::string& id, Instant at) {
     return AgentSession{id, uuid(0x2222, 1), "codex", "conversation-1", std::nullopt, std::nullopt,
                         "Importer", std::nullopt, at};
@@ -210,6 +229,21 @@ void BM_FoldLongRunningTask(benchmark::State& state) {
 }
 BENCHMARK(BM_FoldLongRunningTask)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
+void BM_FoldLongRunningTaskInPlace(benchmark::State& state) {
+    const std::vector<Event> events = longRunningTask(static_cast<int>(state.range(0)));
+    std::size_t refused = 0;
+    for (auto _ : state) {
+        std::optional<AgentWorkState> task;
+        for (const auto& event : events) {
+            if (!agentWorkFold::apply(event.change, task, event.at, event.revision)) ++refused;
+        }
+        benchmark::DoNotOptimize(task);
+    }
+    if (refused != 0) state.SkipWithError("the stream should be accepted whole");
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(events.size()));
+}
+BENCHMARK(BM_FoldLongRunningTaskInPlace)->Arg(10'000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 namespace {
@@ -229,6 +263,21 @@ void BM_FoldOntoSaturatedTask(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_FoldOntoSaturatedTask);
+
+// The same report folded in place: only the report is checked, whatever the task holds.
+void BM_FoldOntoSaturatedTaskInPlace(benchmark::State& state) {
+    const std::vector<Event> setup = stream(0);
+    std::optional<AgentWorkState> saturated;
+    for (const auto& event : setup) (void)agentWorkFold::apply(event.change, saturated, event.at, event.revision);
+    const Change change = Change::progressReported("Still going", "step-3");
+    const Instant at = base().addingSeconds(100'000);
+    for (auto _ : state) {
+        auto result = agentWorkFold::apply(change, saturated, at, "event-next");
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FoldOntoSaturatedTaskInPlace);
 
 // The same report on a small task: enrolled, one attempt running, a short plan.
 void BM_FoldOntoSmallTask(benchmark::State& state) {
