@@ -41,8 +41,9 @@ bool byID(const AgentCoordinationRequest& a, const AgentCoordinationRequest& b) 
 
 // Applies one change of any kind but `enrolled` to the record in place. Each kind tests
 // all of its preconditions, in order, before its first write, so a refused change leaves
-// the record as it was. Notes whether any field took a different value: the time stamps
-// move only for a change that altered something.
+// the record as it was. For the kinds that move the time stamps, notes whether any field
+// took a different value: the semantic stamp moves only for a change that altered
+// something, and noting it spares comparing the whole record before and after.
 class Step {
 public:
     Step(AgentWorkState& record, Instant at, std::string_view revision)
@@ -87,8 +88,8 @@ public:
 
         const auto position = kept - requests.begin();
         const bool sorted = std::is_sorted(requests.begin(), requests.end(), byID);
+        // A heartbeat moves no stamp, so what it alters is not noted.
         auto& list = record_.requests ? *record_.requests : record_.requests.emplace();
-        changed_ = true;
         if (!sorted) {
             // Only a record made elsewhere holds its requests out of order; the fold
             // sorts them on their first change.
