@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/models/AgentWorkState.hpp"
+#include "core/reducers/AgentWorkFold.hpp"
 
 namespace {
 
@@ -118,6 +119,131 @@ void BM_FoldAgentStream(benchmark::State& state) {
 }
 BENCHMARK(BM_FoldAgentStream)->Arg(100)->Arg(1'000)->Unit(benchmark::kMillisecond);
 
+// The same stream folded in place, as a replay keeps its records.
+void BM_FoldAgentStreamInPlace(benchmark::State& state) {
+    const int tasks = static_cast<int>(state.range(0));
+    const std::vector<Event> events = stream(tasks);
+    std::size_t refused = 0;
+    for (auto _ : state) {
+        std::vector<std::optional<AgentWorkState>> states(static_cast<std::size_t>(tasks) + 1);
+        for (const auto& event : events) {
+            if (!agentWorkFold::apply(event.change, states[event.task], event.at, event.revision)) ++refused;
+        }
+        benchmark::DoNotOptimize(states);
+    }
+    if (refused != 0) state.SkipWithError("the stream should be accepted whole");
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(events.size()));
+    state.counters["events"] = static_cast<double>(events.size());
+}
+BENCHMARK(BM_FoldAgentStreamInPlace)->Arg(100)->Arg(1'000)->Unit(benchmark::kMillisecond);
+
+AgentSession session(const std::string& id, Instant at) {
+    return AgentSession{id, uuid(0x2222, 1), "codex", "conversation-1", std::nullopt, std::nullopt,
+                        "Importer", std::nullopt, at};
+}
+
+// One long-running task: enrolled, then `changes` reports over attempts of 500 changes
+// each. Its plan has 50 checkpoints; outputs and requests fill up to 100 each and are then
+// recorded again; sessions, activities and progress come in between.
+std::vector<Event> longRunningTask(int changes) {
+    std::vector<Event> events;
+    std::int64_t second = 0;
+    int revision = 0;
+    auto add = [&](Change change) {
+        events.push_back({0, std::move(change), base().addingSeconds(static_cast<double>(second)),
+                          "event-" + std::to_string(revision)});
+    };
+    auto next = [&] {
+        ++second;
+        ++revision;
+    };
+    next();
+    add(Change::enrolled(executor(0)));
+    int attempt = 0;
+    for (int n = 0; static_cast<int>(events.size()) < changes; ++n) {
+        next();
+        const Instant at = base().addingSeconds(static_cast<double>(second));
+        const std::string eventRevision = "event-" + std::to_string(revision);
+        switch (n % 500 == 0 ? -1 : n % 8) {
+        case -1:
+            if (attempt > 0) {
+                add(Change::attemptFinished("attempt-" + std::to_string(attempt - 1), AgentAttemptOutcome::succeeded,
+                                            "Handed on", AgentHandoffReport{.branch = "feature/long"}));
+                next();
+            }
+            add(Change::attemptStarted("attempt-" + std::to_string(attempt), executor(0), 60));
+            ++attempt;
+            if (attempt == 1) {
+                next();
+                add(Change::planReplaced(plan(50)));
+            }
+            break;
+        case 0:
+            add(Change::checkpointUpdated({"step-" + std::to_string(n % 50), "Step number " + std::to_string(n % 50),
+                                           n % 3 == 0 ? AgentCheckpointStatus::completed : AgentCheckpointStatus::working}));
+            break;
+        case 1:
+            add(Change::progressReported("Still going, now at " + std::to_string(n), "step-" + std::to_string(n % 50)));
+            break;
+        case 2:
+            add(Change::outputRecorded(output(n % 100)));
+            break;
+        case 3:
+            add(Change::activityChanged(n % 3 == 0 ? "testing" : "working"));
+            break;
+        case 4:
+            add(Change::sessionReported(session(uuid(0x1111, attempt), at)));
+            break;
+        case 5:
+            add(Change::coordinationUpdated(uuid(0x4444, n % 100), request(n % 100, at, eventRevision)));
+            break;
+        case 6:
+            add(Change::providerReported("agent-0", "codex"));
+            break;
+        default:
+            add(Change::progressReported("Still going", std::nullopt));
+            break;
+        }
+    }
+    return events;
+}
+
+// The task above folded from its enrolment; reports changes per second.
+void BM_FoldLongRunningTask(benchmark::State& state) {
+    const std::vector<Event> events = longRunningTask(static_cast<int>(state.range(0)));
+    std::size_t refused = 0;
+    for (auto _ : state) {
+        std::optional<AgentWorkState> task;
+        for (const auto& event : events) {
+            auto next = AgentWorkState::applying(event.change, task, event.at, event.revision);
+            if (next) {
+                task = std::move(*next);
+            } else {
+                ++refused;
+            }
+        }
+        benchmark::DoNotOptimize(task);
+    }
+    if (refused != 0) state.SkipWithError("the stream should be accepted whole");
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(events.size()));
+}
+BENCHMARK(BM_FoldLongRunningTask)->Arg(10'000)->Unit(benchmark::kMillisecond);
+
+void BM_FoldLongRunningTaskInPlace(benchmark::State& state) {
+    const std::vector<Event> events = longRunningTask(static_cast<int>(state.range(0)));
+    std::size_t refused = 0;
+    for (auto _ : state) {
+        std::optional<AgentWorkState> task;
+        for (const auto& event : events) {
+            if (!agentWorkFold::apply(event.change, task, event.at, event.revision)) ++refused;
+        }
+        benchmark::DoNotOptimize(task);
+    }
+    if (refused != 0) state.SkipWithError("the stream should be accepted whole");
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(events.size()));
+}
+BENCHMARK(BM_FoldLongRunningTaskInPlace)->Arg(10'000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 namespace {
@@ -137,6 +263,21 @@ void BM_FoldOntoSaturatedTask(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_FoldOntoSaturatedTask);
+
+// The same report folded in place: only the report is checked, whatever the task holds.
+void BM_FoldOntoSaturatedTaskInPlace(benchmark::State& state) {
+    const std::vector<Event> setup = stream(0);
+    std::optional<AgentWorkState> saturated;
+    for (const auto& event : setup) (void)agentWorkFold::apply(event.change, saturated, event.at, event.revision);
+    const Change change = Change::progressReported("Still going", "step-3");
+    const Instant at = base().addingSeconds(100'000);
+    for (auto _ : state) {
+        auto result = agentWorkFold::apply(change, saturated, at, "event-next");
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FoldOntoSaturatedTaskInPlace);
 
 // The same report on a small task: enrolled, one attempt running, a short plan.
 void BM_FoldOntoSmallTask(benchmark::State& state) {
