@@ -8,7 +8,7 @@
 #include "core/stores/WorkspaceStoreSystemPlace.hpp"
 #include "core/support/PlatformFileError.hpp"
 #include "core/support/WorkspaceClock.hpp"
-#include "core/support/WorkspaceIDGenerating.hpp"
+#include "core/models/WorkspaceIDGenerating.hpp"
 #include "core/support/WorkspaceRuntimePaths.hpp"
 
 namespace dovede {

@@ -25,7 +25,7 @@
 #include "core/support/Instant.hpp"
 #include "core/support/PlatformFileError.hpp"
 #include "core/support/WorkspaceClock.hpp"
-#include "core/support/WorkspaceIDGenerating.hpp"
+#include "core/models/WorkspaceIDGenerating.hpp"
 #include "core/support/WorkspaceRuntimePaths.hpp"
 
 namespace dovede {
