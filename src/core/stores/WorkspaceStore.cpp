@@ -186,19 +186,19 @@ private:
 }  // namespace
 
 WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configuration)
-    : runtime(runtimeServices),
-      separatesAgentTasks(configuration.separatesAgentTasks),
-      clock(configuration.clock ? std::move(configuration.clock) : systemClock()),
+    : runtime_(runtimeServices),
+      separatesAgentTasks_(configuration.separatesAgentTasks),
+      clock_(configuration.clock ? std::move(configuration.clock) : systemClock()),
       agentDoneWindowStore_(std::move(configuration.agentDoneWindowStore)),
       runtimePathsResolver_(configuration.runtimePathsResolver ? std::move(configuration.runtimePathsResolver)
                                                                : RuntimePathsResolver(liveForEmail)),
       dataClock_(std::move(configuration.dataClock)),
       sharedAPIClientFactory_(std::move(configuration.sharedAPIClientFactory)),
       sharedSync_(std::move(configuration.sharedSync)),
-      deletion_(runtime.scheduler, runtime.mainQueue, clock, configuration.undoDeleteWindow, deletionHooks()) {
+      deletion_(runtime_.scheduler, runtime_.mainQueue, clock_, configuration.undoDeleteWindow, deletionHooks()) {
     // The fields are stored directly: the write hooks do not run while the store is built.
     if (agentDoneWindowStore_) agentDoneWindow_ = agentDoneWindowStore_->loadAgentDoneWindow().value_or(AgentDoneWindow::day);
-    projectionNow_ = clock();
+    projectionNow_ = clock_();
 
     snapshot_ = std::move(configuration.snapshot);
 
@@ -247,7 +247,7 @@ WorkspaceStore::~WorkspaceStore() {
 }
 
 void WorkspaceStore::installMemoryProject() {
-    project_ = WorkspaceProjectSession::inMemory(snapshot_.eventHistory, std::make_shared<StoreClock>(clock),
+    project_ = WorkspaceProjectSession::inMemory(snapshot_.eventHistory, std::make_shared<StoreClock>(clock_),
                                                  dataIDSource());
 }
 
@@ -256,12 +256,12 @@ void WorkspaceStore::installMemoryProject() {
 void WorkspaceStore::startProjectionClock() {
     // Repeats by scheduling the next tick from each tick; the handle is a member, so no
     // tick runs after the store is gone.
-    projectionClockTimer_ = runtime.scheduler.schedule(projectionClockInterval, [this] { tickProjectionClock(); });
+    projectionClockTimer_ = runtime_.scheduler.schedule(projectionClockInterval, [this] { tickProjectionClock(); });
 }
 
 void WorkspaceStore::tickProjectionClock() {
-    projectionClockTimer_ = runtime.scheduler.schedule(projectionClockInterval, [this] { tickProjectionClock(); });
-    setProjectionNow(clock());
+    projectionClockTimer_ = runtime_.scheduler.schedule(projectionClockInterval, [this] { tickProjectionClock(); });
+    setProjectionNow(clock_());
 }
 
 }  // namespace dovede

@@ -588,9 +588,8 @@ public:
     // How long a delete stays undoable, in seconds.
     double undoDeleteWindow() const { return deletion_.undoWindow(); }
 
-    Runtime runtime;
-    const bool separatesAgentTasks;
-    const Clock clock;
+    // Agent-reported tasks are shown on their own agents surface.
+    bool separatesAgentTasks() const { return separatesAgentTasks_; }
     static constexpr double pendingCompletedDeletionExpiry = LocalDeletionSession::pendingExpiry;
     static constexpr std::string_view localDataUnavailablePrefix = "Local workspace data is unavailable. ";
 
@@ -723,6 +722,9 @@ private:
     void releaseDeletedAttachmentBlobs(LocalDeletionSession::HeldAttachmentBlobs held);
     LocalDeletionSession::Hooks deletionHooks();
 
+    Runtime runtime_;
+    const bool separatesAgentTasks_;
+    const Clock clock_;
     std::shared_ptr<AgentDoneWindowStoring> agentDoneWindowStore_;
     std::optional<AuthSession> loadedSession_;
     SessionProvider sessionProvider_;

@@ -19,7 +19,7 @@ WorkspaceAccessContext contextOf(const WorkspaceStore& store) {
                                   .bindings = store.sharedProjectBindings(),
                                   .workspaces = store.sharedWorkspaces(),
                                   .responsibility = store.sharedTaskResponsibilityState(),
-                                  .separatesAgentTasks = store.separatesAgentTasks};
+                                  .separatesAgentTasks = store.separatesAgentTasks()};
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ std::optional<ProjectID> WorkspaceStore::graduateIntroduction(std::string_view n
         plan = std::move(*planned);
     } else {
         const ProjectID newID(UUIDWorkspaceIDGenerator::minted("project.local."));
-        auto planned = IntroductionGraduationProjection::plan(project->id, name, projectCatalog_, newID, clock());
+        auto planned = IntroductionGraduationProjection::plan(project->id, name, projectCatalog_, newID, clock_());
         if (!planned) {
             setLastError(planned.error().errorDescription());
             return std::nullopt;

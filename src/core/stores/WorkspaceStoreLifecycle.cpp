@@ -137,7 +137,7 @@ Task<bool> WorkspaceStore::performLifecycleMutation(ProjectID projectID, Lifecyc
 
 SharedProjectEventCacheWriter& WorkspaceStore::sharedEventCacheWriter() {
     if (!sharedEventCacheWriter_) {
-        sharedEventCacheWriter_ = std::make_unique<SharedProjectEventCacheWriter>(runtime.backgroundExecutor);
+        sharedEventCacheWriter_ = std::make_unique<SharedProjectEventCacheWriter>(runtime_.backgroundExecutor);
     }
     return *sharedEventCacheWriter_;
 }
@@ -262,7 +262,7 @@ bool WorkspaceStore::deleteLocalProject(ProjectID projectID) {
     const WorkspaceTeardownPlan plan = WorkspaceTeardownProjection::plan(projectID, projectCatalog_, activeProjectID_);
     WorkspaceProjectCatalog next = projectCatalog_;
     for (auto& project : next.projects) {
-        if (project.id == projectID) project.deletedAt = clock();
+        if (project.id == projectID) project.deletedAt = clock_();
     }
     if (auto saved = persistCatalogAndSharedCache(std::move(next)); !saved) {
         setLastError(saved.error());
@@ -281,7 +281,7 @@ bool WorkspaceStore::restoreLocalProject(ProjectID projectID) {
     auto found = std::find_if(projectCatalog_.projects.begin(), projectCatalog_.projects.end(),
                               [&](const WorkspaceProject& project) { return project.id == projectID; });
     if (found == projectCatalog_.projects.end() || !found->deletedAt) return false;
-    if (!(found->deletedAt->addingSeconds(WorkspaceLifecycle::retention) > clock())) return false;
+    if (!(found->deletedAt->addingSeconds(WorkspaceLifecycle::retention) > clock_())) return false;
     WorkspaceProjectCatalog next = projectCatalog_;
     for (auto& project : next.projects) {
         if (project.id == projectID) project.deletedAt.reset();
@@ -295,14 +295,14 @@ bool WorkspaceStore::restoreLocalProject(ProjectID projectID) {
 }
 
 std::vector<WorkspaceProject> WorkspaceStore::recentlyDeletedProjects() const {
-    return projectCatalog_.deletedProjects(clock());
+    return projectCatalog_.deletedProjects(clock_());
 }
 
 void WorkspaceStore::purgeExpiredDeletedProjects() {
     if (!projectRepository_) return;
     std::unordered_set<ProjectID> protectedIDs;
     for (const auto& binding : sharedProjectBindings_) protectedIDs.insert(binding.localProjectID);
-    auto purge = projectRepository_->purgeExpiredDeletedProjects(projectCatalog_, protectedIDs, clock(),
+    auto purge = projectRepository_->purgeExpiredDeletedProjects(projectCatalog_, protectedIDs, clock_(),
                                                                 WorkspaceProjectRepository::removeFolderRecursively);
     if (purge && !purge->purged.empty()) applyProjectCatalog(std::move(purge->catalog));
 }

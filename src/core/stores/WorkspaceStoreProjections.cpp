@@ -60,7 +60,7 @@ TaskSurfaceProjection WorkspaceStore::taskSurface(bool excludeAgentTasks) const 
 
 std::unordered_set<WorkItemID> WorkspaceStore::youBoardExcludedItemIDs() const {
     std::unordered_set<WorkItemID> excluded;
-    if (!separatesAgentTasks) return excluded;
+    if (!separatesAgentTasks_) return excluded;
     for (const auto& [id, work] : snapshot_.agentWorkByItemID) excluded.insert(id);
     return excluded;
 }

@@ -138,7 +138,7 @@ std::expected<WorkspaceProjectCatalog, WorkspaceProjectPersistenceError> Workspa
     if (trimmed.empty()) return std::unexpected(WorkspaceProjectPersistenceError::emptyProjectName());
     // Stamped with the store's clock: the project is real to the user for as long as
     // the store lives.
-    const Instant now = clock();
+    const Instant now = clock_();
     WorkspaceProjectCatalog next = includeDemo ? catalog.retiringDemoProjects(now) : catalog;
     WorkspaceProject project;
     project.id = ProjectID(UUIDWorkspaceIDGenerator::minted("project.local."));
@@ -223,7 +223,7 @@ void WorkspaceStore::renameActiveProject(std::string_view name) {
             return;
         }
         found->name = std::move(trimmed);
-        found->updatedAt = clock();
+        found->updatedAt = clock_();
     }
     applyProjectCatalog(std::move(next));
     setLastError(std::nullopt);
@@ -255,7 +255,7 @@ void WorkspaceStore::setContextWorkItem(WorkItemID itemID, bool tracked) {
             items.erase(itemID);
         }
         found->trackedContextItemIDs = items.empty() ? std::nullopt : std::optional(items);
-        found->updatedAt = clock();
+        found->updatedAt = clock_();
     }
     applyProjectCatalog(std::move(next));
 

@@ -28,7 +28,7 @@ std::set<WorkItemID> WorkspaceStore::agentBoardTaskIDs() const {
 }
 
 void WorkspaceStore::selectItem(std::optional<WorkItemID> itemID) {
-    if (separatesAgentTasks && itemID && snapshot_.agentWorkByItemID.contains(*itemID)) {
+    if (separatesAgentTasks_ && itemID && snapshot_.agentWorkByItemID.contains(*itemID)) {
         setIsCreatingTask(false);
         presentation_.pendingUnblockingSourceItemID.reset();
         setTaskSurfaceKind(TaskSurfaceKind::agents);

@@ -57,7 +57,7 @@ TEST(WorkspaceStoreApplication, ANewDataFolderStartsWithTheIntroductionProject) 
     EXPECT_EQ(store->activeProjectID(), store->projects().front().id);
     EXPECT_TRUE(std::filesystem::exists(harness.dataFolder() / "projects.json"));
     EXPECT_EQ(store->snapshot(), WorkspaceSnapshot::empty());
-    EXPECT_TRUE(store->separatesAgentTasks);
+    EXPECT_TRUE(store->separatesAgentTasks());
     EXPECT_EQ(store->undoDeleteWindow(), 30);
     EXPECT_TRUE(store->nextCommandID().rawValue.starts_with("command."));
     EXPECT_FALSE(store->nextCommandID().rawValue.starts_with("command.local."));
