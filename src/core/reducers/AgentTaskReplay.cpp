@@ -94,12 +94,80 @@ std::expected<void, AgentReplayFailure> validateTask(const WorkspaceSnapshot& sn
     return {};
 }
 
+// The checks over `events` folded from `start`, answering the state they end in; with
+// `recordsHistory`, the events are moved into its history (`events` must then be movable).
+template <typename Events>
+std::expected<WorkspaceSnapshot, AgentReplayFailure> checkedFold(Events& events, WorkspaceSnapshot start,
+                                                                 bool recordsHistory = false) {
+    WorkspaceReducer::Replayer replayer(std::move(start), recordsHistory);
+    const WorkspaceSnapshot& working = replayer.snapshot();
+    // The agent state is checked at the end of every command's run of events, but only for
+    // the tasks the run names: an agent state changes only through its own task's agent
+    // events (or a loaded workspace, which replaces everything), and a task appears,
+    // disappears or changes status only through events that name it. Checking every agent
+    // state of the project after every command would make a replay quadratic.
+    std::unordered_set<WorkItemID> touched;
+    bool everything = false;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const WorkspaceEvent& event = events[i];
+        if (const auto* update = event.getIf<WorkspaceEvent::AgentTaskUpdated>()) {
+            auto present = working.agentWorkByItemID.find(update->itemID);
+            std::optional<AgentWorkState> current;
+            if (present != working.agentWorkByItemID.end()) current = present->second;
+            auto next = AgentWorkState::applying(update->change, current, update->at, update->id.rawValue);
+            if (!next) return std::unexpected(AgentReplayFailure{next.error()});
+        }
+        noteTasks(event, touched, everything);
+        const bool endsGroup = i + 1 == events.size() || events[i + 1].commandID() != event.commandID();
+        if constexpr (std::is_const_v<Events>) {
+            replayer.apply(event);
+        } else {
+            replayer.apply(std::move(events[i]));
+        }
+        if (!endsGroup) continue;
+        if (everything) {
+            if (auto aggregate = validateAggregate(working); !aggregate) return std::unexpected(aggregate.error());
+        } else {
+            for (const auto& itemID : touched) {
+                if (auto task = validateTask(working, itemID); !task) return std::unexpected(task.error());
+            }
+        }
+        touched.clear();
+        everything = false;
+    }
+    return std::move(replayer).take();
+}
+
+
 }  // namespace
 
 std::expected<void, AgentReplayFailure> validate(const std::vector<WorkspaceEvent>& events,
                                                  const WorkspaceSnapshot& from) {
     if (events.empty()) return {};
-    auto state = replayed(events, from);
+    // What the checks read is the agent state, presence and status of the tasks the events
+    // name, and each of those follows from the task's own records and the events alone (a
+    // loaded workspace aside, which replaces everything): a task appears, disappears or
+    // changes status only through events that name it, and its agent state only through
+    // its own agent events. So the fold starts from those tasks' records, not from a copy
+    // of the whole project, and an edit's check costs what the edit touches.
+    std::unordered_set<WorkItemID> named;
+    bool everything = false;
+    for (const auto& event : events) noteTasks(event, named, everything);
+    if (everything) {
+        auto state = replayed(events, from);
+        if (!state) return std::unexpected(std::move(state).error());
+        return {};
+    }
+    WorkspaceSnapshot start;
+    for (const auto& itemID : named) {
+        if (const auto item = from.workItems.find(itemID); item != from.workItems.end()) {
+            start.workItems.emplace(*item);
+        }
+        if (const auto agentWork = from.agentWorkByItemID.find(itemID); agentWork != from.agentWorkByItemID.end()) {
+            start.agentWorkByItemID.emplace(*agentWork);
+        }
+    }
+    auto state = checkedFold(events, std::move(start));
     if (!state) return std::unexpected(std::move(state).error());
     return {};
 }
@@ -118,39 +186,17 @@ std::expected<WorkspaceSnapshot, AgentReplayFailure> replayed(const std::vector<
     start.unblockingLinks = from.unblockingLinks;
     start.attachmentsByWorkItem = from.attachmentsByWorkItem;
     start.agentWorkByItemID = from.agentWorkByItemID;
-    WorkspaceReducer::Replayer replayer(std::move(start), false);
-    const WorkspaceSnapshot& working = replayer.snapshot();
-    // The agent state is checked at the end of every command's run of events, but only for
-    // the tasks the run names: an agent state changes only through its own task's agent
-    // events (or a loaded workspace, which replaces everything), and a task appears,
-    // disappears or changes status only through events that name it. Checking every agent
-    // state of the project after every command would make a replay quadratic.
-    std::unordered_set<WorkItemID> touched;
-    bool everything = false;
-    for (std::size_t i = 0; i < events.size(); ++i) {
-        const auto& event = events[i];
-        if (const auto* update = event.getIf<WorkspaceEvent::AgentTaskUpdated>()) {
-            auto present = working.agentWorkByItemID.find(update->itemID);
-            std::optional<AgentWorkState> current;
-            if (present != working.agentWorkByItemID.end()) current = present->second;
-            auto next = AgentWorkState::applying(update->change, current, update->at, update->id.rawValue);
-            if (!next) return std::unexpected(AgentReplayFailure{next.error()});
-        }
-        replayer.apply(event);
-        noteTasks(event, touched, everything);
-        const bool endsGroup = i + 1 == events.size() || events[i + 1].commandID() != event.commandID();
-        if (!endsGroup) continue;
-        if (everything) {
-            if (auto aggregate = validateAggregate(working); !aggregate) return std::unexpected(aggregate.error());
-        } else {
-            for (const auto& itemID : touched) {
-                if (auto task = validateTask(working, itemID); !task) return std::unexpected(task.error());
-            }
-        }
-        touched.clear();
-        everything = false;
-    }
-    return std::move(replayer).take();
+    return checkedFold(events, std::move(start));
+}
+
+
+std::expected<WorkspaceSnapshot, AgentReplayFailure> replayedHistory(std::vector<WorkspaceEvent>&& events) {
+    WorkspaceSnapshot start;
+    start.eventHistory.reserve(events.size());
+    start.commandIndex.reserve(events.size());
+    auto state = checkedFold(events, std::move(start), true);
+    events.clear();
+    return state;
 }
 
 std::expected<void, AgentReplayError> validateGroups(const std::vector<SharedWorkspaceEventEnvelope>& envelopes) {

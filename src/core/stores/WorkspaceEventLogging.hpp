@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/models/WorkspaceEvent.hpp"
+#include "core/models/WorkspaceSnapshot.hpp"
 #include "core/stores/WorkspaceEventLogError.hpp"
 
 namespace dovede {
@@ -17,11 +18,23 @@ public:
     // The stored history, oldest first; an empty list when nothing has been stored.
     virtual std::expected<std::vector<WorkspaceEvent>, WorkspaceEventLogError> loadEvents() const = 0;
 
+    // The replay of the stored history (`WorkspaceReducer::replay` of `loadEvents`). A log
+    // that checks what it reads may check and replay in one pass.
+    virtual std::expected<WorkspaceSnapshot, WorkspaceEventLogError> loadSnapshot() const;
+
     // Stores `to` (the history the caller holds, which is what the log holds) followed
     // by `events`. Whatever the log held beyond `to` is gone afterwards. An empty
     // `events` changes nothing.
     virtual std::expected<void, WorkspaceEventLogError> append(const std::vector<WorkspaceEvent>& events,
                                                                const std::vector<WorkspaceEvent>& to) = 0;
+
+    // `append(events, against.eventHistory)` for a caller that holds the snapshot of the
+    // history: a log that checks what it stores may check the new events against that
+    // snapshot instead of replaying the history.
+    virtual std::expected<void, WorkspaceEventLogError> appendAfter(const std::vector<WorkspaceEvent>& events,
+                                                                    const WorkspaceSnapshot& against) {
+        return append(events, against.eventHistory);
+    }
 };
 
 }  // namespace dovede
