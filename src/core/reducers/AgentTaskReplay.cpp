@@ -94,12 +94,11 @@ std::expected<void, AgentReplayFailure> validateTask(const WorkspaceSnapshot& sn
     return {};
 }
 
-// The checks over `events` folded from `start`, answering the state they end in; with
-// `recordsHistory`, the events are moved into its history (`events` must then be movable).
-template <typename Events>
-std::expected<WorkspaceSnapshot, AgentReplayFailure> checkedFold(Events& events, WorkspaceSnapshot start,
-                                                                 bool recordsHistory = false) {
-    WorkspaceReducer::Replayer replayer(std::move(start), recordsHistory);
+// The checks over `events` folded from `start`, answering the state they end in (without
+// a history).
+std::expected<WorkspaceSnapshot, AgentReplayFailure> checkedFold(const std::vector<WorkspaceEvent>& events,
+                                                                 WorkspaceSnapshot start) {
+    WorkspaceReducer::Replayer replayer(std::move(start), false);
     const WorkspaceSnapshot& working = replayer.snapshot();
     // The agent state is checked at the end of every command's run of events, but only for
     // the tasks the run names: an agent state changes only through its own task's agent
@@ -109,7 +108,7 @@ std::expected<WorkspaceSnapshot, AgentReplayFailure> checkedFold(Events& events,
     std::unordered_set<WorkItemID> touched;
     bool everything = false;
     for (std::size_t i = 0; i < events.size(); ++i) {
-        const WorkspaceEvent& event = events[i];
+        const auto& event = events[i];
         if (const auto* update = event.getIf<WorkspaceEvent::AgentTaskUpdated>()) {
             auto present = working.agentWorkByItemID.find(update->itemID);
             std::optional<AgentWorkState> current;
@@ -119,11 +118,7 @@ std::expected<WorkspaceSnapshot, AgentReplayFailure> checkedFold(Events& events,
         }
         noteTasks(event, touched, everything);
         const bool endsGroup = i + 1 == events.size() || events[i + 1].commandID() != event.commandID();
-        if constexpr (std::is_const_v<Events>) {
-            replayer.apply(event);
-        } else {
-            replayer.apply(std::move(events[i]));
-        }
+        replayer.apply(event);
         if (!endsGroup) continue;
         if (everything) {
             if (auto aggregate = validateAggregate(working); !aggregate) return std::unexpected(aggregate.error());
@@ -191,11 +186,18 @@ std::expected<WorkspaceSnapshot, AgentReplayFailure> replayed(const std::vector<
 
 
 std::expected<WorkspaceSnapshot, AgentReplayFailure> replayedHistory(std::vector<WorkspaceEvent>&& events) {
-    WorkspaceSnapshot start;
-    start.eventHistory.reserve(events.size());
-    start.commandIndex.reserve(events.size());
-    auto state = checkedFold(events, std::move(start), true);
-    events.clear();
+    // The fold reads the events where they are and the list itself becomes the history, so
+    // that a long history is never held twice, not even as moved-from events.
+    auto state = checkedFold(events, WorkspaceSnapshot{});
+    if (!state) return state;
+    if (!events.empty()) {
+        state->commandIndex.reserve(events.size());
+        WorkspaceEvent last = std::move(events.back());
+        events.pop_back();
+        state->commandIndex.recordAppending(events, last.commandID());
+        events.push_back(std::move(last));
+    }
+    state->eventHistory = std::move(events);
     return state;
 }
 
