@@ -94,30 +94,10 @@ std::expected<void, AgentReplayFailure> validateTask(const WorkspaceSnapshot& sn
     return {};
 }
 
-}  // namespace
-
-std::expected<void, AgentReplayFailure> validate(const std::vector<WorkspaceEvent>& events,
-                                                 const WorkspaceSnapshot& from) {
-    if (events.empty()) return {};
-    auto state = replayed(events, from);
-    if (!state) return std::unexpected(std::move(state).error());
-    return {};
-}
-
-std::expected<WorkspaceSnapshot, AgentReplayFailure> replayed(const std::vector<WorkspaceEvent>& events,
-                                                              const WorkspaceSnapshot& from) {
-    // Reduction never reads the history, so the working copy leaves it behind and does not
-    // collect one: copying the whole log for every command would make each edit cost as
-    // much as the log.
-    WorkspaceSnapshot start;
-    start.people = from.people;
-    start.workItems = from.workItems;
-    start.blockers = from.blockers;
-    start.meetings = from.meetings;
-    start.assumptions = from.assumptions;
-    start.unblockingLinks = from.unblockingLinks;
-    start.attachmentsByWorkItem = from.attachmentsByWorkItem;
-    start.agentWorkByItemID = from.agentWorkByItemID;
+// The checks over `events` folded from `start`, answering the state they end in (without
+// a history).
+std::expected<WorkspaceSnapshot, AgentReplayFailure> checkedFold(const std::vector<WorkspaceEvent>& events,
+                                                                 WorkspaceSnapshot start) {
     WorkspaceReducer::Replayer replayer(std::move(start), false);
     const WorkspaceSnapshot& working = replayer.snapshot();
     // The agent state is checked at the end of every command's run of events, but only for
@@ -136,9 +116,9 @@ std::expected<WorkspaceSnapshot, AgentReplayFailure> replayed(const std::vector<
             auto next = AgentWorkState::applying(update->change, current, update->at, update->id.rawValue);
             if (!next) return std::unexpected(AgentReplayFailure{next.error()});
         }
-        replayer.apply(event);
         noteTasks(event, touched, everything);
         const bool endsGroup = i + 1 == events.size() || events[i + 1].commandID() != event.commandID();
+        replayer.apply(event);
         if (!endsGroup) continue;
         if (everything) {
             if (auto aggregate = validateAggregate(working); !aggregate) return std::unexpected(aggregate.error());
@@ -151,6 +131,74 @@ std::expected<WorkspaceSnapshot, AgentReplayFailure> replayed(const std::vector<
         everything = false;
     }
     return std::move(replayer).take();
+}
+
+
+}  // namespace
+
+std::expected<void, AgentReplayFailure> validate(const std::vector<WorkspaceEvent>& events,
+                                                 const WorkspaceSnapshot& from) {
+    if (events.empty()) return {};
+    // What the checks read is the agent state, presence and status of the tasks the events
+    // name, and each of those follows from the task's own records and the events alone (a
+    // loaded workspace aside, which replaces everything): a task appears, disappears or
+    // changes status only through events that name it, and its agent state only through
+    // its own agent events. So the fold starts from those tasks' records, not from a copy
+    // of the whole project, and an edit's check costs what the edit touches.
+    std::unordered_set<WorkItemID> named;
+    bool everything = false;
+    for (const auto& event : events) noteTasks(event, named, everything);
+    if (everything) {
+        auto state = replayed(events, from);
+        if (!state) return std::unexpected(std::move(state).error());
+        return {};
+    }
+    WorkspaceSnapshot start;
+    for (const auto& itemID : named) {
+        if (const auto item = from.workItems.find(itemID); item != from.workItems.end()) {
+            start.workItems.emplace(*item);
+        }
+        if (const auto agentWork = from.agentWorkByItemID.find(itemID); agentWork != from.agentWorkByItemID.end()) {
+            start.agentWorkByItemID.emplace(*agentWork);
+        }
+    }
+    auto state = checkedFold(events, std::move(start));
+    if (!state) return std::unexpected(std::move(state).error());
+    return {};
+}
+
+std::expected<WorkspaceSnapshot, AgentReplayFailure> replayed(const std::vector<WorkspaceEvent>& events,
+                                                              const WorkspaceSnapshot& from) {
+    // Reduction never reads the history, so the working copy leaves it behind and does not
+    // collect one: copying the whole log for every command would make each edit cost as
+    // much as the log.
+    WorkspaceSnapshot start;
+    start.people = from.people;
+    start.workItems = from.workItems;
+    start.blockers = from.blockers;
+    start.meetings = from.meetings;
+    start.assumptions = from.assumptions;
+    start.unblockingLinks = from.unblockingLinks;
+    start.attachmentsByWorkItem = from.attachmentsByWorkItem;
+    start.agentWorkByItemID = from.agentWorkByItemID;
+    return checkedFold(events, std::move(start));
+}
+
+
+std::expected<WorkspaceSnapshot, AgentReplayFailure> replayedHistory(std::vector<WorkspaceEvent>&& events) {
+    // The fold reads the events where they are and the list itself becomes the history, so
+    // that a long history is never held twice, not even as moved-from events.
+    auto state = checkedFold(events, WorkspaceSnapshot{});
+    if (!state) return state;
+    if (!events.empty()) {
+        state->commandIndex.reserve(events.size());
+        WorkspaceEvent last = std::move(events.back());
+        events.pop_back();
+        state->commandIndex.recordAppending(events, last.commandID());
+        events.push_back(std::move(last));
+    }
+    state->eventHistory = std::move(events);
+    return state;
 }
 
 std::expected<void, AgentReplayError> validateGroups(const std::vector<SharedWorkspaceEventEnvelope>& envelopes) {

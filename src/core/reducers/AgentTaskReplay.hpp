@@ -24,6 +24,11 @@ std::expected<void, AgentReplayFailure> validate(const std::vector<WorkspaceEven
 std::expected<WorkspaceSnapshot, AgentReplayFailure> replayed(const std::vector<WorkspaceEvent>& events,
                                                               const WorkspaceSnapshot& from);
 
+// The same checks over a whole history from the empty snapshot, answering its replay with
+// the history recorded, the events moved into it: `WorkspaceReducer::replay` of a checked
+// history, in one pass.
+std::expected<WorkspaceSnapshot, AgentReplayFailure> replayedHistory(std::vector<WorkspaceEvent>&& events);
+
 // Proves that a page of server envelopes, in the order they are to be applied, is intact:
 // each envelope agrees with its payload, event identifiers are unique, server sequences
 // rise, and every batch is present whole, in ordinal order, for one command of one project.

@@ -1,6 +1,6 @@
 #include "core/stores/JSONWorkspaceEventLog.hpp"
 
-#include <optional>
+#include <algorithm>
 #include <string_view>
 #include <system_error>
 
@@ -13,12 +13,13 @@
 #include "core/stores/AgentReplayFailureText.hpp"
 #include "core/stores/WorkspaceEventLogEnvelope.hpp"
 #include "core/stores/WorkspaceEventLogEnvelopeJson.hpp"
+#include "core/stores/WorkspaceEventLogFile.hpp"
 #include "core/stores/WorkspaceEventLogReading.hpp"
 #include "core/stores/WorkspaceEventLogV1EnvelopeJson.hpp"
 #include "core/stores/WorkspaceEventLogV1Migration.hpp"
-#include "core/support/PlatformAtomicReplace.hpp"
 #include "core/support/PlatformFileError.hpp"
 #include "core/support/PlatformFileRead.hpp"
+#include "core/support/PosixFileOperations.hpp"
 
 namespace dovede {
 namespace {
@@ -32,84 +33,87 @@ std::string failureText(const std::string& action, const fs::path& path, int cod
 
 std::string decodingText(const json::DecodingError& error) { return error.message(); }
 
-// The file is written one event at a time: each event's text is the same wherever it
-// stands in the list, so the text of a stored history can be kept and extended.
+// The file is written one event at a time, laid out as the JSON writer lays out
+// {"events": [...], "schemaVersion": v} with sorted keys: each event's text is the same
+// wherever it stands in the list, and the version follows the events, so the document
+// ends in a closing that an append replaces with its events and a new closing.
+constexpr std::string_view opening = "{\n  \"events\" : [\n    ";
 constexpr std::string_view elementSeparator = ",\n    ";
+
+std::string closing(std::int64_t schemaVersion) {
+    return "\n  ],\n  \"schemaVersion\" : " + std::to_string(schemaVersion) + "\n}";
+}
+
+std::string emptyFile(std::int64_t schemaVersion) {
+    return "{\n  \"events\" : [],\n  \"schemaVersion\" : " + std::to_string(schemaVersion) + "\n}";
+}
 
 void appendEventText(std::string& out, const WorkspaceEvent& event) {
     json::serializeAppending(out, json::encode(event),
                              json::WriteOptions{.pretty = true, .escapeSlashes = true, .depth = 2});
 }
 
-void appendEventsText(std::string& out, const std::vector<WorkspaceEvent>& events) {
+// The events' text, each preceded by the separator.
+void appendSeparatedEvents(std::string& out, const std::vector<WorkspaceEvent>& events) {
     for (const auto& event : events) {
-        if (!out.empty()) out += elementSeparator;
+        out += elementSeparator;
         appendEventText(out, event);
     }
 }
 
-// The whole file around the events' text (the stored events' text followed by the new
-// events' text), as the writer lays out {"events": [...], "schemaVersion": v}.
-std::string assembleFile(std::string_view storedText, std::string_view newText, std::int64_t schemaVersion) {
-    const std::string version = std::to_string(schemaVersion);
-    std::string out;
-    out.reserve(storedText.size() + elementSeparator.size() + newText.size() + 64);
-    if (storedText.empty() && newText.empty()) {
-        out += "{\n  \"events\" : [],\n  \"schemaVersion\" : ";
-    } else {
-        out += "{\n  \"events\" : [\n    ";
-        out += storedText;
-        if (!storedText.empty() && !newText.empty()) out += elementSeparator;
-        out += newText;
-        out += "\n  ],\n  \"schemaVersion\" : ";
+// The whole file for `stored` followed by `added`.
+std::string wholeFile(const std::vector<WorkspaceEvent>& stored, const std::vector<WorkspaceEvent>& added,
+                      std::int64_t schemaVersion) {
+    if (stored.empty() && added.empty()) return emptyFile(schemaVersion);
+    std::string out(opening);
+    bool first = true;
+    for (const auto* events : {&stored, &added}) {
+        for (const auto& event : *events) {
+            if (!first) out += elementSeparator;
+            first = false;
+            appendEventText(out, event);
+        }
     }
-    out += version;
-    out += "\n}";
+    out += closing(schemaVersion);
     return out;
 }
 
-// The events' text of a file laid out exactly as `assembleFile` lays out that version;
-// none for a file written any other way.
-std::optional<std::string> storedEventsText(std::string text, std::int64_t schemaVersion) {
-    const std::string version = std::to_string(schemaVersion);
-    if (text == "{\n  \"events\" : [],\n  \"schemaVersion\" : " + version + "\n}") return std::string();
-    const std::string_view head = "{\n  \"events\" : [\n    ";
-    const std::string tail = "\n  ],\n  \"schemaVersion\" : " + version + "\n}";
-    if (text.size() < head.size() + tail.size() || !text.starts_with(head) || !text.ends_with(tail)) return std::nullopt;
-    text.erase(text.size() - tail.size());
-    text.erase(0, head.size());
-    return text;
+WorkspaceEventLogError writeFailure(const PlatformFileError& error) {
+    return WorkspaceEventLogError::writeFailed(error.description);
 }
 
 }  // namespace
 
-struct JSONWorkspaceEventLog::AppendCache {
-    bool valid = false;
-    // The history last written, its events' text, and the state of the agent replay check
-    // after it.
-    std::vector<WorkspaceEvent> history;
-    std::string eventsText;
-    WorkspaceSnapshot checkedState;
-};
-
-JSONWorkspaceEventLog::JSONWorkspaceEventLog(std::filesystem::path url)
-    : url_(std::move(url)), cache_(std::make_shared<AppendCache>()) {}
+JSONWorkspaceEventLog::JSONWorkspaceEventLog(std::filesystem::path url, std::shared_ptr<FileOperations> files)
+    : url_(std::move(url)),
+      files_(files ? std::move(files) : PosixFileOperations::shared()),
+      written_(std::make_shared<std::optional<Written>>()) {}
 
 std::string JSONWorkspaceEventLog::fileText(const std::vector<WorkspaceEvent>& events) {
-    std::string eventsText;
-    appendEventsText(eventsText, events);
-    return assembleFile(eventsText, {}, WorkspaceEventLogEnvelope::schemaVersionFor(events));
+    return wholeFile(events, {}, WorkspaceEventLogEnvelope::schemaVersionFor(events));
 }
 
-std::expected<std::vector<WorkspaceEvent>, WorkspaceEventLogError> JSONWorkspaceEventLog::loadEvents() const {
+std::expected<void, WorkspaceEventLogError> JSONWorkspaceEventLog::rollBackInterruptedAppend() const {
+    auto rolledBack = WorkspaceEventLogFile::rollBack(*files_, url_);
+    if (!rolledBack) return std::unexpected(writeFailure(rolledBack.error()));
+    if (*rolledBack) written_->reset();
+    return {};
+}
+
+std::expected<JSONWorkspaceEventLog::Read, WorkspaceEventLogError> JSONWorkspaceEventLog::read() const {
+    written_->reset();
+    if (auto rolledBack = WorkspaceEventLogFile::rollBack(*files_, url_); !rolledBack) {
+        return std::unexpected(WorkspaceEventLogError::corruptFile(rolledBack.error().description));
+    }
+
     std::error_code statusError;
     // The entry itself, not what a link at the path points to: a link is refused by the
     // reader, never taken for a missing log.
     const auto status = fs::symlink_status(url_, statusError);
     if (status.type() == fs::file_type::not_found) {
         // Nothing stored yet: the first append writes its events alone.
-        *cache_ = AppendCache{.valid = true, .history = {}, .eventsText = {}, .checkedState = WorkspaceSnapshot::empty()};
-        return std::vector<WorkspaceEvent>{};
+        *written_ = Written{.fileVersion = 0, .historyVersion = WorkspaceEventLogEnvelope::schemaVersionFor({})};
+        return Read{};
     }
 
     // The version is read first but tested only after the whole document has been read
@@ -120,45 +124,91 @@ std::expected<std::vector<WorkspaceEvent>, WorkspaceEventLogError> JSONWorkspace
 
     const std::int64_t version = envelope->schemaVersion;
     if (version >= 2 && version <= WorkspaceEventLogEnvelope::currentSchemaVersion) {
-        auto checked = AgentTaskReplay::replayed(envelope->events, WorkspaceSnapshot::empty());
-        if (!checked) return std::unexpected(WorkspaceEventLogError::corruptFile(agentReplayFailureText(checked.error())));
-        rememberLoaded(envelope->events, std::move(*checked), version);
-        return std::move(envelope->events);
+        return Read{std::move(envelope->events), version};
     }
     if (version == 1) {
         auto bytes = PlatformFileRead::readAll(url_);
         if (!bytes) return std::unexpected(WorkspaceEventLogError::corruptFile(bytes.error().description));
         auto legacy = json::decodeText<WorkspaceEventLogV1Envelope>(*bytes);
         if (!legacy) return std::unexpected(WorkspaceEventLogError::corruptFile(decodingText(legacy.error())));
-        return WorkspaceEventLogV1Migration::migrate(envelope->events, legacy->events);
+        return Read{WorkspaceEventLogV1Migration::migrate(envelope->events, legacy->events), std::nullopt};
     }
     return std::unexpected(WorkspaceEventLogError::unsupportedSchemaVersion(version));
 }
 
-void JSONWorkspaceEventLog::rememberLoaded(const std::vector<WorkspaceEvent>& events, WorkspaceSnapshot checkedState,
-                                           std::int64_t schemaVersion) const {
-    // A file this writer wrote holds each event's text as the writer makes it, so the text
-    // read is the text an append would make; any other layout is rewritten whole.
-    AppendCache& cache = *cache_;
-    cache.valid = false;
-    auto bytes = PlatformFileRead::readAll(url_);
-    if (!bytes) return;
-    auto eventsText = storedEventsText(std::move(*bytes), schemaVersion);
-    if (!eventsText) return;
-    cache.history = events;
-    cache.eventsText = std::move(*eventsText);
-    cache.checkedState = std::move(checkedState);
-    cache.valid = true;
+std::expected<std::vector<WorkspaceEvent>, WorkspaceEventLogError> JSONWorkspaceEventLog::loadEvents() const {
+    auto read = this->read();
+    if (!read) return std::unexpected(read.error());
+    if (read->checkedVersion) {
+        if (auto checked = AgentTaskReplay::validate(read->events, WorkspaceSnapshot::empty()); !checked) {
+            return std::unexpected(WorkspaceEventLogError::corruptFile(agentReplayFailureText(checked.error())));
+        }
+        rememberLoaded(read->events, *read->checkedVersion);
+    }
+    return std::move(read->events);
+}
+
+std::expected<WorkspaceSnapshot, WorkspaceEventLogError> JSONWorkspaceEventLog::loadSnapshot() const {
+    auto read = this->read();
+    if (!read) return std::unexpected(read.error());
+    if (!read->checkedVersion) return WorkspaceReducer::replay(std::move(read->events));
+    auto snapshot = AgentTaskReplay::replayedHistory(std::move(read->events));
+    if (!snapshot) return std::unexpected(WorkspaceEventLogError::corruptFile(agentReplayFailureText(snapshot.error())));
+    rememberLoaded(snapshot->eventHistory, *read->checkedVersion);
+    return std::move(*snapshot);
+}
+
+void JSONWorkspaceEventLog::rememberLoaded(const std::vector<WorkspaceEvent>& events, std::int64_t fileVersion) const {
+    // A file this writer wrote holds each event's text as the writer makes it, so its
+    // closing is where an append continues it; any other layout is rewritten whole. Only
+    // the two ends of the file are read to tell.
+    const std::string empty = emptyFile(fileVersion);
+    const std::string close = closing(fileVersion);
+    auto ends = WorkspaceEventLogFile::readEnds(*files_, url_, std::max(opening.size(), empty.size()), close.size());
+    if (!ends) return;
+    const bool laidOut = events.empty() ? ends->length == empty.size() && ends->head == empty
+                                        : ends->length > opening.size() + close.size() &&
+                                              ends->head.starts_with(opening) && ends->tail == close;
+    if (!laidOut) return;
+    *written_ = Written{
+        .eventCount = events.size(),
+        .first = events.empty() ? std::nullopt : std::optional(events.front()),
+        .last = events.empty() ? std::nullopt : std::optional(events.back()),
+        .fileLength = ends->length,
+        .fileVersion = fileVersion,
+        .historyVersion = WorkspaceEventLogEnvelope::schemaVersionFor(events),
+    };
 }
 
 bool JSONWorkspaceEventLog::continuesFrom(const std::vector<WorkspaceEvent>& history) const {
-    return cache_->valid && cache_->history == history;
+    const auto& written = *written_;
+    if (!written || written->eventCount != history.size()) return false;
+    return history.empty() || (history.front() == *written->first && history.back() == *written->last);
 }
 
 std::expected<void, WorkspaceEventLogError> JSONWorkspaceEventLog::append(const std::vector<WorkspaceEvent>& events,
                                                                           const std::vector<WorkspaceEvent>& to) {
     if (events.empty()) return {};
+    // Without the history's snapshot the whole history is replayed to check the new events.
+    auto state = AgentTaskReplay::replayed(to, WorkspaceSnapshot::empty());
+    if (!state) return std::unexpected(WorkspaceEventLogError::writeFailed(agentReplayFailureText(state.error())));
+    if (auto replay = AgentTaskReplay::validate(events, *state); !replay) {
+        return std::unexpected(WorkspaceEventLogError::writeFailed(agentReplayFailureText(replay.error())));
+    }
+    return write(events, to);
+}
 
+std::expected<void, WorkspaceEventLogError> JSONWorkspaceEventLog::appendAfter(const std::vector<WorkspaceEvent>& events,
+                                                                               const WorkspaceSnapshot& against) {
+    if (events.empty()) return {};
+    if (auto replay = AgentTaskReplay::validate(events, against); !replay) {
+        return std::unexpected(WorkspaceEventLogError::writeFailed(agentReplayFailureText(replay.error())));
+    }
+    return write(events, against.eventHistory);
+}
+
+std::expected<void, WorkspaceEventLogError> JSONWorkspaceEventLog::write(const std::vector<WorkspaceEvent>& events,
+                                                                         const std::vector<WorkspaceEvent>& to) {
     std::error_code folderError;
     const fs::path folder = url_.parent_path();
     if (!folder.empty()) fs::create_directories(folder, folderError);
@@ -166,52 +216,45 @@ std::expected<void, WorkspaceEventLogError> JSONWorkspaceEventLog::append(const 
         return std::unexpected(
             WorkspaceEventLogError::writeFailed(failureText("create the folder", folder, folderError.value())));
     }
+    // An append cut short earlier is undone first, so that its journal is never replaced
+    // by this one's and the file is what this instance last wrote.
+    if (auto rolledBack = rollBackInterruptedAppend(); !rolledBack) return rolledBack;
 
-    // The caller's history is the one written last: check and encode only the new events.
-    // Otherwise check and encode the whole history, as on the first append.
-    AppendCache& cache = *cache_;
+    auto& written = *written_;
     const bool continues = continuesFrom(to);
-    std::vector<WorkspaceEvent> history;
-    std::string eventsText;  // of the new events when continuing, else of the whole history
-    if (continues) {
-        if (auto replay = AgentTaskReplay::validate(events, cache.checkedState); !replay) {
-            return std::unexpected(WorkspaceEventLogError::writeFailed(agentReplayFailureText(replay.error())));
+    const std::int64_t version = continues ? WorkspaceEventLogEnvelope::schemaVersionAfter(written->historyVersion, events)
+                                           : WorkspaceEventLogEnvelope::schemaVersionFor(to, events);
+
+    // In place: only when the file stays in its version; a higher one is written whole.
+    if (continues && written->eventCount > 0 && version == written->fileVersion) {
+        const std::string oldClosing = closing(version);
+        std::string newTail;
+        appendSeparatedEvents(newTail, events);
+        newTail += oldClosing;
+        auto replaced = WorkspaceEventLogFile::replaceTail(*files_, url_, written->fileLength, oldClosing, newTail);
+        if (!replaced) return std::unexpected(writeFailure(replaced.error()));
+        if (*replaced == WorkspaceEventLogFile::TailReplacement::replaced) {
+            written->eventCount += events.size();
+            written->last = events.back();
+            written->fileLength += newTail.size() - oldClosing.size();
+            written->historyVersion = version;
+            return {};
         }
-        appendEventsText(eventsText, events);
-    } else {
-        history.reserve(to.size() + events.size());
-        history.insert(history.end(), to.begin(), to.end());
-        history.insert(history.end(), events.begin(), events.end());
-        if (auto replay = AgentTaskReplay::validate(history, WorkspaceSnapshot::empty()); !replay) {
-            return std::unexpected(WorkspaceEventLogError::writeFailed(agentReplayFailureText(replay.error())));
-        }
-        appendEventsText(eventsText, history);
+        // The file is not the one last read or written: the caller's history is written whole.
     }
 
-    const std::int64_t version = continues ? WorkspaceEventLogEnvelope::schemaVersionFor(cache.history, events)
-                                           : WorkspaceEventLogEnvelope::schemaVersionFor(history);
-    const std::string_view storedText = continues ? std::string_view(cache.eventsText) : std::string_view();
-    if (auto written = PlatformAtomicReplace::write(assembleFile(storedText, eventsText, version), url_); !written) {
-        return std::unexpected(WorkspaceEventLogError::writeFailed(written.error().description));
+    const std::string text = wholeFile(to, events, version);
+    if (auto replaced = WorkspaceEventLogFile::replaceWhole(*files_, url_, text); !replaced) {
+        return std::unexpected(writeFailure(replaced.error()));
     }
-
-    // Only a written history is remembered.
-    if (continues) {
-        cache.history.insert(cache.history.end(), events.begin(), events.end());
-    } else {
-        cache.history = std::move(history);
-        cache.checkedState = WorkspaceSnapshot::empty();
-    }
-    WorkspaceReducer::Replayer replayer(std::move(cache.checkedState), false);
-    for (const auto& event : continues ? events : cache.history) replayer.apply(event);
-    cache.checkedState = std::move(replayer).take();
-    if (continues) {
-        if (!cache.eventsText.empty() && !eventsText.empty()) cache.eventsText += elementSeparator;
-        cache.eventsText += eventsText;
-    } else {
-        cache.eventsText = std::move(eventsText);
-    }
-    cache.valid = true;
+    written = Written{
+        .eventCount = to.size() + events.size(),
+        .first = to.empty() ? events.front() : to.front(),
+        .last = events.back(),
+        .fileLength = text.size(),
+        .fileVersion = version,
+        .historyVersion = version,
+    };
     return {};
 }
 

@@ -17,14 +17,13 @@
 namespace dovede {
 
 // Applies one change to a local project: reads the clock once, mints the identifiers the
-// command needs, validates, adapts agent task events, reduces into a copy of the snapshot
-// and appends to the project's log; only then is the new snapshot handed back. Disk
-// comes before memory: when the append fails the caller keeps its old snapshot, which
-// still matches the file.
+// command needs, validates, adapts agent task events and appends them to the project's
+// log; only then are they reduced into the snapshot. Disk comes before memory: when the
+// append fails the caller keeps its old snapshot, which still matches the file.
 //
-// The snapshot passed as `against` must be the one whose history is exactly what the log
-// holds (the replay of the log, or the snapshot of the last `changed` result): the log is
-// rewritten from that history. Two dispatches against one project must not overlap.
+// The snapshot given must be the one whose history is exactly what the log holds (the
+// replay of the log, or the snapshot of the last change): the log continues that history.
+// Two dispatches against one project must not overlap.
 struct WorkspaceDispatcher {
     std::shared_ptr<WorkspaceEventLogging> eventLog;
     std::shared_ptr<const WorkspaceClock> clock;
@@ -34,6 +33,13 @@ struct WorkspaceDispatcher {
     // nothing.
     std::expected<DispatchResult, WorkspaceDispatchError> dispatch(const WorkspaceCommand& command,
                                                                    const WorkspaceSnapshot& against) const;
+
+    // The same change made to `snapshot` itself, which is touched only after the append
+    // succeeded: the events appended and reduced into it, none when nothing changed. What
+    // the store does, so that an edit costs what it changes rather than a copy of the whole
+    // project. Reduction cannot fail, so a snapshot is never left half-changed.
+    std::expected<std::vector<WorkspaceEvent>, WorkspaceDispatchError> apply(const WorkspaceCommand& command,
+                                                                            WorkspaceSnapshot& snapshot) const;
 
     // Seeds the "Start Here" introduction into an empty project; `noChange` when the
     // project already holds it. Mints nothing and applies no agent work policy.
@@ -49,8 +55,12 @@ struct WorkspaceDispatcher {
     AttachmentBlobID attachmentBlobID() const { return idGenerator->attachmentBlobID(); }
 
 private:
-    std::expected<DispatchResult, WorkspaceDispatchError> record(std::vector<WorkspaceEvent> events,
-                                                                 const WorkspaceSnapshot& against) const;
+    // The command's events against the snapshot, minting what it needs.
+    std::expected<std::vector<WorkspaceEvent>, WorkspaceDispatchError> validated(const WorkspaceCommand& command,
+                                                                                const WorkspaceSnapshot& against) const;
+    // Appends the events, then reduces them into the snapshot.
+    std::expected<void, WorkspaceDispatchError> record(const std::vector<WorkspaceEvent>& events,
+                                                       WorkspaceSnapshot& snapshot) const;
 };
 
 }  // namespace dovede

@@ -45,4 +45,9 @@ std::int64_t WorkspaceEventLogEnvelope::schemaVersionFor(const std::vector<Works
     return walk(walk(4, events), more);
 }
 
+std::int64_t WorkspaceEventLogEnvelope::schemaVersionAfter(std::int64_t version,
+                                                           const std::vector<WorkspaceEvent>& more) {
+    return walk(version, more);
+}
+
 }  // namespace dovede

@@ -24,6 +24,8 @@ struct WorkspaceEventLogEnvelope {
     // The version of `events` followed by `more`, without joining the lists.
     static std::int64_t schemaVersionFor(const std::vector<WorkspaceEvent>& events,
                                          const std::vector<WorkspaceEvent>& more);
+    // The version of a history whose version is `version`, followed by `more`.
+    static std::int64_t schemaVersionAfter(std::int64_t version, const std::vector<WorkspaceEvent>& more);
 
     friend bool operator==(const WorkspaceEventLogEnvelope&, const WorkspaceEventLogEnvelope&) = default;
 };

@@ -680,11 +680,11 @@ private:
     std::set<WorkItemID> agentBoardTaskIDs() const;
 
     void dispatchLocalOnlyAttachmentCommand(const WorkspaceCommand& command);
-    // Applies a local command through the dispatcher; answers the new snapshot, none when
-    // nothing changed or it was refused (with `lastError` set accordingly).
-    std::optional<WorkspaceSnapshot> applyLocally(const WorkspaceCommand& command);
-    void finishLocalChange(WorkspaceSnapshot next, const WorkspaceCommand& command,
-                           std::vector<AttachmentBlobID> orphanedBlobIDs);
+    // Applies a local command through the dispatcher, which changes the snapshot in place
+    // once the log holds the change; answers whether it changed (observers are not yet
+    // told), false when nothing changed or it was refused (with `lastError` set).
+    bool applyLocally(const WorkspaceCommand& command);
+    void finishLocalChange(const WorkspaceCommand& command, std::vector<AttachmentBlobID> orphanedBlobIDs);
     bool dispatchLaneChange(const WorkItemID& itemID, WorkLane lane);
     CompletedClear completedClearPlan(const std::vector<WorkItem>& clearable) const;
     // Dispatches and answers whether the snapshot's history grew.

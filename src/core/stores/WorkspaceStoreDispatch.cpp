@@ -51,9 +51,8 @@ void WorkspaceStore::dispatch(const WorkspaceCommand& command) {
         return;
     }
     auto orphaned = localAttachmentBlobIDsToDelete(command);
-    auto next = applyLocally(command);
-    if (!next) return;
-    finishLocalChange(std::move(*next), command, std::move(orphaned));
+    if (!applyLocally(command)) return;
+    finishLocalChange(command, std::move(orphaned));
 }
 
 void WorkspaceStore::dispatchLocalOnlyAttachmentCommand(const WorkspaceCommand& command) {
@@ -68,27 +67,27 @@ void WorkspaceStore::dispatchLocalOnlyAttachmentCommand(const WorkspaceCommand& 
         return;
     }
     auto orphaned = localAttachmentBlobIDsToDelete(command);
-    auto next = applyLocally(command);
-    if (!next) return;
-    finishLocalChange(std::move(*next), command, std::move(orphaned));
+    if (!applyLocally(command)) return;
+    finishLocalChange(command, std::move(orphaned));
 }
 
-std::optional<WorkspaceSnapshot> WorkspaceStore::applyLocally(const WorkspaceCommand& command) {
-    auto result = project_.dispatcher().dispatch(command, snapshot_);
-    if (!result) {
-        setLastError(result.error().errorDescription());
-        return std::nullopt;
+bool WorkspaceStore::applyLocally(const WorkspaceCommand& command) {
+    // The snapshot is changed in place, and only once the log holds the change: a refusal
+    // or a failed append leaves it as it was.
+    auto events = project_.dispatcher().apply(command, snapshot_);
+    if (!events) {
+        setLastError(events.error().errorDescription());
+        return false;
     }
-    if (!result->isChanged()) {
+    if (events->empty()) {
         setLastError(std::nullopt);
-        return std::nullopt;
+        return false;
     }
-    return result->snapshot();
+    return true;
 }
 
-void WorkspaceStore::finishLocalChange(WorkspaceSnapshot next, const WorkspaceCommand& command,
-                                       std::vector<AttachmentBlobID> orphanedBlobIDs) {
-    setSnapshot(std::move(next));
+void WorkspaceStore::finishLocalChange(const WorkspaceCommand& command, std::vector<AttachmentBlobID> orphanedBlobIDs) {
+    notify(Field::snapshot);
     reconcilePendingCompletedDeletion();
     sanitizeSelection(presentation_.displayMode);
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "core/reducers/AgentTaskReplay.hpp"
+#include "core/reducers/WorkspaceReducer.hpp"
+#include "core/stores/WorkspaceEventLogReading.hpp"
 #include "support/AgentTaskFixture.hpp"
+#include "support/TemporaryFolder.hpp"
 
 namespace dovede {
 namespace {
@@ -63,6 +66,47 @@ TEST(AgentTaskReplay, AgentStatesAreJudgedAtTheEndOfEachCommand) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(AgentTaskReplay::validate(c.events, s), c.expected);
     }
+}
+
+// `validate` starts its fold from the records of the tasks the events name, not from the
+// whole project; over every command of a real-shaped session, and over each command with
+// one event left out (which breaks many agent runs), it must answer what a fold over the
+// whole project answers.
+TEST(AgentTaskReplay, AnEditIsJudgedAsAgainstTheWholeProject) {
+    auto session = WorkspaceEventLogReading::decodeCurrentFile(testing::fixturePath("event-log/scripted-session.json"));
+    ASSERT_TRUE(session) << session.error();
+    const auto& events = session->events;
+    auto whole = [](const std::vector<WorkspaceEvent>& run, const WorkspaceSnapshot& from) -> Failure {
+        auto state = AgentTaskReplay::replayed(run, from);
+        if (!state) return std::unexpected(state.error());
+        return {};
+    };
+    WorkspaceReducer::Replayer before(WorkspaceSnapshot::empty(), false);
+    std::size_t runs = 0;
+    std::size_t failing = 0;
+    for (std::size_t start = 0; start < events.size();) {
+        std::size_t end = start + 1;
+        while (end < events.size() && events[end].commandID() == events[start].commandID()) ++end;
+        const std::vector<WorkspaceEvent> run(events.begin() + static_cast<std::ptrdiff_t>(start),
+                                              events.begin() + static_cast<std::ptrdiff_t>(end));
+        std::vector<std::vector<WorkspaceEvent>> variants = {run};
+        for (std::size_t left = 0; run.size() > 1 && left < run.size(); ++left) {
+            auto shorter = run;
+            shorter.erase(shorter.begin() + static_cast<std::ptrdiff_t>(left));
+            variants.push_back(std::move(shorter));
+        }
+        for (const auto& variant : variants) {
+            SCOPED_TRACE("command " + run.front().commandID().rawValue);
+            const Failure expected = whole(variant, before.snapshot());
+            EXPECT_EQ(AgentTaskReplay::validate(variant, before.snapshot()), expected);
+            ++runs;
+            if (!expected) ++failing;
+        }
+        for (const auto& event : run) before.apply(event);
+        start = end;
+    }
+    EXPECT_GT(runs, 500u);
+    EXPECT_GT(failing, 20u) << "the variants must include refused ones";
 }
 
 TEST(AgentTaskReplay, AggregateFitsEachAgentStateToItsTask) {

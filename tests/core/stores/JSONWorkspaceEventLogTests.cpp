@@ -17,7 +17,9 @@
 #include "core/stores/WorkspaceEventLogEnvelope.hpp"
 #include "core/stores/WorkspaceEventLogEnvelopeJson.hpp"
 #include "core/stores/WorkspaceEventLogError.hpp"
+#include "core/reducers/WorkspaceReducer.hpp"
 #include "support/AgentFixtures.hpp"
+#include "support/ScriptedFileOperations.hpp"
 #include "support/TemporaryFolder.hpp"
 
 namespace dovede {
@@ -529,6 +531,61 @@ TEST(JSONWorkspaceEventLog, ALoadedFileIsContinuedByTheInstanceThatReadIt) {
     EXPECT_TRUE(fresh.continuesFrom({}));
     ASSERT_TRUE(fresh.append(stored, {}));
     EXPECT_EQ(readFile(folder / "workspace-events.json"), JSONWorkspaceEventLog::fileText(stored));
+}
+
+// What an append costs the disk: an append that continues the file in its version writes
+// its events, the closing and a small journal, however long the history; one that raises
+// the version, or follows a history the log did not write, writes the whole file once.
+TEST(JSONWorkspaceEventLog, AnAppendWritesItsEventsNotTheHistory) {
+    std::vector<WorkspaceEvent> history;
+    for (int i = 0; i < 400; ++i) history.push_back(created("event." + std::to_string(i), "work." + std::to_string(i)));
+    const auto plain = std::vector<WorkspaceEvent>{moved("event.new", "work.1", WorkStatus::backlog)};
+    const auto agentWork = std::vector<WorkspaceEvent>{agent("event.agent", "work.1", enrolled())};
+    const std::string historyText = JSONWorkspaceEventLog::fileText(history);
+    const std::size_t oneEvent = JSONWorkspaceEventLog::fileText(plain).size();
+
+    enum class Opened { byLoading, byWriting, notAtAll };
+    struct Case {
+        const char* name;
+        Opened opened;
+        std::vector<WorkspaceEvent> events;
+        bool whole;
+    };
+    const std::vector<Case> cases = {
+        {"after loading the file", Opened::byLoading, plain, false},
+        {"after writing the file", Opened::byWriting, plain, false},
+        {"a history this log did not read", Opened::notAtAll, plain, true},
+        {"a higher version", Opened::byLoading, agentWork, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder folder;
+        const auto path = folder / "workspace-events.json";
+        auto files = std::make_shared<testing::ScriptedFileOperations>();
+        files->flushes = false;
+        JSONWorkspaceEventLog log(path, files);
+        if (c.opened == Opened::byWriting) {
+            ASSERT_TRUE(log.append(history, {}));
+        } else {
+            writeFile(path, historyText);
+        }
+        if (c.opened == Opened::byLoading) {
+            ASSERT_EQ(log.loadEvents(), history);
+        }
+
+        const std::size_t bytesBefore = files->bytesWritten;
+        ASSERT_TRUE(log.appendAfter(c.events, WorkspaceReducer::replay(history)));
+        const std::size_t written = files->bytesWritten - bytesBefore;
+        auto whole = history;
+        whole.insert(whole.end(), c.events.begin(), c.events.end());
+        EXPECT_EQ(readFile(path), JSONWorkspaceEventLog::fileText(whole));
+        if (c.whole) {
+            EXPECT_EQ(written, JSONWorkspaceEventLog::fileText(whole).size());
+        } else {
+            EXPECT_LT(written, oneEvent + 256) << "of a file of " << historyText.size() << " bytes";
+        }
+        EXPECT_FALSE(fs::exists(folder / ".workspace-events.json.tmp"));
+    }
 }
 
 }  // namespace

@@ -225,6 +225,40 @@ TEST_F(DispatcherTest, AFailedWriteKeepsTheOldSnapshotAndFile) {
     EXPECT_EQ(stored->size(), 2u);
 }
 
+// The store's road: the change is made to the snapshot itself, and only after the log
+// holds it; a refusal, nothing to record or a failed append leave the snapshot as it was.
+TEST_F(DispatcherTest, ApplyingInPlaceChangesTheSnapshotOnlyOnceTheLogHoldsTheChange) {
+    WorkspaceSnapshot snapshot = changed(createTask("command.a", "Write the brief"), WorkspaceSnapshot::empty());
+    const WorkspaceSnapshot first = snapshot;
+    const std::string before = fileText();
+
+    log->failNextAppend = true;
+    auto failed = dispatcher.apply(createTask("command.b", "Lost"), snapshot);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error().errorDescription(), "Workspace changes could not be saved. Disk full.");
+    EXPECT_EQ(snapshot, first);
+    EXPECT_EQ(fileText(), before);
+
+    auto refused = dispatcher.apply(createTask("command.c", "  "), snapshot);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(snapshot, first);
+
+    auto nothing = dispatcher.apply(createTask("command.a", "Write the brief"), snapshot);
+    ASSERT_TRUE(nothing);
+    EXPECT_TRUE(nothing->empty());
+    EXPECT_EQ(snapshot, first);
+    EXPECT_EQ(fileText(), before);
+
+    auto applied = dispatcher.apply(createBlockedTask("command.d", "Kept"), snapshot);
+    ASSERT_TRUE(applied) << applied.error().errorDescription();
+    ASSERT_EQ(applied->size(), 2u);
+    std::vector<WorkspaceEvent> history = first.eventHistory;
+    history.insert(history.end(), applied->begin(), applied->end());
+    EXPECT_EQ(snapshot.eventHistory, history);
+    EXPECT_EQ(dispatcher.loadSnapshot(), snapshot);
+    EXPECT_EQ(snapshot, WorkspaceReducer::replay(history));
+}
+
 TEST_F(DispatcherTest, TheRealFileFailingReachesTheCallerAsAWriteFailure) {
     const auto snapshot = changed(createTask("command.a", "Write the brief"), WorkspaceSnapshot::empty());
     const std::string before = fileText();

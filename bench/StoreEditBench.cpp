@@ -1,0 +1,223 @@
+// What a user pays for editing a local project on disk, at 1k, 10k and 100k events: one
+// edit through the store's own dispatch (validate, append durably, publish the new
+// snapshot), the first edit after the project is opened, and the board of a real-shaped
+// project. The logs are the scripted session fixture scaled with the event log scaler into
+// a temporary folder outside the checkout, each copied before it is edited.
+//
+// Goals: one edit at 100k events within twice the same edit at 1k, and under 10 ms; the
+// board at 2,000 tasks and 50k events under 16 ms. A fresh process's load is measured with
+// tools/dovede-event-log-load (see bench/README.md). Numbers are recorded in
+// bench/README.md.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "core/models/WorkspaceProjectCatalog.hpp"
+#include "core/projections/ProjectionFactory.hpp"
+#include "core/reducers/WorkspaceReducer.hpp"
+#include "core/stores/JSONWorkspaceEventLog.hpp"
+#include "core/stores/WorkspaceDispatcher.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/support/InlineBackgroundExecutor.hpp"
+#include "core/support/ManualMainQueue.hpp"
+#include "core/support/VirtualScheduler.hpp"
+#include "core/scaler/WorkspaceEventLogScaler.hpp"
+
+namespace {
+
+using namespace dovede;
+namespace fs = std::filesystem;
+
+const fs::path sourceLog =
+    fs::path(__FILE__).parent_path().parent_path() / "tests" / "fixtures" / "event-log" / "scripted-session.json";
+
+// A folder of scaled logs made once per run and removed at exit.
+class ScaledLogs {
+public:
+    ScaledLogs() {
+        std::random_device device;
+        folder_ = fs::temp_directory_path() / ("dovede-store-edit-bench-" + std::to_string(device()));
+        fs::create_directories(folder_);
+    }
+    ~ScaledLogs() {
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+
+    // The scripted session scaled to `events` (a multiple of its 1000 events).
+    const fs::path& log(std::int64_t events) {
+        auto found = logs_.find(events);
+        if (found != logs_.end()) return found->second;
+        const fs::path output = folder_ / ("scaled-" + std::to_string(events) + ".json");
+        auto report = WorkspaceEventLogScaler::scale({sourceLog, output, events / 1000, std::nullopt});
+        if (!report) throw std::runtime_error(report.error().errorDescription());
+        return logs_.emplace(events, output).first->second;
+    }
+
+    // A fresh copy of the scaled log in a project folder of its own, to edit.
+    fs::path copy(std::int64_t events) {
+        const fs::path path = folder_ / ("project-" + std::to_string(++copies_)) / "workspace-events.json";
+        fs::create_directories(path.parent_path());
+        fs::copy_file(log(events), path, fs::copy_options::overwrite_existing);
+        return path;
+    }
+
+private:
+    fs::path folder_;
+    std::map<std::int64_t, fs::path> logs_;
+    int copies_ = 0;
+};
+
+ScaledLogs& scaledLogs() {
+    static ScaledLogs logs;
+    return logs;
+}
+
+// Every edit of the run gets a title of its own, so that none is a no-op, even on a log
+// that an earlier iteration edited.
+std::int64_t nextTitle = 0;
+
+// Identifiers unique over the whole run: a store opened again on an edited log must not
+// mint a command identifier its history already holds (that command would be skipped).
+struct CountingIDs : WorkspaceIDGenerating {
+    inline static std::int64_t next = 0;
+    std::string mint(const char* prefix) { return std::string(prefix) + "bench-" + std::to_string(++next); }
+    WorkspaceCommandID commandID() override { return WorkspaceCommandID(mint("command.")); }
+    WorkspaceEventID eventID() override { return WorkspaceEventID(mint("event.")); }
+    ProjectID projectID() override { return ProjectID(mint("project.")); }
+    WorkItemID workItemID() override { return WorkItemID(mint("work.")); }
+    PersonID personID() override { return PersonID(mint("person.")); }
+    MeetingID meetingID() override { return MeetingID(mint("meeting.")); }
+    AssumptionID assumptionID() override { return AssumptionID(mint("assumption.")); }
+    ChallengeID challengeID() override { return ChallengeID(mint("challenge.")); }
+    ThreadEntryID threadEntryID() override { return ThreadEntryID(mint("thread.")); }
+    AttachmentID attachmentID() override { return AttachmentID(mint("attachment.")); }
+    AttachmentBlobID attachmentBlobID() override { return AttachmentBlobID(mint("attachment-blob.")); }
+};
+
+// A store with a project opened as the application opens one: the log read and replayed
+// through the dispatcher that then writes it.
+struct OpenedStore {
+    ManualMainQueue queue;
+    VirtualScheduler scheduler;
+    InlineBackgroundExecutor executor;
+    std::shared_ptr<CountingIDs> ids = std::make_shared<CountingIDs>();
+    std::unique_ptr<WorkspaceStore> store;
+    WorkItemID task;
+
+    explicit OpenedStore(const fs::path& log) {
+        WorkspaceDispatcher dispatcher{std::make_shared<JSONWorkspaceEventLog>(log),
+                                       std::shared_ptr<const WorkspaceClock>(&scheduler, [](const WorkspaceClock*) {}),
+                                       ids};
+        auto snapshot = dispatcher.loadSnapshot();
+        if (!snapshot) throw std::runtime_error(snapshot.error().errorDescription());
+        WorkspaceStore::Configuration configuration;
+        configuration.snapshot = std::move(*snapshot);
+        configuration.dispatcher = std::move(dispatcher);
+        configuration.clock = [this] { return scheduler.now(); };
+        configuration.idGenerator = ids;
+        const Instant at = Instant::fromReferenceSeconds(801144000);
+        const ProjectID project("project.bench");
+        configuration.projectCatalog =
+            WorkspaceProjectCatalog{{WorkspaceProject{project, "Bench", at, at, at, std::nullopt, std::nullopt, std::nullopt}},
+                                    project};
+        store = std::make_unique<WorkspaceStore>(WorkspaceStore::Runtime{queue, scheduler, executor},
+                                                 std::move(configuration));
+        // A task without agent work, whose text the edits change.
+        for (const auto& [id, item] : store->snapshot().workItems) {
+            if (!store->snapshot().agentWorkByItemID.contains(id)) task = id;
+        }
+    }
+
+    // Renames the task; false when the store refused or failed.
+    bool edit() {
+        const auto before = store->snapshot().eventHistory.size();
+        store->dispatch(WorkspaceCommand::UpdateWorkItemText{ids->commandID(), task,
+                                                             "Renamed " + std::to_string(++nextTitle), ""});
+        return store->snapshot().eventHistory.size() == before + 1;
+    }
+};
+
+// One edit after the previous one, through `WorkspaceStore::dispatch`, over the real file:
+// validated against the store's snapshot, appended in place under the journal (four
+// flushes), and reduced into the snapshot.
+void BM_StoreDispatch(benchmark::State& state) {
+    OpenedStore opened(scaledLogs().copy(state.range(0)));
+    if (!opened.edit()) {
+        state.SkipWithError(opened.store->lastError().value_or("the first edit failed").c_str());
+        return;
+    }
+    for (auto _ : state) {
+        if (!opened.edit()) {
+            state.SkipWithError(opened.store->lastError().value_or("no change").c_str());
+            return;
+        }
+    }
+    state.counters["events"] = static_cast<double>(opened.store->snapshot().eventHistory.size());
+    state.counters["file_bytes"] = static_cast<double>(fs::file_size(
+        std::static_pointer_cast<JSONWorkspaceEventLog>(opened.store->dispatcher().eventLog)->url()));
+}
+BENCHMARK(BM_StoreDispatch)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// The same edits through the dispatcher alone (validate, append, reduce in place), without
+// what the store does after publishing (selection, pending deletions, attachment files).
+void BM_DispatcherApply(benchmark::State& state) {
+    OpenedStore opened(scaledLogs().copy(state.range(0)));
+    WorkspaceSnapshot snapshot = opened.store->snapshot();
+    const WorkspaceDispatcher& dispatcher = opened.store->dispatcher();
+    for (auto _ : state) {
+        auto events = dispatcher.apply(WorkspaceCommand::UpdateWorkItemText{opened.ids->commandID(), opened.task,
+                                                                             "Renamed " + std::to_string(++nextTitle), ""},
+                                       snapshot);
+        if (!events || events->empty()) {
+            state.SkipWithError(events ? "no change" : events.error().errorDescription().c_str());
+            return;
+        }
+    }
+}
+BENCHMARK(BM_DispatcherApply)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// The first edit after the project is opened (the opening itself is not timed).
+void BM_StoreFirstDispatchAfterOpening(benchmark::State& state) {
+    const fs::path log = scaledLogs().copy(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto opened = std::make_unique<OpenedStore>(log);
+        state.ResumeTiming();
+        if (!opened->edit()) {
+            state.SkipWithError(opened->store->lastError().value_or("no change").c_str());
+            return;
+        }
+        state.PauseTiming();
+        opened.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StoreFirstDispatchAfterOpening)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+// The board of a real-shaped project: the scaled session replayed, not a made-up snapshot.
+void BM_BoardColumnsOfScaledLog(benchmark::State& state) {
+    auto events = JSONWorkspaceEventLog(scaledLogs().log(state.range(0))).loadEvents();
+    if (!events) {
+        state.SkipWithError(events.error().errorDescription().c_str());
+        return;
+    }
+    const WorkspaceSnapshot snapshot = WorkspaceReducer::replay(std::move(*events));
+    const Instant now = Instant::fromReferenceSeconds(801144000);
+    for (auto _ : state) benchmark::DoNotOptimize(ProjectionFactory::boardColumns(snapshot, now));
+    state.counters["tasks"] = static_cast<double>(snapshot.workItems.size());
+    state.counters["events"] = static_cast<double>(snapshot.eventHistory.size());
+}
+BENCHMARK(BM_BoardColumnsOfScaledLog)->Arg(50'000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
