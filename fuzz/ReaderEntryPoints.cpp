@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "core/models/WorkspaceEvent.hpp"
 #include "core/stores/JSONWorkspaceEventLog.hpp"
 #include "core/stores/JSONWorkspaceProjectCatalogStore.hpp"
 #include "core/stores/KeptSharedEditsStore.hpp"

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/models/WorkspaceEvent.hpp"
 #include "core/models/WorkspaceProjectCatalog.hpp"
 #include "core/stores/JSONWorkspaceEventLog.hpp"
 #include "core/stores/WorkspaceDispatcher.hpp"

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "core/models/WorkspaceEvent.hpp"
 #include "core/stores/WorkspaceEventLogError.hpp"
 #include "core/stores/WorkspaceEventLogging.hpp"
 #include "core/support/FileOperations.hpp"
 
 namespace dovede {
 
-struct WorkspaceEvent;
 struct WorkspaceSnapshot;
 
 // A project's event log kept as one JSON file ("workspace-events.json"): the whole
