@@ -28,53 +28,17 @@
 #include "core/support/VirtualScheduler.hpp"
 #include "core/scaler/WorkspaceEventLogScaler.hpp"
 
+#include "ScaledLogs.hpp"
+
 namespace {
 
 using namespace dovede;
 namespace fs = std::filesystem;
 
-const fs::path sourceLog =
-    fs::path(__FILE__).parent_path().parent_path() / "tests" / "fixtures" / "event-log" / "scripted-session.json";
-
-// A folder of scaled logs made once per run and removed at exit.
-class ScaledLogs {
-public:
-    ScaledLogs() {
-        std::random_device device;
-        folder_ = fs::temp_directory_path() / ("dovede-store-edit-bench-" + std::to_string(device()));
-        fs::create_directories(folder_);
-    }
-    ~ScaledLogs() {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
-
-    // The scripted session scaled to `events` (a multiple of its 1000 events).
-    const fs::path& log(std::int64_t events) {
-        auto found = logs_.find(events);
-        if (found != logs_.end()) return found->second;
-        const fs::path output = folder_ / ("scaled-" + std::to_string(events) + ".json");
-        auto report = WorkspaceEventLogScaler::scale({sourceLog, output, events / 1000, std::nullopt});
-        if (!report) throw std::runtime_error(report.error().errorDescription());
-        return logs_.emplace(events, output).first->second;
-    }
-
-    // A fresh copy of the scaled log in a project folder of its own, to edit.
-    fs::path copy(std::int64_t events) {
-        const fs::path path = folder_ / ("project-" + std::to_string(++copies_)) / "workspace-events.json";
-        fs::create_directories(path.parent_path());
-        fs::copy_file(log(events), path, fs::copy_options::overwrite_existing);
-        return path;
-    }
-
-private:
-    fs::path folder_;
-    std::map<std::int64_t, fs::path> logs_;
-    int copies_ = 0;
-};
+using bench::ScaledLogs;
 
 ScaledLogs& scaledLogs() {
-    static ScaledLogs logs;
+    static ScaledLogs logs("store-edit-bench");
     return logs;
 }
 
