@@ -21,6 +21,7 @@
 #include "core/stores/WorkspaceDispatcher.hpp"
 #include "core/support/PlatformAtomicReplace.hpp"
 
+#include "CountingIDs.hpp"
 #include "ScaledLogs.hpp"
 
 namespace {
@@ -39,21 +40,7 @@ struct FixedClock : WorkspaceClock {
     Instant now() const override { return Instant::fromReferenceSeconds(801144000); }
 };
 
-struct CountingIDs : WorkspaceIDGenerating {
-    std::int64_t next = 0;
-    std::string mint(const char* prefix) { return std::string(prefix) + "bench-" + std::to_string(++next); }
-    WorkspaceCommandID commandID() override { return WorkspaceCommandID(mint("command.")); }
-    WorkspaceEventID eventID() override { return WorkspaceEventID(mint("event.")); }
-    ProjectID projectID() override { return ProjectID(mint("project.")); }
-    WorkItemID workItemID() override { return WorkItemID(mint("work.")); }
-    PersonID personID() override { return PersonID(mint("person.")); }
-    MeetingID meetingID() override { return MeetingID(mint("meeting.")); }
-    AssumptionID assumptionID() override { return AssumptionID(mint("assumption.")); }
-    ChallengeID challengeID() override { return ChallengeID(mint("challenge.")); }
-    ThreadEntryID threadEntryID() override { return ThreadEntryID(mint("thread.")); }
-    AttachmentID attachmentID() override { return AttachmentID(mint("attachment.")); }
-    AttachmentBlobID attachmentBlobID() override { return AttachmentBlobID(mint("attachment-blob.")); }
-};
+using bench::CountingIDs;
 
 // What the store does when it opens a project: the dispatcher's `loadSnapshot`.
 void BM_LoadAndReplay(benchmark::State& state) {

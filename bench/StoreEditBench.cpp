@@ -28,6 +28,7 @@
 #include "core/support/VirtualScheduler.hpp"
 #include "core/scaler/WorkspaceEventLogScaler.hpp"
 
+#include "CountingIDs.hpp"
 #include "ScaledLogs.hpp"
 
 namespace {
@@ -46,23 +47,7 @@ ScaledLogs& scaledLogs() {
 // that an earlier iteration edited.
 std::int64_t nextTitle = 0;
 
-// Identifiers unique over the whole run: a store opened again on an edited log must not
-// mint a command identifier its history already holds (that command would be skipped).
-struct CountingIDs : WorkspaceIDGenerating {
-    inline static std::int64_t next = 0;
-    std::string mint(const char* prefix) { return std::string(prefix) + "bench-" + std::to_string(++next); }
-    WorkspaceCommandID commandID() override { return WorkspaceCommandID(mint("command.")); }
-    WorkspaceEventID eventID() override { return WorkspaceEventID(mint("event.")); }
-    ProjectID projectID() override { return ProjectID(mint("project.")); }
-    WorkItemID workItemID() override { return WorkItemID(mint("work.")); }
-    PersonID personID() override { return PersonID(mint("person.")); }
-    MeetingID meetingID() override { return MeetingID(mint("meeting.")); }
-    AssumptionID assumptionID() override { return AssumptionID(mint("assumption.")); }
-    ChallengeID challengeID() override { return ChallengeID(mint("challenge.")); }
-    ThreadEntryID threadEntryID() override { return ThreadEntryID(mint("thread.")); }
-    AttachmentID attachmentID() override { return AttachmentID(mint("attachment.")); }
-    AttachmentBlobID attachmentBlobID() override { return AttachmentBlobID(mint("attachment-blob.")); }
-};
+using bench::CountingIDs;
 
 // A store with a project opened as the application opens one: the log read and replayed
 // through the dispatcher that then writes it.
