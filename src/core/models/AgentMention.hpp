@@ -5,7 +5,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/models/Identifiers.hpp"
+#include "core/models/WorkItemID.hpp"
 #include "core/support/Hashing.hpp"
 
 namespace dovede {

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "core/models/Identifiers.hpp"
 #include "core/models/ProjectMembership.hpp"
 #include "core/models/TaskResponsibilityState.hpp"
+#include "core/models/WorkItemID.hpp"
 #include "core/support/Uuid.hpp"
 
 namespace dovede::AgentOwnershipBasis {

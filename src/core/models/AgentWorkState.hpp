@@ -23,7 +23,7 @@
 #include "core/models/AgentTaskValidationError.hpp"
 #include "core/models/AgentUnclaimed.hpp"
 #include "core/models/AgentWaitingOn.hpp"
-#include "core/models/Identifiers.hpp"
+#include "core/models/WorkItemID.hpp"
 #include "core/support/Hashing.hpp"
 #include "core/support/Instant.hpp"
 

@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "core/models/AgentMention.hpp"
+#include "core/models/AssumptionID.hpp"
 #include "core/models/AssumptionState.hpp"
-#include "core/models/Identifiers.hpp"
+#include "core/models/MeetingID.hpp"
+#include "core/models/PersonID.hpp"
+#include "core/models/WorkItemID.hpp"
 #include "core/support/Hashing.hpp"
 #include "core/support/Instant.hpp"
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/models/Assumption.hpp"
+#include "core/models/AssumptionID.hpp"
 #include "core/models/AssumptionState.hpp"
-#include "core/models/Identifiers.hpp"
 #include "core/models/PersonReferenceProjection.hpp"
 #include "core/models/WorkspaceSnapshot.hpp"
 #include "core/support/Hashing.hpp"

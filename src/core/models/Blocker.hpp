@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "core/models/AgentMention.hpp"
+#include "core/models/BlockerEpisodeID.hpp"
 #include "core/models/BlockerKind.hpp"
-#include "core/models/Identifiers.hpp"
+#include "core/models/PersonID.hpp"
 #include "core/support/Hashing.hpp"
 #include "core/support/Instant.hpp"
 

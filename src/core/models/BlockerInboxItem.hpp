@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "core/models/Blocker.hpp"
-#include "core/models/Identifiers.hpp"
+#include "core/models/WorkItemID.hpp"
 #include "core/support/Hashing.hpp"
 
 namespace dovede {

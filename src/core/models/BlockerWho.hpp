@@ -5,7 +5,7 @@
 #include <utility>
 #include <variant>
 
-#include "core/models/Identifiers.hpp"
+#include "core/models/PersonID.hpp"
 #include "core/support/Hashing.hpp"
 
 namespace dovede {

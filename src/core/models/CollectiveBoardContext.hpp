@@ -7,7 +7,7 @@
 
 #include "core/models/CollectiveTaskCardPresentation.hpp"
 #include "core/models/CountedResponsibility.hpp"
-#include "core/models/Identifiers.hpp"
+#include "core/models/WorkItemID.hpp"
 #include "core/models/WorkStatus.hpp"
 #include "core/support/Uuid.hpp"
 

@@ -5,7 +5,11 @@
 #include <variant>
 #include <vector>
 
-#include "core/models/Identifiers.hpp"
+#include "core/models/AssumptionID.hpp"
+#include "core/models/MeetingID.hpp"
+#include "core/models/PersonID.hpp"
+#include "core/models/WorkItemID.hpp"
+#include "core/models/WorkspaceCommandID.hpp"
 
 namespace dovede {
 

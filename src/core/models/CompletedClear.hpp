@@ -8,7 +8,8 @@
 #include <variant>
 #include <vector>
 
-#include "core/models/Identifiers.hpp"
+#include "core/models/WorkItemID.hpp"
+#include "core/models/WorkspaceCommandID.hpp"
 
 namespace dovede {
 

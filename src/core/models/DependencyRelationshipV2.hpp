@@ -4,7 +4,8 @@
 #include <optional>
 #include <utility>
 
-#include "core/models/Identifiers.hpp"
+#include "core/models/RelianceEpisodeID.hpp"
+#include "core/models/WorkItemID.hpp"
 #include "core/support/Hashing.hpp"
 
 namespace dovede {

@@ -3,7 +3,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/models/Identifiers.hpp"
+#include "core/models/WorkItemID.hpp"
 #include "core/support/Hashing.hpp"
 #include "core/support/UnorderedHash.hpp"
 

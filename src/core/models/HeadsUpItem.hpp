@@ -8,9 +8,10 @@
 #include <variant>
 #include <vector>
 
+#include "core/models/AssumptionID.hpp"
 #include "core/models/HeadsUpItemKind.hpp"
 #include "core/models/HeadsUpSentence.hpp"
-#include "core/models/Identifiers.hpp"
+#include "core/models/WorkItemID.hpp"
 #include "core/support/Hashing.hpp"
 #include "core/support/Instant.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <variant>
 
-#include "core/models/Identifiers.hpp"
+#include "core/models/WorkItemID.hpp"
 #include "core/support/Hashing.hpp"
 
 namespace dovede {

@@ -2,8 +2,8 @@
 
 #include <variant>
 
-#include "core/models/Identifiers.hpp"
 #include "core/models/IntroductionUnavailableReason.hpp"
+#include "core/models/WorkItemID.hpp"
 #include "core/support/Hashing.hpp"
 
 namespace dovede {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/models/Identifiers.hpp"
+#include "core/models/WorkspaceCommandID.hpp"
 
 namespace dovede {
 

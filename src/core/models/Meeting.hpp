@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/models/Identifiers.hpp"
+#include "core/models/MeetingID.hpp"
 #include "core/models/MeetingMomentumEffect.hpp"
+#include "core/models/WorkItemID.hpp"
 #include "core/support/Hashing.hpp"
 #include "core/support/Instant.hpp"
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "core/models/Identifiers.hpp"
+#include "core/models/PersonID.hpp"
 #include "core/support/Hashing.hpp"
 
 namespace dovede {

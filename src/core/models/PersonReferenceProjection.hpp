@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <string>
 
-#include "core/models/Identifiers.hpp"
 #include "core/models/Person.hpp"
+#include "core/models/PersonID.hpp"
 #include "core/support/Hashing.hpp"
 
 namespace dovede {

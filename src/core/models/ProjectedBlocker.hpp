@@ -5,7 +5,8 @@
 
 #include "core/models/Blocker.hpp"
 #include "core/models/BlockerKind.hpp"
-#include "core/models/Identifiers.hpp"
+#include "core/models/PersonID.hpp"
+#include "core/models/WorkItemID.hpp"
 #include "core/models/WorkspaceSnapshot.hpp"
 
 // The reducer's projection of an unchanged blocker, which the command rules use to tell

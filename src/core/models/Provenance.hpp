@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "core/models/Identifiers.hpp"
+#include "core/models/MeetingID.hpp"
+#include "core/models/WorkItemID.hpp"
+#include "core/models/WorkspaceEventID.hpp"
 #include "core/support/Hashing.hpp"
 
 namespace dovede {

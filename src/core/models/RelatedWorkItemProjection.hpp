@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "core/models/Identifiers.hpp"
 #include "core/models/WorkItem.hpp"
+#include "core/models/WorkItemID.hpp"
 #include "core/support/Hashing.hpp"
 
 namespace dovede {

@@ -5,7 +5,8 @@
 #include <unordered_set>
 
 #include "core/models/BlockerAutosaveDraft.hpp"
-#include "core/models/Identifiers.hpp"
+#include "core/models/WorkItemID.hpp"
+#include "core/support/ProjectID.hpp"
 #include "core/support/Hashing.hpp"
 #include "core/support/UnorderedHash.hpp"
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/models/Identifiers.hpp"
+#include "core/models/WorkItemID.hpp"
 #include "core/support/Hashing.hpp"
 
 namespace dovede {

@@ -4,8 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "core/models/Identifiers.hpp"
+#include "core/models/WorkspaceCommandID.hpp"
 #include "core/models/WorkspaceEvent.hpp"
+#include "core/models/WorkspaceEventID.hpp"
 #include "core/support/Instant.hpp"
 #include "core/support/Uuid.hpp"
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "core/models/Identifiers.hpp"
+#include "core/models/PersonID.hpp"
 #include "core/models/SharedWorkspaceRole.hpp"
 #include "core/support/Hashing.hpp"
 #include "core/support/Instant.hpp"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/models/Identifiers.hpp"
+#include "core/support/ProjectID.hpp"
 #include "core/models/ProjectBoardMode.hpp"
 #include "core/models/SharedWorkspaceRole.hpp"
 #include "core/support/Hashing.hpp"

@@ -5,9 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "core/models/AttachmentBlobID.hpp"
+#include "core/models/AttachmentID.hpp"
 #include "core/models/AttachmentPreviewKind.hpp"
 #include "core/models/AttachmentStorageKind.hpp"
-#include "core/models/Identifiers.hpp"
+#include "core/models/PersonID.hpp"
+#include "core/models/WorkItemID.hpp"
 #include "core/support/Hashing.hpp"
 #include "core/support/Instant.hpp"
 

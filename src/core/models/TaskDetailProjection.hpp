@@ -6,9 +6,9 @@
 #include "core/models/AssumptionRowProjection.hpp"
 #include "core/models/BlockerDetailProjection.hpp"
 #include "core/models/BlockerKindOptionProjection.hpp"
-#include "core/models/Identifiers.hpp"
 #include "core/models/PersonReferenceProjection.hpp"
 #include "core/models/RelatedWorkItemProjection.hpp"
+#include "core/models/WorkItemID.hpp"
 
 namespace dovede {
 

@@ -4,10 +4,10 @@
 #include <unordered_map>
 
 #include "core/models/CountedResponsibility.hpp"
-#include "core/models/Identifiers.hpp"
 #include "core/models/ProjectBoardMode.hpp"
 #include "core/models/ProjectMembership.hpp"
 #include "core/models/TaskResponsibilityState.hpp"
+#include "core/models/WorkItemID.hpp"
 #include "core/support/Uuid.hpp"
 
 // Joins a task's folded claim with the project's membership: who counts as holding the

@@ -3,8 +3,8 @@
 #include <string>
 #include <variant>
 
-#include "core/models/Identifiers.hpp"
 #include "core/models/ProjectBoardMode.hpp"
+#include "core/models/WorkItemID.hpp"
 
 namespace dovede {
 

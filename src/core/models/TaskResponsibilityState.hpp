@@ -4,9 +4,9 @@
 #include <unordered_map>
 #include <variant>
 
-#include "core/models/Identifiers.hpp"
 #include "core/models/TaskResponsibility.hpp"
 #include "core/models/WorkItem.hpp"
+#include "core/models/WorkItemID.hpp"
 #include "core/models/WorkStatus.hpp"
 #include "core/support/Uuid.hpp"
 

@@ -5,9 +5,9 @@
 #include <unordered_set>
 
 #include "core/models/CountedResponsibility.hpp"
-#include "core/models/Identifiers.hpp"
 #include "core/models/ProjectBoardMode.hpp"
 #include "core/models/WorkItem.hpp"
+#include "core/models/WorkItemID.hpp"
 #include "core/support/Uuid.hpp"
 
 namespace dovede {

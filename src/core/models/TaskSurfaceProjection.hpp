@@ -4,8 +4,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "core/models/Identifiers.hpp"
 #include "core/models/WorkItem.hpp"
+#include "core/models/WorkItemID.hpp"
 
 namespace dovede {
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "core/models/Identifiers.hpp"
+#include "core/models/WorkItemID.hpp"
 #include "core/support/Hashing.hpp"
 
 namespace dovede {

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "core/models/Identifiers.hpp"
+#include "core/models/PersonID.hpp"
 #include "core/models/PersonReferenceProjection.hpp"
 #include "core/models/WorkspaceViewer.hpp"
 

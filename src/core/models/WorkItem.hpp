@@ -5,7 +5,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/models/Identifiers.hpp"
+#include "core/models/MeetingID.hpp"
+#include "core/models/PersonID.hpp"
+#include "core/models/RelianceEpisodeID.hpp"
+#include "core/models/WorkItemID.hpp"
 #include "core/models/WorkStatus.hpp"
 #include "core/support/Hashing.hpp"
 #include "core/support/Instant.hpp"

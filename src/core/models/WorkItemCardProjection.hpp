@@ -6,8 +6,8 @@
 
 #include "core/models/CardSignal.hpp"
 #include "core/models/CollectiveTaskCardPresentation.hpp"
-#include "core/models/Identifiers.hpp"
 #include "core/models/Provenance.hpp"
+#include "core/models/WorkItemID.hpp"
 #include "core/models/WorkStatus.hpp"
 
 namespace dovede {

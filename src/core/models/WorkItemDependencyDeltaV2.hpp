@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/models/DependencyRelationshipV2.hpp"
-#include "core/models/Identifiers.hpp"
+#include "core/models/WorkItemID.hpp"
 #include "core/support/Hashing.hpp"
 
 namespace dovede {

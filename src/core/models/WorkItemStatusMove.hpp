@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <functional>
 
-#include "core/models/Identifiers.hpp"
+#include "core/models/WorkItemID.hpp"
 #include "core/models/WorkStatus.hpp"
 #include "core/support/Hashing.hpp"
 

@@ -4,7 +4,15 @@
 #include <utility>
 #include <vector>
 
-#include "core/models/Identifiers.hpp"
+#include "core/models/AssumptionID.hpp"
+#include "core/models/AttachmentBlobID.hpp"
+#include "core/models/AttachmentID.hpp"
+#include "core/models/ChallengeID.hpp"
+#include "core/models/MeetingID.hpp"
+#include "core/models/PersonID.hpp"
+#include "core/models/ThreadEntryID.hpp"
+#include "core/models/WorkItemID.hpp"
+#include "core/models/WorkspaceEventID.hpp"
 #include "core/support/Instant.hpp"
 
 namespace dovede {

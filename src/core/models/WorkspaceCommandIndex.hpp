@@ -5,7 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/models/Identifiers.hpp"
+#include "core/models/WorkspaceCommandID.hpp"
 
 namespace dovede {
 

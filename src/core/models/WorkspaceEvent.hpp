@@ -4,6 +4,8 @@
 #include <type_traits>
 #include <variant>
 
+#include "core/models/WorkspaceCommandID.hpp"
+#include "core/models/WorkspaceEventID.hpp"
 #include "core/models/events/AffectedPeopleAssigned.hpp"
 #include "core/models/events/AgentTaskUpdated.hpp"
 #include "core/models/events/AssumptionChallenged.hpp"
@@ -34,7 +36,6 @@
 #include "core/models/events/WorkItemsDeleted.hpp"
 #include "core/models/events/WorkItemsRestored.hpp"
 #include "core/models/events/WorkspaceLoaded.hpp"
-#include "core/models/Identifiers.hpp"
 #include "core/support/AlternativeOf.hpp"
 #include "core/support/Hashing.hpp"
 #include "core/support/Instant.hpp"

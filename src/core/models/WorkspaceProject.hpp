@@ -5,7 +5,8 @@
 #include <string>
 #include <unordered_set>
 
-#include "core/models/Identifiers.hpp"
+#include "core/models/WorkItemID.hpp"
+#include "core/support/ProjectID.hpp"
 #include "core/support/Hashing.hpp"
 #include "core/support/Instant.hpp"
 #include "core/support/UnorderedHash.hpp"

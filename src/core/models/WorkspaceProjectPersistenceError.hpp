@@ -4,7 +4,7 @@
 #include <string>
 #include <variant>
 
-#include "core/models/Identifiers.hpp"
+#include "core/support/ProjectID.hpp"
 
 namespace dovede {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/models/Identifiers.hpp"
+#include "core/models/WorkItemID.hpp"
 #include "core/models/WorkspaceReference.hpp"
 
 namespace dovede {

@@ -6,12 +6,15 @@
 
 #include "core/models/AgentWorkState.hpp"
 #include "core/models/Assumption.hpp"
+#include "core/models/AssumptionID.hpp"
 #include "core/models/Blocker.hpp"
-#include "core/models/Identifiers.hpp"
 #include "core/models/Meeting.hpp"
+#include "core/models/MeetingID.hpp"
 #include "core/models/Person.hpp"
+#include "core/models/PersonID.hpp"
 #include "core/models/TaskAttachment.hpp"
 #include "core/models/WorkItem.hpp"
+#include "core/models/WorkItemID.hpp"
 #include "core/models/WorkspaceCommandIndex.hpp"
 #include "core/support/Hashing.hpp"
 

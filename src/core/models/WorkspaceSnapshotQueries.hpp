@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "core/models/Assumption.hpp"
+#include "core/models/AttachmentBlobID.hpp"
 #include "core/models/Blocker.hpp"
-#include "core/models/Identifiers.hpp"
 #include "core/models/Person.hpp"
+#include "core/models/PersonID.hpp"
 #include "core/models/WorkItem.hpp"
 #include "core/models/WorkItemAssumptionStatus.hpp"
+#include "core/models/WorkItemID.hpp"
 #include "core/models/WorkLane.hpp"
 #include "core/models/WorkspaceSnapshot.hpp"
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/models/Identifiers.hpp"
+#include "core/support/ProjectID.hpp"
 #include "core/support/Hashing.hpp"
 
 namespace dovede {

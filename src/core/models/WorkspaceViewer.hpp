@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/models/Identifiers.hpp"
 #include "core/models/Person.hpp"
+#include "core/models/PersonID.hpp"
 #include "core/models/WorkspaceSnapshot.hpp"
 #include "core/support/RawValueEnum.hpp"
 

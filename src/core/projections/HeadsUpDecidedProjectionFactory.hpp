@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/models/Identifiers.hpp"
+#include "core/models/PersonID.hpp"
 #include "core/models/RecentlyDecidedItem.hpp"
 #include "core/models/WorkspaceSnapshot.hpp"
 #include "core/support/Instant.hpp"

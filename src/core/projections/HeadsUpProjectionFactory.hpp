@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "core/models/Assumption.hpp"
+#include "core/models/AssumptionID.hpp"
 #include "core/models/Blocker.hpp"
 #include "core/models/HeadsUpItem.hpp"
 #include "core/models/HeadsUpSentence.hpp"
-#include "core/models/Identifiers.hpp"
+#include "core/models/PersonID.hpp"
+#include "core/models/WorkItemID.hpp"
 #include "core/models/WorkspaceSnapshot.hpp"
 #include "core/support/Instant.hpp"
 

@@ -9,7 +9,7 @@
 #include "core/models/CollectiveBoardContext.hpp"
 #include "core/models/FocusListGroupProjection.hpp"
 #include "core/models/HeadsUpInboxProjection.hpp"
-#include "core/models/Identifiers.hpp"
+#include "core/models/WorkItemID.hpp"
 #include "core/models/TaskDetailProjection.hpp"
 #include "core/models/ViewerProjection.hpp"
 #include "core/models/WorkItem.hpp"

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "core/models/Assumption.hpp"
-#include "core/models/Identifiers.hpp"
+#include "core/models/AssumptionID.hpp"
+#include "core/models/WorkItemID.hpp"
+#include "core/models/WorkspaceEventID.hpp"
 #include "core/models/WorkspaceSnapshot.hpp"
 
 namespace dovede {

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "core/models/CommandValidationError.hpp"
-#include "core/models/Identifiers.hpp"
 #include "core/models/Person.hpp"
+#include "core/models/PersonID.hpp"
+#include "core/models/WorkItemID.hpp"
+#include "core/models/WorkspaceCommandID.hpp"
 #include "core/models/WorkspaceEvent.hpp"
 #include "core/models/WorkspaceViewer.hpp"
 #include "core/support/Instant.hpp"

@@ -4,10 +4,11 @@
 #include <vector>
 
 #include "core/models/Blocker.hpp"
-#include "core/models/Identifiers.hpp"
 #include "core/models/Meeting.hpp"
 #include "core/models/Person.hpp"
 #include "core/models/WorkItem.hpp"
+#include "core/models/WorkItemID.hpp"
+#include "core/models/WorkspaceCommandID.hpp"
 #include "core/models/WorkspaceEvent.hpp"
 #include "core/support/Instant.hpp"
 

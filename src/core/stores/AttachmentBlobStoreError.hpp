@@ -4,7 +4,7 @@
 #include <string>
 #include <variant>
 
-#include "core/models/Identifiers.hpp"
+#include "core/models/AttachmentBlobID.hpp"
 
 namespace dovede {
 

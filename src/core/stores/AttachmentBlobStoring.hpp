@@ -6,7 +6,7 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "core/models/Identifiers.hpp"
+#include "core/models/AttachmentBlobID.hpp"
 #include "core/stores/AttachmentBlobStoreFailure.hpp"
 #include "core/stores/StoredAttachmentBlob.hpp"
 

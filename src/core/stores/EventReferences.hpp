@@ -4,7 +4,9 @@
 #include <variant>
 #include <vector>
 
-#include "core/models/Identifiers.hpp"
+#include "core/models/AssumptionID.hpp"
+#include "core/models/PersonID.hpp"
+#include "core/models/WorkItemID.hpp"
 #include "core/models/WorkspaceEvent.hpp"
 
 namespace dovede {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/models/Identifiers.hpp"
+#include "core/models/AttachmentBlobID.hpp"
 #include "core/models/WorkspaceSnapshot.hpp"
 #include "core/stores/AttachmentBlobStoring.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/models/Identifiers.hpp"
+#include "core/models/AttachmentBlobID.hpp"
 #include "core/models/WorkspaceCommand.hpp"
 #include "core/models/WorkspaceSnapshot.hpp"
 

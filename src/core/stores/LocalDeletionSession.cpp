@@ -75,8 +75,9 @@ void LocalDeletionSession::offerUndo(std::vector<WorkItem> items, DeletedTaskCon
     tracker_.undoDeleteExpiresAt = clock_().addingSeconds(undoWindow_);
     undoContext_ = std::move(context);
     setCanUndo(true);
-    // The timer counts whole milliseconds; a negative window ends the offer at once.
-    undoExpiryTask_ = expireUndoLater(std::max(0.0, std::floor(undoWindow_ * 1000) / 1000));
+    // The timer counts whole milliseconds. Rounding up makes it fire at or after the
+    // expiry, so its check always ends the offer; a negative window ends it at once.
+    undoExpiryTask_ = expireUndoLater(std::max(0.0, std::ceil(undoWindow_ * 1000) / 1000));
     undoExpiryTask_.start();
 }
 

@@ -8,12 +8,13 @@
 #include <utility>
 #include <vector>
 
+#include "core/models/AttachmentBlobID.hpp"
 #include "core/models/Blocker.hpp"
 #include "core/models/CompletedDeletionTracker.hpp"
 #include "core/models/DoneClearPendingRemovalState.hpp"
-#include "core/models/Identifiers.hpp"
 #include "core/models/TaskAttachment.hpp"
 #include "core/models/WorkItem.hpp"
+#include "core/models/WorkItemID.hpp"
 #include "core/models/WorkspaceSnapshot.hpp"
 #include "core/stores/WorkspaceStoreField.hpp"
 #include "core/support/Instant.hpp"

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/models/Identifiers.hpp"
+#include "core/models/AttachmentBlobID.hpp"
 #include "core/support/Hashing.hpp"
 
 namespace dovede {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/models/AuthSession.hpp"
-#include "core/models/Identifiers.hpp"
+#include "core/support/ProjectID.hpp"
 #include "core/models/SharedWorkspace.hpp"
 #include "core/models/SharedWorkspaceProjectBinding.hpp"
 #include "core/models/TaskResponsibilityState.hpp"

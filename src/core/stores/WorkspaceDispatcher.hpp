@@ -3,9 +3,12 @@
 #include <expected>
 #include <memory>
 
-#include "core/models/Identifiers.hpp"
+#include "core/models/AttachmentBlobID.hpp"
+#include "core/models/AttachmentID.hpp"
 #include "core/models/IntroductionSeedCommand.hpp"
 #include "core/models/WorkspaceCommand.hpp"
+#include "core/models/WorkspaceCommandID.hpp"
+#include "core/models/WorkspaceEventID.hpp"
 #include "core/models/WorkspaceIDGenerating.hpp"
 #include "core/models/WorkspaceSnapshot.hpp"
 #include "core/stores/DispatchResult.hpp"

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "core/models/Blocker.hpp"
-#include "core/models/Identifiers.hpp"
+#include "core/models/WorkItemID.hpp"
+#include "core/models/WorkspaceCommandID.hpp"
+#include "core/models/WorkspaceEventID.hpp"
 #include "core/support/Instant.hpp"
 
 namespace dovede {

@@ -8,7 +8,9 @@
 
 #include "core/models/AgentProvider.hpp"
 #include "core/models/ExpandedTaskEditorRequest.hpp"
-#include "core/models/Identifiers.hpp"
+#include "core/models/WorkItemID.hpp"
+#include "core/models/AssumptionID.hpp"
+#include "core/support/ProjectID.hpp"
 #include "core/models/NavigationSection.hpp"
 #include "core/models/TaskSurfaceKind.hpp"
 #include "core/models/UnblockingConfirmation.hpp"

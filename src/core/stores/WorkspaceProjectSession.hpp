@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/models/Identifiers.hpp"
+#include "core/support/ProjectID.hpp"
 #include "core/models/WorkspaceEvent.hpp"
 #include "core/models/WorkspaceSnapshot.hpp"
 #include "core/stores/WorkspaceDispatcher.hpp"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/models/AuthSession.hpp"
-#include "core/models/Identifiers.hpp"
+#include "core/models/WorkItemID.hpp"
 #include "core/models/NavigationSection.hpp"
 #include "core/models/SharedWorkspace.hpp"
 #include "core/models/SharedWorkspaceProjectBinding.hpp"

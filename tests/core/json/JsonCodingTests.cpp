@@ -5,7 +5,8 @@
 #include "core/json/Iso8601.hpp"
 #include "core/json/JsonCoding.hpp"
 #include "core/json/JsonWriter.hpp"
-#include "core/models/Identifiers.hpp"
+#include "core/models/RelianceEpisodeID.hpp"
+#include "core/models/WorkItemID.hpp"
 #include "core/support/Sha256.hpp"
 #include "support/TestSupport.hpp"
 

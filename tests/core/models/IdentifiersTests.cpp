@@ -4,7 +4,9 @@
 #include <unordered_set>
 
 #include "core/models/AgentMentionJson.hpp"
+#include "core/models/PersonID.hpp"
 #include "core/models/ProvenanceJson.hpp"
+#include "core/models/WorkItemID.hpp"
 #include "support/TestSupport.hpp"
 
 namespace dovede {

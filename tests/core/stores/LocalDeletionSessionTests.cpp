@@ -62,6 +62,7 @@ TEST(LocalDeletionSessionUndo, TheOfferEndsWhenItsWindowHasPassed) {
         {"when the window ends", 30, 30, false},
         {"a window of nothing ends at once", 0, 0, false},
         {"a negative window ends at once", -5, 0, false},
+        {"a window with a fraction of a millisecond still ends", 0.0105, 0.011, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

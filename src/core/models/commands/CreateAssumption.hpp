@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "core/models/Identifiers.hpp"
+#include "core/models/MeetingID.hpp"
+#include "core/models/PersonID.hpp"
+#include "core/models/WorkItemID.hpp"
+#include "core/models/WorkspaceCommandID.hpp"
 #include "core/models/WorkspaceCommandKind.hpp"
 #include "core/support/Hashing.hpp"
 #include "core/support/Instant.hpp"

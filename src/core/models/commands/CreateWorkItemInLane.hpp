@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <string>
 
-#include "core/models/Identifiers.hpp"
 #include "core/models/WorkLane.hpp"
+#include "core/models/WorkspaceCommandID.hpp"
 #include "core/models/WorkspaceCommandKind.hpp"
 #include "core/support/Hashing.hpp"
 

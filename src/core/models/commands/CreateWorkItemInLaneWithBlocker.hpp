@@ -6,8 +6,8 @@
 
 #include "core/models/BlockerKind.hpp"
 #include "core/models/BlockerWho.hpp"
-#include "core/models/Identifiers.hpp"
 #include "core/models/WorkLane.hpp"
+#include "core/models/WorkspaceCommandID.hpp"
 #include "core/models/WorkspaceCommandKind.hpp"
 #include "core/support/Hashing.hpp"
 

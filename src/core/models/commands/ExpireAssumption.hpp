@@ -4,7 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "core/models/Identifiers.hpp"
+#include "core/models/AssumptionID.hpp"
+#include "core/models/PersonID.hpp"
+#include "core/models/WorkspaceCommandID.hpp"
 #include "core/models/WorkspaceCommandKind.hpp"
 #include "core/support/Hashing.hpp"
 

@@ -2,7 +2,9 @@
 
 #include <cstddef>
 
-#include "core/models/Identifiers.hpp"
+#include "core/models/MeetingID.hpp"
+#include "core/models/WorkItemID.hpp"
+#include "core/models/WorkspaceCommandID.hpp"
 #include "core/models/WorkspaceCommandKind.hpp"
 #include "core/support/Hashing.hpp"
 

@@ -2,7 +2,8 @@
 
 #include <cstddef>
 
-#include "core/models/Identifiers.hpp"
+#include "core/models/WorkItemID.hpp"
+#include "core/models/WorkspaceCommandID.hpp"
 #include "core/models/WorkspaceCommandKind.hpp"
 #include "core/support/Hashing.hpp"
 

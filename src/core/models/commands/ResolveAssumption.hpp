@@ -4,8 +4,10 @@
 #include <optional>
 #include <string>
 
+#include "core/models/AssumptionID.hpp"
 #include "core/models/AssumptionResolutionOutcome.hpp"
-#include "core/models/Identifiers.hpp"
+#include "core/models/PersonID.hpp"
+#include "core/models/WorkspaceCommandID.hpp"
 #include "core/models/WorkspaceCommandKind.hpp"
 #include "core/support/Hashing.hpp"
 

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "core/models/BlockerKind.hpp"
-#include "core/models/Identifiers.hpp"
+#include "core/models/PersonID.hpp"
+#include "core/models/WorkItemID.hpp"
+#include "core/models/WorkspaceCommandID.hpp"
 #include "core/models/WorkspaceCommandKind.hpp"
 #include "core/support/Hashing.hpp"
 

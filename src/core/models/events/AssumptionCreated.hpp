@@ -3,7 +3,8 @@
 #include <cstddef>
 
 #include "core/models/Assumption.hpp"
-#include "core/models/Identifiers.hpp"
+#include "core/models/WorkspaceCommandID.hpp"
+#include "core/models/WorkspaceEventID.hpp"
 #include "core/support/Hashing.hpp"
 #include "core/support/Instant.hpp"
 

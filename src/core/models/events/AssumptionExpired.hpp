@@ -4,7 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "core/models/Identifiers.hpp"
+#include "core/models/AssumptionID.hpp"
+#include "core/models/PersonID.hpp"
+#include "core/models/WorkspaceCommandID.hpp"
+#include "core/models/WorkspaceEventID.hpp"
 #include "core/support/Hashing.hpp"
 #include "core/support/Instant.hpp"
 

@@ -2,8 +2,9 @@
 
 #include <cstddef>
 
-#include "core/models/Identifiers.hpp"
 #include "core/models/Person.hpp"
+#include "core/models/WorkspaceCommandID.hpp"
+#include "core/models/WorkspaceEventID.hpp"
 #include "core/support/Hashing.hpp"
 #include "core/support/Instant.hpp"
 

@@ -4,9 +4,11 @@
 #include <optional>
 #include <string>
 
-#include "core/models/Identifiers.hpp"
 #include "core/models/WorkItemDependencyDeltaV2.hpp"
+#include "core/models/WorkItemID.hpp"
 #include "core/models/WorkStatus.hpp"
+#include "core/models/WorkspaceCommandID.hpp"
+#include "core/models/WorkspaceEventID.hpp"
 #include "core/support/Hashing.hpp"
 #include "core/support/Instant.hpp"
 

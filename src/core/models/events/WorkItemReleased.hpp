@@ -3,9 +3,11 @@
 #include <cstddef>
 #include <optional>
 
-#include "core/models/Identifiers.hpp"
+#include "core/models/WorkItemID.hpp"
 #include "core/models/WorkItemReleaseCause.hpp"
 #include "core/models/WorkItemReleaseReason.hpp"
+#include "core/models/WorkspaceCommandID.hpp"
+#include "core/models/WorkspaceEventID.hpp"
 #include "core/support/Hashing.hpp"
 #include "core/support/Instant.hpp"
 

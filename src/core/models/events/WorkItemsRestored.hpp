@@ -3,8 +3,9 @@
 #include <cstddef>
 #include <vector>
 
-#include "core/models/Identifiers.hpp"
 #include "core/models/WorkItem.hpp"
+#include "core/models/WorkspaceCommandID.hpp"
+#include "core/models/WorkspaceEventID.hpp"
 #include "core/support/Hashing.hpp"
 #include "core/support/Instant.hpp"
 
