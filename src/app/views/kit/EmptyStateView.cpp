@@ -45,7 +45,6 @@ EmptyStateView::EmptyStateView(const QString& title, const QString& detail, std:
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
-    layout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     icon_ = new EmptyStateIcon(std::move(systemImage), this);
     icon_->setObjectName("emptyStateIcon");
