@@ -20,6 +20,9 @@ BlockerKindMenu::BlockerKindMenu(std::optional<BlockerKind> selection, QWidget* 
     face_->setObjectName("blockerKindMenuFace");
     menu_ = new QMenu(face_);
     menu_->setObjectName("blockerKindMenuItems");
+    MenuChoiceLabel::dressMenu(menu_);
+    // The list opens at least as wide as the face it drops from.
+    connect(menu_, &QMenu::aboutToShow, this, [this] { menu_->setMinimumWidth(face_->width()); });
     face_->setMenu(menu_);
     layout->addWidget(face_);
     rebuild();

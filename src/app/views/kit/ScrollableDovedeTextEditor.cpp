@@ -20,8 +20,9 @@ ScrollableDovedeTextEditor::ScrollableDovedeTextEditor(const QString& prompt, do
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
     auto* layout = new QVBoxLayout(this);
-    // Padding 8 by 6 around the editor; the document adds its own few points.
-    layout->setContentsMargins(8, 6, 8, 6);
+    // Padding 8 by 6 around the editor, and the text's own inset, put the first line
+    // where the prompt stands (13 by 14), so typing replaces the prompt in place.
+    layout->setContentsMargins(8, 9, 8, 6);
     editor_ = new QPlainTextEdit(this);
     editor_->setObjectName("textEditor");
     editor_->setAccessibleName(prompt);
@@ -35,7 +36,7 @@ ScrollableDovedeTextEditor::ScrollableDovedeTextEditor(const QString& prompt, do
     colours.setColor(QPalette::Highlight, Theme::accent());
     colours.setColor(QPalette::HighlightedText, Qt::white);
     editor_->setPalette(colours);
-    editor_->setStyleSheet(QString());
+    editor_->document()->setDocumentMargin(5);
     layout->addWidget(editor_);
 
     placeholder_ = KitLabels::make(prompt, Theme::font(14.5), Theme::inkMeta(), this);

@@ -1,5 +1,6 @@
 #include "app/views/kit/VisibleMenuLabel.hpp"
 
+#include <QFocusEvent>
 #include <QPainter>
 
 #include "app/platform/Symbols.hpp"
@@ -65,11 +66,21 @@ void VisibleMenuLabel::paintEvent(QPaintEvent*) {
 
     const QPixmap chevron = Symbols::tinted("chevron.up.chevron.down", chevronSize, Theme::accent(), devicePixelRatioF());
     painter.drawPixmap(chevronRect().topLeft(), chevron);
-    if (hasFocus()) {
+    if (hasFocus() && keyboardFocus_) {
         painter.setPen(QPen(Theme::accent(), 1.5));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(face.adjusted(1, 1, -1, -1), Theme::fieldRadius - 1, Theme::fieldRadius - 1);
     }
+}
+
+void VisibleMenuLabel::focusInEvent(QFocusEvent* event) {
+    keyboardFocus_ = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    QPushButton::focusInEvent(event);
+}
+
+void VisibleMenuLabel::focusOutEvent(QFocusEvent* event) {
+    keyboardFocus_ = false;
+    QPushButton::focusOutEvent(event);
 }
 
 }  // namespace dovede::app

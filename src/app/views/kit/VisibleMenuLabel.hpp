@@ -27,6 +27,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    // The ring shows only when the keyboard brought the focus here.
+    bool keyboardFocus_ = false;
 };
 
 }  // namespace dovede::app
