@@ -18,7 +18,7 @@ constexpr int faceMinimumHeight = 42;
 
 }  // namespace
 
-VisibleMenuLabel::VisibleMenuLabel(const QString& title, QWidget* parent) : QPushButton(title, parent) {
+VisibleMenuLabel::VisibleMenuLabel(const QString& title, QWidget* parent) : QPushButton(parent), title_(title) {
     setObjectName("visibleMenuLabel");
     setFlat(true);
     setFont(Theme::font(14.5, QFont::DemiBold));
@@ -28,7 +28,8 @@ VisibleMenuLabel::VisibleMenuLabel(const QString& title, QWidget* parent) : QPus
 }
 
 void VisibleMenuLabel::setTitle(const QString& title) {
-    setText(title);
+    title_ = title;
+    updateGeometry();
     setAccessibleName(title);
     update();
 }
@@ -39,11 +40,11 @@ QRect VisibleMenuLabel::chevronRect() const {
 
 QString VisibleMenuLabel::displayedTitle() const {
     const int available = chevronRect().left() - minimumGap - horizontalPadding;
-    return fontMetrics().elidedText(text(), Qt::ElideRight, std::max(0, available));
+    return fontMetrics().elidedText(title_, Qt::ElideRight, std::max(0, available));
 }
 
 QSize VisibleMenuLabel::sizeHint() const {
-    const int width = horizontalPadding * 2 + fontMetrics().horizontalAdvance(text()) + minimumGap + chevronSize;
+    const int width = horizontalPadding * 2 + fontMetrics().horizontalAdvance(title_) + minimumGap + chevronSize;
     return QSize(width, std::max(faceMinimumHeight, fontMetrics().height() + 2 * verticalPadding));
 }
 

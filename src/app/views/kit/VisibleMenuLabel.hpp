@@ -15,7 +15,7 @@ class VisibleMenuLabel : public QPushButton {
 public:
     explicit VisibleMenuLabel(const QString& title, QWidget* parent = nullptr);
 
-    QString title() const { return text(); }
+    const QString& title() const { return title_; }
     void setTitle(const QString& title);
     // The title as drawn at the present width.
     QString displayedTitle() const;
@@ -31,6 +31,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // Kept apart from the button's own text, which would turn an "&" into a shortcut.
+    QString title_;
     // The ring shows only when the keyboard brought the focus here.
     bool keyboardFocus_ = false;
 };

@@ -167,6 +167,11 @@ private Q_SLOTS:
         QVERIFY(face->chevronRect().right() < face->width());
         QVERIFY(face->chevronRect().left() > face->fontMetrics().horizontalAdvance(face->displayedTitle()));
         QVERIFY(face->height() >= 42);
+
+        face->setTitle("R&D");
+        QCOMPARE(face->displayedTitle(), QString("R&D"));
+        QCOMPARE(face->accessibleName(), QString("R&D"));
+        QVERIFY(face->shortcut().isEmpty());
     }
 
     void fieldsAndSubsectionsKeepTheirMinimumHeights() {
