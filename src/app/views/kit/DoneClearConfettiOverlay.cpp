@@ -1,5 +1,6 @@
 #include "app/views/kit/DoneClearConfettiOverlay.hpp"
 
+#include <QAccessibleWidget>
 #include <QPainter>
 
 #include "app/views/kit/ScheduledAnimation.hpp"
@@ -14,6 +15,24 @@ namespace {
 
 constexpr double pieceRadius = 1.8;
 
+// Confetti says nothing: assistive technologies are told the overlay is invisible, so it
+// never stands between them and the cards under it.
+class HiddenOverlayAccessible final : public QAccessibleWidget {
+public:
+    explicit HiddenOverlayAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::NoRole) {}
+    QAccessible::State state() const override {
+        QAccessible::State hidden = QAccessibleWidget::state();
+        hidden.invisible = true;
+        return hidden;
+    }
+    int childCount() const override { return 0; }
+};
+
+QAccessibleInterface* hiddenOverlayFactory(const QString&, QObject* object) {
+    if (auto* overlay = qobject_cast<DoneClearConfettiOverlay*>(object)) return new HiddenOverlayAccessible(overlay);
+    return nullptr;
+}
+
 }  // namespace
 
 DoneClearConfettiOverlay::DoneClearConfettiOverlay(Scheduler& scheduler, QWidget* parent)
@@ -22,6 +41,11 @@ DoneClearConfettiOverlay::DoneClearConfettiOverlay(Scheduler& scheduler, QWidget
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(hiddenOverlayFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
 }
 
 void DoneClearConfettiOverlay::setBursts(std::vector<DoneClearParticleBurst> bursts) {

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -8,6 +9,7 @@
 
 #include "app/platform/Symbols.hpp"
 #include "app/views/kit/BlockerKindMenu.hpp"
+#include "app/views/kit/DoneClearConfettiOverlay.hpp"
 #include "app/views/kit/DovedeField.hpp"
 #include "app/views/kit/EditorSubsection.hpp"
 #include "app/views/kit/ElidedTextLabel.hpp"
@@ -241,6 +243,37 @@ private Q_SLOTS:
         SignalGlyphView reduced(signal, &scheduler, true);
         reduced.setHovering(true);
         QCOMPARE(reduced.sizeHint().width(), glyph.sizeHint().width());
+    }
+
+    void confettiFliesOutOnTheSchedulerAndStaysOutOfAccessibility() {
+        VirtualScheduler scheduler;
+        QWidget board;
+        board.resize(300, 300);
+        auto* overlay = new DoneClearConfettiOverlay(scheduler, &board);
+        overlay->setGeometry(board.rect());
+        board.show();
+        const UUID first = UUID::parse("6F9619FF-8B86-D011-B42D-00C04FC964FF").value();
+        overlay->setBursts({DoneClearParticleBurst{first, BoardPoint{100, 100}, 18}});
+        QCOMPARE(overlay->progress(first), 0.0);
+        scheduler.advance(0.36);
+        const UUID second = UUID::parse("1B4E28BA-2FA1-11D2-883F-0016D3CCA427").value();
+        overlay->setBursts({DoneClearParticleBurst{first, BoardPoint{100, 100}, 18},
+                            DoneClearParticleBurst{second, BoardPoint{50, 50}, 12}});
+        const double midway = overlay->progress(first);
+        QVERIFY(midway > 0.5 && midway < 1.0);  // ease-out: more than half the way at half the time
+        QCOMPARE(overlay->progress(second), 0.0);  // a new burst starts its own flight
+        scheduler.advance(0.36);
+        QCOMPARE(overlay->progress(first), 1.0);
+        scheduler.advance(0.36);
+        QCOMPARE(overlay->progress(second), 1.0);
+        scheduler.advance(0.05);  // the frame in flight when the last burst landed
+        QCOMPARE(scheduler.pendingCount(), std::size_t(0));  // no frames once every burst has landed
+
+        QVERIFY(overlay->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(overlay);
+        QVERIFY(accessible != nullptr);
+        QVERIFY(accessible->state().invisible);
+        QCOMPARE(accessible->childCount(), 0);
     }
 
     void relationshipsPanelShowsEmptyAndFilledTexts() {
