@@ -11,7 +11,7 @@ build_dir="${DOVEDE_BUILD_DIR:-$here/build}"
 packages=(
   build-essential cmake ninja-build ccache pkg-config
   nlohmann-json3-dev libicu-dev libssl-dev libcurl4-openssl-dev uuid-dev
-  qt6-base-dev qt6-svg-dev qtkeychain-qt6-dev libgl-dev
+  qt6-base-dev qt6-svg-dev qtkeychain-qt6-dev libgl-dev adwaita-icon-theme fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
 )
 
@@ -36,4 +36,4 @@ export CCACHE_NOHASHDIR=1
 
 cmake -S "$here" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DDOVEDE_BUILD_APP=ON -DDOVEDE_BUILD_TESTS=ON -DDOVEDE_BUILD_BENCH=ON >/dev/null
-cmake --build "$build_dir" --parallel "$(nproc)"
+cmake --build "$build_dir" --parallel "${DOVEDE_BUILD_JOBS:-$(nproc)}"

@@ -1,0 +1,85 @@
+#include "app/platform/Symbols.hpp"
+
+#include <QPainter>
+#include <QStandardPaths>
+
+#include <array>
+#include <utility>
+
+namespace dovede::app::Symbols {
+
+namespace {
+
+constexpr std::array<std::pair<std::string_view, const char*>, 24> symbolTable{{
+    {"person", "avatar-default-symbolic"},
+    {"person.2", "system-users-symbolic"},
+    {"person.2.wave.2", "emoji-people-symbolic"},
+    {"checkmark", "object-select-symbolic"},
+    {"checkmark.circle", "emblem-ok-symbolic"},
+    {"chevron.up.chevron.down", "pan-down-symbolic"},
+    {"arrow.forward.circle", "go-next-symbolic"},
+    {"arrow.triangle.branch", "mail-forward-symbolic"},
+    {"exclamationmark.octagon", "dialog-error-symbolic"},
+    {"exclamationmark.triangle", "dialog-warning-symbolic"},
+    {"questionmark.circle", "dialog-question-symbolic"},
+    {"questionmark.bubble", "dialog-question-symbolic"},
+    {"questionmark.document", "dialog-question-symbolic"},
+    {"calendar", "x-office-calendar-symbolic"},
+    {"lock.open", "changes-allow-symbolic"},
+    {"tray.full", "view-list-bullet-symbolic"},
+    {"doc.text", "text-x-generic-symbolic"},
+    {"doc.richtext", "x-office-document-symbolic"},
+    {"curlybraces.square", "text-x-generic-symbolic"},
+    {"rectangle.on.rectangle", "edit-copy-symbolic"},
+    {"square.stack.3d.up", "view-grid-symbolic"},
+    {"waveform.path.ecg", "document-open-recent-symbolic"},
+    {"trash", "user-trash-symbolic"},
+    {"clock", "document-open-recent-symbolic"},
+}};
+
+}  // namespace
+
+void installTheme() {
+    // Without a desktop's platform theme (offscreen, minimal window managers) Qt searches
+    // only its resources: add the freedesktop icon folders.
+    QStringList searchPaths = QIcon::themeSearchPaths();
+    for (const QString& folder :
+         QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"), QStandardPaths::LocateDirectory)) {
+        if (!searchPaths.contains(folder)) searchPaths.append(folder);
+    }
+    QIcon::setThemeSearchPaths(searchPaths);
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor") ||
+        !QIcon::hasThemeIcon(QStringLiteral("object-select-symbolic"))) {
+        QIcon::setThemeName(QString::fromLatin1(themeName));
+    }
+}
+
+QString themeIconName(std::string_view symbol) {
+    for (const auto& [name, icon] : symbolTable) {
+        if (name == symbol) return QString::fromLatin1(icon);
+    }
+    return {};
+}
+
+QIcon icon(std::string_view symbol) {
+    const QString name = themeIconName(symbol);
+    return name.isEmpty() ? QIcon() : QIcon::fromTheme(name);
+}
+
+QPixmap tinted(std::string_view symbol, int size, const QColor& color, qreal devicePixelRatio) {
+    const QIcon source = icon(symbol);
+    if (source.isNull()) return {};
+    const QSize pixels(qRound(size * devicePixelRatio), qRound(size * devicePixelRatio));
+    QPixmap pixmap = source.pixmap(pixels);
+    if (pixmap.isNull()) return {};
+    pixmap = pixmap.scaled(pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // Symbolic icons are one shape: keep their alpha, paint it in the wanted colour.
+    QPainter painter(&pixmap);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(pixmap.rect(), color);
+    painter.end();
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    return pixmap;
+}
+
+}  // namespace dovede::app::Symbols

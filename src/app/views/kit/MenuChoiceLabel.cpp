@@ -1,0 +1,39 @@
+#include "app/views/kit/MenuChoiceLabel.hpp"
+
+#include <QAction>
+#include <QMenu>
+
+#include "app/views/kit/Theme.hpp"
+
+#include "app/platform/Symbols.hpp"
+
+namespace dovede::app::MenuChoiceLabel {
+
+void apply(QAction* action, const QString& title, bool isSelected) {
+    action->setText(title);
+    // The check mark in the menu's text colour, drawn sharp on high-density screens too.
+    action->setIcon(isSelected ? QIcon(Symbols::tinted("checkmark", 16, Theme::ink(), 2.0)) : QIcon());
+    action->setIconVisibleInMenu(isSelected);
+    action->setProperty("isSelected", isSelected);
+}
+
+void dressMenu(QMenu* menu) {
+    QPalette colours = menu->palette();
+    QColor fill = Theme::inset();
+    fill.setAlphaF(1.0f);
+    colours.setColor(QPalette::Window, fill);
+    colours.setColor(QPalette::Base, fill);
+    colours.setColor(QPalette::WindowText, Theme::ink());
+    colours.setColor(QPalette::Text, Theme::ink());
+    colours.setColor(QPalette::ButtonText, Theme::ink());
+    QColor highlight = Theme::accentWash();
+    highlight.setAlphaF(1.0f);
+    colours.setColor(QPalette::Highlight, highlight);
+    colours.setColor(QPalette::HighlightedText, Theme::accent());
+    menu->setPalette(colours);
+    menu->setFont(Theme::font(13.5));
+}
+
+bool isSelected(const QAction* action) { return action->property("isSelected").toBool(); }
+
+}  // namespace dovede::app::MenuChoiceLabel

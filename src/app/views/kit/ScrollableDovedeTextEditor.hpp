@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QPlainTextEdit;
+
+namespace dovede::app {
+
+// A multi-line editor of a fixed height in the field's look. Text longer than fits
+// scrolls inside it; the control never grows. Its prompt shows while the text is empty
+// (zero characters: spaces count as text).
+class ScrollableDovedeTextEditor : public QWidget {
+    Q_OBJECT
+
+public:
+    ScrollableDovedeTextEditor(const QString& prompt, double height, QWidget* parent = nullptr);
+
+    QString text() const;
+    // Replaces the text without reporting it as an edit.
+    void setText(const QString& text);
+    QPlainTextEdit* editor() const { return editor_; }
+    QLabel* placeholder() const { return placeholder_; }
+
+Q_SIGNALS:
+    // After every keystroke, with the whole text.
+    void textEdited(const QString& text);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void syncPlaceholder();
+
+    QPlainTextEdit* editor_;
+    QLabel* placeholder_;
+    bool settingText_ = false;
+};
+
+}  // namespace dovede::app

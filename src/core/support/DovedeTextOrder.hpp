@@ -1,0 +1,12 @@
+#pragma once
+
+#include <compare>
+#include <string_view>
+
+namespace dovede::DovedeTextOrder {
+
+// Compares two texts as the language of `localeID` (an ICU or POSIX locale name such as
+// "de_DE" or "sv") orders them, ignoring case; accents still count.
+std::weak_ordering compare(std::string_view lhs, std::string_view rhs, std::string_view localeID);
+
+}  // namespace dovede::DovedeTextOrder

@@ -1,0 +1,192 @@
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/platform/JsonFileUserDefaults.hpp"
+#include "app/platform/QtAttachmentContentTypes.hpp"
+#include "app/platform/QtBackgroundExecutor.hpp"
+#include "app/platform/QtMainQueue.hpp"
+#include "app/platform/QtScheduler.hpp"
+#include "app/platform/ReduceMotionSetting.hpp"
+#include "app/platform/StoreBridge.hpp"
+#include "app/platform/Symbols.hpp"
+#include "core/projections/AttachmentPreviewClassifier.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/support/InlineBackgroundExecutor.hpp"
+#include "core/support/ManualMainQueue.hpp"
+#include "core/support/VirtualScheduler.hpp"
+
+#include <atomic>
+
+using namespace dovede;
+using namespace dovede::app;
+
+class PlatformTests : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void mainQueueRunsLaterInPostedOrderAndNestedPostsWaitTheirTurn() {
+        QtMainQueue queue;
+        std::vector<int> ran;
+        queue.post([&] {
+            ran.push_back(1);
+            queue.post([&] { ran.push_back(3); });
+        });
+        queue.post([&] { ran.push_back(2); });
+        QVERIFY(ran.empty());
+        QTRY_COMPARE(ran.size(), std::size_t(3));
+        QCOMPARE(ran, (std::vector<int>{1, 2, 3}));
+    }
+
+    void schedulerFiresDueTimersInOrderAndNeverACancelledOne() {
+        QtScheduler scheduler;
+        std::vector<std::string> ran;
+        TimerHandle first = scheduler.schedule(0, [&] { ran.push_back("first"); });
+        TimerHandle cancelled = scheduler.schedule(0, [&] { ran.push_back("cancelled"); });
+        TimerHandle second = scheduler.schedule(-1, [&] { ran.push_back("second"); });
+        cancelled.cancel();
+        QVERIFY(ran.empty());
+        QVERIFY(first.isPending());
+        QTRY_COMPARE(ran.size(), std::size_t(2));
+        QCOMPARE(ran, (std::vector<std::string>{"first", "second"}));
+        QVERIFY(!first.isPending());
+        QCoreApplication::processEvents();
+        QCOMPARE(ran.size(), std::size_t(2));
+        const Instant before = scheduler.now();
+        QVERIFY(scheduler.now() >= before);
+    }
+
+    void backgroundWorkComesBackThroughTheQueue() {
+        QtMainQueue queue;
+        QtBackgroundExecutor executor;
+        std::atomic<bool> onWorker = false;
+        bool delivered = false;
+        executor.submit([&] {
+            onWorker = QThread::currentThread() != QCoreApplication::instance()->thread();
+            queue.post([&] { delivered = true; });
+        });
+        QTRY_VERIFY(delivered);
+        QVERIFY(onWorker);
+    }
+
+    void userDefaultsRoundTripThroughAnAtomicFileAndSignalRealChanges() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath("config/Dovede");
+        {
+            JsonFileUserDefaults defaults(path);
+            QSignalSpy changed(&defaults, &JsonFileUserDefaults::changed);
+            QCOMPARE(defaults.boolean("dovede.celebrateDoneClearEnabled"), std::nullopt);
+            defaults.setBool("dovede.celebrateDoneClearEnabled", false);
+            defaults.setBool("dovede.celebrateDoneClearEnabled", false);
+            defaults.setString("dovede.agentDoneWindow", "48h");
+            QCOMPARE(changed.count(), 2);
+            QCOMPARE(changed.at(0).at(0).toString(), QString("dovede.celebrateDoneClearEnabled"));
+            QVERIFY(defaults.lastWriteError().isEmpty());
+            // A Boolean is no string.
+            QCOMPARE(defaults.string("dovede.celebrateDoneClearEnabled"), std::nullopt);
+            defaults.setString("dovede.apiBaseURL", "https://example.com");
+            defaults.remove("dovede.apiBaseURL");
+            defaults.remove("dovede.apiBaseURL");
+            QCOMPARE(changed.count(), 4);
+        }
+        QVERIFY(QFile::exists(path + "/user-defaults.json"));
+        // No temporary file is left behind.
+        QCOMPARE(QDir(path).entryList(QDir::Files | QDir::Hidden).size(), 1);
+        JsonFileUserDefaults reread(path);
+        QCOMPARE(reread.boolean("dovede.celebrateDoneClearEnabled"), std::optional<bool>(false));
+        QCOMPARE(reread.string("dovede.agentDoneWindow"), std::optional<std::string>("48h"));
+        QCOMPARE(reread.string("dovede.apiBaseURL"), std::nullopt);
+    }
+
+    void anUnreadableDefaultsFileReadsAsNoSettings() {
+        QTemporaryDir folder;
+        QFile file(folder.filePath("user-defaults.json"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("{\"dovede.apiBaseURL\": [unterminated");
+        file.close();
+        JsonFileUserDefaults defaults(folder.path());
+        QCOMPARE(defaults.string("dovede.apiBaseURL"), std::nullopt);
+        defaults.setString("dovede.apiBaseURL", "https://example.com");
+        QCOMPARE(JsonFileUserDefaults(folder.path()).string("dovede.apiBaseURL"),
+                 std::optional<std::string>("https://example.com"));
+    }
+
+    void reduceMotionReadsTheDesktopsSetting_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("expected");  // -1 none, 0 false, 1 true
+        QTest::addRow("override on") << "override" << " 1 " << 1;
+        QTest::addRow("override off") << "override" << "false" << 0;
+        QTest::addRow("override unset") << "override" << "" << -1;
+        QTest::addRow("gnome animations off") << "gnome" << "false\n" << 1;
+        QTest::addRow("gnome animations on") << "gnome" << "true" << 0;
+        QTest::addRow("gnome unknown") << "gnome" << "No such key" << -1;
+        QTest::addRow("kde factor zero") << "kde" << "[General]\nX=1\n[KDE]\nAnimationDurationFactor=0\n" << 1;
+        QTest::addRow("kde factor half") << "kde" << "[KDE]\nAnimationDurationFactor=0.5" << 0;
+        QTest::addRow("kde factor in another group") << "kde" << "[Other]\nAnimationDurationFactor=0" << -1;
+        QTest::addRow("kde without factor") << "kde" << "[KDE]\nSingleClick=false" << -1;
+    }
+    void reduceMotionReadsTheDesktopsSetting() {
+        QFETCH(QString, source);
+        QFETCH(QString, text);
+        QFETCH(int, expected);
+        std::optional<bool> result;
+        if (source == "override") result = ReduceMotionSetting::parseOverride(text);
+        if (source == "gnome") result = ReduceMotionSetting::fromGnomeEnableAnimations(text);
+        if (source == "kde") result = ReduceMotionSetting::fromKdeGlobals(text);
+        QCOMPARE(result.has_value() ? int(*result) : -1, expected);
+    }
+
+    void everySymbolOfTheTableIsInTheInstalledTheme() {
+        Symbols::installTheme();
+        const char* symbols[] = {"person", "person.2", "person.2.wave.2", "checkmark", "checkmark.circle",
+                                 "chevron.up.chevron.down", "arrow.forward.circle", "arrow.triangle.branch",
+                                 "exclamationmark.octagon", "exclamationmark.triangle", "questionmark.circle",
+                                 "calendar", "lock.open", "tray.full", "doc.text"};
+        for (const char* symbol : symbols) {
+            QVERIFY2(!Symbols::icon(symbol).isNull(), symbol);
+            const QPixmap pixmap = Symbols::tinted(symbol, 16, QColor(46, 89, 120));
+            QVERIFY2(!pixmap.isNull(), symbol);
+            QCOMPARE(pixmap.size(), QSize(16, 16));
+        }
+        QVERIFY(Symbols::themeIconName("no.such.symbol").isEmpty());
+        QVERIFY(Symbols::tinted("no.such.symbol", 16, Qt::black).isNull());
+    }
+
+    void attachmentTypesComeFromTheMimeDatabase() {
+        QTemporaryDir folder;
+        const QString textFile = folder.filePath("notes.docx");
+        QFile file(textFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("plain words\n");
+        file.close();
+        QtAttachmentContentTypes types;
+        QVERIFY(types.contentTypeForExtension("png").has_value());
+        QVERIFY(types.contentTypeForExtension("png")->conformsToImage);
+        QVERIFY(types.contentTypeForExtension("pdf")->conformsToPDF);
+        QVERIFY(!types.contentTypeForExtension("zzqq").has_value());
+        QVERIFY(!types.contentTypeOfFile(folder.filePath("missing.png").toStdString()).has_value());
+        const auto [contentType, kind] =
+            AttachmentPreviewClassifier::metadata(folder.filePath("missing.png").toStdString(), types);
+        QCOMPARE(contentType, std::string("image/png"));
+        QCOMPARE(kind, AttachmentPreviewKind::image);
+    }
+
+    void storeBridgeSignalsEachStoreNotification() {
+        ManualMainQueue queue;
+        VirtualScheduler scheduler;
+        InlineBackgroundExecutor executor;
+        WorkspaceStore::Configuration configuration;
+        configuration.clock = [&] { return scheduler.now(); };
+        WorkspaceStore store(WorkspaceStore::Runtime{queue, scheduler, executor}, std::move(configuration));
+        StoreBridge bridge(store);
+        QSignalSpy changed(&bridge, &StoreBridge::changed);
+        store.setSelectedNavigation(NavigationSection::headsUp);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(&bridge.store(), &store);
+    }
+};
+
+QTEST_MAIN(PlatformTests)
+#include "PlatformTests.moc"

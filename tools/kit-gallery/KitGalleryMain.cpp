@@ -1,0 +1,326 @@
+// Renders the UI kit's widgets, each on the canvas colour, into PNG files, so the kit can
+// be looked at without a display: dovede-kit-gallery OUTPUT_FOLDER.
+
+#include <QApplication>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QTextStream>
+#include <QVBoxLayout>
+
+#include <functional>
+
+#include "app/platform/Symbols.hpp"
+#include "app/views/kit/BlockerKindMenu.hpp"
+#include "app/views/kit/DoneClearConfettiOverlay.hpp"
+#include "app/views/kit/DovedeField.hpp"
+#include "app/views/kit/EditorSubsection.hpp"
+#include "app/views/kit/EmptyStateView.hpp"
+#include "app/views/kit/KitLabels.hpp"
+#include "app/views/kit/LabeledDovedeField.hpp"
+#include "app/views/kit/MenuChoiceLabel.hpp"
+#include "app/views/kit/ScrollableDovedeTextEditor.hpp"
+#include "app/views/kit/ShellCard.hpp"
+#include "app/views/kit/SignalGlyphView.hpp"
+#include "app/views/kit/TaskRelationshipsPanel.hpp"
+#include "app/views/kit/Theme.hpp"
+#include "app/views/kit/VisibleMenuLabel.hpp"
+#include "core/support/VirtualScheduler.hpp"
+
+using namespace dovede;
+using namespace dovede::app;
+
+namespace {
+
+// A canvas-coloured page of a fixed width holding one widget, padded by the page gutter
+// and a little more.
+class Page : public QWidget {
+public:
+    explicit Page(QWidget* content, int width = 420) {
+        setAutoFillBackground(true);
+        QPalette colours = palette();
+        colours.setColor(QPalette::Window, Theme::canvas());
+        setPalette(colours);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(24, 24, 24, 24);
+        layout->addWidget(content);
+        setFixedWidth(width);
+    }
+};
+
+QLabel* text(const QString& value, double points, QFont::Weight weight, const QColor& color) {
+    auto* label = KitLabels::make(value, Theme::font(points, weight), color, nullptr);
+    label->setWordWrap(true);
+    return label;
+}
+
+CardSignal signalOf(const char* icon, SignalTone tone, std::optional<std::string> detail, const char* label) {
+    CardSignal signal;
+    signal.icon = icon;
+    signal.tone = tone;
+    signal.detail = std::move(detail);
+    signal.label = label;
+    return signal;
+}
+
+// A task card as the board will show it: title, a meta line and its signals.
+ShellCard* taskCard(const QString& title, const QString& meta, bool hover, std::vector<CardSignal> signals = {}) {
+    auto* card = new ShellCard(DovedeMetric::cardPadding);
+    card->setHover(hover);
+    auto* layout = new QVBoxLayout(card);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    layout->addWidget(text(title, 15, QFont::DemiBold, Theme::ink()));
+    layout->addWidget(text(meta, 12.5, QFont::Normal, Theme::inkMeta()));
+    if (!signals.empty()) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(4);
+        row->setContentsMargins(-5, 0, 0, 0);
+        for (auto& signal : signals) row->addWidget(new SignalGlyphView(signal));
+        row->addStretch(1);
+        layout->addLayout(row);
+    }
+    return card;
+}
+
+std::vector<CardSignal> sampleSignals() {
+    return {signalOf("exclamationmark.octagon", SignalTone::critical, "3d", "Waiting on Ana Lima for 3 days"),
+            signalOf("calendar", SignalTone::neutral, std::nullopt, "Design review on Friday"),
+            signalOf("questionmark.circle", SignalTone::warning, "1", "One assumption is challenged"),
+            signalOf("lock.open", SignalTone::info, std::nullopt, "Finishing this unblocks 2 tasks"),
+            signalOf("checkmark.circle", SignalTone::positive, std::nullopt, "Decided yesterday")};
+}
+
+// The page's height for its fixed width, so wrapped labels get exactly their lines.
+void fitHeight(QWidget* page) {
+    const int height = page->hasHeightForWidth() ? page->heightForWidth(page->width()) : -1;
+    page->resize(page->width(), height > 0 ? height : page->sizeHint().height());
+}
+
+class Gallery {
+public:
+    explicit Gallery(QString folder) : folder_(std::move(folder)) {}
+
+    void save(const QString& name, QWidget* widget) {
+        widget->setAttribute(Qt::WA_DontShowOnScreen, false);
+        widget->show();
+        fitHeight(widget);
+        QCoreApplication::processEvents();
+        fitHeight(widget);
+        // A caret in a still picture only distracts.
+        if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
+        QCoreApplication::processEvents();
+        write(name, widget->grab());
+        widget->hide();
+    }
+
+    void write(const QString& name, const QPixmap& pixmap) {
+        const QString path = QDir(folder_).filePath(name + ".png");
+        if (!pixmap.save(path)) {
+            QTextStream(stderr) << "Could not write " << path << "\n";
+            failed_ = true;
+            return;
+        }
+        QTextStream(stdout) << path << "\n";
+    }
+
+    bool failed() const { return failed_; }
+
+private:
+    QString folder_;
+    bool failed_ = false;
+};
+
+// The menu of a blocker kind face, popped up and grabbed beside its face.
+QPixmap faceWithOpenMenu(QWidget* page, VisibleMenuLabel* face, QMenu* menu) {
+    page->show();
+    fitHeight(page);
+    QCoreApplication::processEvents();
+    const QPixmap pagePixmap = page->grab();
+    menu->popup(QPoint(0, 0));
+    QCoreApplication::processEvents();
+    const QPixmap menuPixmap = menu->grab();
+    menu->hide();
+    const QPoint below = face->mapTo(page, QPoint(0, face->height() + 6));
+    const qreal ratio = pagePixmap.devicePixelRatio();
+    QPixmap combined(QSize(std::max(page->width(), below.x() + menu->width() + 24),
+                           std::max(page->height(), below.y() + menu->height() + 24)) *
+                     ratio);
+    combined.setDevicePixelRatio(ratio);
+    combined.fill(Theme::canvas());
+    QPainter painter(&combined);
+    painter.drawPixmap(0, 0, pagePixmap);
+    painter.drawPixmap(below, menuPixmap);
+    painter.end();
+    page->hide();
+    return combined;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("Dovede");
+    Symbols::installTheme();
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() != 2) {
+        QTextStream(stderr) << "usage: dovede-kit-gallery OUTPUT_FOLDER\n";
+        return 2;
+    }
+    QDir().mkpath(arguments[1]);
+    Gallery gallery(arguments[1]);
+
+    gallery.save("card-normal", new Page(taskCard("Ship the onboarding checklist", "In Progress · Ana Lima · updated 2h ago",
+                                                  false, sampleSignals())));
+    gallery.save("card-hover", new Page(taskCard("Ship the onboarding checklist", "In Progress · Ana Lima · updated 2h ago",
+                                                 true, sampleSignals())));
+
+    {
+        auto* inset = new ShellInset;
+        auto* layout = new QVBoxLayout(inset);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(6);
+        layout->addWidget(text("Waiting on", 12.5, QFont::DemiBold, Theme::inkMeta()));
+        layout->addWidget(text("Legal review of the vendor contract", 14.5, QFont::Normal, Theme::ink()));
+        layout->addWidget(text("Since Monday · owned by Bo Chen", 12.5, QFont::Normal, Theme::inkSoft()));
+        gallery.save("inset", new Page(inset));
+    }
+
+    {
+        auto* column = new QWidget;
+        auto* layout = new QVBoxLayout(column);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(16);
+        auto* title = new DovedeField(44);
+        title->setText("Ship the onboarding checklist");
+        layout->addWidget(new LabeledDovedeField("Title", title));
+        auto* who = new DovedeField(44);
+        who->setPlaceholderText("Who is needed?");
+        layout->addWidget(new LabeledDovedeField("Who", who));
+        gallery.save("field", new Page(column));
+    }
+
+    {
+        auto* editor = new ScrollableDovedeTextEditor("What does done look like?", 110);
+        gallery.save("editor-placeholder", new Page(new LabeledDovedeField("Summary", editor)));
+        auto* filled = new ScrollableDovedeTextEditor("What does done look like?", 110);
+        filled->setText("New accounts see a checklist of five steps on first launch. Each step links to the screen it "
+                        "explains, and the list disappears once every step is ticked.");
+        gallery.save("editor-text", new Page(new LabeledDovedeField("Summary", filled)));
+    }
+
+    {
+        auto* subsection = new EditorSubsection("Blocker");
+        subsection->contentLayout()->addWidget(new LabeledDovedeField("Kind", new BlockerKindMenu(BlockerKind::review)));
+        auto* who = new DovedeField(44);
+        who->setText("Bo Chen");
+        subsection->contentLayout()->addWidget(new LabeledDovedeField("Who", who));
+        gallery.save("subsection", new Page(subsection));
+    }
+
+    {
+        auto* card = new ShellCard(DovedeMetric::cardPadding);
+        auto* layout = new QVBoxLayout(card);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(new EmptyStateView(
+            "Nothing is waiting on you",
+            "When someone needs a decision, a review or a meeting from you, it shows up here with the task it holds "
+            "back, so you can answer before the work stalls. Requests you have answered move to Recently decided, "
+            "where they stay for a week.",
+            "tray.full"));
+        gallery.save("empty-state", new Page(card));
+    }
+
+    {
+        auto* column = new QWidget;
+        auto* layout = new QVBoxLayout(column);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(12);
+        layout->addWidget(new VisibleMenuLabel("Decision Needed"));
+        layout->addWidget(new VisibleMenuLabel("A choice whose title is far too long to fit in this face"));
+        auto* page = new Page(column, 300);
+        gallery.save("menu-labels", page);
+    }
+
+    {
+        auto* menu = new BlockerKindMenu(BlockerKind::meeting);
+        auto* page = new Page(new LabeledDovedeField("Kind", menu), 320);
+        gallery.write("blocker-kind-menu", faceWithOpenMenu(page, menu->face(), menu->menu()));
+    }
+
+    {
+        auto* preview = new CreateTaskRelationshipsPreview;
+        gallery.save("relationships-preview", new Page(preview));
+        auto* panel = new TaskRelationshipsPanel;
+        TaskRelationshipsPresentation presentation;
+        presentation.people = {{PersonID("p1"), "Ana Lima \u00B7 Design"},
+                               {PersonID("p2"), "Bo Chen \u00B7 Legal"},
+                               {PersonID("p3"), "Carla Diaz \u00B7 "},
+                               {PersonID("p4"), "Dev Patel \u00B7 Engineering"}};
+        presentation.assumptions = {
+            {AssumptionID("a1"), "Customers read the checklist before they invite their team", "Challenged"},
+            {AssumptionID("a2"), "The vendor signs by the end of the month", "Operating"}};
+        panel->setPresentation(presentation);
+        gallery.save("relationships-filled", new Page(panel));
+    }
+
+    {
+        auto* rest = new QWidget;
+        auto* restRow = new QHBoxLayout(rest);
+        restRow->setContentsMargins(0, 0, 0, 0);
+        restRow->setSpacing(6);
+        for (auto& signal : sampleSignals()) restRow->addWidget(new SignalGlyphView(signal));
+        restRow->addStretch(1);
+        gallery.save("glyph-normal", new Page(rest));
+
+        auto* hovered = new QWidget;
+        auto* column = new QVBoxLayout(hovered);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(8);
+        for (auto& signal : sampleSignals()) {
+            auto* glyph = new SignalGlyphView(signal);
+            glyph->setHovering(true);
+            column->addWidget(glyph, 0, Qt::AlignLeft);
+        }
+        gallery.save("glyph-hover", new Page(hovered));
+    }
+
+    {
+        VirtualScheduler scheduler;
+        auto* board = new QWidget;
+        auto* layout = new QVBoxLayout(board);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        layout->addWidget(text("Done", 13, QFont::Bold, Theme::inkSoft()));
+        std::vector<ShellCard*> cards;
+        for (const char* title : {"Write the release notes", "Fix the sign-in redirect", "Archive the Q3 board"}) {
+            cards.push_back(taskCard(title, "Done · today", false));
+            layout->addWidget(cards.back());
+        }
+        auto* page = new Page(board);
+        page->show();
+        fitHeight(page);
+        QCoreApplication::processEvents();
+        auto* overlay = new DoneClearConfettiOverlay(scheduler, page);
+        overlay->setGeometry(page->rect());
+        std::vector<DoneClearParticleBurst> bursts;
+        int index = 0;
+        for (ShellCard* card : {cards[0], cards[1]}) {
+            const QPoint centre = card->mapTo(page, card->cardRect().center().toPoint());
+            UUID id = UUID::parse(index == 0 ? "6F9619FF-8B86-D011-B42D-00C04FC964FF" : "1B4E28BA-2FA1-11D2-883F-0016D3CCA427")
+                          .value();
+            bursts.push_back(DoneClearParticleBurst{id, BoardPoint{double(centre.x()), double(centre.y())}, 18});
+            ++index;
+        }
+        overlay->setBursts(bursts);
+        overlay->freezeAt(0.42);
+        overlay->raise();
+        overlay->show();
+        QCoreApplication::processEvents();
+        gallery.write("confetti", page->grab());
+    }
+
+    return gallery.failed() ? 1 : 0;
+}
