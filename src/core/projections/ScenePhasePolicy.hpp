@@ -1,0 +1,16 @@
+#pragma once
+
+#include <optional>
+
+#include "core/models/ScenePhase.hpp"
+#include "core/models/ScenePhaseReaction.hpp"
+
+namespace dovede::ScenePhasePolicy {
+
+// The reaction to the window's phase becoming `next`. The first phase the window reports
+// (`previous` absent) starts nothing, and neither does a report of the phase it already
+// had. The reaction looks at nothing else: whether the user is signed in or the project
+// is shared is for the operations it starts to decide.
+ScenePhaseReaction reaction(std::optional<ScenePhase> previous, ScenePhase next);
+
+}  // namespace dovede::ScenePhasePolicy
