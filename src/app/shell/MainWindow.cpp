@@ -1,24 +1,255 @@
 #include "app/shell/MainWindow.hpp"
 
-#include <QLabel>
+#include <QAction>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "app/shell/MainWindowContent.hpp"
+#include "app/shell/ShellActions.hpp"
+#include "core/projections/ConsentLinkPolicy.hpp"
+#include "core/projections/MenuModel.hpp"
+#include "core/projections/ScenePhasePolicy.hpp"
+#include "core/stores/AppUpdateController.hpp"
+#include "core/stores/QuitDeferral.hpp"
+#include "core/stores/WorkspaceStore.hpp"
 
 namespace dovede::app {
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+namespace {
+
+const char* actionObjectName(MenuCommand command) {
+    switch (command) {
+        case MenuCommand::showTasks: return "showTasksAction";
+        case MenuCommand::showHeadsUp: return "showHeadsUpAction";
+        case MenuCommand::showMomentum: return "showMomentumAction";
+        case MenuCommand::showSettings: return "showSettingsAction";
+        case MenuCommand::switchTaskSurface: return "switchTaskSurfaceAction";
+        case MenuCommand::doneShowsDay: return "doneShowsDayAction";
+        case MenuCommand::doneShowsTwoDays: return "doneShowsTwoDaysAction";
+        case MenuCommand::doneShowsWeek: return "doneShowsWeekAction";
+        case MenuCommand::undoDelete: return "undoDeleteAction";
+        case MenuCommand::newTask: return "newTaskAction";
+        case MenuCommand::showBoard: return "showBoardAction";
+        case MenuCommand::showFocusList: return "showFocusListAction";
+        case MenuCommand::switchProject: return "switchProjectAction";
+        case MenuCommand::logOut: return "logOutAction";
+        case MenuCommand::quit: return "quitAction";
+        case MenuCommand::updateNow: return "updateNowAction";
+        case MenuCommand::checkForUpdates: return "checkForUpdatesAction";
+    }
+    return "";
+}
+
+QKeySequence keySequence(const KeyboardShortcut& shortcut) {
+    QString text = "Ctrl+";
+    if (shortcut.shift) {
+        text += "Shift+";
+    }
+    text += QChar::fromLatin1(shortcut.key).toUpper();
+    return QKeySequence(text, QKeySequence::PortableText);
+}
+
+const char* menuTitle(MenuBarMenu menu) {
+    switch (menu) {
+        case MenuBarMenu::edit: return "&Edit";
+        case MenuBarMenu::view: return "&View";
+        case MenuBarMenu::project: return "&Project";
+        case MenuBarMenu::help: return "&Help";
+    }
+    return "";
+}
+
+std::optional<ScenePhase> scenePhase(Qt::ApplicationState state) {
+    switch (state) {
+        case Qt::ApplicationActive: return ScenePhase::active;
+        case Qt::ApplicationInactive: return ScenePhase::inactive;
+        case Qt::ApplicationHidden:
+        case Qt::ApplicationSuspended: return ScenePhase::background;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(Services services, QWidget* parent)
+    : QMainWindow(parent), services_(std::move(services)), content_(new MainWindowContent(services_.store, this)) {
     setObjectName("mainWindow");
     setWindowTitle("Dovede");
     setMinimumSize(980, 680);
     resize(1280, 820);
+    setCentralWidget(content_);
+    buildMenus();
 
-    auto* title = new QLabel("Dovede", this);
-    title->setObjectName("productNameLabel");
-    title->setTextFormat(Qt::PlainText);
-    title->setAlignment(Qt::AlignCenter);
-    QFont font = title->font();
-    font.setPointSize(28);
-    font.setBold(true);
-    title->setFont(font);
-    setCentralWidget(title);
+    subscription_ = services_.store.subscribe([this](const auto&) { refresh(); });
+    services_.updates.setOnChange([this] { refresh(); });
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &MainWindow::applicationStateChanged);
+    refresh();
+}
+
+MainWindow::~MainWindow() { services_.updates.setOnChange({}); }
+
+QAction* MainWindow::action(MenuCommand command) const {
+    auto found = actions_.find(command);
+    return found == actions_.end() ? nullptr : found->second;
+}
+
+void MainWindow::buildMenus() {
+    // Every item the model can show is made once, with its shortcut bound once, here;
+    // refresh() only changes titles, states and presence.
+    MenuModelInputs every;
+    every.availableUpdateVersion = "";
+    auto* doneGroup = new QActionGroup(this);
+    for (const auto& item : MenuModel::items(every)) {
+        auto& menu = menus_[static_cast<int>(item.menu)];
+        if (menu == nullptr) {
+            menu = menuBar()->addMenu(menuTitle(item.menu));
+            menu->setObjectName(QString("menu") + QString::number(static_cast<int>(item.menu)));
+        }
+        QMenu* target = menu;
+        if (!item.submenu.empty()) {
+            const QString title = QString::fromStdString(item.submenu);
+            QMenu* submenu = menu->findChild<QMenu*>(title, Qt::FindDirectChildrenOnly);
+            if (submenu == nullptr) {
+                if (item.separatorBefore) {
+                    menu->addSeparator();
+                }
+                submenu = menu->addMenu(title);
+                submenu->setObjectName(title);
+            }
+            target = submenu;
+        } else if (item.separatorBefore) {
+            menu->addSeparator();
+        }
+        auto* action = target->addAction(QString::fromStdString(item.title));
+        action->setObjectName(actionObjectName(item.command));
+        if (item.shortcut) {
+            action->setShortcut(keySequence(*item.shortcut));
+            // Ctrl+Z is the one that also means something to text fields: a focused
+            // field keeps its own undo, since Qt lets the field claim its standard keys
+            // before a window shortcut fires.
+            action->setShortcutContext(Qt::WindowShortcut);
+        }
+        if (item.checked) {
+            action->setCheckable(true);
+            doneGroup->addAction(action);
+        }
+        if (item.command == MenuCommand::quit) {
+            action->setMenuRole(QAction::QuitRole);
+        }
+        const MenuCommand command = item.command;
+        connect(action, &QAction::triggered, this, [this, command] { perform(command); });
+        actions_[command] = action;
+    }
+}
+
+void MainWindow::refresh() {
+    WorkspaceStore& store = services_.store;
+    MenuModelInputs inputs;
+    inputs.signedIn = signedIn_;
+    inputs.selectedNavigation = store.selectedNavigation();
+    inputs.taskSurfaceKind = store.taskSurfaceKind();
+    inputs.isCreatingTask = store.isCreatingTask();
+    inputs.canUndoLastDelete = store.canUndoLastDelete();
+    inputs.agentDoneWindow = store.agentDoneWindow();
+    inputs.availableUpdateVersion = services_.updates.availableVersion();
+    const auto items = MenuModel::items(inputs);
+    for (auto& [command, action] : actions_) {
+        auto found = std::find_if(items.begin(), items.end(), [&](const auto& i) { return i.command == command; });
+        action->setVisible(found != items.end());
+        if (found == items.end()) {
+            continue;
+        }
+        action->setText(QString::fromStdString(found->title));
+        action->setEnabled(found->enabled);
+        if (found->checked) {
+            action->setChecked(*found->checked);
+        }
+    }
+    content_->refresh();
+}
+
+void MainWindow::perform(MenuCommand command) {
+    WorkspaceStore& store = services_.store;
+    switch (command) {
+        case MenuCommand::showTasks: store.setSelectedNavigation(NavigationSection::work); break;
+        case MenuCommand::showHeadsUp: store.setSelectedNavigation(NavigationSection::headsUp); break;
+        case MenuCommand::showMomentum: store.setSelectedNavigation(NavigationSection::momentum); break;
+        case MenuCommand::showSettings: store.setSelectedNavigation(NavigationSection::settings); break;
+        case MenuCommand::switchTaskSurface:
+            // The surface is read again now: the menu's title may be older.
+            ShellActions::showTaskSurface(store, store.taskSurfaceKind() == TaskSurfaceKind::tasks
+                                                     ? TaskSurfaceKind::agents
+                                                     : TaskSurfaceKind::tasks);
+            break;
+        case MenuCommand::doneShowsDay: store.setAgentDoneWindow(AgentDoneWindow::day); break;
+        case MenuCommand::doneShowsTwoDays: store.setAgentDoneWindow(AgentDoneWindow::twoDays); break;
+        case MenuCommand::doneShowsWeek: store.setAgentDoneWindow(AgentDoneWindow::week); break;
+        case MenuCommand::undoDelete: store.undoLastDelete(); break;
+        case MenuCommand::newTask: store.openTaskCreator(WorkLane::backlog); break;
+        case MenuCommand::showBoard: ShellActions::showDisplayMode(store, WorkspaceDisplayMode::board); break;
+        case MenuCommand::showFocusList: ShellActions::showDisplayMode(store, WorkspaceDisplayMode::focusLists); break;
+        case MenuCommand::switchProject: showingProjectSwitcher_ = true; break;
+        case MenuCommand::logOut: Q_EMIT logOutRequested(); break;
+        case MenuCommand::quit: requestQuit(); break;
+        case MenuCommand::updateNow:
+        case MenuCommand::checkForUpdates: services_.updates.checkForUpdates(); break;
+    }
+    refresh();
+}
+
+void MainWindow::receiveURL(const QString& url) {
+    auto link = ConsentLinkPolicy::receive(pendingConsent_, url.toStdString());
+    if (!link) {
+        return;
+    }
+    pendingConsent_ = *link;
+    // The review itself belongs to the signed-in workspace; here the link waits for it.
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+    Q_EMIT consentLinkReceived();
+}
+
+void MainWindow::requestQuit() {
+    auto quit = [this] {
+        quitConfirmed_ = true;
+        if (services_.quitApplication) {
+            services_.quitApplication();
+        } else {
+            QCoreApplication::quit();
+        }
+    };
+    if (services_.quitDeferral.requestTermination(quit) == QuitDeferral::Reply::terminateNow) {
+        quit();
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // Closing the one window quits, and goes through the same wait for unsent edits.
+    if (quitConfirmed_) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    requestQuit();
+}
+
+void MainWindow::applicationStateChanged(Qt::ApplicationState state) {
+    auto next = scenePhase(state);
+    if (!next) {
+        return;
+    }
+    const auto reaction = ScenePhasePolicy::reaction(scenePhase_, *next);
+    scenePhase_ = next;
+    // The shared refresh and the world-model export are started here once the workspace
+    // store offers them; until then both reactions have nothing to run.
+    (void)reaction;
 }
 
 }  // namespace dovede::app

@@ -1,15 +1,85 @@
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
+#include <map>
+#include <optional>
+
+#include "core/models/AgentConsentLink.hpp"
+#include "core/models/MenuCommand.hpp"
+#include "core/models/ScenePhase.hpp"
+#include "core/stores/WorkspaceStoreSubscription.hpp"
+
+class QAction;
+class QMenu;
+
+namespace dovede {
+class AppUpdateController;
+class QuitDeferral;
+class WorkspaceStore;
+}  // namespace dovede
 
 namespace dovede::app {
 
-// The application's one window.
+class MainWindowContent;
+
+// The application's one window: its menus (states from the core's menu model), the
+// signed-in content, consent links handed to it, and quitting through the deferral that
+// waits for unsent shared edits.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    struct Services {
+        WorkspaceStore& store;
+        AppUpdateController& updates;
+        QuitDeferral& quitDeferral;
+        // Ends the application; QCoreApplication::quit when empty.
+        std::function<void()> quitApplication;
+    };
+
+    explicit MainWindow(Services services, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    QAction* action(MenuCommand command) const;
+    MainWindowContent* content() const { return content_; }
+    const std::optional<AgentConsentLink>& pendingConsent() const { return pendingConsent_; }
+    bool showingProjectSwitcher() const { return showingProjectSwitcher_; }
+
+    // Re-reads the store, the update controller and the session into the menus and the
+    // content.
+    void refresh();
+
+public Q_SLOTS:
+    // A URL handed to the window (from the command line or a second launch). A consent
+    // link is held for review and brings the window to the front; anything else, and any
+    // link while one is pending, is dropped without a word.
+    void receiveURL(const QString& url);
+    void requestQuit();
+
+Q_SIGNALS:
+    void logOutRequested();
+    void consentLinkReceived();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    void perform(MenuCommand command);
+    void applicationStateChanged(Qt::ApplicationState state);
+
+    Services services_;
+    MainWindowContent* content_;
+    std::map<MenuCommand, QAction*> actions_;
+    std::map<int, QMenu*> menus_;
+    std::optional<AgentConsentLink> pendingConsent_;
+    std::optional<ScenePhase> scenePhase_;
+    bool showingProjectSwitcher_ = false;
+    bool quitConfirmed_ = false;
+    // Until the sign-in gate exists the window is the signed-in workspace.
+    bool signedIn_ = true;
+    WorkspaceStoreSubscription subscription_;
 };
 
 }  // namespace dovede::app

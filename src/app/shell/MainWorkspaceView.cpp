@@ -1,0 +1,84 @@
+#include "app/shell/MainWorkspaceView.hpp"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "app/shell/SegmentedPicker.hpp"
+#include "app/shell/ShellActions.hpp"
+#include "app/shell/WorkspaceHeader.hpp"
+#include "app/views/kit/EmptyStateView.hpp"
+#include "app/views/kit/Theme.hpp"
+#include "core/projections/ShellPickerPresentation.hpp"
+#include "core/projections/WorkspaceHeaderPresentation.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+
+namespace dovede::app {
+
+MainWorkspaceView::MainWorkspaceView(WorkspaceStore& store, QWidget* parent)
+    : QWidget(parent),
+      store_(store),
+      header_(new WorkspaceHeader(store, this)),
+      surfaceControls_(new QWidget(this)),
+      surfacePicker_(new SegmentedPicker({Theme::canvas(), Theme::color(DovedeColor::ink, 0.08), Theme::accent(),
+                                          QColor(Qt::white), Theme::inkSoft(), 18, 18},
+                                         surfaceControls_)),
+      layout_(new QVBoxLayout(this)) {
+    setObjectName("mainWorkspaceView");
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(34);
+
+    auto* headerBlock = new QVBoxLayout();
+    headerBlock->setSpacing(12);
+    headerBlock->addWidget(header_);
+    surfaceControls_->setObjectName("taskSurfaceControls");
+    auto* controlsRow = new QHBoxLayout(surfaceControls_);
+    controlsRow->setContentsMargins(0, 0, 0, 0);
+    controlsRow->setSpacing(24);
+    surfacePicker_->setObjectName("taskSurfacePicker");
+    surfacePicker_->setAccessibleName(QString::fromStdString(ShellPickerPresentation::taskSurfacePickerAccessibleName()));
+    controlsRow->addWidget(surfacePicker_);
+    controlsRow->addStretch(1);
+    headerBlock->addWidget(surfaceControls_);
+    layout_->addLayout(headerBlock);
+
+    connect(header_, &WorkspaceHeader::captureRequested, this, [this] { store_.openTaskCreator(WorkLane::backlog); });
+    connect(surfacePicker_, &SegmentedPicker::segmentClicked, this, [this](int index) {
+        ShellActions::showTaskSurface(store_, index == 0 ? TaskSurfaceKind::tasks : TaskSurfaceKind::agents);
+    });
+    refresh();
+}
+
+void MainWorkspaceView::refresh() {
+    header_->refresh();
+    const auto content = WorkspaceHeaderPresentation::content(store_.selectedNavigation(), store_.taskSurfaceKind());
+    std::vector<SegmentedPicker::Segment> segments;
+    for (const auto& segment :
+         ShellPickerPresentation::taskSurfaceSegments(store_.taskSurfaceKind(), store_.isCreatingTask())) {
+        segments.push_back({QString::fromStdString(segment.label), segment.selected, segment.enabled,
+                            QString::fromStdString(segment.helpText)});
+    }
+    surfacePicker_->setSegments(segments, "taskSurfaceSegment");
+    surfaceControls_->setVisible(content.showsTaskSurfaceControls);
+    rebuildBody();
+}
+
+void MainWorkspaceView::rebuildBody() {
+    // Each section's screen is built afresh when the section is shown, so its own view
+    // state starts over; the store's state stays.
+    const int key = static_cast<int>(store_.selectedNavigation()) * 2 + static_cast<int>(store_.taskSurfaceKind());
+    if (key == bodyKey_ && body_ != nullptr) {
+        return;
+    }
+    bodyKey_ = key;
+    delete body_;
+    const auto content = WorkspaceHeaderPresentation::content(store_.selectedNavigation(), store_.taskSurfaceKind());
+    // The section screens come with their own work; until then the pane keeps its place
+    // with a quiet empty body under the real header.
+    auto* placeholder = new EmptyStateView(QString::fromStdString(content.title), QString(),
+                                           content.symbolName, this);
+    placeholder->setObjectName("sectionBody");
+    body_ = placeholder;
+    layout_->addWidget(body_, 1);
+}
+
+}  // namespace dovede::app
