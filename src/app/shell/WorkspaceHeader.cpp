@@ -81,7 +81,7 @@ WorkspaceHeader::WorkspaceHeader(WorkspaceStore& store, QWidget* parent)
                                           " padding: 8px 14px 8px 12px; }"
                                           "QPushButton:hover { background: %3; }")
                                       .arg(Theme::accent().name(), Theme::accentWash().name(QColor::HexArgb),
-                                           Theme::color(DovedeColor::accentWash, 1.6).name(QColor::HexArgb)));
+                                           Theme::accentWash().darker(108).name(QColor::HexArgb)));
     row->addWidget(newTaskButton_, 0, Qt::AlignTop);
     connect(newTaskButton_, &QPushButton::clicked, this, &WorkspaceHeader::captureRequested);
 

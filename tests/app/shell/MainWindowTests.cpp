@@ -1,14 +1,63 @@
+#include <QAction>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QUuid>
 #include <QtTest>
+#include <memory>
 
+#include "app/platform/SingleInstance.hpp"
 #include "app/shell/MainWindow.hpp"
+#include "app/shell/WorkspaceHeader.hpp"
+#include "core/projections/MenuModel.hpp"
+#include "core/services/NullSoftwareUpdater.hpp"
+#include "core/stores/AppUpdateController.hpp"
+#include "core/stores/QuitDeferral.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/support/InlineBackgroundExecutor.hpp"
+#include "core/support/ManualMainQueue.hpp"
+#include "core/support/VirtualScheduler.hpp"
+
+using namespace dovede;
+
+namespace {
+
+// A window over an empty in-memory store, quitting into a counter.
+struct Harness {
+    ManualMainQueue queue;
+    VirtualScheduler scheduler;
+    InlineBackgroundExecutor executor;
+    std::unique_ptr<WorkspaceStore> store;
+    AppUpdateController updates{
+        [](SoftwareUpdateListening& listener) { return std::make_unique<NullSoftwareUpdater>(listener); }, {}};
+    QuitDeferral quitDeferral{scheduler};
+    int quits = 0;
+    std::unique_ptr<app::MainWindow> window;
+
+    Harness() {
+        WorkspaceStore::Configuration configuration;
+        configuration.clock = [this] { return scheduler.now(); };
+        store = std::make_unique<WorkspaceStore>(WorkspaceStore::Runtime{queue, scheduler, executor},
+                                                 std::move(configuration));
+        window = std::make_unique<app::MainWindow>(
+            app::MainWindow::Services{*store, updates, quitDeferral, [this] { ++quits; }});
+    }
+};
+
+QKeySequence keys(MenuCommand command) {
+    return QKeySequence(QString::fromStdString(MenuModel::shortcutText(*MenuModel::shortcut(command))),
+                        QKeySequence::PortableText);
+}
+
+}  // namespace
 
 class MainWindowTests : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
     void opensWithTheProductNameAndDefaultSize() {
-        dovede::app::MainWindow window;
+        Harness harness;
+        auto& window = *harness.window;
         window.show();
         auto* label = window.findChild<QLabel*>("productNameLabel");
         QVERIFY(label != nullptr);
@@ -16,6 +65,111 @@ private Q_SLOTS:
         QCOMPARE(window.windowTitle(), QString("Dovede"));
         QCOMPARE(window.minimumSize(), QSize(980, 680));
         QCOMPARE(window.size(), QSize(1280, 820));
+    }
+
+    void eachShortcutFiresItsCommandOnce_data() {
+        QTest::addColumn<int>("command");
+        for (auto command : {MenuCommand::showTasks, MenuCommand::showHeadsUp, MenuCommand::showMomentum,
+                             MenuCommand::showSettings, MenuCommand::switchTaskSurface, MenuCommand::undoDelete,
+                             MenuCommand::newTask, MenuCommand::showBoard, MenuCommand::showFocusList,
+                             MenuCommand::switchProject, MenuCommand::quit}) {
+            QTest::addRow("%s", MenuModel::shortcutText(*MenuModel::shortcut(command)).c_str())
+                << static_cast<int>(command);
+        }
+    }
+
+    void eachShortcutFiresItsCommandOnce() {
+        QFETCH(int, command);
+        Harness harness;
+        harness.store->setCanUndoLastDelete(true);
+        auto& window = *harness.window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const auto menuCommand = static_cast<MenuCommand>(command);
+        QAction* action = window.action(menuCommand);
+        QVERIFY(action != nullptr);
+        QVERIFY(action->isEnabled());
+        QSignalSpy triggered(action, &QAction::triggered);
+        QTest::keySequence(&window, keys(menuCommand));
+        QCOMPARE(triggered.count(), 1);
+        if (menuCommand == MenuCommand::quit) {
+            QCOMPARE(harness.quits, 1);
+        }
+    }
+
+    void menuCommandsMoveTheStore() {
+        Harness harness;
+        auto& store = *harness.store;
+        auto& window = *harness.window;
+        store.setSelectedNavigation(NavigationSection::headsUp);
+        store.setTaskSurfaceKind(TaskSurfaceKind::agents);
+        store.setDisplayMode(WorkspaceDisplayMode::focusLists);
+        window.refresh();
+        QCOMPARE(window.action(MenuCommand::switchTaskSurface)->isEnabled(), false);
+        window.action(MenuCommand::showBoard)->trigger();
+        QCOMPARE(store.selectedNavigation(), NavigationSection::work);
+        QCOMPARE(store.taskSurfaceKind(), TaskSurfaceKind::tasks);
+        QCOMPARE(store.displayMode(), WorkspaceDisplayMode::board);
+        QCOMPARE(window.action(MenuCommand::switchTaskSurface)->text(), QString("Switch to Agents"));
+        window.action(MenuCommand::switchTaskSurface)->trigger();
+        QCOMPARE(store.taskSurfaceKind(), TaskSurfaceKind::agents);
+        QCOMPARE(window.action(MenuCommand::switchTaskSurface)->text(), QString("Switch to You"));
+        // The header follows: no picker and no New Task button on the Agents surface.
+        QCOMPARE(window.findChild<QWidget*>("displayModePicker")->isVisibleTo(&window), false);
+        QCOMPARE(window.findChild<QWidget*>("newTaskButton")->isVisibleTo(&window), false);
+        QCOMPARE(window.action(MenuCommand::updateNow)->isVisible(), false);
+        harness.updates.didFindValidUpdate("2.0");
+        QCOMPARE(window.action(MenuCommand::updateNow)->isVisible(), true);
+    }
+
+    void aFocusedTextFieldKeepsItsOwnUndo() {
+        Harness harness;
+        harness.store->setCanUndoLastDelete(true);
+        auto& window = *harness.window;
+        auto* field = new QLineEdit(window.centralWidget());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        field->setFocus();
+        QTest::keyClicks(field, "abc");
+        QSignalSpy undoDelete(window.action(MenuCommand::undoDelete), &QAction::triggered);
+        QTest::keySequence(field, keys(MenuCommand::undoDelete));
+        QCOMPARE(field->text(), QString());
+        QCOMPARE(undoDelete.count(), 0);
+    }
+
+    void forwardsALinkToTheRunningInstance() {
+        const QString name = "dovede-test-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        app::SingleInstance running(name);
+        QVERIFY(running.listen());
+        QSignalSpy received(&running, &app::SingleInstance::urlReceived);
+        const QString link = "dovede://connect/0F5D1D27-8E5B-4F3B-9D5C-6E1A2B3C4D5E";
+        app::SingleInstance second(name);
+        QVERIFY(second.forwardToRunningInstance(link));
+        QTRY_COMPARE(received.count(), 1);
+        QCOMPARE(received.at(0).at(0).toString(), link);
+
+        // The window holds the first consent link and drops what follows.
+        Harness harness;
+        auto& window = *harness.window;
+        connect(&running, &app::SingleInstance::urlReceived, &window, &app::MainWindow::receiveURL);
+        window.receiveURL(received.at(0).at(0).toString());
+        QVERIFY(window.pendingConsent().has_value());
+        const auto first = window.pendingConsent();
+        QVERIFY(second.forwardToRunningInstance("dovede://connect/11111111-2222-4333-8444-555555555555"));
+        QTRY_COMPARE(received.count(), 2);
+        QCOMPARE(window.pendingConsent(), first);
+
+        // Nobody listens on another name.
+        app::SingleInstance nobody(name + "-absent");
+        QVERIFY(!nobody.forwardToRunningInstance(link, 200));
+    }
+
+    void quittingWaitsForUnsentEditsThroughTheDeferral() {
+        Harness harness;
+        auto& window = *harness.window;
+        // Without a workspace sender the quit goes at once.
+        window.requestQuit();
+        QCOMPARE(harness.quits, 1);
     }
 };
 
