@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Renders the UI kit's widgets into PNG files under build/screenshots/ with Qt's offscreen
+# Renders the application's screens and the UI kit's widgets into PNG files under build/screenshots/ with Qt's offscreen
 # platform, so the look can be checked without a display. Installs and builds what it
 # needs first (through scripts/setup.sh), like the other scripts.
 set -euo pipefail
@@ -14,4 +14,6 @@ mkdir -p "$out"
 # Twice the pixels of a standard screen, as on the displays the kit is designed for.
 QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR="${DOVEDE_SCREENSHOT_SCALE:-2}" \
   "$build_dir/tools/kit-gallery/dovede-kit-gallery" "$out"
+QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR="${DOVEDE_SCREENSHOT_SCALE:-2}" \
+  "$build_dir/tools/screen-gallery/dovede-screen-gallery" "$out"
 echo "Screenshots are in $out"

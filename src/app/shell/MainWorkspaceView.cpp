@@ -6,7 +6,6 @@
 #include "app/shell/SegmentedPicker.hpp"
 #include "app/shell/ShellActions.hpp"
 #include "app/shell/WorkspaceHeader.hpp"
-#include "app/views/kit/EmptyStateView.hpp"
 #include "app/views/kit/Theme.hpp"
 #include "core/projections/ShellPickerPresentation.hpp"
 #include "core/projections/WorkspaceHeaderPresentation.hpp"
@@ -71,13 +70,10 @@ void MainWorkspaceView::rebuildBody() {
     }
     bodyKey_ = key;
     delete body_;
-    const auto content = WorkspaceHeaderPresentation::content(store_.selectedNavigation(), store_.taskSurfaceKind());
-    // The section screens come with their own work; until then the pane keeps its place
-    // with a quiet empty body under the real header.
-    auto* placeholder = new EmptyStateView(QString::fromStdString(content.title), QString(),
-                                           content.symbolName, this);
-    placeholder->setObjectName("sectionBody");
-    body_ = placeholder;
+    // The section screens come with their own work; until then the pane keeps their
+    // place with a quiet, empty body under the real header.
+    body_ = new QWidget(this);
+    body_->setObjectName("sectionBody");
     layout_->addWidget(body_, 1);
 }
 
