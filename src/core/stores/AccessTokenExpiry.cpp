@@ -1,0 +1,38 @@
+#include "core/stores/AccessTokenExpiry.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <vector>
+
+#include "core/support/Base64.hpp"
+
+namespace dovede::AccessTokenExpiry {
+
+std::optional<Instant> expiration(std::string_view accessToken) {
+    std::vector<std::string_view> pieces;
+    std::size_t start = 0;
+    while (start <= accessToken.size()) {
+        const std::size_t dot = accessToken.find('.', start);
+        const std::size_t end = dot == std::string_view::npos ? accessToken.size() : dot;
+        if (end > start) pieces.push_back(accessToken.substr(start, end - start));
+        if (dot == std::string_view::npos) break;
+        start = dot + 1;
+    }
+    if (pieces.size() < 2) return std::nullopt;
+    const std::optional<std::string> payload = base64::decodeURL(pieces[1]);
+    if (!payload) return std::nullopt;
+    const nlohmann::json claims = nlohmann::json::parse(*payload, nullptr, false);
+    if (!claims.is_object()) return std::nullopt;
+    const auto exp = claims.find("exp");
+    if (exp == claims.end()) return std::nullopt;
+    if (exp->is_number_float()) return Instant::fromUnixSeconds(exp->get<double>());
+    if (exp->is_number_integer()) return Instant::fromUnixSeconds(exp->get<std::int64_t>());
+    return std::nullopt;
+}
+
+bool expiresSoon(std::string_view accessToken, double windowSeconds, Instant now) {
+    const std::optional<Instant> expiry = expiration(accessToken);
+    return !expiry || *expiry <= now.addingSeconds(windowSeconds);
+}
+
+}  // namespace dovede::AccessTokenExpiry

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <utility>
+
+#include "core/support/ManualMainQueue.hpp"
+#include "core/support/Task.hpp"
+
+namespace dovede::testing {
+
+// Starts `task` and runs the main queue until it is idle; the result, or nothing when the
+// task is still waiting (on a timer, a held background job or another task).
+template <typename T>
+std::optional<T> runToEnd(Task<T> task, ManualMainQueue& queue) {
+    std::optional<T> result;
+    task.start([&result](T value) { result.emplace(std::move(value)); });
+    queue.runUntilIdle();
+    return result;
+}
+
+}  // namespace dovede::testing
