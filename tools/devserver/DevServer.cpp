@@ -222,6 +222,10 @@ struct DevServer::Impl {
         server.set_payload_max_length(options.maximumRequestBytes);
         // Idle kept-alive connections hold a stop back until they time out.
         server.set_keep_alive_timeout(1);
+        server.set_keep_alive_max_count(1000);
+        // Headers and body leave in separate writes; without this each answer waits for
+        // the client's delayed acknowledgement (about 40 ms).
+        server.set_tcp_nodelay(true);
         auto bind = [this](void (Impl::*handler)(const httplib::Request&, httplib::Response&)) {
             return [this, handler](const httplib::Request& request, httplib::Response& response) {
                 (this->*handler)(request, response);
