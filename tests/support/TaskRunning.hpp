@@ -18,4 +18,12 @@ std::optional<T> runToEnd(Task<T> task, ManualMainQueue& queue) {
     return result;
 }
 
+// The same for a task without a result: true when it finished.
+inline bool runToEnd(Task<void> task, ManualMainQueue& queue) {
+    bool finished = false;
+    task.start([&finished] { finished = true; });
+    queue.runUntilIdle();
+    return finished;
+}
+
 }  // namespace dovede::testing

@@ -6,7 +6,7 @@
 #include "core/services/AuthProvider.hpp"
 #include "core/services/BackendSessionClienting.hpp"
 #include "core/services/HTTPURL.hpp"
-#include "core/stores/AccessTokenExpiry.hpp"
+#include "core/services/AccessTokenExpiry.hpp"
 #include "core/stores/AuthRefreshTokenStoring.hpp"
 #include "core/support/MainQueue.hpp"
 #include "core/support/Scheduler.hpp"
@@ -249,7 +249,9 @@ Task<std::expected<AuthSession, AuthError>> exchangeProviderToken(
     std::shared_ptr<BackendSessionClienting> client, AuthSessionStore::ProviderStep step) {
     std::expected<ProviderToken, AuthError> token = co_await step();
     if (!token) co_return std::unexpected(std::move(token.error()));
-    co_return co_await client->exchange(std::move(*token));
+    // Tasks taking records are made before the co_await statement (see Task.hpp on GCC 12).
+    Task<std::expected<AuthSession, AuthError>> exchanging = client->exchange(std::move(*token));
+    co_return co_await std::move(exchanging);
 }
 
 }  // namespace
@@ -287,7 +289,8 @@ Task<SessionResult> AuthSessionStore::validSession(double refreshWindowSeconds) 
     if (!AccessTokenExpiry::expiresSoon(session.tokens.accessToken, refreshWindowSeconds, scheduler_.now())) {
         co_return session;
     }
-    co_return co_await refreshCurrentSession(std::move(session));
+    Task<SessionResult> refreshing = refreshCurrentSession(std::move(session));
+    co_return co_await std::move(refreshing);
 }
 
 Task<std::expected<std::string, AuthSessionFailure>> AuthSessionStore::validAccessToken(double refreshWindowSeconds) {

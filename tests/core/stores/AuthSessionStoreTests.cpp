@@ -3,7 +3,7 @@
 #include "core/services/AuthAPIClient.hpp"
 #include "core/services/HTTPTransport.hpp"
 #include "core/services/HTTPURL.hpp"
-#include "core/stores/AccessTokenExpiry.hpp"
+#include "core/services/AccessTokenExpiry.hpp"
 #include "core/stores/AuthSessionStore.hpp"
 #include "core/support/InMemoryUserDefaults.hpp"
 #include "core/support/ManualBackgroundExecutor.hpp"

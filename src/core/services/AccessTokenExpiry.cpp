@@ -1,4 +1,4 @@
-#include "core/stores/AccessTokenExpiry.hpp"
+#include "core/services/AccessTokenExpiry.hpp"
 
 #include <nlohmann/json.hpp>
 
