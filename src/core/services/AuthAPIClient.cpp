@@ -82,9 +82,7 @@ Task<std::expected<std::string, AuthError>> AuthAPIClient::send(std::string path
                                                                 std::optional<std::string> accessToken) {
     auto request = buildRequest(baseURL_, path, method, std::move(jsonBody), std::move(accessToken));
     if (!request) co_return std::unexpected(std::move(request.error()));
-    std::shared_ptr<HTTPTransport> transport = transport_;
-    HTTPRequest prepared = std::move(*request);
-    auto transfer = [transport, prepared] { return transport->send(prepared); };
+    HTTPTransfer transfer{transport_, std::move(*request)};
     std::expected<HTTPResponse, HTTPTransportError> response = co_await runInBackground(executor_, mainQueue_, transfer);
     if (!response) co_return std::unexpected(AuthError::transport(response.error().description));
     if (response->statusCode < 200 || response->statusCode > 299) {

@@ -134,8 +134,7 @@ Task<std::expected<std::string, IdentityServiceError>> ClerkFrontendAPIClient::s
         request.setHeader("Content-Type", "application/x-www-form-urlencoded");
         request.body = std::move(body);
     }
-    std::shared_ptr<HTTPTransport> transport = transport_;
-    auto transfer = [transport, request] { return transport->send(request); };
+    HTTPTransfer transfer{transport_, std::move(request)};
     std::expected<HTTPResponse, HTTPTransportError> response = co_await runInBackground(executor_, mainQueue_, transfer);
     if (!response) co_return std::unexpected(IdentityServiceError::other(response.error().description));
     if (auto token = response->header("Authorization"); token && !token->empty()) clientToken_ = *token;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <expected>
+#include <memory>
 
 #include "core/services/HTTPRequest.hpp"
 #include "core/services/HTTPResponse.hpp"
@@ -18,6 +19,14 @@ public:
     virtual ~HTTPTransport() = default;
 
     virtual std::expected<HTTPResponse, HTTPTransportError> send(const HTTPRequest& request) = 0;
+};
+
+// One request as background work: `co_await runInBackground(executor, queue, transfer)`.
+struct HTTPTransfer {
+    std::shared_ptr<HTTPTransport> transport;
+    HTTPRequest request;
+
+    std::expected<HTTPResponse, HTTPTransportError> operator()() const { return transport->send(request); }
 };
 
 }  // namespace dovede
