@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <vector>
 
 #include "core/support/Base64.hpp"
@@ -25,9 +26,14 @@ std::optional<Instant> expiration(std::string_view accessToken) {
     if (!claims.is_object()) return std::nullopt;
     const auto exp = claims.find("exp");
     if (exp == claims.end()) return std::nullopt;
-    if (exp->is_number_float()) return Instant::fromUnixSeconds(exp->get<double>());
+    // Beyond a few hundred thousand years an instant no longer fits; such a claim is as
+    // unreadable as a missing one.
+    constexpr double limitSeconds = 9.0e12;
+    if (!exp->is_number()) return std::nullopt;
+    const double seconds = exp->get<double>();
+    if (!std::isfinite(seconds) || std::fabs(seconds) > limitSeconds) return std::nullopt;
     if (exp->is_number_integer()) return Instant::fromUnixSeconds(exp->get<std::int64_t>());
-    return std::nullopt;
+    return Instant::fromUnixSeconds(seconds);
 }
 
 bool expiresSoon(std::string_view accessToken, double windowSeconds, Instant now) {

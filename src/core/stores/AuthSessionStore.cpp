@@ -157,14 +157,17 @@ void AuthSessionStore::updateBaseURLString(const std::string& text) {
     auto* client = dynamic_cast<AuthAPIClient*>(apiClient_.get());
     if (!client) return;
     const std::optional<HTTPURL> previous = HTTPURL::parse(client->baseURL());
+    const bool firstAddress = !std::exchange(baseURLApplied_, true);
     client->setBaseURL(text);
     if (!url->mayCarryCredentials()) setLastError(std::string(insecureServerAddressSentence));
+    if (firstAddress || (previous && previous->origin() == url->origin())) return;
     // The session belongs to the server that issued it; another origin must not see it.
-    if (isSignedIn() && (!previous || previous->origin() != url->origin())) {
+    const bool sessionAtStake = isSignedIn() || isWorking_ || (didBootstrap_ && state_.isCheckingSession());
+    if (sessionAtStake) {
         invalidatePendingSession();
         setState(AuthSessionState::signedOut());
-        (void)tokenStore_->deleteRefreshToken();
     }
+    (void)tokenStore_->deleteRefreshToken();
 }
 
 Task<void> AuthSessionStore::bootstrap() {
@@ -176,16 +179,9 @@ Task<void> AuthSessionStore::bootstrap() {
     // Only a refusal by the server (401) or an unreadable stored token ends the saved
     // session for good. Without a network, or with the key store locked, the user is signed
     // out for this run and the token is kept for the next start.
-    auto fail = [this](const AuthError& error, bool deleteToken) {
-        if (log_) log_(LogRecord{LogLevel::error, "authentication", "Saved-session refresh failed: " + sentence(error)});
-        if (deleteToken) (void)tokenStore_->deleteRefreshToken();
-        setState(AuthSessionState::signedOut());
-        setLastError(error.isExpiredSession() ? std::string(sessionExpiredMessage) : sentence(error));
-    };
-
     std::expected<std::optional<std::string>, AuthError> loaded = tokenStore_->loadRefreshToken();
     if (!loaded) {
-        fail(loaded.error(), std::holds_alternative<AuthError::InvalidResponse>(loaded.error().value));
+        failBootstrap(loaded.error(), std::holds_alternative<AuthError::InvalidResponse>(loaded.error().value));
         co_return;
     }
     if (!*loaded) {
@@ -196,15 +192,22 @@ Task<void> AuthSessionStore::bootstrap() {
     std::expected<AuthSession, AuthError> refreshed = co_await apiClient_->refresh(token);
     if (sessionGeneration_ != generation) co_return;
     if (!refreshed) {
-        fail(refreshed.error(), refreshed.error().isExpiredSession());
+        failBootstrap(refreshed.error(), refreshed.error().isExpiredSession());
         co_return;
     }
     if (auto saved = tokenStore_->saveRefreshToken(refreshed->tokens.refreshToken); !saved) {
-        fail(saved.error(), false);
+        failBootstrap(saved.error(), false);
         co_return;
     }
     setState(AuthSessionState::signedIn(std::move(*refreshed)));
     setLastError(std::nullopt);
+}
+
+void AuthSessionStore::failBootstrap(const AuthError& error, bool deleteToken) {
+    if (log_) log_(LogRecord{LogLevel::error, "authentication", "Saved-session refresh failed: " + sentence(error)});
+    if (deleteToken) (void)tokenStore_->deleteRefreshToken();
+    setState(AuthSessionState::signedOut());
+    setLastError(error.isExpiredSession() ? std::string(sessionExpiredMessage) : sentence(error));
 }
 
 Task<void> AuthSessionStore::authenticate(std::function<Task<std::expected<AuthSession, AuthError>>()> operation) {
@@ -380,6 +383,12 @@ Task<void> AuthSessionStore::runRefresh(std::shared_ptr<RefreshFlight> owningFli
     if (flight) finishFlight(flight, std::move(*outcome));
 }
 
+bool AuthSessionStore::endProfileUpdate(std::uint64_t generation, bool saved) {
+    // Only the generation that raised the flag lowers it.
+    if (sessionGeneration_ == generation) setIsWorking(false);
+    return saved;
+}
+
 Task<bool> AuthSessionStore::updateProfileName(std::string displayName) {
     const std::uint64_t generation = sessionGeneration_;
     const std::string name = text::trimmed(displayName);
@@ -388,28 +397,24 @@ Task<bool> AuthSessionStore::updateProfileName(std::string displayName) {
         co_return false;
     }
     setIsWorking(true);
-    auto finish = [this, generation](bool saved) {
-        if (sessionGeneration_ == generation) setIsWorking(false);
-        return saved;
-    };
 
     SessionResult session = co_await validSession(60);
     if (!session) {
         if (sessionGeneration_ == generation && session.error().error) setLastError(sentence(*session.error().error));
-        co_return finish(false);
+        co_return endProfileUpdate(generation, false);
     }
-    if (sessionGeneration_ != generation) co_return finish(false);
+    if (sessionGeneration_ != generation) co_return endProfileUpdate(generation, false);
     std::shared_ptr<BackendSessionClienting> client = apiClient_;
     std::expected<AuthUser, AuthError> user = co_await client->updateProfile(name, session->tokens.accessToken);
     if (!user) {
         if (sessionGeneration_ == generation) setLastError(sentence(user.error()));
-        co_return finish(false);
+        co_return endProfileUpdate(generation, false);
     }
     const AuthSession* current = state_.session();
-    if (sessionGeneration_ != generation || !current || current->user.id != session->user.id) co_return finish(false);
+    if (sessionGeneration_ != generation || !current || current->user.id != session->user.id) co_return endProfileUpdate(generation, false);
     setState(AuthSessionState::signedIn(AuthSession{std::move(*user), current->tokens}));
     setLastError(std::nullopt);
-    co_return finish(true);
+    co_return endProfileUpdate(generation, true);
 }
 
 }  // namespace dovede

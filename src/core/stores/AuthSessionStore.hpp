@@ -70,8 +70,9 @@ public:
     // Points the account client at a new address. Text that is not a URL changes nothing.
     // An address that may not carry credentials (neither https nor http to this computer)
     // is kept, so nothing goes to the old one, but every request is refused with a
-    // sentence, shown here at once. Moving to another origin while signed in signs out of
-    // the old session locally: its tokens are never sent to the new address.
+    // sentence, shown here at once. Moving to another origin after the first address signs
+    // out of the old session locally (answers still on their way are dropped) and forgets
+    // its stored refresh token: tokens of one server are never sent to another.
     void updateBaseURLString(const std::string& text);
 
     Task<void> bootstrap();
@@ -91,9 +92,10 @@ public:
 private:
     struct RefreshFlight;
     class FlightWait;
-    enum class SessionOperation { signup, login };
 
     std::uint64_t invalidatePendingSession();
+    void failBootstrap(const AuthError& error, bool deleteToken);
+    bool endProfileUpdate(std::uint64_t generation, bool saved);
     Task<void> authenticate(std::function<Task<std::expected<AuthSession, AuthError>>()> operation);
     Task<std::expected<AuthSession, AuthSessionFailure>> refreshCurrentSession(AuthSession session);
     Task<void> runRefresh(std::shared_ptr<RefreshFlight> flight, AuthSession session, std::uint64_t generation);
@@ -117,6 +119,8 @@ private:
     std::optional<std::string> lastError_;
     bool isWorking_ = false;
     bool didBootstrap_ = false;
+    // The first address is the one the saved session was made with; only later changes move.
+    bool baseURLApplied_ = false;
     std::uint64_t sessionGeneration_ = 1;
     std::shared_ptr<RefreshFlight> activeRefresh_;
     std::shared_ptr<std::map<std::uint64_t, Observer>> observers_ = std::make_shared<std::map<std::uint64_t, Observer>>();

@@ -196,6 +196,7 @@ TEST_F(SessionStoreTest, TokensAreRefreshedAtTheWindowsEdgeOrWhenTheirExpiryIsUn
         {"one piece", "justonepiece", true},
         {"not base64", "h.***.s", true},
         {"not json", "h." + base64::encodeURL("nope") + ".s", true},
+        {"exp out of range", "h." + base64::encodeURL("{\"exp\":1e300}") + ".s", true},
         {"exp is text", "h." + base64::encodeURL("{\"exp\":\"soon\"}") + ".s", true},
     };
     for (const auto& c : cases) {
@@ -463,6 +464,7 @@ TEST_F(SessionStoreTest, MovingToAnotherServerLeavesTheOldSessionBehind) {
     auto transport = std::make_shared<ScriptedTransport>();
     auto client = std::make_shared<AuthAPIClient>("https://one.example.com", transport, executor, queue);
     AuthSessionStore pointed(client, keys, nullptr, scheduler, queue);
+    pointed.updateBaseURLString("https://one.example.com");
     run(pointed.login("ann@example.com", "pw"));
     ASSERT_TRUE(pointed.isSignedIn());
 
@@ -487,6 +489,24 @@ TEST_F(SessionStoreTest, MovingToAnotherServerLeavesTheOldSessionBehind) {
     EXPECT_EQ(pointed.lastError(), std::string(insecureServerAddressSentence));
     EXPECT_FALSE(pointed.isSignedIn());
     EXPECT_EQ(transport->urls, std::vector<std::string>{"https://one.example.com/api/v1/auth/login"});
+}
+
+TEST_F(SessionStoreTest, ASessionRestoredFromTheOldServerDoesNotLandAfterAMove) {
+    auto transport = std::make_shared<ScriptedTransport>();
+    auto client = std::make_shared<AuthAPIClient>("https://one.example.com", transport, executor, queue);
+    AuthSessionStore pointed(client, keys, nullptr, scheduler, queue);
+    // The first address is where the saved session came from: nothing is forgotten.
+    keys->token = "r-old";
+    pointed.updateBaseURLString("https://one.example.com");
+    EXPECT_EQ(keys->token, "r-old");
+
+    Task<void> bootstrap = pointed.bootstrap();
+    bootstrap.start();
+    pointed.updateBaseURLString("https://two.example.com");
+    settle();
+    EXPECT_TRUE(pointed.state().isSignedOut());
+    EXPECT_EQ(keys->token, std::nullopt);
+    EXPECT_EQ(keys->saves, 0);
 }
 
 }  // namespace
