@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace dovede {
+
+// One HTTP request as a server client builds it; the transport sends it as it is.
+struct HTTPRequest {
+    std::string method = "GET";
+    std::string url;
+    // In the order they are sent; names compare without regard to case.
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::optional<std::string> body;
+    double timeoutSeconds = 60;
+
+    // The first value of the named header.
+    std::optional<std::string> header(std::string_view name) const;
+    void setHeader(std::string name, std::string value);
+    void removeHeader(std::string_view name);
+
+    friend bool operator==(const HTTPRequest&, const HTTPRequest&) = default;
+};
+
+}  // namespace dovede

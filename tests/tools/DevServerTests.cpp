@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "core/services/CurlHTTPTransport.hpp"
+#include "devserver/DevServer.hpp"
+#include "support/ScratchFolder.hpp"
+
+extern char** environ;
+
+namespace dovede {
+namespace {
+
+using devserver::DevServer;
+using devserver::DevServerOptions;
+using nlohmann::json;
+
+struct Answer {
+    long status = 0;
+    json body;
+};
+
+// Plain requests over the real transport.
+struct Caller {
+    std::string baseURL;
+    CurlHTTPTransport transport;
+
+    Answer call(std::string method, std::string path, std::optional<json> body = {},
+                std::optional<std::string> accessToken = {}) {
+        HTTPRequest request;
+        request.method = std::move(method);
+        request.url = baseURL + path;
+        request.setHeader("Accept", "application/json");
+        if (accessToken) request.setHeader("Authorization", "Bearer " + *accessToken);
+        if (body) {
+            request.setHeader("Content-Type", "application/json");
+            request.body = body->dump();
+        }
+        auto response = transport.send(request);
+        if (!response) return Answer{-1, json(response.error().description)};
+        return Answer{response->statusCode, json::parse(response->body, nullptr, false)};
+    }
+    Answer signup(const std::string& email, const std::string& password = "correct horse") {
+        return call("POST", "/api/v1/auth/signup", json{{"email", email}, {"password", password}});
+    }
+    Answer login(const std::string& email, const std::string& password = "correct horse") {
+        return call("POST", "/api/v1/auth/login", json{{"email", email}, {"password", password}});
+    }
+    Answer refresh(const std::string& token) {
+        return call("POST", "/api/v1/auth/refresh", json{{"refresh_token", token}});
+    }
+};
+
+// The server in-process on a free port, with a clock the test moves.
+struct ServerFixture {
+    testing::ScratchFolder folder;
+    std::atomic<std::int64_t> now{1'750'000'000};
+    std::unique_ptr<DevServer> server;
+    Caller caller;
+
+    ServerFixture() { restart(); }
+    void restart() {
+        server.reset();
+        DevServerOptions options;
+        options.dataFolder = folder / "data";
+        options.passwordIterations = 1000;
+        options.clock = [this] { return now.load(); };
+        options.maximumRequestBytes = 4096;
+        auto opened = DevServer::open(options);
+        if (!opened) throw std::runtime_error(opened.error());
+        server = std::move(*opened);
+        server->start();
+        caller.baseURL = server->baseURL();
+    }
+};
+
+TEST(DevServer, AWrongPasswordAndAnUnknownAddressGetTheSameAnswer) {
+    ServerFixture fixture;
+    ASSERT_EQ(fixture.caller.signup("ann@example.com").status, 200);
+    const Answer wrongPassword = fixture.caller.login("ann@example.com", "not the password");
+    const Answer unknownAddress = fixture.caller.login("nobody@example.com", "correct horse");
+    EXPECT_EQ(wrongPassword.status, 401);
+    EXPECT_EQ(wrongPassword.status, unknownAddress.status);
+    EXPECT_EQ(wrongPassword.body, unknownAddress.body);
+    EXPECT_EQ(fixture.caller.login("  ANN@example.com ").status, 200);
+}
+
+TEST(DevServer, RefreshTokensWorkOnceAndNotAfterTheyExpire) {
+    ServerFixture fixture;
+    const Answer signedUp = fixture.caller.signup("ann@example.com");
+    const std::string first = signedUp.body["refresh_token"];
+
+    const Answer rotated = fixture.caller.refresh(first);
+    ASSERT_EQ(rotated.status, 200);
+    const std::string second = rotated.body["refresh_token"];
+    EXPECT_NE(second, first);
+    EXPECT_EQ(rotated.body["user"], signedUp.body["user"]);
+
+    // A reused token is refused and ends its session: whoever holds the newer one is out too.
+    EXPECT_EQ(fixture.caller.refresh(first).status, 401);
+    EXPECT_EQ(fixture.caller.refresh(second).status, 401);
+    EXPECT_EQ(fixture.caller.call("GET", "/api/v1/auth/me", {}, rotated.body["access_token"].get<std::string>()).status,
+              401);
+
+    const Answer later = fixture.caller.login("ann@example.com");
+    fixture.now += 31 * 24 * 60 * 60;
+    EXPECT_EQ(fixture.caller.refresh(later.body["refresh_token"]).status, 401);
+    EXPECT_EQ(fixture.caller.refresh("made-up").status, 401);
+}
+
+TEST(DevServer, AccessTokensExpireAndNeedTheServersKey) {
+    ServerFixture fixture;
+    const Answer signedUp = fixture.caller.signup("ann@example.com");
+    const std::string access = signedUp.body["access_token"];
+    EXPECT_EQ(fixture.caller.call("GET", "/api/v1/auth/me", {}, access).status, 200);
+
+    std::string forged = access;
+    forged.back() = forged.back() == 'A' ? 'B' : 'A';
+    EXPECT_EQ(fixture.caller.call("GET", "/api/v1/auth/me", {}, forged).status, 401);
+    EXPECT_EQ(fixture.caller.call("GET", "/api/v1/auth/me").status, 401);
+    EXPECT_EQ(fixture.caller.call("PATCH", "/api/v1/account/profile", json{{"display_name", "X"}}).status, 401);
+    EXPECT_EQ(fixture.caller.call("POST", "/api/v1/auth/logout").status, 401);
+
+    // The key outlives a restart, so do the tokens it signed.
+    fixture.restart();
+    EXPECT_EQ(fixture.caller.call("GET", "/api/v1/auth/me", {}, access).status, 200);
+    fixture.now += 15 * 60;
+    EXPECT_EQ(fixture.caller.call("GET", "/api/v1/auth/me", {}, access).status, 401);
+}
+
+TEST(DevServer, TheSigningKeyIsRandomAndPrivate) {
+    ServerFixture one;
+    ServerFixture two;
+    const auto keyPath = one.folder / "data" / "signing-key";
+    struct stat info {};
+    ASSERT_EQ(::stat(keyPath.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_NE(testing::readFile(keyPath), testing::readFile(two.folder / "data" / "signing-key"));
+    EXPECT_EQ(testing::readFile(keyPath).size(), 32u);
+}
+
+TEST(DevServer, RefusesMalformedOversizedAndUnknownRequests) {
+    ServerFixture fixture;
+    struct Case {
+        std::string name;
+        Answer answer;
+        long status;
+    };
+    const std::vector<Case> cases = {
+        {"signup without password", fixture.caller.call("POST", "/api/v1/auth/signup", json{{"email", "a@b.c"}}), 422},
+        {"short password", fixture.caller.signup("ann@example.com", "short"), 422},
+        {"no address", fixture.caller.signup("not-an-address"), 422},
+        {"not json", fixture.caller.call("POST", "/api/v1/auth/login", json("text")), 422},
+        {"too large", fixture.caller.signup(std::string(5000, 'a') + "@example.com"), 413},
+        {"unknown route", fixture.caller.call("GET", "/api/v1/nothing"), 404},
+        {"no identity service", fixture.caller.call("POST", "/api/v1/auth/session", json::object()), 501},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.answer.status, c.status);
+        EXPECT_TRUE(c.answer.body["detail"]["message"].is_string());
+    }
+    ASSERT_EQ(fixture.caller.signup("ann@example.com").status, 200);
+    EXPECT_EQ(fixture.caller.signup("Ann@Example.com").status, 409);
+}
+
+// The server as a program, started on port 0; its first output line names the port.
+struct ServerProcess {
+    pid_t pid = -1;
+    std::string baseURL;
+
+    explicit ServerProcess(const std::filesystem::path& data) {
+        int pipeEnds[2];
+        if (::pipe(pipeEnds) != 0) throw std::runtime_error("pipe");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+        const std::string dataText = data.string();
+        std::vector<std::string> arguments = {DOVEDE_DEV_SERVER, "--port", "0", "--data", dataText,
+                                              "--password-iterations", "1000"};
+        std::vector<char*> argv;
+        for (auto& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid, DOVEDE_DEV_SERVER, &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(pipeEnds[1]);
+        std::string line;
+        char c = 0;
+        while (::read(pipeEnds[0], &c, 1) == 1 && c != '\n') line.push_back(c);
+        ::close(pipeEnds[0]);
+        const std::string prefix = "listening on ";
+        if (pid < 0 || !line.starts_with(prefix)) throw std::runtime_error("the server did not start: " + line);
+        baseURL = line.substr(prefix.size());
+    }
+    int stop(int signal) {
+        ::kill(pid, signal);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        pid = -1;
+        return status;
+    }
+    ~ServerProcess() {
+        if (pid > 0) stop(SIGKILL);
+    }
+};
+
+TEST(DevServerProcess, StopsCleanlyOnSIGTERM) {
+    testing::ScratchFolder folder;
+    ServerProcess process(folder / "data");
+    EXPECT_TRUE(process.baseURL.starts_with("http://127.0.0.1:"));
+    Caller caller{process.baseURL};
+    EXPECT_EQ(caller.signup("ann@example.com").status, 200);
+    const int status = process.stop(SIGTERM);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(DevServerProcess, EveryAcknowledgedSignupSurvivesAKill) {
+    testing::ScratchFolder folder;
+    std::vector<std::string> acknowledged;
+    {
+        ServerProcess process(folder / "data");
+        std::mutex mutex;
+        std::atomic<bool> stop{false};
+        std::vector<std::thread> clients;
+        for (int client = 0; client < 4; ++client) {
+            clients.emplace_back([&, client] {
+                Caller caller{process.baseURL};
+                for (int i = 0; !stop; ++i) {
+                    const std::string email = "user" + std::to_string(client) + "-" + std::to_string(i) + "@example.com";
+                    if (caller.signup(email).status != 200) break;
+                    std::lock_guard lock(mutex);
+                    acknowledged.push_back(email);
+                }
+            });
+        }
+        // Kill it mid-stream, once enough writes are in.
+        while (true) {
+            {
+                std::lock_guard lock(mutex);
+                if (acknowledged.size() >= 60) break;
+            }
+            std::this_thread::yield();
+        }
+        process.stop(SIGKILL);
+        stop = true;
+        for (auto& thread : clients) thread.join();
+    }
+    ASSERT_GE(acknowledged.size(), 60u);
+    ServerProcess restarted(folder / "data");
+    Caller caller{restarted.baseURL};
+    for (const auto& email : acknowledged) {
+        SCOPED_TRACE(email);
+        EXPECT_EQ(caller.login(email).status, 200);
+    }
+}
+
+}  // namespace
+}  // namespace dovede

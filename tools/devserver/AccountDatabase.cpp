@@ -1,0 +1,202 @@
+#include "devserver/AccountDatabase.hpp"
+
+#include <sqlite3.h>
+
+#include <memory>
+#include <vector>
+
+namespace dovede::devserver {
+namespace {
+
+// One prepared statement, finalised on every path.
+class Statement {
+public:
+    Statement(sqlite3* connection, const char* sql) { sqlite3_prepare_v2(connection, sql, -1, &statement_, nullptr); }
+    ~Statement() { sqlite3_finalize(statement_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool ok() const { return statement_ != nullptr; }
+    Statement& bind(int index, const std::string& text) {
+        sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement& bind(int index, std::int64_t value) {
+        sqlite3_bind_int64(statement_, index, value);
+        return *this;
+    }
+    Statement& bind(int index, const std::optional<std::string>& text) {
+        if (text) return bind(index, *text);
+        sqlite3_bind_null(statement_, index);
+        return *this;
+    }
+    int step() { return ok() ? sqlite3_step(statement_) : SQLITE_ERROR; }
+    std::string text(int column) const {
+        const auto* value = sqlite3_column_text(statement_, column);
+        return value ? std::string(reinterpret_cast<const char*>(value),
+                                   static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)))
+                     : std::string();
+    }
+    std::optional<std::string> optionalText(int column) const {
+        if (sqlite3_column_type(statement_, column) == SQLITE_NULL) return std::nullopt;
+        return text(column);
+    }
+    std::int64_t integer(int column) const { return sqlite3_column_int64(statement_, column); }
+
+private:
+    sqlite3_stmt* statement_ = nullptr;
+};
+
+const char* const schema = R"sql(
+CREATE TABLE IF NOT EXISTS users (
+    id TEXT PRIMARY KEY,
+    email TEXT NOT NULL UNIQUE,
+    password_hash TEXT NOT NULL,
+    display_name TEXT,
+    created_at INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS sessions (
+    id TEXT PRIMARY KEY,
+    user_id TEXT NOT NULL REFERENCES users(id),
+    created_at INTEGER NOT NULL,
+    revoked INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS refresh_tokens (
+    token_hash TEXT PRIMARY KEY,
+    session_id TEXT NOT NULL REFERENCES sessions(id),
+    expires_at INTEGER NOT NULL,
+    used INTEGER NOT NULL DEFAULT 0
+);
+)sql";
+
+StoredUser readUser(const Statement& row) {
+    return StoredUser{row.text(0), row.text(1), row.text(2), row.optionalText(3), row.integer(4)};
+}
+
+}  // namespace
+
+std::expected<std::unique_ptr<AccountDatabase>, std::string> AccountDatabase::open(const std::filesystem::path& folder) {
+    sqlite3* connection = nullptr;
+    const std::string path = (folder / "accounts.sqlite3").string();
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+    if (sqlite3_open_v2(path.c_str(), &connection, flags, nullptr) != SQLITE_OK) {
+        std::string message = connection ? sqlite3_errmsg(connection) : "out of memory";
+        sqlite3_close(connection);
+        return std::unexpected("The database could not be opened: " + message + ".");
+    }
+    std::unique_ptr<AccountDatabase> database(new AccountDatabase(connection));
+    sqlite3_busy_timeout(connection, 5000);
+    if (!database->execute("PRAGMA journal_mode=WAL;") || !database->execute("PRAGMA synchronous=FULL;") ||
+        !database->execute("PRAGMA foreign_keys=ON;") || !database->execute(schema)) {
+        return std::unexpected("The database could not be prepared: " + std::string(sqlite3_errmsg(connection)) + ".");
+    }
+    return database;
+}
+
+AccountDatabase::~AccountDatabase() { sqlite3_close(connection_); }
+
+bool AccountDatabase::execute(const char* statement) {
+    return sqlite3_exec(connection_, statement, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+std::expected<bool, std::string> AccountDatabase::createUser(const StoredUser& user) {
+    std::lock_guard lock(mutex_);
+    Statement insert(connection_,
+                     "INSERT INTO users (id, email, password_hash, display_name, created_at) VALUES (?, ?, ?, ?, ?)");
+    insert.bind(1, user.id).bind(2, user.email).bind(3, user.passwordHash).bind(4, user.displayName).bind(5, user.createdAt);
+    const int result = insert.step();
+    if (result == SQLITE_DONE) return true;
+    if (result == SQLITE_CONSTRAINT) return false;
+    return std::unexpected(std::string(sqlite3_errmsg(connection_)));
+}
+
+std::optional<StoredUser> AccountDatabase::userByEmail(const std::string& email) {
+    std::lock_guard lock(mutex_);
+    Statement select(connection_, "SELECT id, email, password_hash, display_name, created_at FROM users WHERE email = ?");
+    select.bind(1, email);
+    if (select.step() != SQLITE_ROW) return std::nullopt;
+    return readUser(select);
+}
+
+std::optional<StoredUser> AccountDatabase::userByID(const std::string& id) {
+    std::lock_guard lock(mutex_);
+    Statement select(connection_, "SELECT id, email, password_hash, display_name, created_at FROM users WHERE id = ?");
+    select.bind(1, id);
+    if (select.step() != SQLITE_ROW) return std::nullopt;
+    return readUser(select);
+}
+
+bool AccountDatabase::setDisplayName(const std::string& userID, const std::string& displayName) {
+    std::lock_guard lock(mutex_);
+    Statement update(connection_, "UPDATE users SET display_name = ? WHERE id = ?");
+    update.bind(1, displayName).bind(2, userID);
+    return update.step() == SQLITE_DONE && sqlite3_changes(connection_) == 1;
+}
+
+bool AccountDatabase::createSession(const std::string& sessionID, const std::string& userID,
+                                    const std::string& refreshTokenHash, std::int64_t now,
+                                    std::int64_t refreshExpiresAt) {
+    std::lock_guard lock(mutex_);
+    if (!execute("BEGIN IMMEDIATE")) return false;
+    Statement session(connection_, "INSERT INTO sessions (id, user_id, created_at) VALUES (?, ?, ?)");
+    session.bind(1, sessionID).bind(2, userID).bind(3, now);
+    Statement token(connection_, "INSERT INTO refresh_tokens (token_hash, session_id, expires_at) VALUES (?, ?, ?)");
+    token.bind(1, refreshTokenHash).bind(2, sessionID).bind(3, refreshExpiresAt);
+    if (session.step() != SQLITE_DONE || token.step() != SQLITE_DONE) {
+        execute("ROLLBACK");
+        return false;
+    }
+    return execute("COMMIT");
+}
+
+bool AccountDatabase::sessionIsActive(const std::string& sessionID) {
+    std::lock_guard lock(mutex_);
+    Statement select(connection_, "SELECT revoked FROM sessions WHERE id = ?");
+    select.bind(1, sessionID);
+    return select.step() == SQLITE_ROW && select.integer(0) == 0;
+}
+
+void AccountDatabase::revokeSession(const std::string& sessionID) {
+    std::lock_guard lock(mutex_);
+    Statement update(connection_, "UPDATE sessions SET revoked = 1 WHERE id = ?");
+    update.bind(1, sessionID);
+    update.step();
+}
+
+std::expected<AccountDatabase::Rotation, RefreshRefusal> AccountDatabase::rotateRefreshToken(
+    const std::string& tokenHash, const std::string& successorHash, std::int64_t now, std::int64_t successorExpiresAt) {
+    std::lock_guard lock(mutex_);
+    if (!execute("BEGIN IMMEDIATE")) return std::unexpected(RefreshRefusal::unknown);
+    auto refuse = [this](RefreshRefusal why) {
+        execute(why == RefreshRefusal::reused ? "COMMIT" : "ROLLBACK");
+        return std::unexpected(why);
+    };
+    Statement select(connection_,
+                     "SELECT t.session_id, t.expires_at, t.used, s.user_id, s.revoked FROM refresh_tokens t "
+                     "JOIN sessions s ON s.id = t.session_id WHERE t.token_hash = ?");
+    select.bind(1, tokenHash);
+    if (select.step() != SQLITE_ROW) return refuse(RefreshRefusal::unknown);
+    Rotation rotation{select.text(3), select.text(0)};
+    const std::int64_t expiresAt = select.integer(1);
+    const bool used = select.integer(2) != 0;
+    const bool revoked = select.integer(4) != 0;
+    if (revoked) return refuse(RefreshRefusal::unknown);
+    if (used) {
+        Statement revoke(connection_, "UPDATE sessions SET revoked = 1 WHERE id = ?");
+        revoke.bind(1, rotation.sessionID);
+        revoke.step();
+        return refuse(RefreshRefusal::reused);
+    }
+    if (expiresAt <= now) return refuse(RefreshRefusal::expired);
+    Statement markUsed(connection_, "UPDATE refresh_tokens SET used = 1 WHERE token_hash = ?");
+    markUsed.bind(1, tokenHash);
+    Statement insert(connection_, "INSERT INTO refresh_tokens (token_hash, session_id, expires_at) VALUES (?, ?, ?)");
+    insert.bind(1, successorHash).bind(2, rotation.sessionID).bind(3, successorExpiresAt);
+    if (markUsed.step() != SQLITE_DONE || insert.step() != SQLITE_DONE || !execute("COMMIT")) {
+        execute("ROLLBACK");
+        return std::unexpected(RefreshRefusal::unknown);
+    }
+    return rotation;
+}
+
+}  // namespace dovede::devserver

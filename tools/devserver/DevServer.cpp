@@ -1,0 +1,298 @@
+#include "devserver/DevServer.hpp"
+
+#include <httplib.h>
+#include <openssl/rand.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "core/json/Iso8601.hpp"
+#include "core/support/Base64.hpp"
+#include "core/support/EmailAddress.hpp"
+#include "core/support/Sha256.hpp"
+#include "core/support/Text.hpp"
+#include "core/support/Uuid.hpp"
+#include "devserver/AccessTokenSigner.hpp"
+#include "devserver/AccountDatabase.hpp"
+#include "devserver/PasswordHasher.hpp"
+
+namespace dovede::devserver {
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr std::size_t minimumPasswordLength = 8;
+constexpr std::size_t maximumPasswordLength = 1024;
+constexpr std::size_t maximumDisplayNameLength = 200;
+
+void fail(httplib::Response& response, int status, const std::string& message, const std::string& code) {
+    response.status = status;
+    response.set_content(Json{{"detail", {{"message", message}, {"code", code}}}}.dump(), "application/json");
+}
+
+void answer(httplib::Response& response, const Json& body) {
+    response.status = 200;
+    response.set_content(body.dump(), "application/json");
+}
+
+// The request's JSON object with the named text fields, or nothing (the answer is set).
+std::optional<Json> textFields(const httplib::Request& request, httplib::Response& response,
+                               std::initializer_list<const char*> names) {
+    Json body = Json::parse(request.body, nullptr, false);
+    bool valid = body.is_object();
+    for (const char* name : names) valid = valid && body.contains(name) && body[name].is_string();
+    if (!valid) {
+        fail(response, 422, "The request body is not valid.", "invalid_body");
+        return std::nullopt;
+    }
+    return body;
+}
+
+std::string randomToken() {
+    std::string bytes(32, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<int>(bytes.size())) != 1) {
+        throw std::runtime_error("no random bytes");
+    }
+    return base64::encodeURL(bytes);
+}
+
+std::string tokenHash(const std::string& token) { return sha256::hexDigest(token); }
+
+Json userJSON(const StoredUser& user) {
+    Json out = {{"id", user.id},
+                {"email", user.email},
+                {"created_at", iso8601::format(Instant::fromUnixSeconds(user.createdAt))}};
+    if (user.displayName) out["display_name"] = *user.displayName;
+    return out;
+}
+
+}  // namespace
+
+struct DevServer::Impl {
+    DevServerOptions options;
+    std::unique_ptr<AccountDatabase> database;
+    AccessTokenSigner signer;
+    httplib::Server server;
+    int port = 0;
+    std::thread thread;
+    // A password check for unknown addresses costs what a real one does, so the answer's
+    // timing does not tell which addresses have accounts.
+    std::string decoyHash;
+
+    Impl(DevServerOptions chosen, std::unique_ptr<AccountDatabase> db, AccessTokenSigner key)
+        : options(std::move(chosen)), database(std::move(db)), signer(std::move(key)) {
+        decoyHash = PasswordHasher::hash(randomToken(), options.passwordIterations);
+    }
+
+    std::int64_t now() const {
+        if (options.clock) return options.clock();
+        return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    }
+
+    // A new session for the user: {"user", "access_token", "refresh_token"}.
+    bool answerNewSession(const StoredUser& user, httplib::Response& response) {
+        const std::string sessionID = UUID::random().lowercaseString();
+        const std::string refreshToken = randomToken();
+        const std::int64_t issuedAt = now();
+        if (!database->createSession(sessionID, user.id, tokenHash(refreshToken), issuedAt,
+                                     issuedAt + options.refreshTokenLifetimeSeconds)) {
+            fail(response, 500, "The session could not be saved.", "storage_failed");
+            return false;
+        }
+        answerSession(user, sessionID, refreshToken, response);
+        return true;
+    }
+
+    void answerSession(const StoredUser& user, const std::string& sessionID, const std::string& refreshToken,
+                       httplib::Response& response) {
+        const std::int64_t issuedAt = now();
+        const std::string access =
+            signer.sign({user.id, sessionID, issuedAt + options.accessTokenLifetimeSeconds}, issuedAt);
+        answer(response, {{"user", userJSON(user)}, {"access_token", access}, {"refresh_token", refreshToken}});
+    }
+
+    // The user behind the request's bearer token, or nothing (the 401 is set).
+    std::optional<std::pair<StoredUser, std::string>> authorised(const httplib::Request& request,
+                                                                 httplib::Response& response) {
+        const std::string header = request.get_header_value("Authorization");
+        constexpr std::string_view prefix = "Bearer ";
+        std::optional<AccessTokenClaims> claims;
+        if (header.starts_with(prefix)) claims = signer.verify(header.substr(prefix.size()), now());
+        if (claims && database->sessionIsActive(claims->sessionID)) {
+            if (auto user = database->userByID(claims->userID)) return std::make_pair(*user, claims->sessionID);
+        }
+        fail(response, 401, "Your session has expired. Please sign in again.", "not_authenticated");
+        return std::nullopt;
+    }
+
+    void signup(const httplib::Request& request, httplib::Response& response) {
+        auto body = textFields(request, response, {"email", "password"});
+        if (!body) return;
+        const std::string email = EmailAddress::normalized((*body)["email"].get<std::string>());
+        const std::string password = (*body)["password"].get<std::string>();
+        const auto at = email.find('@');
+        if (at == std::string::npos || at == 0 || at + 1 == email.size() || email.size() > 320) {
+            fail(response, 422, "Enter a valid e-mail address.", "invalid_email");
+            return;
+        }
+        if (password.size() < minimumPasswordLength || password.size() > maximumPasswordLength) {
+            fail(response, 422, "The password must have at least 8 characters.", "weak_password");
+            return;
+        }
+        StoredUser user{UUID::random().uuidString(), email, PasswordHasher::hash(password, options.passwordIterations),
+                        std::nullopt, now()};
+        auto created = database->createUser(user);
+        if (!created) {
+            fail(response, 500, "The account could not be saved.", "storage_failed");
+            return;
+        }
+        if (!*created) {
+            fail(response, 409, "An account with this e-mail address already exists.", "email_taken");
+            return;
+        }
+        answerNewSession(user, response);
+    }
+
+    void login(const httplib::Request& request, httplib::Response& response) {
+        auto body = textFields(request, response, {"email", "password"});
+        if (!body) return;
+        const std::string email = EmailAddress::normalized((*body)["email"].get<std::string>());
+        const std::string password = (*body)["password"].get<std::string>();
+        const std::optional<StoredUser> user = database->userByEmail(email);
+        const bool matches = PasswordHasher::verify(password, user ? user->passwordHash : decoyHash) && user;
+        if (!matches) {
+            fail(response, 401, "Incorrect e-mail address or password.", "invalid_credentials");
+            return;
+        }
+        answerNewSession(*user, response);
+    }
+
+    void refresh(const httplib::Request& request, httplib::Response& response) {
+        auto body = textFields(request, response, {"refresh_token"});
+        if (!body) return;
+        const std::string presented = (*body)["refresh_token"].get<std::string>();
+        const std::string successor = randomToken();
+        const std::int64_t issuedAt = now();
+        auto rotation = database->rotateRefreshToken(tokenHash(presented), tokenHash(successor), issuedAt,
+                                                     issuedAt + options.refreshTokenLifetimeSeconds);
+        std::optional<StoredUser> user = rotation ? database->userByID(rotation->userID) : std::nullopt;
+        if (!user) {
+            fail(response, 401, "Your session has expired. Please sign in again.", "invalid_refresh_token");
+            return;
+        }
+        answerSession(*user, rotation->sessionID, successor, response);
+    }
+
+    void me(const httplib::Request& request, httplib::Response& response) {
+        auto caller = authorised(request, response);
+        if (!caller) return;
+        answer(response, {{"user", userJSON(caller->first)}});
+    }
+
+    void updateProfile(const httplib::Request& request, httplib::Response& response) {
+        auto caller = authorised(request, response);
+        if (!caller) return;
+        auto body = textFields(request, response, {"display_name"});
+        if (!body) return;
+        const std::string name = (*body)["display_name"].get<std::string>();
+        if (text::trimmed(name).empty() || name.size() > maximumDisplayNameLength) {
+            fail(response, 422, "Name is required", "invalid_display_name");
+            return;
+        }
+        if (!database->setDisplayName(caller->first.id, name)) {
+            fail(response, 500, "The profile could not be saved.", "storage_failed");
+            return;
+        }
+        StoredUser updated = caller->first;
+        updated.displayName = name;
+        answer(response, {{"user", userJSON(updated)}});
+    }
+
+    void logout(const httplib::Request& request, httplib::Response& response) {
+        auto caller = authorised(request, response);
+        if (!caller) return;
+        database->revokeSession(caller->second);
+        answer(response, {{"message", "Signed out."}});
+    }
+
+    void route() {
+        server.set_payload_max_length(options.maximumRequestBytes);
+        // Idle kept-alive connections hold a stop back until they time out.
+        server.set_keep_alive_timeout(1);
+        server.set_keep_alive_max_count(1000);
+        // Headers and body leave in separate writes; without this each answer waits for
+        // the client's delayed acknowledgement (about 40 ms).
+        server.set_tcp_nodelay(true);
+        auto bind = [this](void (Impl::*handler)(const httplib::Request&, httplib::Response&)) {
+            return [this, handler](const httplib::Request& request, httplib::Response& response) {
+                (this->*handler)(request, response);
+            };
+        };
+        server.Post("/api/v1/auth/signup", bind(&Impl::signup));
+        server.Post("/api/v1/auth/login", bind(&Impl::login));
+        server.Post("/api/v1/auth/refresh", bind(&Impl::refresh));
+        server.Post("/api/v1/auth/session", [](const httplib::Request&, httplib::Response& response) {
+            fail(response, 501, "Sign-in with the identity service is not available on this server.",
+                 "provider_not_configured");
+        });
+        server.Get("/api/v1/auth/me", bind(&Impl::me));
+        server.Patch("/api/v1/account/profile", bind(&Impl::updateProfile));
+        server.Post("/api/v1/auth/logout", bind(&Impl::logout));
+        // Anything else, including a body over the limit, gets the same JSON error form.
+        server.set_error_handler([](const httplib::Request&, httplib::Response& response) {
+            if (response.body.empty()) {
+                const int status = response.status;
+                const std::string message = status == 413 ? "The request is too large." : "Not found.";
+                fail(response, status, message, status == 413 ? "request_too_large" : "not_found");
+            }
+        });
+        server.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
+            fail(response, 500, "The server could not complete the request.", "internal_error");
+        });
+    }
+};
+
+DevServer::DevServer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+std::expected<std::unique_ptr<DevServer>, std::string> DevServer::open(DevServerOptions options) {
+    std::error_code error;
+    std::filesystem::create_directories(options.dataFolder, error);
+    if (error) return std::unexpected("The data folder could not be created: " + error.message() + ".");
+    ::chmod(options.dataFolder.c_str(), 0700);
+    auto database = AccountDatabase::open(options.dataFolder);
+    if (!database) return std::unexpected(database.error());
+    auto signer = AccessTokenSigner::fromDataFolder(options.dataFolder);
+    if (!signer) return std::unexpected(signer.error());
+    auto impl = std::make_unique<Impl>(std::move(options), std::move(*database), std::move(*signer));
+    impl->route();
+    if (impl->options.port == 0) {
+        impl->port = impl->server.bind_to_any_port("127.0.0.1");
+    } else if (impl->server.bind_to_port("127.0.0.1", impl->options.port)) {
+        impl->port = impl->options.port;
+    } else {
+        impl->port = -1;
+    }
+    if (impl->port <= 0) return std::unexpected(std::string("The port could not be opened on 127.0.0.1."));
+    return std::unique_ptr<DevServer>(new DevServer(std::move(impl)));
+}
+
+DevServer::~DevServer() {
+    stop();
+    if (impl_->thread.joinable()) impl_->thread.join();
+}
+
+int DevServer::port() const { return impl_->port; }
+
+void DevServer::start() {
+    impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });
+    while (!impl_->server.is_running()) std::this_thread::yield();
+}
+
+void DevServer::run() { impl_->server.listen_after_bind(); }
+
+void DevServer::stop() { impl_->server.stop(); }
+
+}  // namespace dovede::devserver

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace dovede::devserver {
+
+struct DevServerOptions {
+    std::filesystem::path dataFolder;
+    // 0 picks a free port.
+    int port = 0;
+    // PBKDF2 rounds for new passwords; tests lower it, stored hashes keep their own.
+    int passwordIterations = 600'000;
+    std::int64_t accessTokenLifetimeSeconds = 15 * 60;
+    std::int64_t refreshTokenLifetimeSeconds = 30 * 24 * 60 * 60;
+    // Unix seconds; the system clock when empty.
+    std::function<std::int64_t()> clock;
+    // The largest request body accepted.
+    std::size_t maximumRequestBytes = 64 * 1024;
+};
+
+// The account API of the development server, on 127.0.0.1 only. The identity-service
+// token exchange answers 501: this server has no identity service behind it.
+class DevServer {
+public:
+    // Opens the data folder (created when missing) and binds the port.
+    static std::expected<std::unique_ptr<DevServer>, std::string> open(DevServerOptions options);
+    ~DevServer();
+    DevServer(const DevServer&) = delete;
+    DevServer& operator=(const DevServer&) = delete;
+
+    int port() const;
+    std::string baseURL() const { return "http://127.0.0.1:" + std::to_string(port()); }
+
+    // Serves on a thread of its own until `stop`.
+    void start();
+    // Serves on the calling thread until `stop` (from another thread or a signal watcher).
+    void run();
+    void stop();
+
+private:
+    struct Impl;
+    explicit DevServer(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace dovede::devserver
