@@ -1,0 +1,92 @@
+// Decoding and encoding server event envelopes as an event listing brings them: one JSON
+// array of 10,000 or 100,000 envelopes, parsed and decoded whole (decode), or encoded and
+// written whole (encode). Goal: 100,000 decoded in under a second. The process's peak
+// resident memory is reported as a counter (it is a high-water mark: run one size alone
+// to read that size's peak).
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <string>
+#include <vector>
+
+#include "core/json/JsonCoding.hpp"
+#include "core/json/JsonWriter.hpp"
+#include "core/models/SharedWorkspaceEventEnvelopeJson.hpp"
+
+namespace {
+
+using namespace dovede;
+using E = WorkspaceEvent;
+
+const Instant start = Instant::fromReferenceSeconds(801144000);
+const UUID workspaceID = *UUID::parse("00000000-0000-4000-8000-00000000000a");
+const UUID projectID = *UUID::parse("00000000-0000-4000-8000-00000000000b");
+const UUID userID = *UUID::parse("00000000-0000-4000-8000-0000000000aa");
+
+// A mix shaped like a project's log: creations, moves, text edits and blockers.
+std::vector<SharedWorkspaceEventEnvelope> envelopes(int count) {
+    std::vector<SharedWorkspaceEventEnvelope> out;
+    out.reserve(count);
+    for (int n = 1; n <= count; ++n) {
+        const Instant at = start.addingSeconds(n * 60);
+        const WorkspaceEventID eventID("event." + std::to_string(n));
+        const WorkspaceCommandID commandID("command." + std::to_string(n));
+        const WorkItemID itemID("work." + std::to_string(n / 4));
+        E payload = E::ItemMoved{eventID, commandID, at, itemID, WorkStatus::inMotion};
+        switch (n % 4) {
+            case 0: {
+                WorkItem item;
+                item.id = itemID;
+                item.title = "Task " + std::to_string(n / 4);
+                item.summary = "Follow up with the vendor about the delivery window";
+                item.updatedAt = at;
+                payload = E::WorkItemCreated{eventID, commandID, at, item};
+                break;
+            }
+            case 2:
+                payload = E::WorkItemTextUpdated{eventID, commandID, at, itemID, "Renamed " + std::to_string(n),
+                                                 "New notes"};
+                break;
+            default: break;
+        }
+        const auto type = std::string(payload.eventType());
+        out.emplace_back(1, n, eventID, commandID, workspaceID, projectID, userID, type, at, std::move(payload),
+                         std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::string("dovede.lifecycle.v2"));
+    }
+    return out;
+}
+
+double peakResidentMiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_DecodeEnvelopes(benchmark::State& state) {
+    const auto text = json::serialize(json::encode(envelopes(static_cast<int>(state.range(0)))), {.pretty = false});
+    for (auto _ : state) {
+        auto decoded = json::decodeText<std::vector<SharedWorkspaceEventEnvelope>>(text);
+        if (!decoded) state.SkipWithError(decoded.error().message().c_str());
+        benchmark::DoNotOptimize(decoded);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+    state.counters["peak_MiB"] = peakResidentMiB();
+}
+
+void BM_EncodeEnvelopes(benchmark::State& state) {
+    const auto values = envelopes(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto text = json::serialize(json::encode(values), {.pretty = false});
+        benchmark::DoNotOptimize(text);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["peak_MiB"] = peakResidentMiB();
+}
+
+BENCHMARK(BM_DecodeEnvelopes)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeEnvelopes)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
