@@ -76,6 +76,18 @@ void BM_DecodeEnvelopes(benchmark::State& state) {
     state.counters["peak_MiB"] = peakResidentMiB();
 }
 
+// The same decode from an already parsed document: how the time splits between parsing
+// the text and reading the records.
+void BM_DecodeParsedEnvelopes(benchmark::State& state) {
+    const auto document = json::encode(envelopes(static_cast<int>(state.range(0))));
+    for (auto _ : state) {
+        auto decoded = json::decode<std::vector<SharedWorkspaceEventEnvelope>>(document);
+        if (!decoded) state.SkipWithError(decoded.error().message().c_str());
+        benchmark::DoNotOptimize(decoded);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 void BM_EncodeEnvelopes(benchmark::State& state) {
     const auto values = envelopes(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -87,6 +99,7 @@ void BM_EncodeEnvelopes(benchmark::State& state) {
 }
 
 BENCHMARK(BM_DecodeEnvelopes)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeParsedEnvelopes)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeEnvelopes)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
