@@ -1,6 +1,6 @@
 // Decoding and encoding server event envelopes as an event listing brings them: one JSON
-// array of 10,000 or 100,000 envelopes, parsed and decoded whole (decode), or encoded and
-// written whole (encode). Goal: 100,000 decoded in under a second. The process's peak
+// array of 10,000 or 100,000 envelopes, parsed and decoded whole (decode), element by
+// element (by element), or encoded and written whole (encode). Goal: 100,000 decoded in under a second. The process's peak
 // resident memory is reported as a counter (it is a high-water mark: run one size alone
 // to read that size's peak).
 
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/json/ArrayDecoding.hpp"
 #include "core/json/JsonCoding.hpp"
 #include "core/json/JsonWriter.hpp"
 #include "core/models/SharedWorkspaceEventEnvelopeJson.hpp"
@@ -58,6 +59,20 @@ std::vector<SharedWorkspaceEventEnvelope> envelopes(int count) {
     return out;
 }
 
+// The listing's text, written element by element so that building it never holds a
+// parsed tree of the whole listing (which would set the process's peak before the decode
+// is measured).
+std::string listingText(int count) {
+    std::string text = "[";
+    const auto values = envelopes(count);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) text += ',';
+        text += json::serialize(json::encode(values[i]), {.pretty = false});
+    }
+    text += ']';
+    return text;
+}
+
 double peakResidentMiB() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -65,9 +80,23 @@ double peakResidentMiB() {
 }
 
 void BM_DecodeEnvelopes(benchmark::State& state) {
-    const auto text = json::serialize(json::encode(envelopes(static_cast<int>(state.range(0)))), {.pretty = false});
+    const auto text = listingText(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         auto decoded = json::decodeText<std::vector<SharedWorkspaceEventEnvelope>>(text);
+        if (!decoded) state.SkipWithError(decoded.error().message().c_str());
+        benchmark::DoNotOptimize(decoded);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+    state.counters["peak_MiB"] = peakResidentMiB();
+}
+
+// The listing read element by element (json::decodeArrayText): one element's parsed tree
+// alive at a time.
+void BM_DecodeEnvelopesByElement(benchmark::State& state) {
+    const auto text = listingText(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto decoded = json::decodeArrayText<SharedWorkspaceEventEnvelope>(text);
         if (!decoded) state.SkipWithError(decoded.error().message().c_str());
         benchmark::DoNotOptimize(decoded);
     }
@@ -99,6 +128,7 @@ void BM_EncodeEnvelopes(benchmark::State& state) {
 }
 
 BENCHMARK(BM_DecodeEnvelopes)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeEnvelopesByElement)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeParsedEnvelopes)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeEnvelopes)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
