@@ -51,6 +51,8 @@ struct SharedStore {
                                                           at(0),
                                                           {sharedMember(viewerUser, "vee@example.com", "person.viewer"),
                                                            sharedMember(teammateUser, "mate@example.com", "person.mate")},
+                                                          {},
+                                                          {},
                                                           std::nullopt,
                                                           std::nullopt,
                                                           std::nullopt}};

@@ -1,7 +1,5 @@
 #include "core/json/JsonCoding.hpp"
 
-#include <unicode/timezone.h>
-
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -14,15 +12,6 @@ namespace dovede::json {
 namespace {
 
 thread_local DateDecoding tlsDateDecoding = DateDecoding::internetDateTime;
-
-int deviceOffsetSeconds(Instant at) {
-    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createDefault());
-    UErrorCode status = U_ZERO_ERROR;
-    int32_t raw = 0;
-    int32_t dst = 0;
-    zone->getOffset(static_cast<UDate>(at.microsecondsSinceEpoch) / 1000.0, true, raw, dst, status);
-    return U_FAILURE(status) ? 0 : (raw + dst) / 1000;
-}
 
 std::string joinPath(std::string_view component, const std::string& rest) {
     if (rest.empty()) return std::string(component);
@@ -141,11 +130,10 @@ Instant Codec<Instant>::decode(const Json& json) {
         if (auto instant = iso8601::parseInternetDateTime(text, false)) return *instant;
         throwDataCorrupted("Expected date string to be ISO8601-formatted.");
     }
-    // The zone-less forms are read in the device's zone; take its offset near the date.
-    const auto roughly = iso8601::parseLenient(text, 0);
-    if (!roughly) throwDataCorrupted("Invalid ISO-8601 date: " + text);
-    if (auto exact = iso8601::parseInternetDateTime(text, true)) return *exact;
-    return *iso8601::parseLenient(text, deviceOffsetSeconds(*roughly));
+    // A server writes its times in UTC; a time without a zone is read as UTC too, so the
+    // same reply means the same instant on every computer whatever its time zone.
+    if (auto instant = iso8601::parseLenient(text, 0)) return *instant;
+    throwDataCorrupted("Invalid ISO-8601 date: " + text);
 }
 
 Json Codec<UUID>::encode(const UUID& value) { return value.uuidString(); }

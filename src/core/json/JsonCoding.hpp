@@ -61,7 +61,7 @@ enum class DateDecoding {
     // "2026-05-22T12:00:00Z" (a numeric offset is accepted as well); no fractions.
     internetDateTime,
     // The account client's reader: the internet form with or without fractions, the
-    // offset form without a colon, and local date-times without a zone.
+    // offset form without a colon, and date-times without a zone, read as UTC.
     lenient,
 };
 

@@ -4,16 +4,22 @@
 #include <string>
 #include <vector>
 
+#include "core/models/SharedWorkspaceInvite.hpp"
 #include "core/models/SharedWorkspaceMember.hpp"
+#include "core/models/SharedWorkspaceOwnerTeam.hpp"
+#include "core/models/SharedWorkspaceProject.hpp"
 #include "core/models/SharedWorkspaceRole.hpp"
+#include "core/models/WorkspaceBillingOwner.hpp"
 #include "core/models/WorkspaceLifecycle.hpp"
+#include "core/models/WorkspaceOwnership.hpp"
 #include "core/support/Hashing.hpp"
 #include "core/support/Instant.hpp"
 #include "core/support/Uuid.hpp"
 
 namespace dovede {
 
-// One server workspace of the account: who owns it and who its members are.
+// One server workspace of the account: who owns it, its members, open invitations and
+// projects, and whether it is deleted.
 struct SharedWorkspace {
     UUID id;
     std::string name;
@@ -24,8 +30,13 @@ struct SharedWorkspace {
     Instant createdAt;
     Instant updatedAt;
     std::vector<SharedWorkspaceMember> members;
+    std::vector<SharedWorkspaceInvite> invites;
+    std::vector<SharedWorkspaceProject> projects;
     std::optional<Instant> deletedAt;
     std::optional<UUID> deletedByUserID;
+    // The owning team when the server describes it (JSON key "team").
+    std::optional<SharedWorkspaceOwnerTeam> ownerTeam;
+    // The owning team, also when the server does not describe it.
     std::optional<UUID> ownerTeamID;
 
     // Deleted (by whom, restorable for the retention window) when a deletion time is
@@ -36,11 +47,25 @@ struct SharedWorkspace {
                                            deletedAt->addingSeconds(WorkspaceLifecycle::retention));
     }
 
+    // The described team wins over a bare team id; neither is a personal workspace.
+    WorkspaceOwnership ownership() const {
+        if (ownerTeam) return {WorkspaceOwnership::Team{*ownerTeam}};
+        if (ownerTeamID) return {WorkspaceOwnership::OpaqueTeam{*ownerTeamID}};
+        return {WorkspaceOwnership::Personal{}};
+    }
+
+    // Listed under a team only when the server describes the team: a team known by its id
+    // alone has no name to show, so the workspace stays under "Just me".
+    WorkspaceBillingOwner billingOwner() const {
+        if (ownerTeam) return WorkspaceBillingOwner::team(ownerTeam->id, ownerTeam->name);
+        return WorkspaceBillingOwner::personal();
+    }
+
     friend bool operator==(const SharedWorkspace&, const SharedWorkspace&) = default;
     std::size_t hashValue() const {
         return Hasher{}
-            .combineAll(id, name, ownerUserID, role, createdAt, updatedAt, members, deletedAt, deletedByUserID,
-                        ownerTeamID)
+            .combineAll(id, name, ownerUserID, role, createdAt, updatedAt, members, invites, projects, deletedAt,
+                        deletedByUserID, ownerTeam, ownerTeamID)
             .finalize();
     }
 };

@@ -1,6 +1,48 @@
 #include "core/models/WorkspaceEvent.hpp"
 
+#include <array>
+
 namespace dovede {
+
+namespace {
+
+// In the order of the union's kinds.
+constexpr std::array<std::string_view, WorkspaceEvent::caseCount> eventTypeNames{
+    "agentTaskUpdated",
+    "workspaceLoaded",
+    "workItemCreated",
+    "completedWorkItemsDeleted",
+    "workItemsDeleted",
+    "workItemsRestored",
+    "workItemClaimed",
+    "workItemReleased",
+    "workItemTextUpdated",
+    "workItemDetailsUpdated",
+    "itemMoved",
+    "blockerUpdated",
+    "blockerCleared",
+    "unblockingTaskLinked",
+    "decisionRequested",
+    "personUpserted",
+    "affectedPeopleAssigned",
+    "meetingUpserted",
+    "meetingLinked",
+    "meetingUnlinked",
+    "suggestedRecoveryUpdated",
+    "attachmentAdded",
+    "attachmentRemoved",
+    "attachmentStoragePromoted",
+    "assumptionCreated",
+    "assumptionChallenged",
+    "assumptionCommented",
+    "assumptionEscalated",
+    "assumptionResolved",
+    "assumptionExpired",
+};
+
+}  // namespace
+
+std::string_view WorkspaceEvent::eventType() const { return eventTypeNames[value.index()]; }
 
 namespace events {
 

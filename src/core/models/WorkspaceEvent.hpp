@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 #include <type_traits>
 #include <variant>
 
@@ -101,6 +102,9 @@ struct WorkspaceEvent {
     const WorkspaceEventID& id() const;
     const WorkspaceCommandID& commandID() const;
     Instant occurredAt() const;
+    // The event type name of the kind: its case name, which is also the single key of the
+    // event's JSON object. Servers and uploads carry it as "event_type".
+    std::string_view eventType() const;
 
     template <typename Case>
     const Case* getIf() const {

@@ -2,6 +2,7 @@
 
 #include <expected>
 #include <filesystem>
+#include <optional>
 
 #include "core/models/SharedWorkspaceCacheEnvelope.hpp"
 #include "core/stores/SharedWorkspaceCacheError.hpp"
@@ -20,8 +21,14 @@ public:
     const std::filesystem::path& url() const { return url_; }
 
     std::expected<SharedWorkspaceCacheEnvelope, SharedWorkspaceCacheError> load() const;
-    // Writes the envelope unchanged, creating the folder when needed.
+    // Writes the envelope unchanged, creating the folder when needed. A file already there
+    // that cannot be read (damaged, or of a version this build does not know) is first
+    // moved aside as "shared-workspaces.unreadable.json" ("-2", "-3", … when taken), never
+    // written over; when it cannot be moved nothing is written.
     std::expected<void, SharedWorkspaceCacheError> save(const SharedWorkspaceCacheEnvelope& envelope) const;
+    // Moves an unreadable file aside and gives its new path; nothing when the file reads
+    // or is missing.
+    std::expected<std::optional<std::filesystem::path>, SharedWorkspaceCacheError> setAsideIfUnreadable() const;
 
     friend bool operator==(const SharedWorkspaceCacheStore&, const SharedWorkspaceCacheStore&) = default;
 

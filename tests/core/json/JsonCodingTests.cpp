@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <unicode/timezone.h>
 
+#include <memory>
 #include <unordered_map>
 
 #include "core/json/Iso8601.hpp"
@@ -130,11 +132,22 @@ TEST(JsonDates, WrittenAsWholeSecondsUTCAndReadByTheDocumentsRule) {
         std::optional<std::int64_t> lenientMicros;
     };
     const std::int64_t base = reference.wholeUnixSeconds();
+    // A zone far from UTC, so a zone-less time read in the computer's zone would show.
+    struct DefaultZone {
+        std::unique_ptr<icu::TimeZone> previous{icu::TimeZone::createDefault()};
+        DefaultZone() { icu::TimeZone::adoptDefault(icu::TimeZone::createTimeZone("Pacific/Kiritimati")); }
+        ~DefaultZone() { icu::TimeZone::setDefault(*previous); }
+    } zone;
     const Case cases[] = {
         {"2026-05-22T12:00:00Z", base, base * 1'000'000},
         {"2026-05-22T13:00:00+01:00", base, base * 1'000'000},
         {"2026-05-22T13:00:00+0100", base, base * 1'000'000},
         {"2026-05-22T12:00:00.250Z", std::nullopt, base * 1'000'000 + 250'000},
+        // Without a zone: read as UTC, whatever the computer's zone; six fraction digits or none.
+        {"2026-05-22T12:00:00", std::nullopt, base * 1'000'000},
+        {"2026-05-22T12:00:00.123456", std::nullopt, base * 1'000'000 + 123'456},
+        {"2026-05-22T12:00:00.123", std::nullopt, std::nullopt},
+        {"22/05/2026", std::nullopt, std::nullopt},
         {"2026-05-22 12:00:00Z", std::nullopt, std::nullopt},
         {"2026-02-30T12:00:00Z", std::nullopt, std::nullopt},
         {"yesterday", std::nullopt, std::nullopt},

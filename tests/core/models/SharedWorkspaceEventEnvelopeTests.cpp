@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "core/models/SharedWorkspaceEventEnvelopeJson.hpp"
+#include "core/models/WorkspaceEventJson.hpp"
+#include "support/CommandEventSamples.hpp"
 #include "support/TestSupport.hpp"
 
 namespace dovede {
@@ -89,6 +93,19 @@ TEST(SharedWorkspaceEventEnvelope, RequiredKeysAndPayloadFailTheWholeEnvelope) {
     auto badSequence = testing::parseJson(minimalJSON());
     badSequence["server_sequence"] = "42";
     EXPECT_FALSE(json::decode<SharedWorkspaceEventEnvelope>(badSequence));
+}
+
+TEST(SharedWorkspaceEventEnvelope, EventTypeNameOfEveryKindIsTheKeyOfItsJSONObject) {
+    const auto events = testing::samples::everyEvent();
+    std::set<std::string> names;
+    for (const auto& event : events) {
+        const auto encoded = json::encode(event);
+        ASSERT_EQ(encoded.size(), 1u);
+        EXPECT_EQ(event.eventType(), encoded.begin().key());
+        names.insert(std::string(event.eventType()));
+    }
+    EXPECT_EQ(names.size(), WorkspaceEvent::caseCount);
+    EXPECT_EQ(moveEnvelope().payload.eventType(), "itemMoved");
 }
 
 }  // namespace

@@ -57,6 +57,18 @@ TEST(SharedWorkspaceProjectBinding, BoardModeAndContractVersionDefaultWhenMissin
     EXPECT_TRUE(binding().isOwner());
 }
 
+TEST(SharedWorkspaceProjectBinding, AnOldBindingIsWrittenBackWithAllNineKeys) {
+    auto decoded = json::decodeText<SharedWorkspaceProjectBinding>(bindingJSON(""));
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(testing::canonicalJSON(*decoded),
+              R"({"boardMode":"personal","eventContractVersion":2,"lastServerSequence":3,)"
+              R"("localProjectID":"project.local","projectName":"P","role":"member",)"
+              R"("serverProjectID":"BBBBBBBB-0000-4000-8000-000000000002",)"
+              R"("workspaceID":"AAAAAAAA-0000-4000-8000-000000000001","workspaceName":"W"})");
+    EXPECT_EQ(testing::roundTrip(*decoded), *decoded);
+    EXPECT_EQ(testing::canonicalJSON(SharedWorkspaceCacheEnvelope::empty()), R"({"bindings":[],"schemaVersion":2})");
+}
+
 TEST(SharedWorkspaceProjectBinding, CanonicalLocalIdentifierIsSharedAndTheLowerCaseUUID) {
     const auto id = SharedWorkspaceProjectBinding::canonicalLocalProjectID(project);
     EXPECT_EQ(id.rawValue, "shared.bbbbbbbb-0000-4000-8000-000000000002");
@@ -144,6 +156,31 @@ TEST_F(SharedWorkspaceCacheStoreTests, VersionsAndDamagedFiles) {
 
     writeFile(url, R"({"schemaVersion":2,"bindings":[]})");
     EXPECT_EQ(store.load(), SharedWorkspaceCacheEnvelope::empty());
+}
+
+TEST_F(SharedWorkspaceCacheStoreTests, AnUnreadableFileIsMovedAsideBeforeASaveNeverWrittenOver) {
+    // One binding that does not decode makes the whole file unreadable; saving the
+    // bindings still in memory must not lose the others that were in it.
+    const std::string damaged = R"({"schemaVersion":2,"bindings":[)" + std::string(bindingJSON("")) + "," +
+                                std::string(bindingJSON(R"(,"boardMode":"Collective")")) + "]}";
+    const std::string newer = R"({"schemaVersion":3,"bindings":[]})";
+    writeFile(url, damaged);
+    ASSERT_FALSE(store.load());
+    const SharedWorkspaceCacheEnvelope next{2, {binding()}, std::nullopt};
+    ASSERT_TRUE(store.save(next));
+    EXPECT_EQ(store.load(), next);
+    EXPECT_EQ(readFile(folder / "account" / "shared-workspaces.unreadable.json"), damaged);
+
+    writeFile(url, newer);
+    ASSERT_TRUE(store.save(next));
+    EXPECT_EQ(readFile(folder / "account" / "shared-workspaces.unreadable-2.json"), newer);
+    EXPECT_EQ(folderEntries(url.parent_path()),
+              (std::vector<std::string>{"shared-workspaces.json", "shared-workspaces.unreadable-2.json",
+                                        "shared-workspaces.unreadable.json"}));
+
+    // A readable file is simply replaced.
+    ASSERT_TRUE(store.save(SharedWorkspaceCacheEnvelope::empty()));
+    EXPECT_EQ(folderEntries(url.parent_path()).size(), 3u);
 }
 
 TEST_F(SharedWorkspaceCacheStoreTests, AFailedSaveKeepsThePreviousFile) {

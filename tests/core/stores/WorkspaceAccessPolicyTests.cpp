@@ -31,6 +31,8 @@ struct Access {
                                                                at(0),
                                                                {sharedMember(viewerUser, "vee@example.com", "person.viewer"),
                                                                 sharedMember(teammateUser, "mate@example.com", "person.mate")},
+                                                          {},
+                                                          {},
                                                                std::nullopt,
                                                                std::nullopt,
                                                                std::nullopt}};

@@ -56,7 +56,7 @@ struct SharedProject {
                 workspaceID, "Team", ownerUser, SharedWorkspaceRole::member, testing::at(0), testing::at(0),
                 {member(viewerUser, "vee@example.com", "person.viewer"),
                  member(teammateUser, "mate@example.com", "person.mate", "  Mate Lane  ")},
-                std::nullopt, std::nullopt, std::nullopt}};
+                {}, {}, std::nullopt, std::nullopt, std::nullopt}};
         }
         if (signedIn) configuration.loadedSession = sessionOf(viewerUser, "vee@example.com");
         store = harness.make(std::move(configuration));
