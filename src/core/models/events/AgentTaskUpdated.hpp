@@ -4,6 +4,7 @@
 
 #include "core/models/AgentTaskChange.hpp"
 #include "core/models/Identifiers.hpp"
+#include "core/support/Boxed.hpp"
 #include "core/support/Hashing.hpp"
 #include "core/support/Instant.hpp"
 
@@ -14,7 +15,9 @@ struct AgentTaskUpdated {
     WorkspaceCommandID commandID;
     Instant at;
     WorkItemID itemID;
-    AgentTaskChange change;
+    // Boxed: the largest payload of any event kind, and a rare one; held inline it would
+    // make every event of a history as large.
+    Boxed<AgentTaskChange> change;
 
     friend bool operator==(const AgentTaskUpdated&, const AgentTaskUpdated&) = default;
     std::size_t hashValue() const;
