@@ -1,5 +1,7 @@
-// Loading and replaying a project's event log, and one local dispatch (which rewrites the
-// whole file), at 1k, 10k and 100k events. The logs are the scripted session fixture
+// Loading and replaying a project's event log, and one local dispatch through the
+// dispatcher as the store makes it (`WorkspaceDispatcher::apply`: validated against the
+// snapshot, appended, then reduced into that snapshot in place), at 1k, 10k and 100k
+// events. The logs are the scripted session fixture
 // scaled with the event log scaler into a temporary folder outside the checkout.
 //
 // Goals: load + replay of 100k events under 1 s; one dispatch on a 10k-event project
@@ -78,10 +80,9 @@ Project openProject(std::int64_t events) {
     return project;
 }
 
-// One text edit of a task without agent work, each against the snapshot the previous one
-// returned, as the store dispatches: the whole file is rewritten with the project's
-// history and the new event. The log remembers what it read or wrote last, so only the
-// new event is checked and encoded.
+// One text edit of a task without agent work after another, each applied to the snapshot
+// the previous one changed, as the store dispatches: the log continues the file it read
+// in place, so only the new event is checked, encoded and written.
 void BM_Dispatch(benchmark::State& state) {
     Project project = openProject(state.range(0));
     auto ids = std::make_shared<CountingIDs>();
@@ -89,44 +90,47 @@ void BM_Dispatch(benchmark::State& state) {
     auto rename = [&] {
         return WorkspaceCommand::UpdateWorkItemText{ids->commandID(), project.task, "Renamed " + std::to_string(ids->next), ""};
     };
-    auto first = dispatcher.dispatch(rename(), project.snapshot);
-    if (!first || !first->isChanged()) {
+    auto first = dispatcher.apply(rename(), project.snapshot);
+    if (!first || first->empty()) {
         state.SkipWithError("the first dispatch failed");
         return;
     }
-    WorkspaceSnapshot snapshot = first->snapshot();
     for (auto _ : state) {
-        auto result = dispatcher.dispatch(rename(), snapshot);
-        if (!result || !result->isChanged()) {
-            state.SkipWithError(result ? "no change" : result.error().errorDescription().c_str());
+        auto events = dispatcher.apply(rename(), project.snapshot);
+        if (!events || events->empty()) {
+            state.SkipWithError(events ? "no change" : events.error().errorDescription().c_str());
             return;
         }
-        snapshot = std::move(std::get<DispatchResult::Changed>(result->value).snapshot);
     }
 }
 BENCHMARK(BM_Dispatch)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
-// The first dispatch through a log that did not read the file: the whole history is
-// checked and encoded.
+// The first dispatch through a log that did not read the file: it cannot continue a file
+// it does not know, so the whole history is written. The snapshot is copied untimed.
 void BM_FirstDispatch(benchmark::State& state) {
     Project project = openProject(state.range(0));
     auto ids = std::make_shared<CountingIDs>();
     for (auto _ : state) {
+        state.PauseTiming();
+        WorkspaceSnapshot snapshot = project.snapshot;
         const WorkspaceDispatcher dispatcher{std::make_shared<JSONWorkspaceEventLog>(project.log->url()),
                                              std::make_shared<FixedClock>(), ids};
-        auto result = dispatcher.dispatch(
-            WorkspaceCommand::UpdateWorkItemText{ids->commandID(), project.task, "Renamed", ""}, project.snapshot);
-        if (!result || !result->isChanged()) {
-            state.SkipWithError(result ? "no change" : result.error().errorDescription().c_str());
+        state.ResumeTiming();
+        auto events = dispatcher.apply(
+            WorkspaceCommand::UpdateWorkItemText{ids->commandID(), project.task, "Renamed", ""}, snapshot);
+        if (!events || events->empty()) {
+            state.SkipWithError(events ? "no change" : events.error().errorDescription().c_str());
             return;
         }
-        benchmark::DoNotOptimize(result);
+        state.PauseTiming();
+        snapshot = WorkspaceSnapshot{};
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_FirstDispatch)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 // The first dispatch after the store opened the project through the dispatcher's own log
-// (the load itself is not timed): only the new event is checked and encoded.
+// (the load itself is not timed): only the new event is checked, encoded and written.
 void BM_FirstDispatchAfterOpening(benchmark::State& state) {
     Project project = openProject(state.range(0));
     auto ids = std::make_shared<CountingIDs>();
@@ -141,14 +145,14 @@ void BM_FirstDispatchAfterOpening(benchmark::State& state) {
                 return;
             }
             state.ResumeTiming();
-            auto result = dispatcher.dispatch(
+            auto events = dispatcher.apply(
                 WorkspaceCommand::UpdateWorkItemText{ids->commandID(), project.task, "Renamed", ""}, *opened);
             state.PauseTiming();
-            if (!result || !result->isChanged()) {
-                state.SkipWithError(result ? "no change" : result.error().errorDescription().c_str());
+            if (!events || events->empty()) {
+                state.SkipWithError(events ? "no change" : events.error().errorDescription().c_str());
                 return;
             }
-            benchmark::DoNotOptimize(result);
+            benchmark::DoNotOptimize(events);
         }  // what the opening made is released untimed
         state.ResumeTiming();
     }

@@ -15,7 +15,10 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <string>
+#include <unordered_map>
+#include <utility>
 
 #include "core/models/WorkspaceProjectCatalog.hpp"
 #include "core/projections/ProjectionFactory.hpp"
@@ -154,19 +157,44 @@ BENCHMARK(BM_StoreFirstDispatchAfterOpening)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 
-// The board of a real-shaped project: the scaled session replayed, not a made-up snapshot.
-void BM_BoardColumnsOfScaledLog(benchmark::State& state) {
-    auto events = JSONWorkspaceEventLog(scaledLogs().log(state.range(0))).loadEvents();
-    if (!events) {
-        state.SkipWithError(events.error().errorDescription().c_str());
-        return;
+// A real-shaped project: the scaled session replayed, not a made-up snapshot, with its
+// tasks cut to the first `tasks` by identifier (all of them when there are fewer) while
+// the history stays whole, as the store hands the board the tasks it shows over the
+// project's whole history. The session scaled to 50k events holds about 3,900 tasks.
+WorkspaceSnapshot scaledProject(std::int64_t tasks, std::int64_t events) {
+    auto loaded = JSONWorkspaceEventLog(scaledLogs().log(events)).loadEvents();
+    if (!loaded) throw std::runtime_error(loaded.error().errorDescription());
+    WorkspaceSnapshot snapshot = WorkspaceReducer::replay(std::move(*loaded));
+    std::map<std::string, WorkItemID> byText;
+    for (const auto& [id, item] : snapshot.workItems) byText.emplace(id.rawValue, id);
+    std::unordered_map<WorkItemID, WorkItem> kept;
+    for (const auto& [text, id] : byText) {
+        if (std::cmp_greater_equal(kept.size(), tasks)) break;
+        kept.emplace(id, snapshot.workItems.at(id));
     }
-    const WorkspaceSnapshot snapshot = WorkspaceReducer::replay(std::move(*events));
+    snapshot.workItems = std::move(kept);
+    return snapshot;
+}
+
+void BM_BoardColumnsOfScaledLog(benchmark::State& state) {
+    const WorkspaceSnapshot snapshot = scaledProject(state.range(0), state.range(1));
     const Instant now = Instant::fromReferenceSeconds(801144000);
     for (auto _ : state) benchmark::DoNotOptimize(ProjectionFactory::boardColumns(snapshot, now));
     state.counters["tasks"] = static_cast<double>(snapshot.workItems.size());
     state.counters["events"] = static_cast<double>(snapshot.eventHistory.size());
 }
-BENCHMARK(BM_BoardColumnsOfScaledLog)->Arg(50'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoardColumnsOfScaledLog)
+    ->ArgNames({"tasks", "events"})
+    ->Args({2'000, 50'000})
+    ->Args({10'000, 50'000})
+    ->Unit(benchmark::kMillisecond);
+
+// The board's index of the history alone, the part of the board that grows with the
+// history rather than with the tasks shown.
+void BM_TaskEventIndexOfScaledLog(benchmark::State& state) {
+    const WorkspaceSnapshot snapshot = scaledProject(state.range(0), state.range(1));
+    for (auto _ : state) benchmark::DoNotOptimize(TaskEventIndex(snapshot));
+}
+BENCHMARK(BM_TaskEventIndexOfScaledLog)->ArgNames({"tasks", "events"})->Args({2'000, 50'000})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const double loadMilliseconds = millisecondsSince(loadStart);
+    const double loadPeakMiB = peakMiB();
     const std::size_t events = snapshot->eventHistory.size();
 
     WorkspaceStore::Configuration configuration;
@@ -98,7 +99,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::printf("events %zu load_ms %.1f", events, loadMilliseconds);
+    std::printf("events %zu load_ms %.1f load_peak_mib %.1f", events, loadMilliseconds, loadPeakMiB);
     if (!editMilliseconds.empty()) {
         std::printf(" first_edit_ms %.2f", editMilliseconds.front());
         std::vector<double> later(editMilliseconds.begin() + 1, editMilliseconds.end());

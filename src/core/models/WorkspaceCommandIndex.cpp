@@ -13,11 +13,11 @@ bool WorkspaceCommandIndex::covers(const std::vector<WorkspaceEvent>& history) c
 void WorkspaceCommandIndex::recordAppending(const std::vector<WorkspaceEvent>& history,
                                             const WorkspaceCommandID& commandID) {
     if (!covers(history)) {
-        commandIDs_.clear();
-        commandIDs_.reserve(history.size() + 1);
-        for (const auto& event : history) commandIDs_.insert(event.commandID());
+        hashes_.clear();
+        hashes_.reserve(history.size() + 1);
+        for (const auto& event : history) hashes_.insert(hashOf(event.commandID()));
     }
-    commandIDs_.insert(commandID);
+    hashes_.insert(hashOf(commandID));
     coveredEventCount_ = history.size() + 1;
     lastCommandID_ = commandID;
 }

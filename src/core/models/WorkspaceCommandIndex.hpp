@@ -17,23 +17,30 @@ struct WorkspaceEvent;
 // part in the snapshot's equality or hashing, and it is trusted only while it covers
 // the history exactly (same length, same last command); a history set by other means is
 // asked directly until the next reduction rebuilds the index.
+//
+// It keeps the hash of each identifier, not its text (a tenth of the memory over a long
+// history): an absent hash proves the command new, a present one is only a candidate
+// that the history confirms.
 class WorkspaceCommandIndex {
 public:
     // Whether the index describes exactly this history.
     bool covers(const std::vector<WorkspaceEvent>& history) const;
-    bool contains(const WorkspaceCommandID& commandID) const { return commandIDs_.contains(commandID); }
+    // False when the history certainly lacks the command; true when it may hold it.
+    bool mayContain(const WorkspaceCommandID& commandID) const { return hashes_.contains(hashOf(commandID)); }
 
     // Records the command identifier of an event about to be appended to `history`,
     // first rebuilding the index when it does not cover `history`.
     void recordAppending(const std::vector<WorkspaceEvent>& history, const WorkspaceCommandID& commandID);
-    void reserve(std::size_t eventCount) { commandIDs_.reserve(eventCount); }
+    void reserve(std::size_t eventCount) { hashes_.reserve(eventCount); }
 
     // Derived data: every index equals every other, so that snapshots compare by their
     // recorded fields alone.
     friend bool operator==(const WorkspaceCommandIndex&, const WorkspaceCommandIndex&) { return true; }
 
 private:
-    std::unordered_set<WorkspaceCommandID> commandIDs_;
+    static std::size_t hashOf(const WorkspaceCommandID& commandID) { return std::hash<WorkspaceCommandID>{}(commandID); }
+
+    std::unordered_set<std::size_t> hashes_;
     std::size_t coveredEventCount_ = 0;
     std::optional<WorkspaceCommandID> lastCommandID_;
 };

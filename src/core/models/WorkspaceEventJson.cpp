@@ -27,7 +27,7 @@ struct CaseCodec<events::AgentTaskUpdated> {
         write(out, "commandID", value.commandID);
         write(out, "at", value.at);
         write(out, "itemID", value.itemID);
-        write(out, "change", value.change);
+        write(out, "change", value.change.get());
         return out;
     }
 

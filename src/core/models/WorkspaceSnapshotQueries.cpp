@@ -90,19 +90,39 @@ bool boardOrderPrecedes(const WorkItem& lhs, bool lhsBlockedOnBoard, const WorkI
     return identifier_text_order::less(lhs.id.rawValue, rhs.id.rawValue);
 }
 
+namespace {
+
+// Newest first; equal times by identifier text. Identifiers are unique, so no two
+// assumptions tie.
+bool assumptionPrecedes(const Assumption& lhs, const Assumption& rhs) {
+    if (lhs.createdAt != rhs.createdAt) return lhs.createdAt > rhs.createdAt;
+    return identifier_text_order::less(lhs.id.rawValue, rhs.id.rawValue);
+}
+
+}  // namespace
+
 std::vector<Assumption> orderedAssumptions(const WorkspaceSnapshot& snapshot) {
     std::vector<Assumption> result;
     result.reserve(snapshot.assumptions.size());
     for (const auto& [id, assumption] : snapshot.assumptions) result.push_back(assumption);
-    std::stable_sort(result.begin(), result.end(), [](const Assumption& lhs, const Assumption& rhs) {
-        if (lhs.createdAt != rhs.createdAt) return lhs.createdAt > rhs.createdAt;
-        return identifier_text_order::less(lhs.id.rawValue, rhs.id.rawValue);
-    });
+    std::stable_sort(result.begin(), result.end(), assumptionPrecedes);
     return result;
 }
 
-std::vector<WorkItem> sortedWorkItems(const WorkspaceSnapshot& snapshot,
-                                      const std::unordered_set<WorkItemID>* assumptionBlocked) {
+std::optional<AssumptionID> firstOrderedAssumptionID(const WorkspaceSnapshot& snapshot) {
+    const Assumption* first = nullptr;
+    for (const auto& [id, assumption] : snapshot.assumptions) {
+        if (!first || assumptionPrecedes(assumption, *first)) first = &assumption;
+    }
+    if (!first) return std::nullopt;
+    return first->id;
+}
+
+namespace {
+
+// The tasks in board order, by reference into the snapshot.
+std::vector<const WorkItem*> boardOrdered(const WorkspaceSnapshot& snapshot,
+                                          const std::unordered_set<WorkItemID>* assumptionBlocked) {
     std::unordered_set<WorkItemID> computed;
     if (!assumptionBlocked) {
         computed = assumptionBlockedItemIDs(snapshot);
@@ -117,9 +137,27 @@ std::vector<WorkItem> sortedWorkItems(const WorkspaceSnapshot& snapshot,
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& lhs, const auto& rhs) {
         return boardOrderPrecedes(*lhs.first, lhs.second, *rhs.first, rhs.second);
     });
+    std::vector<const WorkItem*> ordered;
+    ordered.reserve(keyed.size());
+    for (const auto& [item, blocked] : keyed) ordered.push_back(item);
+    return ordered;
+}
+
+}  // namespace
+
+std::vector<WorkItem> sortedWorkItems(const WorkspaceSnapshot& snapshot,
+                                      const std::unordered_set<WorkItemID>* assumptionBlocked) {
     std::vector<WorkItem> result;
-    result.reserve(keyed.size());
-    for (const auto& [item, blocked] : keyed) result.push_back(*item);
+    result.reserve(snapshot.workItems.size());
+    for (const WorkItem* item : boardOrdered(snapshot, assumptionBlocked)) result.push_back(*item);
+    return result;
+}
+
+std::vector<WorkItemID> sortedWorkItemIDs(const WorkspaceSnapshot& snapshot,
+                                          const std::unordered_set<WorkItemID>* assumptionBlocked) {
+    std::vector<WorkItemID> result;
+    result.reserve(snapshot.workItems.size());
+    for (const WorkItem* item : boardOrdered(snapshot, assumptionBlocked)) result.push_back(item->id);
     return result;
 }
 

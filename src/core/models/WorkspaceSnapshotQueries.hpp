@@ -62,11 +62,17 @@ bool boardOrderPrecedes(const WorkItem& lhs, bool lhsBlockedOnBoard, const WorkI
 
 // All assumptions, newest `createdAt` first; equal times by identifier text.
 std::vector<Assumption> orderedAssumptions(const WorkspaceSnapshot& snapshot);
+// The identifier of the first of `orderedAssumptions`, found without copying them.
+std::optional<AssumptionID> firstOrderedAssumptionID(const WorkspaceSnapshot& snapshot);
 
 // All tasks in board order, judging board blocking with the given assumption-blocked set
 // (computed here when none is given).
 std::vector<WorkItem> sortedWorkItems(const WorkspaceSnapshot& snapshot,
                                       const std::unordered_set<WorkItemID>* assumptionBlocked = nullptr);
+
+// The identifiers of `sortedWorkItems`, without copying the tasks.
+std::vector<WorkItemID> sortedWorkItemIDs(const WorkspaceSnapshot& snapshot,
+                                          const std::unordered_set<WorkItemID>* assumptionBlocked = nullptr);
 
 // All tasks in board order.
 std::vector<WorkItem> orderedWorkItems(const WorkspaceSnapshot& snapshot);

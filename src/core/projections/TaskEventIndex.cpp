@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 #include "core/models/WorkspaceEvent.hpp"
@@ -26,9 +27,16 @@ concept NamesAnAssumption = requires(const Event& event) {
 TaskEventIndex::TaskEventIndex(const WorkspaceSnapshot& snapshot) : snapshot_(&snapshot) {
     const auto& history = snapshot.eventHistory;
     eventIDs_.reserve(history.size());
+    // Each naming of a task as (slot, position), in history order; grouped by slot below.
+    std::vector<std::pair<std::uint32_t, Position>> named;
+    named.reserve(history.size());
+    itemSlots_.reserve(snapshot.workItems.size());
     for (std::size_t index = 0; index < history.size(); ++index) {
         const auto position = static_cast<Position>(index);
-        const auto add = [&](const WorkItemID& itemID) { byItem_[itemID].push_back(position); };
+        const auto add = [&](const WorkItemID& itemID) {
+            const auto slot = itemSlots_.try_emplace(itemID.rawValue, static_cast<std::uint32_t>(itemSlots_.size()));
+            named.emplace_back(slot.first->second, position);
+        };
         std::visit(
             [&](const auto& event) {
                 using Event = std::decay_t<decltype(event)>;
@@ -55,6 +63,13 @@ TaskEventIndex::TaskEventIndex(const WorkspaceSnapshot& snapshot) : snapshot_(&s
             },
             history[index].value);
     }
+    // A counting sort by slot, stable, so each task's positions stay rising.
+    itemOffsets_.assign(itemSlots_.size() + 1, 0);
+    for (const auto& [slot, position] : named) ++itemOffsets_[slot + 1];
+    for (std::size_t slot = 0; slot < itemSlots_.size(); ++slot) itemOffsets_[slot + 1] += itemOffsets_[slot];
+    itemPositions_.resize(named.size());
+    std::vector<std::uint32_t> next(itemOffsets_.begin(), itemOffsets_.end() - 1);
+    for (const auto& [slot, position] : named) itemPositions_[next[slot]++] = position;
     for (const auto& [id, assumption] : snapshot.assumptions) {
         for (const auto& itemID : assumption.linkedWorkItemIDs) {
             auto& linking = assumptionsByItem_[itemID];
@@ -72,17 +87,20 @@ std::vector<WorkspaceEventID> TaskEventIndex::relatedEventIDs(const WorkItemID& 
     // reached twice (an event naming the task twice) is kept once.
     std::vector<Position> positions = everyTask_;
     std::vector<Position> merged;
-    const auto mergeIn = [&positions, &merged](const std::vector<Position>& more) {
-        if (more.empty()) return;
+    const auto mergeIn = [&positions, &merged](const Position* first, const Position* last) {
+        if (first == last) return;
         merged.clear();
-        merged.reserve(positions.size() + more.size());
-        std::merge(positions.begin(), positions.end(), more.begin(), more.end(), std::back_inserter(merged));
+        merged.reserve(positions.size() + static_cast<std::size_t>(last - first));
+        std::merge(positions.begin(), positions.end(), first, last, std::back_inserter(merged));
         positions.swap(merged);
     };
-    if (const auto found = byItem_.find(itemID); found != byItem_.end()) mergeIn(found->second);
+    if (const auto found = itemSlots_.find(itemID.rawValue); found != itemSlots_.end()) {
+        const Position* all = itemPositions_.data();
+        mergeIn(all + itemOffsets_[found->second], all + itemOffsets_[found->second + 1]);
+    }
     for (const Assumption* assumption : assumptionsLinking(itemID)) {
         if (const auto found = byAssumption_.find(assumption->id); found != byAssumption_.end()) {
-            mergeIn(found->second);
+            mergeIn(found->second.data(), found->second.data() + found->second.size());
         }
     }
     positions.erase(std::unique(positions.begin(), positions.end()), positions.end());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -40,8 +41,13 @@ private:
     std::vector<const WorkspaceEventID*> eventIDs_;
     // Events that concern every task.
     std::vector<Position> everyTask_;
-    // Events naming the task itself, in their payload.
-    std::unordered_map<WorkItemID, std::vector<Position>> byItem_;
+    // Events naming the task itself, in their payload: the positions of the task in slot
+    // k are `itemPositions_[itemOffsets_[k] .. itemOffsets_[k + 1])`. The keys view the
+    // identifiers held by the snapshot's events; one flat list instead of a list per task
+    // keeps the index to a few allocations however long the history.
+    std::unordered_map<std::string_view, std::uint32_t> itemSlots_;
+    std::vector<std::uint32_t> itemOffsets_;
+    std::vector<Position> itemPositions_;
     // Events on an assumption; they concern the tasks the assumption links now.
     std::unordered_map<AssumptionID, std::vector<Position>> byAssumption_;
     std::unordered_map<WorkItemID, std::vector<const Assumption*>> assumptionsByItem_;

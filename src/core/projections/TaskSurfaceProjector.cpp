@@ -67,4 +67,19 @@ TaskSurfaceProjection project(const TaskSurfaceInput& input) {
     return out;
 }
 
+TaskSurfaceMembership membership(const TaskSurfaceItemFacts& facts) {
+    // The rules of `project`, read for one task.
+    const bool visible = facts.exists && !facts.pendingCompletedDeletion && !facts.excluded;
+    if (!visible) return {};
+    const bool trackedContext = facts.contextOnly && facts.trackedContext;
+    if (!facts.boardMode) {
+        const bool personal = !facts.contextOnly;
+        return {personal || trackedContext, personal};
+    }
+    const bool personal = facts.currentAuthUserID && facts.responsibility &&
+                          facts.responsibility->claimantUserID() == *facts.currentAuthUserID;
+    if (*facts.boardMode == ProjectBoardMode::personal) return {personal || trackedContext, personal};
+    return {true, personal};
+}
+
 }  // namespace dovede::TaskSurfaceProjector

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/models/TaskSurfaceInput.hpp"
+#include "core/models/TaskSurfaceItemFacts.hpp"
+#include "core/models/TaskSurfaceMembership.hpp"
 #include "core/models/TaskSurfaceProjection.hpp"
 
 namespace dovede::TaskSurfaceProjector {
@@ -9,5 +11,9 @@ namespace dovede::TaskSurfaceProjector {
 // project. A local project (no board mode) belongs to the user; a personal board shows the
 // viewer's tasks plus tracked context; a collective board shows every task.
 TaskSurfaceProjection project(const TaskSurfaceInput& input);
+
+// The same placement for one task, without building the surface: whether `project` puts
+// it among the board items and among the personal items.
+TaskSurfaceMembership membership(const TaskSurfaceItemFacts& facts);
 
 }  // namespace dovede::TaskSurfaceProjector

@@ -109,16 +109,11 @@ std::expected<WorkspaceSnapshot, AgentReplayFailure> checkedFold(const std::vect
     bool everything = false;
     for (std::size_t i = 0; i < events.size(); ++i) {
         const auto& event = events[i];
-        if (const auto* update = event.getIf<WorkspaceEvent::AgentTaskUpdated>()) {
-            auto present = working.agentWorkByItemID.find(update->itemID);
-            std::optional<AgentWorkState> current;
-            if (present != working.agentWorkByItemID.end()) current = present->second;
-            auto next = AgentWorkState::applying(update->change, current, update->at, update->id.rawValue);
-            if (!next) return std::unexpected(AgentReplayFailure{next.error()});
-        }
         noteTasks(event, touched, everything);
         const bool endsGroup = i + 1 == events.size() || events[i + 1].commandID() != event.commandID();
-        replayer.apply(event);
+        // An agent change is judged by the same fold in place that applies it: its records
+        // are the fold's own (or the caller's, folded the same way), so valid.
+        if (auto folded = replayer.apply(event); !folded) return std::unexpected(AgentReplayFailure{folded.error()});
         if (!endsGroup) continue;
         if (everything) {
             if (auto aggregate = validateAggregate(working); !aggregate) return std::unexpected(aggregate.error());

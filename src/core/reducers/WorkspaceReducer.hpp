@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/models/AgentTaskValidationError.hpp"
 #include "core/models/Assumption.hpp"
 #include "core/models/AssumptionID.hpp"
 #include "core/models/AssumptionResolutionOutcome.hpp"
@@ -81,15 +82,17 @@ public:
     Replayer(const Replayer&) = delete;
     Replayer& operator=(const Replayer&) = delete;
 
-    void apply(const WorkspaceEvent& event);
+    // Answers the agent fold's refusal of an agent event's change (the change is dropped,
+    // the event kept, as reduction does); success for every other event.
+    AgentTaskValidation apply(const WorkspaceEvent& event);
     // The same, moving the event into the history.
-    void apply(WorkspaceEvent&& event);
+    AgentTaskValidation apply(WorkspaceEvent&& event);
     const WorkspaceSnapshot& snapshot() const { return snapshot_; }
     WorkspaceSnapshot take() && { return std::move(snapshot_); }
 
 private:
     class ReferenceIndex;
-    void fold(const WorkspaceEvent& event);
+    AgentTaskValidation fold(const WorkspaceEvent& event);
 
     WorkspaceSnapshot snapshot_;
     std::unique_ptr<ReferenceIndex> index_;

@@ -62,11 +62,14 @@ Result<WorkspaceEventID> eventID(std::int64_t index, const WorkspaceCommandConte
 }
 
 bool historyContainsCommand(const WorkspaceSnapshot& snapshot, const WorkspaceCommandID& commandID) {
-    if (snapshot.commandIndex.covers(snapshot.eventHistory)) return snapshot.commandIndex.contains(commandID);
-    // A snapshot whose history was set without reduction (decoded, or built by hand):
-    // its index says nothing yet, so ask the history itself.
-    for (const auto& event : snapshot.eventHistory) {
-        if (event.commandID() == commandID) return true;
+    if (snapshot.commandIndex.covers(snapshot.eventHistory) && !snapshot.commandIndex.mayContain(commandID)) {
+        return false;
+    }
+    // A command seen before (or one whose hash another shares), or a snapshot whose
+    // history was set without reduction (decoded, or built by hand), whose index says
+    // nothing yet: the history itself answers. Newest first, where a repeated command is.
+    for (auto event = snapshot.eventHistory.rbegin(); event != snapshot.eventHistory.rend(); ++event) {
+        if (event->commandID() == commandID) return true;
     }
     return false;
 }

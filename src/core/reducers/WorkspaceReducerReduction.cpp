@@ -3,9 +3,11 @@
 // about a record the snapshot does not hold changes nothing but the history, and every
 // time it writes is the event's own.
 
+#include <type_traits>
 #include <utility>
 
 #include "core/models/AgentWorkState.hpp"
+#include "core/reducers/AgentWorkFold.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
 #include "core/reducers/WorkspaceReducerSupport.hpp"
 
@@ -29,13 +31,22 @@ void stampIfExists(Snapshot& snapshot, const WorkItemID& itemID, Instant at) {
     changeExistingTask(snapshot, itemID, at, [](WorkItem&) {});
 }
 
-void apply(Snapshot& snapshot, const Event::AgentTaskUpdated& event) {
+// A change the agent state model refuses is dropped; the event stays in the history. The
+// record is folded where it lies: every record a snapshot holds was made by this fold
+// from the task's events, so it is valid, which is all the fold in place asks.
+AgentTaskValidation applyAgentChange(Snapshot& snapshot, const Event::AgentTaskUpdated& event) {
     const auto present = snapshot.agentWorkByItemID.find(event.itemID);
-    const std::optional<AgentWorkState> current =
-        present == snapshot.agentWorkByItemID.end() ? std::nullopt : std::optional{present->second};
-    // A change the agent state model refuses is dropped; the event stays in the history.
-    auto next = AgentWorkState::applying(event.change, current, event.at, event.id.rawValue);
-    if (next) snapshot.agentWorkByItemID.insert_or_assign(event.itemID, std::move(*next));
+    if (present == snapshot.agentWorkByItemID.end()) {
+        std::optional<AgentWorkState> record;
+        auto folded = agentWorkFold::apply(event.change, record, event.at, event.id.rawValue);
+        if (folded && record) snapshot.agentWorkByItemID.emplace(event.itemID, std::move(*record));
+        return folded;
+    }
+    // Moved out and back in, never copied; a refusal leaves the record as it was.
+    std::optional<AgentWorkState> record(std::move(present->second));
+    auto folded = agentWorkFold::apply(event.change, record, event.at, event.id.rawValue);
+    if (record) present->second = std::move(*record);
+    return folded;
 }
 
 void apply(Snapshot& snapshot, const Event::WorkspaceLoaded& event) {
@@ -159,8 +170,16 @@ void apply(Snapshot& snapshot, const Event::AssumptionExpired& event) {
 
 }  // namespace
 
-void applyEvent(WorkspaceSnapshot& snapshot, const WorkspaceEvent& event) {
-    std::visit([&](const auto& payload) { apply(snapshot, payload); }, event.value);
+AgentTaskValidation applyEvent(WorkspaceSnapshot& snapshot, const WorkspaceEvent& event) {
+    if (const auto* agent = event.getIf<Event::AgentTaskUpdated>()) return applyAgentChange(snapshot, *agent);
+    std::visit(
+        [&](const auto& payload) {
+            if constexpr (!std::is_same_v<std::decay_t<decltype(payload)>, Event::AgentTaskUpdated>) {
+                apply(snapshot, payload);
+            }
+        },
+        event.value);
+    return {};
 }
 
 }  // namespace dovede::WorkspaceReducer::detail

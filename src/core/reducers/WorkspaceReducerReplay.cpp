@@ -67,29 +67,32 @@ Replayer::Replayer(WorkspaceSnapshot start, bool recordsHistory)
 
 Replayer::~Replayer() = default;
 
-void Replayer::apply(const WorkspaceEvent& event) {
-    fold(event);
-    if (!recordsHistory_) return;
+AgentTaskValidation Replayer::apply(const WorkspaceEvent& event) {
+    auto folded = fold(event);
+    if (!recordsHistory_) return folded;
     snapshot_.commandIndex.recordAppending(snapshot_.eventHistory, event.commandID());
     snapshot_.eventHistory.push_back(event);
+    return folded;
 }
 
-void Replayer::apply(WorkspaceEvent&& event) {
-    fold(event);
-    if (!recordsHistory_) return;
+AgentTaskValidation Replayer::apply(WorkspaceEvent&& event) {
+    auto folded = fold(event);
+    if (!recordsHistory_) return folded;
     snapshot_.commandIndex.recordAppending(snapshot_.eventHistory, event.commandID());
     snapshot_.eventHistory.push_back(std::move(event));
+    return folded;
 }
 
-void Replayer::fold(const WorkspaceEvent& event) {
+AgentTaskValidation Replayer::fold(const WorkspaceEvent& event) {
     auto& snapshot = snapshot_;
     auto& index = *index_;
+    AgentTaskValidation folded;
     if (const auto* deleted = event.getIf<WorkspaceEvent::WorkItemsDeleted>()) {
         index.applyDeletion(snapshot, deleted->items);
     } else if (const auto* completed = event.getIf<WorkspaceEvent::CompletedWorkItemsDeleted>()) {
         index.applyDeletion(snapshot, completed->items);
     } else {
-        detail::applyEvent(snapshot, event);
+        folded = detail::applyEvent(snapshot, event);
     }
 
     if (const auto* loaded = event.getIf<WorkspaceEvent::WorkspaceLoaded>()) {
@@ -108,6 +111,7 @@ void Replayer::fold(const WorkspaceEvent& event) {
     } else if (const auto* link = event.getIf<WorkspaceEvent::UnblockingTaskLinked>()) {
         index.noteLink(link->itemID, link->blockedItemID);
     }
+    return folded;
 }
 
 WorkspaceSnapshot replay(const std::vector<WorkspaceEvent>& events) {

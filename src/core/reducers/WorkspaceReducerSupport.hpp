@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "core/models/AgentTaskValidationError.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
 
 // Unwraps an expected into a new variable, or returns its error from the enclosing
@@ -50,8 +51,9 @@ WorkItem createdWorkItem(const WorkItemID& itemID, std::string title, std::strin
 Result<Events> validateByKind(const WorkspaceCommand& command, const WorkspaceSnapshot& snapshot,
                               const WorkspaceCommandContext& context);
 
-// The change of one event to the snapshot's maps, without the history tail.
-void applyEvent(WorkspaceSnapshot& snapshot, const WorkspaceEvent& event);
+// The change of one event to the snapshot's maps, without the history tail. For an agent
+// event, the agent fold's answer (a refused change is dropped); success for every other.
+AgentTaskValidation applyEvent(WorkspaceSnapshot& snapshot, const WorkspaceEvent& event);
 
 // Removes the listed tasks with their blockers, attachments and the unblocking links
 // they hold; returns their identifiers.

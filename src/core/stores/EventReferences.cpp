@@ -33,7 +33,7 @@ EventReferences::EventReferences(const WorkspaceEvent& of) {
         Overloaded{
             [&](const Event::AgentTaskUpdated& e) {
                 itemIDs.insert(e.itemID);
-                if (const auto* coordination = std::get_if<AgentTaskChange::CoordinationUpdated>(&e.change.value)) {
+                if (const auto* coordination = std::get_if<AgentTaskChange::CoordinationUpdated>(&e.change->value)) {
                     if (coordination->request) itemIDs.insert(WorkItemID(coordination->request->targetTaskID));
                 }
             },

@@ -37,6 +37,13 @@ ProjectBoardMode boardMode(const Context& c) {
     return binding ? binding->boardMode : ProjectBoardMode::personal;
 }
 
+// Whether the signed-in viewer holds the task; never without a viewer.
+bool isClaimedBy(const Context& c, const WorkItemID& itemID, const std::optional<UUID>& viewerID) {
+    if (!viewerID) return false;
+    auto responsibility = c.responsibility.responsibility(itemID);
+    return responsibility && responsibility->claimantUserID() == viewerID;
+}
+
 std::string ownerOnlySentence(const Context& c, const WorkItemID& itemID) {
     auto counted = countedResponsibility(c, itemID);
     return ownerOnlyExplanation(counted && counted->isAvailable());
@@ -239,15 +246,18 @@ std::unordered_set<WorkItemID> contextOnlyWorkItemIDs(const Context& c) {
     if (!binding || binding->boardMode != ProjectBoardMode::personal) return ids;
     const auto viewerID = activeAuthUserID(c);
     for (const auto& [id, item] : c.snapshot.workItems) {
-        if (!viewerID) {
-            ids.insert(id);
-            continue;
-        }
-        auto responsibility = c.responsibility.responsibility(id);
-        const bool claimedByViewer = responsibility && responsibility->claimantUserID() == viewerID;
-        if (!claimedByViewer) ids.insert(id);
+        if (!isClaimedBy(c, id, viewerID)) ids.insert(id);
     }
     return ids;
+}
+
+bool isContextOnlyWorkItem(const Context& c, const WorkItemID& itemID) {
+    if (!c.snapshot.workItems.contains(itemID)) return false;
+    auto project = activeProject(c);
+    if (project && project->introductionVersion == 1) return introductionStoryTaskIDs().contains(itemID);
+    auto binding = activeSharedProjectBinding(c);
+    if (!binding || binding->boardMode != ProjectBoardMode::personal) return false;
+    return !isClaimedBy(c, itemID, activeAuthUserID(c));
 }
 
 std::unordered_set<WorkItemID> trackedContextWorkItemIDs(const Context& c) {

@@ -79,6 +79,8 @@ std::unordered_map<WorkItemID, bool> collectiveEditPermissions(const WorkspaceAc
 // The story tasks of a version-1 introduction; on a personal shared board, every task the
 // viewer has not claimed (every task without a viewer).
 std::unordered_set<WorkItemID> contextOnlyWorkItemIDs(const WorkspaceAccessContext& context);
+// Whether `contextOnlyWorkItemIDs` holds the task, answered for that task alone.
+bool isContextOnlyWorkItem(const WorkspaceAccessContext& context, const WorkItemID& itemID);
 std::unordered_set<WorkItemID> trackedContextWorkItemIDs(const WorkspaceAccessContext& context);
 bool canTrackContextWorkItem(const WorkspaceAccessContext& context, const WorkItemID& itemID);
 

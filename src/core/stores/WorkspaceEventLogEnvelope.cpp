@@ -13,7 +13,7 @@ std::int64_t versionAfter(std::int64_t version, const WorkspaceEvent& event) {
     const auto* update = event.getIf<WorkspaceEvent::AgentTaskUpdated>();
     if (!update) return version;
     version = std::max<std::int64_t>(version, 5);
-    const auto& change = update->change.value;
+    const auto& change = update->change->value;
     if (std::holds_alternative<AgentTaskChange::ProviderReported>(change) ||
         std::holds_alternative<AgentTaskChange::SessionReported>(change) ||
         std::holds_alternative<AgentTaskChange::CoordinationUpdated>(change)) {

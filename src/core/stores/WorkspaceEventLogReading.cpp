@@ -1,12 +1,14 @@
 #include "core/stores/WorkspaceEventLogReading.hpp"
 
+#include <cstddef>
+#include <iterator>
 #include <optional>
 #include <string>
 
 #include "core/json/JsonCoding.hpp"
 #include "core/models/WorkspaceEventJson.hpp"
 #include "core/support/JsonNesting.hpp"
-#include "core/support/PlatformFileRead.hpp"
+#include "core/support/PlatformFileStream.hpp"
 
 namespace dovede::WorkspaceEventLogReading {
 namespace {
@@ -53,6 +55,7 @@ public:
     }
 
     bool start_object(std::size_t size) {
+        if (!enterLevel()) return false;
         if (target_ != Target::none) return forward([size](DomParser& p) { return p.start_object(size); }, +1);
         if (where_ == Where::start) {
             where_ = Where::topObject;
@@ -67,11 +70,13 @@ public:
         return true;
     }
     bool end_object() {
+        --nesting_;
         if (target_ != Target::none) return forward([](DomParser& p) { return p.end_object(); }, -1);
         where_ = Where::done;
         return true;
     }
     bool start_array(std::size_t size) {
+        if (!enterLevel()) return false;
         if (target_ != Target::none) return forward([size](DomParser& p) { return p.start_array(size); }, +1);
         if (where_ == Where::topObject && pendingKey_ == "events") {
             beginEvents();
@@ -81,6 +86,7 @@ public:
         return value([size](DomParser& p) { return p.start_array(size); }, +1);
     }
     bool end_array() {
+        --nesting_;
         if (target_ != Target::none) return forward([](DomParser& p) { return p.end_array(); }, -1);
         where_ = Where::topObject;
         return true;
@@ -106,6 +112,10 @@ public:
 private:
     enum class Where { start, topObject, eventsArray, done };
     enum class Target { none, topValue, schemaVersion, eventsValue, event, skipped };
+
+    // The nesting bound of `JsonNesting`, kept while the text streams by: no value deeper
+    // than it is ever built.
+    bool enterLevel() { return ++nesting_ <= JsonNesting::maximumDepth; }
 
     std::int64_t readVersion() {
         if (!schemaVersion_) json::throwKeyNotFound("schemaVersion");
@@ -179,6 +189,7 @@ private:
     }
 
     std::size_t expectedEvents_ = 0;
+    std::size_t nesting_ = 0;
     Where where_ = Where::start;
     bool topIsObject_ = false;
     std::string pendingKey_;
@@ -197,6 +208,85 @@ private:
     std::size_t eventIndex_ = 0;
 };
 
+// The file's bytes as the parser pulls them, one piece of the stream at a time, so that
+// the whole text is never held. A failed read ends the input; the failure is kept for the
+// caller, which reports it before anything the parser made of the bytes.
+class StreamedText {
+public:
+    explicit StreamedText(PlatformFileStream& stream) : stream_(stream) {}
+
+    class Iterator {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = char;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const char*;
+        using reference = const char&;
+
+        Iterator() = default;
+        explicit Iterator(StreamedText* text) : text_(text) {}
+
+        reference operator*() const { return *text_->position_; }
+        Iterator& operator++() {
+            ++text_->position_;
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator before = *this;
+            ++*this;
+            return before;
+        }
+        // Only ever compared with the end, which an iterator reaches when the stream has
+        // nothing more.
+        friend bool operator==(const Iterator& a, const Iterator& b) { return a.atEnd() == b.atEnd(); }
+
+    private:
+        bool atEnd() const { return !text_ || !text_->fill(); }
+        StreamedText* text_ = nullptr;
+    };
+
+    Iterator begin() { return Iterator(this); }
+    static Iterator end() { return Iterator(); }
+
+    // Reads what is left, so that a read failure after the point where the parser stopped
+    // is still found.
+    void drain() {
+        position_ = end_;
+        while (fill()) position_ = end_;
+    }
+
+    const std::optional<PlatformFileError>& failure() const { return failure_; }
+
+private:
+    // Whether a byte is at hand, reading the next piece when the current one is used up.
+    bool fill() {
+        if (position_ != end_) return true;
+        if (finished_) return false;
+        auto piece = stream_.next();
+        if (!piece) {
+            failure_ = std::move(piece.error());
+            finished_ = true;
+            return false;
+        }
+        if (piece->empty()) {
+            finished_ = true;
+            return false;
+        }
+        position_ = piece->data();
+        end_ = piece->data() + piece->size();
+        return true;
+    }
+
+    PlatformFileStream& stream_;
+    const char* position_ = nullptr;
+    const char* end_ = nullptr;
+    bool finished_ = false;
+    std::optional<PlatformFileError> failure_;
+};
+
+// The smallest event a log holds takes more than this many bytes of its text.
+constexpr std::size_t smallestEventBytes = 160;
+
 json::DecodingError notJSON() {
     return json::DecodingError(json::DecodingError::Kind::dataCorrupted, "The given data was not valid JSON.");
 }
@@ -209,9 +299,6 @@ std::expected<WorkspaceEventLogEnvelope, json::DecodingError> finish(EnvelopeRea
     }
 }
 
-// The smallest event a log holds takes more than this many bytes of its text.
-constexpr std::size_t smallestEventBytes = 160;
-
 }  // namespace
 
 std::expected<WorkspaceEventLogEnvelope, json::DecodingError> decodeCurrent(std::string_view text) {
@@ -223,16 +310,24 @@ std::expected<WorkspaceEventLogEnvelope, json::DecodingError> decodeCurrent(std:
 }
 
 std::expected<WorkspaceEventLogEnvelope, std::string> decodeCurrentFile(const std::filesystem::path& path) {
-    // Read whole through the data-file reader (no link followed, nothing but a regular
-    // file, a stated size limit) and parsed from memory; room for the events is made from
-    // the bytes actually read, never from the size the file claims.
-    auto bytes = PlatformFileRead::readAll(path);
-    if (!bytes) return std::unexpected(bytes.error().description);
-    if (!JsonNesting::isWithinLimit(*bytes)) return std::unexpected(notJSON().message());
+    // Parsed as it is read through the data-file reader's checks (no link followed,
+    // nothing but a regular file, a stated size limit), so that the whole text and the
+    // events are never held at once; the nesting bound is kept by the reader as the text
+    // streams by. A failure to read wins over whatever the parser made of the bytes, as
+    // it would had the file been read whole first.
+    auto stream = PlatformFileStream::open(path);
+    if (!stream) return std::unexpected(stream.error().description);
+    StreamedText text(*stream);
 
     json::ScopedDateDecoding dates(json::DateDecoding::internetDateTime);
-    EnvelopeReader reader(bytes->size() / smallestEventBytes);
-    if (!Json::sax_parse(*bytes, &reader)) return std::unexpected(notJSON().message());
+    // Room for the events is made from the size the file had when opened, which the
+    // stream has checked against the limit, so the list is never moved as it grows (room
+    // that is never used costs no memory).
+    EnvelopeReader reader(static_cast<std::size_t>(stream->claimedBytes() / smallestEventBytes));
+    const bool parsed = Json::sax_parse(text.begin(), StreamedText::end(), &reader);
+    if (!parsed) text.drain();
+    if (text.failure()) return std::unexpected(text.failure()->description);
+    if (!parsed) return std::unexpected(notJSON().message());
     auto envelope = finish(reader);
     if (!envelope) return std::unexpected(envelope.error().message());
     return std::move(*envelope);

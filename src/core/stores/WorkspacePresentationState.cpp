@@ -19,9 +19,7 @@ std::optional<WorkItemID> WorkspacePresentationState::repairedItemSelection(
 std::optional<AssumptionID> WorkspacePresentationState::repairedAssumptionSelection(
     const std::optional<AssumptionID>& current, const WorkspaceSnapshot& snapshot) {
     if (current && snapshot.assumptions.contains(*current)) return current;
-    const auto ordered = orderedAssumptions(snapshot);
-    if (ordered.empty()) return std::nullopt;
-    return ordered.front().id;
+    return firstOrderedAssumptionID(snapshot);
 }
 
 WorkLane WorkspacePresentationState::creationLaneFor(WorkLane requested, const std::vector<WorkLane>& creatable) {

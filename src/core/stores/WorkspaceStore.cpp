@@ -221,10 +221,9 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
     lastError_ = std::move(configuration.lastError);
 
     const auto assumptionBlocked = assumptionBlockedItemIDs(snapshot_);
-    const auto ordered = sortedWorkItems(snapshot_, &assumptionBlocked);
-    if (!ordered.empty()) presentation_.selectedItemID = ordered.front().id;
-    const auto assumptions = orderedAssumptions(snapshot_);
-    if (!assumptions.empty()) presentation_.selectedAssumptionID = assumptions.front().id;
+    const auto ordered = sortedWorkItemIDs(snapshot_, &assumptionBlocked);
+    if (!ordered.empty()) presentation_.selectedItemID = ordered.front();
+    presentation_.selectedAssumptionID = firstOrderedAssumptionID(snapshot_);
 
     loadedSession_ = std::move(configuration.loadedSession);
     sharedProjectBindings_ = std::move(configuration.sharedProjectBindings);

@@ -57,6 +57,7 @@
 #include "core/models/TaskResponsibilityState.hpp"
 #include "core/models/TaskSurfaceInput.hpp"
 #include "core/models/TaskSurfaceKind.hpp"
+#include "core/models/TaskSurfaceMembership.hpp"
 #include "core/models/TaskSurfaceProjection.hpp"
 #include "core/models/UnblockingConfirmation.hpp"
 #include "core/models/WorkLane.hpp"
@@ -345,6 +346,11 @@ public:
     std::unordered_map<WorkItemID, WorkItem> taskBoardWorkItems() const;
     std::unordered_map<WorkItemID, WorkItem> personalWorkItems() const;
     std::unordered_map<WorkItemID, WorkItem> agentEligibleWorkItems() const;
+    // Where one task shows on the task surface (agent tasks kept off it when
+    // `excludeAgentTasks` and the store separates them), found without building the
+    // surface: the same answer as looking the task up in `taskBoardWorkItems` and
+    // `personalWorkItems` (or `agentEligibleWorkItems`).
+    TaskSurfaceMembership taskSurfaceMembership(const WorkItemID& itemID, bool excludeAgentTasks) const;
     std::vector<WorkItem> personalOrderedWorkItems() const;
     std::unordered_set<WorkItemID> completedClearProtectedIDs() const;
     std::int64_t availableCollectiveTaskCount() const;

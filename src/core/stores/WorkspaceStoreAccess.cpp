@@ -105,7 +105,7 @@ std::unordered_set<WorkItemID> WorkspaceStore::contextOnlyWorkItemIDs() const {
     return policy::contextOnlyWorkItemIDs(contextOf(*this));
 }
 bool WorkspaceStore::isContextOnlyWorkItem(const WorkItemID& itemID) const {
-    return contextOnlyWorkItemIDs().contains(itemID);
+    return policy::isContextOnlyWorkItem(contextOf(*this), itemID);
 }
 std::unordered_set<WorkItemID> WorkspaceStore::trackedContextWorkItemIDs() const {
     return policy::trackedContextWorkItemIDs(contextOf(*this));

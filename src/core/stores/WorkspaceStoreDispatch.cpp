@@ -22,9 +22,9 @@ std::optional<std::string> sentenceOf(TaskMoveResponsibilityDecision decision) {
 }  // namespace
 
 void WorkspaceStore::dispatch(const WorkspaceCommand& command) {
-    const auto contextOnly = contextOnlyWorkItemIDs();
+    // Asked of the tasks the command writes, not by gathering every context-only task.
     for (const auto& itemID : command.contextWriteItemIDs(snapshot_)) {
-        if (contextOnly.contains(itemID)) {
+        if (isContextOnlyWorkItem(itemID)) {
             refuseContextWorkItemMutation(itemID);
             return;
         }

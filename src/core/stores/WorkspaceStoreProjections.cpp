@@ -58,6 +58,22 @@ TaskSurfaceProjection WorkspaceStore::taskSurface(bool excludeAgentTasks) const 
     return TaskSurfaceProjector::project(input);
 }
 
+TaskSurfaceMembership WorkspaceStore::taskSurfaceMembership(const WorkItemID& itemID, bool excludeAgentTasks) const {
+    TaskSurfaceItemFacts facts;
+    if (auto binding = activeSharedProjectBinding()) facts.boardMode = binding->boardMode;
+    facts.exists = snapshot_.workItems.contains(itemID);
+    if (!facts.exists) return {};
+    facts.currentAuthUserID = activeAuthUserID();
+    if (facts.boardMode) facts.responsibility = countedResponsibility(itemID);
+    facts.pendingCompletedDeletion = deletion_.pending().itemIDs.contains(itemID);
+    facts.contextOnly = isContextOnlyWorkItem(itemID);
+    if (auto project = activeProject(); project && project->trackedContextItemIDs) {
+        facts.trackedContext = project->trackedContextItemIDs->contains(itemID);
+    }
+    facts.excluded = excludeAgentTasks && separatesAgentTasks_ && snapshot_.agentWorkByItemID.contains(itemID);
+    return TaskSurfaceProjector::membership(facts);
+}
+
 std::unordered_set<WorkItemID> WorkspaceStore::youBoardExcludedItemIDs() const {
     std::unordered_set<WorkItemID> excluded;
     if (!separatesAgentTasks_) return excluded;

@@ -56,10 +56,15 @@ void WorkspaceStore::sanitizeTaskSelection(WorkspaceDisplayMode mode) {
 }
 
 void WorkspaceStore::sanitizeSelection(WorkspaceDisplayMode taskDisplayMode) {
-    const TaskSurfaceProjection surface = taskSurface(true);
-    const auto& visible = taskDisplayMode == WorkspaceDisplayMode::focusLists ? surface.personalItems : surface.boardItems;
+    // Asked of one task at a time: building the whole surface for it would make every
+    // edit cost as much as the project is large.
     const bool inWork = presentation_.selectedNavigation == NavigationSection::work;
-    auto passes = [&](const WorkItemID& id) { return inWork ? visible.contains(id) : isHumanSelectable(id); };
+    const bool personalOnly = taskDisplayMode == WorkspaceDisplayMode::focusLists;
+    auto passes = [&](const WorkItemID& id) {
+        if (!inWork) return isHumanSelectable(id);
+        const TaskSurfaceMembership membership = taskSurfaceMembership(id, true);
+        return personalOnly ? membership.personal : membership.onBoard;
+    };
 
     setSelectedItemID(WorkspacePresentationState::repairedItemSelection(presentation_.selectedItemID, passes, [&] {
         const auto assumptionBlocked = assumptionBlockedItemIDs(snapshot_);

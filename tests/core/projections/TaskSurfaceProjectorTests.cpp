@@ -124,5 +124,49 @@ TEST(TaskSurfaceProjector, LocalProjectWithoutContextShowsEverything) {
     EXPECT_EQ(TaskSurfaceProjector::project(TaskSurfaceInput{}), TaskSurfaceProjection{});
 }
 
+// The one-task answer must place every task where the whole surface does, for every kind
+// of project and viewer, including a task the project does not hold.
+TEST(TaskSurfaceProjector, OneTaskIsPlacedWhereTheWholeSurfacePlacesIt) {
+    auto personalNoViewer = input(ProjectBoardMode::personal);
+    personalNoViewer.currentAuthUserID.reset();
+    auto collectiveNoViewer = input(ProjectBoardMode::collective);
+    collectiveNoViewer.currentAuthUserID.reset();
+    auto collectiveUnfolded = input(ProjectBoardMode::collective);
+    collectiveUnfolded.responsibilities.clear();
+    auto localNoContext = input(std::nullopt);
+    localNoContext.contextOnlyItemIDs.clear();
+    const std::pair<const char*, TaskSurfaceInput> cases[] = {
+        {"local project", input(std::nullopt)},
+        {"local project without context", localNoContext},
+        {"personal board", input(ProjectBoardMode::personal)},
+        {"personal board without viewer", personalNoViewer},
+        {"collective board", input(ProjectBoardMode::collective)},
+        {"collective board without viewer", collectiveNoViewer},
+        {"collective board before the fold", collectiveUnfolded},
+    };
+    for (const auto& [name, in] : cases) {
+        const auto surface = TaskSurfaceProjector::project(in);
+        std::vector<WorkItemID> ids{WorkItemID("absent")};
+        for (const auto& entry : in.workItems) ids.push_back(entry.first);
+        for (const auto& id : ids) {
+            SCOPED_TRACE(std::string(name) + ": " + id.rawValue);
+            TaskSurfaceItemFacts facts;
+            facts.boardMode = in.boardMode;
+            facts.currentAuthUserID = in.currentAuthUserID;
+            facts.exists = in.workItems.contains(id);
+            if (auto found = in.responsibilities.find(id); found != in.responsibilities.end()) {
+                facts.responsibility = found->second;
+            }
+            facts.pendingCompletedDeletion = in.pendingCompletedDeletion.contains(id);
+            facts.contextOnly = in.contextOnlyItemIDs.contains(id);
+            facts.trackedContext = in.trackedContextItemIDs.contains(id);
+            facts.excluded = in.excludedItemIDs.contains(id);
+            const TaskSurfaceMembership expected{surface.boardItems.contains(id), surface.personalItems.contains(id)};
+            EXPECT_EQ(TaskSurfaceProjector::membership(facts), expected);
+            EXPECT_EQ(expected.onBoard, surface.selectionEligibleItemIDs.contains(id));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace dovede

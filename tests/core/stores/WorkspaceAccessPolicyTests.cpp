@@ -93,6 +93,13 @@ TEST(WorkspaceAccessPolicy, ContextOnlyTasksDependOnTheProjectAndTheViewer) {
         Access access;
         c.arrange(access);
         EXPECT_EQ(raw(policy::contextOnlyWorkItemIDs(access.context())), c.contextOnly);
+        // The one-task answer agrees, for every task and for one the project lacks.
+        std::vector<WorkItemID> ids{WorkItemID("work.absent"), IntroductionWorkspaceFactory::completedItemID};
+        for (const auto& entry : access.snapshot.workItems) ids.push_back(entry.first);
+        for (const auto& id : ids) {
+            EXPECT_EQ(policy::isContextOnlyWorkItem(access.context(), id), c.contextOnly.contains(id.rawValue))
+                << id.rawValue;
+        }
     }
 }
 

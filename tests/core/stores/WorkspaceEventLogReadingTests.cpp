@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/json/JsonCoding.hpp"
 #include "core/stores/WorkspaceEventLogEnvelopeJson.hpp"
 #include "core/stores/WorkspaceEventLogReading.hpp"
+#include "core/support/PlatformFileRead.hpp"
 #include "support/TemporaryFolder.hpp"
 
 namespace dovede {
@@ -37,10 +39,10 @@ const char* const broken = R"({"itemMoved":{"id":"e","commandID":"c","at":"2026-
 
 std::string text(const std::string& body) { return "{" + body + "}"; }
 
-TEST(WorkspaceEventLogReading, ReadsAsParsingWholeAndDecodingWould) {
+std::vector<std::string> documents() {
     const std::string m(moved);
     const std::string b(broken);
-    const std::vector<std::string> cases = {
+    return {
         text(R"("schemaVersion":7,"events":[)" + m + "," + m + "]"),
         text(R"("events":[)" + m + R"(],"schemaVersion":3)"),
         text(R"("schemaVersion":7,"events":[],"other":{"events":[1,{"x":[]}],"schemaVersion":"no"})"),
@@ -62,7 +64,10 @@ TEST(WorkspaceEventLogReading, ReadsAsParsingWholeAndDecodingWould) {
         text(R"("schemaVersion":7,"events":[)" + m + "]") + " trailing",
         text(R"("schemaVersion":7,"events":[)" + m + ","),
     };
-    for (const auto& c : cases) {
+}
+
+TEST(WorkspaceEventLogReading, ReadsAsParsingWholeAndDecodingWould) {
+    for (const auto& c : documents()) {
         SCOPED_TRACE(c);
         const auto streamed = WorkspaceEventLogReading::decodeCurrent(c);
         const auto whole = readWhole(c);
@@ -79,6 +84,65 @@ TEST(WorkspaceEventLogReading, ReadsTheScriptedSessionLikeTheWholeDocument) {
     const auto whole = readWhole(bytes);
     ASSERT_TRUE(whole);
     EXPECT_EQ(*streamed, *whole);
+}
+
+// A file is parsed as it is read, a piece at a time: it must read exactly as its text does,
+// whatever falls on the boundaries of the pieces, and keep the text's bounds.
+TEST(WorkspaceEventLogReading, AFileReadsAsItsTextDoes) {
+    std::vector<std::string> cases = documents();
+    // Long enough to span many pieces, with four-byte characters at every offset from a
+    // piece boundary and events between them.
+    std::string large = R"({"schemaVersion":7,"events":[)";
+    for (int i = 0; i < 400; ++i) large += std::string(i == 0 ? "" : ",") + moved;
+    large += "]";
+    for (int pad = 0; pad < 4; ++pad) {
+        large += R"(,"other)" + std::to_string(pad) + R"(":")" + std::string(static_cast<std::size_t>(pad), 'x');
+        for (int i = 0; i < 20'000; ++i) large += "\xF0\x9F\x98\x80";
+        large += R"(")";
+    }
+    large += "}";
+    cases.push_back(large);
+    // Nested deeper than the bound, inside a value that is otherwise skipped.
+    cases.push_back(text(R"("schemaVersion":7,"events":[],"other":)" + std::string(300, '[') + std::string(300, ']')));
+    // Exactly at the bound: the document, "other" and 254 more levels.
+    cases.push_back(text(R"("schemaVersion":7,"events":[],"other":)" + std::string(255, '[') + std::string(255, ']')));
+    cases.push_back(text(R"("schemaVersion":7,"events":[],"other":")" + std::string("\xFF\xFE") + R"(")"));
+
+    testing::TemporaryFolder folder;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].size() > 200 ? "case " + std::to_string(i) : cases[i]);
+        const auto path = folder / ("log-" + std::to_string(i) + ".json");
+        testing::writeFile(path, cases[i]);
+        const auto fromText = WorkspaceEventLogReading::decodeCurrent(cases[i]);
+        const auto fromFile = WorkspaceEventLogReading::decodeCurrentFile(path);
+        ASSERT_EQ(fromFile.has_value(), fromText.has_value())
+            << (fromFile ? fromText.error().message() : fromFile.error());
+        if (fromText) {
+            EXPECT_EQ(*fromFile, *fromText);
+        } else {
+            EXPECT_EQ(fromFile.error(), fromText.error().message());
+        }
+    }
+    EXPECT_TRUE(WorkspaceEventLogReading::decodeCurrent(cases[cases.size() - 4]).has_value());
+    EXPECT_FALSE(WorkspaceEventLogReading::decodeCurrent(cases[cases.size() - 3]).has_value());
+    EXPECT_TRUE(WorkspaceEventLogReading::decodeCurrent(cases[cases.size() - 2]).has_value());
+    EXPECT_FALSE(WorkspaceEventLogReading::decodeCurrent(cases[cases.size() - 1]).has_value());
+}
+
+// What cannot be read fails as the data-file reader fails, before anything is parsed.
+TEST(WorkspaceEventLogReading, AFileThatCannotBeReadFailsAsTheReaderDoes) {
+    testing::TemporaryFolder folder;
+    testing::writeFile(folder / "log.json", text(R"("schemaVersion":7,"events":[])"));
+    std::filesystem::create_symlink(folder / "log.json", folder / "link.json");
+    std::filesystem::create_directory(folder / "folder.json");
+    for (const char* name : {"link.json", "folder.json", "missing.json"}) {
+        SCOPED_TRACE(name);
+        const auto read = PlatformFileRead::readAll(folder / name);
+        ASSERT_FALSE(read);
+        const auto decoded = WorkspaceEventLogReading::decodeCurrentFile(folder / name);
+        ASSERT_FALSE(decoded);
+        EXPECT_EQ(decoded.error(), read.error().description);
+    }
 }
 
 }  // namespace

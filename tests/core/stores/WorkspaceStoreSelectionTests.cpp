@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+
+#include "core/models/WorkspaceSnapshotQueries.hpp"
+#include "core/reducers/SampleWorkspaceSnapshot.hpp"
+#include "core/seeds/IntroductionWorkspaceFactory.hpp"
+#include "support/SharedStoreFixture.hpp"
 #include "support/StoreTestSupport.hpp"
 
 namespace dovede {
@@ -83,6 +90,171 @@ TEST(WorkspaceStoreSelection, SanitisingKeepsTheSelectionOnWhatIsVisible) {
     store->sanitizeSelection();
     EXPECT_FALSE(store->selectedItemID());
     EXPECT_FALSE(store->selectedAssumptionID());
+}
+
+// The sample workspace with agent work on its first task (by identifier).
+WorkspaceSnapshot sampleWithAgentTask() {
+    WorkspaceSnapshot sample = SampleWorkspaceFactory::makeSnapshot(testing::at(0));
+    std::set<WorkItemID> ids;
+    for (const auto& entry : sample.workItems) ids.insert(entry.first);
+    sample.agentWorkByItemID.emplace(*ids.begin(), AgentWorkState{});
+    return sample;
+}
+
+// Every task of the sample held in turn by the viewer, a teammate and nobody.
+void holdInTurn(testing::SharedStore& shared) {
+    std::set<std::string> ids;
+    for (const auto& entry : shared.store->snapshot().workItems) ids.insert(entry.first.rawValue);
+    std::vector<std::pair<std::string, std::optional<UUID>>> holders;
+    int turn = 0;
+    for (const auto& id : ids) {
+        const int which = turn++ % 3;
+        if (which == 2) continue;
+        holders.emplace_back(id, which == 0 ? testing::viewerUser : testing::teammateUser);
+    }
+    shared.holders(std::move(holders));
+}
+
+// The answer for one task, which the selection check asks after every change, against
+// where the whole surface puts that task.
+void expectMembershipOfEveryTaskAsOnTheSurface(const WorkspaceStore& store) {
+    const auto board = store.taskBoardWorkItems();
+    const auto personal = store.personalWorkItems();
+    const auto agentEligible = store.agentEligibleWorkItems();
+    std::vector<WorkItemID> ids{WorkItemID("work.absent")};
+    for (const auto& entry : store.snapshot().workItems) ids.push_back(entry.first);
+    for (const auto& id : ids) {
+        SCOPED_TRACE(id.rawValue);
+        EXPECT_EQ(store.taskSurfaceMembership(id, true),
+                  (TaskSurfaceMembership{board.contains(id), personal.contains(id)}));
+        EXPECT_EQ(store.taskSurfaceMembership(id, false).onBoard, agentEligible.contains(id));
+    }
+}
+
+TEST(WorkspaceStoreSelection, OneTaskIsPlacedAsTheWholeSurfacePlacesIt) {
+    using testing::SharedStore;
+    const auto introTasks = [] {
+        auto snapshot = SampleWorkspaceFactory::makeSnapshot(testing::at(0));
+        for (const auto& id : {IntroductionWorkspaceFactory::blockedItemID, IntroductionWorkspaceFactory::completedItemID}) {
+            snapshot.workItems.emplace(id, testing::item(id.rawValue, WorkStatus::complete));
+        }
+        return snapshot;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(StoreHarness&, std::function<void(WorkspaceStore&)>)> run;
+    };
+    const std::vector<Case> cases = {
+        {"a local project",
+         [](StoreHarness& harness, auto check) {
+             auto store = harness.make(SampleWorkspaceFactory::makeSnapshot(testing::at(0)));
+             check(*store);
+         }},
+        {"a local project that keeps agent tasks apart",
+         [](StoreHarness& harness, auto check) {
+             auto configuration = harness.configuration(sampleWithAgentTask());
+             configuration.separatesAgentTasks = true;
+             auto store = harness.make(std::move(configuration));
+             check(*store);
+         }},
+        {"a local project with a completed task on its way out",
+         [](StoreHarness& harness, auto check) {
+             auto store = harness.make(SampleWorkspaceFactory::makeSnapshot(testing::at(0)));
+             for (const auto& [id, item] : store->snapshot().workItems) {
+                 if (item.status != WorkStatus::complete) continue;
+                 store->setPendingCompletedDeletionState(DoneClearPendingRemovalState{{id}});
+                 break;
+             }
+             ASSERT_FALSE(store->pendingCompletedDeletionState().itemIDs.empty());
+             check(*store);
+         }},
+        {"the introduction, whose story tasks are context",
+         [&](StoreHarness& harness, auto check) {
+             auto configuration = harness.configuration(introTasks());
+             configuration.projectCatalog = StoreHarness::catalog(ProjectID("project.test"), 1);
+             auto store = harness.make(std::move(configuration));
+             check(*store);
+             store->setContextWorkItem(IntroductionWorkspaceFactory::blockedItemID, true);
+             ASSERT_TRUE(store->isContextWorkItemTracked(IntroductionWorkspaceFactory::blockedItemID));
+             check(*store);
+         }},
+        {"a personal board, with a tracked teammate task",
+         [](StoreHarness& harness, auto check) {
+             SharedStore shared(harness, sampleWithAgentTask(), ProjectBoardMode::personal);
+             holdInTurn(shared);
+             check(*shared.store);
+             for (const auto& id : shared.store->contextOnlyWorkItemIDs()) {
+                 shared.store->setContextWorkItem(id, true);
+                 break;
+             }
+             ASSERT_FALSE(shared.store->trackedContextWorkItemIDs().empty());
+             check(*shared.store);
+         }},
+        {"a personal board, signed out",
+         [](StoreHarness& harness, auto check) {
+             SharedStore shared(harness, sampleWithAgentTask(), ProjectBoardMode::personal, false);
+             holdInTurn(shared);
+             check(*shared.store);
+         }},
+        {"a collective board",
+         [](StoreHarness& harness, auto check) {
+             SharedStore shared(harness, sampleWithAgentTask(), ProjectBoardMode::collective);
+             check(*shared.store);
+             holdInTurn(shared);
+             check(*shared.store);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreHarness harness;
+        c.run(harness, [](WorkspaceStore& store) { expectMembershipOfEveryTaskAsOnTheSurface(store); });
+    }
+}
+
+TEST(WorkspaceStoreSelection, TheSelectionFollowsEditsMovesAndDeletionsOfTheSelectedTask) {
+    StoreHarness harness;
+    auto store = harness.make(SampleWorkspaceFactory::makeSnapshot(testing::at(0)));
+    WorkItemID selected = store->snapshot().workItems.begin()->first;
+    store->selectItem(selected);
+    // An edit and a move keep it; the surface's answer still matches after each.
+    store->dispatch(WorkspaceCommand::UpdateWorkItemText{store->nextCommandID(), selected, "Renamed", ""});
+    EXPECT_EQ(store->selectedItemID(), selected);
+    store->moveItem(selected, WorkLane::done);
+    EXPECT_EQ(store->selectedItemID(), selected);
+    expectMembershipOfEveryTaskAsOnTheSurface(*store);
+
+    // Deleted, the selection moves to the first selectable task of the display order.
+    store->deleteWorkItem(selected);
+    ASSERT_FALSE(store->snapshot().workItems.contains(selected));
+    const auto assumptionBlocked = assumptionBlockedItemIDs(store->snapshot());
+    const auto order = sortedWorkItems(store->snapshot(), &assumptionBlocked);
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ(store->selectedItemID(), order.front().id);
+    expectMembershipOfEveryTaskAsOnTheSurface(*store);
+
+    // Hidden by a pending clear, it moves on as well.
+    selected = *store->selectedItemID();
+    store->setPendingCompletedDeletionState(DoneClearPendingRemovalState{{selected}});
+    store->sanitizeSelection();
+    EXPECT_NE(store->selectedItemID(), selected);
+    EXPECT_TRUE(store->selectedItemID());
+}
+
+TEST(WorkspaceStoreSelection, TheFocusListsKeepOnlyTheViewersOwnTaskSelected) {
+    StoreHarness harness;
+    testing::SharedStore shared(harness, SnapshotBuilder{}
+                                             .with(testing::item("work.mine"))
+                                             .with(testing::item("work.theirs"))
+                                             .with(testing::item("work.open"))
+                                             .build(),
+                                ProjectBoardMode::collective);
+    shared.holders({{"work.mine", testing::viewerUser}, {"work.theirs", testing::teammateUser}, {"work.open", std::nullopt}});
+    auto& store = *shared.store;
+    store.setSelectedItemID(WorkItemID("work.theirs"));
+    store.sanitizeSelection();
+    EXPECT_EQ(store.selectedItemID(), WorkItemID("work.theirs"));
+    store.setDisplayMode(WorkspaceDisplayMode::focusLists);
+    EXPECT_EQ(store.selectedItemID(), WorkItemID("work.mine"));
 }
 
 TEST(WorkspaceStoreSelection, TheComposerOpensInALaneTheBoardAllows) {

@@ -9,9 +9,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "core/support/PlatformFileRead.hpp"
+#include "core/support/PlatformFileStream.hpp"
 #include "core/support/PlatformFiles.hpp"
 #include "support/TemporaryFolder.hpp"
 
@@ -84,6 +86,50 @@ TEST(PlatformFileRead, AFileOverTheLimitIsRefusedBeforeAnyByteIsKept) {
     const auto over = PlatformFileRead::readAll(folder / "small.json", 4);
     ASSERT_FALSE(over);
     EXPECT_TRUE(over.error().description.ends_with(": it is larger than the limit of 4 bytes.")) << over.error().description;
+}
+
+TEST(PlatformFileStream, BringsTheFileInPiecesUnderTheReadersChecks) {
+    TemporaryFolder folder;
+    std::string bytes;
+    for (int i = 0; i < 50'000; ++i) bytes += std::to_string(i) + ",";
+    writeFile(folder / "data.json", bytes);
+    auto stream = PlatformFileStream::open(folder / "data.json");
+    ASSERT_TRUE(stream);
+    EXPECT_EQ(stream->claimedBytes(), bytes.size());
+    std::string read;
+    int pieces = 0;
+    while (true) {
+        auto piece = stream->next();
+        ASSERT_TRUE(piece);
+        if (piece->empty()) break;
+        read += *piece;
+        ++pieces;
+    }
+    EXPECT_EQ(read, bytes);
+    EXPECT_GT(pieces, 1);
+    EXPECT_EQ(stream->next(), std::string_view{});
+
+    // Refused as the whole read refuses it.
+    fs::create_symlink(folder / "data.json", folder / "link.json");
+    ASSERT_FALSE(PlatformFileStream::open(folder / "link.json"));
+    EXPECT_EQ(PlatformFileStream::open(folder / "link.json").error().description,
+              PlatformFileRead::readAll(folder / "link.json").error().description);
+    ASSERT_FALSE(PlatformFileStream::open(folder / "data.json", 1000));
+
+    // A file that grows past the limit after it was opened is refused when the bytes
+    // arrive, not trusted for the size it claimed.
+    writeFile(folder / "growing.json", std::string(100'000, 'x'));
+    auto growing = PlatformFileStream::open(folder / "growing.json", 150'000);
+    ASSERT_TRUE(growing);
+    writeFile(folder / "growing.json", std::string(200'000, 'y'));
+    std::optional<PlatformFileError> failure;
+    for (int guard = 0; guard < 100 && !failure; ++guard) {
+        auto piece = growing->next();
+        if (!piece) failure = piece.error();
+        else if (piece->empty()) break;
+    }
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(failure->description.ends_with(": it is larger than the limit of 150000 bytes.")) << failure->description;
 }
 
 TEST(PlatformFiles, FindsTheFirstLinkBelowTheDataFolder) {

@@ -6,6 +6,7 @@
 #include "core/models/WorkItemID.hpp"
 #include "core/models/WorkspaceCommandID.hpp"
 #include "core/models/WorkspaceEventID.hpp"
+#include "core/support/Boxed.hpp"
 #include "core/support/Hashing.hpp"
 #include "core/support/Instant.hpp"
 
@@ -16,7 +17,9 @@ struct AgentTaskUpdated {
     WorkspaceCommandID commandID;
     Instant at;
     WorkItemID itemID;
-    AgentTaskChange change;
+    // Boxed: the largest payload of any event kind, and a rare one; held inline it would
+    // make every event of a history as large.
+    Boxed<AgentTaskChange> change;
 
     friend bool operator==(const AgentTaskUpdated&, const AgentTaskUpdated&) = default;
     std::size_t hashValue() const;
