@@ -9,7 +9,7 @@
 class KeychainRefreshTokenStoreTests : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void aTokenGoesToTheKeyStoreOrNowhere() {
         QTemporaryDir home;
         QVERIFY(home.isValid());
