@@ -13,6 +13,8 @@ packages=(
   nlohmann-json3-dev libicu-dev libssl-dev libcurl4-openssl-dev uuid-dev
   qt6-base-dev qt6-svg-dev qtkeychain-qt6-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  # The fuzzers' compiler and libFuzzer's runtime (README, "Fuzzing the file readers").
+  clang-16 libclang-rt-16-dev
 )
 
 missing=()
