@@ -58,14 +58,16 @@ std::expected<void, PlatformFileError> WorkspaceProjectRepository::openDataFolde
     if (!lock) return std::unexpected(lock.error());
     dataFolderLock_ = std::make_shared<const DataFolderLock>(std::move(*lock));
 
-    // Only this writer can have been writing them, and only before now. The journals stay:
-    // the next read of each log rolls its append back.
+    // With the lock held no other write is under way, so a temporary file here is one that
+    // a killed or failed write left. The journals stay: the next read of each log rolls its
+    // append back. A link for the projects folder or a project's folder is not followed.
     namespace fs = std::filesystem;
     const auto journalName = [](const fs::path& log) {
         return WorkspaceEventLogFile::journalFile(log).filename().string();
     };
     (void)PlatformAtomicReplace::removeStaleTemporaryFiles(paths_.applicationSupportDirectory,
                                                            {journalName(paths_.eventLogURL)});
+    if (!PlatformFiles::isRealFolder(paths_.projectsDirectory)) return {};
     std::error_code error;
     for (fs::directory_iterator it(paths_.projectsDirectory, error), end; !error && it != end; it.increment(error)) {
         if (!PlatformFiles::isRealFolder(it->path())) continue;

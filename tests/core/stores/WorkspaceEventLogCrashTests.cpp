@@ -303,10 +303,10 @@ TEST_F(CrashTest, AFailingStepFailsTheAppendAndLeavesTheFile) {
             }
             const auto leftover = contentOf(side);
             EXPECT_FALSE(leftover && WorkspaceEventLogJournal::parse(*leftover));
-            // Nor is a temporary file left to hold the disk space the write failed for.
-            for (const auto& entry : testing::folderEntries(log.parent_path())) {
-                EXPECT_TRUE(entry == log.filename() || entry == side.filename()) << entry;
-            }
+            // Nor is a temporary file (or the journal) left to hold the disk space the write
+            // failed for.
+            EXPECT_EQ(testing::folderEntries(log.parent_path()),
+                      expected.empty() ? std::vector<std::string>{} : std::vector<std::string>{log.filename()});
 
             // The same log goes on: the next append continues what the file holds.
             files.fault = Fault::none;

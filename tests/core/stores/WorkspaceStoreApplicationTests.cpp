@@ -192,6 +192,9 @@ TEST(WorkspaceStoreApplication, OpeningRemovesStaleTemporaryFilesOfTheDataFolder
     testing::writeFile(data / "notes.txt", "the user's");
     testing::writeFile(harness.folder / "outside.txt", "theirs");
     std::filesystem::create_symlink(harness.folder / "outside.txt", data / (".linked.json." + uuid + ".tmp"));
+    // A project folder that is a link to a folder elsewhere is not looked into.
+    testing::writeFile(harness.folder / "elsewhere" / (".workspace-events.json." + uuid + ".tmp"), "theirs");
+    std::filesystem::create_symlink(harness.folder / "elsewhere", data / "projects" / "linked");
     // A journal of an append cut short after the log was already complete: rolled back by the
     // log's read, which needs it, and then gone.
     const std::string closing = "\n  ],\n  \"schemaVersion\" : 4\n}";
@@ -214,6 +217,7 @@ TEST(WorkspaceStoreApplication, OpeningRemovesStaleTemporaryFilesOfTheDataFolder
     }
     EXPECT_TRUE(std::filesystem::is_symlink(data / (".linked.json." + uuid + ".tmp")));
     EXPECT_EQ(testing::readFile(harness.folder / "outside.txt"), "theirs");
+    EXPECT_EQ(testing::readFile(harness.folder / "elsewhere" / (".workspace-events.json." + uuid + ".tmp")), "theirs");
     EXPECT_EQ(testing::readFile(data / "notes.txt"), "the user's");
 }
 
