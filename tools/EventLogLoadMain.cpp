@@ -6,7 +6,9 @@
 //
 //   dovede-event-log-load LOG [EDITS]
 //
-// The edits change the log: give it a copy.
+// The edits change the log: give it a copy. Like the application, it first takes the lock
+// of the data folder the log lies in (the log's folder, or "<data>" for a log in
+// "<data>/projects/<id>/"), and refuses to run while another window or program holds it.
 
 #include <algorithm>
 #include <chrono>
@@ -22,6 +24,7 @@
 #include "core/stores/JSONWorkspaceEventLog.hpp"
 #include "core/stores/WorkspaceDispatcher.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/support/DataFolderLock.hpp"
 #include "core/support/InlineBackgroundExecutor.hpp"
 #include "core/support/ManualMainQueue.hpp"
 #include "core/support/SystemWorkspaceClock.hpp"
@@ -47,6 +50,13 @@ double peakMiB() {
     return 0;
 }
 
+// The data folder a project's log belongs to, as the application lays it out.
+std::filesystem::path dataFolderOf(const std::filesystem::path& log) {
+    const auto folder = std::filesystem::absolute(log).parent_path();
+    if (folder.parent_path().filename() == "projects") return folder.parent_path().parent_path();
+    return folder;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,6 +66,12 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path log = argv[1];
     const int edits = argc == 3 ? std::stoi(argv[2]) : 0;
+
+    auto lock = DataFolderLock::acquire(dataFolderOf(log));
+    if (!lock) {
+        std::cerr << lock.error().description << "\n";
+        return 1;
+    }
 
     ManualMainQueue queue;
     VirtualScheduler scheduler;

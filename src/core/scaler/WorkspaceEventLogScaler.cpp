@@ -152,7 +152,8 @@ Result<Report> scale(const Options& options) {
     if (!envelope) return std::unexpected(envelope.error());
     const auto held = static_cast<std::int64_t>(envelope->events.size());
 
-    auto loaded = JSONWorkspaceEventLog(source).loadEvents();
+    // Read as it stands: the source may be the log of a data folder a running app writes.
+    auto loaded = JSONWorkspaceEventLog::reader(source).loadEvents();
     if (!loaded) return std::unexpected(Error{loaded.error()});
     if (static_cast<std::int64_t>(loaded->size()) != held) {
         return std::unexpected(failure(Failure::SourceNotAnEventLog{
@@ -176,7 +177,7 @@ Result<Report> scale(const Options& options) {
     if (error) return std::unexpected(fileSystemError("create", output.parent_path(), error.value()));
     if (auto written = writeWithoutOverwriting(text, output); !written) return std::unexpected(written.error());
 
-    auto reloaded = JSONWorkspaceEventLog(output).loadEvents();
+    auto reloaded = JSONWorkspaceEventLog::reader(output).loadEvents();
     if (!reloaded) {
         return std::unexpected(failure(Failure::OutputUnreadable{reloaded.error().errorDescription()}));
     }

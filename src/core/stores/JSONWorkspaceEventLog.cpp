@@ -1,6 +1,7 @@
 #include "core/stores/JSONWorkspaceEventLog.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <string_view>
 #include <system_error>
 
@@ -89,6 +90,12 @@ JSONWorkspaceEventLog::JSONWorkspaceEventLog(std::filesystem::path url, std::sha
       files_(files ? std::move(files) : PosixFileOperations::shared()),
       written_(std::make_shared<std::optional<Written>>()) {}
 
+JSONWorkspaceEventLog JSONWorkspaceEventLog::reader(std::filesystem::path url) {
+    JSONWorkspaceEventLog log(std::move(url));
+    log.readsOnly_ = true;
+    return log;
+}
+
 std::string JSONWorkspaceEventLog::fileText(const std::vector<WorkspaceEvent>& events) {
     return wholeFile(events, {}, WorkspaceEventLogEnvelope::schemaVersionFor(events));
 }
@@ -102,7 +109,9 @@ std::expected<void, WorkspaceEventLogError> JSONWorkspaceEventLog::rollBackInter
 
 std::expected<JSONWorkspaceEventLog::Read, WorkspaceEventLogError> JSONWorkspaceEventLog::read() const {
     written_->reset();
-    if (auto rolledBack = WorkspaceEventLogFile::rollBack(*files_, url_); !rolledBack) {
+    if (readsOnly_) {
+        // A journal beside the file is left to the data folder's writer.
+    } else if (auto rolledBack = WorkspaceEventLogFile::rollBack(*files_, url_); !rolledBack) {
         return std::unexpected(WorkspaceEventLogError::corruptFile(rolledBack.error().description));
     }
 
@@ -209,6 +218,10 @@ std::expected<void, WorkspaceEventLogError> JSONWorkspaceEventLog::appendAfter(c
 
 std::expected<void, WorkspaceEventLogError> JSONWorkspaceEventLog::write(const std::vector<WorkspaceEvent>& events,
                                                                          const std::vector<WorkspaceEvent>& to) {
+    if (readsOnly_) {
+        return std::unexpected(WorkspaceEventLogError::writeFailed(
+            PlatformFileError::refused(EACCES, "write", url_.string(), "it was opened for reading only").description));
+    }
     std::error_code folderError;
     const fs::path folder = url_.parent_path();
     if (!folder.empty()) fs::create_directories(folder, folderError);

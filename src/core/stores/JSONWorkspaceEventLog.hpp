@@ -27,13 +27,22 @@ struct WorkspaceSnapshot;
 // new closing, under a rollback journal (see WorkspaceEventLogFile), so the file comes out
 // exactly as a whole rewrite would write it. Any other append (another history, a file
 // laid out otherwise or changed since, a history that needs a higher version) rewrites the
-// file whole through a side file renamed into place. Either way a crash leaves the log
+// file whole through a temporary file renamed into place. Either way a crash leaves the log
 // before or after the append, never torn. Open a project's log once and both read and
 // write through that instance.
 class JSONWorkspaceEventLog final : public WorkspaceEventLogging {
 public:
     // Touches no file. `files` are the file system calls it makes, replaced by tests.
+    // Rolling a journal back is a write, as is every append: open a log this way only
+    // while holding its data folder's lock (DataFolderLock; the store's repository holds
+    // it), or when the file is in no data folder another process may be writing.
     explicit JSONWorkspaceEventLog(std::filesystem::path url, std::shared_ptr<FileOperations> files = nullptr);
+
+    // A log that only reads, for a program that does not hold the data folder: the file is
+    // read as it stands, a journal beside it is left to the folder's writer, and every
+    // append fails. A read while the writer appends may fail as unreadable; it never
+    // changes the file.
+    static JSONWorkspaceEventLog reader(std::filesystem::path url);
 
     const std::filesystem::path& url() const { return url_; }
 
@@ -100,6 +109,7 @@ private:
     std::shared_ptr<FileOperations> files_;
     // Shared by copies of the log; none when the file must be written whole.
     std::shared_ptr<std::optional<Written>> written_;
+    bool readsOnly_ = false;
 };
 
 }  // namespace dovede

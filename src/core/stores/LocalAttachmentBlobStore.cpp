@@ -87,27 +87,30 @@ std::expected<std::int64_t, AttachmentBlobStoreFailure> copyToStaging(const fs::
     FileDescriptor out(::open(staging.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!out.valid()) return platformFailure(errno, "write", staging);
 
+    // From here on the staging file is this copy's: a failure takes it away again, so that
+    // a copy that ran out of disk space does not keep the space it took.
+    auto abandon = [&](std::unexpected<AttachmentBlobStoreFailure> failure) {
+        out.close();
+        std::error_code ignored;
+        fs::remove(staging, ignored);
+        return failure;
+    };
     std::int64_t copied = 0;
     std::vector<char> buffer(1 << 16);
     for (;;) {
         const ssize_t count = ::read(in.get(), buffer.data(), buffer.size());
         if (count < 0) {
             if (errno == EINTR) continue;
-            return platformFailure(errno, "read", source);
+            return abandon(platformFailure(errno, "read", source));
         }
         if (count == 0) break;
         copied += count;
-        if (copied > maximumByteSize) {
-            out.close();
-            std::error_code ignored;
-            fs::remove(staging, ignored);
-            return refusal(AttachmentBlobStoreError::fileTooLarge(copied, maximumByteSize));
-        }
+        if (copied > maximumByteSize) return abandon(refusal(AttachmentBlobStoreError::fileTooLarge(copied, maximumByteSize)));
         if (!writeAll(out.get(), buffer.data(), static_cast<std::size_t>(count)))
-            return platformFailure(errno, "write", staging);
+            return abandon(platformFailure(errno, "write", staging));
     }
-    if (::fsync(out.get()) != 0) return platformFailure(errno, "write", staging);
-    if (!out.close()) return platformFailure(errno, "write", staging);
+    if (::fsync(out.get()) != 0) return abandon(platformFailure(errno, "write", staging));
+    if (!out.close()) return abandon(platformFailure(errno, "write", staging));
     return copied;
 }
 
@@ -171,7 +174,12 @@ std::expected<StoredAttachmentBlob, AttachmentBlobStoreFailure> LocalAttachmentB
     // A rename inside one folder: readers see the previous file or the new one, and a link
     // standing at the file's name is replaced, never followed.
     const auto file = blobFolder(blobID) / *name;
-    if (::rename(staging->c_str(), file.c_str()) != 0) return platformFailure(errno, "replace", file);
+    if (::rename(staging->c_str(), file.c_str()) != 0) {
+        auto failure = platformFailure(errno, "replace", file);
+        std::error_code ignored;
+        fs::remove(*staging, ignored);
+        return failure;
+    }
     return StoredAttachmentBlob{blobID, *name, file, *copied};
 }
 

@@ -13,15 +13,15 @@ namespace fs = std::filesystem;
 using Handle = FileOperations::Handle;
 using Mode = FileOperations::Mode;
 
-// A journal holds the closing of one document, a few dozen bytes; a larger side file is
-// a whole new log that was never renamed into place.
+// A journal holds the closing of one document, a few dozen bytes; a larger file at its name
+// is a whole new log an earlier version never renamed into place.
 constexpr std::uint64_t largestJournal = 64 * 1024;
 
 // Writes the journal beside the log and makes it durable, entry and all, before the log is
 // touched.
 std::expected<void, PlatformFileError> writeJournal(FileOperations& files, const fs::path& log,
                                                     const WorkspaceEventLogJournal& journal) {
-    const fs::path path = sideFile(log);
+    const fs::path path = journalFile(log);
     auto file = files.open(path, Mode::replace);
     if (!file) return std::unexpected(file.error());
     auto written = files.writeAt(*file, 0, journal.text());
@@ -48,13 +48,13 @@ std::expected<void, PlatformFileError> restore(FileOperations& files, const Hand
 }
 
 std::expected<void, PlatformFileError> removeJournal(FileOperations& files, const fs::path& log) {
-    if (auto removed = files.remove(sideFile(log)); !removed) return removed;
+    if (auto removed = files.remove(journalFile(log)); !removed) return removed;
     return files.syncFolder(log.parent_path());
 }
 
 std::optional<WorkspaceEventLogJournal> readJournal(FileOperations& files, const fs::path& log,
                                                     std::expected<void, PlatformFileError>& failure) {
-    auto file = files.open(sideFile(log), Mode::read);
+    auto file = files.open(journalFile(log), Mode::read);
     if (!file) {
         if (file.error().code != ENOENT) failure = std::unexpected(file.error());
         return std::nullopt;
@@ -62,7 +62,7 @@ std::optional<WorkspaceEventLogJournal> readJournal(FileOperations& files, const
     std::optional<WorkspaceEventLogJournal> journal;
     auto size = files.size(*file);
     if (!size) {
-        // A folder in the side file's place is no journal.
+        // A folder in the journal's place is no journal.
         if (size.error().code != EISDIR) failure = std::unexpected(size.error());
     } else if (*size <= largestJournal) {
         auto text = files.readAt(*file, 0, static_cast<std::size_t>(*size));
@@ -78,19 +78,24 @@ std::optional<WorkspaceEventLogJournal> readJournal(FileOperations& files, const
 
 }  // namespace
 
-fs::path sideFile(const fs::path& log) { return PlatformAtomicReplace::temporaryPath(log); }
+fs::path journalFile(const fs::path& log) { return PlatformAtomicReplace::temporaryPath(log); }
 
 std::expected<void, PlatformFileError> replaceWhole(FileOperations& files, const fs::path& log,
                                                     std::string_view bytes) {
-    const fs::path temporary = sideFile(log);
-    auto file = files.open(temporary, Mode::replace);
+    const fs::path temporary = PlatformAtomicReplace::uniqueTemporaryPath(log);
+    auto file = files.open(temporary, Mode::create);
     if (!file) return std::unexpected(file.error());
     auto written = files.writeAt(*file, 0, bytes);
     if (written) written = files.sync(*file);
     auto closed = files.close(*file);
-    if (!written) return written;
-    if (!closed) return closed;
-    if (auto renamed = files.rename(temporary, log); !renamed) return renamed;
+    if (written && !closed) written = std::unexpected(closed.error());
+    if (written) written = files.rename(temporary, log);
+    if (!written) {
+        // Bytes that did not make it into the log are not kept: after a full disk they
+        // would keep it full.
+        (void)files.remove(temporary);
+        return written;
+    }
     (void)files.syncFolder(log.parent_path());
     return {};
 }
@@ -124,7 +129,7 @@ std::expected<TailReplacement, PlatformFileError> replaceTail(FileOperations& fi
         // Removing the journal is what makes the append final; until its folder is
         // flushed, a crash may bring the journal back and the next open undo the append,
         // which leaves the log as it was before: whole, never less.
-        auto removed = files.remove(sideFile(log));
+        auto removed = files.remove(journalFile(log));
         if (removed) {
             (void)files.syncFolder(log.parent_path());
             return TailReplacement::replaced;

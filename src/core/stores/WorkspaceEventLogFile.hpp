@@ -10,21 +10,22 @@
 #include "core/support/PlatformFileError.hpp"
 
 // How the event log file is changed on disk so that a crash at any step leaves either the
-// old log or the new one. A whole file goes through a side file renamed over the log. An
-// append overwrites only the log's end, under a rollback journal kept in the same side
-// file: at most one write is under way, so one name serves both, and a side file that
-// is not a whole journal (a new file that was never renamed, or a journal cut short
-// before the log was touched) is never taken for one. An older reader of the log never
-// sees the journal; an older writer replaces the side file, and with it any journal.
+// old log or the new one. A whole file goes through a temporary file of its own (a fresh
+// name per write) renamed over the log. An append overwrites only the log's end, under a
+// rollback journal kept at a fixed name beside the log, so that the next open finds it;
+// only the data folder's one writer (the holder of its lock) writes or rolls back a
+// journal, so the fixed name is never shared, and a temporary file's name never equals it.
+// A file at the journal's name that is not a whole journal (a new file an earlier version
+// never renamed, or a journal cut short before the log was touched) is never taken for one.
 namespace dovede::WorkspaceEventLogFile {
 
-// ".workspace-events.json.tmp" beside the log.
-std::filesystem::path sideFile(const std::filesystem::path& log);
+// The rollback journal: ".workspace-events.json.tmp" beside the log.
+std::filesystem::path journalFile(const std::filesystem::path& log);
 
-// Replaces the whole log: the bytes are written to the side file and flushed, the side file
-// is renamed over the log, and the folder is flushed (a failure of that last step is not
-// reported: every reader already sees the new file). On failure the log is as it was and
-// the side file may remain.
+// Replaces the whole log: the bytes are written to a new temporary file and flushed, the
+// temporary file is renamed over the log, and the folder is flushed (a failure of that last
+// step is not reported: every reader already sees the new file). On failure the log is as
+// it was and the temporary file is removed.
 std::expected<void, PlatformFileError> replaceWhole(FileOperations& files, const std::filesystem::path& log,
                                                     std::string_view bytes);
 
@@ -45,7 +46,7 @@ std::expected<TailReplacement, PlatformFileError> replaceTail(FileOperations& fi
 
 // Finishes what a journal left beside the log says: the log is restored as it was before
 // the append that wrote the journal, flushed, and the journal removed. True when there was
-// a journal; a side file that is not one is left alone.
+// a journal; a file at the journal's name that is not one is left alone.
 std::expected<bool, PlatformFileError> rollBack(FileOperations& files, const std::filesystem::path& log);
 
 // The log's length, its first `headSize` bytes and its last `tailSize` bytes (fewer when

@@ -6,6 +6,8 @@
 #include "core/seeds/IntroductionWorkspaceFactory.hpp"
 #include "core/stores/JSONWorkspaceEventLog.hpp"
 #include "core/stores/JSONWorkspaceProjectCatalogStore.hpp"
+#include "core/stores/WorkspaceEventLogFile.hpp"
+#include "core/support/PlatformAtomicReplace.hpp"
 #include "core/support/PlatformFiles.hpp"
 #include "core/support/ProjectPathPolicy.hpp"
 #include "core/support/Text.hpp"
@@ -50,7 +52,35 @@ std::expected<bool, std::string> WorkspaceProjectRepository::jsonEventLogHasEven
     return !events->empty();
 }
 
+std::expected<void, PlatformFileError> WorkspaceProjectRepository::openDataFolder() const {
+    if (dataFolderLock_) return {};
+    auto lock = DataFolderLock::acquire(paths_.applicationSupportDirectory);
+    if (!lock) return std::unexpected(lock.error());
+    dataFolderLock_ = std::make_shared<const DataFolderLock>(std::move(*lock));
+
+    // With the lock held no other write is under way, so a temporary file here is one that
+    // a killed or failed write left. The journals stay: the next read of each log rolls its
+    // append back. A link for the projects folder or a project's folder is not followed.
+    namespace fs = std::filesystem;
+    const auto journalName = [](const fs::path& log) {
+        return WorkspaceEventLogFile::journalFile(log).filename().string();
+    };
+    (void)PlatformAtomicReplace::removeStaleTemporaryFiles(paths_.applicationSupportDirectory,
+                                                           {journalName(paths_.eventLogURL)});
+    if (!PlatformFiles::isRealFolder(paths_.projectsDirectory)) return {};
+    std::error_code error;
+    for (fs::directory_iterator it(paths_.projectsDirectory, error), end; !error && it != end; it.increment(error)) {
+        if (!PlatformFiles::isRealFolder(it->path())) continue;
+        const auto project = ProjectID(it->path().filename().string());
+        const auto log = paths_.eventLogURLFor(project);
+        if (!log || log->parent_path() != it->path()) continue;
+        (void)PlatformAtomicReplace::removeStaleTemporaryFiles(it->path(), {journalName(*log)});
+    }
+    return {};
+}
+
 std::expected<WorkspaceProjectCatalog, WorkspaceProjectRepositoryError> WorkspaceProjectRepository::loadCatalog() const {
+    if (auto opened = openDataFolder(); !opened) return std::unexpected(opened.error());
     auto stored = catalogStore_->loadCatalog();
     if (!stored) return std::unexpected(stored.error());
 

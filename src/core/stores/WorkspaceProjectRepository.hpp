@@ -14,6 +14,7 @@
 #include "core/stores/DeletedProjectPurge.hpp"
 #include "core/stores/WorkspaceProjectCatalogStoring.hpp"
 #include "core/stores/WorkspaceProjectRepositoryError.hpp"
+#include "core/support/DataFolderLock.hpp"
 #include "core/support/WorkspaceClock.hpp"
 #include "core/support/WorkspaceRuntimePaths.hpp"
 
@@ -48,6 +49,10 @@ public:
 
     // The catalog to work with: the stored one normalised (saved only when a fallback
     // project had to be minted), or on a new or pre-catalog folder a first catalog, saved.
+    // This opens the data folder for writing: the first call takes the folder's lock (see
+    // DataFolderLock), held as long as the repository lives, and fails with its sentence
+    // while another window or program writes the folder; it then removes the temporary
+    // files that killed or failed writes left in the data folder and its project folders.
     std::expected<WorkspaceProjectCatalog, WorkspaceProjectRepositoryError> loadCatalog() const;
     Result<void> save(const WorkspaceProjectCatalog& catalog) const;
 
@@ -86,6 +91,8 @@ private:
     };
     Normalized normalized(WorkspaceProjectCatalog catalog, const ProjectID& openedProjectID) const;
     ProjectID uniqueProjectID(const WorkspaceProjectCatalog& catalog) const;
+    // Takes the data folder's lock (once) and clears stale temporary files.
+    std::expected<void, PlatformFileError> openDataFolder() const;
     // Creates the folder that will hold the project's event log.
     std::expected<void, WorkspaceProjectRepositoryError> prepareLocalStorage(const ProjectID& projectID) const;
 
@@ -94,6 +101,8 @@ private:
     std::shared_ptr<const WorkspaceClock> clock_;
     std::shared_ptr<WorkspaceIDGenerating> idGenerator_;
     LegacyEventLogProbe legacyEventLogHasEvents_;
+    // Shared by copies of the repository; taken by the first `loadCatalog`.
+    mutable std::shared_ptr<const DataFolderLock> dataFolderLock_;
 };
 
 }  // namespace dovede

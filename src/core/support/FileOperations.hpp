@@ -24,7 +24,8 @@ public:
     enum class Mode {
         read,
         readWrite,  // an existing file
-        replace,    // created, or emptied when it exists, for writing
+        replace,    // created, or emptied when it exists, for writing; never through a link
+        create,     // created for writing; fails when anything (a file, a link) has the name
     };
 
     virtual ~FileOperations() = default;

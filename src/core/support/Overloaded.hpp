@@ -9,4 +9,9 @@ struct Overloaded : Cases... {
     using Cases::operator()...;
 };
 
+// Spelled out for compilers that do not deduce an aggregate's arguments yet (clang before
+// 17, which builds the fuzzers).
+template <typename... Cases>
+Overloaded(Cases...) -> Overloaded<Cases...>;
+
 }  // namespace dovede

@@ -9,7 +9,6 @@
 
 #include "core/support/PlatformAtomicReplace.hpp"
 #include "core/support/PlatformFileRead.hpp"
-#include "core/support/Uuid.hpp"
 
 namespace dovede::PlatformFiles {
 
@@ -64,19 +63,7 @@ std::expected<void, PlatformFileError> removeFile(const std::filesystem::path& p
 }
 
 std::expected<void, PlatformFileError> writeAtomically(std::string_view bytes, const std::filesystem::path& path) {
-    // A private auxiliary name per write: two writes never share one, and a failed write
-    // leaves nothing behind.
-    std::string name = ".";
-    name += path.filename().string();
-    name += ".";
-    name += UUID::random().lowercaseString();
-    const auto auxiliary = path.parent_path() / name;
-    auto written = PlatformAtomicReplace::writeThrough(bytes, auxiliary, path);
-    if (!written) {
-        std::error_code ignored;
-        std::filesystem::remove(auxiliary, ignored);
-    }
-    return written;
+    return PlatformAtomicReplace::write(bytes, path);
 }
 
 }  // namespace dovede::PlatformFiles

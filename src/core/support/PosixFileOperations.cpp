@@ -25,7 +25,8 @@ std::expected<FileOperations::Handle, PlatformFileError> PosixFileOperations::op
     switch (mode) {
         case Mode::read: flags |= O_RDONLY; break;
         case Mode::readWrite: flags |= O_RDWR; break;
-        case Mode::replace: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
+        case Mode::replace: flags |= O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW; break;
+        case Mode::create: flags |= O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW; break;
     }
     int descriptor = -1;
     do {

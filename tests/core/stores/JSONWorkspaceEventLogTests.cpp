@@ -17,6 +17,7 @@
 #include "core/stores/WorkspaceEventLogEnvelope.hpp"
 #include "core/stores/WorkspaceEventLogEnvelopeJson.hpp"
 #include "core/stores/WorkspaceEventLogError.hpp"
+#include "core/stores/WorkspaceEventLogJournal.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
 #include "support/AgentFixtures.hpp"
 #include "support/ScriptedFileOperations.hpp"
@@ -378,6 +379,38 @@ TEST(JSONWorkspaceEventLog, AgentChangesThatDoNotReplayAreRefused) {
         << loaded.error().errorDescription();
 }
 
+// A program that does not hold the data folder (the scaler) reads a log another process
+// may be appending to: it must never roll that writer's journal back into the log.
+TEST(JSONWorkspaceEventLog, AReaderLeavesTheJournalAndTheFileToTheWriter) {
+    TemporaryFolder folder;
+    const auto path = folder / "workspace-events.json";
+    const auto a = created("event.a", "work.a");
+    const auto b = created("event.b", "work.b");
+    const std::string before = JSONWorkspaceEventLog::fileText({a});
+    const std::string after = JSONWorkspaceEventLog::fileText({a, b});
+    const std::string closing = "\n  ],\n  \"schemaVersion\" : 4\n}";
+    ASSERT_TRUE(before.ends_with(closing));
+    // The writer's append is complete in the file; its journal is not yet removed.
+    writeFile(path, after);
+    const std::string journal = WorkspaceEventLogJournal{before.size(), closing}.text();
+    writeFile(folder / ".workspace-events.json.tmp", journal);
+
+    const auto reader = JSONWorkspaceEventLog::reader(path);
+    EXPECT_EQ(reader.loadEvents(), (std::vector<WorkspaceEvent>{a, b}));
+    EXPECT_EQ(readFile(path), after);
+    EXPECT_EQ(readFile(folder / ".workspace-events.json.tmp"), journal);
+
+    auto refused = JSONWorkspaceEventLog::reader(path).append({created("event.c", "work.c")}, {a, b});
+    ASSERT_FALSE(refused);
+    EXPECT_TRUE(std::holds_alternative<WorkspaceEventLogError::WriteFailed>(refused.error().value));
+    EXPECT_EQ(readFile(path), after);
+
+    // The writer's own open rolls the journal back.
+    EXPECT_EQ(JSONWorkspaceEventLog(path).loadEvents(), std::vector<WorkspaceEvent>{a});
+    EXPECT_EQ(readFile(path), before);
+    EXPECT_FALSE(fs::exists(folder / ".workspace-events.json.tmp"));
+}
+
 TEST(JSONWorkspaceEventLog, AStaleTemporaryFileDoesNotDisturbTheNextAppend) {
     TemporaryFolder folder;
     const auto path = folder / "workspace-events.json";
@@ -420,14 +453,14 @@ TEST(JSONWorkspaceEventLog, AFailedWriteLeavesTheOldFile) {
         EXPECT_TRUE(failed.error().errorDescription().starts_with("Workspace changes could not be saved. "));
         EXPECT_EQ(readFile(folder / "project"), "not a folder");
     }
-    // A folder where the log must be: the final swap fails and the temporary file stays.
+    // A folder where the log must be: the final swap fails and the temporary file goes too.
     {
         TemporaryFolder folder;
         writeFile(folder / "workspace-events.json/blocking", "x");
         auto failed = JSONWorkspaceEventLog(folder / "workspace-events.json").append({a}, {});
         ASSERT_FALSE(failed);
         EXPECT_TRUE(fs::is_directory(folder / "workspace-events.json"));
-        EXPECT_EQ(readFile(folder / ".workspace-events.json.tmp"), JSONWorkspaceEventLog::fileText({a}));
+        EXPECT_EQ(testing::folderEntries(folder.path()), std::vector<std::string>{"workspace-events.json"});
     }
 }
 

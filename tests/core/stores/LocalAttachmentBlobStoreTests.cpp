@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <unordered_set>
@@ -55,6 +60,30 @@ TEST_F(LocalAttachmentBlobStoreTest, StagesAPickedFileInItsBlobFolder) {
     EXPECT_EQ(folderEntries(root / "attachment-blob.1"), std::vector<std::string>{"report.pdf"});
     EXPECT_TRUE(store.fileExists(blob("attachment-blob.1"), "report.pdf"));
     EXPECT_EQ(store.url(blob("attachment-blob.1"), "report.pdf"), file);
+}
+
+// A copy or download that runs out of space (here: past a file size limit, set in a helper
+// process) fails without keeping the staging file and the space it took.
+TEST_F(LocalAttachmentBlobStoreTest, AWriteThatRunsOutOfSpaceKeepsNoStagingFile) {
+    const auto picked = sizedSource(256 * 1024);
+    ASSERT_TRUE(store.storeDownloadedData("first", blob("b.1"), "a.txt", 5));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64 * 1024, 64 * 1024};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(3);
+        const bool copied = store.stageImport(picked, blob("b.1"), "a.txt").has_value();
+        const std::string big(128 * 1024, 'x');
+        const bool downloaded = store.storeDownloadedData(big, blob("b.1"), "a.txt", 128 * 1024).has_value();
+        ::_exit(!copied && !downloaded ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "both writes fail";
+    EXPECT_EQ(folderEntries(root / "b.1"), std::vector<std::string>{"a.txt"});
+    EXPECT_EQ(readFile(root / "b.1" / "a.txt"), "first");
 }
 
 TEST_F(LocalAttachmentBlobStoreTest, AcceptsAFileOfExactlyTheLimitAndRefusesOneByteMore) {

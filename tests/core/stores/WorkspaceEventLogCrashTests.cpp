@@ -80,7 +80,7 @@ std::optional<std::string> contentOf(const fs::path& path) {
 struct CrashTest : ::testing::Test {
     testing::TemporaryFolder folder;
     fs::path log = folder / "project" / "workspace-events.json";
-    fs::path side = WorkspaceEventLogFile::sideFile(log);
+    fs::path side = WorkspaceEventLogFile::journalFile(log);
     std::size_t runs = 0;
 
     void SetUp() override { fs::create_directories(log.parent_path()); }
@@ -303,6 +303,10 @@ TEST_F(CrashTest, AFailingStepFailsTheAppendAndLeavesTheFile) {
             }
             const auto leftover = contentOf(side);
             EXPECT_FALSE(leftover && WorkspaceEventLogJournal::parse(*leftover));
+            // Nor is a temporary file (or the journal) left to hold the disk space the write
+            // failed for.
+            EXPECT_EQ(testing::folderEntries(log.parent_path()),
+                      expected.empty() ? std::vector<std::string>{} : std::vector<std::string>{log.filename()});
 
             // The same log goes on: the next append continues what the file holds.
             files.fault = Fault::none;
@@ -315,6 +319,41 @@ TEST_F(CrashTest, AFailingStepFailsTheAppendAndLeavesTheFile) {
         history = after;
     }
     std::cout << "[ failures ] " << failures << " appends with one failing file step\n";
+}
+
+// Two writers of one log (two windows or programs that ignored the data folder's lock)
+// rewrite it whole at once: the second runs its whole write while the first is halfway
+// through writing its temporary file. Each must write through a file of its own, so the
+// log ends as one of the two files whole, never the one's bytes over the other's.
+TEST_F(CrashTest, TwoWholeWritesAtOnceNeverMixTheirFiles) {
+    const auto edits = sessionEdits();
+    const std::vector<WorkspaceEvent> shortHistory = edits[0];
+    std::vector<WorkspaceEvent> longHistory = edits[0];
+    for (const auto& events : {edits[1], edits[4], edits[6]}) longHistory.insert(longHistory.end(), events.begin(), events.end());
+    ASSERT_LT(JSONWorkspaceEventLog::fileText(shortHistory).size(), JSONWorkspaceEventLog::fileText(longHistory).size());
+
+    ScriptedFileOperations firstFiles;
+    JSONWorkspaceEventLog first(log, std::shared_ptr<FileOperations>(&firstFiles, [](FileOperations*) {}));
+    JSONWorkspaceEventLog second(log);
+    bool secondWrote = false;
+    std::string interruptedCall;
+    firstFiles.fault = Fault::stopHalfway;
+    // The look for a journal, the temporary file's open, then its write.
+    firstFiles.faultyStep = 3;
+    firstFiles.stop = [&] {
+        if (!interruptedCall.empty()) return;
+        interruptedCall = firstFiles.calls.back();
+        secondWrote = second.append(longHistory, {}).has_value();
+    };
+    const bool firstWrote = first.append(shortHistory, {}).has_value();
+    ASSERT_EQ(interruptedCall, "writeAt");
+    ASSERT_TRUE(secondWrote);
+    EXPECT_TRUE(firstWrote);
+
+    const std::string text = testing::readFile(log);
+    EXPECT_EQ(text, JSONWorkspaceEventLog::fileText(shortHistory)) << "the later rename wins, whole";
+    EXPECT_EQ(JSONWorkspaceEventLog(log).loadEvents(), shortHistory);
+    EXPECT_EQ(testing::folderEntries(log.parent_path()), std::vector<std::string>{"workspace-events.json"});
 }
 
 }  // namespace

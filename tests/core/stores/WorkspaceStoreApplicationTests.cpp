@@ -2,6 +2,7 @@
 
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/stores/JSONWorkspaceEventLog.hpp"
+#include "core/stores/WorkspaceEventLogJournal.hpp"
 #include "support/ScratchFolder.hpp"
 #include "support/StoreTestSupport.hpp"
 
@@ -132,6 +133,92 @@ TEST(WorkspaceStoreApplication, TasksCreatedHeadlessReachTheBoardAndTheLogOnDisk
     store.reset();
     store = harness.open();
     EXPECT_EQ(store->snapshot(), before);
+}
+
+// Two writers of one data folder would undo or overwrite each other's files: while one
+// store (another window or program) holds the folder, a second gets the sentence instead
+// of the data, writes nothing, and the first goes on as before.
+TEST(WorkspaceStoreApplication, ASecondStoreOnTheSameDataFolderIsRefused) {
+    ApplicationHarness harness;
+    auto first = harness.open();
+    ASSERT_FALSE(first->lastError()) << *first->lastError();
+    ASSERT_TRUE(first->createWorkItem("Kept", "", WorkStatus::backlog, ""));
+    const auto logPath = std::static_pointer_cast<JSONWorkspaceEventLog>(first->dispatcher().eventLog)->url();
+    const std::string logBefore = testing::readFile(logPath);
+    const std::string catalogBefore = testing::readFile(harness.dataFolder() / "projects.json");
+
+    auto second = harness.open();
+    harness.expectFallback(*second);
+    EXPECT_EQ(second->lastError(), std::string(unavailable) + "Dovede is already using the data folder \u201c" +
+                                       harness.dataFolder().string() + "\u201d in another window or program.");
+    EXPECT_EQ(testing::readFile(logPath), logBefore);
+    EXPECT_EQ(testing::readFile(harness.dataFolder() / "projects.json"), catalogBefore);
+
+    ASSERT_TRUE(first->createWorkItem("Still saved", "", WorkStatus::backlog, ""));
+    const auto history = first->snapshot().eventHistory;
+    EXPECT_EQ(JSONWorkspaceEventLog(logPath).loadEvents(), history);
+
+    // Once the first store is gone, the folder opens again with everything it saved.
+    first.reset();
+    second.reset();
+    auto third = harness.open();
+    EXPECT_FALSE(third->lastError());
+    EXPECT_EQ(third->snapshot().eventHistory, history);
+}
+
+// A write killed or failed before it could clean up leaves a temporary file; opening the
+// folder removes those of the data folder and its project folders, and nothing else: not
+// the journal the log's read still rolls back, not a link, not files of other names.
+TEST(WorkspaceStoreApplication, OpeningRemovesStaleTemporaryFilesOfTheDataFolder) {
+    ApplicationHarness harness;
+    std::string projectFolder;
+    std::string logBefore;
+    {
+        auto store = harness.open();
+        ASSERT_TRUE(store->createWorkItem("Kept", "", WorkStatus::backlog, ""));
+        const auto logPath = std::static_pointer_cast<JSONWorkspaceEventLog>(store->dispatcher().eventLog)->url();
+        projectFolder = logPath.parent_path().string();
+        logBefore = testing::readFile(logPath);
+    }
+    const std::filesystem::path data = harness.dataFolder();
+    const std::filesystem::path project = projectFolder;
+    ASSERT_EQ(project.parent_path(), data / "projects");
+    const std::string uuid = "0f8fad5b-d9cb-469f-a165-70867728950e";
+    const std::string stale = "killed write";
+    testing::writeFile(data / (".projects.json." + uuid + ".tmp"), stale);
+    testing::writeFile(data / ".shared-workspaces.json.tmp", stale);
+    testing::writeFile(project / (".workspace-events.json." + uuid + ".tmp"), stale);
+    testing::writeFile(project / "attachments" / (".a.txt." + uuid + ".tmp"), stale);
+    testing::writeFile(data / "notes.txt", "the user's");
+    testing::writeFile(harness.folder / "outside.txt", "theirs");
+    std::filesystem::create_symlink(harness.folder / "outside.txt", data / (".linked.json." + uuid + ".tmp"));
+    // A project folder that is a link to a folder elsewhere is not looked into.
+    testing::writeFile(harness.folder / "elsewhere" / (".workspace-events.json." + uuid + ".tmp"), "theirs");
+    std::filesystem::create_symlink(harness.folder / "elsewhere", data / "projects" / "linked");
+    // A journal of an append cut short after the log was already complete: rolled back by the
+    // log's read, which needs it, and then gone.
+    const std::string closing = "\n  ],\n  \"schemaVersion\" : 4\n}";
+    ASSERT_TRUE(logBefore.ends_with(closing));
+    testing::writeFile(project / ".workspace-events.json.tmp",
+                       WorkspaceEventLogJournal{logBefore.size(), closing}.text());
+    testing::writeFile(project / "workspace-events.json",
+                       logBefore.substr(0, logBefore.size() - closing.size()) + ",\n    {\"half");
+
+    auto store = harness.open();
+    ASSERT_FALSE(store->lastError()) << *store->lastError();
+    EXPECT_EQ(store->snapshot().workItems.size(), 1u);
+    EXPECT_EQ(testing::readFile(project / "workspace-events.json"), logBefore);
+    EXPECT_EQ(testing::folderEntries(project), (std::vector<std::string>{"attachments", "workspace-events.json"}));
+    EXPECT_EQ(testing::folderEntries(project / "attachments"),
+              std::vector<std::string>{".a.txt." + uuid + ".tmp"});
+    for (const auto& name : testing::folderEntries(data)) {
+        EXPECT_TRUE(name.find(uuid) == std::string::npos || name == ".linked.json." + uuid + ".tmp") << name;
+        EXPECT_NE(name, ".shared-workspaces.json.tmp");
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(data / (".linked.json." + uuid + ".tmp")));
+    EXPECT_EQ(testing::readFile(harness.folder / "outside.txt"), "theirs");
+    EXPECT_EQ(testing::readFile(harness.folder / "elsewhere" / (".workspace-events.json." + uuid + ".tmp")), "theirs");
+    EXPECT_EQ(testing::readFile(data / "notes.txt"), "the user's");
 }
 
 // The log that read a project is the one that writes it: the first edit after opening,
