@@ -11,6 +11,8 @@
 
 #include "app/shell/MainWindowContent.hpp"
 #include "app/shell/ShellActions.hpp"
+#include "app/views/signin/AuthGate.hpp"
+#include "core/stores/AuthSessionStore.hpp"
 #include "core/projections/ConsentLinkPolicy.hpp"
 #include "core/projections/MenuModel.hpp"
 #include "core/projections/ScenePhasePolicy.hpp"
@@ -77,12 +79,26 @@ std::optional<ScenePhase> scenePhase(Qt::ApplicationState state) {
 }  // namespace
 
 MainWindow::MainWindow(Services services, QWidget* parent)
-    : QMainWindow(parent), services_(std::move(services)), content_(new MainWindowContent(services_.store, this)) {
+    : QMainWindow(parent), services_(std::move(services)) {
     setObjectName("mainWindow");
     setWindowTitle("Dovede");
     setMinimumSize(980, 680);
     resize(1280, 820);
-    setCentralWidget(content_);
+    if (services_.signIn) {
+        const auto& signIn = *services_.signIn;
+        gate_ = new AuthGate({services_.store, signIn.authStore, signIn.scheduler, signIn.defaults,
+                              [this](QWidget* parent) {
+                                  content_ = new MainWindowContent(services_.store, parent);
+                                  return content_.data();
+                              },
+                              signIn.makeCodeProvider, {}, {}},
+                             this);
+        setCentralWidget(gate_);
+        authSubscription_ = signIn.authStore.subscribe([this] { refresh(); });
+    } else {
+        content_ = new MainWindowContent(services_.store, this);
+        setCentralWidget(content_);
+    }
     buildMenus();
 
     subscription_ = services_.store.subscribe([this](const auto&) { refresh(); });
@@ -150,7 +166,7 @@ void MainWindow::buildMenus() {
 void MainWindow::refresh() {
     WorkspaceStore& store = services_.store;
     MenuModelInputs inputs;
-    inputs.signedIn = signedIn_;
+    inputs.signedIn = signedIn();
     inputs.selectedNavigation = store.selectedNavigation();
     inputs.taskSurfaceKind = store.taskSurfaceKind();
     inputs.isCreatingTask = store.isCreatingTask();
@@ -170,7 +186,21 @@ void MainWindow::refresh() {
             action->setChecked(*found->checked);
         }
     }
-    content_->refresh();
+    if (content_) {
+        content_->refresh();
+    }
+}
+
+bool MainWindow::signedIn() const { return !services_.signIn || services_.signIn->authStore.isSignedIn(); }
+
+void MainWindow::logOut() {
+    Q_EMIT logOutRequested();
+    // One log-out at a time: a second request while one runs does nothing.
+    if (!services_.signIn || loggingOut_) {
+        return;
+    }
+    loggingOut_ = true;
+    tasks_.start(services_.signIn->authStore.logout(), [this] { loggingOut_ = false; });
 }
 
 void MainWindow::perform(MenuCommand command) {
@@ -194,7 +224,7 @@ void MainWindow::perform(MenuCommand command) {
         case MenuCommand::showBoard: ShellActions::showDisplayMode(store, WorkspaceDisplayMode::board); break;
         case MenuCommand::showFocusList: ShellActions::showDisplayMode(store, WorkspaceDisplayMode::focusLists); break;
         case MenuCommand::switchProject: showingProjectSwitcher_ = true; break;
-        case MenuCommand::logOut: Q_EMIT logOutRequested(); break;
+        case MenuCommand::logOut: logOut(); break;
         case MenuCommand::quit: requestQuit(); break;
         case MenuCommand::updateNow:
         case MenuCommand::checkForUpdates: services_.updates.checkForUpdates(); break;

@@ -1,27 +1,35 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
+#include "app/shell/MainWindowContent.hpp"
 #include "core/models/AgentConsentLink.hpp"
 #include "core/models/MenuCommand.hpp"
 #include "core/models/ScenePhase.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
+#include "core/support/TaskScope.hpp"
 
 class QAction;
 class QMenu;
 
 namespace dovede {
 class AppUpdateController;
+class AuthSessionStore;
+class ClerkAuthProvider;
 class QuitDeferral;
+class Scheduler;
+class UserDefaultsStoring;
 class WorkspaceStore;
 }  // namespace dovede
 
 namespace dovede::app {
 
-class MainWindowContent;
+class AuthGate;
 
 // The application's one window: its menus (states from the core's menu model), the
 // signed-in content, consent links handed to it, and quitting through the deferral that
@@ -36,13 +44,26 @@ public:
         QuitDeferral& quitDeferral;
         // Ends the application; QCoreApplication::quit when empty.
         std::function<void()> quitApplication;
+
+        // The account: the window's root is then the sign-in gate, and the menus follow
+        // the session. Without it the window is the signed-in workspace (the galleries).
+        struct SignIn {
+            AuthSessionStore& authStore;
+            Scheduler& scheduler;
+            UserDefaultsStoring& defaults;
+            // Empty when this build has no identity service (see AuthGate).
+            std::function<std::shared_ptr<ClerkAuthProvider>()> makeCodeProvider;
+        };
+        std::optional<SignIn> signIn;
     };
 
     explicit MainWindow(Services services, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     QAction* action(MenuCommand command) const;
+    // The workspace content; none while the gate shows something else.
     MainWindowContent* content() const { return content_; }
+    AuthGate* gate() const { return gate_; }
     const std::optional<AgentConsentLink>& pendingConsent() const { return pendingConsent_; }
     bool showingProjectSwitcher() const { return showingProjectSwitcher_; }
 
@@ -69,17 +90,23 @@ private:
     void perform(MenuCommand command);
     void applicationStateChanged(Qt::ApplicationState state);
 
+    bool signedIn() const;
+    void logOut();
+
     Services services_;
-    MainWindowContent* content_;
+    AuthGate* gate_ = nullptr;
+    QPointer<MainWindowContent> content_;
     std::map<MenuCommand, QAction*> actions_;
     std::map<int, QMenu*> menus_;
     std::optional<AgentConsentLink> pendingConsent_;
     std::optional<ScenePhase> scenePhase_;
     bool showingProjectSwitcher_ = false;
     bool quitConfirmed_ = false;
-    // Until the sign-in gate exists the window is the signed-in workspace.
-    bool signedIn_ = true;
+    bool loggingOut_ = false;
     WorkspaceStoreSubscription subscription_;
+    std::shared_ptr<void> authSubscription_;
+    // Last: the log-out task's completion captures `this`.
+    TaskScope tasks_;
 };
 
 }  // namespace dovede::app

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/platform/JsonFileUserDefaults.hpp"
+#include "app/platform/KeychainRefreshTokenStore.hpp"
 #include "app/platform/QtBackgroundExecutor.hpp"
 #include "app/platform/QtLogSink.hpp"
 #include "app/platform/QtMainQueue.hpp"
@@ -11,8 +12,14 @@
 #include "app/platform/SingleInstance.hpp"
 #include "app/platform/Symbols.hpp"
 #include "app/shell/MainWindow.hpp"
+#include "app/views/signin/AuthGate.hpp"
+#include "core/services/AuthAPIClient.hpp"
+#include "core/services/ClerkAuthProvider.hpp"
+#include "core/services/ClerkFrontendAPIClient.hpp"
+#include "core/services/CurlHTTPTransport.hpp"
 #include "core/services/NullSoftwareUpdater.hpp"
 #include "core/stores/AppUpdateController.hpp"
+#include "core/stores/AuthSessionStore.hpp"
 #include "core/stores/QuitDeferral.hpp"
 #include "core/stores/UserDefaultsAgentDoneWindowStore.hpp"
 #include "core/stores/WorkspaceStore.hpp"
@@ -52,9 +59,10 @@ int main(int argc, char** argv) {
     (void)reduceMotion;  // handed to the animated views as they are built
 
     // Settings first. The account server's base URL is migrated off a leftover local
-    // development address by the session store's start-up step, before anything reads
-    // it; that store arrives with the sign-in work, and nothing here reads the URL yet.
+    // development address before anything reads it, so a window never starts against a
+    // development server left behind in the settings.
     auto defaults = std::make_shared<dovede::app::JsonFileUserDefaults>();
+    dovede::AuthSessionStore::migrateLocalDefaultAPIBaseURLIfNeeded(*defaults);
 
     dovede::app::QtMainQueue mainQueue;
     dovede::app::QtScheduler scheduler;
@@ -67,8 +75,25 @@ int main(int argc, char** argv) {
     auto store =
         dovede::WorkspaceStore::application({mainQueue, scheduler, backgroundExecutor}, std::move(options));
 
-    // The session store and its sign-in gate come here, between the workspace store and
-    // the update controller; until then the window shows the workspace directly.
+    // The session store: the identity service's one client for the process (asked only
+    // when this build has its key), the account server's client on the production
+    // address (the gate points it at the configured one before restoring the session),
+    // and the refresh token in the desktop's key store.
+    auto transport = std::make_shared<dovede::CurlHTTPTransport>();
+    const std::string publishableKey = dovede::ClerkAuthProvider::buildPublishableKey();
+    auto identityClient = std::make_shared<dovede::ClerkFrontendAPIClient>(
+        transport, backgroundExecutor, mainQueue, [&scheduler] { return scheduler.now(); });
+    auto authProvider = std::make_shared<dovede::ClerkAuthProvider>(identityClient, publishableKey);
+    auto apiClient = std::make_shared<dovede::AuthAPIClient>(dovede::AuthSessionStore::productionAPIBaseURLString(),
+                                                             transport, backgroundExecutor, mainQueue);
+    dovede::AuthSessionStore authStore(apiClient, std::make_shared<dovede::KeychainRefreshTokenStore>(),
+                                       authProvider, scheduler, mainQueue, log);
+    std::function<std::shared_ptr<dovede::ClerkAuthProvider>()> makeCodeProvider;
+    if (!publishableKey.empty()) {
+        makeCodeProvider = [identityClient, publishableKey] {
+            return std::make_shared<dovede::ClerkAuthProvider>(identityClient, publishableKey);
+        };
+    }
 
     // No update feed is configured yet: checks report that there is nothing newer, and
     // nothing is ever downloaded or installed by the application.
@@ -79,7 +104,17 @@ int main(int argc, char** argv) {
         log);
     dovede::QuitDeferral quitDeferral(scheduler);
 
-    dovede::app::MainWindow window({*store, updates, quitDeferral, {}});
+    dovede::app::MainWindow window(
+        {*store, updates, quitDeferral, {}, dovede::app::MainWindow::Services::SignIn{authStore, scheduler, *defaults,
+                                                                                      makeCodeProvider}});
+    // The gate follows the account server's address when the settings change it.
+    QObject::connect(defaults.get(), &dovede::app::JsonFileUserDefaults::changed, window.gate(),
+                     [&window](const QString& key) {
+                         if (key == QString::fromUtf8(dovede::AuthSessionStore::apiBaseURLDefaultsKey.data(),
+                                                      dovede::AuthSessionStore::apiBaseURLDefaultsKey.size())) {
+                             window.gate()->apiBaseURLStringChanged();
+                         }
+                     });
     QObject::connect(&instance, &dovede::app::SingleInstance::urlReceived, &window,
                      &dovede::app::MainWindow::receiveURL);
     window.show();

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/models/AuthGateScreen.hpp"
+#include "core/stores/ForegroundPollLoop.hpp"
+#include "core/support/TaskScope.hpp"
+
+namespace dovede {
+class AuthSessionStore;
+class ClerkAuthProvider;
+class Scheduler;
+class UserDefaultsStoring;
+class WorkspaceStore;
+}  // namespace dovede
+
+namespace dovede::app {
+
+class SignedInWorkspaceHost;
+
+// The window's root: restores the saved session once, keeps the session store on the
+// configured account server, and shows the spinner, the sign-in screen or the signed-in
+// workspace as the session store's state says.
+class AuthGate : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Dependencies {
+        WorkspaceStore& workspaceStore;
+        AuthSessionStore& authStore;
+        Scheduler& scheduler;
+        // Holds the account server's address under "dovede.apiBaseURL" and the choice of
+        // the sign-in screen under "dovede.clerkSignInEnabled".
+        UserDefaultsStoring& defaults;
+        // Builds the main window content inside the signed-in host.
+        std::function<QWidget*(QWidget* parent)> makeWorkspaceContent;
+        // A new e-mailed-code provider for each code screen; empty when this build has no
+        // identity service, and then the password form is the sign-in screen.
+        std::function<std::shared_ptr<ClerkAuthProvider>()> makeCodeProvider;
+        // One foreground freshness tick of the workspace; empty: nothing to poll.
+        ForegroundPollLoop::Tick foregroundTick;
+        // Whether the window is active; empty: the application's state says.
+        std::function<bool()> windowActive;
+    };
+
+    explicit AuthGate(Dependencies dependencies, QWidget* parent = nullptr);
+    ~AuthGate() override;
+
+    // The screen on show, and its widget.
+    AuthGateScreen screen() const { return screen_; }
+    QWidget* currentScreen() const { return current_; }
+    SignedInWorkspaceHost* workspaceHost() const;
+
+    // Restores the saved session; runs once, the first time it is called.
+    void start();
+    // The address under "dovede.apiBaseURL" changed: the session store follows it.
+    void apiBaseURLStringChanged();
+    // The window became active or stopped being active.
+    void windowActivityChanged();
+
+protected:
+    // The gate starts the first time it is shown.
+    void showEvent(QShowEvent* event) override;
+
+private:
+    std::string apiBaseURLString() const;
+    void route();
+    QWidget* makeScreen(AuthGateScreen screen);
+
+    Dependencies dependencies_;
+    AuthGateScreen screen_ = AuthGateScreen::checkingSession;
+    QPointer<QWidget> current_;
+    bool started_ = false;
+    std::shared_ptr<void> subscription_;
+    // Last: sign-in and bootstrap tasks run here, so they outlive the screens that
+    // started them but not the gate.
+    TaskScope tasks_;
+};
+
+}  // namespace dovede::app

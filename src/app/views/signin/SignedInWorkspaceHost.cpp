@@ -1,0 +1,52 @@
+#include "app/views/signin/SignedInWorkspaceHost.hpp"
+
+#include <QVBoxLayout>
+
+#include "core/projections/AuthGatePresentation.hpp"
+#include "core/stores/AuthSessionStore.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+
+namespace dovede::app {
+
+namespace {
+
+// A plain function, not a capturing coroutine lambda: the frame must not point into a
+// callable that may be gone before the session arrives. A cancelled wait (the session
+// ended meanwhile) is passed on as a cancellation, which shows nothing.
+Task<std::expected<AuthSession, AuthError>> validSession(AuthSessionStore& authStore) {
+    auto result = co_await authStore.validSession(AuthGatePresentation::sessionRefreshWindowSeconds);
+    if (result) co_return *result;
+    co_return std::unexpected(result.error().error.value_or(AuthError{AuthError::ProviderCancelled{}}));
+}
+
+}  // namespace
+
+SignedInWorkspaceHost::SignedInWorkspaceHost(Dependencies dependencies, QWidget* parent)
+    : QWidget(parent),
+      dependencies_(std::move(dependencies)),
+      content_(dependencies_.makeContent(this)),
+      poll_(dependencies_.scheduler, dependencies_.foregroundTick, AuthGatePresentation::foregroundPollIntervalSeconds) {
+    setObjectName("signedInWorkspaceHost");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content_);
+    refresh();
+}
+
+void SignedInWorkspaceHost::refresh() {
+    AuthSessionStore& authStore = dependencies_.authStore;
+    const AuthSessionState& state = authStore.state();
+    if (AuthGatePresentation::needsWorkspaceLoad(preparedAccountID_, state)) {
+        const AuthSession session = *state.session();
+        preparedAccountID_.reset();
+        // The workspace asks for its session through the store, refreshed first when its
+        // access token is about to expire; a failure reaches the workspace unchanged.
+        auto provider = [&authStore] { return validSession(authStore); };
+        dependencies_.workspaceStore.loadWorkspace(session, dependencies_.apiBaseURLString(), provider);
+        preparedAccountID_ = session.user.id;
+    }
+    const bool active = dependencies_.windowActive ? dependencies_.windowActive() : true;
+    poll_.follow(AuthGatePresentation::pollingAccount(state, active));
+}
+
+}  // namespace dovede::app

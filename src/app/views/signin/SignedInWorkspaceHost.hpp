@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "core/stores/ForegroundPollLoop.hpp"
+#include "core/support/Uuid.hpp"
+
+namespace dovede {
+class AuthSessionStore;
+class Scheduler;
+class WorkspaceStore;
+}  // namespace dovede
+
+namespace dovede::app {
+
+// The signed-in window: the workspace content, the workspace store bound to the account
+// once per account (new tokens for the same account change nothing), and the foreground
+// poll of shared state while the window is active.
+class SignedInWorkspaceHost : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Dependencies {
+        WorkspaceStore& workspaceStore;
+        AuthSessionStore& authStore;
+        Scheduler& scheduler;
+        // The account server's address as it is set now.
+        std::function<std::string()> apiBaseURLString;
+        // Builds the main window content inside the host.
+        std::function<QWidget*(QWidget* parent)> makeContent;
+        // One foreground freshness tick; empty: nothing to poll.
+        ForegroundPollLoop::Tick foregroundTick;
+        // Whether the window is the active one.
+        std::function<bool()> windowActive;
+    };
+
+    explicit SignedInWorkspaceHost(Dependencies dependencies, QWidget* parent = nullptr);
+
+    const std::optional<UUID>& preparedAccountID() const { return preparedAccountID_; }
+    QWidget* content() const { return content_; }
+    // Follows the session store and the window's activity: loads a newly signed-in
+    // account and starts or stops the poll.
+    void refresh();
+
+private:
+    Dependencies dependencies_;
+    QWidget* content_;
+    std::optional<UUID> preparedAccountID_;
+    ForegroundPollLoop poll_;
+};
+
+}  // namespace dovede::app
