@@ -38,7 +38,6 @@ SignInCardScreen::SignInCardScreen(QWidget* parent) : QWidget(parent), card_(new
 
     auto* column = new QVBoxLayout(card_);
     column->setSpacing(18);
-    column->setSizeConstraint(QLayout::SetMinimumSize);
     auto* header = new QVBoxLayout;
     header->setSpacing(6);
     auto* title = label("Dovede", 34, QFont::DemiBold, Theme::ink(), card_);
