@@ -111,9 +111,12 @@ struct Harness {
         gate->resize(1000, 700);
     }
 
+    // Shows the gate, lets the saved session be checked and lays out the screen it routes
+    // to, so clicks land inside the buttons.
     void startSignedOut() {
         gate->show();
         queue.runUntilIdle();
+        QCoreApplication::processEvents();
     }
 
     template <typename Screen>
