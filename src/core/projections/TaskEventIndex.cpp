@@ -1,6 +1,8 @@
 #include "core/projections/TaskEventIndex.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <functional>
 #include <iterator>
 #include <type_traits>
 #include <utility>
@@ -24,23 +26,76 @@ concept NamesAnAssumption = requires(const Event& event) {
 
 }  // namespace
 
+void TaskEventIndex::Slots::reserve(std::size_t count) {
+    // At most half full, so probes stay short.
+    const std::size_t capacity = std::bit_ceil(std::max<std::size_t>(16, count * 2));
+    if (capacity > entries_.size()) grow(capacity);
+}
+
+void TaskEventIndex::Slots::grow(std::size_t capacity) {
+    std::vector<Entry> old = std::exchange(entries_, std::vector<Entry>(capacity));
+    const std::size_t mask = capacity - 1;
+    for (const Entry& entry : old) {
+        if (entry.slot == noSlot) continue;
+        std::size_t at = entry.hash & mask;
+        while (entries_[at].slot != noSlot) at = (at + 1) & mask;
+        entries_[at] = entry;
+    }
+}
+
+TaskEventIndex::Slot TaskEventIndex::Slots::slotOf(std::string_view key) {
+    if ((size_ + 1) * 2 > entries_.size()) grow(std::max<std::size_t>(16, entries_.size() * 2));
+    const std::size_t hash = std::hash<std::string_view>{}(key);
+    const std::size_t mask = entries_.size() - 1;
+    std::size_t at = hash & mask;
+    while (entries_[at].slot != noSlot) {
+        if (entries_[at].hash == hash && entries_[at].key == key) return entries_[at].slot;
+        at = (at + 1) & mask;
+    }
+    entries_[at] = Entry{hash, key, static_cast<Slot>(size_)};
+    return static_cast<Slot>(size_++);
+}
+
+TaskEventIndex::Slot TaskEventIndex::Slots::find(std::string_view key) const {
+    if (entries_.empty()) return noSlot;
+    const std::size_t hash = std::hash<std::string_view>{}(key);
+    const std::size_t mask = entries_.size() - 1;
+    for (std::size_t at = hash & mask; entries_[at].slot != noSlot; at = (at + 1) & mask) {
+        if (entries_[at].hash == hash && entries_[at].key == key) return entries_[at].slot;
+    }
+    return noSlot;
+}
+
+// A counting sort by slot, stable, so each slot keeps its values in the order given.
+template <typename Value>
+TaskEventIndex::Grouped<Value> TaskEventIndex::grouped(std::size_t slotCount,
+                                                       const std::vector<std::pair<Slot, Value>>& pairs) {
+    Grouped<Value> result;
+    result.offsets.assign(slotCount + 1, 0);
+    for (const auto& [slot, value] : pairs) ++result.offsets[slot + 1];
+    for (std::size_t slot = 0; slot < slotCount; ++slot) result.offsets[slot + 1] += result.offsets[slot];
+    result.values.resize(pairs.size());
+    std::vector<std::uint32_t> next(result.offsets.begin(), result.offsets.end() - 1);
+    for (const auto& [slot, value] : pairs) result.values[next[slot]++] = value;
+    return result;
+}
+
 TaskEventIndex::TaskEventIndex(const WorkspaceSnapshot& snapshot) : snapshot_(&snapshot) {
     const auto& history = snapshot.eventHistory;
-    eventIDs_.reserve(history.size());
-    // Each naming of a task as (slot, position), in history order; grouped by slot below.
-    std::vector<std::pair<std::uint32_t, Position>> named;
-    named.reserve(history.size());
+    // Each naming of a task or an assumption as (slot, position), in history order.
+    std::vector<std::pair<Slot, Position>> namedItems;
+    std::vector<std::pair<Slot, Position>> namedAssumptions;
+    namedItems.reserve(history.size());
     itemSlots_.reserve(snapshot.workItems.size());
+    assumptionSlots_.reserve(snapshot.assumptions.size());
     for (std::size_t index = 0; index < history.size(); ++index) {
         const auto position = static_cast<Position>(index);
         const auto add = [&](const WorkItemID& itemID) {
-            const auto slot = itemSlots_.try_emplace(itemID.rawValue, static_cast<std::uint32_t>(itemSlots_.size()));
-            named.emplace_back(slot.first->second, position);
+            namedItems.emplace_back(itemSlots_.slotOf(itemID.rawValue), position);
         };
         std::visit(
             [&](const auto& event) {
                 using Event = std::decay_t<decltype(event)>;
-                eventIDs_.push_back(&event.id);
                 if constexpr (std::is_same_v<Event, WorkspaceEvent::WorkspaceLoaded>) {
                     everyTask_.push_back(position);
                 } else if constexpr (std::is_same_v<Event, WorkspaceEvent::WorkItemCreated>) {
@@ -55,7 +110,7 @@ TaskEventIndex::TaskEventIndex(const WorkspaceSnapshot& snapshot) : snapshot_(&s
                 } else if constexpr (std::is_same_v<Event, WorkspaceEvent::AssumptionCreated>) {
                     for (const auto& itemID : event.assumption.linkedWorkItemIDs) add(itemID);
                 } else if constexpr (NamesAnAssumption<Event>) {
-                    byAssumption_[event.assumptionID].push_back(position);
+                    namedAssumptions.emplace_back(assumptionSlots_.slotOf(event.assumptionID.rawValue), position);
                 } else if constexpr (NamesOneItem<Event>) {
                     add(event.itemID);
                 }
@@ -63,58 +118,60 @@ TaskEventIndex::TaskEventIndex(const WorkspaceSnapshot& snapshot) : snapshot_(&s
             },
             history[index].value);
     }
-    // A counting sort by slot, stable, so each task's positions stay rising.
-    itemOffsets_.assign(itemSlots_.size() + 1, 0);
-    for (const auto& [slot, position] : named) ++itemOffsets_[slot + 1];
-    for (std::size_t slot = 0; slot < itemSlots_.size(); ++slot) itemOffsets_[slot + 1] += itemOffsets_[slot];
-    itemPositions_.resize(named.size());
-    std::vector<std::uint32_t> next(itemOffsets_.begin(), itemOffsets_.end() - 1);
-    for (const auto& [slot, position] : named) itemPositions_[next[slot]++] = position;
+
+    // The assumptions linking each task, each once per task however often it lists it.
+    std::vector<std::pair<Slot, const Assumption*>> links;
+    std::vector<Slot> linked;
     for (const auto& [id, assumption] : snapshot.assumptions) {
-        for (const auto& itemID : assumption.linkedWorkItemIDs) {
-            auto& linking = assumptionsByItem_[itemID];
-            if (linking.empty() || linking.back() != &assumption) linking.push_back(&assumption);
-        }
+        linked.clear();
+        for (const auto& itemID : assumption.linkedWorkItemIDs) linked.push_back(itemSlots_.slotOf(itemID.rawValue));
+        std::sort(linked.begin(), linked.end());
+        linked.erase(std::unique(linked.begin(), linked.end()), linked.end());
+        for (const Slot slot : linked) links.emplace_back(slot, &assumption);
     }
-    for (auto& [itemID, linking] : assumptionsByItem_) {
-        std::sort(linking.begin(), linking.end());
-        linking.erase(std::unique(linking.begin(), linking.end()), linking.end());
+
+    itemPositions_ = grouped(itemSlots_.size(), namedItems);
+    assumptionPositions_ = grouped(assumptionSlots_.size(), namedAssumptions);
+    linking_ = grouped(itemSlots_.size(), links);
+    linkingSlots_.offsets = linking_.offsets;
+    linkingSlots_.values.reserve(linking_.values.size());
+    for (const Assumption* assumption : linking_.values) {
+        linkingSlots_.values.push_back(assumptionSlots_.find(assumption->id.rawValue));
     }
 }
 
 std::vector<WorkspaceEventID> TaskEventIndex::relatedEventIDs(const WorkItemID& itemID) const {
+    const Slot slot = itemSlots_.find(itemID.rawValue);
+    const auto own = itemPositions_.of(slot);
+    const auto assumptionSlots = linkingSlots_.of(slot);
+
     // Every list holds rising positions, so merging them keeps history order; a position
     // reached twice (an event naming the task twice) is kept once.
-    std::vector<Position> positions = everyTask_;
+    std::size_t total = everyTask_.size() + own.size();
+    for (const Slot assumption : assumptionSlots) total += assumptionPositions_.of(assumption).size();
+    std::vector<Position> positions;
+    positions.reserve(total);
+    std::merge(everyTask_.begin(), everyTask_.end(), own.begin(), own.end(), std::back_inserter(positions));
     std::vector<Position> merged;
-    const auto mergeIn = [&positions, &merged](const Position* first, const Position* last) {
-        if (first == last) return;
+    for (const Slot assumption : assumptionSlots) {
+        const auto theirs = assumptionPositions_.of(assumption);
+        if (theirs.empty()) continue;
         merged.clear();
-        merged.reserve(positions.size() + static_cast<std::size_t>(last - first));
-        std::merge(positions.begin(), positions.end(), first, last, std::back_inserter(merged));
+        merged.reserve(total);
+        std::merge(positions.begin(), positions.end(), theirs.begin(), theirs.end(), std::back_inserter(merged));
         positions.swap(merged);
-    };
-    if (const auto found = itemSlots_.find(itemID.rawValue); found != itemSlots_.end()) {
-        const Position* all = itemPositions_.data();
-        mergeIn(all + itemOffsets_[found->second], all + itemOffsets_[found->second + 1]);
-    }
-    for (const Assumption* assumption : assumptionsLinking(itemID)) {
-        if (const auto found = byAssumption_.find(assumption->id); found != byAssumption_.end()) {
-            mergeIn(found->second.data(), found->second.data() + found->second.size());
-        }
     }
     positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
 
+    const auto& history = snapshot_->eventHistory;
     std::vector<WorkspaceEventID> ids;
     ids.reserve(positions.size());
-    for (const Position position : positions) ids.push_back(*eventIDs_[position]);
+    for (const Position position : positions) ids.push_back(history[position].id());
     return ids;
 }
 
-const std::vector<const Assumption*>& TaskEventIndex::assumptionsLinking(const WorkItemID& itemID) const {
-    static const std::vector<const Assumption*> none;
-    const auto found = assumptionsByItem_.find(itemID);
-    return found == assumptionsByItem_.end() ? none : found->second;
+std::span<const Assumption* const> TaskEventIndex::assumptionsLinking(const WorkItemID& itemID) const {
+    return linking_.of(itemSlots_.find(itemID.rawValue));
 }
 
 }  // namespace dovede

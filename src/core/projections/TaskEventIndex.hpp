@@ -1,12 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "core/models/Assumption.hpp"
-#include "core/models/AssumptionID.hpp"
 #include "core/models/WorkItemID.hpp"
 #include "core/models/WorkspaceEventID.hpp"
 #include "core/models/WorkspaceSnapshot.hpp"
@@ -29,28 +29,66 @@ public:
 
     // The snapshot's assumptions that list the task among their linked tasks, each once,
     // in no particular order.
-    const std::vector<const Assumption*>& assumptionsLinking(const WorkItemID& itemID) const;
+    std::span<const Assumption* const> assumptionsLinking(const WorkItemID& itemID) const;
 
     const WorkspaceSnapshot& snapshot() const { return *snapshot_; }
 
 private:
     using Position = std::uint32_t;
+    using Slot = std::uint32_t;
+    static constexpr Slot noSlot = UINT32_MAX;
+
+    // Numbers the distinct identifiers it meets 0, 1, 2… in the order it meets them. The
+    // keys view identifiers held by the snapshot; open addressing over one flat table
+    // keeps a lookup to one probe of memory in the common case, where the history asks
+    // tens of thousands of times.
+    class Slots {
+    public:
+        void reserve(std::size_t count);
+        Slot slotOf(std::string_view key);
+        Slot find(std::string_view key) const;
+        std::size_t size() const { return size_; }
+
+    private:
+        struct Entry {
+            std::size_t hash = 0;
+            std::string_view key;
+            Slot slot = noSlot;
+        };
+        void grow(std::size_t capacity);
+        std::vector<Entry> entries_;
+        std::size_t size_ = 0;
+    };
+
+    // What each slot holds, as one flat list: slot k's values are
+    // `values[offsets[k] .. offsets[k + 1])`, in the order they were added.
+    template <typename Value>
+    struct Grouped {
+        std::vector<std::uint32_t> offsets;
+        std::vector<Value> values;
+
+        std::span<const Value> of(Slot slot) const {
+            if (slot == noSlot || slot + 1 >= offsets.size()) return {};
+            return {values.data() + offsets[slot], values.data() + offsets[slot + 1]};
+        }
+    };
+    template <typename Value>
+    static Grouped<Value> grouped(std::size_t slotCount, const std::vector<std::pair<Slot, Value>>& pairs);
 
     const WorkspaceSnapshot* snapshot_;
-    // The identifier of each event of the history, by position.
-    std::vector<const WorkspaceEventID*> eventIDs_;
     // Events that concern every task.
     std::vector<Position> everyTask_;
-    // Events naming the task itself, in their payload: the positions of the task in slot
-    // k are `itemPositions_[itemOffsets_[k] .. itemOffsets_[k + 1])`. The keys view the
-    // identifiers held by the snapshot's events; one flat list instead of a list per task
-    // keeps the index to a few allocations however long the history.
-    std::unordered_map<std::string_view, std::uint32_t> itemSlots_;
-    std::vector<std::uint32_t> itemOffsets_;
-    std::vector<Position> itemPositions_;
-    // Events on an assumption; they concern the tasks the assumption links now.
-    std::unordered_map<AssumptionID, std::vector<Position>> byAssumption_;
-    std::unordered_map<WorkItemID, std::vector<const Assumption*>> assumptionsByItem_;
+    // Tasks met in the history or among the assumptions' links.
+    Slots itemSlots_;
+    // Events naming the task itself, in their payload, rising.
+    Grouped<Position> itemPositions_;
+    // Events on an assumption, rising; they concern the tasks the assumption links now.
+    Slots assumptionSlots_;
+    Grouped<Position> assumptionPositions_;
+    // The assumptions linking each task, and beside each its slot among the assumptions
+    // of the history (`noSlot` when no event names it).
+    Grouped<const Assumption*> linking_;
+    Grouped<Slot> linkingSlots_;
 };
 
 }  // namespace dovede
