@@ -1,0 +1,219 @@
+#include <QAction>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QtTest>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/platform/JsonFileUserDefaults.hpp"
+#include "app/platform/QtBackgroundExecutor.hpp"
+#include "app/platform/QtMainQueue.hpp"
+#include "app/platform/QtScheduler.hpp"
+#include "app/shell/MainWindow.hpp"
+#include "app/views/kit/DovedeField.hpp"
+#include "app/views/signin/AuthGate.hpp"
+#include "app/views/signin/PasswordSignInForm.hpp"
+#include "app/views/signin/SignedInWorkspaceHost.hpp"
+#include "core/services/AuthAPIClient.hpp"
+#include "core/services/ClerkAuthProvider.hpp"
+#include "core/services/ClerkFrontendAPIClient.hpp"
+#include "core/services/CurlHTTPTransport.hpp"
+#include "core/services/NullSoftwareUpdater.hpp"
+#include "core/stores/AppUpdateController.hpp"
+#include "core/stores/AuthSessionStore.hpp"
+#include "core/stores/QuitDeferral.hpp"
+#include "core/stores/UserDefaultsAgentDoneWindowStore.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/support/InlineBackgroundExecutor.hpp"
+#include "core/support/ManualMainQueue.hpp"
+#include "devserver/DevServer.hpp"
+#include "support/FakeAuthServices.hpp"
+#include "support/TaskRunning.hpp"
+
+using namespace dovede;
+
+namespace {
+
+// How long a wait on the loopback server may take before the test gives up. The waits end
+// as soon as their condition holds; this only bounds a hang.
+constexpr int ioTimeoutMilliseconds = 8000;
+
+// One launch of the application, wired as main() wires it, except that the refresh token
+// lives in the key store the test hands in (the desktop's key store is not there under the
+// offscreen platform) and the identity service is left out, so the password form is the
+// sign-in screen. The account server's address comes from the settings file, as it does
+// for anyone pointing the application at a development server.
+struct Launch {
+    std::shared_ptr<app::JsonFileUserDefaults> defaults = std::make_shared<app::JsonFileUserDefaults>();
+    app::QtMainQueue mainQueue;
+    app::QtScheduler scheduler;
+    app::QtBackgroundExecutor backgroundExecutor;
+    std::unique_ptr<WorkspaceStore> store;
+    std::unique_ptr<AuthSessionStore> authStore;
+    std::unique_ptr<AppUpdateController> updates;
+    std::unique_ptr<QuitDeferral> quitDeferral;
+    std::unique_ptr<app::MainWindow> window;
+
+    explicit Launch(std::shared_ptr<AuthRefreshTokenStoring> keyStore) {
+        AuthSessionStore::migrateLocalDefaultAPIBaseURLIfNeeded(*defaults);
+
+        WorkspaceStoreApplicationOptions options;
+        options.separatesAgentTasks = true;
+        options.agentDoneWindowStore = std::make_shared<UserDefaultsAgentDoneWindowStore>(defaults);
+        store = WorkspaceStore::application({mainQueue, scheduler, backgroundExecutor}, std::move(options));
+
+        auto transport = std::make_shared<CurlHTTPTransport>();
+        auto identityClient = std::make_shared<ClerkFrontendAPIClient>(
+            transport, backgroundExecutor, mainQueue, [this] { return scheduler.now(); });
+        auto authProvider = std::make_shared<ClerkAuthProvider>(identityClient, std::string());
+        auto apiClient = std::make_shared<AuthAPIClient>(AuthSessionStore::productionAPIBaseURLString(), transport,
+                                                         backgroundExecutor, mainQueue);
+        authStore = std::make_unique<AuthSessionStore>(apiClient, std::move(keyStore), authProvider, scheduler,
+                                                       mainQueue);
+
+        updates = std::make_unique<AppUpdateController>(
+            [](SoftwareUpdateListening& listener) { return std::make_unique<NullSoftwareUpdater>(listener); },
+            LogSink{});
+        quitDeferral = std::make_unique<QuitDeferral>(scheduler);
+        window = std::make_unique<app::MainWindow>(app::MainWindow::Services{
+            *store, *updates, *quitDeferral, [] {},
+            app::MainWindow::Services::SignIn{*authStore, scheduler, *defaults, {}}});
+        window->show();
+    }
+
+    // Quitting: the window goes first, then whatever the background threads still hand
+    // back to the main queue is delivered before the stores and the queue go.
+    ~Launch() {
+        window.reset();
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    app::AuthGate* gate() const { return window->gate(); }
+    app::PasswordSignInForm* form() const { return qobject_cast<app::PasswordSignInForm*>(gate()->currentScreen()); }
+};
+
+}  // namespace
+
+class SignInEndToEndTests : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir folder_;
+    std::unique_ptr<devserver::DevServer> server_;
+    std::shared_ptr<testing::InMemoryRefreshTokenStore> keyStore_ = std::make_shared<testing::InMemoryRefreshTokenStore>();
+
+    // The server asked directly, by a client of its own outside the application.
+    bool serverRefusesAccessToken(const std::string& accessToken) {
+        ManualMainQueue queue;
+        InlineBackgroundExecutor executor;
+        AuthAPIClient client(server_->baseURL(), std::make_shared<CurlHTTPTransport>(), executor, queue);
+        auto answer = testing::runToEnd(client.me(accessToken), queue);
+        return answer && !answer->has_value() && answer->error().isExpiredSession();
+    }
+
+    bool serverRefusesRefreshToken(const std::string& refreshToken) {
+        ManualMainQueue queue;
+        InlineBackgroundExecutor executor;
+        AuthAPIClient client(server_->baseURL(), std::make_shared<CurlHTTPTransport>(), executor, queue);
+        auto answer = testing::runToEnd(client.refresh(refreshToken), queue);
+        return answer && !answer->has_value() && answer->error().isExpiredSession();
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(folder_.isValid());
+        // The application's folders (data, settings, cache, runtime) all live in the
+        // temporary folder, so nothing of the user's is read or written.
+        const QString root = folder_.path();
+        for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME",
+                                 "XDG_RUNTIME_DIR"}) {
+            const QString path = root + "/" + QString::fromLatin1(name).toLower();
+            QVERIFY(QDir().mkpath(path));
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            qputenv(name, path.toUtf8());
+        }
+
+        devserver::DevServerOptions options;
+        options.dataFolder = (root + "/server").toStdString();
+        options.passwordIterations = 1000;
+        auto opened = devserver::DevServer::open(options);
+        QVERIFY2(opened.has_value(), opened ? "" : opened.error().c_str());
+        server_ = std::move(*opened);
+        server_->start();
+
+        // The settings point the application at the development server.
+        app::JsonFileUserDefaults defaults;
+        defaults.setString(AuthSessionStore::apiBaseURLDefaultsKey, server_->baseURL());
+    }
+
+    void cleanupTestCase() {
+        if (server_) server_->stop();
+    }
+
+    void signUpQuitComeBackSignedInAndLogOut() {
+        std::string firstRefreshToken;
+        std::optional<UUID> accountID;
+        {
+            // First launch: nothing in the key store, so the form shows; sign up with it.
+            Launch launch(keyStore_);
+            QTRY_COMPARE_WITH_TIMEOUT(launch.gate()->screen(), AuthGateScreen::signIn, ioTimeoutMilliseconds);
+            auto* form = launch.form();
+            QVERIFY(form != nullptr);
+            // Laid out, so the click lands on the switch.
+            QVERIFY(QTest::qWaitForWindowExposed(launch.window.get()));
+            QTRY_VERIFY(form->modeSwitch()->isVisible() && !form->modeSwitch()->geometry().isEmpty());
+            QTest::mouseClick(form->modeSwitch(), Qt::LeftButton);
+            QCOMPARE(form->mode(), AuthMode::signup);
+            QTest::keyClicks(form->emailField(), "ann@example.com");
+            QTest::keyClicks(form->passwordField(), "correct horse");
+            QTest::keyClick(form->passwordField(), Qt::Key_Return);
+
+            QTRY_COMPARE_WITH_TIMEOUT(launch.gate()->screen(), AuthGateScreen::workspace, ioTimeoutMilliseconds);
+            QVERIFY(launch.gate()->workspaceHost() != nullptr);
+            QVERIFY(launch.window->content() != nullptr);
+            const auto session = launch.authStore->currentSession();
+            QVERIFY(session.has_value());
+            QCOMPARE(session->user.email, std::string("ann@example.com"));
+            QCOMPARE(launch.gate()->workspaceHost()->preparedAccountID(), std::optional<UUID>(session->user.id));
+            QCOMPARE(keyStore_->token, std::optional<std::string>(session->tokens.refreshToken));
+            QVERIFY(launch.window->action(MenuCommand::logOut)->isEnabled());
+            firstRefreshToken = session->tokens.refreshToken;
+            accountID = session->user.id;
+        }
+
+        // Second launch over the same key store and server: signed in again without typing.
+        Launch launch(keyStore_);
+        QTRY_COMPARE_WITH_TIMEOUT(launch.gate()->screen(), AuthGateScreen::workspace, ioTimeoutMilliseconds);
+        QVERIFY(launch.gate()->workspaceHost() != nullptr);
+        const auto session = launch.authStore->currentSession();
+        QVERIFY(session.has_value());
+        QCOMPARE(std::optional<UUID>(session->user.id), accountID);
+        QCOMPARE(launch.gate()->workspaceHost()->preparedAccountID(), accountID);
+        // The restore rotated the token: the key store holds the new one, the server no
+        // longer takes the first.
+        QVERIFY(keyStore_->token.has_value());
+        QCOMPARE(*keyStore_->token, session->tokens.refreshToken);
+        QVERIFY(*keyStore_->token != firstRefreshToken);
+
+        // Log Out from the menu: the form is back and the key store is empty at once; the
+        // server ends the session when the request reaches it.
+        QAction* logOut = launch.window->action(MenuCommand::logOut);
+        QVERIFY(logOut->isEnabled());
+        logOut->trigger();
+        QCOMPARE(launch.gate()->screen(), AuthGateScreen::signIn);
+        QVERIFY(launch.form() != nullptr);
+        QVERIFY(!launch.authStore->isSignedIn());
+        QCOMPARE(keyStore_->token, std::optional<std::string>());
+        QVERIFY(!logOut->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(serverRefusesAccessToken(session->tokens.accessToken), ioTimeoutMilliseconds);
+        QVERIFY(serverRefusesRefreshToken(session->tokens.refreshToken));
+        QVERIFY(serverRefusesRefreshToken(firstRefreshToken));
+        QVERIFY(!launch.authStore->lastError().has_value());
+    }
+};
+
+QTEST_MAIN(SignInEndToEndTests)
+#include "SignInEndToEndTests.moc"
