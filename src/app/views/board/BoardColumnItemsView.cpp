@@ -35,6 +35,7 @@ void placeCards(QVBoxLayout* layout, QWidget* owner, const std::vector<MomentumC
         layout->addWidget(card);
         card->show();
     }
+    layout->addStretch(1);
 }
 
 QLabel* criticalText(const QString& text, QWidget* parent) {
@@ -86,7 +87,6 @@ BoardColumnItemsView::BoardColumnItemsView(WorkLane lane, DropHandler onDrop, QW
     activeLayout_->setContentsMargins(0, 0, 0, 0);
     // The cards keep the room for their shadows below them; that room is the gap.
     activeLayout_->setSpacing(0);
-    activeLayout_->setAlignment(Qt::AlignTop);
     column->addWidget(activeStack_);
 
     blockedGroup_->setObjectName("blockedGroup");

@@ -15,6 +15,7 @@
 #include "app/views/board/BoardColumnItemsView.hpp"
 #include "app/views/board/BoardLanePanel.hpp"
 #include "app/views/board/MomentumCardView.hpp"
+#include "app/views/kit/Theme.hpp"
 #include "core/projections/BoardColumnPolicy.hpp"
 #include "core/projections/BoardDropPolicy.hpp"
 #include "core/stores/WorkspaceStore.hpp"
@@ -37,13 +38,38 @@ protected:
     }
 };
 
+// Thin scroll bars in the ink's faint tone, over a clear track, so the lanes keep the
+// window's backdrop and the bars do not read as a second frame.
+QString scrollBarStyle() {
+    const QColor handle = Theme::color(DovedeColor::ink, 0.2);
+    const QString rgba = QString("rgba(%1, %2, %3, %4)")
+                             .arg(handle.red())
+                             .arg(handle.green())
+                             .arg(handle.blue())
+                             .arg(handle.alphaF(), 0, 'f', 3);
+    return QString("QScrollArea { background: transparent; }"
+                   "QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }"
+                   "QScrollBar:horizontal { background: transparent; height: 6px; margin: 0; }"
+                   "QScrollBar::handle { background: %1; border-radius: 3px; min-height: 28px; min-width: 28px; }"
+                   "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
+                   "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
+        .arg(rgba);
+}
+
 QScrollArea* transparentScrollArea(QWidget* parent) {
     auto* area = new QScrollArea(parent);
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     area->setAutoFillBackground(false);
     area->viewport()->setAutoFillBackground(false);
+    area->setStyleSheet(scrollBarStyle());
     return area;
+}
+
+// QScrollArea fills the widget it is given; the board's content lies on the backdrop.
+void setScrolledWidget(QScrollArea* area, QWidget* widget) {
+    area->setWidget(widget);
+    widget->setAutoFillBackground(false);
 }
 
 constexpr std::array boardLanes{WorkLane::backlog, WorkLane::inProgress, WorkLane::done};
@@ -84,8 +110,7 @@ MomentumBoardView::MomentumBoardView(WorkspaceStore& store, QWidget* parent)
         cardsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         auto* items = new BoardColumnItemsView(
             lane, [this](WorkLane target, std::span<const DropItem> dropped) { handleDrop(target, dropped); });
-        items->setAutoFillBackground(false);
-        cardsScroll->setWidget(items);
+        setScrolledWidget(cardsScroll, items);
         connect(items, &BoardColumnItemsView::createTaskRequested, this,
                 [this](WorkLane target) { store_.openTaskCreator(target); });
         column->addWidget(cardsScroll, 1);
@@ -93,7 +118,7 @@ MomentumBoardView::MomentumBoardView(WorkspaceStore& store, QWidget* parent)
         lanes_.push_back(Lane{lane, panel, header, items, {}, {}});
     }
     rowLayout->addStretch(1);
-    scroll_->setWidget(row);
+    setScrolledWidget(scroll_, row);
 
     connect(bridge_, &StoreBridge::changed, this, [this] { refresh(); });
     refresh();
@@ -189,7 +214,8 @@ void MomentumBoardView::resizeEvent(QResizeEvent* event) {
 }
 
 void MomentumBoardView::layoutLanes() {
-    const double lanesHeight = scroll_->viewport()->height() - 12;
+    // The lanes fill the board's height, less the row's 12 points of bottom padding.
+    const double lanesHeight = height() - 12;
     const int columnHeight = static_cast<int>(BoardColumnPolicy::columnHeight(lanesHeight));
     const int dropHeight = static_cast<int>(BoardColumnPolicy::minimumDropHeight(lanesHeight));
     for (auto& lane : lanes_) {
