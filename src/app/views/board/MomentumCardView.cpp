@@ -10,6 +10,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include "app/views/board/MarkDoneButton.hpp"
 #include "app/views/kit/ElidedTextLabel.hpp"
 #include "app/views/kit/ShellChrome.hpp"
 #include "app/views/kit/SignalGlyphView.hpp"
@@ -42,6 +43,8 @@ MomentumCardView::MomentumCardView(const WorkItemCardProjection& item, QWidget* 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
+    headerRow_ = new QHBoxLayout();
+    headerRow_->setSpacing(12);
     auto* heading = new QVBoxLayout();
     heading->setSpacing(6);
 
@@ -60,7 +63,8 @@ MomentumCardView::MomentumCardView(const WorkItemCardProjection& item, QWidget* 
     summary_->setFont(Theme::font(13.5));
     summary_->setTextColor(Theme::inkSoft());
     heading->addWidget(summary_);
-    column->addLayout(heading);
+    headerRow_->addLayout(heading, 1);
+    column->addLayout(headerRow_);
 
     signalsRow_->setObjectName("taskCardSignals");
     signalsLayout_->setContentsMargins(0, 0, 0, 0);
@@ -101,6 +105,20 @@ void MomentumCardView::showSignals() {
         signalsLayout_->addWidget(glyph, 0, Qt::AlignVCenter);
     }
     signalsRow_->setVisible(!item_.signals.empty());
+}
+
+void MomentumCardView::setMarkDone(std::function<void()> markDone) {
+    markDone_ = std::move(markDone);
+    if (markDone_ && markDoneButton_ == nullptr) {
+        markDoneButton_ = new MarkDoneButton(this);
+        connect(markDoneButton_, &QAbstractButton::clicked, this, [this] {
+            if (markDone_) markDone_();
+        });
+        headerRow_->addWidget(markDoneButton_, 0, Qt::AlignTop);
+    } else if (!markDone_ && markDoneButton_ != nullptr) {
+        delete markDoneButton_;
+        markDoneButton_ = nullptr;
+    }
 }
 
 void MomentumCardView::setSelected(bool selected) {

@@ -4,6 +4,8 @@
 #include <QPoint>
 #include <QWidget>
 
+#include <functional>
+
 #include "core/models/CardLook.hpp"
 #include "core/models/WorkItemCardProjection.hpp"
 
@@ -13,6 +15,7 @@ class QLabel;
 namespace dovede::app {
 
 class ElidedTextLabel;
+class MarkDoneButton;
 
 // One task card: title, summary and signal glyphs on the card surface. A click selects
 // the task, a double-click opens it, and a drag carries the task's identifier as UTF-8
@@ -32,6 +35,10 @@ public:
     bool canDrag() const { return canDrag_; }
     void setCanDrag(bool canDrag) { canDrag_ = canDrag; }
     CardLook look() const;
+    // With an action, the card shows the "Move to Done" button, which runs it; the board
+    // gives none, the focus lists do.
+    void setMarkDone(std::function<void()> markDone);
+    MarkDoneButton* markDoneButton() const { return markDoneButton_; }
     // The space kept under the card, which also holds its shadow: the gap to the next card.
     void setGapBelow(int gap);
     // The card's own rectangle, without the room kept for its shadow.
@@ -57,6 +64,9 @@ private:
     ElidedTextLabel* summary_;
     QWidget* signalsRow_;
     QHBoxLayout* signalsLayout_;
+    QHBoxLayout* headerRow_;
+    MarkDoneButton* markDoneButton_ = nullptr;
+    std::function<void()> markDone_;
     bool selected_ = false;
     bool hovering_ = false;
     bool canDrag_ = true;
