@@ -6,6 +6,7 @@
 #include "app/shell/SegmentedPicker.hpp"
 #include "app/shell/ShellActions.hpp"
 #include "app/shell/WorkspaceHeader.hpp"
+#include "app/views/board/MomentumBoardView.hpp"
 #include "app/views/kit/Theme.hpp"
 #include "core/projections/ShellPickerPresentation.hpp"
 #include "core/projections/WorkspaceHeaderPresentation.hpp"
@@ -64,16 +65,24 @@ void MainWorkspaceView::refresh() {
 void MainWorkspaceView::rebuildBody() {
     // Each section's screen is built afresh when the section is shown, so its own view
     // state starts over; the store's state stays.
-    const int key = static_cast<int>(store_.selectedNavigation()) * 2 + static_cast<int>(store_.taskSurfaceKind());
+    const bool showsBoard = store_.selectedNavigation() == NavigationSection::work &&
+                            store_.taskSurfaceKind() == TaskSurfaceKind::tasks &&
+                            store_.displayMode() == WorkspaceDisplayMode::board;
+    const int key = (static_cast<int>(store_.selectedNavigation()) * 2 + static_cast<int>(store_.taskSurfaceKind())) * 2 +
+                    static_cast<int>(store_.displayMode());
     if (key == bodyKey_ && body_ != nullptr) {
         return;
     }
     bodyKey_ = key;
     delete body_;
-    // The section screens come with their own work; until then the pane keeps their
-    // place with a quiet, empty body under the real header.
-    body_ = new QWidget(this);
-    body_->setObjectName("sectionBody");
+    if (showsBoard) {
+        body_ = new MomentumBoardView(store_, this);
+    } else {
+        // The other screens come with their own work; until then the pane keeps their
+        // place with a quiet, empty body under the real header.
+        body_ = new QWidget(this);
+        body_->setObjectName("sectionBody");
+    }
     layout_->addWidget(body_, 1);
 }
 

@@ -1,0 +1,195 @@
+#include "app/views/board/BoardColumnItemsView.hpp"
+
+#include <QDragEnterEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMimeData>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include "app/platform/Symbols.hpp"
+#include "app/views/board/ColumnCreateTaskButton.hpp"
+#include "app/views/board/MomentumCardView.hpp"
+#include "app/views/kit/Theme.hpp"
+#include "core/projections/BoardColumnPolicy.hpp"
+
+namespace dovede::app {
+
+namespace {
+
+const char* const plainText = "text/plain";
+
+bool carriesText(const QMimeData* mime) { return mime != nullptr && mime->hasFormat(plainText); }
+
+// Takes every card out of `layout` without deleting it, then adds `cards` in order.
+void placeCards(QVBoxLayout* layout, QWidget* owner, const std::vector<MomentumCardView*>& cards, double gap) {
+    while (auto* entry = layout->takeAt(0)) {
+        delete entry;
+    }
+    for (auto* card : cards) {
+        if (card->parentWidget() != owner) {
+            card->setParent(owner);
+        }
+        card->setGapBelow(static_cast<int>(gap));
+        layout->addWidget(card);
+        card->show();
+    }
+    layout->addStretch(1);
+}
+
+QLabel* criticalText(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    QFont font = Theme::font(12.5, QFont::DemiBold);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Theme::color(DovedeColor::critical));
+    label->setPalette(palette);
+    return label;
+}
+
+// The header row of the "Blocked" group, under a faint critical hairline.
+class BlockedHeader : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(QRectF(0, 0, width(), 1), Theme::color(DovedeColor::critical, 0.2));
+    }
+};
+
+}  // namespace
+
+BoardColumnItemsView::BoardColumnItemsView(WorkLane lane, DropHandler onDrop, QWidget* parent)
+    : QWidget(parent),
+      lane_(lane),
+      onDrop_(std::move(onDrop)),
+      activeStack_(new QWidget(this)),
+      activeLayout_(new QVBoxLayout(activeStack_)),
+      blockedGroup_(new QWidget(this)),
+      blockedCount_(nullptr),
+      blockedLayout_(nullptr) {
+    const QString laneName = QString::fromUtf8(rawValue(lane).data(), static_cast<qsizetype>(rawValue(lane).size()));
+    setObjectName("boardColumnItems." + laneName);
+    setAccessibleName(QString::fromUtf8(title(lane).data(), static_cast<qsizetype>(title(lane).size())));
+    setAcceptDrops(true);
+    setAttribute(Qt::WA_StyledBackground, false);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(2, 2, 2, 2);
+    column->setSpacing(static_cast<int>(BoardColumnPolicy::stackSpacing));
+
+    activeStack_->setObjectName("activeCards");
+    activeStack_->setMinimumHeight(static_cast<int>(BoardColumnPolicy::activeCardsMinimumHeight));
+    activeLayout_->setContentsMargins(0, 0, 0, 0);
+    // The cards keep the room for their shadows below them; that room is the gap.
+    activeLayout_->setSpacing(0);
+    column->addWidget(activeStack_);
+
+    blockedGroup_->setObjectName("blockedGroup");
+    auto* group = new QVBoxLayout(blockedGroup_);
+    group->setContentsMargins(0, static_cast<int>(BoardColumnPolicy::blockedGroupMinimumGap), 0, 0);
+    group->setSpacing(10);
+    auto* header = new BlockedHeader(blockedGroup_);
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(6, 12, 6, 0);
+    headerRow->setSpacing(7);
+    auto* symbol = new QLabel(header);
+    symbol->setPixmap(Symbols::tinted("exclamationmark.octagon", 13, Theme::color(DovedeColor::critical),
+                                      devicePixelRatioF()));
+    headerRow->addWidget(symbol);
+    auto* label = criticalText("BLOCKED", header);
+    QFont labelFont = label->font();
+    labelFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
+    label->setFont(labelFont);
+    headerRow->addWidget(label);
+    headerRow->addStretch(1);
+    blockedCount_ = criticalText("0", header);
+    blockedCount_->setObjectName("blockedCount");
+    headerRow->addWidget(blockedCount_);
+    group->addWidget(header);
+    auto* blockedCards = new QWidget(blockedGroup_);
+    blockedLayout_ = new QVBoxLayout(blockedCards);
+    blockedLayout_->setContentsMargins(0, 0, 0, 0);
+    blockedLayout_->setSpacing(0);
+    group->addWidget(blockedCards);
+    blockedGroup_->hide();
+    column->addWidget(blockedGroup_);
+
+    if (BoardColumnPolicy::showsCreateButton(lane)) {
+        createButton_ = new ColumnCreateTaskButton(lane, this);
+        connect(createButton_, &QAbstractButton::clicked, this, [this] { Q_EMIT createTaskRequested(lane_); });
+        column->addWidget(createButton_);
+    }
+    column->addStretch(1);
+}
+
+void BoardColumnItemsView::setCards(const std::vector<MomentumCardView*>& active,
+                                    const std::vector<MomentumCardView*>& blocked) {
+    placeCards(activeLayout_, activeStack_, active, BoardColumnPolicy::cardSpacing);
+    placeCards(blockedLayout_, blockedLayout_->parentWidget(), blocked, BoardColumnPolicy::blockedCardSpacing);
+    blockedCount_->setText(QString::number(blocked.size()));
+    blockedGroup_->setVisible(!blocked.empty());
+}
+
+std::vector<DropItem> BoardColumnItemsView::dropItems(const QMimeData& mime) {
+    if (!mime.hasFormat(plainText)) {
+        return mime.formats().isEmpty() ? std::vector<DropItem>{} : std::vector<DropItem>{DropItem{DropItem::Other{}}};
+    }
+    return {DropItem{DropItem::Data{mime.data(plainText).toStdString()}}};
+}
+
+void BoardColumnItemsView::handleDrop(const QMimeData& mime) {
+    const auto items = dropItems(mime);
+    if (onDrop_) {
+        onDrop_(lane_, items);
+    }
+}
+
+void BoardColumnItemsView::setDropTargeted(bool targeted) {
+    if (targeted == isDropTargeted_) {
+        return;
+    }
+    isDropTargeted_ = targeted;
+    update();
+}
+
+void BoardColumnItemsView::paintEvent(QPaintEvent*) {
+    if (!isDropTargeted_) {
+        return;
+    }
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), 20, 20);
+    painter.fillPath(shape, Theme::color(DovedeColor::accentWash, 0.78));
+}
+
+void BoardColumnItemsView::dragEnterEvent(QDragEnterEvent* event) {
+    if (carriesText(event->mimeData())) {
+        setDropTargeted(true);
+        event->acceptProposedAction();
+    }
+}
+
+void BoardColumnItemsView::dragMoveEvent(QDragMoveEvent* event) {
+    if (carriesText(event->mimeData())) {
+        event->acceptProposedAction();
+    }
+}
+
+void BoardColumnItemsView::dragLeaveEvent(QDragLeaveEvent*) { setDropTargeted(false); }
+
+void BoardColumnItemsView::dropEvent(QDropEvent* event) {
+    setDropTargeted(false);
+    if (event->mimeData() == nullptr) {
+        return;
+    }
+    event->acceptProposedAction();
+    handleDrop(*event->mimeData());
+}
+
+}  // namespace dovede::app

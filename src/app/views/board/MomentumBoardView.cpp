@@ -1,0 +1,227 @@
+#include "app/views/board/MomentumBoardView.hpp"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+#include <unordered_set>
+
+#include "app/platform/StoreBridge.hpp"
+#include "app/views/board/BoardColumnHeader.hpp"
+#include "app/views/board/BoardColumnItemsView.hpp"
+#include "app/views/board/BoardLanePanel.hpp"
+#include "app/views/board/MomentumCardView.hpp"
+#include "app/views/kit/Theme.hpp"
+#include "core/projections/BoardColumnPolicy.hpp"
+#include "core/projections/BoardDropPolicy.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+
+namespace dovede::app {
+
+namespace {
+
+// A lane's panel: the soft fill under its content and the light border over it.
+class LanePanel : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        BoardLanePanel::paintBackground(painter, QRectF(rect()));
+        BoardLanePanel::paintBorder(painter, QRectF(rect()));
+    }
+};
+
+// Thin scroll bars in the ink's faint tone, over a clear track, so the lanes keep the
+// window's backdrop and the bars do not read as a second frame.
+QString scrollBarStyle() {
+    const QColor handle = Theme::color(DovedeColor::ink, 0.2);
+    const QString rgba = QString("rgba(%1, %2, %3, %4)")
+                             .arg(handle.red())
+                             .arg(handle.green())
+                             .arg(handle.blue())
+                             .arg(handle.alphaF(), 0, 'f', 3);
+    return QString("QScrollArea { background: transparent; }"
+                   "QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }"
+                   "QScrollBar:horizontal { background: transparent; height: 6px; margin: 0; }"
+                   "QScrollBar::handle { background: %1; border-radius: 3px; min-height: 28px; min-width: 28px; }"
+                   "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
+                   "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
+        .arg(rgba);
+}
+
+QScrollArea* transparentScrollArea(QWidget* parent) {
+    auto* area = new QScrollArea(parent);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setAutoFillBackground(false);
+    area->viewport()->setAutoFillBackground(false);
+    area->setStyleSheet(scrollBarStyle());
+    return area;
+}
+
+// QScrollArea fills the widget it is given; the board's content lies on the backdrop.
+void setScrolledWidget(QScrollArea* area, QWidget* widget) {
+    area->setWidget(widget);
+    widget->setAutoFillBackground(false);
+}
+
+constexpr std::array boardLanes{WorkLane::backlog, WorkLane::inProgress, WorkLane::done};
+
+}  // namespace
+
+MomentumBoardView::MomentumBoardView(WorkspaceStore& store, QWidget* parent)
+    : QWidget(parent), store_(store), bridge_(new StoreBridge(store, this)), scroll_(transparentScrollArea(this)) {
+    setObjectName("momentumBoard");
+    setAccessibleName("Board");
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    scroll_->setObjectName("boardLanes");
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(scroll_);
+
+    auto* row = new QWidget();
+    row->setAutoFillBackground(false);
+    auto* rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 12);
+    rowLayout->setSpacing(static_cast<int>(BoardColumnPolicy::lanesSpacing));
+    rowLayout->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+
+    for (const WorkLane lane : boardLanes) {
+        const QString laneName = QString::fromUtf8(rawValue(lane).data(), static_cast<qsizetype>(rawValue(lane).size()));
+        auto* panel = new LanePanel(row);
+        panel->setObjectName("boardLane." + laneName);
+        panel->setFixedWidth(static_cast<int>(BoardColumnPolicy::columnWidth));
+        auto* column = new QVBoxLayout(panel);
+        const int padding = static_cast<int>(BoardColumnPolicy::columnPadding);
+        column->setContentsMargins(padding, padding, padding, padding);
+        column->setSpacing(static_cast<int>(BoardColumnPolicy::columnSpacing));
+        auto* header = new BoardColumnHeader(lane, panel);
+        column->addWidget(header);
+        auto* cardsScroll = transparentScrollArea(panel);
+        cardsScroll->setObjectName("boardLaneScroll." + laneName);
+        cardsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto* items = new BoardColumnItemsView(
+            lane, [this](WorkLane target, std::span<const DropItem> dropped) { handleDrop(target, dropped); });
+        setScrolledWidget(cardsScroll, items);
+        connect(items, &BoardColumnItemsView::createTaskRequested, this,
+                [this](WorkLane target) { store_.openTaskCreator(target); });
+        column->addWidget(cardsScroll, 1);
+        rowLayout->addWidget(panel);
+        lanes_.push_back(Lane{lane, panel, header, items, {}, {}});
+    }
+    rowLayout->addStretch(1);
+    setScrolledWidget(scroll_, row);
+
+    connect(bridge_, &StoreBridge::changed, this, [this] { refresh(); });
+    refresh();
+}
+
+BoardColumnItemsView* MomentumBoardView::columnItems(WorkLane lane) const {
+    for (const auto& entry : lanes_) {
+        if (entry.lane == lane) return entry.items;
+    }
+    return nullptr;
+}
+
+BoardColumnHeader* MomentumBoardView::columnHeader(WorkLane lane) const {
+    for (const auto& entry : lanes_) {
+        if (entry.lane == lane) return entry.header;
+    }
+    return nullptr;
+}
+
+MomentumCardView* MomentumBoardView::card(const WorkItemID& itemID) const {
+    const auto found = cards_.find(itemID);
+    return found == cards_.end() ? nullptr : found->second;
+}
+
+void MomentumBoardView::refresh() {
+    const auto columns = store_.boardColumns();
+    const auto& selected = store_.selectedItemID();
+    std::unordered_set<WorkItemID> present;
+
+    // A card that is already shown keeps its widget, wherever its task now stands.
+    const auto cardFor = [&](const WorkItemCardProjection& item) {
+        present.insert(item.id);
+        auto*& widget = cards_[item.id];
+        if (widget == nullptr) {
+            widget = new MomentumCardView(item);
+            const WorkItemID itemID = item.id;
+            connect(widget, &MomentumCardView::clicked, this, [this, itemID] { store_.selectItem(itemID); });
+        } else {
+            widget->setItem(item);
+        }
+        widget->setSelected(selected == item.id);
+        widget->setCanDrag(!store_.isContextOnlyWorkItem(item.id));
+        return widget;
+    };
+
+    for (auto& lane : lanes_) {
+        const auto column = std::find_if(columns.begin(), columns.end(),
+                                         [&](const BoardColumnProjection& entry) { return entry.id == lane.lane; });
+        BoardColumnProjection shown = column == columns.end() ? BoardColumnProjection{lane.lane, std::string(title(lane.lane)), {}, {}}
+                                                              : *column;
+        std::vector<MomentumCardView*> active;
+        std::vector<MomentumCardView*> blocked;
+        std::vector<WorkItemID> activeIDs;
+        std::vector<WorkItemID> blockedIDs;
+        for (const auto& item : shown.activeItems) {
+            active.push_back(cardFor(item));
+            activeIDs.push_back(item.id);
+        }
+        for (const auto& item : shown.blockedItems) {
+            blocked.push_back(cardFor(item));
+            blockedIDs.push_back(item.id);
+        }
+        lane.header->setColumn(shown);
+        if (activeIDs != lane.shownActive || blockedIDs != lane.shownBlocked) {
+            lane.items->setCards(active, blocked);
+            lane.shownActive = std::move(activeIDs);
+            lane.shownBlocked = std::move(blockedIDs);
+        }
+    }
+
+    for (auto entry = cards_.begin(); entry != cards_.end();) {
+        if (present.contains(entry->first)) {
+            ++entry;
+            continue;
+        }
+        delete entry->second;
+        entry = cards_.erase(entry);
+    }
+}
+
+void MomentumBoardView::handleDrop(WorkLane lane, std::span<const DropItem> items) {
+    const auto move = BoardDropPolicy::columnDrop(items, lane, [this](const WorkItemID& itemID) { return cards_.contains(itemID); });
+    if (!move) {
+        return;
+    }
+    store_.setSelectedItemID(move->itemID);
+    store_.moveItem(move->itemID, move->lane);
+}
+
+void MomentumBoardView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutLanes();
+}
+
+void MomentumBoardView::layoutLanes() {
+    // The lanes fill the board's height, less the row's 12 points of bottom padding.
+    const double lanesHeight = height() - 12;
+    const int columnHeight = static_cast<int>(BoardColumnPolicy::columnHeight(lanesHeight));
+    const int dropHeight = static_cast<int>(BoardColumnPolicy::minimumDropHeight(lanesHeight));
+    for (auto& lane : lanes_) {
+        lane.panel->setFixedHeight(columnHeight);
+        lane.items->setMinimumHeight(dropHeight);
+    }
+}
+
+}  // namespace dovede::app

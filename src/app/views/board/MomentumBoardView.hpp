@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QWidget>
+
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+#include "core/models/DropItem.hpp"
+#include "core/models/WorkItemID.hpp"
+#include "core/models/WorkLane.hpp"
+
+class QScrollArea;
+
+namespace dovede {
+class WorkspaceStore;
+}
+
+namespace dovede::app {
+
+class BoardColumnHeader;
+class BoardColumnItemsView;
+class MomentumCardView;
+class StoreBridge;
+
+// The board display of the Tasks section: Backlog, In Progress and Done side by side in
+// a horizontally scrolling row, each a panel with its header and a vertically scrolling
+// list of cards. One card widget per task is kept and updated in place as the store
+// changes; a drop on a lane moves the task through the store.
+class MomentumBoardView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit MomentumBoardView(WorkspaceStore& store, QWidget* parent = nullptr);
+
+    void refresh();
+    BoardColumnItemsView* columnItems(WorkLane lane) const;
+    BoardColumnHeader* columnHeader(WorkLane lane) const;
+    MomentumCardView* card(const WorkItemID& itemID) const;
+    std::size_t cardCount() const { return cards_.size(); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Lane {
+        WorkLane lane;
+        QWidget* panel;
+        BoardColumnHeader* header;
+        BoardColumnItemsView* items;
+        std::vector<WorkItemID> shownActive;
+        std::vector<WorkItemID> shownBlocked;
+    };
+
+    void handleDrop(WorkLane lane, std::span<const DropItem> items);
+    void layoutLanes();
+
+    WorkspaceStore& store_;
+    StoreBridge* bridge_;
+    QScrollArea* scroll_;
+    std::vector<Lane> lanes_;
+    std::unordered_map<WorkItemID, MomentumCardView*> cards_;
+};
+
+}  // namespace dovede::app

@@ -1,0 +1,223 @@
+#include "app/views/board/MomentumCardView.hpp"
+
+#include <QApplication>
+#include <QDrag>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include "app/views/board/MarkDoneButton.hpp"
+#include "app/views/kit/ElidedTextLabel.hpp"
+#include "app/views/kit/ShellChrome.hpp"
+#include "app/views/kit/SignalGlyphView.hpp"
+#include "app/views/kit/Theme.hpp"
+#include "core/projections/CardLookPolicy.hpp"
+#include "core/projections/DragPayload.hpp"
+
+namespace dovede::app {
+
+namespace {
+
+QString qText(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+MomentumCardView::MomentumCardView(const WorkItemCardProjection& item, QWidget* parent)
+    : QWidget(parent),
+      item_(item),
+      title_(new QLabel(this)),
+      summary_(new ElidedTextLabel(QString(), 3, this)),
+      signalsRow_(new QWidget(this)),
+      signalsLayout_(new QHBoxLayout(signalsRow_)) {
+    setObjectName("taskCard");
+    setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    const int padding = static_cast<int>(CardLookPolicy::padding);
+    setContentsMargins(shadowRoom_ + QMargins(padding, padding, padding, padding));
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    headerRow_ = new QHBoxLayout();
+    headerRow_->setSpacing(12);
+    auto* heading = new QVBoxLayout();
+    heading->setSpacing(6);
+
+    title_->setObjectName("taskCardTitle");
+    title_->setTextFormat(Qt::PlainText);
+    title_->setWordWrap(true);
+    QFont titleFont = Theme::font(16.5, QFont::Medium);
+    titleFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.45);
+    title_->setFont(titleFont);
+    QPalette titlePalette = title_->palette();
+    titlePalette.setColor(QPalette::WindowText, Theme::ink());
+    title_->setPalette(titlePalette);
+    heading->addWidget(title_);
+
+    summary_->setObjectName("taskCardSummary");
+    summary_->setFont(Theme::font(13.5));
+    summary_->setTextColor(Theme::inkSoft());
+    heading->addWidget(summary_);
+    headerRow_->addLayout(heading, 1);
+    column->addLayout(headerRow_);
+
+    signalsRow_->setObjectName("taskCardSignals");
+    signalsLayout_->setContentsMargins(0, 0, 0, 0);
+    signalsLayout_->setSpacing(2);
+    column->addWidget(signalsRow_);
+
+    title_->setText(qText(item_.title));
+    summary_->setText(qText(item_.summary));
+    summary_->setVisible(!item_.summary.empty());
+    showSignals();
+    setAccessibleName(qText(item_.title));
+}
+
+void MomentumCardView::setItem(const WorkItemCardProjection& item) {
+    if (item == item_) {
+        return;
+    }
+    const bool signalsChanged = item.signals != item_.signals;
+    item_ = item;
+    title_->setText(qText(item_.title));
+    summary_->setText(qText(item_.summary));
+    summary_->setVisible(!item_.summary.empty());
+    setAccessibleName(qText(item_.title));
+    if (signalsChanged) {
+        showSignals();
+    }
+    update();
+}
+
+void MomentumCardView::showSignals() {
+    while (auto* entry = signalsLayout_->takeAt(0)) {
+        delete entry->widget();
+        delete entry;
+    }
+    signalsLayout_->addStretch(1);
+    for (const auto& signal : item_.signals) {
+        auto* glyph = new SignalGlyphView(signal, nullptr, false, signalsRow_);
+        signalsLayout_->addWidget(glyph, 0, Qt::AlignVCenter);
+    }
+    signalsRow_->setVisible(!item_.signals.empty());
+}
+
+void MomentumCardView::setMarkDone(std::function<void()> markDone) {
+    markDone_ = std::move(markDone);
+    if (markDone_ && markDoneButton_ == nullptr) {
+        markDoneButton_ = new MarkDoneButton(this);
+        connect(markDoneButton_, &QAbstractButton::clicked, this, [this] {
+            if (markDone_) markDone_();
+        });
+        headerRow_->addWidget(markDoneButton_, 0, Qt::AlignTop);
+    } else if (!markDone_ && markDoneButton_ != nullptr) {
+        delete markDoneButton_;
+        markDoneButton_ = nullptr;
+    }
+}
+
+void MomentumCardView::setSelected(bool selected) {
+    if (selected == selected_) {
+        return;
+    }
+    selected_ = selected;
+    update();
+}
+
+CardLook MomentumCardView::look() const {
+    const bool teammate = item_.collective && item_.collective->isTeammateOwned();
+    return CardLookPolicy::look(selected_, hovering_, teammate);
+}
+
+QRectF MomentumCardView::cardRect() const { return QRectF(rect().marginsRemoved(shadowRoom_)); }
+
+void MomentumCardView::setGapBelow(int gap) {
+    if (gap == shadowRoom_.bottom()) {
+        return;
+    }
+    // The gap between cards doubles as the room for the card's shadow.
+    shadowRoom_.setBottom(gap);
+    const int padding = static_cast<int>(CardLookPolicy::padding);
+    setContentsMargins(shadowRoom_ + QMargins(padding, padding, padding, padding));
+}
+
+void MomentumCardView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const CardLook cardLook = look();
+    const QRectF area = cardRect();
+    const double radius = CardLookPolicy::cornerRadius;
+    ShellChrome::paintShadow(painter, area, radius, cardLook.shadowOpacity, cardLook.shadowRadius,
+                             cardLook.shadowOffsetY);
+    QPainterPath shape;
+    shape.addRoundedRect(area, radius, radius);
+    painter.fillPath(shape, Theme::color(cardLook.fill));
+    if (cardLook.striped) {
+        painter.save();
+        painter.setClipPath(shape);
+        QPen stripePen(Theme::whiteStroke(0.22), CardLookPolicy::stripeWidth, Qt::SolidLine, Qt::FlatCap,
+                       Qt::MiterJoin);
+        painter.setPen(stripePen);
+        for (const auto& stripe :
+             CardLookPolicy::stripes(BoardRect{area.x(), area.y(), area.width(), area.height()})) {
+            painter.drawLine(QPointF(stripe.from.x, stripe.from.y), QPointF(stripe.to.x, stripe.to.y));
+        }
+        painter.restore();
+    }
+    painter.setPen(QPen(Theme::color(cardLook.border), 1));
+    painter.drawPath(shape);
+}
+
+void MomentumCardView::enterEvent(QEnterEvent* event) {
+    hovering_ = true;
+    update();
+    QWidget::enterEvent(event);
+}
+
+void MomentumCardView::leaveEvent(QEvent* event) {
+    hovering_ = false;
+    update();
+    QWidget::leaveEvent(event);
+}
+
+void MomentumCardView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    pressed_ = true;
+    pressPosition_ = event->position().toPoint();
+    Q_EMIT clicked();
+}
+
+void MomentumCardView::mouseMoveEvent(QMouseEvent* event) {
+    if (!pressed_ || !canDrag_ || !(event->buttons() & Qt::LeftButton)) {
+        return;
+    }
+    if ((event->position().toPoint() - pressPosition_).manhattanLength() < QApplication::startDragDistance()) {
+        return;
+    }
+    pressed_ = false;
+    auto* mime = new QMimeData();
+    // The identifier alone, as UTF-8 plain text.
+    mime->setData("text/plain;charset=utf-8", QByteArray::fromStdString(DragPayload::encode(item_.id)));
+    mime->setData("text/plain", QByteArray::fromStdString(DragPayload::encode(item_.id)));
+    auto* drag = new QDrag(this);
+    drag->setMimeData(mime);
+    drag->setPixmap(grab());
+    drag->setHotSpot(pressPosition_);
+    drag->exec(Qt::MoveAction);
+}
+
+void MomentumCardView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        Q_EMIT doubleClicked();
+    }
+}
+
+}  // namespace dovede::app

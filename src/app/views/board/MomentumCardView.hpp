@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QMargins>
+#include <QPoint>
+#include <QWidget>
+
+#include <functional>
+
+#include "core/models/CardLook.hpp"
+#include "core/models/WorkItemCardProjection.hpp"
+
+class QHBoxLayout;
+class QLabel;
+
+namespace dovede::app {
+
+class ElidedTextLabel;
+class MarkDoneButton;
+
+// One task card: title, summary and signal glyphs on the card surface. A click selects
+// the task, a double-click opens it, and a drag carries the task's identifier as UTF-8
+// plain text. The board keeps one per task and updates it in place.
+class MomentumCardView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit MomentumCardView(const WorkItemCardProjection& item, QWidget* parent = nullptr);
+
+    const WorkItemCardProjection& item() const { return item_; }
+    // Changes only what differs from what is shown.
+    void setItem(const WorkItemCardProjection& item);
+    bool isSelected() const { return selected_; }
+    void setSelected(bool selected);
+    bool hovering() const { return hovering_; }
+    bool canDrag() const { return canDrag_; }
+    void setCanDrag(bool canDrag) { canDrag_ = canDrag; }
+    CardLook look() const;
+    // With an action, the card shows the "Move to Done" button, which runs it; the board
+    // gives none, the focus lists do.
+    void setMarkDone(std::function<void()> markDone);
+    MarkDoneButton* markDoneButton() const { return markDoneButton_; }
+    // The space kept under the card, which also holds its shadow: the gap to the next card.
+    void setGapBelow(int gap);
+    // The card's own rectangle, without the room kept for its shadow.
+    QRectF cardRect() const;
+
+Q_SIGNALS:
+    void clicked();
+    void doubleClicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void showSignals();
+
+    WorkItemCardProjection item_;
+    QLabel* title_;
+    ElidedTextLabel* summary_;
+    QWidget* signalsRow_;
+    QHBoxLayout* signalsLayout_;
+    QHBoxLayout* headerRow_;
+    MarkDoneButton* markDoneButton_ = nullptr;
+    std::function<void()> markDone_;
+    bool selected_ = false;
+    bool hovering_ = false;
+    bool canDrag_ = true;
+    QPoint pressPosition_;
+    bool pressed_ = false;
+    QMargins shadowRoom_{6, 0, 6, 12};
+};
+
+}  // namespace dovede::app
