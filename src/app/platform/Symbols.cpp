@@ -10,7 +10,7 @@ namespace dovede::app::Symbols {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, const char*>, 25> symbolTable{{
+constexpr std::array<std::pair<std::string_view, const char*>, 28> symbolTable{{
     {"person", "avatar-default-symbolic"},
     {"person.2", "system-users-symbolic"},
     {"person.2.wave.2", "emoji-people-symbolic"},
@@ -36,6 +36,9 @@ constexpr std::array<std::pair<std::string_view, const char*>, 25> symbolTable{{
     {"trash", "user-trash-symbolic"},
     {"plus", "list-add-symbolic"},
     {"clock", "document-open-recent-symbolic"},
+    {"gearshape", "emblem-system-symbolic"},
+    {"pencil", "document-edit-symbolic"},
+    {"rectangle.portrait.and.arrow.right", "system-log-out-symbolic"},
 }};
 
 }  // namespace

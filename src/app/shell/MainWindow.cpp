@@ -88,7 +88,8 @@ MainWindow::MainWindow(Services services, QWidget* parent)
         const auto& signIn = *services_.signIn;
         gate_ = new AuthGate({services_.store, signIn.authStore, signIn.scheduler, signIn.defaults,
                               [this](QWidget* parent) {
-                                  content_ = new MainWindowContent(services_.store, parent);
+                                  content_ = new MainWindowContent(services_.store, &services_.signIn->authStore, parent);
+                                  connectContent();
                                   return content_.data();
                               },
                               signIn.makeCodeProvider, {}, {}},
@@ -96,7 +97,8 @@ MainWindow::MainWindow(Services services, QWidget* parent)
         setCentralWidget(gate_);
         authSubscription_ = signIn.authStore.subscribe([this] { refresh(); });
     } else {
-        content_ = new MainWindowContent(services_.store, this);
+        content_ = new MainWindowContent(services_.store, nullptr, this);
+        connectContent();
         setCentralWidget(content_);
     }
     buildMenus();
@@ -189,6 +191,12 @@ void MainWindow::refresh() {
     if (content_) {
         content_->refresh();
     }
+}
+
+void MainWindow::connectContent() {
+    // The sidebar's Switch Project and Log Out take the menu's own road.
+    connect(content_, &MainWindowContent::projectSwitcherRequested, this, [this] { perform(MenuCommand::switchProject); });
+    connect(content_, &MainWindowContent::logOutRequested, this, [this] { perform(MenuCommand::logOut); });
 }
 
 bool MainWindow::signedIn() const { return !services_.signIn || services_.signIn->authStore.isSignedIn(); }

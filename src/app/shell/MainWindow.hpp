@@ -87,6 +87,7 @@ protected:
 
 private:
     void buildMenus();
+    void connectContent();
     void perform(MenuCommand command);
     void applicationStateChanged(Qt::ApplicationState state);
 

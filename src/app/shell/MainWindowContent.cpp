@@ -1,58 +1,27 @@
 #include "app/shell/MainWindowContent.hpp"
 
-#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QVBoxLayout>
 #include <cmath>
 
 #include "app/shell/BrandBackdrop.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
-#include "app/views/kit/Theme.hpp"
+#include "app/views/sidebar/SidebarView.hpp"
 #include "core/projections/ShellLayout.hpp"
 
 namespace dovede::app {
 
-namespace {
-
-// Keeps the sidebar's place until the sidebar itself is built: a translucent panel.
-class SidebarPanel : public QWidget {
-public:
-    explicit SidebarPanel(QWidget* parent) : QWidget(parent) {
-        setObjectName("sidebarPlaceholder");
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(20, 22, 20, 20);
-        auto* name = new QLabel("Dovede", this);
-        name->setObjectName("productNameLabel");
-        name->setTextFormat(Qt::PlainText);
-        name->setFont(Theme::font(17, QFont::DemiBold));
-        QPalette palette = name->palette();
-        palette.setColor(QPalette::WindowText, Theme::ink());
-        name->setPalette(palette);
-        layout->addWidget(name);
-        layout->addStretch(1);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 22, 22);
-        painter.fillPath(shape, Theme::color(DovedeColor::card, 0.55));
-        painter.setPen(QPen(Theme::whiteStroke(0.7), 1));
-        painter.drawPath(shape);
-    }
-};
-
-}  // namespace
-
-MainWindowContent::MainWindowContent(WorkspaceStore& store, QWidget* parent)
-    : QWidget(parent), sidebar_(new SidebarPanel(this)), mainView_(new MainWorkspaceView(store, this)) {
+MainWindowContent::MainWindowContent(WorkspaceStore& store, AuthSessionStore* authStore, QWidget* parent)
+    : QWidget(parent), sidebar_(new SidebarView(store, authStore, this)), mainView_(new MainWorkspaceView(store, this)) {
     setObjectName("mainWindowContent");
+    connect(sidebar_, &SidebarView::projectSwitcherRequested, this, &MainWindowContent::projectSwitcherRequested);
+    connect(sidebar_, &SidebarView::logOutRequested, this, &MainWindowContent::logOutRequested);
 }
 
-void MainWindowContent::refresh() { mainView_->refresh(); }
+void MainWindowContent::refresh() {
+    sidebar_->refresh();
+    mainView_->refresh();
+}
 
 void MainWindowContent::paintEvent(QPaintEvent*) {
     QPainter painter(this);

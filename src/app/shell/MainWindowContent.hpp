@@ -3,12 +3,14 @@
 #include <QWidget>
 
 namespace dovede {
+class AuthSessionStore;
 class WorkspaceStore;
 }
 
 namespace dovede::app {
 
 class MainWorkspaceView;
+class SidebarView;
 
 // The signed-in window's content: the backdrop, and on it the shell of the sidebar beside
 // the main pane, sized and centred by the core's shell layout.
@@ -16,10 +18,16 @@ class MainWindowContent : public QWidget {
     Q_OBJECT
 
 public:
-    explicit MainWindowContent(WorkspaceStore& store, QWidget* parent = nullptr);
+    // Without a session store the sidebar's account row reads "Account".
+    explicit MainWindowContent(WorkspaceStore& store, AuthSessionStore* authStore = nullptr, QWidget* parent = nullptr);
 
     MainWorkspaceView* mainView() const { return mainView_; }
+    SidebarView* sidebar() const { return sidebar_; }
     void refresh();
+
+Q_SIGNALS:
+    void projectSwitcherRequested();
+    void logOutRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -28,7 +36,7 @@ protected:
 private:
     void placeShell();
 
-    QWidget* sidebar_;
+    SidebarView* sidebar_;
     MainWorkspaceView* mainView_;
 };
 

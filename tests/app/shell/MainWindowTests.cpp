@@ -59,9 +59,10 @@ private Q_SLOTS:
         Harness harness;
         auto& window = *harness.window;
         window.show();
-        auto* label = window.findChild<QLabel*>("productNameLabel");
+        // Without an active project the sidebar's title is the product's own name.
+        auto* label = window.findChild<QLabel*>("projectTitleLabel");
         QVERIFY(label != nullptr);
-        QCOMPARE(label->text(), QString("Dovede"));
+        QCOMPARE(label->text(), QString("Vizaduze"));
         QCOMPARE(window.windowTitle(), QString("Dovede"));
         QCOMPARE(window.minimumSize(), QSize(980, 680));
         QCOMPARE(window.size(), QSize(1280, 820));

@@ -1,0 +1,124 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
+#include "app/views/sidebar/EditableProjectTitle.hpp"
+#include "app/views/sidebar/SidebarItem.hpp"
+#include "app/views/sidebar/SidebarNotificationBadge.hpp"
+#include "app/views/sidebar/SidebarView.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/support/InlineBackgroundExecutor.hpp"
+#include "core/support/ManualMainQueue.hpp"
+#include "core/support/VirtualScheduler.hpp"
+
+using namespace dovede;
+
+namespace {
+
+struct Harness {
+    ManualMainQueue queue;
+    VirtualScheduler scheduler;
+    InlineBackgroundExecutor executor;
+    std::unique_ptr<WorkspaceStore> store;
+
+    Harness() {
+        WorkspaceStore::Configuration configuration;
+        configuration.clock = [this] { return scheduler.now(); };
+        store = std::make_unique<WorkspaceStore>(WorkspaceStore::Runtime{queue, scheduler, executor},
+                                                 std::move(configuration));
+    }
+};
+
+}  // namespace
+
+class SidebarViewTests : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void clickingARowSelectsItsSection() {
+        Harness harness;
+        app::SidebarView sidebar(*harness.store, nullptr);
+        sidebar.resize(196, 700);
+        sidebar.show();
+        QCOMPARE(sidebar.items().size(), std::size_t(4));
+        auto* settings = sidebar.findChild<app::SidebarItem*>("sidebarItem_settings");
+        QVERIFY(settings != nullptr);
+        QTest::mouseClick(settings, Qt::LeftButton);
+        QCOMPARE(harness.store->selectedNavigation(), NavigationSection::settings);
+        QVERIFY(settings->row().isSelected);
+        // A change from elsewhere (a menu command) moves the highlight too.
+        harness.store->setSelectedNavigation(NavigationSection::meetings);
+        for (auto* item : sidebar.items()) {
+            QVERIFY(!item->row().isSelected);
+        }
+        QCOMPARE(sidebar.findChild<QLabel*>("accountNameLabel")->text(), QString("Account"));
+        QCOMPARE(sidebar.findChild<QLabel*>("projectKindLabel")->text(), QString("Local project"));
+    }
+
+    void logOutAndSwitcherGoToTheWindow() {
+        Harness harness;
+        app::SidebarView sidebar(*harness.store, nullptr);
+        sidebar.resize(196, 700);
+        sidebar.show();
+        QSignalSpy logOut(&sidebar, &app::SidebarView::logOutRequested);
+        QSignalSpy switcher(&sidebar, &app::SidebarView::projectSwitcherRequested);
+        QTest::mouseClick(sidebar.findChild<QToolButton*>("sidebarLogOutButton"), Qt::LeftButton);
+        QTest::mouseClick(sidebar.findChild<QWidget*>("projectSwitcherButton"), Qt::LeftButton);
+        QCOMPARE(logOut.count(), 1);
+        QCOMPARE(switcher.count(), 1);
+    }
+
+    void aBadgeShowsTheFullCount() {
+        app::SidebarItem item({NavigationSection::headsUp, "Varid Ez", "tray.full", "Varid Ez (⌘⇧H)", false, 12345});
+        item.resize(180, 40);
+        item.show();
+        QVERIFY(item.badge()->isVisible());
+        QCOMPARE(item.badge()->text(), QString("12345"));
+        QCOMPARE(item.badge()->accessibleName(), QString("12345 notifications"));
+        item.setRow({NavigationSection::headsUp, "Varid Ez", "tray.full", "Varid Ez (⌘⇧H)", false, std::nullopt});
+        QVERIFY(!item.badge()->isVisible());
+    }
+
+    void returnThenBlurRenamesOnceAndEscapeCancels() {
+        QWidget window;
+        auto* title = new app::EditableProjectTitle(&window);
+        auto* other = new QLineEdit(&window);
+        title->setGeometry(0, 0, 180, 40);
+        other->setGeometry(0, 50, 180, 30);
+        title->setName("Launch");
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QSignalSpy renamed(title, &app::EditableProjectTitle::renameRequested);
+
+        title->beginEditing();
+        QVERIFY(title->isEditing());
+        QCOMPARE(title->field()->text(), QString("Launch"));
+        title->field()->selectAll();
+        QTest::keyClicks(title->field(), "  Relaunch ");
+        QTest::keyClick(title->field(), Qt::Key_Return);
+        other->setFocus();
+        QCOMPARE(renamed.count(), 1);
+        QCOMPARE(renamed.front().front().toString(), QString("Relaunch"));
+        QVERIFY(!title->isEditing());
+
+        title->beginEditing();
+        QTest::keyClicks(title->field(), "Dropped");
+        QTest::keyClick(title->field(), Qt::Key_Escape);
+        other->setFocus();
+        QCOMPARE(renamed.count(), 1);
+        QVERIFY(!title->isEditing());
+
+        // Leaving the field saves, as Tab does.
+        title->beginEditing();
+        title->field()->setFocus();
+        QTest::keyClicks(title->field(), "X");
+        other->setFocus();
+        QCOMPARE(renamed.count(), 2);
+    }
+};
+
+QTEST_MAIN(SidebarViewTests)
+#include "SidebarViewTests.moc"
