@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/projections/MenuModel.hpp"
 #include "core/support/Text.hpp"
 
 namespace dovede::SidebarPresentation {
@@ -28,23 +29,15 @@ std::string projectTitle(const std::optional<WorkspaceProject>& activeProject) {
 }
 
 std::string tooltip(NavigationSection section) {
-    const auto shortcut = [section]() -> std::string_view {
-        switch (section) {
-            case NavigationSection::work: return "⌘⇧T";
-            case NavigationSection::headsUp: return "⌘⇧H";
-            case NavigationSection::momentum: return "⌘⇧M";
-            case NavigationSection::settings: return "⌘,";
-            case NavigationSection::meetings: return "";
-        }
-        return "";
-    }();
-    std::string result(title(section));
-    if (!shortcut.empty()) {
-        result += " (";
-        result += shortcut;
-        result += ")";
+    // The keys are the menu's own, named the way this desktop writes them.
+    switch (section) {
+        case NavigationSection::work: return MenuModel::tooltip(title(section), MenuCommand::showTasks);
+        case NavigationSection::headsUp: return MenuModel::tooltip(title(section), MenuCommand::showHeadsUp);
+        case NavigationSection::momentum: return MenuModel::tooltip(title(section), MenuCommand::showMomentum);
+        case NavigationSection::settings: return MenuModel::tooltip(title(section), MenuCommand::showSettings);
+        case NavigationSection::meetings: break;
     }
-    return result;
+    return std::string(title(section));
 }
 
 std::vector<SidebarRow> rows(NavigationSection selected,

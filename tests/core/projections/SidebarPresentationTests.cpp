@@ -55,10 +55,10 @@ TEST(SidebarPresentation, FourRowsWithTitlesSymbolsTooltipsAndBadges) {
         return section == NavigationSection::headsUp ? std::optional<std::int64_t>(3) : std::nullopt;
     });
     const std::vector<SidebarRow> expected = {
-        {NavigationSection::work, "Tasks", "square.stack.3d.up", "Tasks (⌘⇧T)", false, std::nullopt},
-        {NavigationSection::headsUp, "Varid Ez", "tray.full", "Varid Ez (⌘⇧H)", true, 3},
-        {NavigationSection::momentum, "Vizaduze", "waveform.path.ecg", "Vizaduze (⌘⇧M)", false, std::nullopt},
-        {NavigationSection::settings, "Settings", "gearshape", "Settings (⌘,)", false, std::nullopt},
+        {NavigationSection::work, "Tasks", "square.stack.3d.up", "Tasks (Ctrl+Shift+T)", false, std::nullopt},
+        {NavigationSection::headsUp, "Varid Ez", "tray.full", "Varid Ez (Ctrl+Shift+H)", true, 3},
+        {NavigationSection::momentum, "Vizaduze", "waveform.path.ecg", "Vizaduze (Ctrl+Shift+M)", false, std::nullopt},
+        {NavigationSection::settings, "Settings", "gearshape", "Settings (Ctrl+,)", false, std::nullopt},
     };
     EXPECT_EQ(rows, expected);
     // Each count is asked for exactly once per change, and Meetings never.

@@ -72,13 +72,13 @@ private Q_SLOTS:
     }
 
     void aBadgeShowsTheFullCount() {
-        app::SidebarItem item({NavigationSection::headsUp, "Varid Ez", "tray.full", "Varid Ez (⌘⇧H)", false, 12345});
+        app::SidebarItem item({NavigationSection::headsUp, "Varid Ez", "tray.full", "Varid Ez (Ctrl+Shift+H)", false, 12345});
         item.resize(180, 40);
         item.show();
         QVERIFY(item.badge()->isVisible());
         QCOMPARE(item.badge()->text(), QString("12345"));
         QCOMPARE(item.badge()->accessibleName(), QString("12345 notifications"));
-        item.setRow({NavigationSection::headsUp, "Varid Ez", "tray.full", "Varid Ez (⌘⇧H)", false, std::nullopt});
+        item.setRow({NavigationSection::headsUp, "Varid Ez", "tray.full", "Varid Ez (Ctrl+Shift+H)", false, std::nullopt});
         QVERIFY(!item.badge()->isVisible());
     }
 
