@@ -73,7 +73,8 @@ FocusListsView::FocusListsView(WorkspaceStore& store, QWidget* parent)
     auto* content = new QWidget();
     content->setAutoFillBackground(false);
     stack_ = new QVBoxLayout(content);
-    stack_->setContentsMargins(0, 0, 0, static_cast<int>(FocusListsPresentation::bottomPadding));
+    // The scroll bar is always shown; the cards keep clear of it on the right.
+    stack_->setContentsMargins(0, 0, 8, static_cast<int>(FocusListsPresentation::bottomPadding));
     stack_->setSpacing(static_cast<int>(FocusListsPresentation::stackSpacing));
 
     emptyCard_ = quietCard(content);

@@ -87,6 +87,11 @@ private Q_SLOTS:
         QCOMPARE(harness.store->selectedItemID(), std::optional(ids.back()));
         QCOMPARE(harness.view->card(ids.back()), card);
         for (const auto& id : ids) QCOMPARE(harness.view->card(id)->isSelected(), id == ids.back());
+
+        // A double-click opens the task in the full editor.
+        QTest::mouseDClick(harness.view->card(ids.front()), Qt::LeftButton, {}, QPoint(20, 20));
+        QVERIFY(harness.store->expandedTaskEditorRequest().has_value());
+        QCOMPARE(harness.store->expandedTaskEditorRequest()->itemID, ids.front());
     }
 
     void markingDoneCompletesTheTaskAndItLeaves() {
