@@ -123,9 +123,14 @@ TEST(DevServer, AccessTokensExpireAndNeedTheServersKey) {
     const std::string access = signedUp.body["access_token"];
     EXPECT_EQ(fixture.caller.call("GET", "/api/v1/auth/me", {}, access).status, 200);
 
-    std::string forged = access;
-    forged.back() = forged.back() == 'A' ? 'B' : 'A';
-    EXPECT_EQ(fixture.caller.call("GET", "/api/v1/auth/me", {}, forged).status, 401);
+    // Every other spelling of the signature is refused, also one whose last character
+    // differs only in the encoding's spare bits ('A' and 'B' decode alike there).
+    for (const std::size_t fromEnd : {1u, 10u}) {
+        std::string forged = access;
+        char& changed = forged[forged.size() - fromEnd];
+        changed = changed == 'A' ? 'B' : 'A';
+        EXPECT_EQ(fixture.caller.call("GET", "/api/v1/auth/me", {}, forged).status, 401) << fromEnd;
+    }
     EXPECT_EQ(fixture.caller.call("GET", "/api/v1/auth/me").status, 401);
     EXPECT_EQ(fixture.caller.call("PATCH", "/api/v1/account/profile", json{{"display_name", "X"}}).status, 401);
     EXPECT_EQ(fixture.caller.call("POST", "/api/v1/auth/logout").status, 401);

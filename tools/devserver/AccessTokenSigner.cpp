@@ -97,10 +97,13 @@ std::optional<AccessTokenClaims> AccessTokenSigner::verify(const std::string& to
     const auto secondDot = firstDot == std::string::npos ? std::string::npos : token.find('.', firstDot + 1);
     if (secondDot == std::string::npos || token.find('.', secondDot + 1) != std::string::npos) return std::nullopt;
     const std::string signingInput = token.substr(0, secondDot);
-    const auto signature = base64::decodeURL(std::string_view(token).substr(secondDot + 1));
-    const std::string expected = mac(signingInput);
-    if (!signature || signature->size() != expected.size() ||
-        CRYPTO_memcmp(signature->data(), expected.data(), expected.size()) != 0) {
+    // The signature's text is compared, not its decoded bytes: the last character of an
+    // unpadded encoding carries spare bits, so several texts decode to the same bytes, and
+    // a token must have exactly one valid spelling.
+    const std::string_view signature = std::string_view(token).substr(secondDot + 1);
+    const std::string expected = base64::encodeURL(mac(signingInput));
+    if (signature.size() != expected.size() ||
+        CRYPTO_memcmp(signature.data(), expected.data(), expected.size()) != 0) {
         return std::nullopt;
     }
     const auto header = base64::decodeURL(std::string_view(token).substr(0, firstDot));

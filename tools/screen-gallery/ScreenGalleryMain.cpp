@@ -54,6 +54,11 @@ public:
     }
 
     QWidget& window() { return *window_; }
+    WorkspaceStore& store() { return *store_; }
+    void settle() {
+        queue_.runUntilIdle();
+        QApplication::processEvents();
+    }
 
 private:
     ManualMainQueue queue_;
@@ -211,6 +216,9 @@ int main(int argc, char** argv) {
     {
         Screen sample(SampleWorkspaceFactory::makeSnapshot(pictureTime));
         written = save(folder, "main-window-sample", sample.window()) && written;
+        sample.store().setDisplayMode(WorkspaceDisplayMode::focusLists);
+        sample.settle();
+        written = save(folder, "main-window-focus-lists", sample.window()) && written;
     }
     {
         Screen empty{WorkspaceSnapshot{}};

@@ -10,7 +10,7 @@ namespace dovede::app::Symbols {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, const char*>, 28> symbolTable{{
+constexpr std::array<std::pair<std::string_view, const char*>, 29> symbolTable{{
     {"person", "avatar-default-symbolic"},
     {"person.2", "system-users-symbolic"},
     {"person.2.wave.2", "emoji-people-symbolic"},
@@ -34,6 +34,7 @@ constexpr std::array<std::pair<std::string_view, const char*>, 28> symbolTable{{
     {"square.stack.3d.up", "view-grid-symbolic"},
     {"waveform.path.ecg", "document-open-recent-symbolic"},
     {"trash", "user-trash-symbolic"},
+    {"text.alignleft", "format-justify-left-symbolic"},
     {"plus", "list-add-symbolic"},
     {"clock", "document-open-recent-symbolic"},
     {"gearshape", "emblem-system-symbolic"},

@@ -7,6 +7,7 @@
 #include "app/shell/ShellActions.hpp"
 #include "app/shell/WorkspaceHeader.hpp"
 #include "app/views/board/MomentumBoardView.hpp"
+#include "app/views/focus/FocusListsView.hpp"
 #include "app/views/kit/Theme.hpp"
 #include "core/projections/ShellPickerPresentation.hpp"
 #include "core/projections/WorkspaceHeaderPresentation.hpp"
@@ -65,9 +66,10 @@ void MainWorkspaceView::refresh() {
 void MainWorkspaceView::rebuildBody() {
     // Each section's screen is built afresh when the section is shown, so its own view
     // state starts over; the store's state stays.
-    const bool showsBoard = store_.selectedNavigation() == NavigationSection::work &&
-                            store_.taskSurfaceKind() == TaskSurfaceKind::tasks &&
-                            store_.displayMode() == WorkspaceDisplayMode::board;
+    const bool showsTasks = store_.selectedNavigation() == NavigationSection::work &&
+                            store_.taskSurfaceKind() == TaskSurfaceKind::tasks;
+    const bool showsBoard = showsTasks && store_.displayMode() == WorkspaceDisplayMode::board;
+    const bool showsFocusLists = showsTasks && store_.displayMode() == WorkspaceDisplayMode::focusLists;
     const int key = (static_cast<int>(store_.selectedNavigation()) * 2 + static_cast<int>(store_.taskSurfaceKind())) * 2 +
                     static_cast<int>(store_.displayMode());
     if (key == bodyKey_ && body_ != nullptr) {
@@ -77,6 +79,8 @@ void MainWorkspaceView::rebuildBody() {
     delete body_;
     if (showsBoard) {
         body_ = new MomentumBoardView(store_, this);
+    } else if (showsFocusLists) {
+        body_ = new FocusListsView(store_, this);
     } else {
         // The other screens come with their own work; until then the pane keeps their
         // place with a quiet, empty body under the real header.

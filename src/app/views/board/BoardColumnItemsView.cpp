@@ -8,8 +8,11 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "app/platform/Symbols.hpp"
 #include "app/views/board/ColumnCreateTaskButton.hpp"
+#include "app/views/board/DeleteCompletedDropZone.hpp"
 #include "app/views/board/MomentumCardView.hpp"
 #include "app/views/kit/Theme.hpp"
 #include "core/projections/BoardColumnPolicy.hpp"
@@ -124,7 +127,35 @@ BoardColumnItemsView::BoardColumnItemsView(WorkLane lane, DropHandler onDrop, QW
         connect(createButton_, &QAbstractButton::clicked, this, [this] { Q_EMIT createTaskRequested(lane_); });
         column->addWidget(createButton_);
     }
+    if (lane == WorkLane::done) {
+        deleteGap_ = new QWidget(this);
+        deleteGap_->setObjectName("deleteZoneGap");
+        deleteGap_->hide();
+        column->addWidget(deleteGap_);
+        deleteZone_ = new DeleteCompletedDropZone(
+            [this](std::span<const DropItem> items) {
+                if (onDeleteDrop_) onDeleteDrop_(items);
+            },
+            this);
+        deleteZone_->hide();
+        column->addWidget(deleteZone_);
+    }
     column->addStretch(1);
+}
+
+bool BoardColumnItemsView::showsDeleteZone() const { return deleteZone_ != nullptr && !deleteZone_->isHidden(); }
+
+void BoardColumnItemsView::setDeleteZone(bool shown, int gap) {
+    if (deleteZone_ == nullptr) return;
+    // The layout's spacing lies on both sides of the gap; the gap keeps the rest.
+    const int spacing = static_cast<int>(BoardColumnPolicy::stackSpacing);
+    deleteGap_->setFixedHeight(std::max(0, gap - spacing));
+    deleteGap_->setVisible(shown);
+    deleteZone_->setVisible(shown);
+}
+
+void BoardColumnItemsView::setDeleteDropHandler(std::function<void(std::span<const DropItem>)> onDeleteDrop) {
+    onDeleteDrop_ = std::move(onDeleteDrop);
 }
 
 void BoardColumnItemsView::setCards(const std::vector<MomentumCardView*>& active,

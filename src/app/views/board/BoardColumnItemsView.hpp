@@ -16,6 +16,7 @@ class QVBoxLayout;
 namespace dovede::app {
 
 class ColumnCreateTaskButton;
+class DeleteCompletedDropZone;
 class MomentumCardView;
 
 // The body of one lane: its active cards from the top, the "Blocked" group when the lane
@@ -34,6 +35,13 @@ public:
     void setCards(const std::vector<MomentumCardView*>& active, const std::vector<MomentumCardView*>& blocked);
     bool isDropTargeted() const { return isDropTargeted_; }
     ColumnCreateTaskButton* createButton() const { return createButton_; }
+    // The Done lane's delete zone (none in the other lanes), shown by the board while some
+    // card there may be deleted, below an empty gap of `gap` points.
+    DeleteCompletedDropZone* deleteZone() const { return deleteZone_; }
+    bool showsDeleteZone() const;
+    void setDeleteZone(bool shown, int gap);
+    // What a drop on the delete zone does.
+    void setDeleteDropHandler(std::function<void(std::span<const DropItem>)> onDeleteDrop);
     QWidget* blockedGroup() const { return blockedGroup_; }
 
     // A drop's content as the platform hands it over: one item, the text/plain bytes.
@@ -62,6 +70,9 @@ private:
     QLabel* blockedCount_;
     QVBoxLayout* blockedLayout_;
     ColumnCreateTaskButton* createButton_ = nullptr;
+    QWidget* deleteGap_ = nullptr;
+    DeleteCompletedDropZone* deleteZone_ = nullptr;
+    std::function<void(std::span<const DropItem>)> onDeleteDrop_;
     bool isDropTargeted_ = false;
 };
 

@@ -17,6 +17,7 @@
 #include "app/views/board/MomentumCardView.hpp"
 #include "app/views/kit/Theme.hpp"
 #include "core/projections/BoardColumnPolicy.hpp"
+#include "core/projections/BoardDeletePolicy.hpp"
 #include "core/projections/BoardDropPolicy.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 
@@ -111,6 +112,9 @@ MomentumBoardView::MomentumBoardView(WorkspaceStore& store, QWidget* parent)
         auto* items = new BoardColumnItemsView(
             lane, [this](WorkLane target, std::span<const DropItem> dropped) { handleDrop(target, dropped); });
         setScrolledWidget(cardsScroll, items);
+        if (lane == WorkLane::done) {
+            items->setDeleteDropHandler([this](std::span<const DropItem> dropped) { handleDeleteDrop(dropped); });
+        }
         connect(items, &BoardColumnItemsView::createTaskRequested, this,
                 [this](WorkLane target) { store_.openTaskCreator(target); });
         column->addWidget(cardsScroll, 1);
@@ -187,6 +191,7 @@ void MomentumBoardView::refresh() {
             lane.shownActive = std::move(activeIDs);
             lane.shownBlocked = std::move(blockedIDs);
         }
+        showDeleteZone(lane, shown);
     }
 
     for (auto entry = cards_.begin(); entry != cards_.end();) {
@@ -194,7 +199,10 @@ void MomentumBoardView::refresh() {
             ++entry;
             continue;
         }
-        delete entry->second;
+        // Later, not now: a card dropped on the delete zone is the source of the drag that
+        // is still running while the store deletes its task.
+        entry->second->hide();
+        entry->second->deleteLater();
         entry = cards_.erase(entry);
     }
 }
@@ -206,6 +214,29 @@ void MomentumBoardView::handleDrop(WorkLane lane, std::span<const DropItem> item
     }
     store_.setSelectedItemID(move->itemID);
     store_.moveItem(move->itemID, move->lane);
+}
+
+bool MomentumBoardView::canDeleteCompletedTask(const WorkItemID& itemID) const {
+    return BoardDeletePolicy::canDeleteCompletedTask(store_.isContextOnlyWorkItem(itemID), store_.activeSharedProjectBinding(),
+                                                     store_.countedResponsibility(itemID), store_.activeAuthUserID());
+}
+
+void MomentumBoardView::showDeleteZone(Lane& lane, const BoardColumnProjection& column) {
+    const bool shown =
+        BoardDeletePolicy::showsDeleteZone(column, [this](const WorkItemID& itemID) { return canDeleteCompletedTask(itemID); });
+    lane.items->setDeleteZone(shown, deleteZoneGap_);
+}
+
+void MomentumBoardView::handleDeleteDrop(std::span<const DropItem> items) {
+    // Only a card shown in Done that the user may delete goes; the selection stays.
+    const auto itemID = BoardDeletePolicy::deleteZoneDrop(items, [this](const WorkItemID& candidate) {
+        const auto done = std::find_if(lanes_.begin(), lanes_.end(), [](const Lane& entry) { return entry.lane == WorkLane::done; });
+        if (done == lanes_.end()) return false;
+        const bool inDone = std::find(done->shownActive.begin(), done->shownActive.end(), candidate) != done->shownActive.end() ||
+                            std::find(done->shownBlocked.begin(), done->shownBlocked.end(), candidate) != done->shownBlocked.end();
+        return inDone && canDeleteCompletedTask(candidate);
+    });
+    if (itemID) store_.deleteCompletedItem(*itemID);
 }
 
 void MomentumBoardView::resizeEvent(QResizeEvent* event) {
@@ -221,6 +252,10 @@ void MomentumBoardView::layoutLanes() {
     for (auto& lane : lanes_) {
         lane.panel->setFixedHeight(columnHeight);
         lane.items->setMinimumHeight(dropHeight);
+    }
+    deleteZoneGap_ = static_cast<int>(BoardDeletePolicy::deleteZoneGap(dropHeight));
+    for (auto& lane : lanes_) {
+        if (lane.items->deleteZone() != nullptr) lane.items->setDeleteZone(lane.items->showsDeleteZone(), deleteZoneGap_);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/models/BoardColumnProjection.hpp"
 #include "core/models/DropItem.hpp"
 #include "core/models/WorkItemID.hpp"
 #include "core/models/WorkLane.hpp"
@@ -38,6 +39,8 @@ public:
     BoardColumnHeader* columnHeader(WorkLane lane) const;
     MomentumCardView* card(const WorkItemID& itemID) const;
     std::size_t cardCount() const { return cards_.size(); }
+    // Whether the user may delete this completed task from the Done lane.
+    bool canDeleteCompletedTask(const WorkItemID& itemID) const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -53,13 +56,16 @@ private:
     };
 
     void handleDrop(WorkLane lane, std::span<const DropItem> items);
+    void handleDeleteDrop(std::span<const DropItem> items);
     void layoutLanes();
+    void showDeleteZone(Lane& lane, const BoardColumnProjection& column);
 
     WorkspaceStore& store_;
     StoreBridge* bridge_;
     QScrollArea* scroll_;
     std::vector<Lane> lanes_;
     std::unordered_map<WorkItemID, MomentumCardView*> cards_;
+    int deleteZoneGap_ = 142;
 };
 
 }  // namespace dovede::app
