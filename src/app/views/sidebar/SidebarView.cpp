@@ -29,6 +29,13 @@ QLabel* plainLabel(const QString& objectName, const QFont& font, const QColor& c
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
+    // Inside a button with a style sheet the palette is not used, so the colour is also
+    // given in the sheet's own terms.
+    label->setStyleSheet(QStringLiteral("QLabel { color: rgba(%1, %2, %3, %4); }")
+                             .arg(color.red())
+                             .arg(color.green())
+                             .arg(color.blue())
+                             .arg(color.alphaF()));
     return label;
 }
 
