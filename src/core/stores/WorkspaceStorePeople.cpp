@@ -170,7 +170,8 @@ void WorkspaceStore::challengeAssumption(const AssumptionID& assumptionID, Chall
 }
 
 void WorkspaceStore::commentOnAssumption(const AssumptionID& assumptionID, std::string comment) {
-    dispatch(WorkspaceCommand::CommentOnAssumption{nextCommandID(), assumptionID, std::nullopt, std::move(comment)});
+    // The comment is the viewer's: the thread names who wrote it.
+    dispatch(WorkspaceCommand::CommentOnAssumption{nextCommandID(), assumptionID, actingPersonID(), std::move(comment)});
 }
 
 void WorkspaceStore::escalateAssumption(const AssumptionID& assumptionID, std::string note) {

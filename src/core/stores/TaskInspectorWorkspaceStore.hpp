@@ -1,0 +1,83 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "core/stores/TaskInspectorStoring.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/support/Scheduler.hpp"
+#include "core/support/TimerHandle.hpp"
+
+namespace dovede {
+
+// The task inspector's view of the workspace store. It also keeps the inspector's staged
+// shared edits in the store's `sharedEdits` and sends them: when the inspector asks, or
+// once the edit has waited the shared edit window without a further change.
+class TaskInspectorWorkspaceStore final : public TaskInspectorStoring {
+public:
+    // Imports one picked file into a task; the store keeps no attachment files of its own
+    // here, so the application passes the importer it has.
+    using AttachmentImporter = std::function<Task<void>(std::string path, WorkItemID itemID)>;
+
+    // The store and the scheduler must outlive this object.
+    TaskInspectorWorkspaceStore(WorkspaceStore& store, Scheduler& scheduler, AttachmentImporter importer = {});
+
+    void setChangeHandler(std::function<void()> changed) override;
+
+    bool isCreatingTask() const override { return store_.isCreatingTask(); }
+    WorkLane creationLane() const override { return store_.creationLane(); }
+    std::optional<WorkItem> selectedItem() const override { return store_.selectedItem(); }
+    std::optional<WorkItemID> selectedItemID() const override { return store_.selectedItemID(); }
+    std::optional<ExpandedTaskEditorRequest> expandedTaskEditorRequest() const override {
+        return store_.expandedTaskEditorRequest();
+    }
+    bool isContextOnlyWorkItem(const WorkItemID& itemID) const override { return store_.isContextOnlyWorkItem(itemID); }
+    bool mayEditWorkItem(const WorkItemID& itemID) const override { return store_.mayEditWorkItem(itemID); }
+    bool hasBoardTasks() const override;
+    std::optional<Blocker> blocker(const WorkItemID& itemID) const override;
+    bool isActiveProjectShared() const override { return store_.isActiveProjectShared(); }
+    std::optional<WorkItemID> firstPersonalWorkItemID() const override;
+    std::optional<std::string> lastError() const override { return store_.lastError(); }
+
+    std::optional<PersonID> memberPersonID(const std::string& name) const override;
+    std::string ownerDisplayName(const PersonID& personID) const override;
+    std::optional<PersonID> resolveAssignedPersonID(const std::string& name) override;
+
+    std::optional<SentText> openSharedEditorText(const WorkItemID& itemID) const override;
+    std::optional<BlockerAutosaveDraft> sharedEditorBlocker(const WorkItemID& itemID) const override;
+    void stageSharedText(const WorkItemID& itemID, const std::string& title, const std::string& summary) override;
+    std::optional<SharedEditDraft::BlockerEcho> stageSharedBlocker(const WorkItemID& itemID,
+                                                                   const BlockerAutosaveDraft& draft) override;
+    void sendSharedEditDraft() override;
+
+    void openTaskCreator(WorkLane lane) override { store_.openTaskCreator(lane); }
+    void selectItem(std::optional<WorkItemID> itemID) override { store_.selectItem(std::move(itemID)); }
+    void updateWorkItemCore(const WorkItemID& itemID, const std::string& title, const std::string& summary) override {
+        store_.updateWorkItemCore(itemID, title, summary);
+    }
+    void updateBlocker(const WorkItemID& itemID, BlockerKind kind, const std::string& reason,
+                       const std::optional<PersonID>& ownerID) override {
+        store_.updateBlocker(itemID, kind, reason, ownerID);
+    }
+    void clearBlocker(const WorkItemID& itemID) override { store_.clearBlocker(itemID); }
+    Task<std::optional<WorkItemID>> createWorkItemAndWait(std::string title, std::string summary,
+                                                          WorkStatus status) override;
+    bool createAssumption(const std::string& title, const WorkItemID& linkedItemID,
+                          std::vector<PersonID> affectedPersonIDs) override;
+    Task<void> importAttachment(std::string path, WorkItemID itemID) override;
+
+private:
+    // The draft of the task in the active project, made from the task when none is kept.
+    std::optional<SharedEditDraft> draftFor(const WorkItemID& itemID) const;
+    void keep(SharedEditDraft draft);
+    std::optional<PersonID> whoMember(const SharedEditDraft& draft) const;
+
+    WorkspaceStore& store_;
+    Scheduler& scheduler_;
+    AttachmentImporter importer_;
+    std::function<void()> changed_;
+    WorkspaceStore::Subscription subscription_;
+    TimerHandle sendTimer_;
+};
+
+}  // namespace dovede
