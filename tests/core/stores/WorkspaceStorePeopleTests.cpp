@@ -159,7 +159,7 @@ TEST(WorkspaceStoreAssumptions, CommandsCarryTheActingPersonAndTheDefaults) {
     store->commentOnAssumption(created.id, "Checked");
     const auto* comment = store->snapshot().eventHistory.back().getIf<WorkspaceEvent::AssumptionCommented>();
     ASSERT_TRUE(comment);
-    EXPECT_FALSE(comment->actorID);
+    EXPECT_EQ(comment->actorID, PersonID("person.ann"));
 
     store->confirmAssumption(created.id, "Fine");
     const auto* resolved = store->snapshot().eventHistory.back().getIf<WorkspaceEvent::AssumptionResolved>();
