@@ -154,6 +154,7 @@ TEST_F(LocalInspector, AKindChangeWhileTextWaitsSavesTheCurrentFieldsOnce) {
     open();
     select(blocked);
     inspector->setBlockerKind(BlockerKind::dependency);
+    harness.queue.runUntilIdle();
     ASSERT_EQ(onDisk<WorkspaceEvent::BlockerUpdated>().size(), 1u);
 
     inspector->setBlockerWhat("Legal sign-off");
