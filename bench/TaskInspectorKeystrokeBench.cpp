@@ -1,0 +1,129 @@
+// The core half of a keystroke in the task inspector's who field: the controller takes the
+// typed text (routing the edit to the debounced blocker save) and the field asks for the
+// name completion and suggestions over the roster. The project holds 500 people and 500
+// assumptions linked to the edited task. Goal: the whole keystroke, core and repaint,
+// under 8 ms; this is the core's share. Numbers are recorded in bench/README.md.
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/models/WorkspaceProjectCatalog.hpp"
+#include "core/projections/PersonNameAutocomplete.hpp"
+#include "core/stores/TaskInspectorController.hpp"
+#include "core/stores/TaskInspectorWorkspaceStore.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/support/InlineBackgroundExecutor.hpp"
+#include "core/support/ManualMainQueue.hpp"
+#include "core/support/VirtualScheduler.hpp"
+
+#include "CountingIDs.hpp"
+
+namespace {
+
+using namespace dovede;
+
+constexpr int rosterSize = 500;
+constexpr int assumptionCount = 500;
+
+WorkspaceSnapshot project(const WorkItemID& edited, const Instant& now) {
+    WorkspaceSnapshot snapshot;
+    const std::array<const char*, 10> first{"Ana", "Émile", "Priya", "Kofi", "Ingrid", "Tomás", "Yuki", "Amélie", "Omar", "Søren"};
+    for (int i = 0; i < rosterSize; ++i) {
+        PersonID id("person." + std::to_string(i));
+        snapshot.people[id] = Person{id, std::string(first[static_cast<std::size_t>(i) % first.size()]) + " Member " +
+                                             std::to_string(i),
+                                     "Teammate", std::nullopt};
+    }
+    WorkItem item;
+    item.id = edited;
+    item.title = "Print run";
+    item.updatedAt = now;
+    snapshot.workItems[edited] = item;
+    Blocker blocker;
+    blocker.kind = BlockerKind::dependency;
+    blocker.reason = "Paper delivery";
+    snapshot.blockers[edited] = blocker;
+    for (int i = 0; i < assumptionCount; ++i) {
+        Assumption assumption;
+        assumption.id = AssumptionID("assumption." + std::to_string(i));
+        assumption.title = "Assumption " + std::to_string(i);
+        assumption.createdAt = now;
+        assumption.linkedWorkItemIDs = {edited};
+        assumption.affectedPersonIDs = {PersonID("person." + std::to_string(i % rosterSize))};
+        snapshot.assumptions[assumption.id] = assumption;
+    }
+    return snapshot;
+}
+
+const std::array<const char*, 10> keystrokes{"a", "am", "amé", "amél", "améli", "amélie", "amélie ", "amélie m",
+                                             "amélie me", "amélie mem"};
+
+// A store over the project in memory, with the inspector open on the edited task.
+struct Session {
+    ManualMainQueue queue;
+    VirtualScheduler scheduler;
+    InlineBackgroundExecutor executor;
+    const WorkItemID edited{"work.print"};
+    std::unique_ptr<WorkspaceStore> store;
+    std::unique_ptr<TaskInspectorWorkspaceStore> port;
+    std::unique_ptr<TaskInspectorController> inspector;
+
+    Session() {
+        WorkspaceStore::Configuration configuration;
+        configuration.snapshot = project(edited, scheduler.now());
+        configuration.clock = [this] { return scheduler.now(); };
+        configuration.idGenerator = std::make_shared<bench::CountingIDs>();
+        const Instant at = scheduler.now();
+        const ProjectID projectID("project.bench");
+        configuration.projectCatalog = WorkspaceProjectCatalog{
+            {WorkspaceProject{projectID, "Bench", at, at, at, std::nullopt, std::nullopt, std::nullopt}}, projectID};
+        store = std::make_unique<WorkspaceStore>(WorkspaceStore::Runtime{queue, scheduler, executor},
+                                                 std::move(configuration));
+        port = std::make_unique<TaskInspectorWorkspaceStore>(*store, scheduler);
+        inspector = std::make_unique<TaskInspectorController>(*port, queue, scheduler);
+        store->selectItem(edited);
+        queue.runUntilIdle();
+    }
+};
+
+void BM_WhoFieldKeystroke(benchmark::State& state) {
+    Session session;
+    if (session.inspector->state().mode != TaskInspectorMode::edit) state.SkipWithError("the task is not editable");
+    PersonNameAutocomplete::Cache cache;
+    const std::uint64_t rosterRevision = 1;
+    auto names = [&session] {
+        std::vector<std::string> all;
+        for (const auto& [id, person] : session.store->snapshot().people) all.push_back(person.name);
+        return all;
+    };
+    std::size_t step = 0;
+    for (auto _ : state) {
+        const char* typed = keystrokes[step++ % keystrokes.size()];
+        session.inspector->setBlockerWho(typed);
+        const std::string& who = session.inspector->state().blockerWho;
+        const auto& candidates = cache.candidates(rosterRevision, names);
+        auto completion = PersonNameAutocomplete::completion(who, candidates);
+        auto suggestions = PersonNameAutocomplete::suggestions(who, candidates);
+        benchmark::DoNotOptimize(completion);
+        benchmark::DoNotOptimize(suggestions);
+    }
+}
+BENCHMARK(BM_WhoFieldKeystroke)->Unit(benchmark::kMicrosecond);
+
+// The pause after the last keystroke: the debounced save goes through the store (an
+// update of the blocker in the history kept in memory) and its echo reloads the fields.
+void BM_WhoFieldSaveAfterPause(benchmark::State& state) {
+    Session session;
+    std::size_t step = 0;
+    for (auto _ : state) {
+        session.inspector->setBlockerWhat("Paper delivery " + std::to_string(step++));
+        session.scheduler.advance(0.45, session.queue);
+    }
+}
+BENCHMARK(BM_WhoFieldSaveAfterPause)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
