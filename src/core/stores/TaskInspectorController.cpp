@@ -319,6 +319,16 @@ void TaskInspectorController::submitTitle() {
     publish();
 }
 
+bool TaskInspectorController::isSharedEditUnsent() const {
+    const auto itemID = editedItemID();
+    return itemID && store_.isSharedEditUnsent(*itemID);
+}
+
+bool TaskInspectorController::isNotifyingBlockerOwner() const {
+    const auto itemID = editedItemID();
+    return itemID && store_.sharedEditAssignsOwner(*itemID);
+}
+
 // --- Blocker
 
 BlockerAutosaveDraft TaskInspectorController::blockerDraft() const {
@@ -468,13 +478,18 @@ void TaskInspectorController::saveDraftAssumptions(const WorkItemID& itemID, boo
     // A row the store refuses stays as typed, so the user's text is not lost.
     std::vector<DraftAssumption> refused;
     for (const DraftAssumption& row : TaskEditorDraftLogic::nonEmptyAssumptionDrafts(state_.draftAssumptions)) {
-        const std::optional<PersonID> leader = store_.resolveAssignedPersonID(row.bossName);
-        std::vector<PersonID> affected;
-        if (leader) affected.push_back(*leader);
-        if (!store_.createAssumption(row.title, itemID, std::move(affected))) refused.push_back(row);
+        if (!createAssumption(row, itemID)) refused.push_back(row);
     }
     if (allowUnscopedDrafts) state_.draftAssumptionItemID = itemID;
     state_.draftAssumptions = refused.empty() ? oneBlankRow() : std::move(refused);
+}
+
+bool TaskInspectorController::createAssumption(const DraftAssumption& row, const WorkItemID& itemID) {
+    // The leader becomes the affected person: a member, else a local person of that name.
+    const std::optional<PersonID> leader = store_.resolveAssignedPersonID(row.bossName);
+    std::vector<PersonID> affected;
+    if (leader) affected.push_back(*leader);
+    return store_.createAssumption(row.title, itemID, std::move(affected));
 }
 
 void TaskInspectorController::commitNotifiableDraft(const UUID& rowID, const WorkItemID& itemID) {
@@ -483,11 +498,8 @@ void TaskInspectorController::commitNotifiableDraft(const UUID& rowID, const Wor
     auto& rows = state_.draftAssumptions;
     const auto found = std::find_if(rows.begin(), rows.end(), [&](const DraftAssumption& row) { return row.id == rowID; });
     if (found == rows.end() || text::isBlank(found->title)) return;
-    const std::string title = found->title;
-    const std::optional<PersonID> leader = store_.resolveAssignedPersonID(found->bossName);
-    std::vector<PersonID> affected;
-    if (leader) affected.push_back(*leader);
-    if (!store_.createAssumption(title, itemID, std::move(affected))) return;
+    const DraftAssumption row = *found;
+    if (!createAssumption(row, itemID)) return;
     std::erase_if(rows, [&](const DraftAssumption& row) { return row.id == rowID; });
     if (rows.empty()) rows = oneBlankRow();
 }

@@ -97,6 +97,12 @@ public:
     // Return), sends the pending shared edit in the editor.
     void submitTitle();
 
+    // Whether the edited task's shared edit waits to be sent (the footer says so).
+    bool isSharedEditUnsent() const;
+    // Whether the edited task's unsent shared edit hands its blocker to a new owner (the
+    // who field shows that the person is being notified).
+    bool isNotifyingBlockerOwner() const;
+
     // --- Draft assumption rows
 
     // A row as the user changed it, matched by its id. Rows the composer holds are kept
@@ -177,6 +183,8 @@ private:
     void closeNotifyWindow();
     void saveDraftAssumptions(const WorkItemID& itemID, bool allowUnscopedDrafts);
     void commitNotifiableDraft(const UUID& rowID, const WorkItemID& itemID);
+    // Creates the row's assumption on the task; false when the store refused it.
+    bool createAssumption(const DraftAssumption& row, const WorkItemID& itemID);
     std::optional<WorkItemID> editedItemID() const;
 
     void handleCreateTitleReturn();

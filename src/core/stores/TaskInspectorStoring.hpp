@@ -65,6 +65,11 @@ public:
     virtual std::optional<SentText> openSharedEditorText(const WorkItemID& itemID) const = 0;
     // The blocker fields of the task's unsent shared edit, when it carries any.
     virtual std::optional<BlockerAutosaveDraft> sharedEditorBlocker(const WorkItemID& itemID) const = 0;
+    // Whether the task's shared edit is staged and not sent yet.
+    virtual bool isSharedEditUnsent(const WorkItemID& itemID) const = 0;
+    // Whether sending the task's shared edit would give its blocker an owner other than
+    // the stored one (that person is notified).
+    virtual bool sharedEditAssignsOwner(const WorkItemID& itemID) const = 0;
     virtual void stageSharedText(const WorkItemID& itemID, const std::string& title, const std::string& summary) = 0;
     // The blocker the staged edit will write, or none when it is not the edit waiting
     // to be sent.

@@ -111,6 +111,22 @@ std::optional<BlockerAutosaveDraft> TaskInspectorWorkspaceStore::sharedEditorBlo
     return kept->second.blocker;
 }
 
+bool TaskInspectorWorkspaceStore::isSharedEditUnsent(const WorkItemID& itemID) const {
+    const auto& edits = store_.sharedEdits();
+    const auto kept = edits.find(itemID);
+    return kept != edits.end() && kept->second.isOwed;
+}
+
+bool TaskInspectorWorkspaceStore::sharedEditAssignsOwner(const WorkItemID& itemID) const {
+    const auto& edits = store_.sharedEdits();
+    const auto kept = edits.find(itemID);
+    if (kept == edits.end()) return false;
+    const auto assigned = kept->second.judged(store_.snapshot(), whoMember(kept->second)).ownerAssignment;
+    if (!assigned) return false;
+    const auto stored = blocker(itemID);
+    return !stored || stored->ownerID != assigned;
+}
+
 void TaskInspectorWorkspaceStore::stageSharedText(const WorkItemID& itemID, const std::string& title,
                                                   const std::string& summary) {
     if (text::isBlank(title)) return;

@@ -45,6 +45,8 @@ public:
 
     std::optional<SentText> openSharedEditorText(const WorkItemID& itemID) const override;
     std::optional<BlockerAutosaveDraft> sharedEditorBlocker(const WorkItemID& itemID) const override;
+    bool isSharedEditUnsent(const WorkItemID& itemID) const override;
+    bool sharedEditAssignsOwner(const WorkItemID& itemID) const override;
     void stageSharedText(const WorkItemID& itemID, const std::string& title, const std::string& summary) override;
     std::optional<SharedEditDraft::BlockerEcho> stageSharedBlocker(const WorkItemID& itemID,
                                                                    const BlockerAutosaveDraft& draft) override;

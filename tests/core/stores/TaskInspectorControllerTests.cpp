@@ -8,6 +8,7 @@
 #include "core/support/TaskAwaitables.hpp"
 #include "core/support/Text.hpp"
 #include "support/AccountStoreHarness.hpp"
+#include "support/SharedStoreFixture.hpp"
 
 namespace dovede {
 namespace {
@@ -301,6 +302,44 @@ TEST_F(LocalInspector, ABlankComposerTitleCreatesNothing) {
     EXPECT_EQ(state().mode, TaskInspectorMode::create);
 }
 
+// --- Over the real store of a shared project: staging and sending
+
+TEST(SharedProjectInspector, TypingIsStagedAndSentWhenTheUserLeavesTheTaskOrPauses) {
+    testing::StoreHarness harness;
+    WorkspaceSnapshot snapshot;
+    snapshot.workItems[WorkItemID("work.a")] = testing::item("work.a");
+    snapshot.workItems[WorkItemID("work.b")] = testing::item("work.b");
+    testing::SharedStore shared(harness, snapshot, ProjectBoardMode::personal);
+    auto& store = *shared.store;
+    shared.holders({{"work.a", testing::viewerUser}, {"work.b", testing::viewerUser}});
+    TaskInspectorWorkspaceStore port(store, harness.scheduler);
+    TaskInspectorController inspector(port, harness.queue, harness.scheduler);
+    store.selectItem(WorkItemID("work.a"));
+    harness.queue.runUntilIdle();
+    ASSERT_EQ(inspector.state().mode, TaskInspectorMode::edit);
+
+    inspector.setTitle("Task A, renamed");
+    harness.scheduler.advance(1, harness.queue);
+    EXPECT_TRUE(shared.sync->writes.empty()) << "a shared edit was sent while typing";
+    EXPECT_EQ(store.snapshot().workItems.at(WorkItemID("work.a")).title, "Task work.a");
+    EXPECT_TRUE(inspector.isSharedEditUnsent());
+
+    store.selectItem(WorkItemID("work.b"));
+    harness.queue.runUntilIdle();
+    ASSERT_EQ(shared.sync->writes.size(), 1u);
+    const auto* sent = shared.sync->writes[0].command.getIf<WorkspaceCommand::UpdateWorkItemText>();
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->itemID, WorkItemID("work.a"));
+    EXPECT_EQ(sent->title, "Task A, renamed");
+    EXPECT_TRUE(store.sharedEdits().empty());
+
+    inspector.setSummary("Notes");
+    harness.scheduler.advance(4.9, harness.queue);
+    EXPECT_EQ(shared.sync->writes.size(), 1u);
+    harness.scheduler.advance(0.2, harness.queue);
+    EXPECT_EQ(shared.sync->writes.size(), 2u) << "the edit was not sent after the shared window";
+}
+
 // --- Over a fake store: shared projects, the notify window, a creation in flight
 
 class FakeInspectorStore final : public TaskInspectorStoring {
@@ -365,6 +404,10 @@ public:
     std::optional<PersonID> resolveAssignedPersonID(const std::string& name) override { return memberPersonID(name); }
     std::optional<SentText> openSharedEditorText(const WorkItemID&) const override { return std::nullopt; }
     std::optional<BlockerAutosaveDraft> sharedEditorBlocker(const WorkItemID&) const override { return std::nullopt; }
+    bool isSharedEditUnsent(const WorkItemID& itemID) const override {
+        return std::any_of(staged.begin(), staged.end(), [&](const Staged& each) { return each.itemID == itemID; });
+    }
+    bool sharedEditAssignsOwner(const WorkItemID&) const override { return false; }
     void stageSharedText(const WorkItemID& itemID, const std::string& title, const std::string& summary) override {
         staged.push_back({itemID, title, summary});
     }
