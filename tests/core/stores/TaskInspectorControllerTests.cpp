@@ -130,6 +130,19 @@ TEST_F(LocalInspector, TextIsNeitherSavedWhileLoadingNorWhenBlank) {
     EXPECT_TRUE(onDisk<WorkspaceEvent::WorkItemTextUpdated>().empty());
 }
 
+TEST_F(LocalInspector, ClearingTheTitleKeepsTheSaveAlreadyWaiting) {
+    const WorkItemID first = task("First");
+    open();
+    select(first);
+    inspector->setTitle("First draft");
+    advance(0.2);
+    inspector->setTitle("");
+    advance(1);
+    const auto updates = onDisk<WorkspaceEvent::WorkItemTextUpdated>();
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_EQ(updates[0].title, "First draft");
+}
+
 TEST_F(LocalInspector, SelectingAnotherTaskSavesTheTypingToTheFirst) {
     const WorkItemID first = task("First");
     const WorkItemID second = task("Second");
@@ -351,7 +364,13 @@ public:
     bool creating = false;
     bool shared = true;
     bool refuseAssumptions = false;
+    bool failCreate = false;
+    std::optional<std::string> error;
+    WorkLane lane = WorkLane::backlog;
+    std::optional<ExpandedTaskEditorRequest> expanded;
     std::map<std::string, PersonID> members;
+    std::vector<std::pair<std::string, WorkItemID>> imported;
+    std::vector<WorkLane> openedLanes;
 
     struct Staged {
         WorkItemID itemID;
@@ -381,20 +400,20 @@ public:
 
     void setChangeHandler(std::function<void()> handler) override { changed_ = std::move(handler); }
     bool isCreatingTask() const override { return creating; }
-    WorkLane creationLane() const override { return WorkLane::backlog; }
+    WorkLane creationLane() const override { return lane; }
     std::optional<WorkItem> selectedItem() const override {
         if (!selected || !items.contains(*selected)) return std::nullopt;
         return items.at(*selected);
     }
     std::optional<WorkItemID> selectedItemID() const override { return selected; }
-    std::optional<ExpandedTaskEditorRequest> expandedTaskEditorRequest() const override { return std::nullopt; }
+    std::optional<ExpandedTaskEditorRequest> expandedTaskEditorRequest() const override { return expanded; }
     bool isContextOnlyWorkItem(const WorkItemID&) const override { return false; }
     bool mayEditWorkItem(const WorkItemID&) const override { return true; }
     bool hasBoardTasks() const override { return !items.empty(); }
     std::optional<Blocker> blocker(const WorkItemID&) const override { return std::nullopt; }
     bool isActiveProjectShared() const override { return shared; }
     std::optional<WorkItemID> firstPersonalWorkItemID() const override { return std::nullopt; }
-    std::optional<std::string> lastError() const override { return std::nullopt; }
+    std::optional<std::string> lastError() const override { return error; }
     std::optional<PersonID> memberPersonID(const std::string& name) const override {
         const auto found = members.find(text::caseFolded(text::trimmed(name)));
         if (found == members.end()) return std::nullopt;
@@ -417,7 +436,9 @@ public:
         return std::nullopt;
     }
     void sendSharedEditDraft() override { ++sends; }
-    void openTaskCreator(WorkLane) override {
+    void openTaskCreator(WorkLane opened) override {
+        openedLanes.push_back(opened);
+        lane = opened;
         creating = true;
         changed();
     }
@@ -431,6 +452,7 @@ public:
     Task<std::optional<WorkItemID>> createWorkItemAndWait(std::string title, std::string, WorkStatus) override {
         ++createCalls;
         co_await sleep(scheduler_, queue_, 1.0);
+        if (failCreate) co_return std::nullopt;
         WorkItemID id("work.created." + std::to_string(createCalls));
         WorkItem made;
         made.id = id;
@@ -445,7 +467,11 @@ public:
         assumptions.push_back({title, itemID, std::move(affected)});
         return true;
     }
-    Task<void> importAttachment(std::string, WorkItemID) override { co_return; }
+    // An upload: each file takes half a second.
+    Task<void> importAttachment(std::string path, WorkItemID itemID) override {
+        co_await sleep(scheduler_, queue_, 0.5);
+        imported.emplace_back(std::move(path), std::move(itemID));
+    }
 
 private:
     Scheduler& scheduler_;
@@ -573,6 +599,101 @@ TEST_F(SharedInspector, ASecondPressWhileTheServerAnswersCreatesNothingMore) {
     EXPECT_EQ(inspector->state().mode, TaskInspectorMode::edit);
     ASSERT_EQ(fake.assumptions.size(), 1u) << "the rows were reset by the selection of the new task";
     EXPECT_EQ(fake.assumptions[0].itemID, WorkItemID("work.created.1"));
+}
+
+TEST_F(SharedInspector, AFailedCreationKeepsEverythingTypedAndSaysWhy) {
+    struct Case {
+        std::optional<std::string> storeError;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"This project is read-only.", "This project is read-only."},
+        {std::nullopt, "Task could not be created."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        fake.failCreate = true;
+        fake.error = c.storeError;
+        inspector->openNewTask();
+        queue.runUntilIdle();
+        inspector->setTitle("New one");
+        typeRow("Venue is free", "");
+        inspector->addDraftAttachments({"/tmp/plan.pdf"});
+        inspector->commitCreatedTask();
+        advance(1);
+        const auto& state = inspector->state();
+        EXPECT_EQ(state.createError, c.shown);
+        EXPECT_FALSE(state.isSubmittingCreate);
+        EXPECT_EQ(state.mode, TaskInspectorMode::create);
+        EXPECT_EQ(state.title, "New one");
+        EXPECT_EQ(state.draftAssumptions.front().title, "Venue is free");
+        EXPECT_EQ(state.draftAttachments.size(), 1u);
+        EXPECT_TRUE(fake.imported.empty());
+        fake.select(std::nullopt);
+    }
+}
+
+TEST_F(SharedInspector, PickedFilesAreListedOnceAndImportedOneAfterAnotherIntoTheNewTask) {
+    inspector->openNewTask();
+    queue.runUntilIdle();
+    inspector->setTitle("New one");
+    inspector->addDraftAttachments({"/tmp/a.pdf", "/tmp/b.png"});
+    inspector->addDraftAttachments({"/tmp/b.png", "/tmp/c.txt"});
+    ASSERT_EQ(inspector->state().draftAttachments.size(), 3u);
+    inspector->removeDraftAttachment(inspector->state().draftAttachments[0].id);
+    inspector->addDraftAttachments({"/tmp/a.pdf"});
+    std::vector<std::string> listed;
+    for (const auto& draft : inspector->state().draftAttachments) listed.push_back(draft.url);
+    EXPECT_EQ(listed, (std::vector<std::string>{"/tmp/b.png", "/tmp/c.txt", "/tmp/a.pdf"}));
+
+    inspector->commitCreatedTask();
+    advance(1);
+    EXPECT_TRUE(inspector->state().draftAttachments.empty());
+    EXPECT_TRUE(inspector->state().isSubmittingCreate) << "the creation ended before its files were imported";
+    advance(1.5);
+    EXPECT_FALSE(inspector->state().isSubmittingCreate);
+    const WorkItemID created("work.created.1");
+    using Imported = std::vector<std::pair<std::string, WorkItemID>>;
+    EXPECT_EQ(fake.imported, (Imported{{"/tmp/b.png", created}, {"/tmp/c.txt", created}, {"/tmp/a.pdf", created}}));
+}
+
+TEST_F(SharedInspector, TheComposerFollowsTheStoresLaneAndRequests) {
+    fake.lane = WorkLane::done;
+    inspector->openNewTask();
+    queue.runUntilIdle();
+    EXPECT_EQ(fake.openedLanes, std::vector<WorkLane>{WorkLane::backlog}) << "New task opens in the backlog";
+    EXPECT_EQ(inspector->state().createLane, WorkLane::backlog);
+
+    fake.lane = WorkLane::inProgress;
+    fake.changed();
+    EXPECT_EQ(inspector->state().createLane, WorkLane::inProgress);
+
+    fake.select(taskA);
+    queue.runUntilIdle();
+    fake.lane = WorkLane::done;
+    fake.changed();
+    EXPECT_EQ(inspector->state().createLane, WorkLane::inProgress) << "followed the lane while not creating";
+
+    fake.expanded = ExpandedTaskEditorRequest{taskA, 1};
+    fake.changed();
+    EXPECT_TRUE(inspector->state().showingExpandedTaskEditor);
+}
+
+TEST_F(SharedInspector, ReturnInTheComposerMovesTheTourOnInsteadOfCreating) {
+    int advanced = 0;
+    bool tourAtComposer = true;
+    inspector->setIntroductionTour({[&] { return tourAtComposer; }, [&] { ++advanced; }});
+    inspector->openNewTask();
+    queue.runUntilIdle();
+    inspector->submitTitle();
+    EXPECT_EQ(advanced, 0) << "an empty title moved the tour on";
+    inspector->setTitle("New one");
+    inspector->submitTitle();
+    EXPECT_EQ(advanced, 1);
+    EXPECT_EQ(fake.createCalls, 0);
+    tourAtComposer = false;
+    inspector->submitTitle();
+    EXPECT_EQ(fake.createCalls, 1);
 }
 
 TEST_F(SharedInspector, TheExpandedSheetOnATaskGivesUpFocusNowAndAgainShortlyAfter) {
