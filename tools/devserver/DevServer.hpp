@@ -19,12 +19,22 @@ struct DevServerOptions {
     std::int64_t refreshTokenLifetimeSeconds = 30 * 24 * 60 * 60;
     // Unix seconds; the system clock when empty.
     std::function<std::int64_t()> clock;
-    // The largest request body accepted.
+    // The largest request body accepted by the account routes.
     std::size_t maximumRequestBytes = 64 * 1024;
+    // The largest body of the workspace routes (an appended command, an invitation, …).
+    std::size_t maximumWorkspaceRequestBytes = 1024 * 1024;
+    // A shared local project carries its whole history.
+    std::size_t maximumShareBytes = 64 * 1024 * 1024;
+    // An import request's ceiling.
+    std::size_t maximumImportBytes = 26'214'400;
+    // The largest attachment accepted, and so the largest presigned upload.
+    std::int64_t maximumAttachmentBytes = 256LL * 1024 * 1024;
 };
 
-// The account API of the development server, on 127.0.0.1 only. The identity-service
-// token exchange answers 501: this server has no identity service behind it.
+// The development server, on 127.0.0.1 only: the account API and the workspace API
+// (workspaces, project event logs, invitations, notifications, attachments through
+// presigned URLs it serves itself, imports, teams). The identity-service token exchange
+// answers 501: this server has no identity service behind it.
 class DevServer {
 public:
     // Opens the data folder (created when missing) and binds the port.

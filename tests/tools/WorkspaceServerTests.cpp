@@ -1,0 +1,551 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <thread>
+
+#include "core/json/JsonCoding.hpp"
+#include "core/models/SharedWorkspace.hpp"
+#include "core/models/SharedWorkspaceEventEnvelope.hpp"
+#include "core/models/SharedWorkspaceEventEnvelopeJson.hpp"
+#include "core/models/SharedWorkspaceJson.hpp"
+#include "core/models/WorkspaceCommand.hpp"
+#include "core/models/WorkspaceCommandJson.hpp"
+#include "core/support/Uuid.hpp"
+#include "devserver/DevServer.hpp"
+#include "support/DevServerHarness.hpp"
+#include "support/ScratchFolder.hpp"
+
+namespace dovede {
+namespace {
+
+using devserver::DevServer;
+using devserver::DevServerOptions;
+using json = nlohmann::json;
+using Answer = testing::DevServerAnswer;
+
+json createCommand(const std::string& commandID, const std::string& title) {
+    return ::dovede::json::Codec<WorkspaceCommand>::encode(WorkspaceCommand::CreateWorkItem{
+        WorkspaceCommandID(commandID), title, "", WorkStatus::backlog, ""});
+}
+
+json itemCommand(const std::string& kind, const std::string& commandID, const std::string& itemID) {
+    return json{{kind, {{"commandID", commandID}, {"itemID", itemID}}}};
+}
+
+std::string lowerUUID() { return UUID::random().lowercaseString(); }
+
+// One signed-up account and its access token.
+struct Account {
+    std::string email;
+    std::string token;
+    std::string userID;
+};
+
+// The server in-process on a free port, with a clock the test sets.
+struct WorkspaceServer {
+    testing::ScratchFolder folder;
+    std::atomic<std::int64_t> now{1'750'000'000};
+    std::unique_ptr<DevServer> server;
+    testing::DevServerCaller caller;
+
+    WorkspaceServer() { restart(); }
+    void restart() {
+        server.reset();
+        DevServerOptions options;
+        options.dataFolder = folder / "data";
+        options.passwordIterations = 1000;
+        options.clock = [this] { return now.load(); };
+        auto opened = DevServer::open(options);
+        if (!opened) throw std::runtime_error(opened.error());
+        server = std::move(*opened);
+        server->start();
+        caller.baseURL = server->baseURL();
+    }
+
+    Account account(const std::string& email) {
+        const Answer signedUp = caller.signup(email);
+        if (signedUp.status != 200) throw std::runtime_error("signup failed: " + signedUp.text);
+        return Account{email, signedUp.body["access_token"], signedUp.body["user"]["id"]};
+    }
+    Answer call(const Account& who, std::string method, std::string path, std::optional<json> body = {}) {
+        return caller.call(std::move(method), std::move(path), std::move(body), who.token);
+    }
+    // A new workspace of `who`; its reply.
+    json workspace(const Account& who, const std::string& mode = "personal", const std::string& name = "Launch") {
+        const Answer created = call(who, "POST", "/api/v1/workspaces",
+                                    json{{"name", name}, {"board_mode", mode}, {"client_creation_id", lowerUUID()}});
+        if (created.status != 200) throw std::runtime_error("create failed: " + created.text);
+        return created.body;
+    }
+    std::string eventsPath(const json& workspace) {
+        return "/api/v1/workspaces/" + workspace["id"].get<std::string>() + "/projects/" +
+               workspace["projects"][0]["id"].get<std::string>() + "/events";
+    }
+    Answer append(const Account& who, const json& workspace, std::int64_t base, const json& command,
+                  const std::string& contract = "") {
+        const std::string mode = workspace["projects"][0]["board_mode"];
+        return call(who, "POST", eventsPath(workspace),
+                    json{{"base_sequence", base},
+                         {"command", command},
+                         {"producer_contract", contract.empty() ? (mode == "collective" ? "dovede.lifecycle.v3"
+                                                                                         : "dovede.lifecycle.v2")
+                                                                : contract}});
+    }
+    // `member` joins `owner`'s workspace through an invitation.
+    void join(const Account& owner, const json& workspace, const Account& member) {
+        const Answer invited = call(owner, "POST", "/api/v1/workspaces/" + workspace["id"].get<std::string>() + "/invites",
+                                    json{{"email", member.email}});
+        if (invited.status != 200) throw std::runtime_error("invite failed: " + invited.text);
+        const Answer accepted =
+            call(member, "POST", "/api/v1/workspaces/invites/" + invited.body["id"].get<std::string>() + "/accept");
+        if (accepted.status != 200) throw std::runtime_error("accept failed: " + accepted.text);
+    }
+};
+
+void expectError(const Answer& answer, long status, const std::optional<std::string>& code) {
+    EXPECT_EQ(answer.status, status) << answer.text;
+    ASSERT_TRUE(answer.body.is_object()) << answer.text;
+    ASSERT_TRUE(answer.body["detail"].is_object()) << answer.text;
+    EXPECT_TRUE(answer.body["detail"]["message"].is_string()) << answer.text;
+    if (code) EXPECT_EQ(answer.body["detail"]["code"], *code) << answer.text;
+}
+
+TEST(WorkspaceServer, CreatedWorkspacesReadAsTheAppReadsThemAndCreationIsIdempotent) {
+    WorkspaceServer server;
+    const Account ann = server.account("ann@example.com");
+    for (const auto& [mode, version] : std::vector<std::pair<std::string, int>>{{"personal", 2}, {"collective", 3}}) {
+        SCOPED_TRACE(mode);
+        const json body = {{"name", " Launch "}, {"board_mode", mode}, {"client_creation_id", lowerUUID()}};
+        const Answer first = server.call(ann, "POST", "/api/v1/workspaces", body);
+        ASSERT_EQ(first.status, 200) << first.text;
+        const SharedWorkspace decoded = ::dovede::json::Codec<SharedWorkspace>::decode(first.body);
+        EXPECT_EQ(decoded.name, "Launch");
+        ASSERT_EQ(decoded.projects.size(), 1u);
+        EXPECT_EQ(first.body["projects"][0]["board_mode"], mode);
+        EXPECT_EQ(first.body["projects"][0]["event_contract_version"], version);
+        EXPECT_EQ(first.body["projects"][0]["latest_sequence"], 0);
+        EXPECT_EQ(first.body["role"], "owner");
+        ASSERT_EQ(first.body["members"].size(), 1u);
+        EXPECT_EQ(first.body["members"][0]["email"], "ann@example.com");
+        // A retry after a lost answer gets the same workspace, not a second one.
+        const Answer again = server.call(ann, "POST", "/api/v1/workspaces", body);
+        EXPECT_EQ(again.body["id"], first.body["id"]);
+    }
+    EXPECT_EQ(server.call(ann, "GET", "/api/v1/workspaces").body.size(), 2u);
+}
+
+TEST(WorkspaceServer, EveryRouteNeedsAValidAccessToken) {
+    WorkspaceServer server;
+    const Account ann = server.account("ann@example.com");
+    const json workspace = server.workspace(ann);
+    const std::string w = "/api/v1/workspaces/" + workspace["id"].get<std::string>();
+    const std::vector<std::pair<std::string, std::string>> routes = {
+        {"GET", "/api/v1/workspaces"},
+        {"POST", "/api/v1/workspaces"},
+        {"POST", "/api/v1/workspaces/share-local-project"},
+        {"GET", server.eventsPath(workspace) + "?after_sequence=0"},
+        {"POST", server.eventsPath(workspace)},
+        {"DELETE", w},
+        {"POST", w + "/restore"},
+        {"DELETE", w + "/members/me"},
+        {"POST", w + "/transfer-ownership"},
+        {"POST", w + "/invites"},
+        {"GET", "/api/v1/workspaces/invites/pending"},
+        {"POST", "/api/v1/workspaces/invites/" + lowerUUID() + "/accept"},
+        {"GET", "/api/v1/workspaces/notifications"},
+        {"POST", "/api/v1/workspaces/notifications/" + lowerUUID() + "/read"},
+    };
+    Account forged = ann;
+    forged.token = ann.token.substr(0, ann.token.size() - 4) + "AAAA";
+    for (const auto& [method, path] : routes) {
+        SCOPED_TRACE(method + " " + path);
+        const std::optional<json> body = method == "POST" ? std::optional(json::object()) : std::nullopt;
+        expectError(server.caller.call(method, path, body), 401, std::nullopt);
+        expectError(server.call(forged, method, path, body), 401, std::nullopt);
+    }
+    // Nothing was changed by any of them.
+    EXPECT_EQ(server.call(ann, "GET", "/api/v1/workspaces").body[0]["id"], workspace["id"]);
+}
+
+TEST(WorkspaceServer, ANonMemberGetsNothingOfAnothersWorkspace) {
+    WorkspaceServer server;
+    const Account ann = server.account("ann@example.com");
+    const Account ben = server.account("ben@example.com");
+    const json workspace = server.workspace(ann);
+    ASSERT_EQ(server.append(ann, workspace, 0, createCommand("command.1", "Secret plan")).status, 200);
+    const std::string w = "/api/v1/workspaces/" + workspace["id"].get<std::string>();
+    const std::string missing = "/api/v1/workspaces/" + lowerUUID();
+    const std::string projectPath = "/projects/" + workspace["projects"][0]["id"].get<std::string>();
+
+    EXPECT_EQ(server.call(ben, "GET", "/api/v1/workspaces").body, json::array());
+    struct Route {
+        std::string method;
+        std::string suffix;
+        std::optional<json> body;
+    };
+    const std::vector<Route> routes = {
+        {"GET", projectPath + "/events?after_sequence=0", {}},
+        {"POST", projectPath + "/events", json{{"base_sequence", 1}, {"command", createCommand("command.2", "x")}}},
+        {"DELETE", "", {}},
+        {"POST", "/restore", {}},
+        {"DELETE", "/members/me", {}},
+        {"POST", "/transfer-ownership", json{{"new_owner_user_id", ben.userID}, {"leave", true}}},
+        {"POST", "/invites", json{{"email", "ben@example.com"}}},
+    };
+    for (const auto& route : routes) {
+        SCOPED_TRACE(route.method + " " + route.suffix);
+        const Answer theirs = server.call(ben, route.method, w + route.suffix, route.body);
+        const Answer nobodys = server.call(ben, route.method, missing + route.suffix, route.body);
+        expectError(theirs, 404, std::nullopt);
+        // The same answer as for a workspace that does not exist: nothing tells them apart.
+        EXPECT_EQ(theirs.body, nobodys.body);
+        EXPECT_EQ(theirs.text.find("Secret"), std::string::npos);
+    }
+    // Ann's workspace is as it was.
+    const Answer listed = server.call(ann, "GET", w + projectPath + "/events?after_sequence=0");
+    EXPECT_EQ(listed.body.size(), 1u);
+    EXPECT_FALSE(server.call(ann, "GET", "/api/v1/workspaces").body[0].contains("deleted_at"));
+}
+
+TEST(WorkspaceServer, AppendsBecomeNumberedEventsAndStaleBasesAreRefused) {
+    WorkspaceServer server;
+    const Account ann = server.account("ann@example.com");
+    const json workspace = server.workspace(ann);
+
+    const Answer first = server.append(ann, workspace, 0, createCommand("command.1", "Write the plan"));
+    ASSERT_EQ(first.status, 200) << first.text;
+    EXPECT_EQ(first.body["latest_sequence"], 1);
+    ASSERT_EQ(first.body["events"].size(), 1u);
+    const auto envelope = ::dovede::json::Codec<SharedWorkspaceEventEnvelope>::decode(first.body["events"][0]);
+    EXPECT_EQ(envelope.serverSequence, 1);
+    EXPECT_EQ(envelope.eventType, "workItemCreated");
+    EXPECT_EQ(envelope.commandID.rawValue, "command.1");
+    EXPECT_EQ(envelope.payload.id(), envelope.eventID);
+    EXPECT_EQ(envelope.actorUserID, UUID::parse(ann.userID));
+    EXPECT_EQ(envelope.producerContract, "dovede.lifecycle.v2");
+    EXPECT_EQ(envelope.workspaceID, UUID::parse(workspace["id"].get<std::string>()));
+    const std::string itemID = first.body["events"][0]["payload"]["workItemCreated"]["item"]["id"];
+
+    // A client that has not seen sequence 1 is told where the log stands.
+    const Answer stale = server.append(ann, workspace, 0, createCommand("command.2", "Another"));
+    expectError(stale, 409, "STALE_SEQUENCE");
+    EXPECT_EQ(stale.body["detail"]["latest_sequence"], 1);
+
+    const Answer moved = server.append(ann, workspace, 1, json{{"moveItem", {{"commandID", "command.3"}, {"itemID", itemID}, {"status", "inMotion"}}}});
+    ASSERT_EQ(moved.status, 200) << moved.text;
+    EXPECT_EQ(moved.body["events"][0]["server_sequence"], 2);
+
+    // The same command again (a retry after a lost answer) records nothing new.
+    const Answer repeated = server.append(ann, workspace, 2, createCommand("command.1", "Write the plan"));
+    ASSERT_EQ(repeated.status, 200) << repeated.text;
+    EXPECT_EQ(repeated.body["events"], json::array());
+    EXPECT_EQ(repeated.body["latest_sequence"], 2);
+
+    const Answer all = server.call(ann, "GET", server.eventsPath(workspace) + "?after_sequence=0");
+    ASSERT_EQ(all.body.size(), 2u);
+    EXPECT_EQ(all.body[0], first.body["events"][0]);
+    EXPECT_EQ(server.call(ann, "GET", server.eventsPath(workspace) + "?after_sequence=1").body,
+              json::array({moved.body["events"][0]}));
+    EXPECT_EQ(server.call(ann, "GET", server.eventsPath(workspace) + "?after_sequence=2").body, json::array());
+    EXPECT_EQ(server.call(ann, "GET", "/api/v1/workspaces").body[0]["projects"][0]["latest_sequence"], 2);
+}
+
+TEST(WorkspaceServer, RefusalsCarryTheirStatusAndCode) {
+    WorkspaceServer server;
+    const Account ann = server.account("ann@example.com");
+    const Account ben = server.account("ben@example.com");
+    const json workspace = server.workspace(ann);
+    const json collective = server.workspace(ann, "collective");
+    server.join(ann, workspace, ben);
+    const std::string w = "/api/v1/workspaces/" + workspace["id"].get<std::string>();
+    struct Case {
+        std::string name;
+        Answer answer;
+        long status;
+        std::optional<std::string> code;
+    };
+    const std::vector<Case> cases = {
+        {"command the reducer refuses", server.append(ann, workspace, 0, createCommand("c.1", "   ")), 422, "COMMAND_INVALID"},
+        {"unknown task", server.append(ann, workspace, 0, itemCommand("clearBlocker", "c.2", "work.none")), 422, "COMMAND_INVALID"},
+        {"unreadable command", server.append(ann, workspace, 0, json{{"noSuchCommand", json::object()}}), 422, "COMMAND_INVALID"},
+        {"personal contract on a collective board", server.append(ann, collective, 0, createCommand("c.3", "x"), "dovede.lifecycle.v2"), 422, "COMMAND_INVALID"},
+        {"claim on a personal board", server.append(ann, workspace, 0, itemCommand("claimWorkItem", "c.4", "work.none")), 422, "COMMAND_INVALID"},
+        {"negative base", server.append(ann, workspace, -1, createCommand("c.5", "x")), 422, "COMMAND_INVALID"},
+        {"base ahead of the log", server.append(ann, workspace, 7, createCommand("c.6", "x")), 409, "STALE_SEQUENCE"},
+        {"no cursor", server.call(ann, "GET", server.eventsPath(workspace)), 422, "COMMAND_INVALID"},
+        {"cursor not a number", server.call(ann, "GET", server.eventsPath(workspace) + "?after_sequence=-1"), 422, "COMMAND_INVALID"},
+        {"unknown project", server.call(ann, "GET", w + "/projects/" + lowerUUID() + "/events?after_sequence=0"), 404, std::nullopt},
+        {"member deletes", server.call(ben, "DELETE", w), 403, "OWNER_REQUIRED"},
+        {"member invites", server.call(ben, "POST", w + "/invites", json{{"email", "cat@example.com"}}), 403, "OWNER_REQUIRED"},
+        {"member transfers", server.call(ben, "POST", w + "/transfer-ownership", json{{"new_owner_user_id", ben.userID}, {"leave", false}}), 403, "OWNER_REQUIRED"},
+        {"transfer to a stranger", server.call(ann, "POST", w + "/transfer-ownership", json{{"new_owner_user_id", UUID::random().uuidString()}, {"leave", false}}), 422, "COMMAND_INVALID"},
+        {"owner leaves", server.call(ann, "DELETE", w + "/members/me"), 409, std::nullopt},
+        {"invite without address", server.call(ann, "POST", w + "/invites", json{{"email", "nobody"}}), 422, "COMMAND_INVALID"},
+        {"body not an object", server.call(ann, "POST", "/api/v1/workspaces", json::array()), 422, std::nullopt},
+        {"unknown board mode", server.call(ann, "POST", "/api/v1/workspaces", json{{"name", "x"}, {"board_mode", "kanban"}, {"client_creation_id", lowerUUID()}}), 422, "COMMAND_INVALID"},
+        {"blank name", server.call(ann, "POST", "/api/v1/workspaces", json{{"name", " "}, {"board_mode", "personal"}, {"client_creation_id", lowerUUID()}}), 422, "COMMAND_INVALID"},
+        {"too large", server.call(ann, "POST", "/api/v1/workspaces", json{{"name", std::string(2 * 1024 * 1024, 'x')}}), 413, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectError(c.answer, c.status, c.code);
+    }
+    // None of the refused appends left an event behind.
+    EXPECT_EQ(server.call(ann, "GET", server.eventsPath(workspace) + "?after_sequence=0").body, json::array());
+
+    // A deleted workspace answers 410 until its owner restores it.
+    ASSERT_EQ(server.call(ann, "DELETE", w).status, 200);
+    expectError(server.call(ben, "GET", server.eventsPath(workspace) + "?after_sequence=0"), 410, "WORKSPACE_DELETED");
+    expectError(server.append(ann, workspace, 0, createCommand("c.7", "x")), 410, "WORKSPACE_DELETED");
+    EXPECT_EQ(server.call(ben, "GET", "/api/v1/workspaces").body, json::array());
+    const Answer restored = server.call(ann, "POST", w + "/restore");
+    ASSERT_EQ(restored.status, 200) << restored.text;
+    EXPECT_FALSE(restored.body.contains("deleted_at"));
+    EXPECT_EQ(server.call(ben, "GET", server.eventsPath(workspace) + "?after_sequence=0").status, 200);
+}
+
+TEST(WorkspaceServer, InvitationsReachOnlyTheInvitedAddress) {
+    WorkspaceServer server;
+    const Account ann = server.account("ann@example.com");
+    const Account ben = server.account("ben@example.com");
+    const Account cat = server.account("cat@example.com");
+    const json workspace = server.workspace(ann);
+    const std::string w = "/api/v1/workspaces/" + workspace["id"].get<std::string>();
+
+    const Answer invited = server.call(ann, "POST", w + "/invites", json{{"email", " Ben@Example.com "}});
+    ASSERT_EQ(invited.status, 200) << invited.text;
+    EXPECT_EQ(invited.body["invited_email"], "ben@example.com");
+    EXPECT_EQ(invited.body["status"], "pending");
+    EXPECT_EQ(server.call(ben, "GET", "/api/v1/workspaces/invites/pending").body.size(), 1u);
+    EXPECT_EQ(server.call(cat, "GET", "/api/v1/workspaces/invites/pending").body, json::array());
+    const std::string accept = "/api/v1/workspaces/invites/" + invited.body["id"].get<std::string>() + "/accept";
+    expectError(server.call(cat, "POST", accept), 404, std::nullopt);
+
+    const Answer joined = server.call(ben, "POST", accept);
+    ASSERT_EQ(joined.status, 200) << joined.text;
+    EXPECT_EQ(joined.body["role"], "member");
+    EXPECT_EQ(joined.body["members"].size(), 2u);
+    EXPECT_EQ(joined.body["invites"], json::array());
+    expectError(server.call(ben, "POST", accept), 404, std::nullopt);
+    EXPECT_EQ(server.append(ben, workspace, 0, createCommand("c.1", "Ben's task")).status, 200);
+
+    // Ann hears of it; only Ann can mark her notification read.
+    const Answer notes = server.call(ann, "GET", "/api/v1/workspaces/notifications");
+    ASSERT_EQ(notes.body.size(), 1u);
+    EXPECT_EQ(notes.body[0]["type"], "invite_accepted");
+    const std::string read = "/api/v1/workspaces/notifications/" + notes.body[0]["id"].get<std::string>() + "/read";
+    expectError(server.call(cat, "POST", read), 404, std::nullopt);
+    const Answer marked = server.call(ann, "POST", read);
+    ASSERT_EQ(marked.status, 200);
+    EXPECT_TRUE(marked.body["read_at"].is_string());
+
+    // Ben leaves and is a stranger again.
+    ASSERT_EQ(server.call(ben, "DELETE", w + "/members/me").status, 200);
+    expectError(server.call(ben, "GET", server.eventsPath(workspace) + "?after_sequence=0"), 404, std::nullopt);
+}
+
+TEST(WorkspaceServer, OwnershipMovesToAMemberWhoThenOwnsTheRules) {
+    WorkspaceServer server;
+    const Account ann = server.account("ann@example.com");
+    const Account ben = server.account("ben@example.com");
+    const json workspace = server.workspace(ann);
+    server.join(ann, workspace, ben);
+    const std::string w = "/api/v1/workspaces/" + workspace["id"].get<std::string>();
+    ASSERT_EQ(server.call(ann, "POST", w + "/transfer-ownership", json{{"new_owner_user_id", ben.userID}, {"leave", true}}).status, 200);
+    const json listed = server.call(ben, "GET", "/api/v1/workspaces").body;
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0]["role"], "owner");
+    EXPECT_EQ(listed[0]["owner_user_id"], ben.userID);
+    EXPECT_EQ(listed[0]["members"].size(), 1u);
+    EXPECT_EQ(server.call(ann, "GET", "/api/v1/workspaces").body, json::array());
+    EXPECT_EQ(server.call(ben, "DELETE", w).status, 200);
+}
+
+TEST(WorkspaceServer, OnACollectiveBoardOnlyTheClaimantOrOwnerReleasesAClaim) {
+    WorkspaceServer server;
+    const Account ann = server.account("ann@example.com");
+    const Account ben = server.account("ben@example.com");
+    const json workspace = server.workspace(ann, "collective");
+    server.join(ann, workspace, ben);
+    const Answer created = server.append(ann, workspace, 0, createCommand("c.1", "Shared task"));
+    ASSERT_EQ(created.status, 200) << created.text;
+    const std::string itemID = created.body["events"][0]["payload"]["workItemCreated"]["item"]["id"];
+
+    const Answer claimed = server.append(ben, workspace, 1, itemCommand("claimWorkItem", "c.2", itemID));
+    ASSERT_EQ(claimed.status, 200) << claimed.text;
+    EXPECT_EQ(claimed.body["events"][0]["event_type"], "workItemClaimed");
+    EXPECT_EQ(claimed.body["events"][0]["actor_user_id"], ben.userID);
+
+    expectError(server.append(ann, workspace, 2, itemCommand("claimWorkItem", "c.3", itemID)), 409, "TASK_ALREADY_CLAIMED");
+    const Account cat = server.account("cat@example.com");
+    server.join(ann, workspace, cat);
+    expectError(server.append(cat, workspace, 2, itemCommand("releaseWorkItem", "c.4", itemID)), 403, "CLAIM_RELEASE_FORBIDDEN");
+
+    // The owner may end anyone's claim; the release names who ended it.
+    const Answer released = server.append(ann, workspace, 2, itemCommand("releaseWorkItem", "c.5", itemID));
+    ASSERT_EQ(released.status, 200) << released.text;
+    EXPECT_EQ(released.body["events"][0]["payload"]["workItemReleased"]["reason"], "owner_released");
+    EXPECT_EQ(server.append(cat, workspace, 3, itemCommand("claimWorkItem", "c.6", itemID)).status, 200);
+}
+
+TEST(WorkspaceServer, ARestartRebuildsEachProjectFromTheStoredLog) {
+    WorkspaceServer server;
+    const Account ann = server.account("ann@example.com");
+    const json workspace = server.workspace(ann, "collective");
+    const Answer created = server.append(ann, workspace, 0, createCommand("c.1", "Keep me"));
+    const std::string itemID = created.body["events"][0]["payload"]["workItemCreated"]["item"]["id"];
+    ASSERT_EQ(server.append(ann, workspace, 1, itemCommand("claimWorkItem", "c.2", itemID)).status, 200);
+
+    server.restart();
+    expectError(server.append(ann, workspace, 1, createCommand("c.3", "x")), 409, "STALE_SEQUENCE");
+    // The task, its claim and the commands already applied are known again.
+    EXPECT_EQ(server.append(ann, workspace, 2, createCommand("c.1", "Keep me")).body["events"], json::array());
+    EXPECT_EQ(server.append(ann, workspace, 2, itemCommand("claimWorkItem", "c.4", itemID)).body["events"], json::array());
+    const Answer moved = server.append(ann, workspace, 2, json{{"moveItem", {{"commandID", "c.5"}, {"itemID", itemID}, {"status", "inMotion"}}}});
+    ASSERT_EQ(moved.status, 200) << moved.text;
+    EXPECT_EQ(moved.body["latest_sequence"], 3);
+}
+
+TEST(WorkspaceServer, ASharedLocalProjectKeepsItsHistory) {
+    WorkspaceServer server;
+    const Account ann = server.account("ann@example.com");
+    // The history of a local project: one created task.
+    const json workspace = server.workspace(ann);
+    const Answer made = server.append(ann, workspace, 0, createCommand("c.1", "From my machine"));
+    const json payload = made.body["events"][0]["payload"];
+    const json uploaded = {{"event_id", made.body["events"][0]["event_id"]},
+                           {"command_id", "c.1"},
+                           {"event_type", "workItemCreated"},
+                           {"occurred_at", made.body["events"][0]["occurred_at"]},
+                           {"payload", payload}};
+    const std::string localID = lowerUUID();
+    const json request = {{"workspace_name", "Shared"},
+                          {"project", {{"client_project_id", localID}, {"name", "Mine"}}},
+                          {"events", json::array({uploaded})},
+                          {"producer_contract", "dovede.lifecycle.v2"},
+                          {"board_mode", "personal"}};
+    const Answer shared = server.call(ann, "POST", "/api/v1/workspaces/share-local-project", request);
+    ASSERT_EQ(shared.status, 200) << shared.text;
+    EXPECT_EQ(shared.body["projects"][0]["client_project_id"], localID);
+    EXPECT_EQ(shared.body["projects"][0]["latest_sequence"], 1);
+    const Answer listed = server.call(ann, "GET", server.eventsPath(shared.body) + "?after_sequence=0");
+    ASSERT_EQ(listed.body.size(), 1u);
+    EXPECT_EQ(listed.body[0]["payload"], payload);
+    EXPECT_EQ(server.call(ann, "POST", "/api/v1/workspaces/share-local-project", request).body["id"], shared.body["id"]);
+
+    json mismatched = request;
+    mismatched["project"]["client_project_id"] = lowerUUID();
+    mismatched["events"][0]["event_id"] = "event.other";
+    expectError(server.call(ann, "POST", "/api/v1/workspaces/share-local-project", mismatched), 422, "COMMAND_INVALID");
+}
+
+// Clients that append until they have `perClient` acknowledged events each, re-reading
+// the latest sequence after every refusal, as the app's stale-sequence recovery does.
+// Returns the acknowledged event ids by sequence.
+std::map<std::int64_t, std::string> appendConcurrently(const std::string& baseURL, const std::string& token,
+                                                       const std::string& eventsPath, int clients, int perClient,
+                                                       std::atomic<bool>& stop) {
+    std::mutex mutex;
+    std::map<std::int64_t, std::string> acknowledged;
+    std::vector<std::thread> threads;
+    for (int client = 0; client < clients; ++client) {
+        threads.emplace_back([&, client] {
+            testing::DevServerCaller caller{baseURL};
+            std::int64_t base = 0;
+            for (int done = 0, attempt = 0; done < perClient && !stop && attempt < perClient * 200; ++attempt) {
+                const json body = {{"base_sequence", base},
+                                   {"command", createCommand("c." + std::to_string(client) + "." + std::to_string(done), "Task")},
+                                   {"producer_contract", "dovede.lifecycle.v2"}};
+                const Answer answer = caller.call("POST", eventsPath, body, token);
+                if (answer.status == 409) {
+                    base = answer.body["detail"]["latest_sequence"];
+                    continue;
+                }
+                if (answer.status != 200) return;
+                std::lock_guard lock(mutex);
+                for (const auto& envelope : answer.body["events"]) {
+                    acknowledged[envelope["server_sequence"]] = envelope["event_id"];
+                }
+                base = answer.body["latest_sequence"];
+                ++done;
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    return acknowledged;
+}
+
+void expectGapFree(const std::map<std::int64_t, std::string>& bySequence, const json& listed) {
+    ASSERT_TRUE(listed.is_array());
+    std::int64_t expected = 1;
+    std::set<std::string> ids;
+    for (const auto& envelope : listed) {
+        EXPECT_EQ(envelope["server_sequence"], expected++);
+        ids.insert(envelope["event_id"].get<std::string>());
+    }
+    for (const auto& [sequence, id] : bySequence) {
+        SCOPED_TRACE(sequence);
+        ASSERT_LE(sequence, static_cast<std::int64_t>(listed.size()));
+        EXPECT_EQ(listed[static_cast<std::size_t>(sequence - 1)]["event_id"], id);
+    }
+}
+
+TEST(WorkspaceServer, EightConcurrentClientsGetGapFreeSequences) {
+    WorkspaceServer server;
+    const Account ann = server.account("ann@example.com");
+    const json workspace = server.workspace(ann);
+    std::atomic<bool> stop{false};
+    const auto acknowledged =
+        appendConcurrently(server.caller.baseURL, ann.token, server.eventsPath(workspace), 8, 12, stop);
+    EXPECT_EQ(acknowledged.size(), 8u * 12u);
+    const Answer listed = server.call(ann, "GET", server.eventsPath(workspace) + "?after_sequence=0");
+    EXPECT_EQ(listed.body.size(), acknowledged.size());
+    expectGapFree(acknowledged, listed.body);
+}
+
+TEST(WorkspaceServerProcess, EveryAcknowledgedEventSurvivesAKillAndRestart) {
+    testing::ScratchFolder folder;
+    std::string token;
+    std::string eventsPath;
+    std::map<std::int64_t, std::string> acknowledged;
+    {
+        testing::DevServerProcess process(DOVEDE_DEV_SERVER, folder / "data");
+        testing::DevServerCaller caller{process.baseURL};
+        token = caller.signup("ann@example.com").body["access_token"];
+        const Answer created = caller.call("POST", "/api/v1/workspaces",
+                                           json{{"name", "Crash"}, {"board_mode", "personal"}, {"client_creation_id", lowerUUID()}},
+                                           token);
+        ASSERT_EQ(created.status, 200) << created.text;
+        eventsPath = "/api/v1/workspaces/" + created.body["id"].get<std::string>() + "/projects/" +
+                     created.body["projects"][0]["id"].get<std::string>() + "/events";
+        std::atomic<bool> stop{false};
+        std::thread writers([&] { acknowledged = appendConcurrently(process.baseURL, token, eventsPath, 8, 1000, stop); });
+        // Kill it mid-stream, once enough writes are in: poll the log, not the clock.
+        while (caller.call("GET", eventsPath + "?after_sequence=39", {}, token).body.size() == 0) std::this_thread::yield();
+        process.stop(SIGKILL);
+        stop = true;
+        writers.join();
+    }
+    ASSERT_GE(acknowledged.size(), 40u);
+    testing::DevServerProcess restarted(DOVEDE_DEV_SERVER, folder / "data");
+    testing::DevServerCaller caller{restarted.baseURL};
+    const Answer listed = caller.call("GET", eventsPath + "?after_sequence=0", {}, token);
+    ASSERT_EQ(listed.status, 200) << listed.text;
+    expectGapFree(acknowledged, listed.body);
+    // The log goes on from where it stands.
+    const Answer next = caller.call("POST", eventsPath,
+                                    json{{"base_sequence", listed.body.size()}, {"command", createCommand("after", "x")},
+                                         {"producer_contract", "dovede.lifecycle.v2"}},
+                                    token);
+    ASSERT_EQ(next.status, 200) << next.text;
+    EXPECT_EQ(next.body["latest_sequence"], listed.body.size() + 1);
+}
+
+}  // namespace
+}  // namespace dovede

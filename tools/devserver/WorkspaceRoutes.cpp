@@ -1,0 +1,617 @@
+#include "devserver/WorkspaceRoutes.hpp"
+
+#include <httplib.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <unordered_set>
+
+#include "core/json/DecodingError.hpp"
+#include "core/json/JsonWriter.hpp"
+#include "core/models/SharedWorkspaceEventEnvelope.hpp"
+#include "core/models/SharedWorkspaceEventEnvelopeJson.hpp"
+#include "core/models/TaskResponsibilityState.hpp"
+#include "core/models/UUIDWorkspaceIDGenerator.hpp"
+#include "core/models/WorkStatus.hpp"
+#include "core/models/WorkspaceCommandJson.hpp"
+#include "core/models/WorkspaceEventJson.hpp"
+#include "core/models/WorkspaceSnapshot.hpp"
+#include "core/reducers/TaskResponsibilityFold.hpp"
+#include "core/reducers/WorkspaceReducer.hpp"
+#include "core/support/EmailAddress.hpp"
+#include "core/support/Text.hpp"
+#include "core/support/Uuid.hpp"
+#include "devserver/AccountDatabase.hpp"
+#include "devserver/ApiReply.hpp"
+#include "devserver/PresignedStorage.hpp"
+#include "devserver/ProjectLogs.hpp"
+#include "devserver/WorkspaceDatabase.hpp"
+
+namespace dovede::devserver {
+namespace {
+
+using Json = nlohmann::json;
+using httplib::Request;
+using httplib::Response;
+using ApiReply::answer;
+using ApiReply::fail;
+using ApiReply::timestamp;
+
+constexpr std::size_t maximumNameLength = 200;
+constexpr std::size_t maximumFilenameLength = 255;
+constexpr std::int64_t inviteLifetimeSeconds = 14 * 24 * 60 * 60;
+constexpr std::size_t maximumImportedTasks = 2000;
+const std::string uuidPattern = "([0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12})";
+
+// Lower-case UUID text for workspace, project and other server records; absent when the
+// text is not a UUID.
+std::optional<std::string> recordID(const std::string& text) {
+    auto parsed = UUID::parse(text);
+    if (!parsed) return std::nullopt;
+    return parsed->lowercaseString();
+}
+
+// Accounts are named by their upper-case UUID text, as the account database mints them.
+std::optional<std::string> accountID(const std::string& text) {
+    auto parsed = UUID::parse(text);
+    if (!parsed) return std::nullopt;
+    return parsed->uuidString();
+}
+
+std::string newID() { return UUID::random().lowercaseString(); }
+
+std::optional<std::string> stringField(const Json& body, const char* key) {
+    auto found = body.find(key);
+    if (found == body.end() || !found->is_string()) return std::nullopt;
+    return found->get<std::string>();
+}
+
+// A name that is not blank and not too long, trimmed.
+std::optional<std::string> nameField(const Json& body, const char* key) {
+    auto text = stringField(body, key);
+    if (!text) return std::nullopt;
+    std::string trimmed = text::trimmed(*text);
+    if (trimmed.empty() || trimmed.size() > maximumNameLength) return std::nullopt;
+    return trimmed;
+}
+
+bool hasLineBreakOrControl(const std::string& text) {
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7f) return true;
+    }
+    return false;
+}
+
+bool isBoardMode(const std::string& mode) { return mode == "personal" || mode == "collective"; }
+
+Json inviteJSON(const StoredInvite& invite, const char* targetKey) {
+    return {{"id", invite.id},
+            {targetKey, invite.workspaceID},
+            {"invited_email", invite.invitedEmail},
+            {"inviter_user_id", invite.inviterUserID},
+            {"status", invite.status},
+            {"expires_at", timestamp(invite.expiresAt)},
+            {"created_at", timestamp(invite.createdAt)}};
+}
+
+Json notificationJSON(const WorkspaceDatabase::Notification& note) {
+    Json out = {{"id", note.id},
+                {"workspace_id", note.workspaceID},
+                {"type", note.type},
+                {"payload", Json::parse(note.payload, nullptr, false)},
+                {"created_at", timestamp(note.createdAt)}};
+    if (note.projectID) out["project_id"] = *note.projectID;
+    if (note.actorUserID) out["actor_user_id"] = *note.actorUserID;
+    if (note.readAt) out["read_at"] = timestamp(*note.readAt);
+    return out;
+}
+
+// A member's person in the project: stable for the account, so every project names the
+// same account by the same person.
+std::string personIDOf(const std::string& userID) { return "person." + *recordID(userID); }
+
+// The query parameter as a whole non-negative decimal number.
+std::optional<std::int64_t> sequenceParameter(const Request& request, const char* name) {
+    if (!request.has_param(name)) return std::nullopt;
+    const std::string text = request.get_param_value(name);
+    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    return std::stoll(text);
+}
+
+}  // namespace
+
+struct WorkspaceRoutes::Impl {
+    WorkspaceRoutesContext context;
+    WorkspaceDatabase& db;
+
+    explicit Impl(WorkspaceRoutesContext chosen) : context(std::move(chosen)), db(context.workspaces) {}
+
+    std::int64_t now() const { return context.now(); }
+
+    // ---- Records as the client reads them
+
+    Json memberJSON(const StoredMember& member) {
+        Json out = {{"id", member.id},
+                    {"user_id", member.userID},
+                    {"role", member.role},
+                    {"person_id", member.personID},
+                    {"joined_at", timestamp(member.joinedAt)},
+                    {"email", ""}};
+        if (auto user = context.accounts.userByID(member.userID)) {
+            out["email"] = user->email;
+            if (user->displayName) out["display_name"] = *user->displayName;
+        }
+        return out;
+    }
+
+    Json projectJSON(const StoredProject& project) {
+        return {{"id", project.id},
+                {"workspace_id", project.workspaceID},
+                {"client_project_id", project.clientProjectID},
+                {"name", project.name},
+                {"board_mode", project.boardMode},
+                {"event_contract_version", project.eventContractVersion},
+                {"created_at", timestamp(project.createdAt)},
+                {"updated_at", timestamp(project.updatedAt)},
+                {"latest_sequence", context.logs.latestSequence(project.id)}};
+    }
+
+    Json workspaceJSON(const StoredWorkspace& workspace, const std::string& viewerID) {
+        Json members = Json::array();
+        for (const auto& member : db.members(workspace.id)) members.push_back(memberJSON(member));
+        Json invites = Json::array();
+        for (const auto& invite : db.invitesOf("workspace", workspace.id)) {
+            if (invite.status == "pending") invites.push_back(inviteJSON(invite, "workspace_id"));
+        }
+        Json projects = Json::array();
+        for (const auto& project : db.projects(workspace.id)) projects.push_back(projectJSON(project));
+        Json out = {{"id", workspace.id},
+                    {"name", workspace.name},
+                    {"owner_user_id", workspace.ownerUserID},
+                    {"role", workspace.ownerUserID == viewerID ? "owner" : "member"},
+                    {"created_at", timestamp(workspace.createdAt)},
+                    {"updated_at", timestamp(workspace.updatedAt)},
+                    {"members", members},
+                    {"invites", invites},
+                    {"projects", projects}};
+        if (workspace.deletedAt) out["deleted_at"] = timestamp(*workspace.deletedAt);
+        if (workspace.deletedByUserID) out["deleted_by_user_id"] = *workspace.deletedByUserID;
+        if (workspace.ownerTeamID) out["owner_team_id"] = *workspace.ownerTeamID;
+        return out;
+    }
+
+    void answerWorkspace(Response& response, const std::string& workspaceID, const std::string& viewerID) {
+        if (auto workspace = db.workspace(workspaceID)) {
+            answer(response, workspaceJSON(*workspace, viewerID));
+        } else {
+            fail(response, 500, "The workspace could not be read.", std::nullopt);
+        }
+    }
+
+    // ---- Access
+
+    struct Access {
+        StoredWorkspace workspace;
+        StoredMember member;
+        bool owns() const { return workspace.ownerUserID == member.userID; }
+    };
+
+    // The workspace named by the path, when the user is a member of it. Anyone else gets
+    // the answer a missing workspace gets, so the route tells nothing about it.
+    std::optional<Access> access(const std::string& workspaceText, const StoredUser& user, Response& response,
+                                 bool allowDeleted = false) {
+        auto workspaceID = recordID(workspaceText);
+        std::optional<StoredWorkspace> workspace = workspaceID ? db.workspace(*workspaceID) : std::nullopt;
+        std::optional<StoredMember> member = workspace ? db.member(workspace->id, user.id) : std::nullopt;
+        if (!member) {
+            fail(response, 404, "Workspace not found.", "WORKSPACE_NOT_FOUND");
+            return std::nullopt;
+        }
+        if (workspace->deletedAt && !allowDeleted) {
+            fail(response, 410, "This shared project has been deleted.", "WORKSPACE_DELETED");
+            return std::nullopt;
+        }
+        return Access{*workspace, *member};
+    }
+
+    std::optional<Access> ownerAccess(const std::string& workspaceText, const StoredUser& user, Response& response,
+                                      bool allowDeleted = false) {
+        auto granted = access(workspaceText, user, response, allowDeleted);
+        if (granted && !granted->owns()) {
+            fail(response, 403, "Only the workspace's owner can do this.", "OWNER_REQUIRED");
+            return std::nullopt;
+        }
+        return granted;
+    }
+
+    std::optional<StoredProject> project(const Access& granted, const std::string& projectText, Response& response) {
+        auto projectID = recordID(projectText);
+        for (auto& candidate : db.projects(granted.workspace.id)) {
+            if (projectID && candidate.id == *projectID) return candidate;
+        }
+        fail(response, 404, "Project not found.", "PROJECT_NOT_FOUND");
+        return std::nullopt;
+    }
+
+    void notify(const std::string& userID, const std::string& workspaceID, const std::optional<std::string>& projectID,
+                const std::string& actorUserID, const std::string& type, const Json& payload) {
+        db.createNotification(WorkspaceDatabase::Notification{newID(), userID, workspaceID, projectID, actorUserID,
+                                                              type, payload.dump(), now(), std::nullopt});
+    }
+
+    // ---- Creating workspaces
+
+    // A new workspace owned by the user with one project holding `events` (already checked).
+    std::optional<std::string> createWorkspace(const StoredUser& user, const std::string& name,
+                                               const std::string& boardMode, const std::string& clientProjectID,
+                                               const std::string& projectName,
+                                               const std::optional<std::string>& clientCreationID,
+                                               const std::vector<WorkspaceEvent>& events) {
+        const std::int64_t at = now();
+        StoredWorkspace workspace{newID(), name, user.id, std::nullopt, at, at, std::nullopt, std::nullopt};
+        StoredMember owner{newID(), workspace.id, user.id, "owner", personIDOf(user.id), at};
+        StoredProject project{newID(), workspace.id, clientProjectID, projectName, boardMode,
+                              boardMode == "collective" ? 3 : 2, at, at};
+        const auto texts =
+            envelopeTexts(workspace.id, project.id, 1, user.id, producerContractOf(boardMode), events);
+        if (!db.createWorkspace(workspace, owner, project, clientCreationID, texts)) return std::nullopt;
+        if (context.logs.load(project.id, boardMode)) return std::nullopt;
+        return workspace.id;
+    }
+
+    void listWorkspaces(const StoredUser& user, const Request&, Response& response) {
+        Json out = Json::array();
+        for (const auto& workspace : db.workspacesOf(user.id)) out.push_back(workspaceJSON(workspace, user.id));
+        answer(response, out);
+    }
+
+    void postWorkspace(const StoredUser& user, const Request& request, Response& response) {
+        auto body = ApiReply::objectBody(request, response);
+        if (!body) return;
+        auto name = nameField(*body, "name");
+        auto boardMode = stringField(*body, "board_mode");
+        auto creationText = stringField(*body, "client_creation_id");
+        auto creationID = creationText ? recordID(*creationText) : std::nullopt;
+        if (!name || !boardMode || !isBoardMode(*boardMode) || !creationID) {
+            fail(response, 422, "A workspace needs a name, a board mode and a creation id.", "COMMAND_INVALID");
+            return;
+        }
+        if (body->contains("owner_team_id") && !(*body)["owner_team_id"].is_null()) {
+            fail(response, 404, "The team was not found.", "TEAM_NOT_FOUND");
+            return;
+        }
+        // A repeated creation (a retry after a lost answer) gets the workspace it made.
+        if (auto existing = db.workspaceByCreation(user.id, *creationID)) {
+            answerWorkspace(response, *existing, user.id);
+            return;
+        }
+        auto created = createWorkspace(user, *name, *boardMode, newID(), *name, creationID, {});
+        if (!created) created = db.workspaceByCreation(user.id, *creationID);
+        if (!created) {
+            fail(response, 500, "The workspace could not be saved.", std::nullopt);
+            return;
+        }
+        answerWorkspace(response, *created, user.id);
+    }
+
+    // The uploaded history, checked as the reducer and the claim fold read it.
+    std::expected<std::vector<WorkspaceEvent>, std::string> uploadedEvents(const Json& list,
+                                                                           const std::string& boardMode,
+                                                                           const std::string& userID) {
+        if (!list.is_array()) return std::unexpected(std::string("The events must be a list."));
+        std::vector<WorkspaceEvent> events;
+        std::unordered_set<std::string> seen;
+        try {
+            for (const auto& item : list) {
+                if (!item.is_object()) return std::unexpected(std::string("Each event must be an object."));
+                WorkspaceEvent event = json::Codec<WorkspaceEvent>::decode(item.at("payload"));
+                if (item.at("event_id").get<std::string>() != event.id().rawValue ||
+                    item.at("command_id").get<std::string>() != event.commandID().rawValue) {
+                    return std::unexpected(std::string("An event's identifiers do not match its payload."));
+                }
+                if (!seen.insert(event.id().rawValue).second) {
+                    return std::unexpected(std::string("An event occurs twice."));
+                }
+                events.push_back(std::move(event));
+            }
+        } catch (const std::exception& error) {
+            return std::unexpected(std::string("An event does not read: ") + error.what());
+        }
+        const auto mode = boardMode == "collective" ? ProjectBoardMode::collective : ProjectBoardMode::personal;
+        std::vector<SharedWorkspaceEventEnvelope> envelopes;
+        for (const auto& text : envelopeTexts(newID(), newID(), 1, userID, producerContractOf(boardMode), events)) {
+            envelopes.push_back(json::Codec<SharedWorkspaceEventEnvelope>::decode(Json::parse(text)));
+        }
+        auto folded = TaskResponsibilityFold::fold(mode, envelopes, TaskResponsibilityState::empty());
+        if (!folded) return std::unexpected(folded.error().errorDescription());
+        return events;
+    }
+
+    void shareLocalProject(const StoredUser& user, const Request& request, Response& response) {
+        auto body = ApiReply::objectBody(request, response);
+        if (!body) return;
+        auto name = nameField(*body, "workspace_name");
+        auto boardMode = stringField(*body, "board_mode");
+        const Json projectBody = body->value("project", Json());
+        auto clientProjectID = projectBody.is_object() ? stringField(projectBody, "client_project_id") : std::nullopt;
+        auto projectName = projectBody.is_object() ? nameField(projectBody, "name") : std::nullopt;
+        if (!name || !boardMode || !isBoardMode(*boardMode) || !clientProjectID || clientProjectID->empty() ||
+            clientProjectID->size() > maximumNameLength || !projectName) {
+            fail(response, 422, "A shared project needs a workspace name, a board mode and a project.",
+                 "COMMAND_INVALID");
+            return;
+        }
+        if (auto contract = stringField(*body, "producer_contract");
+            contract && *contract != producerContractOf(*boardMode)) {
+            fail(response, 422, "This project takes events produced under " + producerContractOf(*boardMode) + ".",
+                 "COMMAND_INVALID");
+            return;
+        }
+        // Sharing the same local project again (a retry) answers the workspace it made.
+        const std::string creationKey = "share:" + *clientProjectID;
+        if (auto existing = db.workspaceByCreation(user.id, creationKey)) {
+            answerWorkspace(response, *existing, user.id);
+            return;
+        }
+        auto events = uploadedEvents(body->value("events", Json::array()), *boardMode, user.id);
+        if (!events) {
+            fail(response, 422, events.error(), "COMMAND_INVALID");
+            return;
+        }
+        auto created = createWorkspace(user, *name, *boardMode, *clientProjectID, *projectName, creationKey, *events);
+        if (!created) created = db.workspaceByCreation(user.id, creationKey);
+        if (!created) {
+            fail(response, 500, "The workspace could not be saved.", std::nullopt);
+            return;
+        }
+        answerWorkspace(response, *created, user.id);
+    }
+
+    // ---- Event logs
+
+    void listEvents(const StoredUser& user, const Request& request, Response& response) {
+        auto granted = access(request.matches[1], user, response);
+        if (!granted) return;
+        auto found = project(*granted, request.matches[2], response);
+        if (!found) return;
+        auto after = sequenceParameter(request, "after_sequence");
+        if (!after) {
+            fail(response, 422, "after_sequence must be a whole number of at least 0.", "COMMAND_INVALID");
+            return;
+        }
+        std::string out = "[";
+        bool firstEnvelope = true;
+        for (const auto& text : db.events(found->id, *after)) {
+            if (!firstEnvelope) out += ',';
+            out += text;
+            firstEnvelope = false;
+        }
+        out += ']';
+        ApiReply::answerText(response, std::move(out));
+    }
+
+    void appendEvents(const StoredUser& user, const Request& request, Response& response) {
+        auto granted = access(request.matches[1], user, response);
+        if (!granted) return;
+        auto found = project(*granted, request.matches[2], response);
+        if (!found) return;
+        auto body = ApiReply::objectBody(request, response);
+        if (!body) return;
+        const Json base = body->value("base_sequence", Json());
+        if (!base.is_number_integer() || base.get<std::int64_t>() < 0 || !body->contains("command")) {
+            fail(response, 422, "An append needs a base_sequence and a command.", "COMMAND_INVALID");
+            return;
+        }
+        std::optional<WorkspaceCommand> command;
+        try {
+            command.emplace(json::Codec<WorkspaceCommand>::decode((*body)["command"]));
+        } catch (const json::DecodingError& error) {
+            fail(response, 422, std::string("The command does not read: ") + error.what(), "COMMAND_INVALID");
+            return;
+        }
+        const auto contract = body->value("producer_contract", Json());
+        if (!contract.is_null() && !contract.is_string()) {
+            fail(response, 422, "producer_contract must be text.", "COMMAND_INVALID");
+            return;
+        }
+        AppendRequest append{granted->workspace.id,
+                             found->id,
+                             user.id,
+                             granted->owns(),
+                             base.get<std::int64_t>(),
+                             std::move(*command),
+                             contract.is_string() ? std::optional(contract.get<std::string>()) : std::nullopt,
+                             Instant::fromUnixSeconds(now())};
+        auto outcome = context.logs.append(append);
+        if (!outcome) {
+            fail(response, outcome.error());
+            return;
+        }
+        std::string events = "[";
+        for (std::size_t index = 0; index < outcome->envelopes.size(); ++index) {
+            if (index > 0) events += ',';
+            events += outcome->envelopes[index];
+        }
+        events += ']';
+        ApiReply::answerText(response, "{\"events\":" + events +
+                                           ",\"latest_sequence\":" + std::to_string(outcome->latestSequence) + "}");
+    }
+
+    // ---- A workspace's life
+
+    void deleteWorkspace(const StoredUser& user, const Request& request, Response& response) {
+        auto granted = ownerAccess(request.matches[1], user, response, true);
+        if (!granted) return;
+        if (!granted->workspace.deletedAt && !db.setDeleted(granted->workspace.id, now(), user.id, now())) {
+            fail(response, 500, "The workspace could not be deleted.", std::nullopt);
+            return;
+        }
+        answer(response, Json::object());
+    }
+
+    void restoreWorkspace(const StoredUser& user, const Request& request, Response& response) {
+        auto granted = ownerAccess(request.matches[1], user, response, true);
+        if (!granted) return;
+        if (granted->workspace.deletedAt && !db.setDeleted(granted->workspace.id, std::nullopt, std::nullopt, now())) {
+            fail(response, 500, "The workspace could not be restored.", std::nullopt);
+            return;
+        }
+        answerWorkspace(response, granted->workspace.id, user.id);
+    }
+
+    void leaveWorkspace(const StoredUser& user, const Request& request, Response& response) {
+        auto granted = access(request.matches[1], user, response, true);
+        if (!granted) return;
+        if (granted->owns()) {
+            fail(response, 409, "Transfer the ownership of this workspace before leaving it.", "OWNER_CANNOT_LEAVE");
+            return;
+        }
+        if (!db.removeMember(granted->workspace.id, user.id, now())) {
+            fail(response, 500, "The membership could not be removed.", std::nullopt);
+            return;
+        }
+        answer(response, Json::object());
+    }
+
+    void transferOwnership(const StoredUser& user, const Request& request, Response& response) {
+        auto granted = ownerAccess(request.matches[1], user, response);
+        if (!granted) return;
+        auto body = ApiReply::objectBody(request, response);
+        if (!body) return;
+        auto newOwnerText = stringField(*body, "new_owner_user_id");
+        auto newOwner = newOwnerText ? accountID(*newOwnerText) : std::nullopt;
+        const Json leave = body->value("leave", Json(false));
+        if (!newOwner || !leave.is_boolean() || *newOwner == user.id ||
+            !db.member(granted->workspace.id, *newOwner)) {
+            fail(response, 422, "The new owner must be another member of this workspace.", "COMMAND_INVALID");
+            return;
+        }
+        if (!db.transferOwnership(granted->workspace.id, user.id, *newOwner, leave.get<bool>(), now())) {
+            fail(response, 500, "The ownership could not be transferred.", std::nullopt);
+            return;
+        }
+        notify(*newOwner, granted->workspace.id, std::nullopt, user.id, "ownership_transferred",
+               {{"workspace_name", granted->workspace.name}});
+        answer(response, Json::object());
+    }
+
+    // ---- Invitations
+
+    void inviteToWorkspace(const StoredUser& user, const Request& request, Response& response) {
+        auto granted = ownerAccess(request.matches[1], user, response);
+        if (!granted) return;
+        auto body = ApiReply::objectBody(request, response);
+        if (!body) return;
+        auto emailText = stringField(*body, "email");
+        const std::string email = emailText ? EmailAddress::normalized(*emailText) : std::string();
+        const auto at = email.find('@');
+        if (at == std::string::npos || at == 0 || at + 1 == email.size() || email.size() > 320) {
+            fail(response, 422, "Enter a valid e-mail address.", "COMMAND_INVALID");
+            return;
+        }
+        StoredInvite invite{newID(), granted->workspace.id, email, user.id, "pending", now() + inviteLifetimeSeconds,
+                            now()};
+        if (!db.createInvite("workspace", invite)) {
+            fail(response, 500, "The invitation could not be saved.", std::nullopt);
+            return;
+        }
+        if (auto invitee = context.accounts.userByEmail(email)) {
+            notify(invitee->id, granted->workspace.id, std::nullopt, user.id, "workspace_invite",
+                   {{"workspace_name", granted->workspace.name}, {"invite_id", invite.id}});
+        }
+        answer(response, inviteJSON(invite, "workspace_id"));
+    }
+
+    void pendingWorkspaceInvites(const StoredUser& user, const Request&, Response& response) {
+        Json out = Json::array();
+        for (const auto& invite : db.pendingInvitesFor("workspace", user.email, now())) {
+            auto workspace = db.workspace(invite.workspaceID);
+            if (workspace && !workspace->deletedAt) out.push_back(inviteJSON(invite, "workspace_id"));
+        }
+        answer(response, out);
+    }
+
+    void acceptWorkspaceInvite(const StoredUser& user, const Request& request, Response& response) {
+        auto inviteID = recordID(request.matches[1]);
+        auto invite = inviteID ? db.invite("workspace", *inviteID) : std::nullopt;
+        // Only the invited address sees an invitation at all.
+        if (!invite || invite->invitedEmail != user.email || invite->status != "pending" || invite->expiresAt <= now()) {
+            fail(response, 404, "Invitation not found.", "INVITE_NOT_FOUND");
+            return;
+        }
+        auto workspace = db.workspace(invite->workspaceID);
+        if (!workspace || workspace->deletedAt) {
+            fail(response, 410, "This shared project has been deleted.", "WORKSPACE_DELETED");
+            return;
+        }
+        StoredMember member{newID(), workspace->id, user.id, "member", personIDOf(user.id), now()};
+        if (!db.acceptWorkspaceInvite(invite->id, member, now())) {
+            fail(response, 500, "The invitation could not be accepted.", std::nullopt);
+            return;
+        }
+        notify(invite->inviterUserID, workspace->id, std::nullopt, user.id, "invite_accepted",
+               {{"workspace_name", workspace->name}, {"email", user.email}});
+        answerWorkspace(response, workspace->id, user.id);
+    }
+
+    // ---- Notifications
+
+    void listNotifications(const StoredUser& user, const Request&, Response& response) {
+        Json out = Json::array();
+        for (const auto& note : db.notificationsOf(user.id)) out.push_back(notificationJSON(note));
+        answer(response, out);
+    }
+
+    void readNotification(const StoredUser& user, const Request& request, Response& response) {
+        auto id = recordID(request.matches[1]);
+        auto note = id ? db.markNotificationRead(*id, user.id, now()) : std::nullopt;
+        if (!note) {
+            fail(response, 404, "Notification not found.", "NOTIFICATION_NOT_FOUND");
+            return;
+        }
+        answer(response, notificationJSON(*note));
+    }
+
+    // ---- Routing
+
+    using Handler = void (Impl::*)(const StoredUser&, const Request&, Response&);
+
+    httplib::Server::Handler authenticated(Handler handler) {
+        return [this, handler](const Request& request, Response& response) {
+            auto user = context.authenticate(request, response);
+            if (!user) return;
+            (this->*handler)(*user, request, response);
+        };
+    }
+
+    void install(httplib::Server& server) {
+        const std::string w = "/api/v1/workspaces/" + uuidPattern;
+        const std::string wp = w + "/projects/" + uuidPattern;
+        // Literal segments first: the router takes the first pattern that matches.
+        server.Get("/api/v1/workspaces", authenticated(&Impl::listWorkspaces));
+        server.Post("/api/v1/workspaces", authenticated(&Impl::postWorkspace));
+        server.Post("/api/v1/workspaces/share-local-project", authenticated(&Impl::shareLocalProject));
+        server.Get("/api/v1/workspaces/invites/pending", authenticated(&Impl::pendingWorkspaceInvites));
+        server.Post("/api/v1/workspaces/invites/" + uuidPattern + "/accept",
+                    authenticated(&Impl::acceptWorkspaceInvite));
+        server.Get("/api/v1/workspaces/notifications", authenticated(&Impl::listNotifications));
+        server.Post("/api/v1/workspaces/notifications/" + uuidPattern + "/read",
+                    authenticated(&Impl::readNotification));
+        server.Get(wp + "/events", authenticated(&Impl::listEvents));
+        server.Post(wp + "/events", authenticated(&Impl::appendEvents));
+        server.Delete(w, authenticated(&Impl::deleteWorkspace));
+        server.Post(w + "/restore", authenticated(&Impl::restoreWorkspace));
+        server.Delete(w + "/members/me", authenticated(&Impl::leaveWorkspace));
+        server.Post(w + "/transfer-ownership", authenticated(&Impl::transferOwnership));
+        server.Post(w + "/invites", authenticated(&Impl::inviteToWorkspace));
+    }
+};
+
+WorkspaceRoutes::WorkspaceRoutes(WorkspaceRoutesContext context) : impl_(std::make_unique<Impl>(std::move(context))) {}
+WorkspaceRoutes::~WorkspaceRoutes() = default;
+
+void WorkspaceRoutes::install(httplib::Server& server) { impl_->install(server); }
+
+}  // namespace dovede::devserver
