@@ -49,6 +49,20 @@ struct DevServerCaller {
         return DevServerAnswer{response->statusCode, nlohmann::json::parse(response->body, nullptr, false),
                                response->body};
     }
+    // A request with exactly these headers and body, as a storage transfer is sent.
+    DevServerAnswer raw(std::string method, std::string url, std::string body,
+                        const std::vector<std::pair<std::string, std::string>>& headers = {}) {
+        HTTPRequest request;
+        // A GET carries no body at all (an empty one would turn it into a POST).
+        if (method != "GET") request.body = std::move(body);
+        request.method = std::move(method);
+        request.url = std::move(url);
+        for (const auto& [name, value] : headers) request.setHeader(name, value);
+        auto response = transport.send(request);
+        if (!response) return DevServerAnswer{-1, nlohmann::json(response.error().description), {}};
+        return DevServerAnswer{response->statusCode, nlohmann::json::parse(response->body, nullptr, false),
+                               response->body};
+    }
     DevServerAnswer signup(const std::string& email, const std::string& password = "correct horse") {
         return call("POST", "/api/v1/auth/signup", nlohmann::json{{"email", email}, {"password", password}});
     }

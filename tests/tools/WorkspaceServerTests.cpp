@@ -5,6 +5,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <regex>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <thread>
@@ -443,6 +444,130 @@ TEST(WorkspaceServer, ASharedLocalProjectKeepsItsHistory) {
     mismatched["project"]["client_project_id"] = lowerUUID();
     mismatched["events"][0]["event_id"] = "event.other";
     expectError(server.call(ann, "POST", "/api/v1/workspaces/share-local-project", mismatched), 422, "COMMAND_INVALID");
+}
+
+// An attachment's way: announce the upload, send the bytes to the presigned URL, complete
+// it, ask for a download link and fetch the bytes.
+struct AttachmentFlow {
+    WorkspaceServer& server;
+    const Account& who;
+    json workspace;
+    std::string projectPath() const {
+        return "/api/v1/workspaces/" + workspace["id"].get<std::string>() + "/projects/" +
+               workspace["projects"][0]["id"].get<std::string>();
+    }
+    Answer start(const std::string& bytes, const Account* as = nullptr) {
+        return server.call(as ? *as : who, "POST", projectPath() + "/attachments/uploads",
+                           json{{"work_item_id", "work.1"},
+                                {"filename", "notes.txt"},
+                                {"content_type", "text/plain"},
+                                {"byte_size", bytes.size()},
+                                {"attachment_id", "attachment.1"}});
+    }
+    Answer put(const json& started, const std::string& bytes, const std::string& url = "") {
+        return server.caller.raw("PUT", url.empty() ? started["upload_url"].get<std::string>() : url, bytes,
+                                 {{"Content-Type", "text/plain"}});
+    }
+    Answer complete(const json& started, const Account* as = nullptr) {
+        return server.call(as ? *as : who, "POST",
+                           projectPath() + "/attachments/uploads/" + started["upload_id"].get<std::string>() + "/complete");
+    }
+    Answer link(const Account* as = nullptr) {
+        return server.call(as ? *as : who, "GET", projectPath() + "/attachments/attachment.1/download");
+    }
+};
+
+TEST(WorkspaceServer, AttachmentsTravelThroughSignedExpiringLinks) {
+    WorkspaceServer server;
+    const Account ann = server.account("ann@example.com");
+    const Account ben = server.account("ben@example.com");
+    AttachmentFlow flow{server, ann, server.workspace(ann)};
+    std::string bytes(300 * 1024, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 % 251);
+
+    const Answer started = flow.start(bytes);
+    ASSERT_EQ(started.status, 200) << started.text;
+    EXPECT_EQ(started.body["attachment_id"], "attachment.1");
+    EXPECT_EQ(started.body["required_headers"], json({{"Content-Type", "text/plain"}}));
+    EXPECT_TRUE(started.body["upload_url"].get<std::string>().starts_with(server.caller.baseURL + "/storage/"));
+    expectError(flow.complete(started.body), 409, "UPLOAD_INCOMPLETE");
+    expectError(flow.link(), 404, "ATTACHMENT_NOT_FOUND");
+
+    const std::string url = started.body["upload_url"];
+    std::string forged = url;
+    forged.back() = forged.back() == '0' ? '1' : '0';
+    const std::string extended = std::regex_replace(url, std::regex("expires=[0-9]+"), "expires=9999999999");
+    struct Case {
+        std::string name;
+        Answer answer;
+        long status;
+    };
+    const std::vector<Case> refused = {
+        {"forged signature", flow.put(started.body, bytes, forged), 403},
+        {"later expiry", flow.put(started.body, bytes, extended), 403},
+        {"fewer bytes", flow.put(started.body, bytes.substr(1)), 400},
+        {"other type", server.caller.raw("PUT", url, bytes, {{"Content-Type", "text/html"}}), 400},
+        {"read with the upload link", server.caller.raw("GET", url, ""), 403},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.answer.status, c.status) << c.answer.text;
+        EXPECT_FALSE(c.answer.text.empty());
+    }
+
+    ASSERT_EQ(flow.put(started.body, bytes).status, 200);
+    expectError(flow.complete(started.body, &ben), 404, std::nullopt);
+    const Answer completed = flow.complete(started.body);
+    ASSERT_EQ(completed.status, 200) << completed.text;
+    EXPECT_EQ(completed.body["byte_size"], bytes.size());
+    EXPECT_EQ(completed.body["blob_id"], started.body["blob_id"]);
+
+    const Answer link = flow.link();
+    ASSERT_EQ(link.status, 200) << link.text;
+    EXPECT_EQ(link.body["filename"], "notes.txt");
+    EXPECT_EQ(link.body["content_type"], "text/plain");
+    EXPECT_EQ(link.body["byte_size"], bytes.size());
+    const Answer downloaded = server.caller.raw("GET", link.body["download_url"], "");
+    ASSERT_EQ(downloaded.status, 200);
+    EXPECT_EQ(downloaded.text, bytes);
+    expectError(flow.link(&ben), 404, std::nullopt);
+    expectError(flow.start(bytes, &ben), 404, std::nullopt);
+
+    // Links stop working when they expire, and a deleted attachment is gone.
+    server.now += 15 * 60;
+    EXPECT_EQ(server.caller.raw("GET", link.body["download_url"], "").status, 403);
+    Account later = ann;
+    later.token = server.caller.login(ann.email).body["access_token"];
+    const Answer fresh = flow.link(&later);
+    ASSERT_EQ(server.caller.raw("GET", fresh.body["download_url"], "").text, bytes);
+    const Answer deleted = server.call(later, "DELETE", flow.projectPath() + "/attachments/attachment.1");
+    ASSERT_EQ(deleted.status, 200) << deleted.text;
+    EXPECT_EQ(deleted.body["attachment_id"], "attachment.1");
+    EXPECT_TRUE(deleted.body["deleted_at"].is_string());
+    EXPECT_EQ(server.caller.raw("GET", fresh.body["download_url"], "").status, 404);
+    expectError(flow.link(&later), 404, "ATTACHMENT_NOT_FOUND");
+}
+
+TEST(WorkspaceServer, UploadsAreBoundedByTheAnnouncedAndTheLargestSize) {
+    WorkspaceServer server;
+    const Account ann = server.account("ann@example.com");
+    AttachmentFlow flow{server, ann, server.workspace(ann)};
+    const std::string huge(static_cast<std::size_t>(1) << 20, 'x');
+    json tooLarge = {{"work_item_id", "work.1"}, {"filename", "big.bin"}, {"content_type", "application/octet-stream"},
+                     {"byte_size", 1LL << 40}};
+    expectError(server.call(ann, "POST", flow.projectPath() + "/attachments/uploads", tooLarge), 413, "ATTACHMENT_TOO_LARGE");
+    for (const auto& [key, value] : std::vector<std::pair<std::string, json>>{
+             {"filename", "a/b.txt"}, {"filename", "line\nbreak"}, {"content_type", "text/plain\r\nX: y"},
+             {"byte_size", -1}, {"work_item_id", ""}}) {
+        SCOPED_TRACE(key + "=" + value.dump());
+        json body = {{"work_item_id", "work.1"}, {"filename", "a.txt"}, {"content_type", "text/plain"}, {"byte_size", 3}};
+        body[key] = value;
+        expectError(server.call(ann, "POST", flow.projectPath() + "/attachments/uploads", body), 422, "COMMAND_INVALID");
+    }
+    // More bytes than announced are refused before they are stored.
+    const Answer started = flow.start("abc");
+    EXPECT_EQ(flow.put(started.body, huge).status, 400);
+    expectError(flow.complete(started.body), 409, "UPLOAD_INCOMPLETE");
 }
 
 // Clients that append until they have `perClient` acknowledged events each, re-reading

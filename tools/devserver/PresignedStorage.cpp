@@ -27,6 +27,10 @@ bool syncPath(const std::filesystem::path& path, int flags) {
 
 PresignedStorage::PresignedStorage(std::filesystem::path folder) : folder_(std::move(folder)), key_(32, '\0') {
     std::filesystem::create_directories(folder_);
+    // Uploads cut off by a crash left their staging files; no upload is running yet.
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+        if (entry.path().extension() == ".staging") std::filesystem::remove(entry.path());
+    }
     if (RAND_bytes(reinterpret_cast<unsigned char*>(key_.data()), static_cast<int>(key_.size())) != 1) {
         throw std::runtime_error("no random bytes for the storage key");
     }
