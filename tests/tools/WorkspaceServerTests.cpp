@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "core/json/JsonCoding.hpp"
+#include "core/json/JsonWriter.hpp"
 #include "core/models/SharedWorkspace.hpp"
 #include "core/models/SharedWorkspaceEventEnvelope.hpp"
 #include "core/models/SharedWorkspaceEventEnvelopeJson.hpp"
@@ -568,6 +569,84 @@ TEST(WorkspaceServer, UploadsAreBoundedByTheAnnouncedAndTheLargestSize) {
     const Answer started = flow.start("abc");
     EXPECT_EQ(flow.put(started.body, huge).status, 400);
     expectError(flow.complete(started.body), 409, "UPLOAD_INCOMPLETE");
+}
+
+json importIntent(std::size_t tasks, const std::string& name = "Imported") {
+    json rows = json::array();
+    for (std::size_t i = 0; i < tasks; ++i) {
+        rows.push_back({{"source_row_key", "row-" + std::to_string(i)},
+                        {"title", "Task " + std::to_string(i)},
+                        {"composed_summary", "From the sheet"},
+                        {"initial_status", i % 2 == 0 ? "backlog" : "inMotion"}});
+    }
+    return {{"contract_version", "dovede.workspace-import-intent.v1"},
+            {"source", {{"kind", "csv"}, {"adapter_version", "1"}, {"source_fingerprint", "abc"}}},
+            {"destination", {{"project_name", name}, {"owner_team_id", nullptr}, {"board_mode", "personal"}}},
+            {"tasks", rows}};
+}
+
+json importRequest(const std::string& importID, const json& intent) {
+    return {{"contract_version", "dovede.workspace-import-request.v1"},
+            {"client_import_id", importID},
+            {"normalized_content_digest", ::dovede::json::canonicalSHA256(intent)},
+            {"intent", intent}};
+}
+
+TEST(WorkspaceServer, ImportsAreIdempotentByIdAndDigest) {
+    WorkspaceServer server;
+    const Account ann = server.account("ann@example.com");
+    const Account ben = server.account("ben@example.com");
+    const std::string importID = UUID::random().uuidString();
+    const json request = importRequest(importID, importIntent(3));
+
+    const Answer imported = server.call(ann, "POST", "/api/v1/workspaces/imports", request);
+    ASSERT_EQ(imported.status, 200) << imported.text;
+    EXPECT_EQ(imported.body["contract_version"], "dovede.workspace-import-result.v1");
+    EXPECT_EQ(imported.body["status"], "imported");
+    EXPECT_EQ(imported.body["client_import_id"], importID);
+    EXPECT_EQ(imported.body["normalized_content_digest"], request["normalized_content_digest"]);
+    EXPECT_EQ(imported.body["imported_task_count"], 3);
+
+    // The new project holds the tasks, created by the usual rules, in the sheet's order.
+    const json workspaces = server.call(ann, "GET", "/api/v1/workspaces").body;
+    ASSERT_EQ(workspaces.size(), 1u);
+    EXPECT_EQ(workspaces[0]["projects"][0]["id"], imported.body["project_id"]);
+    const json events = server.call(ann, "GET", server.eventsPath(workspaces[0]) + "?after_sequence=0").body;
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[1]["payload"]["workItemCreated"]["item"]["title"], "Task 1");
+    EXPECT_EQ(events[1]["payload"]["workItemCreated"]["item"]["status"], "inMotion");
+
+    const std::string receipt = "/api/v1/workspaces/imports/" + UUID::parse(importID)->lowercaseString();
+    EXPECT_EQ(server.call(ann, "POST", "/api/v1/workspaces/imports", request).body, imported.body);
+    EXPECT_EQ(server.call(ann, "GET", receipt).body, imported.body);
+    EXPECT_EQ(server.call(ann, "GET", "/api/v1/workspaces").body.size(), 1u);
+
+    json tampered = request;
+    tampered["normalized_content_digest"] = std::string(64, '0');
+    json emptyIntent = importIntent(0);
+    json badStatus = importIntent(1);
+    badStatus["tasks"][0]["initial_status"] = "done";
+    struct Case {
+        std::string name;
+        Answer answer;
+        long status;
+        std::optional<std::string> code;
+    };
+    const std::vector<Case> cases = {
+        {"same id, other content", server.call(ann, "POST", "/api/v1/workspaces/imports", importRequest(importID, importIntent(4))), 409, "IMPORT_ID_REUSED"},
+        {"digest does not match", server.call(ann, "POST", "/api/v1/workspaces/imports", tampered), 422, "IMPORT_DIGEST_MISMATCH"},
+        {"no tasks", server.call(ann, "POST", "/api/v1/workspaces/imports", importRequest(UUID::random().uuidString(), emptyIntent)), 422, "IMPORT_VALIDATION_FAILED"},
+        {"too many tasks", server.call(ann, "POST", "/api/v1/workspaces/imports", importRequest(UUID::random().uuidString(), importIntent(2001))), 422, "IMPORT_VALIDATION_FAILED"},
+        {"unknown status", server.call(ann, "POST", "/api/v1/workspaces/imports", importRequest(UUID::random().uuidString(), badStatus)), 422, "IMPORT_VALIDATION_FAILED"},
+        {"another account's receipt", server.call(ben, "GET", receipt), 404, "IMPORT_RECEIPT_NOT_FOUND"},
+        {"no such receipt", server.call(ann, "GET", "/api/v1/workspaces/imports/" + lowerUUID()), 404, "IMPORT_RECEIPT_NOT_FOUND"},
+        {"too large", server.call(ann, "POST", "/api/v1/workspaces/imports", json{{"x", std::string(26'214'400, 'x')}}), 413, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectError(c.answer, c.status, c.code);
+    }
+    EXPECT_EQ(server.call(ann, "GET", "/api/v1/workspaces").body.size(), 1u);
 }
 
 // Clients that append until they have `perClient` acknowledged events each, re-reading

@@ -243,22 +243,40 @@ struct WorkspaceRoutes::Impl {
 
     // ---- Creating workspaces
 
-    // A new workspace owned by the user with one project holding `events` (already checked).
+    struct NewWorkspace {
+        StoredWorkspace workspace;
+        StoredMember owner;
+        StoredProject project;
+        std::vector<std::string> envelopes;
+    };
+
+    // The rows of a new workspace owned by the user, with one project holding `events`
+    // (already checked).
+    NewWorkspace newWorkspace(const StoredUser& user, const std::string& name, const std::string& boardMode,
+                              const std::string& clientProjectID, const std::string& projectName,
+                              const std::vector<WorkspaceEvent>& events) {
+        const std::int64_t at = now();
+        NewWorkspace made{StoredWorkspace{newID(), name, user.id, std::nullopt, at, at, std::nullopt, std::nullopt},
+                          {}, {}, {}};
+        made.owner = StoredMember{newID(), made.workspace.id, user.id, "owner", personIDOf(user.id), at};
+        made.project = StoredProject{newID(), made.workspace.id, clientProjectID, projectName, boardMode,
+                                     boardMode == "collective" ? 3 : 2, at, at};
+        made.envelopes = envelopeTexts(made.workspace.id, made.project.id, 1, user.id, producerContractOf(boardMode),
+                                       events);
+        return made;
+    }
+
     std::optional<std::string> createWorkspace(const StoredUser& user, const std::string& name,
                                                const std::string& boardMode, const std::string& clientProjectID,
                                                const std::string& projectName,
                                                const std::optional<std::string>& clientCreationID,
                                                const std::vector<WorkspaceEvent>& events) {
-        const std::int64_t at = now();
-        StoredWorkspace workspace{newID(), name, user.id, std::nullopt, at, at, std::nullopt, std::nullopt};
-        StoredMember owner{newID(), workspace.id, user.id, "owner", personIDOf(user.id), at};
-        StoredProject project{newID(), workspace.id, clientProjectID, projectName, boardMode,
-                              boardMode == "collective" ? 3 : 2, at, at};
-        const auto texts =
-            envelopeTexts(workspace.id, project.id, 1, user.id, producerContractOf(boardMode), events);
-        if (!db.createWorkspace(workspace, owner, project, clientCreationID, texts)) return std::nullopt;
-        if (context.logs.load(project.id, boardMode)) return std::nullopt;
-        return workspace.id;
+        NewWorkspace made = newWorkspace(user, name, boardMode, clientProjectID, projectName, events);
+        if (!db.createWorkspace(made.workspace, made.owner, made.project, clientCreationID, made.envelopes)) {
+            return std::nullopt;
+        }
+        if (context.logs.load(made.project.id, boardMode)) return std::nullopt;
+        return made.workspace.id;
     }
 
     void listWorkspaces(const StoredUser& user, const Request&, Response& response) {
@@ -792,6 +810,128 @@ struct WorkspaceRoutes::Impl {
                           {"deleted_at", timestamp(deleted && deleted->deletedAt ? *deleted->deletedAt : now())}});
     }
 
+
+    // ---- Imports
+
+    static void importFailure(Response& response, int status, const std::string& code, const std::string& message) {
+        fail(response, status, message, code);
+    }
+
+    // The tasks of a valid import intent as creation commands, or nothing.
+    static std::optional<std::vector<WorkspaceCommand>> importedTasks(const Json& intent, const std::string& importID) {
+        const Json source = intent.value("source", Json());
+        const Json destination = intent.value("destination", Json());
+        const Json tasks = intent.value("tasks", Json());
+        if (intent.value("contract_version", Json()) != "dovede.workspace-import-intent.v1" || !source.is_object() ||
+            !stringField(source, "kind") || !stringField(source, "adapter_version") ||
+            !stringField(source, "source_fingerprint") || !destination.is_object() || !tasks.is_array() ||
+            tasks.empty() || tasks.size() > maximumImportedTasks) {
+            return std::nullopt;
+        }
+        std::vector<WorkspaceCommand> commands;
+        for (const auto& task : tasks) {
+            if (!task.is_object()) return std::nullopt;
+            auto title = stringField(task, "title");
+            auto summary = stringField(task, "composed_summary");
+            auto status = stringField(task, "initial_status");
+            if (!stringField(task, "source_row_key") || !title || !summary || !status ||
+                (*status != "backlog" && *status != "inMotion")) {
+                return std::nullopt;
+            }
+            commands.push_back(WorkspaceCommand::CreateWorkItem{
+                WorkspaceCommandID("import." + importID + "." + std::to_string(commands.size())), *title, *summary,
+                *status == "backlog" ? WorkStatus::backlog : WorkStatus::inMotion, ""});
+        }
+        return commands;
+    }
+
+    void importWorkspace(const StoredUser& user, const Request& request, Response& response) {
+        const Json body = Json::parse(request.body, nullptr, false);
+        auto importText = body.is_object() ? stringField(body, "client_import_id") : std::nullopt;
+        auto importID = importText ? recordID(*importText) : std::nullopt;
+        auto digest = body.is_object() ? stringField(body, "normalized_content_digest") : std::nullopt;
+        const Json intent = body.is_object() ? body.value("intent", Json()) : Json();
+        if (!importID || !digest || !intent.is_object() ||
+            body.value("contract_version", Json()) != "dovede.workspace-import-request.v1") {
+            importFailure(response, 422, "IMPORT_VALIDATION_FAILED", "The import request is not valid.");
+            return;
+        }
+        if (json::canonicalSHA256(intent) != *digest) {
+            importFailure(response, 422, "IMPORT_DIGEST_MISMATCH", "The import's digest does not match its content.");
+            return;
+        }
+        // The same import again answers what the first one made; another with the same id
+        // is refused.
+        if (auto receipt = db.importReceipt(user.id, *importID)) {
+            if (receipt->digest != *digest) {
+                importFailure(response, 409, "IMPORT_ID_REUSED", "This import id was used for other content.");
+                return;
+            }
+            ApiReply::answerText(response, receipt->result);
+            return;
+        }
+        const Json destination = intent.value("destination", Json());
+        auto projectName = destination.is_object() ? nameField(destination, "project_name") : std::nullopt;
+        auto boardMode = destination.is_object() ? stringField(destination, "board_mode") : std::nullopt;
+        auto commands = importedTasks(intent, *importID);
+        if (!projectName || !boardMode || !isBoardMode(*boardMode) || !commands || !destination.contains("owner_team_id")) {
+            importFailure(response, 422, "IMPORT_VALIDATION_FAILED", "The import's content is not valid.");
+            return;
+        }
+        if (!destination["owner_team_id"].is_null()) {
+            importFailure(response, 404, "TEAM_NOT_FOUND", "The team was not found.");
+            return;
+        }
+        // The tasks are created by the same rules as any other, from an empty project.
+        WorkspaceSnapshot snapshot;
+        std::vector<WorkspaceEvent> events;
+        UUIDWorkspaceIDGenerator ids;
+        const Instant at = Instant::fromUnixSeconds(now());
+        for (const auto& command : *commands) {
+            auto validated = WorkspaceReducer::validateBase(
+                command, snapshot, WorkspaceReducer::mintedContext(command, snapshot, at, ids));
+            if (!validated) {
+                importFailure(response, 422, "IMPORT_VALIDATION_FAILED", validated.error().errorDescription());
+                return;
+            }
+            for (auto& event : *validated) {
+                WorkspaceReducer::reduce(snapshot, event);
+                events.push_back(std::move(event));
+            }
+        }
+        NewWorkspace made = newWorkspace(user, *projectName, *boardMode, newID(), *projectName, events);
+        const Json result = {{"contract_version", "dovede.workspace-import-result.v1"},
+                             {"status", "imported"},
+                             {"client_import_id", *importText},
+                             {"normalized_content_digest", *digest},
+                             {"workspace_id", made.workspace.id},
+                             {"project_id", made.project.id},
+                             {"imported_task_count", commands->size()},
+                             {"created_at", timestamp(made.workspace.createdAt)}};
+        if (db.createImportedWorkspace(made.workspace, made.owner, made.project, made.envelopes, user.id, *importID,
+                                       {*digest, result.dump()}) &&
+            !context.logs.load(made.project.id, *boardMode)) {
+            answer(response, result);
+            return;
+        }
+        // A concurrent twin may have stored the receipt first.
+        if (auto receipt = db.importReceipt(user.id, *importID); receipt && receipt->digest == *digest) {
+            ApiReply::answerText(response, receipt->result);
+            return;
+        }
+        importFailure(response, 500, "IMPORT_FAILED", "The import could not be saved.");
+    }
+
+    void importReceipt(const StoredUser& user, const Request& request, Response& response) {
+        auto importID = recordID(request.matches[1]);
+        auto receipt = importID ? db.importReceipt(user.id, *importID) : std::nullopt;
+        if (!receipt) {
+            importFailure(response, 404, "IMPORT_RECEIPT_NOT_FOUND", "No import with this id was found.");
+            return;
+        }
+        ApiReply::answerText(response, receipt->result);
+    }
+
     // ---- Routing
 
     using Handler = void (Impl::*)(const StoredUser&, const Request&, Response&);
@@ -815,6 +955,8 @@ struct WorkspaceRoutes::Impl {
         server.Post("/api/v1/workspaces/invites/" + uuidPattern + "/accept",
                     authenticated(&Impl::acceptWorkspaceInvite));
         server.Get("/api/v1/workspaces/notifications", authenticated(&Impl::listNotifications));
+        server.Post("/api/v1/workspaces/imports", authenticated(&Impl::importWorkspace));
+        server.Get("/api/v1/workspaces/imports/" + uuidPattern, authenticated(&Impl::importReceipt));
         server.Post("/api/v1/workspaces/notifications/" + uuidPattern + "/read",
                     authenticated(&Impl::readNotification));
         server.Get(wp + "/events", authenticated(&Impl::listEvents));
