@@ -12,6 +12,8 @@
 
 #include "core/json/JsonCoding.hpp"
 #include "core/json/JsonWriter.hpp"
+#include "core/models/SharedTeam.hpp"
+#include "core/models/SharedTeamJson.hpp"
 #include "core/models/SharedWorkspace.hpp"
 #include "core/models/SharedWorkspaceEventEnvelope.hpp"
 #include "core/models/SharedWorkspaceEventEnvelopeJson.hpp"
@@ -647,6 +649,99 @@ TEST(WorkspaceServer, ImportsAreIdempotentByIdAndDigest) {
         expectError(c.answer, c.status, c.code);
     }
     EXPECT_EQ(server.call(ann, "GET", "/api/v1/workspaces").body.size(), 1u);
+}
+
+TEST(WorkspaceServer, TeamsGrantTheirWorkspacesAndKeepAnOwner) {
+    WorkspaceServer server;
+    const Account ann = server.account("ann@example.com");
+    const Account ben = server.account("ben@example.com");
+    const Account cat = server.account("cat@example.com");
+    const json teamBody = {{"name", "Crew"}, {"client_creation_id", lowerUUID()}};
+    const Answer team = server.call(ann, "POST", "/api/v1/teams", teamBody);
+    ASSERT_EQ(team.status, 200) << team.text;
+    const SharedTeam decoded = ::dovede::json::Codec<SharedTeam>::decode(team.body);
+    EXPECT_EQ(decoded.name, "Crew");
+    EXPECT_EQ(team.body["role"], "owner");
+    EXPECT_EQ(server.call(ann, "POST", "/api/v1/teams", teamBody).body["id"], team.body["id"]);
+    const std::string t = "/api/v1/teams/" + team.body["id"].get<std::string>();
+
+    const Answer invited = server.call(ann, "POST", t + "/invites", json{{"email", ben.email}});
+    ASSERT_EQ(invited.status, 200) << invited.text;
+    EXPECT_EQ(server.call(ben, "GET", "/api/v1/teams/invites/pending").body.size(), 1u);
+    const std::string accept = "/api/v1/teams/invites/" + invited.body["id"].get<std::string>() + "/accept";
+    expectError(server.call(cat, "POST", accept), 404, std::nullopt);
+    const Answer joined = server.call(ben, "POST", accept);
+    ASSERT_EQ(joined.status, 200) << joined.text;
+    EXPECT_EQ(joined.body["role"], "member");
+    EXPECT_EQ(joined.body["members"].size(), 2u);
+
+    // A project of the team reaches every member of the team, who cannot drop it alone.
+    const Answer teamWorkspace = server.call(ann, "POST", "/api/v1/workspaces",
+                                             json{{"name", "Team board"}, {"board_mode", "collective"},
+                                                  {"client_creation_id", lowerUUID()}, {"owner_team_id", team.body["id"]}});
+    ASSERT_EQ(teamWorkspace.status, 200) << teamWorkspace.text;
+    EXPECT_EQ(teamWorkspace.body["owner_team_id"], team.body["id"]);
+    const json seen = server.call(ben, "GET", "/api/v1/workspaces").body;
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0]["role"], "member");
+    EXPECT_EQ(server.append(ben, teamWorkspace.body, 0, createCommand("c.1", "Team task")).status, 200);
+    const std::string w = "/api/v1/workspaces/" + teamWorkspace.body["id"].get<std::string>();
+    expectError(server.call(ben, "DELETE", w + "/members/me"), 409, "TEAM_GRANT_HOLDS");
+    EXPECT_EQ(server.call(cat, "GET", "/api/v1/workspaces").body, json::array());
+    EXPECT_EQ(server.call(ann, "GET", "/api/v1/teams").body[0]["workspace_ids"], json::array({teamWorkspace.body["id"]}));
+
+    struct Case {
+        std::string name;
+        Answer answer;
+        long status;
+        std::optional<std::string> code;
+    };
+    const std::vector<Case> cases = {
+        {"stranger reads the team", server.call(cat, "PATCH", t + "/policy", json{{"project_creation_policy", "everyone"}}), 404, "TEAM_NOT_FOUND"},
+        {"member changes the policy", server.call(ben, "PATCH", t + "/policy", json{{"project_creation_policy", "everyone"}}), 403, "OWNER_REQUIRED"},
+        {"member creates under owners-only policy", server.call(ben, "POST", "/api/v1/workspaces", json{{"name", "x"}, {"board_mode", "personal"}, {"client_creation_id", lowerUUID()}, {"owner_team_id", team.body["id"]}}), 403, "TEAM_CREATION_RESTRICTED"},
+        {"last owner leaves", server.call(ann, "POST", t + "/leave"), 409, "LAST_TEAM_OWNER"},
+        {"last owner steps down", server.call(ann, "PATCH", t + "/members/" + ann.userID + "/role", json{{"role", "member"}}), 409, "LAST_TEAM_OWNER"},
+        {"unknown role", server.call(ann, "PATCH", t + "/members/" + ben.userID + "/role", json{{"role", "admin"}}), 422, "COMMAND_INVALID"},
+        {"no company to link", server.call(ann, "PUT", t + "/company-link"), 409, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectError(c.answer, c.status, c.code);
+    }
+    const Answer promoted = server.call(ann, "PATCH", t + "/members/" + ben.userID + "/role", json{{"role", "owner"}});
+    ASSERT_EQ(promoted.status, 200) << promoted.text;
+    EXPECT_EQ(server.call(ann, "POST", t + "/leave").status, 200);
+    EXPECT_EQ(server.call(ben, "GET", "/api/v1/teams").body[0]["members"].size(), 1u);
+}
+
+TEST(WorkspaceServer, MovingATeamProjectToOneAccountDeletesItsAttachmentsOnlyWhenConfirmed) {
+    WorkspaceServer server;
+    const Account ann = server.account("ann@example.com");
+    const std::string teamID = server.call(ann, "POST", "/api/v1/teams", json{{"name", "Crew"}}).body["id"];
+    const json workspace = server.workspace(ann);
+    const std::string owner = "/api/v1/workspaces/" + workspace["id"].get<std::string>() + "/owner";
+    const Answer toTeam = server.call(ann, "POST", owner, json{{"owner_team_id", teamID}, {"confirm_attachment_deletion", false}});
+    ASSERT_EQ(toTeam.status, 200) << toTeam.text;
+    EXPECT_EQ(toTeam.body["owner_team_id"], teamID);
+    EXPECT_EQ(toTeam.body["attachments_deleted"], 0);
+
+    const std::string projectPath = "/api/v1/workspaces/" + workspace["id"].get<std::string>() + "/projects/" +
+                                    workspace["projects"][0]["id"].get<std::string>();
+    const Answer started = server.call(ann, "POST", projectPath + "/attachments/uploads",
+                                       json{{"work_item_id", "work.1"}, {"filename", "a.txt"}, {"content_type", "text/plain"},
+                                            {"byte_size", 3}, {"attachment_id", "attachment.1"}});
+    ASSERT_EQ(server.caller.raw("PUT", started.body["upload_url"], "abc", {{"Content-Type", "text/plain"}}).status, 200);
+    ASSERT_EQ(server.call(ann, "POST", projectPath + "/attachments/uploads/" + started.body["upload_id"].get<std::string>() + "/complete").status, 200);
+
+    expectError(server.call(ann, "POST", owner, json{{"owner_team_id", nullptr}, {"confirm_attachment_deletion", false}}), 409,
+                "DOWNGRADE_DELETES_ATTACHMENTS");
+    EXPECT_EQ(server.call(ann, "GET", projectPath + "/attachments/attachment.1/download").status, 200);
+    const Answer moved = server.call(ann, "POST", owner, json{{"owner_team_id", nullptr}, {"confirm_attachment_deletion", true}});
+    ASSERT_EQ(moved.status, 200) << moved.text;
+    EXPECT_EQ(moved.body["attachments_deleted"], 1);
+    EXPECT_FALSE(moved.body.contains("owner_team_id"));
+    expectError(server.call(ann, "GET", projectPath + "/attachments/attachment.1/download"), 404, "ATTACHMENT_NOT_FOUND");
 }
 
 // Clients that append until they have `perClient` acknowledged events each, re-reading

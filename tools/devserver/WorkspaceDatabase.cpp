@@ -96,6 +96,26 @@ CREATE TABLE IF NOT EXISTS import_receipts (
     result TEXT NOT NULL,
     PRIMARY KEY (user_id, client_import_id)
 );
+CREATE TABLE IF NOT EXISTS teams (
+    id TEXT PRIMARY KEY,
+    name TEXT NOT NULL,
+    project_creation_policy TEXT NOT NULL,
+    created_at INTEGER NOT NULL,
+    updated_at INTEGER NOT NULL,
+    deleted_at INTEGER,
+    creator_user_id TEXT NOT NULL,
+    client_creation_id TEXT,
+    UNIQUE (creator_user_id, client_creation_id)
+);
+CREATE TABLE IF NOT EXISTS team_members (
+    team_id TEXT NOT NULL REFERENCES teams(id),
+    user_id TEXT NOT NULL,
+    id TEXT NOT NULL UNIQUE,
+    role TEXT NOT NULL,
+    joined_at INTEGER NOT NULL,
+    PRIMARY KEY (team_id, user_id)
+);
+CREATE INDEX IF NOT EXISTS team_members_by_user ON team_members(user_id);
 CREATE TABLE IF NOT EXISTS documents (
     kind TEXT NOT NULL,
     id TEXT NOT NULL,
@@ -257,10 +277,12 @@ std::optional<StoredWorkspace> WorkspaceDatabase::workspace(const std::string& i
 std::vector<StoredWorkspace> WorkspaceDatabase::workspacesOf(const std::string& userID) {
     std::lock_guard lock(mutex_);
     Statement select(connection_, (std::string(workspaceColumns) +
-                                   "WHERE deleted_at IS NULL AND id IN (SELECT workspace_id FROM members WHERE "
-                                   "user_id = ?) ORDER BY created_at, id")
+                                   "WHERE deleted_at IS NULL AND (id IN (SELECT workspace_id FROM members WHERE "
+                                   "user_id = ?) OR owner_team_id IN (SELECT m.team_id FROM team_members m JOIN teams t "
+                                   "ON t.id = m.team_id WHERE m.user_id = ? AND t.deleted_at IS NULL)) "
+                                   "ORDER BY created_at, id")
                                       .c_str());
-    select.bind(1, userID);
+    select.bind(1, userID).bind(2, userID);
     return collect<StoredWorkspace>(select, readWorkspace);
 }
 
@@ -334,6 +356,157 @@ bool WorkspaceDatabase::setEventContractVersion(const std::string& projectID, st
     Statement update(connection_, "UPDATE projects SET event_contract_version = ?, updated_at = ? WHERE id = ?");
     update.bind(1, version).bind(2, now).bind(3, projectID);
     return update.run() && sqlite3_changes(connection_) == 1;
+}
+
+bool WorkspaceDatabase::setOwnerTeam(const std::string& workspaceID, const std::optional<std::string>& teamID,
+                                     std::int64_t now) {
+    std::lock_guard lock(mutex_);
+    Statement update(connection_, "UPDATE workspaces SET owner_team_id = ?, updated_at = ? WHERE id = ?");
+    update.bind(1, teamID).bind(2, now).bind(3, workspaceID);
+    return update.run() && sqlite3_changes(connection_) == 1;
+}
+
+std::vector<std::string> WorkspaceDatabase::liveAttachmentIDs(const std::string& projectID) {
+    std::lock_guard lock(mutex_);
+    Statement select(connection_,
+                     "SELECT DISTINCT attachment_id FROM attachments WHERE project_id = ? AND completed = 1 AND "
+                     "deleted_at IS NULL ORDER BY attachment_id");
+    select.bind(1, projectID);
+    return collect<std::string>(select, [](const Statement& row) { return row.text(0); });
+}
+
+namespace {
+
+const char* const teamColumns =
+    "SELECT id, name, project_creation_policy, created_at, updated_at, deleted_at FROM teams ";
+const char* const teamMemberColumns = "SELECT id, team_id, user_id, role, user_id, joined_at FROM team_members ";
+
+StoredTeam readTeam(const Statement& row) {
+    return StoredTeam{row.text(0), row.text(1), row.text(2), row.integer(3), row.integer(4), row.optionalInteger(5)};
+}
+
+}  // namespace
+
+bool WorkspaceDatabase::createTeam(const StoredTeam& team, const StoredMember& owner,
+                                   const std::optional<std::string>& clientCreationID) {
+    std::lock_guard lock(mutex_);
+    SqliteTransaction transaction(connection_);
+    Statement insertTeam(connection_,
+                         "INSERT INTO teams (id, name, project_creation_policy, created_at, updated_at, "
+                         "creator_user_id, client_creation_id) VALUES (?, ?, ?, ?, ?, ?, ?)");
+    insertTeam.bind(1, team.id)
+        .bind(2, team.name)
+        .bind(3, team.projectCreationPolicy)
+        .bind(4, team.createdAt)
+        .bind(5, team.updatedAt)
+        .bind(6, owner.userID)
+        .bind(7, clientCreationID);
+    Statement insertMember(connection_,
+                           "INSERT INTO team_members (team_id, user_id, id, role, joined_at) VALUES (?, ?, ?, ?, ?)");
+    insertMember.bind(1, team.id).bind(2, owner.userID).bind(3, owner.id).bind(4, owner.role).bind(5, owner.joinedAt);
+    return transaction.began() && insertTeam.run() && insertMember.run() && transaction.commit();
+}
+
+std::optional<std::string> WorkspaceDatabase::teamByCreation(const std::string& userID,
+                                                             const std::string& clientCreationID) {
+    std::lock_guard lock(mutex_);
+    Statement select(connection_, "SELECT id FROM teams WHERE creator_user_id = ? AND client_creation_id = ?");
+    select.bind(1, userID).bind(2, clientCreationID);
+    return first<std::string>(select, [](const Statement& row) { return row.text(0); });
+}
+
+std::optional<StoredTeam> WorkspaceDatabase::team(const std::string& id) {
+    std::lock_guard lock(mutex_);
+    Statement select(connection_, (std::string(teamColumns) + "WHERE id = ?").c_str());
+    select.bind(1, id);
+    return first<StoredTeam>(select, readTeam);
+}
+
+std::vector<StoredTeam> WorkspaceDatabase::teamsOf(const std::string& userID) {
+    std::lock_guard lock(mutex_);
+    Statement select(connection_, (std::string(teamColumns) +
+                                   "WHERE deleted_at IS NULL AND id IN (SELECT team_id FROM team_members WHERE "
+                                   "user_id = ?) ORDER BY created_at, id")
+                                      .c_str());
+    select.bind(1, userID);
+    return collect<StoredTeam>(select, readTeam);
+}
+
+std::vector<StoredMember> WorkspaceDatabase::teamMembers(const std::string& teamID) {
+    std::lock_guard lock(mutex_);
+    Statement select(connection_,
+                     (std::string(teamMemberColumns) + "WHERE team_id = ? ORDER BY joined_at, id").c_str());
+    select.bind(1, teamID);
+    return collect<StoredMember>(select, readMember);
+}
+
+std::optional<StoredMember> WorkspaceDatabase::teamMember(const std::string& teamID, const std::string& userID) {
+    std::lock_guard lock(mutex_);
+    Statement select(connection_, (std::string(teamMemberColumns) + "WHERE team_id = ? AND user_id = ?").c_str());
+    select.bind(1, teamID).bind(2, userID);
+    return first<StoredMember>(select, readMember);
+}
+
+std::vector<std::string> WorkspaceDatabase::workspacesOfTeam(const std::string& teamID) {
+    std::lock_guard lock(mutex_);
+    Statement select(connection_,
+                     "SELECT id FROM workspaces WHERE owner_team_id = ? AND deleted_at IS NULL ORDER BY created_at, id");
+    select.bind(1, teamID);
+    return collect<std::string>(select, [](const Statement& row) { return row.text(0); });
+}
+
+bool WorkspaceDatabase::updateTeam(const StoredTeam& team) {
+    std::lock_guard lock(mutex_);
+    Statement update(connection_,
+                     "UPDATE teams SET name = ?, project_creation_policy = ?, updated_at = ?, deleted_at = ? "
+                     "WHERE id = ?");
+    update.bind(1, team.name).bind(2, team.projectCreationPolicy).bind(3, team.updatedAt).bind(4, team.deletedAt).bind(5, team.id);
+    return update.run() && sqlite3_changes(connection_) == 1;
+}
+
+bool WorkspaceDatabase::setTeamRole(const std::string& teamID, const std::string& userID, const std::string& role,
+                                    std::int64_t now) {
+    std::lock_guard lock(mutex_);
+    SqliteTransaction transaction(connection_);
+    Statement update(connection_, "UPDATE team_members SET role = ? WHERE team_id = ? AND user_id = ?");
+    update.bind(1, role).bind(2, teamID).bind(3, userID);
+    if (!transaction.began() || !update.run() || sqlite3_changes(connection_) != 1) return false;
+    // The check and the change are one transaction: two demotions at once cannot both
+    // leave the team without an owner.
+    Statement owners(connection_, "SELECT COUNT(*) FROM team_members WHERE team_id = ? AND role = 'owner'");
+    owners.bind(1, teamID);
+    Statement touch(connection_, "UPDATE teams SET updated_at = ? WHERE id = ?");
+    touch.bind(1, now).bind(2, teamID);
+    return owners.step() == SQLITE_ROW && owners.integer(0) > 0 && touch.run() && transaction.commit();
+}
+
+bool WorkspaceDatabase::removeTeamMember(const std::string& teamID, const std::string& userID, std::int64_t now) {
+    std::lock_guard lock(mutex_);
+    SqliteTransaction transaction(connection_);
+    Statement remove(connection_, "DELETE FROM team_members WHERE team_id = ? AND user_id = ?");
+    remove.bind(1, teamID).bind(2, userID);
+    if (!transaction.began() || !remove.run() || sqlite3_changes(connection_) != 1) return false;
+    Statement owners(connection_, "SELECT COUNT(*) FROM team_members WHERE team_id = ? AND role = 'owner'");
+    owners.bind(1, teamID);
+    Statement touch(connection_, "UPDATE teams SET updated_at = ? WHERE id = ?");
+    touch.bind(1, now).bind(2, teamID);
+    return owners.step() == SQLITE_ROW && owners.integer(0) > 0 && touch.run() && transaction.commit();
+}
+
+bool WorkspaceDatabase::acceptTeamInvite(const std::string& inviteID, const StoredMember& member, std::int64_t now) {
+    std::lock_guard lock(mutex_);
+    SqliteTransaction transaction(connection_);
+    if (!transaction.began()) return false;
+    Statement accept(connection_,
+                     "UPDATE invites SET status = 'accepted' WHERE kind = 'team' AND id = ? AND status = 'pending'");
+    accept.bind(1, inviteID);
+    if (!accept.run() || sqlite3_changes(connection_) != 1) return false;
+    Statement insert(connection_,
+                     "INSERT OR IGNORE INTO team_members (team_id, user_id, id, role, joined_at) VALUES (?, ?, ?, ?, ?)");
+    insert.bind(1, member.workspaceID).bind(2, member.userID).bind(3, member.id).bind(4, member.role).bind(5, member.joinedAt);
+    Statement touch(connection_, "UPDATE teams SET updated_at = ? WHERE id = ?");
+    touch.bind(1, now).bind(2, member.workspaceID);
+    return insert.run() && touch.run() && transaction.commit();
 }
 
 bool WorkspaceDatabase::createInvite(const std::string& kind, const StoredInvite& invite) {

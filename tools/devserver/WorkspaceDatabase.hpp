@@ -12,6 +12,7 @@
 #include "devserver/StoredInvite.hpp"
 #include "devserver/StoredMember.hpp"
 #include "devserver/StoredProject.hpp"
+#include "devserver/StoredTeam.hpp"
 #include "devserver/StoredWorkspace.hpp"
 
 struct sqlite3;
@@ -42,7 +43,8 @@ public:
                          const std::vector<std::string>& firstEnvelopes);
     std::optional<std::string> workspaceByCreation(const std::string& userID, const std::string& clientCreationID);
     std::optional<StoredWorkspace> workspace(const std::string& id);
-    // The workspaces the user is a member of that are not deleted, oldest first.
+    // The workspaces the user is a member of, directly or through the owning team, that are
+    // not deleted, oldest first.
     std::vector<StoredWorkspace> workspacesOf(const std::string& userID);
     std::vector<StoredMember> members(const std::string& workspaceID);
     std::optional<StoredMember> member(const std::string& workspaceID, const std::string& userID);
@@ -56,6 +58,27 @@ public:
     bool transferOwnership(const std::string& workspaceID, const std::string& previousOwner,
                            const std::string& newOwner, bool leave, std::int64_t now);
     bool setEventContractVersion(const std::string& projectID, std::int64_t version, std::int64_t now);
+
+    bool setOwnerTeam(const std::string& workspaceID, const std::optional<std::string>& teamID, std::int64_t now);
+    // The completed attachments of the workspace's projects that are not deleted.
+    std::vector<std::string> liveAttachmentIDs(const std::string& projectID);
+
+    // ---- Teams (members reuse StoredMember: `workspaceID` holds the team)
+
+    // False when the creator already made one with this creation id (nothing is written).
+    bool createTeam(const StoredTeam& team, const StoredMember& owner, const std::optional<std::string>& clientCreationID);
+    std::optional<std::string> teamByCreation(const std::string& userID, const std::string& clientCreationID);
+    std::optional<StoredTeam> team(const std::string& id);
+    // The teams the user belongs to that are not deleted.
+    std::vector<StoredTeam> teamsOf(const std::string& userID);
+    std::vector<StoredMember> teamMembers(const std::string& teamID);
+    std::optional<StoredMember> teamMember(const std::string& teamID, const std::string& userID);
+    std::vector<std::string> workspacesOfTeam(const std::string& teamID);
+    bool updateTeam(const StoredTeam& team);
+    bool setTeamRole(const std::string& teamID, const std::string& userID, const std::string& role, std::int64_t now);
+    bool removeTeamMember(const std::string& teamID, const std::string& userID, std::int64_t now);
+    // Marks a team invitation accepted and adds the member, in one transaction.
+    bool acceptTeamInvite(const std::string& inviteID, const StoredMember& member, std::int64_t now);
 
     // ---- Invitations (workspace and team ones, told apart by `kind`)
 

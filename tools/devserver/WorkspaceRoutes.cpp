@@ -82,6 +82,11 @@ bool hasLineBreakOrControl(const std::string& text) {
     return false;
 }
 
+bool validEmail(const std::string& email) {
+    const auto at = email.find('@');
+    return at != std::string::npos && at > 0 && at + 1 < email.size() && email.size() <= 320;
+}
+
 bool isBoardMode(const std::string& mode) { return mode == "personal" || mode == "collective"; }
 
 Json inviteJSON(const StoredInvite& invite, const char* targetKey) {
@@ -195,6 +200,7 @@ struct WorkspaceRoutes::Impl {
     struct Access {
         StoredWorkspace workspace;
         StoredMember member;
+        bool throughTeam = false;
         bool owns() const { return workspace.ownerUserID == member.userID; }
     };
 
@@ -205,6 +211,15 @@ struct WorkspaceRoutes::Impl {
         auto workspaceID = recordID(workspaceText);
         std::optional<StoredWorkspace> workspace = workspaceID ? db.workspace(*workspaceID) : std::nullopt;
         std::optional<StoredMember> member = workspace ? db.member(workspace->id, user.id) : std::nullopt;
+        bool throughTeam = false;
+        if (!member && workspace && workspace->ownerTeamID && activeTeam(*workspace->ownerTeamID)) {
+            // Members of the owning team reach the workspace through the team.
+            if (auto teamMember = db.teamMember(*workspace->ownerTeamID, user.id)) {
+                member = StoredMember{teamMember->id, workspace->id, user.id, "member", personIDOf(user.id),
+                                      teamMember->joinedAt};
+                throughTeam = true;
+            }
+        }
         if (!member) {
             fail(response, 404, "Workspace not found.", "WORKSPACE_NOT_FOUND");
             return std::nullopt;
@@ -213,7 +228,7 @@ struct WorkspaceRoutes::Impl {
             fail(response, 410, "This shared project has been deleted.", "WORKSPACE_DELETED");
             return std::nullopt;
         }
-        return Access{*workspace, *member};
+        return Access{*workspace, *member, throughTeam};
     }
 
     std::optional<Access> ownerAccess(const std::string& workspaceText, const StoredUser& user, Response& response,
@@ -296,9 +311,10 @@ struct WorkspaceRoutes::Impl {
             fail(response, 422, "A workspace needs a name, a board mode and a creation id.", "COMMAND_INVALID");
             return;
         }
+        std::optional<std::string> ownerTeam;
         if (body->contains("owner_team_id") && !(*body)["owner_team_id"].is_null()) {
-            fail(response, 404, "The team was not found.", "TEAM_NOT_FOUND");
-            return;
+            ownerTeam = creatingTeam(user, (*body)["owner_team_id"], response);
+            if (!ownerTeam) return;
         }
         // A repeated creation (a retry after a lost answer) gets the workspace it made.
         if (auto existing = db.workspaceByCreation(user.id, *creationID)) {
@@ -306,6 +322,7 @@ struct WorkspaceRoutes::Impl {
             return;
         }
         auto created = createWorkspace(user, *name, *boardMode, newID(), *name, creationID, {});
+        if (created && ownerTeam) db.setOwnerTeam(*created, ownerTeam, now());
         if (!created) created = db.workspaceByCreation(user.id, *creationID);
         if (!created) {
             fail(response, 500, "The workspace could not be saved.", std::nullopt);
@@ -486,6 +503,12 @@ struct WorkspaceRoutes::Impl {
             fail(response, 409, "Transfer the ownership of this workspace before leaving it.", "OWNER_CANNOT_LEAVE");
             return;
         }
+        if (granted->throughTeam) {
+            fail(response, 409,
+                 "You have access to this project through the team that owns it. Leave the team to give it up.",
+                 "TEAM_GRANT_HOLDS");
+            return;
+        }
         if (!db.removeMember(granted->workspace.id, user.id, now())) {
             fail(response, 500, "The membership could not be removed.", std::nullopt);
             return;
@@ -524,8 +547,7 @@ struct WorkspaceRoutes::Impl {
         if (!body) return;
         auto emailText = stringField(*body, "email");
         const std::string email = emailText ? EmailAddress::normalized(*emailText) : std::string();
-        const auto at = email.find('@');
-        if (at == std::string::npos || at == 0 || at + 1 == email.size() || email.size() > 320) {
+        if (!validEmail(email)) {
             fail(response, 422, "Enter a valid e-mail address.", "COMMAND_INVALID");
             return;
         }
@@ -878,9 +900,10 @@ struct WorkspaceRoutes::Impl {
             importFailure(response, 422, "IMPORT_VALIDATION_FAILED", "The import's content is not valid.");
             return;
         }
+        std::optional<std::string> ownerTeam;
         if (!destination["owner_team_id"].is_null()) {
-            importFailure(response, 404, "TEAM_NOT_FOUND", "The team was not found.");
-            return;
+            ownerTeam = creatingTeam(user, destination["owner_team_id"], response);
+            if (!ownerTeam) return;
         }
         // The tasks are created by the same rules as any other, from an empty project.
         WorkspaceSnapshot snapshot;
@@ -900,6 +923,7 @@ struct WorkspaceRoutes::Impl {
             }
         }
         NewWorkspace made = newWorkspace(user, *projectName, *boardMode, newID(), *projectName, events);
+        made.workspace.ownerTeamID = ownerTeam;
         const Json result = {{"contract_version", "dovede.workspace-import-result.v1"},
                              {"status", "imported"},
                              {"client_import_id", *importText},
@@ -930,6 +954,259 @@ struct WorkspaceRoutes::Impl {
             return;
         }
         ApiReply::answerText(response, receipt->result);
+    }
+
+
+    // ---- Teams
+
+    bool activeTeam(const std::string& teamID) {
+        auto team = db.team(teamID);
+        return team && !team->deletedAt;
+    }
+
+    Json teamJSON(const StoredTeam& team, const std::string& viewerID) {
+        Json members = Json::array();
+        std::string role = "member";
+        for (const auto& member : db.teamMembers(team.id)) {
+            Json entry = memberJSON(member);
+            entry.erase("person_id");
+            members.push_back(entry);
+            if (member.userID == viewerID) role = member.role;
+        }
+        Json invites = Json::array();
+        for (const auto& invite : db.invitesOf("team", team.id)) {
+            if (invite.status == "pending") invites.push_back(inviteJSON(invite, "team_id"));
+        }
+        Json out = {{"id", team.id},
+                    {"name", team.name},
+                    {"role", role},
+                    {"created_at", timestamp(team.createdAt)},
+                    {"updated_at", timestamp(team.updatedAt)},
+                    {"project_creation_policy", team.projectCreationPolicy},
+                    {"members", members},
+                    {"invites", invites},
+                    {"workspace_ids", db.workspacesOfTeam(team.id)},
+                    {"company_link", nullptr}};
+        if (team.deletedAt) out["deleted_at"] = timestamp(*team.deletedAt);
+        return out;
+    }
+
+    void answerTeam(Response& response, const std::string& teamID, const std::string& viewerID) {
+        if (auto team = db.team(teamID)) {
+            answer(response, teamJSON(*team, viewerID));
+        } else {
+            fail(response, 500, "The team could not be read.", std::nullopt);
+        }
+    }
+
+    struct TeamAccess {
+        StoredTeam team;
+        StoredMember member;
+    };
+
+    // The team named by the path, when the user belongs to it (and owns it, if asked).
+    std::optional<TeamAccess> teamAccess(const std::string& teamText, const StoredUser& user, Response& response,
+                                         bool ownerOnly) {
+        auto teamID = recordID(teamText);
+        auto team = teamID ? db.team(*teamID) : std::nullopt;
+        auto member = team && !team->deletedAt ? db.teamMember(team->id, user.id) : std::nullopt;
+        if (!member) {
+            fail(response, 404, "The team was not found.", "TEAM_NOT_FOUND");
+            return std::nullopt;
+        }
+        if (ownerOnly && member->role != "owner") {
+            fail(response, 403, "Only an owner of the team can do this.", "OWNER_REQUIRED");
+            return std::nullopt;
+        }
+        return TeamAccess{*team, *member};
+    }
+
+    // The team a new project is put under, when the user may create projects in it.
+    std::optional<std::string> creatingTeam(const StoredUser& user, const Json& teamText, Response& response) {
+        auto granted = teamText.is_string() ? teamAccess(teamText.get<std::string>(), user, response, false)
+                                            : std::nullopt;
+        if (!granted) {
+            if (!teamText.is_string()) fail(response, 404, "The team was not found.", "TEAM_NOT_FOUND");
+            return std::nullopt;
+        }
+        if (granted->team.projectCreationPolicy != "everyone" && granted->member.role != "owner") {
+            fail(response, 403, "Only the team's owners can create projects in it.", "TEAM_CREATION_RESTRICTED");
+            return std::nullopt;
+        }
+        return granted->team.id;
+    }
+
+    void listTeams(const StoredUser& user, const Request&, Response& response) {
+        Json out = Json::array();
+        for (const auto& team : db.teamsOf(user.id)) out.push_back(teamJSON(team, user.id));
+        answer(response, out);
+    }
+
+    void createTeam(const StoredUser& user, const Request& request, Response& response) {
+        auto body = ApiReply::objectBody(request, response);
+        if (!body) return;
+        auto name = nameField(*body, "name");
+        auto creationText = stringField(*body, "client_creation_id");
+        auto creationID = creationText ? recordID(*creationText) : std::nullopt;
+        if (!name || (body->contains("client_creation_id") && !creationID)) {
+            fail(response, 422, "A team needs a name.", "COMMAND_INVALID");
+            return;
+        }
+        if (creationID) {
+            if (auto existing = db.teamByCreation(user.id, *creationID)) return answerTeam(response, *existing, user.id);
+        }
+        StoredTeam team{newID(), *name, "owners", now(), now(), std::nullopt};
+        StoredMember owner{newID(), team.id, user.id, "owner", user.id, now()};
+        if (!db.createTeam(team, owner, creationID)) {
+            auto existing = creationID ? db.teamByCreation(user.id, *creationID) : std::nullopt;
+            if (!existing) return fail(response, 500, "The team could not be saved.", std::nullopt);
+            return answerTeam(response, *existing, user.id);
+        }
+        answerTeam(response, team.id, user.id);
+    }
+
+    void inviteToTeam(const StoredUser& user, const Request& request, Response& response) {
+        auto granted = teamAccess(request.matches[1], user, response, true);
+        if (!granted) return;
+        auto body = ApiReply::objectBody(request, response);
+        if (!body) return;
+        auto emailText = stringField(*body, "email");
+        const std::string email = emailText ? EmailAddress::normalized(*emailText) : std::string();
+        if (!validEmail(email)) return fail(response, 422, "Enter a valid e-mail address.", "COMMAND_INVALID");
+        StoredInvite invite{newID(), granted->team.id, email, user.id, "pending", now() + inviteLifetimeSeconds, now()};
+        if (!db.createInvite("team", invite)) return fail(response, 500, "The invitation could not be saved.", std::nullopt);
+        answer(response, inviteJSON(invite, "team_id"));
+    }
+
+    void pendingTeamInvites(const StoredUser& user, const Request&, Response& response) {
+        Json out = Json::array();
+        for (const auto& invite : db.pendingInvitesFor("team", user.email, now())) {
+            if (activeTeam(invite.workspaceID)) out.push_back(inviteJSON(invite, "team_id"));
+        }
+        answer(response, out);
+    }
+
+    void acceptTeamInvite(const StoredUser& user, const Request& request, Response& response) {
+        auto inviteID = recordID(request.matches[1]);
+        auto invite = inviteID ? db.invite("team", *inviteID) : std::nullopt;
+        if (!invite || invite->invitedEmail != user.email || invite->status != "pending" ||
+            invite->expiresAt <= now() || !activeTeam(invite->workspaceID)) {
+            return fail(response, 404, "Invitation not found.", "INVITE_NOT_FOUND");
+        }
+        StoredMember member{newID(), invite->workspaceID, user.id, "member", user.id, now()};
+        if (!db.acceptTeamInvite(invite->id, member, now())) {
+            return fail(response, 500, "The invitation could not be accepted.", std::nullopt);
+        }
+        answerTeam(response, invite->workspaceID, user.id);
+    }
+
+    // This server knows no companies, so no team can be linked to one.
+    void linkCompany(const StoredUser& user, const Request& request, Response& response) {
+        auto granted = teamAccess(request.matches[1], user, response, true);
+        if (!granted) return;
+        fail(response, 409, "No company is available to link this team to.", "COMPANY_NOT_AVAILABLE");
+    }
+
+    void unlinkCompany(const StoredUser& user, const Request& request, Response& response) {
+        auto granted = teamAccess(request.matches[1], user, response, true);
+        if (!granted) return;
+        answerTeam(response, granted->team.id, user.id);
+    }
+
+    void leaveTeam(const StoredUser& user, const Request& request, Response& response) {
+        auto granted = teamAccess(request.matches[1], user, response, false);
+        if (!granted) return;
+        if (!db.removeTeamMember(granted->team.id, user.id, now())) {
+            return fail(response, 409, "Promote another owner first — a team without an owner cannot be managed.",
+                        "LAST_TEAM_OWNER");
+        }
+        answer(response, Json::object());
+    }
+
+    void deleteTeam(const StoredUser& user, const Request& request, Response& response) {
+        auto granted = teamAccess(request.matches[1], user, response, true);
+        if (!granted) return;
+        StoredTeam team = granted->team;
+        team.deletedAt = now();
+        team.updatedAt = now();
+        if (!db.updateTeam(team)) return fail(response, 500, "The team could not be deleted.", std::nullopt);
+        answer(response, Json::object());
+    }
+
+    void setTeamRole(const StoredUser& user, const Request& request, Response& response) {
+        auto granted = teamAccess(request.matches[1], user, response, true);
+        if (!granted) return;
+        auto body = ApiReply::objectBody(request, response);
+        if (!body) return;
+        auto role = stringField(*body, "role");
+        auto memberID = accountID(request.matches[2]);
+        if (!role || (*role != "owner" && *role != "member")) {
+            return fail(response, 422, "The role must be owner or member.", "COMMAND_INVALID");
+        }
+        if (!memberID || !db.teamMember(granted->team.id, *memberID)) {
+            return fail(response, 404, "The member was not found.", "MEMBER_NOT_FOUND");
+        }
+        if (!db.setTeamRole(granted->team.id, *memberID, *role, now())) {
+            return fail(response, 409, "Promote another owner first — a team without an owner cannot be managed.",
+                        "LAST_TEAM_OWNER");
+        }
+        answerTeam(response, granted->team.id, user.id);
+    }
+
+    void setTeamPolicy(const StoredUser& user, const Request& request, Response& response) {
+        auto granted = teamAccess(request.matches[1], user, response, true);
+        if (!granted) return;
+        auto body = ApiReply::objectBody(request, response);
+        if (!body) return;
+        auto policy = stringField(*body, "project_creation_policy");
+        if (!policy || (*policy != "everyone" && *policy != "owners")) {
+            return fail(response, 422, "The policy must be everyone or owners.", "COMMAND_INVALID");
+        }
+        StoredTeam team = granted->team;
+        team.projectCreationPolicy = *policy;
+        team.updatedAt = now();
+        if (!db.updateTeam(team)) return fail(response, 500, "The team could not be saved.", std::nullopt);
+        answerTeam(response, team.id, user.id);
+    }
+
+    // Moving a workspace between its owner and a team. A team's remote attachments do not
+    // go with the workspace to a single account, so that move deletes them, and only when
+    // the caller confirmed it.
+    void moveWorkspaceOwner(const StoredUser& user, const Request& request, Response& response) {
+        auto granted = ownerAccess(request.matches[1], user, response);
+        if (!granted) return;
+        auto body = ApiReply::objectBody(request, response);
+        if (!body) return;
+        const Json confirm = body->value("confirm_attachment_deletion", Json(false));
+        if (!body->contains("owner_team_id") || !confirm.is_boolean()) {
+            return fail(response, 422, "The move needs owner_team_id and confirm_attachment_deletion.", "COMMAND_INVALID");
+        }
+        std::optional<std::string> target;
+        if (!(*body)["owner_team_id"].is_null()) {
+            target = creatingTeam(user, (*body)["owner_team_id"], response);
+            if (!target) return;
+        }
+        std::vector<std::pair<std::string, std::string>> doomed;
+        if (granted->workspace.ownerTeamID && !target) {
+            for (const auto& project : db.projects(granted->workspace.id)) {
+                for (const auto& attachmentID : db.liveAttachmentIDs(project.id)) doomed.emplace_back(project.id, attachmentID);
+            }
+        }
+        if (!doomed.empty() && !confirm.get<bool>()) {
+            return fail(response, 409,
+                        "Moving this project to your own account deletes its remote attachments. Confirm to go on.",
+                        "DOWNGRADE_DELETES_ATTACHMENTS");
+        }
+        if (!db.setOwnerTeam(granted->workspace.id, target, now())) {
+            return fail(response, 500, "The owner could not be changed.", std::nullopt);
+        }
+        for (const auto& [projectID, attachmentID] : doomed) {
+            if (auto attachment = db.attachment(projectID, attachmentID)) context.storage.remove(attachment->objectKey);
+            db.deleteAttachment(projectID, attachmentID, now());
+        }
+        Json out = {{"workspace_id", granted->workspace.id}, {"attachments_deleted", doomed.size()}};
+        if (target) out["owner_team_id"] = *target;
+        answer(response, out);
     }
 
     // ---- Routing
@@ -966,6 +1243,19 @@ struct WorkspaceRoutes::Impl {
         server.Delete(w + "/members/me", authenticated(&Impl::leaveWorkspace));
         server.Post(w + "/transfer-ownership", authenticated(&Impl::transferOwnership));
         server.Post(w + "/invites", authenticated(&Impl::inviteToWorkspace));
+        server.Post(w + "/owner", authenticated(&Impl::moveWorkspaceOwner));
+        const std::string t = "/api/v1/teams/" + uuidPattern;
+        server.Get("/api/v1/teams", authenticated(&Impl::listTeams));
+        server.Post("/api/v1/teams", authenticated(&Impl::createTeam));
+        server.Get("/api/v1/teams/invites/pending", authenticated(&Impl::pendingTeamInvites));
+        server.Post("/api/v1/teams/invites/" + uuidPattern + "/accept", authenticated(&Impl::acceptTeamInvite));
+        server.Post(t + "/invites", authenticated(&Impl::inviteToTeam));
+        server.Put(t + "/company-link", authenticated(&Impl::linkCompany));
+        server.Delete(t + "/company-link", authenticated(&Impl::unlinkCompany));
+        server.Post(t + "/leave", authenticated(&Impl::leaveTeam));
+        server.Delete(t, authenticated(&Impl::deleteTeam));
+        server.Patch(t + "/members/" + uuidPattern + "/role", authenticated(&Impl::setTeamRole));
+        server.Patch(t + "/policy", authenticated(&Impl::setTeamPolicy));
         server.Post(wp + "/attachments/uploads", authenticated(&Impl::startUpload));
         server.Post(wp + "/attachments/uploads/" + uuidPattern + "/complete", authenticated(&Impl::completeUpload));
         server.Get(wp + "/attachments/([^/]+)/download", authenticated(&Impl::downloadLink));
