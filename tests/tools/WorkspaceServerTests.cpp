@@ -149,6 +149,7 @@ TEST(WorkspaceServer, EveryRouteNeedsAValidAccessToken) {
     const Account ann = server.account("ann@example.com");
     const json workspace = server.workspace(ann);
     const std::string w = "/api/v1/workspaces/" + workspace["id"].get<std::string>();
+    const std::string p = w + "/projects/" + workspace["projects"][0]["id"].get<std::string>();
     const std::vector<std::pair<std::string, std::string>> routes = {
         {"GET", "/api/v1/workspaces"},
         {"POST", "/api/v1/workspaces"},
@@ -164,12 +165,49 @@ TEST(WorkspaceServer, EveryRouteNeedsAValidAccessToken) {
         {"POST", "/api/v1/workspaces/invites/" + lowerUUID() + "/accept"},
         {"GET", "/api/v1/workspaces/notifications"},
         {"POST", "/api/v1/workspaces/notifications/" + lowerUUID() + "/read"},
+        {"POST", w + "/owner"},
+        {"GET", w + "/availability"},
+        {"GET", w + "/world-model/momentum?project_id=" + workspace["projects"][0]["id"].get<std::string>()},
+        {"POST", p + "/attachments/uploads"},
+        {"POST", p + "/attachments/uploads/" + lowerUUID() + "/complete"},
+        {"GET", p + "/attachments/attachment.1/download"},
+        {"DELETE", p + "/attachments/attachment.1"},
+        {"GET", p + "/agent-enablement"},
+        {"POST", p + "/agent-enablement"},
+        {"GET", p + "/agent-tasks/task.1"},
+        {"POST", p + "/agent-operations"},
+        {"POST", "/api/v1/workspaces/imports"},
+        {"GET", "/api/v1/workspaces/imports/" + lowerUUID()},
+        {"GET", "/api/v1/teams"},
+        {"POST", "/api/v1/teams"},
+        {"POST", "/api/v1/teams/" + lowerUUID() + "/invites"},
+        {"GET", "/api/v1/teams/invites/pending"},
+        {"POST", "/api/v1/teams/invites/" + lowerUUID() + "/accept"},
+        {"PUT", "/api/v1/teams/" + lowerUUID() + "/company-link"},
+        {"DELETE", "/api/v1/teams/" + lowerUUID() + "/company-link"},
+        {"POST", "/api/v1/teams/" + lowerUUID() + "/leave"},
+        {"DELETE", "/api/v1/teams/" + lowerUUID()},
+        {"PATCH", "/api/v1/teams/" + lowerUUID() + "/members/" + lowerUUID() + "/role"},
+        {"PATCH", "/api/v1/teams/" + lowerUUID() + "/policy"},
+        {"GET", "/api/v1/availability/me"},
+        {"POST", "/api/v1/availability/me"},
+        {"PUT", "/api/v1/availability/me/" + lowerUUID()},
+        {"DELETE", "/api/v1/availability/me/" + lowerUUID()},
+        {"GET", "/api/v1/agent-connections"},
+        {"GET", "/api/v1/agent-connections/setup?workspace_id=" + workspace["id"].get<std::string>()},
+        {"GET", "/api/v1/agent-connections/authorizations/a.1"},
+        {"POST", "/api/v1/agent-connections/authorizations/a.1/decision"},
+        {"DELETE", "/api/v1/agent-connections/" + lowerUUID()},
+        {"GET", "/api/v1/yondel/invitations/pending"},
+        {"POST", "/api/v1/yondel/invitations/" + lowerUUID() + "/" + lowerUUID() + "/accept"},
+        {"POST", "/world-model/ingest/dovede"},
     };
     Account forged = ann;
     forged.token = ann.token.substr(0, ann.token.size() - 4) + "AAAA";
     for (const auto& [method, path] : routes) {
         SCOPED_TRACE(method + " " + path);
-        const std::optional<json> body = method == "POST" ? std::optional(json::object()) : std::nullopt;
+        const bool sendsBody = method == "POST" || method == "PUT" || method == "PATCH";
+        const std::optional<json> body = sendsBody ? std::optional(json::object()) : std::nullopt;
         expectError(server.caller.call(method, path, body), 401, std::nullopt);
         expectError(server.call(forged, method, path, body), 401, std::nullopt);
     }
@@ -744,12 +782,130 @@ TEST(WorkspaceServer, MovingATeamProjectToOneAccountDeletesItsAttachmentsOnlyWhe
     expectError(server.call(ann, "GET", projectPath + "/attachments/attachment.1/download"), 404, "ATTACHMENT_NOT_FOUND");
 }
 
+TEST(WorkspaceServer, AvailabilityIsEachAccountsOwnAndSharedWithItsWorkspaces) {
+    WorkspaceServer server;
+    const Account ann = server.account("ann@example.com");
+    const Account ben = server.account("ben@example.com");
+    const Account cat = server.account("cat@example.com");
+    const json workspace = server.workspace(ann);
+    server.join(ann, workspace, ben);
+    const json holiday = {{"kind", "holiday"}, {"availability", "unavailable"}, {"starts_on", "2026-08-03"}, {"ends_on", "2026-08-14"}};
+    const Answer declared = server.call(ben, "POST", "/api/v1/availability/me", holiday);
+    ASSERT_EQ(declared.status, 200) << declared.text;
+    EXPECT_EQ(declared.body["user_id"], ben.userID);
+    const std::string mine = "/api/v1/availability/me/" + declared.body["id"].get<std::string>();
+
+    for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
+             {"kind", "sabbatical"}, {"availability", "busy"}, {"starts_on", "2026-02-30"}, {"ends_on", "2026-08-01"},
+             {"starts_on", "3 August"}}) {
+        SCOPED_TRACE(key + "=" + value);
+        json body = holiday;
+        body[key] = value;
+        expectError(server.call(ben, "POST", "/api/v1/availability/me", body), 422, "COMMAND_INVALID");
+    }
+    // Another account can neither change nor remove it.
+    expectError(server.call(cat, "PUT", mine, holiday), 404, std::nullopt);
+    expectError(server.call(cat, "DELETE", mine), 404, std::nullopt);
+    json limited = holiday;
+    limited["availability"] = "limited";
+    const Answer updated = server.call(ben, "PUT", mine, limited);
+    ASSERT_EQ(updated.status, 200) << updated.text;
+    EXPECT_EQ(updated.body["availability"], "limited");
+    EXPECT_EQ(updated.body["created_at"], declared.body["created_at"]);
+
+    const std::string team = "/api/v1/workspaces/" + workspace["id"].get<std::string>() + "/availability";
+    const Answer seen = server.call(ann, "GET", team);
+    ASSERT_EQ(seen.body.size(), 1u);
+    EXPECT_EQ(seen.body[0]["email"], "ben@example.com");
+    EXPECT_EQ(seen.body[0]["availability"], "limited");
+    expectError(server.call(cat, "GET", team), 404, std::nullopt);
+    ASSERT_EQ(server.call(ben, "DELETE", mine).status, 200);
+    EXPECT_EQ(server.call(ben, "GET", "/api/v1/availability/me").body, json::array());
+}
+
+TEST(WorkspaceServer, AgentReportingIsOfferedOnlyToTheOwnerOfAProjectWithoutHistory) {
+    WorkspaceServer server;
+    const Account ann = server.account("ann@example.com");
+    const Account ben = server.account("ben@example.com");
+    const json fresh = server.workspace(ann);
+    const json used = server.workspace(ann);
+    server.join(ann, fresh, ben);
+    ASSERT_EQ(server.append(ann, used, 0, createCommand("c.1", "x")).status, 200);
+    auto enablement = [&](const Account& who, const json& workspace) {
+        return server.call(who, "GET", "/api/v1/workspaces/" + workspace["id"].get<std::string>() + "/projects/" +
+                                           workspace["projects"][0]["id"].get<std::string>() + "/agent-enablement");
+    };
+    auto enable = [&](const Account& who, const json& workspace) {
+        return server.call(who, "POST", "/api/v1/workspaces/" + workspace["id"].get<std::string>() + "/projects/" +
+                                            workspace["projects"][0]["id"].get<std::string>() + "/agent-enablement");
+    };
+    EXPECT_EQ(enablement(ann, fresh).body, json({{"enabled", false}, {"eligible", true}}));
+    EXPECT_EQ(enablement(ben, fresh).body["reason"], "not_owner");
+    EXPECT_EQ(enablement(ann, used).body["reason"], "has_history");
+    expectError(enable(ben, fresh), 403, "OWNER_REQUIRED");
+    expectError(enable(ann, used), 409, std::nullopt);
+    const Answer enabled = enable(ann, fresh);
+    ASSERT_EQ(enabled.status, 200) << enabled.text;
+    EXPECT_EQ(enabled.body["event_contract_version"], 5);
+    EXPECT_EQ(enablement(ann, fresh).body["enabled"], true);
+    for (const auto& listed : server.call(ann, "GET", "/api/v1/workspaces").body) {
+        EXPECT_EQ(listed["projects"][0]["event_contract_version"], listed["id"] == fresh["id"] ? 5 : 2);
+    }
+    // Nothing agent-operated exists here, and every such route says so.
+    expectError(server.call(ann, "GET", "/api/v1/agent-connections/setup?workspace_id=" + fresh["id"].get<std::string>()), 404,
+                "AGENT_TASKS_UNAVAILABLE");
+    EXPECT_EQ(server.call(ann, "GET", "/api/v1/agent-connections").body, json({{"connections", json::array()}}));
+
+    const std::string momentum = "/api/v1/workspaces/" + fresh["id"].get<std::string>() +
+                                 "/world-model/momentum?project_id=" + fresh["projects"][0]["id"].get<std::string>();
+    const Answer answered = server.call(ben, "GET", momentum + "&as_of=2026-03-01T09:30:00Z");
+    ASSERT_EQ(answered.status, 200) << answered.text;
+    EXPECT_EQ(answered.body["project_id"], fresh["projects"][0]["id"]);
+    EXPECT_EQ(answered.body["as_of"], "2026-03-01T09:30:00Z");
+    EXPECT_EQ(answered.body["privacy"].size(), 3u);
+    expectError(server.call(ann, "GET", momentum + "&as_of=yesterday"), 422, "COMMAND_INVALID");
+    expectError(server.call(ann, "GET", "/api/v1/workspaces/" + fresh["id"].get<std::string>() +
+                                            "/world-model/momentum?project_id=" + used["projects"][0]["id"].get<std::string>()),
+                404, std::nullopt);
+}
+
+TEST(WorkspaceServer, WorldModelEnvelopesAreAcceptedOnceAndCheckedOneByOne) {
+    WorkspaceServer server;
+    const Account ann = server.account("ann@example.com");
+    const Account ben = server.account("ben@example.com");
+    const json envelope = {{"tenant_id", "tenant"}, {"source_app", "dovede"}, {"source_event_id", "event.1"},
+                           {"actor_source_user_id", "person.1"}, {"actor_email", "ann@example.com"},
+                           {"subject_type", "task"}, {"subject_id", "work.1"}, {"event_type", "task_created"},
+                           {"payload_schema_version", 1}, {"mapping_version", "1"},
+                           {"occurred_at", "2026-03-05T14:07:09Z"}, {"payload", json::object()}};
+    json badSubject = envelope;
+    badSubject["source_event_id"] = "event.2";
+    badSubject["subject_type"] = "meeting";
+    json noTime = envelope;
+    noTime["source_event_id"] = "event.3";
+    noTime.erase("occurred_at");
+    const Answer first = server.call(ann, "POST", "/world-model/ingest/dovede", json::array({envelope, badSubject, noTime, 7}));
+    ASSERT_EQ(first.status, 200) << first.text;
+    EXPECT_EQ(first.body["accepted"], 1);
+    EXPECT_EQ(first.body["rejected"], 3);
+    EXPECT_EQ(first.body["results"][0]["status"], "accepted");
+    EXPECT_EQ(first.body["results"][1]["source_event_id"], "event.2");
+    EXPECT_TRUE(first.body["results"][2]["reason"].is_string());
+    const Answer again = server.call(ann, "POST", "/world-model/ingest/dovede", json::array({envelope}));
+    EXPECT_EQ(again.body["duplicates"], 1);
+    EXPECT_EQ(again.body["results"][0]["event_id"], first.body["results"][0]["event_id"]);
+    // One account's envelopes never make another's duplicates.
+    EXPECT_EQ(server.call(ben, "POST", "/world-model/ingest/dovede", json::array({envelope})).body["accepted"], 1);
+    expectError(server.caller.call("POST", "/world-model/ingest/dovede", json::array({envelope})), 401, std::nullopt);
+    expectError(server.call(ann, "POST", "/world-model/ingest/dovede", envelope), 422, std::nullopt);
+}
+
 // Clients that append until they have `perClient` acknowledged events each, re-reading
 // the latest sequence after every refusal, as the app's stale-sequence recovery does.
 // Returns the acknowledged event ids by sequence.
 std::map<std::int64_t, std::string> appendConcurrently(const std::string& baseURL, const std::string& token,
                                                        const std::string& eventsPath, int clients, int perClient,
-                                                       std::atomic<bool>& stop) {
+                                                       std::atomic<bool>& stop, std::atomic<int>& appended) {
     std::mutex mutex;
     std::map<std::int64_t, std::string> acknowledged;
     std::vector<std::thread> threads;
@@ -773,6 +929,7 @@ std::map<std::int64_t, std::string> appendConcurrently(const std::string& baseUR
                 }
                 base = answer.body["latest_sequence"];
                 ++done;
+                ++appended;
             }
         });
     }
@@ -800,8 +957,9 @@ TEST(WorkspaceServer, EightConcurrentClientsGetGapFreeSequences) {
     const Account ann = server.account("ann@example.com");
     const json workspace = server.workspace(ann);
     std::atomic<bool> stop{false};
+    std::atomic<int> appended{0};
     const auto acknowledged =
-        appendConcurrently(server.caller.baseURL, ann.token, server.eventsPath(workspace), 8, 12, stop);
+        appendConcurrently(server.caller.baseURL, ann.token, server.eventsPath(workspace), 8, 12, stop, appended);
     EXPECT_EQ(acknowledged.size(), 8u * 12u);
     const Answer listed = server.call(ann, "GET", server.eventsPath(workspace) + "?after_sequence=0");
     EXPECT_EQ(listed.body.size(), acknowledged.size());
@@ -824,9 +982,14 @@ TEST(WorkspaceServerProcess, EveryAcknowledgedEventSurvivesAKillAndRestart) {
         eventsPath = "/api/v1/workspaces/" + created.body["id"].get<std::string>() + "/projects/" +
                      created.body["projects"][0]["id"].get<std::string>() + "/events";
         std::atomic<bool> stop{false};
-        std::thread writers([&] { acknowledged = appendConcurrently(process.baseURL, token, eventsPath, 8, 1000, stop); });
-        // Kill it mid-stream, once enough writes are in: poll the log, not the clock.
-        while (caller.call("GET", eventsPath + "?after_sequence=39", {}, token).body.size() == 0) std::this_thread::yield();
+        std::atomic<int> appended{0};
+        std::atomic<bool> finished{false};
+        std::thread writers([&] {
+            acknowledged = appendConcurrently(process.baseURL, token, eventsPath, 8, 1000, stop, appended);
+            finished = true;
+        });
+        // Kill it mid-stream, once enough writes are acknowledged: count them, not the clock.
+        while (appended < 40 && !finished) std::this_thread::yield();
         process.stop(SIGKILL);
         stop = true;
         writers.join();
