@@ -26,6 +26,13 @@ struct DevServerAnswer {
     long status = 0;
     nlohmann::json body;
     std::string text;
+    std::vector<std::pair<std::string, std::string>> headers;
+
+    std::optional<std::string> header(const std::string& name) const {
+        HTTPResponse response;
+        response.headers = headers;
+        return response.header(name);
+    }
 };
 
 // Plain requests over the real transport.
@@ -47,7 +54,7 @@ struct DevServerCaller {
         auto response = transport.send(request);
         if (!response) return DevServerAnswer{-1, nlohmann::json(response.error().description), {}};
         return DevServerAnswer{response->statusCode, nlohmann::json::parse(response->body, nullptr, false),
-                               response->body};
+                               response->body, response->headers};
     }
     // A request with exactly these headers and body, as a storage transfer is sent.
     DevServerAnswer raw(std::string method, std::string url, std::string body,
@@ -61,7 +68,7 @@ struct DevServerCaller {
         auto response = transport.send(request);
         if (!response) return DevServerAnswer{-1, nlohmann::json(response.error().description), {}};
         return DevServerAnswer{response->statusCode, nlohmann::json::parse(response->body, nullptr, false),
-                               response->body};
+                               response->body, response->headers};
     }
     DevServerAnswer signup(const std::string& email, const std::string& password = "correct horse") {
         return call("POST", "/api/v1/auth/signup", nlohmann::json{{"email", email}, {"password", password}});

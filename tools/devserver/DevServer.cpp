@@ -17,6 +17,7 @@
 #include "core/support/Text.hpp"
 #include "core/support/Uuid.hpp"
 #include "devserver/AccessTokenSigner.hpp"
+#include "devserver/FaultScript.hpp"
 #include "devserver/ApiReply.hpp"
 #include "devserver/PresignedStorage.hpp"
 #include "devserver/ProjectLogs.hpp"
@@ -66,6 +67,9 @@ std::uint64_t contentLength(const std::string& text) {
     return std::stoull(text);
 }
 
+// Carries a scripted envelope change from before routing to after it, within one request.
+constexpr const char* envelopeFaultHeader = "X-Dovede-Test-Envelope-Fault";
+
 std::string tokenHash(const std::string& token) { return sha256::hexDigest(token); }
 
 Json userJSON(const StoredUser& user) {
@@ -85,6 +89,7 @@ struct DevServer::Impl {
     std::unique_ptr<ProjectLogs> logs;
     std::unique_ptr<PresignedStorage> storage;
     std::unique_ptr<WorkspaceRoutes> workspaceRoutes;
+    std::unique_ptr<FaultScript> faults;
     AccessTokenSigner signer;
     httplib::Server server;
     int port = 0;
@@ -98,6 +103,11 @@ struct DevServer::Impl {
         : options(std::move(chosen)), database(std::move(db)), workspaces(std::move(shared)), signer(std::move(key)) {
         logs = std::make_unique<ProjectLogs>(*workspaces);
         storage = std::make_unique<PresignedStorage>(options.dataFolder / "blobs");
+        if (options.testFaults) {
+            auto sleeper = options.sleeper ? options.sleeper
+                                           : [](std::chrono::milliseconds delay) { std::this_thread::sleep_for(delay); };
+            faults = std::make_unique<FaultScript>(std::move(sleeper));
+        }
         decoyHash = PasswordHasher::hash(randomToken(), options.passwordIterations);
     }
 
@@ -243,6 +253,64 @@ struct DevServer::Impl {
         return std::max(options.maximumRequestBytes, options.maximumWorkspaceRequestBytes);
     }
 
+    // Runs the scripted fault for the request, if any; true when it replaced the answer.
+    bool applyFault(const httplib::Request& request, httplib::Response& response) {
+        if (request.path == "/test/faults") return false;
+        auto fault = faults->take(request.method, request.path);
+        if (!fault) return false;
+        if (fault->delay.count() > 0) faults->sleep(fault->delay);
+        if (fault->envelopes) {
+            // Marks the answer for the post-routing step, which changes its envelopes.
+            response.set_header(envelopeFaultHeader, *fault->envelopes);
+            return false;
+        }
+        if (fault->drop) {
+            // Headers go out, then the connection closes before the promised body.
+            response.status = 200;
+            response.set_content_provider(1024, "application/json",
+                                          [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+        } else if (fault->noContent) {
+            response.status = 204;
+        } else if (fault->garbled) {
+            response.status = fault->status.value_or(200);
+            response.set_content("<html>\x01 this is not JSON", "application/json");
+        } else if (fault->redirectTo) {
+            response.status = fault->status.value_or(307);
+            response.set_header("Location", *fault->redirectTo);
+        } else if (fault->status) {
+            fail(response, *fault->status, fault->message, fault->code, fault->latestSequence);
+        } else {
+            return false;
+        }
+        if (fault->retryAfter) response.set_header("Retry-After", *fault->retryAfter);
+        response.set_header("Connection", "close");
+        return true;
+    }
+
+    void routeFaults() {
+        server.Post("/test/faults", [this](const httplib::Request& request, httplib::Response& response) {
+            auto fault = FaultScript::parse(request.body);
+            if (!fault) return fail(response, 422, "The fault does not read.", "invalid_body");
+            faults->add(std::move(*fault));
+            answer(response, nlohmann::json::object());
+        });
+        server.Delete("/test/faults", [this](const httplib::Request&, httplib::Response& response) {
+            faults->clear();
+            answer(response, nlohmann::json::object());
+        });
+        server.set_post_routing_handler([](const httplib::Request&, httplib::Response& response) {
+            if (!response.has_header(envelopeFaultHeader)) return;
+            const std::string change = response.get_header_value(envelopeFaultHeader);
+            response.headers.erase(envelopeFaultHeader);
+            if (response.status == 200) {
+                // The length of the answer was counted before this step; count it again.
+                response.set_content(FaultScript::alterEnvelopes(response.body, change), "application/json");
+                response.headers.erase("Content-Length");
+                response.set_header("Content-Length", std::to_string(response.body.size()));
+            }
+        });
+    }
+
     void route() {
         // The transport's ceiling is the largest body any route takes; each route's own
         // limit is checked from Content-Length before its body is read.
@@ -250,6 +318,7 @@ struct DevServer::Impl {
             {static_cast<std::int64_t>(options.maximumRequestBytes), options.maximumAttachmentBytes,
              static_cast<std::int64_t>(options.maximumImportBytes), static_cast<std::int64_t>(options.maximumShareBytes)})));
         server.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+            if (faults && applyFault(request, response)) return httplib::Server::HandlerResponse::Handled;
             const std::size_t limit = bodyLimit(request);
             const bool hasBody = request.has_header("Content-Length") || request.has_header("Transfer-Encoding");
             // A refused body is never read, so the connection cannot carry another request.
@@ -296,6 +365,7 @@ struct DevServer::Impl {
             [this] { return now(); }, [this] { return "http://127.0.0.1:" + std::to_string(port); },
             options.maximumAttachmentBytes});
         workspaceRoutes->install(server);
+        if (faults) routeFaults();
         // Anything else, including a body over the limit, gets the same JSON error form.
         server.set_error_handler([](const httplib::Request&, httplib::Response& response) {
             if (response.body.empty()) {
@@ -354,5 +424,7 @@ void DevServer::start() {
 void DevServer::run() { impl_->server.listen_after_bind(); }
 
 void DevServer::stop() { impl_->server.stop(); }
+
+FaultScript* DevServer::faults() { return impl_->faults.get(); }
 
 }  // namespace dovede::devserver

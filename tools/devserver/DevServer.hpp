@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -8,6 +9,8 @@
 #include <string>
 
 namespace dovede::devserver {
+
+class FaultScript;
 
 struct DevServerOptions {
     std::filesystem::path dataFolder;
@@ -29,6 +32,11 @@ struct DevServerOptions {
     std::size_t maximumImportBytes = 26'214'400;
     // The largest attachment accepted, and so the largest presigned upload.
     std::int64_t maximumAttachmentBytes = 256LL * 1024 * 1024;
+    // For tests only: serves "/test/faults" (POST a fault, DELETE all) and applies the
+    // scripted faults. Never on unless a test or `--test-faults` asks for it.
+    bool testFaults = false;
+    // How a scripted delay waits; the real clock when empty. Tests pass one that records.
+    std::function<void(std::chrono::milliseconds)> sleeper;
 };
 
 // The development server, on 127.0.0.1 only: the account API and the workspace API
@@ -51,6 +59,9 @@ public:
     // Serves on the calling thread until `stop` (from another thread or a signal watcher).
     void run();
     void stop();
+
+    // The fault script of a server started with `testFaults`; null otherwise.
+    FaultScript* faults();
 
 private:
     struct Impl;
