@@ -7,6 +7,7 @@
 
 #include "devserver/DevServer.hpp"
 #include "support/DevServerHarness.hpp"
+#include "support/InProcessDevServer.hpp"
 #include "support/ScratchFolder.hpp"
 
 namespace dovede {
@@ -18,27 +19,20 @@ using json = nlohmann::json;
 using Answer = testing::DevServerAnswer;
 
 // A server started for tests, whose scripted delays are recorded instead of slept.
-struct FaultyServer {
-    testing::ScratchFolder folder;
+struct FaultyServer : testing::InProcessDevServer {
     std::mutex mutex;
     std::vector<std::chrono::milliseconds> delays;
-    std::unique_ptr<DevServer> server;
-    testing::DevServerCaller caller;
     std::string token;
     json workspace;
 
-    explicit FaultyServer(bool testFaults = true) {
-        DevServerOptions options;
-        options.dataFolder = folder / "data";
-        options.passwordIterations = 1000;
-        options.testFaults = testFaults;
-        options.sleeper = [this](std::chrono::milliseconds delay) {
-            std::lock_guard lock(mutex);
-            delays.push_back(delay);
-        };
-        server = std::move(*DevServer::open(options));
-        server->start();
-        caller.baseURL = server->baseURL();
+    explicit FaultyServer(bool testFaults = true)
+        : InProcessDevServer([this, testFaults](DevServerOptions& options) {
+              options.testFaults = testFaults;
+              options.sleeper = [this](std::chrono::milliseconds delay) {
+                  std::lock_guard lock(mutex);
+                  delays.push_back(delay);
+              };
+          }) {
         token = caller.signup("ann@example.com").body["access_token"];
         workspace = caller.call("POST", "/api/v1/workspaces",
                                 json{{"name", "Faults"}, {"board_mode", "personal"},

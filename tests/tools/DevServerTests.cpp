@@ -13,6 +13,7 @@
 
 #include "devserver/DevServer.hpp"
 #include "support/DevServerHarness.hpp"
+#include "support/InProcessDevServer.hpp"
 #include "support/ScratchFolder.hpp"
 
 namespace dovede {
@@ -25,27 +26,10 @@ using nlohmann::json;
 using Answer = testing::DevServerAnswer;
 using Caller = testing::DevServerCaller;
 
-// The server in-process on a free port, with a clock the test moves.
-struct ServerFixture {
-    testing::ScratchFolder folder;
-    std::atomic<std::int64_t> now{1'750'000'000};
-    std::unique_ptr<DevServer> server;
-    Caller caller;
-
-    ServerFixture() { restart(); }
-    void restart() {
-        server.reset();
-        DevServerOptions options;
-        options.dataFolder = folder / "data";
-        options.passwordIterations = 1000;
-        options.clock = [this] { return now.load(); };
-        options.maximumRequestBytes = 4096;
-        auto opened = DevServer::open(options);
-        if (!opened) throw std::runtime_error(opened.error());
-        server = std::move(*opened);
-        server->start();
-        caller.baseURL = server->baseURL();
-    }
+// The account routes with a small body limit, so the too-large case stays small.
+struct ServerFixture : testing::InProcessDevServer {
+    ServerFixture()
+        : InProcessDevServer([](DevServerOptions& options) { options.maximumRequestBytes = 4096; }) {}
 };
 
 TEST(DevServer, AWrongPasswordAndAnUnknownAddressGetTheSameAnswer) {

@@ -23,6 +23,7 @@
 #include "core/support/Uuid.hpp"
 #include "devserver/DevServer.hpp"
 #include "support/DevServerHarness.hpp"
+#include "support/InProcessDevServer.hpp"
 #include "support/ScratchFolder.hpp"
 
 namespace dovede {
@@ -51,27 +52,8 @@ struct Account {
     std::string userID;
 };
 
-// The server in-process on a free port, with a clock the test sets.
-struct WorkspaceServer {
-    testing::ScratchFolder folder;
-    std::atomic<std::int64_t> now{1'750'000'000};
-    std::unique_ptr<DevServer> server;
-    testing::DevServerCaller caller;
-
-    WorkspaceServer() { restart(); }
-    void restart() {
-        server.reset();
-        DevServerOptions options;
-        options.dataFolder = folder / "data";
-        options.passwordIterations = 1000;
-        options.clock = [this] { return now.load(); };
-        auto opened = DevServer::open(options);
-        if (!opened) throw std::runtime_error(opened.error());
-        server = std::move(*opened);
-        server->start();
-        caller.baseURL = server->baseURL();
-    }
-
+// The server in-process, with the steps every workspace test takes.
+struct WorkspaceServer : testing::InProcessDevServer {
     Account account(const std::string& email) {
         const Answer signedUp = caller.signup(email);
         if (signedUp.status != 200) throw std::runtime_error("signup failed: " + signedUp.text);
@@ -118,6 +100,21 @@ void expectError(const Answer& answer, long status, const std::optional<std::str
     ASSERT_TRUE(answer.body["detail"].is_object()) << answer.text;
     EXPECT_TRUE(answer.body["detail"]["message"].is_string()) << answer.text;
     if (code) EXPECT_EQ(answer.body["detail"]["code"], *code) << answer.text;
+}
+
+// A refused request: what it was, what came back, and the status and code it must carry.
+struct ErrorCase {
+    std::string name;
+    Answer answer;
+    long status;
+    std::optional<std::string> code;
+};
+
+void expectErrors(const std::vector<ErrorCase>& cases) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectError(c.answer, c.status, c.code);
+    }
 }
 
 TEST(WorkspaceServer, CreatedWorkspacesReadAsTheAppReadsThemAndCreationIsIdempotent) {
@@ -306,13 +303,7 @@ TEST(WorkspaceServer, RefusalsCarryTheirStatusAndCode) {
     const json collective = server.workspace(ann, "collective");
     server.join(ann, workspace, ben);
     const std::string w = "/api/v1/workspaces/" + workspace["id"].get<std::string>();
-    struct Case {
-        std::string name;
-        Answer answer;
-        long status;
-        std::optional<std::string> code;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<ErrorCase> cases = {
         {"command the reducer refuses", server.append(ann, workspace, 0, createCommand("c.1", "   ")), 422, "COMMAND_INVALID"},
         {"unknown task", server.append(ann, workspace, 0, itemCommand("clearBlocker", "c.2", "work.none")), 422, "COMMAND_INVALID"},
         {"unreadable command", server.append(ann, workspace, 0, json{{"noSuchCommand", json::object()}}), 422, "COMMAND_INVALID"},
@@ -334,10 +325,7 @@ TEST(WorkspaceServer, RefusalsCarryTheirStatusAndCode) {
         {"blank name", server.call(ann, "POST", "/api/v1/workspaces", json{{"name", " "}, {"board_mode", "personal"}, {"client_creation_id", lowerUUID()}}), 422, "COMMAND_INVALID"},
         {"too large", server.call(ann, "POST", "/api/v1/workspaces", json{{"name", std::string(2 * 1024 * 1024, 'x')}}), 413, std::nullopt},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        expectError(c.answer, c.status, c.code);
-    }
+    expectErrors(cases);
     // None of the refused appends left an event behind.
     EXPECT_EQ(server.call(ann, "GET", server.eventsPath(workspace) + "?after_sequence=0").body, json::array());
 
@@ -666,13 +654,7 @@ TEST(WorkspaceServer, ImportsAreIdempotentByIdAndDigest) {
     json emptyIntent = importIntent(0);
     json badStatus = importIntent(1);
     badStatus["tasks"][0]["initial_status"] = "done";
-    struct Case {
-        std::string name;
-        Answer answer;
-        long status;
-        std::optional<std::string> code;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<ErrorCase> cases = {
         {"same id, other content", server.call(ann, "POST", "/api/v1/workspaces/imports", importRequest(importID, importIntent(4))), 409, "IMPORT_ID_REUSED"},
         {"digest does not match", server.call(ann, "POST", "/api/v1/workspaces/imports", tampered), 422, "IMPORT_DIGEST_MISMATCH"},
         {"no tasks", server.call(ann, "POST", "/api/v1/workspaces/imports", importRequest(UUID::random().uuidString(), emptyIntent)), 422, "IMPORT_VALIDATION_FAILED"},
@@ -682,10 +664,7 @@ TEST(WorkspaceServer, ImportsAreIdempotentByIdAndDigest) {
         {"no such receipt", server.call(ann, "GET", "/api/v1/workspaces/imports/" + lowerUUID()), 404, "IMPORT_RECEIPT_NOT_FOUND"},
         {"too large", server.call(ann, "POST", "/api/v1/workspaces/imports", json{{"x", std::string(26'214'400, 'x')}}), 413, std::nullopt},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        expectError(c.answer, c.status, c.code);
-    }
+    expectErrors(cases);
     EXPECT_EQ(server.call(ann, "GET", "/api/v1/workspaces").body.size(), 1u);
 }
 
@@ -728,13 +707,7 @@ TEST(WorkspaceServer, TeamsGrantTheirWorkspacesAndKeepAnOwner) {
     EXPECT_EQ(server.call(cat, "GET", "/api/v1/workspaces").body, json::array());
     EXPECT_EQ(server.call(ann, "GET", "/api/v1/teams").body[0]["workspace_ids"], json::array({teamWorkspace.body["id"]}));
 
-    struct Case {
-        std::string name;
-        Answer answer;
-        long status;
-        std::optional<std::string> code;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<ErrorCase> cases = {
         {"stranger reads the team", server.call(cat, "PATCH", t + "/policy", json{{"project_creation_policy", "everyone"}}), 404, "TEAM_NOT_FOUND"},
         {"member changes the policy", server.call(ben, "PATCH", t + "/policy", json{{"project_creation_policy", "everyone"}}), 403, "OWNER_REQUIRED"},
         {"member creates under owners-only policy", server.call(ben, "POST", "/api/v1/workspaces", json{{"name", "x"}, {"board_mode", "personal"}, {"client_creation_id", lowerUUID()}, {"owner_team_id", team.body["id"]}}), 403, "TEAM_CREATION_RESTRICTED"},
@@ -743,10 +716,7 @@ TEST(WorkspaceServer, TeamsGrantTheirWorkspacesAndKeepAnOwner) {
         {"unknown role", server.call(ann, "PATCH", t + "/members/" + ben.userID + "/role", json{{"role", "admin"}}), 422, "COMMAND_INVALID"},
         {"no company to link", server.call(ann, "PUT", t + "/company-link"), 409, std::nullopt},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        expectError(c.answer, c.status, c.code);
-    }
+    expectErrors(cases);
     const Answer promoted = server.call(ann, "PATCH", t + "/members/" + ben.userID + "/role", json{{"role", "owner"}});
     ASSERT_EQ(promoted.status, 200) << promoted.text;
     EXPECT_EQ(server.call(ann, "POST", t + "/leave").status, 200);
