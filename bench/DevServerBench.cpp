@@ -9,11 +9,14 @@
 #include <vector>
 
 #include "core/services/CurlHTTPTransport.hpp"
+#include "core/support/Uuid.hpp"
 #include "devserver/DevServer.hpp"
 
 // The development server under 8 concurrent clients over loopback HTTP (the application's
 // own curl transport, one kept-alive connection per client): logins with the real
-// password-hashing cost, and `me` calls (token check plus one database read).
+// password-hashing cost, and `me` calls (token check plus one database read); appends to
+// one project's log from one and from 8 clients; a 50 MiB attachment through the
+// presigned upload and download links.
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -142,5 +145,149 @@ void BM_DevServerMe(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DevServerMe)->Arg(10'000)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// ---- The workspace API
+
+// A signed-up account with a fresh personal workspace; the path of its project's log.
+struct Workspace {
+    std::string token;
+    std::string projectPath;
+};
+
+Workspace newWorkspace(const std::string& base, const std::string& email) {
+    dovede::CurlHTTPTransport setup;
+    auto signedUp = setup.send(request(base, "POST", "/api/v1/auth/signup",
+                                       nlohmann::json{{"email", email}, {"password", "correct horse battery"}}, {}));
+    const std::string token = nlohmann::json::parse(signedUp->body)["access_token"];
+    auto created = setup.send(request(base, "POST", "/api/v1/workspaces",
+                                      nlohmann::json{{"name", "Bench"},
+                                                     {"board_mode", "personal"},
+                                                     {"client_creation_id", dovede::UUID::random().lowercaseString()}},
+                                      token));
+    const auto workspace = nlohmann::json::parse(created->body);
+    return {token, "/api/v1/workspaces/" + workspace["id"].get<std::string>() + "/projects/" +
+                       workspace["projects"][0]["id"].get<std::string>()};
+}
+
+// Appends `total` task creations to one project from `writers` clients. Each client keeps
+// its own base sequence and, when refused as stale, takes the latest one from the refusal
+// and sends again, as the app's recovery does; every latency is one acknowledged append,
+// its retries included.
+void BM_DevServerAppend(benchmark::State& state) {
+    Server server;
+    const std::string base = server.server->baseURL();
+    const int writers = static_cast<int>(state.range(0));
+    const int total = static_cast<int>(state.range(1));
+    int round = 0;
+    for (auto _ : state) {
+        const Workspace workspace = newWorkspace(base, "append" + std::to_string(round++) + "@example.com");
+        std::vector<std::vector<double>> perClient(writers);
+        std::atomic<int> next{0};
+        std::atomic<int> failures{0};
+        std::atomic<int> conflicts{0};
+        const auto start = Clock::now();
+        std::vector<std::thread> threads;
+        for (int client = 0; client < writers; ++client) {
+            threads.emplace_back([&, client] {
+                dovede::CurlHTTPTransport transport;
+                std::int64_t baseSequence = 0;
+                for (int i = next++; i < total; i = next++) {
+                    const auto sent = Clock::now();
+                    for (int attempt = 0; attempt < 1000; ++attempt) {
+                        const nlohmann::json body = {
+                            {"base_sequence", baseSequence},
+                            {"command", {{"createWorkItem", {{"commandID", "bench." + std::to_string(i)}, {"title", "Task"},
+                                                             {"summary", ""}, {"status", "backlog"},
+                                                             {"suggestedRecovery", ""}}}}},
+                            {"producer_contract", "dovede.lifecycle.v2"}};
+                        auto response = transport.send(request(base, "POST", workspace.projectPath + "/events", body,
+                                                               workspace.token));
+                        if (response && response->statusCode == 409) {
+                            ++conflicts;
+                            baseSequence = nlohmann::json::parse(response->body)["detail"]["latest_sequence"];
+                            continue;
+                        }
+                        if (!response || response->statusCode != 200) {
+                            ++failures;
+                            break;
+                        }
+                        baseSequence = nlohmann::json::parse(response->body)["latest_sequence"];
+                        perClient[client].push_back(std::chrono::duration<double>(Clock::now() - sent).count());
+                        break;
+                    }
+                }
+            });
+        }
+        for (auto& thread : threads) thread.join();
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        std::vector<double> all;
+        for (auto& latencies : perClient) all.insert(all.end(), latencies.begin(), latencies.end());
+        std::ranges::sort(all);
+        state.SetIterationTime(seconds);
+        report(state, all, seconds, failures);
+        state.counters["stale_retries"] = conflicts.load();
+    }
+}
+BENCHMARK(BM_DevServerAppend)
+    ->Args({1, 1'000})
+    ->Args({8, 1'000})
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A 50 MiB attachment through the presigned links the server hands out: announce, PUT the
+// bytes, complete, ask for the download link and GET the bytes back. Reports each
+// transfer's throughput.
+void BM_DevServerAttachment50MiB(benchmark::State& state) {
+    Server server;
+    const std::string base = server.server->baseURL();
+    const Workspace workspace = newWorkspace(base, "attach@example.com");
+    std::string bytes(50u << 20, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 2654435761u) >> 24);
+    dovede::CurlHTTPTransport transport;
+    int round = 0;
+    for (auto _ : state) {
+        const std::string attachmentID = "attachment.bench." + std::to_string(round++);
+        auto started = nlohmann::json::parse(
+            transport
+                .send(request(base, "POST", workspace.projectPath + "/attachments/uploads",
+                              nlohmann::json{{"work_item_id", "work.1"}, {"filename", "big.bin"},
+                                             {"content_type", "application/octet-stream"}, {"byte_size", bytes.size()},
+                                             {"attachment_id", attachmentID}},
+                              workspace.token))
+                ->body);
+        dovede::HTTPRequest put;
+        put.method = "PUT";
+        put.url = started["upload_url"];
+        put.setHeader("Content-Type", "application/octet-stream");
+        put.body = bytes;
+        const auto uploadStart = Clock::now();
+        auto uploaded = transport.send(put);
+        const double uploadSeconds = std::chrono::duration<double>(Clock::now() - uploadStart).count();
+        transport.send(request(base, "POST",
+                               workspace.projectPath + "/attachments/uploads/" +
+                                   started["upload_id"].get<std::string>() + "/complete",
+                               {}, workspace.token));
+        auto link = nlohmann::json::parse(
+            transport.send(request(base, "GET", workspace.projectPath + "/attachments/" + attachmentID + "/download", {},
+                                   workspace.token))
+                ->body);
+        dovede::HTTPRequest get;
+        get.method = "GET";
+        get.url = link["download_url"];
+        const auto downloadStart = Clock::now();
+        auto downloaded = transport.send(get);
+        const double downloadSeconds = std::chrono::duration<double>(Clock::now() - downloadStart).count();
+        const bool intact = uploaded && uploaded->statusCode == 200 && downloaded && downloaded->body == bytes;
+        state.SetIterationTime(uploadSeconds + downloadSeconds);
+        state.counters["upload_MiB_per_s"] = 50.0 / uploadSeconds;
+        state.counters["download_MiB_per_s"] = 50.0 / downloadSeconds;
+        state.counters["upload_ms"] = uploadSeconds * 1000;
+        state.counters["download_ms"] = downloadSeconds * 1000;
+        state.counters["failures"] = intact ? 0 : 1;
+    }
+}
+BENCHMARK(BM_DevServerAttachment50MiB)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -16,7 +16,7 @@
 namespace {
 
 int usage() {
-    std::cerr << "usage: dovede-dev-server --port N --data DIR [--password-iterations N]\n";
+    std::cerr << "usage: dovede-dev-server --port N --data DIR [--password-iterations N] [--test-faults]\n";
     return 2;
 }
 
@@ -27,6 +27,11 @@ int main(int argc, char** argv) {
     bool haveData = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
+        if (argument == "--test-faults") {
+            // Lets tests script failures through "/test/faults"; never for real use.
+            options.testFaults = true;
+            continue;
+        }
         if (i + 1 >= argc) return usage();
         if (argument == "--port") {
             try {

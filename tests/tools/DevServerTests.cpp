@@ -11,11 +11,10 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "core/services/CurlHTTPTransport.hpp"
 #include "devserver/DevServer.hpp"
+#include "support/DevServerHarness.hpp"
+#include "support/InProcessDevServer.hpp"
 #include "support/ScratchFolder.hpp"
-
-extern char** environ;
 
 namespace dovede {
 namespace {
@@ -24,63 +23,13 @@ using devserver::DevServer;
 using devserver::DevServerOptions;
 using nlohmann::json;
 
-struct Answer {
-    long status = 0;
-    json body;
-};
+using Answer = testing::DevServerAnswer;
+using Caller = testing::DevServerCaller;
 
-// Plain requests over the real transport.
-struct Caller {
-    std::string baseURL;
-    CurlHTTPTransport transport;
-
-    Answer call(std::string method, std::string path, std::optional<json> body = {},
-                std::optional<std::string> accessToken = {}) {
-        HTTPRequest request;
-        request.method = std::move(method);
-        request.url = baseURL + path;
-        request.setHeader("Accept", "application/json");
-        if (accessToken) request.setHeader("Authorization", "Bearer " + *accessToken);
-        if (body) {
-            request.setHeader("Content-Type", "application/json");
-            request.body = body->dump();
-        }
-        auto response = transport.send(request);
-        if (!response) return Answer{-1, json(response.error().description)};
-        return Answer{response->statusCode, json::parse(response->body, nullptr, false)};
-    }
-    Answer signup(const std::string& email, const std::string& password = "correct horse") {
-        return call("POST", "/api/v1/auth/signup", json{{"email", email}, {"password", password}});
-    }
-    Answer login(const std::string& email, const std::string& password = "correct horse") {
-        return call("POST", "/api/v1/auth/login", json{{"email", email}, {"password", password}});
-    }
-    Answer refresh(const std::string& token) {
-        return call("POST", "/api/v1/auth/refresh", json{{"refresh_token", token}});
-    }
-};
-
-// The server in-process on a free port, with a clock the test moves.
-struct ServerFixture {
-    testing::ScratchFolder folder;
-    std::atomic<std::int64_t> now{1'750'000'000};
-    std::unique_ptr<DevServer> server;
-    Caller caller;
-
-    ServerFixture() { restart(); }
-    void restart() {
-        server.reset();
-        DevServerOptions options;
-        options.dataFolder = folder / "data";
-        options.passwordIterations = 1000;
-        options.clock = [this] { return now.load(); };
-        options.maximumRequestBytes = 4096;
-        auto opened = DevServer::open(options);
-        if (!opened) throw std::runtime_error(opened.error());
-        server = std::move(*opened);
-        server->start();
-        caller.baseURL = server->baseURL();
-    }
+// The account routes with a small body limit, so the too-large case stays small.
+struct ServerFixture : testing::InProcessDevServer {
+    ServerFixture()
+        : InProcessDevServer([](DevServerOptions& options) { options.maximumRequestBytes = 4096; }) {}
 };
 
 TEST(DevServer, AWrongPasswordAndAnUnknownAddressGetTheSameAnswer) {
@@ -178,45 +127,8 @@ TEST(DevServer, RefusesMalformedOversizedAndUnknownRequests) {
     EXPECT_EQ(fixture.caller.signup("Ann@Example.com").status, 409);
 }
 
-// The server as a program, started on port 0; its first output line names the port.
-struct ServerProcess {
-    pid_t pid = -1;
-    std::string baseURL;
-
-    explicit ServerProcess(const std::filesystem::path& data) {
-        int pipeEnds[2];
-        if (::pipe(pipeEnds) != 0) throw std::runtime_error("pipe");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-        const std::string dataText = data.string();
-        std::vector<std::string> arguments = {DOVEDE_DEV_SERVER, "--port", "0", "--data", dataText,
-                                              "--password-iterations", "1000"};
-        std::vector<char*> argv;
-        for (auto& argument : arguments) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid, DOVEDE_DEV_SERVER, &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(pipeEnds[1]);
-        std::string line;
-        char c = 0;
-        while (::read(pipeEnds[0], &c, 1) == 1 && c != '\n') line.push_back(c);
-        ::close(pipeEnds[0]);
-        const std::string prefix = "listening on ";
-        if (pid < 0 || !line.starts_with(prefix)) throw std::runtime_error("the server did not start: " + line);
-        baseURL = line.substr(prefix.size());
-    }
-    int stop(int signal) {
-        ::kill(pid, signal);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        pid = -1;
-        return status;
-    }
-    ~ServerProcess() {
-        if (pid > 0) stop(SIGKILL);
-    }
+struct ServerProcess : testing::DevServerProcess {
+    explicit ServerProcess(const std::filesystem::path& data) : DevServerProcess(DOVEDE_DEV_SERVER, data) {}
 };
 
 TEST(DevServerProcess, StopsCleanlyOnSIGTERM) {

@@ -1,5 +1,7 @@
 #include "devserver/AccountDatabase.hpp"
 
+#include "devserver/SqliteStatement.hpp"
+
 #include <sqlite3.h>
 
 #include <memory>
@@ -8,44 +10,7 @@
 namespace dovede::devserver {
 namespace {
 
-// One prepared statement, finalised on every path.
-class Statement {
-public:
-    Statement(sqlite3* connection, const char* sql) { sqlite3_prepare_v2(connection, sql, -1, &statement_, nullptr); }
-    ~Statement() { sqlite3_finalize(statement_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    bool ok() const { return statement_ != nullptr; }
-    Statement& bind(int index, const std::string& text) {
-        sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Statement& bind(int index, std::int64_t value) {
-        sqlite3_bind_int64(statement_, index, value);
-        return *this;
-    }
-    Statement& bind(int index, const std::optional<std::string>& text) {
-        if (text) return bind(index, *text);
-        sqlite3_bind_null(statement_, index);
-        return *this;
-    }
-    int step() { return ok() ? sqlite3_step(statement_) : SQLITE_ERROR; }
-    std::string text(int column) const {
-        const auto* value = sqlite3_column_text(statement_, column);
-        return value ? std::string(reinterpret_cast<const char*>(value),
-                                   static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)))
-                     : std::string();
-    }
-    std::optional<std::string> optionalText(int column) const {
-        if (sqlite3_column_type(statement_, column) == SQLITE_NULL) return std::nullopt;
-        return text(column);
-    }
-    std::int64_t integer(int column) const { return sqlite3_column_int64(statement_, column); }
-
-private:
-    sqlite3_stmt* statement_ = nullptr;
-};
+using Statement = SqliteStatement;
 
 const char* const schema = R"sql(
 CREATE TABLE IF NOT EXISTS users (
@@ -77,20 +42,10 @@ StoredUser readUser(const Statement& row) {
 
 std::expected<std::unique_ptr<AccountDatabase>, std::string> AccountDatabase::open(const std::filesystem::path& folder) {
     sqlite3* connection = nullptr;
-    const std::string path = (folder / "accounts.sqlite3").string();
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
-    if (sqlite3_open_v2(path.c_str(), &connection, flags, nullptr) != SQLITE_OK) {
-        std::string message = connection ? sqlite3_errmsg(connection) : "out of memory";
-        sqlite3_close(connection);
-        return std::unexpected("The database could not be opened: " + message + ".");
+    if (auto failure = openSqliteDatabase((folder / "accounts.sqlite3").string(), schema, connection)) {
+        return std::unexpected(*failure);
     }
-    std::unique_ptr<AccountDatabase> database(new AccountDatabase(connection));
-    sqlite3_busy_timeout(connection, 5000);
-    if (!database->execute("PRAGMA journal_mode=WAL;") || !database->execute("PRAGMA synchronous=FULL;") ||
-        !database->execute("PRAGMA foreign_keys=ON;") || !database->execute(schema)) {
-        return std::unexpected("The database could not be prepared: " + std::string(sqlite3_errmsg(connection)) + ".");
-    }
-    return database;
+    return std::unique_ptr<AccountDatabase>(new AccountDatabase(connection));
 }
 
 AccountDatabase::~AccountDatabase() { sqlite3_close(connection_); }

@@ -4,7 +4,9 @@
 #include <openssl/rand.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -15,6 +17,12 @@
 #include "core/support/Text.hpp"
 #include "core/support/Uuid.hpp"
 #include "devserver/AccessTokenSigner.hpp"
+#include "devserver/FaultScript.hpp"
+#include "devserver/ApiReply.hpp"
+#include "devserver/PresignedStorage.hpp"
+#include "devserver/ProjectLogs.hpp"
+#include "devserver/WorkspaceDatabase.hpp"
+#include "devserver/WorkspaceRoutes.hpp"
 #include "devserver/AccountDatabase.hpp"
 #include "devserver/PasswordHasher.hpp"
 
@@ -27,15 +35,8 @@ constexpr std::size_t minimumPasswordLength = 8;
 constexpr std::size_t maximumPasswordLength = 1024;
 constexpr std::size_t maximumDisplayNameLength = 200;
 
-void fail(httplib::Response& response, int status, const std::string& message, const std::string& code) {
-    response.status = status;
-    response.set_content(Json{{"detail", {{"message", message}, {"code", code}}}}.dump(), "application/json");
-}
-
-void answer(httplib::Response& response, const Json& body) {
-    response.status = 200;
-    response.set_content(body.dump(), "application/json");
-}
+using ApiReply::answer;
+using ApiReply::fail;
 
 // The request's JSON object with the named text fields, or nothing (the answer is set).
 std::optional<Json> textFields(const httplib::Request& request, httplib::Response& response,
@@ -58,6 +59,17 @@ std::string randomToken() {
     return base64::encodeURL(bytes);
 }
 
+// The declared body length; an unreadable one counts as too large.
+std::uint64_t contentLength(const std::string& text) {
+    if (text.empty() || text.size() > 19 || text.find_first_not_of("0123456789") != std::string::npos) {
+        return std::numeric_limits<std::uint64_t>::max();
+    }
+    return std::stoull(text);
+}
+
+// Carries a scripted envelope change from before routing to after it, within one request.
+constexpr const char* envelopeFaultHeader = "X-Dovede-Test-Envelope-Fault";
+
 std::string tokenHash(const std::string& token) { return sha256::hexDigest(token); }
 
 Json userJSON(const StoredUser& user) {
@@ -73,6 +85,11 @@ Json userJSON(const StoredUser& user) {
 struct DevServer::Impl {
     DevServerOptions options;
     std::unique_ptr<AccountDatabase> database;
+    std::unique_ptr<WorkspaceDatabase> workspaces;
+    std::unique_ptr<ProjectLogs> logs;
+    std::unique_ptr<PresignedStorage> storage;
+    std::unique_ptr<WorkspaceRoutes> workspaceRoutes;
+    std::unique_ptr<FaultScript> faults;
     AccessTokenSigner signer;
     httplib::Server server;
     int port = 0;
@@ -81,8 +98,16 @@ struct DevServer::Impl {
     // timing does not tell which addresses have accounts.
     std::string decoyHash;
 
-    Impl(DevServerOptions chosen, std::unique_ptr<AccountDatabase> db, AccessTokenSigner key)
-        : options(std::move(chosen)), database(std::move(db)), signer(std::move(key)) {
+    Impl(DevServerOptions chosen, std::unique_ptr<AccountDatabase> db, std::unique_ptr<WorkspaceDatabase> shared,
+         AccessTokenSigner key)
+        : options(std::move(chosen)), database(std::move(db)), workspaces(std::move(shared)), signer(std::move(key)) {
+        logs = std::make_unique<ProjectLogs>(*workspaces);
+        storage = std::make_unique<PresignedStorage>(options.dataFolder / "blobs");
+        if (options.testFaults) {
+            auto sleeper = options.sleeper ? options.sleeper
+                                           : [](std::chrono::milliseconds delay) { std::this_thread::sleep_for(delay); };
+            faults = std::make_unique<FaultScript>(std::move(sleeper));
+        }
         decoyHash = PasswordHasher::hash(randomToken(), options.passwordIterations);
     }
 
@@ -218,8 +243,97 @@ struct DevServer::Impl {
         answer(response, {{"message", "Signed out."}});
     }
 
+    std::size_t bodyLimit(const httplib::Request& request) const {
+        if (request.path.starts_with("/storage/")) return static_cast<std::size_t>(options.maximumAttachmentBytes);
+        if (request.path == "/api/v1/workspaces/imports") return options.maximumImportBytes;
+        if (request.path == "/api/v1/workspaces/share-local-project") return options.maximumShareBytes;
+        if (request.path.starts_with("/api/v1/auth/") || request.path.starts_with("/api/v1/account/")) {
+            return options.maximumRequestBytes;
+        }
+        return std::max(options.maximumRequestBytes, options.maximumWorkspaceRequestBytes);
+    }
+
+    // Runs the scripted fault for the request, if any; true when it replaced the answer.
+    bool applyFault(const httplib::Request& request, httplib::Response& response) {
+        if (request.path == "/test/faults") return false;
+        auto fault = faults->take(request.method, request.path);
+        if (!fault) return false;
+        if (fault->delay.count() > 0) faults->sleep(fault->delay);
+        if (fault->envelopes) {
+            // Marks the answer for the post-routing step, which changes its envelopes.
+            response.set_header(envelopeFaultHeader, *fault->envelopes);
+            return false;
+        }
+        if (fault->drop) {
+            // Headers go out, then the connection closes before the promised body.
+            response.status = 200;
+            response.set_content_provider(1024, "application/json",
+                                          [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+        } else if (fault->noContent) {
+            response.status = 204;
+        } else if (fault->garbled) {
+            response.status = fault->status.value_or(200);
+            response.set_content("<html>\x01 this is not JSON", "application/json");
+        } else if (fault->redirectTo) {
+            response.status = fault->status.value_or(307);
+            response.set_header("Location", *fault->redirectTo);
+        } else if (fault->status) {
+            fail(response, *fault->status, fault->message, fault->code, fault->latestSequence);
+        } else {
+            return false;
+        }
+        if (fault->retryAfter) response.set_header("Retry-After", *fault->retryAfter);
+        response.set_header("Connection", "close");
+        return true;
+    }
+
+    void routeFaults() {
+        server.Post("/test/faults", [this](const httplib::Request& request, httplib::Response& response) {
+            auto fault = FaultScript::parse(request.body);
+            if (!fault) return fail(response, 422, "The fault does not read.", "invalid_body");
+            faults->add(std::move(*fault));
+            answer(response, nlohmann::json::object());
+        });
+        server.Delete("/test/faults", [this](const httplib::Request&, httplib::Response& response) {
+            faults->clear();
+            answer(response, nlohmann::json::object());
+        });
+        server.set_post_routing_handler([](const httplib::Request&, httplib::Response& response) {
+            if (!response.has_header(envelopeFaultHeader)) return;
+            const std::string change = response.get_header_value(envelopeFaultHeader);
+            response.headers.erase(envelopeFaultHeader);
+            if (response.status == 200) {
+                // The length of the answer was counted before this step; count it again.
+                response.set_content(FaultScript::alterEnvelopes(response.body, change), "application/json");
+                response.headers.erase("Content-Length");
+                response.set_header("Content-Length", std::to_string(response.body.size()));
+            }
+        });
+    }
+
     void route() {
-        server.set_payload_max_length(options.maximumRequestBytes);
+        // The transport's ceiling is the largest body any route takes; each route's own
+        // limit is checked from Content-Length before its body is read.
+        server.set_payload_max_length(static_cast<std::size_t>(std::max<std::int64_t>(
+            {static_cast<std::int64_t>(options.maximumRequestBytes), options.maximumAttachmentBytes,
+             static_cast<std::int64_t>(options.maximumImportBytes), static_cast<std::int64_t>(options.maximumShareBytes)})));
+        server.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+            if (faults && applyFault(request, response)) return httplib::Server::HandlerResponse::Handled;
+            const std::size_t limit = bodyLimit(request);
+            const bool hasBody = request.has_header("Content-Length") || request.has_header("Transfer-Encoding");
+            // A refused body is never read, so the connection cannot carry another request.
+            if (hasBody && !request.has_header("Content-Length")) {
+                fail(response, 411, "The request needs a Content-Length.", "length_required");
+                response.set_header("Connection", "close");
+                return httplib::Server::HandlerResponse::Handled;
+            }
+            if (hasBody && contentLength(request.get_header_value("Content-Length")) > limit) {
+                fail(response, 413, "The request is too large.", "request_too_large");
+                response.set_header("Connection", "close");
+                return httplib::Server::HandlerResponse::Handled;
+            }
+            return httplib::Server::HandlerResponse::Unhandled;
+        });
         // Idle kept-alive connections hold a stop back until they time out.
         server.set_keep_alive_timeout(1);
         server.set_keep_alive_max_count(1000);
@@ -241,6 +355,17 @@ struct DevServer::Impl {
         server.Get("/api/v1/auth/me", bind(&Impl::me));
         server.Patch("/api/v1/account/profile", bind(&Impl::updateProfile));
         server.Post("/api/v1/auth/logout", bind(&Impl::logout));
+        workspaceRoutes = std::make_unique<WorkspaceRoutes>(WorkspaceRoutesContext{
+            *workspaces, *database, *logs, *storage,
+            [this](const httplib::Request& request, httplib::Response& response) -> std::optional<StoredUser> {
+                auto caller = authorised(request, response);
+                if (!caller) return std::nullopt;
+                return caller->first;
+            },
+            [this] { return now(); }, [this] { return "http://127.0.0.1:" + std::to_string(port); },
+            options.maximumAttachmentBytes});
+        workspaceRoutes->install(server);
+        if (faults) routeFaults();
         // Anything else, including a body over the limit, gets the same JSON error form.
         server.set_error_handler([](const httplib::Request&, httplib::Response& response) {
             if (response.body.empty()) {
@@ -264,9 +389,14 @@ std::expected<std::unique_ptr<DevServer>, std::string> DevServer::open(DevServer
     ::chmod(options.dataFolder.c_str(), 0700);
     auto database = AccountDatabase::open(options.dataFolder);
     if (!database) return std::unexpected(database.error());
+    auto workspaces = WorkspaceDatabase::open(options.dataFolder);
+    if (!workspaces) return std::unexpected(workspaces.error());
     auto signer = AccessTokenSigner::fromDataFolder(options.dataFolder);
     if (!signer) return std::unexpected(signer.error());
-    auto impl = std::make_unique<Impl>(std::move(options), std::move(*database), std::move(*signer));
+    auto impl = std::make_unique<Impl>(std::move(options), std::move(*database), std::move(*workspaces),
+                                       std::move(*signer));
+    // Every project's snapshot is rebuilt from its stored log before the port opens.
+    if (auto failure = impl->logs->loadAll()) return std::unexpected(*failure);
     impl->route();
     if (impl->options.port == 0) {
         impl->port = impl->server.bind_to_any_port("127.0.0.1");
@@ -294,5 +424,7 @@ void DevServer::start() {
 void DevServer::run() { impl_->server.listen_after_bind(); }
 
 void DevServer::stop() { impl_->server.stop(); }
+
+FaultScript* DevServer::faults() { return impl_->faults.get(); }
 
 }  // namespace dovede::devserver

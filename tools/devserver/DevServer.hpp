@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -8,6 +9,8 @@
 #include <string>
 
 namespace dovede::devserver {
+
+class FaultScript;
 
 struct DevServerOptions {
     std::filesystem::path dataFolder;
@@ -19,12 +22,27 @@ struct DevServerOptions {
     std::int64_t refreshTokenLifetimeSeconds = 30 * 24 * 60 * 60;
     // Unix seconds; the system clock when empty.
     std::function<std::int64_t()> clock;
-    // The largest request body accepted.
+    // The largest request body accepted by the account routes.
     std::size_t maximumRequestBytes = 64 * 1024;
+    // The largest body of the workspace routes (an appended command, an invitation, …).
+    std::size_t maximumWorkspaceRequestBytes = 1024 * 1024;
+    // A shared local project carries its whole history.
+    std::size_t maximumShareBytes = 64 * 1024 * 1024;
+    // An import request's ceiling.
+    std::size_t maximumImportBytes = 26'214'400;
+    // The largest attachment accepted, and so the largest presigned upload.
+    std::int64_t maximumAttachmentBytes = 256LL * 1024 * 1024;
+    // For tests only: serves "/test/faults" (POST a fault, DELETE all) and applies the
+    // scripted faults. Never on unless a test or `--test-faults` asks for it.
+    bool testFaults = false;
+    // How a scripted delay waits; the real clock when empty. Tests pass one that records.
+    std::function<void(std::chrono::milliseconds)> sleeper;
 };
 
-// The account API of the development server, on 127.0.0.1 only. The identity-service
-// token exchange answers 501: this server has no identity service behind it.
+// The development server, on 127.0.0.1 only: the account API and the workspace API
+// (workspaces, project event logs, invitations, notifications, attachments through
+// presigned URLs it serves itself, imports, teams). The identity-service token exchange
+// answers 501: this server has no identity service behind it.
 class DevServer {
 public:
     // Opens the data folder (created when missing) and binds the port.
@@ -41,6 +59,9 @@ public:
     // Serves on the calling thread until `stop` (from another thread or a signal watcher).
     void run();
     void stop();
+
+    // The fault script of a server started with `testFaults`; null otherwise.
+    FaultScript* faults();
 
 private:
     struct Impl;

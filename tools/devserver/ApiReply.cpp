@@ -1,0 +1,45 @@
+#include "devserver/ApiReply.hpp"
+
+#include <httplib.h>
+
+#include <nlohmann/json.hpp>
+
+#include "core/json/Iso8601.hpp"
+#include "core/support/Instant.hpp"
+#include "devserver/AppendRefusal.hpp"
+
+namespace dovede::devserver::ApiReply {
+
+void fail(httplib::Response& response, int status, const std::string& message,
+          const std::optional<std::string>& code, std::optional<std::int64_t> latestSequence) {
+    nlohmann::json detail = {{"message", message}, {"code", code ? nlohmann::json(*code) : nlohmann::json(nullptr)}};
+    if (latestSequence) detail["latest_sequence"] = *latestSequence;
+    response.status = status;
+    response.set_content(nlohmann::json{{"detail", detail}}.dump(), "application/json");
+}
+
+void fail(httplib::Response& response, const AppendRefusal& refusal) {
+    fail(response, refusal.status, refusal.message, refusal.code, refusal.latestSequence);
+}
+
+void answer(httplib::Response& response, const nlohmann::json& body, int status) {
+    answerText(response, body.dump(), status);
+}
+
+void answerText(httplib::Response& response, std::string body, int status) {
+    response.status = status;
+    response.set_content(std::move(body), "application/json");
+}
+
+std::optional<nlohmann::json> objectBody(const httplib::Request& request, httplib::Response& response) {
+    nlohmann::json body = nlohmann::json::parse(request.body, nullptr, false);
+    if (!body.is_object()) {
+        fail(response, 422, "The request body is not a JSON object.", "invalid_body");
+        return std::nullopt;
+    }
+    return body;
+}
+
+std::string timestamp(std::int64_t unixSeconds) { return iso8601::format(Instant::fromUnixSeconds(unixSeconds)); }
+
+}  // namespace dovede::devserver::ApiReply

@@ -1,0 +1,96 @@
+#include "devserver/SqliteStatement.hpp"
+
+#include <sqlite3.h>
+
+namespace dovede::devserver {
+
+SqliteStatement::SqliteStatement(sqlite3* connection, const char* sql) {
+    sqlite3_prepare_v2(connection, sql, -1, &statement_, nullptr);
+}
+
+SqliteStatement::~SqliteStatement() { sqlite3_finalize(statement_); }
+
+SqliteStatement& SqliteStatement::bind(int index, const std::string& text) {
+    sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    return *this;
+}
+
+SqliteStatement& SqliteStatement::bind(int index, std::int64_t value) {
+    sqlite3_bind_int64(statement_, index, value);
+    return *this;
+}
+
+SqliteStatement& SqliteStatement::bind(int index, const std::optional<std::string>& text) {
+    if (text) return bind(index, *text);
+    sqlite3_bind_null(statement_, index);
+    return *this;
+}
+
+SqliteStatement& SqliteStatement::bind(int index, const std::optional<std::int64_t>& value) {
+    if (value) return bind(index, *value);
+    sqlite3_bind_null(statement_, index);
+    return *this;
+}
+
+int SqliteStatement::step() { return ok() ? sqlite3_step(statement_) : SQLITE_ERROR; }
+
+bool SqliteStatement::run() { return step() == SQLITE_DONE; }
+
+std::string SqliteStatement::text(int column) const {
+    const auto* value = sqlite3_column_text(statement_, column);
+    return value ? std::string(reinterpret_cast<const char*>(value),
+                               static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)))
+                 : std::string();
+}
+
+std::optional<std::string> SqliteStatement::optionalText(int column) const {
+    if (sqlite3_column_type(statement_, column) == SQLITE_NULL) return std::nullopt;
+    return text(column);
+}
+
+std::int64_t SqliteStatement::integer(int column) const { return sqlite3_column_int64(statement_, column); }
+
+std::optional<std::int64_t> SqliteStatement::optionalInteger(int column) const {
+    if (sqlite3_column_type(statement_, column) == SQLITE_NULL) return std::nullopt;
+    return integer(column);
+}
+
+SqliteTransaction::SqliteTransaction(sqlite3* connection) : connection_(connection) {
+    began_ = sqlite3_exec(connection_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+SqliteTransaction::~SqliteTransaction() {
+    if (began_ && !finished_) sqlite3_exec(connection_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+bool SqliteTransaction::commit() {
+    if (!began_ || finished_) return false;
+    finished_ = sqlite3_exec(connection_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    return finished_;
+}
+
+std::optional<std::string> openSqliteDatabase(const std::string& path, const char* schema, sqlite3*& connection) {
+    connection = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+    if (sqlite3_open_v2(path.c_str(), &connection, flags, nullptr) != SQLITE_OK) {
+        std::string message = connection ? sqlite3_errmsg(connection) : "out of memory";
+        sqlite3_close(connection);
+        connection = nullptr;
+        return "The database could not be opened: " + message + ".";
+    }
+    sqlite3_busy_timeout(connection, 5000);
+    // WAL with synchronous=FULL: every commit is on the disk before the answer that
+    // acknowledges it goes out, so a killed process or a lost machine loses no
+    // acknowledged write (NORMAL would keep them across a process kill only).
+    for (const char* statement : {"PRAGMA journal_mode=WAL;", "PRAGMA synchronous=FULL;", "PRAGMA foreign_keys=ON;", schema}) {
+        if (sqlite3_exec(connection, statement, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            std::string message = "The database could not be prepared: " + std::string(sqlite3_errmsg(connection)) + ".";
+            sqlite3_close(connection);
+            connection = nullptr;
+            return message;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace dovede::devserver

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace dovede::devserver {
+
+class AccountDatabase;
+class PresignedStorage;
+class ProjectLogs;
+class WorkspaceDatabase;
+struct StoredUser;
+
+// What the workspace routes need from the server around them.
+struct WorkspaceRoutesContext {
+    WorkspaceDatabase& workspaces;
+    AccountDatabase& accounts;
+    ProjectLogs& logs;
+    PresignedStorage& storage;
+    // The account behind the request's bearer token, or nothing with the 401 set.
+    std::function<std::optional<StoredUser>(const httplib::Request&, httplib::Response&)> authenticate;
+    // Unix seconds.
+    std::function<std::int64_t()> now;
+    // "http://127.0.0.1:PORT", for the presigned URLs.
+    std::function<std::string()> baseURL;
+    std::int64_t maximumAttachmentBytes = 0;
+    std::int64_t presignedURLLifetimeSeconds = 15 * 60;
+};
+
+// The workspace API: workspaces, projects and their event logs, invitations,
+// notifications, attachments with their presigned transfers, imports, teams,
+// availability and the agent endpoints. Every route but the presigned transfers (which
+// carry their own signature) first authenticates the bearer token; every workspace
+// route then requires membership, and a non-member gets the same 404 as for a
+// workspace that does not exist.
+class WorkspaceRoutes {
+public:
+    explicit WorkspaceRoutes(WorkspaceRoutesContext context);
+    ~WorkspaceRoutes();
+    WorkspaceRoutes(const WorkspaceRoutes&) = delete;
+    WorkspaceRoutes& operator=(const WorkspaceRoutes&) = delete;
+
+    void install(httplib::Server& server);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace dovede::devserver
