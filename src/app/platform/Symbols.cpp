@@ -10,7 +10,7 @@ namespace dovede::app::Symbols {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, const char*>, 37> symbolTable{{
+constexpr std::array<std::pair<std::string_view, const char*>, 43> symbolTable{{
     {"person", "avatar-default-symbolic"},
     {"person.2", "system-users-symbolic"},
     {"person.2.wave.2", "emoji-people-symbolic"},
@@ -46,8 +46,14 @@ constexpr std::array<std::pair<std::string_view, const char*>, 37> symbolTable{{
     {"checkmark.circle.fill", "emblem-ok-symbolic"},
     {"person.crop.circle", "avatar-default-symbolic"},
     {"person.fill", "avatar-default-symbolic"},
-    {"xmark.circle.fill", "edit-clear-symbolic"},
+    {"xmark.circle.fill", "window-close-symbolic"},
     {"paperclip", "mail-attachment-symbolic"},
+    {"photo", "image-x-generic-symbolic"},
+    {"film", "video-x-generic-symbolic"},
+    {"waveform", "audio-x-generic-symbolic"},
+    {"archivebox", "package-x-generic-symbolic"},
+    {"tablecells", "x-office-spreadsheet-symbolic"},
+    {"doc", "text-x-generic-symbolic"},
 }};
 
 }  // namespace

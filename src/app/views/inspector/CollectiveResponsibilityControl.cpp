@@ -17,7 +17,8 @@ namespace {
 QString capsuleStyle(const QString& selector, const QColor& text, const QColor& fill, int vertical, int horizontal) {
     return QString("%1 { color: %2; background: %3; border: none; border-radius: %4px; padding: %5px %6px; }")
         .arg(selector, text.name(QColor::HexArgb), fill.name(QColor::HexArgb))
-        .arg(9 + vertical)
+        // At most half the capsule's height, or the style draws square corners.
+        .arg(6 + vertical)
         .arg(vertical)
         .arg(horizontal);
 }

@@ -37,7 +37,11 @@ ExistingAssumptionRow::ExistingAssumptionRow(const ExistingAssumptionRowContent&
     stateIcon_ = new QLabel(this);
     stateIcon_->setObjectName("existingAssumptionStateIcon");
     row->addWidget(stateIcon_, 0, Qt::AlignVCenter);
-    for (QLabel* label : {title_, subtitle_, stateIcon_}) label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    for (QLabel* label : {title_, subtitle_, stateIcon_}) {
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // Inside a button a label would take the button's text colour instead of its own.
+        label->setForegroundRole(QPalette::WindowText);
+    }
     avatar_->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(this, &QAbstractButton::clicked, this, [this] { Q_EMIT openRequested(content_.assumptionID); });
     setContent(content);

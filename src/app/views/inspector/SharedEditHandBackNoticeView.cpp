@@ -25,8 +25,14 @@ QPushButton* smallButton(const char* title, const char* objectName, QWidget* par
     auto* button = new QPushButton(QString::fromUtf8(title), parent);
     button->setObjectName(objectName);
     button->setAccessibleName(button->text());
-    button->setFont(Theme::font(11.5));
+    button->setFont(Theme::font(12));
     button->setCursor(Qt::PointingHandCursor);
+    // The small control size, in the kit's colours rather than the desktop's.
+    button->setStyleSheet(QString("QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 7px;"
+                                  " padding: 3px 10px; } QPushButton:pressed { background: %4; }")
+                              .arg(Theme::ink().name(QColor::HexArgb), Theme::field().name(QColor::HexArgb),
+                                   Theme::fieldBorder().name(QColor::HexArgb),
+                                   Theme::accentWash().name(QColor::HexArgb)));
     return button;
 }
 
