@@ -18,6 +18,10 @@
 #include "app/views/inspector/AttachmentsSection.hpp"
 #include "app/views/inspector/BlockerEditorSection.hpp"
 #include "app/views/inspector/CollectiveResponsibilityControl.hpp"
+#include "app/views/inspector/ExpandedTaskEditorSheet.hpp"
+#include "app/views/inspector/TaskForm.hpp"
+#include "app/views/inspector/TaskInspectorColumn.hpp"
+#include "app/views/inspector/TaskInspectorContent.hpp"
 #include "app/views/inspector/SharedEditHandBackBanner.hpp"
 #include "app/views/inspector/WorkLaneMenu.hpp"
 #include "core/projections/AssumptionsEditorSectionPresentation.hpp"
@@ -413,6 +417,52 @@ int main(int argc, char** argv) {
         auto* lane = new WorkLaneMenu(WorkLane::inProgress, {WorkLane::backlog, WorkLane::inProgress});
         controlsColumn->addWidget(new LabeledDovedeField("Column", lane));
         gallery.save("inspector-controls", new Page(controls));
+
+        // The column as the composer, and the sheet over a saved task.
+        auto* column = new TaskInspectorColumn(nullptr, &offline);
+        column->setHeader("Create task", "Fill this in and add it directly to the board.", "Expand task editor");
+        column->content()->showForm(true);
+        TaskForm* composer = column->content()->form();
+        composer->setTitle("Draft the launch email");
+        composer->setCreateLane(WorkLane::backlog, {WorkLane::backlog, WorkLane::inProgress});
+        composer->setShowsAttachments(true);
+        composer->attachments()->setDraftAttachments({DraftTaskAttachment::make("/home/ana/Launch plan.pdf")});
+        composer->assumptions()->setDrafts({DraftAssumption::make("", "")});
+        composer->setFooterNote("New tasks append events and appear on the board.");
+        composer->setCreateEnabled(true);
+        column->setFixedHeight(1060);
+        gallery.save("inspector-column-create", new Page(column, 440));
+
+        auto* empty = new TaskInspectorColumn(nullptr, &offline);
+        empty->setHeader("Selected task", "Keep the task, linked people, and operating assumptions visible.",
+                         "Expand selected task");
+        empty->content()->showEmptyState("No task selected",
+                                         "Pick a task on the board to see its people and assumptions.", "tray",
+                                         "New task");
+        empty->setFixedHeight(360);
+        gallery.save("inspector-column-empty", new Page(empty, 440));
+
+        ExpandedTaskEditorSheet sheet(nullptr, &offline);
+        sheet.setTitle("Selected task");
+        sheet.content()->showForm(false);
+        TaskForm* editor = sheet.content()->form();
+        editor->setTitle("Ship the onboarding checklist");
+        editor->setSummary("New accounts see a checklist of five steps on first launch.");
+        editor->setShowsAttachments(true);
+        editor->attachments()->setAttachments({pdf, image});
+        editor->assumptions()->setMemberNames(members);
+        editor->assumptions()->setExistingRows(
+            {rowOf("a1", "Customers read the checklist before they invite their team", "Ana Lima",
+                   AssumptionState::challenged(ChallengeType::soft))});
+        editor->assumptions()->setDrafts({DraftAssumption::make("", "")});
+        editor->blocker()->setMemberNames(members);
+        editor->blocker()->setValues(BlockerKind::review, "Bo Chen", QString());
+        editor->setFooterNote("Not shared yet \u2014 sends when you pause or click away.");
+        sheet.show();
+        // The scroll area follows its body's layout requests, which arrive one turn later.
+        for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+        gallery.write("inspector-expanded-sheet", sheet.grab());
+        sheet.hide();
     }
 
     return gallery.failed() ? 1 : 0;

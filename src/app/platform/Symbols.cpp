@@ -10,7 +10,7 @@ namespace dovede::app::Symbols {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, const char*>, 43> symbolTable{{
+constexpr std::array<std::pair<std::string_view, const char*>, 46> symbolTable{{
     {"person", "avatar-default-symbolic"},
     {"person.2", "system-users-symbolic"},
     {"person.2.wave.2", "emoji-people-symbolic"},
@@ -54,6 +54,9 @@ constexpr std::array<std::pair<std::string_view, const char*>, 43> symbolTable{{
     {"archivebox", "package-x-generic-symbolic"},
     {"tablecells", "x-office-spreadsheet-symbolic"},
     {"doc", "text-x-generic-symbolic"},
+    {"arrow.up.left.and.arrow.down.right", "view-fullscreen-symbolic"},
+    {"square.and.pencil", "document-edit-symbolic"},
+    {"tray", "view-list-bullet-symbolic"},
 }};
 
 }  // namespace

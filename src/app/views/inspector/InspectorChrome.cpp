@@ -2,6 +2,8 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 namespace dovede::app::InspectorChrome {
 
@@ -20,6 +22,25 @@ void paintRounded(QPainter& painter, const QRectF& rect, double radius, const QC
         painter.drawPath(outline);
     }
     painter.restore();
+}
+
+QScrollArea* verticalScroll(QWidget* body, int trailingMargin, QWidget* parent) {
+    auto* holder = new QWidget;
+    holder->setAutoFillBackground(false);
+    // Never squeezed below its natural height: a short window scrolls instead.
+    holder->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, trailingMargin, 0);
+    layout->addWidget(body);
+    auto* scroll = new QScrollArea(parent);
+    scroll->setObjectName("taskInspectorScroll");
+    scroll->setWidget(holder);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->viewport()->setAutoFillBackground(false);
+    return scroll;
 }
 
 }  // namespace dovede::app::InspectorChrome

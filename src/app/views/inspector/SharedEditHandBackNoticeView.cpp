@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/views/inspector/InspectorButtons.hpp"
 #include "app/views/inspector/InspectorChrome.hpp"
 #include "app/views/kit/KitLabels.hpp"
 #include "app/views/kit/Theme.hpp"
@@ -26,13 +27,7 @@ QPushButton* smallButton(const char* title, const char* objectName, QWidget* par
     button->setObjectName(objectName);
     button->setAccessibleName(button->text());
     button->setFont(Theme::font(12));
-    button->setCursor(Qt::PointingHandCursor);
-    // The small control size, in the kit's colours rather than the desktop's.
-    button->setStyleSheet(QString("QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 7px;"
-                                  " padding: 3px 10px; } QPushButton:pressed { background: %4; }")
-                              .arg(Theme::ink().name(QColor::HexArgb), Theme::field().name(QColor::HexArgb),
-                                   Theme::fieldBorder().name(QColor::HexArgb),
-                                   Theme::accentWash().name(QColor::HexArgb)));
+    InspectorButtons::dressPlain(button);
     return button;
 }
 

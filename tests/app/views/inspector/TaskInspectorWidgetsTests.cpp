@@ -20,6 +20,13 @@
 #include "app/views/inspector/BlockerEditorSection.hpp"
 #include "app/views/inspector/BossAvatar.hpp"
 #include "app/views/inspector/CollectiveResponsibilityControl.hpp"
+#include "app/views/inspector/ExpandedTaskEditorSheet.hpp"
+#include "app/views/inspector/TaskForm.hpp"
+#include "app/views/inspector/TaskInspectorColumn.hpp"
+#include "app/views/inspector/TaskInspectorContent.hpp"
+#include "app/views/inspector/TaskInspectorEmptyView.hpp"
+#include "app/views/inspector/ProgressMark.hpp"
+#include "app/views/kit/EmptyStateView.hpp"
 #include "app/views/inspector/DraftAssumptionRow.hpp"
 #include "app/views/inspector/ExistingAssumptionRow.hpp"
 #include "app/views/inspector/FileChooser.hpp"
@@ -427,6 +434,92 @@ private Q_SLOTS:
         QVERIFY(!control->actionButton()->isVisible());
         control->setContent(std::nullopt);
         QVERIFY(!control->isVisible());
+    }
+
+    void formShowsTheComposerOrTheEditor() {
+        NetworkReachability reachability;
+        auto* form = new TaskForm(88, nullptr, &reachability);
+        Host host(form, 420);
+        auto* progress = form->findChild<ProgressMark*>();
+
+        form->setCreating(true);
+        form->setCreateLane(WorkLane::backlog, {WorkLane::backlog, WorkLane::inProgress});
+        QVERIFY(form->laneMenu()->isVisible());
+        QVERIFY(form->cancelButton()->isVisible());
+        QVERIFY(!form->createButton()->isEnabled());
+        form->setCreateEnabled(true);
+        QVERIFY(form->createButton()->isEnabled());
+        // While a creation runs the button waits and the footer shows the mark.
+        form->setSubmitting(true);
+        QVERIFY(!form->createButton()->isEnabled());
+        QVERIFY(progress->isVisible());
+        form->setSubmitting(false);
+        QVERIFY(!progress->isVisible());
+        form->setCreateError(QString("Task could not be created."));
+        QVERIFY(form->createError()->isVisible());
+        QCOMPARE(form->createError()->text(), QString("Task could not be created."));
+        QCOMPARE(form->createError()->textFormat(), Qt::PlainText);
+
+        QSignalSpy titles(form, &TaskForm::titleEdited);
+        QSignalSpy submits(form, &TaskForm::titleSubmitted);
+        QSignalSpy creates(form, &TaskForm::createRequested);
+        form->setTitle("Loaded, not typed");
+        QCOMPARE(titles.size(), 0);
+        form->titleField()->end(false);
+        QTest::keyClicks(form->titleField(), "!");
+        QCOMPARE(titles.last().at(0).toString(), QString("Loaded, not typed!"));
+        QTest::keyClick(form->titleField(), Qt::Key_Return);
+        QCOMPARE(submits.size(), 1);
+        QTest::mouseClick(form->createButton(), Qt::LeftButton);
+        QCOMPARE(creates.size(), 1);
+
+        // The editor of a saved task: no lane, no composer buttons, no creation error.
+        form->setCreating(false);
+        QVERIFY(!form->laneMenu()->isVisible());
+        QVERIFY(!form->cancelButton()->isVisible());
+        QVERIFY(!form->createButton()->isVisible());
+        QVERIFY(!form->createError()->isVisible());
+        form->setShowsAttachments(false);
+        QVERIFY(!form->attachments()->isVisible());
+    }
+
+    void columnAndSheetShowTheSameBody() {
+        NetworkReachability reachability;
+        auto* column = new TaskInspectorColumn(nullptr, &reachability);
+        Host host(column, 420);
+        column->setHeader("Create task", "Nothing on the board yet.", "Expand task editor");
+        QCOMPARE(column->headerTitle()->text(), QString("Create task"));
+        QCOMPARE(column->expandButton()->toolTip(), QString("Expand task editor"));
+        QSignalSpy expands(column, &TaskInspectorColumn::expandRequested);
+        QTest::mouseClick(column->expandButton(), Qt::LeftButton);
+        QCOMPARE(expands.size(), 1);
+
+        auto* content = column->content();
+        content->showEmptyState("Add the first task", "It starts in Backlog, and you can move it as the work moves.",
+                                "square.and.pencil", "New task");
+        QVERIFY(content->emptyView()->isVisible());
+        QVERIFY(!content->form()->isVisible());
+        QCOMPARE(content->emptyView()->emptyState()->title()->text(), QString("Add the first task"));
+        QSignalSpy newTasks(content->emptyView(), &TaskInspectorEmptyView::newTaskRequested);
+        QTest::mouseClick(content->emptyView()->actionButton(), Qt::LeftButton);
+        QCOMPARE(newTasks.size(), 1);
+        content->showForm(true);
+        QVERIFY(content->form()->isVisible());
+        QVERIFY(!content->emptyView()->isVisible());
+        QVERIFY(content->form()->isCreating());
+
+        ExpandedTaskEditorSheet sheet(&host.window, &reachability);
+        QCOMPARE(sheet.size(), QSize(760, 720));
+        QCOMPARE(sheet.windowModality(), Qt::WindowModal);
+        QCOMPARE(sheet.content()->form()->summaryEditor()->height(), 220);
+        QCOMPARE(content->form()->summaryEditor()->height(), 88);
+        sheet.setTitle("Selected task");
+        sheet.open();
+        QVERIFY(sheet.isVisible());
+        QSignalSpy rejected(&sheet, &QDialog::rejected);
+        QTest::mouseClick(sheet.closeButton(), Qt::LeftButton);
+        QCOMPARE(rejected.size(), 1);
+        QVERIFY(!sheet.isVisible());
     }
 
     void aTaskCreatedWithAPickedFileHoldsItInTheSnapshotAndTheBlobStore() {
