@@ -17,11 +17,7 @@ WorkLaneMenu::WorkLaneMenu(WorkLane selection, std::vector<WorkLane> lanes, QWid
     layout->setContentsMargins(0, 0, 0, 0);
     face_ = new VisibleMenuLabel(QString(), this);
     face_->setObjectName("workLaneMenuFace");
-    menu_ = new QMenu(face_);
-    menu_->setObjectName("workLaneMenuItems");
-    MenuChoiceLabel::dressMenu(menu_);
-    connect(menu_, &QMenu::aboutToShow, this, [this] { menu_->setMinimumWidth(face_->width()); });
-    face_->setMenu(menu_);
+    menu_ = MenuChoiceLabel::attachMenu(face_, "workLaneMenuItems");
     layout->addWidget(face_);
     rebuild();
 }

@@ -52,6 +52,7 @@
 #include "core/support/InlineBackgroundExecutor.hpp"
 #include "core/support/ManualMainQueue.hpp"
 #include "core/support/VirtualScheduler.hpp"
+#include "support/ShownWidgetHost.hpp"
 
 using namespace dovede;
 using namespace dovede::app;
@@ -66,19 +67,11 @@ Q_DECLARE_METATYPE(dovede::UUID)
 
 namespace {
 
-// A shown window of a fixed width holding one widget, laid out.
-struct Host {
-    QWidget window;
-    explicit Host(QWidget* content, int width = 380) {
-        auto* layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(content);
-        layout->addStretch(1);
-        window.setFixedWidth(width);
-        window.show();
-        QCoreApplication::processEvents();
-    }
+// The inspector's parts are laid out at about the column's width.
+struct Host : testing::ShownWidgetHost {
+    explicit Host(QWidget* content, int width = 380) : ShownWidgetHost(content, width) {}
 };
+
 
 // A chooser that answers at once with the files the test set, or cancels when it set
 // none; it remembers how it was asked.
