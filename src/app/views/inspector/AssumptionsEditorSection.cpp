@@ -3,9 +3,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/platform/Symbols.hpp"
 #include "app/views/inspector/DraftAssumptionRow.hpp"
 #include "app/views/inspector/ExistingAssumptionRow.hpp"
+#include "app/views/inspector/InspectorButtons.hpp"
 #include "app/views/inspector/KeyedRows.hpp"
 #include "app/views/kit/EditorSubsection.hpp"
 #include "app/views/kit/Theme.hpp"
@@ -42,12 +42,7 @@ AssumptionsEditorSection::AssumptionsEditorSection(QWidget* parent, NetworkReach
     add_ = new QPushButton(QString::fromUtf8(P::addTitle));
     add_->setObjectName("addAssumptionButton");
     add_->setAccessibleName(add_->text());
-    add_->setFlat(true);
-    add_->setCursor(Qt::PointingHandCursor);
-    add_->setFont(Theme::font(13, QFont::DemiBold));
-    add_->setIcon(QIcon(Symbols::tinted("plus.circle", 14, Theme::accent(), devicePixelRatioF())));
-    add_->setStyleSheet(QString("QPushButton { border: none; text-align: left; padding: 0; color: %1; }")
-                            .arg(Theme::accent().name()));
+    InspectorButtons::dressAccentLink(add_, "plus.circle");
     draftsLayout->addWidget(add_, 0, Qt::AlignLeft);
     subsection_->contentLayout()->addWidget(drafts);
     connect(add_, &QPushButton::clicked, this, &AssumptionsEditorSection::commitDraftsRequested);

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/platform/Symbols.hpp"
+#include "app/views/inspector/InspectorButtons.hpp"
 #include "app/views/inspector/KeyedRows.hpp"
 #include "app/views/kit/EditorSubsection.hpp"
 #include "app/views/kit/KitLabels.hpp"
@@ -51,12 +52,8 @@ public:
         detail_->setObjectName("attachmentDetail");
         row->addWidget(detail_, 0, Qt::AlignVCenter);
         if (value.draftID) {
-            auto* remove = new QToolButton(this);
-            remove->setObjectName("draftAttachmentRemove");
-            remove->setAutoRaise(true);
-            remove->setCursor(Qt::PointingHandCursor);
-            remove->setIcon(QIcon(Symbols::tinted("minus.circle", 14, Theme::inkFaint(), devicePixelRatioF())));
-            remove->setStyleSheet("QToolButton { border: none; padding: 0; }");
+            auto* remove =
+                InspectorButtons::symbolButton("minus.circle", 14, Theme::inkFaint(), "draftAttachmentRemove", this);
             row->addWidget(remove, 0, Qt::AlignVCenter);
             const UUID id = *value.draftID;
             QObject::connect(remove, &QToolButton::clicked, section,
@@ -105,12 +102,7 @@ AttachmentsSection::AttachmentsSection(QWidget* parent) : QWidget(parent) {
     add_ = new QPushButton("Add files");
     add_->setObjectName("addAttachmentsButton");
     add_->setAccessibleName(add_->text());
-    add_->setFlat(true);
-    add_->setCursor(Qt::PointingHandCursor);
-    add_->setFont(Theme::font(13, QFont::DemiBold));
-    add_->setIcon(QIcon(Symbols::tinted("paperclip", 14, Theme::accent(), devicePixelRatioF())));
-    add_->setStyleSheet(QString("QPushButton { border: none; text-align: left; padding: 0; color: %1; }")
-                            .arg(Theme::accent().name()));
+    InspectorButtons::dressAccentLink(add_, "paperclip");
     subsection_->contentLayout()->addWidget(add_, 0, Qt::AlignLeft);
     connect(add_, &QPushButton::clicked, this, &AttachmentsSection::addRequested);
 }

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "app/platform/Symbols.hpp"
+#include "app/views/inspector/InspectorButtons.hpp"
 #include "app/views/inspector/InspectorChrome.hpp"
 #include "app/views/inspector/PersonAutocompleteField.hpp"
 #include "app/views/kit/LabeledDovedeField.hpp"
@@ -36,15 +37,9 @@ DraftAssumptionRow::DraftAssumptionRow(const DraftAssumption& draft, QWidget* pa
     column->addWidget(new LabeledDovedeField(P::leaderLabel, leader_));
     row->addLayout(column, 1);
 
-    remove_ = new QToolButton(this);
-    remove_->setObjectName("draftAssumptionRemove");
+    remove_ = InspectorButtons::symbolButton("minus.circle", 16, Theme::inkFaint(), "draftAssumptionRemove", this);
     remove_->setAccessibleName("Remove assumption");
     remove_->setToolTip(remove_->accessibleName());
-    remove_->setAutoRaise(true);
-    remove_->setCursor(Qt::PointingHandCursor);
-    remove_->setIcon(QIcon(Symbols::tinted("minus.circle", 16, Theme::inkFaint(), devicePixelRatioF())));
-    remove_->setIconSize(QSize(16, 16));
-    remove_->setStyleSheet("QToolButton { border: none; padding: 0; }");
     auto* removeColumn = new QVBoxLayout;
     removeColumn->setContentsMargins(0, 11, 0, 0);
     removeColumn->addWidget(remove_);

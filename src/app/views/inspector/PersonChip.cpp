@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "app/platform/Symbols.hpp"
+#include "app/views/inspector/InspectorButtons.hpp"
 #include "app/views/inspector/InspectorChrome.hpp"
 #include "app/views/kit/KitLabels.hpp"
 #include "app/views/kit/Theme.hpp"
@@ -24,13 +25,7 @@ PersonChip::PersonChip(QWidget* parent) : QWidget(parent) {
     name_ = KitLabels::make(QString(), Theme::font(14, QFont::DemiBold), Theme::ink(), this);
     name_->setObjectName("personChipName");
     row->addWidget(name_, 0, Qt::AlignVCenter);
-    remove_ = new QToolButton(this);
-    remove_->setObjectName("personChipRemove");
-    remove_->setAutoRaise(true);
-    remove_->setCursor(Qt::PointingHandCursor);
-    remove_->setIcon(QIcon(Symbols::tinted("xmark.circle.fill", 14, Theme::inkMeta(), devicePixelRatioF())));
-    remove_->setIconSize(QSize(14, 14));
-    remove_->setStyleSheet("QToolButton { border: none; padding: 0; }");
+    remove_ = InspectorButtons::symbolButton("xmark.circle.fill", 14, Theme::inkMeta(), "personChipRemove", this);
     row->addWidget(remove_, 0, Qt::AlignVCenter);
     connect(remove_, &QToolButton::clicked, this, &PersonChip::removeRequested);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
