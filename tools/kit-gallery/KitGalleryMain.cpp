@@ -12,7 +12,22 @@
 
 #include <functional>
 
+#include "app/platform/NetworkReachability.hpp"
 #include "app/platform/Symbols.hpp"
+#include "app/views/inspector/AssumptionsEditorSection.hpp"
+#include "app/views/inspector/AttachmentsSection.hpp"
+#include "app/views/inspector/BlockerEditorSection.hpp"
+#include "app/views/inspector/CollectiveResponsibilityControl.hpp"
+#include "app/views/inspector/ExpandedTaskEditorSheet.hpp"
+#include "app/views/inspector/TaskForm.hpp"
+#include "app/views/inspector/TaskInspectorColumn.hpp"
+#include "app/views/inspector/TaskInspectorContent.hpp"
+#include "app/views/inspector/SharedEditHandBackBanner.hpp"
+#include "app/views/inspector/WorkLaneMenu.hpp"
+#include "core/projections/AssumptionsEditorSectionPresentation.hpp"
+#include "core/projections/BossAvatarPresentation.hpp"
+#include "core/projections/CollectiveResponsibilityControlPresentation.hpp"
+#include "core/projections/SharedEditHandBackPresentation.hpp"
 #include "app/views/kit/BlockerKindMenu.hpp"
 #include "app/views/kit/DoneClearConfettiOverlay.hpp"
 #include "app/views/kit/DovedeField.hpp"
@@ -320,6 +335,134 @@ int main(int argc, char** argv) {
         overlay->show();
         QCoreApplication::processEvents();
         gallery.write("confetti", page->grab());
+    }
+
+    {
+        // The task inspector's parts, with the values a task of a shared project shows.
+        NetworkReachability offline;
+        offline.receive(NetworkPathStatus::unsatisfied);
+        const std::vector<std::string> members{"Ana Lima", "Bo Chen", "Carla Diaz"};
+
+        auto* banner = new SharedEditHandBackBanner;
+        const std::string message = "Someone else changed this task while you were typing, so your change was not saved.";
+        banner->setNotices(
+            {SharedEditHandBackPresentation::notice(
+                 SharedEditHandBack{1, WorkItemID("w1"), "Ship the onboarding checklist v2",
+                                    "Five steps, each linking to its screen.", "Legal sign-off on the copy", message},
+                 std::string("Ship the onboarding checklist")),
+             SharedEditHandBackPresentation::notice(
+                 SharedEditHandBack{2, WorkItemID("w2"), std::nullopt, std::nullopt, std::nullopt, message},
+                 std::nullopt)});
+        gallery.save("inspector-hand-back-banner", new Page(banner));
+
+        auto* blocker = new BlockerEditorSection(nullptr, &offline);
+        blocker->setMemberNames(members);
+        blocker->setValues(BlockerKind::decision, "Bo Chen", "Which vendor signs the contract");
+        blocker->setWhoNotifying(true);
+        gallery.save("inspector-blocker-section", new Page(blocker));
+
+        auto* typing = new BlockerEditorSection;
+        typing->setMemberNames(members);
+        typing->setValues(BlockerKind::review, "c", QString());
+        gallery.save("inspector-blocker-typing", new Page(typing));
+
+        auto* assumptions = new AssumptionsEditorSection;
+        assumptions->setMemberNames(members);
+        const auto rowOf = [](const char* id, const char* title, const char* boss, AssumptionState state) {
+            return ExistingAssumptionRowContent{AssumptionID(id),
+                                                title,
+                                                boss,
+                                                BossAvatarPresentation::initials(boss),
+                                                AssumptionsEditorSectionPresentation::subtitle(boss, state),
+                                                AssumptionsEditorSectionPresentation::stateIcon(state)};
+        };
+        assumptions->setExistingRows(
+            {rowOf("a1", "Customers read the checklist before they invite their team", "Ana Lima",
+                   AssumptionState::challenged(ChallengeType::soft)),
+             rowOf("a2", "The vendor signs by the end of the month", "",
+                   AssumptionState::resolved(AssumptionResolutionOutcome::kept)),
+             rowOf("a3", "Support can answer questions in the first week", "bo chen", AssumptionState::operating())});
+        const auto draft = DraftAssumption::make("Marketing keeps the launch date", "Carla Diaz");
+        assumptions->setDrafts({draft, DraftAssumption::make("", "")});
+        assumptions->setNotifyingDraftID(draft.id);
+        gallery.save("inspector-assumptions-section", new Page(assumptions));
+
+        auto* files = new AttachmentsSection;
+        TaskAttachment pdf;
+        pdf.id = AttachmentID("f1");
+        pdf.filename = "Vendor contract.pdf";
+        pdf.previewKind = AttachmentPreviewKind::pdf;
+        TaskAttachment image;
+        image.id = AttachmentID("f2");
+        image.filename = "checklist-mockup.png";
+        image.previewKind = AttachmentPreviewKind::image;
+        files->setAttachments({pdf, image});
+        gallery.save("inspector-attachments-section", new Page(files));
+
+        auto* controls = new QWidget;
+        auto* controlsColumn = new QVBoxLayout(controls);
+        controlsColumn->setContentsMargins(0, 0, 0, 0);
+        controlsColumn->setSpacing(12);
+        CollectiveTaskCardPresentation available;
+        available.label = "Available";
+        available.action = CollectiveTaskCardAction::take;
+        CollectiveTaskCardPresentation mine;
+        mine.label = "Yours";
+        mine.action = CollectiveTaskCardAction::release;
+        for (const auto& card : {available, mine}) {
+            auto* control = new CollectiveResponsibilityControl;
+            control->setContent(CollectiveResponsibilityControlPresentation::content(true, card, true, false));
+            controlsColumn->addWidget(control);
+        }
+        auto* lane = new WorkLaneMenu(WorkLane::inProgress, {WorkLane::backlog, WorkLane::inProgress});
+        controlsColumn->addWidget(new LabeledDovedeField("Column", lane));
+        gallery.save("inspector-controls", new Page(controls));
+
+        // The column as the composer, and the sheet over a saved task.
+        auto* column = new TaskInspectorColumn(nullptr, &offline);
+        column->setHeader("Create task", "Fill this in and add it directly to the board.", "Expand task editor");
+        column->content()->showForm(true);
+        TaskForm* composer = column->content()->form();
+        composer->setTitle("Draft the launch email");
+        composer->setCreateLane(WorkLane::backlog, {WorkLane::backlog, WorkLane::inProgress});
+        composer->setShowsAttachments(true);
+        composer->attachments()->setDraftAttachments({DraftTaskAttachment::make("/home/ana/Launch plan.pdf")});
+        composer->assumptions()->setDrafts({DraftAssumption::make("", "")});
+        composer->setFooterNote("New tasks append events and appear on the board.");
+        composer->setCreateEnabled(true);
+        column->setFixedHeight(1060);
+        gallery.save("inspector-column-create", new Page(column, 440));
+
+        auto* empty = new TaskInspectorColumn(nullptr, &offline);
+        empty->setHeader("Selected task", "Keep the task, linked people, and operating assumptions visible.",
+                         "Expand selected task");
+        empty->content()->showEmptyState("No task selected",
+                                         "Pick a task on the board to see its people and assumptions.", "tray",
+                                         "New task");
+        empty->setFixedHeight(360);
+        gallery.save("inspector-column-empty", new Page(empty, 440));
+
+        ExpandedTaskEditorSheet sheet(nullptr, &offline);
+        sheet.setTitle("Selected task");
+        sheet.content()->showForm(false);
+        TaskForm* editor = sheet.content()->form();
+        editor->setTitle("Ship the onboarding checklist");
+        editor->setSummary("New accounts see a checklist of five steps on first launch.");
+        editor->setShowsAttachments(true);
+        editor->attachments()->setAttachments({pdf, image});
+        editor->assumptions()->setMemberNames(members);
+        editor->assumptions()->setExistingRows(
+            {rowOf("a1", "Customers read the checklist before they invite their team", "Ana Lima",
+                   AssumptionState::challenged(ChallengeType::soft))});
+        editor->assumptions()->setDrafts({DraftAssumption::make("", "")});
+        editor->blocker()->setMemberNames(members);
+        editor->blocker()->setValues(BlockerKind::review, "Bo Chen", QString());
+        editor->setFooterNote("Not shared yet \u2014 sends when you pause or click away.");
+        sheet.show();
+        // The scroll area follows its body's layout requests, which arrive one turn later.
+        for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+        gallery.write("inspector-expanded-sheet", sheet.grab());
+        sheet.hide();
     }
 
     return gallery.failed() ? 1 : 0;

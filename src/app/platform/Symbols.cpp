@@ -10,7 +10,7 @@ namespace dovede::app::Symbols {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, const char*>, 29> symbolTable{{
+constexpr std::array<std::pair<std::string_view, const char*>, 46> symbolTable{{
     {"person", "avatar-default-symbolic"},
     {"person.2", "system-users-symbolic"},
     {"person.2.wave.2", "emoji-people-symbolic"},
@@ -40,6 +40,23 @@ constexpr std::array<std::pair<std::string_view, const char*>, 29> symbolTable{{
     {"gearshape", "emblem-system-symbolic"},
     {"pencil", "document-edit-symbolic"},
     {"rectangle.portrait.and.arrow.right", "system-log-out-symbolic"},
+    {"plus.circle", "list-add-symbolic"},
+    {"minus.circle", "list-remove-symbolic"},
+    {"pause.circle.fill", "media-playback-pause-symbolic"},
+    {"checkmark.circle.fill", "emblem-ok-symbolic"},
+    {"person.crop.circle", "avatar-default-symbolic"},
+    {"person.fill", "avatar-default-symbolic"},
+    {"xmark.circle.fill", "window-close-symbolic"},
+    {"paperclip", "mail-attachment-symbolic"},
+    {"photo", "image-x-generic-symbolic"},
+    {"film", "video-x-generic-symbolic"},
+    {"waveform", "audio-x-generic-symbolic"},
+    {"archivebox", "package-x-generic-symbolic"},
+    {"tablecells", "x-office-spreadsheet-symbolic"},
+    {"doc", "text-x-generic-symbolic"},
+    {"arrow.up.left.and.arrow.down.right", "view-fullscreen-symbolic"},
+    {"square.and.pencil", "document-edit-symbolic"},
+    {"tray", "view-list-bullet-symbolic"},
 }};
 
 }  // namespace

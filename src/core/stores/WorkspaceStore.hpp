@@ -104,6 +104,7 @@
 namespace dovede {
 
 class AttachmentBlobStoring;
+class AttachmentContentTypeResolving;
 class SharedProjectEventCacheWriter;
 class SharedWorkspaceAPIClienting;
 
@@ -385,6 +386,11 @@ public:
     void recordRemoteAttachmentDownloadFailure(const AttachmentID& attachmentID);
     void clearRemoteAttachmentDownloadFailure(const AttachmentID& attachmentID);
     std::optional<std::string> takeLastError();
+    // Copies a picked file into this machine's attachment files and attaches it to the
+    // task; the attachment, or none with the sentence in `lastError`. A refused attachment
+    // leaves no copy behind.
+    std::optional<TaskAttachment> importAttachment(const std::filesystem::path& file, const WorkItemID& itemID,
+                                                   const AttachmentContentTypeResolving& types);
 
     // --- Command routing
 

@@ -3,6 +3,8 @@
 // while a deletion can still be undone.
 #include <algorithm>
 
+#include "core/projections/AttachmentPreviewClassifier.hpp"
+#include "core/stores/AttachmentBlobStoring.hpp"
 #include "core/stores/LocalAttachmentCleanup.hpp"
 #include "core/stores/LocalAttachmentCleanupPolicy.hpp"
 #include "core/stores/WorkspaceStore.hpp"
@@ -68,6 +70,48 @@ void WorkspaceStore::releaseDeletedAttachmentBlobs(LocalDeletionSession::HeldAtt
         // The project changed meanwhile; its folders are collected when it is opened again.
         (void)LocalAttachmentCleanup::cleanup(*held.store, held.blobIDs, {});
     }
+}
+
+std::optional<TaskAttachment> WorkspaceStore::importAttachment(const std::filesystem::path& file,
+                                                              const WorkItemID& itemID,
+                                                              const AttachmentContentTypeResolving& types) {
+    if (localDataUnavailableMessage_) {
+        setLastError(*localDataUnavailableMessage_);
+        return std::nullopt;
+    }
+    ensureLocalAttachmentInfrastructure();
+    const auto blobs = project_.attachmentBlobStore();
+    if (!blobs) {
+        setLastError(std::string(localAttachmentUnavailableMessage));
+        return std::nullopt;
+    }
+    const AttachmentBlobID blobID = dispatcher().attachmentBlobID();
+    auto staged = blobs->stageImport(file, blobID, file.filename().string());
+    if (!staged) {
+        setLastError(staged.error().errorDescription());
+        return std::nullopt;
+    }
+    auto [contentType, previewKind] = AttachmentPreviewClassifier::metadata(staged->url.string(), types);
+    TaskAttachment attachment{.id = dispatcher().attachmentID(),
+                              .workItemID = itemID,
+                              .blobID = blobID,
+                              .filename = staged->filename,
+                              .contentType = std::move(contentType),
+                              .byteSize = staged->byteSize,
+                              .previewKind = previewKind,
+                              .storageKind = AttachmentStorageKind::local,
+                              .createdAt = clock_(),
+                              .createdBy = viewerPersonID()};
+    dispatch(WorkspaceCommand{WorkspaceCommand::AddAttachment{nextCommandID(), itemID, attachment}});
+    // As recorded (the name and type trimmed), when the command was not refused.
+    if (const auto list = snapshot_.attachmentsByWorkItem.find(itemID); list != snapshot_.attachmentsByWorkItem.end()) {
+        const auto added = std::find_if(list->second.begin(), list->second.end(),
+                                        [&](const TaskAttachment& listed) { return listed.id == attachment.id; });
+        if (added != list->second.end()) return *added;
+    }
+    // The refusal is already in `lastError`; the copy would only be an orphan.
+    (void)blobs->deleteBlob(blobID);
+    return std::nullopt;
 }
 
 }  // namespace dovede

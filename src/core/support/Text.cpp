@@ -140,4 +140,23 @@ std::size_t graphemeCount(std::string_view text) {
     return count;
 }
 
+std::string firstGrapheme(std::string_view text) {
+    if (text.empty()) return {};
+    // An ASCII letter followed by ASCII cannot carry a combining mark.
+    const auto ascii = [&](std::size_t index) { return static_cast<unsigned char>(text[index]) < 0x80; };
+    if (ascii(0) && text[0] != '\r' && (text.size() == 1 || ascii(1))) return std::string(text.substr(0, 1));
+    UErrorCode status = U_ZERO_ERROR;
+    thread_local std::unique_ptr<icu::BreakIterator> iterator(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    icu::UnicodeString unicode = toUnicode(text);
+    if (!iterator) {
+        const int32_t end = unicode.moveIndex32(0, 1);
+        return toUTF8(unicode.tempSubString(0, end));
+    }
+    iterator->setText(unicode);
+    iterator->first();
+    const int32_t end = iterator->next();
+    return toUTF8(unicode.tempSubString(0, end == icu::BreakIterator::DONE ? unicode.length() : end));
+}
+
 }  // namespace dovede::text

@@ -33,5 +33,7 @@ std::size_t unicodeScalarCount(std::string_view text);
 // Number of user-perceived characters (extended grapheme clusters). ASCII text without
 // carriage returns is counted without asking ICU.
 std::size_t graphemeCount(std::string_view text);
+// The first user-perceived character (extended grapheme cluster); empty for empty text.
+std::string firstGrapheme(std::string_view text);
 
 }  // namespace dovede::text

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/models/AttachmentContentTypeResolving.hpp"
 #include "core/stores/LocalAttachmentBlobStore.hpp"
 #include "support/AccountStoreHarness.hpp"
 
@@ -209,6 +210,73 @@ TEST(WorkspaceStoreAttachments, ASharedProjectsAttachmentsStayOnThisMachine) {
         WorkspaceCommand::AddAttachment{folderless->nextCommandID(), harness.task, harness.attachment}});
     EXPECT_EQ(folderless->lastError(), "Local file storage is unavailable for this workspace.");
     EXPECT_EQ(folderless->snapshot(), loaded.snapshot());
+}
+
+// A platform that knows no file types, so the file's name decides.
+struct NameOnlyContentTypes final : AttachmentContentTypeResolving {
+    std::optional<UniformType> contentTypeOfFile(const std::string&) const override { return std::nullopt; }
+    std::optional<UniformType> contentTypeForExtension(std::string_view) const override { return std::nullopt; }
+};
+
+// The copies named `filename` anywhere in the account's folders.
+int copiesNamed(const std::filesystem::path& root, const std::string& filename) {
+    int count = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file() && entry.path().filename() == filename) ++count;
+    }
+    return count;
+}
+
+TEST(WorkspaceStoreAttachments, ImportingAFileCopiesItAndAttachesIt) {
+    AttachmentHarness harness;
+    auto& store = *harness.store;
+    const auto picked = harness.folder / "picked" / "Plan.pdf";
+    testing::writeFile(picked, "%PDF-1.4 plan");
+    const auto first = store.importAttachment(picked, harness.task, NameOnlyContentTypes{});
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(store.lastError());
+    EXPECT_EQ(first->workItemID, harness.task);
+    EXPECT_EQ(first->filename, "Plan.pdf");
+    EXPECT_EQ(first->byteSize, 13);
+    EXPECT_EQ(first->storageKind, AttachmentStorageKind::local);
+    EXPECT_EQ(first->previewKind, AttachmentPreviewKind::pdf);
+    ASSERT_TRUE(harness.fileKept(*first));
+    EXPECT_EQ(testing::readFile(*store.attachmentBlobStore()->url(first->blobID, first->filename)), "%PDF-1.4 plan");
+
+    // The same file again is a second attachment with a copy of its own.
+    const auto second = store.importAttachment(picked, harness.task, NameOnlyContentTypes{});
+    ASSERT_TRUE(second);
+    EXPECT_NE(second->id, first->id);
+    EXPECT_NE(second->blobID, first->blobID);
+    // The task lists them as recorded, in the snapshot's own order of attachments.
+    std::unordered_map<AttachmentID, TaskAttachment> listed;
+    for (const auto& attachment : store.snapshot().attachmentsByWorkItem.at(harness.task)) {
+        listed.emplace(attachment.id, attachment);
+    }
+    EXPECT_EQ(listed.size(), 3u);
+    EXPECT_TRUE(listed.contains(harness.attachment.id));
+    EXPECT_EQ(listed.at(first->id), *first);
+    EXPECT_EQ(listed.at(second->id), *second);
+}
+
+TEST(WorkspaceStoreAttachments, AnImportThatFailsLeavesNoCopyAndSaysWhy) {
+    AttachmentHarness harness;
+    auto& store = *harness.store;
+    const auto before = store.snapshot();
+    const auto picked = harness.folder / "picked" / "Plan.pdf";
+    testing::writeFile(picked, "plan");
+
+    // A task that is gone refuses the attachment; its copy is removed again.
+    EXPECT_FALSE(store.importAttachment(picked, WorkItemID("work.gone"), NameOnlyContentTypes{}));
+    EXPECT_TRUE(store.lastError());
+    EXPECT_EQ(copiesNamed(harness.folder.path(), "Plan.pdf"), 1);
+    EXPECT_EQ(store.snapshot(), before);
+
+    // A file that vanished before it was copied.
+    store.setLastError(std::nullopt);
+    EXPECT_FALSE(store.importAttachment(harness.folder / "picked" / "gone.txt", harness.task, NameOnlyContentTypes{}));
+    EXPECT_TRUE(store.lastError());
+    EXPECT_EQ(store.snapshot(), before);
 }
 
 }  // namespace

@@ -18,12 +18,7 @@ BlockerKindMenu::BlockerKindMenu(std::optional<BlockerKind> selection, QWidget* 
     layout->setContentsMargins(0, 0, 0, 0);
     face_ = new VisibleMenuLabel(QString(), this);
     face_->setObjectName("blockerKindMenuFace");
-    menu_ = new QMenu(face_);
-    menu_->setObjectName("blockerKindMenuItems");
-    MenuChoiceLabel::dressMenu(menu_);
-    // The list opens at least as wide as the face it drops from.
-    connect(menu_, &QMenu::aboutToShow, this, [this] { menu_->setMinimumWidth(face_->width()); });
-    face_->setMenu(menu_);
+    menu_ = MenuChoiceLabel::attachMenu(face_, "blockerKindMenuItems");
     layout->addWidget(face_);
     rebuild();
 }

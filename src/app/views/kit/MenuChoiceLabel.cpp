@@ -4,6 +4,7 @@
 #include <QMenu>
 
 #include "app/views/kit/Theme.hpp"
+#include "app/views/kit/VisibleMenuLabel.hpp"
 
 #include "app/platform/Symbols.hpp"
 
@@ -32,6 +33,15 @@ void dressMenu(QMenu* menu) {
     colours.setColor(QPalette::HighlightedText, Theme::accent());
     menu->setPalette(colours);
     menu->setFont(Theme::font(13.5));
+}
+
+QMenu* attachMenu(VisibleMenuLabel* face, const QString& objectName) {
+    auto* menu = new QMenu(face);
+    menu->setObjectName(objectName);
+    dressMenu(menu);
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, face] { menu->setMinimumWidth(face->width()); });
+    face->setMenu(menu);
+    return menu;
 }
 
 bool isSelected(const QAction* action) { return action->property("isSelected").toBool(); }

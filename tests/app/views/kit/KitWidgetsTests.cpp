@@ -22,6 +22,7 @@
 #include "app/views/kit/TaskRelationshipsPanel.hpp"
 #include "app/views/kit/VisibleMenuLabel.hpp"
 #include "core/support/VirtualScheduler.hpp"
+#include "support/ShownWidgetHost.hpp"
 
 using namespace dovede;
 using namespace dovede::app;
@@ -31,19 +32,8 @@ Q_DECLARE_METATYPE(dovede::AssumptionID)
 
 namespace {
 
-// A shown window of a fixed width holding one widget, laid out.
-struct Host {
-    QWidget window;
-    explicit Host(QWidget* content, int width = 360) {
-        auto* layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(content);
-        layout->addStretch(1);
-        window.setFixedWidth(width);
-        window.show();
-        QCoreApplication::processEvents();
-    }
-};
+using Host = testing::ShownWidgetHost;
+
 
 QStringList labelTexts(QWidget* root, const QString& objectName) {
     QStringList texts;

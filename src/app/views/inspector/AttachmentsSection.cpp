@@ -1,0 +1,161 @@
+#include "app/views/inspector/AttachmentsSection.hpp"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "app/platform/Symbols.hpp"
+#include "app/views/inspector/InspectorButtons.hpp"
+#include "app/views/inspector/KeyedRows.hpp"
+#include "app/views/kit/EditorSubsection.hpp"
+#include "app/views/kit/KitLabels.hpp"
+#include "app/views/kit/Theme.hpp"
+#include "core/projections/InspectorAttachmentsPresentation.hpp"
+
+namespace dovede::app {
+
+namespace {
+
+// The local files among dropped URLs, in their order; links to elsewhere are not files.
+QStringList localFiles(const QMimeData* data) {
+    QStringList paths;
+    if (!data || !data->hasUrls()) return paths;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) paths << url.toLocalFile();
+    }
+    return paths;
+}
+
+}  // namespace
+
+// One file: its symbol, name and kind, and for a picked file the button that drops it.
+class AttachmentsSection::Row : public QWidget {
+public:
+    Row(const RowValue& value, AttachmentsSection* section) : QWidget(nullptr), value_(value) {
+        setObjectName("attachmentRow");
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(8);
+        icon_ = new QLabel(this);
+        icon_->setFixedSize(16, 16);
+        row->addWidget(icon_, 0, Qt::AlignVCenter);
+        name_ = KitLabels::make(QString(), Theme::font(13.5, QFont::DemiBold), Theme::ink(), this);
+        name_->setObjectName("attachmentFilename");
+        row->addWidget(name_, 1, Qt::AlignVCenter);
+        detail_ = KitLabels::make(QString(), Theme::font(12), Theme::inkMeta(), this);
+        detail_->setObjectName("attachmentDetail");
+        row->addWidget(detail_, 0, Qt::AlignVCenter);
+        if (value.draftID) {
+            auto* remove =
+                InspectorButtons::symbolButton("minus.circle", 14, Theme::inkFaint(), "draftAttachmentRemove", this);
+            row->addWidget(remove, 0, Qt::AlignVCenter);
+            const UUID id = *value.draftID;
+            QObject::connect(remove, &QToolButton::clicked, section,
+                             [section, id] { Q_EMIT section->draftRemoveRequested(id); });
+            remove_ = remove;
+        }
+        update(value);
+    }
+
+    const RowValue& value() const { return value_; }
+
+    void update(const RowValue& value) {
+        value_ = value;
+        icon_->setPixmap(Symbols::tinted(value.symbol, 16, Theme::accent(), devicePixelRatioF()));
+        name_->setText(value.filename);
+        detail_->setText(value.detail);
+        setAccessibleName(value.filename);
+        if (remove_) {
+            remove_->setToolTip("Remove " + value.filename);
+            remove_->setAccessibleName(remove_->toolTip());
+        }
+    }
+
+private:
+    RowValue value_;
+    QLabel* icon_;
+    QLabel* name_;
+    QLabel* detail_;
+    QToolButton* remove_ = nullptr;
+};
+
+AttachmentsSection::AttachmentsSection(QWidget* parent) : QWidget(parent) {
+    const auto title = InspectorAttachmentsPresentation::sectionTitle;
+    setObjectName("attachmentsSection");
+    setAccessibleName(QString::fromUtf8(title.data(), qsizetype(title.size())));
+    setAcceptDrops(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    subsection_ = new EditorSubsection(accessibleName(), this);
+    layout->addWidget(subsection_);
+    auto* rows = new QWidget;
+    rowsColumn_ = new QVBoxLayout(rows);
+    rowsColumn_->setContentsMargins(0, 0, 0, 0);
+    rowsColumn_->setSpacing(8);
+    subsection_->contentLayout()->addWidget(rows);
+    add_ = new QPushButton("Add files");
+    add_->setObjectName("addAttachmentsButton");
+    add_->setAccessibleName(add_->text());
+    InspectorButtons::dressAccentLink(add_, "paperclip");
+    subsection_->contentLayout()->addWidget(add_, 0, Qt::AlignLeft);
+    connect(add_, &QPushButton::clicked, this, &AttachmentsSection::addRequested);
+}
+
+void AttachmentsSection::setAttachments(const std::vector<TaskAttachment>& attachments) {
+    std::vector<RowValue> values;
+    for (const auto& attachment : attachments) {
+        const auto kind = title(attachment.previewKind);
+        values.push_back(RowValue{QString::fromStdString(attachment.id.rawValue),
+                                  QString::fromStdString(attachment.filename),
+                                  QString::fromUtf8(kind.data(), qsizetype(kind.size())),
+                                  std::string(attachment.fileIconName()), std::nullopt});
+    }
+    showRows(values);
+}
+
+void AttachmentsSection::setDraftAttachments(const std::vector<DraftTaskAttachment>& drafts) {
+    std::vector<RowValue> values;
+    for (const auto& draft : drafts) {
+        const std::string filename = draft.filename();
+        values.push_back(RowValue{QString::fromStdString(draft.id.uuidString()), QString::fromStdString(filename),
+                                  QString(), std::string(TaskAttachment::fileIconName(
+                                                 filename, AttachmentPreviewKind::unsupported)),
+                                  draft.id});
+    }
+    showRows(values);
+}
+
+QStringList AttachmentsSection::rowTitles() const {
+    QStringList titles;
+    for (const Row* row : rows_) titles << row->value().filename;
+    return titles;
+}
+
+void AttachmentsSection::showRows(const std::vector<RowValue>& values) {
+    rows_ = KeyedRows::reconcile<Row>(
+        rows_, values, rowsColumn_, [](const Row* row) { return row->value().key; },
+        [](const RowValue& value) { return value.key; },
+        [this](const RowValue& value) { return new Row(value, this); },
+        [](Row* row, const RowValue& value) {
+            if (!(row->value() == value)) row->update(value);
+        });
+}
+
+void AttachmentsSection::dragEnterEvent(QDragEnterEvent* event) {
+    if (!localFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void AttachmentsSection::dropEvent(QDropEvent* event) {
+    const QStringList paths = localFiles(event->mimeData());
+    if (paths.isEmpty()) return;
+    event->acceptProposedAction();
+    Q_EMIT filesDropped(paths);
+}
+
+}  // namespace dovede::app

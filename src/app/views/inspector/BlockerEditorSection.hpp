@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QWidget>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/models/BlockerKind.hpp"
+
+namespace dovede::app {
+
+class BlockerKindMenu;
+class EditorSubsection;
+class LabeledDovedeField;
+class NetworkReachability;
+class PersonAutocompleteField;
+class ScrollableDovedeTextEditor;
+
+// The "Blocker" part of the task form: the kind, what is needed and who it waits on. It
+// saves nothing: it shows the caller's three values and reports each change of them.
+class BlockerEditorSection : public QWidget {
+    Q_OBJECT
+public:
+    explicit BlockerEditorSection(QWidget* parent = nullptr, NetworkReachability* reachability = nullptr);
+
+    // The caller's values; nothing is reported back.
+    void setValues(std::optional<BlockerKind> kind, const QString& who, const QString& what);
+    void setMemberNames(std::vector<std::string> names);
+    void setWhoNotifying(bool notifying);
+
+    BlockerKindMenu* kindMenu() const { return kindMenu_; }
+    LabeledDovedeField* whatRow() const { return whatRow_; }
+    LabeledDovedeField* whoRow() const { return whoRow_; }
+    ScrollableDovedeTextEditor* whatEditor() const { return whatEditor_; }
+    PersonAutocompleteField* whoField() const { return whoField_; }
+
+Q_SIGNALS:
+    void kindChanged(std::optional<dovede::BlockerKind> kind);
+    void whoChanged(const QString& who);
+    void whatChanged(const QString& what);
+
+private:
+    void renderFields();
+
+    std::optional<BlockerKind> kind_;
+    EditorSubsection* subsection_;
+    BlockerKindMenu* kindMenu_;
+    ScrollableDovedeTextEditor* whatEditor_;
+    LabeledDovedeField* whatRow_;
+    PersonAutocompleteField* whoField_;
+    LabeledDovedeField* whoRow_;
+};
+
+}  // namespace dovede::app

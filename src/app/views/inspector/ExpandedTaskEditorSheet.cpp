@@ -1,0 +1,56 @@
+#include "app/views/inspector/ExpandedTaskEditorSheet.hpp"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "app/views/inspector/InspectorButtons.hpp"
+#include "app/views/inspector/InspectorChrome.hpp"
+#include "app/views/inspector/TaskInspectorContent.hpp"
+#include "app/views/kit/KitLabels.hpp"
+#include "app/views/kit/Theme.hpp"
+
+namespace dovede::app {
+
+ExpandedTaskEditorSheet::ExpandedTaskEditorSheet(QWidget* parent, NetworkReachability* reachability)
+    : QDialog(parent) {
+    setObjectName("expandedTaskEditorSheet");
+    setAccessibleName("Expanded task editor");
+    setWindowModality(Qt::WindowModal);
+    setFixedSize(sheetWidth, sheetHeight);
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, Theme::canvas());
+    setPalette(colours);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(18);
+    auto* titleRow = new QHBoxLayout;
+    title_ = KitLabels::make(QString(), Theme::font(24, QFont::DemiBold), Theme::ink(), this);
+    title_->setObjectName("expandedTaskEditorTitle");
+    titleRow->addWidget(title_, 0, Qt::AlignVCenter);
+    titleRow->addStretch(1);
+    close_ = new QPushButton("Close", this);
+    close_->setObjectName("expandedTaskEditorClose");
+    close_->setAccessibleName(close_->text());
+    close_->setFont(Theme::font(13, QFont::DemiBold));
+    InspectorButtons::dressProminent(close_);
+    titleRow->addWidget(close_, 0, Qt::AlignVCenter);
+    column->addLayout(titleRow);
+
+    content_ = new TaskInspectorContent(220, nullptr, reachability);
+    scroll_ = InspectorChrome::verticalScroll(content_, 6, this);
+    column->addWidget(scroll_, 1);
+    // Closing leaves every typed value to the inspector and saves nothing of its own.
+    connect(close_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void ExpandedTaskEditorSheet::setTitle(const QString& title) {
+    title_->setText(title);
+    setWindowTitle(title);
+}
+
+}  // namespace dovede::app

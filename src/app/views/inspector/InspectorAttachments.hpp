@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/models/WorkItemID.hpp"
+
+class QWidget;
+
+namespace dovede {
+class AttachmentContentTypeResolving;
+class WorkspaceStore;
+}  // namespace dovede
+
+namespace dovede::app {
+
+class FileChooser;
+
+// What the task inspector does with the add requests of its attachment sections: it opens
+// the file chooser and imports the chosen files into a saved task, or hands them to the
+// composer's list of picked files (which the inspector keeps, unread, until the task
+// exists).
+class InspectorAttachments : public QObject {
+    Q_OBJECT
+public:
+    InspectorAttachments(WorkspaceStore& store, FileChooser& chooser, const AttachmentContentTypeResolving& types,
+                         QWidget* dialogParent, QObject* parent = nullptr);
+
+    // Several files for a saved task, imported one after another in the chosen order.
+    void presentAttachmentImporter(const WorkItemID& itemID);
+    // Several files for the composer: the chosen paths go to `addDrafts`, in order.
+    void presentDraftAttachmentImporter(std::function<void(const std::vector<std::string>& paths)> addDrafts);
+    // Imports the files into the task in order; a file that fails is reported by the
+    // store in `lastError` and the next one is still imported.
+    void importFiles(const std::vector<std::string>& paths, const WorkItemID& itemID);
+
+private:
+    WorkspaceStore& store_;
+    FileChooser& chooser_;
+    const AttachmentContentTypeResolving& types_;
+    QWidget* dialogParent_;
+};
+
+}  // namespace dovede::app

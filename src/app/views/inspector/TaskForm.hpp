@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+#include "core/models/WorkLane.hpp"
+
+class QLabel;
+class QPushButton;
+
+namespace dovede::app {
+
+class AssumptionsEditorSection;
+class AttachmentsSection;
+class BlockerEditorSection;
+class DovedeField;
+class LabeledDovedeField;
+class NetworkReachability;
+class ScrollableDovedeTextEditor;
+class WorkLaneMenu;
+
+// The task form of the inspector column and of the expanded sheet: title and summary,
+// attachments, the lane of a new task, assumptions and blocker, and the footer with the
+// composer's buttons. It keeps nothing: it shows the inspector's values and reports each
+// edit and press; the sections report through their own signals.
+class TaskForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TaskForm(double summaryHeight, QWidget* parent = nullptr, NetworkReachability* reachability = nullptr);
+
+    // The composer (lane menu, Cancel and Create task) or the editor of a saved task.
+    void setCreating(bool creating);
+    bool isCreating() const { return creating_; }
+    // The inspector's values; nothing is reported back.
+    void setTitle(const QString& title);
+    void setSummary(const QString& summary);
+    void setCreateLane(WorkLane lane, std::vector<WorkLane> lanes);
+    // Whether the attachments part shows: a saved task's files, or the composer's picks.
+    void setShowsAttachments(bool shows);
+    void setFooterNote(const QString& note);
+    // While a creation runs the footer shows the progress mark.
+    void setSubmitting(bool submitting);
+    void setCreateEnabled(bool enabled);
+    // Shown under the footer in the composer only.
+    void setCreateError(const std::optional<QString>& error);
+
+    DovedeField* titleField() const { return title_; }
+    ScrollableDovedeTextEditor* summaryEditor() const { return summary_; }
+    AttachmentsSection* attachments() const { return attachments_; }
+    WorkLaneMenu* laneMenu() const { return laneMenu_; }
+    AssumptionsEditorSection* assumptions() const { return assumptions_; }
+    BlockerEditorSection* blocker() const { return blocker_; }
+    QLabel* footerNote() const { return footerNote_; }
+    QLabel* createError() const { return createError_; }
+    QPushButton* cancelButton() const { return cancel_; }
+    QPushButton* createButton() const { return create_; }
+
+Q_SIGNALS:
+    void titleEdited(const QString& title);
+    void summaryEdited(const QString& summary);
+    // Return in the title field.
+    void titleSubmitted();
+    void cancelRequested();
+    void createRequested();
+
+private:
+    void render();
+
+    bool creating_ = false;
+    bool showsAttachments_ = false;
+    bool submitting_ = false;
+    bool createEnabled_ = false;
+    std::optional<QString> createErrorText_;
+    DovedeField* title_;
+    ScrollableDovedeTextEditor* summary_;
+    AttachmentsSection* attachments_;
+    LabeledDovedeField* laneRow_;
+    WorkLaneMenu* laneMenu_;
+    AssumptionsEditorSection* assumptions_;
+    BlockerEditorSection* blocker_;
+    QLabel* footerNote_;
+    QWidget* progress_;
+    QPushButton* cancel_;
+    QPushButton* create_;
+    QLabel* createError_;
+};
+
+}  // namespace dovede::app

@@ -1,0 +1,45 @@
+#include "app/views/inspector/TaskInspectorContent.hpp"
+
+#include <QVBoxLayout>
+
+#include "app/views/inspector/CollectiveResponsibilityControl.hpp"
+#include "app/views/inspector/TaskForm.hpp"
+#include "app/views/inspector/TaskInspectorEmptyView.hpp"
+
+namespace dovede::app {
+
+TaskInspectorContent::TaskInspectorContent(double summaryHeight, QWidget* parent, NetworkReachability* reachability)
+    : QWidget(parent) {
+    setObjectName("taskInspectorContent");
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+    responsibility_ = new CollectiveResponsibilityControl(this);
+    column->addWidget(responsibility_);
+    form_ = new TaskForm(summaryHeight, this, reachability);
+    column->addWidget(form_);
+    emptyView_ = new TaskInspectorEmptyView(this);
+    column->addWidget(emptyView_);
+    column->addStretch(1);
+    showNothing();
+}
+
+void TaskInspectorContent::showForm(bool creating) {
+    form_->setCreating(creating);
+    form_->setVisible(true);
+    emptyView_->setVisible(false);
+}
+
+void TaskInspectorContent::showEmptyState(const QString& title, const QString& detail, const std::string& systemImage,
+                                          const QString& actionTitle) {
+    emptyView_->setTexts(title, detail, systemImage, actionTitle);
+    emptyView_->setVisible(true);
+    form_->setVisible(false);
+}
+
+void TaskInspectorContent::showNothing() {
+    form_->setVisible(false);
+    emptyView_->setVisible(false);
+}
+
+}  // namespace dovede::app

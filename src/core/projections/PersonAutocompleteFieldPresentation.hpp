@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The name field for a person ("Who" of a blocker, "Leader" of a draft assumption): a
+// text field with a menu of the shared project's members, or a chip once the text names
+// one of them.
+namespace dovede::PersonAutocompleteFieldPresentation {
+
+inline constexpr const char* prompt = "Name";
+inline constexpr const char* suggestMenuTooltip = "Assign a team member";
+
+// The member the text names: the first name equal to the trimmed text ignoring case
+// only (accents count), as the list spells it; none for blank text or no such member.
+std::optional<std::string> matchedMemberName(std::string_view text, const std::vector<std::string>& names);
+
+// "Remove <name>", the tooltip of the chip's remove button.
+std::string chipRemoveTooltip(std::string_view name);
+
+}  // namespace dovede::PersonAutocompleteFieldPresentation
