@@ -1,0 +1,86 @@
+#include "app/views/headsup/HeadsUpAssumptionInspector.hpp"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "app/views/headsup/HeadsUpDecisionSection.hpp"
+#include "app/views/headsup/HeadsUpStoreCall.hpp"
+#include "app/views/headsup/InspectorPrimitives.hpp"
+#include "app/views/headsup/LinkedTaskContextSection.hpp"
+#include "app/views/kit/KitLabels.hpp"
+#include "app/views/kit/ScrollableDovedeTextEditor.hpp"
+#include "app/views/kit/Theme.hpp"
+#include "core/projections/HeadsUpInspectorFacts.hpp"
+#include "core/projections/HeadsUpInspectorPresentation.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+
+namespace dovede::app {
+
+namespace {
+
+QString pauseTitle(const Assumption& assumption, const WorkspaceSnapshot& snapshot) {
+    return QString::fromStdString(
+        HeadsUpInspectorPresentation::pauseLabel(HeadsUpProjectionFactory::pauseCount(assumption, snapshot)));
+}
+
+}  // namespace
+
+HeadsUpAssumptionInspector::HeadsUpAssumptionInspector(WorkspaceStore& store, Assumption assumption, QWidget* parent)
+    : HeadsUpInspectorPane(parent), store_(store), assumption_(std::move(assumption)) {
+    setObjectName("headsUpAssumptionInspector");
+    const auto& snapshot = store_.snapshot();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+
+    auto* heading = new QVBoxLayout();
+    heading->setSpacing(4);
+    QFont titleFont = Theme::font(19, QFont::DemiBold);
+    titleFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.35);
+    heading->addWidget(KitLabels::make("Does this still hold?", titleFont, Theme::ink(), this));
+    auto* raised = KitLabels::make(QString::fromStdString(HeadsUpProjectionFactory::assumptionRaisedContext(
+                                       assumption_, snapshot, store_.viewerPersonID())),
+                                   Theme::font(12.5), Theme::inkMeta(), this);
+    raised->setObjectName("headsUpRaisedBy");
+    raised->setWordWrap(true);
+    heading->addWidget(raised);
+    layout->addLayout(heading);
+
+    layout->addWidget(InspectorPrimitives::divider(this));
+    layout->addWidget(new LinkedTaskContextSection(
+        QStringLiteral("Depends on this"), HeadsUpInspectorPresentation::linkedContext(assumption_, snapshot), snapshot,
+        this));
+    layout->addWidget(InspectorPrimitives::divider(this));
+
+    decision_ = new HeadsUpDecisionSection(
+        {"Your decision",
+         QStringLiteral("Confirm it holds and the work keeps moving. If it doesn't, the linked tasks pause until it's "
+                        "worked out."),
+         QStringLiteral("Add a reason — the person who raised this will see it."), QStringLiteral("Holds — keep going"),
+         pauseTitle(assumption_, snapshot)},
+        this);
+    layout->addWidget(decision_);
+
+    connect(decision_, &HeadsUpDecisionSection::reasonEdited, this, &HeadsUpInspectorPane::reasonEdited);
+    connect(decision_, &HeadsUpDecisionSection::primaryClicked, this, [this] {
+        decide([this](const std::string& reason) { store_.confirmAssumption(assumption_.id, reason); });
+    });
+    connect(decision_, &HeadsUpDecisionSection::secondaryClicked, this, [this] {
+        decide([this](const std::string& reason) { store_.rejectAssumption(assumption_.id, reason); });
+    });
+    connect(decision_, &HeadsUpDecisionSection::commentClicked, this, [this] {
+        decide([this](const std::string& reason) { store_.commentOnAssumption(assumption_.id, reason); });
+    });
+}
+
+void HeadsUpAssumptionInspector::refresh() { decision_->setSecondaryTitle(pauseTitle(assumption_, store_.snapshot())); }
+
+void HeadsUpAssumptionInspector::setReason(const QString& reason) { decision_->setReason(reason); }
+
+void HeadsUpAssumptionInspector::decide(const std::function<void(const std::string&)>& call) {
+    // Sent exactly as typed; the store decides what a blank reason means.
+    const std::string reason = decision_->editor()->text().toStdString();
+    if (HeadsUpStoreCall::accepted(store_, [&] { call(reason); })) Q_EMIT reasonEdited(QString());
+}
+
+}  // namespace dovede::app
