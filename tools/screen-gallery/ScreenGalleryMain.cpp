@@ -32,6 +32,7 @@
 #include "core/stores/QuitDeferral.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/support/InlineBackgroundExecutor.hpp"
+#include "core/support/Overloaded.hpp"
 #include "core/support/ManualMainQueue.hpp"
 #include "core/support/VirtualScheduler.hpp"
 
@@ -243,6 +244,20 @@ bool saveHeadsUp(const QDir& folder, WorkspaceSnapshot snapshot, const QString& 
             }
         }
     }
+    // Decide what waits, so the other tab has rows to show.
+    for (const auto& item : screen.store().headsUpItems()) {
+        std::visit(Overloaded{
+                       [&](const HeadsUpItem::Ref::Assumption& ref) {
+                           screen.store().confirmAssumption(ref.id, "The buyer confirmed the date by mail.");
+                       },
+                       [&](const HeadsUpItem::Ref::Blocker& ref) { screen.store().clearBlocker(ref.id); },
+                       [&](const HeadsUpItem::Ref::ChallengeResponse& ref) {
+                           screen.store().resolveAssumption(ref.id, AssumptionResolutionOutcome::stopped, "");
+                       },
+                   },
+                   item.ref().value);
+    }
+    screen.settle();
     view->dispatch(HeadsUpScreenAction{HeadsUpScreenAction::ChooseTab{HeadsUpTab::recentlyDecided}});
     screen.settle();
     return save(folder, prefix + "recently-decided", screen.window()) && written;

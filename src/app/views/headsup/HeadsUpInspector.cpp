@@ -81,6 +81,9 @@ void HeadsUpInspector::showItem(const std::optional<HeadsUpItem>& item, const QS
     pane_->setReason(reason);
     connect(pane_, &HeadsUpInspectorPane::reasonEdited, this, &HeadsUpInspector::reasonEdited);
     card_->layout()->addWidget(pane_);
+    // The card's size was last worked out for the inspector it held before.
+    card_->layout()->invalidate();
+    card_->updateGeometry();
     QuietScrollArea::refit(scroll_);
 }
 

@@ -15,6 +15,7 @@
 #include "app/views/kit/EmptyStateView.hpp"
 #include "app/views/kit/QuietScrollArea.hpp"
 #include "app/views/kit/ShellCard.hpp"
+#include "app/views/kit/ShellChrome.hpp"
 #include "app/views/kit/Theme.hpp"
 #include "core/projections/HeadsUpScreenModel.hpp"
 #include "core/projections/HeadsUpScreenPresentation.hpp"
@@ -67,7 +68,8 @@ HeadsUpView::HeadsUpView(WorkspaceStore& store, QWidget* parent)
       decidedLayout_(new QVBoxLayout(decidedList_)) {
     setObjectName("headsUpView");
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // Clear of the window's edge on the right, as the header is on the left.
+    layout->setContentsMargins(0, 0, 24, 0);
     layout->setSpacing(16);
 
     auto* toolbar = new QHBoxLayout();
@@ -120,7 +122,9 @@ HeadsUpView::HeadsUpView(WorkspaceStore& store, QWidget* parent)
     cardLayout_->addStretch(1);
     cardScroll_ = QuietScrollArea::make(cardList_, needsYou);
     columns->addWidget(cardScroll_, 1);
-    inspector_->setFixedWidth(inspectorWidth);
+    // The card itself is the inspector's width; the room for its shadow comes on top.
+    const QMarginsF shadow = ShellChrome::cardShadowMargins();
+    inspector_->setFixedWidth(inspectorWidth + static_cast<int>(shadow.left() + shadow.right()));
     columns->addWidget(inspector_, 0);
     pages_->addWidget(needsYou);
 

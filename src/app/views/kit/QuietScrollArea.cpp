@@ -42,7 +42,12 @@ void refit(QScrollArea* area) {
     QWidget* content = area->widget();
     if (content == nullptr || content->layout() == nullptr || !content->layout()->hasHeightForWidth()) return;
     const int needed = content->layout()->totalHeightForWidth(area->viewport()->width());
-    if (content->minimumHeight() != needed) content->setMinimumHeight(needed);
+    if (content->minimumHeight() == needed) return;
+    content->setMinimumHeight(needed);
+    // Setting the policy lays the bars out again: a bar shown for taller content would
+    // otherwise stay after the content shrank.
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 QScrollArea* make(QWidget* content, QWidget* parent) {
