@@ -7,9 +7,7 @@
 #include "app/views/headsup/HeadsUpStoreCall.hpp"
 #include "app/views/headsup/InspectorPrimitives.hpp"
 #include "app/views/headsup/LinkedTaskContextSection.hpp"
-#include "app/views/kit/KitLabels.hpp"
 #include "app/views/kit/ScrollableDovedeTextEditor.hpp"
-#include "app/views/kit/Theme.hpp"
 #include "core/projections/HeadsUpInspectorFacts.hpp"
 #include "core/projections/HeadsUpInspectorPresentation.hpp"
 #include "core/stores/WorkspaceStore.hpp"
@@ -33,18 +31,11 @@ HeadsUpAssumptionInspector::HeadsUpAssumptionInspector(WorkspaceStore& store, As
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
 
-    auto* heading = new QVBoxLayout();
-    heading->setSpacing(4);
-    QFont titleFont = Theme::font(19, QFont::DemiBold);
-    titleFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.35);
-    heading->addWidget(KitLabels::make("Does this still hold?", titleFont, Theme::ink(), this));
-    auto* raised = KitLabels::make(QString::fromStdString(HeadsUpProjectionFactory::assumptionRaisedContext(
-                                       assumption_, snapshot, store_.viewerPersonID())),
-                                   Theme::font(12.5), Theme::inkMeta(), this);
-    raised->setObjectName("headsUpRaisedBy");
-    raised->setWordWrap(true);
-    heading->addWidget(raised);
-    layout->addLayout(heading);
+    layout->addWidget(InspectorPrimitives::heading(
+        "Does this still hold?",
+        QString::fromStdString(
+            HeadsUpProjectionFactory::assumptionRaisedContext(assumption_, snapshot, store_.viewerPersonID())),
+        "headsUpRaisedBy", this));
 
     layout->addWidget(InspectorPrimitives::divider(this));
     layout->addWidget(new LinkedTaskContextSection(

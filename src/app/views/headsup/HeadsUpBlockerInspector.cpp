@@ -45,22 +45,10 @@ void HeadsUpBlockerInspector::build() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
 
-    auto* heading = new QVBoxLayout();
-    heading->setSpacing(4);
-    QFont titleFont = Theme::font(19, QFont::DemiBold);
-    titleFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.35);
-    auto* title = KitLabels::make(
+    column->addWidget(InspectorPrimitives::heading(
         QString::fromStdString(HeadsUpProjectionFactory::blockerHeading(itemID_, blocker_, snapshot, ownerName)),
-        titleFont, Theme::ink(), content_);
-    title->setObjectName("headsUpBlockerHeading");
-    title->setWordWrap(true);
-    heading->addWidget(title);
-    auto* request = InspectorPrimitives::paragraph(
         QString::fromStdString(HeadsUpProjectionFactory::blockerRequestContext(itemID_, blocker_, snapshot, ownerName)),
-        12.5, Theme::inkMeta(), content_);
-    request->setObjectName("headsUpBlockerRequest");
-    heading->addWidget(request);
-    column->addLayout(heading);
+        "headsUpBlockerRequest", content_));
     column->addWidget(InspectorPrimitives::divider(content_));
 
     if (const auto unblocking = HeadsUpInspectorPresentation::unblockingTask(itemID_, snapshot)) {

@@ -6,7 +6,6 @@
 #include "app/views/headsup/HeadsUpDecisionSection.hpp"
 #include "app/views/headsup/HeadsUpStoreCall.hpp"
 #include "app/views/headsup/InspectorPrimitives.hpp"
-#include "app/views/kit/KitLabels.hpp"
 #include "app/views/kit/ScrollableDovedeTextEditor.hpp"
 #include "app/views/kit/Theme.hpp"
 #include "core/projections/HeadsUpInspectorFacts.hpp"
@@ -21,14 +20,9 @@ HeadsUpChallengeInspector::HeadsUpChallengeInspector(WorkspaceStore& store, Assu
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
 
-    auto* heading = new QVBoxLayout();
-    heading->setSpacing(4);
-    QFont titleFont = Theme::font(19, QFont::DemiBold);
-    titleFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.35);
-    heading->addWidget(KitLabels::make("Respond to the challenge", titleFont, Theme::ink(), this));
-    heading->addWidget(InspectorPrimitives::paragraph(
-        "Your assumption was challenged — the linked work is paused until you respond.", 12.5, Theme::inkMeta(), this));
-    layout->addLayout(heading);
+    layout->addWidget(InspectorPrimitives::heading(
+        "Respond to the challenge", "Your assumption was challenged — the linked work is paused until you respond.",
+        "headsUpChallengeNote", this));
 
     const auto reason = HeadsUpProjectionFactory::latestChallengeReason(assumption_.id, store_.snapshot());
     if (reason && !reason->empty()) {

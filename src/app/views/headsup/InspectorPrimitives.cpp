@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPalette>
+#include <QVBoxLayout>
 
 #include "app/views/kit/KitLabels.hpp"
 #include "app/views/kit/Theme.hpp"
@@ -24,6 +25,24 @@ QWidget* divider(QWidget* parent) {
     colours.setColor(QPalette::Window, Theme::color(DovedeColor::inkFaint, 0.16));
     rule->setPalette(colours);
     return rule;
+}
+
+QWidget* heading(const QString& title, const QString& subtitle, const QString& subtitleName, QWidget* parent) {
+    auto* block = new QWidget(parent);
+    block->setObjectName("inspectorHeading");
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    QFont titleFont = Theme::font(19, QFont::DemiBold);
+    titleFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.35);
+    auto* titleLabel = KitLabels::make(title, titleFont, Theme::ink(), block);
+    titleLabel->setObjectName("inspectorHeadingTitle");
+    titleLabel->setWordWrap(true);
+    column->addWidget(titleLabel);
+    auto* subtitleLabel = paragraph(subtitle, 12.5, Theme::inkMeta(), block);
+    subtitleLabel->setObjectName(subtitleName);
+    column->addWidget(subtitleLabel);
+    return block;
 }
 
 QLabel* paragraph(const QString& text, double points, const QColor& color, QWidget* parent) {

@@ -7,7 +7,6 @@
 #include "app/platform/Symbols.hpp"
 #include "app/views/headsup/InspectorPrimitives.hpp"
 #include "app/views/headsup/LinkedTaskContextCard.hpp"
-#include "app/views/kit/KitLabels.hpp"
 #include "app/views/kit/Theme.hpp"
 #include "core/projections/HeadsUpInspectorPresentation.hpp"
 #include "core/support/Text.hpp"
