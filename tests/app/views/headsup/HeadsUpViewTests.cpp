@@ -17,11 +17,17 @@
 #include "app/views/headsup/HeadsUpDecisionSection.hpp"
 #include "app/views/headsup/HeadsUpInspector.hpp"
 #include "app/views/headsup/HeadsUpPillButton.hpp"
+#include "app/views/headsup/HeadsUpPrivateTaskCard.hpp"
 #include "app/views/headsup/HeadsUpView.hpp"
+#include "app/views/board/MomentumCardView.hpp"
+#include "app/views/kit/ElidedTextLabel.hpp"
 #include "app/views/headsup/RecentlyDecidedRow.hpp"
 #include "app/views/kit/ScrollableDovedeTextEditor.hpp"
 #include "app/views/kit/Theme.hpp"
+#include "core/reducers/SampleWorkspaceSnapshot.hpp"
+#include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/support/Text.hpp"
 #include "core/support/InlineBackgroundExecutor.hpp"
 #include "core/support/ManualMainQueue.hpp"
 #include "core/support/VirtualScheduler.hpp"
@@ -94,6 +100,30 @@ struct SampleFolder {
         return path ? fileText(*path) : std::string();
     }
 };
+
+// The sample workspace held in memory.
+struct SampleMemory {
+    ManualMainQueue queue;
+    VirtualScheduler scheduler;
+    InlineBackgroundExecutor executor;
+    std::unique_ptr<WorkspaceStore> store;
+
+    SampleMemory() {
+        WorkspaceStore::Configuration configuration;
+        configuration.snapshot = SampleWorkspaceFactory::makeSnapshot(SampleWorkspaceFactory::referenceNow);
+        configuration.clock = [this] { return scheduler.now(); };
+        store = std::make_unique<WorkspaceStore>(WorkspaceStore::Runtime{queue, scheduler, executor},
+                                                 std::move(configuration));
+    }
+};
+
+QStringList buttonTitles(const QWidget& pane) {
+    QStringList titles;
+    for (auto* button : pane.findChildren<app::HeadsUpActionButton*>()) {
+        if (button->look() != app::HeadsUpActionButton::Look::plain) titles << button->text();
+    }
+    return titles;
+}
 
 app::HeadsUpDecisionSection* decisionOf(app::HeadsUpView& view) {
     return view.inspector()->findChild<app::HeadsUpDecisionSection*>();
@@ -179,6 +209,83 @@ private Q_SLOTS:
         QCOMPARE(sample.log(), before);
         QCOMPARE(view.state().decisionReason, std::string("Not until legal agrees"));
         QCOMPARE(decisionOf(view)->editor()->text(), QString("Not until legal agrees"));
+    }
+
+    void blockerInspectorOffersWhatTheBlockerAllows_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("taskInSnapshot");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<bool>("showsPrivateCard");
+        const QString clear = "Cleared — resume the task";
+        const QString create = "Create a task to unblock";
+        QTest::addRow("a decision on a task of the snapshot")
+            << int(BlockerKind::decision) << true << "" << QStringList{clear, create} << false;
+        QTest::addRow("a meeting adds the way to Meetings")
+            << int(BlockerKind::meeting) << true << "" << QStringList{clear, create, "Go to Meetings"} << false;
+        QTest::addRow("a task the snapshot lacks shows its recorded title")
+            << int(BlockerKind::review) << false << "  Launch copy  " << QStringList{clear, create} << true;
+        QTest::addRow("without a title the task is private")
+            << int(BlockerKind::dependency) << false << " \n" << QStringList{clear, create} << true;
+    }
+
+    void blockerInspectorOffersWhatTheBlockerAllows() {
+        QFETCH(int, kind);
+        QFETCH(bool, taskInSnapshot);
+        QFETCH(QString, title);
+        QFETCH(QStringList, buttons);
+        QFETCH(bool, showsPrivateCard);
+        SampleMemory sample;
+        Blocker blocker;
+        blocker.kind = static_cast<BlockerKind>(kind);
+        blocker.title = title.toStdString();
+        const WorkItemID itemID = taskInSnapshot ? sample.store->snapshot().workItems.begin()->first : WorkItemID("gone");
+        app::HeadsUpBlockerInspector pane(*sample.store, itemID, blocker);
+        QCOMPARE(buttonTitles(pane), buttons);
+        auto* privateCard = pane.findChild<app::HeadsUpPrivateTaskCard*>();
+        QCOMPARE(privateCard != nullptr, showsPrivateCard);
+        if (privateCard != nullptr) {
+            const QString expected = text::isBlank(title.toStdString()) ? QString("Private linked task") : title;
+            QCOMPARE(privateCard->titleLabel()->text(), expected);
+            QVERIFY(pane.reminderButton() == nullptr);
+        } else {
+            auto* preview = pane.findChild<app::MomentumCardView*>("headsUpTaskCardPreview");
+            QVERIFY(preview != nullptr);
+            QVERIFY(preview->testAttribute(Qt::WA_TransparentForMouseEvents));
+        }
+    }
+
+    void linksFromElsewhereSelectTheirRow() {
+        SampleFolder sample;
+        QVERIFY(sample.open());
+        app::HeadsUpView view(*sample.store);
+        const auto blockerRow = HeadsUpItem::Ref::blocker(sample.blockedID).rowID();
+        const auto assumptionRow = HeadsUpItem::Ref::assumption(sample.assumptionID).rowID();
+
+        // Hidden by the filter and on the other tab: the request still shows the row.
+        click(view.chip(1));
+        QVERIFY(view.chip(1)->isChosen());
+        QVERIFY(view.card(blockerRow) == nullptr);
+        click(view.tabButton(1));
+        sample.store->setRequestedHeadsUpRowID(blockerRow);
+        QCOMPARE(view.state().tab, HeadsUpTab::needsYou);
+        QCOMPARE(view.state().kindFilter, std::nullopt);
+        QCOMPARE(view.state().selectedID, std::optional(blockerRow));
+        QCOMPARE(sample.store->requestedHeadsUpRowID(), std::nullopt);
+        QVERIFY(view.card(blockerRow)->isSelected());
+        QVERIFY(view.chip(0)->isChosen());
+
+        // An unknown request is consumed and changes nothing.
+        sample.store->setRequestedHeadsUpRowID("blocker:nowhere");
+        QCOMPARE(sample.store->requestedHeadsUpRowID(), std::nullopt);
+        QCOMPARE(view.state().selectedID, std::optional(blockerRow));
+
+        // An assumption chosen elsewhere selects its row; clearing the choice selects nothing new.
+        sample.store->setSelectedAssumptionID(std::nullopt);
+        QCOMPARE(view.state().selectedID, std::optional(blockerRow));
+        sample.store->setSelectedAssumptionID(sample.assumptionID);
+        QCOMPARE(view.state().selectedID, std::optional(assumptionRow));
+        QVERIFY(qobject_cast<app::HeadsUpAssumptionInspector*>(view.inspector()->pane()) != nullptr);
     }
 
     void commentWaitsForVisibleText_data() {
