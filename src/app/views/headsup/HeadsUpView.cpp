@@ -187,12 +187,14 @@ void HeadsUpView::render() {
     const auto view = HeadsUpScreenPresentation::view(state_, inputs_.items);
     for (std::size_t index = 0; index < tabs_.size() && index < view.tabs.size(); ++index) {
         tabs_[index]->setText(QString::fromStdString(view.tabs[index].title));
+        tabs_[index]->setAccessibleName(tabs_[index]->text());
         tabs_[index]->setChosen(view.tabs[index].active);
         tabs_[index]->updateGeometry();
     }
     chipRow_->setVisible(!view.chips.empty());
     for (std::size_t index = 0; index < chips_.size() && index < view.chips.size(); ++index) {
         chips_[index]->setText(QString::fromStdString(view.chips[index].title));
+        chips_[index]->setAccessibleName(chips_[index]->text());
         chips_[index]->setChosen(view.chips[index].selected);
         chips_[index]->updateGeometry();
     }
