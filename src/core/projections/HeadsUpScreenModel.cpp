@@ -78,7 +78,9 @@ void react(HeadsUpScreenState& state, const HeadsUpScreenInputs& inputs, std::ve
 
 std::optional<AssumptionID> assumptionOf(const HeadsUpItem::Ref& ref) {
     return std::visit(Overloaded{
-                          [](const HeadsUpItem::Ref::Assumption& value) -> std::optional<AssumptionID> { return value.id; },
+                          [](const HeadsUpItem::Ref::Assumption& value) -> std::optional<AssumptionID> {
+                              return value.id;
+                          },
                           [](const HeadsUpItem::Ref::ChallengeResponse& value) -> std::optional<AssumptionID> {
                               return value.id;
                           },

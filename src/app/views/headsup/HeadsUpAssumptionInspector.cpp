@@ -4,7 +4,6 @@
 #include <QVBoxLayout>
 
 #include "app/views/headsup/HeadsUpDecisionSection.hpp"
-#include "app/views/headsup/HeadsUpStoreCall.hpp"
 #include "app/views/headsup/InspectorPrimitives.hpp"
 #include "app/views/headsup/LinkedTaskContextSection.hpp"
 #include "app/views/kit/ScrollableDovedeTextEditor.hpp"
@@ -47,20 +46,24 @@ HeadsUpAssumptionInspector::HeadsUpAssumptionInspector(WorkspaceStore& store, As
         {"Your decision",
          QStringLiteral("Confirm it holds and the work keeps moving. If it doesn't, the linked tasks pause until it's "
                         "worked out."),
-         QStringLiteral("Add a reason — the person who raised this will see it."), QStringLiteral("Holds — keep going"),
+         QStringLiteral("Add a reason — the person who raised this will see it."),
+         QStringLiteral("Holds — keep going"),
          pauseTitle(assumption_, snapshot)},
         this);
     layout->addWidget(decision_);
 
     connect(decision_, &HeadsUpDecisionSection::reasonEdited, this, &HeadsUpInspectorPane::reasonEdited);
     connect(decision_, &HeadsUpDecisionSection::primaryClicked, this, [this] {
-        decide([this](const std::string& reason) { store_.confirmAssumption(assumption_.id, reason); });
+        decision_->send(store_,
+                        [this](const std::string& reason) { store_.confirmAssumption(assumption_.id, reason); });
     });
     connect(decision_, &HeadsUpDecisionSection::secondaryClicked, this, [this] {
-        decide([this](const std::string& reason) { store_.rejectAssumption(assumption_.id, reason); });
+        decision_->send(store_,
+                        [this](const std::string& reason) { store_.rejectAssumption(assumption_.id, reason); });
     });
     connect(decision_, &HeadsUpDecisionSection::commentClicked, this, [this] {
-        decide([this](const std::string& reason) { store_.commentOnAssumption(assumption_.id, reason); });
+        decision_->send(store_,
+                        [this](const std::string& reason) { store_.commentOnAssumption(assumption_.id, reason); });
     });
 }
 
@@ -68,10 +71,5 @@ void HeadsUpAssumptionInspector::refresh() { decision_->setSecondaryTitle(pauseT
 
 void HeadsUpAssumptionInspector::setReason(const QString& reason) { decision_->setReason(reason); }
 
-void HeadsUpAssumptionInspector::decide(const std::function<void(const std::string&)>& call) {
-    // Sent exactly as typed; the store decides what a blank reason means.
-    const std::string reason = decision_->editor()->text().toStdString();
-    if (HeadsUpStoreCall::accepted(store_, [&] { call(reason); })) Q_EMIT reasonEdited(QString());
-}
 
 }  // namespace dovede::app

@@ -27,7 +27,6 @@ public:
     HeadsUpDecisionSection* decision() const { return decision_; }
 
 private:
-    void decide(const std::function<void(const std::string&)>& call);
 
     WorkspaceStore& store_;
     Assumption assumption_;

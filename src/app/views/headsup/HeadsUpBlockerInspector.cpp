@@ -117,8 +117,9 @@ void HeadsUpBlockerInspector::build() {
         cardSection->addWidget(new HeadsUpPrivateTaskCard(blocker_, content_));
     }
     if (trackable) {
+        const bool tracked = store_.isContextWorkItemTracked(itemID_);
         reminder_ = new HeadsUpActionButton(
-            QString::fromStdString(HeadsUpInspectorPresentation::reminderTitle(store_.isContextWorkItemTracked(itemID_))),
+            QString::fromStdString(HeadsUpInspectorPresentation::reminderTitle(tracked)),
             HeadsUpActionButton::Look::bordered, Theme::inkSoft(), content_);
         reminder_->setObjectName("headsUpReminderButton");
         cardSection->addWidget(reminder_);

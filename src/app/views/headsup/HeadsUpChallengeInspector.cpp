@@ -4,7 +4,6 @@
 #include <QVBoxLayout>
 
 #include "app/views/headsup/HeadsUpDecisionSection.hpp"
-#include "app/views/headsup/HeadsUpStoreCall.hpp"
 #include "app/views/headsup/InspectorPrimitives.hpp"
 #include "app/views/kit/ScrollableDovedeTextEditor.hpp"
 #include "app/views/kit/Theme.hpp"
@@ -46,25 +45,21 @@ HeadsUpChallengeInspector::HeadsUpChallengeInspector(WorkspaceStore& store, Assu
 
     connect(decision_, &HeadsUpDecisionSection::reasonEdited, this, &HeadsUpInspectorPane::reasonEdited);
     connect(decision_, &HeadsUpDecisionSection::primaryClicked, this, [this] {
-        respond([this](const std::string& note) {
+        decision_->send(store_, [this](const std::string& note) {
             store_.resolveAssumption(assumption_.id, AssumptionResolutionOutcome::changed, note);
         });
     });
     connect(decision_, &HeadsUpDecisionSection::secondaryClicked, this, [this] {
-        respond([this](const std::string& note) {
+        decision_->send(store_, [this](const std::string& note) {
             store_.resolveAssumption(assumption_.id, AssumptionResolutionOutcome::stopped, note);
         });
     });
     connect(decision_, &HeadsUpDecisionSection::commentClicked, this, [this] {
-        respond([this](const std::string& note) { store_.commentOnAssumption(assumption_.id, note); });
+        decision_->send(store_,
+                        [this](const std::string& note) { store_.commentOnAssumption(assumption_.id, note); });
     });
 }
 
 void HeadsUpChallengeInspector::setReason(const QString& reason) { decision_->setReason(reason); }
-
-void HeadsUpChallengeInspector::respond(const std::function<void(const std::string&)>& call) {
-    const std::string response = decision_->editor()->text().toStdString();
-    if (HeadsUpStoreCall::accepted(store_, [&] { call(response); })) Q_EMIT reasonEdited(QString());
-}
 
 }  // namespace dovede::app

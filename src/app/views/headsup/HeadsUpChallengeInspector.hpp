@@ -23,7 +23,6 @@ public:
     HeadsUpDecisionSection* decision() const { return decision_; }
 
 private:
-    void respond(const std::function<void(const std::string&)>& call);
 
     WorkspaceStore& store_;
     Assumption assumption_;

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "app/views/headsup/HeadsUpActionButton.hpp"
+#include "app/views/headsup/HeadsUpStoreCall.hpp"
 #include "app/views/headsup/InspectorPrimitives.hpp"
 #include "app/views/kit/ScrollableDovedeTextEditor.hpp"
 #include "app/views/kit/Theme.hpp"
@@ -15,9 +16,12 @@ namespace dovede::app {
 HeadsUpDecisionSection::HeadsUpDecisionSection(const Texts& texts, QWidget* parent)
     : QWidget(parent),
       editor_(new ScrollableDovedeTextEditor(texts.prompt, 62, this)),
-      primary_(new HeadsUpActionButton(texts.primary, HeadsUpActionButton::Look::prominent, Theme::color(DovedeColor::positive), this)),
-      secondary_(new HeadsUpActionButton(texts.secondary, HeadsUpActionButton::Look::bordered, Theme::color(DovedeColor::critical), this)),
-      comment_(new HeadsUpActionButton("Comment without deciding", HeadsUpActionButton::Look::plain, Theme::accent(), this)) {
+      primary_(new HeadsUpActionButton(texts.primary, HeadsUpActionButton::Look::prominent,
+                                       Theme::color(DovedeColor::positive), this)),
+      secondary_(new HeadsUpActionButton(texts.secondary, HeadsUpActionButton::Look::bordered,
+                                         Theme::color(DovedeColor::critical), this)),
+      comment_(new HeadsUpActionButton("Comment without deciding", HeadsUpActionButton::Look::plain, Theme::accent(),
+                                       this)) {
     setObjectName("headsUpDecisionSection");
     editor_->setObjectName("headsUpDecisionEditor");
     // The prompt is long for the narrow column: it wraps rather than runs out of the field.
@@ -61,6 +65,14 @@ void HeadsUpDecisionSection::setReason(const QString& reason) {
 void HeadsUpDecisionSection::setSecondaryTitle(const QString& title) {
     secondary_->setText(title);
     secondary_->setAccessibleName(title);
+}
+
+void HeadsUpDecisionSection::send(WorkspaceStore& store, const std::function<void(const std::string&)>& call) {
+    const std::string text = editor_->text().toStdString();
+    if (!HeadsUpStoreCall::accepted(store, [&] { call(text); })) return;
+    editor_->setText(QString());
+    syncComment();
+    Q_EMIT reasonEdited(QString());
 }
 
 void HeadsUpDecisionSection::syncComment() {

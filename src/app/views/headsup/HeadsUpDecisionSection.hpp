@@ -3,9 +3,15 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
+#include <string>
 
 class QLabel;
+
+namespace dovede {
+class WorkspaceStore;
+}
 
 namespace dovede::app {
 
@@ -32,6 +38,9 @@ public:
 
     void setReason(const QString& reason);
     void setSecondaryTitle(const QString& title);
+    // Hands the text, exactly as typed, to one store call; once the store took it the text
+    // is emptied (reported as an edit), and a refusal leaves it for another try.
+    void send(WorkspaceStore& store, const std::function<void(const std::string&)>& call);
 
     ScrollableDovedeTextEditor* editor() const { return editor_; }
     HeadsUpActionButton* primaryButton() const { return primary_; }

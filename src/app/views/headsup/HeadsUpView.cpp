@@ -178,7 +178,9 @@ void HeadsUpView::run(const HeadsUpScreenEffect& effect) {
                    [&](const HeadsUpScreenEffect::SetSelectedAssumption& value) {
                        store_.setSelectedAssumptionID(value.assumptionID);
                    },
-                   [&](const HeadsUpScreenEffect::ClearRequestedRow&) { store_.setRequestedHeadsUpRowID(std::nullopt); },
+                   [&](const HeadsUpScreenEffect::ClearRequestedRow&) {
+                       store_.setRequestedHeadsUpRowID(std::nullopt);
+                   },
                },
                effect.value);
 }
@@ -202,7 +204,8 @@ void HeadsUpView::render() {
     pages_->setCurrentIndex(needsYou ? 0 : 1);
     if (view.emptyState) {
         renderCards({}, std::nullopt);
-        showEmptyState(cardLayout_, emptyState_, view.emptyState->title, view.emptyState->detail, view.emptyState->symbol);
+        const auto& empty = *view.emptyState;
+        showEmptyState(cardLayout_, emptyState_, empty.title, empty.detail, empty.symbol);
     } else {
         if (emptyState_ != nullptr) {
             emptyState_->hide();

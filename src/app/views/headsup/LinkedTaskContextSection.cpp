@@ -23,7 +23,8 @@ LinkedTaskContextSection::LinkedTaskContextSection(const std::optional<QString>&
     layout->setSpacing(10);
     if (title) layout->addWidget(InspectorPrimitives::sectionLabel(*title, this));
     if (context.visibleItems.empty() && context.hiddenCount == 0) {
-        auto* none = InspectorPrimitives::paragraph("No linked task context was delivered.", 13, Theme::inkMeta(), this);
+        auto* none =
+            InspectorPrimitives::paragraph("No linked task context was delivered.", 13, Theme::inkMeta(), this);
         none->setObjectName("linkedTaskContextNone");
         layout->addWidget(none);
     }
@@ -31,7 +32,8 @@ LinkedTaskContextSection::LinkedTaskContextSection(const std::optional<QString>&
         std::optional<QString> summary;
         if (!text::isBlank(item.summary)) summary = QString::fromStdString(item.summary);
         QStringList files;
-        if (const auto found = snapshot.attachmentsByWorkItem.find(item.id); found != snapshot.attachmentsByWorkItem.end()) {
+        const auto found = snapshot.attachmentsByWorkItem.find(item.id);
+        if (found != snapshot.attachmentsByWorkItem.end()) {
             for (const auto& attachment : found->second) files << QString::fromStdString(attachment.filename);
         }
         layout->addWidget(new LinkedTaskContextCard(QString::fromStdString(item.title), summary, files, 10, this));
