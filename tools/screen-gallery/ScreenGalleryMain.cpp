@@ -5,10 +5,14 @@
 #include <QDir>
 #include <QTextStream>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 
 #include "app/platform/Symbols.hpp"
 #include "app/shell/MainWindow.hpp"
+#include "app/views/headsup/HeadsUpCard.hpp"
+#include "app/views/headsup/HeadsUpView.hpp"
 #include "app/views/kit/DovedeField.hpp"
 #include "app/views/signin/AuthGate.hpp"
 #include "app/views/signin/EmailCodeSignInScreen.hpp"
@@ -28,6 +32,7 @@
 #include "core/stores/QuitDeferral.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/support/InlineBackgroundExecutor.hpp"
+#include "core/support/Overloaded.hpp"
 #include "core/support/ManualMainQueue.hpp"
 #include "core/support/VirtualScheduler.hpp"
 
@@ -187,6 +192,77 @@ private:
     std::unique_ptr<app::MainWindow> window_;
 };
 
+bool save(const QDir& folder, const QString& name, QWidget& widget);
+
+// The heads-up section over `snapshot`: the list with each kind of item selected in
+// turn, the recently decided tab, and the list's empty state when nothing waits.
+// Something of each kind waiting on the viewer beside the sample's blocker: a teammate's
+// assumption that tags the viewer, and the viewer's own assumption, challenged by a teammate.
+void raiseAssumptions(WorkspaceStore& store) {
+    const auto viewer = store.viewerPersonID();
+    std::optional<PersonID> teammate;
+    for (const auto& [id, person] : store.snapshot().people) {
+        if (id != viewer && (!teammate || id.rawValue < teammate->rawValue)) teammate = id;
+    }
+    std::vector<WorkItemID> linked;
+    for (const auto& [id, item] : store.snapshot().workItems) linked.push_back(id);
+    std::ranges::sort(linked, {}, &WorkItemID::rawValue);
+    linked.resize(std::min<std::size_t>(linked.size(), 2));
+    store.dispatch(WorkspaceCommand{WorkspaceCommand::CreateAssumption{
+        store.nextCommandID(), "The retailer keeps the launch window on the 12th",
+        "Campaign timing is built around it.", teammate, linked, std::nullopt, {*viewer}, std::nullopt}});
+    store.createAssumption("Legal signs off on the new packaging claims", "", {linked.front()}, std::nullopt,
+                           {*teammate}, std::nullopt);
+    for (const auto& [id, assumption] : store.snapshot().assumptions) {
+        if (assumption.createdBy == viewer) {
+            store.dispatch(WorkspaceCommand{WorkspaceCommand::ChallengeAssumption{
+                store.nextCommandID(), id, ChallengeType::hard, teammate,
+                "Legal flagged two of the claims last week; they will not sign off as written."}});
+        }
+    }
+}
+
+bool saveHeadsUp(const QDir& folder, WorkspaceSnapshot snapshot, const QString& prefix) {
+    Screen screen(std::move(snapshot));
+    if (!screen.store().snapshot().workItems.empty() && screen.store().viewerPersonID()) {
+        raiseAssumptions(screen.store());
+    }
+    screen.store().setSelectedNavigation(NavigationSection::headsUp);
+    screen.settle();
+    auto* view = screen.window().findChild<app::HeadsUpView*>();
+    if (view == nullptr) return false;
+    bool written = save(folder, prefix + "needs-you", screen.window());
+    const std::array<std::pair<const char*, const char*>, 3> inspectors{
+        {{"assumption:", "inspector-assumption"}, {"blocker:", "inspector-blocker"}, {"challenge:", "inspector-challenge"}}};
+    for (const auto& [rowPrefix, name] : inspectors) {
+        for (auto* card : view->cards()) {
+            if (card->item().id().starts_with(rowPrefix)) {
+                view->dispatch(HeadsUpScreenAction{HeadsUpScreenAction::SelectItem{card->item().ref()}});
+                screen.settle();
+                written = save(folder, prefix + name, screen.window()) && written;
+                break;
+            }
+        }
+    }
+    // Decide what waits, so the other tab has rows to show.
+    for (const auto& item : screen.store().headsUpItems()) {
+        std::visit(Overloaded{
+                       [&](const HeadsUpItem::Ref::Assumption& ref) {
+                           screen.store().confirmAssumption(ref.id, "The buyer confirmed the date by mail.");
+                       },
+                       [&](const HeadsUpItem::Ref::Blocker& ref) { screen.store().clearBlocker(ref.id); },
+                       [&](const HeadsUpItem::Ref::ChallengeResponse& ref) {
+                           screen.store().resolveAssumption(ref.id, AssumptionResolutionOutcome::stopped, "");
+                       },
+                   },
+                   item.ref().value);
+    }
+    screen.settle();
+    view->dispatch(HeadsUpScreenAction{HeadsUpScreenAction::ChooseTab{HeadsUpTab::recentlyDecided}});
+    screen.settle();
+    return save(folder, prefix + "recently-decided", screen.window()) && written;
+}
+
 bool save(const QDir& folder, const QString& name, QWidget& widget) {
     const QString path = folder.filePath(name + ".png");
     if (!widget.grab().save(path)) {
@@ -224,6 +300,8 @@ int main(int argc, char** argv) {
         Screen empty{WorkspaceSnapshot{}};
         written = save(folder, "main-window-empty", empty.window()) && written;
     }
+    written = saveHeadsUp(folder, SampleWorkspaceFactory::makeSnapshot(pictureTime), "headsup-") && written;
+    written = saveHeadsUp(folder, WorkspaceSnapshot{}, "headsup-empty-") && written;
     {
         SignInScreen checking("saved-refresh-token", false);
         written = save(folder, "signin-checking-session", checking.window()) && written;

@@ -10,7 +10,7 @@ namespace dovede::app::Symbols {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, const char*>, 46> symbolTable{{
+constexpr std::pair<std::string_view, const char*> symbolTable[] = {
     {"person", "avatar-default-symbolic"},
     {"person.2", "system-users-symbolic"},
     {"person.2.wave.2", "emoji-people-symbolic"},
@@ -57,7 +57,9 @@ constexpr std::array<std::pair<std::string_view, const char*>, 46> symbolTable{{
     {"arrow.up.left.and.arrow.down.right", "view-fullscreen-symbolic"},
     {"square.and.pencil", "document-edit-symbolic"},
     {"tray", "view-list-bullet-symbolic"},
-}};
+    {"line.3.horizontal.decrease.circle", "view-list-symbolic"},
+    {"lock", "changes-prevent-symbolic"},
+};
 
 }  // namespace
 

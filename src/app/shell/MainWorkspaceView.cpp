@@ -8,6 +8,7 @@
 #include "app/shell/WorkspaceHeader.hpp"
 #include "app/views/board/MomentumBoardView.hpp"
 #include "app/views/focus/FocusListsView.hpp"
+#include "app/views/headsup/HeadsUpView.hpp"
 #include "app/views/kit/Theme.hpp"
 #include "core/projections/ShellPickerPresentation.hpp"
 #include "core/projections/WorkspaceHeaderPresentation.hpp"
@@ -76,11 +77,18 @@ void MainWorkspaceView::rebuildBody() {
         return;
     }
     bodyKey_ = key;
-    delete body_;
+    if (body_ != nullptr) {
+        // Later, not now: the section may change from a button inside the old screen.
+        body_->hide();
+        layout_->removeWidget(body_);
+        body_->deleteLater();
+    }
     if (showsBoard) {
         body_ = new MomentumBoardView(store_, this);
     } else if (showsFocusLists) {
         body_ = new FocusListsView(store_, this);
+    } else if (store_.selectedNavigation() == NavigationSection::headsUp) {
+        body_ = new HeadsUpView(store_, this);
     } else {
         // The other screens come with their own work; until then the pane keeps their
         // place with a quiet, empty body under the real header.

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/views/headsup/HeadsUpInspectorPane.hpp"
+#include "core/models/Assumption.hpp"
+
+namespace dovede {
+class WorkspaceStore;
+}
+
+namespace dovede::app {
+
+class HeadsUpDecisionSection;
+
+// The answer to a challenge of the viewer's own assumption: the challenger's reason, then
+// the response: reworked (the work resumes), dropped (it stays stopped), or a comment.
+class HeadsUpChallengeInspector : public HeadsUpInspectorPane {
+    Q_OBJECT
+
+public:
+    HeadsUpChallengeInspector(WorkspaceStore& store, Assumption assumption, QWidget* parent = nullptr);
+
+    void setReason(const QString& reason) override;
+    HeadsUpDecisionSection* decision() const { return decision_; }
+
+private:
+
+    WorkspaceStore& store_;
+    Assumption assumption_;
+    HeadsUpDecisionSection* decision_;
+};
+
+}  // namespace dovede::app

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QWidget>
+
+class QScrollArea;
+
+#include <optional>
+
+#include "core/models/HeadsUpItem.hpp"
+#include "core/projections/HeadsUpInspectorRoute.hpp"
+
+namespace dovede {
+class WorkspaceStore;
+}
+
+namespace dovede::app {
+
+class HeadsUpInspectorPane;
+
+// The column beside the list: a scrolling card holding the inspector of the selected item
+// (an assumption, a blocker or a challenge, as the snapshot holds it now), or "Nothing
+// selected". The typed text is the screen's; the inspector shows it and reports edits.
+class HeadsUpInspector : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit HeadsUpInspector(WorkspaceStore& store, QWidget* parent = nullptr);
+
+    // Re-reads the snapshot for the item; a different route builds a new inspector, the
+    // same one refreshes in place.
+    void showItem(const std::optional<HeadsUpItem>& item, const QString& reason);
+    HeadsUpInspectorPane* pane() const { return pane_; }
+    const HeadsUpInspectorRoute& route() const { return route_; }
+
+Q_SIGNALS:
+    void reasonEdited(const QString& reason);
+
+private:
+    WorkspaceStore& store_;
+    QWidget* card_;
+    QScrollArea* scroll_;
+    HeadsUpInspectorPane* pane_ = nullptr;
+    HeadsUpInspectorRoute route_;
+    bool shown_ = false;
+};
+
+}  // namespace dovede::app

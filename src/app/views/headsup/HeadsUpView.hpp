@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QWidget>
+
+#include <deque>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/models/RecentlyDecidedItem.hpp"
+#include "core/projections/HeadsUpScreenAction.hpp"
+#include "core/projections/HeadsUpScreenEffect.hpp"
+#include "core/projections/HeadsUpScreenInputs.hpp"
+#include "core/projections/HeadsUpScreenState.hpp"
+#include "core/support/Instant.hpp"
+
+class QScrollArea;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace dovede {
+class WorkspaceStore;
+}
+
+namespace dovede::app {
+
+class HeadsUpCard;
+class HeadsUpInspector;
+class HeadsUpPillButton;
+class StoreBridge;
+
+// The heads-up section: "Needs you" (the inbox as cards, filtered by kind, with the
+// inspector of the selected item beside them) and "Recently decided". It owns only view
+// state, kept by the screen model; the store's notifications and the person's input go
+// through that model, and its effects are the screen's only writes to the store.
+class HeadsUpView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit HeadsUpView(WorkspaceStore& store, QWidget* parent = nullptr);
+    ~HeadsUpView() override;
+
+    const HeadsUpScreenState& state() const { return state_; }
+    void dispatch(HeadsUpScreenAction action);
+
+    HeadsUpPillButton* tabButton(int index) const { return tabs_.at(index); }
+    HeadsUpPillButton* chip(int index) const { return chips_.at(index); }
+    QWidget* chipRow() const { return chipRow_; }
+    HeadsUpInspector* inspector() const { return inspector_; }
+    // The cards in list order.
+    std::vector<HeadsUpCard*> cards() const;
+    HeadsUpCard* card(const std::string& rowID) const;
+    // The block in place of an empty list, or none.
+    QWidget* emptyState() const { return emptyState_; }
+    QWidget* decidedList() const { return decidedList_; }
+
+private:
+    HeadsUpScreenInputs readInputs() const;
+    void run(const HeadsUpScreenEffect& effect);
+    void render();
+    void renderCards(const std::vector<HeadsUpItem>& items, const std::optional<HeadsUpItem>& selected);
+    void renderDecided();
+    void showEmptyState(QVBoxLayout* layout, QWidget*& slot, const std::string& title, const std::string& detail,
+                        const std::string& symbol);
+
+    WorkspaceStore& store_;
+    StoreBridge* bridge_;
+    HeadsUpScreenState state_;
+    HeadsUpScreenInputs inputs_;
+    std::deque<HeadsUpScreenAction> pending_;
+    bool dispatching_ = false;
+
+    std::vector<HeadsUpPillButton*> tabs_;
+    QWidget* chipRow_;
+    std::vector<HeadsUpPillButton*> chips_;
+    QStackedWidget* pages_;
+    QWidget* cardList_;
+    QScrollArea* cardScroll_ = nullptr;
+    QScrollArea* decidedScroll_ = nullptr;
+    QVBoxLayout* cardLayout_;
+    std::unordered_map<std::string, HeadsUpCard*> cards_;
+    std::vector<std::string> cardOrder_;
+    QWidget* emptyState_ = nullptr;
+    std::string emptyTitle_;
+    HeadsUpInspector* inspector_;
+    QWidget* decidedList_;
+    QVBoxLayout* decidedLayout_;
+    QWidget* decidedEmpty_ = nullptr;
+    std::vector<QWidget*> decidedRows_;
+    std::optional<std::pair<std::vector<RecentlyDecidedItem>, Instant>> shownDecided_;
+};
+
+}  // namespace dovede::app

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+// The heading and the separator every inspector uses, so their sections read alike.
+namespace dovede::app::InspectorPrimitives {
+
+// A section heading: 13.5-point semibold ink, wrapping when long.
+QLabel* sectionLabel(const QString& title, QWidget* parent);
+
+// A one-point rule across the full width in faint ink.
+QWidget* divider(QWidget* parent);
+
+// An inspector's heading: the title in 19-point semibold ink over a 12.5-point line in
+// the meta ink, both wrapping, 4 points apart. The subtitle's label is named
+// `subtitleName`, so tests find it.
+QWidget* heading(const QString& title, const QString& subtitle, const QString& subtitleName, QWidget* parent);
+
+// A plain-text paragraph that wraps onto as many lines as it needs.
+QLabel* paragraph(const QString& text, double points, const QColor& color, QWidget* parent);
+
+}  // namespace dovede::app::InspectorPrimitives

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+#include "core/models/WorkspaceSnapshot.hpp"
+#include "core/projections/LinkedTaskContext.hpp"
+
+namespace dovede::app {
+
+// The tasks an item is linked to, one card each, and how many more are private to the
+// viewer. Read-only.
+class LinkedTaskContextSection : public QWidget {
+    Q_OBJECT
+
+public:
+    LinkedTaskContextSection(const std::optional<QString>& title, const LinkedTaskContext& context,
+                             const WorkspaceSnapshot& snapshot, QWidget* parent = nullptr);
+};
+
+}  // namespace dovede::app

@@ -1,0 +1,75 @@
+#include "app/views/kit/QuietScrollArea.hpp"
+
+#include <QEvent>
+#include <QLayout>
+
+#include "app/views/kit/Theme.hpp"
+
+namespace dovede::app::QuietScrollArea {
+
+namespace {
+
+// Wrapped text makes the content's height depend on its width, which the scroll area does
+// not ask for when it sizes the content: without this, a tall inspector is squeezed into
+// the viewport instead of scrolling. The content is kept at least as tall as its layout
+// needs at the viewport's width.
+class HeightForWidthKeeper final : public QObject {
+public:
+    HeightForWidthKeeper(QScrollArea* area, QWidget* content) : QObject(area), area_(area), content_(content) {
+        area->viewport()->installEventFilter(this);
+        content->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if ((watched == area_->viewport() && event->type() == QEvent::Resize) ||
+            (watched == content_ && event->type() == QEvent::LayoutRequest)) {
+            keep();
+        }
+        return false;
+    }
+
+private:
+    void keep() { refit(area_); }
+
+    QScrollArea* area_;
+    QWidget* content_;
+};
+
+}  // namespace
+
+void refit(QScrollArea* area) {
+    QWidget* content = area->widget();
+    if (content == nullptr || content->layout() == nullptr || !content->layout()->hasHeightForWidth()) return;
+    const int needed = content->layout()->totalHeightForWidth(area->viewport()->width());
+    if (content->minimumHeight() == needed) return;
+    content->setMinimumHeight(needed);
+    // Setting the policy lays the bars out again: a bar shown for taller content would
+    // otherwise stay after the content shrank.
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+QScrollArea* make(QWidget* content, QWidget* parent) {
+    auto* area = new QScrollArea(parent);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setAutoFillBackground(false);
+    area->viewport()->setAutoFillBackground(false);
+    const QColor handle = Theme::color(DovedeColor::ink, 0.2);
+    area->setStyleSheet(
+        QString("QScrollArea { background: transparent; }"
+                "QScrollArea > QWidget > QWidget { background: transparent; }"
+                "QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }"
+                "QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 28px; }"
+                "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
+                "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
+            .arg(handle.name(QColor::HexArgb)));
+    content->setAutoFillBackground(false);
+    area->setWidget(content);
+    new HeightForWidthKeeper(area, content);
+    return area;
+}
+
+}  // namespace dovede::app::QuietScrollArea
