@@ -1,5 +1,6 @@
 #include "app/views/board/MomentumBoardView.hpp"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
@@ -15,10 +16,12 @@
 #include "app/views/board/BoardColumnItemsView.hpp"
 #include "app/views/board/BoardLanePanel.hpp"
 #include "app/views/board/MomentumCardView.hpp"
+#include "app/views/kit/DoneClearConfettiOverlay.hpp"
 #include "app/views/kit/Theme.hpp"
 #include "core/projections/BoardColumnPolicy.hpp"
 #include "core/projections/BoardDeletePolicy.hpp"
 #include "core/projections/BoardDropPolicy.hpp"
+#include "core/stores/ClearSequenceRunner.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 
 namespace dovede::app {
@@ -105,6 +108,7 @@ MomentumBoardView::MomentumBoardView(WorkspaceStore& store, QWidget* parent)
         column->setContentsMargins(padding, padding, padding, padding);
         column->setSpacing(static_cast<int>(BoardColumnPolicy::columnSpacing));
         auto* header = new BoardColumnHeader(lane, panel);
+        connect(header, &BoardColumnHeader::clearCompletedRequested, this, [this] { beginClearCompletedTasks(); });
         column->addWidget(header);
         auto* cardsScroll = transparentScrollArea(panel);
         cardsScroll->setObjectName("boardLaneScroll." + laneName);
@@ -124,8 +128,58 @@ MomentumBoardView::MomentumBoardView(WorkspaceStore& store, QWidget* parent)
     rowLayout->addStretch(1);
     setScrolledWidget(scroll_, row);
 
+    // The confetti lies over the lanes, in the board's own coordinates, and lets every
+    // click through.
+    overlay_ = new DoneClearConfettiOverlay(store_.scheduler(), this);
+    overlay_->setObjectName("doneClearConfetti");
+    overlay_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    overlay_->raise();
+    clearRunner_ = std::make_unique<ClearSequenceRunner>(store_.scheduler(), [this] { store_.clearCompletedItems(); });
+    clearRunner_->celebration().setChangeObserver([this] {
+        overlay_->setBursts(clearRunner_->celebration().bursts());
+        refresh();
+        // The cards still to go have moved up into the room the others left; the next
+        // burst starts from where they are now.
+        if (clearRunner_->isClearing()) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            reportDoneFrames();
+        }
+    });
+
     connect(bridge_, &StoreBridge::changed, this, [this] { refresh(); });
     refresh();
+}
+
+MomentumBoardView::~MomentumBoardView() {
+    // The sequence must not redraw a board that is going away.
+    clearRunner_->celebration().setChangeObserver({});
+}
+
+void MomentumBoardView::beginClearCompletedTasks() {
+    reportDoneFrames();
+    clearRunner_->begin(store_.boardColumns(), celebrationsEnabled_, reduceMotion_);
+}
+
+void MomentumBoardView::reportDoneFrames() {
+    DoneClearItemFrames frames;
+    for (const auto& lane : lanes_) {
+        if (lane.lane != WorkLane::done) continue;
+        for (const auto* ids : {&lane.shownActive, &lane.shownBlocked}) {
+            for (const auto& itemID : *ids) {
+                const auto* widget = card(itemID);
+                if (widget == nullptr || !widget->isVisible()) continue;
+                const QPoint origin = widget->mapTo(this, QPoint(0, 0));
+                frames.report(itemID, BoardRect{double(origin.x()), double(origin.y()), double(widget->width()),
+                                                double(widget->height())});
+            }
+        }
+    }
+    clearRunner_->celebration().setItemFrames(std::move(frames));
+}
+
+void MomentumBoardView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    clearRunner_->tearDown();
 }
 
 BoardColumnItemsView* MomentumBoardView::columnItems(WorkLane lane) const {
@@ -148,7 +202,9 @@ MomentumCardView* MomentumBoardView::card(const WorkItemID& itemID) const {
 }
 
 void MomentumBoardView::refresh() {
-    const auto columns = store_.boardColumns();
+    const auto columns = clearRunner_ ? clearRunner_->celebration().displayedColumns(store_.boardColumns()) : store_.boardColumns();
+    const bool canClear = BoardDeletePolicy::canClearCompleted(store_.activeSharedProjectBinding());
+    const bool clearing = clearRunner_ && clearRunner_->isClearing();
     const auto& selected = store_.selectedItemID();
     std::unordered_set<WorkItemID> present;
 
@@ -186,6 +242,7 @@ void MomentumBoardView::refresh() {
             blockedIDs.push_back(item.id);
         }
         lane.header->setColumn(shown);
+        lane.header->setClearState(canClear, clearing);
         if (activeIDs != lane.shownActive || blockedIDs != lane.shownBlocked) {
             lane.items->setCards(active, blocked);
             lane.shownActive = std::move(activeIDs);
@@ -199,10 +256,9 @@ void MomentumBoardView::refresh() {
             ++entry;
             continue;
         }
-        // Later, not now: a card dropped on the delete zone is the source of the drag that
-        // is still running while the store deletes its task.
-        entry->second->hide();
-        entry->second->deleteLater();
+        // A card dropped on the delete zone is the source of the drag that is still
+        // running while the store deletes its task; the card goes once that drag is over.
+        entry->second->retire();
         entry = cards_.erase(entry);
     }
 }
@@ -242,6 +298,8 @@ void MomentumBoardView::handleDeleteDrop(std::span<const DropItem> items) {
 void MomentumBoardView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     layoutLanes();
+    overlay_->setGeometry(rect());
+    overlay_->raise();
 }
 
 void MomentumBoardView::layoutLanes() {

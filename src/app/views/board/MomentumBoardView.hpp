@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -14,6 +15,7 @@
 class QScrollArea;
 
 namespace dovede {
+class ClearSequenceRunner;
 class WorkspaceStore;
 }
 
@@ -21,6 +23,7 @@ namespace dovede::app {
 
 class BoardColumnHeader;
 class BoardColumnItemsView;
+class DoneClearConfettiOverlay;
 class MomentumCardView;
 class StoreBridge;
 
@@ -33,6 +36,13 @@ class MomentumBoardView : public QWidget {
 
 public:
     explicit MomentumBoardView(WorkspaceStore& store, QWidget* parent = nullptr);
+    ~MomentumBoardView() override;
+
+    // The user's celebration preference and the desktop's reduce-motion setting.
+    void setCelebrationsEnabled(bool enabled) { celebrationsEnabled_ = enabled; }
+    void setReduceMotion(bool reduceMotion) { reduceMotion_ = reduceMotion; }
+    const ClearSequenceRunner& clearRunner() const { return *clearRunner_; }
+    DoneClearConfettiOverlay* confettiOverlay() const { return overlay_; }
 
     void refresh();
     BoardColumnItemsView* columnItems(WorkLane lane) const;
@@ -44,6 +54,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     struct Lane {
@@ -59,6 +70,8 @@ private:
     void handleDeleteDrop(std::span<const DropItem> items);
     void layoutLanes();
     void showDeleteZone(Lane& lane, const BoardColumnProjection& column);
+    void beginClearCompletedTasks();
+    void reportDoneFrames();
 
     WorkspaceStore& store_;
     StoreBridge* bridge_;
@@ -66,6 +79,10 @@ private:
     std::vector<Lane> lanes_;
     std::unordered_map<WorkItemID, MomentumCardView*> cards_;
     int deleteZoneGap_ = 142;
+    std::unique_ptr<ClearSequenceRunner> clearRunner_;
+    DoneClearConfettiOverlay* overlay_ = nullptr;
+    bool celebrationsEnabled_ = true;
+    bool reduceMotion_ = false;
 };
 
 }  // namespace dovede::app

@@ -211,7 +211,20 @@ void MomentumCardView::mouseMoveEvent(QMouseEvent* event) {
     drag->setMimeData(mime);
     drag->setPixmap(grab());
     drag->setHotSpot(pressPosition_);
+    beginDrag();
     drag->exec(Qt::MoveAction);
+    endDrag();
+}
+
+void MomentumCardView::endDrag() {
+    dragging_ = false;
+    if (retired_) deleteLater();
+}
+
+void MomentumCardView::retire() {
+    retired_ = true;
+    hide();
+    if (!dragging_) deleteLater();
 }
 
 void MomentumCardView::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -43,6 +43,16 @@ public:
     void setGapBelow(int gap);
     // The card's own rectangle, without the room kept for its shadow.
     QRectF cardRect() const;
+    // A drag started on this card runs between the two; the card's own mouse handling
+    // calls them around the drag's event loop.
+    void beginDrag() { dragging_ = true; }
+    void endDrag();
+    bool isDragging() const { return dragging_; }
+    // The card's task has left the screen: the card hides now and is deleted once control
+    // is back in the event loop, or, while its own drag runs, once that drag has ended. The
+    // drag's nested event loop would otherwise delete the card, and the drag object it
+    // owns, under the drag that is still on the stack.
+    void retire();
 
 Q_SIGNALS:
     void clicked();
@@ -72,6 +82,8 @@ private:
     bool canDrag_ = true;
     QPoint pressPosition_;
     bool pressed_ = false;
+    bool dragging_ = false;
+    bool retired_ = false;
     QMargins shadowRoom_{6, 0, 6, 12};
 };
 
