@@ -10,7 +10,7 @@ namespace dovede::app::Symbols {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, const char*>, 29> symbolTable{{
+constexpr std::array<std::pair<std::string_view, const char*>, 30> symbolTable{{
     {"person", "avatar-default-symbolic"},
     {"person.2", "system-users-symbolic"},
     {"person.2.wave.2", "emoji-people-symbolic"},
@@ -40,6 +40,7 @@ constexpr std::array<std::pair<std::string_view, const char*>, 29> symbolTable{{
     {"gearshape", "emblem-system-symbolic"},
     {"pencil", "document-edit-symbolic"},
     {"rectangle.portrait.and.arrow.right", "system-log-out-symbolic"},
+    {"arrow.up.circle.dotted", "go-up-symbolic"},
 }};
 
 }  // namespace

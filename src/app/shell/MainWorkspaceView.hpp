@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
+
+#include <optional>
+
+#include "core/models/WorkItemID.hpp"
 
 class QVBoxLayout;
 
@@ -11,6 +16,7 @@ class WorkspaceStore;
 namespace dovede::app {
 
 class SegmentedPicker;
+class UnblockingConfirmationAlert;
 class WorkspaceHeader;
 
 // The main pane beside the sidebar: the section's header, the You / Agents row on the
@@ -23,9 +29,12 @@ public:
 
     void refresh();
     WorkspaceHeader* header() const { return header_; }
+    // The question open about a finished unblocking task, if any.
+    UnblockingConfirmationAlert* unblockingConfirmation() const;
 
 private:
     void rebuildBody();
+    void showUnblockingConfirmation();
 
     WorkspaceStore& store_;
     WorkspaceHeader* header_;
@@ -34,6 +43,9 @@ private:
     QVBoxLayout* layout_;
     QWidget* body_ = nullptr;
     int bodyKey_ = -1;
+    QPointer<UnblockingConfirmationAlert> alert_;
+    // The finished task the open question is about.
+    std::optional<WorkItemID> alertItemID_;
 };
 
 }  // namespace dovede::app

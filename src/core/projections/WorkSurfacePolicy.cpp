@@ -20,6 +20,12 @@ std::optional<std::int64_t> availableTaskCount(const std::optional<SharedWorkspa
     return availableCollectiveTaskCount;
 }
 
+std::string availablePillText(std::int64_t count) { return std::to_string(count) + " available"; }
+
+std::string availablePillAccessibleName(std::int64_t count) {
+    return count == 1 ? std::string("1 available task") : std::to_string(count) + " available tasks";
+}
+
 std::expected<WorkspaceCommand, std::string> collectiveActionCommand(
     CollectiveTaskCardAction action, const WorkItemID& itemID, WorkspaceCommandID commandID,
     const std::optional<SharedWorkspaceProjectBinding>& binding, const std::optional<std::string>& claimRefusal) {
@@ -28,6 +34,12 @@ std::expected<WorkspaceCommand, std::string> collectiveActionCommand(
     }
     if (isCollective(binding) && claimRefusal) return std::unexpected(*claimRefusal);
     return WorkspaceCommand{WorkspaceCommand::ClaimWorkItem{std::move(commandID), itemID}};
+}
+
+bool isSharedEditUnsent(const std::unordered_map<WorkItemID, SharedEditDraft>& sharedEdits,
+                        const ProjectID& activeProjectID, const WorkItemID& itemID) {
+    const auto found = sharedEdits.find(itemID);
+    return found != sharedEdits.end() && found->second.projectID == activeProjectID;
 }
 
 }  // namespace dovede::WorkSurfacePolicy

@@ -52,6 +52,24 @@ TEST(WorkSurfacePolicy, ThePillCountsAvailableTasksOnlyOnACollectiveBoard) {
     }
 }
 
+TEST(WorkSurfacePolicy, ThePillSaysHowManyTasksAreAvailable) {
+    struct Case {
+        std::int64_t count;
+        const char* text;
+        const char* accessibleName;
+    };
+    const std::vector<Case> cases{
+        {0, "0 available", "0 available tasks"},
+        {1, "1 available", "1 available task"},
+        {2, "2 available", "2 available tasks"},
+        {1200, "1200 available", "1200 available tasks"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WorkSurfacePolicy::availablePillText(c.count), c.text);
+        EXPECT_EQ(WorkSurfacePolicy::availablePillAccessibleName(c.count), c.accessibleName);
+    }
+}
+
 TEST(WorkSurfacePolicy, ACardActionBecomesAClaimOrAReleaseUnlessTheClaimIsRefusedAlready) {
     using Action = CollectiveTaskCardAction;
     const WorkItemID task("work.task");
@@ -79,6 +97,18 @@ TEST(WorkSurfacePolicy, ACardActionBecomesAClaimOrAReleaseUnlessTheClaimIsRefuse
         EXPECT_EQ(WorkSurfacePolicy::collectiveActionCommand(c.action, task, id, c.binding, c.refusal), c.expected)
             << c.name;
     }
+}
+
+TEST(WorkSurfacePolicy, OnlyAnEditStagedInTheOpenProjectMarksACard) {
+    const WorkItemID task("work.task");
+    const ProjectID open("project.open");
+    std::unordered_map<WorkItemID, SharedEditDraft> edits;
+    EXPECT_FALSE(WorkSurfacePolicy::isSharedEditUnsent(edits, open, task)) << "nothing staged";
+    edits[task] = SharedEditDraft{.itemID = task, .projectID = ProjectID("project.other")};
+    EXPECT_FALSE(WorkSurfacePolicy::isSharedEditUnsent(edits, open, task)) << "staged in another project";
+    edits[task].projectID = open;
+    EXPECT_TRUE(WorkSurfacePolicy::isSharedEditUnsent(edits, open, task));
+    EXPECT_FALSE(WorkSurfacePolicy::isSharedEditUnsent(edits, open, WorkItemID("work.other"))) << "another task";
 }
 
 TEST(CollectiveCardBlockPresentation, ChipAndButtonTones) {

@@ -15,12 +15,14 @@
 #include "app/views/board/BoardColumnHeader.hpp"
 #include "app/views/board/BoardColumnItemsView.hpp"
 #include "app/views/board/BoardLanePanel.hpp"
+#include "app/views/board/CollectiveCapsule.hpp"
 #include "app/views/board/MomentumCardView.hpp"
 #include "app/views/kit/DoneClearConfettiOverlay.hpp"
 #include "app/views/kit/Theme.hpp"
 #include "core/projections/BoardColumnPolicy.hpp"
 #include "core/projections/BoardDeletePolicy.hpp"
 #include "core/projections/BoardDropPolicy.hpp"
+#include "core/projections/WorkSurfacePolicy.hpp"
 #include "core/stores/ClearSequenceRunner.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 
@@ -86,6 +88,15 @@ MomentumBoardView::MomentumBoardView(WorkspaceStore& store, QWidget* parent)
     setAccessibleName("Board");
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(10);
+    availablePill_ = new CollectiveCapsule(10, 5, this);
+    availablePill_->setObjectName("availableTaskPill");
+    availablePill_->setFont(Theme::font(12.5, QFont::DemiBold));
+    availablePill_->setTone(Theme::color(DovedeColor::positive), Theme::color(DovedeColor::positiveWash));
+    availablePill_->setFocusPolicy(Qt::NoFocus);
+    availablePill_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    availablePill_->hide();
+    outer->addWidget(availablePill_, 0, Qt::AlignLeft);
     scroll_->setObjectName("boardLanes");
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -203,10 +214,17 @@ MomentumCardView* MomentumBoardView::card(const WorkItemID& itemID) const {
 
 void MomentumBoardView::refresh() {
     const auto columns = clearRunner_ ? clearRunner_->celebration().displayedColumns(store_.boardColumns()) : store_.boardColumns();
-    const bool canClear = BoardDeletePolicy::canClearCompleted(store_.activeSharedProjectBinding());
+    const auto binding = store_.activeSharedProjectBinding();
+    const bool canClear = BoardDeletePolicy::canClearCompleted(binding);
     const bool clearing = clearRunner_ && clearRunner_->isClearing();
     const auto& selected = store_.selectedItemID();
     std::unordered_set<WorkItemID> present;
+    // Asked once per refresh, not per card: each answer walks the whole project.
+    const auto contextOnly = store_.contextOnlyWorkItemIDs();
+    const bool collectiveBoard = binding && binding->boardMode == ProjectBoardMode::collective;
+    const bool actionEnabled =
+        WorkSurfacePolicy::collectiveCardActionEnabled(store_.activeAuthUserID(), store_.isSharedWorkspaceWorking());
+    const auto creatorName = [this](const UUID& userID) { return store_.sharedMemberName(userID); };
 
     // A card that is already shown keeps its widget, wherever its task now stands.
     const auto cardFor = [&](const WorkItemCardProjection& item) {
@@ -216,11 +234,19 @@ void MomentumBoardView::refresh() {
             widget = new MomentumCardView(item);
             const WorkItemID itemID = item.id;
             connect(widget, &MomentumCardView::clicked, this, [this, itemID] { store_.selectItem(itemID); });
+            connect(widget, &MomentumCardView::doubleClicked, this, [this, itemID] { Q_EMIT expandItemRequested(itemID); });
+            connect(widget, &MomentumCardView::collectiveActionRequested, this,
+                    [this, itemID](CollectiveTaskCardAction action) { performCollectiveAction(itemID, action); });
         } else {
             widget->setItem(item);
         }
         widget->setSelected(selected == item.id);
-        widget->setCanDrag(!store_.isContextOnlyWorkItem(item.id));
+        widget->setCanDrag(!contextOnly.contains(item.id));
+        std::optional<CollectiveTaskCardPresentation> presentation;
+        if (collectiveBoard || contextOnly.contains(item.id)) presentation = store_.taskCardPresentation(item.id);
+        const auto creatorLine = presentation ? presentation->creatorLine(creatorName) : std::nullopt;
+        widget->setCollective(presentation, creatorLine, actionEnabled);
+        widget->setUnshared(WorkSurfacePolicy::isSharedEditUnsent(store_.sharedEdits(), store_.activeProjectID(), item.id));
         return widget;
     };
 
@@ -251,6 +277,8 @@ void MomentumBoardView::refresh() {
         showDeleteZone(lane, shown);
     }
 
+    showAvailablePill();
+
     for (auto entry = cards_.begin(); entry != cards_.end();) {
         if (present.contains(entry->first)) {
             ++entry;
@@ -261,6 +289,34 @@ void MomentumBoardView::refresh() {
         entry->second->retire();
         entry = cards_.erase(entry);
     }
+}
+
+void MomentumBoardView::showAvailablePill() {
+    // The count builds the whole task surface: only a collective board asks for it.
+    const auto binding = store_.activeSharedProjectBinding();
+    const bool collective = binding && binding->boardMode == ProjectBoardMode::collective;
+    const auto count = WorkSurfacePolicy::availableTaskCount(binding, collective ? store_.availableCollectiveTaskCount() : 0);
+    if (!count) {
+        availablePill_->hide();
+        return;
+    }
+    availablePill_->setText(QString::fromStdString(WorkSurfacePolicy::availablePillText(*count)));
+    availablePill_->setAccessibleName(QString::fromStdString(WorkSurfacePolicy::availablePillAccessibleName(*count)));
+    availablePill_->updateGeometry();
+    availablePill_->show();
+}
+
+void MomentumBoardView::performCollectiveAction(const WorkItemID& itemID, CollectiveTaskCardAction action) {
+    // The store has no take or release of its own yet: the card's write goes out as the
+    // claim or release command, through the same road as every other write.
+    auto command = WorkSurfacePolicy::collectiveActionCommand(action, itemID, store_.nextCommandID(),
+                                                              store_.activeSharedProjectBinding(),
+                                                              store_.claimRefusal(itemID));
+    if (!command) {
+        store_.setLastError(command.error());
+        return;
+    }
+    store_.dispatch(*command);
 }
 
 void MomentumBoardView::handleDrop(WorkLane lane, std::span<const DropItem> items) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/models/BoardColumnProjection.hpp"
+#include "core/models/CollectiveTaskCardAction.hpp"
 #include "core/models/DropItem.hpp"
 #include "core/models/WorkItemID.hpp"
 #include "core/models/WorkLane.hpp"
@@ -23,6 +24,7 @@ namespace dovede::app {
 
 class BoardColumnHeader;
 class BoardColumnItemsView;
+class CollectiveCapsule;
 class DoneClearConfettiOverlay;
 class MomentumCardView;
 class StoreBridge;
@@ -51,6 +53,12 @@ public:
     std::size_t cardCount() const { return cards_.size(); }
     // Whether the user may delete this completed task from the Done lane.
     bool canDeleteCompletedTask(const WorkItemID& itemID) const;
+    // The "N available" pill over the lanes, shown on a collective board only.
+    CollectiveCapsule* availablePill() const { return availablePill_; }
+
+Q_SIGNALS:
+    // A card was double-clicked: its task is to open in the full editor.
+    void expandItemRequested(const dovede::WorkItemID& itemID);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -71,6 +79,8 @@ private:
     void layoutLanes();
     void showDeleteZone(Lane& lane, const BoardColumnProjection& column);
     void beginClearCompletedTasks();
+    void performCollectiveAction(const WorkItemID& itemID, CollectiveTaskCardAction action);
+    void showAvailablePill();
     void reportDoneFrames();
 
     WorkspaceStore& store_;
@@ -81,6 +91,7 @@ private:
     int deleteZoneGap_ = 142;
     std::unique_ptr<ClearSequenceRunner> clearRunner_;
     DoneClearConfettiOverlay* overlay_ = nullptr;
+    CollectiveCapsule* availablePill_ = nullptr;
     bool celebrationsEnabled_ = true;
     bool reduceMotion_ = false;
 };
