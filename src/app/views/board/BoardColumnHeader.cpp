@@ -26,6 +26,8 @@ QLabel* laneText(const QFont& font, QWidget* parent) {
     return label;
 }
 
+constexpr int clearControlSize = 22;
+
 }  // namespace
 
 BoardColumnHeader::BoardColumnHeader(WorkLane lane, QWidget* parent) : QWidget(parent), lane_(lane) {
@@ -38,12 +40,15 @@ BoardColumnHeader::BoardColumnHeader(WorkLane lane, QWidget* parent) : QWidget(p
     count_->setObjectName("laneCount");
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 0, 4, 0);
+    // Every lane's header is as tall as the Done lane's clear control, so the three lists
+    // start at the same height.
+    setFixedHeight(clearControlSize);
     row->addWidget(title_, 0, Qt::AlignVCenter);
     row->addStretch(1);
     clear_ = new QToolButton(this);
     clear_->setObjectName("clearCompletedButton");
     clear_->setAutoRaise(true);
-    clear_->setFixedSize(22, 22);
+    clear_->setFixedSize(clearControlSize, clearControlSize);
     clear_->setIconSize(QSize(13, 13));
     clear_->setToolTip("Clear completed tasks");
     clear_->setAccessibleName("Clear Done tasks");
