@@ -10,6 +10,9 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <array>
+#include <utility>
+
 #include "app/platform/Symbols.hpp"
 #include "app/views/board/CollectiveCapsule.hpp"
 #include "app/views/board/MarkDoneButton.hpp"
@@ -27,6 +30,42 @@ namespace {
 
 QString qText(const std::string& text) { return QString::fromStdString(text); }
 
+// A wrapping label that remembers its height at the last width asked: a lane asks every
+// card's height several times per layout pass, and wrapping the title again each time is
+// most of that pass's cost on a long lane.
+class TitleLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    int heightForWidth(int width) const override {
+        for (const auto& [cachedWidth, height] : cached_) {
+            if (cachedWidth == width) return height;
+        }
+        auto& slot = cached_[next_];
+        next_ = (next_ + 1) % cached_.size();
+        slot = {width, QLabel::heightForWidth(width)};
+        return slot.second;
+    }
+    void setTitle(const QString& text) {
+        if (text == this->text()) return;
+        forget();
+        setText(text);
+    }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::FontChange) forget();
+        QLabel::changeEvent(event);
+    }
+
+private:
+    void forget() {
+        for (auto& entry : cached_) entry.first = -1;
+    }
+    mutable std::array<std::pair<int, int>, 4> cached_{{{-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}}};
+    mutable std::size_t next_ = 0;
+};
+
 // The "Not shared yet" line sits 4 under the card and is this tall.
 constexpr int unsharedMarkGap = 4;
 constexpr int unsharedMarkHeight = 16;
@@ -36,7 +75,7 @@ constexpr int unsharedMarkHeight = 16;
 MomentumCardView::MomentumCardView(const WorkItemCardProjection& item, QWidget* parent)
     : QWidget(parent),
       item_(item),
-      title_(new QLabel(this)),
+      title_(new TitleLabel(this)),
       summary_(new ElidedTextLabel(QString(), 3, this)),
       signalsRow_(new QWidget(this)),
       signalsLayout_(new QHBoxLayout(signalsRow_)) {
@@ -78,7 +117,7 @@ MomentumCardView::MomentumCardView(const WorkItemCardProjection& item, QWidget* 
     signalsLayout_->setSpacing(2);
     column->addWidget(signalsRow_);
 
-    title_->setText(qText(item_.title));
+    static_cast<TitleLabel*>(title_)->setTitle(qText(item_.title));
     summary_->setText(qText(item_.summary));
     summary_->setVisible(!item_.summary.empty());
     showSignals();
@@ -91,7 +130,7 @@ void MomentumCardView::setItem(const WorkItemCardProjection& item) {
     }
     const bool signalsChanged = item.signals != item_.signals;
     item_ = item;
-    title_->setText(qText(item_.title));
+    static_cast<TitleLabel*>(title_)->setTitle(qText(item_.title));
     summary_->setText(qText(item_.summary));
     summary_->setVisible(!item_.summary.empty());
     setAccessibleName(qText(item_.title));
