@@ -10,6 +10,7 @@
 #include "app/views/board/UnblockingConfirmationAlert.hpp"
 #include "app/views/focus/FocusListsView.hpp"
 #include "app/views/kit/Theme.hpp"
+#include "core/models/DovedeCelebrationPreference.hpp"
 #include "core/projections/ShellPickerPresentation.hpp"
 #include "core/projections/WorkspaceHeaderPresentation.hpp"
 #include "core/stores/WorkspaceStore.hpp"
@@ -65,6 +66,17 @@ void MainWorkspaceView::refresh() {
     showUnblockingConfirmation();
 }
 
+void MainWorkspaceView::setUserDefaults(UserDefaultsStoring* defaults) {
+    defaults_ = defaults;
+    if (auto* board = qobject_cast<MomentumBoardView*>(body_)) preferCelebrations(*board);
+}
+
+void MainWorkspaceView::preferCelebrations(MomentumBoardView& board) const {
+    if (defaults_ == nullptr) return;
+    board.setCelebrationPreference(
+        [defaults = defaults_] { return DovedeCelebrationPreference::isDoneClearEnabled(*defaults); });
+}
+
 UnblockingConfirmationAlert* MainWorkspaceView::unblockingConfirmation() const { return alert_; }
 
 void MainWorkspaceView::showUnblockingConfirmation() {
@@ -108,6 +120,7 @@ void MainWorkspaceView::rebuildBody() {
     delete body_;
     if (showsBoard) {
         auto* board = new MomentumBoardView(store_, this);
+        preferCelebrations(*board);
         // The inspector answers the store's expanded-editor request.
         connect(board, &MomentumBoardView::expandItemRequested, this,
                 [this](const WorkItemID& itemID) { store_.openTaskExpanded(itemID); });

@@ -10,11 +10,13 @@
 class QVBoxLayout;
 
 namespace dovede {
+class UserDefaultsStoring;
 class WorkspaceStore;
 }
 
 namespace dovede::app {
 
+class MomentumBoardView;
 class SegmentedPicker;
 class UnblockingConfirmationAlert;
 class WorkspaceHeader;
@@ -28,6 +30,9 @@ public:
     explicit MainWorkspaceView(WorkspaceStore& store, QWidget* parent = nullptr);
 
     void refresh();
+    // Where the user's preferences live (the celebration of a clear); without them the
+    // board celebrates.
+    void setUserDefaults(UserDefaultsStoring* defaults);
     WorkspaceHeader* header() const { return header_; }
     // The question open about a finished unblocking task, if any.
     UnblockingConfirmationAlert* unblockingConfirmation() const;
@@ -35,6 +40,7 @@ public:
 private:
     void rebuildBody();
     void showUnblockingConfirmation();
+    void preferCelebrations(MomentumBoardView& board) const;
 
     WorkspaceStore& store_;
     WorkspaceHeader* header_;
@@ -43,6 +49,7 @@ private:
     QVBoxLayout* layout_;
     QWidget* body_ = nullptr;
     int bodyKey_ = -1;
+    UserDefaultsStoring* defaults_ = nullptr;
     QPointer<UnblockingConfirmationAlert> alert_;
     // The finished task the open question is about.
     std::optional<WorkItemID> alertItemID_;

@@ -1,6 +1,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QPointer>
 #include <QtTest>
 
@@ -17,6 +18,10 @@
 #include "core/stores/AppUpdateController.hpp"
 #include "core/stores/QuitDeferral.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "app/views/board/BoardColumnHeader.hpp"
+#include "core/models/DovedeCelebrationPreference.hpp"
+#include "core/stores/ClearSequenceRunner.hpp"
+#include "core/support/InMemoryUserDefaults.hpp"
 #include "core/support/InlineBackgroundExecutor.hpp"
 #include "core/support/ManualMainQueue.hpp"
 #include "core/support/VirtualScheduler.hpp"
@@ -83,6 +88,26 @@ private Q_SLOTS:
         QCOMPARE(request->itemID, itemID);
         // The clicks of the double-click select the task as well.
         QCOMPARE(harness.store->selectedItemID(), std::optional<WorkItemID>(itemID));
+    }
+
+    void theClearFollowsTheCelebrationPreferenceAsItIsNow() {
+        SampleWindow harness;
+        InMemoryUserDefaults defaults;
+        harness.pane()->setUserDefaults(&defaults);
+        auto* board = harness.board();
+        const auto doneCount = [&] { return harness.store->boardColumns().back().items().size(); };
+        QVERIFY(doneCount() > 0);
+        // Turned off in the settings after the board was built: the lane clears at once.
+        defaults.setBool(DovedeCelebrationPreference::doneClearEnabledKey, false);
+        board->columnHeader(WorkLane::done)->clearButton()->click();
+        QVERIFY(!board->clearRunner().isClearing());
+        QCOMPARE(doneCount(), std::size_t{0});
+
+        harness.store->undoLastDelete();
+        QVERIFY(doneCount() > 0);
+        defaults.setBool(DovedeCelebrationPreference::doneClearEnabledKey, true);
+        board->columnHeader(WorkLane::done)->clearButton()->click();
+        QVERIFY(board->clearRunner().isClearing());
     }
 
     void theUnblockingQuestionClearsTheBlockerOnlyWhenConfirmed_data() {

@@ -168,7 +168,7 @@ MomentumBoardView::~MomentumBoardView() {
 
 void MomentumBoardView::beginClearCompletedTasks() {
     reportDoneFrames();
-    clearRunner_->begin(store_.boardColumns(), celebrationsEnabled_, reduceMotion_);
+    clearRunner_->begin(store_.boardColumns(), celebrationsEnabled_(), reduceMotion_);
 }
 
 void MomentumBoardView::reportDoneFrames() {

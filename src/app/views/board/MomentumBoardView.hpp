@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <unordered_map>
@@ -40,8 +41,12 @@ public:
     explicit MomentumBoardView(WorkspaceStore& store, QWidget* parent = nullptr);
     ~MomentumBoardView() override;
 
-    // The user's celebration preference and the desktop's reduce-motion setting.
-    void setCelebrationsEnabled(bool enabled) { celebrationsEnabled_ = enabled; }
+    // The user's celebration preference, read when a clear starts, so that a change in
+    // the settings counts at once; and the desktop's reduce-motion setting.
+    void setCelebrationPreference(std::function<bool()> enabled) { celebrationsEnabled_ = std::move(enabled); }
+    void setCelebrationsEnabled(bool enabled) {
+        celebrationsEnabled_ = [enabled] { return enabled; };
+    }
     void setReduceMotion(bool reduceMotion) { reduceMotion_ = reduceMotion; }
     const ClearSequenceRunner& clearRunner() const { return *clearRunner_; }
     DoneClearConfettiOverlay* confettiOverlay() const { return overlay_; }
@@ -92,7 +97,7 @@ private:
     std::unique_ptr<ClearSequenceRunner> clearRunner_;
     DoneClearConfettiOverlay* overlay_ = nullptr;
     CollectiveCapsule* availablePill_ = nullptr;
-    bool celebrationsEnabled_ = true;
+    std::function<bool()> celebrationsEnabled_ = [] { return true; };
     bool reduceMotion_ = false;
 };
 
