@@ -91,6 +91,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
                               [this](QWidget* parent) {
                                   content_ = new MainWindowContent(services_.store, &services_.signIn->authStore, parent);
                                   content_->mainView()->setUserDefaults(&services_.signIn->defaults);
+                                  content_->mainView()->setReduceMotion(services_.reduceMotion);
                                   connectContent();
                                   return content_.data();
                               },
@@ -100,6 +101,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
         authSubscription_ = signIn.authStore.subscribe([this] { refresh(); });
     } else {
         content_ = new MainWindowContent(services_.store, nullptr, this);
+        content_->mainView()->setReduceMotion(services_.reduceMotion);
         connectContent();
         setCentralWidget(content_);
     }

@@ -71,7 +71,13 @@ void MainWorkspaceView::setUserDefaults(UserDefaultsStoring* defaults) {
     if (auto* board = qobject_cast<MomentumBoardView*>(body_)) preferCelebrations(*board);
 }
 
+void MainWorkspaceView::setReduceMotion(bool reduceMotion) {
+    reduceMotion_ = reduceMotion;
+    if (auto* board = qobject_cast<MomentumBoardView*>(body_)) preferCelebrations(*board);
+}
+
 void MainWorkspaceView::preferCelebrations(MomentumBoardView& board) const {
+    board.setReduceMotion(reduceMotion_);
     if (defaults_ == nullptr) return;
     board.setCelebrationPreference(
         [defaults = defaults_] { return DovedeCelebrationPreference::isDoneClearEnabled(*defaults); });

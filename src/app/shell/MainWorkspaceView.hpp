@@ -33,6 +33,8 @@ public:
     // Where the user's preferences live (the celebration of a clear); without them the
     // board celebrates.
     void setUserDefaults(UserDefaultsStoring* defaults);
+    // The desktop's reduce-motion setting, read once at start-up.
+    void setReduceMotion(bool reduceMotion);
     WorkspaceHeader* header() const { return header_; }
     // The question open about a finished unblocking task, if any.
     UnblockingConfirmationAlert* unblockingConfirmation() const;
@@ -50,6 +52,7 @@ private:
     QWidget* body_ = nullptr;
     int bodyKey_ = -1;
     UserDefaultsStoring* defaults_ = nullptr;
+    bool reduceMotion_ = false;
     QPointer<UnblockingConfirmationAlert> alert_;
     // The finished task the open question is about.
     std::optional<WorkItemID> alertItemID_;

@@ -110,6 +110,18 @@ private Q_SLOTS:
         QVERIFY(board->clearRunner().isClearing());
     }
 
+    void withLessMotionTheLaneClearsAtOnceWhateverThePreference() {
+        SampleWindow harness;
+        InMemoryUserDefaults defaults;
+        defaults.setBool(DovedeCelebrationPreference::doneClearEnabledKey, true);
+        harness.pane()->setUserDefaults(&defaults);
+        harness.pane()->setReduceMotion(true);
+        auto* board = harness.board();
+        board->columnHeader(WorkLane::done)->clearButton()->click();
+        QVERIFY(!board->clearRunner().isClearing());
+        QVERIFY(harness.store->boardColumns().back().items().empty());
+    }
+
     void theUnblockingQuestionClearsTheBlockerOnlyWhenConfirmed_data() {
         QTest::addColumn<bool>("confirm");
         QTest::newRow("unblock") << true;
