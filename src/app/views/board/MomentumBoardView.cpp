@@ -296,14 +296,17 @@ void MomentumBoardView::showAvailablePill() {
     const auto binding = store_.activeSharedProjectBinding();
     const bool collective = binding && binding->boardMode == ProjectBoardMode::collective;
     const auto count = WorkSurfacePolicy::availableTaskCount(binding, collective ? store_.availableCollectiveTaskCount() : 0);
+    const bool wasShown = !availablePill_->isHidden();
     if (!count) {
         availablePill_->hide();
+        if (wasShown) layoutLanes();
         return;
     }
     availablePill_->setText(QString::fromStdString(WorkSurfacePolicy::availablePillText(*count)));
     availablePill_->setAccessibleName(QString::fromStdString(WorkSurfacePolicy::availablePillAccessibleName(*count)));
     availablePill_->updateGeometry();
     availablePill_->show();
+    if (!wasShown) layoutLanes();
 }
 
 void MomentumBoardView::performCollectiveAction(const WorkItemID& itemID, CollectiveTaskCardAction action) {
@@ -359,8 +362,10 @@ void MomentumBoardView::resizeEvent(QResizeEvent* event) {
 }
 
 void MomentumBoardView::layoutLanes() {
-    // The lanes fill the board's height, less the row's 12 points of bottom padding.
-    const double lanesHeight = height() - 12;
+    // The lanes fill the board's height, less the row's 12 points of bottom padding and
+    // the pill over them when it shows.
+    const int pillRoom = availablePill_->isHidden() ? 0 : availablePill_->sizeHint().height() + 10;
+    const double lanesHeight = height() - 12 - pillRoom;
     const int columnHeight = static_cast<int>(BoardColumnPolicy::columnHeight(lanesHeight));
     const int dropHeight = static_cast<int>(BoardColumnPolicy::minimumDropHeight(lanesHeight));
     for (auto& lane : lanes_) {

@@ -59,6 +59,22 @@ private Q_SLOTS:
         QVERIFY(personal.board->availablePill()->isHidden());
     }
 
+    void theLanesMakeRoomForThePill() {
+        SharedBoard harness(ProjectBoardMode::collective);
+        auto& board = *harness.board;
+        board.resize(1000, 760);
+        board.show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QVERIFY(!board.availablePill()->isHidden());
+        for (const char* lane : {"boardLane.backlog", "boardLane.inProgress", "boardLane.done"}) {
+            auto* panel = board.findChild<QWidget*>(lane);
+            QVERIFY2(panel != nullptr, lane);
+            const int bottom = panel->mapTo(&board, QPoint(0, panel->height())).y();
+            QVERIFY2(bottom <= board.height() - 12, lane);
+            QVERIFY2(panel->mapTo(&board, QPoint(0, 0)).y() >= board.availablePill()->geometry().bottom(), lane);
+        }
+    }
+
     void cardsSayWhoHoldsTheTaskAndOfferTheOneAction_data() {
         QTest::addColumn<QString>("task");
         QTest::addColumn<QString>("action");
