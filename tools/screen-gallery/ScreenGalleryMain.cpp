@@ -7,12 +7,15 @@
 
 #include <algorithm>
 #include <array>
+#include <QToolButton>
 #include <memory>
 
 #include "app/platform/Symbols.hpp"
 #include "app/shell/MainWindow.hpp"
 #include "app/views/headsup/HeadsUpCard.hpp"
 #include "app/views/headsup/HeadsUpView.hpp"
+#include "app/views/board/BoardColumnHeader.hpp"
+#include "app/views/board/MomentumBoardView.hpp"
 #include "app/views/kit/DovedeField.hpp"
 #include "app/views/signin/AuthGate.hpp"
 #include "app/views/signin/EmailCodeSignInScreen.hpp"
@@ -43,15 +46,23 @@ namespace {
 // A fixed moment, so that relative dates in the pictures do not change from run to run.
 const Instant pictureTime = Instant::fromUnixSeconds(std::int64_t{1'796'000'000});
 
+WorkspaceStore::Configuration pictureConfiguration(WorkspaceSnapshot snapshot) {
+    WorkspaceStore::Configuration configuration;
+    configuration.snapshot = std::move(snapshot);
+    configuration.clock = [] { return pictureTime; };
+    return configuration;
+}
+
 // One window over an in-memory store holding `snapshot`, as the application builds it.
 class Screen {
 public:
-    explicit Screen(WorkspaceSnapshot snapshot) {
-        WorkspaceStore::Configuration configuration;
-        configuration.snapshot = std::move(snapshot);
-        configuration.clock = [] { return pictureTime; };
+    explicit Screen(WorkspaceSnapshot snapshot) : Screen(pictureConfiguration(std::move(snapshot)), {}) {}
+
+    // A store made from `configuration`; `prepare` runs on it before the window is built.
+    Screen(WorkspaceStore::Configuration configuration, const std::function<void(WorkspaceStore&)>& prepare) {
         store_ = std::make_unique<WorkspaceStore>(WorkspaceStore::Runtime{queue_, scheduler_, executor_},
                                                   std::move(configuration));
+        if (prepare) prepare(*store_);
         window_ = std::make_unique<app::MainWindow>(app::MainWindow::Services{*store_, updates_, quitDeferral_, [] {}});
         window_->resize(1280, 820);
         window_->show();
@@ -63,6 +74,11 @@ public:
     void settle() {
         queue_.runUntilIdle();
         QApplication::processEvents();
+    }
+    // Lets `seconds` of the store's time pass, and the window catch up.
+    void advance(double seconds) {
+        scheduler_.advance(seconds, queue_);
+        settle();
     }
 
 private:
@@ -261,6 +277,56 @@ bool saveHeadsUp(const QDir& folder, WorkspaceSnapshot snapshot, const QString& 
     view->dispatch(HeadsUpScreenAction{HeadsUpScreenAction::ChooseTab{HeadsUpTab::recentlyDecided}});
     screen.settle();
     return save(folder, prefix + "recently-decided", screen.window()) && written;
+const UUID viewerUser = *UUID::parse("6a1f4c1e-2b7d-4c55-9a0e-3f1d2c4b5a01");
+const UUID teammateUser = *UUID::parse("6a1f4c1e-2b7d-4c55-9a0e-3f1d2c4b5a02");
+const UUID ownerUser = *UUID::parse("6a1f4c1e-2b7d-4c55-9a0e-3f1d2c4b5a03");
+const UUID teamWorkspace = *UUID::parse("6a1f4c1e-2b7d-4c55-9a0e-3f1d2c4b5aff");
+
+// The sample's tasks on a collective board shared by a team of three: the viewer holds
+// some tasks, a teammate others, and the rest are there to take.
+Screen collectiveBoard() {
+    const ProjectID project("project.team");
+    auto configuration = pictureConfiguration(SampleWorkspaceFactory::makeSnapshot(pictureTime));
+    configuration.projectCatalog =
+        WorkspaceProjectCatalog{{WorkspaceProject{project, "Team launch", pictureTime, pictureTime, pictureTime,
+                                                  std::nullopt, std::nullopt, std::nullopt}},
+                                project};
+    configuration.sharedProjectBindings = {SharedWorkspaceProjectBinding(
+        project, teamWorkspace, teamWorkspace, "Launch team", "Team launch", SharedWorkspaceRole::member, 0,
+        ProjectBoardMode::collective)};
+    const auto member = [](const UUID& user, std::string email, std::string name, std::string personID) {
+        return SharedWorkspaceMember{user, user, std::move(email), std::move(name), SharedWorkspaceRole::member,
+                                     PersonID(std::move(personID)), pictureTime};
+    };
+    configuration.sharedWorkspaces = {SharedWorkspace{teamWorkspace,
+                                                      "Launch team",
+                                                      ownerUser,
+                                                      SharedWorkspaceRole::member,
+                                                      pictureTime,
+                                                      pictureTime,
+                                                      {member(viewerUser, "ann@example.com", "Ann", "person.ann"),
+                                                       member(teammateUser, "mira@example.com", "Mira", "person.mira")},
+                                                      {},
+                                                      {},
+                                                      std::nullopt,
+                                                      std::nullopt,
+                                                      std::nullopt}};
+    configuration.loadedSession =
+        AuthSession{AuthUser{viewerUser, "ann@example.com", std::string("Ann"), pictureTime}, AuthTokens{"a", "r"}};
+    return Screen(std::move(configuration), [](WorkspaceStore& store) {
+        TaskResponsibilityState state;
+        int index = 0;
+        for (const auto& [id, item] : store.snapshot().workItems) {
+            // Every third task is the viewer's, every third a teammate's, the rest free.
+            const auto holder = index % 3 == 0 ? TaskResponsibility::claimed(viewerUser)
+                                : index % 3 == 1 ? TaskResponsibility::claimed(teammateUser)
+                                                 : TaskResponsibility::unclaimed();
+            state.lifecycles.emplace(id, TaskResponsibilityState::Lifecycle::active(holder, item.status));
+            ++index;
+        }
+        state.didLoadWorkspace = true;
+        store.setSharedTaskResponsibilityState(std::move(state));
+    });
 }
 
 bool save(const QDir& folder, const QString& name, QWidget& widget) {
@@ -302,6 +368,32 @@ int main(int argc, char** argv) {
     }
     written = saveHeadsUp(folder, SampleWorkspaceFactory::makeSnapshot(pictureTime), "headsup-") && written;
     written = saveHeadsUp(folder, WorkspaceSnapshot{}, "headsup-empty-") && written;
+    {
+        Screen team = collectiveBoard();
+        team.settle();
+        written = save(folder, "board-collective", team.window()) && written;
+    }
+    {
+        // The Done lane's clear, caught while the confetti of the first cards still flies.
+        Screen sample(SampleWorkspaceFactory::makeSnapshot(pictureTime));
+        auto* board = sample.window().findChild<app::MomentumBoardView*>();
+        auto* header = board != nullptr ? board->columnHeader(WorkLane::done) : nullptr;
+        if (header == nullptr) {
+            QTextStream(stderr) << "The board has no Done lane to clear\n";
+            written = false;
+        } else {
+            // Done holds the work in progress too, so that the clear is caught half-way.
+            for (const auto& column : sample.store().boardColumns()) {
+                if (column.id != WorkLane::inProgress) continue;
+                for (const auto& item : column.items()) sample.store().moveItem(item.id, WorkLane::done);
+            }
+            sample.store().cancelPendingUnblock();
+            sample.settle();
+            header->clearButton()->click();
+            sample.advance(0.3);
+            written = save(folder, "board-clear-celebration", sample.window()) && written;
+        }
+    }
     {
         SignInScreen checking("saved-refresh-token", false);
         written = save(folder, "signin-checking-session", checking.window()) && written;

@@ -59,6 +59,7 @@ constexpr std::pair<std::string_view, const char*> symbolTable[] = {
     {"tray", "view-list-bullet-symbolic"},
     {"line.3.horizontal.decrease.circle", "view-list-symbolic"},
     {"lock", "changes-prevent-symbolic"},
+    {"arrow.up.circle.dotted", "go-up-symbolic"},
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 
 #include "app/shell/MainWindowContent.hpp"
+#include "app/shell/MainWorkspaceView.hpp"
 #include "app/shell/ShellActions.hpp"
 #include "app/views/signin/AuthGate.hpp"
 #include "core/stores/AuthSessionStore.hpp"
@@ -89,6 +90,8 @@ MainWindow::MainWindow(Services services, QWidget* parent)
         gate_ = new AuthGate({services_.store, signIn.authStore, signIn.scheduler, signIn.defaults,
                               [this](QWidget* parent) {
                                   content_ = new MainWindowContent(services_.store, &services_.signIn->authStore, parent);
+                                  content_->mainView()->setUserDefaults(&services_.signIn->defaults);
+                                  content_->mainView()->setReduceMotion(services_.reduceMotion);
                                   connectContent();
                                   return content_.data();
                               },
@@ -98,6 +101,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
         authSubscription_ = signIn.authStore.subscribe([this] { refresh(); });
     } else {
         content_ = new MainWindowContent(services_.store, nullptr, this);
+        content_->mainView()->setReduceMotion(services_.reduceMotion);
         connectContent();
         setCentralWidget(content_);
     }

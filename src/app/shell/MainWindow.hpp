@@ -55,6 +55,8 @@ public:
             std::function<std::shared_ptr<ClerkAuthProvider>()> makeCodeProvider;
         };
         std::optional<SignIn> signIn;
+        // The desktop asks for less motion: clears of the Done lane play no sequence.
+        bool reduceMotion = false;
     };
 
     explicit MainWindow(Services services, QWidget* parent = nullptr);

@@ -7,9 +7,11 @@
 #include "app/shell/ShellActions.hpp"
 #include "app/shell/WorkspaceHeader.hpp"
 #include "app/views/board/MomentumBoardView.hpp"
+#include "app/views/board/UnblockingConfirmationAlert.hpp"
 #include "app/views/focus/FocusListsView.hpp"
 #include "app/views/headsup/HeadsUpView.hpp"
 #include "app/views/kit/Theme.hpp"
+#include "core/models/DovedeCelebrationPreference.hpp"
 #include "core/projections/ShellPickerPresentation.hpp"
 #include "core/projections/WorkspaceHeaderPresentation.hpp"
 #include "core/stores/WorkspaceStore.hpp"
@@ -62,6 +64,51 @@ void MainWorkspaceView::refresh() {
     surfacePicker_->setSegments(segments, "taskSurfaceSegment");
     surfaceControls_->setVisible(content.showsTaskSurfaceControls);
     rebuildBody();
+    showUnblockingConfirmation();
+}
+
+void MainWorkspaceView::setUserDefaults(UserDefaultsStoring* defaults) {
+    defaults_ = defaults;
+    if (auto* board = qobject_cast<MomentumBoardView*>(body_)) preferCelebrations(*board);
+}
+
+void MainWorkspaceView::setReduceMotion(bool reduceMotion) {
+    reduceMotion_ = reduceMotion;
+    if (auto* board = qobject_cast<MomentumBoardView*>(body_)) preferCelebrations(*board);
+}
+
+void MainWorkspaceView::preferCelebrations(MomentumBoardView& board) const {
+    board.setReduceMotion(reduceMotion_);
+    if (defaults_ == nullptr) return;
+    board.setCelebrationPreference(
+        [defaults = defaults_] { return DovedeCelebrationPreference::isDoneClearEnabled(*defaults); });
+}
+
+UnblockingConfirmationAlert* MainWorkspaceView::unblockingConfirmation() const { return alert_; }
+
+void MainWorkspaceView::showUnblockingConfirmation() {
+    const auto& pending = store_.pendingUnblockingConfirmation();
+    if (pending && alert_ && alertItemID_ == pending->itemID) return;
+    if (alert_) {
+        // Answered elsewhere, or replaced by a question about another task.
+        alert_->disconnect(this);
+        alert_->close();
+        alert_->deleteLater();
+        alert_ = nullptr;
+        alertItemID_.reset();
+    }
+    if (!pending) return;
+    const auto owners = store_.blockerOwnerNames();
+    const auto owner = owners.find(pending->blockedItemID);
+    const auto wording = UnblockingConfirmationPresentation::make(
+        pending->taskTitle, pending->blockedTitle,
+        owner == owners.end() ? std::nullopt : std::optional<std::string>(owner->second));
+    alert_ = new UnblockingConfirmationAlert(wording, this);
+    alertItemID_ = pending->itemID;
+    alert_->setAttribute(Qt::WA_DeleteOnClose);
+    connect(alert_, &UnblockingConfirmationAlert::confirmed, this, [this] { store_.confirmPendingUnblock(); });
+    connect(alert_, &UnblockingConfirmationAlert::declined, this, [this] { store_.cancelPendingUnblock(); });
+    alert_->open();
 }
 
 void MainWorkspaceView::rebuildBody() {
@@ -84,7 +131,12 @@ void MainWorkspaceView::rebuildBody() {
         body_->deleteLater();
     }
     if (showsBoard) {
-        body_ = new MomentumBoardView(store_, this);
+        auto* board = new MomentumBoardView(store_, this);
+        preferCelebrations(*board);
+        // The inspector answers the store's expanded-editor request.
+        connect(board, &MomentumBoardView::expandItemRequested, this,
+                [this](const WorkItemID& itemID) { store_.openTaskExpanded(itemID); });
+        body_ = board;
     } else if (showsFocusLists) {
         body_ = new FocusListsView(store_, this);
     } else if (store_.selectedNavigation() == NavigationSection::headsUp) {

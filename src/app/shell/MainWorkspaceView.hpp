@@ -1,16 +1,24 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
+
+#include <optional>
+
+#include "core/models/WorkItemID.hpp"
 
 class QVBoxLayout;
 
 namespace dovede {
+class UserDefaultsStoring;
 class WorkspaceStore;
 }
 
 namespace dovede::app {
 
+class MomentumBoardView;
 class SegmentedPicker;
+class UnblockingConfirmationAlert;
 class WorkspaceHeader;
 
 // The main pane beside the sidebar: the section's header, the You / Agents row on the
@@ -22,10 +30,19 @@ public:
     explicit MainWorkspaceView(WorkspaceStore& store, QWidget* parent = nullptr);
 
     void refresh();
+    // Where the user's preferences live (the celebration of a clear); without them the
+    // board celebrates.
+    void setUserDefaults(UserDefaultsStoring* defaults);
+    // The desktop's reduce-motion setting, read once at start-up.
+    void setReduceMotion(bool reduceMotion);
     WorkspaceHeader* header() const { return header_; }
+    // The question open about a finished unblocking task, if any.
+    UnblockingConfirmationAlert* unblockingConfirmation() const;
 
 private:
     void rebuildBody();
+    void showUnblockingConfirmation();
+    void preferCelebrations(MomentumBoardView& board) const;
 
     WorkspaceStore& store_;
     WorkspaceHeader* header_;
@@ -34,6 +51,11 @@ private:
     QVBoxLayout* layout_;
     QWidget* body_ = nullptr;
     int bodyKey_ = -1;
+    UserDefaultsStoring* defaults_ = nullptr;
+    bool reduceMotion_ = false;
+    QPointer<UnblockingConfirmationAlert> alert_;
+    // The finished task the open question is about.
+    std::optional<WorkItemID> alertItemID_;
 };
 
 }  // namespace dovede::app

@@ -56,7 +56,6 @@ int main(int argc, char** argv) {
     dovede::app::Symbols::installTheme();
     const auto log = dovede::app::qtLogSink();
     const bool reduceMotion = dovede::app::ReduceMotionSetting::read();
-    (void)reduceMotion;  // handed to the animated views as they are built
 
     // Settings first. The account server's base URL is migrated off a leftover local
     // development address before anything reads it, so a window never starts against a
@@ -105,8 +104,8 @@ int main(int argc, char** argv) {
     dovede::QuitDeferral quitDeferral(scheduler);
 
     dovede::app::MainWindow window(
-        {*store, updates, quitDeferral, {}, dovede::app::MainWindow::Services::SignIn{authStore, scheduler, *defaults,
-                                                                                      makeCodeProvider}});
+        {*store, updates, quitDeferral, {},
+         dovede::app::MainWindow::Services::SignIn{authStore, scheduler, *defaults, makeCodeProvider}, reduceMotion});
     // The gate follows the account server's address when the settings change it.
     QObject::connect(defaults.get(), &dovede::app::JsonFileUserDefaults::changed, window.gate(),
                      [&window](const QString& key) {

@@ -17,6 +17,11 @@ bool canDeleteCompletedTask(bool isContextOnly, const std::optional<SharedWorksp
     return holder.has_value() && activeUserID.has_value() && *holder == *activeUserID;
 }
 
+bool canClearCompleted(const std::optional<SharedWorkspaceProjectBinding>& binding) {
+    if (!binding || binding->boardMode != ProjectBoardMode::collective) return true;
+    return binding->role == SharedWorkspaceRole::owner;
+}
+
 std::optional<WorkItemID> deleteZoneDrop(std::span<const DropItem> items,
                                          const std::function<bool(const WorkItemID&)>& isDeletable) {
     auto itemID = DragPayload::decode(items);

@@ -20,6 +20,10 @@ bool canDeleteCompletedTask(bool isContextOnly, const std::optional<SharedWorksp
                             const std::optional<CountedResponsibility>& responsibility,
                             const std::optional<UUID>& activeUserID);
 
+// Whether the user may clear all completed tasks: on a collective board only its owner;
+// on a personal or local board anyone.
+bool canClearCompleted(const std::optional<SharedWorkspaceProjectBinding>& binding);
+
 // The task a drop on the Done lane's delete zone deletes: the dropped identifier only when
 // it names a card the zone may delete (shown in Done and allowed); anything else deletes
 // nothing and says nothing.

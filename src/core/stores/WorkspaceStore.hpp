@@ -463,6 +463,8 @@ public:
 
     void deleteCompletedItem(WorkItemID itemID);
     void clearCompletedItems();
+    // The scheduler the store runs on, for views whose sequences must keep the same time.
+    Scheduler& scheduler() const { return runtime_.scheduler; }
     void undoLastDelete();
     // Deletes tasks of a local project; does nothing in a shared project.
     void deleteWorkItems(std::vector<WorkItemID> itemIDs);

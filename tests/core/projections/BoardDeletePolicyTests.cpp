@@ -47,6 +47,24 @@ TEST(BoardDeletePolicy, WhoMayDeleteACompletedTask) {
     }
 }
 
+TEST(BoardDeletePolicy, OnACollectiveBoardOnlyTheOwnerClearsTheDoneLane) {
+    using Mode = ProjectBoardMode;
+    using Role = SharedWorkspaceRole;
+    struct Case {
+        const char* name;
+        std::optional<SharedWorkspaceProjectBinding> binding;
+        bool expected;
+    };
+    const std::vector<Case> cases{
+        {"local project", std::nullopt, true},
+        {"shared personal board, member", binding(Mode::personal, Role::member), true},
+        {"shared personal board, owner", binding(Mode::personal, Role::owner), true},
+        {"collective board, owner", binding(Mode::collective, Role::owner), true},
+        {"collective board, member", binding(Mode::collective, Role::member), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(BoardDeletePolicy::canClearCompleted(c.binding), c.expected) << c.name;
+}
+
 TEST(BoardDeletePolicy, ADeleteZoneDropDeletesOnlyADeletableCard) {
     const WorkItemID done("work.done");
     const auto deletable = [&](const WorkItemID& id) { return id == done; };

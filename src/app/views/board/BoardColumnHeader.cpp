@@ -1,8 +1,12 @@
 #include "app/views/board/BoardColumnHeader.hpp"
 
+#include <QEnterEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QToolButton>
 
+#include "app/platform/Symbols.hpp"
 #include "app/views/board/BoardLanePanel.hpp"
 #include "app/views/kit/Theme.hpp"
 #include "core/projections/BoardColumnHeaderPolicy.hpp"
@@ -22,9 +26,11 @@ QLabel* laneText(const QFont& font, QWidget* parent) {
     return label;
 }
 
+constexpr int clearControlSize = 22;
+
 }  // namespace
 
-BoardColumnHeader::BoardColumnHeader(WorkLane lane, QWidget* parent) : QWidget(parent) {
+BoardColumnHeader::BoardColumnHeader(WorkLane lane, QWidget* parent) : QWidget(parent), lane_(lane) {
     setObjectName(QString("boardColumnHeader.%1").arg(QString::fromUtf8(rawValue(lane).data(), rawValue(lane).size())));
     QFont titleFont = Theme::font(12.5, QFont::DemiBold);
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.1);
@@ -34,15 +40,85 @@ BoardColumnHeader::BoardColumnHeader(WorkLane lane, QWidget* parent) : QWidget(p
     count_->setObjectName("laneCount");
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 0, 4, 0);
+    // Every lane's header is as tall as the Done lane's clear control, so the three lists
+    // start at the same height.
+    setFixedHeight(clearControlSize);
     row->addWidget(title_, 0, Qt::AlignVCenter);
     row->addStretch(1);
+    clear_ = new QToolButton(this);
+    clear_->setObjectName("clearCompletedButton");
+    clear_->setAutoRaise(true);
+    clear_->setFixedSize(clearControlSize, clearControlSize);
+    clear_->setIconSize(QSize(13, 13));
+    clear_->setToolTip("Clear completed tasks");
+    clear_->setAccessibleName("Clear Done tasks");
+    clear_->setFocusPolicy(Qt::StrongFocus);
+    clear_->installEventFilter(this);
+    clear_->hide();
+    connect(clear_, &QToolButton::clicked, this, [this] {
+        if (offersClearControl() && !isClearingCompleted_) Q_EMIT clearCompletedRequested();
+    });
+    row->addWidget(clear_, 0, Qt::AlignVCenter);
     row->addWidget(count_, 0, Qt::AlignVCenter);
+}
+
+bool BoardColumnHeader::offersClearControl() const {
+    return BoardColumnHeaderPolicy::offersClearControl(lane_, canClearCompleted_, cardCount_);
+}
+
+bool BoardColumnHeader::revealsClearControl() const {
+    return BoardColumnHeaderPolicy::revealsClearControl(offersClearControl(), isHovered_, isFocused_);
+}
+
+void BoardColumnHeader::setClearState(bool canClearCompleted, bool isClearingCompleted) {
+    canClearCompleted_ = canClearCompleted;
+    isClearingCompleted_ = isClearingCompleted;
+    updateClearControl();
+}
+
+void BoardColumnHeader::enterEvent(QEnterEvent* event) {
+    QWidget::enterEvent(event);
+    setHovered(true);
+}
+
+void BoardColumnHeader::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    setHovered(false);
+}
+
+bool BoardColumnHeader::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == clear_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        isFocused_ = event->type() == QEvent::FocusIn;
+        updateClearControl();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void BoardColumnHeader::setHovered(bool hovered) {
+    isHovered_ = hovered;
+    updateClearControl();
+    Q_EMIT clearHoverChanged(BoardColumnHeaderPolicy::clearHoverReport(offersClearControl(), isHovered_));
+}
+
+void BoardColumnHeader::updateClearControl() {
+    const bool offered = offersClearControl();
+    clear_->setVisible(offered);
+    clear_->setEnabled(!isClearingCompleted_);
+    // Hidden, the control keeps its place in the row but draws nothing.
+    const bool revealed = revealsClearControl();
+    const QColor tint = revealed ? Theme::color(DovedeColor::critical) : QColor(Qt::transparent);
+    clear_->setIcon(QIcon(Symbols::tinted("trash", 13, tint, devicePixelRatioF())));
+    clear_->setStyleSheet(revealed ? QString("QToolButton { border: none; border-radius: 7px; background: %1; }")
+                                         .arg(Theme::color(DovedeColor::criticalWash).name(QColor::HexArgb))
+                                   : QString("QToolButton { border: none; background: transparent; }"));
 }
 
 void BoardColumnHeader::setColumn(const BoardColumnProjection& column) {
     title_->setText(QString::fromStdString(BoardColumnHeaderPolicy::displayedTitle(column.title)));
     const auto count = BoardColumnPolicy::cardCount(column);
+    cardCount_ = count;
     count_->setText(QString::number(count));
+    updateClearControl();
     setAccessibleName(QString("%1, %2").arg(QString::fromStdString(column.title)).arg(count));
 }
 

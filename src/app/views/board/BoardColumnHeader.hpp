@@ -5,10 +5,12 @@
 #include "core/models/BoardColumnProjection.hpp"
 
 class QLabel;
+class QToolButton;
 
 namespace dovede::app {
 
-// The title row of a lane: its name in capitals and its number of cards.
+// The title row of a lane: its name in capitals, in the Done lane the control that clears
+// completed tasks, and its number of cards.
 class BoardColumnHeader : public QWidget {
     Q_OBJECT
 
@@ -16,12 +18,37 @@ public:
     explicit BoardColumnHeader(WorkLane lane, QWidget* parent = nullptr);
 
     void setColumn(const BoardColumnProjection& column);
+    // Whether the user may clear, and whether a clear runs now (the control is then off).
+    void setClearState(bool canClearCompleted, bool isClearingCompleted);
     QLabel* titleLabel() const { return title_; }
     QLabel* countLabel() const { return count_; }
+    QToolButton* clearButton() const { return clear_; }
+    bool offersClearControl() const;
+    bool revealsClearControl() const;
+
+Q_SIGNALS:
+    void clearCompletedRequested();
+    // True only while the pointer is over the row and the clear control is offered.
+    void clearHoverChanged(bool hovered);
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void setHovered(bool hovered);
+    void updateClearControl();
+
+    WorkLane lane_;
     QLabel* title_;
+    QToolButton* clear_;
     QLabel* count_;
+    std::size_t cardCount_ = 0;
+    bool canClearCompleted_ = false;
+    bool isClearingCompleted_ = false;
+    bool isHovered_ = false;
+    bool isFocused_ = false;
 };
 
 }  // namespace dovede::app

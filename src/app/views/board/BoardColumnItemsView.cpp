@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "app/platform/Symbols.hpp"
 #include "app/views/board/ColumnCreateTaskButton.hpp"
@@ -25,20 +26,28 @@ const char* const plainText = "text/plain";
 
 bool carriesText(const QMimeData* mime) { return mime != nullptr && mime->hasFormat(plainText); }
 
-// Takes every card out of `layout` without deleting it, then adds `cards` in order.
+// Puts `cards` in `layout` in order, above its closing stretch, touching only the places
+// that change: a layout item keeps its cached size while its card stays, so a move
+// between lanes lays out two cards again, not the whole lane.
 void placeCards(QVBoxLayout* layout, QWidget* owner, const std::vector<MomentumCardView*>& cards, double gap) {
-    while (auto* entry = layout->takeAt(0)) {
-        delete entry;
+    if (layout->count() == 0) layout->addStretch(1);
+    std::unordered_set<QWidget*> wanted(cards.begin(), cards.end());
+    // Cards that left this list go first, so that the rest can be matched in place.
+    for (int index = layout->count() - 2; index >= 0; --index) {
+        QWidget* widget = layout->itemAt(index)->widget();
+        if (widget == nullptr || !wanted.contains(widget)) delete layout->takeAt(index);
     }
-    for (auto* card : cards) {
-        if (card->parentWidget() != owner) {
-            card->setParent(owner);
-        }
+    for (std::size_t position = 0; position < cards.size(); ++position) {
+        auto* card = cards[position];
+        const int index = static_cast<int>(position);
+        if (index < layout->count() - 1 && layout->itemAt(index)->widget() == card) continue;
+        const int current = layout->indexOf(card);
+        if (current >= 0) delete layout->takeAt(current);
+        if (card->parentWidget() != owner) card->setParent(owner);
         card->setGapBelow(static_cast<int>(gap));
-        layout->addWidget(card);
+        layout->insertWidget(index, card);
         card->show();
     }
-    layout->addStretch(1);
 }
 
 QLabel* criticalText(const QString& text, QWidget* parent) {

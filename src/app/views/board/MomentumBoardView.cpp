@@ -1,5 +1,6 @@
 #include "app/views/board/MomentumBoardView.hpp"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
@@ -14,11 +15,15 @@
 #include "app/views/board/BoardColumnHeader.hpp"
 #include "app/views/board/BoardColumnItemsView.hpp"
 #include "app/views/board/BoardLanePanel.hpp"
+#include "app/views/board/CollectiveCapsule.hpp"
 #include "app/views/board/MomentumCardView.hpp"
+#include "app/views/kit/DoneClearConfettiOverlay.hpp"
 #include "app/views/kit/Theme.hpp"
 #include "core/projections/BoardColumnPolicy.hpp"
 #include "core/projections/BoardDeletePolicy.hpp"
 #include "core/projections/BoardDropPolicy.hpp"
+#include "core/projections/WorkSurfacePolicy.hpp"
+#include "core/stores/ClearSequenceRunner.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 
 namespace dovede::app {
@@ -83,6 +88,15 @@ MomentumBoardView::MomentumBoardView(WorkspaceStore& store, QWidget* parent)
     setAccessibleName("Board");
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(10);
+    availablePill_ = new CollectiveCapsule(10, 5, this);
+    availablePill_->setObjectName("availableTaskPill");
+    availablePill_->setFont(Theme::font(12.5, QFont::DemiBold));
+    availablePill_->setTone(Theme::color(DovedeColor::positive), Theme::color(DovedeColor::positiveWash));
+    availablePill_->setFocusPolicy(Qt::NoFocus);
+    availablePill_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    availablePill_->hide();
+    outer->addWidget(availablePill_, 0, Qt::AlignLeft);
     scroll_->setObjectName("boardLanes");
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -105,6 +119,7 @@ MomentumBoardView::MomentumBoardView(WorkspaceStore& store, QWidget* parent)
         column->setContentsMargins(padding, padding, padding, padding);
         column->setSpacing(static_cast<int>(BoardColumnPolicy::columnSpacing));
         auto* header = new BoardColumnHeader(lane, panel);
+        connect(header, &BoardColumnHeader::clearCompletedRequested, this, [this] { beginClearCompletedTasks(); });
         column->addWidget(header);
         auto* cardsScroll = transparentScrollArea(panel);
         cardsScroll->setObjectName("boardLaneScroll." + laneName);
@@ -124,8 +139,58 @@ MomentumBoardView::MomentumBoardView(WorkspaceStore& store, QWidget* parent)
     rowLayout->addStretch(1);
     setScrolledWidget(scroll_, row);
 
+    // The confetti lies over the lanes, in the board's own coordinates, and lets every
+    // click through.
+    overlay_ = new DoneClearConfettiOverlay(store_.scheduler(), this);
+    overlay_->setObjectName("doneClearConfetti");
+    overlay_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    overlay_->raise();
+    clearRunner_ = std::make_unique<ClearSequenceRunner>(store_.scheduler(), [this] { store_.clearCompletedItems(); });
+    clearRunner_->celebration().setChangeObserver([this] {
+        overlay_->setBursts(clearRunner_->celebration().bursts());
+        refresh();
+        // The cards still to go have moved up into the room the others left; the next
+        // burst starts from where they are now.
+        if (clearRunner_->isClearing()) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            reportDoneFrames();
+        }
+    });
+
     connect(bridge_, &StoreBridge::changed, this, [this] { refresh(); });
     refresh();
+}
+
+MomentumBoardView::~MomentumBoardView() {
+    // The sequence must not redraw a board that is going away.
+    clearRunner_->celebration().setChangeObserver({});
+}
+
+void MomentumBoardView::beginClearCompletedTasks() {
+    reportDoneFrames();
+    clearRunner_->begin(store_.boardColumns(), celebrationsEnabled_(), reduceMotion_);
+}
+
+void MomentumBoardView::reportDoneFrames() {
+    DoneClearItemFrames frames;
+    for (const auto& lane : lanes_) {
+        if (lane.lane != WorkLane::done) continue;
+        for (const auto* ids : {&lane.shownActive, &lane.shownBlocked}) {
+            for (const auto& itemID : *ids) {
+                const auto* widget = card(itemID);
+                if (widget == nullptr || !widget->isVisible()) continue;
+                const QPoint origin = widget->mapTo(this, QPoint(0, 0));
+                frames.report(itemID, BoardRect{double(origin.x()), double(origin.y()), double(widget->width()),
+                                                double(widget->height())});
+            }
+        }
+    }
+    clearRunner_->celebration().setItemFrames(std::move(frames));
+}
+
+void MomentumBoardView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    clearRunner_->tearDown();
 }
 
 BoardColumnItemsView* MomentumBoardView::columnItems(WorkLane lane) const {
@@ -148,9 +213,18 @@ MomentumCardView* MomentumBoardView::card(const WorkItemID& itemID) const {
 }
 
 void MomentumBoardView::refresh() {
-    const auto columns = store_.boardColumns();
+    const auto columns = clearRunner_ ? clearRunner_->celebration().displayedColumns(store_.boardColumns()) : store_.boardColumns();
+    const auto binding = store_.activeSharedProjectBinding();
+    const bool canClear = BoardDeletePolicy::canClearCompleted(binding);
+    const bool clearing = clearRunner_ && clearRunner_->isClearing();
     const auto& selected = store_.selectedItemID();
     std::unordered_set<WorkItemID> present;
+    // Asked once per refresh, not per card: each answer walks the whole project.
+    const auto contextOnly = store_.contextOnlyWorkItemIDs();
+    const bool collectiveBoard = binding && binding->boardMode == ProjectBoardMode::collective;
+    const bool actionEnabled =
+        WorkSurfacePolicy::collectiveCardActionEnabled(store_.activeAuthUserID(), store_.isSharedWorkspaceWorking());
+    const auto creatorName = [this](const UUID& userID) { return store_.sharedMemberName(userID); };
 
     // A card that is already shown keeps its widget, wherever its task now stands.
     const auto cardFor = [&](const WorkItemCardProjection& item) {
@@ -160,11 +234,19 @@ void MomentumBoardView::refresh() {
             widget = new MomentumCardView(item);
             const WorkItemID itemID = item.id;
             connect(widget, &MomentumCardView::clicked, this, [this, itemID] { store_.selectItem(itemID); });
+            connect(widget, &MomentumCardView::doubleClicked, this, [this, itemID] { Q_EMIT expandItemRequested(itemID); });
+            connect(widget, &MomentumCardView::collectiveActionRequested, this,
+                    [this, itemID](CollectiveTaskCardAction action) { performCollectiveAction(itemID, action); });
         } else {
             widget->setItem(item);
         }
         widget->setSelected(selected == item.id);
-        widget->setCanDrag(!store_.isContextOnlyWorkItem(item.id));
+        widget->setCanDrag(!contextOnly.contains(item.id));
+        std::optional<CollectiveTaskCardPresentation> presentation;
+        if (collectiveBoard || contextOnly.contains(item.id)) presentation = store_.taskCardPresentation(item.id);
+        const auto creatorLine = presentation ? presentation->creatorLine(creatorName) : std::nullopt;
+        widget->setCollective(presentation, creatorLine, actionEnabled);
+        widget->setUnshared(WorkSurfacePolicy::isSharedEditUnsent(store_.sharedEdits(), store_.activeProjectID(), item.id));
         return widget;
     };
 
@@ -186,6 +268,7 @@ void MomentumBoardView::refresh() {
             blockedIDs.push_back(item.id);
         }
         lane.header->setColumn(shown);
+        lane.header->setClearState(canClear, clearing);
         if (activeIDs != lane.shownActive || blockedIDs != lane.shownBlocked) {
             lane.items->setCards(active, blocked);
             lane.shownActive = std::move(activeIDs);
@@ -194,17 +277,49 @@ void MomentumBoardView::refresh() {
         showDeleteZone(lane, shown);
     }
 
+    showAvailablePill();
+
     for (auto entry = cards_.begin(); entry != cards_.end();) {
         if (present.contains(entry->first)) {
             ++entry;
             continue;
         }
-        // Later, not now: a card dropped on the delete zone is the source of the drag that
-        // is still running while the store deletes its task.
-        entry->second->hide();
-        entry->second->deleteLater();
+        // A card dropped on the delete zone is the source of the drag that is still
+        // running while the store deletes its task; the card goes once that drag is over.
+        entry->second->retire();
         entry = cards_.erase(entry);
     }
+}
+
+void MomentumBoardView::showAvailablePill() {
+    // The count builds the whole task surface: only a collective board asks for it.
+    const auto binding = store_.activeSharedProjectBinding();
+    const bool collective = binding && binding->boardMode == ProjectBoardMode::collective;
+    const auto count = WorkSurfacePolicy::availableTaskCount(binding, collective ? store_.availableCollectiveTaskCount() : 0);
+    const bool wasShown = !availablePill_->isHidden();
+    if (!count) {
+        availablePill_->hide();
+        if (wasShown) layoutLanes();
+        return;
+    }
+    availablePill_->setText(QString::fromStdString(WorkSurfacePolicy::availablePillText(*count)));
+    availablePill_->setAccessibleName(QString::fromStdString(WorkSurfacePolicy::availablePillAccessibleName(*count)));
+    availablePill_->updateGeometry();
+    availablePill_->show();
+    if (!wasShown) layoutLanes();
+}
+
+void MomentumBoardView::performCollectiveAction(const WorkItemID& itemID, CollectiveTaskCardAction action) {
+    // The store has no take or release of its own yet: the card's write goes out as the
+    // claim or release command, through the same road as every other write.
+    auto command = WorkSurfacePolicy::collectiveActionCommand(action, itemID, store_.nextCommandID(),
+                                                              store_.activeSharedProjectBinding(),
+                                                              store_.claimRefusal(itemID));
+    if (!command) {
+        store_.setLastError(command.error());
+        return;
+    }
+    store_.dispatch(*command);
 }
 
 void MomentumBoardView::handleDrop(WorkLane lane, std::span<const DropItem> items) {
@@ -242,11 +357,15 @@ void MomentumBoardView::handleDeleteDrop(std::span<const DropItem> items) {
 void MomentumBoardView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     layoutLanes();
+    overlay_->setGeometry(rect());
+    overlay_->raise();
 }
 
 void MomentumBoardView::layoutLanes() {
-    // The lanes fill the board's height, less the row's 12 points of bottom padding.
-    const double lanesHeight = height() - 12;
+    // The lanes fill the board's height, less the row's 12 points of bottom padding and
+    // the pill over them when it shows.
+    const int pillRoom = availablePill_->isHidden() ? 0 : availablePill_->sizeHint().height() + 10;
+    const double lanesHeight = height() - 12 - pillRoom;
     const int columnHeight = static_cast<int>(BoardColumnPolicy::columnHeight(lanesHeight));
     const int dropHeight = static_cast<int>(BoardColumnPolicy::minimumDropHeight(lanesHeight));
     for (auto& lane : lanes_) {

@@ -2,11 +2,14 @@
 
 #include <QWidget>
 
+#include <functional>
+#include <memory>
 #include <span>
 #include <unordered_map>
 #include <vector>
 
 #include "core/models/BoardColumnProjection.hpp"
+#include "core/models/CollectiveTaskCardAction.hpp"
 #include "core/models/DropItem.hpp"
 #include "core/models/WorkItemID.hpp"
 #include "core/models/WorkLane.hpp"
@@ -14,6 +17,7 @@
 class QScrollArea;
 
 namespace dovede {
+class ClearSequenceRunner;
 class WorkspaceStore;
 }
 
@@ -21,6 +25,8 @@ namespace dovede::app {
 
 class BoardColumnHeader;
 class BoardColumnItemsView;
+class CollectiveCapsule;
+class DoneClearConfettiOverlay;
 class MomentumCardView;
 class StoreBridge;
 
@@ -33,6 +39,17 @@ class MomentumBoardView : public QWidget {
 
 public:
     explicit MomentumBoardView(WorkspaceStore& store, QWidget* parent = nullptr);
+    ~MomentumBoardView() override;
+
+    // The user's celebration preference, read when a clear starts, so that a change in
+    // the settings counts at once; and the desktop's reduce-motion setting.
+    void setCelebrationPreference(std::function<bool()> enabled) { celebrationsEnabled_ = std::move(enabled); }
+    void setCelebrationsEnabled(bool enabled) {
+        celebrationsEnabled_ = [enabled] { return enabled; };
+    }
+    void setReduceMotion(bool reduceMotion) { reduceMotion_ = reduceMotion; }
+    const ClearSequenceRunner& clearRunner() const { return *clearRunner_; }
+    DoneClearConfettiOverlay* confettiOverlay() const { return overlay_; }
 
     void refresh();
     BoardColumnItemsView* columnItems(WorkLane lane) const;
@@ -41,9 +58,16 @@ public:
     std::size_t cardCount() const { return cards_.size(); }
     // Whether the user may delete this completed task from the Done lane.
     bool canDeleteCompletedTask(const WorkItemID& itemID) const;
+    // The "N available" pill over the lanes, shown on a collective board only.
+    CollectiveCapsule* availablePill() const { return availablePill_; }
+
+Q_SIGNALS:
+    // A card was double-clicked: its task is to open in the full editor.
+    void expandItemRequested(const dovede::WorkItemID& itemID);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     struct Lane {
@@ -59,6 +83,10 @@ private:
     void handleDeleteDrop(std::span<const DropItem> items);
     void layoutLanes();
     void showDeleteZone(Lane& lane, const BoardColumnProjection& column);
+    void beginClearCompletedTasks();
+    void performCollectiveAction(const WorkItemID& itemID, CollectiveTaskCardAction action);
+    void showAvailablePill();
+    void reportDoneFrames();
 
     WorkspaceStore& store_;
     StoreBridge* bridge_;
@@ -66,6 +94,11 @@ private:
     std::vector<Lane> lanes_;
     std::unordered_map<WorkItemID, MomentumCardView*> cards_;
     int deleteZoneGap_ = 142;
+    std::unique_ptr<ClearSequenceRunner> clearRunner_;
+    DoneClearConfettiOverlay* overlay_ = nullptr;
+    CollectiveCapsule* availablePill_ = nullptr;
+    std::function<bool()> celebrationsEnabled_ = [] { return true; };
+    bool reduceMotion_ = false;
 };
 
 }  // namespace dovede::app

@@ -207,8 +207,7 @@ void FocusListsView::refresh() {
             ++entry;
             continue;
         }
-        entry->second->hide();
-        entry->second->deleteLater();
+        entry->second->retire();
         entry = cards_.erase(entry);
     }
     for (auto group = groups_.begin(); group != groups_.end();) {

@@ -1,5 +1,6 @@
 #include "app/views/kit/ElidedTextLabel.hpp"
 
+#include <QEvent>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -17,6 +18,7 @@ ElidedTextLabel::ElidedTextLabel(const QString& text, int maximumLines, QWidget*
 void ElidedTextLabel::setText(const QString& text) {
     if (text_ == text) return;
     text_ = text;
+    forgetLayouts();
     setAccessibleName(text);
     updateGeometry();
     update();
@@ -28,8 +30,24 @@ void ElidedTextLabel::setTextColor(const QColor& color) {
     setPalette(colours);
 }
 
-ElidedTextLabel::Layout ElidedTextLabel::layoutFor(int width) const {
-    Layout result;
+void ElidedTextLabel::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) forgetLayouts();
+    QWidget::changeEvent(event);
+}
+
+void ElidedTextLabel::forgetLayouts() {
+    for (auto& entry : cached_) entry.width = -1;
+}
+
+const ElidedTextLabel::Layout& ElidedTextLabel::layoutFor(int width) const {
+    for (const auto& entry : cached_) {
+        if (entry.width == width) return entry.layout;
+    }
+    auto& slot = cached_[nextCached_];
+    nextCached_ = (nextCached_ + 1) % cached_.size();
+    slot.width = width;
+    slot.layout = Layout{};
+    Layout& result = slot.layout;
     if (text_.isEmpty() || width <= 0) return result;
     QTextLayout layout(text_, font());
     QTextOption option;

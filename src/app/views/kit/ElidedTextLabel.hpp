@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
+
+#include <array>
 
 namespace dovede::app {
 
@@ -28,16 +31,27 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     struct Layout {
         QStringList lines;
         bool elided = false;
     };
-    Layout layoutFor(int width) const;
+    const Layout& layoutFor(int width) const;
 
     QString text_;
     int maximumLines_;
+    // The last layouts made, by width: a board asks every card's height many times per
+    // layout pass, at a few widths, and shaping the text again each time is most of a
+    // pass's cost.
+    struct CachedLayout {
+        int width = -1;
+        Layout layout;
+    };
+    mutable std::array<CachedLayout, 4> cached_;
+    mutable std::size_t nextCached_ = 0;
+    void forgetLayouts();
 };
 
 }  // namespace dovede::app

@@ -1,4 +1,5 @@
 #include <QMimeData>
+#include <QPointer>
 #include <QtTest>
 
 #include <memory>
@@ -6,6 +7,7 @@
 #include "app/views/board/BoardColumnItemsView.hpp"
 #include "app/views/board/DeleteCompletedDropZone.hpp"
 #include "app/views/board/MomentumBoardView.hpp"
+#include "app/views/board/MomentumCardView.hpp"
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/stores/WorkspaceStore.hpp"
@@ -87,6 +89,24 @@ private Q_SLOTS:
 
         harness.store->undoLastDelete();
         QVERIFY(harness.store->snapshot().workItems.contains(deleted));
+    }
+
+    void theDraggedCardOutlivesItsDeletedTaskUntilTheDragEnds() {
+        SampleBoard harness;
+        const auto deleted = harness.laneIDs(WorkLane::done).front();
+        QPointer<app::MomentumCardView> card = harness.board->card(deleted);
+        QVERIFY(card != nullptr);
+        // The drop arrives inside the drag's own event loop, which runs deferred deletions.
+        card->beginDrag();
+        harness.dropOnZone(QByteArray::fromStdString(deleted.rawValue));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(harness.board->card(deleted) == nullptr);
+        QVERIFY(card != nullptr);
+        QVERIFY(card->isHidden());
+
+        card->endDrag();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(card == nullptr);
     }
 
     void aDropOfAnythingElseDeletesNothing_data() {

@@ -1,4 +1,5 @@
 #include <QLabel>
+#include <QToolButton>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -16,6 +17,7 @@
 #include "app/views/board/MomentumCardView.hpp"
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
+#include "core/stores/ClearSequenceRunner.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/support/Text.hpp"
 #include "core/support/InlineBackgroundExecutor.hpp"
@@ -216,6 +218,42 @@ private Q_SLOTS:
         store.reset();
         store = open();
         QCOMPARE(store->snapshot().workItems.at(moved).status, WorkStatus::complete);
+    }
+
+    void theDoneHeadersClearControlClearsTheLaneOnceThroughTheCelebration() {
+        SampleBoard harness;
+        auto& board = *harness.board;
+        const auto done = harness.store->boardColumns().back();
+        QCOMPARE(done.id, WorkLane::done);
+        QVERIFY(!done.items().empty());
+        for (const WorkLane lane : {WorkLane::backlog, WorkLane::inProgress}) {
+            QVERIFY(!board.columnHeader(lane)->offersClearControl());
+        }
+        auto* header = board.columnHeader(WorkLane::done);
+        QVERIFY(header->offersClearControl());
+        auto* control = header->clearButton();
+        QCOMPARE(control->toolTip(), QString("Clear completed tasks"));
+        QVERIFY(control->isEnabled());
+
+        control->click();
+        // The store has cleared at once; the board lets the copied cards go one by one.
+        QVERIFY(board.clearRunner().isClearing());
+        QVERIFY(!control->isEnabled());
+        const auto liveDone = harness.store->boardColumns().back();
+        QVERIFY(liveDone.items().size() < done.items().size());
+        control->click();  // ignored while the sequence runs
+
+        harness.scheduler.advance(1.30, harness.queue);
+        QVERIFY(!board.clearRunner().isClearing());
+        QVERIFY(control->isEnabled() || !header->offersClearControl());
+        const auto after = harness.store->boardColumns().back().items();
+        QCOMPARE(after.size(), liveDone.items().size());
+        for (const auto& item : done.items()) {
+            const bool stillLive = std::any_of(after.begin(), after.end(),
+                                               [&](const auto& entry) { return entry.id == item.id; });
+            QCOMPARE(laneShowing(board, item.id).has_value(), stillLive);
+        }
+        QCOMPARE(header->countLabel()->text().toULongLong(), after.size());
     }
 };
 

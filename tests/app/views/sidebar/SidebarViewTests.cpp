@@ -2,13 +2,18 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QToolButton>
+#include <QTemporaryDir>
 #include <QtTest>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "app/views/sidebar/EditableProjectTitle.hpp"
 #include "app/views/sidebar/SidebarItem.hpp"
 #include "app/views/sidebar/SidebarNotificationBadge.hpp"
 #include "app/views/sidebar/SidebarView.hpp"
+#include "core/stores/WorkspaceProjectRepository.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/support/InlineBackgroundExecutor.hpp"
 #include "core/support/ManualMainQueue.hpp"
@@ -32,12 +37,73 @@ struct Harness {
     }
 };
 
+// The active project's name as the store lists it.
+std::string activeProjectName(const WorkspaceStore& store) {
+    for (const auto& project : store.projectCatalog().projects) {
+        if (project.id == store.activeProjectID()) return project.name;
+    }
+    return {};
+}
+
+std::string fileText(const std::filesystem::path& path) {
+    std::ifstream stream(path, std::ios::binary);
+    std::ostringstream text;
+    text << stream.rdbuf();
+    return text.str();
+}
+
 }  // namespace
 
 class SidebarViewTests : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void theTitleRenamesTheProjectInTheCatalogOnDisk() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const std::filesystem::path dataFolder = std::filesystem::path(folder.path().toStdString()) / "Dovede";
+        ManualMainQueue queue;
+        VirtualScheduler scheduler;
+        InlineBackgroundExecutor executor;
+        const auto open = [&] {
+            WorkspaceStore::ApplicationOptions options;
+            options.liveRuntimePaths = [dataFolder]() -> std::expected<WorkspaceRuntimePaths, PlatformFileError> {
+                return WorkspaceRuntimePaths(dataFolder);
+            };
+            options.clock = std::shared_ptr<const WorkspaceClock>(std::shared_ptr<void>(), &scheduler);
+            return WorkspaceStore::application(WorkspaceStore::Runtime{queue, scheduler, executor}, std::move(options));
+        };
+        auto store = open();
+        auto catalog =
+            store->projectRepository()->createProject("Launch", false, std::nullopt, true, store->projectCatalog());
+        QVERIFY(catalog.has_value());
+        store.reset();
+        store = open();
+        QCOMPARE(activeProjectName(*store), std::string("Launch"));
+
+        {
+            app::SidebarView sidebar(*store, nullptr);
+            sidebar.resize(196, 700);
+            sidebar.show();
+            auto* title = sidebar.projectTitle();
+            title->beginEditing();
+            QVERIFY(title->field()->isVisible());
+            QCOMPARE(title->field()->text(), QString("Launch"));
+            title->field()->selectAll();
+            QTest::keyClicks(title->field(), "  Spring launch ");
+            QTest::keyClick(title->field(), Qt::Key_Return);
+            QVERIFY(!store->lastError());
+            QCOMPARE(activeProjectName(*store), std::string("Spring launch"));
+        }
+        const auto paths = WorkspaceRuntimePaths(dataFolder);
+        QVERIFY(fileText(paths.projectCatalogURL).find("Spring launch") != std::string::npos);
+
+        // A new store over the same folder reads the new name from the file.
+        store.reset();
+        store = open();
+        QCOMPARE(activeProjectName(*store), std::string("Spring launch"));
+    }
+
     void clickingARowSelectsItsSection() {
         Harness harness;
         app::SidebarView sidebar(*harness.store, nullptr);

@@ -1,0 +1,188 @@
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QPointer>
+#include <QtTest>
+
+#include <memory>
+
+#include "app/shell/MainWindow.hpp"
+#include "app/shell/MainWorkspaceView.hpp"
+#include "app/views/board/MomentumBoardView.hpp"
+#include "app/views/board/MomentumCardView.hpp"
+#include "app/views/board/UnblockingConfirmationAlert.hpp"
+#include "core/reducers/SampleWorkspaceSnapshot.hpp"
+#include "core/seeds/SampleWorkspaceFactory.hpp"
+#include "core/services/NullSoftwareUpdater.hpp"
+#include "core/stores/AppUpdateController.hpp"
+#include "core/stores/QuitDeferral.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "app/views/board/BoardColumnHeader.hpp"
+#include "core/models/DovedeCelebrationPreference.hpp"
+#include "core/stores/ClearSequenceRunner.hpp"
+#include "core/support/InMemoryUserDefaults.hpp"
+#include "core/support/InlineBackgroundExecutor.hpp"
+#include "core/support/ManualMainQueue.hpp"
+#include "core/support/VirtualScheduler.hpp"
+
+using namespace dovede;
+
+namespace {
+
+// The window over the sample workspace, held in memory, showing the board.
+struct SampleWindow {
+    ManualMainQueue queue;
+    VirtualScheduler scheduler;
+    InlineBackgroundExecutor executor;
+    std::unique_ptr<WorkspaceStore> store;
+    AppUpdateController updates{
+        [](SoftwareUpdateListening& listener) { return std::make_unique<NullSoftwareUpdater>(listener); }, {}};
+    QuitDeferral quitDeferral{scheduler};
+    std::unique_ptr<app::MainWindow> window;
+
+    SampleWindow() {
+        WorkspaceStore::Configuration configuration;
+        configuration.snapshot = SampleWorkspaceFactory::makeSnapshot(SampleWorkspaceFactory::referenceNow);
+        configuration.clock = [this] { return scheduler.now(); };
+        store = std::make_unique<WorkspaceStore>(WorkspaceStore::Runtime{queue, scheduler, executor},
+                                                 std::move(configuration));
+        window = std::make_unique<app::MainWindow>(app::MainWindow::Services{*store, updates, quitDeferral, [] {}});
+        window->resize(1280, 820);
+    }
+
+    app::MainWorkspaceView* pane() const { return window->findChild<app::MainWorkspaceView*>(); }
+    app::MomentumBoardView* board() const { return window->findChild<app::MomentumBoardView*>(); }
+
+    // A finished task said to unblock a task of the sample that waits on a blocker.
+    UnblockingConfirmation confirmation() const {
+        const auto& snapshot = store->snapshot();
+        const WorkItemID blocked = snapshot.blockers.begin()->first;
+        const auto finished = std::find_if(snapshot.workItems.begin(), snapshot.workItems.end(),
+                                           [&](const auto& entry) { return entry.first != blocked; });
+        return UnblockingConfirmation{finished->first, blocked, finished->second.title,
+                                      snapshot.workItems.at(blocked).title};
+    }
+};
+
+}  // namespace
+
+class MainWorkspaceViewTests : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void doubleClickingACardAsksForTheFullEditor() {
+        SampleWindow harness;
+        QVERIFY(harness.board() != nullptr);
+        const auto column = harness.store->boardColumns().front();
+        QVERIFY(!column.items().empty());
+        const WorkItemID itemID = column.items().front().id;
+        auto* card = harness.board()->card(itemID);
+        QVERIFY(card != nullptr);
+        QVERIFY(!harness.store->expandedTaskEditorRequest());
+
+        QTest::mouseDClick(card, Qt::LeftButton, {}, card->cardRect().center().toPoint());
+
+        const auto request = harness.store->expandedTaskEditorRequest();
+        QVERIFY(request.has_value());
+        QCOMPARE(request->itemID, itemID);
+        // The clicks of the double-click select the task as well.
+        QCOMPARE(harness.store->selectedItemID(), std::optional<WorkItemID>(itemID));
+    }
+
+    void theClearFollowsTheCelebrationPreferenceAsItIsNow() {
+        SampleWindow harness;
+        InMemoryUserDefaults defaults;
+        harness.pane()->setUserDefaults(&defaults);
+        auto* board = harness.board();
+        const auto doneCount = [&] { return harness.store->boardColumns().back().items().size(); };
+        QVERIFY(doneCount() > 0);
+        // Turned off in the settings after the board was built: the lane clears at once.
+        defaults.setBool(DovedeCelebrationPreference::doneClearEnabledKey, false);
+        board->columnHeader(WorkLane::done)->clearButton()->click();
+        QVERIFY(!board->clearRunner().isClearing());
+        QCOMPARE(doneCount(), std::size_t{0});
+
+        harness.store->undoLastDelete();
+        QVERIFY(doneCount() > 0);
+        defaults.setBool(DovedeCelebrationPreference::doneClearEnabledKey, true);
+        board->columnHeader(WorkLane::done)->clearButton()->click();
+        QVERIFY(board->clearRunner().isClearing());
+    }
+
+    void withLessMotionTheLaneClearsAtOnceWhateverThePreference() {
+        SampleWindow harness;
+        InMemoryUserDefaults defaults;
+        defaults.setBool(DovedeCelebrationPreference::doneClearEnabledKey, true);
+        harness.pane()->setUserDefaults(&defaults);
+        harness.pane()->setReduceMotion(true);
+        auto* board = harness.board();
+        board->columnHeader(WorkLane::done)->clearButton()->click();
+        QVERIFY(!board->clearRunner().isClearing());
+        QVERIFY(harness.store->boardColumns().back().items().empty());
+    }
+
+    void theUnblockingQuestionClearsTheBlockerOnlyWhenConfirmed_data() {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("unblock") << true;
+        QTest::newRow("not yet") << false;
+    }
+
+    void theUnblockingQuestionClearsTheBlockerOnlyWhenConfirmed() {
+        QFETCH(bool, confirm);
+        SampleWindow harness;
+        QVERIFY(harness.pane()->unblockingConfirmation() == nullptr);
+        const auto pending = harness.confirmation();
+        harness.store->setPendingUnblockingConfirmation(pending);
+        harness.pane()->refresh();
+
+        QPointer<app::UnblockingConfirmationAlert> alert = harness.pane()->unblockingConfirmation();
+        QVERIFY(alert != nullptr);
+        QCOMPARE(alert->text(), QString("Unblock originating task?"));
+        QCOMPARE(alert->informativeText(), QString::fromStdString("\u201C" + pending.taskTitle + "\u201D is done. Mark \u201C" +
+                                                                  pending.blockedTitle + "\u201D as unblocked?"));
+        QCOMPARE(alert->textFormat(), Qt::PlainText);
+        auto* message = alert->findChild<QLabel*>("qt_msgbox_informativelabel");
+        QVERIFY(message != nullptr);
+        QCOMPARE(message->textFormat(), Qt::PlainText);
+        QCOMPARE(alert->confirmButton()->text(), QString("Unblock"));
+        QCOMPARE(alert->notYetButton()->text(), QString("Not yet"));
+        QCOMPARE(static_cast<QAbstractButton*>(alert->defaultButton()), alert->confirmButton());
+        // Asking again about the same task keeps the one question.
+        harness.pane()->refresh();
+        QCOMPARE(harness.pane()->unblockingConfirmation(), alert.data());
+
+        (confirm ? alert->confirmButton() : alert->notYetButton())->click();
+        harness.pane()->refresh();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        QVERIFY(!harness.store->pendingUnblockingConfirmation());
+        QCOMPARE(harness.store->snapshot().blockers.contains(pending.blockedItemID), !confirm);
+        QVERIFY(alert == nullptr);
+        QVERIFY(harness.pane()->unblockingConfirmation() == nullptr);
+    }
+
+    void aQuestionAboutAnotherTaskReplacesTheOpenOne() {
+        SampleWindow harness;
+        auto first = harness.confirmation();
+        harness.store->setPendingUnblockingConfirmation(first);
+        harness.pane()->refresh();
+        QPointer<app::UnblockingConfirmationAlert> shown = harness.pane()->unblockingConfirmation();
+
+        auto second = first;
+        second.itemID = WorkItemID("work.another");
+        second.taskTitle = "Another";
+        harness.store->setPendingUnblockingConfirmation(second);
+        harness.pane()->refresh();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        QVERIFY(shown == nullptr);
+        QVERIFY(harness.pane()->unblockingConfirmation() != nullptr);
+        QVERIFY(harness.pane()->unblockingConfirmation()->informativeText().startsWith("\u201C" "Another\u201D"));
+        // The replaced question's answer is not taken for the new one.
+        QVERIFY(harness.store->pendingUnblockingConfirmation() == second);
+    }
+};
+
+QTEST_MAIN(MainWorkspaceViewTests)
+#include "MainWorkspaceViewTests.moc"
