@@ -7,6 +7,7 @@
 #include "core/models/WorkStatus.hpp"
 #include "core/models/WorkspaceEvent.hpp"
 #include "core/projections/AssumptionProjectionFactory.hpp"
+#include "core/projections/HeadsUpEventIndex.hpp"
 #include "core/support/Text.hpp"
 
 namespace dovede {
@@ -82,8 +83,9 @@ HeadsUpItem assumptionItem(const Assumption& assumption, const WorkspaceSnapshot
                        AssumptionProjectionFactory::momentumImpactScore(assumption, snapshot));
 }
 
-// Whether a task that is still open is linked as unblocking the blocked task.
-bool isBeingWorkedOn(const WorkItemID& blockedItemID, const WorkspaceSnapshot& snapshot) {
+// Whether a task that is still open is linked as unblocking the blocked task, walking
+// every link.
+bool isBeingWorkedOnScanningLinks(const WorkItemID& blockedItemID, const WorkspaceSnapshot& snapshot) {
     for (const auto& [unblockingID, unblockedID] : snapshot.unblockingLinks) {
         if (unblockedID != blockedItemID) continue;
         const auto found = snapshot.workItems.find(unblockingID);
@@ -93,7 +95,8 @@ bool isBeingWorkedOn(const WorkItemID& blockedItemID, const WorkspaceSnapshot& s
 }
 
 HeadsUpItem blockerItem(const WorkItemID& itemID, const Blocker& blocker, const WorkspaceSnapshot& snapshot,
-                        Instant now, const std::unordered_map<WorkItemID, std::string>& blockerOwnerNames) {
+                        Instant now, const std::unordered_map<WorkItemID, std::string>& blockerOwnerNames,
+                        bool beingWorkedOn) {
     std::optional<std::string> ownerName;
     if (const auto found = blockerOwnerNames.find(itemID); found != blockerOwnerNames.end()) {
         ownerName = found->second;
@@ -104,7 +107,7 @@ HeadsUpItem blockerItem(const WorkItemID& itemID, const Blocker& blocker, const 
     std::vector<std::string> fragments;
     if (auto age = waitingAgeText(blocker.waitingSince, now)) fragments.push_back(std::move(*age));
     fragments.emplace_back("1 task waiting");
-    if (isBeingWorkedOn(itemID, snapshot)) fragments.emplace_back("Being worked on");
+    if (beingWorkedOn) fragments.emplace_back("Being worked on");
 
     return HeadsUpItem(HeadsUpItem::Ref::blocker(itemID), HeadsUpItemKind::blocker,
                        blockerSentence(itemID, blocker, snapshot, ownerName), std::string(detailPrompt(blocker.kind)),
@@ -117,10 +120,37 @@ std::string withoutClosingMark(std::string clause) {
     return clause;
 }
 
-}  // namespace
+HeadsUpItem challengeItem(const Assumption& assumption, const WorkspaceSnapshot& snapshot, Instant now,
+                          const std::optional<LatestChallenge>& challenge) {
+    std::optional<std::string> challengerName;
+    if (challenge && challenge->actor) {
+        if (const auto found = snapshot.people.find(*challenge->actor); found != snapshot.people.end()) {
+            challengerName = found->second.name;
+        }
+    }
+    std::optional<Instant> waitingSince;
+    if (challenge) waitingSince = challenge->at;
+    std::vector<std::string> fragments;
+    if (auto age = waitingAgeText(waitingSince, now)) fragments.push_back(std::move(*age));
+    fragments.emplace_back("needs your response");
+    return HeadsUpItem(HeadsUpItem::Ref::challengeResponse(assumption.id), HeadsUpItemKind::assumption,
+                       challengeResponseSentence(challengerName, assumption), std::nullopt, std::nullopt,
+                       std::move(fragments), waitingSince,
+                       AssumptionProjectionFactory::momentumImpactScore(assumption, snapshot));
+}
 
-std::vector<HeadsUpItem> items(const WorkspaceSnapshot& snapshot, const PersonID& currentUserID, Instant now,
-                               const std::unordered_map<WorkItemID, std::string>& blockerOwnerNames) {
+std::optional<LatestChallenge> latestChallengeFrom(const HeadsUpEventIndex& index, const AssumptionID& assumptionID) {
+    const auto found = index.latestChallenge(assumptionID);
+    if (!found) return std::nullopt;
+    return LatestChallenge{found->at, *found->actor, *found->reason};
+}
+
+// The inbox, with the two history lookups passed in: the indexed ones for screens, the
+// rescanning ones for the reference.
+template <typename ChallengeOf, typename WorkedOn>
+std::vector<HeadsUpItem> collectItems(const WorkspaceSnapshot& snapshot, const PersonID& currentUserID, Instant now,
+                                      const std::unordered_map<WorkItemID, std::string>& blockerOwnerNames,
+                                      ChallengeOf challengeOf, WorkedOn beingWorkedOn) {
     std::vector<HeadsUpItem> assumptionItems;
     std::vector<HeadsUpItem> blockerItems;
     std::vector<HeadsUpItem> challengeItems;
@@ -129,12 +159,13 @@ std::vector<HeadsUpItem> items(const WorkspaceSnapshot& snapshot, const PersonID
             !hasOutlivedItsWork(assumption, snapshot)) {
             assumptionItems.push_back(assumptionItem(assumption, snapshot, currentUserID, now));
         } else if (assumption.createdBy == currentUserID && isHardChallenged(assumption)) {
-            challengeItems.push_back(challengeResponseItem(assumption, snapshot, now));
+            challengeItems.push_back(challengeItem(assumption, snapshot, now, challengeOf(id)));
         }
     }
     for (const auto& [itemID, blocker] : snapshot.blockers) {
         if (blocker.ownerID == currentUserID) {
-            blockerItems.push_back(blockerItem(itemID, blocker, snapshot, now, blockerOwnerNames));
+            blockerItems.push_back(
+                blockerItem(itemID, blocker, snapshot, now, blockerOwnerNames, beingWorkedOn(itemID)));
         }
     }
     std::vector<HeadsUpItem> all = std::move(assumptionItems);
@@ -142,6 +173,30 @@ std::vector<HeadsUpItem> items(const WorkspaceSnapshot& snapshot, const PersonID
     all.insert(all.end(), std::make_move_iterator(challengeItems.begin()),
                std::make_move_iterator(challengeItems.end()));
     return sorted(std::move(all));
+}
+
+}  // namespace
+
+std::vector<HeadsUpItem> items(const WorkspaceSnapshot& snapshot, const PersonID& currentUserID, Instant now,
+                               const std::unordered_map<WorkItemID, std::string>& blockerOwnerNames) {
+    return items(HeadsUpEventIndex(snapshot), currentUserID, now, blockerOwnerNames);
+}
+
+std::vector<HeadsUpItem> items(const HeadsUpEventIndex& index, const PersonID& currentUserID, Instant now,
+                               const std::unordered_map<WorkItemID, std::string>& blockerOwnerNames) {
+    return collectItems(
+        index.snapshot(), currentUserID, now, blockerOwnerNames,
+        [&](const AssumptionID& id) { return latestChallengeFrom(index, id); },
+        [&](const WorkItemID& id) { return index.hasOpenUnblockingTask(id); });
+}
+
+std::vector<HeadsUpItem> itemsByRescanningHistory(const WorkspaceSnapshot& snapshot, const PersonID& currentUserID,
+                                                  Instant now,
+                                                  const std::unordered_map<WorkItemID, std::string>& blockerOwnerNames) {
+    return collectItems(
+        snapshot, currentUserID, now, blockerOwnerNames,
+        [&](const AssumptionID& id) { return latestChallenge(id, snapshot); },
+        [&](const WorkItemID& id) { return isBeingWorkedOnScanningLinks(id, snapshot); });
 }
 
 bool precedes(const HeadsUpItem& lhs, const HeadsUpItem& rhs) {
@@ -167,22 +222,7 @@ bool hasOutlivedItsWork(const Assumption& assumption, const WorkspaceSnapshot& s
 }
 
 HeadsUpItem challengeResponseItem(const Assumption& assumption, const WorkspaceSnapshot& snapshot, Instant now) {
-    const auto challenge = latestChallenge(assumption.id, snapshot);
-    std::optional<std::string> challengerName;
-    if (challenge && challenge->actor) {
-        if (const auto found = snapshot.people.find(*challenge->actor); found != snapshot.people.end()) {
-            challengerName = found->second.name;
-        }
-    }
-    std::optional<Instant> waitingSince;
-    if (challenge) waitingSince = challenge->at;
-    std::vector<std::string> fragments;
-    if (auto age = waitingAgeText(waitingSince, now)) fragments.push_back(std::move(*age));
-    fragments.emplace_back("needs your response");
-    return HeadsUpItem(HeadsUpItem::Ref::challengeResponse(assumption.id), HeadsUpItemKind::assumption,
-                       challengeResponseSentence(challengerName, assumption), std::nullopt, std::nullopt,
-                       std::move(fragments), waitingSince,
-                       AssumptionProjectionFactory::momentumImpactScore(assumption, snapshot));
+    return challengeItem(assumption, snapshot, now, latestChallenge(assumption.id, snapshot));
 }
 
 std::optional<LatestChallenge> latestChallenge(const AssumptionID& assumptionID, const WorkspaceSnapshot& snapshot) {
