@@ -6,6 +6,7 @@
 #include "core/models/WorkspaceSnapshot.hpp"
 #include "core/projections/AssumptionProjectionFactory.hpp"
 #include "core/projections/HeadsUpDecidedProjectionFactory.hpp"
+#include "core/projections/HeadsUpEventIndex.hpp"
 #include "core/projections/HeadsUpProjectionFactory.hpp"
 
 namespace {
@@ -109,6 +110,15 @@ const WorkspaceSnapshot& project() {
     return snapshot;
 }
 
+// One pass over the history, every part of the index.
+void BM_HeadsUpEventIndex(benchmark::State& state) {
+    const auto& snapshot = project();
+    for (auto _ : state) {
+        HeadsUpEventIndex index(snapshot);
+        benchmark::DoNotOptimize(index);
+    }
+}
+
 void BM_HeadsUpItems(benchmark::State& state) {
     const auto& snapshot = project();
     for (auto _ : state) benchmark::DoNotOptimize(HeadsUpProjectionFactory::items(snapshot, viewer, base, {}));
@@ -142,6 +152,7 @@ void BM_RecentlyDecided(benchmark::State& state) {
     }
 }
 
+BENCHMARK(BM_HeadsUpEventIndex)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeadsUpItems)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeadsUpItemsRescanning)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssumptionCards)->Unit(benchmark::kMillisecond);

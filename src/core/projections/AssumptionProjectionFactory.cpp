@@ -33,11 +33,17 @@ LinkedWork linkedWork(const Assumption& assumption, const WorkspaceSnapshot& sna
     return work;
 }
 
+std::int64_t score(std::int64_t visibleItems, bool hasHiddenLinkedWork, std::int64_t visibleDownstream,
+                   std::int64_t affectedPeople) {
+    const std::int64_t total =
+        35 + 12 * visibleItems + (hasHiddenLinkedWork ? 12 : 0) + 9 * visibleDownstream + 6 * affectedPeople;
+    return std::min<std::int64_t>(total, 100);
+}
+
 std::int64_t score(const Assumption& assumption, const LinkedWork& work) {
     const auto count = [](const auto& list) { return static_cast<std::int64_t>(list.size()); };
-    const std::int64_t total = 35 + 12 * count(work.visibleItems) + (work.hasHiddenLinkedWork ? 12 : 0) +
-                               9 * count(work.visibleDownstreamIDs) + 6 * count(assumption.affectedPersonIDs);
-    return std::min<std::int64_t>(total, 100);
+    return score(count(work.visibleItems), work.hasHiddenLinkedWork, count(work.visibleDownstreamIDs),
+                 count(assumption.affectedPersonIDs));
 }
 
 struct Badge {
@@ -126,17 +132,19 @@ bool isAbout(const WorkspaceEvent& event, const AssumptionID& assumptionID) {
     return id != nullptr && *id == assumptionID;
 }
 
+using AssumptionEvent = HeadsUpEventIndex::AssumptionEvent;
+
 // The events about one assumption, walking the whole history.
-std::vector<const WorkspaceEvent*> scannedEvents(const AssumptionID& assumptionID, const WorkspaceSnapshot& snapshot) {
-    std::vector<const WorkspaceEvent*> events;
+std::vector<AssumptionEvent> scannedEvents(const AssumptionID& assumptionID, const WorkspaceSnapshot& snapshot) {
+    std::vector<AssumptionEvent> events;
     for (const auto& event : snapshot.eventHistory) {
-        if (isAbout(event, assumptionID)) events.push_back(&event);
+        if (isAbout(event, assumptionID)) events.push_back(AssumptionEvent{&event, &event.id()});
     }
     return events;
 }
 
 AssumptionCardProjection buildCard(const Assumption& assumption, const WorkspaceSnapshot& snapshot, Instant now,
-                                   std::span<const WorkspaceEvent* const> events) {
+                                   std::span<const AssumptionEvent> events) {
     const LinkedWork work = linkedWork(assumption, snapshot);
     const Badge stateBadge = badge(assumption.state);
 
@@ -153,7 +161,8 @@ AssumptionCardProjection buildCard(const Assumption& assumption, const Workspace
     sourceItems.insert(sourceItems.end(), work.visibleDownstreamIDs.begin(), work.visibleDownstreamIDs.end());
     provenance.sourceItemIDs = stableUniqueSorted(std::move(sourceItems));
     if (assumption.linkedMeetingID) provenance.sourceMeetingIDs.push_back(*assumption.linkedMeetingID);
-    for (const auto* event : events) provenance.sourceEventIDs.push_back(event->id());
+    provenance.sourceEventIDs.reserve(events.size());
+    for (const auto& event : events) provenance.sourceEventIDs.push_back(*event.id);
     provenance.explanation = work.hasHiddenLinkedWork
                                  ? "Derived from assumption events and visible linked work. Some linked work is private."
                                  : "Derived from assumption events and linked work.";
@@ -179,8 +188,8 @@ template <typename Keep, typename EventsOf>
 std::vector<AssumptionCardProjection> buildCards(const WorkspaceSnapshot& snapshot, Instant now, Keep keep,
                                                  EventsOf eventsOf) {
     std::vector<AssumptionCardProjection> result;
-    for (const auto& assumption : orderedAssumptions(snapshot)) {
-        if (keep(assumption)) result.push_back(buildCard(assumption, snapshot, now, eventsOf(assumption.id)));
+    for (const auto* assumption : orderedAssumptionPointers(snapshot)) {
+        if (keep(*assumption)) result.push_back(buildCard(*assumption, snapshot, now, eventsOf(assumption->id)));
     }
     return result;
 }
@@ -302,7 +311,7 @@ AssumptionMetricsProjection scopedMetrics(const WorkspaceSnapshot& snapshot,
 
 std::vector<AssumptionCardProjection> cards(const WorkspaceSnapshot& snapshot, std::optional<AssumptionFilter> filter,
                                             Instant now) {
-    return cards(HeadsUpEventIndex(snapshot), filter, now);
+    return cards(HeadsUpEventIndex(snapshot, HeadsUpEventIndex::Parts::cards()), filter, now);
 }
 
 std::vector<AssumptionCardProjection> cards(const HeadsUpEventIndex& index, std::optional<AssumptionFilter> filter,
@@ -313,14 +322,14 @@ std::vector<AssumptionCardProjection> cards(const HeadsUpEventIndex& index, std:
 
 std::vector<AssumptionCardProjection> taggedCards(const WorkspaceSnapshot& snapshot, const PersonID& personID,
                                                   std::optional<AssumptionFilter> filter, Instant now) {
-    const HeadsUpEventIndex index(snapshot);
+    const HeadsUpEventIndex index(snapshot, HeadsUpEventIndex::Parts::cards());
     return buildCards(
         snapshot, now, [&](const Assumption& a) { return tags(a, personID) && inFilter(filter)(a); },
         [&](const AssumptionID& id) { return index.assumptionEvents(id); });
 }
 
 std::vector<AssumptionCardProjection> boardLane(const WorkspaceSnapshot& snapshot, Instant now) {
-    const HeadsUpEventIndex index(snapshot);
+    const HeadsUpEventIndex index(snapshot, HeadsUpEventIndex::Parts::cards());
     return buildCards(
         snapshot, now, [](const Assumption& a) { return !a.state.isClosed(); },
         [&](const AssumptionID& id) { return index.assumptionEvents(id); });
@@ -331,7 +340,21 @@ AssumptionCardProjection card(const Assumption& assumption, const WorkspaceSnaps
 }
 
 std::int64_t momentumImpactScore(const Assumption& assumption, const WorkspaceSnapshot& snapshot) {
-    return score(assumption, linkedWork(assumption, snapshot));
+    // Counted without gathering the tasks: the inbox asks this for every row.
+    std::int64_t visibleItems = 0;
+    std::int64_t visibleDownstream = 0;
+    bool hasHiddenLinkedWork = false;
+    for (const auto& itemID : assumption.linkedWorkItemIDs) {
+        const auto found = snapshot.workItems.find(itemID);
+        if (found == snapshot.workItems.end()) {
+            hasHiddenLinkedWork = true;
+            continue;
+        }
+        ++visibleItems;
+        visibleDownstream += static_cast<std::int64_t>(found->second.downstreamIDs.size());
+    }
+    return score(visibleItems, hasHiddenLinkedWork, visibleDownstream,
+                 static_cast<std::int64_t>(assumption.affectedPersonIDs.size()));
 }
 
 std::string formatExpiry(Instant expiresAt, Instant now) {
@@ -346,7 +369,7 @@ std::string formatExpiry(Instant expiresAt, Instant now) {
 std::vector<AssumptionThreadEntryProjection> thread(const AssumptionID& assumptionID,
                                                     const WorkspaceSnapshot& snapshot) {
     std::vector<AssumptionThreadEntryProjection> entries;
-    for (const auto* event : scannedEvents(assumptionID, snapshot)) entries.push_back(threadEntry(*event, snapshot));
+    for (const auto& event : scannedEvents(assumptionID, snapshot)) entries.push_back(threadEntry(*event.event, snapshot));
     return entries;
 }
 

@@ -129,7 +129,7 @@ std::optional<Instant> outlivedAt(const Assumption& assumption, const HeadsUpEve
 std::vector<RecentlyDecidedItem> items(const WorkspaceSnapshot& snapshot, const PersonID& currentUserID, Instant now,
                                        double window, std::int64_t limit) {
     const Instant cutoff = now.addingSeconds(-window);
-    const HeadsUpEventIndex index(snapshot);
+    const HeadsUpEventIndex index(snapshot, HeadsUpEventIndex::Parts::decisions());
     std::vector<RecentlyDecidedItem> result;
     for (const auto& event : snapshot.eventHistory) {
         if (auto item = eventItem(event, index, currentUserID, cutoff)) result.push_back(std::move(*item));

@@ -6,20 +6,24 @@
 
 namespace dovede {
 
-HeadsUpEventIndex::HeadsUpEventIndex(const WorkspaceSnapshot& snapshot) : snapshot_(&snapshot) {
-    const auto noteCompletion = [this](const WorkItemID& itemID, WorkStatus status, Instant at) {
-        if (status != WorkStatus::complete) return;
+HeadsUpEventIndex::HeadsUpEventIndex(const WorkspaceSnapshot& snapshot, Parts parts) : snapshot_(&snapshot) {
+    const auto noteCompletion = [this, parts](const WorkItemID& itemID, WorkStatus status, Instant at) {
+        if (!parts.completions || status != WorkStatus::complete) return;
         auto [entry, inserted] = completions_.try_emplace(itemID.rawValue, at);
         if (!inserted && at > entry->second) entry->second = at;
     };
-    const auto noteAssumptionEvent = [this](const AssumptionID& assumptionID, const WorkspaceEvent& event) {
-        assumptionEvents_[assumptionID.rawValue].push_back(&event);
+    const auto noteAssumptionEvent = [this, parts](const AssumptionID& assumptionID, const WorkspaceEvent& event,
+                                                   const WorkspaceEventID& id) {
+        if (parts.assumptionEvents) assumptionEvents_[assumptionID.rawValue].push_back(AssumptionEvent{&event, &id});
     };
+    if (parts.assumptionEvents) assumptionEvents_.reserve(snapshot.assumptions.size());
+    if (parts.latestChallenges) latestChallenges_.reserve(snapshot.assumptions.size());
     for (const auto& event : snapshot.eventHistory) {
         std::visit(Overloaded{
-                       [&](const WorkspaceEvent::AssumptionCreated& e) { noteAssumptionEvent(e.assumption.id, event); },
+                       [&](const WorkspaceEvent::AssumptionCreated& e) { noteAssumptionEvent(e.assumption.id, event, e.id); },
                        [&](const WorkspaceEvent::AssumptionChallenged& e) {
-                           noteAssumptionEvent(e.assumptionID, event);
+                           noteAssumptionEvent(e.assumptionID, event, e.id);
+                           if (!parts.latestChallenges) return;
                            const Challenge challenge{e.at, &e.id, &e.actorID, &e.reason};
                            auto [entry, inserted] = latestChallenges_.try_emplace(e.assumptionID.rawValue, challenge);
                            // Only a strictly greater (time, identifier) pair replaces the one
@@ -29,11 +33,12 @@ HeadsUpEventIndex::HeadsUpEventIndex(const WorkspaceSnapshot& snapshot) : snapsh
                                entry->second = challenge;
                            }
                        },
-                       [&](const WorkspaceEvent::AssumptionCommented& e) { noteAssumptionEvent(e.assumptionID, event); },
-                       [&](const WorkspaceEvent::AssumptionEscalated& e) { noteAssumptionEvent(e.assumptionID, event); },
-                       [&](const WorkspaceEvent::AssumptionResolved& e) { noteAssumptionEvent(e.assumptionID, event); },
-                       [&](const WorkspaceEvent::AssumptionExpired& e) { noteAssumptionEvent(e.assumptionID, event); },
+                       [&](const WorkspaceEvent::AssumptionCommented& e) { noteAssumptionEvent(e.assumptionID, event, e.id); },
+                       [&](const WorkspaceEvent::AssumptionEscalated& e) { noteAssumptionEvent(e.assumptionID, event, e.id); },
+                       [&](const WorkspaceEvent::AssumptionResolved& e) { noteAssumptionEvent(e.assumptionID, event, e.id); },
+                       [&](const WorkspaceEvent::AssumptionExpired& e) { noteAssumptionEvent(e.assumptionID, event, e.id); },
                        [&](const WorkspaceEvent::BlockerUpdated& e) {
+                           if (!parts.blockerUpdates) return;
                            blockerUpdates_[e.itemID.rawValue].push_back(BlockerUpdate{e.at, &e.blocker});
                        },
                        [&](const WorkspaceEvent::WorkItemDetailsUpdated& e) { noteCompletion(e.itemID, e.status, e.at); },
@@ -42,6 +47,7 @@ HeadsUpEventIndex::HeadsUpEventIndex(const WorkspaceSnapshot& snapshot) : snapsh
                    },
                    event.value);
     }
+    if (!parts.unblockingLinks) return;
     for (const auto& [unblockingID, blockedID] : snapshot.unblockingLinks) {
         const auto found = snapshot.workItems.find(unblockingID);
         if (found != snapshot.workItems.end() && found->second.status != WorkStatus::complete) {
@@ -50,7 +56,7 @@ HeadsUpEventIndex::HeadsUpEventIndex(const WorkspaceSnapshot& snapshot) : snapsh
     }
 }
 
-std::span<const WorkspaceEvent* const> HeadsUpEventIndex::assumptionEvents(const AssumptionID& assumptionID) const {
+std::span<const HeadsUpEventIndex::AssumptionEvent> HeadsUpEventIndex::assumptionEvents(const AssumptionID& assumptionID) const {
     const auto found = assumptionEvents_.find(assumptionID.rawValue);
     if (found == assumptionEvents_.end()) return {};
     return found->second;

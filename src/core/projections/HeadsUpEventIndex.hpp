@@ -22,9 +22,27 @@ namespace dovede {
 // built from and is valid only while that snapshot lives unchanged.
 class HeadsUpEventIndex {
 public:
-    explicit HeadsUpEventIndex(const WorkspaceSnapshot& snapshot);
+    // Which lookups to gather; a projection gathers only those it asks, and a lookup left
+    // out answers as if the history held nothing for it.
+    struct Parts {
+        bool assumptionEvents = true;
+        bool latestChallenges = true;
+        bool blockerUpdates = true;
+        bool completions = true;
+        bool unblockingLinks = true;
+
+        static Parts all() { return Parts{}; }
+        // What the inbox asks.
+        static Parts inbox() { return Parts{false, true, false, false, true}; }
+        // What the assumption cards ask.
+        static Parts cards() { return Parts{true, false, false, false, false}; }
+        // What the recently decided list asks.
+        static Parts decisions() { return Parts{false, false, true, true, false}; }
+    };
+
+    explicit HeadsUpEventIndex(const WorkspaceSnapshot& snapshot, Parts parts = Parts::all());
     // It would point into a snapshot about to vanish.
-    explicit HeadsUpEventIndex(WorkspaceSnapshot&&) = delete;
+    explicit HeadsUpEventIndex(WorkspaceSnapshot&&, Parts = Parts::all()) = delete;
 
     struct Challenge {
         Instant at;
@@ -33,9 +51,15 @@ public:
         const std::string* reason = nullptr;
     };
 
+    // One event about an assumption, with its identifier at hand.
+    struct AssumptionEvent {
+        const WorkspaceEvent* event;
+        const WorkspaceEventID* id;
+    };
+
     // The events about the assumption (created, challenged, commented, escalated, resolved,
     // expired), in history order.
-    std::span<const WorkspaceEvent* const> assumptionEvents(const AssumptionID& assumptionID) const;
+    std::span<const AssumptionEvent> assumptionEvents(const AssumptionID& assumptionID) const;
 
     // The latest challenge: the latest time and, between equal times, the greater event
     // identifier text; the first of identical pairs.
@@ -61,7 +85,7 @@ private:
 
     const WorkspaceSnapshot* snapshot_;
     // Keys view identifier texts held by the snapshot's events and maps.
-    std::unordered_map<std::string_view, std::vector<const WorkspaceEvent*>> assumptionEvents_;
+    std::unordered_map<std::string_view, std::vector<AssumptionEvent>> assumptionEvents_;
     std::unordered_map<std::string_view, Challenge> latestChallenges_;
     std::unordered_map<std::string_view, std::vector<BlockerUpdate>> blockerUpdates_;
     std::unordered_map<std::string_view, Instant> completions_;

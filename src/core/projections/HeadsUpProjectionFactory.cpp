@@ -151,27 +151,23 @@ template <typename ChallengeOf, typename WorkedOn>
 std::vector<HeadsUpItem> collectItems(const WorkspaceSnapshot& snapshot, const PersonID& currentUserID, Instant now,
                                       const std::unordered_map<WorkItemID, std::string>& blockerOwnerNames,
                                       ChallengeOf challengeOf, WorkedOn beingWorkedOn) {
-    std::vector<HeadsUpItem> assumptionItems;
-    std::vector<HeadsUpItem> blockerItems;
-    std::vector<HeadsUpItem> challengeItems;
+    // One list for the three sorts: the heads-up order is total, so the order they are
+    // gathered in does not show.
+    std::vector<HeadsUpItem> all;
+    all.reserve(snapshot.assumptions.size() + snapshot.blockers.size());
     for (const auto& [id, assumption] : snapshot.assumptions) {
         if (isOperating(assumption) && affects(assumption, currentUserID) &&
             !hasOutlivedItsWork(assumption, snapshot)) {
-            assumptionItems.push_back(assumptionItem(assumption, snapshot, currentUserID, now));
+            all.push_back(assumptionItem(assumption, snapshot, currentUserID, now));
         } else if (assumption.createdBy == currentUserID && isHardChallenged(assumption)) {
-            challengeItems.push_back(challengeItem(assumption, snapshot, now, challengeOf(id)));
+            all.push_back(challengeItem(assumption, snapshot, now, challengeOf(id)));
         }
     }
     for (const auto& [itemID, blocker] : snapshot.blockers) {
         if (blocker.ownerID == currentUserID) {
-            blockerItems.push_back(
-                blockerItem(itemID, blocker, snapshot, now, blockerOwnerNames, beingWorkedOn(itemID)));
+            all.push_back(blockerItem(itemID, blocker, snapshot, now, blockerOwnerNames, beingWorkedOn(itemID)));
         }
     }
-    std::vector<HeadsUpItem> all = std::move(assumptionItems);
-    all.insert(all.end(), std::make_move_iterator(blockerItems.begin()), std::make_move_iterator(blockerItems.end()));
-    all.insert(all.end(), std::make_move_iterator(challengeItems.begin()),
-               std::make_move_iterator(challengeItems.end()));
     return sorted(std::move(all));
 }
 
@@ -179,7 +175,7 @@ std::vector<HeadsUpItem> collectItems(const WorkspaceSnapshot& snapshot, const P
 
 std::vector<HeadsUpItem> items(const WorkspaceSnapshot& snapshot, const PersonID& currentUserID, Instant now,
                                const std::unordered_map<WorkItemID, std::string>& blockerOwnerNames) {
-    return items(HeadsUpEventIndex(snapshot), currentUserID, now, blockerOwnerNames);
+    return items(HeadsUpEventIndex(snapshot, HeadsUpEventIndex::Parts::inbox()), currentUserID, now, blockerOwnerNames);
 }
 
 std::vector<HeadsUpItem> items(const HeadsUpEventIndex& index, const PersonID& currentUserID, Instant now,
@@ -199,17 +195,45 @@ std::vector<HeadsUpItem> itemsByRescanningHistory(const WorkspaceSnapshot& snaps
         [&](const WorkItemID& id) { return isBeingWorkedOnScanningLinks(id, snapshot); });
 }
 
-bool precedes(const HeadsUpItem& lhs, const HeadsUpItem& rhs) {
+namespace {
+
+// Heads-up order, with the row identifiers given, so that a sort builds them only once.
+bool precedesWithIDs(const HeadsUpItem& lhs, const std::string& lhsID, const HeadsUpItem& rhs,
+                     const std::string& rhsID) {
     const auto& lhsSince = lhs.waitingSince();
     const auto& rhsSince = rhs.waitingSince();
     if (lhsSince.has_value() != rhsSince.has_value()) return lhsSince.has_value();
     if (lhsSince && *lhsSince != *rhsSince) return *lhsSince < *rhsSince;
     if (lhs.impact() != rhs.impact()) return lhs.impact() > rhs.impact();
-    return lhs.id() < rhs.id();
+    return lhsID < rhsID;
 }
 
+}  // namespace
+
+bool precedes(const HeadsUpItem& lhs, const HeadsUpItem& rhs) { return precedesWithIDs(lhs, lhs.id(), rhs, rhs.id()); }
+
 std::vector<HeadsUpItem> sorted(std::vector<HeadsUpItem> items) {
-    std::ranges::stable_sort(items, precedes);
+    // Positions are sorted and the items swapped into place afterwards, rather than moving
+    // whole items and building two identifiers at every comparison of a long inbox.
+    std::vector<std::string> ids;
+    ids.reserve(items.size());
+    for (const auto& item : items) ids.push_back(item.id());
+    std::vector<std::size_t> order(items.size());
+    for (std::size_t index = 0; index < order.size(); ++index) order[index] = index;
+    std::ranges::stable_sort(order, [&](std::size_t lhs, std::size_t rhs) {
+        return precedesWithIDs(items[lhs], ids[lhs], items[rhs], ids[rhs]);
+    });
+    // Put each item in its place by following the permutation's cycles, swapping in place.
+    for (std::size_t start = 0; start < order.size(); ++start) {
+        std::size_t current = start;
+        while (order[current] != start) {
+            const std::size_t next = order[current];
+            std::swap(items[current], items[next]);
+            order[current] = current;
+            current = next;
+        }
+        order[current] = current;
+    }
     return items;
 }
 
