@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/models/WorkspaceEvent.hpp"
+#include "core/projections/HeadsUpDecisionPresentation.hpp"
 #include "core/projections/HeadsUpProjectionFactory.hpp"
 #include "core/projections/SnapshotBuilder.hpp"
 
@@ -98,6 +99,29 @@ TEST(HeadsUpInspector, PauseCountsOnlyTasksNotHeldAlready) {
                 .build();
         EXPECT_EQ(HU::pauseCount(subject, snapshot), c.count);
     }
+}
+
+TEST(HeadsUpInspector, PauseButtonWording) {
+    struct Case {
+        std::int64_t count;
+        const char* label;
+    };
+    const std::vector<Case> cases{
+        {0, "Doesn't hold \u2014 pause linked work"},
+        {1, "Doesn't hold \u2014 pause 1 task"},
+        {3, "Doesn't hold \u2014 pause 3 tasks"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        EXPECT_EQ(HeadsUpDecisionPresentation::pauseLabel(c.count), c.label);
+    }
+}
+
+TEST(HeadsUpInspector, OutcomePillInCapitals) {
+    using Outcome = RecentlyDecidedItem::Outcome;
+    EXPECT_EQ(HeadsUpDecisionPresentation::outcomePillText(Outcome::held), "HELD");
+    EXPECT_EQ(HeadsUpDecisionPresentation::outcomePillText(Outcome::didntHold), "DIDN'T HOLD");
+    EXPECT_EQ(HeadsUpDecisionPresentation::outcomePillText(Outcome::cleared), "CLEARED");
 }
 
 TEST(HeadsUpInspector, RaisedContext) {

@@ -138,3 +138,34 @@ TEST(WorkspaceStoreHeadsUp, RecentDecisionsAreThoseOfTheLastTwoWeeksAtMostTwenty
 
 }  // namespace
 }  // namespace dovede
+
+namespace dovede {
+namespace {
+
+TEST(WorkspaceStoreHeadsUp, DoesNotHoldReasonIsTrimmedWithADefaultForABlankOne) {
+    struct Case {
+        const char* typed;
+        const char* recorded;
+    };
+    const std::vector<Case> cases{
+        {"", "Rejected by leader \u2014 needs to be worked out."},
+        {" \n\t ", "Rejected by leader \u2014 needs to be worked out."},
+        {"  Vendor slipped \n", "Vendor slipped"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        StoreHarness harness;
+        auto store = seededIntroduction(harness);
+        store->createAssumption("Print is booked", "", {}, std::nullopt, {}, std::nullopt);
+        ASSERT_EQ(store->snapshot().assumptions.size(), 1u);
+        const auto id = store->snapshot().assumptions.begin()->first;
+        store->rejectAssumption(id, c.typed);
+        const auto* challenged = store->snapshot().eventHistory.back().getIf<WorkspaceEvent::AssumptionChallenged>();
+        ASSERT_NE(challenged, nullptr);
+        EXPECT_EQ(challenged->reason, c.recorded);
+        EXPECT_EQ(challenged->type, ChallengeType::hard);
+    }
+}
+
+}  // namespace
+}  // namespace dovede
