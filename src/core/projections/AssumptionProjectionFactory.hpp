@@ -26,8 +26,8 @@ namespace dovede::AssumptionProjectionFactory {
 // identifier text).
 std::vector<AssumptionCardProjection> cards(const WorkspaceSnapshot& snapshot, std::optional<AssumptionFilter> filter,
                                             Instant now);
-// The same over an index of the snapshot, so that the cards share one pass over the
-// history.
+// The same over an index of the snapshot that gathered the assumption events
+// (`HeadsUpEventIndex::Parts::cards()`), so that the cards share one pass over the history.
 std::vector<AssumptionCardProjection> cards(const HeadsUpEventIndex& index, std::optional<AssumptionFilter> filter,
                                             Instant now);
 

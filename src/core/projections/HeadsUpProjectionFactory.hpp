@@ -101,7 +101,8 @@ struct LatestChallenge {
 // by blocked task, who asked for a blocker to be resolved; it may be empty.
 std::vector<HeadsUpItem> items(const WorkspaceSnapshot& snapshot, const PersonID& currentUserID, Instant now,
                                const std::unordered_map<WorkItemID, std::string>& blockerOwnerNames);
-// The same over an index of the snapshot, for callers that already hold one.
+// The same over an index of the snapshot that gathered the latest challenges and the
+// unblocking links (`HeadsUpEventIndex::Parts::inbox()`), for callers that already hold one.
 std::vector<HeadsUpItem> items(const HeadsUpEventIndex& index, const PersonID& currentUserID, Instant now,
                                const std::unordered_map<WorkItemID, std::string>& blockerOwnerNames);
 
