@@ -109,6 +109,15 @@ std::vector<Assumption> orderedAssumptions(const WorkspaceSnapshot& snapshot) {
     return result;
 }
 
+std::vector<const Assumption*> orderedAssumptionPointers(const WorkspaceSnapshot& snapshot) {
+    std::vector<const Assumption*> result;
+    result.reserve(snapshot.assumptions.size());
+    for (const auto& [id, assumption] : snapshot.assumptions) result.push_back(&assumption);
+    std::stable_sort(result.begin(), result.end(),
+                     [](const Assumption* lhs, const Assumption* rhs) { return assumptionPrecedes(*lhs, *rhs); });
+    return result;
+}
+
 std::optional<AssumptionID> firstOrderedAssumptionID(const WorkspaceSnapshot& snapshot) {
     const Assumption* first = nullptr;
     for (const auto& [id, assumption] : snapshot.assumptions) {

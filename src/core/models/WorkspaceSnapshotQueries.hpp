@@ -62,6 +62,8 @@ bool boardOrderPrecedes(const WorkItem& lhs, bool lhsBlockedOnBoard, const WorkI
 
 // All assumptions, newest `createdAt` first; equal times by identifier text.
 std::vector<Assumption> orderedAssumptions(const WorkspaceSnapshot& snapshot);
+// The same order without copying the assumptions; valid while the snapshot lives.
+std::vector<const Assumption*> orderedAssumptionPointers(const WorkspaceSnapshot& snapshot);
 // The identifier of the first of `orderedAssumptions`, found without copying them.
 std::optional<AssumptionID> firstOrderedAssumptionID(const WorkspaceSnapshot& snapshot);
 

@@ -7,6 +7,7 @@
 
 #include "core/models/WorkStatus.hpp"
 #include "core/models/WorkspaceEvent.hpp"
+#include "core/projections/HeadsUpEventIndex.hpp"
 #include "core/support/Text.hpp"
 
 namespace dovede::HeadsUpDecidedProjectionFactory {
@@ -14,20 +15,6 @@ namespace dovede::HeadsUpDecidedProjectionFactory {
 namespace {
 
 using Outcome = RecentlyDecidedItem::Outcome;
-
-// The blocker as it stood when it was cleared: the latest update of the task at or before
-// the clearing, the earlier in the history between updates at the same moment.
-std::optional<Blocker> latestBlockerUpdate(const WorkItemID& itemID, Instant before,
-                                           const WorkspaceSnapshot& snapshot) {
-    const WorkspaceEvent::BlockerUpdated* latest = nullptr;
-    for (const auto& event : snapshot.eventHistory) {
-        const auto* updated = event.getIf<WorkspaceEvent::BlockerUpdated>();
-        if (updated == nullptr || updated->itemID != itemID || updated->at > before) continue;
-        if (latest == nullptr || updated->at > latest->at) latest = updated;
-    }
-    if (latest == nullptr) return std::nullopt;
-    return latest->blocker;
-}
 
 std::optional<std::string> assumptionOwnerName(const AssumptionID& assumptionID, const WorkspaceSnapshot& snapshot) {
     const auto assumption = snapshot.assumptions.find(assumptionID);
@@ -76,11 +63,13 @@ std::string clearedSubject(const WorkItemID& itemID, const WorkspaceSnapshot& sn
     return "\u201C" + title + "\u201D";
 }
 
-std::optional<RecentlyDecidedItem> eventItem(const WorkspaceEvent& event, const WorkspaceSnapshot& snapshot,
+std::optional<RecentlyDecidedItem> eventItem(const WorkspaceEvent& event, const HeadsUpEventIndex& index,
                                              const PersonID& viewer, Instant cutoff) {
     if (event.occurredAt() < cutoff) return std::nullopt;
+    const WorkspaceSnapshot& snapshot = index.snapshot();
     if (const auto* cleared = event.getIf<WorkspaceEvent::BlockerCleared>()) {
-        const auto blocker = latestBlockerUpdate(cleared->itemID, cleared->at, snapshot);
+        // The blocker as it stood when it was cleared.
+        const Blocker* blocker = index.blockerInForce(cleared->itemID, cleared->at);
         if (!blocker || blocker->ownerID != viewer) return std::nullopt;
         return RecentlyDecidedItem{"cleared:" + cleared->id.rawValue, Outcome::cleared,
                                    "You cleared " + clearedSubject(cleared->itemID, snapshot) + ".",
@@ -112,8 +101,9 @@ bool isOperating(const Assumption& assumption) {
 
 // When the last of the assumption's linked tasks was completed, or nothing when the
 // assumption does not qualify as having outlived its work.
-std::optional<Instant> outlivedAt(const Assumption& assumption, const WorkspaceSnapshot& snapshot,
+std::optional<Instant> outlivedAt(const Assumption& assumption, const HeadsUpEventIndex& index,
                                   const PersonID& viewer) {
+    const WorkspaceSnapshot& snapshot = index.snapshot();
     if (!isOperating(assumption) || assumption.linkedWorkItemIDs.empty()) return std::nullopt;
     if (std::ranges::find(assumption.affectedPersonIDs, viewer) == assumption.affectedPersonIDs.end()) {
         return std::nullopt;
@@ -124,20 +114,12 @@ std::optional<Instant> outlivedAt(const Assumption& assumption, const WorkspaceS
         if (found == snapshot.workItems.end() || found->second.status != WorkStatus::complete) return std::nullopt;
         if (!latestUpdate || found->second.updatedAt > *latestUpdate) latestUpdate = found->second.updatedAt;
     }
-    const auto isLinked = [&](const WorkItemID& itemID) {
-        return std::ranges::find(assumption.linkedWorkItemIDs, itemID) != assumption.linkedWorkItemIDs.end();
-    };
+    // The last time one of its tasks was set to complete, or without such an event the
+    // tasks' latest update.
     std::optional<Instant> completedAt;
-    const auto consider = [&](const WorkItemID& itemID, WorkStatus status, Instant at) {
-        if (status != WorkStatus::complete || !isLinked(itemID)) return;
-        if (!completedAt || at > *completedAt) completedAt = at;
-    };
-    for (const auto& event : snapshot.eventHistory) {
-        if (const auto* details = event.getIf<WorkspaceEvent::WorkItemDetailsUpdated>()) {
-            consider(details->itemID, details->status, details->at);
-        } else if (const auto* moved = event.getIf<WorkspaceEvent::ItemMoved>()) {
-            consider(moved->itemID, moved->status, moved->at);
-        }
+    for (const auto& itemID : assumption.linkedWorkItemIDs) {
+        const auto at = index.completedAt(itemID);
+        if (at && (!completedAt || *at > *completedAt)) completedAt = at;
     }
     return completedAt ? completedAt : latestUpdate;
 }
@@ -147,12 +129,13 @@ std::optional<Instant> outlivedAt(const Assumption& assumption, const WorkspaceS
 std::vector<RecentlyDecidedItem> items(const WorkspaceSnapshot& snapshot, const PersonID& currentUserID, Instant now,
                                        double window, std::int64_t limit) {
     const Instant cutoff = now.addingSeconds(-window);
+    const HeadsUpEventIndex index(snapshot, HeadsUpEventIndex::Parts::decisions());
     std::vector<RecentlyDecidedItem> result;
     for (const auto& event : snapshot.eventHistory) {
-        if (auto item = eventItem(event, snapshot, currentUserID, cutoff)) result.push_back(std::move(*item));
+        if (auto item = eventItem(event, index, currentUserID, cutoff)) result.push_back(std::move(*item));
     }
     for (const auto& [id, assumption] : snapshot.assumptions) {
-        const auto completedAt = outlivedAt(assumption, snapshot, currentUserID);
+        const auto completedAt = outlivedAt(assumption, index, currentUserID);
         if (!completedAt || *completedAt < cutoff) continue;
         result.push_back(RecentlyDecidedItem{"outlived:" + id.rawValue, Outcome::held,
                                              capitalizedPossessive(assumptionOwnerName(id, snapshot)) +

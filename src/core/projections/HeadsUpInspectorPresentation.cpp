@@ -40,11 +40,6 @@ LinkedTaskContext linkedContext(const Assumption& assumption, const WorkspaceSna
     return context;
 }
 
-std::string pauseLabel(std::int64_t pauseCount) {
-    if (pauseCount < 1) return "Doesn't hold — pause linked work";
-    return "Doesn't hold — pause " + std::to_string(pauseCount) + (pauseCount == 1 ? " task" : " tasks");
-}
-
 std::string clearedLabel(const HeadsUpProjectionFactory::BlockerSubject& subject) {
     if (const auto* named = std::get_if<HeadsUpProjectionFactory::BlockerSubject::Named>(&subject.value)) {
         return "Cleared — resume " + named->name + "'s task";

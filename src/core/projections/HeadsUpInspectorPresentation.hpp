@@ -24,9 +24,6 @@ HeadsUpInspectorRoute route(const std::optional<HeadsUpItem>& item, const Worksp
 
 LinkedTaskContext linkedContext(const Assumption& assumption, const WorkspaceSnapshot& snapshot);
 
-// "Doesn't hold — pause linked work", or "Doesn't hold — pause 3 tasks" ("1 task").
-std::string pauseLabel(std::int64_t pauseCount);
-
 // "Cleared — resume Veze's task" when the owner is known by name, else "Cleared — resume
 // the task".
 std::string clearedLabel(const HeadsUpProjectionFactory::BlockerSubject& subject);

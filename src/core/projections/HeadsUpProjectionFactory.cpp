@@ -7,6 +7,7 @@
 #include "core/models/WorkStatus.hpp"
 #include "core/models/WorkspaceEvent.hpp"
 #include "core/projections/AssumptionProjectionFactory.hpp"
+#include "core/projections/HeadsUpEventIndex.hpp"
 #include "core/support/Text.hpp"
 
 namespace dovede {
@@ -82,8 +83,9 @@ HeadsUpItem assumptionItem(const Assumption& assumption, const WorkspaceSnapshot
                        AssumptionProjectionFactory::momentumImpactScore(assumption, snapshot));
 }
 
-// Whether a task that is still open is linked as unblocking the blocked task.
-bool isBeingWorkedOn(const WorkItemID& blockedItemID, const WorkspaceSnapshot& snapshot) {
+// Whether a task that is still open is linked as unblocking the blocked task, walking
+// every link.
+bool isBeingWorkedOnScanningLinks(const WorkItemID& blockedItemID, const WorkspaceSnapshot& snapshot) {
     for (const auto& [unblockingID, unblockedID] : snapshot.unblockingLinks) {
         if (unblockedID != blockedItemID) continue;
         const auto found = snapshot.workItems.find(unblockingID);
@@ -93,7 +95,8 @@ bool isBeingWorkedOn(const WorkItemID& blockedItemID, const WorkspaceSnapshot& s
 }
 
 HeadsUpItem blockerItem(const WorkItemID& itemID, const Blocker& blocker, const WorkspaceSnapshot& snapshot,
-                        Instant now, const std::unordered_map<WorkItemID, std::string>& blockerOwnerNames) {
+                        Instant now, const std::unordered_map<WorkItemID, std::string>& blockerOwnerNames,
+                        bool beingWorkedOn) {
     std::optional<std::string> ownerName;
     if (const auto found = blockerOwnerNames.find(itemID); found != blockerOwnerNames.end()) {
         ownerName = found->second;
@@ -104,7 +107,7 @@ HeadsUpItem blockerItem(const WorkItemID& itemID, const Blocker& blocker, const 
     std::vector<std::string> fragments;
     if (auto age = waitingAgeText(blocker.waitingSince, now)) fragments.push_back(std::move(*age));
     fragments.emplace_back("1 task waiting");
-    if (isBeingWorkedOn(itemID, snapshot)) fragments.emplace_back("Being worked on");
+    if (beingWorkedOn) fragments.emplace_back("Being worked on");
 
     return HeadsUpItem(HeadsUpItem::Ref::blocker(itemID), HeadsUpItemKind::blocker,
                        blockerSentence(itemID, blocker, snapshot, ownerName), std::string(detailPrompt(blocker.kind)),
@@ -117,57 +120,8 @@ std::string withoutClosingMark(std::string clause) {
     return clause;
 }
 
-}  // namespace
-
-std::vector<HeadsUpItem> items(const WorkspaceSnapshot& snapshot, const PersonID& currentUserID, Instant now,
-                               const std::unordered_map<WorkItemID, std::string>& blockerOwnerNames) {
-    std::vector<HeadsUpItem> assumptionItems;
-    std::vector<HeadsUpItem> blockerItems;
-    std::vector<HeadsUpItem> challengeItems;
-    for (const auto& [id, assumption] : snapshot.assumptions) {
-        if (isOperating(assumption) && affects(assumption, currentUserID) &&
-            !hasOutlivedItsWork(assumption, snapshot)) {
-            assumptionItems.push_back(assumptionItem(assumption, snapshot, currentUserID, now));
-        } else if (assumption.createdBy == currentUserID && isHardChallenged(assumption)) {
-            challengeItems.push_back(challengeResponseItem(assumption, snapshot, now));
-        }
-    }
-    for (const auto& [itemID, blocker] : snapshot.blockers) {
-        if (blocker.ownerID == currentUserID) {
-            blockerItems.push_back(blockerItem(itemID, blocker, snapshot, now, blockerOwnerNames));
-        }
-    }
-    std::vector<HeadsUpItem> all = std::move(assumptionItems);
-    all.insert(all.end(), std::make_move_iterator(blockerItems.begin()), std::make_move_iterator(blockerItems.end()));
-    all.insert(all.end(), std::make_move_iterator(challengeItems.begin()),
-               std::make_move_iterator(challengeItems.end()));
-    return sorted(std::move(all));
-}
-
-bool precedes(const HeadsUpItem& lhs, const HeadsUpItem& rhs) {
-    const auto& lhsSince = lhs.waitingSince();
-    const auto& rhsSince = rhs.waitingSince();
-    if (lhsSince.has_value() != rhsSince.has_value()) return lhsSince.has_value();
-    if (lhsSince && *lhsSince != *rhsSince) return *lhsSince < *rhsSince;
-    if (lhs.impact() != rhs.impact()) return lhs.impact() > rhs.impact();
-    return lhs.id() < rhs.id();
-}
-
-std::vector<HeadsUpItem> sorted(std::vector<HeadsUpItem> items) {
-    std::ranges::stable_sort(items, precedes);
-    return items;
-}
-
-bool hasOutlivedItsWork(const Assumption& assumption, const WorkspaceSnapshot& snapshot) {
-    if (!isOperating(assumption) || assumption.linkedWorkItemIDs.empty()) return false;
-    return std::ranges::all_of(assumption.linkedWorkItemIDs, [&](const WorkItemID& itemID) {
-        const auto found = snapshot.workItems.find(itemID);
-        return found != snapshot.workItems.end() && found->second.status == WorkStatus::complete;
-    });
-}
-
-HeadsUpItem challengeResponseItem(const Assumption& assumption, const WorkspaceSnapshot& snapshot, Instant now) {
-    const auto challenge = latestChallenge(assumption.id, snapshot);
+HeadsUpItem challengeItem(const Assumption& assumption, const WorkspaceSnapshot& snapshot, Instant now,
+                          const std::optional<LatestChallenge>& challenge) {
     std::optional<std::string> challengerName;
     if (challenge && challenge->actor) {
         if (const auto found = snapshot.people.find(*challenge->actor); found != snapshot.people.end()) {
@@ -183,6 +137,116 @@ HeadsUpItem challengeResponseItem(const Assumption& assumption, const WorkspaceS
                        challengeResponseSentence(challengerName, assumption), std::nullopt, std::nullopt,
                        std::move(fragments), waitingSince,
                        AssumptionProjectionFactory::momentumImpactScore(assumption, snapshot));
+}
+
+std::optional<LatestChallenge> latestChallengeFrom(const HeadsUpEventIndex& index, const AssumptionID& assumptionID) {
+    const auto found = index.latestChallenge(assumptionID);
+    if (!found) return std::nullopt;
+    return LatestChallenge{found->at, *found->actor, *found->reason};
+}
+
+// The inbox, with the two history lookups passed in: the indexed ones for screens, the
+// rescanning ones for the reference.
+template <typename ChallengeOf, typename WorkedOn>
+std::vector<HeadsUpItem> collectItems(const WorkspaceSnapshot& snapshot, const PersonID& currentUserID, Instant now,
+                                      const std::unordered_map<WorkItemID, std::string>& blockerOwnerNames,
+                                      ChallengeOf challengeOf, WorkedOn beingWorkedOn) {
+    // One list for the three sorts: the heads-up order is total, so the order they are
+    // gathered in does not show.
+    std::vector<HeadsUpItem> all;
+    all.reserve(snapshot.assumptions.size() + snapshot.blockers.size());
+    for (const auto& [id, assumption] : snapshot.assumptions) {
+        if (isOperating(assumption) && affects(assumption, currentUserID) &&
+            !hasOutlivedItsWork(assumption, snapshot)) {
+            all.push_back(assumptionItem(assumption, snapshot, currentUserID, now));
+        } else if (assumption.createdBy == currentUserID && isHardChallenged(assumption)) {
+            all.push_back(challengeItem(assumption, snapshot, now, challengeOf(id)));
+        }
+    }
+    for (const auto& [itemID, blocker] : snapshot.blockers) {
+        if (blocker.ownerID == currentUserID) {
+            all.push_back(blockerItem(itemID, blocker, snapshot, now, blockerOwnerNames, beingWorkedOn(itemID)));
+        }
+    }
+    return sorted(std::move(all));
+}
+
+}  // namespace
+
+std::vector<HeadsUpItem> items(const WorkspaceSnapshot& snapshot, const PersonID& currentUserID, Instant now,
+                               const std::unordered_map<WorkItemID, std::string>& blockerOwnerNames) {
+    return items(HeadsUpEventIndex(snapshot, HeadsUpEventIndex::Parts::inbox()), currentUserID, now, blockerOwnerNames);
+}
+
+std::vector<HeadsUpItem> items(const HeadsUpEventIndex& index, const PersonID& currentUserID, Instant now,
+                               const std::unordered_map<WorkItemID, std::string>& blockerOwnerNames) {
+    return collectItems(
+        index.snapshot(), currentUserID, now, blockerOwnerNames,
+        [&](const AssumptionID& id) { return latestChallengeFrom(index, id); },
+        [&](const WorkItemID& id) { return index.hasOpenUnblockingTask(id); });
+}
+
+std::vector<HeadsUpItem> itemsByRescanningHistory(const WorkspaceSnapshot& snapshot, const PersonID& currentUserID,
+                                                  Instant now,
+                                                  const std::unordered_map<WorkItemID, std::string>& blockerOwnerNames) {
+    return collectItems(
+        snapshot, currentUserID, now, blockerOwnerNames,
+        [&](const AssumptionID& id) { return latestChallenge(id, snapshot); },
+        [&](const WorkItemID& id) { return isBeingWorkedOnScanningLinks(id, snapshot); });
+}
+
+namespace {
+
+// Heads-up order, with the row identifiers given, so that a sort builds them only once.
+bool precedesWithIDs(const HeadsUpItem& lhs, const std::string& lhsID, const HeadsUpItem& rhs,
+                     const std::string& rhsID) {
+    const auto& lhsSince = lhs.waitingSince();
+    const auto& rhsSince = rhs.waitingSince();
+    if (lhsSince.has_value() != rhsSince.has_value()) return lhsSince.has_value();
+    if (lhsSince && *lhsSince != *rhsSince) return *lhsSince < *rhsSince;
+    if (lhs.impact() != rhs.impact()) return lhs.impact() > rhs.impact();
+    return lhsID < rhsID;
+}
+
+}  // namespace
+
+bool precedes(const HeadsUpItem& lhs, const HeadsUpItem& rhs) { return precedesWithIDs(lhs, lhs.id(), rhs, rhs.id()); }
+
+std::vector<HeadsUpItem> sorted(std::vector<HeadsUpItem> items) {
+    // Positions are sorted and the items swapped into place afterwards, rather than moving
+    // whole items and building two identifiers at every comparison of a long inbox.
+    std::vector<std::string> ids;
+    ids.reserve(items.size());
+    for (const auto& item : items) ids.push_back(item.id());
+    std::vector<std::size_t> order(items.size());
+    for (std::size_t index = 0; index < order.size(); ++index) order[index] = index;
+    std::ranges::stable_sort(order, [&](std::size_t lhs, std::size_t rhs) {
+        return precedesWithIDs(items[lhs], ids[lhs], items[rhs], ids[rhs]);
+    });
+    // Put each item in its place by following the permutation's cycles, swapping in place.
+    for (std::size_t start = 0; start < order.size(); ++start) {
+        std::size_t current = start;
+        while (order[current] != start) {
+            const std::size_t next = order[current];
+            std::swap(items[current], items[next]);
+            order[current] = current;
+            current = next;
+        }
+        order[current] = current;
+    }
+    return items;
+}
+
+bool hasOutlivedItsWork(const Assumption& assumption, const WorkspaceSnapshot& snapshot) {
+    if (!isOperating(assumption) || assumption.linkedWorkItemIDs.empty()) return false;
+    return std::ranges::all_of(assumption.linkedWorkItemIDs, [&](const WorkItemID& itemID) {
+        const auto found = snapshot.workItems.find(itemID);
+        return found != snapshot.workItems.end() && found->second.status == WorkStatus::complete;
+    });
+}
+
+HeadsUpItem challengeResponseItem(const Assumption& assumption, const WorkspaceSnapshot& snapshot, Instant now) {
+    return challengeItem(assumption, snapshot, now, latestChallenge(assumption.id, snapshot));
 }
 
 std::optional<LatestChallenge> latestChallenge(const AssumptionID& assumptionID, const WorkspaceSnapshot& snapshot) {

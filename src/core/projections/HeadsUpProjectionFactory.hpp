@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -15,6 +16,7 @@
 #include "core/models/PersonID.hpp"
 #include "core/models/WorkItemID.hpp"
 #include "core/models/WorkspaceSnapshot.hpp"
+#include "core/models/WorkspaceViewer.hpp"
 #include "core/support/Instant.hpp"
 
 namespace dovede {
@@ -23,6 +25,12 @@ namespace dovede {
 // "Waiting <1h" under one whole hour (a future date included), "Waiting 5h" under a day,
 // and whole days from 24 hours on ("Waiting 2d").
 std::optional<std::string> waitingAgeText(const std::optional<Instant>& since, Instant now);
+
+// How long ago `from` was at `to`: "just now" under a minute (and for a later `from`),
+// then whole minutes ("5m ago"), whole hours ("3h ago") and whole days ("2d ago").
+std::string relativeAge(Instant from, Instant to);
+
+class HeadsUpEventIndex;
 
 }  // namespace dovede
 
@@ -93,6 +101,17 @@ struct LatestChallenge {
 // by blocked task, who asked for a blocker to be resolved; it may be empty.
 std::vector<HeadsUpItem> items(const WorkspaceSnapshot& snapshot, const PersonID& currentUserID, Instant now,
                                const std::unordered_map<WorkItemID, std::string>& blockerOwnerNames);
+// The same over an index of the snapshot that gathered the latest challenges and the
+// unblocking links (`HeadsUpEventIndex::Parts::inbox()`), for callers that already hold one.
+std::vector<HeadsUpItem> items(const HeadsUpEventIndex& index, const PersonID& currentUserID, Instant now,
+                               const std::unordered_map<WorkItemID, std::string>& blockerOwnerNames);
+
+// Reference only: the same list, looking up each row's latest challenge and unblocking
+// links by walking the whole history and link table again for every row. Kept so that
+// tests and benchmarks can hold the indexed form against it; nothing else uses it.
+std::vector<HeadsUpItem> itemsByRescanningHistory(const WorkspaceSnapshot& snapshot, const PersonID& currentUserID,
+                                                  Instant now,
+                                                  const std::unordered_map<WorkItemID, std::string>& blockerOwnerNames);
 
 // Heads-up order: dated items first, the longest waiting first; then higher impact; then
 // identifier text ascending.
@@ -135,5 +154,38 @@ BlockerSubject blockerSubject(const WorkItemID& itemID, const Blocker& blocker, 
 // teammate".
 HeadsUpSentence blockerSentence(const WorkItemID& itemID, const Blocker& blocker, const WorkspaceSnapshot& snapshot,
                                 const std::optional<std::string>& ownerName);
+
+// ---- What the inspectors show beside an item
+
+// The reason of the assumption's latest challenge, as typed; nothing when never challenged.
+std::optional<std::string> latestChallengeReason(const AssumptionID& assumptionID, const WorkspaceSnapshot& snapshot);
+
+// How many tasks a decision that the assumption does not hold would newly pause: its
+// linked tasks that the snapshot holds, that have no blocker and that no blocking
+// assumption already holds (a task listed twice counts twice).
+std::int64_t pauseCount(const Assumption& assumption, const WorkspaceSnapshot& snapshot);
+
+// The number of inbox items of the person after replaying the events.
+std::int64_t headsUpCount(const std::vector<WorkspaceEvent>& events, const PersonID& viewerPersonID, Instant now);
+// The same for the person the account resolves to; 0 when nobody resolves.
+std::int64_t headsUpCount(const std::vector<WorkspaceEvent>& events, const WorkspaceViewer::AccountContext& account,
+                          Instant now, const std::string& localeIdentifier);
+
+// "Raised by <name> from a task draft" for another known person's assumption, else
+// "Raised from a task draft".
+std::string assumptionRaisedContext(const Assumption& assumption, const WorkspaceSnapshot& snapshot,
+                                    const std::optional<PersonID>& currentUserID);
+
+// The blocker's trimmed reason, or the blocker sentence when the reason is blank.
+std::string blockerHeading(const WorkItemID& itemID, const Blocker& blocker, const WorkspaceSnapshot& snapshot,
+                           const std::optional<std::string>& ownerName);
+
+// The blocker sentence followed by " · waiting on you".
+std::string blockerRequestContext(const WorkItemID& itemID, const Blocker& blocker, const WorkspaceSnapshot& snapshot,
+                                  const std::optional<std::string>& ownerName);
+
+// What the blocker needs, in a few words: the reason unless it is blank or the kind's
+// default wording; meetings and reviews always read by kind.
+std::string blockerReasonPhrase(const Blocker& blocker);
 
 }  // namespace dovede::HeadsUpProjectionFactory

@@ -9,6 +9,7 @@
 #include "core/models/CollectiveBoardContext.hpp"
 #include "core/models/FocusListGroupProjection.hpp"
 #include "core/models/HeadsUpInboxProjection.hpp"
+#include "core/models/HeadsUpRows.hpp"
 #include "core/models/WorkItemID.hpp"
 #include "core/models/TaskDetailProjection.hpp"
 #include "core/models/ViewerProjection.hpp"
@@ -69,6 +70,10 @@ std::optional<ViewerProjection> viewer(const WorkspaceSnapshot& snapshot, const 
 // snapshot.
 HeadsUpInboxProjection headsUp(const WorkspaceSnapshot& snapshot, Instant now,
                                const WorkspaceViewer::AccountContext& account, const std::string& localeIdentifier);
+
+// The inbox of heads-up rows: `waitingOn` the identity the rows are answered as (a roster
+// person the snapshot does not hold included), `viewerUnresolved` without one.
+HeadsUpInboxProjection headsUp(const HeadsUpRows& rows);
 
 // A short waiting age: whole hours, at least "1h", and whole days from 24 hours ("1d").
 std::string shortWaitingAge(Instant from, Instant to);

@@ -3,6 +3,16 @@
 
 namespace dovede::ProjectionFactory {
 
+namespace {
+
+// Both filters, whatever kinds the items hold.
+std::vector<HeadsUpKindOptionProjection> inboxKindOptions() {
+    return {HeadsUpKindOptionProjection::of(HeadsUpItemKind::assumption),
+            HeadsUpKindOptionProjection::of(HeadsUpItemKind::blocker)};
+}
+
+}  // namespace
+
 HeadsUpInboxProjection headsUp(const WorkspaceSnapshot& snapshot, Instant now,
                                const WorkspaceViewer::AccountContext& account, const std::string& localeIdentifier) {
     const auto resolved = WorkspaceViewer::resolve(snapshot, account, localeIdentifier);
@@ -11,8 +21,18 @@ HeadsUpInboxProjection headsUp(const WorkspaceSnapshot& snapshot, Instant now,
         PersonReferenceProjection::of(*resolved->person),
         resolved->resolution,
         HeadsUpProjectionFactory::items(snapshot, resolved->personID, now, {}),
-        {HeadsUpKindOptionProjection::of(HeadsUpItemKind::assumption),
-         HeadsUpKindOptionProjection::of(HeadsUpItemKind::blocker)},
+        inboxKindOptions(),
+    });
+}
+
+HeadsUpInboxProjection headsUp(const HeadsUpRows& rows) {
+    const auto& identity = rows.viewer.identity;
+    if (!identity) return HeadsUpInboxProjection::viewerUnresolved();
+    return HeadsUpInboxProjection::waitingOn(HeadsUpInboxProjection::WaitingOn{
+        identity->reference,
+        identity->projection.resolution,
+        rows.items,
+        inboxKindOptions(),
     });
 }
 

@@ -48,6 +48,13 @@
 #include "core/models/NavigationSection.hpp"
 #include "core/models/ProjectMembership.hpp"
 #include "core/models/RecentlyDecidedItem.hpp"
+#include "core/models/AssumptionCardProjection.hpp"
+#include "core/models/AssumptionFilter.hpp"
+#include "core/models/AssumptionMetricsProjection.hpp"
+#include "core/models/AssumptionThreadEntryProjection.hpp"
+#include "core/models/HeadsUpRows.hpp"
+#include "core/models/MeetingFactualRow.hpp"
+#include "core/models/ReplyViewer.hpp"
 #include "core/models/SharedEditDraft.hpp"
 #include "core/models/SharedWorkspace.hpp"
 #include "core/models/SharedWorkspaceAPIError.hpp"
@@ -326,6 +333,26 @@ public:
     std::vector<RecentlyDecidedItem> recentlyDecidedItems() const;
     static constexpr double recentlyDecidedWindow = 1209600;
     static constexpr std::int64_t recentlyDecidedLimit = 20;
+
+    // --- Assumption, meeting and reply-viewer queries (recomputed on every read, at the
+    // projection clock)
+
+    std::vector<AssumptionCardProjection> assumptionCards() const;
+    std::vector<AssumptionCardProjection> assumptionCards(std::optional<AssumptionFilter> filter) const;
+    // The assumptions that tag the viewer; empty without one.
+    std::vector<AssumptionCardProjection> taggedAssumptionCards(std::optional<AssumptionFilter> filter) const;
+    std::vector<AssumptionCardProjection> assumptionBoardLane() const;
+    // Empty when no assumption is given.
+    std::vector<AssumptionThreadEntryProjection> assumptionThread(const std::optional<AssumptionID>& assumptionID) const;
+    AssumptionMetricsProjection assumptionMetrics() const;
+    // All zeros without a viewer.
+    AssumptionMetricsProjection taggedAssumptionMetrics() const;
+    std::vector<MeetingFactualRow> meetingRows() const;
+    // The signed-in account and the person heads-up rows are answered as.
+    ReplyViewer replyViewer() const;
+    // The items waiting on the viewer's person; none when signed out or when the account
+    // resolves to no person.
+    HeadsUpRows headsUpRows(const ReplyViewer& viewer, Instant now) const;
 
     // --- Session lookup and command identifiers
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "SnapshotBuilder.hpp"
-#include "core/projections/HeadsUpInspectorFacts.hpp"
+#include "core/projections/HeadsUpProjectionFactory.hpp"
 #include "core/projections/HeadsUpInspectorPresentation.hpp"
 
 using namespace dovede;
@@ -74,9 +74,6 @@ TEST(HeadsUpInspectorPresentation, LinkedContextAndPauseCount) {
 
 TEST(HeadsUpInspectorPresentation, Wording) {
     const std::vector<std::pair<std::string, std::string>> cases{
-        {P::pauseLabel(0), "Doesn't hold — pause linked work"},
-        {P::pauseLabel(1), "Doesn't hold — pause 1 task"},
-        {P::pauseLabel(3), "Doesn't hold — pause 3 tasks"},
         {P::clearedLabel(HeadsUpProjectionFactory::BlockerSubject::named("Veze")), "Cleared — resume Veze's task"},
         {P::clearedLabel(HeadsUpProjectionFactory::BlockerSubject::task("Ship")), "Cleared — resume the task"},
         {P::clearedLabel(HeadsUpProjectionFactory::BlockerSubject::teammate()), "Cleared — resume the task"},

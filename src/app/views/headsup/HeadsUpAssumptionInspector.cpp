@@ -7,7 +7,8 @@
 #include "app/views/headsup/InspectorPrimitives.hpp"
 #include "app/views/headsup/LinkedTaskContextSection.hpp"
 #include "app/views/kit/ScrollableDovedeTextEditor.hpp"
-#include "core/projections/HeadsUpInspectorFacts.hpp"
+#include "core/projections/HeadsUpProjectionFactory.hpp"
+#include "core/projections/HeadsUpDecisionPresentation.hpp"
 #include "core/projections/HeadsUpInspectorPresentation.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 
@@ -17,7 +18,7 @@ namespace {
 
 QString pauseTitle(const Assumption& assumption, const WorkspaceSnapshot& snapshot) {
     return QString::fromStdString(
-        HeadsUpInspectorPresentation::pauseLabel(HeadsUpProjectionFactory::pauseCount(assumption, snapshot)));
+        HeadsUpDecisionPresentation::pauseLabel(HeadsUpProjectionFactory::pauseCount(assumption, snapshot)));
 }
 
 }  // namespace

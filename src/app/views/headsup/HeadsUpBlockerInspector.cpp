@@ -10,7 +10,7 @@
 #include "app/views/headsup/InspectorPrimitives.hpp"
 #include "app/views/kit/KitLabels.hpp"
 #include "app/views/kit/Theme.hpp"
-#include "core/projections/HeadsUpInspectorFacts.hpp"
+#include "core/projections/HeadsUpProjectionFactory.hpp"
 #include "core/projections/HeadsUpInspectorPresentation.hpp"
 #include "core/projections/HeadsUpProjectionFactory.hpp"
 #include "core/projections/ProjectionFactory.hpp"

@@ -7,7 +7,7 @@
 #include "app/views/headsup/InspectorPrimitives.hpp"
 #include "app/views/kit/ScrollableDovedeTextEditor.hpp"
 #include "app/views/kit/Theme.hpp"
-#include "core/projections/HeadsUpInspectorFacts.hpp"
+#include "core/projections/HeadsUpProjectionFactory.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 
 namespace dovede::app {

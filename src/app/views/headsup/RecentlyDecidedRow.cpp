@@ -6,7 +6,7 @@
 
 #include "app/views/kit/KitLabels.hpp"
 #include "app/views/kit/Theme.hpp"
-#include "core/projections/HeadsUpInspectorFacts.hpp"
+#include "core/projections/HeadsUpProjectionFactory.hpp"
 #include "core/projections/HeadsUpInspectorPresentation.hpp"
 
 namespace dovede::app {
