@@ -277,6 +277,8 @@ bool saveHeadsUp(const QDir& folder, WorkspaceSnapshot snapshot, const QString& 
     view->dispatch(HeadsUpScreenAction{HeadsUpScreenAction::ChooseTab{HeadsUpTab::recentlyDecided}});
     screen.settle();
     return save(folder, prefix + "recently-decided", screen.window()) && written;
+}
+
 const UUID viewerUser = *UUID::parse("6a1f4c1e-2b7d-4c55-9a0e-3f1d2c4b5a01");
 const UUID teammateUser = *UUID::parse("6a1f4c1e-2b7d-4c55-9a0e-3f1d2c4b5a02");
 const UUID ownerUser = *UUID::parse("6a1f4c1e-2b7d-4c55-9a0e-3f1d2c4b5a03");
