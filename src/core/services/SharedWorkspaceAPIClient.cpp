@@ -4,6 +4,8 @@
 
 #include "core/json/ArrayDecoding.hpp"
 #include "core/json/JsonCoding.hpp"
+#include "core/models/AgentEnablementJson.hpp"
+#include "core/models/AgentEnablementResultJson.hpp"
 #include "core/models/AgentReopenRequestJson.hpp"
 #include "core/models/AgentStopRequestJson.hpp"
 #include "core/models/AgentTaskRevisionJson.hpp"
@@ -451,6 +453,19 @@ SharedWorkspaceAPIClient::Result<DovedeMomentumFacadeResponse> SharedWorkspaceAP
 SharedWorkspaceAPIClient::Result<void> SharedWorkspaceAPIClient::disconnectAgentConnection(UUID connectionID,
                                                                                            std::string accessToken) {
     return send<void>("/api/v1/agent-connections/" + pathID(connectionID), "DELETE", noBody(), std::move(accessToken));
+}
+
+SharedWorkspaceAPIClient::Result<AgentEnablement> SharedWorkspaceAPIClient::agentEnablement(UUID workspaceID,
+                                                                                           UUID projectID,
+                                                                                           std::string accessToken) {
+    return send<AgentEnablement>(projectPath(workspaceID, projectID) + "/agent-enablement", "GET", noBody(),
+                                 std::move(accessToken));
+}
+
+SharedWorkspaceAPIClient::Result<AgentEnablementResult> SharedWorkspaceAPIClient::enableAgentReporting(
+    UUID workspaceID, UUID projectID, std::string accessToken) {
+    return send<AgentEnablementResult>(projectPath(workspaceID, projectID) + "/agent-enablement", "POST", noBody(),
+                                       std::move(accessToken));
 }
 
 // --- Agent task operations

@@ -108,6 +108,9 @@ public:
                                                             std::string accessToken) override;
 
     Result<void> disconnectAgentConnection(UUID connectionID, std::string accessToken) override;
+    Result<AgentEnablement> agentEnablement(UUID workspaceID, UUID projectID, std::string accessToken) override;
+    Result<AgentEnablementResult> enableAgentReporting(UUID workspaceID, UUID projectID,
+                                                       std::string accessToken) override;
 
     Task<std::expected<AgentTaskRevision, AgentOperationError>> readAgentTaskRevision(
         UUID workspaceID, UUID projectID, std::string taskID, std::string accessToken) override;

@@ -84,6 +84,14 @@ Clienting::Result<void> Clienting::disconnectAgentConnection(UUID, std::string) 
     return failNow<void>(SharedWorkspaceAPIError::invalidResponse());
 }
 
+Clienting::Result<AgentEnablement> Clienting::agentEnablement(UUID, UUID, std::string) {
+    return failNow<AgentEnablement>(SharedWorkspaceAPIError::invalidResponse());
+}
+
+Clienting::Result<AgentEnablementResult> Clienting::enableAgentReporting(UUID, UUID, std::string) {
+    return failNow<AgentEnablementResult>(SharedWorkspaceAPIError::invalidBaseURL());
+}
+
 Task<std::expected<AgentTaskRevision, AgentOperationError>> Clienting::readAgentTaskRevision(UUID, UUID, std::string,
                                                                                              std::string) {
     return failAgentNow<AgentTaskRevision>(SharedWorkspaceAPIError::invalidResponse());

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/models/AgentEnablement.hpp"
+#include "core/models/AgentEnablementResult.hpp"
 #include "core/models/AgentOperationError.hpp"
 #include "core/models/AgentReopenRequest.hpp"
 #include "core/models/AgentStopRequest.hpp"
@@ -50,8 +52,9 @@ namespace dovede {
 // the signed-in user's access token last (the two storage transfers take none, the
 // storage address is their authorisation), and fails with a `SharedWorkspaceAPIError`
 // unless its result says otherwise. Implementations hold no cache: a new base URL applies
-// to requests built afterwards. Operations with a body here are optional for an
-// implementation; the others must be provided.
+// to requests built afterwards. The operations that are not pure virtual have a default
+// that an implementation may keep: the board-mode variants ask the plain ones, the others
+// fail at once without a transfer.
 class SharedWorkspaceAPIClienting {
 public:
     template <typename T>
@@ -166,9 +169,13 @@ public:
                                                                     std::optional<Instant> asOf,
                                                                     std::string accessToken) = 0;
 
-    // --- Agent connections: ends one connection of the user's.
+    // --- Agent connections: ends one connection of the user's; reads whether agent reporting
+    // is on for a project, and turns it on.
 
     virtual Result<void> disconnectAgentConnection(UUID connectionID, std::string accessToken);
+    virtual Result<AgentEnablement> agentEnablement(UUID workspaceID, UUID projectID, std::string accessToken);
+    virtual Result<AgentEnablementResult> enableAgentReporting(UUID workspaceID, UUID projectID,
+                                                               std::string accessToken);
 
     // --- Agent task operations: a refusal carries the server's status and code untranslated.
 

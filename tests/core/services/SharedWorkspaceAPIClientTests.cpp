@@ -420,6 +420,33 @@ TEST(SharedWorkspaceAPIClientReplies, TheMomentumReplyReadsOptionalPartsAndFails
     }
 }
 
+TEST(SharedWorkspaceAPIClientReplies, TheEnablementReadTakesAnyReasonButNeedsBothFlags) {
+    struct Case {
+        std::string body;
+        std::optional<AgentEnablement> enablement;
+    };
+    const std::vector<Case> cases = {
+        {R"({"enabled":true,"eligible":false})", AgentEnablement{true, false, std::nullopt}},
+        {R"({"enabled":false,"eligible":false,"reason":null})", AgentEnablement{false, false, std::nullopt}},
+        {R"({"enabled":false,"eligible":false,"reason":"new_reason","x":1})", AgentEnablement{false, false, "new_reason"}},
+        {R"({"enabled":false})", std::nullopt},
+        {R"({"enabled":"false","eligible":false})", std::nullopt},
+        {R"({"enabled":false,"eligible":true,"reason":3})", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        Fixture f;
+        f.transport->answer(200, c.body);
+        auto result = runToEnd(f.client.agentEnablement(Cases::workspace(), Cases::project(), "t"), f.queue);
+        ASSERT_TRUE(result);
+        if (c.enablement) {
+            EXPECT_EQ(*result, *c.enablement);
+        } else {
+            EXPECT_TRUE(!result->has_value() && result->error().is<Error::Transport>());
+        }
+    }
+}
+
 TEST(SharedWorkspaceAPIClientReplies, WrappedListingsNeedTheirWrapper) {
     Fixture f;
     f.transport->answer(200, "[]");
@@ -715,6 +742,9 @@ TEST(SharedWorkspaceAPIClientInterface, OptionalOperationsHaveTheirDefaults) {
     auto reopened = runToEnd(fake.sendAgentReopen({}, Cases::workspace(), Cases::project(), "t"), queue);
     ASSERT_TRUE(reopened);
     EXPECT_EQ(*reopened, std::unexpected(AgentOperationError{Error::invalidBaseURL()}));
+    auto enabled = runToEnd(fake.enableAgentReporting(Cases::workspace(), Cases::project(), "t"), queue);
+    ASSERT_TRUE(enabled);
+    EXPECT_EQ(*enabled, std::unexpected(Error::invalidBaseURL()));
     auto receipt = runToEnd(fake.getWorkspaceImport(Cases::other(), "t"), queue);
     ASSERT_TRUE(receipt);
     EXPECT_EQ(*receipt, std::unexpected(WorkspaceImportAPIError::of(Kind::definitelyNotSent)));
