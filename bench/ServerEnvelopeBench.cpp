@@ -1,6 +1,8 @@
 // Decoding and encoding server event envelopes as an event listing brings them: one JSON
 // array of 10,000 or 100,000 envelopes, parsed and decoded whole (decode), element by
-// element (by element), or encoded and written whole (encode). Goal: 100,000 decoded in under a second. The process's peak
+// element (by element), or encoded and written whole (encode), and the workspace server
+// client's whole event listing on such an answer (client list events). Goal: 100,000
+// decoded in under a second. The process's peak
 // resident memory is reported as a counter (it is a high-water mark: run one size alone
 // to read that size's peak).
 
@@ -15,6 +17,10 @@
 #include "core/json/JsonCoding.hpp"
 #include "core/json/JsonWriter.hpp"
 #include "core/models/SharedWorkspaceEventEnvelopeJson.hpp"
+#include "core/services/HTTPTransport.hpp"
+#include "core/services/SharedWorkspaceAPIClient.hpp"
+#include "core/support/InlineBackgroundExecutor.hpp"
+#include "core/support/ManualMainQueue.hpp"
 
 namespace {
 
@@ -127,9 +133,46 @@ void BM_EncodeEnvelopes(benchmark::State& state) {
     state.counters["peak_MiB"] = peakResidentMiB();
 }
 
+// A transport that answers every request with the same listing, as a server would.
+class ListingTransport final : public HTTPTransport {
+public:
+    explicit ListingTransport(const std::string& listing) : listing_(listing) {}
+    std::expected<HTTPResponse, HTTPTransportError> send(const HTTPRequest&) override {
+        return HTTPResponse{200, {}, listing_};
+    }
+
+private:
+    const std::string& listing_;
+};
+
+// The client's whole `listEvents` on an answer already received: the request, the copy of
+// the body a transport hands over, and the client's decode (element by element, on the
+// background executor, here run inline).
+void BM_ClientListEvents(benchmark::State& state) {
+    const auto text = listingText(static_cast<int>(state.range(0)));
+    ManualMainQueue queue;
+    InlineBackgroundExecutor executor;
+    SharedWorkspaceAPIClient client("https://api.example.com", std::make_shared<ListingTransport>(text), executor,
+                                    queue);
+    for (auto _ : state) {
+        std::size_t count = 0;
+        auto task = client.listEvents(workspaceID, projectID, 0, "token");
+        task.start([&count, &state](auto result) {
+            if (!result) state.SkipWithError(result.error().errorDescription()->c_str());
+            count = result ? result->size() : 0;
+        });
+        queue.runUntilIdle();
+        benchmark::DoNotOptimize(count);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+    state.counters["peak_MiB"] = peakResidentMiB();
+}
+
 BENCHMARK(BM_DecodeEnvelopes)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeEnvelopesByElement)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeParsedEnvelopes)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeEnvelopes)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClientListEvents)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

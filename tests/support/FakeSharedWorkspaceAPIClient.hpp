@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <expected>
 #include <optional>
@@ -60,6 +61,94 @@ public:
         return answer(next(transferResults, VoidResult{}));
     }
 
+    // The operations the store's tests do not script yet: each records its call and
+    // fails with `invalidResponse`.
+    Result<std::vector<SharedWorkspace>> listWorkspaces(std::string accessToken) override {
+        return unscripted<std::vector<SharedWorkspace>>("listWorkspaces", {}, std::move(accessToken));
+    }
+    Result<SharedWorkspace> shareLocalProject(ShareLocalProjectRequest, std::string accessToken) override {
+        return unscripted<SharedWorkspace>("shareLocalProject", {}, std::move(accessToken));
+    }
+    Result<std::vector<SharedWorkspaceEventEnvelope>> listEvents(UUID workspaceID, UUID, std::int64_t,
+                                                                std::string accessToken) override {
+        return unscripted<std::vector<SharedWorkspaceEventEnvelope>>("listEvents", workspaceID,
+                                                                     std::move(accessToken));
+    }
+    Result<SharedCommandAppendResponse> appendCommand(UUID workspaceID, UUID, std::int64_t, WorkspaceCommand,
+                                                      std::string accessToken) override {
+        return unscripted<SharedCommandAppendResponse>("appendCommand", workspaceID, std::move(accessToken));
+    }
+    Result<SharedWorkspaceInvite> createInvite(UUID workspaceID, std::string, std::string accessToken) override {
+        return unscripted<SharedWorkspaceInvite>("createInvite", workspaceID, std::move(accessToken));
+    }
+    Result<std::vector<SharedWorkspaceInvite>> listPendingInvites(std::string accessToken) override {
+        return unscripted<std::vector<SharedWorkspaceInvite>>("listPendingInvites", {}, std::move(accessToken));
+    }
+    Result<SharedWorkspace> acceptInvite(UUID, std::string accessToken) override {
+        return unscripted<SharedWorkspace>("acceptInvite", {}, std::move(accessToken));
+    }
+    Result<std::vector<YondelCompanyInvitation>> listPendingCompanyInvitations(std::string accessToken) override {
+        return unscripted<std::vector<YondelCompanyInvitation>>("listPendingCompanyInvitations", {},
+                                                                std::move(accessToken));
+    }
+    Result<YondelCompanyAcceptanceResponse> acceptCompanyInvitation(UUID, UUID, std::string accessToken) override {
+        return unscripted<YondelCompanyAcceptanceResponse>("acceptCompanyInvitation", {}, std::move(accessToken));
+    }
+    Result<std::vector<PersonAvailabilityDeclaration>> listMyAvailability(std::string accessToken) override {
+        return unscripted<std::vector<PersonAvailabilityDeclaration>>("listMyAvailability", {}, std::move(accessToken));
+    }
+    Result<PersonAvailabilityDeclaration> declareAvailability(AvailabilityDeclarationRequest,
+                                                              std::string accessToken) override {
+        return unscripted<PersonAvailabilityDeclaration>("declareAvailability", {}, std::move(accessToken));
+    }
+    Result<PersonAvailabilityDeclaration> changeAvailability(UUID, AvailabilityDeclarationRequest,
+                                                             std::string accessToken) override {
+        return unscripted<PersonAvailabilityDeclaration>("changeAvailability", {}, std::move(accessToken));
+    }
+    Result<void> removeAvailability(UUID, std::string accessToken) override {
+        return unscripted<void>("removeAvailability", {}, std::move(accessToken));
+    }
+    Result<std::vector<WorkspaceAvailabilityEntry>> listWorkspaceAvailability(UUID workspaceID,
+                                                                              std::string accessToken) override {
+        return unscripted<std::vector<WorkspaceAvailabilityEntry>>("listWorkspaceAvailability", workspaceID,
+                                                                   std::move(accessToken));
+    }
+    Result<DovedeMomentumFacadeResponse> worldModelMomentum(UUID workspaceID, UUID, std::optional<Instant>,
+                                                            std::string accessToken) override {
+        return unscripted<DovedeMomentumFacadeResponse>("worldModelMomentum", workspaceID, std::move(accessToken));
+    }
+    Result<std::vector<SharedWorkspaceNotification>> listNotifications(std::string accessToken) override {
+        return unscripted<std::vector<SharedWorkspaceNotification>>("listNotifications", {}, std::move(accessToken));
+    }
+    Result<SharedWorkspaceNotification> markNotificationRead(UUID, std::string accessToken) override {
+        return unscripted<SharedWorkspaceNotification>("markNotificationRead", {}, std::move(accessToken));
+    }
+    Result<AttachmentUploadCreateResponse> createAttachmentUpload(UUID workspaceID, UUID,
+                                                                  AttachmentUploadCreateRequest,
+                                                                  std::string accessToken) override {
+        return unscripted<AttachmentUploadCreateResponse>("createAttachmentUpload", workspaceID,
+                                                          std::move(accessToken));
+    }
+    Result<void> uploadAttachmentData(std::string, AttachmentUploadCreateResponse) override {
+        return unscripted<void>("uploadAttachmentData", {}, {});
+    }
+    Result<AttachmentMetadataResponse> completeAttachmentUpload(UUID workspaceID, UUID, UUID,
+                                                                std::string accessToken) override {
+        return unscripted<AttachmentMetadataResponse>("completeAttachmentUpload", workspaceID,
+                                                      std::move(accessToken));
+    }
+    Result<AttachmentDownloadResponse> downloadAttachment(UUID workspaceID, UUID, AttachmentID,
+                                                          std::string accessToken) override {
+        return unscripted<AttachmentDownloadResponse>("downloadAttachment", workspaceID, std::move(accessToken));
+    }
+    Result<std::string> downloadAttachmentData(std::string) override {
+        return unscripted<std::string>("downloadAttachmentData", {}, {});
+    }
+    Result<AttachmentDeleteResponse> deleteAttachment(UUID workspaceID, UUID, AttachmentID,
+                                                      std::string accessToken) override {
+        return unscripted<AttachmentDeleteResponse>("deleteAttachment", workspaceID, std::move(accessToken));
+    }
+
     // The operation names of the calls so far, in order.
     std::vector<std::string> operations() const {
         std::vector<std::string> names;
@@ -79,6 +168,13 @@ private:
     template <typename Result>
     static Task<Result> answer(Result result) {
         co_return result;
+    }
+
+    template <typename T>
+    Task<std::expected<T, SharedWorkspaceAPIError>> unscripted(std::string operation, UUID workspaceID,
+                                                               std::string accessToken) {
+        record(std::move(operation), workspaceID, std::nullopt, std::nullopt, std::move(accessToken));
+        return answer(std::expected<T, SharedWorkspaceAPIError>(std::unexpected(SharedWorkspaceAPIError::invalidResponse())));
     }
 
     void record(std::string operation, UUID workspaceID, std::optional<UUID> newOwnerUserID,

@@ -108,3 +108,28 @@ int CalendarDay::weekday() const {
 }
 
 }  // namespace dovede
+
+namespace dovede {
+
+std::optional<CalendarDay> CalendarDay::fromISO(std::string_view text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+    auto number = [&](std::size_t from, std::size_t length) -> std::optional<std::int64_t> {
+        std::int64_t value = 0;
+        for (std::size_t i = from; i < from + length; ++i) {
+            if (text[i] < '0' || text[i] > '9') return std::nullopt;
+            value = value * 10 + (text[i] - '0');
+        }
+        return value;
+    };
+    const auto year = number(0, 4);
+    const auto month = number(5, 2);
+    const auto day = number(8, 2);
+    if (!year || !month || !day || *month < 1 || *month > 12 || *day < 1) return std::nullopt;
+    const bool leap = (*year % 4 == 0 && *year % 100 != 0) || *year % 400 == 0;
+    static constexpr int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const std::int64_t length = *month == 2 && leap ? 29 : lengths[*month - 1];
+    if (*day > length) return std::nullopt;
+    return CalendarDay{*year, *month, *day};
+}
+
+}  // namespace dovede

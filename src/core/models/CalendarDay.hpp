@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/support/Hashing.hpp"
 #include "core/support/Instant.hpp"
@@ -25,6 +26,10 @@ struct CalendarDay {
 
     // The day on which the instant falls in the zone.
     static CalendarDay from(Instant instant, const TimeZone& zone);
+
+    // The day a "yyyy-MM-dd" text names (four, two and two ASCII digits); none for any other
+    // text and for a day the calendar does not have (2026-02-29, 2026-04-31).
+    static std::optional<CalendarDay> fromISO(std::string_view text);
 
     // "%04d-%02d-%02d" of the stored numbers.
     std::string iso() const;

@@ -27,9 +27,23 @@ struct SlistDeleter {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
 
+// The body being received and the most bytes it may reach.
+struct BodySink {
+    std::string* body = nullptr;
+    std::optional<std::int64_t> maximumBytes;
+    bool exceeded = false;
+};
+
 size_t appendBody(char* data, size_t size, size_t count, void* target) {
-    static_cast<std::string*>(target)->append(data, size * count);
-    return size * count;
+    auto& sink = *static_cast<BodySink*>(target);
+    const size_t length = size * count;
+    if (sink.maximumBytes && static_cast<std::int64_t>(sink.body->size() + length) > *sink.maximumBytes) {
+        // Returning less than was given makes curl stop the transfer.
+        sink.exceeded = true;
+        return 0;
+    }
+    sink.body->append(data, length);
+    return length;
 }
 
 size_t appendHeader(char* data, size_t size, size_t count, void* target) {
@@ -116,12 +130,17 @@ std::expected<HTTPResponse, HTTPTransportError> transferOnce(const HTTPRequest& 
 
     HTTPResponse response;
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &response.body);
+    BodySink sink{&response.body, request.maximumResponseBytes};
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, appendHeader);
     curl_easy_setopt(handle, CURLOPT_HEADERDATA, &response);
 
     const CURLcode code = curl_easy_perform(handle);
     curl_easy_setopt(handle, CURLOPT_HTTPHEADER, nullptr);
+    if (sink.exceeded) {
+        return std::unexpected(failure(HTTPTransportError::Kind::other,
+                                       "The answer from " + url.textWithoutQuery() + " is larger than allowed."));
+    }
     if (code != CURLE_OK) return std::unexpected(curlFailure(code, url));
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &response.statusCode);
     return response;

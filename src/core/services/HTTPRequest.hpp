@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,9 @@ struct HTTPRequest {
     std::vector<std::pair<std::string, std::string>> headers;
     std::optional<std::string> body;
     double timeoutSeconds = 60;
+    // When set, an answer whose body grows past this many bytes is abandoned as a failed
+    // transfer, so a download from an address the server handed out cannot fill memory.
+    std::optional<std::int64_t> maximumResponseBytes;
 
     // The first value of the named header.
     std::optional<std::string> header(std::string_view name) const;

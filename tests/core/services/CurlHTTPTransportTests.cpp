@@ -152,5 +152,31 @@ TEST(CurlHTTPTransport, SendsExactlyTheGivenHeadersAndReturnsAnyStatus) {
     EXPECT_EQ(received[0].body, "raw");
 }
 
+TEST(CurlHTTPTransport, AnAnswerLargerThanTheRequestAllowsIsAbandoned) {
+    struct Case {
+        std::size_t bodyBytes;
+        std::optional<std::int64_t> maximum;
+        bool received;
+    };
+    const std::vector<Case> cases = {
+        {1 << 20, std::nullopt, true},
+        {1 << 20, 1 << 20, true},
+        {(1 << 20) + 1, 1 << 20, false},
+        {1, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bodyBytes);
+        const std::string body(c.bodyBytes, 'x');
+        LoopbackHTTPServer server([&](const RecordedRequest&) { return ScriptedResponse{200, body, "text/plain"}; });
+        CurlHTTPTransport transport;
+        HTTPRequest download;
+        download.url = server.baseURL() + "/file";
+        download.maximumResponseBytes = c.maximum;
+        auto response = transport.send(download);
+        EXPECT_EQ(response.has_value(), c.received);
+        if (response) EXPECT_EQ(response->body.size(), c.bodyBytes);
+    }
+}
+
 }  // namespace
 }  // namespace dovede

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "core/support/Hashing.hpp"
+
+namespace dovede {
+
+// An agent task as the workspace server holds it now: the revision an operation must name,
+// the task's status word and the attempt that is running, if any.
+struct AgentTaskRevision {
+    std::string revision;
+    // "backlog", "in_progress" or "done"; any other word reads as none.
+    std::optional<std::string> status;
+    std::optional<std::string> runningAttemptID;
+
+    friend bool operator==(const AgentTaskRevision&, const AgentTaskRevision&) = default;
+    std::size_t hashValue() const { return Hasher{}.combineAll(revision, status, runningAttemptID).finalize(); }
+};
+
+}  // namespace dovede
+
+DOVEDE_STD_HASH(dovede::AgentTaskRevision);

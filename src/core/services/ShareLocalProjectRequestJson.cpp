@@ -1,0 +1,19 @@
+#include "core/services/ShareLocalProjectRequestJson.hpp"
+
+#include "core/json/JsonCoding.hpp"
+#include "core/services/SharedEventUploadJson.hpp"
+#include "core/services/SharedProjectUploadJson.hpp"
+
+namespace dovede::json {
+
+Json Codec<ShareLocalProjectRequest>::encode(const ShareLocalProjectRequest& value) {
+    Json out = Json::object();
+    write(out, "workspace_name", value.workspaceName);
+    write(out, "project", value.project);
+    write(out, "events", value.events);
+    writeIfPresent(out, "producer_contract", value.producerContract);
+    write(out, "board_mode", value.boardMode);
+    return out;
+}
+
+}  // namespace dovede::json
