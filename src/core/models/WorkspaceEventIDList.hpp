@@ -61,8 +61,8 @@ public:
     using size_type = std::size_t;
 
     WorkspaceEventIDList() = default;
-    // A list with a table of its own.
-    WorkspaceEventIDList(std::vector<WorkspaceEventID> ids);  // NOLINT: a list of identifiers is one
+    // A list with a table of its own; implicit, as it stands for the plain list it holds.
+    WorkspaceEventIDList(std::vector<WorkspaceEventID> ids);  // NOLINT(google-explicit-constructor)
     WorkspaceEventIDList(std::initializer_list<WorkspaceEventID> ids)
         : WorkspaceEventIDList(std::vector<WorkspaceEventID>(ids)) {}
     // The identifiers at `rows` of a table shared with other lists. The table may grow
