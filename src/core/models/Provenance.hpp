@@ -5,7 +5,7 @@
 
 #include "core/models/MeetingID.hpp"
 #include "core/models/WorkItemID.hpp"
-#include "core/models/WorkspaceEventID.hpp"
+#include "core/models/WorkspaceEventIDList.hpp"
 #include "core/support/Hashing.hpp"
 
 namespace dovede {
@@ -14,7 +14,7 @@ namespace dovede {
 struct Provenance {
     std::vector<WorkItemID> sourceItemIDs;
     std::vector<MeetingID> sourceMeetingIDs;
-    std::vector<WorkspaceEventID> sourceEventIDs;
+    WorkspaceEventIDList sourceEventIDs;
     std::string explanation;
 
     friend bool operator==(const Provenance&, const Provenance&) = default;

@@ -8,7 +8,7 @@ Json Codec<Provenance>::encode(const Provenance& value) {
     Json out = Json::object();
     write(out, "sourceItemIDs", value.sourceItemIDs);
     write(out, "sourceMeetingIDs", value.sourceMeetingIDs);
-    write(out, "sourceEventIDs", value.sourceEventIDs);
+    write(out, "sourceEventIDs", value.sourceEventIDs.toVector());
     write(out, "explanation", value.explanation);
     return out;
 }

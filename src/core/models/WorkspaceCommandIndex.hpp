@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <optional>
-#include <unordered_set>
 #include <vector>
 
 #include "core/models/WorkspaceCommandID.hpp"
@@ -20,27 +19,34 @@ struct WorkspaceEvent;
 //
 // It keeps the hash of each identifier, not its text (a tenth of the memory over a long
 // history): an absent hash proves the command new, a present one is only a candidate
-// that the history confirms.
+// that the history confirms. The hashes lie in one flat open-addressing table, a tenth of
+// the allocations and half the memory of a set of nodes over a long history.
 class WorkspaceCommandIndex {
 public:
     // Whether the index describes exactly this history.
     bool covers(const std::vector<WorkspaceEvent>& history) const;
     // False when the history certainly lacks the command; true when it may hold it.
-    bool mayContain(const WorkspaceCommandID& commandID) const { return hashes_.contains(hashOf(commandID)); }
+    bool mayContain(const WorkspaceCommandID& commandID) const;
 
     // Records the command identifier of an event about to be appended to `history`,
     // first rebuilding the index when it does not cover `history`.
     void recordAppending(const std::vector<WorkspaceEvent>& history, const WorkspaceCommandID& commandID);
-    void reserve(std::size_t eventCount) { hashes_.reserve(eventCount); }
+    void reserve(std::size_t eventCount);
 
     // Derived data: every index equals every other, so that snapshots compare by their
     // recorded fields alone.
     friend bool operator==(const WorkspaceCommandIndex&, const WorkspaceCommandIndex&) { return true; }
 
 private:
-    static std::size_t hashOf(const WorkspaceCommandID& commandID) { return std::hash<WorkspaceCommandID>{}(commandID); }
+    // Never zero, which marks a free place of the table; a hash moved from zero to one is
+    // still only a candidate.
+    static std::size_t hashOf(const WorkspaceCommandID& commandID);
+    void insert(std::size_t hash);
+    void grow(std::size_t capacity);
 
-    std::unordered_set<std::size_t> hashes_;
+    // A power of two in size, at most half full, so probes stay short.
+    std::vector<std::size_t> hashes_;
+    std::size_t hashCount_ = 0;
     std::size_t coveredEventCount_ = 0;
     std::optional<WorkspaceCommandID> lastCommandID_;
 };

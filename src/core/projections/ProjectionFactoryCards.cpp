@@ -155,7 +155,7 @@ std::optional<CardSignal> assumptionSignal(const Assumptions& linking) {
 template <typename Assumptions>
 WorkItemCardProjection buildCard(const WorkItem& item, const WorkspaceSnapshot& snapshot, Instant now,
                                  const CollectiveBoardContext* collective, const Assumptions& linking,
-                                 std::vector<WorkspaceEventID> relatedEvents) {
+                                 WorkspaceEventIDList relatedEvents) {
     const Blocker* currentBlocker = blocker(snapshot, item.id);
     std::vector<std::string> names;
     for (const auto& personID : item.affectedPersonIDs) {

@@ -140,7 +140,7 @@ TaskEventIndex::TaskEventIndex(const WorkspaceSnapshot& snapshot) : snapshot_(&s
     }
 }
 
-std::vector<WorkspaceEventID> TaskEventIndex::relatedEventIDs(const WorkItemID& itemID) const {
+WorkspaceEventIDList TaskEventIndex::relatedEventIDs(const WorkItemID& itemID) const {
     const Slot slot = itemSlots_.find(itemID.rawValue);
     const auto own = itemPositions_.of(slot);
     const auto assumptionSlots = linkingSlots_.of(slot);
@@ -164,10 +164,22 @@ std::vector<WorkspaceEventID> TaskEventIndex::relatedEventIDs(const WorkItemID& 
     positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
 
     const auto& history = snapshot_->eventHistory;
-    std::vector<WorkspaceEventID> ids;
-    ids.reserve(positions.size());
-    for (const Position position : positions) ids.push_back(history[position].id());
-    return ids;
+    if (!sharedIDs_) {
+        sharedIDs_ = std::make_shared<WorkspaceEventIDList::Table>();
+        sharedIDs_->reserve(history.size());
+        rowOfPosition_.assign(history.size(), noRow);
+    }
+    std::vector<WorkspaceEventIDList::Row> rows;
+    rows.reserve(positions.size());
+    for (const Position position : positions) {
+        auto& row = rowOfPosition_[position];
+        if (row == noRow) {
+            row = static_cast<WorkspaceEventIDList::Row>(sharedIDs_->size());
+            sharedIDs_->push_back(history[position].id());
+        }
+        rows.push_back(row);
+    }
+    return WorkspaceEventIDList(sharedIDs_, std::move(rows));
 }
 
 std::span<const Assumption* const> TaskEventIndex::assumptionsLinking(const WorkItemID& itemID) const {

@@ -2,13 +2,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "core/models/Assumption.hpp"
 #include "core/models/WorkItemID.hpp"
-#include "core/models/WorkspaceEventID.hpp"
+#include "core/models/WorkspaceEventIDList.hpp"
 #include "core/models/WorkspaceSnapshot.hpp"
 
 namespace dovede {
@@ -22,10 +23,17 @@ public:
     explicit TaskEventIndex(const WorkspaceSnapshot& snapshot);
     // It would point into a snapshot about to vanish.
     explicit TaskEventIndex(WorkspaceSnapshot&&) = delete;
+    // A copy would append to the same table of identifiers with rows of its own.
+    TaskEventIndex(const TaskEventIndex&) = delete;
+    TaskEventIndex& operator=(const TaskEventIndex&) = delete;
+    TaskEventIndex(TaskEventIndex&&) = default;
+    TaskEventIndex& operator=(TaskEventIndex&&) = default;
 
     // The identifiers of the events of the history that concern the task, in history
-    // order, each once.
-    std::vector<WorkspaceEventID> relatedEventIDs(const WorkItemID& itemID) const;
+    // order, each once. The lists it gives share one table of identifiers, each copied
+    // from the history once however many lists name it. Not to be called from two threads
+    // at once.
+    WorkspaceEventIDList relatedEventIDs(const WorkItemID& itemID) const;
 
     // The snapshot's assumptions that list the task among their linked tasks, each once,
     // in no particular order.
@@ -89,6 +97,12 @@ private:
     // of the history (`noSlot` when no event names it).
     Grouped<const Assumption*> linking_;
     Grouped<Slot> linkingSlots_;
+    // The identifiers handed out so far, and the row of each history position among them
+    // (`noRow` before it is handed out). Reserved for the whole history at first use, so
+    // the table never moves under a list made earlier.
+    static constexpr WorkspaceEventIDList::Row noRow = UINT32_MAX;
+    mutable std::shared_ptr<WorkspaceEventIDList::Table> sharedIDs_;
+    mutable std::vector<WorkspaceEventIDList::Row> rowOfPosition_;
 };
 
 }  // namespace dovede

@@ -1,7 +1,8 @@
 #include "core/stores/WorkspaceEventLogReading.hpp"
 
 #include <cstddef>
-#include <iterator>
+#include <istream>
+#include <streambuf>
 #include <optional>
 #include <string>
 
@@ -209,77 +210,45 @@ private:
 };
 
 // The file's bytes as the parser pulls them, one piece of the stream at a time, so that
-// the whole text is never held. A failed read ends the input; the failure is kept for the
-// caller, which reports it before anything the parser made of the bytes.
-class StreamedText {
+// the whole text is never held. The parser reads a stream buffer byte by byte through its
+// inline fast path (a pointer compared and bumped) and calls `underflow` only once per
+// piece. A failed read ends the input; the failure is kept for the caller, which reports
+// it before anything the parser made of the bytes.
+class StreamedText : public std::streambuf {
 public:
     explicit StreamedText(PlatformFileStream& stream) : stream_(stream) {}
-
-    class Iterator {
-    public:
-        using iterator_category = std::input_iterator_tag;
-        using value_type = char;
-        using difference_type = std::ptrdiff_t;
-        using pointer = const char*;
-        using reference = const char&;
-
-        Iterator() = default;
-        explicit Iterator(StreamedText* text) : text_(text) {}
-
-        reference operator*() const { return *text_->position_; }
-        Iterator& operator++() {
-            ++text_->position_;
-            return *this;
-        }
-        Iterator operator++(int) {
-            Iterator before = *this;
-            ++*this;
-            return before;
-        }
-        // Only ever compared with the end, which an iterator reaches when the stream has
-        // nothing more.
-        friend bool operator==(const Iterator& a, const Iterator& b) { return a.atEnd() == b.atEnd(); }
-
-    private:
-        bool atEnd() const { return !text_ || !text_->fill(); }
-        StreamedText* text_ = nullptr;
-    };
-
-    Iterator begin() { return Iterator(this); }
-    static Iterator end() { return Iterator(); }
 
     // Reads what is left, so that a read failure after the point where the parser stopped
     // is still found.
     void drain() {
-        position_ = end_;
-        while (fill()) position_ = end_;
+        setg(nullptr, nullptr, nullptr);
+        while (underflow() != traits_type::eof()) setg(nullptr, nullptr, nullptr);
     }
 
     const std::optional<PlatformFileError>& failure() const { return failure_; }
 
-private:
-    // Whether a byte is at hand, reading the next piece when the current one is used up.
-    bool fill() {
-        if (position_ != end_) return true;
-        if (finished_) return false;
+protected:
+    int_type underflow() override {
+        if (gptr() != egptr()) return traits_type::to_int_type(*gptr());
+        if (finished_) return traits_type::eof();
         auto piece = stream_.next();
         if (!piece) {
             failure_ = std::move(piece.error());
             finished_ = true;
-            return false;
+            return traits_type::eof();
         }
         if (piece->empty()) {
             finished_ = true;
-            return false;
+            return traits_type::eof();
         }
-        position_ = piece->data();
-        end_ = piece->data() + piece->size();
-        return true;
+        // The stream buffer's interface takes mutable pointers; the parser only reads.
+        char* begin = const_cast<char*>(piece->data());
+        setg(begin, begin, begin + piece->size());
+        return traits_type::to_int_type(*gptr());
     }
 
+private:
     PlatformFileStream& stream_;
-    const char* position_ = nullptr;
-    const char* end_ = nullptr;
     bool finished_ = false;
     std::optional<PlatformFileError> failure_;
 };
@@ -324,7 +293,8 @@ std::expected<WorkspaceEventLogEnvelope, std::string> decodeCurrentFile(const st
     // stream has checked against the limit, so the list is never moved as it grows (room
     // that is never used costs no memory).
     EnvelopeReader reader(static_cast<std::size_t>(stream->claimedBytes() / smallestEventBytes));
-    const bool parsed = Json::sax_parse(text.begin(), StreamedText::end(), &reader);
+    std::istream input(&text);
+    const bool parsed = Json::sax_parse(input, &reader);
     if (!parsed) text.drain();
     if (text.failure()) return std::unexpected(text.failure()->description);
     if (!parsed) return std::unexpected(notJSON().message());
