@@ -3,7 +3,9 @@
 #include <httplib.h>
 
 #include <nlohmann/json.hpp>
+#include <unordered_set>
 
+#include "core/support/Uuid.hpp"
 #include "devserver/ApiReply.hpp"
 #include "devserver/ProjectLogs.hpp"
 #include "devserver/RouteFields.hpp"
@@ -54,9 +56,55 @@ Json WorkspaceAreaContext::projectJSON(const StoredProject& project) {
             {"latest_sequence", context.logs.latestSequence(project.id)}};
 }
 
+// The owning team's member as the workspace's member: role member, their own person, and
+// the team membership's id and date, so the record stays the same on every listing.
+namespace {
+
+StoredMember asWorkspaceMember(const StoredMember& teamMember, const std::string& workspaceID) {
+    return StoredMember{teamMember.id, workspaceID, teamMember.userID, "member", personIDOf(teamMember.userID),
+                        teamMember.joinedAt};
+}
+
+}  // namespace
+
+std::optional<StoredMember> WorkspaceAreaContext::teamReachedMember(const StoredWorkspace& workspace,
+                                                                    const std::string& userID) {
+    if (!workspace.ownerTeamID || !activeTeam(*workspace.ownerTeamID)) return std::nullopt;
+    auto teamMember = db.teamMember(*workspace.ownerTeamID, userID);
+    if (!teamMember) return std::nullopt;
+    return asWorkspaceMember(*teamMember, workspace.id);
+}
+
+std::vector<StoredMember> WorkspaceAreaContext::members(const StoredWorkspace& workspace) {
+    std::vector<StoredMember> listed = db.members(workspace.id);
+    if (!workspace.ownerTeamID || !activeTeam(*workspace.ownerTeamID)) return listed;
+    std::unordered_set<std::string> direct;
+    for (const auto& member : listed) direct.insert(member.userID);
+    for (const auto& teamMember : db.teamMembers(*workspace.ownerTeamID)) {
+        if (!direct.contains(teamMember.userID)) listed.push_back(asWorkspaceMember(teamMember, workspace.id));
+    }
+    return listed;
+}
+
+SharedWorkspace WorkspaceAreaContext::roster(const StoredWorkspace& workspace) {
+    SharedWorkspace out;
+    out.id = *UUID::parse(workspace.id);
+    out.name = workspace.name;
+    out.ownerUserID = *UUID::parse(workspace.ownerUserID);
+    for (const auto& member : members(workspace)) {
+        SharedWorkspaceMember listed;
+        listed.id = UUID::parse(member.id).value_or(UUID::random());
+        listed.userID = *UUID::parse(member.userID);
+        listed.role = member.role == "owner" ? SharedWorkspaceRole::owner : SharedWorkspaceRole::member;
+        listed.personID = PersonID(member.personID);
+        out.members.push_back(std::move(listed));
+    }
+    return out;
+}
+
 Json WorkspaceAreaContext::workspaceJSON(const StoredWorkspace& workspace, const std::string& viewerID) {
     Json members = Json::array();
-    for (const auto& member : db.members(workspace.id)) members.push_back(memberJSON(member));
+    for (const auto& member : this->members(workspace)) members.push_back(memberJSON(member));
     Json invites = Json::array();
     for (const auto& invite : db.invitesOf("workspace", workspace.id)) {
         if (invite.status == "pending") invites.push_back(inviteJSON(invite, "workspace_id"));
@@ -92,13 +140,9 @@ std::optional<WorkspaceAreaContext::Access> WorkspaceAreaContext::access(const s
     std::optional<StoredWorkspace> workspace = workspaceID ? db.workspace(*workspaceID) : std::nullopt;
     std::optional<StoredMember> member = workspace ? db.member(workspace->id, user.id) : std::nullopt;
     bool throughTeam = false;
-    if (!member && workspace && workspace->ownerTeamID && activeTeam(*workspace->ownerTeamID)) {
-        // Members of the owning team reach the workspace through the team.
-        if (auto teamMember = db.teamMember(*workspace->ownerTeamID, user.id)) {
-            member = StoredMember{teamMember->id, workspace->id, user.id, "member", personIDOf(user.id),
-                                  teamMember->joinedAt};
-            throughTeam = true;
-        }
+    if (!member && workspace) {
+        member = teamReachedMember(*workspace, user.id);
+        throughTeam = member.has_value();
     }
     if (!member) {
         fail(response, 404, "Workspace not found.", "WORKSPACE_NOT_FOUND");

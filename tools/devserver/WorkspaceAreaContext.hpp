@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/models/SharedWorkspace.hpp"
 #include "core/models/WorkspaceEvent.hpp"
 #include "devserver/AccountDatabase.hpp"
 #include "devserver/StoredMember.hpp"
@@ -77,6 +78,14 @@ public:
                                                const std::vector<WorkspaceEvent>& events);
 
     bool activeTeam(const std::string& teamID);
+    // The workspace's own members, then the owning team's members who reach it only
+    // through the team.
+    std::vector<StoredMember> members(const StoredWorkspace& workspace);
+    // The workspace's owner and members with their persons, as a collective board's rules
+    // count them.
+    SharedWorkspace roster(const StoredWorkspace& workspace);
+    // The account as a member of the workspace through its owning team, if it is one.
+    std::optional<StoredMember> teamReachedMember(const StoredWorkspace& workspace, const std::string& userID);
 
     struct TeamAccess {
         StoredTeam team;

@@ -197,6 +197,7 @@ public:
                              found->id,
                              user.id,
                              granted->owns(),
+                             shared.roster(granted->workspace),
                              base.get<std::int64_t>(),
                              std::move(*command),
                              contract.is_string() ? std::optional(contract.get<std::string>()) : std::nullopt,
