@@ -7,6 +7,7 @@
 #include "devserver/ApiReply.hpp"
 #include "devserver/PresignedStorage.hpp"
 #include "devserver/RouteFields.hpp"
+#include "devserver/WorkspaceArea.hpp"
 #include "devserver/WorkspaceAreaContext.hpp"
 #include "devserver/WorkspaceDatabase.hpp"
 #include "devserver/WorkspaceRouteAreas.hpp"
@@ -21,13 +22,9 @@ using ApiReply::answer;
 using ApiReply::fail;
 using ApiReply::timestamp;
 
-class AttachmentEndpoints {
+class AttachmentEndpoints : public WorkspaceArea {
 public:
-    explicit AttachmentEndpoints(WorkspaceAreaContext& context) : shared(context), db(context.db) {}
-
-
-    WorkspaceAreaContext& shared;
-    WorkspaceDatabase& db;
+    using WorkspaceArea::WorkspaceArea;
 
     Json attachmentJSON(const WorkspaceDatabase::Attachment& attachment) {
         Json out = {{"id", attachment.uploadID},
@@ -248,14 +245,9 @@ public:
 }  // namespace
 
 void installAttachmentEndpoints(httplib::Server& server, WorkspaceAreaContext& shared) {
-    auto area = std::make_shared<AttachmentEndpoints>(shared);
-    const auto on = [&](void (AttachmentEndpoints::*handler)(const StoredUser&, const Request&, Response&)) {
-        return shared.authenticated([area, handler](const StoredUser& user, const Request& request, Response& response) {
-            ((*area).*handler)(user, request, response);
-        });
-    };
-    const std::string w = "/api/v1/workspaces/" + uuidPattern;
-    const std::string wp = w + "/projects/" + uuidPattern;
+    const auto area = std::make_shared<AttachmentEndpoints>(shared);
+    const auto on = [&](auto handler) { return shared.authenticated(area, handler); };
+    const std::string& wp = projectPattern;
     server.Post(wp + "/attachments/uploads", on(&AttachmentEndpoints::startUpload));
     server.Post(wp + "/attachments/uploads/" + uuidPattern + "/complete", on(&AttachmentEndpoints::completeUpload));
     server.Get(wp + "/attachments/([^/]+)/download", on(&AttachmentEndpoints::downloadLink));

@@ -11,6 +11,7 @@
 #include "devserver/ApiReply.hpp"
 #include "devserver/ProjectLogs.hpp"
 #include "devserver/RouteFields.hpp"
+#include "devserver/WorkspaceArea.hpp"
 #include "devserver/WorkspaceAreaContext.hpp"
 #include "devserver/WorkspaceDatabase.hpp"
 #include "devserver/WorkspaceRouteAreas.hpp"
@@ -25,17 +26,13 @@ using ApiReply::answer;
 using ApiReply::fail;
 using ApiReply::timestamp;
 
-class AvailabilityAgentEndpoints {
+class AvailabilityAgentEndpoints : public WorkspaceArea {
 public:
-    explicit AvailabilityAgentEndpoints(WorkspaceAreaContext& context) : shared(context), db(context.db) {}
+    using WorkspaceArea::WorkspaceArea;
 
     using Access = WorkspaceAreaContext::Access;
-
-    WorkspaceAreaContext& shared;
-    WorkspaceDatabase& db;
     // One ingest at a time, so the duplicate check and the write of an envelope are one step.
     std::mutex ingestMutex;
-
 
     static bool validDay(const std::string& text) {
         if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
@@ -278,14 +275,10 @@ public:
 }  // namespace
 
 void installAvailabilityAgentEndpoints(httplib::Server& server, WorkspaceAreaContext& shared) {
-    auto area = std::make_shared<AvailabilityAgentEndpoints>(shared);
-    const auto on = [&](void (AvailabilityAgentEndpoints::*handler)(const StoredUser&, const Request&, Response&)) {
-        return shared.authenticated([area, handler](const StoredUser& user, const Request& request, Response& response) {
-            ((*area).*handler)(user, request, response);
-        });
-    };
-    const std::string w = "/api/v1/workspaces/" + uuidPattern;
-    const std::string wp = w + "/projects/" + uuidPattern;
+    const auto area = std::make_shared<AvailabilityAgentEndpoints>(shared);
+    const auto on = [&](auto handler) { return shared.authenticated(area, handler); };
+    const std::string& w = workspacePattern;
+    const std::string& wp = projectPattern;
     server.Get("/api/v1/availability/me", on(&AvailabilityAgentEndpoints::listAvailability));
     server.Post("/api/v1/availability/me", on(&AvailabilityAgentEndpoints::declareAvailability));
     server.Put("/api/v1/availability/me/" + uuidPattern, on(&AvailabilityAgentEndpoints::updateAvailability));

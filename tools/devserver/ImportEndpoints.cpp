@@ -13,6 +13,7 @@
 #include "devserver/ApiReply.hpp"
 #include "devserver/ProjectLogs.hpp"
 #include "devserver/RouteFields.hpp"
+#include "devserver/WorkspaceArea.hpp"
 #include "devserver/WorkspaceAreaContext.hpp"
 #include "devserver/WorkspaceDatabase.hpp"
 #include "devserver/WorkspaceRouteAreas.hpp"
@@ -27,14 +28,11 @@ using ApiReply::answer;
 using ApiReply::fail;
 using ApiReply::timestamp;
 
-class ImportEndpoints {
+class ImportEndpoints : public WorkspaceArea {
 public:
-    explicit ImportEndpoints(WorkspaceAreaContext& context) : shared(context), db(context.db) {}
+    using WorkspaceArea::WorkspaceArea;
 
     using NewWorkspace = WorkspaceAreaContext::NewWorkspace;
-
-    WorkspaceAreaContext& shared;
-    WorkspaceDatabase& db;
 
     static void importFailure(Response& response, int status, const std::string& code, const std::string& message) {
         fail(response, status, message, code);
@@ -161,12 +159,8 @@ public:
 }  // namespace
 
 void installImportEndpoints(httplib::Server& server, WorkspaceAreaContext& shared) {
-    auto area = std::make_shared<ImportEndpoints>(shared);
-    const auto on = [&](void (ImportEndpoints::*handler)(const StoredUser&, const Request&, Response&)) {
-        return shared.authenticated([area, handler](const StoredUser& user, const Request& request, Response& response) {
-            ((*area).*handler)(user, request, response);
-        });
-    };
+    const auto area = std::make_shared<ImportEndpoints>(shared);
+    const auto on = [&](auto handler) { return shared.authenticated(area, handler); };
     server.Post("/api/v1/workspaces/imports", on(&ImportEndpoints::importWorkspace));
     server.Get("/api/v1/workspaces/imports/" + uuidPattern, on(&ImportEndpoints::importReceipt));
 }

@@ -8,6 +8,7 @@
 #include "devserver/AccountDatabase.hpp"
 #include "devserver/ApiReply.hpp"
 #include "devserver/RouteFields.hpp"
+#include "devserver/WorkspaceArea.hpp"
 #include "devserver/WorkspaceAreaContext.hpp"
 #include "devserver/WorkspaceDatabase.hpp"
 #include "devserver/WorkspaceRouteAreas.hpp"
@@ -22,14 +23,11 @@ using ApiReply::answer;
 using ApiReply::fail;
 using ApiReply::timestamp;
 
-class InvitationEndpoints {
+class InvitationEndpoints : public WorkspaceArea {
 public:
-    explicit InvitationEndpoints(WorkspaceAreaContext& context) : shared(context), db(context.db) {}
+    using WorkspaceArea::WorkspaceArea;
 
     using Access = WorkspaceAreaContext::Access;
-
-    WorkspaceAreaContext& shared;
-    WorkspaceDatabase& db;
 
     void inviteToWorkspace(const StoredUser& user, const Request& request, Response& response) {
         auto granted = shared.ownerAccess(request.matches[1], user, response);
@@ -116,13 +114,9 @@ public:
 }  // namespace
 
 void installInvitationEndpoints(httplib::Server& server, WorkspaceAreaContext& shared) {
-    auto area = std::make_shared<InvitationEndpoints>(shared);
-    const auto on = [&](void (InvitationEndpoints::*handler)(const StoredUser&, const Request&, Response&)) {
-        return shared.authenticated([area, handler](const StoredUser& user, const Request& request, Response& response) {
-            ((*area).*handler)(user, request, response);
-        });
-    };
-    const std::string w = "/api/v1/workspaces/" + uuidPattern;
+    const auto area = std::make_shared<InvitationEndpoints>(shared);
+    const auto on = [&](auto handler) { return shared.authenticated(area, handler); };
+    const std::string& w = workspacePattern;
     server.Get("/api/v1/workspaces/invites/pending", on(&InvitationEndpoints::pendingWorkspaceInvites));
     server.Post("/api/v1/workspaces/invites/" + uuidPattern + "/accept", on(&InvitationEndpoints::acceptWorkspaceInvite));
     server.Get("/api/v1/workspaces/notifications", on(&InvitationEndpoints::listNotifications));

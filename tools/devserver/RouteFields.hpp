@@ -23,6 +23,10 @@ inline constexpr std::int64_t inviteLifetimeSeconds = 14 * 24 * 60 * 60;
 inline constexpr std::size_t maximumImportedTasks = 2000;
 inline const std::string uuidPattern =
     "([0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12})";
+// A workspace, a project of it, and a team, as route patterns capturing their ids.
+inline const std::string workspacePattern = "/api/v1/workspaces/" + uuidPattern;
+inline const std::string projectPattern = workspacePattern + "/projects/" + uuidPattern;
+inline const std::string teamPattern = "/api/v1/teams/" + uuidPattern;
 
 // Lower-case UUID text for workspace, project and other server records; absent when the
 // text is not a UUID.

@@ -8,6 +8,7 @@
 #include "devserver/ApiReply.hpp"
 #include "devserver/PresignedStorage.hpp"
 #include "devserver/RouteFields.hpp"
+#include "devserver/WorkspaceArea.hpp"
 #include "devserver/WorkspaceAreaContext.hpp"
 #include "devserver/WorkspaceDatabase.hpp"
 #include "devserver/WorkspaceRouteAreas.hpp"
@@ -22,14 +23,11 @@ using ApiReply::answer;
 using ApiReply::fail;
 using ApiReply::timestamp;
 
-class TeamEndpoints {
+class TeamEndpoints : public WorkspaceArea {
 public:
-    explicit TeamEndpoints(WorkspaceAreaContext& context) : shared(context), db(context.db) {}
+    using WorkspaceArea::WorkspaceArea;
 
     using Access = WorkspaceAreaContext::Access;
-
-    WorkspaceAreaContext& shared;
-    WorkspaceDatabase& db;
 
     Json teamJSON(const StoredTeam& team, const std::string& viewerID) {
         Json members = Json::array();
@@ -243,14 +241,10 @@ public:
 }  // namespace
 
 void installTeamEndpoints(httplib::Server& server, WorkspaceAreaContext& shared) {
-    auto area = std::make_shared<TeamEndpoints>(shared);
-    const auto on = [&](void (TeamEndpoints::*handler)(const StoredUser&, const Request&, Response&)) {
-        return shared.authenticated([area, handler](const StoredUser& user, const Request& request, Response& response) {
-            ((*area).*handler)(user, request, response);
-        });
-    };
-    const std::string w = "/api/v1/workspaces/" + uuidPattern;
-    const std::string t = "/api/v1/teams/" + uuidPattern;
+    const auto area = std::make_shared<TeamEndpoints>(shared);
+    const auto on = [&](auto handler) { return shared.authenticated(area, handler); };
+    const std::string& w = workspacePattern;
+    const std::string& t = teamPattern;
     server.Post(w + "/owner", on(&TeamEndpoints::moveWorkspaceOwner));
     server.Get("/api/v1/teams", on(&TeamEndpoints::listTeams));
     server.Post("/api/v1/teams", on(&TeamEndpoints::createTeam));

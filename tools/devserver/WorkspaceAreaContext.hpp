@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
@@ -34,6 +35,13 @@ public:
     std::int64_t now() const { return context.now(); }
     // The handler behind a bearer-token check: it runs only for a signed-in account.
     Handler authenticated(UserHandler handler);
+    // The same for a handler of an area's endpoints, which live as long as the routes.
+    template <typename Area>
+    Handler authenticated(const std::shared_ptr<Area>& area,
+                          void (Area::*handler)(const StoredUser&, const httplib::Request&, httplib::Response&)) {
+        return authenticated([area, handler](const StoredUser& user, const httplib::Request& request,
+                                             httplib::Response& response) { ((*area).*handler)(user, request, response); });
+    }
 
     // Records as the client reads them.
     nlohmann::json memberJSON(const StoredMember& member);

@@ -15,6 +15,7 @@
 #include "devserver/ApiReply.hpp"
 #include "devserver/ProjectLogs.hpp"
 #include "devserver/RouteFields.hpp"
+#include "devserver/WorkspaceArea.hpp"
 #include "devserver/WorkspaceAreaContext.hpp"
 #include "devserver/WorkspaceDatabase.hpp"
 #include "devserver/WorkspaceRouteAreas.hpp"
@@ -29,14 +30,11 @@ using ApiReply::answer;
 using ApiReply::fail;
 using ApiReply::timestamp;
 
-class WorkspaceEndpoints {
+class WorkspaceEndpoints : public WorkspaceArea {
 public:
-    explicit WorkspaceEndpoints(WorkspaceAreaContext& context) : shared(context), db(context.db) {}
+    using WorkspaceArea::WorkspaceArea;
 
     using Access = WorkspaceAreaContext::Access;
-
-    WorkspaceAreaContext& shared;
-    WorkspaceDatabase& db;
 
     void listWorkspaces(const StoredUser& user, const Request&, Response& response) {
         Json out = Json::array();
@@ -283,14 +281,10 @@ public:
 }  // namespace
 
 void installWorkspaceEndpoints(httplib::Server& server, WorkspaceAreaContext& shared) {
-    auto area = std::make_shared<WorkspaceEndpoints>(shared);
-    const auto on = [&](void (WorkspaceEndpoints::*handler)(const StoredUser&, const Request&, Response&)) {
-        return shared.authenticated([area, handler](const StoredUser& user, const Request& request, Response& response) {
-            ((*area).*handler)(user, request, response);
-        });
-    };
-    const std::string w = "/api/v1/workspaces/" + uuidPattern;
-    const std::string wp = w + "/projects/" + uuidPattern;
+    const auto area = std::make_shared<WorkspaceEndpoints>(shared);
+    const auto on = [&](auto handler) { return shared.authenticated(area, handler); };
+    const std::string& w = workspacePattern;
+    const std::string& wp = projectPattern;
     server.Get("/api/v1/workspaces", on(&WorkspaceEndpoints::listWorkspaces));
     server.Post("/api/v1/workspaces", on(&WorkspaceEndpoints::postWorkspace));
     server.Post("/api/v1/workspaces/share-local-project", on(&WorkspaceEndpoints::shareLocalProject));
