@@ -424,6 +424,85 @@ TEST(WorkspaceServer, OnACollectiveBoardOnlyTheClaimantOrOwnerReleasesAClaim) {
     EXPECT_EQ(server.append(cat, workspace, 3, itemCommand("claimWorkItem", "c.6", itemID)).status, 200);
 }
 
+json encoded(const WorkspaceCommand& command) { return ::dovede::json::Codec<WorkspaceCommand>::encode(command); }
+
+// A collective board refuses, by the rules the app itself applies, what a member may not
+// do to a task someone else holds or owns, and lets the holder and owner do it.
+TEST(WorkspaceServer, ACollectiveBoardRefusesWhatTheRulesDoNotAllowTheActingMember) {
+    WorkspaceServer server;
+    const Account ann = server.account("ann@example.com");
+    const Account ben = server.account("ben@example.com");
+    const Account cat = server.account("cat@example.com");
+    const json workspace = server.workspace(ann, "collective");
+    server.join(ann, workspace, ben);
+    server.join(ann, workspace, cat);
+    std::int64_t latest = 0;
+    // Appends `command` as `who`; the reply, with the cursor moved past what it recorded.
+    const auto send = [&](const Account& who, const WorkspaceCommand& command) {
+        Answer answer = server.append(who, workspace, latest, encoded(command));
+        if (answer.status == 200) latest = answer.body["latest_sequence"];
+        return answer;
+    };
+    const auto createdID = [](const Answer& answer) -> std::string {
+        return answer.body["events"][0]["payload"]["workItemCreated"]["item"]["id"];
+    };
+    using C = WorkspaceCommand;
+    const Answer held = send(ben, C::CreateWorkItem{WorkspaceCommandID("c.1"), "Held by Ben", "", WorkStatus::backlog, ""});
+    ASSERT_EQ(held.status, 200) << held.text;
+    const WorkItemID heldID(createdID(held));
+    ASSERT_EQ(send(ben, C::ClaimWorkItem{WorkspaceCommandID("c.2"), heldID}).status, 200);
+    const Answer open = send(ann, C::CreateWorkItem{WorkspaceCommandID("c.3"), "Ann's open task", "", WorkStatus::backlog, ""});
+    ASSERT_EQ(open.status, 200) << open.text;
+    const WorkItemID openID(createdID(open));
+    // The assumption names no author or person, so only the owner of its task decides it.
+    const Answer assumed = send(ann, C::CreateAssumption{WorkspaceCommandID("c.4"), "Vendor ships in May", "", std::nullopt,
+                                                          {openID}, std::nullopt, {}, std::nullopt});
+    ASSERT_EQ(assumed.status, 200) << assumed.text;
+    const AssumptionID assumptionID(assumed.body["events"][0]["payload"]["assumptionCreated"]["assumption"]["id"].get<std::string>());
+    const auto resolve = [&](const std::string& commandID) {
+        return C::ResolveAssumption{WorkspaceCommandID(commandID), assumptionID, std::nullopt,
+                                    AssumptionResolutionOutcome::kept, ""};
+    };
+
+    struct RuleCase {
+        std::string name;
+        const Account* who;
+        WorkspaceCommand command;
+        long status;
+        std::optional<std::string> code;
+    };
+    // In order: each allowed case changes the board the later cases are judged on.
+    const std::vector<RuleCase> cases = {
+        {"member moves a task another holds", &cat, C::MoveItem{WorkspaceCommandID("r.1"), heldID, WorkStatus::waiting}, 409, "TASK_MOVE_REQUIRES_CLAIMANT"},
+        {"member finishes an unclaimed task", &cat, C::MoveItem{WorkspaceCommandID("r.2"), openID, WorkStatus::complete}, 409, "TASK_CLAIM_REQUIRED"},
+        {"member creates straight into done", &cat, C::CreateWorkItem{WorkspaceCommandID("r.3"), "Done already", "", WorkStatus::complete, ""}, 409, "TASK_CLAIM_REQUIRED"},
+        {"member edits a task another owns", &cat, C::UpdateWorkItemText{WorkspaceCommandID("r.4"), openID, "Renamed", ""}, 403, "TASK_OWNER_REQUIRED"},
+        {"member decides an assumption not theirs", &cat, resolve("r.5"), 403, "ASSUMPTION_DECISION_FORBIDDEN"},
+        {"holder moves their task", &ben, C::MoveItem{WorkspaceCommandID("r.6"), heldID, WorkStatus::waiting}, 200, std::nullopt},
+        {"creator edits their open task", &ann, C::UpdateWorkItemText{WorkspaceCommandID("r.7"), openID, "Renamed", ""}, 200, std::nullopt},
+        {"holder finishes their task", &ben, C::MoveItem{WorkspaceCommandID("r.8"), heldID, WorkStatus::complete}, 200, std::nullopt},
+        {"member deletes a completed task another holds", &cat, C::DeleteCompletedWorkItem{WorkspaceCommandID("r.9"), heldID}, 403, "COMPLETED_DELETE_FORBIDDEN"},
+        {"holder deletes their completed task", &ben, C::DeleteCompletedWorkItem{WorkspaceCommandID("r.10"), heldID}, 200, std::nullopt},
+        {"author decides their assumption", &ann, resolve("r.11"), 200, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::int64_t before = latest;
+        const Answer answer = send(*c.who, c.command);
+        if (c.status == 200) {
+            EXPECT_EQ(answer.status, 200) << answer.text;
+            EXPECT_GT(latest, before);
+        } else {
+            expectError(answer, c.status, c.code);
+        }
+    }
+    // A refusal records nothing: the log holds only what was allowed.
+    const Answer listed = server.call(ann, "GET", server.eventsPath(workspace) + "?after_sequence=0");
+    ASSERT_EQ(listed.status, 200);
+    EXPECT_EQ(listed.body.size(), static_cast<std::size_t>(latest));
+    EXPECT_EQ(listed.body.back()["server_sequence"], latest);
+}
+
 TEST(WorkspaceServer, ARestartRebuildsEachProjectFromTheStoredLog) {
     WorkspaceServer server;
     const Account ann = server.account("ann@example.com");
@@ -701,6 +780,16 @@ TEST(WorkspaceServer, TeamsGrantTheirWorkspacesAndKeepAnOwner) {
     const json seen = server.call(ben, "GET", "/api/v1/workspaces").body;
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0]["role"], "member");
+    // Ben reaches the board only through the team, and is listed among its members once.
+    std::map<std::string, json> listedMembers;
+    for (const auto& member : seen[0]["members"]) listedMembers[member["user_id"]] = member;
+    EXPECT_EQ(seen[0]["members"].size(), 2u);
+    ASSERT_TRUE(listedMembers.contains(ben.userID));
+    EXPECT_EQ(listedMembers[ben.userID]["role"], "member");
+    EXPECT_EQ(listedMembers[ben.userID]["person_id"], "person." + UUID::parse(ben.userID)->lowercaseString());
+    EXPECT_EQ(listedMembers[ben.userID]["email"], ben.email);
+    EXPECT_EQ(listedMembers[ann.userID]["role"], "owner");
+    EXPECT_NO_THROW((void)::dovede::json::Codec<SharedWorkspace>::decode(seen[0]));
     EXPECT_EQ(server.append(ben, teamWorkspace.body, 0, createCommand("c.1", "Team task")).status, 200);
     const std::string w = "/api/v1/workspaces/" + teamWorkspace.body["id"].get<std::string>();
     expectError(server.call(ben, "DELETE", w + "/members/me"), 409, "TEAM_GRANT_HOLDS");

@@ -11,6 +11,7 @@
 #include "core/reducers/TaskResponsibilityFold.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
 #include "core/support/Uuid.hpp"
+#include "devserver/CollectiveBoardRules.hpp"
 #include "devserver/WorkspaceDatabase.hpp"
 
 namespace dovede::devserver {
@@ -179,6 +180,16 @@ std::expected<AppendOutcome, AppendRefusal> ProjectLogs::append(const AppendRequ
         if (!*claimed) return std::unexpected(claimed->error());
         events = std::move(**claimed);
     } else {
+        // A repeated command is answered by the reducer as already applied, whatever the
+        // board looks like now.
+        if (state->boardMode == ProjectBoardMode::collective &&
+            !WorkspaceReducer::historyContainsCommand(state->snapshot, request.command.id())) {
+            if (auto refused = CollectiveBoardRules::refusal(request.command, state->snapshot, state->responsibility,
+                                                             request.roster, *UUID::parse(request.projectID),
+                                                             *UUID::parse(request.actorUserID))) {
+                return std::unexpected(std::move(*refused));
+            }
+        }
         const auto context = WorkspaceReducer::mintedContext(request.command, state->snapshot, request.now, ids);
         auto validated = WorkspaceReducer::validateBase(request.command, state->snapshot, context);
         if (!validated) return std::unexpected(invalid(validated.error().errorDescription()));

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/models/SharedWorkspace.hpp"
 #include "core/models/WorkspaceCommand.hpp"
 #include "core/models/WorkspaceEvent.hpp"
 #include "core/support/Instant.hpp"
@@ -26,6 +27,9 @@ struct AppendRequest {
     // Canonical (upper-case) UUID text of the acting account.
     std::string actorUserID;
     bool actorOwnsWorkspace = false;
+    // The workspace's owner and members with their persons, as a collective board's
+    // rules count them.
+    SharedWorkspace roster;
     std::int64_t baseSequence = 0;
     WorkspaceCommand command;
     std::optional<std::string> producerContract;

@@ -1,0 +1,263 @@
+#include <httplib.h>
+
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "devserver/ApiReply.hpp"
+#include "devserver/PresignedStorage.hpp"
+#include "devserver/RouteFields.hpp"
+#include "devserver/WorkspaceArea.hpp"
+#include "devserver/WorkspaceAreaContext.hpp"
+#include "devserver/WorkspaceDatabase.hpp"
+#include "devserver/WorkspaceRouteAreas.hpp"
+
+namespace dovede::devserver {
+namespace {
+
+using Json = nlohmann::json;
+using httplib::Request;
+using httplib::Response;
+using ApiReply::answer;
+using ApiReply::fail;
+using ApiReply::timestamp;
+
+class AttachmentEndpoints : public WorkspaceArea {
+public:
+    using WorkspaceArea::WorkspaceArea;
+
+    Json attachmentJSON(const WorkspaceDatabase::Attachment& attachment) {
+        Json out = {{"id", attachment.uploadID},
+                    {"workspace_id", attachment.workspaceID},
+                    {"project_id", attachment.projectID},
+                    {"work_item_id", attachment.workItemID},
+                    {"attachment_id", attachment.attachmentID},
+                    {"blob_id", attachment.blobID},
+                    {"filename", attachment.filename},
+                    {"content_type", attachment.contentType},
+                    {"byte_size", attachment.byteSize},
+                    {"created_by_user_id", attachment.createdByUserID},
+                    {"created_at", timestamp(attachment.createdAt)}};
+        if (attachment.deletedAt) out["deleted_at"] = timestamp(*attachment.deletedAt);
+        return out;
+    }
+
+    // A client-chosen identifier or label: present, short, one line, no path separator.
+    static std::optional<std::string> labelField(const Json& body, const char* key, std::size_t maximum) {
+        auto text = stringField(body, key);
+        if (!text || text->empty() || text->size() > maximum || hasLineBreakOrControl(*text) ||
+            text->find('/') != std::string::npos) {
+            return std::nullopt;
+        }
+        return text;
+    }
+
+    void startUpload(const StoredUser& user, const Request& request, Response& response) {
+        auto granted = shared.access(request.matches[1], user, response);
+        if (!granted) return;
+        auto found = shared.project(*granted, request.matches[2], response);
+        if (!found) return;
+        auto body = ApiReply::objectBody(request, response);
+        if (!body) return;
+        auto workItemID = labelField(*body, "work_item_id", maximumNameLength);
+        auto filename = labelField(*body, "filename", maximumFilenameLength);
+        // A content type has its slash; it goes back out as a header field, so one line only.
+        auto contentType = stringField(*body, "content_type");
+        if (contentType && (contentType->empty() || contentType->size() > maximumNameLength ||
+                            hasLineBreakOrControl(*contentType))) {
+            contentType.reset();
+        }
+        const Json size = body->value("byte_size", Json());
+        const bool hasAttachmentID = body->contains("attachment_id");
+        const bool hasBlobID = body->contains("blob_id");
+        auto attachmentID = hasAttachmentID ? labelField(*body, "attachment_id", maximumNameLength)
+                                            : std::optional("attachment." + newID());
+        auto blobID = hasBlobID ? labelField(*body, "blob_id", maximumNameLength) : std::optional("blob." + newID());
+        if (!workItemID || !filename || !contentType || !attachmentID || !blobID || !size.is_number_integer() ||
+            size.get<std::int64_t>() < 0) {
+            fail(response, 422, "An upload needs a task, a file name, a content type and a size.", "COMMAND_INVALID");
+            return;
+        }
+        if (size.get<std::int64_t>() > shared.context.maximumAttachmentBytes) {
+            fail(response, 413, "The file is larger than attachments may be.", "ATTACHMENT_TOO_LARGE");
+            return;
+        }
+        const std::string uploadID = newID();
+        WorkspaceDatabase::Attachment upload{uploadID,     granted->workspace.id,
+                                             found->id,    *workItemID,
+                                             *attachmentID, *blobID,
+                                             "projects/" + found->id + "/" + uploadID,
+                                             *filename,    *contentType,
+                                             size.get<std::int64_t>(), user.id,
+                                             shared.now(),        false,
+                                             std::nullopt};
+        if (!db.createUpload(upload)) {
+            fail(response, 500, "The upload could not be saved.", std::nullopt);
+            return;
+        }
+        const std::int64_t expiresAt = shared.now() + shared.context.presignedURLLifetimeSeconds;
+        answer(response, {{"upload_id", uploadID},
+                          {"attachment_id", upload.attachmentID},
+                          {"blob_id", upload.blobID},
+                          {"object_key", upload.objectKey},
+                          {"upload_url", shared.context.baseURL() + shared.context.storage.signedPath("PUT", upload.objectKey, expiresAt)},
+                          {"upload_url_expires_at", timestamp(expiresAt)},
+                          {"required_headers", {{"Content-Type", upload.contentType}}}});
+    }
+
+    // A storage answer: plain text, shown to the user as it is.
+    static void storageFailure(Response& response, int status, const std::string& text) {
+        response.status = status;
+        response.set_content(text, "text/plain; charset=utf-8");
+    }
+
+    // The upload or attachment a presigned URL names, when its signature holds.
+    std::optional<WorkspaceDatabase::Attachment> signedObject(const std::string& method, const Request& request,
+                                                              Response& response) {
+        const std::string key = request.matches[1];
+        if (!shared.context.storage.verify(method, key, request.get_param_value("expires"),
+                                    request.get_param_value("signature"), shared.now())) {
+            storageFailure(response, 403, "The transfer link has expired or is not valid.");
+            return std::nullopt;
+        }
+        auto object = db.attachmentByObjectKey(key);
+        if (!object || object->deletedAt) {
+            storageFailure(response, 404, "The file does not exist.");
+            return std::nullopt;
+        }
+        return object;
+    }
+
+    void putObject(const Request& request, Response& response, const httplib::ContentReader& reader) {
+        auto upload = signedObject("PUT", request, response);
+        if (!upload) {
+            response.set_header("Connection", "close");
+            return;
+        }
+        if (request.get_header_value("Content-Type") != upload->contentType ||
+            request.get_header_value("Content-Length") != std::to_string(upload->byteSize)) {
+            storageFailure(response, 400, "The upload does not match the size and type it was announced with.");
+            response.set_header("Connection", "close");
+            return;
+        }
+        const auto staged = shared.context.storage.stagingPath(upload->objectKey);
+        std::int64_t written = 0;
+        {
+            std::ofstream out(staged, std::ios::binary | std::ios::trunc);
+            reader([&](const char* data, std::size_t length) {
+                written += static_cast<std::int64_t>(length);
+                if (written > upload->byteSize) return false;
+                out.write(data, static_cast<std::streamsize>(length));
+                return static_cast<bool>(out);
+            });
+            out.flush();
+            if (!out) written = -1;
+        }
+        if (written != upload->byteSize || !shared.context.storage.commit(upload->objectKey, staged)) {
+            std::error_code ignored;
+            std::filesystem::remove(staged, ignored);
+            storageFailure(response, 400, "The upload was incomplete.");
+            return;
+        }
+        response.status = 200;
+    }
+
+    void getObject(const Request& request, Response& response) {
+        auto object = signedObject("GET", request, response);
+        if (!object) return;
+        if (!object->completed || shared.context.storage.size(object->objectKey) != object->byteSize) {
+            storageFailure(response, 404, "The file does not exist.");
+            return;
+        }
+        auto file = std::make_shared<std::ifstream>(shared.context.storage.objectPath(object->objectKey), std::ios::binary);
+        response.set_content_provider(
+            static_cast<std::size_t>(object->byteSize), object->contentType,
+            [file](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                std::vector<char> buffer(std::min<std::size_t>(length, 256 * 1024));
+                file->seekg(static_cast<std::streamoff>(offset));
+                file->read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+                const auto got = file->gcount();
+                if (got <= 0) return false;
+                sink.write(buffer.data(), static_cast<std::size_t>(got));
+                return true;
+            });
+    }
+
+    void completeUpload(const StoredUser& user, const Request& request, Response& response) {
+        auto granted = shared.access(request.matches[1], user, response);
+        if (!granted) return;
+        auto found = shared.project(*granted, request.matches[2], response);
+        if (!found) return;
+        auto uploadID = recordID(request.matches[3]);
+        auto upload = uploadID ? db.upload(found->id, *uploadID) : std::nullopt;
+        if (!upload || upload->createdByUserID != user.id || upload->deletedAt) {
+            fail(response, 404, "Upload not found.", "UPLOAD_NOT_FOUND");
+            return;
+        }
+        if (shared.context.storage.size(upload->objectKey) != upload->byteSize) {
+            fail(response, 409, "The file has not been uploaded yet.", "UPLOAD_INCOMPLETE");
+            return;
+        }
+        if (!upload->completed && !db.completeUpload(upload->uploadID)) {
+            fail(response, 500, "The upload could not be completed.", std::nullopt);
+            return;
+        }
+        upload->completed = true;
+        answer(response, attachmentJSON(*upload));
+    }
+
+    void downloadLink(const StoredUser& user, const Request& request, Response& response) {
+        auto granted = shared.access(request.matches[1], user, response);
+        if (!granted) return;
+        auto found = shared.project(*granted, request.matches[2], response);
+        if (!found) return;
+        auto attachment = db.attachment(found->id, request.matches[3]);
+        if (!attachment || attachment->deletedAt) {
+            fail(response, 404, "Attachment not found.", "ATTACHMENT_NOT_FOUND");
+            return;
+        }
+        const std::int64_t expiresAt = shared.now() + shared.context.presignedURLLifetimeSeconds;
+        answer(response, {{"download_url", shared.context.baseURL() + shared.context.storage.signedPath("GET", attachment->objectKey, expiresAt)},
+                          {"download_url_expires_at", timestamp(expiresAt)},
+                          {"filename", attachment->filename},
+                          {"content_type", attachment->contentType},
+                          {"byte_size", attachment->byteSize}});
+    }
+
+    void deleteAttachment(const StoredUser& user, const Request& request, Response& response) {
+        auto granted = shared.access(request.matches[1], user, response);
+        if (!granted) return;
+        auto found = shared.project(*granted, request.matches[2], response);
+        if (!found) return;
+        const std::string attachmentID = request.matches[3];
+        auto attachment = db.attachment(found->id, attachmentID);
+        if (!attachment || !db.deleteAttachment(found->id, attachmentID, shared.now())) {
+            fail(response, 404, "Attachment not found.", "ATTACHMENT_NOT_FOUND");
+            return;
+        }
+        shared.context.storage.remove(attachment->objectKey);
+        auto deleted = db.attachment(found->id, attachmentID);
+        answer(response, {{"attachment_id", attachmentID},
+                          {"deleted_at", timestamp(deleted && deleted->deletedAt ? *deleted->deletedAt : shared.now())}});
+    }
+};
+
+}  // namespace
+
+void installAttachmentEndpoints(httplib::Server& server, WorkspaceAreaContext& shared) {
+    const auto area = std::make_shared<AttachmentEndpoints>(shared);
+    const auto on = [&](auto handler) { return shared.authenticated(area, handler); };
+    const std::string& wp = projectPattern;
+    server.Post(wp + "/attachments/uploads", on(&AttachmentEndpoints::startUpload));
+    server.Post(wp + "/attachments/uploads/" + uuidPattern + "/complete", on(&AttachmentEndpoints::completeUpload));
+    server.Get(wp + "/attachments/([^/]+)/download", on(&AttachmentEndpoints::downloadLink));
+    server.Delete(wp + "/attachments/([^/]+)", on(&AttachmentEndpoints::deleteAttachment));
+    // The presigned transfers carry their own signature instead of a bearer token.
+    const std::string objectPattern = "/storage/(projects/[0-9a-f-]{36}/[0-9a-f-]{36})";
+    server.Put(objectPattern, [area](const Request& request, Response& response, const httplib::ContentReader& reader) {
+        area->putObject(request, response, reader);
+    });
+    server.Get(objectPattern, [area](const Request& request, Response& response) { area->getObject(request, response); });
+}
+
+}  // namespace dovede::devserver

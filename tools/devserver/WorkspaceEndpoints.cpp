@@ -1,0 +1,299 @@
+#include <httplib.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <unordered_set>
+
+#include "core/json/DecodingError.hpp"
+#include "core/models/SharedWorkspaceEventEnvelope.hpp"
+#include "core/models/SharedWorkspaceEventEnvelopeJson.hpp"
+#include "core/models/TaskResponsibilityState.hpp"
+#include "core/models/WorkspaceCommandJson.hpp"
+#include "core/models/WorkspaceEventJson.hpp"
+#include "core/reducers/TaskResponsibilityFold.hpp"
+#include "core/support/Text.hpp"
+#include "devserver/ApiReply.hpp"
+#include "devserver/ProjectLogs.hpp"
+#include "devserver/RouteFields.hpp"
+#include "devserver/WorkspaceArea.hpp"
+#include "devserver/WorkspaceAreaContext.hpp"
+#include "devserver/WorkspaceDatabase.hpp"
+#include "devserver/WorkspaceRouteAreas.hpp"
+
+namespace dovede::devserver {
+namespace {
+
+using Json = nlohmann::json;
+using httplib::Request;
+using httplib::Response;
+using ApiReply::answer;
+using ApiReply::fail;
+using ApiReply::timestamp;
+
+class WorkspaceEndpoints : public WorkspaceArea {
+public:
+    using WorkspaceArea::WorkspaceArea;
+
+    using Access = WorkspaceAreaContext::Access;
+
+    void listWorkspaces(const StoredUser& user, const Request&, Response& response) {
+        Json out = Json::array();
+        for (const auto& workspace : db.workspacesOf(user.id)) out.push_back(shared.workspaceJSON(workspace, user.id));
+        answer(response, out);
+    }
+
+    void postWorkspace(const StoredUser& user, const Request& request, Response& response) {
+        auto body = ApiReply::objectBody(request, response);
+        if (!body) return;
+        auto name = nameField(*body, "name");
+        auto boardMode = stringField(*body, "board_mode");
+        auto creationText = stringField(*body, "client_creation_id");
+        auto creationID = creationText ? recordID(*creationText) : std::nullopt;
+        if (!name || !boardMode || !isBoardMode(*boardMode) || !creationID) {
+            fail(response, 422, "A workspace needs a name, a board mode and a creation id.", "COMMAND_INVALID");
+            return;
+        }
+        std::optional<std::string> ownerTeam;
+        if (body->contains("owner_team_id") && !(*body)["owner_team_id"].is_null()) {
+            ownerTeam = shared.creatingTeam(user, (*body)["owner_team_id"], response);
+            if (!ownerTeam) return;
+        }
+        // A repeated creation (a retry after a lost answer) gets the workspace it made.
+        if (auto existing = db.workspaceByCreation(user.id, *creationID)) {
+            shared.answerWorkspace(response, *existing, user.id);
+            return;
+        }
+        auto created = shared.createWorkspace(user, *name, *boardMode, newID(), *name, creationID, {});
+        if (created && ownerTeam) db.setOwnerTeam(*created, ownerTeam, shared.now());
+        if (!created) created = db.workspaceByCreation(user.id, *creationID);
+        if (!created) {
+            fail(response, 500, "The workspace could not be saved.", std::nullopt);
+            return;
+        }
+        shared.answerWorkspace(response, *created, user.id);
+    }
+
+    // The uploaded history, checked as the reducer and the claim fold read it.
+    std::expected<std::vector<WorkspaceEvent>, std::string> uploadedEvents(const Json& list,
+                                                                           const std::string& boardMode,
+                                                                           const std::string& userID) {
+        if (!list.is_array()) return std::unexpected(std::string("The events must be a list."));
+        std::vector<WorkspaceEvent> events;
+        std::unordered_set<std::string> seen;
+        try {
+            for (const auto& item : list) {
+                if (!item.is_object()) return std::unexpected(std::string("Each event must be an object."));
+                WorkspaceEvent event = json::Codec<WorkspaceEvent>::decode(item.at("payload"));
+                if (item.at("event_id").get<std::string>() != event.id().rawValue ||
+                    item.at("command_id").get<std::string>() != event.commandID().rawValue) {
+                    return std::unexpected(std::string("An event's identifiers do not match its payload."));
+                }
+                if (!seen.insert(event.id().rawValue).second) {
+                    return std::unexpected(std::string("An event occurs twice."));
+                }
+                events.push_back(std::move(event));
+            }
+        } catch (const std::exception& error) {
+            return std::unexpected(std::string("An event does not read: ") + error.what());
+        }
+        const auto mode = boardMode == "collective" ? ProjectBoardMode::collective : ProjectBoardMode::personal;
+        std::vector<SharedWorkspaceEventEnvelope> envelopes;
+        for (const auto& text : envelopeTexts(newID(), newID(), 1, userID, producerContractOf(boardMode), events)) {
+            envelopes.push_back(json::Codec<SharedWorkspaceEventEnvelope>::decode(Json::parse(text)));
+        }
+        auto folded = TaskResponsibilityFold::fold(mode, envelopes, TaskResponsibilityState::empty());
+        if (!folded) return std::unexpected(folded.error().errorDescription());
+        return events;
+    }
+
+    void shareLocalProject(const StoredUser& user, const Request& request, Response& response) {
+        auto body = ApiReply::objectBody(request, response);
+        if (!body) return;
+        auto name = nameField(*body, "workspace_name");
+        auto boardMode = stringField(*body, "board_mode");
+        const Json projectBody = body->value("project", Json());
+        auto clientProjectID = projectBody.is_object() ? stringField(projectBody, "client_project_id") : std::nullopt;
+        auto projectName = projectBody.is_object() ? nameField(projectBody, "name") : std::nullopt;
+        if (!name || !boardMode || !isBoardMode(*boardMode) || !clientProjectID || clientProjectID->empty() ||
+            clientProjectID->size() > maximumNameLength || !projectName) {
+            fail(response, 422, "A shared project needs a workspace name, a board mode and a project.",
+                 "COMMAND_INVALID");
+            return;
+        }
+        if (auto contract = stringField(*body, "producer_contract");
+            contract && *contract != producerContractOf(*boardMode)) {
+            fail(response, 422, "This project takes events produced under " + producerContractOf(*boardMode) + ".",
+                 "COMMAND_INVALID");
+            return;
+        }
+        // Sharing the same local project again (a retry) answers the workspace it made.
+        const std::string creationKey = "share:" + *clientProjectID;
+        if (auto existing = db.workspaceByCreation(user.id, creationKey)) {
+            shared.answerWorkspace(response, *existing, user.id);
+            return;
+        }
+        auto events = uploadedEvents(body->value("events", Json::array()), *boardMode, user.id);
+        if (!events) {
+            fail(response, 422, events.error(), "COMMAND_INVALID");
+            return;
+        }
+        auto created = shared.createWorkspace(user, *name, *boardMode, *clientProjectID, *projectName, creationKey, *events);
+        if (!created) created = db.workspaceByCreation(user.id, creationKey);
+        if (!created) {
+            fail(response, 500, "The workspace could not be saved.", std::nullopt);
+            return;
+        }
+        shared.answerWorkspace(response, *created, user.id);
+    }
+
+    void listEvents(const StoredUser& user, const Request& request, Response& response) {
+        auto granted = shared.access(request.matches[1], user, response);
+        if (!granted) return;
+        auto found = shared.project(*granted, request.matches[2], response);
+        if (!found) return;
+        auto after = sequenceParameter(request, "after_sequence");
+        if (!after) {
+            fail(response, 422, "after_sequence must be a whole number of at least 0.", "COMMAND_INVALID");
+            return;
+        }
+        std::string out = "[";
+        bool firstEnvelope = true;
+        for (const auto& text : db.events(found->id, *after)) {
+            if (!firstEnvelope) out += ',';
+            out += text;
+            firstEnvelope = false;
+        }
+        out += ']';
+        ApiReply::answerText(response, std::move(out));
+    }
+
+    void appendEvents(const StoredUser& user, const Request& request, Response& response) {
+        auto granted = shared.access(request.matches[1], user, response);
+        if (!granted) return;
+        auto found = shared.project(*granted, request.matches[2], response);
+        if (!found) return;
+        auto body = ApiReply::objectBody(request, response);
+        if (!body) return;
+        const Json base = body->value("base_sequence", Json());
+        if (!base.is_number_integer() || base.get<std::int64_t>() < 0 || !body->contains("command")) {
+            fail(response, 422, "An append needs a base_sequence and a command.", "COMMAND_INVALID");
+            return;
+        }
+        std::optional<WorkspaceCommand> command;
+        try {
+            command.emplace(json::Codec<WorkspaceCommand>::decode((*body)["command"]));
+        } catch (const json::DecodingError& error) {
+            fail(response, 422, std::string("The command does not read: ") + error.what(), "COMMAND_INVALID");
+            return;
+        }
+        const auto contract = body->value("producer_contract", Json());
+        if (!contract.is_null() && !contract.is_string()) {
+            fail(response, 422, "producer_contract must be text.", "COMMAND_INVALID");
+            return;
+        }
+        AppendRequest append{granted->workspace.id,
+                             found->id,
+                             user.id,
+                             granted->owns(),
+                             shared.roster(granted->workspace),
+                             base.get<std::int64_t>(),
+                             std::move(*command),
+                             contract.is_string() ? std::optional(contract.get<std::string>()) : std::nullopt,
+                             Instant::fromUnixSeconds(shared.now())};
+        auto outcome = shared.context.logs.append(append);
+        if (!outcome) {
+            fail(response, outcome.error());
+            return;
+        }
+        std::string events = "[";
+        for (std::size_t index = 0; index < outcome->envelopes.size(); ++index) {
+            if (index > 0) events += ',';
+            events += outcome->envelopes[index];
+        }
+        events += ']';
+        ApiReply::answerText(response, "{\"events\":" + events +
+                                           ",\"latest_sequence\":" + std::to_string(outcome->latestSequence) + "}");
+    }
+
+    void deleteWorkspace(const StoredUser& user, const Request& request, Response& response) {
+        auto granted = shared.ownerAccess(request.matches[1], user, response, true);
+        if (!granted) return;
+        if (!granted->workspace.deletedAt && !db.setDeleted(granted->workspace.id, shared.now(), user.id, shared.now())) {
+            fail(response, 500, "The workspace could not be deleted.", std::nullopt);
+            return;
+        }
+        answer(response, Json::object());
+    }
+
+    void restoreWorkspace(const StoredUser& user, const Request& request, Response& response) {
+        auto granted = shared.ownerAccess(request.matches[1], user, response, true);
+        if (!granted) return;
+        if (granted->workspace.deletedAt && !db.setDeleted(granted->workspace.id, std::nullopt, std::nullopt, shared.now())) {
+            fail(response, 500, "The workspace could not be restored.", std::nullopt);
+            return;
+        }
+        shared.answerWorkspace(response, granted->workspace.id, user.id);
+    }
+
+    void leaveWorkspace(const StoredUser& user, const Request& request, Response& response) {
+        auto granted = shared.access(request.matches[1], user, response, true);
+        if (!granted) return;
+        if (granted->owns()) {
+            fail(response, 409, "Transfer the ownership of this workspace before leaving it.", "OWNER_CANNOT_LEAVE");
+            return;
+        }
+        if (granted->throughTeam) {
+            fail(response, 409,
+                 "You have access to this project through the team that owns it. Leave the team to give it up.",
+                 "TEAM_GRANT_HOLDS");
+            return;
+        }
+        if (!db.removeMember(granted->workspace.id, user.id, shared.now())) {
+            fail(response, 500, "The membership could not be removed.", std::nullopt);
+            return;
+        }
+        answer(response, Json::object());
+    }
+
+    void transferOwnership(const StoredUser& user, const Request& request, Response& response) {
+        auto granted = shared.ownerAccess(request.matches[1], user, response);
+        if (!granted) return;
+        auto body = ApiReply::objectBody(request, response);
+        if (!body) return;
+        auto newOwnerText = stringField(*body, "new_owner_user_id");
+        auto newOwner = newOwnerText ? accountID(*newOwnerText) : std::nullopt;
+        const Json leave = body->value("leave", Json(false));
+        if (!newOwner || !leave.is_boolean() || *newOwner == user.id ||
+            !db.member(granted->workspace.id, *newOwner)) {
+            fail(response, 422, "The new owner must be another member of this workspace.", "COMMAND_INVALID");
+            return;
+        }
+        if (!db.transferOwnership(granted->workspace.id, user.id, *newOwner, leave.get<bool>(), shared.now())) {
+            fail(response, 500, "The ownership could not be transferred.", std::nullopt);
+            return;
+        }
+        shared.notify(*newOwner, granted->workspace.id, std::nullopt, user.id, "ownership_transferred",
+               {{"workspace_name", granted->workspace.name}});
+        answer(response, Json::object());
+    }
+};
+
+}  // namespace
+
+void installWorkspaceEndpoints(httplib::Server& server, WorkspaceAreaContext& shared) {
+    const auto area = std::make_shared<WorkspaceEndpoints>(shared);
+    const auto on = [&](auto handler) { return shared.authenticated(area, handler); };
+    const std::string& w = workspacePattern;
+    const std::string& wp = projectPattern;
+    server.Get("/api/v1/workspaces", on(&WorkspaceEndpoints::listWorkspaces));
+    server.Post("/api/v1/workspaces", on(&WorkspaceEndpoints::postWorkspace));
+    server.Post("/api/v1/workspaces/share-local-project", on(&WorkspaceEndpoints::shareLocalProject));
+    server.Get(wp + "/events", on(&WorkspaceEndpoints::listEvents));
+    server.Post(wp + "/events", on(&WorkspaceEndpoints::appendEvents));
+    server.Delete(w, on(&WorkspaceEndpoints::deleteWorkspace));
+    server.Post(w + "/restore", on(&WorkspaceEndpoints::restoreWorkspace));
+    server.Delete(w + "/members/me", on(&WorkspaceEndpoints::leaveWorkspace));
+    server.Post(w + "/transfer-ownership", on(&WorkspaceEndpoints::transferOwnership));
+}
+
+}  // namespace dovede::devserver

@@ -1,0 +1,27 @@
+#pragma once
+
+namespace httplib {
+class Server;
+}  // namespace httplib
+
+// The areas of the workspace API, each adding its own routes. Within the server's
+// router a literal segment never collides with a UUID capture, so the areas may be
+// installed in any order.
+namespace dovede::devserver {
+
+class WorkspaceAreaContext;
+
+// Workspaces, their projects and event logs, and a workspace's life.
+void installWorkspaceEndpoints(httplib::Server& server, WorkspaceAreaContext& shared);
+// Workspace and company invitations, and notifications.
+void installInvitationEndpoints(httplib::Server& server, WorkspaceAreaContext& shared);
+// Teams, and moving a workspace between its owner and a team.
+void installTeamEndpoints(httplib::Server& server, WorkspaceAreaContext& shared);
+// Attachments and their presigned storage transfers.
+void installAttachmentEndpoints(httplib::Server& server, WorkspaceAreaContext& shared);
+// Imports and their receipts.
+void installImportEndpoints(httplib::Server& server, WorkspaceAreaContext& shared);
+// Time away, the agent endpoints, momentum and the world-model ingest.
+void installAvailabilityAgentEndpoints(httplib::Server& server, WorkspaceAreaContext& shared);
+
+}  // namespace dovede::devserver
