@@ -161,8 +161,10 @@ AssumptionCardProjection buildCard(const Assumption& assumption, const Workspace
     sourceItems.insert(sourceItems.end(), work.visibleDownstreamIDs.begin(), work.visibleDownstreamIDs.end());
     provenance.sourceItemIDs = stableUniqueSorted(std::move(sourceItems));
     if (assumption.linkedMeetingID) provenance.sourceMeetingIDs.push_back(*assumption.linkedMeetingID);
-    provenance.sourceEventIDs.reserve(events.size());
-    for (const auto& event : events) provenance.sourceEventIDs.push_back(*event.id);
+    std::vector<WorkspaceEventID> sourceEventIDs;
+    sourceEventIDs.reserve(events.size());
+    for (const auto& event : events) sourceEventIDs.push_back(*event.id);
+    provenance.sourceEventIDs = std::move(sourceEventIDs);
     provenance.explanation = work.hasHiddenLinkedWork
                                  ? "Derived from assumption events and visible linked work. Some linked work is private."
                                  : "Derived from assumption events and linked work.";
