@@ -1,13 +1,18 @@
 #include "app/shell/MainWorkspaceView.hpp"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "app/platform/QtAttachmentContentTypes.hpp"
 #include "app/shell/SegmentedPicker.hpp"
 #include "app/shell/ShellActions.hpp"
 #include "app/shell/WorkspaceHeader.hpp"
 #include "app/views/board/MomentumBoardView.hpp"
 #include "app/views/focus/FocusListsView.hpp"
+#include "app/views/inspector/QtFileChooser.hpp"
+#include "app/views/inspector/TaskInspectorBinding.hpp"
+#include "app/views/inspector/TaskInspectorColumn.hpp"
 #include "app/views/kit/Theme.hpp"
 #include "core/projections/ShellPickerPresentation.hpp"
 #include "core/projections/WorkspaceHeaderPresentation.hpp"
@@ -63,6 +68,36 @@ void MainWorkspaceView::refresh() {
     rebuildBody();
 }
 
+TaskInspectorBinding* MainWorkspaceView::inspector() const { return inspector_.data(); }
+
+QWidget* MainWorkspaceView::workSurface(bool showsBoard) {
+    auto* surface = new QWidget(this);
+    surface->setObjectName("workSurface");
+    auto* row = new QHBoxLayout(surface);
+    row->setContentsMargins(0, 0, 0, 12);
+    row->setSpacing(16);
+    QWidget* work = showsBoard ? static_cast<QWidget*>(new MomentumBoardView(store_, surface))
+                               : static_cast<QWidget*>(new FocusListsView(store_, surface));
+    row->addWidget(work, 1);
+
+    auto* frame = new QFrame(surface);
+    frame->setObjectName("taskInspectorFrame");
+    frame->setFixedWidth(360);
+    frame->setStyleSheet(QString("QFrame#taskInspectorFrame { background: %1; border: 1px solid %2; border-radius: 24px; }")
+                             .arg(Theme::color(DovedeColor::quiet, 0.9).name(QColor::HexArgb),
+                                  Theme::color(DovedeColor::ink, 0.08).name(QColor::HexArgb)));
+    auto* frameColumn = new QVBoxLayout(frame);
+    frameColumn->setContentsMargins(18, 18, 18, 18);
+    // The inspector lives as long as this surface: leaving the screen settles its saves.
+    const auto& runtime = store_.runtime();
+    inspector_ = new TaskInspectorBinding({store_, runtime.mainQueue, runtime.scheduler, std::make_shared<QtFileChooser>(),
+                                           std::make_shared<QtAttachmentContentTypes>()},
+                                          frame);
+    frameColumn->addWidget(inspector_->column());
+    row->addWidget(frame);
+    return surface;
+}
+
 void MainWorkspaceView::rebuildBody() {
     // Each section's screen is built afresh when the section is shown, so its own view
     // state starts over; the store's state stays.
@@ -77,10 +112,8 @@ void MainWorkspaceView::rebuildBody() {
     }
     bodyKey_ = key;
     delete body_;
-    if (showsBoard) {
-        body_ = new MomentumBoardView(store_, this);
-    } else if (showsFocusLists) {
-        body_ = new FocusListsView(store_, this);
+    if (showsBoard || showsFocusLists) {
+        body_ = workSurface(showsBoard);
     } else {
         // The other screens come with their own work; until then the pane keeps their
         // place with a quiet, empty body under the real header.
