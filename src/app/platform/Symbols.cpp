@@ -10,7 +10,7 @@ namespace dovede::app::Symbols {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, const char*>, 46> symbolTable{{
+constexpr std::array<std::pair<std::string_view, const char*>, 47> symbolTable{{
     {"person", "avatar-default-symbolic"},
     {"person.2", "system-users-symbolic"},
     {"person.2.wave.2", "emoji-people-symbolic"},
@@ -57,6 +57,7 @@ constexpr std::array<std::pair<std::string_view, const char*>, 46> symbolTable{{
     {"arrow.up.left.and.arrow.down.right", "view-fullscreen-symbolic"},
     {"square.and.pencil", "document-edit-symbolic"},
     {"tray", "view-list-bullet-symbolic"},
+    {"eye", "view-reveal-symbolic"},
 }};
 
 }  // namespace
