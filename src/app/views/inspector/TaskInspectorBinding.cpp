@@ -128,7 +128,9 @@ void TaskInspectorBinding::connectContent(TaskInspectorContent* content, TaskTit
     connect(form, &TaskForm::titleSubmitted, this, [&controller] { controller.submitTitle(); });
     connect(form, &TaskForm::cancelRequested, this, [&controller] { controller.cancelCreate(); });
     connect(form, &TaskForm::createRequested, this, [&controller] { controller.commitCreatedTask(); });
-    form->titleField()->installEventFilter(new TitleFocusWatcher(controller, target, form->titleField()));
+    // The watcher is the binding's: a field destroyed after the controller (its focus
+    // leaving as it goes) then has no watcher left to tell the controller.
+    form->titleField()->installEventFilter(new TitleFocusWatcher(controller, target, this));
 
     connect(form->laneMenu(), &WorkLaneMenu::selectionChosen, this,
             [&controller](WorkLane lane) { controller.setCreateLane(lane); });

@@ -93,16 +93,16 @@ struct SampleWorkspace {
 // The inspector over the sample workspace in a shown window, with a scripted chooser.
 struct Inspector : SampleWorkspace {
     std::shared_ptr<ScriptedFileChooser> chooser = std::make_shared<ScriptedFileChooser>();
-    QWidget window;
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
     TaskInspectorBinding* binding;
 
     Inspector()
         : binding(new TaskInspectorBinding({*store, queue, scheduler, chooser, std::make_shared<NameOnlyContentTypes>()},
-                                           &window)) {
-        auto* layout = new QVBoxLayout(&window);
+                                           window.get())) {
+        auto* layout = new QVBoxLayout(window.get());
         layout->addWidget(binding->column());
-        window.resize(360, 900);
-        window.show();
+        window->resize(360, 900);
+        window->show();
         settle();
     }
 
@@ -221,6 +221,20 @@ private Q_SLOTS:
         // Nothing more is owed: later time saves nothing again.
         inspector.scheduler.advance(5, inspector.queue);
         QCOMPARE(inspector.store->snapshot().eventHistory.size(), eventsBefore + 1);
+    }
+
+    void closingTheWindowWhileTypingSavesTheTitleAtOnce() {
+        Inspector inspector;
+        const WorkItemID itemID("work.mobile-handoff");
+        inspector.store->selectItem(itemID);
+        inspector.settle();
+        typeInto(inspector.form()->titleField(), "!");
+        QVERIFY(inspector.form()->titleField()->hasFocus());
+        // The window goes with focus still in the title field.
+        inspector.window.reset();
+        QCOMPARE(inspector.store->snapshot().workItems.at(itemID).title, std::string("Mobile interaction handoff!"));
+        inspector.scheduler.advance(1, inspector.queue);
+        QCOMPARE(inspector.store->snapshot().workItems.at(itemID).title, std::string("Mobile interaction handoff!"));
     }
 
     void theSheetShowsTheColumnsFieldsAndOpensOnTheStoresRequest() {
