@@ -265,6 +265,48 @@ private Q_SLOTS:
         inspector.settle();
     }
 
+    void theReadOnlyFacesShowOnlyTheirOwnParts_data() {
+        QTest::addColumn<bool>("contextOnly");
+        QTest::addColumn<QString>("summary");
+        QTest::addColumn<bool>("blocked");
+        QTest::addRow("read-only, blocked, with a summary") << false << "Why we do it" << true;
+        QTest::addRow("read-only, no summary, not blocked") << false << "" << false;
+        QTest::addRow("context-only, with a summary") << true << "Why we do it" << false;
+        QTest::addRow("context-only, no summary") << true << "" << false;
+    }
+
+    void theReadOnlyFacesShowOnlyTheirOwnParts() {
+        QFETCH(bool, contextOnly);
+        QFETCH(QString, summary);
+        QFETCH(bool, blocked);
+        auto* view = new ReadOnlyTaskInspectorView;
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(view);
+        window.show();
+        // Each face after the other, so that switching faces is covered too.
+        ReadOnlyTaskInspectorContent other{"Read only", "Other", "", std::nullopt, "Note", !contextOnly};
+        view->setContent(other);
+        view->setContent(ReadOnlyTaskInspectorContent{"Nora's task · Read only", "Plan", summary.toStdString(),
+                                                      blocked ? std::optional<std::string>("Blocked: Legal") : std::nullopt,
+                                                      "Only this task's owner can change it.", contextOnly});
+        QCoreApplication::processEvents();
+
+        QCOMPARE(view->chip()->text(), QString("Nora's task · Read only"));
+        QCOMPARE(view->titleLabel()->text(), QString("Plan"));
+        QCOMPARE(view->summaryLabel()->isVisible(), !summary.isEmpty());
+        QCOMPARE(view->blockedLabel()->isVisible(), blocked);
+        QCOMPARE(view->removeButton()->isVisible(), contextOnly);
+        QCOMPARE(view->findChild<QWidget*>("contextTaskInset")->isVisible(), contextOnly);
+        QCOMPARE(view->titleLabel()->textInteractionFlags().testFlag(Qt::TextSelectableByMouse), !contextOnly);
+        QVERIFY(view->titleLabel()->isVisible());
+        if (contextOnly) {
+            QSignalSpy removals(view, &ReadOnlyTaskInspectorView::removeFromBoardRequested);
+            QTest::mouseClick(view->removeButton(), Qt::LeftButton);
+            QCOMPARE(removals.size(), 1);
+        }
+    }
+
     void selectingACardOnTheBoardShowsItInTheColumn() {
         SampleWorkspace workspace;
         MainWorkspaceView view(*workspace.store);
