@@ -16,6 +16,16 @@
 #include "app/views/headsup/HeadsUpView.hpp"
 #include "app/views/board/BoardColumnHeader.hpp"
 #include "app/views/board/MomentumBoardView.hpp"
+#include "app/shell/MainWorkspaceView.hpp"
+#include "app/views/inspector/ExpandedTaskEditorSheet.hpp"
+#include "app/views/inspector/SharedEditHandBackBanner.hpp"
+#include "app/views/inspector/TaskForm.hpp"
+#include "app/views/inspector/TaskInspectorBinding.hpp"
+#include "app/views/inspector/TaskInspectorColumn.hpp"
+#include "app/views/inspector/TaskInspectorContent.hpp"
+#include "app/views/kit/Theme.hpp"
+#include "core/projections/ReadOnlyTaskInspectorPresentation.hpp"
+#include "core/projections/SharedEditHandBackPresentation.hpp"
 #include "app/views/kit/DovedeField.hpp"
 #include "app/views/signin/AuthGate.hpp"
 #include "app/views/signin/EmailCodeSignInScreen.hpp"
@@ -363,6 +373,74 @@ int main(int argc, char** argv) {
         sample.store().setDisplayMode(WorkspaceDisplayMode::focusLists);
         sample.settle();
         written = save(folder, "main-window-focus-lists", sample.window()) && written;
+    }
+    {
+        // The task inspector beside the board, in each of its modes, and its sheet.
+        Screen sample(SampleWorkspaceFactory::makeSnapshot(pictureTime));
+        auto* inspector = sample.window().findChild<app::MainWorkspaceView*>()->inspector();
+        sample.store().selectItem(std::nullopt);
+        sample.settle();
+        written = save(folder, "inspector-empty", sample.window()) && written;
+        const WorkItemID shown("work.pricing-research");
+        sample.store().selectItem(shown);
+        sample.settle();
+        sample.settle();
+        written = save(folder, "inspector-edit", sample.window()) && written;
+        sample.store().openTaskCreator(WorkLane::inProgress);
+        sample.settle();
+        auto* createForm = inspector->column()->content()->form();
+        createForm->titleField()->setText("Draft the launch brief");
+        Q_EMIT createForm->titleEdited(createForm->titleField()->text());
+        sample.settle();
+        written = save(folder, "inspector-create", sample.window()) && written;
+        sample.store().selectItem(shown);
+        sample.settle();
+        // The composer's title kept focus; letting it go later would redraw the editor.
+        if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
+        sample.settle();
+        // The read-only faces need a shared project or the introduction; the local
+        // sample shows them as the inspector draws them for such a task.
+        const auto& snapshot = sample.store().snapshot();
+        const WorkItem& item = snapshot.workItems.at(shown);
+        auto* column = inspector->column();
+        // A blocked task, so that the face shows its blocker line.
+        const WorkItemID blockedID("work.packaging-decision");
+        column->content()->showReadOnly(ReadOnlyTaskInspectorPresentation::notYours(
+            snapshot.workItems.at(blockedID), "Nora", true, snapshot.blockers.at(blockedID)));
+        QApplication::processEvents();
+        written = save(folder, "inspector-read-only", sample.window()) && written;
+        column->content()->showReadOnly(ReadOnlyTaskInspectorPresentation::contextOnly(item, std::nullopt));
+        column->setHeader("Selected task", "Follow this teammate task without changing their work.",
+                          "Expand selected task");
+        QApplication::processEvents();
+        written = save(folder, "inspector-context-only", sample.window()) && written;
+        sample.store().openTaskExpanded(shown);
+        sample.settle();
+        written = save(folder, "inspector-expanded-sheet", *inspector->sheet()) && written;
+        inspector->sheet()->reject();
+        sample.settle();
+    }
+    {
+        // Shared edits handed back, as the banner above the board shows them.
+        app::SharedEditHandBackBanner banner;
+        banner.setAutoFillBackground(true);
+        QPalette colours = banner.palette();
+        colours.setColor(QPalette::Window, app::Theme::canvas());
+        banner.setPalette(colours);
+        const std::string message = "Someone else changed this task while you were typing, so your change was not saved.";
+        banner.setNotices({SharedEditHandBackPresentation::notice(
+                               SharedEditHandBack{1, WorkItemID("work.pricing-research"), "Pricing research synthesis v2",
+                                                  "Add the two interviews from Tuesday.", std::nullopt, message},
+                               "Pricing research synthesis"),
+                           SharedEditHandBackPresentation::notice(
+                               SharedEditHandBack{2, WorkItemID("work.packaging-decision"), std::nullopt, std::nullopt,
+                                                  "Finance sign-off", message},
+                               std::nullopt)});
+        banner.setFixedWidth(880);
+        banner.show();
+        banner.adjustSize();
+        QApplication::processEvents();
+        written = save(folder, "inspector-hand-back-banner", banner) && written;
     }
     {
         Screen empty{WorkspaceSnapshot{}};

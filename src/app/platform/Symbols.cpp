@@ -60,6 +60,7 @@ constexpr std::pair<std::string_view, const char*> symbolTable[] = {
     {"line.3.horizontal.decrease.circle", "view-list-symbolic"},
     {"lock", "changes-prevent-symbolic"},
     {"arrow.up.circle.dotted", "go-up-symbolic"},
+    {"eye", "view-reveal-symbolic"},
 };
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "app/shell/MainWorkspaceView.hpp"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "app/platform/QtAttachmentContentTypes.hpp"
 #include "app/shell/SegmentedPicker.hpp"
 #include "app/shell/ShellActions.hpp"
 #include "app/shell/WorkspaceHeader.hpp"
@@ -10,6 +12,9 @@
 #include "app/views/board/UnblockingConfirmationAlert.hpp"
 #include "app/views/focus/FocusListsView.hpp"
 #include "app/views/headsup/HeadsUpView.hpp"
+#include "app/views/inspector/QtFileChooser.hpp"
+#include "app/views/inspector/TaskInspectorBinding.hpp"
+#include "app/views/inspector/TaskInspectorColumn.hpp"
 #include "app/views/kit/Theme.hpp"
 #include "core/models/DovedeCelebrationPreference.hpp"
 #include "core/projections/ShellPickerPresentation.hpp"
@@ -69,12 +74,12 @@ void MainWorkspaceView::refresh() {
 
 void MainWorkspaceView::setUserDefaults(UserDefaultsStoring* defaults) {
     defaults_ = defaults;
-    if (auto* board = qobject_cast<MomentumBoardView*>(body_)) preferCelebrations(*board);
+    if (board_) preferCelebrations(*board_);
 }
 
 void MainWorkspaceView::setReduceMotion(bool reduceMotion) {
     reduceMotion_ = reduceMotion;
-    if (auto* board = qobject_cast<MomentumBoardView*>(body_)) preferCelebrations(*board);
+    if (board_) preferCelebrations(*board_);
 }
 
 void MainWorkspaceView::preferCelebrations(MomentumBoardView& board) const {
@@ -111,6 +116,44 @@ void MainWorkspaceView::showUnblockingConfirmation() {
     alert_->open();
 }
 
+TaskInspectorBinding* MainWorkspaceView::inspector() const { return inspector_.data(); }
+
+QWidget* MainWorkspaceView::workSurface(bool showsBoard) {
+    auto* surface = new QWidget(this);
+    surface->setObjectName("workSurface");
+    auto* row = new QHBoxLayout(surface);
+    row->setContentsMargins(0, 0, 0, 12);
+    row->setSpacing(16);
+    if (showsBoard) {
+        auto* board = new MomentumBoardView(store_, surface);
+        preferCelebrations(*board);
+        // The inspector answers the store's expanded-editor request.
+        connect(board, &MomentumBoardView::expandItemRequested, this,
+                [this](const WorkItemID& itemID) { store_.openTaskExpanded(itemID); });
+        board_ = board;
+        row->addWidget(board, 1);
+    } else {
+        row->addWidget(new FocusListsView(store_, surface), 1);
+    }
+
+    auto* frame = new QFrame(surface);
+    frame->setObjectName("taskInspectorFrame");
+    frame->setFixedWidth(360);
+    frame->setStyleSheet(QString("QFrame#taskInspectorFrame { background: %1; border: 1px solid %2; border-radius: 24px; }")
+                             .arg(Theme::color(DovedeColor::quiet, 0.9).name(QColor::HexArgb),
+                                  Theme::color(DovedeColor::ink, 0.08).name(QColor::HexArgb)));
+    auto* frameColumn = new QVBoxLayout(frame);
+    frameColumn->setContentsMargins(18, 18, 18, 18);
+    // The inspector lives as long as this surface: leaving the screen settles its saves.
+    const auto& runtime = store_.runtime();
+    inspector_ = new TaskInspectorBinding({store_, runtime.mainQueue, runtime.scheduler, std::make_shared<QtFileChooser>(),
+                                           std::make_shared<QtAttachmentContentTypes>()},
+                                          frame);
+    frameColumn->addWidget(inspector_->column());
+    row->addWidget(frame);
+    return surface;
+}
+
 void MainWorkspaceView::rebuildBody() {
     // Each section's screen is built afresh when the section is shown, so its own view
     // state starts over; the store's state stays.
@@ -130,15 +173,8 @@ void MainWorkspaceView::rebuildBody() {
         layout_->removeWidget(body_);
         body_->deleteLater();
     }
-    if (showsBoard) {
-        auto* board = new MomentumBoardView(store_, this);
-        preferCelebrations(*board);
-        // The inspector answers the store's expanded-editor request.
-        connect(board, &MomentumBoardView::expandItemRequested, this,
-                [this](const WorkItemID& itemID) { store_.openTaskExpanded(itemID); });
-        body_ = board;
-    } else if (showsFocusLists) {
-        body_ = new FocusListsView(store_, this);
+    if (showsBoard || showsFocusLists) {
+        body_ = workSurface(showsBoard);
     } else if (store_.selectedNavigation() == NavigationSection::headsUp) {
         body_ = new HeadsUpView(store_, this);
     } else {

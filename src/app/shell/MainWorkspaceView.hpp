@@ -18,11 +18,13 @@ namespace dovede::app {
 
 class MomentumBoardView;
 class SegmentedPicker;
+class TaskInspectorBinding;
 class UnblockingConfirmationAlert;
 class WorkspaceHeader;
 
 // The main pane beside the sidebar: the section's header, the You / Agents row on the
-// Tasks section, and the section's screen. Screens not yet built show an empty body.
+// Tasks section, and the section's screen. Screens not yet built show an empty body. The
+// board and the focus lists stand beside the task inspector's column.
 class MainWorkspaceView : public QWidget {
     Q_OBJECT
 
@@ -38,9 +40,12 @@ public:
     WorkspaceHeader* header() const { return header_; }
     // The question open about a finished unblocking task, if any.
     UnblockingConfirmationAlert* unblockingConfirmation() const;
+    // The task inspector beside the board or the focus lists; none on other screens.
+    TaskInspectorBinding* inspector() const;
 
 private:
     void rebuildBody();
+    QWidget* workSurface(bool showsBoard);
     void showUnblockingConfirmation();
     void preferCelebrations(MomentumBoardView& board) const;
 
@@ -51,11 +56,14 @@ private:
     QVBoxLayout* layout_;
     QWidget* body_ = nullptr;
     int bodyKey_ = -1;
+    // The board inside the work surface, while the board is shown.
+    QPointer<MomentumBoardView> board_;
     UserDefaultsStoring* defaults_ = nullptr;
     bool reduceMotion_ = false;
     QPointer<UnblockingConfirmationAlert> alert_;
     // The finished task the open question is about.
     std::optional<WorkItemID> alertItemID_;
+    QPointer<TaskInspectorBinding> inspector_;
 };
 
 }  // namespace dovede::app

@@ -440,6 +440,16 @@ void TaskInspectorController::changeDraftAssumption(const DraftAssumption& row) 
     publish();
 }
 
+void TaskInspectorController::replaceDraftAssumptions(std::vector<DraftAssumption> rows) {
+    if (rows.empty() || rows == state_.draftAssumptions) return;
+    state_.draftAssumptions = std::move(rows);
+    const bool notifyingRowKept =
+        notifyingDraftID_ && std::any_of(state_.draftAssumptions.begin(), state_.draftAssumptions.end(),
+                                         [&](const DraftAssumption& row) { return row.id == *notifyingDraftID_; });
+    if (notifyingDraftID_ && !notifyingRowKept) closeNotifyWindow();
+    publish();
+}
+
 void TaskInspectorController::handleDraftAssumptionChange(const DraftAssumption& row, const WorkItemID& itemID) {
     if (state_.isSyncing) return;
     if (state_.draftAssumptionItemID != itemID) {

@@ -109,6 +109,9 @@ public:
     // as typed; on an existing task a row naming a workspace member opens its notify
     // window.
     void changeDraftAssumption(const DraftAssumption& row);
+    // The rows after a row's remove button: the list as the section shows it, never empty
+    // (an empty list is ignored). A removed row's notify window creates nothing.
+    void replaceDraftAssumptions(std::vector<DraftAssumption> rows);
     // The add button: saves every filled-in row of an existing task at once, otherwise
     // adds a blank row.
     void commitDraftAssumptions();

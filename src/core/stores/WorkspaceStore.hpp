@@ -175,6 +175,10 @@ public:
     // "Local workspace data is unavailable. " and the failure's description in `lastError`.
     static std::unique_ptr<WorkspaceStore> application(Runtime runtime, ApplicationOptions options);
 
+    // The main thread's services the store runs on; views that keep timers of their own
+    // run them on the same ones.
+    const Runtime& runtime() const { return runtime_; }
+
     WorkspaceStore(const WorkspaceStore&) = delete;
     WorkspaceStore& operator=(const WorkspaceStore&) = delete;
     // Stops the projection clock, cancels the undo, pending-deletion and shared deletion

@@ -558,6 +558,8 @@ TEST_F(SharedInspector, TheWindowClosesWithoutSavingWhenTheRowStopsQualifyingOrT
         {"leader no member", [](SharedInspector& t) { t.typeRow("Launch on Friday", "Mia"); }},
         {"other task selected", [](SharedInspector& t) { t.select(t.taskB); }},
         {"inspector left", [](SharedInspector& t) { t.inspector->leave(); }},
+        {"row removed",
+         [](SharedInspector& t) { t.inspector->replaceDraftAssumptions({DraftAssumption{UUID::random(), "", ""}}); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -26,7 +26,6 @@ void paintRounded(QPainter& painter, const QRectF& rect, double radius, const QC
 
 QScrollArea* verticalScroll(QWidget* body, int trailingMargin, QWidget* parent) {
     auto* holder = new QWidget;
-    holder->setAutoFillBackground(false);
     // Never squeezed below its natural height: a short window scrolls instead.
     holder->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     auto* layout = new QVBoxLayout(holder);
@@ -35,6 +34,9 @@ QScrollArea* verticalScroll(QWidget* body, int trailingMargin, QWidget* parent) 
     auto* scroll = new QScrollArea(parent);
     scroll->setObjectName("taskInspectorScroll");
     scroll->setWidget(holder);
+    // Set after `setWidget`, which turns the fill on: the body stands on its container's
+    // background, the canvas of the sheet or the column's quiet fill.
+    holder->setAutoFillBackground(false);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 
 #include "app/views/inspector/CollectiveResponsibilityControl.hpp"
+#include "app/views/inspector/ReadOnlyTaskInspectorView.hpp"
 #include "app/views/inspector/TaskForm.hpp"
 #include "app/views/inspector/TaskInspectorEmptyView.hpp"
 
@@ -20,6 +21,8 @@ TaskInspectorContent::TaskInspectorContent(double summaryHeight, QWidget* parent
     column->addWidget(form_);
     emptyView_ = new TaskInspectorEmptyView(this);
     column->addWidget(emptyView_);
+    readOnly_ = new ReadOnlyTaskInspectorView(this);
+    column->addWidget(readOnly_);
     column->addStretch(1);
     showNothing();
 }
@@ -28,6 +31,7 @@ void TaskInspectorContent::showForm(bool creating) {
     form_->setCreating(creating);
     form_->setVisible(true);
     emptyView_->setVisible(false);
+    readOnly_->setVisible(false);
 }
 
 void TaskInspectorContent::showEmptyState(const QString& title, const QString& detail, const std::string& systemImage,
@@ -35,11 +39,20 @@ void TaskInspectorContent::showEmptyState(const QString& title, const QString& d
     emptyView_->setTexts(title, detail, systemImage, actionTitle);
     emptyView_->setVisible(true);
     form_->setVisible(false);
+    readOnly_->setVisible(false);
+}
+
+void TaskInspectorContent::showReadOnly(const ReadOnlyTaskInspectorContent& content) {
+    readOnly_->setContent(content);
+    readOnly_->setVisible(true);
+    form_->setVisible(false);
+    emptyView_->setVisible(false);
 }
 
 void TaskInspectorContent::showNothing() {
     form_->setVisible(false);
     emptyView_->setVisible(false);
+    readOnly_->setVisible(false);
 }
 
 }  // namespace dovede::app

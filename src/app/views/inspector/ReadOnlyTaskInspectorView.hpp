@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QWidget>
+
+#include <optional>
+
+#include "core/models/ReadOnlyTaskInspectorContent.hpp"
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+
+namespace dovede::app {
+
+class ShellInset;
+
+// The inspector's face for a selected task the viewer may not change: the ownership chip,
+// the task's title, summary and blocker, and who may change it. A context-only task shows
+// the same parts on an inset with "Remove from my board". It keeps nothing: it shows the
+// caller's value and reports the button.
+class ReadOnlyTaskInspectorView : public QWidget {
+    Q_OBJECT
+public:
+    explicit ReadOnlyTaskInspectorView(QWidget* parent = nullptr);
+
+    void setContent(const ReadOnlyTaskInspectorContent& content);
+    const std::optional<ReadOnlyTaskInspectorContent>& content() const { return content_; }
+
+    QToolButton* chip() const { return chip_; }
+    QLabel* titleLabel() const { return title_; }
+    QLabel* summaryLabel() const { return summary_; }
+    QLabel* blockedLabel() const { return blocked_; }
+    QLabel* noteLabel() const { return note_; }
+    QPushButton* removeButton() const { return remove_; }
+
+Q_SIGNALS:
+    void removeFromBoardRequested();
+
+private:
+    std::optional<ReadOnlyTaskInspectorContent> content_;
+    QVBoxLayout* outer_;
+    ShellInset* inset_;
+    QWidget* body_;
+    QToolButton* chip_;
+    QLabel* title_;
+    QLabel* summary_;
+    QLabel* blocked_;
+    QLabel* note_;
+    QPushButton* remove_;
+};
+
+}  // namespace dovede::app

@@ -1,0 +1,326 @@
+#include "app/views/inspector/TaskInspectorBinding.hpp"
+
+#include <QApplication>
+#include <QEvent>
+
+#include <unordered_map>
+
+#include "app/platform/StoreBridge.hpp"
+#include "app/views/inspector/AssumptionsEditorSection.hpp"
+#include "app/views/inspector/AttachmentsSection.hpp"
+#include "app/views/inspector/BlockerEditorSection.hpp"
+#include "app/views/inspector/CollectiveResponsibilityControl.hpp"
+#include "app/views/inspector/ExpandedTaskEditorSheet.hpp"
+#include "app/views/inspector/FileChooser.hpp"
+#include "app/views/inspector/InspectorAttachments.hpp"
+#include "app/views/inspector/ReadOnlyTaskInspectorView.hpp"
+#include "app/views/inspector/TaskForm.hpp"
+#include "app/views/inspector/TaskInspectorColumn.hpp"
+#include "app/views/inspector/TaskInspectorContent.hpp"
+#include "app/views/inspector/TaskInspectorEmptyView.hpp"
+#include "app/views/inspector/WorkLaneMenu.hpp"
+#include "app/views/kit/DovedeField.hpp"
+#include "core/models/AttachmentContentTypeResolving.hpp"
+#include "core/models/ProjectBoardMode.hpp"
+#include "core/projections/AssumptionsEditorSectionPresentation.hpp"
+#include "core/projections/CollectiveResponsibilityControlPresentation.hpp"
+#include "core/projections/ReadOnlyTaskInspectorPresentation.hpp"
+#include "core/projections/TaskInspectorPresentation.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/support/Text.hpp"
+
+namespace dovede::app {
+
+namespace {
+
+QString qt(const std::string& text) { return QString::fromStdString(text); }
+
+// The store's importer, free of the binding so that a running import never reaches into
+// an object that is gone: the store and the resolver are the application's.
+Task<void> importInto(WorkspaceStore* store, std::shared_ptr<const AttachmentContentTypeResolving> types,
+                      std::string path, WorkItemID itemID) {
+    (void)store->importAttachment(path, itemID, *types);
+    co_return;
+}
+
+// The members of the active shared project with a usable name: the names the person
+// fields offer, and the leaders' names of the linked assumptions.
+struct MemberNames {
+    std::vector<std::string> names;
+    std::unordered_map<PersonID, std::string> byPerson;
+};
+
+MemberNames memberNames(const WorkspaceStore& store) {
+    MemberNames result;
+    for (const auto& member : store.activeSharedMembers()) {
+        if (!member.displayName) continue;
+        std::string name = text::trimmed(*member.displayName);
+        if (name.empty()) continue;
+        result.byPerson.emplace(member.personID, name);
+        result.names.push_back(std::move(name));
+    }
+    return result;
+}
+
+// Reports the title field's focus to the controller as the user moves it.
+class TitleFocusWatcher final : public QObject {
+public:
+    TitleFocusWatcher(TaskInspectorController& controller, TaskTitleFocusTarget target, QObject* parent)
+        : QObject(parent), controller_(controller), target_(target) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) controller_.setFocusedTitleField(target_);
+        if (event->type() == QEvent::FocusOut && controller_.state().focusedTitleField == target_) {
+            controller_.setFocusedTitleField(std::nullopt);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TaskInspectorController& controller_;
+    TaskTitleFocusTarget target_;
+};
+
+}  // namespace
+
+TaskInspectorBinding::TaskInspectorBinding(Services services, QWidget* host)
+    : QObject(host),
+      store_(services.store),
+      chooser_(std::move(services.chooser)),
+      contentTypes_(std::move(services.contentTypes)),
+      inspectorStore_(services.store, services.scheduler,
+                      [store = &services.store, types = contentTypes_](std::string path, WorkItemID itemID) {
+                          return importInto(store, types, std::move(path), std::move(itemID));
+                      }),
+      controller_(std::make_unique<TaskInspectorController>(inspectorStore_, services.mainQueue, services.scheduler)),
+      column_(new TaskInspectorColumn(host, services.reachability)),
+      sheet_(new ExpandedTaskEditorSheet(host, services.reachability)),
+      attachments_(new InspectorAttachments(services.store, *chooser_, *contentTypes_, host, this)),
+      bridge_(new StoreBridge(services.store, this)) {
+    connectContent(column_->content(), TaskTitleFocusTarget::inlineField);
+    connectContent(sheet_->content(), TaskTitleFocusTarget::expanded);
+    connect(column_, &TaskInspectorColumn::expandRequested, this, [this] { controller_->expand(); });
+    // "Close" and any other dismissal only close the sheet.
+    connect(sheet_, &QDialog::finished, this, [this] { controller_->closeExpanded(); });
+    connect(bridge_, &StoreBridge::changed, this, [this] { render(); });
+    subscription_ = controller_->subscribe([this] { render(); });
+    render();
+}
+
+TaskInspectorBinding::~TaskInspectorBinding() {
+    subscription_.cancel();
+    controller_->leave();
+}
+
+TaskInspectorColumn* TaskInspectorBinding::column() const { return column_.data(); }
+ExpandedTaskEditorSheet* TaskInspectorBinding::sheet() const { return sheet_.data(); }
+
+void TaskInspectorBinding::connectContent(TaskInspectorContent* content, TaskTitleFocusTarget target) {
+    auto& controller = *controller_;
+    TaskForm* form = content->form();
+    connect(form, &TaskForm::titleEdited, this, [&controller](const QString& title) {
+        controller.setTitle(title.toStdString());
+    });
+    connect(form, &TaskForm::summaryEdited, this, [&controller](const QString& summary) {
+        controller.setSummary(summary.toStdString());
+    });
+    connect(form, &TaskForm::titleSubmitted, this, [&controller] { controller.submitTitle(); });
+    connect(form, &TaskForm::cancelRequested, this, [&controller] { controller.cancelCreate(); });
+    connect(form, &TaskForm::createRequested, this, [&controller] { controller.commitCreatedTask(); });
+    // The watcher is the binding's: a field destroyed after the controller (its focus
+    // leaving as it goes) then has no watcher left to tell the controller.
+    form->titleField()->installEventFilter(new TitleFocusWatcher(controller, target, this));
+
+    connect(form->laneMenu(), &WorkLaneMenu::selectionChosen, this,
+            [&controller](WorkLane lane) { controller.setCreateLane(lane); });
+
+    BlockerEditorSection* blocker = form->blocker();
+    connect(blocker, &BlockerEditorSection::kindChanged, this,
+            [&controller](std::optional<BlockerKind> kind) { controller.setBlockerKind(kind); });
+    connect(blocker, &BlockerEditorSection::whoChanged, this,
+            [&controller](const QString& who) { controller.setBlockerWho(who.toStdString()); });
+    connect(blocker, &BlockerEditorSection::whatChanged, this,
+            [&controller](const QString& what) { controller.setBlockerWhat(what.toStdString()); });
+
+    AssumptionsEditorSection* assumptions = form->assumptions();
+    connect(assumptions, &AssumptionsEditorSection::draftChanged, this,
+            [&controller](const DraftAssumption& row) { controller.changeDraftAssumption(row); });
+    connect(assumptions, &AssumptionsEditorSection::draftsReplaced, this,
+            [&controller](const std::vector<DraftAssumption>& rows) { controller.replaceDraftAssumptions(rows); });
+    connect(assumptions, &AssumptionsEditorSection::commitDraftsRequested, this,
+            [&controller] { controller.commitDraftAssumptions(); });
+
+    AttachmentsSection* files = form->attachments();
+    connect(files, &AttachmentsSection::addRequested, this, [this] { presentFileChooser(); });
+    connect(files, &AttachmentsSection::draftRemoveRequested, this,
+            [&controller](const UUID& draftID) { controller.removeDraftAttachment(draftID); });
+    connect(files, &AttachmentsSection::filesDropped, this, [this](const QStringList& paths) {
+        std::vector<std::string> picked;
+        for (const auto& path : paths) picked.push_back(path.toStdString());
+        addFiles(picked);
+    });
+
+    connect(content->emptyView(), &TaskInspectorEmptyView::newTaskRequested, this,
+            [&controller] { controller.openNewTask(); });
+    connect(content->readOnlyView(), &ReadOnlyTaskInspectorView::removeFromBoardRequested, this, [this] {
+        if (auto itemID = controller_->state().shownItemID) store_.setContextWorkItem(*itemID, false);
+    });
+}
+
+// A saved task takes the files at once; the composer keeps them until the task exists.
+void TaskInspectorBinding::addFiles(const std::vector<std::string>& paths) {
+    const auto& state = controller_->state();
+    if (state.mode == TaskInspectorMode::create) {
+        controller_->addDraftAttachments(paths);
+    } else if (state.mode == TaskInspectorMode::edit && state.shownItemID) {
+        attachments_->importFiles(paths, *state.shownItemID);
+    }
+}
+
+void TaskInspectorBinding::presentFileChooser() {
+    const auto& state = controller_->state();
+    if (state.mode == TaskInspectorMode::create) {
+        attachments_->presentDraftAttachmentImporter(
+            [this](const std::vector<std::string>& paths) { controller_->addDraftAttachments(paths); });
+    } else if (state.mode == TaskInspectorMode::edit && state.shownItemID) {
+        attachments_->presentAttachmentImporter(*state.shownItemID);
+    }
+}
+
+void TaskInspectorBinding::render() {
+    if (!column_ || !sheet_) return;
+    const auto& state = controller_->state();
+    column_->setHeader(qt(TaskInspectorPresentation::headerTitle(state.mode, state.emptyState)),
+                       qt(TaskInspectorPresentation::headerDetail(state.mode, state.emptyState)),
+                       qt(TaskInspectorPresentation::expandTooltip(state.mode)));
+    sheet_->setTitle(qt(TaskInspectorPresentation::expandedSheetTitle(state.mode)));
+    renderContent(column_->content(), true);
+    renderContent(sheet_->content(), false);
+    renderSheetPresence();
+    renderFocus();
+}
+
+void TaskInspectorBinding::renderContent(TaskInspectorContent* content, bool inColumn) {
+    const auto& state = controller_->state();
+    const auto item = state.shownItemID ? store_.selectedItem() : std::nullopt;
+    const bool showsTask = item && item->id == state.shownItemID;
+
+    // The take and release row stands above a task in the column, and above the
+    // read-only face alone in the sheet.
+    const bool offersResponsibility =
+        showsTask && (state.mode == TaskInspectorMode::readOnly || (inColumn && state.mode == TaskInspectorMode::edit));
+    std::optional<CollectiveResponsibilityControlContent> responsibility;
+    if (offersResponsibility) {
+        const auto binding = store_.activeSharedProjectBinding();
+        responsibility = CollectiveResponsibilityControlPresentation::content(
+            binding && binding->boardMode == ProjectBoardMode::collective, store_.taskCardPresentation(item->id),
+            store_.activeAuthUserID().has_value(), store_.isSharedWorkspaceWorking());
+    }
+    content->responsibility()->setContent(responsibility);
+
+    switch (state.mode) {
+    case TaskInspectorMode::empty: {
+        const auto empty = state.emptyState.value_or(TaskInspectorPresentation::emptyState(false));
+        content->showEmptyState(qt(empty.title), qt(empty.detail), empty.systemImage, qt(empty.actionTitle));
+        return;
+    }
+    case TaskInspectorMode::readOnly:
+    case TaskInspectorMode::contextOnly: {
+        if (!showsTask) {
+            content->showNothing();
+            return;
+        }
+        if (state.mode == TaskInspectorMode::contextOnly) {
+            const auto names = store_.blockerOwnerNames();
+            const auto found = names.find(item->id);
+            content->showReadOnly(ReadOnlyTaskInspectorPresentation::contextOnly(
+                *item, found == names.end() ? std::nullopt : std::optional(found->second)));
+        } else {
+            const auto owner = store_.sharedTaskOwner(item->id);
+            const auto responsibilityCount = store_.countedResponsibility(item->id);
+            content->showReadOnly(ReadOnlyTaskInspectorPresentation::notYours(
+                *item, owner ? store_.sharedMemberName(*owner) : std::nullopt,
+                responsibilityCount ? std::optional(responsibilityCount->isAvailable()) : std::nullopt,
+                inspectorStore_.blocker(item->id)));
+        }
+        return;
+    }
+    case TaskInspectorMode::create:
+    case TaskInspectorMode::edit:
+        break;
+    }
+
+    const bool creating = state.mode == TaskInspectorMode::create;
+    content->showForm(creating);
+    TaskForm* form = content->form();
+    form->setTitle(qt(state.title));
+    form->setSummary(qt(state.summary));
+    form->setCreateLane(state.createLane, store_.creatableLanes());
+    form->setShowsAttachments(true);
+    if (creating) {
+        form->attachments()->setDraftAttachments(state.draftAttachments);
+    } else {
+        const auto& byTask = store_.snapshot().attachmentsByWorkItem;
+        const auto found = state.shownItemID ? byTask.find(*state.shownItemID) : byTask.end();
+        form->attachments()->setAttachments(found == byTask.end() ? std::vector<TaskAttachment>{} : found->second);
+    }
+    form->setFooterNote(qt(TaskInspectorPresentation::footerNote(state.mode, controller_->isSharedEditUnsent())));
+    form->setSubmitting(state.isSubmittingCreate);
+    form->setCreateEnabled(controller_->canSubmitCreate());
+    form->setCreateError(state.createError ? std::optional(qt(*state.createError)) : std::nullopt);
+
+    const auto members = memberNames(store_);
+    AssumptionsEditorSection* assumptions = form->assumptions();
+    assumptions->setMemberNames(members.names);
+    assumptions->setExistingRows(
+        creating ? std::vector<ExistingAssumptionRowContent>{}
+                 : AssumptionsEditorSectionPresentation::rows(store_.snapshot(), state.shownItemID, members.byPerson));
+    assumptions->setDrafts(state.draftAssumptions);
+    assumptions->setNotifyingDraftID(state.notifyingDraftID);
+
+    BlockerEditorSection* blocker = form->blocker();
+    blocker->setMemberNames(members.names);
+    blocker->setValues(state.blockerKind, qt(state.blockerWho), qt(state.blockerWhat));
+    blocker->setWhoNotifying(controller_->isNotifyingBlockerOwner());
+}
+
+void TaskInspectorBinding::renderSheetPresence() {
+    const auto& state = controller_->state();
+    if (state.showingExpandedTaskEditor && !sheet_->isVisible()) {
+        sheet_->open();
+        if (state.mode == TaskInspectorMode::create) {
+            controller_->formAppeared(TaskTitleFocusTarget::expanded);
+        } else {
+            controller_->expandedEditorAppeared();
+        }
+    } else if (!state.showingExpandedTaskEditor && sheet_->isVisible()) {
+        // Hidden without `done`, so that closing from the controller is not reported
+        // back as a dismissal.
+        sheet_->hide();
+    }
+    // Noted before the controller hears of it, as it may publish again at once.
+    const bool composerShown = state.mode == TaskInspectorMode::create;
+    const bool composerAppeared = composerShown && !columnFormShown_;
+    columnFormShown_ = composerShown;
+    if (composerAppeared) controller_->formAppeared(TaskTitleFocusTarget::inlineField);
+}
+
+void TaskInspectorBinding::renderFocus() {
+    const auto& state = controller_->state();
+    if (state.focusReleaseCount != focusReleaseCount_) {
+        focusReleaseCount_ = state.focusReleaseCount;
+        if (QWidget* focused = QApplication::focusWidget();
+            focused && (column_->isAncestorOf(focused) || sheet_->isAncestorOf(focused))) {
+            focused->clearFocus();
+        }
+    }
+    if (state.focusedTitleField == shownFocus_) return;
+    shownFocus_ = state.focusedTitleField;
+    if (!shownFocus_) return;
+    auto* field = *shownFocus_ == TaskTitleFocusTarget::expanded ? sheet_->content()->form()->titleField()
+                                                                  : column_->content()->form()->titleField();
+    if (field->isVisible() && !field->hasFocus()) field->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace dovede::app

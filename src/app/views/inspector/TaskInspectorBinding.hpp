@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+#include "core/stores/TaskInspectorController.hpp"
+#include "core/stores/TaskInspectorWorkspaceStore.hpp"
+
+class QWidget;
+
+namespace dovede {
+class AttachmentContentTypeResolving;
+class MainQueue;
+class Scheduler;
+class WorkspaceStore;
+}  // namespace dovede
+
+namespace dovede::app {
+
+class ExpandedTaskEditorSheet;
+class FileChooser;
+class InspectorAttachments;
+class NetworkReachability;
+class StoreBridge;
+class TaskInspectorColumn;
+class TaskInspectorContent;
+
+// Joins the task inspector's widgets to its controller: one controller over the
+// workspace store drives the column beside the board and the expanded sheet, both
+// showing its state, and every edit and press of either goes to its operations. Files
+// are chosen through the given chooser and imported through the store.
+class TaskInspectorBinding : public QObject {
+    Q_OBJECT
+public:
+    struct Services {
+        WorkspaceStore& store;
+        MainQueue& mainQueue;
+        // Runs the inspector's debounces and notify windows.
+        Scheduler& scheduler;
+        std::shared_ptr<FileChooser> chooser;
+        std::shared_ptr<const AttachmentContentTypeResolving> contentTypes;
+        NetworkReachability* reachability = nullptr;
+    };
+
+    // The column and the sheet are made as children of `host`, which places the column.
+    TaskInspectorBinding(Services services, QWidget* host);
+    // Settles what the inspector still owes (pending saves, the unsent shared edit).
+    ~TaskInspectorBinding() override;
+
+    TaskInspectorColumn* column() const;
+    ExpandedTaskEditorSheet* sheet() const;
+    TaskInspectorController& controller() { return *controller_; }
+
+private:
+    void connectContent(TaskInspectorContent* content, TaskTitleFocusTarget target);
+    void render();
+    void renderContent(TaskInspectorContent* content, bool inColumn);
+    void renderSheetPresence();
+    void renderFocus();
+    void addFiles(const std::vector<std::string>& paths);
+    void presentFileChooser();
+
+    WorkspaceStore& store_;
+    std::shared_ptr<FileChooser> chooser_;
+    std::shared_ptr<const AttachmentContentTypeResolving> contentTypes_;
+    TaskInspectorWorkspaceStore inspectorStore_;
+    std::unique_ptr<TaskInspectorController> controller_;
+    QPointer<TaskInspectorColumn> column_;
+    QPointer<ExpandedTaskEditorSheet> sheet_;
+    InspectorAttachments* attachments_;
+    StoreBridge* bridge_;
+    std::optional<TaskTitleFocusTarget> shownFocus_;
+    std::uint64_t focusReleaseCount_ = 0;
+    // Whether the column showed the composer at the last render.
+    bool columnFormShown_ = false;
+    TaskInspectorController::Subscription subscription_;
+};
+
+}  // namespace dovede::app

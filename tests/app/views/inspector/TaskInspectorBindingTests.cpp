@@ -1,0 +1,335 @@
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "app/platform/Symbols.hpp"
+#include "app/shell/MainWorkspaceView.hpp"
+#include "app/views/board/MomentumBoardView.hpp"
+#include "app/views/board/MomentumCardView.hpp"
+#include "app/views/inspector/AssumptionsEditorSection.hpp"
+#include "app/views/inspector/AttachmentsSection.hpp"
+#include "app/views/inspector/BlockerEditorSection.hpp"
+#include "app/views/inspector/DraftAssumptionRow.hpp"
+#include "app/views/inspector/ExpandedTaskEditorSheet.hpp"
+#include "app/views/inspector/FileChooser.hpp"
+#include "app/views/inspector/PersonAutocompleteField.hpp"
+#include "app/views/inspector/ReadOnlyTaskInspectorView.hpp"
+#include "app/views/inspector/TaskForm.hpp"
+#include "app/views/inspector/TaskInspectorBinding.hpp"
+#include "app/views/inspector/TaskInspectorColumn.hpp"
+#include "app/views/inspector/TaskInspectorContent.hpp"
+#include "app/views/inspector/TaskInspectorEmptyView.hpp"
+#include "app/views/kit/BlockerKindMenu.hpp"
+#include "app/views/kit/DovedeField.hpp"
+#include "app/views/kit/ScrollableDovedeTextEditor.hpp"
+#include "core/models/AttachmentContentTypeResolving.hpp"
+#include "core/models/WorkspaceEvent.hpp"
+#include "core/reducers/SampleWorkspaceSnapshot.hpp"
+#include "core/seeds/SampleWorkspaceFactory.hpp"
+#include "core/stores/LocalAttachmentBlobStore.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/support/InlineBackgroundExecutor.hpp"
+#include "core/support/ManualMainQueue.hpp"
+#include "core/support/VirtualScheduler.hpp"
+
+using namespace dovede;
+using namespace dovede::app;
+
+namespace {
+
+// Answers at once with the files the test set, or cancels when it set none.
+class ScriptedFileChooser final : public FileChooser {
+public:
+    std::optional<QStringList> answer;
+    void choose(QWidget*, bool, std::function<void(const QStringList&)> onSelect) override {
+        if (answer) onSelect(*answer);
+    }
+};
+
+struct NameOnlyContentTypes final : AttachmentContentTypeResolving {
+    std::optional<UniformType> contentTypeOfFile(const std::string&) const override { return std::nullopt; }
+    std::optional<UniformType> contentTypeForExtension(std::string_view) const override { return std::nullopt; }
+};
+
+// The sample workspace in a store whose attachment files go to a scratch folder, on
+// virtual time.
+struct SampleWorkspace {
+    QTemporaryDir scratch;
+    std::filesystem::path root{scratch.path().toStdString()};
+    ManualMainQueue queue;
+    VirtualScheduler scheduler;
+    InlineBackgroundExecutor executor;
+    std::shared_ptr<LocalAttachmentBlobStore> blobs = std::make_shared<LocalAttachmentBlobStore>(
+        root / "attachments", LocalAttachmentBlobStore::defaultMaximumByteSize);
+    std::unique_ptr<WorkspaceStore> store;
+
+    SampleWorkspace() {
+        WorkspaceStore::Configuration configuration;
+        configuration.snapshot = SampleWorkspaceFactory::makeSnapshot(SampleWorkspaceFactory::referenceNow);
+        configuration.attachmentBlobStore = blobs;
+        configuration.clock = [this] { return scheduler.now(); };
+        store = std::make_unique<WorkspaceStore>(WorkspaceStore::Runtime{queue, scheduler, executor},
+                                                 std::move(configuration));
+    }
+
+    void settle() {
+        queue.runUntilIdle();
+        QCoreApplication::processEvents();
+    }
+};
+
+// The inspector over the sample workspace in a shown window, with a scripted chooser.
+struct Inspector : SampleWorkspace {
+    std::shared_ptr<ScriptedFileChooser> chooser = std::make_shared<ScriptedFileChooser>();
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    TaskInspectorBinding* binding;
+
+    Inspector()
+        : binding(new TaskInspectorBinding({*store, queue, scheduler, chooser, std::make_shared<NameOnlyContentTypes>()},
+                                           window.get())) {
+        auto* layout = new QVBoxLayout(window.get());
+        layout->addWidget(binding->column());
+        window->resize(360, 900);
+        window->show();
+        settle();
+    }
+
+    TaskForm* form() const { return binding->column()->content()->form(); }
+};
+
+void typeInto(QWidget* field, const QString& text) {
+    field->setFocus();
+    for (const QChar character : text) QTest::keyClicks(field, QString(character));
+}
+
+std::optional<WorkItemID> itemTitled(const WorkspaceSnapshot& snapshot, const std::string& title) {
+    for (const auto& [id, item] : snapshot.workItems) {
+        if (item.title == title) return id;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+class TaskInspectorBindingTests : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { Symbols::installTheme(); }
+
+    void aTaskCreatedInTheColumnKeepsItsBlockerAssumptionAndFile() {
+        Inspector inspector;
+        const auto picked = inspector.root / "picked" / "Brief.txt";
+        std::filesystem::create_directories(picked.parent_path());
+        std::ofstream(picked) << "the brief";
+
+        inspector.store->selectItem(std::nullopt);
+        inspector.settle();
+        auto* newTask = inspector.binding->column()->content()->emptyView()->actionButton();
+        QVERIFY(newTask->isVisible());
+        QTest::mouseClick(newTask, Qt::LeftButton);
+        inspector.settle();
+        QCOMPARE(inspector.binding->column()->headerTitle()->text(), QString("Create task"));
+        QVERIFY(inspector.form()->isVisible());
+        QVERIFY(inspector.form()->isCreating());
+
+        typeInto(inspector.form()->titleField(), "Write the launch brief");
+        BlockerEditorSection* blocker = inspector.form()->blocker();
+        blocker->kindMenu()->menu()->findChild<QAction*>("blockerKind.decision")->trigger();
+        inspector.settle();
+        typeInto(blocker->whatEditor()->editor(), "Legal sign-off");
+        typeInto(blocker->whoField()->field(), "Ines");
+        QVERIFY(!inspector.form()->assumptions()->draftRows().empty());
+        typeInto(inspector.form()->assumptions()->draftRows().front()->titleEditor()->editor(),
+                 "Legal answers within a week");
+        inspector.chooser->answer = QStringList{QString::fromStdString(picked.string())};
+        QTest::mouseClick(inspector.form()->attachments()->addButton(), Qt::LeftButton);
+        inspector.settle();
+        QCOMPARE(inspector.form()->attachments()->rowTitles(), QStringList{"Brief.txt"});
+        // Picking a file copies nothing until the task exists.
+        QVERIFY(!std::filesystem::exists(inspector.root / "attachments") ||
+                std::filesystem::is_empty(inspector.root / "attachments"));
+
+        QVERIFY(inspector.form()->createButton()->isEnabled());
+        QTest::mouseClick(inspector.form()->createButton(), Qt::LeftButton);
+        inspector.scheduler.advance(1, inspector.queue);
+        inspector.settle();
+
+        QCOMPARE(inspector.store->lastError(), std::nullopt);
+        const auto& snapshot = inspector.store->snapshot();
+        const auto created = itemTitled(snapshot, "Write the launch brief");
+        QVERIFY(created);
+        QVERIFY(snapshot.blockers.contains(*created));
+        const Blocker& saved = snapshot.blockers.at(*created);
+        QCOMPARE(saved.kind, BlockerKind::decision);
+        QCOMPARE(saved.reason, std::string("Legal sign-off"));
+        QVERIFY(saved.ownerID);
+        QCOMPARE(snapshot.people.at(*saved.ownerID).name, std::string("Ines"));
+
+        const auto linked = std::count_if(snapshot.assumptions.begin(), snapshot.assumptions.end(), [&](const auto& entry) {
+            const auto& ids = entry.second.linkedWorkItemIDs;
+            return entry.second.title == "Legal answers within a week" &&
+                   std::find(ids.begin(), ids.end(), *created) != ids.end();
+        });
+        QCOMPARE(linked, 1);
+
+        QVERIFY(snapshot.attachmentsByWorkItem.contains(*created));
+        QCOMPARE(snapshot.attachmentsByWorkItem.at(*created).size(), std::size_t(1));
+        const TaskAttachment& attachment = snapshot.attachmentsByWorkItem.at(*created).front();
+        QCOMPARE(attachment.filename, std::string("Brief.txt"));
+        const auto stored = inspector.blobs->url(attachment.blobID, attachment.filename);
+        QVERIFY(stored);
+        std::ifstream in(*stored);
+        QCOMPARE(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
+                 std::string("the brief"));
+
+        // The new task is selected and edited in the column, its file listed.
+        QCOMPARE(inspector.store->selectedItemID(), created);
+        QVERIFY(!inspector.form()->isCreating());
+        QCOMPARE(inspector.form()->titleField()->text(), QString("Write the launch brief"));
+        QCOMPARE(inspector.form()->attachments()->rowTitles(), QStringList{"Brief.txt"});
+    }
+
+    void typingATitleSavesItOnceAfterTheQuietSpell() {
+        Inspector inspector;
+        const WorkItemID itemID("work.mobile-handoff");
+        inspector.store->selectItem(itemID);
+        inspector.settle();
+        QCOMPARE(inspector.form()->titleField()->text(), QString("Mobile interaction handoff"));
+        const auto eventsBefore = inspector.store->snapshot().eventHistory.size();
+
+        typeInto(inspector.form()->titleField(), " v2");
+        inspector.scheduler.advance(0.44, inspector.queue);
+        QCOMPARE(inspector.store->snapshot().workItems.at(itemID).title, std::string("Mobile interaction handoff"));
+        QCOMPARE(inspector.store->snapshot().eventHistory.size(), eventsBefore);
+
+        inspector.scheduler.advance(0.02, inspector.queue);
+        QCOMPARE(inspector.store->snapshot().workItems.at(itemID).title, std::string("Mobile interaction handoff v2"));
+        QCOMPARE(inspector.store->snapshot().eventHistory.size(), eventsBefore + 1);
+        // Nothing more is owed: later time saves nothing again.
+        inspector.scheduler.advance(5, inspector.queue);
+        QCOMPARE(inspector.store->snapshot().eventHistory.size(), eventsBefore + 1);
+    }
+
+    void closingTheWindowWhileTypingSavesTheTitleAtOnce() {
+        Inspector inspector;
+        const WorkItemID itemID("work.mobile-handoff");
+        inspector.store->selectItem(itemID);
+        inspector.settle();
+        typeInto(inspector.form()->titleField(), "!");
+        QVERIFY(inspector.form()->titleField()->hasFocus());
+        // The window goes with focus still in the title field.
+        inspector.window.reset();
+        QCOMPARE(inspector.store->snapshot().workItems.at(itemID).title, std::string("Mobile interaction handoff!"));
+        inspector.scheduler.advance(1, inspector.queue);
+        QCOMPARE(inspector.store->snapshot().workItems.at(itemID).title, std::string("Mobile interaction handoff!"));
+    }
+
+    void theSheetShowsTheColumnsFieldsAndOpensOnTheStoresRequest() {
+        Inspector inspector;
+        const WorkItemID itemID("work.pricing-research");
+        inspector.store->openTaskExpanded(itemID);
+        inspector.settle();
+        ExpandedTaskEditorSheet* sheet = inspector.binding->sheet();
+        QVERIFY(sheet->isVisible());
+        QCOMPARE(sheet->title()->text(), QString("Selected task"));
+        auto* sheetForm = sheet->content()->form();
+        QCOMPARE(sheetForm->titleField()->text(), inspector.form()->titleField()->text());
+
+        // What is typed in the sheet is what the column shows; closing keeps it.
+        typeInto(sheetForm->titleField(), "!");
+        QCOMPARE(inspector.form()->titleField()->text(), sheetForm->titleField()->text());
+        QTest::mouseClick(sheet->closeButton(), Qt::LeftButton);
+        inspector.settle();
+        QVERIFY(!sheet->isVisible());
+        QVERIFY(!inspector.binding->controller().state().showingExpandedTaskEditor);
+        QCOMPARE(inspector.form()->titleField()->text(), sheetForm->titleField()->text());
+
+        // The column's expand button opens it again.
+        QTest::mouseClick(inspector.binding->column()->expandButton(), Qt::LeftButton);
+        inspector.settle();
+        QVERIFY(sheet->isVisible());
+        sheet->reject();
+        inspector.settle();
+    }
+
+    void theReadOnlyFacesShowOnlyTheirOwnParts_data() {
+        QTest::addColumn<bool>("contextOnly");
+        QTest::addColumn<QString>("summary");
+        QTest::addColumn<bool>("blocked");
+        QTest::addRow("read-only, blocked, with a summary") << false << "Why we do it" << true;
+        QTest::addRow("read-only, no summary, not blocked") << false << "" << false;
+        QTest::addRow("context-only, with a summary") << true << "Why we do it" << false;
+        QTest::addRow("context-only, no summary") << true << "" << false;
+    }
+
+    void theReadOnlyFacesShowOnlyTheirOwnParts() {
+        QFETCH(bool, contextOnly);
+        QFETCH(QString, summary);
+        QFETCH(bool, blocked);
+        auto* view = new ReadOnlyTaskInspectorView;
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(view);
+        window.show();
+        // Each face after the other, so that switching faces is covered too.
+        ReadOnlyTaskInspectorContent other{"Read only", "Other", "", std::nullopt, "Note", !contextOnly};
+        view->setContent(other);
+        view->setContent(ReadOnlyTaskInspectorContent{"Nora's task · Read only", "Plan", summary.toStdString(),
+                                                      blocked ? std::optional<std::string>("Blocked: Legal") : std::nullopt,
+                                                      "Only this task's owner can change it.", contextOnly});
+        QCoreApplication::processEvents();
+
+        QCOMPARE(view->chip()->text(), QString("Nora's task · Read only"));
+        QCOMPARE(view->titleLabel()->text(), QString("Plan"));
+        QCOMPARE(view->summaryLabel()->isVisible(), !summary.isEmpty());
+        QCOMPARE(view->blockedLabel()->isVisible(), blocked);
+        QCOMPARE(view->removeButton()->isVisible(), contextOnly);
+        QCOMPARE(view->findChild<QWidget*>("contextTaskInset")->isVisible(), contextOnly);
+        QCOMPARE(view->titleLabel()->textInteractionFlags().testFlag(Qt::TextSelectableByMouse), !contextOnly);
+        QVERIFY(view->titleLabel()->isVisible());
+        if (contextOnly) {
+            QSignalSpy removals(view, &ReadOnlyTaskInspectorView::removeFromBoardRequested);
+            QTest::mouseClick(view->removeButton(), Qt::LeftButton);
+            QCOMPARE(removals.size(), 1);
+        }
+    }
+
+    void selectingACardOnTheBoardShowsItInTheColumn() {
+        SampleWorkspace workspace;
+        MainWorkspaceView view(*workspace.store);
+        view.resize(1400, 900);
+        view.show();
+        workspace.settle();
+        auto* board = view.findChild<MomentumBoardView*>();
+        QVERIFY(board);
+        QVERIFY(view.inspector());
+        const WorkItemID itemID("work.packaging-decision");
+        auto* card = board->card(itemID);
+        QVERIFY(card);
+        QTest::mouseClick(card, Qt::LeftButton);
+        workspace.settle();
+
+        QCOMPARE(workspace.store->selectedItemID(), itemID);
+        TaskInspectorColumn* column = view.inspector()->column();
+        QVERIFY(column->isVisible());
+        QCOMPARE(column->headerTitle()->text(), QString("Selected task"));
+        QCOMPARE(column->content()->form()->titleField()->text(), QString("Packaging decision"));
+        QCOMPARE(column->parentWidget()->width(), 360);
+    }
+};
+
+QTEST_MAIN(TaskInspectorBindingTests)
+#include "TaskInspectorBindingTests.moc"
