@@ -1,4 +1,5 @@
 #include "app/views/inspector/InspectorChrome.hpp"
+#include "app/views/kit/QuietScrollArea.hpp"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -26,22 +27,13 @@ void paintRounded(QPainter& painter, const QRectF& rect, double radius, const QC
 
 QScrollArea* verticalScroll(QWidget* body, int trailingMargin, QWidget* parent) {
     auto* holder = new QWidget;
-    // Never squeezed below its natural height: a short window scrolls instead.
-    holder->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     auto* layout = new QVBoxLayout(holder);
     layout->setContentsMargins(0, 0, trailingMargin, 0);
     layout->addWidget(body);
-    auto* scroll = new QScrollArea(parent);
+    // The kit's area keeps the body as tall as its wrapped text needs, so a short window
+    // scrolls the form instead of squeezing its sections.
+    auto* scroll = QuietScrollArea::make(holder, parent);
     scroll->setObjectName("taskInspectorScroll");
-    scroll->setWidget(holder);
-    // Set after `setWidget`, which turns the fill on: the body stands on its container's
-    // background, the canvas of the sheet or the column's quiet fill.
-    holder->setAutoFillBackground(false);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->viewport()->setAutoFillBackground(false);
     return scroll;
 }
 
