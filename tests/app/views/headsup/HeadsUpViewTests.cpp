@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <filesystem>
@@ -14,10 +15,12 @@
 #include "app/views/headsup/HeadsUpAssumptionInspector.hpp"
 #include "app/views/headsup/HeadsUpBlockerInspector.hpp"
 #include "app/views/headsup/HeadsUpCard.hpp"
+#include "app/views/headsup/HeadsUpChallengeInspector.hpp"
 #include "app/views/headsup/HeadsUpDecisionSection.hpp"
 #include "app/views/headsup/HeadsUpInspector.hpp"
 #include "app/views/headsup/HeadsUpPillButton.hpp"
 #include "app/views/headsup/HeadsUpPrivateTaskCard.hpp"
+#include "app/views/headsup/HeadsUpThreadSection.hpp"
 #include "app/views/headsup/HeadsUpView.hpp"
 #include "app/views/board/MomentumCardView.hpp"
 #include "app/views/kit/ElidedTextLabel.hpp"
@@ -253,6 +256,80 @@ private Q_SLOTS:
             QVERIFY(preview != nullptr);
             QVERIFY(preview->testAttribute(Qt::WA_TransparentForMouseEvents));
         }
+    }
+
+    void threadRowsShowActorAgeAndOnlyATextThatWasGiven_data() {
+        QTest::addColumn<qint64>("secondsOld");
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<QString>("age");
+        QTest::addRow("twenty seconds, no text") << qint64(20) << QString() << "just now";
+        QTest::addRow("ninety seconds, a note") << qint64(90) << "Checked with <b>legal</b>" << "1m ago";
+        QTest::addRow("a day and an hour") << qint64(25 * 3600) << "Held" << "1d ago";
+    }
+
+    void threadRowsShowActorAgeAndOnlyATextThatWasGiven() {
+        QFETCH(qint64, secondsOld);
+        QFETCH(QString, detail);
+        QFETCH(QString, age);
+        QWidget host;
+        auto* column = new QVBoxLayout(&host);
+        auto* section = app::HeadsUpThreadSection::addTo(column, &host);
+        host.show();
+        const Instant now = Instant::fromUnixSeconds(std::int64_t(1'800'000'000));
+        AssumptionThreadEntryProjection entry{"e1", "Thread note", detail.toStdString(), "Maya", Instant(), SignalTone::neutral};
+        entry.occurredAt = Instant::fromUnixSeconds(std::int64_t(1'800'000'000 - secondsOld));
+        section->setEntries({entry}, now);
+
+        QVERIFY(section->isVisible());
+        QVERIFY(section->divider()->isVisible());
+        const auto rows = section->findChildren<QWidget*>("headsUpThreadEntry");
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.front()->findChild<QLabel*>("headsUpThreadActor")->text(), QString("Maya"));
+        QCOMPARE(rows.front()->findChild<QLabel*>("headsUpThreadAge")->text(), age);
+        auto* detailLabel = rows.front()->findChild<QLabel*>("headsUpThreadDetail");
+        QCOMPARE(detailLabel != nullptr, !detail.isEmpty());
+        if (detailLabel != nullptr) {
+            QCOMPARE(detailLabel->text(), detail);
+            QCOMPARE(detailLabel->textFormat(), Qt::PlainText);
+        }
+        // The title names the kind of event; the row shows the people's words, not it.
+        const auto labels = host.findChildren<QLabel*>();
+        QVERIFY(std::none_of(labels.begin(), labels.end(), [](QLabel* label) { return label->text() == "Thread note"; }));
+
+        // An emptied thread leaves neither the section nor its divider behind.
+        section->setEntries({}, now);
+        QVERIFY(!section->isVisible());
+        QVERIFY(!section->divider()->isVisible());
+    }
+
+    void aCommentJoinsTheThreadInBothInspectors() {
+        SampleFolder sample;
+        QVERIFY(sample.open());
+        app::HeadsUpView view(*sample.store);
+        view.resize(1100, 800);
+        view.show();
+        click(view.card(HeadsUpItem::Ref::assumption(sample.assumptionID).rowID()));
+        auto* pane = qobject_cast<app::HeadsUpAssumptionInspector*>(view.inspector()->pane());
+        QVERIFY(pane != nullptr);
+        // Raising the assumption is the first entry.
+        QCOMPARE(pane->thread()->entries().size(), std::size_t(1));
+        QVERIFY(pane->thread()->isVisibleTo(pane));
+
+        auto* decision = decisionOf(view);
+        QTest::keyClicks(decision->editor()->editor(), "Asked the buyer again");
+        press(decision->commentButton());
+        QCoreApplication::processEvents();
+        pane = qobject_cast<app::HeadsUpAssumptionInspector*>(view.inspector()->pane());
+        QVERIFY(pane != nullptr);
+        QCOMPARE(pane->thread()->entries().size(), std::size_t(2));
+        QCOMPARE(pane->thread()->entries().back().detail, std::string("Asked the buyer again"));
+        const auto details = pane->thread()->findChildren<QLabel*>("headsUpThreadDetail");
+        QVERIFY(std::any_of(details.begin(), details.end(),
+                            [](QLabel* label) { return label->text() == "Asked the buyer again"; }));
+
+        // The challenge answer shows the same thread.
+        app::HeadsUpChallengeInspector challenge(*sample.store, sample.store->snapshot().assumptions.at(sample.assumptionID));
+        QCOMPARE(challenge.thread()->entries(), pane->thread()->entries());
     }
 
     void linksFromElsewhereSelectTheirRow() {
