@@ -1,7 +1,10 @@
 #include <QAbstractButton>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QToolButton>
+#include <QUrl>
 #include <QTextDocument>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -11,6 +14,8 @@
 #include <memory>
 #include <sstream>
 
+#include "app/platform/QtAttachmentContentTypes.hpp"
+#include "app/views/headsup/AttachmentRow.hpp"
 #include "app/views/headsup/HeadsUpActionButton.hpp"
 #include "app/views/headsup/HeadsUpAssumptionInspector.hpp"
 #include "app/views/headsup/HeadsUpBlockerInspector.hpp"
@@ -29,6 +34,7 @@
 #include "app/views/kit/Theme.hpp"
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
+#include "core/stores/AttachmentBlobStoring.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/support/Text.hpp"
 #include "core/support/InlineBackgroundExecutor.hpp"
@@ -330,6 +336,70 @@ private Q_SLOTS:
         // The challenge answer shows the same thread.
         app::HeadsUpChallengeInspector challenge(*sample.store, sample.store->snapshot().assumptions.at(sample.assumptionID));
         QCOMPARE(challenge.thread()->entries(), pane->thread()->entries());
+    }
+
+    void linkedTaskFilesOpenOnlyTheStoredCopyAndNeverAProgram_data() {
+        QTest::addColumn<QString>("filename");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("removeStoredCopy");
+        QTest::addColumn<bool>("opened");
+        QTest::addRow("a PDF") << "brief.pdf" << QByteArray("%PDF-1.4\n%%EOF\n") << false << true;
+        QTest::addRow("a shell script") << "setup.sh" << QByteArray("#!/bin/sh\nrm -rf ~\n") << false << false;
+        QTest::addRow("a script known only by its content") << "setup" << QByteArray("#!/bin/sh\nrm -rf ~\n") << false
+                                                            << false;
+        QTest::addRow("a desktop launcher") << "open-me.desktop"
+                                            << QByteArray("[Desktop Entry]\nType=Application\nExec=sh\n") << false
+                                            << false;
+        QTest::addRow("a stored copy that is gone") << "gone.pdf" << QByteArray("%PDF-1.4\n") << true << false;
+    }
+
+    void linkedTaskFilesOpenOnlyTheStoredCopyAndNeverAProgram() {
+        QFETCH(QString, filename);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, removeStoredCopy);
+        QFETCH(bool, opened);
+        SampleFolder sample;
+        QVERIFY(sample.open());
+        const auto linked = sample.store->snapshot().assumptions.at(sample.assumptionID).linkedWorkItemIDs.front();
+        QTemporaryDir picked;
+        const QString source = picked.filePath(filename);
+        {
+            QFile file(source);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        const auto attachment =
+            sample.store->importAttachment(source.toStdString(), linked, app::QtAttachmentContentTypes());
+        QVERIFY(attachment.has_value());
+        const auto stored = sample.store->attachmentBlobStore()->url(attachment->blobID, attachment->filename);
+        QVERIFY(stored.has_value());
+        if (removeStoredCopy) std::filesystem::remove(*stored);
+
+        QList<QUrl> launched;
+        app::AttachmentRow::setOpener([&](const QUrl& url) {
+            launched << url;
+            return true;
+        });
+        app::HeadsUpView view(*sample.store);
+        view.resize(1100, 800);
+        view.show();
+        click(view.card(HeadsUpItem::Ref::assumption(sample.assumptionID).rowID()));
+        auto* row = view.inspector()->findChild<app::AttachmentRow*>();
+        QVERIFY(row != nullptr);
+        QCOMPARE(row->openButton()->isEnabled(), !removeStoredCopy);
+        if (removeStoredCopy) QCOMPARE(row->detailLabel()->text(), QString("File missing"));
+        if (row->openButton()->isEnabled()) row->openButton()->click();
+        app::AttachmentRow::setOpener([](const QUrl&) { return false; });
+
+        QCOMPARE(launched.size(), opened ? 1 : 0);
+        if (opened) {
+            // The blob store's own copy, not the file that was picked.
+            QCOMPARE(launched.front(), QUrl::fromLocalFile(QString::fromStdString(stored->string())));
+            QVERIFY(launched.front().toLocalFile() != source);
+        } else if (!removeStoredCopy) {
+            QVERIFY(sample.store->lastError().has_value());
+            QVERIFY(QString::fromStdString(*sample.store->lastError()).contains(filename));
+        }
     }
 
     void linksFromElsewhereSelectTheirRow() {
