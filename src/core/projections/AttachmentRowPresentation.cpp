@@ -35,20 +35,9 @@ constexpr std::array<std::string_view, 22> runnableTypes{
 
 }  // namespace
 
-std::string_view kindLabel(AttachmentPreviewKind kind) {
-    switch (kind) {
-        case AttachmentPreviewKind::image: return "Image";
-        case AttachmentPreviewKind::pdf: return "PDF";
-        case AttachmentPreviewKind::text: return "Text";
-        case AttachmentPreviewKind::nativeApp: return "App";
-        case AttachmentPreviewKind::unsupported: return "File";
-    }
-    return "File";
-}
-
 std::string detail(std::string_view sizeText, AttachmentPreviewKind kind, AttachmentStorageKind storage,
                    bool fileExists) {
-    std::string sized = std::string(sizeText) + " · " + std::string(kindLabel(kind));
+    std::string sized = std::string(sizeText) + " · " + std::string(title(kind));
     if (storage == AttachmentStorageKind::remoteAvailable && !fileExists) return sized + " · Remote";
     if (!fileExists) return "File missing";
     return sized;

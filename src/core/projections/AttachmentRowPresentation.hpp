@@ -12,9 +12,6 @@
 // application.
 namespace dovede::AttachmentRowPresentation {
 
-// "Image", "PDF", "Text", "App" or "File".
-std::string_view kindLabel(AttachmentPreviewKind kind);
-
 // The line under the file name: the size and kind, " · Remote" for a team file not yet on
 // this machine, or "File missing".
 std::string detail(std::string_view sizeText, AttachmentPreviewKind kind, AttachmentStorageKind storage,

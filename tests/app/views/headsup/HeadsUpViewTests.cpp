@@ -140,6 +140,13 @@ app::HeadsUpDecisionSection* decisionOf(app::HeadsUpView& view) {
 
 void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
 
+// The screen over the sample, shown, with the sample's assumption selected.
+void showAssumption(app::HeadsUpView& view, const SampleFolder& sample) {
+    view.resize(1100, 800);
+    view.show();
+    click(view.card(HeadsUpItem::Ref::assumption(sample.assumptionID).rowID()));
+}
+
 // A button of the inspector may lie below the scrolled part of the column; pressing it
 // does what a click does once it is scrolled to.
 void press(QAbstractButton* button) {
@@ -312,9 +319,7 @@ private Q_SLOTS:
         SampleFolder sample;
         QVERIFY(sample.open());
         app::HeadsUpView view(*sample.store);
-        view.resize(1100, 800);
-        view.show();
-        click(view.card(HeadsUpItem::Ref::assumption(sample.assumptionID).rowID()));
+        showAssumption(view, sample);
         auto* pane = qobject_cast<app::HeadsUpAssumptionInspector*>(view.inspector()->pane());
         QVERIFY(pane != nullptr);
         // Raising the assumption is the first entry.
@@ -381,9 +386,7 @@ private Q_SLOTS:
             return true;
         });
         app::HeadsUpView view(*sample.store);
-        view.resize(1100, 800);
-        view.show();
-        click(view.card(HeadsUpItem::Ref::assumption(sample.assumptionID).rowID()));
+        showAssumption(view, sample);
         auto* row = view.inspector()->findChild<app::AttachmentRow*>();
         QVERIFY(row != nullptr);
         QCOMPARE(row->openButton()->isEnabled(), !removeStoredCopy);
