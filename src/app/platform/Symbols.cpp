@@ -48,6 +48,7 @@ constexpr std::pair<std::string_view, const char*> symbolTable[] = {
     {"person.fill", "avatar-default-symbolic"},
     {"xmark.circle.fill", "window-close-symbolic"},
     {"paperclip", "mail-attachment-symbolic"},
+    {"arrow.up.right.square", "document-open-symbolic"},
     {"photo", "image-x-generic-symbolic"},
     {"film", "video-x-generic-symbolic"},
     {"waveform", "audio-x-generic-symbolic"},

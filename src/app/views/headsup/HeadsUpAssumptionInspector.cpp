@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "app/views/headsup/HeadsUpDecisionSection.hpp"
+#include "app/views/headsup/HeadsUpThreadSection.hpp"
 #include "app/views/headsup/InspectorPrimitives.hpp"
 #include "app/views/headsup/LinkedTaskContextSection.hpp"
 #include "app/views/kit/ScrollableDovedeTextEditor.hpp"
@@ -39,8 +40,10 @@ HeadsUpAssumptionInspector::HeadsUpAssumptionInspector(WorkspaceStore& store, As
 
     layout->addWidget(InspectorPrimitives::divider(this));
     layout->addWidget(new LinkedTaskContextSection(
-        QStringLiteral("Depends on this"), HeadsUpInspectorPresentation::linkedContext(assumption_, snapshot), snapshot,
+        QStringLiteral("Depends on this"), HeadsUpInspectorPresentation::linkedContext(assumption_, snapshot), store_,
         this));
+    thread_ = HeadsUpThreadSection::addTo(layout, this);
+    thread_->setEntries(store_.assumptionThread(assumption_.id), store_.projectionNow());
     layout->addWidget(InspectorPrimitives::divider(this));
 
     decision_ = new HeadsUpDecisionSection(
@@ -68,7 +71,10 @@ HeadsUpAssumptionInspector::HeadsUpAssumptionInspector(WorkspaceStore& store, As
     });
 }
 
-void HeadsUpAssumptionInspector::refresh() { decision_->setSecondaryTitle(pauseTitle(assumption_, store_.snapshot())); }
+void HeadsUpAssumptionInspector::refresh() {
+    decision_->setSecondaryTitle(pauseTitle(assumption_, store_.snapshot()));
+    thread_->setEntries(store_.assumptionThread(assumption_.id), store_.projectionNow());
+}
 
 void HeadsUpAssumptionInspector::setReason(const QString& reason) { decision_->setReason(reason); }
 

@@ -14,6 +14,7 @@
 #include "core/projections/HeadsUpInspectorPresentation.hpp"
 #include "core/projections/HeadsUpProjectionFactory.hpp"
 #include "core/projections/ProjectionFactory.hpp"
+#include "core/projections/WorkSurfacePolicy.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 
 namespace dovede::app {
@@ -107,6 +108,10 @@ void HeadsUpBlockerInspector::build() {
             new MomentumCardView(ProjectionFactory::cardProjection(found->second, snapshot, store_.projectionNow()),
                                  content_);
         preview->setObjectName("headsUpTaskCardPreview");
+        // On a collective board the preview carries the holder's chip the board shows.
+        preview->setCollective(
+            store_.taskCardPresentation(itemID_), std::nullopt,
+            WorkSurfacePolicy::collectiveCardActionEnabled(store_.activeAuthUserID(), store_.isSharedWorkspaceWorking()));
         // Shown for recognition only: no click, hover or drag reaches it.
         preview->setAttribute(Qt::WA_TransparentForMouseEvents);
         preview->setCanDrag(false);

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "app/views/headsup/HeadsUpDecisionSection.hpp"
+#include "app/views/headsup/HeadsUpThreadSection.hpp"
 #include "app/views/headsup/InspectorPrimitives.hpp"
 #include "app/views/kit/ScrollableDovedeTextEditor.hpp"
 #include "app/views/kit/Theme.hpp"
@@ -34,6 +35,8 @@ HeadsUpChallengeInspector::HeadsUpChallengeInspector(WorkspaceStore& store, Assu
         block->addWidget(text);
         layout->addLayout(block);
     }
+    thread_ = HeadsUpThreadSection::addTo(layout, this);
+    refresh();
     layout->addWidget(InspectorPrimitives::divider(this));
 
     decision_ = new HeadsUpDecisionSection({"Your response", std::nullopt,
@@ -58,6 +61,10 @@ HeadsUpChallengeInspector::HeadsUpChallengeInspector(WorkspaceStore& store, Assu
         decision_->send(store_,
                         [this](const std::string& note) { store_.commentOnAssumption(assumption_.id, note); });
     });
+}
+
+void HeadsUpChallengeInspector::refresh() {
+    thread_->setEntries(store_.assumptionThread(assumption_.id), store_.projectionNow());
 }
 
 void HeadsUpChallengeInspector::setReason(const QString& reason) { decision_->setReason(reason); }

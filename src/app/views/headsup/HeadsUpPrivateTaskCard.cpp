@@ -16,7 +16,7 @@ std::optional<QString> snippetOf(const Blocker& blocker) {
 
 HeadsUpPrivateTaskCard::HeadsUpPrivateTaskCard(const Blocker& blocker, QWidget* parent)
     : LinkedTaskContextCard(QString::fromStdString(HeadsUpInspectorPresentation::privateTaskTitle(blocker)),
-                            snippetOf(blocker), {}, 6, parent) {
+                            snippetOf(blocker), nullptr, {}, 6, parent) {
     setObjectName("headsUpPrivateTaskCard");
 }
 

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/platform/Symbols.hpp"
+#include "app/views/headsup/AttachmentRow.hpp"
 #include "app/views/kit/ElidedTextLabel.hpp"
 #include "app/views/kit/KitLabels.hpp"
 #include "app/views/kit/Theme.hpp"
@@ -15,7 +16,8 @@
 namespace dovede::app {
 
 LinkedTaskContextCard::LinkedTaskContextCard(const QString& title, const std::optional<QString>& summary,
-                                             const QStringList& files, int spacing, QWidget* parent)
+                                             WorkspaceStore* store, const std::vector<TaskAttachment>& attachments,
+                                             int spacing, QWidget* parent)
     : QWidget(parent), title_(new ElidedTextLabel(title, 3, this)) {
     setObjectName("linkedTaskContextCard");
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
@@ -34,7 +36,7 @@ LinkedTaskContextCard::LinkedTaskContextCard(const QString& title, const std::op
         summary_->setTextColor(Theme::inkSoft());
         layout->addWidget(summary_);
     }
-    if (!files.isEmpty()) {
+    if (store != nullptr && !attachments.empty()) {
         auto* filesBlock = new QVBoxLayout();
         filesBlock->setSpacing(6);
         auto* heading = new QHBoxLayout();
@@ -43,17 +45,13 @@ LinkedTaskContextCard::LinkedTaskContextCard(const QString& title, const std::op
         clip->setPixmap(Symbols::tinted("paperclip", 12, Theme::accent(), devicePixelRatioF()));
         heading->addWidget(clip);
         auto* count = KitLabels::make(
-            QString::fromStdString(HeadsUpInspectorPresentation::filesLabel(files.size())),
+            QString::fromStdString(HeadsUpInspectorPresentation::filesLabel(attachments.size())),
             Theme::font(11.5, QFont::Medium), Theme::inkMeta(), this);
         count->setObjectName("linkedTaskFilesCount");
         heading->addWidget(count);
         heading->addStretch(1);
         filesBlock->addLayout(heading);
-        for (const auto& file : files) {
-            auto* name = KitLabels::make(file, Theme::font(12.5), Theme::inkSoft(), this);
-            name->setObjectName("linkedTaskFile");
-            filesBlock->addWidget(name);
-        }
+        for (const auto& attachment : attachments) filesBlock->addWidget(new AttachmentRow(*store, attachment, this));
         layout->addLayout(filesBlock);
     }
 }

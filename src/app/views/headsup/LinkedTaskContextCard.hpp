@@ -5,19 +5,28 @@
 #include <QWidget>
 
 #include <optional>
+#include <vector>
+
+#include "core/models/TaskAttachment.hpp"
+
+namespace dovede {
+class WorkspaceStore;
+}
 
 namespace dovede::app {
 
 class ElidedTextLabel;
 
 // A task shown for context inside an inspector, on a soft inset: its title (three lines
-// at most), its summary (five lines at most) and the names of its files. Read-only.
+// at most), its summary (five lines at most) and its files, each of which opens in
+// another application. Nothing else changes here.
 class LinkedTaskContextCard : public QWidget {
     Q_OBJECT
 
 public:
-    LinkedTaskContextCard(const QString& title, const std::optional<QString>& summary, const QStringList& files,
-                          int spacing, QWidget* parent = nullptr);
+    // Without a store there are no files to show.
+    LinkedTaskContextCard(const QString& title, const std::optional<QString>& summary, WorkspaceStore* store,
+                          const std::vector<TaskAttachment>& attachments, int spacing, QWidget* parent = nullptr);
 
     ElidedTextLabel* titleLabel() const { return title_; }
     ElidedTextLabel* summaryLabel() const { return summary_; }

@@ -9,12 +9,13 @@
 #include "app/views/headsup/LinkedTaskContextCard.hpp"
 #include "app/views/kit/Theme.hpp"
 #include "core/projections/HeadsUpInspectorPresentation.hpp"
+#include "core/stores/WorkspaceStore.hpp"
 #include "core/support/Text.hpp"
 
 namespace dovede::app {
 
 LinkedTaskContextSection::LinkedTaskContextSection(const std::optional<QString>& title,
-                                                   const LinkedTaskContext& context, const WorkspaceSnapshot& snapshot,
+                                                   const LinkedTaskContext& context, WorkspaceStore& store,
                                                    QWidget* parent)
     : QWidget(parent) {
     setObjectName("linkedTaskContextSection");
@@ -31,12 +32,11 @@ LinkedTaskContextSection::LinkedTaskContextSection(const std::optional<QString>&
     for (const auto& item : context.visibleItems) {
         std::optional<QString> summary;
         if (!text::isBlank(item.summary)) summary = QString::fromStdString(item.summary);
-        QStringList files;
-        const auto found = snapshot.attachmentsByWorkItem.find(item.id);
-        if (found != snapshot.attachmentsByWorkItem.end()) {
-            for (const auto& attachment : found->second) files << QString::fromStdString(attachment.filename);
-        }
-        layout->addWidget(new LinkedTaskContextCard(QString::fromStdString(item.title), summary, files, 10, this));
+        std::vector<TaskAttachment> attachments;
+        const auto& byItem = store.snapshot().attachmentsByWorkItem;
+        if (const auto found = byItem.find(item.id); found != byItem.end()) attachments = found->second;
+        layout->addWidget(
+            new LinkedTaskContextCard(QString::fromStdString(item.title), summary, &store, attachments, 10, this));
     }
     if (const auto line = HeadsUpInspectorPresentation::privateTasksLine(context.hiddenCount)) {
         auto* row = new QHBoxLayout();

@@ -5,8 +5,11 @@
 
 #include <optional>
 
-#include "core/models/WorkspaceSnapshot.hpp"
 #include "core/projections/LinkedTaskContext.hpp"
+
+namespace dovede {
+class WorkspaceStore;
+}
 
 namespace dovede::app {
 
@@ -17,7 +20,7 @@ class LinkedTaskContextSection : public QWidget {
 
 public:
     LinkedTaskContextSection(const std::optional<QString>& title, const LinkedTaskContext& context,
-                             const WorkspaceSnapshot& snapshot, QWidget* parent = nullptr);
+                             WorkspaceStore& store, QWidget* parent = nullptr);
 };
 
 }  // namespace dovede::app

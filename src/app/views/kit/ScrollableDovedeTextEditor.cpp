@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/views/kit/KitLabels.hpp"
@@ -42,9 +43,11 @@ ScrollableDovedeTextEditor::ScrollableDovedeTextEditor(const QString& prompt, do
     placeholder_ = KitLabels::make(prompt, Theme::font(14.5), Theme::inkMeta(), this);
     placeholder_->setObjectName("placeholder");
     placeholder_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    placeholder_->move(13, 14);
-    placeholder_->adjustSize();
+    // A long prompt wraps inside the field instead of running past its edge.
+    placeholder_->setWordWrap(true);
+    placeholder_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     placeholder_->raise();
+    placePlaceholder();
 
     connect(editor_, &QPlainTextEdit::textChanged, this, [this] {
         syncPlaceholder();
@@ -63,6 +66,15 @@ void ScrollableDovedeTextEditor::setText(const QString& text) {
 }
 
 void ScrollableDovedeTextEditor::syncPlaceholder() { placeholder_->setVisible(editor_->document()->isEmpty()); }
+
+void ScrollableDovedeTextEditor::placePlaceholder() {
+    const int width = std::max(0, this->width() - 2 * placeholderInset.x());
+    const int height = std::max(0, this->height() - placeholderInset.y() - 6);
+    placeholder_->setGeometry(placeholderInset.x(), placeholderInset.y(), width,
+                              std::min(height, placeholder_->heightForWidth(width)));
+}
+
+void ScrollableDovedeTextEditor::resizeEvent(QResizeEvent*) { placePlaceholder(); }
 
 void ScrollableDovedeTextEditor::paintEvent(QPaintEvent*) {
     QPainter painter(this);

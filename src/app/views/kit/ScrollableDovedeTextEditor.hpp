@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QPoint>
 #include <QWidget>
 
 class QLabel;
@@ -29,9 +30,13 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Where the prompt's first line stands: where typed text begins.
+    static constexpr QPoint placeholderInset{13, 14};
     void syncPlaceholder();
+    void placePlaceholder();
 
     QPlainTextEdit* editor_;
     QLabel* placeholder_;

@@ -4,6 +4,7 @@
 #include "app/views/board/CollectiveCapsule.hpp"
 #include "app/views/board/MomentumBoardView.hpp"
 #include "app/views/board/MomentumCardView.hpp"
+#include "app/views/headsup/HeadsUpBlockerInspector.hpp"
 #include "app/views/kit/Theme.hpp"
 #include "support/SharedStoreFixture.hpp"
 
@@ -141,6 +142,32 @@ private Q_SLOTS:
         SharedBoard signedIn(ProjectBoardMode::collective);
         QVERIFY(signedIn.card(open)->collectiveActionButton()->isEnabled());
         QCOMPARE(signedIn.card(open)->collectiveActionButton()->accessibleDescription(), QString());
+    }
+
+    void theBlockerPreviewShowsTheCardAsTheBoardDoes_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("task");
+        QTest::addRow("collective, held by a teammate") << int(ProjectBoardMode::collective) << "work.theirs";
+        QTest::addRow("collective, available") << int(ProjectBoardMode::collective) << "work.open";
+        QTest::addRow("personal board") << int(ProjectBoardMode::personal) << "work.mine";
+    }
+
+    void theBlockerPreviewShowsTheCardAsTheBoardDoes() {
+        QFETCH(int, mode);
+        QFETCH(QString, task);
+        SharedBoard harness(static_cast<ProjectBoardMode>(mode));
+        const WorkItemID id(task.toStdString());
+        app::HeadsUpBlockerInspector pane(harness.store(), id, Blocker{});
+        auto* preview = pane.findChild<app::MomentumCardView*>("headsUpTaskCardPreview");
+        QVERIFY(preview != nullptr);
+        auto* onBoard = harness.card(id);
+        QVERIFY(onBoard != nullptr);
+        QCOMPARE(preview->collective(), onBoard->collective());
+        QCOMPARE(preview->look(), onBoard->look());
+        if (preview->collective()) {
+            QCOMPARE(preview->collectiveChip()->text(), onBoard->collectiveChip()->text());
+            QCOMPARE(preview->collectiveActionButton()->isHidden(), onBoard->collectiveActionButton()->isHidden());
+        }
     }
 
     void aLocalBoardShowsNoCollectiveBlock() {

@@ -1,8 +1,12 @@
 #include <QAbstractButton>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QToolButton>
+#include <QUrl>
 #include <QTextDocument>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <filesystem>
@@ -10,14 +14,18 @@
 #include <memory>
 #include <sstream>
 
+#include "app/platform/QtAttachmentContentTypes.hpp"
+#include "app/views/headsup/AttachmentRow.hpp"
 #include "app/views/headsup/HeadsUpActionButton.hpp"
 #include "app/views/headsup/HeadsUpAssumptionInspector.hpp"
 #include "app/views/headsup/HeadsUpBlockerInspector.hpp"
 #include "app/views/headsup/HeadsUpCard.hpp"
+#include "app/views/headsup/HeadsUpChallengeInspector.hpp"
 #include "app/views/headsup/HeadsUpDecisionSection.hpp"
 #include "app/views/headsup/HeadsUpInspector.hpp"
 #include "app/views/headsup/HeadsUpPillButton.hpp"
 #include "app/views/headsup/HeadsUpPrivateTaskCard.hpp"
+#include "app/views/headsup/HeadsUpThreadSection.hpp"
 #include "app/views/headsup/HeadsUpView.hpp"
 #include "app/views/board/MomentumCardView.hpp"
 #include "app/views/kit/ElidedTextLabel.hpp"
@@ -26,6 +34,7 @@
 #include "app/views/kit/Theme.hpp"
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
+#include "core/stores/AttachmentBlobStoring.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/support/Text.hpp"
 #include "core/support/InlineBackgroundExecutor.hpp"
@@ -130,6 +139,13 @@ app::HeadsUpDecisionSection* decisionOf(app::HeadsUpView& view) {
 }
 
 void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
+
+// The screen over the sample, shown, with the sample's assumption selected.
+void showAssumption(app::HeadsUpView& view, const SampleFolder& sample) {
+    view.resize(1100, 800);
+    view.show();
+    click(view.card(HeadsUpItem::Ref::assumption(sample.assumptionID).rowID()));
+}
 
 // A button of the inspector may lie below the scrolled part of the column; pressing it
 // does what a click does once it is scrolled to.
@@ -252,6 +268,140 @@ private Q_SLOTS:
             auto* preview = pane.findChild<app::MomentumCardView*>("headsUpTaskCardPreview");
             QVERIFY(preview != nullptr);
             QVERIFY(preview->testAttribute(Qt::WA_TransparentForMouseEvents));
+        }
+    }
+
+    void threadRowsShowActorAgeAndOnlyATextThatWasGiven_data() {
+        QTest::addColumn<qint64>("secondsOld");
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<QString>("age");
+        QTest::addRow("twenty seconds, no text") << qint64(20) << QString() << "just now";
+        QTest::addRow("ninety seconds, a note") << qint64(90) << "Checked with <b>legal</b>" << "1m ago";
+        QTest::addRow("a day and an hour") << qint64(25 * 3600) << "Held" << "1d ago";
+    }
+
+    void threadRowsShowActorAgeAndOnlyATextThatWasGiven() {
+        QFETCH(qint64, secondsOld);
+        QFETCH(QString, detail);
+        QFETCH(QString, age);
+        QWidget host;
+        auto* column = new QVBoxLayout(&host);
+        auto* section = app::HeadsUpThreadSection::addTo(column, &host);
+        host.show();
+        const Instant now = Instant::fromUnixSeconds(std::int64_t(1'800'000'000));
+        AssumptionThreadEntryProjection entry{"e1", "Thread note", detail.toStdString(), "Maya", Instant(), SignalTone::neutral};
+        entry.occurredAt = Instant::fromUnixSeconds(std::int64_t(1'800'000'000 - secondsOld));
+        section->setEntries({entry}, now);
+
+        QVERIFY(section->isVisible());
+        QVERIFY(section->divider()->isVisible());
+        const auto rows = section->findChildren<QWidget*>("headsUpThreadEntry");
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.front()->findChild<QLabel*>("headsUpThreadActor")->text(), QString("Maya"));
+        QCOMPARE(rows.front()->findChild<QLabel*>("headsUpThreadAge")->text(), age);
+        auto* detailLabel = rows.front()->findChild<QLabel*>("headsUpThreadDetail");
+        QCOMPARE(detailLabel != nullptr, !detail.isEmpty());
+        if (detailLabel != nullptr) {
+            QCOMPARE(detailLabel->text(), detail);
+            QCOMPARE(detailLabel->textFormat(), Qt::PlainText);
+        }
+        // The title names the kind of event; the row shows the people's words, not it.
+        const auto labels = host.findChildren<QLabel*>();
+        QVERIFY(std::none_of(labels.begin(), labels.end(), [](QLabel* label) { return label->text() == "Thread note"; }));
+
+        // An emptied thread leaves neither the section nor its divider behind.
+        section->setEntries({}, now);
+        QVERIFY(!section->isVisible());
+        QVERIFY(!section->divider()->isVisible());
+    }
+
+    void aCommentJoinsTheThreadInBothInspectors() {
+        SampleFolder sample;
+        QVERIFY(sample.open());
+        app::HeadsUpView view(*sample.store);
+        showAssumption(view, sample);
+        auto* pane = qobject_cast<app::HeadsUpAssumptionInspector*>(view.inspector()->pane());
+        QVERIFY(pane != nullptr);
+        // Raising the assumption is the first entry.
+        QCOMPARE(pane->thread()->entries().size(), std::size_t(1));
+        QVERIFY(pane->thread()->isVisibleTo(pane));
+
+        auto* decision = decisionOf(view);
+        QTest::keyClicks(decision->editor()->editor(), "Asked the buyer again");
+        press(decision->commentButton());
+        QCoreApplication::processEvents();
+        pane = qobject_cast<app::HeadsUpAssumptionInspector*>(view.inspector()->pane());
+        QVERIFY(pane != nullptr);
+        QCOMPARE(pane->thread()->entries().size(), std::size_t(2));
+        QCOMPARE(pane->thread()->entries().back().detail, std::string("Asked the buyer again"));
+        const auto details = pane->thread()->findChildren<QLabel*>("headsUpThreadDetail");
+        QVERIFY(std::any_of(details.begin(), details.end(),
+                            [](QLabel* label) { return label->text() == "Asked the buyer again"; }));
+
+        // The challenge answer shows the same thread.
+        app::HeadsUpChallengeInspector challenge(*sample.store, sample.store->snapshot().assumptions.at(sample.assumptionID));
+        QCOMPARE(challenge.thread()->entries(), pane->thread()->entries());
+    }
+
+    void linkedTaskFilesOpenOnlyTheStoredCopyAndNeverAProgram_data() {
+        QTest::addColumn<QString>("filename");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("removeStoredCopy");
+        QTest::addColumn<bool>("opened");
+        QTest::addRow("a PDF") << "brief.pdf" << QByteArray("%PDF-1.4\n%%EOF\n") << false << true;
+        QTest::addRow("a shell script") << "setup.sh" << QByteArray("#!/bin/sh\nrm -rf ~\n") << false << false;
+        QTest::addRow("a script known only by its content") << "setup" << QByteArray("#!/bin/sh\nrm -rf ~\n") << false
+                                                            << false;
+        QTest::addRow("a desktop launcher") << "open-me.desktop"
+                                            << QByteArray("[Desktop Entry]\nType=Application\nExec=sh\n") << false
+                                            << false;
+        QTest::addRow("a stored copy that is gone") << "gone.pdf" << QByteArray("%PDF-1.4\n") << true << false;
+    }
+
+    void linkedTaskFilesOpenOnlyTheStoredCopyAndNeverAProgram() {
+        QFETCH(QString, filename);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, removeStoredCopy);
+        QFETCH(bool, opened);
+        SampleFolder sample;
+        QVERIFY(sample.open());
+        const auto linked = sample.store->snapshot().assumptions.at(sample.assumptionID).linkedWorkItemIDs.front();
+        QTemporaryDir picked;
+        const QString source = picked.filePath(filename);
+        {
+            QFile file(source);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        const auto attachment =
+            sample.store->importAttachment(source.toStdString(), linked, app::QtAttachmentContentTypes());
+        QVERIFY(attachment.has_value());
+        const auto stored = sample.store->attachmentBlobStore()->url(attachment->blobID, attachment->filename);
+        QVERIFY(stored.has_value());
+        if (removeStoredCopy) std::filesystem::remove(*stored);
+
+        QList<QUrl> launched;
+        app::AttachmentRow::setOpener([&](const QUrl& url) {
+            launched << url;
+            return true;
+        });
+        app::HeadsUpView view(*sample.store);
+        showAssumption(view, sample);
+        auto* row = view.inspector()->findChild<app::AttachmentRow*>();
+        QVERIFY(row != nullptr);
+        QCOMPARE(row->openButton()->isEnabled(), !removeStoredCopy);
+        if (removeStoredCopy) QCOMPARE(row->detailLabel()->text(), QString("File missing"));
+        if (row->openButton()->isEnabled()) row->openButton()->click();
+        app::AttachmentRow::setOpener([](const QUrl&) { return false; });
+
+        QCOMPARE(launched.size(), opened ? 1 : 0);
+        if (opened) {
+            // The blob store's own copy, not the file that was picked.
+            QCOMPARE(launched.front(), QUrl::fromLocalFile(QString::fromStdString(stored->string())));
+            QVERIFY(launched.front().toLocalFile() != source);
+        } else if (!removeStoredCopy) {
+            QVERIFY(sample.store->lastError().has_value());
+            QVERIFY(QString::fromStdString(*sample.store->lastError()).contains(filename));
         }
     }
 

@@ -76,6 +76,20 @@ private Q_SLOTS:
         QCOMPARE(edits.count(), 5);  // setting the text is not an edit
     }
 
+    void aLongPromptWrapsInsideTheField() {
+        auto* editor = new ScrollableDovedeTextEditor(
+            "Add a reason — the person who raised this will see it, and so will everyone it tags.", 62);
+        Host host(editor);
+        editor->resize(300, 62);
+        QCoreApplication::processEvents();
+        const QRect prompt = editor->placeholder()->geometry();
+        QVERIFY(editor->placeholder()->wordWrap());
+        QVERIFY2(editor->rect().contains(prompt), "the prompt stays inside the field");
+        QCOMPARE(prompt.topLeft(), QPoint(13, 14));
+        // Two lines at least: the text is wider than the room left for it.
+        QVERIFY(prompt.height() > editor->placeholder()->fontMetrics().height());
+    }
+
     void theEditorKeepsItsHeightWhateverItsText() {
         auto* editor = new ScrollableDovedeTextEditor("Prompt", 96);
         Host host(editor);

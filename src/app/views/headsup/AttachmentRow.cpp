@@ -1,0 +1,105 @@
+#include "app/views/headsup/AttachmentRow.hpp"
+
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMimeDatabase>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <string>
+#include <vector>
+
+#include "app/platform/Symbols.hpp"
+#include "app/views/inspector/InspectorButtons.hpp"
+#include "app/views/kit/KitLabels.hpp"
+#include "app/views/kit/Theme.hpp"
+#include "core/projections/AttachmentRowPresentation.hpp"
+#include "core/stores/AttachmentBlobStoring.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+
+namespace dovede::app {
+
+namespace {
+
+AttachmentRow::Opener& opener() {
+    static AttachmentRow::Opener current = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    return current;
+}
+
+}  // namespace
+
+void AttachmentRow::setOpener(Opener replacement) { opener() = std::move(replacement); }
+
+AttachmentRow::AttachmentRow(WorkspaceStore& store, TaskAttachment attachment, QWidget* parent)
+    : QWidget(parent), store_(store), attachment_(std::move(attachment)) {
+    setObjectName("attachmentRow");
+    const auto blobs = store_.attachmentBlobStore();
+    const bool exists = blobs && blobs->fileExists(attachment_.blobID, attachment_.filename);
+    const bool available = exists || attachment_.storageKind == AttachmentStorageKind::remoteAvailable;
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(8, 7, 8, 7);
+    layout->setSpacing(8);
+    auto* icon = new QLabel(this);
+    icon->setFixedSize(24, 24);
+    icon->setAlignment(Qt::AlignCenter);
+    icon->setPixmap(Symbols::tinted(attachment_.fileIconName(), 14, available ? Theme::accent() : Theme::color(DovedeColor::critical),
+                                    devicePixelRatioF()));
+    layout->addWidget(icon);
+
+    auto* texts = new QVBoxLayout();
+    texts->setSpacing(2);
+    auto* name = KitLabels::make(QString::fromStdString(attachment_.filename), Theme::font(13, QFont::DemiBold),
+                                 Theme::ink(), this);
+    name->setObjectName("attachmentRowName");
+    texts->addWidget(name);
+    const QString size = QLocale().formattedDataSize(attachment_.byteSize, 1, QLocale::DataSizeTraditionalFormat);
+    detail_ = KitLabels::make(QString::fromStdString(AttachmentRowPresentation::detail(
+                                  size.toStdString(), attachment_.previewKind, attachment_.storageKind, exists)),
+                              Theme::font(11.5), exists ? Theme::inkMeta() : Theme::color(DovedeColor::critical), this);
+    detail_->setObjectName("attachmentRowDetail");
+    texts->addWidget(detail_);
+    layout->addLayout(texts, 1);
+
+    open_ = InspectorButtons::symbolButton("arrow.up.right.square", 13, Theme::inkMeta(), "attachmentRowOpen", this);
+    open_->setToolTip("Open");
+    open_->setAccessibleName("Open");
+    open_->setEnabled(AttachmentRowPresentation::canOpen(attachment_.storageKind, exists));
+    layout->addWidget(open_);
+    connect(open_, &QToolButton::clicked, this, &AttachmentRow::open);
+}
+
+void AttachmentRow::open() {
+    const auto blobs = store_.attachmentBlobStore();
+    if (!blobs) return;
+    // The blob store names its own copy; the record's name is only a key into it.
+    const auto path = blobs->url(attachment_.blobID, attachment_.filename);
+    if (!path) {
+        store_.setLastError(path.error().errorDescription());
+        return;
+    }
+    const QString file = QString::fromStdString(path->string());
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(file);
+    std::vector<std::string> types{type.name().toStdString()};
+    for (const auto& ancestor : type.allAncestors()) types.push_back(ancestor.toStdString());
+    if (const auto refusal = AttachmentRowPresentation::openRefusal(attachment_.filename, types)) {
+        store_.setLastError(*refusal);
+        return;
+    }
+    opener()(QUrl::fromLocalFile(file));
+}
+
+void AttachmentRow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), 10, 10);
+    painter.fillPath(shape, Theme::color(DovedeColor::field, 0.82));
+}
+
+}  // namespace dovede::app

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+#include "core/models/TaskAttachment.hpp"
+
+class QLabel;
+class QToolButton;
+class QUrl;
+
+namespace dovede {
+class WorkspaceStore;
+}
+
+namespace dovede::app {
+
+// One file of a task, read-only: its icon, name and size, and a button that opens the
+// file in another application. Only the blob store's own copy is ever opened, never a
+// path taken from the record's text, and a file that would run a program is refused with
+// a sentence in the store's error.
+class AttachmentRow : public QWidget {
+    Q_OBJECT
+
+public:
+    AttachmentRow(WorkspaceStore& store, TaskAttachment attachment, QWidget* parent = nullptr);
+
+    QToolButton* openButton() const { return open_; }
+    QLabel* detailLabel() const { return detail_; }
+    void open();
+
+    // How a file is handed to the desktop; tests record instead of launching anything.
+    using Opener = std::function<bool(const QUrl&)>;
+    static void setOpener(Opener opener);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    WorkspaceStore& store_;
+    TaskAttachment attachment_;
+    QLabel* detail_;
+    QToolButton* open_;
+};
+
+}  // namespace dovede::app

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "core/models/AttachmentPreviewKind.hpp"
+#include "core/models/AttachmentStorageKind.hpp"
+
+// What a read-only attachment row shows and whether its file may be handed to another
+// application.
+namespace dovede::AttachmentRowPresentation {
+
+// The line under the file name: the size and kind, " · Remote" for a team file not yet on
+// this machine, or "File missing".
+std::string detail(std::string_view sizeText, AttachmentPreviewKind kind, AttachmentStorageKind storage,
+                   bool fileExists);
+
+// A row that opens files elsewhere can open only a file that is already on this machine.
+bool canOpen(AttachmentStorageKind storage, bool fileExists);
+
+// Files that would run a program (executables, libraries, scripts, desktop launchers,
+// installers) are never handed on: the refusal names the file. `mimeTypes` is the file's
+// type followed by every type it inherits from.
+std::optional<std::string> openRefusal(std::string_view filename, std::span<const std::string> mimeTypes);
+
+}  // namespace dovede::AttachmentRowPresentation
