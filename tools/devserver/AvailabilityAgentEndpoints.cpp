@@ -200,7 +200,7 @@ public:
         }
         Json privacy = Json::object();
         for (const char* view : {"self_or_task_view", "team_pressure_view", "team_summary_view"}) {
-            privacy[view] = {{"status_code", "ok"},
+            privacy[view] = {{"status_code", 200},
                              {"requested_count", 0},
                              {"suppressed_count", 0},
                              {"suppressed", false},
