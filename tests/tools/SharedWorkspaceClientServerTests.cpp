@@ -202,20 +202,39 @@ TEST(SharedWorkspaceClientAgainstDevServer, TeamsAndTeamOwnedWorkspaces) {
     const auto policy = wire.run(wire.client.updateTeamCreationPolicy(team->id, TeamCreationPolicy::everyone, ann.token));
     ASSERT_TRUE(policy);
     EXPECT_EQ(policy->projectCreationPolicy, TeamCreationPolicy::everyone);
-    const auto linked = wire.run(wire.client.linkTeamToCompany(team->id, ann.token));
+    // No company exists here to link to; unlinking an unlinked team answers the team.
+    EXPECT_EQ(wire.run(wire.client.linkTeamToCompany(team->id, ann.token)),
+              std::unexpected(Error::server(409, "No company is available to link this team to.")));
     const auto unlinked = wire.run(wire.client.unlinkTeamFromCompany(team->id, ann.token));
-    EXPECT_TRUE(linked || serverStatus(linked) >= 400);
-    EXPECT_TRUE(unlinked || serverStatus(unlinked) >= 400);
+    ASSERT_TRUE(unlinked);
+    EXPECT_EQ(unlinked->companyLink, CompanyLinkState::unlinked());
 
-    // A workspace moved under the team, then back with its attachments confirmed.
+    // A workspace moved under the team: its members reach it through the team.
     const SharedWorkspace workspace = wire.workspace(ann);
+    const UUID P = workspace.projects[0].id;
     const auto moved = wire.run(wire.client.moveWorkspaceOwner(workspace.id, team->id, false, ann.token));
     ASSERT_TRUE(moved);
     EXPECT_EQ(moved->workspaceID, workspace.id);
     EXPECT_EQ(moved->ownerTeamID, team->id);
+    EXPECT_EQ(wire.run(wire.client.leaveWorkspace(workspace.id, bo.token)), std::unexpected(Error::teamGrantHolds()));
+    const auto reached = wire.run(wire.client.listEvents(workspace.id, P, 0, bo.token));
+    EXPECT_TRUE(reached);
+
+    // Moving it back to one account drops its remote attachments, so it must be confirmed.
+    const auto task = wire.run(wire.client.appendCommand(workspace.id, P, 0, createTask("Plan"), ann.token));
+    ASSERT_TRUE(task);
+    const auto upload = wire.run(wire.client.createAttachmentUpload(
+        workspace.id, P, {WorkItemID(createdItemID(task->events.front())), "a.txt", "text/plain", 3, std::nullopt, std::nullopt},
+        ann.token));
+    ASSERT_TRUE(upload);
+    ASSERT_TRUE(wire.run(wire.client.uploadAttachmentData("abc", *upload)));
+    ASSERT_TRUE(wire.run(wire.client.completeAttachmentUpload(workspace.id, P, upload->uploadID, ann.token)));
+    EXPECT_EQ(wire.run(wire.client.moveWorkspaceOwner(workspace.id, std::nullopt, false, ann.token)),
+              std::unexpected(Error::downgradeDeletesAttachments()));
     const auto back = wire.run(wire.client.moveWorkspaceOwner(workspace.id, std::nullopt, true, ann.token));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->ownerTeamID, std::nullopt);
+    EXPECT_EQ(back->attachmentsDeleted, 1);
     const auto teams = wire.run(wire.client.listTeams(bo.token));
     ASSERT_TRUE(teams);
     ASSERT_EQ(teams->size(), 1u);
@@ -269,6 +288,18 @@ TEST(SharedWorkspaceClientAgainstDevServer, AvailabilityAgentsAndMomentum) {
     const auto after = wire.run(wire.client.agentEnablement(workspace.id, P, ann.token));
     ASSERT_TRUE(after);
     EXPECT_TRUE(after->enabled);
+
+    // This server offers no agent connections or companies, and says so in the codes the
+    // app acts on.
+    const auto revision = wire.run(wire.client.readAgentTaskRevision(workspace.id, P, "task/1", ann.token));
+    ASSERT_FALSE(revision);
+    const AgentOperationError unavailable{AgentOperationRefusal{404, std::string("AGENT_TASKS_UNAVAILABLE")}};
+    EXPECT_EQ(revision.error(), unavailable);
+    EXPECT_EQ(serverStatus(wire.run(wire.client.disconnectAgentConnection(UUID::random(), ann.token))), 404);
+    const auto companies = wire.run(wire.client.listPendingCompanyInvitations(ann.token));
+    ASSERT_TRUE(companies);
+    EXPECT_TRUE(companies->empty());
+    EXPECT_EQ(serverStatus(wire.run(wire.client.acceptCompanyInvitation(UUID::random(), UUID::random(), ann.token))), 404);
 
     const auto momentum = wire.run(wire.client.worldModelMomentum(workspace.id, P, std::nullopt, ann.token));
     ASSERT_TRUE(momentum);
