@@ -78,6 +78,13 @@ std::string createdItemID(const SharedWorkspaceEventEnvelope& envelope) {
     return json::Codec<WorkspaceEvent>::encode(envelope.payload)["workItemCreated"]["item"]["id"];
 }
 
+// A listing that succeeded and holds nothing.
+template <typename List>
+void expectEmptyListing(const std::expected<List, Error>& listed) {
+    ASSERT_TRUE(listed);
+    EXPECT_TRUE(listed->empty());
+}
+
 template <typename T>
 std::int64_t serverStatus(const std::expected<T, Error>& result) {
     if (result) return 200;
@@ -125,9 +132,7 @@ TEST(SharedWorkspaceClientAgainstDevServer, WorkspacesAndTheirEventsRoundTrip) {
     const auto events = wire.run(wire.client.listEvents(W, P, 0, ProjectBoardMode::collective, ann.token));
     ASSERT_TRUE(events);
     EXPECT_EQ(*events, first->events);
-    const auto none = wire.run(wire.client.listEvents(W, P, first->latestSequence, ann.token));
-    ASSERT_TRUE(none);
-    EXPECT_TRUE(none->empty());
+    expectEmptyListing(wire.run(wire.client.listEvents(W, P, first->latestSequence, ann.token)));
 
     // Deleted, the workspace answers as deleted; restored, it is live again.
     ASSERT_TRUE(wire.run(wire.client.deleteWorkspace(W, ann.token)));
@@ -175,9 +180,7 @@ TEST(SharedWorkspaceClientAgainstDevServer, MembersJoinHandOverAndLeave) {
     EXPECT_EQ(afterTransfer->front().role, SharedWorkspaceRole::owner);
 
     ASSERT_TRUE(wire.run(wire.client.leaveWorkspace(workspace.id, ann.token)));
-    const auto left = wire.run(wire.client.listWorkspaces(ann.token));
-    ASSERT_TRUE(left);
-    EXPECT_TRUE(left->empty());
+    expectEmptyListing(wire.run(wire.client.listWorkspaces(ann.token)));
 }
 
 TEST(SharedWorkspaceClientAgainstDevServer, TeamsAndTeamOwnedWorkspaces) {
@@ -244,9 +247,7 @@ TEST(SharedWorkspaceClientAgainstDevServer, TeamsAndTeamOwnedWorkspaces) {
     ASSERT_TRUE(wire.run(wire.client.leaveTeam(team->id, ann.token)));
     EXPECT_EQ(wire.run(wire.client.leaveTeam(team->id, bo.token)), std::unexpected(Error::lastTeamOwner()));
     ASSERT_TRUE(wire.run(wire.client.deleteTeam(team->id, bo.token)));
-    const auto gone = wire.run(wire.client.listTeams(bo.token));
-    ASSERT_TRUE(gone);
-    EXPECT_TRUE(gone->empty());
+    expectEmptyListing(wire.run(wire.client.listTeams(bo.token)));
 }
 
 TEST(SharedWorkspaceClientAgainstDevServer, AvailabilityAgentsAndMomentum) {
@@ -274,9 +275,7 @@ TEST(SharedWorkspaceClientAgainstDevServer, AvailabilityAgentsAndMomentum) {
     ASSERT_EQ(team->size(), 1u);
     EXPECT_EQ(team->front().email, "ann@example.com");
     ASSERT_TRUE(wire.run(wire.client.removeAvailability(declared->id, ann.token)));
-    const auto cleared = wire.run(wire.client.listMyAvailability(ann.token));
-    ASSERT_TRUE(cleared);
-    EXPECT_TRUE(cleared->empty());
+    expectEmptyListing(wire.run(wire.client.listMyAvailability(ann.token)));
 
     const auto before = wire.run(wire.client.agentEnablement(workspace.id, P, ann.token));
     ASSERT_TRUE(before);
@@ -296,9 +295,7 @@ TEST(SharedWorkspaceClientAgainstDevServer, AvailabilityAgentsAndMomentum) {
     const AgentOperationError unavailable{AgentOperationRefusal{404, std::string("AGENT_TASKS_UNAVAILABLE")}};
     EXPECT_EQ(revision.error(), unavailable);
     EXPECT_EQ(serverStatus(wire.run(wire.client.disconnectAgentConnection(UUID::random(), ann.token))), 404);
-    const auto companies = wire.run(wire.client.listPendingCompanyInvitations(ann.token));
-    ASSERT_TRUE(companies);
-    EXPECT_TRUE(companies->empty());
+    expectEmptyListing(wire.run(wire.client.listPendingCompanyInvitations(ann.token)));
     EXPECT_EQ(serverStatus(wire.run(wire.client.acceptCompanyInvitation(UUID::random(), UUID::random(), ann.token))), 404);
 
     const auto momentum = wire.run(wire.client.worldModelMomentum(workspace.id, P, std::nullopt, ann.token));
@@ -453,12 +450,8 @@ TEST(SharedWorkspaceClientAgainstDevServer, ANonMembersTokenGetsNothing) {
         SCOPED_TRACE(operation);
         EXPECT_EQ(status, 404);
     }
-    const auto listed = wire.run(c.listWorkspaces(t));
-    ASSERT_TRUE(listed);
-    EXPECT_TRUE(listed->empty());
-    const auto notes = wire.run(c.listNotifications(t));
-    ASSERT_TRUE(notes);
-    EXPECT_TRUE(notes->empty());
+    expectEmptyListing(wire.run(c.listWorkspaces(t)));
+    expectEmptyListing(wire.run(c.listNotifications(t)));
     // The workspace is untouched.
     const auto events = wire.run(c.listEvents(W, P, 0, ann.token));
     ASSERT_TRUE(events);
