@@ -200,7 +200,7 @@ public:
         }
         Json privacy = Json::object();
         for (const char* view : {"self_or_task_view", "team_pressure_view", "team_summary_view"}) {
-            privacy[view] = {{"status_code", "ok"},
+            privacy[view] = {{"status_code", 200},
                              {"requested_count", 0},
                              {"suppressed_count", 0},
                              {"suppressed", false},
@@ -291,7 +291,9 @@ void installAvailabilityAgentEndpoints(httplib::Server& server, WorkspaceAreaCon
     server.Delete("/api/v1/agent-connections/([^/]+)", on(&AvailabilityAgentEndpoints::agentsUnavailable));
     server.Get(wp + "/agent-enablement", on(&AvailabilityAgentEndpoints::agentEnablement));
     server.Post(wp + "/agent-enablement", on(&AvailabilityAgentEndpoints::enableAgents));
-    server.Get(wp + "/agent-tasks/([^/]+)", on(&AvailabilityAgentEndpoints::agentsUnavailable));
+    // A task identifier is one percent-encoded segment that may hold an encoded "/"; the
+    // router sees the decoded path, so the capture runs to the end.
+    server.Get(wp + "/agent-tasks/(.+)", on(&AvailabilityAgentEndpoints::agentsUnavailable));
     server.Post(wp + "/agent-operations", on(&AvailabilityAgentEndpoints::agentsUnavailable));
     server.Get(w + "/world-model/momentum", on(&AvailabilityAgentEndpoints::momentum));
     server.Post("/world-model/ingest/dovede", on(&AvailabilityAgentEndpoints::ingestWorldModel));

@@ -1,0 +1,546 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/json/JsonCoding.hpp"
+#include "core/json/JsonWriter.hpp"
+#include "core/models/WorkspaceCommand.hpp"
+#include "core/models/WorkspaceEventJson.hpp"
+#include "core/services/CurlHTTPTransport.hpp"
+#include "core/services/SharedWorkspaceAPIClient.hpp"
+#include "core/support/InlineBackgroundExecutor.hpp"
+#include "core/support/ManualMainQueue.hpp"
+#include "support/InProcessDevServer.hpp"
+#include "support/SharedWorkspaceWireCases.hpp"
+#include "support/TaskRunning.hpp"
+
+// The application's workspace client, over curl, against the development server running
+// in this process: what one side sends the other must read, in both directions.
+namespace dovede {
+namespace {
+
+using Json = nlohmann::json;
+using Error = SharedWorkspaceAPIError;
+using ImportKind = WorkspaceImportAPIError::Kind;
+using testing::runToEnd;
+
+struct Account {
+    std::string token;
+    UUID userID;
+};
+
+// The server started for tests (its fault script on, its delays recorded, not slept) and
+// one client per test.
+struct Wire {
+    testing::InProcessDevServer server{[](devserver::DevServerOptions& options) {
+        options.testFaults = true;
+        options.sleeper = [](std::chrono::milliseconds) {};
+    }};
+    ManualMainQueue queue;
+    InlineBackgroundExecutor executor;
+    SharedWorkspaceAPIClient client{server.server->baseURL(), std::make_shared<CurlHTTPTransport>(), executor, queue};
+
+    Account account(const std::string& email) {
+        const auto signedUp = server.caller.signup(email);
+        if (signedUp.status != 200) throw std::runtime_error("signup failed: " + signedUp.text);
+        return {signedUp.body["access_token"], *UUID::parse(signedUp.body["user"]["id"].get<std::string>())};
+    }
+    // The result of a client call, run to its end on this thread.
+    template <typename T>
+    T run(Task<T> task) {
+        auto result = runToEnd(std::move(task), queue);
+        if (!result) throw std::runtime_error("the call did not finish");
+        return std::move(*result);
+    }
+    SharedWorkspace workspace(const Account& who, ProjectBoardMode mode = ProjectBoardMode::personal) {
+        auto created = run(client.createWorkspace({"Launch", mode, UUID::random(), std::nullopt}, who.token));
+        if (!created) throw std::runtime_error("create failed");
+        return *created;
+    }
+    void fault(Json script) {
+        const auto answer = server.caller.call("POST", "/test/faults", script);
+        if (answer.status != 200) throw std::runtime_error("fault refused: " + answer.text);
+    }
+};
+
+WorkspaceCommand createTask(const std::string& title) {
+    return WorkspaceCommand::CreateWorkItem{WorkspaceCommandID("command." + UUID::random().lowercaseString()), title,
+                                            "", WorkStatus::backlog, ""};
+}
+
+std::string createdItemID(const SharedWorkspaceEventEnvelope& envelope) {
+    return json::Codec<WorkspaceEvent>::encode(envelope.payload)["workItemCreated"]["item"]["id"];
+}
+
+// A listing that succeeded and holds nothing.
+template <typename List>
+void expectEmptyListing(const std::expected<List, Error>& listed) {
+    ASSERT_TRUE(listed);
+    EXPECT_TRUE(listed->empty());
+}
+
+template <typename T>
+std::int64_t serverStatus(const std::expected<T, Error>& result) {
+    if (result) return 200;
+    const auto* server = std::get_if<Error::Server>(&result.error().value);
+    return server ? server->statusCode : -1;
+}
+
+TEST(SharedWorkspaceClientAgainstDevServer, WorkspacesAndTheirEventsRoundTrip) {
+    Wire wire;
+    const Account ann = wire.account("ann@example.com");
+    const SharedWorkspace created = wire.workspace(ann, ProjectBoardMode::collective);
+    ASSERT_EQ(created.projects.size(), 1u);
+    EXPECT_EQ(created.ownerUserID, ann.userID);
+    EXPECT_EQ(created.role, SharedWorkspaceRole::owner);
+    EXPECT_EQ(created.projects[0].boardMode, ProjectBoardMode::collective);
+    EXPECT_EQ(created.projects[0].eventContractVersion, 3);
+    const UUID W = created.id;
+    const UUID P = created.projects[0].id;
+
+    ShareLocalProjectRequest share{"Shared", {ProjectID("local.1"), "Garden", std::nullopt, std::nullopt}, {},
+                                   std::nullopt, ProjectBoardMode::personal};
+    const auto shared = wire.run(wire.client.shareLocalProject(share, ann.token));
+    ASSERT_TRUE(shared) << "share-local-project";
+    ASSERT_FALSE(shared->projects.empty());
+    EXPECT_EQ(shared->projects[0].clientProjectID, ProjectID("local.1"));
+    EXPECT_EQ(shared->projects[0].eventContractVersion, 2);
+    const auto listed = wire.run(wire.client.listWorkspaces(ann.token));
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(listed->size(), 2u);
+
+    const auto first = wire.run(wire.client.appendCommand(W, P, 0, createTask("Plan"), ProjectBoardMode::collective, ann.token));
+    ASSERT_TRUE(first);
+    ASSERT_FALSE(first->events.empty());
+    EXPECT_EQ(first->events.front().serverSequence, 1);
+    EXPECT_EQ(first->events.front().actorUserID, ann.userID);
+    EXPECT_EQ(first->latestSequence, first->events.back().serverSequence);
+    // A base behind the log is stale, and the answer says how far the log is.
+    const auto stale = wire.run(wire.client.appendCommand(W, P, 0, createTask("Again"), ProjectBoardMode::collective, ann.token));
+    EXPECT_EQ(stale, std::unexpected(Error::staleSequence(first->latestSequence)));
+    // The personal contract on a collective board is refused, not recorded.
+    const auto wrongContract = wire.run(wire.client.appendCommand(W, P, first->latestSequence, createTask("Personal"),
+                                                                  ProjectBoardMode::personal, ann.token));
+    EXPECT_FALSE(wrongContract);
+
+    const auto events = wire.run(wire.client.listEvents(W, P, 0, ProjectBoardMode::collective, ann.token));
+    ASSERT_TRUE(events);
+    EXPECT_EQ(*events, first->events);
+    expectEmptyListing(wire.run(wire.client.listEvents(W, P, first->latestSequence, ann.token)));
+
+    // Deleted, the workspace answers as deleted; restored, it is live again.
+    ASSERT_TRUE(wire.run(wire.client.deleteWorkspace(W, ann.token)));
+    EXPECT_EQ(wire.run(wire.client.listEvents(W, P, 0, ann.token)), std::unexpected(Error::workspaceDeleted()));
+    const auto restored = wire.run(wire.client.restoreWorkspace(W, ann.token));
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->deletedAt, std::nullopt);
+    EXPECT_TRUE(wire.run(wire.client.listEvents(W, P, 0, ann.token)));
+}
+
+TEST(SharedWorkspaceClientAgainstDevServer, MembersJoinHandOverAndLeave) {
+    Wire wire;
+    const Account ann = wire.account("ann@example.com");
+    const Account bo = wire.account("bo@example.com");
+    const SharedWorkspace workspace = wire.workspace(ann);
+
+    const auto invite = wire.run(wire.client.createInvite(workspace.id, " Bo@Example.com ", ann.token));
+    ASSERT_TRUE(invite);
+    EXPECT_EQ(invite->invitedEmail, "bo@example.com");
+    EXPECT_EQ(invite->status, "pending");
+    const auto pending = wire.run(wire.client.listPendingInvites(bo.token));
+    ASSERT_TRUE(pending);
+    ASSERT_EQ(pending->size(), 1u);
+    EXPECT_EQ(pending->front().id, invite->id);
+    const auto joined = wire.run(wire.client.acceptInvite(invite->id, bo.token));
+    ASSERT_TRUE(joined);
+    EXPECT_EQ(joined->id, workspace.id);
+    EXPECT_EQ(joined->role, SharedWorkspaceRole::member);
+    EXPECT_FALSE(joined->projects.empty());
+    EXPECT_EQ(joined->members.size(), 2u);
+
+    // The owner hears of the new member and can mark it read.
+    const auto notes = wire.run(wire.client.listNotifications(ann.token));
+    ASSERT_TRUE(notes);
+    ASSERT_FALSE(notes->empty());
+    const auto read = wire.run(wire.client.markNotificationRead(notes->front().id, ann.token));
+    ASSERT_TRUE(read);
+    EXPECT_NE(read->readAt, std::nullopt);
+
+    ASSERT_TRUE(wire.run(wire.client.transferOwnership(workspace.id, bo.userID, false, ann.token)));
+    const auto afterTransfer = wire.run(wire.client.listWorkspaces(bo.token));
+    ASSERT_TRUE(afterTransfer);
+    ASSERT_EQ(afterTransfer->size(), 1u);
+    EXPECT_EQ(afterTransfer->front().ownerUserID, bo.userID);
+    EXPECT_EQ(afterTransfer->front().role, SharedWorkspaceRole::owner);
+
+    ASSERT_TRUE(wire.run(wire.client.leaveWorkspace(workspace.id, ann.token)));
+    expectEmptyListing(wire.run(wire.client.listWorkspaces(ann.token)));
+}
+
+TEST(SharedWorkspaceClientAgainstDevServer, TeamsAndTeamOwnedWorkspaces) {
+    Wire wire;
+    const Account ann = wire.account("ann@example.com");
+    const Account bo = wire.account("bo@example.com");
+    const auto team = wire.run(wire.client.createTeam("Core", UUID::random(), ann.token));
+    ASSERT_TRUE(team);
+    EXPECT_EQ(team->name, "Core");
+    EXPECT_EQ(team->role, SharedWorkspaceRole::owner);
+
+    const auto invite = wire.run(wire.client.createTeamInvite(team->id, "bo@example.com", ann.token));
+    ASSERT_TRUE(invite);
+    const auto pending = wire.run(wire.client.listPendingTeamInvites(bo.token));
+    ASSERT_TRUE(pending);
+    ASSERT_EQ(pending->size(), 1u);
+    const auto joined = wire.run(wire.client.acceptTeamInvite(invite->id, bo.token));
+    ASSERT_TRUE(joined);
+    EXPECT_EQ(joined->role, SharedWorkspaceRole::member);
+    const auto promoted = wire.run(wire.client.updateTeamMemberRole(team->id, bo.userID, SharedWorkspaceRole::owner, ann.token));
+    ASSERT_TRUE(promoted);
+    const auto policy = wire.run(wire.client.updateTeamCreationPolicy(team->id, TeamCreationPolicy::everyone, ann.token));
+    ASSERT_TRUE(policy);
+    EXPECT_EQ(policy->projectCreationPolicy, TeamCreationPolicy::everyone);
+    // No company exists here to link to; unlinking an unlinked team answers the team.
+    EXPECT_EQ(wire.run(wire.client.linkTeamToCompany(team->id, ann.token)),
+              std::unexpected(Error::server(409, "No company is available to link this team to.")));
+    const auto unlinked = wire.run(wire.client.unlinkTeamFromCompany(team->id, ann.token));
+    ASSERT_TRUE(unlinked);
+    EXPECT_EQ(unlinked->companyLink, CompanyLinkState::unlinked());
+
+    // A workspace moved under the team: its members reach it through the team.
+    const SharedWorkspace workspace = wire.workspace(ann);
+    const UUID P = workspace.projects[0].id;
+    const auto moved = wire.run(wire.client.moveWorkspaceOwner(workspace.id, team->id, false, ann.token));
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->workspaceID, workspace.id);
+    EXPECT_EQ(moved->ownerTeamID, team->id);
+    EXPECT_EQ(wire.run(wire.client.leaveWorkspace(workspace.id, bo.token)), std::unexpected(Error::teamGrantHolds()));
+    const auto reached = wire.run(wire.client.listEvents(workspace.id, P, 0, bo.token));
+    EXPECT_TRUE(reached);
+
+    // Moving it back to one account drops its remote attachments, so it must be confirmed.
+    const auto task = wire.run(wire.client.appendCommand(workspace.id, P, 0, createTask("Plan"), ann.token));
+    ASSERT_TRUE(task);
+    const auto upload = wire.run(wire.client.createAttachmentUpload(
+        workspace.id, P, {WorkItemID(createdItemID(task->events.front())), "a.txt", "text/plain", 3, std::nullopt, std::nullopt},
+        ann.token));
+    ASSERT_TRUE(upload);
+    ASSERT_TRUE(wire.run(wire.client.uploadAttachmentData("abc", *upload)));
+    ASSERT_TRUE(wire.run(wire.client.completeAttachmentUpload(workspace.id, P, upload->uploadID, ann.token)));
+    EXPECT_EQ(wire.run(wire.client.moveWorkspaceOwner(workspace.id, std::nullopt, false, ann.token)),
+              std::unexpected(Error::downgradeDeletesAttachments()));
+    const auto back = wire.run(wire.client.moveWorkspaceOwner(workspace.id, std::nullopt, true, ann.token));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->ownerTeamID, std::nullopt);
+    EXPECT_EQ(back->attachmentsDeleted, 1);
+    const auto teams = wire.run(wire.client.listTeams(bo.token));
+    ASSERT_TRUE(teams);
+    ASSERT_EQ(teams->size(), 1u);
+    EXPECT_EQ(teams->front().members.size(), 2u);
+
+    // Two owners: one may leave; the last may not.
+    ASSERT_TRUE(wire.run(wire.client.leaveTeam(team->id, ann.token)));
+    EXPECT_EQ(wire.run(wire.client.leaveTeam(team->id, bo.token)), std::unexpected(Error::lastTeamOwner()));
+    ASSERT_TRUE(wire.run(wire.client.deleteTeam(team->id, bo.token)));
+    expectEmptyListing(wire.run(wire.client.listTeams(bo.token)));
+}
+
+TEST(SharedWorkspaceClientAgainstDevServer, AvailabilityAgentsAndMomentum) {
+    Wire wire;
+    const Account ann = wire.account("ann@example.com");
+    const SharedWorkspace workspace = wire.workspace(ann);
+    const UUID P = workspace.projects[0].id;
+
+    AvailabilityDeclarationRequest away{AvailabilityKind::holiday, AvailabilityMode::unavailable,
+                                        CalendarDay{2026, 8, 3}, CalendarDay{2026, 8, 14}};
+    const auto declared = wire.run(wire.client.declareAvailability(away, ann.token));
+    ASSERT_TRUE(declared);
+    EXPECT_EQ(declared->userID, ann.userID);
+    EXPECT_EQ(declared->startsOn, away.startsOn);
+    away.kind = AvailabilityKind::workTravel;
+    away.availability = AvailabilityMode::limited;
+    const auto changed = wire.run(wire.client.changeAvailability(declared->id, away, ann.token));
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->kind, AvailabilityKind::workTravel);
+    const auto mine = wire.run(wire.client.listMyAvailability(ann.token));
+    ASSERT_TRUE(mine);
+    EXPECT_EQ(*mine, std::vector{*changed});
+    const auto team = wire.run(wire.client.listWorkspaceAvailability(workspace.id, ann.token));
+    ASSERT_TRUE(team);
+    ASSERT_EQ(team->size(), 1u);
+    EXPECT_EQ(team->front().email, "ann@example.com");
+    ASSERT_TRUE(wire.run(wire.client.removeAvailability(declared->id, ann.token)));
+    expectEmptyListing(wire.run(wire.client.listMyAvailability(ann.token)));
+
+    const auto before = wire.run(wire.client.agentEnablement(workspace.id, P, ann.token));
+    ASSERT_TRUE(before);
+    EXPECT_FALSE(before->enabled);
+    EXPECT_TRUE(before->eligible);
+    const auto enabled = wire.run(wire.client.enableAgentReporting(workspace.id, P, ann.token));
+    ASSERT_TRUE(enabled);
+    EXPECT_GE(enabled->eventContractVersion, 5);
+    const auto after = wire.run(wire.client.agentEnablement(workspace.id, P, ann.token));
+    ASSERT_TRUE(after);
+    EXPECT_TRUE(after->enabled);
+
+    // This server offers no agent connections or companies, and says so in the codes the
+    // app acts on.
+    const auto revision = wire.run(wire.client.readAgentTaskRevision(workspace.id, P, "task/1", ann.token));
+    ASSERT_FALSE(revision);
+    const AgentOperationError unavailable{AgentOperationRefusal{404, std::string("AGENT_TASKS_UNAVAILABLE")}};
+    EXPECT_EQ(revision.error(), unavailable);
+    EXPECT_EQ(serverStatus(wire.run(wire.client.disconnectAgentConnection(UUID::random(), ann.token))), 404);
+    expectEmptyListing(wire.run(wire.client.listPendingCompanyInvitations(ann.token)));
+    EXPECT_EQ(serverStatus(wire.run(wire.client.acceptCompanyInvitation(UUID::random(), UUID::random(), ann.token))), 404);
+
+    const auto momentum = wire.run(wire.client.worldModelMomentum(workspace.id, P, std::nullopt, ann.token));
+    ASSERT_TRUE(momentum);
+    // Each view's outcome is an HTTP-style status number.
+    ASSERT_EQ(momentum->privacy.size(), 3u);
+    for (const auto& [view, status] : momentum->privacy) EXPECT_EQ(status.statusCode, 200) << view;
+    const auto asOf = Instant::fromUnixSeconds(1'760'000'000.0);
+    const auto dated = wire.run(wire.client.worldModelMomentum(workspace.id, P, asOf, ann.token));
+    ASSERT_TRUE(dated);
+    EXPECT_EQ(dated->asOf, asOf);
+}
+
+TEST(SharedWorkspaceClientAgainstDevServer, AttachmentsTravelThroughThePresignedPath) {
+    Wire wire;
+    const Account ann = wire.account("ann@example.com");
+    const SharedWorkspace workspace = wire.workspace(ann);
+    const UUID W = workspace.id;
+    const UUID P = workspace.projects[0].id;
+    const auto task = wire.run(wire.client.appendCommand(W, P, 0, createTask("Plan"), ann.token));
+    ASSERT_TRUE(task);
+    const WorkItemID item(createdItemID(task->events.front()));
+
+    // Every byte value, so nothing on the way treats the file as text.
+    std::string bytes;
+    for (int i = 0; i < 3 * 256; ++i) bytes.push_back(static_cast<char>(i % 256));
+    const AttachmentUploadCreateRequest request{item, "plan v1.pdf", "application/pdf",
+                                                static_cast<std::int64_t>(bytes.size()), std::nullopt, std::nullopt};
+    const auto upload = wire.run(wire.client.createAttachmentUpload(W, P, request, ann.token));
+    ASSERT_TRUE(upload);
+    // Not complete before its bytes are there.
+    EXPECT_FALSE(wire.run(wire.client.completeAttachmentUpload(W, P, upload->uploadID, ann.token)));
+    ASSERT_TRUE(wire.run(wire.client.uploadAttachmentData(bytes, *upload)));
+    const auto metadata = wire.run(wire.client.completeAttachmentUpload(W, P, upload->uploadID, ann.token));
+    ASSERT_TRUE(metadata);
+    EXPECT_EQ(metadata->attachmentID, upload->attachmentID);
+    EXPECT_EQ(metadata->workItemID, item);
+    EXPECT_EQ(metadata->filename, "plan v1.pdf");
+    EXPECT_EQ(metadata->byteSize, static_cast<std::int64_t>(bytes.size()));
+    EXPECT_EQ(metadata->createdByUserID, ann.userID);
+
+    const auto link = wire.run(wire.client.downloadAttachment(W, P, upload->attachmentID, ann.token));
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->filename, metadata->filename);
+    EXPECT_EQ(link->contentType, metadata->contentType);
+    EXPECT_EQ(link->byteSize, metadata->byteSize);
+    EXPECT_EQ(wire.run(wire.client.downloadAttachmentData(link->downloadURL)), bytes);
+    // A link whose signature was tampered with gives nothing.
+    EXPECT_FALSE(wire.run(wire.client.downloadAttachmentData(link->downloadURL + "0")));
+
+    const auto deleted = wire.run(wire.client.deleteAttachment(W, P, upload->attachmentID, ann.token));
+    ASSERT_TRUE(deleted);
+    EXPECT_EQ(deleted->attachmentID, upload->attachmentID);
+    EXPECT_FALSE(wire.run(wire.client.downloadAttachment(W, P, upload->attachmentID, ann.token)));
+}
+
+Json importIntent(int tasks) {
+    Json rows = Json::array();
+    for (int i = 0; i < tasks; ++i) {
+        rows.push_back({{"source_row_key", "row-" + std::to_string(i)},
+                        {"title", "Task " + std::to_string(i)},
+                        {"composed_summary", ""},
+                        {"initial_status", "backlog"}});
+    }
+    return {{"contract_version", "dovede.workspace-import-intent.v1"},
+            {"source", {{"kind", "csv"}, {"adapter_version", "1"}, {"source_fingerprint", "abc"}}},
+            {"destination", {{"project_name", "Imported"}, {"owner_team_id", nullptr}, {"board_mode", "personal"}}},
+            {"tasks", rows}};
+}
+
+BoundedWorkspaceImportRequest importRequest(UUID importID, const Json& intent) {
+    const std::string digest = json::canonicalSHA256(intent);
+    const Json body = {{"contract_version", "dovede.workspace-import-request.v1"},
+                       {"client_import_id", importID.uuidString()},
+                       {"normalized_content_digest", digest},
+                       {"intent", intent}};
+    return {importID, digest, body.dump()};
+}
+
+TEST(SharedWorkspaceClientAgainstDevServer, ImportsAreIdempotentAndTheirReceiptsReadable) {
+    Wire wire;
+    const Account ann = wire.account("ann@example.com");
+    const UUID importID = UUID::random();
+    const auto request = importRequest(importID, importIntent(3));
+
+    const auto imported = wire.run(wire.client.createWorkspaceImport(request, ann.token));
+    ASSERT_TRUE(imported);
+    EXPECT_EQ(imported->importedTaskCount, 3);
+    EXPECT_EQ(wire.run(wire.client.createWorkspaceImport(request, ann.token)), imported);
+    EXPECT_EQ(wire.run(wire.client.getWorkspaceImport(importID, ann.token)), imported);
+    const auto workspaces = wire.run(wire.client.listWorkspaces(ann.token));
+    ASSERT_TRUE(workspaces);
+    ASSERT_EQ(workspaces->size(), 1u);
+    EXPECT_EQ(workspaces->front().id, imported->workspaceID);
+
+    auto reused = importRequest(importID, importIntent(4));
+    EXPECT_EQ(wire.run(wire.client.createWorkspaceImport(reused, ann.token)),
+              std::unexpected(WorkspaceImportAPIError::of(ImportKind::digestConflict)));
+    auto tampered = request;
+    tampered.clientImportID = UUID::random();
+    tampered.encodedBody = [&] {
+        Json body = Json::parse(request.encodedBody);
+        body["client_import_id"] = tampered.clientImportID.uuidString();
+        body["normalized_content_digest"] = std::string(64, '0');
+        return body.dump();
+    }();
+    EXPECT_EQ(wire.run(wire.client.createWorkspaceImport(tampered, ann.token)),
+              std::unexpected(WorkspaceImportAPIError::of(ImportKind::digestMismatch)));
+    EXPECT_EQ(wire.run(wire.client.createWorkspaceImport(importRequest(UUID::random(), importIntent(0)), ann.token)),
+              std::unexpected(WorkspaceImportAPIError::of(ImportKind::validationRejected)));
+    EXPECT_EQ(wire.run(wire.client.getWorkspaceImport(UUID::random(), ann.token)),
+              std::unexpected(WorkspaceImportAPIError::of(ImportKind::receiptNotFound)));
+    // Another account cannot read the receipt.
+    const Account bo = wire.account("bo@example.com");
+    EXPECT_EQ(wire.run(wire.client.getWorkspaceImport(importID, bo.token)),
+              std::unexpected(WorkspaceImportAPIError::of(ImportKind::receiptNotFound)));
+    EXPECT_EQ(wire.run(wire.client.getWorkspaceImport(importID, "not-a-token")),
+              std::unexpected(WorkspaceImportAPIError::of(ImportKind::unauthenticated)));
+}
+
+TEST(SharedWorkspaceClientAgainstDevServer, ANonMembersTokenGetsNothing) {
+    Wire wire;
+    const Account ann = wire.account("ann@example.com");
+    const Account eve = wire.account("eve@example.com");
+    const SharedWorkspace workspace = wire.workspace(ann);
+    const UUID W = workspace.id;
+    const UUID P = workspace.projects[0].id;
+    const auto task = wire.run(wire.client.appendCommand(W, P, 0, createTask("Secret"), ann.token));
+    ASSERT_TRUE(task);
+    auto& c = wire.client;
+    const std::string t = eve.token;
+    // Each answer is the one for a workspace that does not exist.
+    const std::vector<std::pair<std::string, std::int64_t>> statuses = {
+        {"listEvents", serverStatus(wire.run(c.listEvents(W, P, 0, t)))},
+        {"appendCommand", serverStatus(wire.run(c.appendCommand(W, P, 1, createTask("Mine"), t)))},
+        {"deleteWorkspace", serverStatus(wire.run(c.deleteWorkspace(W, t)))},
+        {"restoreWorkspace", serverStatus(wire.run(c.restoreWorkspace(W, t)))},
+        {"leaveWorkspace", serverStatus(wire.run(c.leaveWorkspace(W, t)))},
+        {"transferOwnership", serverStatus(wire.run(c.transferOwnership(W, eve.userID, true, t)))},
+        {"moveWorkspaceOwner", serverStatus(wire.run(c.moveWorkspaceOwner(W, std::nullopt, true, t)))},
+        {"createInvite", serverStatus(wire.run(c.createInvite(W, "eve@example.com", t)))},
+        {"listWorkspaceAvailability", serverStatus(wire.run(c.listWorkspaceAvailability(W, t)))},
+        {"agentEnablement", serverStatus(wire.run(c.agentEnablement(W, P, t)))},
+        {"enableAgentReporting", serverStatus(wire.run(c.enableAgentReporting(W, P, t)))},
+        {"worldModelMomentum", serverStatus(wire.run(c.worldModelMomentum(W, P, std::nullopt, t)))},
+        {"createAttachmentUpload",
+         serverStatus(wire.run(c.createAttachmentUpload(
+             W, P, {WorkItemID(createdItemID(task->events.front())), "a.txt", "text/plain", 1, std::nullopt, std::nullopt},
+             t)))},
+    };
+    for (const auto& [operation, status] : statuses) {
+        SCOPED_TRACE(operation);
+        EXPECT_EQ(status, 404);
+    }
+    expectEmptyListing(wire.run(c.listWorkspaces(t)));
+    expectEmptyListing(wire.run(c.listNotifications(t)));
+    // The workspace is untouched.
+    const auto events = wire.run(c.listEvents(W, P, 0, ann.token));
+    ASSERT_TRUE(events);
+    EXPECT_EQ(*events, task->events);
+    // No token at all is turned away as unauthorised.
+    EXPECT_EQ(serverStatus(wire.run(c.listWorkspaces(""))), 401);
+}
+
+// Reads a table row's body as a scripted fault when the script can send exactly that body.
+std::optional<Json> asFault(const testing::SharedWorkspaceWireCases::ServerErrorCase& row) {
+    const Json body = Json::parse(row.body, nullptr, false);
+    if (body.is_discarded() || !body.is_object() || body.size() != 1 || !body.contains("detail")) return std::nullopt;
+    const Json& detail = body["detail"];
+    if (!detail.is_object() || !detail.contains("message") || !detail["message"].is_string()) return std::nullopt;
+    Json fault = {{"status", row.status}, {"message", detail["message"]}};
+    for (const auto& [key, value] : detail.items()) {
+        if (key == "message") continue;
+        if (key == "code" && value.is_string()) fault["code"] = value;
+        else if (key == "latest_sequence" && value.is_number_integer()) fault["latest_sequence"] = value;
+        else return std::nullopt;
+    }
+    return fault;
+}
+
+TEST(SharedWorkspaceClientAgainstDevServer, ScriptedFailuresArriveAsTheirErrors) {
+    Wire wire;
+    const Account ann = wire.account("ann@example.com");
+    const SharedWorkspace workspace = wire.workspace(ann);
+    const std::string listing = "/api/v1/workspaces";
+
+    std::size_t scripted = 0;
+    for (const auto& row : testing::SharedWorkspaceWireCases::serverErrorCases()) {
+        if (row.status < 400) continue;
+        const auto fault = asFault(row);
+        if (!fault) continue;
+        SCOPED_TRACE(row.name);
+        ++scripted;
+        Json script = *fault;
+        script["method"] = "GET";
+        script["path"] = listing;
+        wire.fault(script);
+        EXPECT_EQ(wire.run(wire.client.listWorkspaces(ann.token)), std::unexpected(row.error));
+    }
+    EXPECT_GT(scripted, 0u);
+
+    struct Shape {
+        std::string name;
+        Json fault;
+        std::function<void(const std::expected<std::vector<SharedWorkspace>, Error>&)> check;
+    };
+    const std::vector<Shape> shapes = {
+        {"garbled body", {{"garbled", true}},
+         [](const auto& r) { EXPECT_TRUE(!r && std::holds_alternative<Error::Transport>(r.error().value)); }},
+        {"204 with no body", {{"no_content", true}},
+         [](const auto& r) { EXPECT_TRUE(!r && std::holds_alternative<Error::Transport>(r.error().value)); }},
+        {"dropped connection", {{"drop", true}},
+         [](const auto& r) { EXPECT_TRUE(!r && std::holds_alternative<Error::Transport>(r.error().value)); }},
+        // Same origin: the redirect is followed and the listing read from where it points.
+        {"redirect", {{"redirect_to", listing}, {"times", 1}},
+         [&](const auto& r) {
+             ASSERT_TRUE(r);
+             ASSERT_EQ(r->size(), 1u);
+             EXPECT_EQ(r->front().id, workspace.id);
+         }},
+    };
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        Json script = shape.fault;
+        script["method"] = "GET";
+        script["path"] = listing;
+        wire.fault(script);
+        shape.check(wire.run(wire.client.listWorkspaces(ann.token)));
+    }
+
+    // A 204 is fine where nothing is read from the answer.
+    wire.fault({{"method", "DELETE"}, {"path", "/api/v1/workspaces/"}, {"no_content", true}});
+    EXPECT_TRUE(wire.run(wire.client.deleteWorkspace(workspace.id, ann.token)));
+
+    // The import family reads Retry-After from the header the server sends.
+    const auto request = importRequest(UUID::random(), importIntent(1));
+    wire.fault({{"method", "POST"}, {"path", "/api/v1/workspaces/imports"}, {"status", 429}, {"retry_after", "17"}});
+    EXPECT_EQ(wire.run(wire.client.createWorkspaceImport(request, ann.token)),
+              std::unexpected(WorkspaceImportAPIError::rateLimited(17)));
+    wire.fault({{"method", "POST"}, {"path", "/api/v1/workspaces/imports"}, {"status", 503}, {"code", "IMPORTS_DISABLED"}});
+    EXPECT_EQ(wire.run(wire.client.createWorkspaceImport(request, ann.token)),
+              std::unexpected(WorkspaceImportAPIError::of(ImportKind::importsDisabled)));
+    // Nothing was created by the refused attempts; the real one still goes through.
+    EXPECT_TRUE(wire.run(wire.client.createWorkspaceImport(request, ann.token)));
+}
+
+}  // namespace
+}  // namespace dovede
