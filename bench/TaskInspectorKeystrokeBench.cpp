@@ -21,43 +21,11 @@
 #include "core/support/VirtualScheduler.hpp"
 
 #include "CountingIDs.hpp"
+#include "TaskInspectorBenchProject.hpp"
 
 namespace {
 
 using namespace dovede;
-
-constexpr int rosterSize = 500;
-constexpr int assumptionCount = 500;
-
-WorkspaceSnapshot project(const WorkItemID& edited, const Instant& now) {
-    WorkspaceSnapshot snapshot;
-    const std::array<const char*, 10> first{"Ana", "Émile", "Priya", "Kofi", "Ingrid", "Tomás", "Yuki", "Amélie", "Omar", "Søren"};
-    for (int i = 0; i < rosterSize; ++i) {
-        PersonID id("person." + std::to_string(i));
-        snapshot.people[id] = Person{id, std::string(first[static_cast<std::size_t>(i) % first.size()]) + " Member " +
-                                             std::to_string(i),
-                                     "Teammate", std::nullopt};
-    }
-    WorkItem item;
-    item.id = edited;
-    item.title = "Print run";
-    item.updatedAt = now;
-    snapshot.workItems[edited] = item;
-    Blocker blocker;
-    blocker.kind = BlockerKind::dependency;
-    blocker.reason = "Paper delivery";
-    snapshot.blockers[edited] = blocker;
-    for (int i = 0; i < assumptionCount; ++i) {
-        Assumption assumption;
-        assumption.id = AssumptionID("assumption." + std::to_string(i));
-        assumption.title = "Assumption " + std::to_string(i);
-        assumption.createdAt = now;
-        assumption.linkedWorkItemIDs = {edited};
-        assumption.affectedPersonIDs = {PersonID("person." + std::to_string(i % rosterSize))};
-        snapshot.assumptions[assumption.id] = assumption;
-    }
-    return snapshot;
-}
 
 const std::array<const char*, 10> keystrokes{"a", "am", "amé", "amél", "améli", "amélie", "amélie ", "amélie m",
                                              "amélie me", "amélie mem"};
@@ -74,7 +42,7 @@ struct Session {
 
     Session() {
         WorkspaceStore::Configuration configuration;
-        configuration.snapshot = project(edited, scheduler.now());
+        configuration.snapshot = bench::inspectorProject(edited, scheduler.now());
         configuration.clock = [this] { return scheduler.now(); };
         configuration.idGenerator = std::make_shared<bench::CountingIDs>();
         const Instant at = scheduler.now();

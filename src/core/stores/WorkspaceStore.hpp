@@ -489,6 +489,10 @@ public:
     void clearBlocker(WorkItemID itemID);
     void moveItem(WorkItemID itemID, WorkLane lane);
     void completeItem(WorkItemID itemID);
+    // Take or release from a card or the inspector, sent as the claim or release command.
+    // A take the responsibility state already refuses (still syncing, just taken) sends
+    // nothing and leaves its sentence in `lastError`.
+    void performCollectiveAction(const WorkItemID& itemID, CollectiveTaskCardAction action);
 
     // --- Completed-item deletion, clear and undo
 

@@ -1,5 +1,6 @@
 // Creating, editing, blocking and moving tasks: each builds one command and hands it to
 // dispatch after the checks that must come before the command exists.
+#include "core/projections/WorkSurfacePolicy.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/support/Text.hpp"
 
@@ -155,6 +156,16 @@ void WorkspaceStore::moveItem(WorkItemID itemID, WorkLane lane) {
     setSelectedItemID(itemID);
     setIsCreatingTask(false);
     if (lane == WorkLane::done) registerUnblockingCompletionIfNeeded(itemID);
+}
+
+void WorkspaceStore::performCollectiveAction(const WorkItemID& itemID, CollectiveTaskCardAction action) {
+    auto command = WorkSurfacePolicy::collectiveActionCommand(action, itemID, nextCommandID(),
+                                                              activeSharedProjectBinding(), claimRefusal(itemID));
+    if (!command) {
+        setLastError(command.error());
+        return;
+    }
+    dispatch(*command);
 }
 
 void WorkspaceStore::completeItem(WorkItemID itemID) {

@@ -236,7 +236,7 @@ void MomentumBoardView::refresh() {
             connect(widget, &MomentumCardView::clicked, this, [this, itemID] { store_.selectItem(itemID); });
             connect(widget, &MomentumCardView::doubleClicked, this, [this, itemID] { Q_EMIT expandItemRequested(itemID); });
             connect(widget, &MomentumCardView::collectiveActionRequested, this,
-                    [this, itemID](CollectiveTaskCardAction action) { performCollectiveAction(itemID, action); });
+                    [this, itemID](CollectiveTaskCardAction action) { store_.performCollectiveAction(itemID, action); });
         } else {
             widget->setItem(item);
         }
@@ -307,19 +307,6 @@ void MomentumBoardView::showAvailablePill() {
     availablePill_->updateGeometry();
     availablePill_->show();
     if (!wasShown) layoutLanes();
-}
-
-void MomentumBoardView::performCollectiveAction(const WorkItemID& itemID, CollectiveTaskCardAction action) {
-    // The store has no take or release of its own yet: the card's write goes out as the
-    // claim or release command, through the same road as every other write.
-    auto command = WorkSurfacePolicy::collectiveActionCommand(action, itemID, store_.nextCommandID(),
-                                                              store_.activeSharedProjectBinding(),
-                                                              store_.claimRefusal(itemID));
-    if (!command) {
-        store_.setLastError(command.error());
-        return;
-    }
-    store_.dispatch(*command);
 }
 
 void MomentumBoardView::handleDrop(WorkLane lane, std::span<const DropItem> items) {

@@ -84,7 +84,6 @@ private:
     void layoutLanes();
     void showDeleteZone(Lane& lane, const BoardColumnProjection& column);
     void beginClearCompletedTasks();
-    void performCollectiveAction(const WorkItemID& itemID, CollectiveTaskCardAction action);
     void showAvailablePill();
     void reportDoneFrames();
 

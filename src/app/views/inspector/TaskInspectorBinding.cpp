@@ -150,6 +150,12 @@ void TaskInspectorBinding::connectContent(TaskInspectorContent* content, TaskTit
             [&controller](const std::vector<DraftAssumption>& rows) { controller.replaceDraftAssumptions(rows); });
     connect(assumptions, &AssumptionsEditorSection::commitDraftsRequested, this,
             [&controller] { controller.commitDraftAssumptions(); });
+    // The heads-up section first, so that it shows the assumption it is given.
+    connect(assumptions, &AssumptionsEditorSection::assumptionOpenRequested, this,
+            [this](const AssumptionID& assumptionID) {
+                store_.setSelectedNavigation(NavigationSection::headsUp);
+                store_.setSelectedAssumptionID(assumptionID);
+            });
 
     AttachmentsSection* files = form->attachments();
     connect(files, &AttachmentsSection::addRequested, this, [this] { presentFileChooser(); });
@@ -161,6 +167,11 @@ void TaskInspectorBinding::connectContent(TaskInspectorContent* content, TaskTit
         addFiles(picked);
     });
 
+    // The row's press takes the same road as a card's take or release on the board.
+    connect(content->responsibility(), &CollectiveResponsibilityControl::actionRequested, this,
+            [this](CollectiveTaskCardAction action) {
+                if (auto itemID = controller_->state().shownItemID) store_.performCollectiveAction(*itemID, action);
+            });
     connect(content->emptyView(), &TaskInspectorEmptyView::newTaskRequested, this,
             [&controller] { controller.openNewTask(); });
     connect(content->readOnlyView(), &ReadOnlyTaskInspectorView::removeFromBoardRequested, this, [this] {

@@ -18,10 +18,13 @@
 #include "app/shell/MainWorkspaceView.hpp"
 #include "app/views/board/MomentumBoardView.hpp"
 #include "app/views/board/MomentumCardView.hpp"
+#include "app/views/headsup/HeadsUpView.hpp"
 #include "app/views/inspector/AssumptionsEditorSection.hpp"
 #include "app/views/inspector/AttachmentsSection.hpp"
 #include "app/views/inspector/BlockerEditorSection.hpp"
+#include "app/views/inspector/CollectiveResponsibilityControl.hpp"
 #include "app/views/inspector/DraftAssumptionRow.hpp"
+#include "app/views/inspector/ExistingAssumptionRow.hpp"
 #include "app/views/inspector/ExpandedTaskEditorSheet.hpp"
 #include "app/views/inspector/FileChooser.hpp"
 #include "app/views/inspector/PersonAutocompleteField.hpp"
@@ -43,6 +46,7 @@
 #include "core/support/InlineBackgroundExecutor.hpp"
 #include "core/support/ManualMainQueue.hpp"
 #include "core/support/VirtualScheduler.hpp"
+#include "support/SharedStoreFixture.hpp"
 
 using namespace dovede;
 using namespace dovede::app;
@@ -107,6 +111,53 @@ struct Inspector : SampleWorkspace {
     }
 
     TaskForm* form() const { return binding->column()->content()->form(); }
+};
+
+// The column over a collective board where nobody holds "work.open", the viewer holds
+// "work.mine" and a teammate "work.theirs".
+struct CollectiveInspector {
+    testing::StoreHarness harness;
+    testing::SharedStore shared;
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    TaskInspectorBinding* binding;
+
+    CollectiveInspector()
+        : shared(harness,
+                 testing::SnapshotBuilder{}
+                     .with(testing::item("work.open"))
+                     .with(testing::item("work.mine"))
+                     .with(testing::item("work.theirs"))
+                     .build(),
+                 ProjectBoardMode::collective),
+          binding(new TaskInspectorBinding({*shared.store, harness.queue, harness.scheduler,
+                                            std::make_shared<ScriptedFileChooser>(),
+                                            std::make_shared<NameOnlyContentTypes>()},
+                                           window.get())) {
+        shared.holders({{"work.open", std::nullopt},
+                        {"work.mine", testing::viewerUser},
+                        {"work.theirs", testing::teammateUser}});
+        auto* layout = new QVBoxLayout(window.get());
+        layout->addWidget(binding->column());
+        window->resize(360, 900);
+        window->show();
+        settle();
+    }
+
+    void settle() {
+        harness.queue.runUntilIdle();
+        QCoreApplication::processEvents();
+    }
+
+    // Selects the task and presses the row's button, which must read `title`.
+    void press(const char* itemID, const QString& title) {
+        shared.store->selectItem(WorkItemID(itemID));
+        settle();
+        QPushButton* button = binding->column()->content()->responsibility()->actionButton();
+        QVERIFY(button->isVisible());
+        QCOMPARE(button->text(), title);
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+    }
 };
 
 void typeInto(QWidget* field, const QString& text) {
@@ -305,6 +356,56 @@ private Q_SLOTS:
             QTest::mouseClick(view->removeButton(), Qt::LeftButton);
             QCOMPARE(removals.size(), 1);
         }
+    }
+
+    void theColumnsTakeAndReleaseGoOutAsClaimAndRelease() {
+        CollectiveInspector inspector;
+        inspector.press("work.open", "Take task");
+        inspector.press("work.mine", "Release");
+        QCOMPARE(inspector.shared.store->lastError(), std::nullopt);
+        const auto& writes = inspector.shared.sync->writes;
+        QCOMPARE(writes.size(), std::size_t{2});
+        const auto* claim = writes[0].command.getIf<WorkspaceCommand::ClaimWorkItem>();
+        const auto* release = writes[1].command.getIf<WorkspaceCommand::ReleaseWorkItem>();
+        QVERIFY(claim != nullptr && claim->itemID == WorkItemID("work.open"));
+        QVERIFY(release != nullptr && release->itemID == WorkItemID("work.mine"));
+        // Each write carries its own command identifier.
+        QVERIFY(claim->commandID != release->commandID);
+    }
+
+    void clickingALinkedAssumptionOpensItInTheHeadsUpSection() {
+        SampleWorkspace workspace;
+        MainWorkspaceView view(*workspace.store);
+        view.resize(1400, 900);
+        view.show();
+        workspace.settle();
+        const WorkItemID task("work.packaging-decision");
+        const AssumptionID chosen("assumption.linked");
+        WorkspaceSnapshot snapshot = workspace.store->snapshot();
+        Assumption linked;
+        linked.id = chosen;
+        linked.title = "Retail keeps the launch date";
+        linked.createdAt = workspace.scheduler.now();
+        linked.linkedWorkItemIDs = {task};
+        snapshot.assumptions[chosen] = linked;
+        workspace.store->setSnapshot(std::move(snapshot));
+        workspace.store->selectItem(task);
+        workspace.settle();
+        const auto rows = view.inspector()->column()->content()->form()->assumptions()->existingRows();
+        const auto row = std::find_if(rows.begin(), rows.end(),
+                                      [&](ExistingAssumptionRow* shown) { return shown->content().assumptionID == chosen; });
+        QVERIFY(row != rows.end());
+        QVERIFY(workspace.store->selectedAssumptionID() != chosen);
+
+        QTest::mouseClick(*row, Qt::LeftButton);
+        workspace.settle();
+        QCOMPARE(workspace.store->selectedNavigation(), NavigationSection::headsUp);
+        QCOMPARE(workspace.store->selectedAssumptionID(), std::optional(chosen));
+        // The window refreshes its pane on the store's change.
+        view.refresh();
+        workspace.settle();
+        auto* headsUp = view.findChild<HeadsUpView*>();
+        QVERIFY(headsUp != nullptr && headsUp->isVisible());
     }
 
     void selectingACardOnTheBoardShowsItInTheColumn() {

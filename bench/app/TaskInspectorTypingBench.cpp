@@ -1,0 +1,169 @@
+// A keystroke in the task inspector's who field, end to end over the offscreen platform:
+// the key event reaches the field of the column, the controller takes the text, the
+// binding shows the new state in the widgets, and the column is repainted. The project is
+// shared (a personal board) with 500 members whose names the field offers, and holds 500
+// assumptions linked to the edited task. Goal: under 8 ms. Numbers are in bench/README.md.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/views/inspector/BlockerEditorSection.hpp"
+#include "app/views/inspector/FileChooser.hpp"
+#include "app/views/inspector/PersonAutocompleteField.hpp"
+#include "app/views/inspector/TaskForm.hpp"
+#include "app/views/inspector/TaskInspectorBinding.hpp"
+#include "app/views/inspector/TaskInspectorColumn.hpp"
+#include "app/views/inspector/TaskInspectorContent.hpp"
+#include "app/views/kit/DovedeField.hpp"
+#include "core/models/AttachmentContentTypeResolving.hpp"
+#include "core/models/WorkspaceProjectCatalog.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/support/InlineBackgroundExecutor.hpp"
+#include "core/support/ManualMainQueue.hpp"
+#include "core/support/VirtualScheduler.hpp"
+
+#include "../TaskInspectorBenchProject.hpp"
+
+namespace {
+
+using namespace dovede;
+
+using bench::assumptionCount;
+constexpr int memberCount = bench::rosterSize;
+
+const UUID workspaceID = *UUID::parse("00000000-0000-0000-0000-0000000000ff");
+const ProjectID projectID("project.bench");
+
+UUID userNumber(int i) {
+    char text[37];
+    std::snprintf(text, sizeof text, "00000000-0000-0000-0000-%012d", i + 1);
+    return *UUID::parse(text);
+}
+
+class NoFiles final : public app::FileChooser {
+public:
+    void choose(QWidget*, bool, std::function<void(const QStringList&)>) override {}
+};
+
+struct NoContentTypes final : AttachmentContentTypeResolving {
+    std::optional<UniformType> contentTypeOfFile(const std::string&) const override { return std::nullopt; }
+    std::optional<UniformType> contentTypeForExtension(std::string_view) const override { return std::nullopt; }
+};
+
+// The column beside the board, 360 by 900, on the edited task of the shared project.
+struct Inspector {
+    ManualMainQueue queue;
+    VirtualScheduler scheduler;
+    InlineBackgroundExecutor executor;
+    const WorkItemID edited{"work.print"};
+    std::unique_ptr<WorkspaceStore> store;
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    app::TaskInspectorBinding* binding = nullptr;
+
+    Inspector() {
+        WorkspaceStore::Configuration configuration;
+        configuration.snapshot = bench::inspectorProject(edited, scheduler.now());
+        configuration.clock = [this] { return scheduler.now(); };
+        const Instant at = scheduler.now();
+        configuration.projectCatalog = WorkspaceProjectCatalog{
+            {WorkspaceProject{projectID, "Bench", at, at, at, std::nullopt, std::nullopt, std::nullopt}}, projectID};
+        configuration.sharedProjectBindings = {SharedWorkspaceProjectBinding(
+            projectID, workspaceID, workspaceID, "Team", "Bench", SharedWorkspaceRole::member, 0, ProjectBoardMode::personal)};
+        std::vector<SharedWorkspaceMember> members;
+        for (int i = 0; i < memberCount; ++i) {
+            members.push_back(SharedWorkspaceMember{userNumber(i), userNumber(i), "member" + std::to_string(i) + "@example.com",
+                                                    bench::inspectorRosterName(i), SharedWorkspaceRole::member,
+                                                    PersonID("person." + std::to_string(i)), at});
+        }
+        configuration.sharedWorkspaces = {SharedWorkspace{workspaceID, "Team", userNumber(0), SharedWorkspaceRole::member,
+                                                          at, at, std::move(members), {}, {}, std::nullopt, std::nullopt,
+                                                          std::nullopt}};
+        configuration.loadedSession =
+            AuthSession{AuthUser{userNumber(0), "member0@example.com", std::nullopt, at}, AuthTokens{"a", "r"}};
+        store = std::make_unique<WorkspaceStore>(WorkspaceStore::Runtime{queue, scheduler, executor},
+                                                 std::move(configuration));
+        // The viewer (the first member) holds the task, so the personal board edits it.
+        TaskResponsibilityState responsibility;
+        responsibility.lifecycles.emplace(edited, TaskResponsibilityState::Lifecycle::active(
+                                                      TaskResponsibility::claimed(userNumber(0)), WorkStatus::backlog));
+        responsibility.didLoadWorkspace = true;
+        store->setSharedTaskResponsibilityState(responsibility);
+        binding = new app::TaskInspectorBinding(
+            {*store, queue, scheduler, std::make_shared<NoFiles>(), std::make_shared<NoContentTypes>()}, window.get());
+        auto* layout = new QVBoxLayout(window.get());
+        layout->addWidget(binding->column());
+        window->resize(360, 900);
+        window->show();
+        store->selectItem(edited);
+        settle();
+    }
+
+    void settle() {
+        queue.runUntilIdle();
+        QCoreApplication::processEvents();
+    }
+
+    app::TaskInspectorColumn* column() const { return binding->column(); }
+    app::DovedeField* who() const { return column()->content()->form()->blocker()->whoField()->field(); }
+};
+
+void key(QWidget* target, int code, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(target, &release);
+}
+
+// Ten keys typing a teammate's name, then the field is emptied outside the measure.
+void BM_WhoFieldKeystrokeToRepaint(benchmark::State& state) {
+    Inspector inspector;
+    app::DovedeField* who = inspector.who();
+    if (!who->isVisible()) {
+        state.SkipWithError("the who field is not shown");
+        return;
+    }
+    who->setFocus();
+    const QString typed = QStringLiteral("amélie mem");
+    int step = 0;
+    for (auto _ : state) {
+        const QChar character = typed[step % typed.size()];
+        key(who, character == u' ' ? Qt::Key_Space : Qt::Key_A, QString(character));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        inspector.column()->repaint();
+        if (++step % typed.size() == 0) {
+            state.PauseTiming();
+            who->clear();
+            inspector.settle();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["members"] = memberCount;
+    state.counters["assumptions"] = assumptionCount;
+    if (inspector.binding->controller().state().mode != TaskInspectorMode::edit) {
+        state.SkipWithError("the task is not editable");
+    }
+}
+BENCHMARK(BM_WhoFieldKeystrokeToRepaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
