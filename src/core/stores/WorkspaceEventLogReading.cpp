@@ -9,6 +9,7 @@
 #include "core/json/JsonCoding.hpp"
 #include "core/models/WorkspaceEventJson.hpp"
 #include "core/support/JsonNesting.hpp"
+#include "core/support/LargePages.hpp"
 #include "core/support/PlatformFileStream.hpp"
 
 namespace dovede::WorkspaceEventLogReading {
@@ -130,6 +131,9 @@ private:
         eventsValue_.reset();
         events_.clear();
         events_.reserve(expectedEvents_);
+        // The events are written front to back once; large pages spare most of the
+        // first-touch faults of a long history.
+        LargePages::prefer(events_.data(), events_.capacity() * sizeof(WorkspaceEvent));
         firstEventError_.reset();
         eventIndex_ = 0;
     }

@@ -31,11 +31,17 @@ void overlay(std::vector<WorkItemCardProjection>& cards, const std::unordered_ma
     for (auto& card : cards) card = withSharedEdit(std::move(card), edits, activeProjectID);
 }
 
-// A copy of the snapshot holding only the given tasks; everything else stays whole.
-WorkspaceSnapshot restrictedTo(const WorkspaceSnapshot& snapshot, std::unordered_map<WorkItemID, WorkItem> items) {
-    WorkspaceSnapshot copy = snapshot;
-    copy.workItems = std::move(items);
-    return copy;
+// `project` applied to the snapshot holding only the given tasks, everything else whole.
+// `items` are drawn from the snapshot's own tasks, so when there are as many of them the
+// snapshot is read as it is: the copy (its whole event history included) is made only
+// when some task is really left out.
+template <typename Project>
+auto projectedOver(const WorkspaceSnapshot& snapshot, std::unordered_map<WorkItemID, WorkItem> items,
+                   Project&& project) {
+    if (items.size() == snapshot.workItems.size()) return project(snapshot);
+    WorkspaceSnapshot restricted = snapshot;
+    restricted.workItems = std::move(items);
+    return project(restricted);
 }
 
 }  // namespace
@@ -94,9 +100,10 @@ std::unordered_map<WorkItemID, WorkItem> WorkspaceStore::agentEligibleWorkItems(
 }
 
 std::vector<WorkItem> WorkspaceStore::personalOrderedWorkItems() const {
-    const WorkspaceSnapshot personal = restrictedTo(snapshot_, personalWorkItems());
-    const auto assumptionBlocked = assumptionBlockedItemIDs(personal);
-    return sortedWorkItems(personal, &assumptionBlocked);
+    return projectedOver(snapshot_, personalWorkItems(), [](const WorkspaceSnapshot& personal) {
+        const auto assumptionBlocked = assumptionBlockedItemIDs(personal);
+        return sortedWorkItems(personal, &assumptionBlocked);
+    });
 }
 
 std::unordered_set<WorkItemID> WorkspaceStore::completedClearProtectedIDs() const {
@@ -108,8 +115,10 @@ std::unordered_set<WorkItemID> WorkspaceStore::completedClearProtectedIDs() cons
 std::int64_t WorkspaceStore::availableCollectiveTaskCount() const { return taskSurface(true).availableCount; }
 
 std::vector<BoardColumnProjection> WorkspaceStore::boardColumns() const {
-    const WorkspaceSnapshot board = restrictedTo(snapshot_, taskBoardWorkItems());
-    std::vector<BoardColumnProjection> columns = ProjectionFactory::boardColumns(board, projectionNow_);
+    std::vector<BoardColumnProjection> columns =
+        projectedOver(snapshot_, taskBoardWorkItems(), [this](const WorkspaceSnapshot& board) {
+            return ProjectionFactory::boardColumns(board, projectionNow_);
+        });
     for (auto& column : columns) {
         overlay(column.activeItems, sharedEdits_, activeProjectID_);
         overlay(column.blockedItems, sharedEdits_, activeProjectID_);
@@ -118,8 +127,10 @@ std::vector<BoardColumnProjection> WorkspaceStore::boardColumns() const {
 }
 
 std::vector<FocusListGroupProjection> WorkspaceStore::focusGroups() const {
-    const WorkspaceSnapshot personal = restrictedTo(snapshot_, personalWorkItems());
-    std::vector<FocusListGroupProjection> groups = ProjectionFactory::focusGroups(personal, projectionNow_);
+    std::vector<FocusListGroupProjection> groups =
+        projectedOver(snapshot_, personalWorkItems(), [this](const WorkspaceSnapshot& personal) {
+            return ProjectionFactory::focusGroups(personal, projectionNow_);
+        });
     for (auto& group : groups) overlay(group.items, sharedEdits_, activeProjectID_);
     return groups;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/models/WorkspaceSnapshotQueries.hpp"
+#include "core/projections/ProjectionFactory.hpp"
 #include "support/StoreTestSupport.hpp"
 
 namespace dovede {
@@ -86,6 +88,63 @@ TEST(WorkspaceStoreProjections, StagedSharedEditsChangeOnlyTheCards) {
     EXPECT_EQ(cards.at("work.b").title, "Task work.b");
     EXPECT_EQ(cards.at("work.c").title, "Task work.c");
     EXPECT_EQ(store->taskBoardWorkItems().at(WorkItemID("work.a")).title, "Task work.a");
+}
+
+// The board, the focus list and the personal order read the snapshot as it is when every
+// task is shown, and a copy holding only the shown tasks otherwise; either way they must
+// answer as the projections over that restricted copy do. The tasks left out unblock,
+// share an assumption with and wait beside the ones shown, so a wrong choice of snapshot
+// shows in which cards are blocked and where they stand.
+TEST(WorkspaceStoreProjections, BoardAndFocusListAnswerAsOverTheShownTasksOnly) {
+    struct Case {
+        const char* name;
+        bool separatesAgentTasks;
+        bool deletionPending;
+        std::vector<std::string> leftOut;
+    };
+    const std::vector<Case> cases{
+        {"every task shown", false, false, {}},
+        {"agent tasks kept apart", true, false, {"work.agent"}},
+        {"a completed task awaiting deletion", false, true, {"work.done"}},
+        {"both", true, true, {"work.agent", "work.done"}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        StoreHarness harness;
+        auto configuration =
+            harness.configuration(SnapshotBuilder{}
+                                      .with(testing::item("work.agent", WorkStatus::inMotion, 5))
+                                      .with(testing::item("work.waiting", WorkStatus::inMotion, 4))
+                                      .with(testing::item("work.moving", WorkStatus::inMotion, 3))
+                                      .with(testing::item("work.backlog", WorkStatus::backlog, 2))
+                                      .with(testing::item("work.done", WorkStatus::complete, 1))
+                                      .with(testing::assumption("assumption.shared", 0, std::nullopt,
+                                                                {WorkItemID("work.agent"), WorkItemID("work.moving")}))
+                                      .blocking("work.waiting", testing::blocker())
+                                      .link("work.agent", "work.waiting")
+                                      .link("work.done", "work.backlog")
+                                      .agentWork("work.agent")
+                                      .build());
+        configuration.separatesAgentTasks = test.separatesAgentTasks;
+        auto store = harness.make(std::move(configuration));
+        if (test.deletionPending) {
+            store->setPendingCompletedDeletionState(DoneClearPendingRemovalState{{WorkItemID("work.done")}});
+        }
+
+        auto restricted = [&](std::unordered_map<WorkItemID, WorkItem> items) {
+            WorkspaceSnapshot copy = store->snapshot();
+            copy.workItems = std::move(items);
+            return copy;
+        };
+        const WorkspaceSnapshot board = restricted(store->taskBoardWorkItems());
+        const WorkspaceSnapshot personal = restricted(store->personalWorkItems());
+        for (const auto& id : test.leftOut) EXPECT_FALSE(board.workItems.contains(WorkItemID(id))) << id;
+
+        EXPECT_EQ(store->boardColumns(), ProjectionFactory::boardColumns(board, store->projectionNow()));
+        EXPECT_EQ(store->focusGroups(), ProjectionFactory::focusGroups(personal, store->projectionNow()));
+        const auto assumptionBlocked = assumptionBlockedItemIDs(personal);
+        EXPECT_EQ(store->personalOrderedWorkItems(), sortedWorkItems(personal, &assumptionBlocked));
+    }
 }
 
 TEST(WorkspaceStoreProjections, PersonalOrderIsTotal) {
