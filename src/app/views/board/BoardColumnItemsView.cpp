@@ -175,6 +175,7 @@ void BoardColumnItemsView::setDeleteZone(bool shown, int gap) {
     deleteGap_->setFixedHeight(std::max(0, gap - spacing));
     deleteGap_->setVisible(shown);
     deleteZone_->setVisible(shown);
+    settleHeight();
 }
 
 void BoardColumnItemsView::setDeleteDropHandler(std::function<void(std::span<const DropItem>)> onDeleteDrop) {
@@ -190,6 +191,18 @@ void BoardColumnItemsView::setCards(const std::vector<MomentumCardView*>& active
     placeCards(blockedLayout_, blocked, BoardColumnPolicy::blockedCardSpacing, motion);
     blockedCount_->setText(QString::number(blocked.size()));
     blockedGroup_->setVisible(!blocked.empty());
+    settleHeight();
+}
+
+void BoardColumnItemsView::settleHeight() {
+    // The lane's scroll area sizes this view from its height for the width when this view
+    // asks for a new layout, which it does before the card stacks inside have taken in the
+    // change: without this, it kept the height of the step before, and a lane whose cards
+    // had just gone (as in a clear) kept a scroll bar for room it no longer needed. The
+    // stacks settle first, then this view asks again.
+    activeLayout_->activate();
+    blockedLayout_->activate();
+    layout()->invalidate();
 }
 
 void BoardColumnItemsView::letGo(const std::unordered_set<const QWidget*>& kept, std::optional<CardMotion> motion) {

@@ -78,6 +78,7 @@ protected:
 
 private:
     void setDropTargeted(bool targeted);
+    void settleHeight();
     void letGo(QVBoxLayout* layout, const std::unordered_set<const QWidget*>& kept, std::optional<CardMotion> motion);
     void placeCards(QVBoxLayout* layout, const std::vector<MomentumCardView*>& cards, double gap,
                     std::optional<CardMotion> motion);
