@@ -12,6 +12,7 @@
 #include "app/shell/MainWindowContent.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
 #include "app/shell/ShellActions.hpp"
+#include "app/views/sidebar/SidebarView.hpp"
 #include "app/views/signin/AuthGate.hpp"
 #include "core/stores/AuthSessionStore.hpp"
 #include "core/projections/ConsentLinkPolicy.hpp"
@@ -92,6 +93,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
                                   content_ = new MainWindowContent(services_.store, &services_.signIn->authStore, parent);
                                   content_->mainView()->setUserDefaults(&services_.signIn->defaults);
                                   content_->mainView()->setReduceMotion(services_.reduceMotion);
+                                  content_->sidebar()->setReduceMotion(services_.reduceMotion);
                                   connectContent();
                                   return content_.data();
                               },
@@ -102,6 +104,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     } else {
         content_ = new MainWindowContent(services_.store, nullptr, this);
         content_->mainView()->setReduceMotion(services_.reduceMotion);
+        content_->sidebar()->setReduceMotion(services_.reduceMotion);
         connectContent();
         setCentralWidget(content_);
     }

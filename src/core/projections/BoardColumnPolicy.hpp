@@ -18,6 +18,10 @@ inline constexpr double blockedCardSpacing = 10;
 inline constexpr double stackSpacing = 14;
 inline constexpr double activeCardsMinimumHeight = 178;
 inline constexpr double blockedGroupMinimumGap = 26;
+// How long cards take to come into or leave a lane when what the lanes show changes.
+inline constexpr double displayedColumnsChangeSeconds = 0.16;
+// The corner radius of the curve a lane's scrolling list is cut to.
+inline constexpr double listClipRadius = 20;
 
 // The lane's height, padding included, for lanes given `height` points: never under 520.
 double columnHeight(double height);

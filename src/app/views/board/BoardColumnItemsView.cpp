@@ -6,12 +6,14 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <unordered_set>
 
 #include "app/platform/Symbols.hpp"
+#include "app/views/board/CardTransitionGhost.hpp"
 #include "app/views/board/ColumnCreateTaskButton.hpp"
 #include "app/views/board/DeleteCompletedDropZone.hpp"
 #include "app/views/board/MomentumCardView.hpp"
@@ -26,28 +28,40 @@ const char* const plainText = "text/plain";
 
 bool carriesText(const QMimeData* mime) { return mime != nullptr && mime->hasFormat(plainText); }
 
-// Puts `cards` in `layout` in order, above its closing stretch, touching only the places
-// that change: a layout item keeps its cached size while its card stays, so a move
-// between lanes lays out two cards again, not the whole lane.
-void placeCards(QVBoxLayout* layout, QWidget* owner, const std::vector<MomentumCardView*>& cards, double gap) {
-    if (layout->count() == 0) layout->addStretch(1);
-    std::unordered_set<QWidget*> wanted(cards.begin(), cards.end());
-    // Cards that left this list go first, so that the rest can be matched in place.
-    for (int index = layout->count() - 2; index >= 0; --index) {
+bool isGhost(const QWidget* widget) { return dynamic_cast<const CardTransitionGhost*>(widget) != nullptr; }
+
+// The layout index where the card of list position `slot` belongs: pictures of cards
+// coming and going keep their places and are not counted. Past the last card, the
+// closing stretch.
+int slotIndex(QVBoxLayout* layout, std::size_t slot) {
+    std::size_t seen = 0;
+    for (int index = 0; index < layout->count() - 1; ++index) {
         QWidget* widget = layout->itemAt(index)->widget();
-        if (widget == nullptr || !wanted.contains(widget)) delete layout->takeAt(index);
+        if (widget == nullptr || isGhost(widget)) continue;
+        if (seen == slot) return index;
+        ++seen;
     }
-    for (std::size_t position = 0; position < cards.size(); ++position) {
-        auto* card = cards[position];
-        const int index = static_cast<int>(position);
-        if (index < layout->count() - 1 && layout->itemAt(index)->widget() == card) continue;
-        const int current = layout->indexOf(card);
-        if (current >= 0) delete layout->takeAt(current);
-        if (card->parentWidget() != owner) card->setParent(owner);
-        card->setGapBelow(static_cast<int>(gap));
-        layout->insertWidget(index, card);
-        card->show();
+    return layout->count() - 1;
+}
+
+// A card that leaves while it is still coming in takes its picture with it.
+void cancelEntrance(QVBoxLayout* layout, const QWidget* card) {
+    for (int index = 0; index < layout->count(); ++index) {
+        auto* ghost = dynamic_cast<CardTransitionGhost*>(layout->itemAt(index)->widget());
+        if (ghost != nullptr && ghost->card() == card && ghost->direction() == CardTransitionGhost::Direction::entering) {
+            delete layout->takeAt(index);
+            ghost->cancel();
+            return;
+        }
     }
+}
+
+// The card's look at the lane's width, for the picture it enters with.
+QPixmap pictureAtWidth(MomentumCardView* card, int width) {
+    const int height = card->hasHeightForWidth() ? card->heightForWidth(width) : card->sizeHint().height();
+    card->resize(width, height);
+    if (card->layout() != nullptr) card->layout()->activate();
+    return card->grab();
 }
 
 QLabel* criticalText(const QString& text, QWidget* parent) {
@@ -161,6 +175,7 @@ void BoardColumnItemsView::setDeleteZone(bool shown, int gap) {
     deleteGap_->setFixedHeight(std::max(0, gap - spacing));
     deleteGap_->setVisible(shown);
     deleteZone_->setVisible(shown);
+    settleHeight();
 }
 
 void BoardColumnItemsView::setDeleteDropHandler(std::function<void(std::span<const DropItem>)> onDeleteDrop) {
@@ -168,11 +183,99 @@ void BoardColumnItemsView::setDeleteDropHandler(std::function<void(std::span<con
 }
 
 void BoardColumnItemsView::setCards(const std::vector<MomentumCardView*>& active,
-                                    const std::vector<MomentumCardView*>& blocked) {
-    placeCards(activeLayout_, activeStack_, active, BoardColumnPolicy::cardSpacing);
-    placeCards(blockedLayout_, blockedLayout_->parentWidget(), blocked, BoardColumnPolicy::blockedCardSpacing);
+                                    const std::vector<MomentumCardView*>& blocked, std::optional<CardMotion> motion) {
+    std::unordered_set<const QWidget*> kept(active.begin(), active.end());
+    kept.insert(blocked.begin(), blocked.end());
+    letGo(kept, motion);
+    placeCards(activeLayout_, active, BoardColumnPolicy::cardSpacing, motion);
+    placeCards(blockedLayout_, blocked, BoardColumnPolicy::blockedCardSpacing, motion);
     blockedCount_->setText(QString::number(blocked.size()));
     blockedGroup_->setVisible(!blocked.empty());
+    settleHeight();
+}
+
+void BoardColumnItemsView::settleHeight() {
+    // The lane's scroll area sizes this view from its height for the width when this view
+    // asks for a new layout, which it does before the card stacks inside have taken in the
+    // change: without this, it kept the height of the step before, and a lane whose cards
+    // had just gone (as in a clear) kept a scroll bar for room it no longer needed. The
+    // stacks settle first, then this view asks again.
+    activeLayout_->activate();
+    blockedLayout_->activate();
+    layout()->invalidate();
+}
+
+void BoardColumnItemsView::letGo(const std::unordered_set<const QWidget*>& kept, std::optional<CardMotion> motion) {
+    letGo(activeLayout_, kept, motion);
+    letGo(blockedLayout_, kept, motion);
+}
+
+void BoardColumnItemsView::letGo(QVBoxLayout* layout, const std::unordered_set<const QWidget*>& kept,
+                                 std::optional<CardMotion> motion) {
+    if (layout->count() == 0) layout->addStretch(1);
+    QWidget* owner = layout->parentWidget();
+    std::vector<QWidget*> leaving;
+    for (int index = 0; index < layout->count() - 1; ++index) {
+        QWidget* widget = layout->itemAt(index)->widget();
+        if (widget != nullptr && !kept.contains(widget) && !isGhost(widget)) leaving.push_back(widget);
+    }
+    for (QWidget* widget : leaving) {
+        auto* card = dynamic_cast<MomentumCardView*>(widget);
+        cancelEntrance(layout, widget);
+        // A card still on its way in has no settled look to fade out from. The picture is
+        // taken before the place is looked up: taking it may run pending deletions.
+        const bool pictured = card != nullptr && motion && card->isVisible() && !card->size().isEmpty();
+        QPixmap picture = pictured ? card->grab() : QPixmap();
+        const int index = layout->indexOf(widget);
+        if (index >= 0) delete layout->takeAt(index);
+        if (!pictured || index < 0) continue;
+        auto* ghost = new CardTransitionGhost(card, std::move(picture), card->size(),
+                                              CardTransitionGhost::Direction::leaving, *motion->scheduler,
+                                              motion->seconds, {}, owner);
+        layout->insertWidget(index, ghost);
+        ghost->show();
+    }
+}
+
+void BoardColumnItemsView::placeCards(QVBoxLayout* layout, const std::vector<MomentumCardView*>& cards, double gap,
+                                      std::optional<CardMotion> motion) {
+    if (layout->count() == 0) layout->addStretch(1);
+    QWidget* owner = layout->parentWidget();
+    for (std::size_t position = 0; position < cards.size(); ++position) {
+        auto* card = cards[position];
+        int index = slotIndex(layout, position);
+        if (index < layout->count() - 1 && layout->itemAt(index)->widget() == card) continue;
+        const int current = layout->indexOf(card);
+        if (current >= 0) {
+            // A move within the lane: the layout item keeps its cached size.
+            delete layout->takeAt(current);
+            layout->insertWidget(slotIndex(layout, position), card);
+            continue;
+        }
+        if (card->parentWidget() != owner) card->setParent(owner);
+        card->setGapBelow(static_cast<int>(gap));
+        const int width = owner->width();
+        if (!motion || !isVisible() || width <= 0) {
+            layout->insertWidget(index, card);
+            card->show();
+            continue;
+        }
+        // The card waits hidden behind its picture, which takes its place as it fades in.
+        QPointer<MomentumCardView> entering(card);
+        QPixmap picture = pictureAtWidth(card, width);
+        card->hide();
+        index = slotIndex(layout, position);
+        layout->insertWidget(index, card);
+        auto* ghost = new CardTransitionGhost(
+            card, std::move(picture), card->size(), CardTransitionGhost::Direction::entering, *motion->scheduler,
+            motion->seconds,
+            [entering, layout] {
+                if (entering && layout->indexOf(entering) >= 0) entering->show();
+            },
+            owner);
+        layout->insertWidget(index, ghost);
+        ghost->show();
+    }
 }
 
 std::vector<DropItem> BoardColumnItemsView::dropItems(const QMimeData& mime) {

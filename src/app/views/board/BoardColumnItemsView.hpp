@@ -3,7 +3,9 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <span>
+#include <unordered_set>
 #include <vector>
 
 #include "core/models/DropItem.hpp"
@@ -12,6 +14,10 @@
 class QLabel;
 class QMimeData;
 class QVBoxLayout;
+
+namespace dovede {
+class Scheduler;
+}
 
 namespace dovede::app {
 
@@ -27,12 +33,23 @@ class BoardColumnItemsView : public QWidget {
 
 public:
     using DropHandler = std::function<void(WorkLane, std::span<const DropItem>)>;
+    // How cards come into and leave the lane: each fades and scales in its place for
+    // `seconds` on the scheduler. Without one they come and go at once.
+    struct CardMotion {
+        Scheduler* scheduler;
+        double seconds;
+    };
 
     BoardColumnItemsView(WorkLane lane, DropHandler onDrop, QWidget* parent = nullptr);
 
     WorkLane lane() const { return lane_; }
     // Puts the given cards in this lane, in order; cards already here are moved, not rebuilt.
-    void setCards(const std::vector<MomentumCardView*>& active, const std::vector<MomentumCardView*>& blocked);
+    void setCards(const std::vector<MomentumCardView*>& active, const std::vector<MomentumCardView*>& blocked,
+                  std::optional<CardMotion> motion = std::nullopt);
+    // Takes the cards that are not in `kept` out of the lane, each leaving its fading
+    // picture in its place when there is motion. The board lets go in every lane before
+    // placing cards, so a card moving to another lane is pictured where it was.
+    void letGo(const std::unordered_set<const QWidget*>& kept, std::optional<CardMotion> motion);
     bool isDropTargeted() const { return isDropTargeted_; }
     ColumnCreateTaskButton* createButton() const { return createButton_; }
     // The Done lane's delete zone (none in the other lanes), shown by the board while some
@@ -61,6 +78,10 @@ protected:
 
 private:
     void setDropTargeted(bool targeted);
+    void settleHeight();
+    void letGo(QVBoxLayout* layout, const std::unordered_set<const QWidget*>& kept, std::optional<CardMotion> motion);
+    void placeCards(QVBoxLayout* layout, const std::vector<MomentumCardView*>& cards, double gap,
+                    std::optional<CardMotion> motion);
 
     WorkLane lane_;
     DropHandler onDrop_;

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPainterPath>
+#include <QRegion>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -18,12 +20,14 @@
 #include "app/views/board/CollectiveCapsule.hpp"
 #include "app/views/board/MomentumCardView.hpp"
 #include "app/views/kit/DoneClearConfettiOverlay.hpp"
+#include "app/views/kit/QuietScrollArea.hpp"
 #include "app/views/kit/Theme.hpp"
 #include "core/projections/BoardColumnPolicy.hpp"
 #include "core/projections/BoardDeletePolicy.hpp"
 #include "core/projections/BoardDropPolicy.hpp"
 #include "core/projections/WorkSurfacePolicy.hpp"
 #include "core/stores/ClearSequenceRunner.hpp"
+#include "core/stores/DoneClearCelebration.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 
 namespace dovede::app {
@@ -44,33 +48,35 @@ protected:
     }
 };
 
-// Thin scroll bars in the ink's faint tone, over a clear track, so the lanes keep the
-// window's backdrop and the bars do not read as a second frame.
-QString scrollBarStyle() {
-    const QColor handle = Theme::color(DovedeColor::ink, 0.2);
-    const QString rgba = QString("rgba(%1, %2, %3, %4)")
-                             .arg(handle.red())
-                             .arg(handle.green())
-                             .arg(handle.blue())
-                             .arg(handle.alphaF(), 0, 'f', 3);
-    return QString("QScrollArea { background: transparent; }"
-                   "QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }"
-                   "QScrollBar:horizontal { background: transparent; height: 6px; margin: 0; }"
-                   "QScrollBar::handle { background: %1; border-radius: 3px; min-height: 28px; min-width: 28px; }"
-                   "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
-                   "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
-        .arg(rgba);
-}
-
 QScrollArea* transparentScrollArea(QWidget* parent) {
     auto* area = new QScrollArea(parent);
-    area->setFrameShape(QFrame::NoFrame);
+    QuietScrollArea::applyLook(area);
     area->setWidgetResizable(true);
-    area->setAutoFillBackground(false);
-    area->viewport()->setAutoFillBackground(false);
-    area->setStyleSheet(scrollBarStyle());
     return area;
 }
+
+// Keeps a lane's list inside a rounded rectangle, so a card scrolled half out of view is
+// cut along the lane's curve rather than a straight edge.
+class RoundedViewportClip final : public QObject {
+public:
+    RoundedViewportClip(QScrollArea* area, double radius) : QObject(area), viewport_(area->viewport()), radius_(radius) {
+        viewport_->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == viewport_ && event->type() == QEvent::Resize) {
+            QPainterPath shape;
+            shape.addRoundedRect(QRectF(viewport_->rect()), radius_, radius_);
+            viewport_->setMask(QRegion(shape.toFillPolygon().toPolygon()));
+        }
+        return false;
+    }
+
+private:
+    QWidget* viewport_;
+    double radius_;
+};
 
 // QScrollArea fills the widget it is given; the board's content lies on the backdrop.
 void setScrolledWidget(QScrollArea* area, QWidget* widget) {
@@ -124,6 +130,7 @@ MomentumBoardView::MomentumBoardView(WorkspaceStore& store, QWidget* parent)
         auto* cardsScroll = transparentScrollArea(panel);
         cardsScroll->setObjectName("boardLaneScroll." + laneName);
         cardsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        new RoundedViewportClip(cardsScroll, BoardColumnPolicy::listClipRadius);
         auto* items = new BoardColumnItemsView(
             lane, [this](WorkLane target, std::span<const DropItem> dropped) { handleDrop(target, dropped); });
         setScrolledWidget(cardsScroll, items);
@@ -250,31 +257,48 @@ void MomentumBoardView::refresh() {
         return widget;
     };
 
-    for (auto& lane : lanes_) {
-        const auto column = std::find_if(columns.begin(), columns.end(),
-                                         [&](const BoardColumnProjection& entry) { return entry.id == lane.lane; });
-        BoardColumnProjection shown = column == columns.end() ? BoardColumnProjection{lane.lane, std::string(title(lane.lane)), {}, {}}
-                                                              : *column;
+    struct Placement {
+        BoardColumnProjection shown;
         std::vector<MomentumCardView*> active;
         std::vector<MomentumCardView*> blocked;
         std::vector<WorkItemID> activeIDs;
         std::vector<WorkItemID> blockedIDs;
-        for (const auto& item : shown.activeItems) {
-            active.push_back(cardFor(item));
-            activeIDs.push_back(item.id);
+    };
+    std::vector<Placement> placements;
+    for (auto& lane : lanes_) {
+        const auto column = std::find_if(columns.begin(), columns.end(),
+                                         [&](const BoardColumnProjection& entry) { return entry.id == lane.lane; });
+        Placement placement{column == columns.end() ? BoardColumnProjection{lane.lane, std::string(title(lane.lane)), {}, {}}
+                                                    : *column,
+                            {}, {}, {}, {}};
+        for (const auto& item : placement.shown.activeItems) {
+            placement.active.push_back(cardFor(item));
+            placement.activeIDs.push_back(item.id);
         }
-        for (const auto& item : shown.blockedItems) {
-            blocked.push_back(cardFor(item));
-            blockedIDs.push_back(item.id);
+        for (const auto& item : placement.shown.blockedItems) {
+            placement.blocked.push_back(cardFor(item));
+            placement.blockedIDs.push_back(item.id);
         }
-        lane.header->setColumn(shown);
+        placements.push_back(std::move(placement));
+    }
+    // Every lane lets its leaving cards go first, so a card moving between lanes is still
+    // where it was when its picture is taken.
+    for (std::size_t index = 0; index < lanes_.size(); ++index) {
+        std::unordered_set<const QWidget*> kept(placements[index].active.begin(), placements[index].active.end());
+        kept.insert(placements[index].blocked.begin(), placements[index].blocked.end());
+        lanes_[index].items->letGo(kept, cardMotion(lanes_[index].lane));
+    }
+    for (std::size_t index = 0; index < lanes_.size(); ++index) {
+        auto& lane = lanes_[index];
+        auto& placement = placements[index];
+        lane.header->setColumn(placement.shown);
         lane.header->setClearState(canClear, clearing);
-        if (activeIDs != lane.shownActive || blockedIDs != lane.shownBlocked) {
-            lane.items->setCards(active, blocked);
-            lane.shownActive = std::move(activeIDs);
-            lane.shownBlocked = std::move(blockedIDs);
+        if (placement.activeIDs != lane.shownActive || placement.blockedIDs != lane.shownBlocked) {
+            lane.items->setCards(placement.active, placement.blocked, cardMotion(lane.lane));
+            lane.shownActive = std::move(placement.activeIDs);
+            lane.shownBlocked = std::move(placement.blockedIDs);
         }
-        showDeleteZone(lane, shown);
+        showDeleteZone(lane, placement.shown);
     }
 
     showAvailablePill();
@@ -289,6 +313,15 @@ void MomentumBoardView::refresh() {
         entry->second->retire();
         entry = cards_.erase(entry);
     }
+}
+
+std::optional<BoardColumnItemsView::CardMotion> MomentumBoardView::cardMotion(WorkLane lane) const {
+    // Nothing moves for a board off screen or on a desktop that asks for reduced motion.
+    if (reduceMotion_ || !isVisible()) return std::nullopt;
+    const bool clearing = clearRunner_ && clearRunner_->isClearing();
+    const double seconds = clearing && lane == WorkLane::done ? DoneClearCelebration::cardExitSeconds
+                                                              : BoardColumnPolicy::displayedColumnsChangeSeconds;
+    return BoardColumnItemsView::CardMotion{&store_.scheduler(), seconds};
 }
 
 void MomentumBoardView::showAvailablePill() {

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/views/board/BoardColumnItemsView.hpp"
 #include "core/models/BoardColumnProjection.hpp"
 #include "core/models/CollectiveTaskCardAction.hpp"
 #include "core/models/DropItem.hpp"
@@ -24,7 +25,6 @@ class WorkspaceStore;
 namespace dovede::app {
 
 class BoardColumnHeader;
-class BoardColumnItemsView;
 class CollectiveCapsule;
 class DoneClearConfettiOverlay;
 class MomentumCardView;
@@ -79,6 +79,9 @@ private:
         std::vector<WorkItemID> shownBlocked;
     };
 
+    // How cards come and go in the lane now: the sweep of a clear in Done, any other
+    // change of what the lanes show elsewhere; none with reduced motion.
+    std::optional<BoardColumnItemsView::CardMotion> cardMotion(WorkLane lane) const;
     void handleDrop(WorkLane lane, std::span<const DropItem> items);
     void handleDeleteDrop(std::span<const DropItem> items);
     void layoutLanes();

@@ -60,11 +60,8 @@ void refit(QScrollArea* area) {
     refitting = false;
 }
 
-QScrollArea* make(QWidget* content, QWidget* parent) {
-    auto* area = new QScrollArea(parent);
+void applyLook(QScrollArea* area) {
     area->setFrameShape(QFrame::NoFrame);
-    area->setWidgetResizable(true);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setAutoFillBackground(false);
     area->viewport()->setAutoFillBackground(false);
     const QColor handle = Theme::color(DovedeColor::ink, 0.2);
@@ -72,10 +69,19 @@ QScrollArea* make(QWidget* content, QWidget* parent) {
         QString("QScrollArea { background: transparent; }"
                 "QScrollArea > QWidget > QWidget { background: transparent; }"
                 "QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }"
+                "QScrollBar:horizontal { background: transparent; height: 6px; margin: 0; }"
                 "QScrollBar::handle:vertical { background: %1; border-radius: 3px; min-height: 28px; }"
+                "QScrollBar::handle:horizontal { background: %1; border-radius: 3px; min-width: 28px; }"
                 "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
                 "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
             .arg(handle.name(QColor::HexArgb)));
+}
+
+QScrollArea* make(QWidget* content, QWidget* parent) {
+    auto* area = new QScrollArea(parent);
+    applyLook(area);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     content->setAutoFillBackground(false);
     area->setWidget(content);
     new HeightForWidthKeeper(area, content);

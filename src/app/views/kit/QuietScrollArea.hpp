@@ -9,6 +9,10 @@ namespace dovede::app::QuietScrollArea {
 // a second frame. The content widget is resized to the area's width.
 QScrollArea* make(QWidget* content, QWidget* parent);
 
+// The same look alone, for an area that sizes its content itself: no frame, no fill, thin
+// faint bars in both directions.
+void applyLook(QScrollArea* area);
+
 // Keeps the content at least as tall as its wrapped text needs at the viewport's width.
 // The area does this on its own when it is resized or the content's layout changes; call
 // it after putting new widgets deeper inside the content.

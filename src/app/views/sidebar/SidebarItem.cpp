@@ -5,6 +5,7 @@
 #include <QPainterPath>
 
 #include "app/platform/Symbols.hpp"
+#include "app/views/kit/ScheduledAnimation.hpp"
 #include "app/views/kit/Theme.hpp"
 #include "app/views/sidebar/SidebarNotificationBadge.hpp"
 
@@ -18,6 +19,20 @@ constexpr int symbolFrame = 18;
 constexpr int spacing = 10;
 constexpr double radius = 18;
 
+QColor mixed(const QColor& from, const QColor& to, double amount) {
+    const auto channel = [amount](double a, double b) { return a + (b - a) * amount; };
+    return QColor::fromRgbF(static_cast<float>(channel(from.redF(), to.redF())),
+                            static_cast<float>(channel(from.greenF(), to.greenF())),
+                            static_cast<float>(channel(from.blueF(), to.blueF())),
+                            static_cast<float>(channel(from.alphaF(), to.alphaF())));
+}
+
+QColor clearOf(const QColor& colour) {
+    QColor clear = colour;
+    clear.setAlphaF(0);
+    return clear;
+}
+
 }  // namespace
 
 SidebarItem::SidebarItem(const SidebarRow& row, QWidget* parent)
@@ -27,6 +42,38 @@ SidebarItem::SidebarItem(const SidebarRow& row, QWidget* parent)
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setRow(row);
+}
+
+SidebarItem::~SidebarItem() = default;
+
+void SidebarItem::setScheduler(Scheduler* scheduler) {
+    scheduler_ = scheduler;
+    for (Amount* amount : {&hover_, &selection_}) {
+        amount->animation.reset();
+        amount->value = amount->target;
+    }
+    update();
+}
+
+void SidebarItem::moveTowards(Amount& amount, double target) {
+    if (target == amount.target) return;
+    amount.target = target;
+    if (scheduler_ == nullptr) {
+        amount.value = target;
+        update();
+        return;
+    }
+    amount.from = amount.value;
+    if (!amount.animation) {
+        amount.animation = std::make_unique<ScheduledAnimation>(
+            *scheduler_, lookChangeSeconds,
+            [this, &amount](double progress) {
+                amount.value = amount.from + (amount.target - amount.from) * progress;
+                update();
+            },
+            &ScheduledAnimation::easeInOut);
+    }
+    amount.animation->start();
 }
 
 void SidebarItem::setRow(const SidebarRow& row) {
@@ -40,6 +87,7 @@ void SidebarItem::setRow(const SidebarRow& row) {
         badge_->setValue(*row.notificationCount);
     }
     badge_->setEmphasized(row.isSelected || hovered_);
+    moveTowards(selection_, row.isSelected ? 1 : 0);
     placeBadge();
     update();
 }
@@ -63,14 +111,14 @@ void SidebarItem::placeBadge() {
 void SidebarItem::enterEvent(QEnterEvent* event) {
     hovered_ = true;
     badge_->setEmphasized(true);
-    update();
+    moveTowards(hover_, 1);
     QAbstractButton::enterEvent(event);
 }
 
 void SidebarItem::leaveEvent(QEvent* event) {
     hovered_ = false;
     badge_->setEmphasized(row_.isSelected);
-    update();
+    moveTowards(hover_, 0);
     QAbstractButton::leaveEvent(event);
 }
 
@@ -80,16 +128,22 @@ void SidebarItem::paintEvent(QPaintEvent*) {
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath shape;
     shape.addRoundedRect(box, radius, radius);
-    const bool lit = row_.isSelected || hovered_;
-    if (row_.isSelected) {
-        painter.fillPath(shape, Theme::accentWash());
-    } else if (hovered_) {
-        painter.fillPath(shape, Theme::color(DovedeColor::inset, 0.82));
-        painter.setPen(QPen(Theme::color(DovedeColor::accent, 0.18), 1));
+    // Rest to hovered by the hover amount, then that to selected by the selection amount:
+    // a selected row looks the same hovered or not.
+    const QColor hoverFill = Theme::color(DovedeColor::inset, 0.82);
+    const QColor hoverStroke = Theme::color(DovedeColor::accent, 0.18);
+    const double hover = hover_.value;
+    const double selection = selection_.value;
+    const QColor fill = mixed(mixed(clearOf(hoverFill), hoverFill, hover), Theme::accentWash(), selection);
+    const QColor stroke = mixed(mixed(clearOf(hoverStroke), hoverStroke, hover), clearOf(hoverStroke), selection);
+    if (fill.alphaF() > 0) painter.fillPath(shape, fill);
+    if (stroke.alphaF() > 0) {
+        painter.setPen(QPen(stroke, 1));
         painter.drawPath(shape);
     }
-    const QColor symbolColor = lit ? Theme::accent() : Theme::inkFaint();
-    const QColor titleColor = lit ? Theme::accent() : Theme::inkSoft();
+    const double lit = std::max(hover, selection);
+    const QColor symbolColor = mixed(Theme::inkFaint(), Theme::accent(), lit);
+    const QColor titleColor = mixed(Theme::inkSoft(), Theme::accent(), lit);
     const qreal ratio = devicePixelRatioF();
     const QPixmap symbol = Symbols::tinted(row_.symbolName, 15, symbolColor, ratio);
     const int symbolX = horizontalPadding + (symbolFrame - 15) / 2;

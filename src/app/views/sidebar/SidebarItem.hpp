@@ -2,12 +2,18 @@
 
 #include <QAbstractButton>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "core/projections/SidebarPresentation.hpp"
 
+namespace dovede {
+class Scheduler;
+}
+
 namespace dovede::app {
 
+class ScheduledAnimation;
 class SidebarNotificationBadge;
 
 // One section row of the sidebar: symbol, title and, when there is a count, its badge.
@@ -15,12 +21,23 @@ class SidebarItem : public QAbstractButton {
     Q_OBJECT
 
 public:
+    // The row's look eases between rest, hovered and selected over this long.
+    static constexpr double lookChangeSeconds = 0.12;
+
     explicit SidebarItem(const SidebarRow& row, QWidget* parent = nullptr);
+    ~SidebarItem() override;
+
+    // With a scheduler, changes of hover and selection ease in and out on it; without
+    // one (reduced motion) the row changes its look at once.
+    void setScheduler(Scheduler* scheduler);
 
     void setRow(const SidebarRow& row);
     const SidebarRow& row() const { return row_; }
     bool isHovered() const { return hovered_; }
     SidebarNotificationBadge* badge() const { return badge_; }
+    // How far the row's look has gone towards hovered and towards selected, 0 to 1.
+    double hoverAmount() const { return hover_.value; }
+    double selectionAmount() const { return selection_.value; }
 
     QSize sizeHint() const override;
 
@@ -31,11 +48,23 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    // One eased amount between 0 and 1, moving from where it stands towards its target.
+    struct Amount {
+        double value = 0;
+        double from = 0;
+        double target = 0;
+        std::unique_ptr<ScheduledAnimation> animation;
+    };
+
     void placeBadge();
+    void moveTowards(Amount& amount, double target);
 
     SidebarRow row_;
     bool hovered_ = false;
     SidebarNotificationBadge* badge_;
+    Scheduler* scheduler_ = nullptr;
+    Amount hover_;
+    Amount selection_;
 };
 
 }  // namespace dovede::app

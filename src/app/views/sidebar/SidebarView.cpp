@@ -73,6 +73,7 @@ SidebarView::SidebarView(WorkspaceStore& store, AuthSessionStore* authStore, QWi
     sections->setSpacing(6);
     for (const auto& row : SidebarPresentation::rows(store_.selectedNavigation(), {})) {
         auto* item = new SidebarItem(row, this);
+        item->setScheduler(&store_.scheduler());
         const auto section = row.section;
         connect(item, &SidebarItem::clicked, this, [this, section] {
             if (store_.selectedNavigation() != section) {
@@ -132,6 +133,10 @@ SidebarView::SidebarView(WorkspaceStore& store, AuthSessionStore* authStore, QWi
 }
 
 SidebarView::~SidebarView() = default;
+
+void SidebarView::setReduceMotion(bool reduceMotion) {
+    for (auto* item : items_) item->setScheduler(reduceMotion ? nullptr : &store_.scheduler());
+}
 
 void SidebarView::refresh() {
     title_->setName(QString::fromStdString(SidebarPresentation::projectTitle(store_.activeProject())));

@@ -34,6 +34,8 @@ public:
     const std::vector<SidebarItem*>& items() const { return items_; }
     EditableProjectTitle* projectTitle() const { return title_; }
     void refresh();
+    // The desktop's reduce-motion setting: the rows then change their look at once.
+    void setReduceMotion(bool reduceMotion);
 
 Q_SIGNALS:
     // The window handles both, as it does the menu's Switch Project and Log Out.
