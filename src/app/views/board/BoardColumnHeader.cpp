@@ -50,6 +50,8 @@ BoardColumnHeader::BoardColumnHeader(WorkLane lane, QWidget* parent) : QWidget(p
     clear_->setAutoRaise(true);
     clear_->setFixedSize(clearControlSize, clearControlSize);
     clear_->setIconSize(QSize(13, 13));
+    // The text stays the control's help; the board shows it in its own bubble over the
+    // lane, so the platform's tooltip is held back below.
     clear_->setToolTip("Clear completed tasks");
     clear_->setAccessibleName("Clear Done tasks");
     clear_->setFocusPolicy(Qt::StrongFocus);
@@ -87,6 +89,7 @@ void BoardColumnHeader::leaveEvent(QEvent* event) {
 }
 
 bool BoardColumnHeader::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == clear_ && event->type() == QEvent::ToolTip) return true;
     if (watched == clear_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         isFocused_ = event->type() == QEvent::FocusIn;
         updateClearControl();
@@ -104,13 +107,26 @@ void BoardColumnHeader::updateClearControl() {
     const bool offered = offersClearControl();
     clear_->setVisible(offered);
     clear_->setEnabled(!isClearingCompleted_);
-    // Hidden, the control keeps its place in the row but draws nothing.
-    const bool revealed = revealsClearControl();
-    const QColor tint = revealed ? Theme::color(DovedeColor::critical) : QColor(Qt::transparent);
+    reveal_.moveTowards(revealsClearControl() ? 1.0 : 0.0);
+    paintClearControl();
+}
+
+void BoardColumnHeader::paintClearControl() {
+    // Hidden, the control keeps its place in the row but draws nothing; in between, its
+    // symbol and wash fade together.
+    const double amount = reveal_.value();
+    if (amount <= 0.0) {
+        clear_->setIcon(QIcon(Symbols::tinted("trash", 13, QColor(Qt::transparent), devicePixelRatioF())));
+        clear_->setStyleSheet("QToolButton { border: none; background: transparent; }");
+        return;
+    }
+    QColor tint = Theme::color(DovedeColor::critical);
+    tint.setAlphaF(static_cast<float>(tint.alphaF() * amount));
+    QColor wash = Theme::color(DovedeColor::criticalWash);
+    wash.setAlphaF(static_cast<float>(wash.alphaF() * amount));
     clear_->setIcon(QIcon(Symbols::tinted("trash", 13, tint, devicePixelRatioF())));
-    clear_->setStyleSheet(revealed ? QString("QToolButton { border: none; border-radius: 7px; background: %1; }")
-                                         .arg(Theme::color(DovedeColor::criticalWash).name(QColor::HexArgb))
-                                   : QString("QToolButton { border: none; background: transparent; }"));
+    clear_->setStyleSheet(QString("QToolButton { border: none; border-radius: 7px; background: %1; }")
+                              .arg(wash.name(QColor::HexArgb)));
 }
 
 void BoardColumnHeader::setColumn(const BoardColumnProjection& column) {

@@ -2,10 +2,15 @@
 
 #include <QWidget>
 
+#include "app/views/kit/EasedAmount.hpp"
 #include "core/models/BoardColumnProjection.hpp"
 
 class QLabel;
 class QToolButton;
+
+namespace dovede {
+class Scheduler;
+}
 
 namespace dovede::app {
 
@@ -15,7 +20,14 @@ class BoardColumnHeader : public QWidget {
     Q_OBJECT
 
 public:
+    // The clear control eases between hidden and revealed over this long.
+    static constexpr double revealSeconds = 0.12;
+
     explicit BoardColumnHeader(WorkLane lane, QWidget* parent = nullptr);
+
+    // With a scheduler, the clear control eases in and out on it; without one (reduced
+    // motion) it appears and disappears at once.
+    void setScheduler(Scheduler* scheduler) { reveal_.setScheduler(scheduler); }
 
     void setColumn(const BoardColumnProjection& column);
     // Whether the user may clear, and whether a clear runs now (the control is then off).
@@ -25,6 +37,8 @@ public:
     QToolButton* clearButton() const { return clear_; }
     bool offersClearControl() const;
     bool revealsClearControl() const;
+    // How far the clear control has gone towards revealed, 0 to 1.
+    double revealAmount() const { return reveal_.value(); }
 
 Q_SIGNALS:
     void clearCompletedRequested();
@@ -39,6 +53,7 @@ protected:
 private:
     void setHovered(bool hovered);
     void updateClearControl();
+    void paintClearControl();
 
     WorkLane lane_;
     QLabel* title_;
@@ -49,6 +64,7 @@ private:
     bool isClearingCompleted_ = false;
     bool isHovered_ = false;
     bool isFocused_ = false;
+    EasedAmount reveal_{revealSeconds, [this] { paintClearControl(); }};
 };
 
 }  // namespace dovede::app

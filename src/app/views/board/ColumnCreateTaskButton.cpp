@@ -14,6 +14,17 @@ namespace dovede::app {
 namespace {
 constexpr int symbolSize = 14;
 constexpr int symbolGap = 6;
+
+QColor blended(const QColor& from, const QColor& to, double amount) {
+    const auto mix = [amount](float a, float b) { return static_cast<float>(a + (b - a) * amount); };
+    return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()),
+                            mix(from.blueF(), to.blueF()), mix(from.alphaF(), to.alphaF()));
+}
+
+QColor faded(QColor colour, double amount) {
+    colour.setAlphaF(static_cast<float>(colour.alphaF() * amount));
+    return colour;
+}
 }  // namespace
 
 ColumnCreateTaskButton::ColumnCreateTaskButton(WorkLane lane, QWidget* parent) : QAbstractButton(parent) {
@@ -38,14 +49,16 @@ void ColumnCreateTaskButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    if (hovering_) {
+    // Wash and outline fade in from clear while the label's colour moves to the accent.
+    const double amount = hover_.value();
+    if (amount > 0.0) {
         QPainterPath shape;
         shape.addRoundedRect(area, 15, 15);
-        painter.fillPath(shape, Theme::color(DovedeColor::accentWash, 0.9));
-        painter.setPen(QPen(Theme::color(DovedeColor::accent, 0.28), 1));
+        painter.fillPath(shape, faded(Theme::color(DovedeColor::accentWash, 0.9), amount));
+        painter.setPen(QPen(faded(Theme::color(DovedeColor::accent, 0.28), amount), 1));
         painter.drawPath(shape);
     }
-    const QColor ink = hovering_ ? Theme::accent() : BoardLanePanel::ink();
+    const QColor ink = blended(BoardLanePanel::ink(), Theme::accent(), amount);
     const QFontMetricsF metrics(font());
     const double width = symbolSize + symbolGap + metrics.horizontalAdvance(text());
     const double left = (area.width() - width) / 2 + area.x();
@@ -58,15 +71,18 @@ void ColumnCreateTaskButton::paintEvent(QPaintEvent*) {
                      Qt::AlignLeft | Qt::AlignVCenter, text());
 }
 
+void ColumnCreateTaskButton::setHovering(bool hovering) {
+    hovering_ = hovering;
+    hover_.moveTowards(hovering ? 1.0 : 0.0);
+}
+
 void ColumnCreateTaskButton::enterEvent(QEnterEvent* event) {
-    hovering_ = true;
-    update();
+    setHovering(true);
     QAbstractButton::enterEvent(event);
 }
 
 void ColumnCreateTaskButton::leaveEvent(QEvent* event) {
-    hovering_ = false;
-    update();
+    setHovering(false);
     QAbstractButton::leaveEvent(event);
 }
 

@@ -19,7 +19,9 @@
 #include "app/views/board/BoardLanePanel.hpp"
 #include "app/views/board/CollectiveCapsule.hpp"
 #include "app/views/board/MomentumCardView.hpp"
+#include "app/views/board/ColumnCreateTaskButton.hpp"
 #include "app/views/kit/DoneClearConfettiOverlay.hpp"
+#include "app/views/kit/DovedeTooltipBubble.hpp"
 #include "app/views/kit/QuietScrollArea.hpp"
 #include "app/views/kit/Theme.hpp"
 #include "core/projections/BoardColumnPolicy.hpp"
@@ -84,6 +86,12 @@ void setScrolledWidget(QScrollArea* area, QWidget* widget) {
     widget->setAutoFillBackground(false);
 }
 
+// The clear tooltip comes and goes with the header's own hover easing, and sits this far
+// in from the lane's top-trailing corner.
+constexpr double clearTooltipSeconds = 0.12;
+constexpr int clearTooltipOffsetX = -38;
+constexpr int clearTooltipOffsetY = -28;
+
 constexpr std::array boardLanes{WorkLane::backlog, WorkLane::inProgress, WorkLane::done};
 
 }  // namespace
@@ -126,6 +134,8 @@ MomentumBoardView::MomentumBoardView(WorkspaceStore& store, QWidget* parent)
         column->setSpacing(static_cast<int>(BoardColumnPolicy::columnSpacing));
         auto* header = new BoardColumnHeader(lane, panel);
         connect(header, &BoardColumnHeader::clearCompletedRequested, this, [this] { beginClearCompletedTasks(); });
+        connect(header, &BoardColumnHeader::clearHoverChanged, this,
+                [this, lane](bool hovered) { setClearTooltipLane(hovered ? std::optional(lane) : std::nullopt); });
         column->addWidget(header);
         auto* cardsScroll = transparentScrollArea(panel);
         cardsScroll->setObjectName("boardLaneScroll." + laneName);
@@ -152,6 +162,10 @@ MomentumBoardView::MomentumBoardView(WorkspaceStore& store, QWidget* parent)
     overlay_->setObjectName("doneClearConfetti");
     overlay_->setAttribute(Qt::WA_TransparentForMouseEvents);
     overlay_->raise();
+    clearTooltip_ = new DovedeTooltipBubble(clearTooltipSeconds, this);
+    clearTooltip_->setObjectName("clearTooltip");
+    clearTooltip_->setText("Clear completed tasks");
+    setReduceMotion(false);
     clearRunner_ = std::make_unique<ClearSequenceRunner>(store_.scheduler(), [this] { store_.clearCompletedItems(); });
     clearRunner_->celebration().setChangeObserver([this] {
         overlay_->setBursts(clearRunner_->celebration().bursts());
@@ -173,7 +187,35 @@ MomentumBoardView::~MomentumBoardView() {
     clearRunner_->celebration().setChangeObserver({});
 }
 
+void MomentumBoardView::setReduceMotion(bool reduceMotion) {
+    reduceMotion_ = reduceMotion;
+    Scheduler* scheduler = reduceMotion ? nullptr : &store_.scheduler();
+    for (const auto& lane : lanes_) {
+        lane.header->setScheduler(scheduler);
+        if (auto* button = lane.items->createButton()) button->setScheduler(scheduler);
+    }
+    clearTooltip_->setScheduler(scheduler);
+}
+
+void MomentumBoardView::setClearTooltipLane(std::optional<WorkLane> lane) {
+    clearTooltipLane_ = lane;
+    if (lane) placeClearTooltip();
+    clearTooltip_->setPresented(lane.has_value());
+}
+
+void MomentumBoardView::placeClearTooltip() {
+    if (!clearTooltipLane_) return;
+    for (const auto& lane : lanes_) {
+        if (lane.lane != *clearTooltipLane_) continue;
+        // Over the lane's top-trailing corner, drawn in from it.
+        const QPoint corner = lane.panel->mapTo(this, QPoint(lane.panel->width(), 0));
+        clearTooltip_->placeBodyTopRight(corner + QPoint(clearTooltipOffsetX, clearTooltipOffsetY));
+        clearTooltip_->raise();
+    }
+}
+
 void MomentumBoardView::beginClearCompletedTasks() {
+    setClearTooltipLane(std::nullopt);
     reportDoneFrames();
     clearRunner_->begin(store_.boardColumns(), celebrationsEnabled_(), reduceMotion_);
 }
@@ -379,6 +421,7 @@ void MomentumBoardView::resizeEvent(QResizeEvent* event) {
     layoutLanes();
     overlay_->setGeometry(rect());
     overlay_->raise();
+    placeClearTooltip();
 }
 
 void MomentumBoardView::layoutLanes() {

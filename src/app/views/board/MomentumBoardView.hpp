@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -27,6 +28,7 @@ namespace dovede::app {
 class BoardColumnHeader;
 class CollectiveCapsule;
 class DoneClearConfettiOverlay;
+class DovedeTooltipBubble;
 class MomentumCardView;
 class StoreBridge;
 
@@ -47,7 +49,7 @@ public:
     void setCelebrationsEnabled(bool enabled) {
         celebrationsEnabled_ = [enabled] { return enabled; };
     }
-    void setReduceMotion(bool reduceMotion) { reduceMotion_ = reduceMotion; }
+    void setReduceMotion(bool reduceMotion);
     const ClearSequenceRunner& clearRunner() const { return *clearRunner_; }
     DoneClearConfettiOverlay* confettiOverlay() const { return overlay_; }
 
@@ -60,6 +62,10 @@ public:
     bool canDeleteCompletedTask(const WorkItemID& itemID) const;
     // The "N available" pill over the lanes, shown on a collective board only.
     CollectiveCapsule* availablePill() const { return availablePill_; }
+    // The lane whose clear control the pointer is over; that lane shows "Clear completed
+    // tasks" in the board's bubble.
+    std::optional<WorkLane> clearTooltipLane() const { return clearTooltipLane_; }
+    DovedeTooltipBubble* clearTooltip() const { return clearTooltip_; }
 
 Q_SIGNALS:
     // A card was double-clicked: its task is to open in the full editor.
@@ -89,6 +95,8 @@ private:
     void beginClearCompletedTasks();
     void showAvailablePill();
     void reportDoneFrames();
+    void setClearTooltipLane(std::optional<WorkLane> lane);
+    void placeClearTooltip();
 
     WorkspaceStore& store_;
     StoreBridge* bridge_;
@@ -99,6 +107,8 @@ private:
     std::unique_ptr<ClearSequenceRunner> clearRunner_;
     DoneClearConfettiOverlay* overlay_ = nullptr;
     CollectiveCapsule* availablePill_ = nullptr;
+    DovedeTooltipBubble* clearTooltip_ = nullptr;
+    std::optional<WorkLane> clearTooltipLane_;
     std::function<bool()> celebrationsEnabled_ = [] { return true; };
     bool reduceMotion_ = false;
 };

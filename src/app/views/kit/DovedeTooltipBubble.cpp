@@ -1,0 +1,102 @@
+#include "app/views/kit/DovedeTooltipBubble.hpp"
+
+#include <QFontMetricsF>
+#include <QGraphicsDropShadowEffect>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+#include "app/views/kit/Theme.hpp"
+
+namespace dovede::app {
+
+namespace {
+constexpr double horizontalPadding = 9;
+constexpr double verticalPadding = 5;
+constexpr double cornerRadius = 8;
+constexpr double shadowBlur = 10;
+constexpr double shadowDrop = 5;
+// Room around the label for its shadow, which falls below it.
+constexpr QMargins shadowRoom{int(shadowBlur), int(shadowBlur), int(shadowBlur), int(shadowBlur + shadowDrop)};
+}  // namespace
+
+DovedeTooltipBubble::DovedeTooltipBubble(double transitionSeconds, QWidget* parent)
+    : QWidget(parent), presence_(transitionSeconds, [this] { presenceChanged(); }) {
+    setObjectName("tooltipBubble");
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFocusPolicy(Qt::NoFocus);
+    setFont(Theme::font(12, QFont::Medium));
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setColor(Theme::color(DovedeColor::ink, 0.14));
+    shadow->setBlurRadius(shadowBlur);
+    shadow->setOffset(0, shadowDrop);
+    setGraphicsEffect(shadow);
+    hide();
+}
+
+void DovedeTooltipBubble::setText(const QString& text) {
+    if (text == text_) return;
+    text_ = text;
+    setAccessibleName(text);
+    const QPoint topRight = geometry().topLeft() + bodyRect().topRight();
+    resize(sizeHint());
+    placeBodyTopRight(topRight);
+    update();
+}
+
+QSize DovedeTooltipBubble::bodySize() const {
+    const QFontMetricsF metrics(font());
+    return QSize(static_cast<int>(std::ceil(metrics.horizontalAdvance(text_) + 2 * horizontalPadding)),
+                 static_cast<int>(std::ceil(metrics.height() + 2 * verticalPadding)));
+}
+
+QSize DovedeTooltipBubble::sizeHint() const { return bodySize().grownBy(shadowRoom); }
+
+QRect DovedeTooltipBubble::bodyRect() const { return QRect(QPoint(shadowRoom.left(), shadowRoom.top()), bodySize()); }
+
+void DovedeTooltipBubble::placeBodyTopRight(QPoint point) {
+    const QRect body = bodyRect();
+    move(point.x() - body.right(), point.y() - body.top());
+}
+
+void DovedeTooltipBubble::setPresented(bool presented) {
+    presented_ = presented;
+    if (presented) {
+        resize(sizeHint());
+        show();
+        raise();
+    }
+    presence_.moveTowards(presented ? 1.0 : 0.0);
+}
+
+void DovedeTooltipBubble::presenceChanged() {
+    if (presence_.value() <= 0.0 && !presented_) {
+        hide();
+        return;
+    }
+    update();
+}
+
+void DovedeTooltipBubble::paintEvent(QPaintEvent*) {
+    const double amount = presence_.value();
+    if (amount <= 0.0) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(amount);
+    const QRectF body = bodyRect();
+    const double scale = insertionScale + (1.0 - insertionScale) * amount;
+    painter.translate(body.center());
+    painter.scale(scale, scale);
+    painter.translate(-body.center());
+    QPainterPath shape;
+    shape.addRoundedRect(body, cornerRadius, cornerRadius);
+    painter.fillPath(shape, Theme::color(DovedeColor::ink, 0.92));
+    painter.setPen(Theme::inset());
+    painter.setFont(font());
+    // Drawn as given, on one line: the text is never read as markup.
+    painter.drawText(body, Qt::AlignCenter | Qt::TextSingleLine, text_);
+}
+
+}  // namespace dovede::app
