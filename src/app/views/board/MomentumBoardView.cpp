@@ -185,6 +185,7 @@ MomentumBoardView::MomentumBoardView(WorkspaceStore& store, QWidget* parent)
 MomentumBoardView::~MomentumBoardView() {
     // The sequence must not redraw a board that is going away.
     clearRunner_->celebration().setChangeObserver({});
+    delete clearTooltip_.data();
 }
 
 void MomentumBoardView::setReduceMotion(bool reduceMotion) {
@@ -194,21 +195,31 @@ void MomentumBoardView::setReduceMotion(bool reduceMotion) {
         lane.header->setScheduler(scheduler);
         if (auto* button = lane.items->createButton()) button->setScheduler(scheduler);
     }
-    clearTooltip_->setScheduler(scheduler);
+    if (clearTooltip_) clearTooltip_->setScheduler(scheduler);
 }
+
+DovedeTooltipBubble* MomentumBoardView::clearTooltip() const { return clearTooltip_.data(); }
 
 void MomentumBoardView::setClearTooltipLane(std::optional<WorkLane> lane) {
     clearTooltipLane_ = lane;
+    if (!clearTooltip_) return;
     if (lane) placeClearTooltip();
     clearTooltip_->setPresented(lane.has_value());
 }
 
 void MomentumBoardView::placeClearTooltip() {
-    if (!clearTooltipLane_) return;
+    if (!clearTooltipLane_ || !clearTooltip_) return;
+    // The bubble reaches above the lane's top, out of the board, so it is drawn by the
+    // window the board sits in now.
+    QWidget* host = window();
+    if (clearTooltip_->parentWidget() != host) {
+        clearTooltip_->setParent(host);
+        if (clearTooltip_->isPresented()) clearTooltip_->show();
+    }
     for (const auto& lane : lanes_) {
         if (lane.lane != *clearTooltipLane_) continue;
         // Over the lane's top-trailing corner, drawn in from it.
-        const QPoint corner = lane.panel->mapTo(this, QPoint(lane.panel->width(), 0));
+        const QPoint corner = lane.panel->mapTo(host, QPoint(lane.panel->width(), 0));
         clearTooltip_->placeBodyTopRight(corner + QPoint(clearTooltipOffsetX, clearTooltipOffsetY));
         clearTooltip_->raise();
     }

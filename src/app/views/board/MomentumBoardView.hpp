@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -65,7 +66,7 @@ public:
     // The lane whose clear control the pointer is over; that lane shows "Clear completed
     // tasks" in the board's bubble.
     std::optional<WorkLane> clearTooltipLane() const { return clearTooltipLane_; }
-    DovedeTooltipBubble* clearTooltip() const { return clearTooltip_; }
+    DovedeTooltipBubble* clearTooltip() const;
 
 Q_SIGNALS:
     // A card was double-clicked: its task is to open in the full editor.
@@ -107,7 +108,8 @@ private:
     std::unique_ptr<ClearSequenceRunner> clearRunner_;
     DoneClearConfettiOverlay* overlay_ = nullptr;
     CollectiveCapsule* availablePill_ = nullptr;
-    DovedeTooltipBubble* clearTooltip_ = nullptr;
+    // Lives in the window, so it can reach above the lanes; the board deletes it.
+    QPointer<DovedeTooltipBubble> clearTooltip_;
     std::optional<WorkLane> clearTooltipLane_;
     std::function<bool()> celebrationsEnabled_ = [] { return true; };
     bool reduceMotion_ = false;

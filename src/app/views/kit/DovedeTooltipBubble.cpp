@@ -40,7 +40,8 @@ void DovedeTooltipBubble::setText(const QString& text) {
     if (text == text_) return;
     text_ = text;
     setAccessibleName(text);
-    const QPoint topRight = geometry().topLeft() + bodyRect().topRight();
+    const QRect body = bodyRect();
+    const QPoint topRight = pos() + QPoint(body.x() + body.width(), body.y());
     resize(sizeHint());
     placeBodyTopRight(topRight);
     update();
@@ -58,7 +59,7 @@ QRect DovedeTooltipBubble::bodyRect() const { return QRect(QPoint(shadowRoom.lef
 
 void DovedeTooltipBubble::placeBodyTopRight(QPoint point) {
     const QRect body = bodyRect();
-    move(point.x() - body.right(), point.y() - body.top());
+    move(point.x() - (body.x() + body.width()), point.y() - body.top());
 }
 
 void DovedeTooltipBubble::setPresented(bool presented) {

@@ -38,7 +38,7 @@ public:
 
     // The label's own rectangle inside the widget, which also leaves room for the shadow.
     QRect bodyRect() const;
-    // Moves the widget so the label's top-right corner is at `point` (parent coordinates).
+    // Moves the widget so the label's right edge and top are at `point` (parent coordinates).
     void placeBodyTopRight(QPoint point);
 
     QSize sizeHint() const override;

@@ -19,40 +19,16 @@
 #include "core/support/InlineBackgroundExecutor.hpp"
 #include "core/support/ManualMainQueue.hpp"
 #include "core/support/VirtualScheduler.hpp"
+#include "support/ShownSampleBoard.hpp"
 
 using namespace dovede;
 using Ghost = app::CardTransitionGhost;
 
 namespace {
 
-// The board over the sample workspace, on screen (offscreen), so cards come and go with
-// motion unless reduced motion is asked for.
-struct ShownBoard {
-    ManualMainQueue queue;
-    VirtualScheduler scheduler;
-    InlineBackgroundExecutor executor;
-    std::unique_ptr<WorkspaceStore> store;
-    std::unique_ptr<app::MomentumBoardView> board;
-
-    explicit ShownBoard(bool reduceMotion = false) {
-        WorkspaceStore::Configuration configuration;
-        configuration.snapshot = SampleWorkspaceFactory::makeSnapshot(SampleWorkspaceFactory::referenceNow);
-        configuration.clock = [this] { return scheduler.now(); };
-        store = std::make_unique<WorkspaceStore>(WorkspaceStore::Runtime{queue, scheduler, executor},
-                                                 std::move(configuration));
-        board = std::make_unique<app::MomentumBoardView>(*store);
-        board->setReduceMotion(reduceMotion);
-        board->resize(1000, 900);
-        board->show();
-        settle();
-    }
-
-    void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); }
-
-    void advance(double seconds) {
-        scheduler.advance(seconds, queue);
-        settle();
-    }
+// The sample board, with the lanes' card pictures and drops.
+struct ShownBoard : testing::ShownSampleBoard {
+    using ShownSampleBoard::ShownSampleBoard;
 
     // The lane's card pictures that are still on screen.
     std::vector<Ghost*> ghosts(WorkLane lane, Ghost::Direction direction) const {

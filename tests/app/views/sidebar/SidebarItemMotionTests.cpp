@@ -1,4 +1,3 @@
-#include <QEnterEvent>
 #include <QtTest>
 
 #include <memory>
@@ -8,6 +7,7 @@
 #include "core/projections/SidebarPresentation.hpp"
 #include "core/support/ManualMainQueue.hpp"
 #include "core/support/VirtualScheduler.hpp"
+#include "support/PointerCrossing.hpp"
 
 using namespace dovede;
 
@@ -20,15 +20,8 @@ SidebarRow rowFor(bool selected) {
     return row;
 }
 
-void pointerEnters(QWidget* widget) {
-    QEnterEvent event(QPointF(4, 4), QPointF(4, 4), QPointF(4, 4));
-    QCoreApplication::sendEvent(widget, &event);
-}
-
-void pointerLeaves(QWidget* widget) {
-    QEvent event(QEvent::Leave);
-    QCoreApplication::sendEvent(widget, &event);
-}
+using testing::pointerEnters;
+using testing::pointerLeaves;
 
 }  // namespace
 
