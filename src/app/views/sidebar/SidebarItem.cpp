@@ -5,7 +5,6 @@
 #include <QPainterPath>
 
 #include "app/platform/Symbols.hpp"
-#include "app/views/kit/ScheduledAnimation.hpp"
 #include "app/views/kit/Theme.hpp"
 #include "app/views/sidebar/SidebarNotificationBadge.hpp"
 
@@ -47,33 +46,9 @@ SidebarItem::SidebarItem(const SidebarRow& row, QWidget* parent)
 SidebarItem::~SidebarItem() = default;
 
 void SidebarItem::setScheduler(Scheduler* scheduler) {
-    scheduler_ = scheduler;
-    for (Amount* amount : {&hover_, &selection_}) {
-        amount->animation.reset();
-        amount->value = amount->target;
-    }
+    hover_.setScheduler(scheduler);
+    selection_.setScheduler(scheduler);
     update();
-}
-
-void SidebarItem::moveTowards(Amount& amount, double target) {
-    if (target == amount.target) return;
-    amount.target = target;
-    if (scheduler_ == nullptr) {
-        amount.value = target;
-        update();
-        return;
-    }
-    amount.from = amount.value;
-    if (!amount.animation) {
-        amount.animation = std::make_unique<ScheduledAnimation>(
-            *scheduler_, lookChangeSeconds,
-            [this, &amount](double progress) {
-                amount.value = amount.from + (amount.target - amount.from) * progress;
-                update();
-            },
-            &ScheduledAnimation::easeInOut);
-    }
-    amount.animation->start();
 }
 
 void SidebarItem::setRow(const SidebarRow& row) {
@@ -87,7 +62,7 @@ void SidebarItem::setRow(const SidebarRow& row) {
         badge_->setValue(*row.notificationCount);
     }
     badge_->setEmphasized(row.isSelected || hovered_);
-    moveTowards(selection_, row.isSelected ? 1 : 0);
+    selection_.moveTowards(row.isSelected ? 1 : 0);
     placeBadge();
     update();
 }
@@ -111,14 +86,14 @@ void SidebarItem::placeBadge() {
 void SidebarItem::enterEvent(QEnterEvent* event) {
     hovered_ = true;
     badge_->setEmphasized(true);
-    moveTowards(hover_, 1);
+    hover_.moveTowards(1);
     QAbstractButton::enterEvent(event);
 }
 
 void SidebarItem::leaveEvent(QEvent* event) {
     hovered_ = false;
     badge_->setEmphasized(row_.isSelected);
-    moveTowards(hover_, 0);
+    hover_.moveTowards(0);
     QAbstractButton::leaveEvent(event);
 }
 
@@ -132,8 +107,8 @@ void SidebarItem::paintEvent(QPaintEvent*) {
     // a selected row looks the same hovered or not.
     const QColor hoverFill = Theme::color(DovedeColor::inset, 0.82);
     const QColor hoverStroke = Theme::color(DovedeColor::accent, 0.18);
-    const double hover = hover_.value;
-    const double selection = selection_.value;
+    const double hover = hover_.value();
+    const double selection = selection_.value();
     const QColor fill = mixed(mixed(clearOf(hoverFill), hoverFill, hover), Theme::accentWash(), selection);
     const QColor stroke = mixed(mixed(clearOf(hoverStroke), hoverStroke, hover), clearOf(hoverStroke), selection);
     if (fill.alphaF() > 0) painter.fillPath(shape, fill);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/views/kit/EasedAmount.hpp"
 #include "core/projections/SidebarPresentation.hpp"
 
 namespace dovede {
@@ -13,7 +14,6 @@ class Scheduler;
 
 namespace dovede::app {
 
-class ScheduledAnimation;
 class SidebarNotificationBadge;
 
 // One section row of the sidebar: symbol, title and, when there is a count, its badge.
@@ -36,8 +36,8 @@ public:
     bool isHovered() const { return hovered_; }
     SidebarNotificationBadge* badge() const { return badge_; }
     // How far the row's look has gone towards hovered and towards selected, 0 to 1.
-    double hoverAmount() const { return hover_.value; }
-    double selectionAmount() const { return selection_.value; }
+    double hoverAmount() const { return hover_.value(); }
+    double selectionAmount() const { return selection_.value(); }
 
     QSize sizeHint() const override;
 
@@ -48,23 +48,13 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    // One eased amount between 0 and 1, moving from where it stands towards its target.
-    struct Amount {
-        double value = 0;
-        double from = 0;
-        double target = 0;
-        std::unique_ptr<ScheduledAnimation> animation;
-    };
-
     void placeBadge();
-    void moveTowards(Amount& amount, double target);
 
     SidebarRow row_;
     bool hovered_ = false;
     SidebarNotificationBadge* badge_;
-    Scheduler* scheduler_ = nullptr;
-    Amount hover_;
-    Amount selection_;
+    EasedAmount hover_{lookChangeSeconds, [this] { update(); }};
+    EasedAmount selection_{lookChangeSeconds, [this] { update(); }};
 };
 
 }  // namespace dovede::app
