@@ -7,9 +7,10 @@
 
 namespace dovede::bench {
 
-// The project both task inspector benchmarks edit: `rosterSize` people with names that
-// share their first letters, one blocked task, and `assumptionCount` assumptions linked
-// to it, each naming one of the people.
+// A crowded project, so that typing a name has real work to do: many people whose names
+// begin alike (every prefix matches dozens), one blocked task, and many assumptions linked
+// to it, each led by one of those people. Shared by the core and the widget benchmarks so
+// their figures describe the same keystroke.
 inline constexpr int rosterSize = 500;
 inline constexpr int assumptionCount = 500;
 

@@ -1,8 +1,7 @@
-// The core half of a keystroke in the task inspector's who field: the controller takes the
-// typed text (routing the edit to the debounced blocker save) and the field asks for the
-// name completion and suggestions over the roster. The project holds 500 people and 500
-// assumptions linked to the edited task. Goal: the whole keystroke, core and repaint,
-// under 8 ms; this is the core's share. Numbers are recorded in bench/README.md.
+// What a keystroke in the who field costs before any widget is touched: the controller
+// takes the text and routes it to the debounced blocker save, and the field's completion
+// and suggestions are worked out over the whole roster. Measured apart from the widgets so
+// a slow keystroke can be placed on one side or the other; figures in bench/README.md.
 
 #include <benchmark/benchmark.h>
 

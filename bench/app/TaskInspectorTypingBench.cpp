@@ -1,8 +1,8 @@
-// A keystroke in the task inspector's who field, end to end over the offscreen platform:
-// the key event reaches the field of the column, the controller takes the text, the
-// binding shows the new state in the widgets, and the column is repainted. The project is
-// shared (a personal board) with 500 members whose names the field offers, and holds 500
-// assumptions linked to the edited task. Goal: under 8 ms. Numbers are in bench/README.md.
+// A keystroke in the who field as a person feels it: the key event reaches the column's
+// field, the controller takes the text, the binding shows the new state in the widgets and
+// the column is repainted, over the offscreen platform. The project is a shared one,
+// because the field offers the names of a shared project's members only. Figures in
+// bench/README.md.
 
 #include <benchmark/benchmark.h>
 

@@ -17,6 +17,8 @@ namespace dovede::app {
 
 namespace {
 
+// The doesn't-hold button names how many tasks it would stop, counted afresh on each
+// refresh: linked tasks change while the inspector is open.
 QString pauseTitle(const Assumption& assumption, const WorkspaceSnapshot& snapshot) {
     return QString::fromStdString(
         HeadsUpDecisionPresentation::pauseLabel(HeadsUpProjectionFactory::pauseCount(assumption, snapshot)));

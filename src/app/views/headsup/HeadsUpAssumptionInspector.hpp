@@ -14,9 +14,10 @@ namespace dovede::app {
 class HeadsUpDecisionSection;
 class HeadsUpThreadSection;
 
-// "Does this still hold?" about one assumption: who raised it, the tasks that depend on
-// it, its thread, and the decision. Holds confirms it, doesn't-hold challenges it hard, and a comment
-// goes on its thread; the typed text is emptied once the store took the call.
+// Asks the viewer to decide one assumption, with what they need beside the buttons: who
+// raised it, the tasks that wait on it and its thread. The typed reason goes with the
+// decision or as a comment, and stays in the field when the store refuses the call, so
+// nothing typed is lost.
 class HeadsUpAssumptionInspector : public HeadsUpInspectorPane {
     Q_OBJECT
 
@@ -29,7 +30,6 @@ public:
     HeadsUpThreadSection* thread() const { return thread_; }
 
 private:
-
     WorkspaceStore& store_;
     Assumption assumption_;
     HeadsUpThreadSection* thread_;
