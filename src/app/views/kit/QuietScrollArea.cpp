@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QLayout>
+#include <QVariant>
 
 #include "app/views/kit/Theme.hpp"
 
@@ -42,13 +43,13 @@ void refit(QScrollArea* area) {
     // Showing or hiding the bar resizes the viewport, which asks for a refit again; near the
     // height where the bar comes and goes that would never end. One refit at a time: the
     // inner call's width change is taken up by the outer call's own bar layout.
-    static bool refitting = false;
-    if (refitting) return;
+    // Guarded per area: an area nested in another one still refits while the outer one does.
+    if (area->property("dovedeRefitting").toBool()) return;
     QWidget* content = area->widget();
     if (content == nullptr || content->layout() == nullptr || !content->layout()->hasHeightForWidth()) return;
     const int needed = content->layout()->totalHeightForWidth(area->viewport()->width());
     if (content->minimumHeight() == needed) return;
-    refitting = true;
+    area->setProperty("dovedeRefitting", true);
     content->setMinimumHeight(needed);
     // Setting the policy lays the bars out again: a bar shown for taller content would
     // otherwise stay after the content shrank.
@@ -57,7 +58,7 @@ void refit(QScrollArea* area) {
     // The bar may have changed the viewport's width: fit once more to that width.
     const int settled = content->layout()->totalHeightForWidth(area->viewport()->width());
     if (settled > content->minimumHeight()) content->setMinimumHeight(settled);
-    refitting = false;
+    area->setProperty("dovedeRefitting", false);
 }
 
 void applyLook(QScrollArea* area) {
