@@ -45,6 +45,22 @@ public:
         if (landed && onLanded) onLanded(command);
         co_return landed;
     }
+    struct Apply {
+        std::vector<SharedWorkspaceEventEnvelope> envelopes;
+        std::int64_t latestSequence = 0;
+        SharedWorkspaceProjectBinding binding;
+    };
+    std::vector<Apply> applies;
+    // The answer of every apply; none means it succeeded.
+    std::optional<SharedEventsApplyFailure> applyFailure;
+
+    Task<std::expected<void, SharedEventsApplyFailure>> applySharedEvents(
+        std::vector<SharedWorkspaceEventEnvelope> envelopes, std::int64_t latestSequence,
+        SharedWorkspaceProjectBinding binding) override {
+        applies.push_back(Apply{std::move(envelopes), latestSequence, std::move(binding)});
+        if (applyFailure) co_return std::unexpected(*applyFailure);
+        co_return std::expected<void, SharedEventsApplyFailure>{};
+    }
     Task<void> refreshSharedWorkspaceState() override {
         ++refreshCount;
         co_return;

@@ -1,5 +1,12 @@
 #pragma once
 
+#include <cstdint>
+#include <expected>
+#include <vector>
+
+#include "core/models/SharedEventsApplyFailure.hpp"
+#include "core/models/SharedWorkspaceEventEnvelope.hpp"
+#include "core/models/SharedWorkspaceProjectBinding.hpp"
 #include "core/models/SharedWriteKind.hpp"
 #include "core/models/WorkspaceCommand.hpp"
 #include "core/support/Task.hpp"
@@ -17,6 +24,11 @@ public:
     // once it is settled, whether it landed. The write is queued before the first
     // suspension, so writes submitted one after another keep their order.
     virtual Task<bool> submitSharedCommand(WorkspaceCommand command, SharedWriteKind kind) = 0;
+    // Takes in server events above the bound project's cursor: caches them, reduces them
+    // into the open board and raises the cursor to at least `latestSequence`.
+    virtual Task<std::expected<void, SharedEventsApplyFailure>> applySharedEvents(
+        std::vector<SharedWorkspaceEventEnvelope> envelopes, std::int64_t latestSequence,
+        SharedWorkspaceProjectBinding binding) = 0;
     // Refreshes workspaces, invitations, notifications, teams and the active shared board.
     virtual Task<void> refreshSharedWorkspaceState() = 0;
     // Paints the active shared board from its local event cache, when it can be used.
