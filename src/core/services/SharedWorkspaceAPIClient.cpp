@@ -4,6 +4,11 @@
 
 #include "core/json/ArrayDecoding.hpp"
 #include "core/json/JsonCoding.hpp"
+#include "core/models/AgentConnectionSetupJson.hpp"
+#include "core/models/AgentConnectionsResponseJson.hpp"
+#include "core/models/AgentConsentCallbackJson.hpp"
+#include "core/models/AgentConsentDecisionJson.hpp"
+#include "core/models/AgentConsentJson.hpp"
 #include "core/models/AgentEnablementJson.hpp"
 #include "core/models/AgentEnablementResultJson.hpp"
 #include "core/models/AgentReopenRequestJson.hpp"
@@ -446,6 +451,44 @@ SharedWorkspaceAPIClient::Result<DovedeMomentumFacadeResponse> SharedWorkspaceAP
     return send<DovedeMomentumFacadeResponse>(
         SharedWorkspaceRequestBuilding::worldModelMomentumPath(workspaceID, projectID, asOf), "GET", noBody(),
         std::move(accessToken));
+}
+
+// --- Agent consent and connections
+
+namespace {
+
+std::string authorizationPath(const UUID& authorizationID) {
+    return "/api/v1/agent-connections/authorizations/" + pathID(authorizationID);
+}
+
+}  // namespace
+
+SharedWorkspaceAPIClient::Result<AgentConsent> SharedWorkspaceAPIClient::readAgentConsent(UUID authorizationID,
+                                                                                          std::string accessToken) {
+    return send<AgentConsent>(authorizationPath(authorizationID), "GET", noBody(), std::move(accessToken));
+}
+
+SharedWorkspaceAPIClient::Result<AgentConsentCallback> SharedWorkspaceAPIClient::decideAgentConsent(
+    UUID authorizationID, AgentConsentDecision decision, std::string accessToken) {
+    return send<AgentConsentCallback>(authorizationPath(authorizationID) + "/decision", "POST", encodeBody(decision),
+                                      std::move(accessToken));
+}
+
+SharedWorkspaceAPIClient::Result<std::vector<AgentConnection>> SharedWorkspaceAPIClient::listAgentConnections(
+    std::optional<UUID> projectID, std::string accessToken) {
+    // Without a project no query at all: the server then lists every connection of the user.
+    std::string path = "/api/v1/agent-connections";
+    if (projectID) path += "?project_id=" + pathID(*projectID);
+    auto listed = co_await send<AgentConnectionsResponse>(std::move(path), "GET", noBody(), std::move(accessToken));
+    if (!listed) co_return std::unexpected(std::move(listed.error()));
+    co_return std::move(listed->connections);
+}
+
+SharedWorkspaceAPIClient::Result<AgentConnectionSetup> SharedWorkspaceAPIClient::agentConnectionSetup(
+    UUID workspaceID, UUID projectID, std::string accessToken) {
+    return send<AgentConnectionSetup>(
+        "/api/v1/agent-connections/setup?workspace_id=" + pathID(workspaceID) + "&project_id=" + pathID(projectID),
+        "GET", noBody(), std::move(accessToken));
 }
 
 // --- Agent connections

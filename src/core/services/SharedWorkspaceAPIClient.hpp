@@ -107,6 +107,13 @@ public:
     Result<DovedeMomentumFacadeResponse> worldModelMomentum(UUID workspaceID, UUID projectID, std::optional<Instant> asOf,
                                                             std::string accessToken) override;
 
+    Result<AgentConsent> readAgentConsent(UUID authorizationID, std::string accessToken) override;
+    Result<AgentConsentCallback> decideAgentConsent(UUID authorizationID, AgentConsentDecision decision,
+                                                    std::string accessToken) override;
+    Result<std::vector<AgentConnection>> listAgentConnections(std::optional<UUID> projectID,
+                                                              std::string accessToken) override;
+    Result<AgentConnectionSetup> agentConnectionSetup(UUID workspaceID, UUID projectID,
+                                                      std::string accessToken) override;
     Result<void> disconnectAgentConnection(UUID connectionID, std::string accessToken) override;
     Result<AgentEnablement> agentEnablement(UUID workspaceID, UUID projectID, std::string accessToken) override;
     Result<AgentEnablementResult> enableAgentReporting(UUID workspaceID, UUID projectID,

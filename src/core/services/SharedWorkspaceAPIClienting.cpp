@@ -80,6 +80,19 @@ Clienting::Result<SharedTeam> Clienting::updateTeamCreationPolicy(UUID, TeamCrea
     return failNow<SharedTeam>(SharedWorkspaceAPIError::invalidResponse());
 }
 
+Clienting::Result<AgentConsent> Clienting::readAgentConsent(UUID, std::string) {
+    return failNow<AgentConsent>(SharedWorkspaceAPIError::invalidResponse());
+}
+Clienting::Result<AgentConsentCallback> Clienting::decideAgentConsent(UUID, AgentConsentDecision, std::string) {
+    return failNow<AgentConsentCallback>(SharedWorkspaceAPIError::invalidResponse());
+}
+Clienting::Result<std::vector<AgentConnection>> Clienting::listAgentConnections(std::optional<UUID>, std::string) {
+    return failNow<std::vector<AgentConnection>>(SharedWorkspaceAPIError::invalidResponse());
+}
+Clienting::Result<AgentConnectionSetup> Clienting::agentConnectionSetup(UUID, UUID, std::string) {
+    return failNow<AgentConnectionSetup>(SharedWorkspaceAPIError::invalidResponse());
+}
+
 Clienting::Result<void> Clienting::disconnectAgentConnection(UUID, std::string) {
     return failNow<void>(SharedWorkspaceAPIError::invalidResponse());
 }

@@ -6,6 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "core/models/AgentConnection.hpp"
+#include "core/models/AgentConnectionSetup.hpp"
+#include "core/models/AgentConsent.hpp"
+#include "core/models/AgentConsentCallback.hpp"
+#include "core/models/AgentConsentDecision.hpp"
 #include "core/models/AgentEnablement.hpp"
 #include "core/models/AgentEnablementResult.hpp"
 #include "core/models/AgentOperationError.hpp"
@@ -168,6 +173,18 @@ public:
     virtual Result<DovedeMomentumFacadeResponse> worldModelMomentum(UUID workspaceID, UUID projectID,
                                                                     std::optional<Instant> asOf,
                                                                     std::string accessToken) = 0;
+
+    // --- Agent consent and connections: reads a pending consent request and sends the
+    // user's decision on it; lists the user's connections (of one project, or all); reads a
+    // project's MCP setup.
+
+    virtual Result<AgentConsent> readAgentConsent(UUID authorizationID, std::string accessToken);
+    virtual Result<AgentConsentCallback> decideAgentConsent(UUID authorizationID, AgentConsentDecision decision,
+                                                            std::string accessToken);
+    virtual Result<std::vector<AgentConnection>> listAgentConnections(std::optional<UUID> projectID,
+                                                                      std::string accessToken);
+    virtual Result<AgentConnectionSetup> agentConnectionSetup(UUID workspaceID, UUID projectID,
+                                                              std::string accessToken);
 
     // --- Agent connections: ends one connection of the user's; reads whether agent reporting
     // is on for a project, and turns it on.
