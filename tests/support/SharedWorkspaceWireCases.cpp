@@ -128,6 +128,34 @@ std::string importResultJSON(const std::string& clientImportID, const std::strin
         .dump();
 }
 
+std::string agentConsentJSON() {
+    return Json{{"authorization_id", otherText},
+                {"expires_at", date},
+                {"client", {{"name", "Claude Desktop"}, {"kind_hint", "claude"}, {"redirect_host", "claude.ai"}}},
+                {"project", {{"workspace_id", workspaceText}, {"project_id", projectText}, {"name", "Launch"}}},
+                {"requested_scopes", Json::array({"dovede.read", "dovede.report"})},
+                {"persistence", {{"inactivity_days", 30}}},
+                {"reconnects", Json::array({{{"client_kind", "claude"}, {"connection_id", otherText},
+                                             {"agent_id", otherText}, {"agent_label", "Scout"}, {"signs_out", true}}})}}
+        .dump();
+}
+
+std::string agentConnectionJSON() {
+    return Json{{"connection_id", otherText}, {"client_kind", "codex"},   {"label", "Codex on Launch"},
+                {"workspace_id", workspaceText}, {"project_id", projectText}, {"scopes", Json::array({"dovede.read"})},
+                {"status", "awaiting_verification"}, {"created_at", date}}
+        .dump();
+}
+
+std::string agentConnectionSetupJSON() {
+    return Json{{"mcp_url", "https://dovede.example/mcp"},
+                {"server_name", "dovede"},
+                {"project_name", "Launch"},
+                {"clients", {{"claude", Json::array({"Open Settings", "Add a connector"})}}},
+                {"install_links", {{"claude", "https://claude.ai/settings/connectors"}}}}
+        .dump();
+}
+
 std::vector<EndpointCase> endpointCases() {
     const std::string W = lowerText(workspaceText);
     const std::string P = lowerText(projectText);
@@ -281,6 +309,31 @@ std::vector<EndpointCase> endpointCases() {
          [](Client& c, std::string t) {
              return succeeded(c.worldModelMomentum(workspace(), project(), *iso8601::parseInternetDateTime(date, false), t));
          }},
+        {"readAgentConsent", "GET", "/api/v1/agent-connections/authorizations/" + X, none, agentConsentJSON(),
+         [](Client& c, std::string t) { return succeeded(c.readAgentConsent(other(), t)); }},
+        {"decideAgentConsent approving", "POST", "/api/v1/agent-connections/authorizations/" + X + "/decision",
+         Keys{"client_kind", "decision", "new_agent_label", "scopes"},
+         Json{{"redirect_to", "https://claude.ai/back?code=1"}, {"expires_at", date}}.dump(),
+         [](Client& c, std::string t) {
+             auto decision = AgentConsentDecision::make(true, AgentConnectionClientKind::claude,
+                                                        {"dovede.read", "dovede.report"}, "Claude on Launch");
+             return succeeded(c.decideAgentConsent(other(), decision, t));
+         }},
+        {"decideAgentConsent declining", "POST", "/api/v1/agent-connections/authorizations/" + X + "/decision",
+         Keys{"decision"}, Json{{"redirect_to", "https://claude.ai/back?error=denied"}, {"expires_at", date}}.dump(),
+         [](Client& c, std::string t) {
+             auto decision = AgentConsentDecision::make(false, AgentConnectionClientKind::claude, {"dovede.read"}, "x");
+             return succeeded(c.decideAgentConsent(other(), decision, t));
+         }},
+        {"listAgentConnections", "GET", "/api/v1/agent-connections", none,
+         R"({"connections":[)" + agentConnectionJSON() + "]}",
+         [](Client& c, std::string t) { return succeeded(c.listAgentConnections(std::nullopt, t)); }},
+        {"listAgentConnections of a project", "GET", "/api/v1/agent-connections?project_id=" + P, none,
+         R"({"connections":[]})",
+         [](Client& c, std::string t) { return succeeded(c.listAgentConnections(project(), t)); }},
+        {"agentConnectionSetup", "GET", "/api/v1/agent-connections/setup?workspace_id=" + W + "&project_id=" + P, none,
+         agentConnectionSetupJSON(),
+         [](Client& c, std::string t) { return succeeded(c.agentConnectionSetup(workspace(), project(), t)); }},
         {"disconnectAgentConnection", "DELETE", "/api/v1/agent-connections/" + X, none, noContent,
          [](Client& c, std::string t) { return succeeded(c.disconnectAgentConnection(other(), t)); }},
         {"agentEnablement", "GET", projectPath + "/agent-enablement", none,

@@ -31,6 +31,11 @@ std::string envelopeJSON(std::int64_t sequence);
 std::string teamJSON();
 std::string momentumJSON();
 std::string importResultJSON(const std::string& clientImportID, const std::string& digest);
+// A consent request for the authorization `otherText`, one connection of the project,
+// and the project's setup.
+std::string agentConsentJSON();
+std::string agentConnectionJSON();
+std::string agentConnectionSetupJSON();
 
 // One operation: its request on the wire and an answer it reads.
 struct EndpointCase {

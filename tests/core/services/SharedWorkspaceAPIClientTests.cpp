@@ -462,6 +462,68 @@ TEST(SharedWorkspaceAPIClientReplies, WrappedListingsNeedTheirWrapper) {
     EXPECT_EQ(f.body(f.transport->requests().back()), Json({{"request_id", Cases::otherText}}));
 }
 
+TEST(SharedWorkspaceAPIClientReplies, TheAgentReadsReturnWhatTheServerSentAndFailWholeOtherwise) {
+    Json second = Json::parse(Cases::agentConnectionJSON());
+    second["connection_id"] = Cases::workspaceText;
+    second["status"] = "paused";
+    second.erase("client_kind");
+    Json undated = second;
+    undated.erase("created_at");
+    struct Case {
+        std::string name;
+        std::string body;
+        // The connections' identifiers in the order read; none when the listing fails as
+        // a transport failure.
+        std::optional<std::vector<UUID>> ids;
+    };
+    const std::vector<Case> cases = {
+        {"two, in the server's order",
+         Json{{"connections", Json::array({second, Json::parse(Cases::agentConnectionJSON())})}}.dump(),
+         std::vector<UUID>{Cases::workspace(), Cases::other()}},
+        {"none", R"({"connections":[]})", std::vector<UUID>{}},
+        {"a bare array", "[" + Cases::agentConnectionJSON() + "]", std::nullopt},
+        {"one without its date", Json{{"connections", Json::array({second, undated})}}.dump(), std::nullopt},
+        {"connections null", R"({"connections":null})", std::nullopt},
+        {"no body", "", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.transport->answer(200, c.body);
+        auto listed = runToEnd(f.client.listAgentConnections(std::nullopt, "t"), f.queue);
+        ASSERT_TRUE(listed);
+        ASSERT_EQ(listed->has_value(), c.ids.has_value());
+        if (!c.ids) {
+            EXPECT_TRUE(listed->error().is<Error::Transport>());
+            continue;
+        }
+        std::vector<UUID> ids;
+        for (const auto& connection : **listed) ids.push_back(connection.id);
+        EXPECT_EQ(ids, *c.ids);
+    }
+
+    // The consent request and the setup come back unchanged, defective reconnect entries
+    // aside; a callback without its expiry fails the decision.
+    Fixture f;
+    Json consent = Json::parse(Cases::agentConsentJSON());
+    consent["reconnects"].push_back({{"client_kind", "gemini"}});
+    f.transport->answer(200, consent.dump());
+    auto read = runToEnd(f.client.readAgentConsent(Cases::other(), "t"), f.queue);
+    ASSERT_TRUE(read && read->has_value());
+    EXPECT_EQ((*read)->authorizationID, Cases::other());
+    EXPECT_EQ((*read)->reconnects.size(), 1u);
+    f.transport->answer(200, Cases::agentConnectionSetupJSON());
+    auto setup = runToEnd(f.client.agentConnectionSetup(Cases::workspace(), Cases::project(), "t"), f.queue);
+    ASSERT_TRUE(setup && setup->has_value());
+    EXPECT_EQ((*setup)->installURL(AgentConnectionClientKind::claude), "https://claude.ai/settings/connectors");
+    f.transport->answer(200, R"({"redirect_to":"https://claude.ai/back"})");
+    auto decided = runToEnd(
+        f.client.decideAgentConsent(Cases::other(), AgentConsentDecision::make(false, {}, {}, ""), "t"), f.queue);
+    ASSERT_TRUE(decided);
+    EXPECT_TRUE(!decided->has_value() && decided->error().is<Error::Transport>());
+    EXPECT_EQ(f.body(f.transport->requests().back()), Json({{"decision", "deny"}}));
+}
+
 TEST(SharedWorkspaceAPIClientErrors, AFailedTransferIsATransportFailureWithItsSentence) {
     Fixture f;
     f.transport->fail({HTTPTransportError::Kind::timedOut, "The request timed out."});
@@ -748,6 +810,19 @@ TEST(SharedWorkspaceAPIClientInterface, OptionalOperationsHaveTheirDefaults) {
     auto receipt = runToEnd(fake.getWorkspaceImport(Cases::other(), "t"), queue);
     ASSERT_TRUE(receipt);
     EXPECT_EQ(*receipt, std::unexpected(WorkspaceImportAPIError::of(Kind::definitelyNotSent)));
+    // The consent and connection reads fail as unexpected answers, without a transfer.
+    auto consent = runToEnd(fake.readAgentConsent(Cases::other(), "t"), queue);
+    ASSERT_TRUE(consent);
+    EXPECT_EQ(*consent, std::unexpected(Error::invalidResponse()));
+    auto decided = runToEnd(fake.decideAgentConsent(Cases::other(), {}, "t"), queue);
+    ASSERT_TRUE(decided);
+    EXPECT_EQ(*decided, std::unexpected(Error::invalidResponse()));
+    auto connections = runToEnd(fake.listAgentConnections(std::nullopt, "t"), queue);
+    ASSERT_TRUE(connections);
+    EXPECT_EQ(*connections, std::unexpected(Error::invalidResponse()));
+    auto setup = runToEnd(fake.agentConnectionSetup(Cases::workspace(), Cases::project(), "t"), queue);
+    ASSERT_TRUE(setup);
+    EXPECT_EQ(*setup, std::unexpected(Error::invalidResponse()));
     // The board-mode listing asks the implementation's own listing.
     runToEnd(api.listEvents(Cases::workspace(), Cases::project(), 0, ProjectBoardMode::collective, "t"), queue);
     EXPECT_EQ(fake.operations(), std::vector<std::string>{"listEvents"});
