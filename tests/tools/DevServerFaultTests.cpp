@@ -129,6 +129,12 @@ TEST(DevServerFaults, AServerNotStartedForTestsHasNoFaultScript) {
     EXPECT_EQ(server.server->faults(), nullptr);
     EXPECT_EQ(server.script({{"status", 500}}).status, 404);
     EXPECT_EQ(server.caller.call("GET", "/api/v1/workspaces", {}, server.token).status, 200);
+    // Nor can an agent application's pending request be made up.
+    const json seed = {{"workspace_id", server.workspace["id"]},
+                       {"project_id", server.workspace["projects"][0]["id"]},
+                       {"client_name", "App"},
+                       {"redirect_uri", "https://app.example/callback"}};
+    EXPECT_EQ(server.caller.call("POST", "/test/agent-authorizations", seed, server.token).status, 404);
 }
 
 }  // namespace

@@ -63,6 +63,19 @@ struct Wire {
         if (!created) throw std::runtime_error("create failed");
         return *created;
     }
+    // What an agent application's start of an authorization leaves: a pending consent
+    // request of the account's, for the project.
+    UUID pendingConsent(const Account& who, const SharedWorkspace& workspace, const std::string& app = "Claude Desktop") {
+        const Json body = {{"workspace_id", workspace.id.lowercaseString()},
+                           {"project_id", workspace.projects[0].id.lowercaseString()},
+                           {"client_name", app},
+                           {"kind_hint", "claude"},
+                           {"redirect_uri", "https://app.example/callback?state=s1"},
+                           {"requested_scopes", Json::array({"dovede.report", "dovede.read", "dovede.create"})}};
+        const auto started = server.caller.call("POST", "/test/agent-authorizations", body, who.token);
+        if (started.status != 200) throw std::runtime_error("authorization refused: " + started.text);
+        return *UUID::parse(started.body["authorization_id"].get<std::string>());
+    }
     void fault(Json script) {
         const auto answer = server.caller.call("POST", "/test/faults", script);
         if (answer.status != 200) throw std::runtime_error("fault refused: " + answer.text);
@@ -307,6 +320,247 @@ TEST(SharedWorkspaceClientAgainstDevServer, AvailabilityAgentsAndMomentum) {
     const auto dated = wire.run(wire.client.worldModelMomentum(workspace.id, P, asOf, ann.token));
     ASSERT_TRUE(dated);
     EXPECT_EQ(dated->asOf, asOf);
+}
+
+AgentConsentDecision approval(std::vector<std::string> scopes = {"dovede.read", "dovede.report"},
+                              AgentConnectionClientKind kind = AgentConnectionClientKind::claude) {
+    return AgentConsentDecision::make(true, kind, std::move(scopes), "Claude on Launch");
+}
+
+TEST(SharedWorkspaceClientAgainstDevServer, ConsentMakesAConnectionThatOnlyItsAccountSees) {
+    Wire wire;
+    const Account ann = wire.account("ann@example.com");
+    const Account eve = wire.account("eve@example.com");
+    const SharedWorkspace workspace = wire.workspace(ann);
+    const UUID P = workspace.projects[0].id;
+    auto& c = wire.client;
+
+    const UUID first = wire.pendingConsent(ann, workspace);
+    const auto consent = wire.run(c.readAgentConsent(first, ann.token));
+    ASSERT_TRUE(consent);
+    EXPECT_EQ(consent->authorizationID, first);
+    EXPECT_EQ(consent->client.name, "Claude Desktop");
+    EXPECT_EQ(consent->client.kindHint, AgentConnectionClientKind::claude);
+    EXPECT_EQ(consent->client.redirectHost, "app.example");
+    EXPECT_EQ(consent->project.workspaceID, workspace.id);
+    EXPECT_EQ(consent->project.projectID, P);
+    EXPECT_EQ(consent->project.name, workspace.projects[0].name);
+    EXPECT_EQ(consent->requestedScopes, (std::vector<std::string>{"dovede.report", "dovede.read", "dovede.create"}));
+    EXPECT_EQ(consent->persistence.inactivityDays, 30);
+    EXPECT_TRUE(consent->reconnects.empty());
+    const Instant now = Instant::fromUnixSeconds(wire.server.now.load());
+    EXPECT_GT(consent->expiresAt, now);
+
+    // Another account, even one that could reach the project, sees nothing of it.
+    EXPECT_EQ(serverStatus(wire.run(c.readAgentConsent(first, eve.token))), 404);
+    EXPECT_EQ(serverStatus(wire.run(c.decideAgentConsent(first, approval(), eve.token))), 404);
+
+    // A permission beyond the request, or none to read, is refused and decides nothing.
+    EXPECT_EQ(serverStatus(wire.run(c.decideAgentConsent(first, approval({"dovede.read", "dovede.complete"}), ann.token))), 422);
+    EXPECT_EQ(serverStatus(wire.run(c.decideAgentConsent(first, approval({"dovede.report"}), ann.token))), 422);
+    const auto callback = wire.run(c.decideAgentConsent(first, approval(), ann.token));
+    ASSERT_TRUE(callback);
+    ASSERT_TRUE(callback->url(now));
+    EXPECT_TRUE(callback->url(now)->starts_with("https://app.example/callback?state=s1&code="));
+    EXPECT_EQ(callback->url(callback->expiresAt), std::nullopt);
+    // Decided once: neither read nor decided again.
+    EXPECT_EQ(serverStatus(wire.run(c.readAgentConsent(first, ann.token))), 409);
+    EXPECT_EQ(serverStatus(wire.run(c.decideAgentConsent(first, approval(), ann.token))), 409);
+
+    const auto listed = wire.run(c.listAgentConnections(std::nullopt, ann.token));
+    ASSERT_TRUE(listed);
+    ASSERT_EQ(listed->size(), 1u);
+    const AgentConnection& connection = listed->front();
+    EXPECT_EQ(connection.clientKind, AgentConnectionClientKind::claude);
+    EXPECT_EQ(connection.status, AgentConnectionStatus::awaitingVerification);
+    EXPECT_EQ(connection.label, "Claude on Launch");
+    ASSERT_TRUE(connection.agent);
+    EXPECT_EQ(connection.agent->label, "Claude on Launch");
+    EXPECT_EQ(connection.workspaceID, workspace.id);
+    EXPECT_EQ(connection.projectID, P);
+    EXPECT_EQ(connection.scopes, (std::vector<std::string>{"dovede.read", "dovede.report"}));
+    EXPECT_EQ(wire.run(c.listAgentConnections(P, ann.token)), listed);
+    expectEmptyListing(wire.run(c.listAgentConnections(wire.workspace(ann).projects[0].id, ann.token)));
+    expectEmptyListing(wire.run(c.listAgentConnections(std::nullopt, eve.token)));
+
+    // The same app asking again reconnects its agent instead of adding one.
+    const UUID second = wire.pendingConsent(ann, workspace);
+    const auto again = wire.run(c.readAgentConsent(second, ann.token));
+    ASSERT_TRUE(again);
+    const auto reconnect = again->reconnect(AgentConnectionClientKind::claude);
+    ASSERT_TRUE(reconnect);
+    EXPECT_EQ(reconnect->connectionID, connection.id);
+    EXPECT_EQ(reconnect->agentID, connection.agent->agentID);
+    EXPECT_TRUE(reconnect->signsOut);
+    ASSERT_TRUE(wire.run(c.decideAgentConsent(second, approval({"dovede.read"}), ann.token)));
+    const auto renewed = wire.run(c.listAgentConnections(P, ann.token));
+    ASSERT_TRUE(renewed);
+    ASSERT_EQ(renewed->size(), 1u);
+    EXPECT_EQ(renewed->front().id, connection.id);
+    EXPECT_EQ(renewed->front().scopes, std::vector<std::string>{"dovede.read"});
+
+    // A decline returns to the app with the refusal and connects nothing.
+    const UUID third = wire.pendingConsent(ann, workspace, "Other Helper");
+    const auto declined = wire.run(c.decideAgentConsent(
+        third, AgentConsentDecision::make(false, AgentConnectionClientKind::other, {}, ""), ann.token));
+    ASSERT_TRUE(declined);
+    EXPECT_EQ(declined->redirectTo, "https://app.example/callback?state=s1&error=access_denied");
+    EXPECT_EQ(wire.run(c.listAgentConnections(P, ann.token)), renewed);
+
+    // Disconnected, it is listed as such, and another account cannot disconnect it.
+    EXPECT_EQ(serverStatus(wire.run(c.disconnectAgentConnection(connection.id, eve.token))), 404);
+    ASSERT_TRUE(wire.run(c.disconnectAgentConnection(connection.id, ann.token)));
+    const auto ended = wire.run(c.listAgentConnections(P, ann.token));
+    ASSERT_TRUE(ended);
+    ASSERT_EQ(ended->size(), 1u);
+    EXPECT_EQ(ended->front().status, AgentConnectionStatus::disconnected);
+    EXPECT_NE(ended->front().revokedAt, std::nullopt);
+    const auto afterEnd = wire.run(c.readAgentConsent(wire.pendingConsent(ann, workspace), ann.token));
+    ASSERT_TRUE(afterEnd);
+    EXPECT_TRUE(afterEnd->reconnects.empty());
+}
+
+TEST(SharedWorkspaceClientAgainstDevServer, ConsentAndConnectionsFollowTheProjectsReach) {
+    Wire wire;
+    const Account ann = wire.account("ann@example.com");
+    const Account bo = wire.account("bo@example.com");
+    const Account eve = wire.account("eve@example.com");
+    const SharedWorkspace workspace = wire.workspace(ann);
+    const UUID W = workspace.id;
+    const UUID P = workspace.projects[0].id;
+    auto& c = wire.client;
+    const auto invite = wire.run(c.createInvite(W, "bo@example.com", ann.token));
+    ASSERT_TRUE(invite);
+    ASSERT_TRUE(wire.run(c.acceptInvite(invite->id, bo.token)));
+
+    // Every member reads the project's setup; nobody else does.
+    const auto setup = wire.run(c.agentConnectionSetup(W, P, bo.token));
+    ASSERT_TRUE(setup);
+    EXPECT_EQ(setup->projectName, workspace.projects[0].name);
+    EXPECT_EQ(setup->serverName, "dovede");
+    EXPECT_TRUE(setup->mcpURL.ends_with(P.lowercaseString()));
+    EXPECT_FALSE(setup->clients.at("claude").empty());
+    EXPECT_EQ(setup->installURL(AgentConnectionClientKind::claude), std::nullopt);
+    EXPECT_EQ(serverStatus(wire.run(c.agentConnectionSetup(W, P, eve.token))), 404);
+    EXPECT_EQ(serverStatus(wire.run(c.agentConnectionSetup(W, wire.workspace(eve).projects[0].id, ann.token))), 404);
+
+    // A member's own request; after leaving, it can no longer be decided, and the
+    // connection made before reports that its project is out of reach.
+    const UUID before = wire.pendingConsent(bo, workspace);
+    ASSERT_TRUE(wire.run(c.decideAgentConsent(before, approval(), bo.token)));
+    const UUID pending = wire.pendingConsent(bo, workspace);
+    EXPECT_EQ(serverStatus(wire.run(c.readAgentConsent(pending, ann.token))), 404);
+    ASSERT_TRUE(wire.run(c.leaveWorkspace(W, bo.token)));
+    EXPECT_EQ(serverStatus(wire.run(c.readAgentConsent(pending, bo.token))), 404);
+    EXPECT_EQ(serverStatus(wire.run(c.decideAgentConsent(pending, approval(), bo.token))), 404);
+    const auto listed = wire.run(c.listAgentConnections(std::nullopt, bo.token));
+    ASSERT_TRUE(listed);
+    ASSERT_EQ(listed->size(), 1u);
+    EXPECT_EQ(listed->front().status, AgentConnectionStatus::projectAccessRemoved);
+    EXPECT_EQ(listed->front().projectName, std::nullopt);
+
+    // A request decided after it expired is refused, and connects nothing.
+    const UUID late = wire.pendingConsent(ann, workspace);
+    wire.server.now += 11 * 60;
+    EXPECT_EQ(serverStatus(wire.run(c.decideAgentConsent(late, approval(), ann.token))), 410);
+    expectEmptyListing(wire.run(c.listAgentConnections(P, ann.token)));
+}
+
+TEST(SharedWorkspaceClientAgainstDevServer, ADecisionTheServerCannotReadDecidesNothing) {
+    Wire wire;
+    const Account ann = wire.account("ann@example.com");
+    const SharedWorkspace workspace = wire.workspace(ann);
+    const UUID consent = wire.pendingConsent(ann, workspace);
+    const std::string path = "/api/v1/agent-connections/authorizations/" + consent.lowercaseString() + "/decision";
+    const Json approve = {{"decision", "approve"}, {"client_kind", "claude"}, {"scopes", Json::array({"dovede.read"})},
+                          {"new_agent_label", "Scout"}};
+    std::string longest;
+    for (int i = 0; i < 255; ++i) longest += "\xC3\xA9";
+    struct Case {
+        std::string name;
+        std::function<void(Json&)> change;
+    };
+    const std::vector<Case> refused = {
+        {"no decision", [](Json& j) { j.erase("decision"); }},
+        {"another word", [](Json& j) { j["decision"] = "maybe"; }},
+        {"decision in capitals", [](Json& j) { j["decision"] = "APPROVE"; }},
+        {"no kind", [](Json& j) { j.erase("client_kind"); }},
+        {"kind in capitals", [](Json& j) { j["client_kind"] = "Claude"; }},
+        {"permissions not a list", [](Json& j) { j["scopes"] = "dovede.read"; }},
+        {"a permission not text", [](Json& j) { j["scopes"] = Json::array({"dovede.read", 7}); }},
+        {"name blank", [](Json& j) { j["new_agent_label"] = "   "; }},
+        {"name missing", [](Json& j) { j.erase("new_agent_label"); }},
+        {"name too long", [&](Json& j) { j["new_agent_label"] = longest + "x"; }},
+        {"name across lines", [](Json& j) { j["new_agent_label"] = "Scout\nAdmin"; }},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        Json body = approve;
+        c.change(body);
+        const auto answer = wire.server.caller.call("POST", path, body, ann.token);
+        EXPECT_EQ(answer.status, 422);
+        EXPECT_EQ(answer.body["detail"]["code"], "INVALID_DECISION");
+    }
+    EXPECT_EQ(wire.server.caller.call("POST", path, Json::array(), ann.token).status, 422);
+    // Still pending: the longest name and a permission given twice are fine.
+    Json body = approve;
+    body["new_agent_label"] = "  " + longest + " ";
+    body["scopes"] = Json::array({"dovede.read", "dovede.read"});
+    const auto accepted = wire.server.caller.call("POST", path, body, ann.token);
+    ASSERT_EQ(accepted.status, 200) << accepted.text;
+    const auto listed = wire.run(wire.client.listAgentConnections(std::nullopt, ann.token));
+    ASSERT_TRUE(listed);
+    ASSERT_EQ(listed->size(), 1u);
+    EXPECT_EQ(listed->front().label, longest);
+    EXPECT_EQ(listed->front().scopes, std::vector<std::string>{"dovede.read"});
+}
+
+TEST(SharedWorkspaceClientAgainstDevServer, TheAgentConnectionOperationsReadTheirFailures) {
+    Wire wire;
+    const Account ann = wire.account("ann@example.com");
+    const SharedWorkspace workspace = wire.workspace(ann);
+    const UUID consent = wire.pendingConsent(ann, workspace);
+    using Outcome = std::expected<void, Error>;
+    auto outcome = [](const auto& result) { return result ? Outcome{} : Outcome{std::unexpected(result.error())}; };
+    struct Operation {
+        std::string method;
+        std::string path;
+        std::function<Outcome(const std::string& token)> call;
+    };
+    const std::vector<Operation> operations = {
+        {"GET", "/api/v1/agent-connections/authorizations/",
+         [&](const std::string& t) { return outcome(wire.run(wire.client.readAgentConsent(consent, t))); }},
+        {"POST", "/api/v1/agent-connections/authorizations/",
+         [&](const std::string& t) { return outcome(wire.run(wire.client.decideAgentConsent(consent, approval(), t))); }},
+        {"GET", "/api/v1/agent-connections",
+         [&](const std::string& t) { return outcome(wire.run(wire.client.listAgentConnections(std::nullopt, t))); }},
+        {"GET", "/api/v1/agent-connections/setup",
+         [&](const std::string& t) {
+             return outcome(wire.run(wire.client.agentConnectionSetup(workspace.id, workspace.projects[0].id, t)));
+         }},
+    };
+    const auto isTransport = [](const Outcome& r) { return !r && std::holds_alternative<Error::Transport>(r.error().value); };
+    for (const auto& operation : operations) {
+        SCOPED_TRACE(operation.method + " " + operation.path);
+        const Json at = {{"method", operation.method}, {"path", operation.path}};
+        auto script = [&](Json fault) {
+            fault.update(at);
+            wire.fault(fault);
+        };
+        script({{"status", 410}, {"code", "WORKSPACE_DELETED"}, {"message", "Gone."}});
+        EXPECT_EQ(operation.call(ann.token), std::unexpected(Error::workspaceDeleted()));
+        script({{"status", 503}, {"message", "Down for a moment."}});
+        EXPECT_EQ(operation.call(ann.token), std::unexpected(Error::server(503, "Down for a moment.")));
+        script({{"garbled", true}});
+        EXPECT_TRUE(isTransport(operation.call(ann.token)));
+        script({{"no_content", true}});
+        EXPECT_TRUE(isTransport(operation.call(ann.token)));
+        script({{"drop", true}});
+        EXPECT_TRUE(isTransport(operation.call(ann.token)));
+        EXPECT_EQ(serverStatus(operation.call("")), 401);
+    }
+    // None of the scripted failures decided the request.
+    EXPECT_TRUE(wire.run(wire.client.readAgentConsent(consent, ann.token)));
 }
 
 TEST(SharedWorkspaceClientAgainstDevServer, AttachmentsTravelThroughThePresignedPath) {

@@ -910,9 +910,10 @@ TEST(WorkspaceServer, AgentReportingIsOfferedOnlyToTheOwnerOfAProjectWithoutHist
     for (const auto& listed : server.call(ann, "GET", "/api/v1/workspaces").body) {
         EXPECT_EQ(listed["projects"][0]["event_contract_version"], listed["id"] == fresh["id"] ? 5 : 2);
     }
-    // Nothing agent-operated exists here, and every such route says so.
-    expectError(server.call(ann, "GET", "/api/v1/agent-connections/setup?workspace_id=" + fresh["id"].get<std::string>()), 404,
-                "AGENT_TASKS_UNAVAILABLE");
+    // The setup names both its workspace and its project; an account without connections
+    // lists none.
+    expectError(server.call(ann, "GET", "/api/v1/agent-connections/setup?workspace_id=" + fresh["id"].get<std::string>()), 422,
+                "COMMAND_INVALID");
     EXPECT_EQ(server.call(ann, "GET", "/api/v1/agent-connections").body, json({{"connections", json::array()}}));
 
     const std::string momentum = "/api/v1/workspaces/" + fresh["id"].get<std::string>() +

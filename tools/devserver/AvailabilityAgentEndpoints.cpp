@@ -138,14 +138,10 @@ public:
         answer(response, out);
     }
 
-    // This server runs no agent service: nothing can be connected, authorised or
-    // operated, and every such request says so in the code the app knows.
+    // This server runs no agent task service: no agent task can be read or operated, and
+    // every such request says so in the code the app knows.
     void agentsUnavailable(const StoredUser&, const Request&, Response& response) {
-        fail(response, 404, "Agent connections are not available on this server.", "AGENT_TASKS_UNAVAILABLE");
-    }
-
-    void listAgentConnections(const StoredUser&, const Request&, Response& response) {
-        answer(response, {{"connections", Json::array()}});
+        fail(response, 404, "Agent tasks are not available on this server.", "AGENT_TASKS_UNAVAILABLE");
     }
 
     void agentEnablement(const StoredUser& user, const Request& request, Response& response) {
@@ -284,11 +280,6 @@ void installAvailabilityAgentEndpoints(httplib::Server& server, WorkspaceAreaCon
     server.Put("/api/v1/availability/me/" + uuidPattern, on(&AvailabilityAgentEndpoints::updateAvailability));
     server.Delete("/api/v1/availability/me/" + uuidPattern, on(&AvailabilityAgentEndpoints::deleteAvailability));
     server.Get(w + "/availability", on(&AvailabilityAgentEndpoints::workspaceAvailability));
-    server.Get("/api/v1/agent-connections/authorizations/([^/]+)", on(&AvailabilityAgentEndpoints::agentsUnavailable));
-    server.Post("/api/v1/agent-connections/authorizations/([^/]+)/decision", on(&AvailabilityAgentEndpoints::agentsUnavailable));
-    server.Get("/api/v1/agent-connections/setup", on(&AvailabilityAgentEndpoints::agentsUnavailable));
-    server.Get("/api/v1/agent-connections", on(&AvailabilityAgentEndpoints::listAgentConnections));
-    server.Delete("/api/v1/agent-connections/([^/]+)", on(&AvailabilityAgentEndpoints::agentsUnavailable));
     server.Get(wp + "/agent-enablement", on(&AvailabilityAgentEndpoints::agentEnablement));
     server.Post(wp + "/agent-enablement", on(&AvailabilityAgentEndpoints::enableAgents));
     // A task identifier is one percent-encoded segment that may hold an encoded "/"; the

@@ -355,7 +355,7 @@ struct DevServer::Impl {
         server.Get("/api/v1/auth/me", bind(&Impl::me));
         server.Patch("/api/v1/account/profile", bind(&Impl::updateProfile));
         server.Post("/api/v1/auth/logout", bind(&Impl::logout));
-        workspaceRoutes = std::make_unique<WorkspaceRoutes>(WorkspaceRoutesContext{
+        WorkspaceRoutesContext routesContext{
             *workspaces, *database, *logs, *storage,
             [this](const httplib::Request& request, httplib::Response& response) -> std::optional<StoredUser> {
                 auto caller = authorised(request, response);
@@ -363,7 +363,9 @@ struct DevServer::Impl {
                 return caller->first;
             },
             [this] { return now(); }, [this] { return "http://127.0.0.1:" + std::to_string(port); },
-            options.maximumAttachmentBytes});
+            options.maximumAttachmentBytes};
+        routesContext.testRoutes = options.testFaults;
+        workspaceRoutes = std::make_unique<WorkspaceRoutes>(std::move(routesContext));
         workspaceRoutes->install(server);
         if (faults) routeFaults();
         // Anything else, including a body over the limit, gets the same JSON error form.

@@ -744,6 +744,20 @@ bool WorkspaceDatabase::putDocument(const std::string& kind, const std::string& 
     return upsert.run();
 }
 
+bool WorkspaceDatabase::putDocuments(const std::vector<Document>& documents) {
+    std::lock_guard lock(mutex_);
+    SqliteTransaction transaction(connection_);
+    if (!transaction.began()) return false;
+    for (const auto& document : documents) {
+        Statement upsert(connection_,
+                         "INSERT INTO documents (kind, id, owner_id, body) VALUES (?, ?, ?, ?) "
+                         "ON CONFLICT (kind, id) DO UPDATE SET owner_id = excluded.owner_id, body = excluded.body");
+        upsert.bind(1, document.kind).bind(2, document.id).bind(3, document.ownerID).bind(4, document.body);
+        if (!upsert.run()) return false;
+    }
+    return transaction.commit();
+}
+
 std::optional<std::string> WorkspaceDatabase::document(const std::string& kind, const std::string& id) {
     std::lock_guard lock(mutex_);
     Statement select(connection_, "SELECT body FROM documents WHERE kind = ? AND id = ?");

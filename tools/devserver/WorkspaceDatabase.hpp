@@ -164,6 +164,14 @@ public:
     std::vector<std::string> documents(const std::string& kind);
     std::vector<std::string> documentsOwnedBy(const std::string& kind, const std::string& ownerID);
     bool deleteDocument(const std::string& kind, const std::string& id);
+    struct Document {
+        std::string kind;
+        std::string id;
+        std::string ownerID;
+        std::string body;
+    };
+    // Writes every document or none, in one transaction.
+    bool putDocuments(const std::vector<Document>& documents);
 
 private:
     explicit WorkspaceDatabase(sqlite3* connection) : connection_(connection) {}

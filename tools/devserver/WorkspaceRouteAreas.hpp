@@ -23,5 +23,8 @@ void installAttachmentEndpoints(httplib::Server& server, WorkspaceAreaContext& s
 void installImportEndpoints(httplib::Server& server, WorkspaceAreaContext& shared);
 // Time away, the agent endpoints, momentum and the world-model ingest.
 void installAvailabilityAgentEndpoints(httplib::Server& server, WorkspaceAreaContext& shared);
+// Agent consent requests and their decisions, the user's agent connections and a
+// project's connection setup.
+void installAgentConnectionEndpoints(httplib::Server& server, WorkspaceAreaContext& shared);
 
 }  // namespace dovede::devserver

@@ -22,6 +22,7 @@ void WorkspaceRoutes::install(httplib::Server& server) {
     installImportEndpoints(server, impl_->shared);
     installTeamEndpoints(server, impl_->shared);
     installAvailabilityAgentEndpoints(server, impl_->shared);
+    installAgentConnectionEndpoints(server, impl_->shared);
     installAttachmentEndpoints(server, impl_->shared);
 }
 

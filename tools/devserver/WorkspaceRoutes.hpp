@@ -34,6 +34,9 @@ struct WorkspaceRoutesContext {
     std::function<std::string()> baseURL;
     std::int64_t maximumAttachmentBytes = 0;
     std::int64_t presignedURLLifetimeSeconds = 15 * 60;
+    // For tests only (a server started with its test faults): serves the routes that seed
+    // what an outside party would create, such as an agent application's pending consent.
+    bool testRoutes = false;
 };
 
 // The workspace API: workspaces, projects and their event logs, invitations,
