@@ -11,27 +11,27 @@ namespace dovede {
 namespace {
 
 std::vector<std::string_view> splitAt(std::string_view text, std::string_view separator) {
-    std::vector<std::string_view> pieces;
+    std::vector<std::string_view> fields;
     std::size_t start = 0;
     while (true) {
         const auto next = text.find(separator, start);
-        pieces.push_back(text.substr(start, next == std::string_view::npos ? std::string_view::npos : next - start));
-        if (next == std::string_view::npos) return pieces;
+        fields.push_back(text.substr(start, next == std::string_view::npos ? std::string_view::npos : next - start));
+        if (next == std::string_view::npos) return fields;
         start = next + separator.size();
     }
 }
 
 // Four decimal numbers, the first 127, each written exactly as its plain form.
 bool isIPv4Loopback(std::string_view host) {
-    const auto pieces = splitAt(host, ".");
-    if (pieces.size() != 4) return false;
+    const auto fields = splitAt(host, ".");
+    if (fields.size() != 4) return false;
     std::array<int, 4> numbers{};
     for (std::size_t i = 0; i < 4; ++i) {
-        const auto piece = pieces[i];
+        const auto field = fields[i];
         int value = -1;
-        const auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
-        if (piece.empty() || error != std::errc() || end != piece.data() + piece.size() || value < 0 || value > 255 ||
-            std::to_string(value) != piece) {
+        const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+        if (field.empty() || error != std::errc() || end != field.data() + field.size() || value < 0 || value > 255 ||
+            std::to_string(value) != field) {
             return false;
         }
         numbers[i] = value;
@@ -43,10 +43,10 @@ bool isIPv4Loopback(std::string_view host) {
 std::optional<std::vector<std::uint16_t>> hexGroups(std::string_view part) {
     std::vector<std::uint16_t> groups;
     if (part.empty()) return groups;
-    for (const auto piece : splitAt(part, ":")) {
+    for (const auto field : splitAt(part, ":")) {
         unsigned value = 0;
-        const auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), value, 16);
-        if (piece.empty() || piece.size() > 4 || error != std::errc() || end != piece.data() + piece.size()) {
+        const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value, 16);
+        if (field.empty() || field.size() > 4 || error != std::errc() || end != field.data() + field.size()) {
             return std::nullopt;
         }
         groups.push_back(static_cast<std::uint16_t>(value));
