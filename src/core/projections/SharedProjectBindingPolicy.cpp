@@ -14,6 +14,14 @@ bool names(const SharedWorkspaceProjectBinding& binding, const UUID& workspaceID
     return binding.workspaceID == workspaceID && binding.serverProjectID == serverProjectID;
 }
 
+// The first binding of the workspace's project, or the end.
+template <typename List>
+auto firstBindingOf(List& bindings, const UUID& workspaceID, const UUID& serverProjectID) {
+    return std::find_if(bindings.begin(), bindings.end(), [&](const SharedWorkspaceProjectBinding& binding) {
+        return names(binding, workspaceID, serverProjectID);
+    });
+}
+
 }  // namespace
 
 ProjectID localProjectID(const SharedWorkspaceProject& project, const Bindings& bindings,
@@ -83,10 +91,7 @@ MetadataRefresh refreshingMetadata(Bindings bindings, const std::vector<SharedWo
     std::vector<SequenceSelfHeal> selfHeals;
     for (const auto& workspace : listing) {
         for (const auto& project : workspace.projects) {
-            const auto found =
-                std::find_if(bindings.begin(), bindings.end(), [&](const SharedWorkspaceProjectBinding& binding) {
-                    return names(binding, workspace.id, project.id);
-                });
+            const auto found = firstBindingOf(bindings, workspace.id, project.id);
             if (found == bindings.end()) continue;
             found->role = workspace.role;
             found->workspaceName = workspace.name;
@@ -136,10 +141,7 @@ std::vector<ProjectID> redundantLocalOrigins(const Bindings& bindings, const std
     std::vector<ProjectID> retiring;
     for (const auto& workspace : listing) {
         for (const auto& project : workspace.projects) {
-            const auto binding =
-                std::find_if(bindings.begin(), bindings.end(), [&](const SharedWorkspaceProjectBinding& candidate) {
-                    return names(candidate, workspace.id, project.id);
-                });
+            const auto binding = firstBindingOf(bindings, workspace.id, project.id);
             if (binding == bindings.end()) continue;
             const ProjectID& origin = project.clientProjectID;
             if (binding->localProjectID == origin || boundIDs.contains(origin)) continue;
