@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <expected>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,7 +13,8 @@
 namespace dovede::testing {
 
 // A workspace server client that records every call when it is made and answers from
-// per-operation scripts, first in first out. With nothing scripted, an operation succeeds;
+// per-operation scripts, first in first out. With nothing scripted, an operation succeeds
+// (a listing with an empty list);
 // `restoreWorkspace` then returns a workspace carrying the requested identifier.
 class FakeSharedWorkspaceAPIClient final : public SharedWorkspaceAPIClienting {
 public:
@@ -37,6 +39,18 @@ public:
     std::deque<WorkspaceResult> restoreResults;
     std::deque<VoidResult> leaveResults;
     std::deque<VoidResult> transferResults;
+
+    // The listings the shared refresh reads: answered from these scripts, each succeeding
+    // with an empty list once its script is used up.
+    template <typename T>
+    using ListResult = std::expected<std::vector<T>, SharedWorkspaceAPIError>;
+    std::deque<ListResult<SharedWorkspace>> workspaceListings;
+    std::deque<ListResult<SharedWorkspaceInvite>> pendingInviteListings;
+    std::deque<ListResult<YondelCompanyInvitation>> companyInvitationListings;
+    std::deque<ListResult<SharedWorkspaceNotification>> notificationListings;
+    // Runs as each call is recorded, before it answers: a test changes the store there as
+    // if it had changed while the request was on its way.
+    std::function<void(const std::string& operation)> onCall;
 
     std::string baseURL() const override { return baseURL_; }
     void setBaseURL(std::string baseURL) override { baseURL_ = std::move(baseURL); }
@@ -64,7 +78,7 @@ public:
     // The operations the store's tests do not script yet: each records its call and
     // fails with `invalidResponse`.
     Result<std::vector<SharedWorkspace>> listWorkspaces(std::string accessToken) override {
-        return unscripted<std::vector<SharedWorkspace>>("listWorkspaces", {}, std::move(accessToken));
+        return listing("listWorkspaces", workspaceListings, std::move(accessToken));
     }
     Result<SharedWorkspace> shareLocalProject(ShareLocalProjectRequest, std::string accessToken) override {
         return unscripted<SharedWorkspace>("shareLocalProject", {}, std::move(accessToken));
@@ -82,14 +96,13 @@ public:
         return unscripted<SharedWorkspaceInvite>("createInvite", workspaceID, std::move(accessToken));
     }
     Result<std::vector<SharedWorkspaceInvite>> listPendingInvites(std::string accessToken) override {
-        return unscripted<std::vector<SharedWorkspaceInvite>>("listPendingInvites", {}, std::move(accessToken));
+        return listing("listPendingInvites", pendingInviteListings, std::move(accessToken));
     }
     Result<SharedWorkspace> acceptInvite(UUID, std::string accessToken) override {
         return unscripted<SharedWorkspace>("acceptInvite", {}, std::move(accessToken));
     }
     Result<std::vector<YondelCompanyInvitation>> listPendingCompanyInvitations(std::string accessToken) override {
-        return unscripted<std::vector<YondelCompanyInvitation>>("listPendingCompanyInvitations", {},
-                                                                std::move(accessToken));
+        return listing("listPendingCompanyInvitations", companyInvitationListings, std::move(accessToken));
     }
     Result<YondelCompanyAcceptanceResponse> acceptCompanyInvitation(UUID, UUID, std::string accessToken) override {
         return unscripted<YondelCompanyAcceptanceResponse>("acceptCompanyInvitation", {}, std::move(accessToken));
@@ -118,7 +131,7 @@ public:
         return unscripted<DovedeMomentumFacadeResponse>("worldModelMomentum", workspaceID, std::move(accessToken));
     }
     Result<std::vector<SharedWorkspaceNotification>> listNotifications(std::string accessToken) override {
-        return unscripted<std::vector<SharedWorkspaceNotification>>("listNotifications", {}, std::move(accessToken));
+        return listing("listNotifications", notificationListings, std::move(accessToken));
     }
     Result<SharedWorkspaceNotification> markNotificationRead(UUID, std::string accessToken) override {
         return unscripted<SharedWorkspaceNotification>("markNotificationRead", {}, std::move(accessToken));
@@ -171,6 +184,12 @@ private:
     }
 
     template <typename T>
+    Task<ListResult<T>> listing(std::string operation, std::deque<ListResult<T>>& script, std::string accessToken) {
+        record(std::move(operation), {}, std::nullopt, std::nullopt, std::move(accessToken));
+        return answer(next(script, ListResult<T>{}));
+    }
+
+    template <typename T>
     Task<std::expected<T, SharedWorkspaceAPIError>> unscripted(std::string operation, UUID workspaceID,
                                                                std::string accessToken) {
         record(std::move(operation), workspaceID, std::nullopt, std::nullopt, std::move(accessToken));
@@ -187,6 +206,10 @@ private:
         call.accessToken = std::move(accessToken);
         call.baseURL = baseURL_;
         calls.push_back(std::move(call));
+        if (onCall) {
+            const std::string made = calls.back().operation;
+            onCall(made);
+        }
     }
 
     std::string baseURL_;

@@ -18,6 +18,7 @@
 #include "core/services/ClerkFrontendAPIClient.hpp"
 #include "core/services/CurlHTTPTransport.hpp"
 #include "core/services/NullSoftwareUpdater.hpp"
+#include "core/services/SharedWorkspaceAPIClient.hpp"
 #include "core/stores/AppUpdateController.hpp"
 #include "core/stores/AuthSessionStore.hpp"
 #include "core/stores/QuitDeferral.hpp"
@@ -67,8 +68,16 @@ int main(int argc, char** argv) {
     dovede::app::QtScheduler scheduler;
     dovede::app::QtBackgroundExecutor backgroundExecutor;
 
-    // The workspace store: the catalog and the active project's log are read here.
+    // One HTTP transport for every server client of the process.
+    auto transport = std::make_shared<dovede::CurlHTTPTransport>();
+
+    // The workspace store: the catalog and the active project's log are read here. Its
+    // workspace server client is made on the first account load, at the address the
+    // accounts use, and re-pointed by later loads.
     dovede::WorkspaceStoreApplicationOptions options;
+    options.sharedAPIClientFactory = [transport, &backgroundExecutor, &mainQueue](const std::string& baseURL) {
+        return std::make_shared<dovede::SharedWorkspaceAPIClient>(baseURL, transport, backgroundExecutor, mainQueue);
+    };
     options.separatesAgentTasks = true;
     options.agentDoneWindowStore = std::make_shared<dovede::UserDefaultsAgentDoneWindowStore>(defaults);
     auto store =
@@ -78,7 +87,6 @@ int main(int argc, char** argv) {
     // when this build has its key), the account server's client on the production
     // address (the gate points it at the configured one before restoring the session),
     // and the refresh token in the desktop's key store.
-    auto transport = std::make_shared<dovede::CurlHTTPTransport>();
     const std::string publishableKey = dovede::ClerkAuthProvider::buildPublishableKey();
     auto identityClient = std::make_shared<dovede::ClerkFrontendAPIClient>(
         transport, backgroundExecutor, mainQueue, [&scheduler] { return scheduler.now(); });

@@ -35,6 +35,7 @@
 #include "core/models/FocusListGroupProjection.hpp"
 #include "core/models/HeadsUpItem.hpp"
 #include "core/models/HeadsUpItemKind.hpp"
+#include "core/models/InboundInvitation.hpp"
 #include "core/models/WorkItemID.hpp"
 #include "core/models/PersonID.hpp"
 #include "core/models/MeetingID.hpp"
@@ -58,6 +59,7 @@
 #include "core/models/SharedEditDraft.hpp"
 #include "core/models/SharedWorkspace.hpp"
 #include "core/models/SharedWorkspaceAPIError.hpp"
+#include "core/models/SharedWorkspaceNotification.hpp"
 #include "core/models/SharedWorkspaceProjectBinding.hpp"
 #include "core/models/SharedWriteKind.hpp"
 #include "core/models/TaskAttachment.hpp"
@@ -593,6 +595,38 @@ public:
     void noteSharedCachedEventCount(std::optional<std::int64_t> count, const ProjectID& projectID);
     static std::string sharedMessage(const SharedWorkspaceAPIError& error);
 
+    // --- Shared project bindings, invitations and notifications (kept by the shared refresh)
+
+    // Project and company invitations waiting for the user, soonest expiry first.
+    const std::vector<InboundInvitation>& pendingInvitations() const { return pendingInvitations_; }
+    void setPendingInvitations(std::vector<InboundInvitation> value);
+    const std::vector<SharedWorkspaceNotification>& sharedNotifications() const { return sharedNotifications_; }
+    void setSharedNotifications(std::vector<SharedWorkspaceNotification> value);
+    // Now on the store's clock, and on the data folder's clock (the system time unless one
+    // was injected), which dates new catalog entries.
+    Instant currentTime() const { return clock_(); }
+    Instant dataFolderTime() const;
+    // The local project that stands for the server project ("shared." and its lower-case
+    // UUID unless a binding already names a usable one).
+    ProjectID sharedLocalProjectID(const SharedWorkspaceProject& project) const;
+    static std::vector<SharedWorkspace> replacing(const SharedWorkspace& workspace,
+                                                  std::vector<SharedWorkspace> workspaces);
+    // Binds the workspace's first project to the local project, with its catalog entry, and
+    // saves both; on failure nothing changed (the sentence says why).
+    std::expected<void, std::string> upsertSharedWorkspace(const SharedWorkspace& workspace, ProjectID localProjectID,
+                                                           bool makeActive);
+    // Adds or renames the project's catalog entry and saves the catalog; without a project
+    // repository nothing changes.
+    std::expected<void, std::string> ensureProjectExists(ProjectID localProjectID, const SharedWorkspaceProject& project,
+                                                         bool makeActive);
+    // Publishes bindings and catalog together: the catalog is saved first (only when it
+    // changed and a repository exists), then "shared-workspaces.json" once; when either
+    // save fails, both are put back as they were.
+    std::expected<void, std::string> commitSharedBindings(std::vector<SharedWorkspaceProjectBinding> bindings,
+                                                          WorkspaceProjectCatalog catalog);
+    // Soft-deletes the projects in the catalog (saved first); nothing for an empty list.
+    std::expected<void, std::string> retireLocalOrigins(const std::vector<ProjectID>& projectIDs);
+
     // --- People and assumptions
 
     std::optional<PersonID> upsertPerson(const std::optional<PersonID>& personID, std::string_view name,
@@ -837,6 +871,9 @@ private:
     std::string projectionLocale_;
     std::optional<std::string> loadedAccountEmail_;
     std::unordered_map<WorkItemID, SharedEditDraft> sharedEdits_;
+    // Kept by the shared refresh.
+    std::vector<InboundInvitation> pendingInvitations_;
+    std::vector<SharedWorkspaceNotification> sharedNotifications_;
 
     // The undo offer, the held attachment files and the pending completed deletions.
     LocalDeletionSession deletion_;

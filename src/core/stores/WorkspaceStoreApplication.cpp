@@ -59,6 +59,7 @@ std::unique_ptr<WorkspaceStore> WorkspaceStore::application(Runtime runtime, App
     configuration.undoDeleteWindow = 30;
     configuration.clock = [clock] { return clock->now(); };
     configuration.systemPlace = options.systemPlace;
+    configuration.sharedAPIClientFactory = options.sharedAPIClientFactory;
     configuration.idGenerator = idGenerator;
     configuration.dataClock = clock;
 

@@ -3,6 +3,7 @@
 #include <expected>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "core/stores/AgentDoneWindowStoring.hpp"
 #include "core/stores/WorkspaceStoreSystemPlace.hpp"
@@ -12,6 +13,8 @@
 #include "core/support/WorkspaceRuntimePaths.hpp"
 
 namespace dovede {
+
+class SharedWorkspaceAPIClienting;
 
 // What the workspace store's application initializer is given.
 struct WorkspaceStoreApplicationOptions {
@@ -26,6 +29,9 @@ struct WorkspaceStoreApplicationOptions {
     // none is given.
     std::shared_ptr<WorkspaceIDGenerating> idGenerator;
     WorkspaceStoreSystemPlace systemPlace;
+    // How the workspace server client is made for a base address, once per store (none:
+    // no server client on this build).
+    std::function<std::shared_ptr<SharedWorkspaceAPIClienting>(const std::string& baseURL)> sharedAPIClientFactory;
 };
 
 }  // namespace dovede

@@ -3,6 +3,7 @@
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/stores/JSONWorkspaceEventLog.hpp"
 #include "core/stores/WorkspaceEventLogJournal.hpp"
+#include "support/FakeSharedWorkspaceAPIClient.hpp"
 #include "support/ScratchFolder.hpp"
 #include "support/StoreTestSupport.hpp"
 
@@ -250,6 +251,48 @@ TEST(WorkspaceStoreApplication, AnOpenedProjectIsWrittenByTheLogThatReadIt) {
     ASSERT_FALSE(store->lastError()) << *store->lastError();
     ASSERT_EQ(store->snapshot().eventHistory.size(), 2u);
     EXPECT_TRUE(logOf(*store)->continuesFrom(store->snapshot().eventHistory));
+}
+
+TEST(WorkspaceStoreApplication, TheServerClientIsMadeOnceByTheFactoryAndRepointedByLaterLoads) {
+    ApplicationHarness harness;
+    // Accounts load from the live data folder: point it at the scratch folder meanwhile.
+    const char* previous = std::getenv("XDG_DATA_HOME");
+    const std::optional<std::string> kept = previous ? std::optional<std::string>(previous) : std::nullopt;
+    setenv("XDG_DATA_HOME", (harness.folder / "data").c_str(), 1);
+
+    std::vector<std::string> made;
+    WorkspaceStore::ApplicationOptions options;
+    options.liveRuntimePaths = [path = harness.dataFolder()]() -> std::expected<WorkspaceRuntimePaths, PlatformFileError> {
+        return WorkspaceRuntimePaths(path);
+    };
+    options.clock = std::shared_ptr<const WorkspaceClock>(std::shared_ptr<void>(), &harness.scheduler);
+    options.sharedAPIClientFactory = [&](const std::string& url) -> std::shared_ptr<SharedWorkspaceAPIClienting> {
+        made.push_back(url);
+        return std::make_shared<testing::FakeSharedWorkspaceAPIClient>(url);
+    };
+    auto store = WorkspaceStore::application(harness.runtime(), std::move(options));
+    EXPECT_FALSE(store->sharedAPIClient());
+
+    AuthSession session;
+    session.user.id = *UUID::parse("6F9619FF-8B86-D011-B42D-00C04FC964FF");
+    session.user.email = "ann@example.com";
+    store->loadWorkspace(session, "http://127.0.0.1:8787", {});
+    const auto first = store->sharedAPIClient();
+    session.user.email = "bo@example.com";
+    store->loadWorkspace(session, "https://workspace.example.com", {});
+    harness.queue.runUntilIdle();
+
+    EXPECT_EQ(made, std::vector<std::string>{"http://127.0.0.1:8787"});
+    ASSERT_TRUE(first);
+    EXPECT_EQ(store->sharedAPIClient(), first);
+    EXPECT_EQ(first->baseURL(), "https://workspace.example.com");
+
+    store.reset();
+    if (kept) {
+        setenv("XDG_DATA_HOME", kept->c_str(), 1);
+    } else {
+        unsetenv("XDG_DATA_HOME");
+    }
 }
 
 }  // namespace
