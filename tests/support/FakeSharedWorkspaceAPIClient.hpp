@@ -14,7 +14,7 @@ namespace dovede::testing {
 // A workspace server client that records every call when it is made and answers from
 // per-operation scripts, first in first out. With nothing scripted, an operation succeeds;
 // `restoreWorkspace` then returns a workspace carrying the requested identifier.
-class FakeSharedWorkspaceAPIClient final : public SharedWorkspaceAPIClienting {
+class FakeSharedWorkspaceAPIClient : public SharedWorkspaceAPIClienting {
 public:
     struct Call {
         std::string operation;  // "deleteWorkspace", "restoreWorkspace", "leaveWorkspace", "transferOwnership"
