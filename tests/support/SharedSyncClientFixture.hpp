@@ -33,6 +33,7 @@ struct SharedSyncClientFixture {
         auto binding = sharedBinding(mode);
         if (eventContractVersion > 0) binding.eventContractVersion = eventContractVersion;
         configuration.sharedProjectBindings = {binding};
+        configuration.sharedWorkspaces = {sharedTeamWorkspace()};
         configuration.loadedSession = sessionOf(viewerUser, "vee@example.com");
         configuration.sharedSync = client;
         store = harness.make(std::move(configuration));
