@@ -187,6 +187,8 @@ private:
                                          std::unordered_set<WorkItemID> rescued,
                                          std::vector<SharedWorkspaceEventEnvelope> cached);
     SharedRefreshOutcome endReload(SharedRefreshOutcome outcome);
+    // The sync status of a refresh that went through: when, with no error or skip left.
+    void recordRefreshSuccess();
     SharedRefreshOutcome recordSkip(SyncRefreshSkipReason reason, bool armPendingRefresh);
     SharedRefreshOutcome reloadFailed(const Scope& scope, const SharedWriteError& error);
 
@@ -214,6 +216,8 @@ private:
     bool commandStillValidAfterRecovery(const WorkspaceCommand& command,
                                         const SharedWorkspaceProjectBinding& binding) const;
     // Claims
+    // The refusal of a claim or release outside a shared collective board.
+    std::optional<SharedWriteResult> collectiveBoardRefusal();
     std::optional<std::string> releaseRefusal(const WorkItemID& itemID) const;
 
     MainQueue& mainQueue_;

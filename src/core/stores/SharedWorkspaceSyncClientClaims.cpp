@@ -21,14 +21,20 @@ std::optional<std::string> SharedWorkspaceSyncClient::releaseRefusal(const WorkI
     return refusal;
 }
 
-Task<SharedWriteResult> SharedWorkspaceSyncClient::claimWorkItemWrite(WorkItemID itemID,
-                                                                      std::optional<WorkspaceCommandID> commandID) {
-    WorkspaceStore* current = store();
-    if (!current) co_return SharedWriteResult::notLanded(std::string(storeClosedMessage));
+std::optional<SharedWriteResult> SharedWorkspaceSyncClient::collectiveBoardRefusal() {
+    const WorkspaceStore* current = store();
+    if (!current) return SharedWriteResult::notLanded(std::string(storeClosedMessage));
     const auto binding = current->activeSharedProjectBinding();
     if (!binding || binding->boardMode != ProjectBoardMode::collective) {
-        co_return refuse(std::string(collectiveBoardMessage));
+        return refuse(std::string(collectiveBoardMessage));
     }
+    return std::nullopt;
+}
+
+Task<SharedWriteResult> SharedWorkspaceSyncClient::claimWorkItemWrite(WorkItemID itemID,
+                                                                      std::optional<WorkspaceCommandID> commandID) {
+    if (auto refused = collectiveBoardRefusal()) co_return std::move(*refused);
+    WorkspaceStore* current = store();
     const auto item = current->snapshot().workItems.find(itemID);
     if (item == current->snapshot().workItems.end() || item->second.status == WorkStatus::complete) {
         co_return refuse(std::string(activeTaskOnlyMessage));
@@ -42,12 +48,8 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::claimWorkItemWrite(WorkItemID
 
 Task<SharedWriteResult> SharedWorkspaceSyncClient::releaseWorkItemWrite(WorkItemID itemID,
                                                                         std::optional<WorkspaceCommandID> commandID) {
+    if (auto refused = collectiveBoardRefusal()) co_return std::move(*refused);
     WorkspaceStore* current = store();
-    if (!current) co_return SharedWriteResult::notLanded(std::string(storeClosedMessage));
-    const auto binding = current->activeSharedProjectBinding();
-    if (!binding || binding->boardMode != ProjectBoardMode::collective) {
-        co_return refuse(std::string(collectiveBoardMessage));
-    }
     if (auto refusal = releaseRefusal(itemID)) co_return refuse(std::move(*refusal));
     WorkspaceCommand::ReleaseWorkItem release{commandID ? *commandID : current->nextCommandID(), itemID};
     WriteHandle write = enqueueSharedCommand(WorkspaceCommand(std::move(release)), SharedWriteKind::gesture);

@@ -107,6 +107,17 @@ SharedRefreshOutcome SharedWorkspaceSyncClient::endReload(SharedRefreshOutcome o
     return outcome;
 }
 
+void SharedWorkspaceSyncClient::recordRefreshSuccess() {
+    WorkspaceStore* current = store();
+    if (!current) return;
+    WorkspaceSyncStatus status = current->syncStatus();
+    status.lastSuccessfulRefreshAt = current->clockNow();
+    status.lastError.reset();
+    status.lastSkip.reset();
+    status.pendingRefreshArmed = false;
+    current->setSyncStatus(std::move(status));
+}
+
 SharedRefreshOutcome SharedWorkspaceSyncClient::recordSkip(SyncRefreshSkipReason reason, bool armPendingRefresh) {
     if (WorkspaceStore* current = store()) {
         WorkspaceSyncStatus status = current->syncStatus();
@@ -123,12 +134,7 @@ SharedRefreshOutcome SharedWorkspaceSyncClient::reloadFailed(const Scope& scope,
     const auto* server = error.getIf<SharedWorkspaceAPIError>();
     if (server && server->is<SharedWorkspaceAPIError::WorkspaceDeleted>() && current->canDecideWorkspaceDeletion()) {
         current->handleWorkspaceDeleted(scope.binding.localProjectID);
-        WorkspaceSyncStatus status = current->syncStatus();
-        status.lastSuccessfulRefreshAt = current->clockNow();
-        status.lastError.reset();
-        status.lastSkip.reset();
-        status.pendingRefreshArmed = false;
-        current->setSyncStatus(std::move(status));
+        recordRefreshSuccess();
         return SharedRefreshOutcome::refreshed();
     }
     recordSharedFailure(error);
@@ -238,12 +244,7 @@ Task<SharedRefreshOutcome> SharedWorkspaceSyncClient::reloadActiveSharedProjectO
     current->garbageCollectLocalAttachmentBlobs(false);
     current->setLastError(std::nullopt);
     current->setAgentReportsSyncedAt(WorkspaceStore::AgentReportsSync{captured->localProjectID, current->clockNow()});
-    WorkspaceSyncStatus status = current->syncStatus();
-    status.lastSuccessfulRefreshAt = current->clockNow();
-    status.lastError.reset();
-    status.lastSkip.reset();
-    status.pendingRefreshArmed = false;
-    current->setSyncStatus(std::move(status));
+    recordRefreshSuccess();
     co_return endReload(SharedRefreshOutcome::refreshed());
 }
 

@@ -61,6 +61,7 @@ std::unique_ptr<WorkspaceStore> WorkspaceStore::application(Runtime runtime, App
     configuration.systemPlace = options.systemPlace;
     configuration.idGenerator = idGenerator;
     configuration.dataClock = clock;
+    configuration.sharedSync = options.sharedSync;
 
     auto loaded = loadDataFolder(options, clock, idGenerator);
     if (loaded) {

@@ -7,6 +7,7 @@
 #include "core/stores/AgentDoneWindowStoring.hpp"
 #include "core/stores/WorkspaceStoreSystemPlace.hpp"
 #include "core/support/PlatformFileError.hpp"
+#include "core/services/SharedWorkspaceSyncing.hpp"
 #include "core/support/WorkspaceClock.hpp"
 #include "core/models/WorkspaceIDGenerating.hpp"
 #include "core/support/WorkspaceRuntimePaths.hpp"
@@ -26,6 +27,8 @@ struct WorkspaceStoreApplicationOptions {
     // none is given.
     std::shared_ptr<WorkspaceIDGenerating> idGenerator;
     WorkspaceStoreSystemPlace systemPlace;
+    // The shared workspace sync client; without one, shared writes do not land.
+    std::shared_ptr<SharedWorkspaceSyncing> sharedSync;
 };
 
 }  // namespace dovede
