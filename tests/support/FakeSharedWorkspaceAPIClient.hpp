@@ -16,7 +16,7 @@ namespace dovede::testing {
 // per-operation scripts, first in first out. With nothing scripted, an operation succeeds
 // (a listing with an empty list);
 // `restoreWorkspace` then returns a workspace carrying the requested identifier.
-class FakeSharedWorkspaceAPIClient final : public SharedWorkspaceAPIClienting {
+class FakeSharedWorkspaceAPIClient : public SharedWorkspaceAPIClienting {
 public:
     struct Call {
         std::string operation;  // "deleteWorkspace", "restoreWorkspace", "leaveWorkspace", "transferOwnership"

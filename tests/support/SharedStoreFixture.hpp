@@ -30,6 +30,24 @@ inline SharedWorkspaceProjectBinding sharedBinding(ProjectBoardMode mode, UUID w
                                          SharedWorkspaceRole::member, 0, mode);
 }
 
+// The shared workspace of "project.test": the viewer as "person.viewer" and a teammate as
+// "person.mate", owned by a third account.
+inline SharedWorkspace sharedTeamWorkspace() {
+    return SharedWorkspace{sharedWorkspaceID,
+                           "Team",
+                           projectOwnerUser,
+                           SharedWorkspaceRole::member,
+                           at(0),
+                           at(0),
+                           {sharedMember(viewerUser, "vee@example.com", "person.viewer"),
+                            sharedMember(teammateUser, "mate@example.com", "person.mate")},
+                           {},
+                           {},
+                           std::nullopt,
+                           std::nullopt,
+                           std::nullopt};
+}
+
 // A store whose active project "project.test" is shared with the given board mode, with
 // a recording sync client whose writes wait on the harness's scheduler. A collective
 // board also knows its members (the viewer as "person.viewer", a teammate as
@@ -43,19 +61,7 @@ struct SharedStore {
         auto configuration = harness.configuration(std::move(snapshot));
         configuration.attachmentBlobStore = std::move(attachmentBlobStore);
         configuration.sharedProjectBindings = {sharedBinding(mode)};
-        configuration.sharedWorkspaces = {SharedWorkspace{sharedWorkspaceID,
-                                                          "Team",
-                                                          projectOwnerUser,
-                                                          SharedWorkspaceRole::member,
-                                                          at(0),
-                                                          at(0),
-                                                          {sharedMember(viewerUser, "vee@example.com", "person.viewer"),
-                                                           sharedMember(teammateUser, "mate@example.com", "person.mate")},
-                                                          {},
-                                                          {},
-                                                          std::nullopt,
-                                                          std::nullopt,
-                                                          std::nullopt}};
+        configuration.sharedWorkspaces = {sharedTeamWorkspace()};
         if (signedIn) configuration.loadedSession = sessionOf(viewerUser, "vee@example.com");
         sync->scheduler = &harness.scheduler;
         sync->mainQueue = &harness.queue;

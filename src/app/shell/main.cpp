@@ -22,6 +22,7 @@
 #include "core/stores/AppUpdateController.hpp"
 #include "core/stores/AuthSessionStore.hpp"
 #include "core/stores/QuitDeferral.hpp"
+#include "core/stores/SharedWorkspaceSyncClient.hpp"
 #include "core/stores/UserDefaultsAgentDoneWindowStore.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 
@@ -80,8 +81,14 @@ int main(int argc, char** argv) {
     };
     options.separatesAgentTasks = true;
     options.agentDoneWindowStore = std::make_shared<dovede::UserDefaultsAgentDoneWindowStore>(defaults);
+    // The sync client refers to the store without keeping it alive: it is attached once
+    // the store exists.
+    auto sharedSync = std::make_shared<dovede::SharedWorkspaceSyncClient>(
+        mainQueue, dovede::SharedWorkspaceSyncClient::Hooks{}, log);
+    options.sharedSync = sharedSync;
     auto store =
         dovede::WorkspaceStore::application({mainQueue, scheduler, backgroundExecutor}, std::move(options));
+    sharedSync->attach(*store);
 
     // The session store: the identity service's one client for the process (asked only
     // when this build has its key), the account server's client on the production

@@ -80,6 +80,8 @@
 #include "core/models/WorkspaceProjectCatalog.hpp"
 #include "core/models/WorkspaceProjectPersistenceError.hpp"
 #include "core/models/WorkspaceSnapshot.hpp"
+#include "core/models/WorkspaceSyncStatus.hpp"
+#include "core/models/RuleRefusalCode.hpp"
 #include "core/models/WorkspaceTeardownPlan.hpp"
 #include "core/models/WorkspaceViewer.hpp"
 #include "core/services/SharedWorkspaceSyncing.hpp"
@@ -626,6 +628,39 @@ public:
                                                           WorkspaceProjectCatalog catalog);
     // Soft-deletes the projects in the catalog (saved first); nothing for an empty list.
     std::expected<void, std::string> retireLocalOrigins(const std::vector<ProjectID>& projectIDs);
+    // --- What the shared sync client reads and records (WorkspaceStoreSharedSync.cpp)
+
+    // A handle that answers the store while it lives and nothing afterwards; it owns
+    // nothing, so work that keeps it (a queued shared write) never keeps the store alive.
+    std::weak_ptr<WorkspaceStore> lifetimeHandle();
+    // The account's folders; none before an account is loaded.
+    const std::optional<WorkspaceRuntimePaths>& runtimePaths() const { return runtimePaths_; }
+    // The shared sync state the status panel and chip read; shared writes record their
+    // transport failures here.
+    const WorkspaceSyncStatus& syncStatus() const { return sharedSyncRecords_.syncStatus; }
+    void setSyncStatus(WorkspaceSyncStatus status) { sharedSyncRecords_.syncStatus = std::move(status); }
+    // The commands the server refused, with the rule code of a rule refusal and none for
+    // an invalid command; a later refusal of the same command replaces its entry.
+    const std::unordered_map<WorkspaceCommandID, std::optional<RuleRefusalCode>>& sharedServerRefusals() const {
+        return sharedSyncRecords_.serverRefusals;
+    }
+    void noteSharedServerRefusal(WorkspaceCommandID commandID, std::optional<RuleRefusalCode> code);
+    // Takes the command's entry out, answering it.
+    std::optional<std::optional<RuleRefusalCode>> takeSharedServerRefusal(const WorkspaceCommandID& commandID);
+    // How many server events the project's cache file holds, as last recorded.
+    std::optional<std::int64_t> sharedCachedEventCount(const ProjectID& projectID) const;
+    // The store's clock, which stamps what the sync status records.
+    Instant clockNow() const { return clock_(); }
+
+private:
+    struct SharedSyncRecords {
+        WorkspaceSyncStatus syncStatus;
+        std::unordered_map<WorkspaceCommandID, std::optional<RuleRefusalCode>> serverRefusals;
+        std::shared_ptr<WorkspaceStore> lifetime;
+    };
+    SharedSyncRecords sharedSyncRecords_;
+
+public:
 
     // --- People and assumptions
 

@@ -62,6 +62,7 @@ std::unique_ptr<WorkspaceStore> WorkspaceStore::application(Runtime runtime, App
     configuration.sharedAPIClientFactory = options.sharedAPIClientFactory;
     configuration.idGenerator = idGenerator;
     configuration.dataClock = clock;
+    configuration.sharedSync = options.sharedSync;
 
     auto loaded = loadDataFolder(options, clock, idGenerator);
     if (loaded) {

@@ -8,6 +8,7 @@
 #include "core/stores/AgentDoneWindowStoring.hpp"
 #include "core/stores/WorkspaceStoreSystemPlace.hpp"
 #include "core/support/PlatformFileError.hpp"
+#include "core/services/SharedWorkspaceSyncing.hpp"
 #include "core/support/WorkspaceClock.hpp"
 #include "core/models/WorkspaceIDGenerating.hpp"
 #include "core/support/WorkspaceRuntimePaths.hpp"
@@ -32,6 +33,8 @@ struct WorkspaceStoreApplicationOptions {
     // How the workspace server client is made for a base address, once per store (none:
     // no server client on this build).
     std::function<std::shared_ptr<SharedWorkspaceAPIClienting>(const std::string& baseURL)> sharedAPIClientFactory;
+    // The shared workspace sync client; without one, shared writes do not land.
+    std::shared_ptr<SharedWorkspaceSyncing> sharedSync;
 };
 
 }  // namespace dovede

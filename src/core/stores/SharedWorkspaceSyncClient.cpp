@@ -1,0 +1,134 @@
+#include "core/stores/SharedWorkspaceSyncClient.hpp"
+
+#include "core/services/SharedWorkspaceAPIClienting.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+
+namespace dovede {
+
+SharedWorkspaceSyncClient::SharedWorkspaceSyncClient(MainQueue& mainQueue, Hooks hooks, LogSink log)
+    : mainQueue_(mainQueue), hooks_(std::move(hooks)), log_(std::move(log)) {}
+
+SharedWorkspaceSyncClient::~SharedWorkspaceSyncClient() = default;
+
+void SharedWorkspaceSyncClient::attach(WorkspaceStore& store) { store_ = store.lifetimeHandle(); }
+
+WorkspaceStore* SharedWorkspaceSyncClient::store() const { return store_.lock().get(); }
+
+SharedWorkspaceSyncClient::Scope SharedWorkspaceSyncClient::captureScope(const WorkspaceStore& store,
+                                                                         SharedWorkspaceProjectBinding binding) {
+    Scope scope;
+    scope.generation = store.agentBoardScopeGeneration();
+    scope.userID = store.activeAuthUserID();
+    if (const auto& client = store.sharedAPIClient()) scope.baseURL = client->baseURL();
+    scope.binding = std::move(binding);
+    return scope;
+}
+
+bool SharedWorkspaceSyncClient::isCurrent(const Scope& scope) const {
+    const WorkspaceStore* current = store();
+    if (!current) return false;
+    if (current->agentBoardScopeGeneration() != scope.generation) return false;
+    if (current->activeAuthUserID() != scope.userID) return false;
+    const auto& client = current->sharedAPIClient();
+    const std::optional<std::string> baseURL = client ? std::optional<std::string>(client->baseURL()) : std::nullopt;
+    if (baseURL != scope.baseURL) return false;
+    const auto active = current->activeSharedProjectBinding();
+    if (!active) return false;
+    // Names, role and cursor may change under a write without making it stale.
+    return active->localProjectID == scope.binding.localProjectID &&
+           active->workspaceID == scope.binding.workspaceID &&
+           active->serverProjectID == scope.binding.serverProjectID && active->boardMode == scope.binding.boardMode &&
+           active->eventContractVersion == scope.binding.eventContractVersion;
+}
+
+namespace syncclient_detail {
+
+// Settles the awaited result with none when the store's scope drops the task unfinished.
+template <typename T>
+class SettleOnDrop {
+public:
+    explicit SettleOnDrop(std::shared_ptr<AwaitableResult<std::optional<T>>> result) : result_(std::move(result)) {}
+    SettleOnDrop(SettleOnDrop&& other) noexcept : result_(std::exchange(other.result_, {})) {}
+    SettleOnDrop(const SettleOnDrop&) = delete;
+    SettleOnDrop& operator=(const SettleOnDrop&) = delete;
+    SettleOnDrop& operator=(SettleOnDrop&&) = delete;
+    ~SettleOnDrop() {
+        if (result_) result_->settle(std::nullopt);
+    }
+    void settle(T value) {
+        if (auto result = std::exchange(result_, {})) result->settle(std::move(value));
+    }
+
+private:
+    std::shared_ptr<AwaitableResult<std::optional<T>>> result_;
+};
+
+}  // namespace syncclient_detail
+
+template <typename T>
+Task<std::optional<T>> SharedWorkspaceSyncClient::awaitOnStore(Task<T> task) {
+    WorkspaceStore* current = store();
+    if (!current) co_return std::nullopt;
+    auto result = std::make_shared<AwaitableResult<std::optional<T>>>(mainQueue_);
+    current->tasks().start(std::move(task),
+                           [guard = syncclient_detail::SettleOnDrop<T>(result)](T value) mutable { guard.settle(std::move(value)); });
+    std::optional<T> answer = co_await result->wait();
+    co_return answer;
+}
+
+Task<std::optional<AuthSession>> SharedWorkspaceSyncClient::currentSession(std::optional<std::string> requiredMessage) {
+    WorkspaceStore* current = store();
+    if (!current) co_return std::nullopt;
+    std::optional<std::optional<AuthSession>> session =
+        co_await awaitOnStore(current->currentSession(std::move(requiredMessage)));
+    if (!session) co_return std::nullopt;
+    co_return *session;
+}
+
+Task<SharedWorkspaceSyncClient::SessionAnswer> SharedWorkspaceSyncClient::sessionLookup() {
+    WorkspaceStore* current = store();
+    if (!current) co_return std::unexpected(std::optional<AuthError>());
+    std::optional<WorkspaceStore::SessionLookup> lookup = co_await awaitOnStore(current->currentSessionOrThrow());
+    if (!lookup) co_return std::unexpected(std::optional<AuthError>());
+    if (*lookup) co_return SessionAnswer(**lookup);
+    if (const auto* error = std::get_if<AuthError>(&lookup->error())) co_return std::unexpected(std::optional(*error));
+    co_return std::unexpected(std::optional<AuthError>());
+}
+
+// --- What the store asks
+
+Task<bool> SharedWorkspaceSyncClient::submitSharedCommand(WorkspaceCommand command, SharedWriteKind kind) {
+    WriteHandle write = enqueueSharedCommand(std::move(command), kind);
+    const SharedWriteResult result = co_await write->wait();
+    co_return result.didLand();
+}
+
+Task<std::expected<void, SharedEventsApplyFailure>> SharedWorkspaceSyncClient::applySharedEvents(
+    std::vector<SharedWorkspaceEventEnvelope> envelopes, std::int64_t latestSequence,
+    SharedWorkspaceProjectBinding binding) {
+    ApplyResult applied = co_await applyEvents(std::move(envelopes), latestSequence, std::move(binding));
+    if (applied) co_return std::expected<void, SharedEventsApplyFailure>{};
+    if (applied.error().isCancelled()) co_return std::unexpected(SharedEventsApplyFailure::cancelled());
+    const SharedWriteError& error = *applied.error().error;
+    if (const auto* server = error.getIf<SharedWorkspaceAPIError>()) {
+        co_return std::unexpected(SharedEventsApplyFailure::server(*server));
+    }
+    co_return std::unexpected(SharedEventsApplyFailure::rejected(error.sentence()));
+}
+
+Task<void> SharedWorkspaceSyncClient::refreshSharedWorkspaceState() {
+    if (!hooks_.refreshSharedWorkspaceState) co_return;
+    co_await hooks_.refreshSharedWorkspaceState();
+}
+
+Task<void> SharedWorkspaceSyncClient::reloadActiveSharedProject() { (void)co_await reloadActiveSharedProjectOutcome(); }
+
+void SharedWorkspaceSyncClient::restoreKeptSharedEdits() {
+    if (hooks_.restoreKeptSharedEdits) hooks_.restoreKeptSharedEdits();
+}
+
+void SharedWorkspaceSyncClient::forgetSharedEdits() {
+    if (hooks_.forgetSharedEdits) hooks_.forgetSharedEdits();
+}
+
+}  // namespace dovede

@@ -1,0 +1,102 @@
+// What a failed shared write tells the user, records in the sync status, remembers per
+// command, and catches up from the server.
+#include "core/models/SharedWriteFailureKind.hpp"
+#include "core/services/SharedWorkspaceAPIClienting.hpp"
+#include "core/stores/SharedWorkspaceSyncClient.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+
+namespace dovede {
+
+namespace {
+
+// The one place a failure enters the sync status: its sentence, when, and whether the
+// server rejected the session; a pending refresh is no longer owed.
+WorkspaceSyncStatus syncStatusRecordingFailure(WorkspaceSyncStatus status, const SharedWriteError& error,
+                                               std::string sentence, Instant at) {
+    status.lastError = SyncRefreshErrorRecord{std::move(sentence), at, error.syncErrorKind()};
+    status.pendingRefreshArmed = false;
+    return status;
+}
+
+bool namesSameServerProject(const std::optional<SharedWorkspaceProjectBinding>& active,
+                             const SharedWorkspaceProjectBinding& binding) {
+    return active && active->localProjectID == binding.localProjectID && active->workspaceID == binding.workspaceID &&
+           active->serverProjectID == binding.serverProjectID;
+}
+
+}  // namespace
+
+void SharedWorkspaceSyncClient::recordSharedFailure(const SharedWriteError& error) {
+    WorkspaceStore* current = store();
+    if (!current) return;
+    std::string sentence = error.sentence();
+    current->setLastError(sentence);
+    current->setSyncStatus(
+        syncStatusRecordingFailure(current->syncStatus(), error, std::move(sentence), current->clockNow()));
+}
+
+SharedWriteResult SharedWorkspaceSyncClient::recordSharedWriteFailure(const SharedWriteError& error,
+                                                                      SharedWriteStage stage) {
+    WorkspaceStore* current = store();
+    if (!current) return SharedWriteResult::notLanded(std::string(storeClosedMessage));
+    if (SharedWriteFailureClassification::classify(error, stage) == SharedWriteFailureKind::transport) {
+        recordSharedFailure(error);
+        const auto& lastError = current->lastError();
+        return SharedWriteResult::notLanded(lastError && !lastError->empty() ? *lastError : error.sentence());
+    }
+    if (const auto* server = error.getIf<SharedWorkspaceAPIError>()) {
+        if (const auto* invalid = std::get_if<SharedWorkspaceAPIError::CommandInvalid>(&server->value)) {
+            // The server's own words stay in the log; the user gets the fixed sentence.
+            if (log_) log_(LogRecord{LogLevel::info, "Sync", "Shared write refused by the server: " + invalid->message});
+            return refuse(std::string(serverRefusedWriteMessage));
+        }
+    }
+    return refuse(error.sentence());
+}
+
+SharedWriteResult SharedWorkspaceSyncClient::refuse(std::string sentence) {
+    if (WorkspaceStore* current = store()) current->setLastError(sentence);
+    return SharedWriteResult::refused(std::move(sentence));
+}
+
+SharedWriteResult SharedWorkspaceSyncClient::endWorking(SharedWriteResult result) {
+    if (WorkspaceStore* current = store()) current->setSharedWorkspaceWorking(false);
+    return result;
+}
+
+void SharedWorkspaceSyncClient::noteServerRefusal(const SharedWorkspaceAPIError& error,
+                                                  const WorkspaceCommand& command) {
+    WorkspaceStore* current = store();
+    if (!current) return;
+    if (error.is<SharedWorkspaceAPIError::CommandInvalid>()) {
+        current->noteSharedServerRefusal(command.id(), std::nullopt);
+    } else if (const auto* rule = std::get_if<SharedWorkspaceAPIError::RefusedByRule>(&error.value)) {
+        current->noteSharedServerRefusal(command.id(), rule->code);
+    }
+}
+
+Task<void> SharedWorkspaceSyncClient::catchUpAfterRuleRefusal(SharedWorkspaceAPIError error, Scope scope,
+                                                              std::shared_ptr<SharedWorkspaceAPIClienting> client,
+                                                              std::string accessToken) {
+    if (!isCurrent(scope)) co_return;
+    if (!error.is<SharedWorkspaceAPIError::RefusedByRule>()) co_return;
+    const WorkspaceStore* current = store();
+    const auto active = current->activeSharedProjectBinding();
+    if (!namesSameServerProject(active, scope.binding)) co_return;
+    const std::optional<UUID> userID = current->activeAuthUserID();
+    // The cursor now, which other work may have moved past the write's base.
+    const std::int64_t cursor = active->lastServerSequence;
+
+    auto listed = co_await client->listEvents(active->workspaceID, active->serverProjectID, cursor, active->boardMode,
+                                              std::move(accessToken));
+    if (!listed || !isCurrent(scope)) co_return;
+    current = store();
+    if (current->activeAuthUserID() != userID) co_return;
+    const auto now = current->activeSharedProjectBinding();
+    if (!namesSameServerProject(now, scope.binding) || now->lastServerSequence < cursor || listed->empty()) co_return;
+    std::int64_t latest = 0;
+    for (const auto& envelope : *listed) latest = std::max(latest, envelope.serverSequence);
+    (void)co_await applyTakingIn(std::move(*listed), latest, *now, true);
+}
+
+}  // namespace dovede

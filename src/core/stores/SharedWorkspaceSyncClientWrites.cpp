@@ -1,0 +1,181 @@
+// The ordered write queue: one command at a time, each sent at the cursor the earlier
+// writes produced, each ending in one result.
+#include "core/services/SharedWorkspaceAPIClienting.hpp"
+#include "core/stores/SharedWorkspaceSyncClient.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+
+namespace dovede {
+
+SharedWorkspaceSyncClient::WriteHandle SharedWorkspaceSyncClient::enqueueSharedWrite(Finished finished,
+                                                                                     WriteBody body) {
+    // Nothing suspends between reading the tail and replacing it, so writes keep the order
+    // they were queued in.
+    WriteHandle predecessor = tail_;
+    ++outstanding_;
+    const WorkspaceStore* current = store();
+    ProjectID recordedProject = current ? current->activeProjectID() : ProjectID();
+    auto handle = std::make_shared<AwaitableResult<SharedWriteResult>>(mainQueue_);
+    tail_ = handle;
+    tasks_.start(runWrite(std::move(predecessor), std::move(recordedProject), std::move(finished), std::move(body)),
+                 [handle](SharedWriteResult result) { handle->settle(std::move(result)); });
+    return handle;
+}
+
+Task<SharedWriteResult> SharedWorkspaceSyncClient::runWrite(WriteHandle predecessor, ProjectID recordedProject,
+                                                            Finished finished, WriteBody body) {
+    if (predecessor) (void)co_await predecessor->wait();
+    WorkspaceStore* current = store();
+    if (!current) {
+        --outstanding_;
+        co_return SharedWriteResult::notLanded(std::string(storeClosedMessage));
+    }
+    if (current->activeProjectID() != recordedProject) {
+        current->setLastError(std::string(closedProjectMessage));
+        --outstanding_;
+        if (finished) finished(*current);
+        co_return SharedWriteResult::refused(std::string(closedProjectMessage));
+    }
+    SharedWriteResult result = co_await body();
+    --outstanding_;
+    if (finished) {
+        if (WorkspaceStore* after = store()) finished(*after);
+    }
+    co_return result;
+}
+
+SharedWorkspaceSyncClient::WriteHandle SharedWorkspaceSyncClient::enqueueSharedCommand(WorkspaceCommand command,
+                                                                                       SharedWriteKind kind) {
+    if (kind == SharedWriteKind::followUp) {
+        return enqueueSharedWrite({}, [this, command = std::move(command)]() mutable {
+            return submitSharedCommandInTurn(std::move(command));
+        });
+    }
+    // The pending shared-text edit goes first (queued now, ahead of this write), so that
+    // the gesture never overtakes what the user typed before it.
+    std::optional<WriteHandle> edit = hooks_.sendPendingSharedEdit ? hooks_.sendPendingSharedEdit() : std::nullopt;
+    return enqueueSharedWrite({}, [this, edit = std::move(edit), command = std::move(command)]() mutable {
+        return gestureBody(std::move(edit), std::move(command));
+    });
+}
+
+Task<SharedWriteResult> SharedWorkspaceSyncClient::submitSharedWrite(WorkspaceCommand command, SharedWriteKind kind) {
+    WriteHandle write = enqueueSharedCommand(std::move(command), kind);
+    SharedWriteResult result = co_await write->wait();
+    co_return result;
+}
+
+Task<void> SharedWorkspaceSyncClient::drainSharedWrites() {
+    while (tail_) {
+        WriteHandle last = tail_;
+        (void)co_await last->wait();
+        if (tail_ == last) {
+            tail_.reset();
+            co_return;
+        }
+    }
+}
+
+Task<SharedWriteResult> SharedWorkspaceSyncClient::gestureBody(std::optional<WriteHandle> edit,
+                                                               WorkspaceCommand command) {
+    if (edit && *edit) {
+        const SharedWriteResult sent = co_await (*edit)->wait();
+        if (!sent.didLand()) {
+            std::string sentence = sent.message().value_or("") + " The change you made after it was not sent.";
+            if (WorkspaceStore* current = store()) current->setLastError(sentence);
+            co_return sent.isNotLanded() ? SharedWriteResult::notLanded(std::move(sentence))
+                                         : SharedWriteResult::refused(std::move(sentence));
+        }
+    }
+    SharedWriteResult result = co_await submitSharedCommandInTurn(std::move(command));
+    co_return result;
+}
+
+Task<SharedWriteResult> SharedWorkspaceSyncClient::submitSharedCommandInTurn(WorkspaceCommand command) {
+    WorkspaceStore* current = store();
+    if (!current) co_return SharedWriteResult::notLanded(std::string(storeClosedMessage));
+
+    const auto readOnly = current->contextOnlyWorkItemIDs();
+    for (const auto& itemID : command.contextWriteItemIDs(current->snapshot())) {
+        if (!readOnly.contains(itemID)) continue;
+        current->refuseContextWorkItemMutation(itemID);
+        const auto& lastError = current->lastError();
+        co_return SharedWriteResult::refused(lastError && !lastError->empty() ? *lastError
+                                                                              : std::string("This task is read-only."));
+    }
+    const auto binding = current->activeSharedProjectBinding();
+    if (!binding) co_return refuse(std::string(closedProjectMessage));
+    const std::shared_ptr<SharedWorkspaceAPIClienting> client = current->sharedAPIClient();
+    if (!client) co_return refuse(std::string(networkMessage));
+    const Scope scope = captureScope(*current, *binding);
+
+    const std::optional<AuthSession> session = co_await currentSession(std::string(networkMessage));
+    if (!isCurrent(scope)) co_return SharedWriteResult::notLanded(std::string(closedProjectMessage));
+    current = store();
+    if (!session) {
+        const auto& lastError = current->lastError();
+        co_return SharedWriteResult::refused(lastError && !lastError->empty() ? *lastError
+                                                                              : std::string(networkMessage));
+    }
+    if (command.isNoOp(current->snapshot())) {
+        current->setLastError(std::nullopt);
+        co_return SharedWriteResult::landed();
+    }
+
+    WorkspaceCommand serverForm = command.sharedServerEquivalent();
+    current->setSharedWorkspaceWorking(true);
+    const std::int64_t base = binding->lastServerSequence;
+    auto reply = co_await client->appendCommand(binding->workspaceID, binding->serverProjectID, base, serverForm,
+                                                binding->boardMode, session->tokens.accessToken);
+    if (!reply) {
+        if (!isCurrent(scope)) co_return endWorking(SharedWriteResult::notLanded(std::string(closedProjectMessage)));
+        if (reply.error().isStaleSequence()) {
+            SharedWriteResult recovered = co_await recoverSharedCommand(std::move(serverForm), *binding);
+            co_return endWorking(std::move(recovered));
+        }
+        SharedWriteResult failed =
+            co_await afterSendFailure(scope, reply.error(), std::move(serverForm), client, session->tokens.accessToken);
+        co_return endWorking(std::move(failed));
+    }
+    SharedWriteResult applied = co_await applyAcceptedReply(scope, std::move(reply->events), reply->latestSequence);
+    co_return applied;
+}
+
+Task<SharedWriteResult> SharedWorkspaceSyncClient::afterSendFailure(Scope scope, SharedWorkspaceAPIError error,
+                                                                    WorkspaceCommand command,
+                                                                    std::shared_ptr<SharedWorkspaceAPIClienting> client,
+                                                                    std::string accessToken) {
+    SharedWriteResult result = recordSharedWriteFailure(SharedWriteError{error}, SharedWriteStage::send);
+    noteServerRefusal(error, command);
+    co_await catchUpAfterRuleRefusal(std::move(error), std::move(scope), std::move(client), std::move(accessToken));
+    co_return result;
+}
+
+Task<SharedWriteResult> SharedWorkspaceSyncClient::applyAcceptedReply(Scope scope,
+                                                                      std::vector<SharedWorkspaceEventEnvelope> events,
+                                                                      std::int64_t latestSequence) {
+    if (!isCurrent(scope)) co_return endWorking(closedProject());
+
+    if (scope.binding.eventContractVersion > 4) {
+        // The reply's events are not taken in: the whole project is read again.
+        store()->setAgentBoardAcquiredProjectID(std::nullopt);
+        const SharedRefreshOutcome outcome = co_await reloadActiveSharedProjectOutcome();
+        if (!isCurrent(scope)) co_return endWorking(closedProject());
+        if (!outcome.isRefreshed()) {
+            co_return endWorking(recordSharedWriteFailure(
+                SharedWriteError{SharedWorkspaceAPIError::baselineRestartRequired()}, SharedWriteStage::afterAppend));
+        }
+    } else {
+        // The apply takes the reply as it is only when it covers every sequence up to the
+        // latest; otherwise it fetches what follows the cursor first.
+        ApplyResult applied = co_await applyTakingIn(std::move(events), latestSequence, scope.binding, false);
+        if (!applied) {
+            if (applied.error().isCancelled() || !isCurrent(scope)) co_return endWorking(closedProject());
+            co_return endWorking(recordSharedWriteFailure(*applied.error().error, SharedWriteStage::afterAppend));
+        }
+    }
+    if (!isCurrent(scope)) co_return endWorking(closedProject());
+    store()->setLastError(std::nullopt);
+    co_return endWorking(SharedWriteResult::landed());
+}
+
+}  // namespace dovede

@@ -1,0 +1,195 @@
+// Taking server events into the open shared board, and rebuilding it from the server.
+#include <gtest/gtest.h>
+
+#include "core/models/SharedWriteFailureKind.hpp"
+#include "core/stores/SharedBoardReconstruction.hpp"
+#include "support/SharedSyncClientFixture.hpp"
+
+namespace dovede::testing {
+namespace {
+
+using Envelopes = std::vector<SharedWorkspaceEventEnvelope>;
+using ApplyResult = SharedWorkspaceSyncClient::ApplyResult;
+
+TEST(SharedWriteFailureKindTest, ClassifiesByStageAndError) {
+    const SharedWriteError violation{TaskResponsibilityInvariantViolation{
+        TaskResponsibilityInvariantViolation::TaskAlreadyClaimed{WorkItemID("work.a")}}};
+    const SharedWriteError rule{SharedWorkspaceAPIError::refusedByRule(RuleRefusalCode::taskOwnerRequired, "No.")};
+    const SharedWriteError invalid{SharedWorkspaceAPIError::commandInvalid("Bad.")};
+    const SharedWriteError stale{SharedWorkspaceAPIError::staleSequence(3)};
+    const SharedWriteError other = SharedWriteError::described("Disk full.");
+    const auto domain = SharedWriteFailureKind::domainRule;
+    const auto transport = SharedWriteFailureKind::transport;
+    struct Row {
+        const char* name;
+        SharedWriteError error;
+        SharedWriteFailureKind beforeSend, send, afterAppend;
+    };
+    const std::vector<Row> rows = {
+        {"responsibility violation", violation, domain, transport, transport},
+        {"rule refusal", rule, transport, domain, transport},
+        {"invalid command", invalid, transport, domain, transport},
+        {"stale sequence", stale, transport, transport, transport},
+        {"other error", other, transport, transport, transport},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        using SharedWriteFailureClassification::classify;
+        EXPECT_EQ(classify(row.error, SharedWriteStage::beforeSend), row.beforeSend);
+        EXPECT_EQ(classify(row.error, SharedWriteStage::send), row.send);
+        EXPECT_EQ(classify(row.error, SharedWriteStage::afterAppend), row.afterAppend);
+    }
+    EXPECT_EQ(SharedWriteFailureClassification::fromRawValue("transport"), transport);
+    EXPECT_EQ(SharedWriteFailureClassification::fromRawValue("network"), std::nullopt);
+}
+
+TEST(SharedWriteResultTest, TellsLandingAndSentence) {
+    EXPECT_TRUE(SharedWriteResult::landed().didLand());
+    EXPECT_EQ(SharedWriteResult::landed().message(), std::nullopt);
+    EXPECT_FALSE(SharedWriteResult::refused("No.").didLand());
+    EXPECT_EQ(SharedWriteResult::notLanded("Later.").message(), "Later.");
+    EXPECT_NE(SharedWriteResult::refused("Same."), SharedWriteResult::notLanded("Same."));
+}
+
+// The server holds three tasks made by a teammate, one event each.
+struct ApplyFixture : SharedSyncClientFixture {
+    Envelopes serverEvents;
+    ApplyFixture() : SharedSyncClientFixture(ProjectBoardMode::personal) {
+        for (const char* title : {"One", "Two", "Three"}) {
+            for (auto& envelope : server->recordCommand(create(title), teammateUser)) {
+                serverEvents.push_back(std::move(envelope));
+            }
+        }
+    }
+    ApplyResult apply(Envelopes envelopes, std::int64_t latest) {
+        return *run(client->applyEvents(std::move(envelopes), latest, binding()));
+    }
+    std::size_t tasks() const { return store->snapshot().workItems.size(); }
+};
+
+TEST(SharedWorkspaceSyncClientApplyTest, ContiguousBatchIsTakenInWithoutAsking) {
+    ApplyFixture f;
+    ASSERT_TRUE(f.apply(f.serverEvents, 3));
+    EXPECT_EQ(f.tasks(), 3u);
+    EXPECT_EQ(f.cursor(), 3);
+    EXPECT_TRUE(f.server->listings.empty());
+    // A batch handed over out of order is taken in server order.
+    ApplyFixture g;
+    ASSERT_TRUE(g.apply({g.serverEvents[2], g.serverEvents[0], g.serverEvents[1]}, 3));
+    EXPECT_EQ(g.store->snapshot().workItems, SharedBoardReconstruction::replayShared(g.server->log).workItems);
+}
+
+TEST(SharedWorkspaceSyncClientApplyTest, IncompleteBatchesFetchWhatFollowsTheCursorFirst) {
+    struct Row {
+        const char* name;
+        std::vector<std::size_t> given;  // positions in the server's events
+        std::int64_t latest;
+    };
+    const std::vector<Row> rows = {
+        {"a hole", {0, 2}, 3},
+        {"a repeated sequence", {0, 1, 1}, 3},
+        {"latest beyond the batch", {0, 1}, 3},
+        {"no events but a higher latest", {}, 3},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ApplyFixture f;
+        Envelopes given;
+        for (auto position : row.given) given.push_back(f.serverEvents[position]);
+        if (std::string(row.name) == "a repeated sequence") {
+            // Same sequence, another event: the second copy of sequence 2.
+            given[2].eventID = WorkspaceEventID("event.other");
+        }
+        ASSERT_TRUE(f.apply(given, row.latest));
+        EXPECT_EQ(f.server->listings, std::vector<std::int64_t>{0});
+        EXPECT_EQ(f.cursor(), 3);
+        EXPECT_EQ(f.tasks(), 3u);
+    }
+}
+
+TEST(SharedWorkspaceSyncClientApplyTest, EventsAlreadyOnTheBoardAreDropped) {
+    ApplyFixture f;
+    // Twice the same event in one batch, under consecutive sequences.
+    Envelopes twice = {f.serverEvents[0], f.serverEvents[0]};
+    twice[1].serverSequence = 2;
+    ASSERT_TRUE(f.apply(twice, 2));
+    EXPECT_EQ(f.store->snapshot().eventHistory.size(), 1u);
+
+    // The cursor set back below what the board holds: the known events are not reduced again.
+    auto bindings = f.store->sharedProjectBindings();
+    bindings[0].lastServerSequence = 0;
+    f.store->setSharedProjectBindings(bindings);
+    ASSERT_TRUE(f.apply(f.serverEvents, 3));
+    EXPECT_EQ(f.store->snapshot().eventHistory.size(), 3u);
+    EXPECT_EQ(f.store->snapshot().workItems, SharedBoardReconstruction::replayShared(f.server->log).workItems);
+}
+
+TEST(SharedWorkspaceSyncClientApplyTest, NothingAboveTheCursorChangesNothing) {
+    ApplyFixture f;
+    ASSERT_TRUE(f.apply(f.serverEvents, 3));
+    const auto board = f.store->snapshot();
+    ASSERT_TRUE(f.apply({f.serverEvents[1]}, 2));
+    EXPECT_EQ(f.store->snapshot(), board);
+    EXPECT_EQ(f.cursor(), 3);
+    EXPECT_TRUE(f.server->listings.empty());
+}
+
+TEST(SharedWorkspaceSyncClientApplyTest, AnAccountSwitchDuringTheFetchAppliesNothing) {
+    ApplyFixture f;
+    f.server->latency = 1;
+    f.server->beforeAnswer = [&](const std::string&) {
+        f.store->setLoadedSession(sessionOf(teammateUser, "mate@example.com"));
+    };
+    const ApplyResult applied = f.apply({}, 3);
+    ASSERT_FALSE(applied);
+    EXPECT_TRUE(applied.error().isCancelled());
+    EXPECT_EQ(f.tasks(), 0u);
+    EXPECT_EQ(f.cursor(), 0);
+}
+
+TEST(SharedWorkspaceSyncClientApplyTest, AFailedFetchIsReportedWithTheServersError) {
+    ApplyFixture f;
+    f.server->listScript.push_back(std::unexpected(SharedWorkspaceAPIError::server(500, "Down.")));
+    const auto applied = f.run(f.client->applySharedEvents({}, 3, f.binding()));
+    ASSERT_TRUE(applied && !*applied);
+    EXPECT_EQ(applied->error(), SharedEventsApplyFailure::server(SharedWorkspaceAPIError::server(500, "Down.")));
+    EXPECT_EQ(f.cursor(), 0);
+}
+
+TEST(SharedWorkspaceSyncClientReloadTest, ReloadTakesTheServersHistoryAndSetsTheCursorToIt) {
+    ApplyFixture f;
+    auto bindings = f.store->sharedProjectBindings();
+    bindings[0].lastServerSequence = 55;
+    f.store->setSharedProjectBindings(bindings);
+    const auto outcome = f.run(f.client->reloadActiveSharedProjectOutcome());
+    ASSERT_EQ(outcome, SharedRefreshOutcome::refreshed());
+    EXPECT_EQ(f.cursor(), 3);
+    EXPECT_EQ(f.tasks(), 3u);
+    EXPECT_EQ(f.server->listings, std::vector<std::int64_t>{0});
+    EXPECT_TRUE(f.store->syncStatus().lastSuccessfulRefreshAt.has_value());
+    EXPECT_EQ(f.store->agentBoardAcquiredProjectID(), ProjectID("project.test"));
+}
+
+TEST(SharedWorkspaceSyncClientReloadTest, ReloadWithoutAServerClientArmsTheRefresh) {
+    ApplyFixture f;
+    f.store->setSharedAPIClient(nullptr);
+    const auto outcome = f.run(f.client->reloadActiveSharedProjectOutcome());
+    EXPECT_EQ(outcome, SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noClient));
+    EXPECT_EQ(f.store->lastError(), "Shared workspace projects require network access.");
+    EXPECT_TRUE(f.store->syncStatus().pendingRefreshArmed);
+}
+
+TEST(SharedWorkspaceSyncClientReloadTest, AnAccountSwitchDuringTheListingLeavesTheBoard) {
+    ApplyFixture f;
+    f.server->latency = 1;
+    f.server->beforeAnswer = [&](const std::string&) {
+        f.store->setLoadedSession(sessionOf(teammateUser, "mate@example.com"));
+    };
+    const auto outcome = f.run(f.client->reloadActiveSharedProjectOutcome());
+    EXPECT_EQ(outcome, SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled));
+    EXPECT_EQ(f.tasks(), 0u);
+    EXPECT_FALSE(f.store->isSharedWorkspaceWorking());
+}
+
+}  // namespace
+}  // namespace dovede::testing

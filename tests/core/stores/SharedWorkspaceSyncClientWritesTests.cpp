@@ -1,0 +1,288 @@
+// The ordered shared write queue: order, results, failures, stale recovery and claims.
+#include <gtest/gtest.h>
+
+#include "support/SharedSyncClientFixture.hpp"
+
+namespace dovede::testing {
+namespace {
+
+using Client = SharedWorkspaceSyncClient;
+
+struct WritesFixture : SharedSyncClientFixture {
+    explicit WritesFixture(ProjectBoardMode mode = ProjectBoardMode::personal) : SharedSyncClientFixture(mode) {}
+
+    SharedWriteResult submit(WorkspaceCommand command, SharedWriteKind kind = SharedWriteKind::gesture) {
+        return *run(client->submitSharedWrite(std::move(command), kind));
+    }
+    // Settles a handle's result now, as an edit write that already ended.
+    Client::WriteHandle ended(SharedWriteResult result) {
+        auto handle = std::make_shared<AwaitableResult<SharedWriteResult>>(harness.queue);
+        handle->settle(std::move(result));
+        return handle;
+    }
+};
+
+TEST(SharedWorkspaceSyncClientWritesTest, WritesRunInQueueOrderEachAtTheCursorTheEarlierOnesProduced) {
+    WritesFixture f;
+    f.server->latency = 1;
+    const auto first = f.client->enqueueSharedCommand(f.create("One"), SharedWriteKind::gesture);
+    const auto second = f.client->enqueueSharedCommand(f.create("Two"), SharedWriteKind::followUp);
+    EXPECT_EQ(f.client->sharedWritesOutstanding(), 2);
+    f.settle();
+    ASSERT_TRUE(first->isSettled() && second->isSettled());
+    EXPECT_TRUE(first->value()->didLand());
+    EXPECT_TRUE(second->value()->didLand());
+    ASSERT_EQ(f.server->appends.size(), 2u);
+    EXPECT_EQ(f.server->appends[0].baseSequence, 0);
+    EXPECT_EQ(f.server->appends[1].baseSequence, 1);
+    EXPECT_EQ(f.client->sharedWritesOutstanding(), 0);
+    EXPECT_EQ(f.store->snapshot().workItems.size(), 2u);
+    EXPECT_FALSE(f.store->isSharedWorkspaceWorking());
+}
+
+TEST(SharedWorkspaceSyncClientWritesTest, DrainingWaitsForWritesQueuedWhileItWaits) {
+    WritesFixture f;
+    f.server->latency = 1;
+    const auto first = f.client->enqueueSharedCommand(f.create("One"), SharedWriteKind::gesture);
+    auto drain = f.client->drainSharedWrites();
+    bool drained = false;
+    drain.start([&drained] { drained = true; });
+    const auto second = f.client->enqueueSharedCommand(f.create("Two"), SharedWriteKind::gesture);
+    f.harness.queue.runUntilIdle();
+    f.harness.scheduler.advance(1, f.harness.queue);
+    EXPECT_TRUE(first->isSettled());
+    EXPECT_FALSE(drained);
+    f.settle();
+    EXPECT_TRUE(second->isSettled());
+    EXPECT_TRUE(drained);
+}
+
+TEST(SharedWorkspaceSyncClientWritesTest, ACommandThatChangesNothingLandsWithoutARequest) {
+    WritesFixture f;
+    const auto created = f.create("One");
+    ASSERT_TRUE(f.submit(created).didLand());
+    f.store->setLastError("Earlier trouble.");
+    const WorkspaceCommand clear(WorkspaceCommand::ClearBlocker{f.nextID(), WritesFixture::createdBy(created)});
+    EXPECT_TRUE(f.submit(clear).didLand());
+    EXPECT_EQ(f.server->appends.size(), 1u);
+    EXPECT_EQ(f.store->lastError(), std::nullopt);
+}
+
+TEST(SharedWorkspaceSyncClientWritesTest, WritesWaitingWhenTheProjectChangesAreNotSent) {
+    WritesFixture f;
+    f.server->latency = 1;
+    f.server->beforeAnswer = [&](const std::string&) { f.store->setActiveProjectID(ProjectID("project.other")); };
+    const auto first = f.client->enqueueSharedCommand(f.create("One"), SharedWriteKind::gesture);
+    const auto second = f.client->enqueueSharedCommand(f.create("Two"), SharedWriteKind::gesture);
+    f.settle();
+    EXPECT_EQ(first->value(), SharedWriteResult::notLanded(std::string(Client::closedProjectMessage)));
+    EXPECT_EQ(second->value(), SharedWriteResult::refused(std::string(Client::closedProjectMessage)));
+    EXPECT_EQ(f.store->lastError(), std::string(Client::closedProjectMessage));
+    EXPECT_EQ(f.server->appends.size(), 1u);
+    EXPECT_TRUE(f.store->snapshot().workItems.empty());
+}
+
+TEST(SharedWorkspaceSyncClientWritesTest, AnAccountSwitchWhileTheCommandIsOnItsWayWritesNothing) {
+    WritesFixture f;
+    f.server->latency = 1;
+    f.server->beforeAnswer = [&](const std::string&) {
+        f.store->setLoadedSession(sessionOf(teammateUser, "mate@example.com"));
+    };
+    EXPECT_EQ(f.submit(f.create("One")), SharedWriteResult::notLanded(std::string(Client::closedProjectMessage)));
+    EXPECT_TRUE(f.store->snapshot().workItems.empty());
+    EXPECT_EQ(f.cursor(), 0);
+    EXPECT_FALSE(f.store->isSharedWorkspaceWorking());
+}
+
+TEST(SharedWorkspaceSyncClientWritesTest, WritesStillWaitingWhenTheStoreGoesAwayEndNotLanded) {
+    WritesFixture f;
+    f.server->latency = 1;
+    f.server->beforeAnswer = [&](const std::string&) { f.store.reset(); };
+    const auto first = f.client->enqueueSharedCommand(f.create("One"), SharedWriteKind::gesture);
+    const auto second = f.client->enqueueSharedCommand(f.create("Two"), SharedWriteKind::gesture);
+    f.settle();
+    EXPECT_TRUE(first->value()->isNotLanded());
+    EXPECT_EQ(second->value(), SharedWriteResult::notLanded(std::string(Client::storeClosedMessage)));
+    EXPECT_EQ(f.server->appends.size(), 1u);
+}
+
+TEST(SharedWorkspaceSyncClientWritesTest, AGestureBehindAnEditThatDidNotLandIsNotSent) {
+    const std::string edit = "The edit did not reach the server.";
+    const std::string dropped = edit + " The change you made after it was not sent.";
+    struct Row {
+        SharedWriteKind kind;
+        SharedWriteResult editResult;
+        std::optional<SharedWriteResult> expected;  // none: sent and landed
+    };
+    const std::vector<Row> rows = {
+        {SharedWriteKind::gesture, SharedWriteResult::notLanded(edit), SharedWriteResult::notLanded(dropped)},
+        {SharedWriteKind::gesture, SharedWriteResult::refused(edit), SharedWriteResult::refused(dropped)},
+        {SharedWriteKind::gesture, SharedWriteResult::landed(), std::nullopt},
+        {SharedWriteKind::followUp, SharedWriteResult::notLanded(edit), std::nullopt},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(::testing::PrintToString(static_cast<int>(row.kind)) + " " +
+                     row.editResult.message().value_or("landed"));
+        WritesFixture f;
+        Client::Hooks hooks;
+        hooks.sendPendingSharedEdit = [&f, result = row.editResult] { return f.ended(result); };
+        f.client->setHooks(std::move(hooks));
+        const SharedWriteResult result = f.submit(f.create("One"), row.kind);
+        if (row.expected) {
+            EXPECT_EQ(result, *row.expected);
+            EXPECT_EQ(f.store->lastError(), dropped);
+            EXPECT_TRUE(f.server->appends.empty());
+        } else {
+            EXPECT_TRUE(result.didLand());
+            EXPECT_EQ(f.server->appends.size(), 1u);
+        }
+    }
+}
+
+TEST(SharedWorkspaceSyncClientWritesTest, SendFailuresAreClassifiedWordedAndRecorded) {
+    struct Row {
+        const char* name;
+        SharedWorkspaceAPIError error;
+        SharedWriteResult expected;
+        std::optional<std::optional<RuleRefusalCode>> refusal;  // the noted entry, none when nothing noted
+        bool recordedAsSyncFailure;
+        bool caughtUp;
+    };
+    const auto ruleError = SharedWorkspaceAPIError::refusedByRule(RuleRefusalCode::taskOwnerRequired, "Not yours.");
+    const auto downError = SharedWorkspaceAPIError::server(503, "Down.");
+    const std::vector<Row> rows = {
+        {"invalid command", SharedWorkspaceAPIError::commandInvalid("Schema mismatch."),
+         SharedWriteResult::refused(std::string(Client::serverRefusedWriteMessage)),
+         std::optional<RuleRefusalCode>(), false, false},
+        {"rule refusal", ruleError, SharedWriteResult::refused("Not yours."),
+         std::optional<RuleRefusalCode>(RuleRefusalCode::taskOwnerRequired), false, true},
+        {"server failure", downError, SharedWriteResult::notLanded(*downError.errorDescription()), std::nullopt, true,
+         false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        WritesFixture f;
+        // A teammate's newer task the rule refusal's catch-up brings in.
+        f.server->recordCommand(f.create("Theirs"), teammateUser);
+        f.server->appendScript.push_back(std::unexpected(row.error));
+        const auto command = f.create("Mine");
+        EXPECT_EQ(f.submit(command), row.expected);
+        EXPECT_EQ(f.store->lastError(), row.expected.message());
+        const auto& refusals = f.store->sharedServerRefusals();
+        if (row.refusal) {
+            ASSERT_TRUE(refusals.contains(command.id()));
+            EXPECT_EQ(refusals.at(command.id()), *row.refusal);
+        } else {
+            EXPECT_TRUE(refusals.empty());
+        }
+        const auto& recorded = f.store->syncStatus().lastError;
+        EXPECT_EQ(recorded.has_value(), row.recordedAsSyncFailure);
+        if (recorded) EXPECT_EQ(recorded->message, *row.expected.message());
+        EXPECT_EQ(f.server->listings.size(), row.caughtUp ? 1u : 0u);
+        EXPECT_EQ(f.store->snapshot().workItems.size(), row.caughtUp ? 1u : 0u);
+        EXPECT_FALSE(f.store->isSharedWorkspaceWorking());
+    }
+    // The server's own words reach only the log.
+    WritesFixture f;
+    f.server->appendScript.push_back(std::unexpected(SharedWorkspaceAPIError::commandInvalid("Schema mismatch.")));
+    f.submit(f.create("Mine"));
+    ASSERT_FALSE(f.logs.empty());
+    EXPECT_EQ(f.logs.back().message, "Shared write refused by the server: Schema mismatch.");
+}
+
+TEST(SharedWorkspaceSyncClientWritesTest, AStaleWriteIsCaughtUpAndSentExactlyOnceMore) {
+    WritesFixture f;
+    // A teammate wrote after this board's cursor: the first send is stale.
+    f.server->recordCommand(f.create("Theirs"), teammateUser);
+    EXPECT_TRUE(f.submit(f.create("Mine")).didLand());
+    ASSERT_EQ(f.server->appends.size(), 2u);
+    EXPECT_EQ(f.server->appends[0].baseSequence, 0);
+    EXPECT_EQ(f.server->appends[1].baseSequence, 1);
+    EXPECT_EQ(f.cursor(), 2);
+    EXPECT_EQ(f.store->snapshot().workItems.size(), 2u);
+
+    WritesFixture twice;
+    twice.server->appendScript.push_back(std::unexpected(SharedWorkspaceAPIError::staleSequence(0)));
+    twice.server->appendScript.push_back(std::unexpected(SharedWorkspaceAPIError::staleSequence(0)));
+    const auto stale = SharedWorkspaceAPIError::staleSequence(0);
+    EXPECT_EQ(twice.submit(twice.create("Mine")), SharedWriteResult::notLanded(*stale.errorDescription()));
+    EXPECT_EQ(twice.server->appends.size(), 2u);
+    EXPECT_TRUE(twice.store->syncStatus().lastError.has_value());
+}
+
+TEST(SharedWorkspaceSyncClientWritesTest, AStaleEditOfATaskDeletedMeanwhileIsRefusedAsAConflict) {
+    WritesFixture f;
+    const auto created = f.create("One");
+    ASSERT_TRUE(f.submit(created).didLand());
+    const WorkItemID itemID = WritesFixture::createdBy(created);
+    auto deleted = f.store->snapshot().workItems.at(itemID);
+    f.server->record({WorkspaceEvent(WorkspaceEvent::WorkItemsDeleted{WorkspaceEventID("event.gone"),
+                                                                      WorkspaceCommandID("command.gone"), at(1),
+                                                                      {deleted}})},
+                     teammateUser);
+    EXPECT_EQ(f.submit(f.move(itemID.rawValue, WorkStatus::inMotion)),
+              SharedWriteResult::refused(std::string(Client::conflictMessage)));
+    EXPECT_FALSE(f.store->snapshot().workItems.contains(itemID));
+    EXPECT_EQ(f.server->appends.size(), 2u);
+}
+
+TEST(SharedWorkspaceSyncClientClaimsTest, LocalRefusalsSendNothing) {
+    struct Row {
+        const char* name;
+        ProjectBoardMode mode;
+        bool claim;
+        WorkStatus status;
+        std::optional<UUID> holder;  // none: unclaimed
+        std::string expected;
+    };
+    const std::vector<Row> rows = {
+        {"claim on a personal board", ProjectBoardMode::personal, true, WorkStatus::backlog, std::nullopt,
+         std::string(Client::collectiveBoardMessage)},
+        {"claim of a completed task", ProjectBoardMode::collective, true, WorkStatus::complete, std::nullopt,
+         std::string(Client::activeTaskOnlyMessage)},
+        {"claim of a task another member holds", ProjectBoardMode::collective, true, WorkStatus::backlog, teammateUser,
+         "This task has just been taken."},
+        {"release of an unclaimed task", ProjectBoardMode::collective, false, WorkStatus::backlog, std::nullopt,
+         std::string(Client::releaseNotAllowedMessage)},
+        {"release of another member's claim", ProjectBoardMode::collective, false, WorkStatus::backlog, teammateUser,
+         std::string(Client::releaseNotAllowedMessage)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        WritesFixture f(row.mode);
+        auto board = f.store->snapshot();
+        board.workItems.emplace(WorkItemID("work.a"), item("work.a", row.status));
+        f.store->setSnapshot(board);
+        TaskResponsibilityState state;
+        state.lifecycles.emplace(WorkItemID("work.a"),
+                                 TaskResponsibilityState::Lifecycle::active(
+                                     row.holder ? TaskResponsibility::claimed(*row.holder) : TaskResponsibility::unclaimed(),
+                                     row.status));
+        state.didLoadWorkspace = true;
+        f.store->setSharedTaskResponsibilityState(state);
+        const auto result = row.claim ? f.run(f.client->claimWorkItemWrite(WorkItemID("work.a"), std::nullopt))
+                                      : f.run(f.client->releaseWorkItemWrite(WorkItemID("work.a"), std::nullopt));
+        EXPECT_EQ(result, SharedWriteResult::refused(row.expected));
+        EXPECT_EQ(f.store->lastError(), row.expected);
+        EXPECT_TRUE(f.server->appends.empty());
+    }
+}
+
+TEST(SharedWorkspaceSyncClientClaimsTest, TheProjectOwnerMayReleaseAnotherMembersClaim) {
+    WritesFixture f(ProjectBoardMode::collective);
+    auto bindings = f.store->sharedProjectBindings();
+    bindings[0].role = SharedWorkspaceRole::owner;
+    f.store->setSharedProjectBindings(bindings);
+    TaskResponsibilityState state;
+    state.lifecycles.emplace(WorkItemID("work.a"), TaskResponsibilityState::Lifecycle::active(
+                                                       TaskResponsibility::claimed(teammateUser), WorkStatus::backlog));
+    state.didLoadWorkspace = true;
+    f.store->setSharedTaskResponsibilityState(state);
+    f.server->appendScript.push_back(SharedCommandAppendResponse{{}, 0});
+    f.run(f.client->releaseWorkItemWrite(WorkItemID("work.a"), WorkspaceCommandID("command.release")));
+    ASSERT_EQ(f.server->appends.size(), 1u);
+    EXPECT_EQ(f.server->appends[0].command.id(), WorkspaceCommandID("command.release"));
+}
+
+}  // namespace
+}  // namespace dovede::testing
