@@ -78,6 +78,10 @@
 #include "core/models/WorkspaceProjectCatalog.hpp"
 #include "core/models/WorkspaceProjectPersistenceError.hpp"
 #include "core/models/WorkspaceSnapshot.hpp"
+#include "core/models/SharedRefreshOutcome.hpp"
+#include "core/models/SyncFreshnessPhase.hpp"
+#include "core/models/SyncRefreshBackoff.hpp"
+#include "core/models/WorkspaceSyncStatus.hpp"
 #include "core/models/WorkspaceTeardownPlan.hpp"
 #include "core/models/WorkspaceViewer.hpp"
 #include "core/services/SharedWorkspaceSyncing.hpp"
@@ -98,6 +102,7 @@
 #include "core/stores/WorkspaceProjectRepository.hpp"
 #include "core/support/BackgroundExecutor.hpp"
 #include "core/support/Instant.hpp"
+#include "core/support/LogSink.hpp"
 #include "core/support/MainQueue.hpp"
 #include "core/support/PlatformFileError.hpp"
 #include "core/support/Scheduler.hpp"
@@ -593,6 +598,51 @@ public:
     void noteSharedCachedEventCount(std::optional<std::int64_t> count, const ProjectID& projectID);
     static std::string sharedMessage(const SharedWorkspaceAPIError& error);
 
+    // --- Sync status, foreground polls and resynchronisation (WorkspaceStoreSyncStatus.cpp,
+    // WorkspaceStoreSyncPolls.cpp)
+
+    // How the last attempts to bring shared state up to date went; observed.
+    const WorkspaceSyncStatus& syncStatus() const { return syncStatus_; }
+    // The recorders: each stamps the store's clock and changes `syncStatus` once.
+    void recordSyncSuccess();
+    void recordSyncSkip(SyncRefreshSkipReason reason);
+    void recordDeltaPollAttempt();
+    void disarmPendingSharedRefresh();
+    // A failure that counts as a sync failure: its sentence goes to `lastError` and into
+    // `syncStatus` with its kind, and the network failure count grows by one.
+    void recordSharedFailure(const SharedWorkspaceAPIError& error);
+    void recordSharedFailure(const AuthError& error);
+    void recordSharedFailure(std::string message, SyncRefreshErrorKind kind);
+    std::int64_t sharedNetworkFailureCount() const { return sharedNetworkFailureCount_; }
+    // The freshness of the active project, from `syncStatus`, the working flag and
+    // whether the project is shared.
+    SyncFreshnessPhase syncFreshnessPhase() const;
+    // The retry policy of a failed full refresh, read afresh before each retry.
+    const SyncRefreshBackoff& syncRefreshBackoff() const { return syncRefreshBackoff_; }
+    void setSyncRefreshBackoff(SyncRefreshBackoff backoff) { syncRefreshBackoff_ = backoff; }
+    // Where the "Sync" log lines go; standard error unless set.
+    void setSyncLogSink(LogSink sink) { syncLog_ = std::move(sink); }
+    // The poll of the signed-in user's notifications that each foreground tick runs;
+    // nothing when unset.
+    void setSharedNotificationPoll(std::function<Task<void>()> poll) { sharedNotificationPoll_ = std::move(poll); }
+
+    // One foreground tick: the full refresh a skip left pending, the notifications, and
+    // the active project's delta poll when it is due. Never overlaps itself when awaited.
+    Task<void> pollSharedForeground();
+    // The full refresh, retried after the backoff's waits while it fails; a skip is not
+    // retried.
+    Task<SharedRefreshOutcome> refreshSharedWorkspaceStateWithRecovery();
+    // The active shared project's server events after its cursor, applied through the
+    // sync client; a full reload when the board was not acquired for this project.
+    Task<SharedRefreshOutcome> pollActiveSharedProjectDelta();
+    // Starts the active shared project over: cursor 0, event cache removed, full reload.
+    Task<SharedRefreshOutcome> resyncActiveSharedProjectFromServer();
+    // Diagnostics of the active project for the sync status panel; none where unknown.
+    std::optional<std::filesystem::path> activeLocalEventLogURL() const;
+    std::optional<std::int64_t> activeLocalEventCount() const;
+    std::optional<std::int64_t> activeServerLatestSequence() const;
+    std::optional<std::int64_t> activeSharedCachedEventCount() const;
+
     // --- People and assumptions
 
     std::optional<PersonID> upsertPerson(const std::optional<PersonID>& personID, std::string_view name,
@@ -844,6 +894,13 @@ private:
     TimerHandle projectionClockTimer_;
 
     std::unique_ptr<SharedProjectEventCacheWriter> sharedEventCacheWriter_;
+
+    // Shared sync status and its retry policy.
+    WorkspaceSyncStatus syncStatus_;
+    SyncRefreshBackoff syncRefreshBackoff_ = SyncRefreshBackoff::standard();
+    std::int64_t sharedNetworkFailureCount_ = 0;
+    LogSink syncLog_;
+    std::function<Task<void>()> sharedNotificationPoll_;
 
     // Last, so that it is destroyed first and no task outlives the fields it uses.
     TaskScope taskScope_;
