@@ -23,14 +23,15 @@ SharedWorkspaceEventEnvelope envelope(std::int64_t sequence) {
 
 // A shared project "project.test" on a personal board whose board was acquired, signed
 // in, with a server client and a recording sync client.
-struct SyncPollsTest : ::testing::Test {
+struct PollingStore {
     StoreHarness harness;
     SharedStore shared{harness, WorkspaceSnapshot::empty(), ProjectBoardMode::personal};
     WorkspaceStore& store = *shared.store;
     FakeSharedWorkspaceSync& sync = *shared.sync;
     std::shared_ptr<FakeSharedWorkspaceAPIClient> client = std::make_shared<FakeSharedWorkspaceAPIClient>();
+    std::vector<LogRecord> logged;
 
-    SyncPollsTest() {
+    PollingStore() {
         store.setSharedAPIClient(client);
         store.setAgentBoardAcquiredProjectID(ProjectID("project.test"));
         store.setSyncLogSink([this](const LogRecord& record) { logged.push_back(record); });
@@ -51,9 +52,9 @@ struct SyncPollsTest : ::testing::Test {
         harness.queue.runUntilIdle();
         return done;
     }
-
-    std::vector<LogRecord> logged;
 };
+
+struct SyncPollsTest : ::testing::Test, PollingStore {};
 
 TEST_F(SyncPollsTest, TheRetryLoopWaitsByTheBackoffAndNeverRetriesASkip) {
     struct Case {
@@ -256,24 +257,17 @@ TEST_F(SyncPollsTest, APollWhoseScopeChangesWhileItWaitsDropsItsResult) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        StoreHarness h;
-        SharedStore fresh{h, WorkspaceSnapshot::empty(), ProjectBoardMode::personal};
-        auto api = std::make_shared<FakeSharedWorkspaceAPIClient>();
-        fresh.store->setSharedAPIClient(api);
-        fresh.store->setAgentBoardAcquiredProjectID(ProjectID("project.test"));
-        fresh.store->setLastError("Earlier");
-        api->listEventsResults.push_back(std::vector{envelope(1)});
-        api->onListEvents = [&] { c.change(*fresh.store, *api); };
+        PollingStore fresh;
+        fresh.store.setLastError("Earlier");
+        fresh.client->listEventsResults.push_back(std::vector{envelope(1)});
+        fresh.client->onListEvents = [&] { c.change(fresh.store, *fresh.client); };
 
-        std::optional<Outcome> outcome;
-        fresh.store->tasks().start(fresh.store->pollActiveSharedProjectDelta(),
-                                   [&](Outcome value) { outcome = value; });
-        h.queue.runUntilIdle();
-        EXPECT_EQ(outcome, c.cancels ? Outcome::skipped(Reason::cancelled) : Outcome::refreshed());
-        EXPECT_EQ(fresh.sync->applies.size(), c.cancels ? 0u : 1u);
-        EXPECT_EQ(fresh.store->lastError(), c.cancels ? std::optional<std::string>("Earlier") : std::nullopt);
-        EXPECT_EQ(fresh.store->syncStatus().lastSuccessfulRefreshAt.has_value(), !c.cancels);
-        EXPECT_EQ(fresh.store->syncStatus().lastDeltaPollAt, h.scheduler.now()) << "stamped before the request";
+        EXPECT_EQ(fresh.run(fresh.store.pollActiveSharedProjectDelta()),
+                  c.cancels ? Outcome::skipped(Reason::cancelled) : Outcome::refreshed());
+        EXPECT_EQ(fresh.sync.applies.size(), c.cancels ? 0u : 1u);
+        EXPECT_EQ(fresh.store.lastError(), c.cancels ? std::optional<std::string>("Earlier") : std::nullopt);
+        EXPECT_EQ(fresh.store.syncStatus().lastSuccessfulRefreshAt.has_value(), !c.cancels);
+        EXPECT_EQ(fresh.store.syncStatus().lastDeltaPollAt, fresh.harness.scheduler.now()) << "stamped before the request";
     }
 }
 
@@ -291,18 +285,13 @@ TEST_F(SyncPollsTest, ADeltaPollWithoutItsInputsIsSkippedAndSaysWhy) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        StoreHarness h;
-        SharedStore fresh{h, WorkspaceSnapshot::empty(), ProjectBoardMode::personal};
-        fresh.store->setSharedAPIClient(std::make_shared<FakeSharedWorkspaceAPIClient>());
-        c.prepare(*fresh.store);
-        std::optional<Outcome> outcome;
-        fresh.store->tasks().start(fresh.store->pollActiveSharedProjectDelta(), [&](Outcome value) { outcome = value; });
-        h.queue.runUntilIdle();
-        EXPECT_EQ(outcome, Outcome::skipped(c.reason));
-        ASSERT_TRUE(fresh.store->syncStatus().lastSkip);
-        EXPECT_EQ(fresh.store->syncStatus().lastSkip->reason, c.reason);
-        EXPECT_EQ(fresh.store->syncStatus().pendingRefreshArmed, c.armed);
-        EXPECT_FALSE(fresh.store->syncStatus().lastDeltaPollAt) << "tried again on the next tick";
+        PollingStore fresh;
+        c.prepare(fresh.store);
+        EXPECT_EQ(fresh.run(fresh.store.pollActiveSharedProjectDelta()), Outcome::skipped(c.reason));
+        ASSERT_TRUE(fresh.store.syncStatus().lastSkip);
+        EXPECT_EQ(fresh.store.syncStatus().lastSkip->reason, c.reason);
+        EXPECT_EQ(fresh.store.syncStatus().pendingRefreshArmed, c.armed);
+        EXPECT_FALSE(fresh.store.syncStatus().lastDeltaPollAt) << "tried again on the next tick";
     }
 }
 
