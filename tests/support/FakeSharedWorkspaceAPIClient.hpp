@@ -83,10 +83,26 @@ public:
     Result<SharedWorkspace> shareLocalProject(ShareLocalProjectRequest, std::string accessToken) override {
         return unscripted<SharedWorkspace>("shareLocalProject", {}, std::move(accessToken));
     }
-    Result<std::vector<SharedWorkspaceEventEnvelope>> listEvents(UUID workspaceID, UUID, std::int64_t,
+    // The event listing answers from its own script (no events when it is empty) and
+    // remembers what was asked; `onListEvents` runs while the request is out, to change
+    // the store under it.
+    using EventsResult = std::expected<std::vector<SharedWorkspaceEventEnvelope>, SharedWorkspaceAPIError>;
+    struct EventsRequest {
+        UUID projectID;
+        std::int64_t afterSequence = 0;
+        friend bool operator==(const EventsRequest&, const EventsRequest&) = default;
+    };
+    std::deque<EventsResult> listEventsResults;
+    std::vector<EventsRequest> eventsRequests;
+    std::function<void()> onListEvents;
+
+    Result<std::vector<SharedWorkspaceEventEnvelope>> listEvents(UUID workspaceID, UUID projectID,
+                                                                std::int64_t afterSequence,
                                                                 std::string accessToken) override {
-        return unscripted<std::vector<SharedWorkspaceEventEnvelope>>("listEvents", workspaceID,
-                                                                     std::move(accessToken));
+        record("listEvents", workspaceID, std::nullopt, std::nullopt, std::move(accessToken));
+        eventsRequests.push_back({projectID, afterSequence});
+        if (onListEvents) onListEvents();
+        return answer(next(listEventsResults, EventsResult{}));
     }
     Result<SharedCommandAppendResponse> appendCommand(UUID workspaceID, UUID, std::int64_t, WorkspaceCommand,
                                                       std::string accessToken) override {

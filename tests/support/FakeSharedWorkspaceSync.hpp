@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -65,6 +66,23 @@ public:
         ++refreshCount;
         co_return;
     }
+    // How each full refresh and reload ends, in order; beyond the scripts they end
+    // `refreshed`. The hooks run as each one starts (to record what a real one records).
+    std::deque<SharedRefreshOutcome> refreshOutcomes;
+    std::deque<SharedRefreshOutcome> reloadOutcomes;
+    std::function<void()> onRefresh;
+    std::function<void()> onReload;
+
+    Task<SharedRefreshOutcome> refreshSharedWorkspaceStateWithOutcome() override {
+        ++refreshCount;
+        if (onRefresh) onRefresh();
+        co_return nextOutcome(refreshOutcomes);
+    }
+    Task<SharedRefreshOutcome> reloadActiveSharedProjectWithOutcome() override {
+        ++reloadCount;
+        if (onReload) onReload();
+        co_return nextOutcome(reloadOutcomes);
+    }
     void hydrateActiveSharedProjectFromCache() override { ++hydrateCount; }
     Task<void> reloadActiveSharedProject() override {
         ++reloadCount;
@@ -72,6 +90,14 @@ public:
     }
     void restoreKeptSharedEdits() override { ++restoreKeptEditsCount; }
     void forgetSharedEdits() override { ++forgetEditsCount; }
+
+private:
+    static SharedRefreshOutcome nextOutcome(std::deque<SharedRefreshOutcome>& script) {
+        if (script.empty()) return SharedRefreshOutcome::refreshed();
+        SharedRefreshOutcome outcome = script.front();
+        script.pop_front();
+        return outcome;
+    }
 };
 
 }  // namespace dovede::testing

@@ -28,6 +28,8 @@
 #include "core/projections/SharedEditHandBackPresentation.hpp"
 #include "app/views/kit/DovedeField.hpp"
 #include "app/views/signin/AuthGate.hpp"
+#include "app/shell/MainWorkspaceView.hpp"
+#include "app/views/sync/SyncStatusSheet.hpp"
 #include "app/views/signin/EmailCodeSignInScreen.hpp"
 #include "app/views/signin/PasswordSignInForm.hpp"
 #include "app/views/signin/SignInPrimaryButton.hpp"
@@ -452,6 +454,52 @@ int main(int argc, char** argv) {
         Screen team = collectiveBoard();
         team.settle();
         written = save(folder, "board-collective", team.window()) && written;
+    }
+    {
+        // The shared board's freshness chip in the header, and the sync status sheet it
+        // opens, once up to date and once after a failure.
+        Screen team = collectiveBoard();
+        auto& store = team.store();
+        auto workspaces = store.sharedWorkspaces();
+        SharedWorkspaceProject serverProject;
+        serverProject.id = teamWorkspace;
+        serverProject.name = "Team launch";
+        serverProject.latestSequence = 214;
+        workspaces[0].projects = {serverProject};
+        store.setSharedWorkspaces(workspaces);
+        auto bindings = store.sharedProjectBindings();
+        bindings[0].lastServerSequence = 214;
+        store.setSharedProjectBindings(bindings);
+        store.noteSharedCachedEventCount(214, bindings[0].localProjectID);
+        store.setLoadedAccountEmail("ann@example.com");
+        store.recordSyncSuccess();
+        team.settle();
+        written = save(folder, "sync-chip-up-to-date", team.window()) && written;
+        auto* main = team.window().findChild<app::MainWorkspaceView*>();
+        if (main != nullptr) {
+            main->openSyncStatus();
+            team.settle();
+            if (auto* sheet = main->syncStatusSheet()) written = save(folder, "sync-status-panel-shared", *sheet) && written;
+        }
+        bindings[0].lastServerSequence = 201;
+        store.setSharedProjectBindings(bindings);
+        store.recordSharedFailure(SharedWorkspaceAPIError::transport("The workspace server could not be reached."));
+        store.recordSyncSkip(SyncRefreshSkipReason::noToken);
+        team.advance(3 * 60);
+        written = save(folder, "sync-chip-offline", team.window()) && written;
+        if (main != nullptr && main->syncStatusSheet() != nullptr) {
+            written = save(folder, "sync-status-panel-failed", *main->syncStatusSheet()) && written;
+        }
+    }
+    {
+        // A project kept on this computer: the panel says where its history lies.
+        Screen sample(SampleWorkspaceFactory::makeSnapshot(pictureTime));
+        auto* main = sample.window().findChild<app::MainWorkspaceView*>();
+        if (main != nullptr) {
+            main->openSyncStatus();
+            sample.settle();
+            if (auto* sheet = main->syncStatusSheet()) written = save(folder, "sync-status-panel-local", *sheet) && written;
+        }
     }
     {
         // The Done lane's clear, caught while the confetti of the first cards still flies.

@@ -44,6 +44,7 @@ constexpr std::pair<std::string_view, const char*> symbolTable[] = {
     {"minus.circle", "list-remove-symbolic"},
     {"pause.circle.fill", "media-playback-pause-symbolic"},
     {"checkmark.circle.fill", "emblem-ok-symbolic"},
+    {"wifi.slash", "network-offline-symbolic"},
     {"person.crop.circle", "avatar-default-symbolic"},
     {"person.fill", "avatar-default-symbolic"},
     {"xmark.circle.fill", "window-close-symbolic"},

@@ -97,7 +97,8 @@ MainWindow::MainWindow(Services services, QWidget* parent)
                                   connectContent();
                                   return content_.data();
                               },
-                              signIn.makeCodeProvider, {}, {}},
+                              signIn.makeCodeProvider,
+                              [&store = services_.store] { return store.pollSharedForeground(); }, {}},
                              this);
         setCentralWidget(gate_);
         authSubscription_ = signIn.authStore.subscribe([this] { refresh(); });
@@ -292,9 +293,11 @@ void MainWindow::applicationStateChanged(Qt::ApplicationState state) {
     }
     const auto reaction = ScenePhasePolicy::reaction(scenePhase_, *next);
     scenePhase_ = next;
-    // The shared refresh and the world-model export are started here once the workspace
-    // store offers them; until then both reactions have nothing to run.
-    (void)reaction;
+    // The refresh outlives the window's reaction: the store's own scope runs it. The
+    // world-model export is started here once the store offers it.
+    if (reaction == ScenePhaseReaction::refreshSharedWorkspace) {
+        services_.store.tasks().start(services_.store.refreshSharedWorkspaceStateWithRecovery());
+    }
 }
 
 }  // namespace dovede::app

@@ -16,6 +16,8 @@
 #include "app/views/inspector/TaskInspectorBinding.hpp"
 #include "app/views/inspector/TaskInspectorColumn.hpp"
 #include "app/views/kit/Theme.hpp"
+#include "app/views/sync/SyncFreshnessChip.hpp"
+#include "app/views/sync/SyncStatusSheet.hpp"
 #include "core/models/DovedeCelebrationPreference.hpp"
 #include "core/projections/ShellPickerPresentation.hpp"
 #include "core/projections/WorkspaceHeaderPresentation.hpp"
@@ -50,6 +52,20 @@ MainWorkspaceView::MainWorkspaceView(WorkspaceStore& store, QWidget* parent)
     headerBlock->addWidget(surfaceControls_);
     layout_->addLayout(headerBlock);
 
+    // The freshness chip sits in the header row, before the display mode picker, and
+    // opens the sync status panel.
+    freshnessChip_ = new SyncFreshnessChip(store_, header_);
+    if (auto* row = qobject_cast<QHBoxLayout*>(header_->layout())) {
+        const int picker = row->indexOf(header_->findChild<QWidget*>("displayModePicker"));
+        auto* chipSlot = new QVBoxLayout();
+        // Centred on the header's 34-point controls.
+        chipSlot->setContentsMargins(0, 8, 0, 0);
+        chipSlot->addWidget(freshnessChip_);
+        chipSlot->addStretch(1);
+        row->insertLayout(picker < 0 ? row->count() : picker, chipSlot);
+    }
+    connect(freshnessChip_, &SyncFreshnessChip::clicked, this, &MainWorkspaceView::openSyncStatus);
+
     connect(header_, &WorkspaceHeader::captureRequested, this, [this] { store_.openTaskCreator(WorkLane::backlog); });
     connect(surfacePicker_, &SegmentedPicker::segmentClicked, this, [this](int index) {
         ShellActions::showTaskSurface(store_, index == 0 ? TaskSurfaceKind::tasks : TaskSurfaceKind::agents);
@@ -59,6 +75,8 @@ MainWorkspaceView::MainWorkspaceView(WorkspaceStore& store, QWidget* parent)
 
 void MainWorkspaceView::refresh() {
     header_->refresh();
+    freshnessChip_->refresh();
+    if (syncStatusSheet_) syncStatusSheet_->refresh();
     const auto content = WorkspaceHeaderPresentation::content(store_.selectedNavigation(), store_.taskSurfaceKind());
     std::vector<SegmentedPicker::Segment> segments;
     for (const auto& segment :
@@ -117,6 +135,19 @@ void MainWorkspaceView::showUnblockingConfirmation() {
 }
 
 TaskInspectorBinding* MainWorkspaceView::inspector() const { return inspector_.data(); }
+
+SyncStatusSheet* MainWorkspaceView::syncStatusSheet() const { return syncStatusSheet_.data(); }
+
+void MainWorkspaceView::openSyncStatus() {
+    if (syncStatusSheet_) {
+        syncStatusSheet_->raise();
+        return;
+    }
+    syncStatusSheet_ = new SyncStatusSheet(store_, store_.loadedAccountEmail(), std::string(SyncStatusSheet::deviceNoun),
+                                           this);
+    syncStatusSheet_->setAttribute(Qt::WA_DeleteOnClose);
+    syncStatusSheet_->open();
+}
 
 QWidget* MainWorkspaceView::workSurface(bool showsBoard) {
     auto* surface = new QWidget(this);

@@ -21,6 +21,8 @@ class SegmentedPicker;
 class TaskInspectorBinding;
 class UnblockingConfirmationAlert;
 class WorkspaceHeader;
+class SyncFreshnessChip;
+class SyncStatusSheet;
 
 // The main pane beside the sidebar: the section's header, the You / Agents row on the
 // Tasks section, and the section's screen. Screens not yet built show an empty body. The
@@ -42,6 +44,10 @@ public:
     UnblockingConfirmationAlert* unblockingConfirmation() const;
     // The task inspector beside the board or the focus lists; none on other screens.
     TaskInspectorBinding* inspector() const;
+    // The header's freshness chip, and the sync status sheet it opens (none while closed).
+    SyncFreshnessChip* freshnessChip() const { return freshnessChip_; }
+    SyncStatusSheet* syncStatusSheet() const;
+    void openSyncStatus();
 
 private:
     void rebuildBody();
@@ -64,6 +70,8 @@ private:
     // The finished task the open question is about.
     std::optional<WorkItemID> alertItemID_;
     QPointer<TaskInspectorBinding> inspector_;
+    SyncFreshnessChip* freshnessChip_ = nullptr;
+    QPointer<SyncStatusSheet> syncStatusSheet_;
 };
 
 }  // namespace dovede::app

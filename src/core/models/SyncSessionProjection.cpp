@@ -12,13 +12,7 @@ namespace {
 
 std::optional<std::string> skipSentence(const WorkspaceSyncStatus& status) {
     if (!status.lastSkip) return std::nullopt;
-    switch (status.lastSkip->reason) {
-        case SyncRefreshSkipReason::noClient: return "No shared connection yet";
-        case SyncRefreshSkipReason::noToken: return "Waiting for sign-in to finish";
-        case SyncRefreshSkipReason::notShared: return "This project is on this device only";
-        case SyncRefreshSkipReason::cancelled: return "Refresh stopped when the screen closed";
-    }
-    return std::nullopt;
+    return std::string(displayLabel(status.lastSkip->reason));
 }
 
 bool isSwitchable(const SharedWorkspaceProjectBinding& binding, const std::vector<SharedWorkspace>& workspaces) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/models/SharedEventsApplyFailure.hpp"
+#include "core/models/SharedRefreshOutcome.hpp"
 #include "core/models/SharedWorkspaceEventEnvelope.hpp"
 #include "core/models/SharedWorkspaceProjectBinding.hpp"
 #include "core/models/SharedWriteKind.hpp"
@@ -39,6 +40,13 @@ public:
     virtual void restoreKeptSharedEdits() = 0;
     // Forgets the staged shared edits and keeps on disk only what is still owed.
     virtual void forgetSharedEdits() = 0;
+
+    // The full refresh and the full reload, answering how they went, so that the store's
+    // retry loop can retry a failure and leave a skip alone. A client whose refresh or
+    // reload can fail or skip overrides these; the defaults run the plain operation and
+    // answer `refreshed`.
+    virtual Task<SharedRefreshOutcome> refreshSharedWorkspaceStateWithOutcome();
+    virtual Task<SharedRefreshOutcome> reloadActiveSharedProjectWithOutcome();
 };
 
 }  // namespace dovede

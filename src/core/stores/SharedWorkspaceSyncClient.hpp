@@ -189,7 +189,7 @@ private:
     SharedRefreshOutcome endReload(SharedRefreshOutcome outcome);
     // The sync status of a refresh that went through: when, with no error or skip left.
     void recordRefreshSuccess();
-    SharedRefreshOutcome recordSkip(SyncRefreshSkipReason reason, bool armPendingRefresh);
+    SharedRefreshOutcome recordSkip(SyncRefreshSkipReason reason);
     SharedRefreshOutcome reloadFailed(const Scope& scope, const SharedWriteError& error);
 
     // Writes

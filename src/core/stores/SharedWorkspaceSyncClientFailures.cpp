@@ -9,15 +9,6 @@ namespace dovede {
 
 namespace {
 
-// The one place a failure enters the sync status: its sentence, when, and whether the
-// server rejected the session; a pending refresh is no longer owed.
-WorkspaceSyncStatus syncStatusRecordingFailure(WorkspaceSyncStatus status, const SharedWriteError& error,
-                                               std::string sentence, Instant at) {
-    status.lastError = SyncRefreshErrorRecord{std::move(sentence), at, error.syncErrorKind()};
-    status.pendingRefreshArmed = false;
-    return status;
-}
-
 bool namesSameServerProject(const std::optional<SharedWorkspaceProjectBinding>& active,
                              const SharedWorkspaceProjectBinding& binding) {
     return active && active->localProjectID == binding.localProjectID && active->workspaceID == binding.workspaceID &&
@@ -29,10 +20,9 @@ bool namesSameServerProject(const std::optional<SharedWorkspaceProjectBinding>& 
 void SharedWorkspaceSyncClient::recordSharedFailure(const SharedWriteError& error) {
     WorkspaceStore* current = store();
     if (!current) return;
-    std::string sentence = error.sentence();
-    current->setLastError(sentence);
-    current->setSyncStatus(
-        syncStatusRecordingFailure(current->syncStatus(), error, std::move(sentence), current->clockNow()));
+    // The store's one recorder: the sentence in `lastError` and the sync status, a
+    // pending refresh no longer owed.
+    current->recordSharedFailure(error.sentence(), error.syncErrorKind());
 }
 
 SharedWriteResult SharedWorkspaceSyncClient::recordSharedWriteFailure(const SharedWriteError& error,

@@ -108,23 +108,12 @@ SharedRefreshOutcome SharedWorkspaceSyncClient::endReload(SharedRefreshOutcome o
 }
 
 void SharedWorkspaceSyncClient::recordRefreshSuccess() {
-    WorkspaceStore* current = store();
-    if (!current) return;
-    WorkspaceSyncStatus status = current->syncStatus();
-    status.lastSuccessfulRefreshAt = current->clockNow();
-    status.lastError.reset();
-    status.lastSkip.reset();
-    status.pendingRefreshArmed = false;
-    current->setSyncStatus(std::move(status));
+    if (WorkspaceStore* current = store()) current->recordSyncSuccess();
 }
 
-SharedRefreshOutcome SharedWorkspaceSyncClient::recordSkip(SyncRefreshSkipReason reason, bool armPendingRefresh) {
-    if (WorkspaceStore* current = store()) {
-        WorkspaceSyncStatus status = current->syncStatus();
-        status.lastSkip = SyncRefreshSkipRecord{reason, current->clockNow()};
-        status.pendingRefreshArmed = armPendingRefresh;
-        current->setSyncStatus(std::move(status));
-    }
+SharedRefreshOutcome SharedWorkspaceSyncClient::recordSkip(SyncRefreshSkipReason reason) {
+    // A missing client or session arms the next foreground refresh; other skips disarm it.
+    if (WorkspaceStore* current = store()) current->recordSyncSkip(reason);
     return SharedRefreshOutcome::skipped(reason);
 }
 
@@ -145,11 +134,11 @@ Task<SharedRefreshOutcome> SharedWorkspaceSyncClient::reloadActiveSharedProjectO
     WorkspaceStore* current = store();
     if (!current) co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled);
     const auto captured = current->activeSharedProjectBinding();
-    if (!captured) co_return recordSkip(SyncRefreshSkipReason::notShared, false);
+    if (!captured) co_return recordSkip(SyncRefreshSkipReason::notShared);
     const std::shared_ptr<SharedWorkspaceAPIClienting> client = current->sharedAPIClient();
     if (!client) {
         current->setLastError(std::string(reloadNetworkMessage));
-        co_return recordSkip(SyncRefreshSkipReason::noClient, true);
+        co_return recordSkip(SyncRefreshSkipReason::noClient);
     }
     const Scope scope = captureScope(*current, *captured);
     const SessionAnswer lookup = co_await sessionLookup();
@@ -161,7 +150,7 @@ Task<SharedRefreshOutcome> SharedWorkspaceSyncClient::reloadActiveSharedProjectO
         co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled);
     }
     if (!isCurrent(scope)) co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled);
-    if (!*lookup) co_return recordSkip(SyncRefreshSkipReason::noToken, true);
+    if (!*lookup) co_return recordSkip(SyncRefreshSkipReason::noToken);
     const AuthSession session = **lookup;
 
     current = store();

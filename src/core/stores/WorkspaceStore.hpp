@@ -82,6 +82,10 @@
 #include "core/models/WorkspaceSnapshot.hpp"
 #include "core/models/WorkspaceSyncStatus.hpp"
 #include "core/models/RuleRefusalCode.hpp"
+#include "core/models/SharedRefreshOutcome.hpp"
+#include "core/models/SyncFreshnessPhase.hpp"
+#include "core/models/SyncRefreshBackoff.hpp"
+#include "core/models/WorkspaceSyncStatus.hpp"
 #include "core/models/WorkspaceTeardownPlan.hpp"
 #include "core/models/WorkspaceViewer.hpp"
 #include "core/services/SharedWorkspaceSyncing.hpp"
@@ -102,6 +106,7 @@
 #include "core/stores/WorkspaceProjectRepository.hpp"
 #include "core/support/BackgroundExecutor.hpp"
 #include "core/support/Instant.hpp"
+#include "core/support/LogSink.hpp"
 #include "core/support/MainQueue.hpp"
 #include "core/support/PlatformFileError.hpp"
 #include "core/support/Scheduler.hpp"
@@ -635,10 +640,6 @@ public:
     std::weak_ptr<WorkspaceStore> lifetimeHandle();
     // The account's folders; none before an account is loaded.
     const std::optional<WorkspaceRuntimePaths>& runtimePaths() const { return runtimePaths_; }
-    // The shared sync state the status panel and chip read; shared writes record their
-    // transport failures here.
-    const WorkspaceSyncStatus& syncStatus() const { return sharedSyncRecords_.syncStatus; }
-    void setSyncStatus(WorkspaceSyncStatus status) { sharedSyncRecords_.syncStatus = std::move(status); }
     // The commands the server refused, with the rule code of a rule refusal and none for
     // an invalid command; a later refusal of the same command replaces its entry.
     const std::unordered_map<WorkspaceCommandID, std::optional<RuleRefusalCode>>& sharedServerRefusals() const {
@@ -654,13 +655,56 @@ public:
 
 private:
     struct SharedSyncRecords {
-        WorkspaceSyncStatus syncStatus;
         std::unordered_map<WorkspaceCommandID, std::optional<RuleRefusalCode>> serverRefusals;
         std::shared_ptr<WorkspaceStore> lifetime;
     };
     SharedSyncRecords sharedSyncRecords_;
 
 public:
+    // --- Sync status, foreground polls and resynchronisation (WorkspaceStoreSyncStatus.cpp,
+    // WorkspaceStoreSyncPolls.cpp)
+
+    // How the last attempts to bring shared state up to date went; observed.
+    const WorkspaceSyncStatus& syncStatus() const { return syncStatus_; }
+    // The recorders: each stamps the store's clock and changes `syncStatus` once.
+    void recordSyncSuccess();
+    void recordSyncSkip(SyncRefreshSkipReason reason);
+    void recordDeltaPollAttempt();
+    void disarmPendingSharedRefresh();
+    // A failure that counts as a sync failure: its sentence goes to `lastError` and into
+    // `syncStatus` with its kind, and the network failure count grows by one.
+    void recordSharedFailure(const SharedWorkspaceAPIError& error);
+    void recordSharedFailure(const AuthError& error);
+    void recordSharedFailure(std::string message, SyncRefreshErrorKind kind);
+    std::int64_t sharedNetworkFailureCount() const { return sharedNetworkFailureCount_; }
+    // The freshness of the active project, from `syncStatus`, the working flag and
+    // whether the project is shared.
+    SyncFreshnessPhase syncFreshnessPhase() const;
+    // The retry policy of a failed full refresh, read afresh before each retry.
+    const SyncRefreshBackoff& syncRefreshBackoff() const { return syncRefreshBackoff_; }
+    void setSyncRefreshBackoff(SyncRefreshBackoff backoff) { syncRefreshBackoff_ = backoff; }
+    // Where the "Sync" log lines go; standard error unless set.
+    void setSyncLogSink(LogSink sink) { syncLog_ = std::move(sink); }
+    // The poll of the signed-in user's notifications that each foreground tick runs;
+    // nothing when unset.
+    void setSharedNotificationPoll(std::function<Task<void>()> poll) { sharedNotificationPoll_ = std::move(poll); }
+
+    // One foreground tick: the full refresh a skip left pending, the notifications, and
+    // the active project's delta poll when it is due. Never overlaps itself when awaited.
+    Task<void> pollSharedForeground();
+    // The full refresh, retried after the backoff's waits while it fails; a skip is not
+    // retried.
+    Task<SharedRefreshOutcome> refreshSharedWorkspaceStateWithRecovery();
+    // The active shared project's server events after its cursor, applied through the
+    // sync client; a full reload when the board was not acquired for this project.
+    Task<SharedRefreshOutcome> pollActiveSharedProjectDelta();
+    // Starts the active shared project over: cursor 0, event cache removed, full reload.
+    Task<SharedRefreshOutcome> resyncActiveSharedProjectFromServer();
+    // Diagnostics of the active project for the sync status panel; none where unknown.
+    std::optional<std::filesystem::path> activeLocalEventLogURL() const;
+    std::optional<std::int64_t> activeLocalEventCount() const;
+    std::optional<std::int64_t> activeServerLatestSequence() const;
+    std::optional<std::int64_t> activeSharedCachedEventCount() const;
 
     // --- People and assumptions
 
@@ -916,6 +960,13 @@ private:
     TimerHandle projectionClockTimer_;
 
     std::unique_ptr<SharedProjectEventCacheWriter> sharedEventCacheWriter_;
+
+    // Shared sync status and its retry policy.
+    WorkspaceSyncStatus syncStatus_;
+    SyncRefreshBackoff syncRefreshBackoff_ = SyncRefreshBackoff::standard();
+    std::int64_t sharedNetworkFailureCount_ = 0;
+    LogSink syncLog_;
+    std::function<Task<void>()> sharedNotificationPoll_;
 
     // Last, so that it is destroyed first and no task outlives the fields it uses.
     TaskScope taskScope_;

@@ -43,8 +43,9 @@ enum class WorkspaceStoreField : std::uint8_t {
     sharedEdits,
     pendingInvitations,
     sharedNotifications,
+    syncStatus,
 };
 
-inline constexpr std::size_t workspaceStoreFieldCount = static_cast<std::size_t>(WorkspaceStoreField::sharedNotifications) + 1;
+inline constexpr std::size_t workspaceStoreFieldCount = static_cast<std::size_t>(WorkspaceStoreField::syncStatus) + 1;
 
 }  // namespace dovede

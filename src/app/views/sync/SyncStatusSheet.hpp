@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <QDialog>
+
+class QPushButton;
+
+namespace dovede {
+class WorkspaceStore;
+}
+
+namespace dovede::app {
+
+class SyncStatusPanel;
+
+// The sync status panel in a sheet over the window, opened from the freshness chip until
+// the settings window hosts the panel. It follows the store while open.
+class SyncStatusSheet : public QDialog {
+    Q_OBJECT
+
+public:
+    SyncStatusSheet(WorkspaceStore& store, std::optional<std::string> accountEmail, std::string deviceNoun,
+                    QWidget* parent = nullptr);
+
+    SyncStatusPanel* panel() const { return panel_; }
+    // Re-reads the store.
+    void refresh();
+
+    static constexpr int sheetWidth = 520;
+    // How the application names this computer in the panel's local labels.
+    static constexpr std::string_view deviceNoun = "computer";
+
+private:
+    SyncStatusPanel* panel_;
+    QPushButton* done_;
+};
+
+}  // namespace dovede::app

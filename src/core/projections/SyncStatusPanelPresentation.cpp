@@ -1,0 +1,75 @@
+#include "core/projections/SyncStatusPanelPresentation.hpp"
+
+#include "core/projections/SyncCopy.hpp"
+#include "core/projections/SyncFreshnessChipPresentation.hpp"
+
+namespace dovede::SyncStatusPanelPresentation {
+
+namespace {
+
+constexpr std::string_view none = "\u2014";
+
+std::string numberOr(const std::optional<std::int64_t>& number, std::string_view fallback) {
+    return number ? std::to_string(*number) : std::string(fallback);
+}
+
+std::string withAge(std::string_view text, Instant at, Instant now) {
+    return std::string(text) + " (" + SyncCopy::relativeAge(at, now) + ")";
+}
+
+}  // namespace
+
+SyncStatusPanelProjection project(const Input& input) {
+    using Tone = SyncStatusRow::Tone;
+    const bool shared = input.binding.has_value();
+    const SyncFreshnessPhase phase = input.status.freshnessPhase(input.isWorking, shared);
+
+    SyncStatusPanelProjection panel;
+    panel.freshnessTone = SyncFreshnessChipPresentation::tone(phase);
+    if (shared) {
+        panel.freshnessText = SyncCopy::freshnessChip(phase, input.now).value_or("Not synced yet");
+    } else {
+        panel.freshnessText = SyncCopy::deviceLocalLabel(input.deviceNoun);
+    }
+
+    auto& rows = panel.rows;
+    rows.push_back({"Binding",
+                    shared ? std::string(SyncCopy::sharedBindingLabel) : SyncCopy::personalBindingLabel(input.deviceNoun),
+                    false, Tone::normal});
+    if (shared) {
+        const auto& binding = *input.binding;
+        const bool behind =
+            input.serverLatestSequence && binding.lastServerSequence < *input.serverLatestSequence;
+        rows.push_back({"Workspace ID", binding.workspaceID.uuidString(), true, Tone::normal});
+        rows.push_back({"Server project ID", binding.serverProjectID.uuidString(), true, Tone::normal});
+        rows.push_back({"Cached sequence", std::to_string(binding.lastServerSequence), true, Tone::normal});
+        rows.push_back({"Reported latest", numberOr(input.serverLatestSequence, "Unknown"), true,
+                        behind ? Tone::critical : Tone::normal});
+        rows.push_back({"Cached events", numberOr(input.cachedEventCount, none), true, Tone::normal});
+    } else {
+        rows.push_back({"Local event log", input.localEventLogPath.value_or(std::string(none)), true, Tone::normal});
+        rows.push_back({"Local events", numberOr(input.localEventCount, none), true, Tone::normal});
+    }
+
+    const auto& status = input.status;
+    rows.push_back({"Last successful refresh",
+                    status.lastSuccessfulRefreshAt ? SyncCopy::relativeAge(*status.lastSuccessfulRefreshAt, input.now)
+                                                   : "Never",
+                    false, Tone::normal});
+    rows.push_back({"Last refresh error",
+                    status.lastError ? withAge(status.lastError->message, status.lastError->at, input.now) : "None",
+                    false, status.lastError ? Tone::critical : Tone::normal});
+    rows.push_back({"Last skip reason",
+                    status.lastSkip ? withAge(displayLabel(status.lastSkip->reason), status.lastSkip->at, input.now)
+                                    : "None",
+                    false, Tone::normal});
+    rows.push_back({"Signed-in account", input.accountEmail.value_or("Not signed in"), false, Tone::normal});
+    rows.push_back({"Viewer person ID", input.viewerPersonID.value_or(std::string(none)), true, Tone::normal});
+
+    panel.refreshLabel = input.isWorking ? std::string(SyncCopy::syncingLabel) : "Refresh now";
+    panel.buttonsEnabled = !input.isWorking;
+    panel.showsResync = shared;
+    return panel;
+}
+
+}  // namespace dovede::SyncStatusPanelPresentation

@@ -1,0 +1,208 @@
+// Keeping shared projects fresh while the window is in front: the foreground tick, the
+// full refresh retried with backoff, the active project's delta poll, and starting the
+// active project over from the server.
+#include <algorithm>
+#include <string>
+
+#include "core/models/SyncCadence.hpp"
+#include "core/services/SharedWorkspaceAPIClienting.hpp"
+#include "core/stores/SharedProjectEventCacheStore.hpp"
+#include "core/stores/SharedProjectEventCacheWriter.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/support/Overloaded.hpp"
+#include "core/support/TaskAwaitables.hpp"
+
+namespace dovede {
+
+namespace {
+
+// What shared work started for; its results are applied only while all of it holds.
+struct SharedWorkScope {
+    std::uint64_t generation = 0;
+    std::optional<UUID> userID;
+    std::string baseURL;
+    SharedWorkspaceProjectBinding binding;
+};
+
+std::optional<UUID> signedInUserID(const WorkspaceStore& store) {
+    return store.loadedSession() ? std::optional<UUID>(store.loadedSession()->user.id) : std::nullopt;
+}
+
+SharedWorkScope captureScope(const WorkspaceStore& store, SharedWorkspaceProjectBinding binding) {
+    return {store.agentBoardScopeGeneration(), signedInUserID(store),
+            store.sharedAPIClient() ? store.sharedAPIClient()->baseURL() : std::string(), std::move(binding)};
+}
+
+// The cursor, names and role may move meanwhile; the project itself may not.
+bool sameProject(const SharedWorkspaceProjectBinding& a, const SharedWorkspaceProjectBinding& b) {
+    return a.localProjectID == b.localProjectID && a.workspaceID == b.workspaceID &&
+           a.serverProjectID == b.serverProjectID && a.boardMode == b.boardMode &&
+           a.eventContractVersion == b.eventContractVersion;
+}
+
+bool isCurrent(const WorkspaceStore& store, const SharedWorkScope& scope) {
+    if (store.agentBoardScopeGeneration() != scope.generation) return false;
+    if (signedInUserID(store) != scope.userID) return false;
+    if (!store.sharedAPIClient() || store.sharedAPIClient()->baseURL() != scope.baseURL) return false;
+    const auto active = store.activeSharedProjectBinding();
+    return active && sameProject(*active, scope.binding);
+}
+
+std::int64_t latestSequenceOf(const std::vector<SharedWorkspaceEventEnvelope>& envelopes) {
+    std::int64_t latest = 0;
+    for (const auto& envelope : envelopes) latest = std::max(latest, envelope.serverSequence);
+    return latest;
+}
+
+}  // namespace
+
+Task<void> WorkspaceStore::pollSharedForeground() {
+    if (syncStatus_.pendingRefreshArmed) (void)co_await refreshSharedWorkspaceStateWithRecovery();
+    if (sharedNotificationPoll_) {
+        const auto poll = sharedNotificationPoll_;
+        co_await poll();
+    }
+    if (SyncCadence::shouldDeltaPoll(true, isActiveProjectShared(), syncStatus_.lastDeltaPollAt, clock_())) {
+        (void)co_await pollActiveSharedProjectDelta();
+    }
+}
+
+Task<SharedRefreshOutcome> WorkspaceStore::refreshSharedWorkspaceStateWithRecovery() {
+    if (!sharedSync_) co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noClient);
+    const std::shared_ptr<SharedWorkspaceSyncing> sync = sharedSync_;
+    for (std::int64_t attempt = 0;; ++attempt) {
+        SharedRefreshOutcome outcome = co_await sync->refreshSharedWorkspaceStateWithOutcome();
+        if (!outcome.isFailed()) co_return outcome;
+        // Read afresh: a caller may have changed the policy while the refresh ran.
+        const std::optional<double> wait = syncRefreshBackoff_.delay(attempt);
+        if (!wait) co_return outcome;
+        if (*wait > 0) co_await sleep(runtime_.scheduler, runtime_.mainQueue, *wait);
+    }
+}
+
+Task<SharedRefreshOutcome> WorkspaceStore::pollActiveSharedProjectDelta() {
+    const auto binding = activeSharedProjectBinding();
+    if (!binding) {
+        recordSyncSkip(SyncRefreshSkipReason::notShared);
+        co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::notShared);
+    }
+    if (!sharedAPIClient_) {
+        recordSyncSkip(SyncRefreshSkipReason::noClient);
+        co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noClient);
+    }
+    const SharedWorkScope scope = captureScope(*this, *binding);
+    const auto cancelled = SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled);
+
+    SessionLookup lookup = co_await currentSessionOrThrow();
+    if (!lookup) {
+        if (std::holds_alternative<SessionLookupCancelled>(lookup.error())) co_return cancelled;
+        if (!isCurrent(*this, scope)) co_return cancelled;
+        recordDeltaPollAttempt();
+        recordSharedFailure(std::get<AuthError>(lookup.error()));
+        co_return SharedRefreshOutcome::failed();
+    }
+    if (!isCurrent(*this, scope)) co_return cancelled;
+    if (!*lookup) {
+        recordSyncSkip(SyncRefreshSkipReason::noToken);
+        co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noToken);
+    }
+    const std::string accessToken = (*lookup)->tokens.accessToken;
+    recordDeltaPollAttempt();
+
+    const std::shared_ptr<SharedWorkspaceSyncing> sync = sharedSync_;
+    // Events above a cursor only make sense on a board built from the events below it: a
+    // board painted for another project, or not acquired at all, is rebuilt in full.
+    if (presentation_.agentBoardAcquiredProjectID != std::optional<ProjectID>(binding->localProjectID)) {
+        if (!sync) co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noClient);
+        co_return co_await sync->reloadActiveSharedProjectWithOutcome();
+    }
+
+    const std::shared_ptr<SharedWorkspaceAPIClienting> client = sharedAPIClient_;
+    auto listed = co_await client->listEvents(binding->workspaceID, binding->serverProjectID,
+                                              binding->lastServerSequence, binding->boardMode, accessToken);
+    if (!isCurrent(*this, scope)) co_return cancelled;
+
+    std::optional<SharedWorkspaceAPIError> failure;
+    if (!listed) {
+        failure = listed.error();
+    } else if (!listed->empty()) {
+        if (!sync) co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noClient);
+        const std::int64_t latest = latestSequenceOf(*listed);
+        auto applied = co_await sync->applySharedEvents(std::move(*listed), latest, *binding);
+        if (!isCurrent(*this, scope)) co_return cancelled;
+        if (!applied) {
+            const SharedEventsApplyFailure& error = applied.error();
+            if (error.isCancelled()) co_return cancelled;
+            if (const auto* rejected = std::get_if<SharedEventsApplyFailure::Rejected>(&error.value)) {
+                recordSharedFailure(rejected->message, SyncRefreshErrorKind::network);
+                co_return SharedRefreshOutcome::failed();
+            }
+            failure = std::get<SharedEventsApplyFailure::Server>(error.value).error;
+        }
+    }
+    if (failure) {
+        if (failure->is<SharedWorkspaceAPIError::BaselineRestartRequired>()) {
+            setAgentBoardAcquiredProjectID(std::nullopt);
+            if (!sync) co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noClient);
+            co_return co_await sync->reloadActiveSharedProjectWithOutcome();
+        }
+        recordSharedFailure(*failure);
+        co_return SharedRefreshOutcome::failed();
+    }
+
+    setAgentReportsSyncedAt(AgentReportsSync{binding->localProjectID, clock_()});
+    recordSyncSuccess();
+    setLastError(std::nullopt);
+    co_return SharedRefreshOutcome::refreshed();
+}
+
+Task<SharedRefreshOutcome> WorkspaceStore::resyncActiveSharedProjectFromServer() {
+    const auto binding = activeSharedProjectBinding();
+    if (!binding) {
+        recordSyncSkip(SyncRefreshSkipReason::notShared);
+        co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::notShared);
+    }
+    const LogSink log = syncLog_ ? syncLog_ : standardErrorLogSink();
+    log(LogRecord{LogLevel::info, "Sync",
+                  "resync_from_server project=" + binding->serverProjectID.uuidString() + " dropping cursor " +
+                      std::to_string(binding->lastServerSequence) + " → 0 and refetching the full log."});
+
+    // Work in flight for the old generation, a delta poll among it, drops its result.
+    resetAgentPresentation();
+    const SharedWorkScope scope = captureScope(*this, *binding);
+
+    const auto byProject = [&](const SharedWorkspaceProjectBinding& b) {
+        return b.localProjectID == binding->localProjectID;
+    };
+    if (auto found = std::find_if(sharedProjectBindings_.begin(), sharedProjectBindings_.end(), byProject);
+        found != sharedProjectBindings_.end()) {
+        const std::int64_t previousCursor = found->lastServerSequence;
+        std::vector<SharedWorkspaceProjectBinding> reset = sharedProjectBindings_;
+        reset[static_cast<std::size_t>(found - sharedProjectBindings_.begin())].lastServerSequence = 0;
+        setSharedProjectBindings(std::move(reset));
+        if (auto saved = saveSharedCache(); !saved) {
+            std::vector<SharedWorkspaceProjectBinding> restored = sharedProjectBindings_;
+            if (auto again = std::find_if(restored.begin(), restored.end(), byProject); again != restored.end()) {
+                again->lastServerSequence = previousCursor;
+            }
+            setSharedProjectBindings(std::move(restored));
+            recordSharedFailure(saved.error(), SyncRefreshErrorKind::network);
+            co_return SharedRefreshOutcome::failed();
+        }
+    }
+
+    if (runtimePaths_) {
+        if (auto cacheURL = runtimePaths_->sharedEventCacheURL(binding->localProjectID)) {
+            auto removal = [cache = SharedProjectEventCacheStore(*cacheURL)] { cache.clear(); };
+            co_await runInBackground(sharedEventCacheWriter().serialExecutor(), runtime_.mainQueue, removal);
+        }
+    }
+    if (!isCurrent(*this, scope)) co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled);
+
+    noteSharedCachedEventCount(std::nullopt, binding->localProjectID);
+    if (!sharedSync_) co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noClient);
+    const std::shared_ptr<SharedWorkspaceSyncing> sync = sharedSync_;
+    co_return co_await sync->reloadActiveSharedProjectWithOutcome();
+}
+
+}  // namespace dovede

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/models/DovedeColor.hpp"
+#include "core/projections/SyncStatusPanelPresentation.hpp"
+
+namespace dovede {
+namespace {
+
+using Input = SyncStatusPanelPresentation::Input;
+using Tone = SyncStatusRow::Tone;
+
+const Instant now = Instant::fromUnixSeconds(1'700'000'000.0);
+const UUID workspace = *UUID::parse("6f9619ff-8b86-d011-b42d-00c04fc964ff");
+const UUID project = *UUID::parse("0e984725-c51c-4bf4-9960-e1c80e27aba0");
+
+SharedWorkspaceProjectBinding binding(std::int64_t cursor) {
+    return SharedWorkspaceProjectBinding(ProjectID("shared.x"), workspace, project, "Team", "Launch",
+                                         SharedWorkspaceRole::member, cursor, ProjectBoardMode::collective);
+}
+
+Input localInput() {
+    Input input;
+    input.now = now;
+    input.deviceNoun = "computer";
+    return input;
+}
+
+Input sharedInput(std::int64_t cursor = 40) {
+    Input input = localInput();
+    input.binding = binding(cursor);
+    return input;
+}
+
+std::vector<std::string> labels(const SyncStatusPanelProjection& panel) {
+    std::vector<std::string> out;
+    for (const auto& row : panel.rows) out.push_back(row.label);
+    return out;
+}
+
+const SyncStatusRow& row(const SyncStatusPanelProjection& panel, std::string_view label) {
+    for (const auto& r : panel.rows) {
+        if (r.label == label) return r;
+    }
+    ADD_FAILURE() << "no row " << label;
+    static const SyncStatusRow missing;
+    return missing;
+}
+
+TEST(SyncStatusPanelPresentation, ALocalProjectShowsWhereItsHistoryLies) {
+    Input input = localInput();
+    input.localEventLogPath = "/data/projects/p/workspace-events.json";
+    input.localEventCount = 318;
+    const auto panel = SyncStatusPanelPresentation::project(input);
+    EXPECT_EQ(panel.freshnessText, "On this computer");
+    EXPECT_EQ(panel.freshnessTone, DovedeColor::inkFaint);
+    EXPECT_EQ(panel.rows,
+              (std::vector<SyncStatusRow>{
+                  {"Binding", "Personal \u00b7 this computer", false, Tone::normal},
+                  {"Local event log", "/data/projects/p/workspace-events.json", true, Tone::normal},
+                  {"Local events", "318", true, Tone::normal},
+                  {"Last successful refresh", "Never", false, Tone::normal},
+                  {"Last refresh error", "None", false, Tone::normal},
+                  {"Last skip reason", "None", false, Tone::normal},
+                  {"Signed-in account", "Not signed in", false, Tone::normal},
+                  {"Viewer person ID", "\u2014", true, Tone::normal},
+              }));
+    EXPECT_FALSE(panel.showsResync);
+    EXPECT_EQ(panel.refreshLabel, "Refresh now");
+    EXPECT_TRUE(panel.buttonsEnabled);
+
+    const auto unknown = SyncStatusPanelPresentation::project(localInput());
+    EXPECT_EQ(row(unknown, "Local event log").value, "\u2014");
+    EXPECT_EQ(row(unknown, "Local events").value, "\u2014");
+}
+
+TEST(SyncStatusPanelPresentation, ASharedProjectShowsItsServerSide) {
+    Input input = sharedInput(40);
+    input.serverLatestSequence = 42;
+    input.cachedEventCount = 40;
+    input.accountEmail = "vee@example.com";
+    input.viewerPersonID = "person.vee";
+    const auto panel = SyncStatusPanelPresentation::project(input);
+    EXPECT_EQ(labels(panel), (std::vector<std::string>{"Binding", "Workspace ID", "Server project ID",
+                                                       "Cached sequence", "Reported latest", "Cached events",
+                                                       "Last successful refresh", "Last refresh error",
+                                                       "Last skip reason", "Signed-in account", "Viewer person ID"}));
+    EXPECT_EQ(row(panel, "Binding").value, "Shared");
+    EXPECT_EQ(row(panel, "Workspace ID"),
+              (SyncStatusRow{"Workspace ID", "6F9619FF-8B86-D011-B42D-00C04FC964FF", true, Tone::normal}));
+    EXPECT_EQ(row(panel, "Server project ID").value, "0E984725-C51C-4BF4-9960-E1C80E27ABA0");
+    EXPECT_EQ(row(panel, "Cached sequence").value, "40");
+    EXPECT_EQ(row(panel, "Cached events").value, "40");
+    EXPECT_EQ(row(panel, "Signed-in account").value, "vee@example.com");
+    EXPECT_EQ(row(panel, "Viewer person ID").value, "person.vee");
+    EXPECT_EQ(panel.freshnessText, "Not synced yet");
+    EXPECT_EQ(panel.freshnessTone, DovedeColor::inkFaint);
+    EXPECT_TRUE(panel.showsResync);
+}
+
+TEST(SyncStatusPanelPresentation, TheReportedLatestIsCriticalOnlyWhenTheCacheIsBehind) {
+    struct Case {
+        std::int64_t cursor;
+        std::optional<std::int64_t> latest;
+        std::string value;
+        Tone tone;
+    };
+    const std::vector<Case> cases{
+        {40, 42, "42", Tone::critical},
+        {42, 42, "42", Tone::normal},
+        {43, 42, "42", Tone::normal},
+        {40, std::nullopt, "Unknown", Tone::normal},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value + " over " + std::to_string(c.cursor));
+        Input input = sharedInput(c.cursor);
+        input.serverLatestSequence = c.latest;
+        EXPECT_EQ(row(SyncStatusPanelPresentation::project(input), "Reported latest"),
+                  (SyncStatusRow{"Reported latest", c.value, true, c.tone}));
+    }
+    EXPECT_EQ(row(SyncStatusPanelPresentation::project(sharedInput()), "Cached events").value, "\u2014");
+}
+
+TEST(SyncStatusPanelPresentation, TheLastRecordsReadWithTheirAges) {
+    Input input = sharedInput();
+    input.status.recordSuccess(now.addingSeconds(-12 * 60));
+    input.status.recordError("The server could not be reached.", now.addingSeconds(-3 * 60), SyncRefreshErrorKind::network);
+    input.status.recordSkip(SyncRefreshSkipReason::notShared, now.addingSeconds(-2 * 3600));
+    const auto panel = SyncStatusPanelPresentation::project(input);
+    EXPECT_EQ(row(panel, "Last successful refresh").value, "12m ago");
+    EXPECT_EQ(row(panel, "Last refresh error"),
+              (SyncStatusRow{"Last refresh error", "The server could not be reached. (3m ago)", false, Tone::critical}));
+    EXPECT_EQ(row(panel, "Last skip reason").value, "This project is on this device only (2h ago)");
+    EXPECT_EQ(panel.freshnessText, "Offline \u2014 retrying");
+    EXPECT_EQ(panel.freshnessTone, DovedeColor::critical);
+}
+
+TEST(SyncStatusPanelPresentation, WhileWorkingTheButtonsWaitAndTheLineSaysSyncing) {
+    for (const bool shared : {true, false}) {
+        SCOPED_TRACE(shared);
+        Input input = shared ? sharedInput() : localInput();
+        input.isWorking = true;
+        const auto panel = SyncStatusPanelPresentation::project(input);
+        EXPECT_EQ(panel.refreshLabel, "Syncing\u2026");
+        EXPECT_FALSE(panel.buttonsEnabled);
+        EXPECT_EQ(panel.freshnessText, shared ? "Syncing\u2026" : "On this computer");
+        EXPECT_EQ(panel.freshnessTone, shared ? DovedeColor::info : DovedeColor::inkFaint);
+    }
+    Input upToDate = sharedInput();
+    upToDate.status.recordSuccess(now);
+    EXPECT_EQ(SyncStatusPanelPresentation::project(upToDate).freshnessText, "Updated just now");
+    EXPECT_EQ(SyncStatusPanelPresentation::project(upToDate).freshnessTone, DovedeColor::positive);
+}
+
+}  // namespace
+}  // namespace dovede

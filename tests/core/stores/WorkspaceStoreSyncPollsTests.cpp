@@ -1,0 +1,360 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/models/WorkspaceEvent.hpp"
+#include "support/FakeSharedWorkspaceAPIClient.hpp"
+#include "support/SharedStoreFixture.hpp"
+
+namespace dovede::testing {
+namespace {
+
+using Outcome = SharedRefreshOutcome;
+using Reason = SyncRefreshSkipReason;
+
+SharedWorkspaceEventEnvelope envelope(std::int64_t sequence) {
+    return SharedWorkspaceEventEnvelope(1, sequence, WorkspaceEventID("event." + std::to_string(sequence)),
+                                        WorkspaceCommandID("command." + std::to_string(sequence)), sharedWorkspaceID,
+                                        sharedWorkspaceID, viewerUser, "workItemCreated", at(0),
+                                        WorkspaceEvent(events::WorkItemCreated{}));
+}
+
+// A shared project "project.test" on a personal board whose board was acquired, signed
+// in, with a server client and a recording sync client.
+struct PollingStore {
+    StoreHarness harness;
+    SharedStore shared{harness, WorkspaceSnapshot::empty(), ProjectBoardMode::personal};
+    WorkspaceStore& store = *shared.store;
+    FakeSharedWorkspaceSync& sync = *shared.sync;
+    std::shared_ptr<FakeSharedWorkspaceAPIClient> client = std::make_shared<FakeSharedWorkspaceAPIClient>();
+    std::vector<LogRecord> logged;
+
+    PollingStore() {
+        store.setSharedAPIClient(client);
+        store.setAgentBoardAcquiredProjectID(ProjectID("project.test"));
+        store.setSyncLogSink([this](const LogRecord& record) { logged.push_back(record); });
+    }
+
+    // Runs the task to its end on the virtual clock, letting up to `seconds` pass.
+    template <typename T>
+    std::optional<T> run(Task<T> task, double seconds = 0) {
+        std::optional<T> result;
+        store.tasks().start(std::move(task), [&result](T value) { result = std::move(value); });
+        harness.queue.runUntilIdle();
+        if (seconds > 0) harness.scheduler.advance(seconds, harness.queue);
+        return result;
+    }
+    bool runVoid(Task<void> task) {
+        bool done = false;
+        store.tasks().start(std::move(task), [&done] { done = true; });
+        harness.queue.runUntilIdle();
+        return done;
+    }
+};
+
+struct SyncPollsTest : ::testing::Test, PollingStore {};
+
+TEST_F(SyncPollsTest, TheRetryLoopWaitsByTheBackoffAndNeverRetriesASkip) {
+    struct Case {
+        const char* name;
+        std::deque<Outcome> script;
+        std::vector<double> runsAt;
+        Outcome outcome;
+    };
+    const auto failed = Outcome::failed();
+    const std::vector<Case> cases{
+        {"always failing: five runs", {failed, failed, failed, failed, failed, failed}, {0, 2, 8, 26, 56}, failed},
+        {"fails twice, then lands", {failed, failed}, {0, 2, 8}, Outcome::refreshed()},
+        {"a skip is not retried", {Outcome::skipped(Reason::noToken)}, {0}, Outcome::skipped(Reason::noToken)},
+        {"a cancelled refresh is not retried", {Outcome::skipped(Reason::cancelled)}, {0},
+         Outcome::skipped(Reason::cancelled)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Instant start = harness.scheduler.now();
+        std::vector<double> runsAt;
+        sync.refreshOutcomes = c.script;
+        sync.onRefresh = [&] { runsAt.push_back(harness.scheduler.now().secondsSince(start)); };
+        EXPECT_EQ(run(store.refreshSharedWorkspaceStateWithRecovery(), 120), c.outcome);
+        EXPECT_EQ(runsAt, c.runsAt);
+    }
+}
+
+TEST_F(SyncPollsTest, TheRetryLoopReadsTheStoresPolicyBeforeEachRetry) {
+    sync.refreshOutcomes = {Outcome::failed(), Outcome::failed(), Outcome::failed()};
+    store.setSyncRefreshBackoff(SyncRefreshBackoff{0, 3, 30, 1});
+    EXPECT_EQ(run(store.refreshSharedWorkspaceStateWithRecovery()), Outcome::failed()) << "retried once, at once";
+    EXPECT_EQ(sync.refreshCount, 2);
+}
+
+TEST_F(SyncPollsTest, TheForegroundTickRefreshesOnlyWhenArmedAndAlwaysPollsNotifications) {
+    int notificationPolls = 0;
+    store.setSharedNotificationPoll([&]() -> Task<void> {
+        ++notificationPolls;
+        co_return;
+    });
+    EXPECT_TRUE(runVoid(store.pollSharedForeground()));
+    EXPECT_EQ(sync.refreshCount, 0) << "nothing was skipped";
+    EXPECT_EQ(notificationPolls, 1);
+
+    store.recordSyncSkip(Reason::noToken);
+    // The refresh that runs now records its success, as the real one does.
+    sync.onRefresh = [&] { store.recordSyncSuccess(); };
+    EXPECT_TRUE(runVoid(store.pollSharedForeground()));
+    EXPECT_EQ(sync.refreshCount, 1);
+    EXPECT_EQ(notificationPolls, 2);
+    EXPECT_FALSE(store.syncStatus().pendingRefreshArmed);
+}
+
+TEST_F(SyncPollsTest, TheForegroundTickDeltaPollsAtMostEveryNinetySeconds) {
+    struct Step {
+        double after;  // seconds since the previous tick
+        bool polls;
+    };
+    const std::vector<Step> steps{{0, true}, {30, false}, {59, false}, {1, true}, {89, false}, {1, true}};
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        harness.scheduler.advance(steps[i].after, harness.queue);
+        const auto before = client->eventsRequests.size();
+        EXPECT_TRUE(runVoid(store.pollSharedForeground()));
+        EXPECT_EQ(client->eventsRequests.size() - before, steps[i].polls ? 1u : 0u);
+    }
+}
+
+TEST_F(SyncPollsTest, ALocalProjectIsNeverDeltaPolled) {
+    store.setSharedProjectBindings({});
+    for (int tick = 0; tick < 4; ++tick) {
+        EXPECT_TRUE(runVoid(store.pollSharedForeground()));
+        harness.scheduler.advance(100, harness.queue);
+    }
+    EXPECT_TRUE(client->eventsRequests.empty());
+    EXPECT_FALSE(store.syncStatus().lastSkip) << "the tick does not even try";
+}
+
+TEST_F(SyncPollsTest, ADeltaPollWithNothingNewRecordsASuccess) {
+    auto bindings = store.sharedProjectBindings();
+    bindings[0].lastServerSequence = 41;
+    store.setSharedProjectBindings(bindings);
+    store.setLastError("Old failure");
+    store.recordSharedFailure(SharedWorkspaceAPIError::transport("down"));
+
+    EXPECT_EQ(run(store.pollActiveSharedProjectDelta()), Outcome::refreshed());
+    EXPECT_EQ(client->eventsRequests, (std::vector<FakeSharedWorkspaceAPIClient::EventsRequest>{{sharedWorkspaceID, 41}}));
+    EXPECT_TRUE(sync.applies.empty()) << "nothing to apply";
+    EXPECT_EQ(store.syncStatus().lastSuccessfulRefreshAt, harness.scheduler.now());
+    EXPECT_EQ(store.syncStatus().lastDeltaPollAt, harness.scheduler.now());
+    EXPECT_FALSE(store.syncStatus().lastError);
+    EXPECT_FALSE(store.lastError());
+    ASSERT_TRUE(store.agentReportsSyncedAt());
+    EXPECT_EQ(store.agentReportsSyncedAt()->projectID, ProjectID("project.test"));
+}
+
+TEST_F(SyncPollsTest, NewEventsGoToTheSyncClientWithTheirLatestSequence) {
+    client->listEventsResults.push_back(std::vector{envelope(3), envelope(5), envelope(4)});
+    EXPECT_EQ(run(store.pollActiveSharedProjectDelta()), Outcome::refreshed());
+    ASSERT_EQ(sync.applies.size(), 1u);
+    EXPECT_EQ(sync.applies[0].envelopes.size(), 3u);
+    EXPECT_EQ(sync.applies[0].latestSequence, 5);
+    EXPECT_EQ(sync.applies[0].binding, store.sharedProjectBindings()[0]);
+}
+
+TEST_F(SyncPollsTest, ABoardNotAcquiredForThisProjectIsReloadedInFullWhateverItsContract) {
+    for (const std::int64_t contract : {4, 5}) {
+        SCOPED_TRACE(contract);
+        auto bindings = store.sharedProjectBindings();
+        bindings[0].eventContractVersion = contract;
+        store.setSharedProjectBindings(bindings);
+        for (const std::optional<ProjectID>& acquired : {std::optional<ProjectID>(), std::optional(ProjectID("other"))}) {
+            store.setAgentBoardAcquiredProjectID(acquired);
+            const int reloads = sync.reloadCount;
+            const auto requests = client->eventsRequests.size();
+            harness.scheduler.advance(1, harness.queue);
+            EXPECT_EQ(run(store.pollActiveSharedProjectDelta()), Outcome::refreshed());
+            EXPECT_EQ(sync.reloadCount, reloads + 1);
+            EXPECT_EQ(client->eventsRequests.size(), requests) << "no events above a cursor of another board";
+            EXPECT_EQ(store.syncStatus().lastDeltaPollAt, harness.scheduler.now()) << "stamped all the same";
+        }
+    }
+}
+
+TEST_F(SyncPollsTest, FailuresOfTheFetchOrTheApplyAreRecordedOrReloaded) {
+    struct Case {
+        const char* name;
+        std::optional<SharedWorkspaceAPIError> fetchError;
+        std::optional<SharedEventsApplyFailure> applyFailure;
+        Outcome outcome;
+        std::optional<std::string> lastError;
+        int reloads;
+    };
+    const std::vector<Case> cases{
+        {"transport", SharedWorkspaceAPIError::transport("Network down"), {}, Outcome::failed(), "Network down", 0},
+        {"expired", SharedWorkspaceAPIError::server(401, "Unauthorized"), {}, Outcome::failed(), "Unauthorized", 0},
+        {"baseline restart", SharedWorkspaceAPIError::baselineRestartRequired(), {}, Outcome::refreshed(), {}, 1},
+        {"apply rejected", {}, SharedEventsApplyFailure::rejected("Cannot replay"), Outcome::failed(), "Cannot replay",
+         0},
+        {"apply: server", {}, SharedEventsApplyFailure::server(SharedWorkspaceAPIError::transport("Cache full")),
+         Outcome::failed(), "Cache full", 0},
+        {"apply: baseline restart", {}, SharedEventsApplyFailure::server(SharedWorkspaceAPIError::baselineRestartRequired()),
+         Outcome::refreshed(), {}, 1},
+        {"apply went stale", {}, SharedEventsApplyFailure::cancelled(), Outcome::skipped(Reason::cancelled), {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.setLastError(std::nullopt);
+        store.setAgentBoardAcquiredProjectID(ProjectID("project.test"));
+        const int reloads = sync.reloadCount;
+        const auto failures = store.sharedNetworkFailureCount();
+        if (c.fetchError) {
+            client->listEventsResults.push_back(std::unexpected(*c.fetchError));
+        } else {
+            client->listEventsResults.push_back(std::vector{envelope(1)});
+        }
+        sync.applyFailure = c.applyFailure;
+        EXPECT_EQ(run(store.pollActiveSharedProjectDelta()), c.outcome);
+        EXPECT_EQ(store.lastError(), c.lastError);
+        EXPECT_EQ(sync.reloadCount - reloads, c.reloads);
+        EXPECT_EQ(store.sharedNetworkFailureCount() - failures, c.outcome.isFailed() ? 1 : 0);
+        if (c.outcome.isFailed()) {
+            ASSERT_TRUE(store.syncStatus().lastError);
+            EXPECT_EQ(store.syncStatus().lastError->message, *c.lastError);
+        }
+        if (c.reloads) EXPECT_FALSE(store.agentBoardAcquiredProjectID()) << "the board must be acquired again";
+    }
+    EXPECT_EQ(store.syncStatus().lastError->kind, SyncRefreshErrorKind::network);
+}
+
+TEST_F(SyncPollsTest, APollWhoseScopeChangesWhileItWaitsDropsItsResult) {
+    struct Case {
+        const char* name;
+        std::function<void(WorkspaceStore&, FakeSharedWorkspaceAPIClient&)> change;
+        bool cancels;
+    };
+    const auto editBinding = [](auto edit) {
+        return [edit](WorkspaceStore& store, FakeSharedWorkspaceAPIClient&) {
+            auto bindings = store.sharedProjectBindings();
+            edit(bindings[0]);
+            store.setSharedProjectBindings(bindings);
+        };
+    };
+    const std::vector<Case> cases{
+        {"signed out", [](WorkspaceStore& s, auto&) { s.setLoadedSession(std::nullopt); }, true},
+        {"another account", [](WorkspaceStore& s, auto&) { s.setLoadedSession(sessionOf(teammateUser, "m@x.com")); },
+         true},
+        {"another server", [](auto&, FakeSharedWorkspaceAPIClient& c) { c.setBaseURL("https://other.example.test"); },
+         true},
+        {"scope reset", [](WorkspaceStore& s, auto&) { s.resetAgentPresentation(); }, true},
+        {"project unbound", [](WorkspaceStore& s, auto&) { s.setSharedProjectBindings({}); }, true},
+        {"board mode", editBinding([](auto& b) { b.boardMode = ProjectBoardMode::collective; }), true},
+        {"contract", editBinding([](auto& b) { b.eventContractVersion = 9; }), true},
+        {"cursor", editBinding([](auto& b) { b.lastServerSequence = 7; }), false},
+        {"names and role", editBinding([](auto& b) {
+             b.projectName = "Renamed";
+             b.role = SharedWorkspaceRole::owner;
+         }),
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PollingStore fresh;
+        fresh.store.setLastError("Earlier");
+        fresh.client->listEventsResults.push_back(std::vector{envelope(1)});
+        fresh.client->onListEvents = [&] { c.change(fresh.store, *fresh.client); };
+
+        EXPECT_EQ(fresh.run(fresh.store.pollActiveSharedProjectDelta()),
+                  c.cancels ? Outcome::skipped(Reason::cancelled) : Outcome::refreshed());
+        EXPECT_EQ(fresh.sync.applies.size(), c.cancels ? 0u : 1u);
+        EXPECT_EQ(fresh.store.lastError(), c.cancels ? std::optional<std::string>("Earlier") : std::nullopt);
+        EXPECT_EQ(fresh.store.syncStatus().lastSuccessfulRefreshAt.has_value(), !c.cancels);
+        EXPECT_EQ(fresh.store.syncStatus().lastDeltaPollAt, fresh.harness.scheduler.now()) << "stamped before the request";
+    }
+}
+
+TEST_F(SyncPollsTest, ADeltaPollWithoutItsInputsIsSkippedAndSaysWhy) {
+    struct Case {
+        const char* name;
+        std::function<void(WorkspaceStore&)> prepare;
+        Reason reason;
+        bool armed;
+    };
+    const std::vector<Case> cases{
+        {"local project", [](WorkspaceStore& s) { s.setSharedProjectBindings({}); }, Reason::notShared, false},
+        {"no server client", [](WorkspaceStore& s) { s.setSharedAPIClient(nullptr); }, Reason::noClient, true},
+        {"no session", [](WorkspaceStore& s) { s.setLoadedSession(std::nullopt); }, Reason::noToken, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PollingStore fresh;
+        c.prepare(fresh.store);
+        EXPECT_EQ(fresh.run(fresh.store.pollActiveSharedProjectDelta()), Outcome::skipped(c.reason));
+        ASSERT_TRUE(fresh.store.syncStatus().lastSkip);
+        EXPECT_EQ(fresh.store.syncStatus().lastSkip->reason, c.reason);
+        EXPECT_EQ(fresh.store.syncStatus().pendingRefreshArmed, c.armed);
+        EXPECT_FALSE(fresh.store.syncStatus().lastDeltaPollAt) << "tried again on the next tick";
+    }
+}
+
+TEST_F(SyncPollsTest, AFailedSessionLookupStampsThePollAndRecordsTheFailure) {
+    store.setSessionProvider([]() -> Task<std::expected<AuthSession, AuthError>> {
+        co_return std::unexpected(AuthError::server(401, "expired"));
+    });
+    EXPECT_EQ(run(store.pollActiveSharedProjectDelta()), Outcome::failed());
+    EXPECT_EQ(store.lastError(), "Your session has expired. Please sign in again.");
+    EXPECT_EQ(store.syncStatus().lastError->kind, SyncRefreshErrorKind::authorizationRejected);
+    EXPECT_EQ(store.syncStatus().lastDeltaPollAt, harness.scheduler.now());
+    EXPECT_TRUE(client->eventsRequests.empty());
+}
+
+TEST_F(SyncPollsTest, ResynchronisingStartsTheProjectOverFromSequenceZero) {
+    auto bindings = store.sharedProjectBindings();
+    bindings[0].lastServerSequence = 42;
+    store.setSharedProjectBindings(bindings);
+    store.noteSharedCachedEventCount(42, ProjectID("project.test"));
+    const auto generation = store.agentBoardScopeGeneration();
+    std::optional<std::int64_t> cursorAtReload;
+    sync.onReload = [&] { cursorAtReload = store.sharedProjectBindings()[0].lastServerSequence; };
+
+    EXPECT_EQ(run(store.resyncActiveSharedProjectFromServer()), Outcome::refreshed());
+    EXPECT_EQ(cursorAtReload, 0) << "the reload fetches the whole log";
+    EXPECT_EQ(sync.reloadCount, 1);
+    EXPECT_GT(store.agentBoardScopeGeneration(), generation) << "older work in flight drops its result";
+    EXPECT_FALSE(store.agentBoardAcquiredProjectID());
+    EXPECT_FALSE(store.activeSharedCachedEventCount());
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].category, "Sync");
+    EXPECT_EQ(logged[0].message, "resync_from_server project=" + sharedWorkspaceID.uuidString() +
+                                     " dropping cursor 42 → 0 and refetching the full log.");
+}
+
+TEST_F(SyncPollsTest, ResynchronisingALocalProjectOnlyRecordsTheSkip) {
+    store.setSharedProjectBindings({});
+    const auto generation = store.agentBoardScopeGeneration();
+    EXPECT_EQ(run(store.resyncActiveSharedProjectFromServer()), Outcome::skipped(Reason::notShared));
+    EXPECT_EQ(store.syncStatus().lastSkip->reason, Reason::notShared);
+    EXPECT_EQ(store.agentBoardScopeGeneration(), generation);
+    EXPECT_EQ(sync.reloadCount, 0);
+    EXPECT_TRUE(logged.empty());
+}
+
+TEST_F(SyncPollsTest, TheDiagnosticsReadTheActiveProject) {
+    EXPECT_FALSE(store.activeServerLatestSequence()) << "the listing does not hold the project";
+    auto workspaces = store.sharedWorkspaces();
+    SharedWorkspaceProject project;
+    project.id = sharedWorkspaceID;
+    project.latestSequence = 57;
+    workspaces[0].projects = {project};
+    store.setSharedWorkspaces(workspaces);
+    store.noteSharedCachedEventCount(12, ProjectID("project.test"));
+    EXPECT_EQ(store.activeServerLatestSequence(), 57);
+    EXPECT_EQ(store.activeSharedCachedEventCount(), 12);
+
+    store.setSharedProjectBindings({});
+    EXPECT_FALSE(store.activeServerLatestSequence());
+    EXPECT_FALSE(store.activeSharedCachedEventCount());
+    EXPECT_FALSE(store.activeLocalEventLogURL()) << "no project repository";
+    EXPECT_EQ(store.activeLocalEventCount(), 0) << "the in-memory history is empty";
+}
+
+}  // namespace
+}  // namespace dovede::testing
