@@ -39,14 +39,7 @@ std::optional<WorkItemID> TaskInspectorWorkspaceStore::firstPersonalWorkItemID()
 // --- People
 
 std::optional<PersonID> TaskInspectorWorkspaceStore::memberPersonID(const std::string& name) const {
-    const std::string wanted = text::caseFolded(text::trimmed(name));
-    if (wanted.empty()) return std::nullopt;
-    for (const auto& member : store_.activeSharedMembers()) {
-        if (member.displayName && text::caseFolded(text::trimmed(*member.displayName)) == wanted) {
-            return member.personID;
-        }
-    }
-    return std::nullopt;
+    return store_.resolveAssignedMemberPersonID(name);
 }
 
 std::string TaskInspectorWorkspaceStore::ownerDisplayName(const PersonID& personID) const {

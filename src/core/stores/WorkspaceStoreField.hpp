@@ -41,8 +41,9 @@ enum class WorkspaceStoreField : std::uint8_t {
     pendingCompletedDeletionState,
     loadedAccountEmail,
     sharedEdits,
+    sharedEditHandBacks,
 };
 
-inline constexpr std::size_t workspaceStoreFieldCount = static_cast<std::size_t>(WorkspaceStoreField::sharedEdits) + 1;
+inline constexpr std::size_t workspaceStoreFieldCount = static_cast<std::size_t>(WorkspaceStoreField::sharedEditHandBacks) + 1;
 
 }  // namespace dovede
