@@ -543,6 +543,15 @@ Task<void> SharedEditSession::drainSharedWrites() {
     (void)co_await waiting;
 }
 
+void SharedEditSession::flushAndWhenDrained(std::function<void()> settled) {
+    (void)sendSharedEditDraft();
+    if (queue_.empty()) {
+        settled();
+        return;
+    }
+    queue_.back().write->watch([settled = std::move(settled)](const SharedWriteResult&) { settled(); });
+}
+
 Task<bool> SharedEditSession::sendPendingSharedEdits(double within) {
     (void)sendSharedEditDraft();
     if (outstanding_ < 1) co_return true;

@@ -102,6 +102,8 @@ public:
     int sharedWritesOutstanding() const { return outstanding_; }
     // Waits for the write that is last in the queue now; at once when none is.
     Task<void> drainSharedWrites();
+    // Flushes, then runs `settled` once the queue has drained (at once when it is empty).
+    void flushAndWhenDrained(std::function<void()> settled);
     // Flushes and waits for the queue to drain, at most `within` seconds: true when it
     // drained in time. The writes go on when time runs out.
     Task<bool> sendPendingSharedEdits(double within);
