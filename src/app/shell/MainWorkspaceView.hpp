@@ -19,6 +19,7 @@ namespace dovede::app {
 class MomentumBoardView;
 class SegmentedPicker;
 class TaskInspectorBinding;
+class SharedEditHandBackBanner;
 class UnblockingConfirmationAlert;
 class WorkspaceHeader;
 
@@ -42,11 +43,14 @@ public:
     UnblockingConfirmationAlert* unblockingConfirmation() const;
     // The task inspector beside the board or the focus lists; none on other screens.
     TaskInspectorBinding* inspector() const;
+    // The shared edits handed back, above the inspector; none on other screens.
+    SharedEditHandBackBanner* handBackBanner() const;
 
 private:
     void rebuildBody();
     QWidget* workSurface(bool showsBoard);
     void showUnblockingConfirmation();
+    void showHandBacks();
     void preferCelebrations(MomentumBoardView& board) const;
 
     WorkspaceStore& store_;
@@ -64,6 +68,7 @@ private:
     // The finished task the open question is about.
     std::optional<WorkItemID> alertItemID_;
     QPointer<TaskInspectorBinding> inspector_;
+    QPointer<SharedEditHandBackBanner> handBacks_;
 };
 
 }  // namespace dovede::app

@@ -584,4 +584,9 @@ Task<void> SharedEditSession::switchProjectSendingEdits(ProjectID projectID, dou
     if (store_.activeProjectID() == before) store_.switchProject(projectID);
 }
 
+Task<void> SharedEditSession::leaveSendingEdits(double within, LeaveStep leave) {
+    (void)co_await sendPendingSharedEdits(within);
+    co_await leave();
+}
+
 }  // namespace dovede

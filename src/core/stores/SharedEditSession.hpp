@@ -42,7 +42,6 @@ public:
     // Runs after a change of the hand-backs, so the store can tell its observers.
     using HandBacksChanged = std::function<void()>;
 
-    static constexpr std::string_view unsentFooter = "Not shared yet \u2014 sends when you pause or click away.";
     static constexpr std::string_view boardNotOpenMessage =
         "This project's board is not open, so the edit is waiting to be sent.";
     static constexpr std::string_view readOnlyMessage = "This task is read-only.";
@@ -112,6 +111,13 @@ public:
     Task<bool> signOutSendingEdits(double within, LeaveStep signOut);
     // Switches after the wait, unless the active project changed meanwhile.
     Task<void> switchProjectSendingEdits(ProjectID projectID, double within);
+    // Leaves after the wait, whatever came of it.
+    Task<void> leaveSendingEdits(double within, LeaveStep leave);
+    // The most recently started send, until it finishes: a board gesture waits for it.
+    std::optional<Write> sharedEditInFlight() const {
+        if (!inFlight_) return std::nullopt;
+        return inFlight_->second;
+    }
 
     // The edit window; tests shorten it.
     void setWindows(SharedEditWindows windows) { windows_ = windows; }

@@ -262,6 +262,60 @@ TEST(SharedEditSettlement, TypingOnWhileTheWriteIsOutKeepsTheNewerTyping) {
     EXPECT_EQ(fixture.store->snapshot().workItems.at(WorkItemID("a")).title, "One");
 }
 
+TEST(SharedEditSettlement, BlockerAnswersAndTheHandBacksTheyMake) {
+    struct Case {
+        const char* name;
+        // Empty: no text typed.
+        std::string title;
+        std::string what;
+        std::vector<std::optional<SharedWriteResult>> answers;
+        std::optional<SharedEditHandBack> handBack;
+        bool blockerStays;
+    };
+    const WorkItemID a("a");
+    const std::vector<Case> cases{
+        {"refused, the what only spaces", "", "   ", {SharedWriteResult::refused("Blocker no.")},
+         SharedEditHandBack{1, a, std::nullopt, std::nullopt, std::nullopt, "Blocker no."}, false},
+        {"refused, the what handed back", "", "Legal review", {SharedWriteResult::refused("Blocker no.")},
+         SharedEditHandBack{1, a, std::nullopt, std::nullopt, "Legal review", "Blocker no."}, false},
+        {"text and blocker refused: one hand-back, the text's sentence", "A2", "Legal review",
+         {SharedWriteResult::refused("Text no."), SharedWriteResult::refused("Blocker no.")},
+         SharedEditHandBack{1, a, "A2", std::nullopt, "Legal review", "Text no."}, false},
+        {"did not land", "", "Legal review", {SharedWriteResult::notLanded("Offline.")}, std::nullopt, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Edits fixture;
+        fixture.sync->lands = false;
+        fixture.sync->results = c.answers;
+        if (!c.title.empty()) fixture.edits().stageSharedText(a, c.title, "");
+        (void)fixture.edits().stageSharedBlocker(a, BlockerAutosaveDraft{BlockerKind::dependency, "", c.what});
+        (void)fixture.edits().sendSharedEditDraft();
+        fixture.harness.queue.runUntilIdle();
+        ASSERT_EQ(fixture.sync->writes.size(), c.answers.size());
+        if (c.handBack) {
+            EXPECT_EQ(fixture.store->sharedEditHandBacks(), (std::vector<SharedEditHandBack>{*c.handBack}));
+        } else {
+            EXPECT_TRUE(fixture.store->sharedEditHandBacks().empty());
+        }
+        EXPECT_EQ(fixture.edits().hasPendingSharedBlocker(a), c.blockerStays);
+    }
+}
+
+TEST(SharedEditSettlement, ABlockerChangedAgainWhileItsWriteWasOutStaysForTheNextSend) {
+    Edits fixture;
+    fixture.sync->writeDelay = 1;
+    const WorkItemID a("a");
+    (void)fixture.edits().stageSharedBlocker(a, BlockerAutosaveDraft{BlockerKind::dependency, "", "First"});
+    (void)fixture.edits().sendSharedEditDraft();
+    fixture.harness.queue.runUntilIdle();
+    ASSERT_EQ(fixture.sync->writes.size(), 1u);
+    (void)fixture.edits().stageSharedBlocker(a, BlockerAutosaveDraft{BlockerKind::dependency, "", "Second"});
+    fixture.advance(1);
+    ASSERT_TRUE(fixture.edits().sharedEditorBlocker(a));
+    EXPECT_EQ(fixture.edits().sharedEditorBlocker(a)->what, "Second");
+}
+
 TEST(SharedEditSettlement, DismissingAHandBackRemovesOnlyThatOne) {
     Edits fixture;
     fixture.sync->lands = false;
