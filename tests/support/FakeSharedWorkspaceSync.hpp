@@ -38,6 +38,17 @@ public:
     int restoreKeptEditsCount = 0;
     int forgetEditsCount = 0;
 
+    // How each write ends, by its position among all writes; positions beyond it (or
+    // without an entry) answer by `script` and `lands`, a miss without a sentence.
+    std::vector<std::optional<SharedWriteResult>> results;
+
+    Task<SharedWriteResult> submitSharedWrite(WorkspaceCommand command, SharedWriteKind kind) override {
+        const std::size_t index = writes.size();
+        const bool landed = co_await submitSharedCommand(std::move(command), kind);
+        if (index < results.size() && results[index]) co_return *results[index];
+        co_return landed ? SharedWriteResult::landed() : SharedWriteResult::notLanded("");
+    }
+
     Task<bool> submitSharedCommand(WorkspaceCommand command, SharedWriteKind kind) override {
         writes.push_back(Write{command, kind});
         const std::size_t index = writes.size() - 1;

@@ -26,6 +26,7 @@
 #include "app/views/kit/Theme.hpp"
 #include "core/projections/ReadOnlyTaskInspectorPresentation.hpp"
 #include "core/projections/SharedEditHandBackPresentation.hpp"
+#include "core/stores/SharedEditSession.hpp"
 #include "app/views/kit/DovedeField.hpp"
 #include "app/views/signin/AuthGate.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
@@ -443,6 +444,20 @@ int main(int argc, char** argv) {
         banner.adjustSize();
         QApplication::processEvents();
         written = save(folder, "inspector-hand-back-banner", banner) && written;
+    }
+    {
+        // A shared task's edit the server did not take, above the inspector beside the
+        // board: on a personal board where the viewer holds no task, the edit is read-only.
+        Screen sample(SampleWorkspaceFactory::makeSnapshot(pictureTime));
+        WorkspaceStore& store = sample.store();
+        store.setSharedProjectBindings({SharedWorkspaceProjectBinding(store.activeProjectID(), UUID{}, UUID{}, "Team",
+                                                                      "Board", SharedWorkspaceRole::owner, 0,
+                                                                      ProjectBoardMode::personal)});
+        const WorkItemID edited = store.snapshot().workItems.begin()->first;
+        store.sharedEditSession().stageSharedText(edited, "Pricing research synthesis, with Tuesday's interviews", "");
+        (void)store.sharedEditSession().sendSharedEditDraft();
+        sample.settle();
+        written = save(folder, "main-window-hand-back", sample.window()) && written;
     }
     {
         Screen empty{WorkspaceSnapshot{}};

@@ -13,12 +13,14 @@
 #include "app/views/focus/FocusListsView.hpp"
 #include "app/views/headsup/HeadsUpView.hpp"
 #include "app/views/inspector/QtFileChooser.hpp"
+#include "app/views/inspector/SharedEditHandBackBanner.hpp"
 #include "app/views/inspector/TaskInspectorBinding.hpp"
 #include "app/views/inspector/TaskInspectorColumn.hpp"
 #include "app/views/kit/Theme.hpp"
 #include "app/views/sync/SyncFreshnessChip.hpp"
 #include "app/views/sync/SyncStatusSheet.hpp"
 #include "core/models/DovedeCelebrationPreference.hpp"
+#include "core/projections/SharedEditHandBackPresentation.hpp"
 #include "core/projections/ShellPickerPresentation.hpp"
 #include "core/projections/WorkspaceHeaderPresentation.hpp"
 #include "core/stores/WorkspaceStore.hpp"
@@ -87,8 +89,16 @@ void MainWorkspaceView::refresh() {
     surfacePicker_->setSegments(segments, "taskSurfaceSegment");
     surfaceControls_->setVisible(content.showsTaskSurfaceControls);
     rebuildBody();
+    showHandBacks();
     showUnblockingConfirmation();
 }
+
+void MainWorkspaceView::showHandBacks() {
+    if (!handBacks_) return;
+    handBacks_->setNotices(SharedEditHandBackPresentation::notices(store_.sharedEditHandBacks(), store_.snapshot()));
+}
+
+SharedEditHandBackBanner* MainWorkspaceView::handBackBanner() const { return handBacks_.data(); }
 
 void MainWorkspaceView::setUserDefaults(UserDefaultsStoring* defaults) {
     defaults_ = defaults;
@@ -175,6 +185,13 @@ QWidget* MainWorkspaceView::workSurface(bool showsBoard) {
                                   Theme::color(DovedeColor::ink, 0.08).name(QColor::HexArgb)));
     auto* frameColumn = new QVBoxLayout(frame);
     frameColumn->setContentsMargins(18, 18, 18, 18);
+    // What the server did not take stays in view, with the user's text to copy, until
+    // dismissed.
+    handBacks_ = new SharedEditHandBackBanner(frame);
+    handBacks_->setObjectName("sharedEditHandBackBanner");
+    connect(handBacks_, &SharedEditHandBackBanner::dismissRequested, this,
+            [this](qint64 handBackID) { store_.dismissSharedEditHandBack(handBackID); });
+    frameColumn->addWidget(handBacks_);
     // The inspector lives as long as this surface: leaving the screen settles its saves.
     const auto& runtime = store_.runtime();
     inspector_ = new TaskInspectorBinding({store_, runtime.mainQueue, runtime.scheduler, std::make_shared<QtFileChooser>(),

@@ -19,6 +19,7 @@ namespace dovede::app {
 class MomentumBoardView;
 class SegmentedPicker;
 class TaskInspectorBinding;
+class SharedEditHandBackBanner;
 class UnblockingConfirmationAlert;
 class WorkspaceHeader;
 class SyncFreshnessChip;
@@ -48,11 +49,14 @@ public:
     SyncFreshnessChip* freshnessChip() const { return freshnessChip_; }
     SyncStatusSheet* syncStatusSheet() const;
     void openSyncStatus();
+    // The shared edits handed back, above the inspector; none on other screens.
+    SharedEditHandBackBanner* handBackBanner() const;
 
 private:
     void rebuildBody();
     QWidget* workSurface(bool showsBoard);
     void showUnblockingConfirmation();
+    void showHandBacks();
     void preferCelebrations(MomentumBoardView& board) const;
 
     WorkspaceStore& store_;
@@ -72,6 +76,7 @@ private:
     QPointer<TaskInspectorBinding> inspector_;
     SyncFreshnessChip* freshnessChip_ = nullptr;
     QPointer<SyncStatusSheet> syncStatusSheet_;
+    QPointer<SharedEditHandBackBanner> handBacks_;
 };
 
 }  // namespace dovede::app

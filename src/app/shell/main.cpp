@@ -23,6 +23,8 @@
 #include "core/stores/AuthSessionStore.hpp"
 #include "core/stores/QuitDeferral.hpp"
 #include "core/stores/SharedWorkspaceSyncClient.hpp"
+#include "core/stores/SharedEditQuitSending.hpp"
+#include "core/stores/SharedEditSession.hpp"
 #include "core/stores/UserDefaultsAgentDoneWindowStore.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 
@@ -117,6 +119,10 @@ int main(int argc, char** argv) {
         },
         log);
     dovede::QuitDeferral quitDeferral(scheduler);
+    // Quitting sends the unsent shared edits, waits for them at most the leave limit, and
+    // keeps whatever is left for the next start.
+    dovede::SharedEditQuitSending quitSending(store->sharedEditSession());
+    quitDeferral.setSender(&quitSending);
 
     dovede::app::MainWindow window(
         {*store, updates, quitDeferral, {},

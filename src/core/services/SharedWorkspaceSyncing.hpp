@@ -8,6 +8,7 @@
 #include "core/models/SharedRefreshOutcome.hpp"
 #include "core/models/SharedWorkspaceEventEnvelope.hpp"
 #include "core/models/SharedWorkspaceProjectBinding.hpp"
+#include "core/models/SharedWriteResult.hpp"
 #include "core/models/SharedWriteKind.hpp"
 #include "core/models/WorkspaceCommand.hpp"
 #include "core/support/Task.hpp"
@@ -25,6 +26,12 @@ public:
     // once it is settled, whether it landed. The write is queued before the first
     // suspension, so writes submitted one after another keep their order.
     virtual Task<bool> submitSharedCommand(WorkspaceCommand command, SharedWriteKind kind) = 0;
+    // The same write, answering how it ended. A client that only knows whether the write
+    // landed answers a miss without a sentence, and the store words it.
+    virtual Task<SharedWriteResult> submitSharedWrite(WorkspaceCommand command, SharedWriteKind kind) {
+        const bool landed = co_await submitSharedCommand(std::move(command), kind);
+        co_return landed ? SharedWriteResult::landed() : SharedWriteResult::notLanded("");
+    }
     // Takes in server events above the bound project's cursor: caches them, reduces them
     // into the open board and raises the cursor to at least `latestSequence`.
     virtual Task<std::expected<void, SharedEventsApplyFailure>> applySharedEvents(

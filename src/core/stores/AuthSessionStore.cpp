@@ -10,7 +10,7 @@
 #include "core/stores/AuthRefreshTokenStoring.hpp"
 #include "core/support/MainQueue.hpp"
 #include "core/support/Scheduler.hpp"
-#include "core/support/TaskChain.hpp"
+#include "core/support/OneShotValue.hpp"
 #include "core/support/Text.hpp"
 #include "core/support/UserDefaultsStoring.hpp"
 
@@ -22,51 +22,11 @@ namespace dovede {
 
 using SessionResult = std::expected<AuthSession, AuthSessionFailure>;
 
-// The refresh in flight: its task, and its one result shared by every caller that waits.
+// The refresh in flight: its task, and its one result shared by every caller that waits
+// (a waiter whose own task is cancelled meanwhile is simply not resumed).
 struct AuthSessionStore::RefreshFlight {
-    std::optional<SessionResult> result;
-    std::vector<std::move_only_function<void(const SessionResult&)>> waiters;
+    std::shared_ptr<OneShotValue<SessionResult>> outcome = std::make_shared<OneShotValue<SessionResult>>();
     Task<void> task;
-};
-
-// Awaited inside a task: resumes it on the main queue with the flight's result. A waiter
-// whose own task is cancelled meanwhile is simply not resumed.
-class AuthSessionStore::FlightWait {
-public:
-    FlightWait(std::shared_ptr<RefreshFlight> flight, MainQueue& mainQueue)
-        : flight_(std::move(flight)), mainQueue_(mainQueue) {}
-    FlightWait(const FlightWait&) = delete;
-    FlightWait& operator=(const FlightWait&) = delete;
-    ~FlightWait() {
-        if (state_) state_->abandoned = true;
-    }
-
-    bool await_ready() const noexcept { return flight_->result.has_value(); }
-
-    template <typename Promise>
-    void await_suspend(std::coroutine_handle<Promise> frame) {
-        detail::TaskPromiseBase& promise = detail::promiseBase(frame);
-        if (promise.chain->cancelled) return;
-        state_ = std::make_shared<detail::ResumeState>(detail::ResumeState{frame, promise.chain});
-        flight_->waiters.push_back([queue = &mainQueue_, self = this,
-                                    resumption = detail::Resumption(state_)](const SessionResult& result) mutable {
-            queue->post([resumption = std::move(resumption), result, self]() mutable {
-                // `self` lives in the waiting frame, which exists whenever resume delivers.
-                resumption.resume([&] { self->result_ = std::move(result); });
-            });
-        });
-    }
-
-    SessionResult await_resume() {
-        if (!result_) result_ = *flight_->result;
-        return std::move(*result_);
-    }
-
-private:
-    std::shared_ptr<RefreshFlight> flight_;
-    MainQueue& mainQueue_;
-    std::shared_ptr<detail::ResumeState> state_;
-    std::optional<SessionResult> result_;
 };
 
 std::string AuthSessionStore::productionAPIBaseURLString() { return DOVEDE_PRODUCTION_API_BASE_URL; }
@@ -144,11 +104,7 @@ std::uint64_t AuthSessionStore::invalidatePendingSession() {
 }
 
 void AuthSessionStore::finishFlight(const std::shared_ptr<RefreshFlight>& flight, SessionResult result) {
-    if (flight->result) return;
-    flight->result = result;
-    auto waiters = std::move(flight->waiters);
-    flight->waiters.clear();
-    for (auto& waiter : waiters) waiter(result);
+    flight->outcome->give(std::move(result));
 }
 
 void AuthSessionStore::updateBaseURLString(const std::string& text) {
@@ -312,7 +268,8 @@ Task<SessionResult> AuthSessionStore::refreshCurrentSession(AuthSession session)
         flight->task = runRefresh(flight, std::move(session), sessionGeneration_);
         flight->task.start();
     }
-    co_return co_await FlightWait(flight, mainQueue_);
+    auto waiting = awaitValue(flight->outcome, mainQueue_);
+    co_return co_await waiting;
 }
 
 Task<void> AuthSessionStore::runRefresh(std::shared_ptr<RefreshFlight> owningFlight, AuthSession session,

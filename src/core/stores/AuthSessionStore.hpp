@@ -91,7 +91,6 @@ public:
 
 private:
     struct RefreshFlight;
-    class FlightWait;
 
     std::uint64_t invalidatePendingSession();
     void failBootstrap(const AuthError& error, bool deleteToken);

@@ -7,6 +7,8 @@
 namespace dovede {
 
 struct QuitDeferral::Wait {
+    // Cleared with `finished` when the deferral goes first.
+    QuitDeferral* owner = nullptr;
     std::vector<std::function<void()>> confirmations;
     TimerHandle limit;
     bool finished = false;
@@ -17,6 +19,10 @@ struct QuitDeferral::Wait {
         }
         finished = true;
         limit.cancel();
+        // Whatever did not get through within the wait is kept for the next start.
+        if (owner && owner->sender_) {
+            owner->sender_->keepUnsentSharedEdits();
+        }
         // Whoever confirms may destroy the deferral, and with it this wait's owner.
         auto pending = std::move(confirmations);
         for (auto& confirm : pending) {
@@ -31,6 +37,7 @@ QuitDeferral::~QuitDeferral() {
     if (wait_) {
         // A send that settles after we are gone must not confirm anything.
         wait_->finished = true;
+        wait_->owner = nullptr;
         wait_->limit.cancel();
     }
 }
@@ -43,9 +50,13 @@ QuitDeferral::Reply QuitDeferral::requestTermination(std::function<void()> confi
         return Reply::terminateLater;
     }
     if (sender_ == nullptr || !sender_->hasUnsentSharedEdits()) {
+        if (sender_ != nullptr) {
+            sender_->keepUnsentSharedEdits();
+        }
         return Reply::terminateNow;
     }
     auto wait = std::make_shared<Wait>();
+    wait->owner = this;
     wait->confirmations.push_back(std::move(confirm));
     wait_ = wait;
     std::weak_ptr<Wait> weak = wait;

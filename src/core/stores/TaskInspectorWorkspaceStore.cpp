@@ -1,7 +1,7 @@
 #include "core/stores/TaskInspectorWorkspaceStore.hpp"
 
-#include "core/models/EditorCommitCadence.hpp"
 #include "core/models/WorkspaceCommand.hpp"
+#include "core/stores/SharedEditSession.hpp"
 #include "core/support/Text.hpp"
 
 namespace dovede {
@@ -39,14 +39,7 @@ std::optional<WorkItemID> TaskInspectorWorkspaceStore::firstPersonalWorkItemID()
 // --- People
 
 std::optional<PersonID> TaskInspectorWorkspaceStore::memberPersonID(const std::string& name) const {
-    const std::string wanted = text::caseFolded(text::trimmed(name));
-    if (wanted.empty()) return std::nullopt;
-    for (const auto& member : store_.activeSharedMembers()) {
-        if (member.displayName && text::caseFolded(text::trimmed(*member.displayName)) == wanted) {
-            return member.personID;
-        }
-    }
-    return std::nullopt;
+    return store_.resolveAssignedMemberPersonID(name);
 }
 
 std::string TaskInspectorWorkspaceStore::ownerDisplayName(const PersonID& personID) const {
@@ -66,106 +59,36 @@ std::optional<PersonID> TaskInspectorWorkspaceStore::resolveAssignedPersonID(con
     return store_.upsertPersonNamed(name, "Teammate");
 }
 
-// --- Shared-edit staging
-
-std::optional<SharedEditDraft> TaskInspectorWorkspaceStore::draftFor(const WorkItemID& itemID) const {
-    const auto& edits = store_.sharedEdits();
-    if (const auto kept = edits.find(itemID); kept != edits.end()) return kept->second;
-    const auto& items = store_.snapshot().workItems;
-    const auto item = items.find(itemID);
-    if (item == items.end()) return std::nullopt;
-    SharedEditDraft draft;
-    draft.itemID = itemID;
-    draft.projectID = store_.activeProjectID();
-    return draft;
-}
-
-void TaskInspectorWorkspaceStore::keep(SharedEditDraft draft) {
-    auto edits = store_.sharedEdits();
-    draft.isOwed = true;
-    edits.insert_or_assign(draft.itemID, std::move(draft));
-    store_.setSharedEdits(std::move(edits));
-    // Sent once the user has paused for the shared window; each further change restarts it.
-    sendTimer_ = scheduler_.schedule(EditorCommitCadence::shared, [this] { sendSharedEditDraft(); });
-}
-
-std::optional<PersonID> TaskInspectorWorkspaceStore::whoMember(const SharedEditDraft& draft) const {
-    if (!draft.blocker) return std::nullopt;
-    return memberPersonID(draft.blocker->who);
-}
+// --- Shared-edit staging (the store's shared-edit session does the work)
 
 std::optional<SentText> TaskInspectorWorkspaceStore::openSharedEditorText(const WorkItemID& itemID) const {
-    const auto& edits = store_.sharedEdits();
-    const auto kept = edits.find(itemID);
-    if (kept == edits.end() || !kept->second.text) return std::nullopt;
-    const auto& items = store_.snapshot().workItems;
-    const auto item = items.find(itemID);
-    if (item == items.end()) return std::nullopt;
-    return kept->second.text->shown(item->second.title, item->second.summary);
+    if (!store_.sharedEditSession().hasPendingSharedEdit(itemID)) return std::nullopt;
+    return store_.sharedEditSession().openSharedEditorText(itemID);
 }
 
 std::optional<BlockerAutosaveDraft> TaskInspectorWorkspaceStore::sharedEditorBlocker(const WorkItemID& itemID) const {
-    const auto& edits = store_.sharedEdits();
-    const auto kept = edits.find(itemID);
-    if (kept == edits.end()) return std::nullopt;
-    return kept->second.blocker;
+    return store_.sharedEditSession().sharedEditorBlocker(itemID);
 }
 
 bool TaskInspectorWorkspaceStore::isSharedEditUnsent(const WorkItemID& itemID) const {
-    const auto& edits = store_.sharedEdits();
-    const auto kept = edits.find(itemID);
-    return kept != edits.end() && kept->second.isOwed;
+    return store_.sharedEditSession().hasPendingSharedEdit(itemID);
 }
 
 bool TaskInspectorWorkspaceStore::sharedEditAssignsOwner(const WorkItemID& itemID) const {
-    const auto& edits = store_.sharedEdits();
-    const auto kept = edits.find(itemID);
-    if (kept == edits.end()) return false;
-    const auto assigned = kept->second.judged(store_.snapshot(), whoMember(kept->second)).ownerAssignment;
-    if (!assigned) return false;
-    const auto stored = blocker(itemID);
-    return !stored || stored->ownerID != assigned;
+    return store_.sharedEditSession().sharedEditAssignsOwner(itemID);
 }
 
 void TaskInspectorWorkspaceStore::stageSharedText(const WorkItemID& itemID, const std::string& title,
                                                   const std::string& summary) {
-    if (text::isBlank(title)) return;
-    auto draft = draftFor(itemID);
-    if (!draft) return;
-    if (!draft->text) draft->text = SharedEditDraft::Text::board(store_.snapshot().workItems.at(itemID));
-    draft->text->type(title, summary);
-    keep(std::move(*draft));
+    store_.sharedEditSession().stageSharedText(itemID, title, summary);
 }
 
 std::optional<SharedEditDraft::BlockerEcho> TaskInspectorWorkspaceStore::stageSharedBlocker(
     const WorkItemID& itemID, const BlockerAutosaveDraft& blocker) {
-    auto draft = draftFor(itemID);
-    if (!draft) return std::nullopt;
-    draft->blocker = blocker;
-    const auto judgement = draft->judged(store_.snapshot(), whoMember(*draft));
-    keep(std::move(*draft));
-    return judgement.blockerEcho;
+    return store_.sharedEditSession().stageSharedBlocker(itemID, blocker);
 }
 
-void TaskInspectorWorkspaceStore::sendSharedEditDraft() {
-    sendTimer_.cancel();
-    auto edits = store_.sharedEdits();
-    std::vector<WorkspaceCommand> commands;
-    for (auto it = edits.begin(); it != edits.end();) {
-        if (it->second.projectID != store_.activeProjectID()) {
-            ++it;
-            continue;
-        }
-        for (auto& command : it->second.pendingCommands(store_.snapshot(), whoMember(it->second),
-                                                        [this] { return store_.nextCommandID(); })) {
-            commands.push_back(std::move(command));
-        }
-        it = edits.erase(it);
-    }
-    if (edits.size() == store_.sharedEdits().size()) return;
-    store_.setSharedEdits(std::move(edits));
-    for (auto& command : commands) store_.enqueueSharedCommand(std::move(command), SharedWriteKind::followUp);
-}
+void TaskInspectorWorkspaceStore::sendSharedEditDraft() { (void)store_.sharedEditSession().sendSharedEditDraft(); }
 
 // --- Writes
 

@@ -6,13 +6,12 @@
 #include "core/stores/TaskInspectorStoring.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/support/Scheduler.hpp"
-#include "core/support/TimerHandle.hpp"
 
 namespace dovede {
 
-// The task inspector's view of the workspace store. It also keeps the inspector's staged
-// shared edits in the store's `sharedEdits` and sends them: when the inspector asks, or
-// once the edit has waited the shared edit window without a further change.
+// The task inspector's view of the workspace store. Its shared edits go to the store's
+// shared-edit session, which stages them and sends them: when the inspector asks, or once
+// the edit has waited the shared edit window without a further change.
 class TaskInspectorWorkspaceStore final : public TaskInspectorStoring {
 public:
     // Imports one picked file into a task; the store keeps no attachment files of its own
@@ -69,17 +68,11 @@ public:
     Task<void> importAttachment(std::string path, WorkItemID itemID) override;
 
 private:
-    // The draft of the task in the active project, made from the task when none is kept.
-    std::optional<SharedEditDraft> draftFor(const WorkItemID& itemID) const;
-    void keep(SharedEditDraft draft);
-    std::optional<PersonID> whoMember(const SharedEditDraft& draft) const;
-
     WorkspaceStore& store_;
     Scheduler& scheduler_;
     AttachmentImporter importer_;
     std::function<void()> changed_;
     WorkspaceStore::Subscription subscription_;
-    TimerHandle sendTimer_;
 };
 
 }  // namespace dovede

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/models/WorkspaceSnapshotQueries.hpp"
+#include "core/stores/SharedEditSession.hpp"
 #include "core/stores/SharedProjectEventCacheWriter.hpp"
 #include "core/support/SystemWorkspaceClock.hpp"
 #include "core/support/WorkspaceAccountPaths.hpp"
@@ -236,6 +237,7 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
     projectionLocale_ = std::move(configuration.systemPlace.localeIdentifier);
 
     sanitizeSelection(presentation_.displayMode);
+    sharedEditSession_ = std::make_unique<SharedEditSession>(*this, [this] { notify(Field::sharedEditHandBacks); });
     startProjectionClock();
 }
 

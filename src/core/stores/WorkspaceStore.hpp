@@ -62,6 +62,8 @@
 #include "core/models/SharedWorkspaceNotification.hpp"
 #include "core/models/SharedWorkspaceProjectBinding.hpp"
 #include "core/models/SharedWriteKind.hpp"
+#include "core/models/SharedWriteResult.hpp"
+#include "core/models/SharedEditHandBack.hpp"
 #include "core/models/TaskAttachment.hpp"
 #include "core/models/TaskResponsibilityState.hpp"
 #include "core/models/TaskSurfaceInput.hpp"
@@ -121,6 +123,7 @@ namespace dovede {
 
 class AttachmentBlobStoring;
 class AttachmentContentTypeResolving;
+class SharedEditSession;
 class SharedProjectEventCacheWriter;
 class SharedWorkspaceAPIClienting;
 
@@ -803,6 +806,21 @@ public:
     // The store's own tasks that nobody awaits; cancelled at teardown.
     TaskScope& tasks() { return taskScope_; }
 
+    // --- Shared edits: staging, sending, hand-backs, the kept file and leaving
+    // (the work is SharedEditSession's; these are what others reach it by)
+
+    SharedEditSession& sharedEditSession() { return *sharedEditSession_; }
+    const SharedEditSession& sharedEditSession() const { return *sharedEditSession_; }
+    // Observed as `sharedEditHandBacks`.
+    const std::vector<SharedEditHandBack>& sharedEditHandBacks() const;
+    void dismissSharedEditHandBack(std::int64_t handBackID);
+    // The person of the active shared workspace's member whose display name is `name`
+    // (trimmed, without regard to case); none for a blank or unknown name.
+    std::optional<PersonID> resolveAssignedMemberPersonID(std::string_view name) const;
+    // Queues a command as a write of the active shared project and answers how it ended;
+    // a miss carries the sync failure's sentence.
+    Task<SharedWriteResult> submitSharedWrite(WorkspaceCommand command, SharedWriteKind kind);
+
     static constexpr double projectionClockInterval = 60;
 
 private:
@@ -967,6 +985,8 @@ private:
     std::int64_t sharedNetworkFailureCount_ = 0;
     LogSink syncLog_;
     std::function<Task<void>()> sharedNotificationPoll_;
+    // The shared edits' session; after the fields it reads, so it goes before them.
+    std::unique_ptr<SharedEditSession> sharedEditSession_;
 
     // Last, so that it is destroyed first and no task outlives the fields it uses.
     TaskScope taskScope_;

@@ -44,8 +44,9 @@ enum class WorkspaceStoreField : std::uint8_t {
     pendingInvitations,
     sharedNotifications,
     syncStatus,
+    sharedEditHandBacks,
 };
 
-inline constexpr std::size_t workspaceStoreFieldCount = static_cast<std::size_t>(WorkspaceStoreField::syncStatus) + 1;
+inline constexpr std::size_t workspaceStoreFieldCount = static_cast<std::size_t>(WorkspaceStoreField::sharedEditHandBacks) + 1;
 
 }  // namespace dovede

@@ -6,6 +6,7 @@
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/services/SharedWorkspaceAPIClienting.hpp"
 #include "core/stores/PendingWorkspaceImportStore.hpp"
+#include "core/stores/SharedEditSession.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/support/EmailAddress.hpp"
 
@@ -40,6 +41,7 @@ void WorkspaceStore::loadWorkspace(const AuthSession& session, const std::string
     if (loadedWorkspaceAccountEmail_ == key) {
         // The same account signed in again: its local projects stay as they are.
         if (sharedSync_) sharedSync_->restoreKeptSharedEdits();
+        sharedEditSession_->restoreKeptSharedEdits();
         startSharedRefresh();
         return;
     }
@@ -97,6 +99,7 @@ void WorkspaceStore::loadWorkspace(const AuthSession& session, const std::string
 
     applyProjectCatalog(std::move(*catalog));
     if (sharedSync_) sharedSync_->restoreKeptSharedEdits();
+    sharedEditSession_->restoreKeptSharedEdits();
 
     setSnapshot(std::move(loaded));
     resetPerProjectState();
@@ -155,6 +158,7 @@ void WorkspaceStore::enterLoadFailure(const std::string& description, const std:
 void WorkspaceStore::forgetPreviousAccountState() {
     resetAgentPresentation();
     if (sharedSync_) sharedSync_->forgetSharedEdits();
+    sharedEditSession_->forgetSharedEdits();
     ++availabilityRequestRevision_;
     ++agentConnectionsRequestRevision_;
     ++agentReportingRequestRevision_;

@@ -3,6 +3,8 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QPointer>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QtTest>
 
 #include <memory>
@@ -12,6 +14,9 @@
 #include "app/views/board/MomentumBoardView.hpp"
 #include "app/views/board/MomentumCardView.hpp"
 #include "app/views/board/UnblockingConfirmationAlert.hpp"
+#include "app/views/inspector/SharedEditHandBackBanner.hpp"
+#include "app/views/inspector/SharedEditHandBackNoticeView.hpp"
+#include "core/stores/SharedEditSession.hpp"
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/services/NullSoftwareUpdater.hpp"
@@ -71,6 +76,32 @@ class MainWorkspaceViewTests : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void aHandedBackEditShowsAboveTheInspectorWithItsTextUntilDismissed() {
+        SampleWindow harness;
+        // Shared, on a personal board where the viewer holds no task: the edit is refused
+        // as read-only and handed back.
+        harness.store->setSharedProjectBindings({SharedWorkspaceProjectBinding(
+            harness.store->activeProjectID(), UUID{}, UUID{}, "Team", "Board", SharedWorkspaceRole::owner, 0,
+            ProjectBoardMode::personal)});
+        const WorkItemID itemID = harness.store->snapshot().workItems.begin()->first;
+        harness.store->sharedEditSession().stageSharedText(itemID, "Typed by hand", "");
+        (void)harness.store->sharedEditSession().sendSharedEditDraft();
+        harness.queue.runUntilIdle();
+        QCOMPARE(harness.store->sharedEditHandBacks().size(), std::size_t(1));
+
+        auto* banner = harness.pane()->handBackBanner();
+        QVERIFY(banner != nullptr);
+        QCOMPARE(banner->noticeViews().size(), std::size_t(1));
+        auto* notice = banner->noticeViews().front();
+        QGuiApplication::clipboard()->setText("something older");
+        QTest::mouseClick(notice->findChild<QPushButton*>("handBackCopyButton"), Qt::LeftButton);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("Typed by hand"));
+
+        QTest::mouseClick(notice->findChild<QPushButton*>("handBackDismissButton"), Qt::LeftButton);
+        QVERIFY(harness.store->sharedEditHandBacks().empty());
+        QVERIFY(banner->noticeViews().empty());
+    }
+
     void doubleClickingACardAsksForTheFullEditor() {
         SampleWindow harness;
         QVERIFY(harness.board() != nullptr);

@@ -27,7 +27,10 @@ public:
         }
     }
 
+    void keepUnsentSharedEdits() override { ++keeps; }
+
     int sends = 0;
+    int keeps = 0;
 
 private:
     VirtualScheduler& scheduler_;
@@ -45,13 +48,15 @@ TEST(QuitDeferral, ConfirmsWhenDrainedOrAtTheLimit) {
         QuitDeferral::Reply reply;
         // Seconds after the request at which the quit is confirmed; absent: never.
         std::optional<double> confirmedAt;
+        // How often what is still unsent was kept for the next start.
+        int keeps;
     };
     const Case cases[] = {
-        {"no workspace yet", false, true, 1, QuitDeferral::Reply::terminateNow, std::nullopt},
-        {"nothing unsent", true, false, 1, QuitDeferral::Reply::terminateNow, std::nullopt},
-        {"drained at 2 s", true, true, 2, QuitDeferral::Reply::terminateLater, 2},
-        {"given up at 5 s", true, true, std::nullopt, QuitDeferral::Reply::terminateLater, 5},
-        {"drained just after the limit", true, true, 7, QuitDeferral::Reply::terminateLater, 5},
+        {"no workspace yet", false, true, 1, QuitDeferral::Reply::terminateNow, std::nullopt, 0},
+        {"nothing unsent", true, false, 1, QuitDeferral::Reply::terminateNow, std::nullopt, 1},
+        {"drained at 2 s", true, true, 2, QuitDeferral::Reply::terminateLater, 2, 1},
+        {"given up at 5 s", true, true, std::nullopt, QuitDeferral::Reply::terminateLater, 5, 1},
+        {"drained just after the limit", true, true, 7, QuitDeferral::Reply::terminateLater, 5, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -63,8 +68,11 @@ TEST(QuitDeferral, ConfirmsWhenDrainedOrAtTheLimit) {
         }
         const auto start = scheduler.now();
         std::vector<double> confirmations;
-        const auto reply = deferral.requestTermination(
-            [&] { confirmations.push_back(scheduler.now().secondsSince(start)); });
+        const auto reply = deferral.requestTermination([&] {
+            // Kept before the application is let go.
+            EXPECT_EQ(sender.keeps, 1);
+            confirmations.push_back(scheduler.now().secondsSince(start));
+        });
         EXPECT_EQ(reply, c.reply);
         scheduler.advance(10);
         if (c.confirmedAt) {
@@ -75,6 +83,7 @@ TEST(QuitDeferral, ConfirmsWhenDrainedOrAtTheLimit) {
             EXPECT_TRUE(confirmations.empty());
             EXPECT_EQ(sender.sends, 0);
         }
+        EXPECT_EQ(sender.keeps, c.keeps);
         EXPECT_FALSE(deferral.isWaiting());
     }
 }

@@ -1,0 +1,18 @@
+#include "core/stores/SharedEditQuitSending.hpp"
+
+#include <utility>
+
+#include "core/stores/SharedEditSession.hpp"
+
+namespace dovede {
+
+bool SharedEditQuitSending::hasUnsentSharedEdits() const { return session_.hasUnsentSharedEdits(); }
+
+void SharedEditQuitSending::sendPendingSharedEdits(std::function<void()> settled) {
+    // The quit deferral keeps the time limit; here the wait lasts until the queue drains.
+    session_.flushAndWhenDrained(std::move(settled));
+}
+
+void SharedEditQuitSending::keepUnsentSharedEdits() { session_.keepSharedEdits(); }
+
+}  // namespace dovede
