@@ -41,8 +41,10 @@ enum class WorkspaceStoreField : std::uint8_t {
     pendingCompletedDeletionState,
     loadedAccountEmail,
     sharedEdits,
+    pendingInvitations,
+    sharedNotifications,
 };
 
-inline constexpr std::size_t workspaceStoreFieldCount = static_cast<std::size_t>(WorkspaceStoreField::sharedEdits) + 1;
+inline constexpr std::size_t workspaceStoreFieldCount = static_cast<std::size_t>(WorkspaceStoreField::sharedNotifications) + 1;
 
 }  // namespace dovede

@@ -1,0 +1,15 @@
+#include "core/models/InboundInvitation.hpp"
+
+#include <algorithm>
+
+namespace dovede {
+
+std::vector<InboundInvitation> InboundInvitation::sortedByUrgency(std::vector<InboundInvitation> invitations) {
+    std::stable_sort(invitations.begin(), invitations.end(), [](const auto& lhs, const auto& rhs) {
+        if (lhs.expiresAt() != rhs.expiresAt()) return lhs.expiresAt() < rhs.expiresAt();
+        return lhs.id().uuidString() < rhs.id().uuidString();
+    });
+    return invitations;
+}
+
+}  // namespace dovede
