@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <deque>
 #include <expected>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/services/SharedWorkspaceAPIClienting.hpp"
@@ -63,12 +65,6 @@ public:
 
     // The operations the store's tests do not script yet: each records its call and
     // fails with `invalidResponse`.
-    Result<std::vector<SharedWorkspace>> listWorkspaces(std::string accessToken) override {
-        return unscripted<std::vector<SharedWorkspace>>("listWorkspaces", {}, std::move(accessToken));
-    }
-    Result<SharedWorkspace> shareLocalProject(ShareLocalProjectRequest, std::string accessToken) override {
-        return unscripted<SharedWorkspace>("shareLocalProject", {}, std::move(accessToken));
-    }
     Result<std::vector<SharedWorkspaceEventEnvelope>> listEvents(UUID workspaceID, UUID, std::int64_t,
                                                                 std::string accessToken) override {
         return unscripted<std::vector<SharedWorkspaceEventEnvelope>>("listEvents", workspaceID,
@@ -78,21 +74,8 @@ public:
                                                       std::string accessToken) override {
         return unscripted<SharedCommandAppendResponse>("appendCommand", workspaceID, std::move(accessToken));
     }
-    Result<SharedWorkspaceInvite> createInvite(UUID workspaceID, std::string, std::string accessToken) override {
-        return unscripted<SharedWorkspaceInvite>("createInvite", workspaceID, std::move(accessToken));
-    }
     Result<std::vector<SharedWorkspaceInvite>> listPendingInvites(std::string accessToken) override {
         return unscripted<std::vector<SharedWorkspaceInvite>>("listPendingInvites", {}, std::move(accessToken));
-    }
-    Result<SharedWorkspace> acceptInvite(UUID, std::string accessToken) override {
-        return unscripted<SharedWorkspace>("acceptInvite", {}, std::move(accessToken));
-    }
-    Result<std::vector<YondelCompanyInvitation>> listPendingCompanyInvitations(std::string accessToken) override {
-        return unscripted<std::vector<YondelCompanyInvitation>>("listPendingCompanyInvitations", {},
-                                                                std::move(accessToken));
-    }
-    Result<YondelCompanyAcceptanceResponse> acceptCompanyInvitation(UUID, UUID, std::string accessToken) override {
-        return unscripted<YondelCompanyAcceptanceResponse>("acceptCompanyInvitation", {}, std::move(accessToken));
     }
     Result<std::vector<PersonAvailabilityDeclaration>> listMyAvailability(std::string accessToken) override {
         return unscripted<std::vector<PersonAvailabilityDeclaration>>("listMyAvailability", {}, std::move(accessToken));
@@ -116,12 +99,6 @@ public:
     Result<DovedeMomentumFacadeResponse> worldModelMomentum(UUID workspaceID, UUID, std::optional<Instant>,
                                                             std::string accessToken) override {
         return unscripted<DovedeMomentumFacadeResponse>("worldModelMomentum", workspaceID, std::move(accessToken));
-    }
-    Result<std::vector<SharedWorkspaceNotification>> listNotifications(std::string accessToken) override {
-        return unscripted<std::vector<SharedWorkspaceNotification>>("listNotifications", {}, std::move(accessToken));
-    }
-    Result<SharedWorkspaceNotification> markNotificationRead(UUID, std::string accessToken) override {
-        return unscripted<SharedWorkspaceNotification>("markNotificationRead", {}, std::move(accessToken));
     }
     Result<AttachmentUploadCreateResponse> createAttachmentUpload(UUID workspaceID, UUID,
                                                                   AttachmentUploadCreateRequest,
@@ -147,6 +124,64 @@ public:
     Result<AttachmentDeleteResponse> deleteAttachment(UUID workspaceID, UUID, AttachmentID,
                                                       std::string accessToken) override {
         return unscripted<AttachmentDeleteResponse>("deleteAttachment", workspaceID, std::move(accessToken));
+    }
+
+    // --- Sharing, creating and membership: answered from these scripts when one is set,
+    // else failing with `invalidResponse` like the unscripted operations; each call's
+    // arguments are kept.
+    template <typename T>
+    using Script = std::deque<std::expected<T, SharedWorkspaceAPIError>>;
+    Script<std::vector<SharedWorkspace>> listWorkspacesResults;
+    Script<SharedWorkspace> createWorkspaceResults;
+    Script<SharedWorkspace> shareResults;
+    Script<SharedWorkspaceInvite> inviteResults;
+    Script<SharedWorkspace> acceptInviteResults;
+    Script<std::vector<YondelCompanyInvitation>> companyInvitationResults;
+    Script<YondelCompanyAcceptanceResponse> companyAcceptanceResults;
+    Script<std::vector<SharedWorkspaceNotification>> notificationResults;
+    Script<SharedWorkspaceNotification> readResults;
+    std::vector<WorkspaceCreateRequest> createRequests;
+    std::vector<ShareLocalProjectRequest> shareRequests;
+    std::vector<std::string> invitedEmails;
+    std::vector<UUID> acceptedInviteIDs;
+    std::vector<std::pair<UUID, UUID>> acceptedCompanyInvitations;  // company, invitation
+    std::vector<UUID> readNotificationIDs;
+    // Runs as each call is made, before it is answered (to change the store meanwhile).
+    std::function<void(const std::string& operation)> onCall;
+
+    Result<std::vector<SharedWorkspace>> listWorkspaces(std::string accessToken) override {
+        return scripted("listWorkspaces", {}, std::move(accessToken), listWorkspacesResults);
+    }
+    Result<SharedWorkspace> createWorkspace(WorkspaceCreateRequest request, std::string accessToken) override {
+        createRequests.push_back(std::move(request));
+        return scripted("createWorkspace", {}, std::move(accessToken), createWorkspaceResults);
+    }
+    Result<SharedWorkspace> shareLocalProject(ShareLocalProjectRequest request, std::string accessToken) override {
+        shareRequests.push_back(std::move(request));
+        return scripted("shareLocalProject", {}, std::move(accessToken), shareResults);
+    }
+    Result<SharedWorkspaceInvite> createInvite(UUID workspaceID, std::string email, std::string accessToken) override {
+        invitedEmails.push_back(std::move(email));
+        return scripted("createInvite", workspaceID, std::move(accessToken), inviteResults);
+    }
+    Result<SharedWorkspace> acceptInvite(UUID inviteID, std::string accessToken) override {
+        acceptedInviteIDs.push_back(inviteID);
+        return scripted("acceptInvite", {}, std::move(accessToken), acceptInviteResults);
+    }
+    Result<std::vector<YondelCompanyInvitation>> listPendingCompanyInvitations(std::string accessToken) override {
+        return scripted("listPendingCompanyInvitations", {}, std::move(accessToken), companyInvitationResults);
+    }
+    Result<YondelCompanyAcceptanceResponse> acceptCompanyInvitation(UUID companyID, UUID invitationID,
+                                                                    std::string accessToken) override {
+        acceptedCompanyInvitations.emplace_back(companyID, invitationID);
+        return scripted("acceptCompanyInvitation", {}, std::move(accessToken), companyAcceptanceResults);
+    }
+    Result<std::vector<SharedWorkspaceNotification>> listNotifications(std::string accessToken) override {
+        return scripted("listNotifications", {}, std::move(accessToken), notificationResults);
+    }
+    Result<SharedWorkspaceNotification> markNotificationRead(UUID notificationID, std::string accessToken) override {
+        readNotificationIDs.push_back(notificationID);
+        return scripted("markNotificationRead", {}, std::move(accessToken), readResults);
     }
 
     // The operation names of the calls so far, in order.
@@ -175,6 +210,15 @@ private:
                                                                std::string accessToken) {
         record(std::move(operation), workspaceID, std::nullopt, std::nullopt, std::move(accessToken));
         return answer(std::expected<T, SharedWorkspaceAPIError>(std::unexpected(SharedWorkspaceAPIError::invalidResponse())));
+    }
+
+    template <typename T>
+    Task<std::expected<T, SharedWorkspaceAPIError>> scripted(std::string operation, UUID workspaceID,
+                                                             std::string accessToken, Script<T>& script) {
+        record(operation, workspaceID, std::nullopt, std::nullopt, std::move(accessToken));
+        if (onCall) onCall(operation);
+        return answer(next(script, std::expected<T, SharedWorkspaceAPIError>(
+                                       std::unexpected(SharedWorkspaceAPIError::invalidResponse()))));
     }
 
     void record(std::string operation, UUID workspaceID, std::optional<UUID> newOwnerUserID,

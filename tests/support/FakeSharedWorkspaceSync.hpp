@@ -31,6 +31,9 @@ public:
     // Runs when a write lands, before its answer is given (to apply the server's events).
     std::function<void(const WorkspaceCommand&)> onLanded;
 
+    // Runs in each reload (to stand for what a reload leaves in the store).
+    std::function<void()> onReload;
+
     int refreshCount = 0;
     int hydrateCount = 0;
     int reloadCount = 0;
@@ -68,6 +71,7 @@ public:
     void hydrateActiveSharedProjectFromCache() override { ++hydrateCount; }
     Task<void> reloadActiveSharedProject() override {
         ++reloadCount;
+        if (onReload) onReload();
         co_return;
     }
     void restoreKeptSharedEdits() override { ++restoreKeptEditsCount; }
