@@ -231,10 +231,11 @@ Task<std::optional<std::string>> WorkspaceStore::createAndShareProject(std::stri
         if (auto written = persistPendingProjectCreation(pending); !written) co_return fail(std::move(written.error()));
     }
 
+    // Tasks taking records are made before the co_await statement (see Task.hpp on GCC 12).
+    WorkspaceCreateRequest request{pending.normalizedName, pending.boardMode, pending.clientCreationID,
+                                   pending.ownerTeamID};
     SharedOperationScope scope = sharedOperationScope();
-    auto created = co_await client->createWorkspace(
-        WorkspaceCreateRequest{pending.normalizedName, pending.boardMode, pending.clientCreationID, pending.ownerTeamID},
-        accessToken);
+    auto created = co_await client->createWorkspace(std::move(request), accessToken);
     if (sharedOperationScope() != scope || sharedCacheStore_ != cacheStore) {
         // The store now shows another account or server: the creation stays pending in
         // the folder it was written to, and that account's refresh binds the project.
