@@ -24,6 +24,25 @@ std::vector<InboundInvitation> withoutInvitation(std::vector<InboundInvitation> 
     return invitations;
 }
 
+// The session an acceptance acts with; none, with the sentence in `lastError` (in place
+// of whatever the lookup wrote), without a server client or a session.
+Task<std::optional<AuthSession>> acceptingSession(WorkspaceStore& store, std::string sentence) {
+    if (!store.sharedAPIClient()) {
+        store.setLastError(sentence);
+        co_return std::nullopt;
+    }
+    std::optional<AuthSession> session = co_await store.currentSession(sentence);
+    if (!session) store.setLastError(sentence);
+    co_return session;
+}
+
+// An acceptance the server or the binding refused, after the store was marked busy.
+InvitationAcceptOutcome failedAcceptance(WorkspaceStore& store, std::string sentence) {
+    store.setLastError(sentence);
+    store.setSharedWorkspaceWorking(false);
+    return InvitationAcceptOutcome::failed(std::move(sentence));
+}
+
 }  // namespace
 
 void WorkspaceStore::setPendingInvitations(std::vector<InboundInvitation> value) {
@@ -100,16 +119,9 @@ Task<std::optional<std::string>> WorkspaceStore::inviteToWorkspace(UUID workspac
 
 Task<InvitationAcceptOutcome> WorkspaceStore::acceptSharedInvite(SharedWorkspaceInvite invite) {
     const std::string sessionMessage(acceptInviteSessionMessage);
-    if (!sharedAPIClient_) {
-        setLastError(sessionMessage);
-        co_return InvitationAcceptOutcome::failed(sessionMessage);
-    }
     const std::shared_ptr<SharedWorkspaceAPIClienting> client = sharedAPIClient_;
-    const std::optional<AuthSession> session = co_await currentSession(sessionMessage);
-    if (!session) {
-        setLastError(sessionMessage);
-        co_return InvitationAcceptOutcome::failed(sessionMessage);
-    }
+    const std::optional<AuthSession> session = co_await acceptingSession(*this, sessionMessage);
+    if (!session) co_return InvitationAcceptOutcome::failed(sessionMessage);
 
     const SharedOperationScope scope = sharedOperationScope();
     setSharedWorkspaceWorking(true);
@@ -121,19 +133,18 @@ Task<InvitationAcceptOutcome> WorkspaceStore::acceptSharedInvite(SharedWorkspace
         co_return joined ? InvitationAcceptOutcome::accepted(false)
                          : InvitationAcceptOutcome::failed(sharedMessage(joined.error()));
     }
-    const auto fail = [this](std::string sentence) {
-        setLastError(sentence);
-        setSharedWorkspaceWorking(false);
-        return InvitationAcceptOutcome::failed(std::move(sentence));
-    };
-    if (!joined) co_return fail(sharedMessage(joined.error()));
-    if (joined->projects.empty()) co_return fail(sharedMessage(SharedWorkspaceAPIError::invalidResponse()));
+    if (!joined) co_return failedAcceptance(*this, sharedMessage(joined.error()));
+    if (joined->projects.empty()) {
+        co_return failedAcceptance(*this, sharedMessage(SharedWorkspaceAPIError::invalidResponse()));
+    }
 
     NotificationBatch batch(*this);
     const ProjectID localID = sharedLocalProjectID(joined->projects.front());
     // Bound without being marked active: the switch below opens the project, and a
     // switch that cannot open it leaves the project the user had.
-    if (auto bound = upsertSharedWorkspace(*joined, localID, false); !bound) co_return fail(std::move(bound.error()));
+    if (auto bound = upsertSharedWorkspace(*joined, localID, false); !bound) {
+        co_return failedAcceptance(*this, std::move(bound.error()));
+    }
     setSharedWorkspaces(replacing(*joined, sharedWorkspaces_));
     setPendingInvitations(withoutInvitation(pendingInvitations_, invite.id));
 
@@ -148,16 +159,9 @@ Task<InvitationAcceptOutcome> WorkspaceStore::acceptSharedInvite(SharedWorkspace
 
 Task<InvitationAcceptOutcome> WorkspaceStore::acceptCompanyInvitation(YondelCompanyInvitation invitation) {
     const std::string sessionMessage(acceptCompanySessionMessage);
-    if (!sharedAPIClient_) {
-        setLastError(sessionMessage);
-        co_return InvitationAcceptOutcome::failed(sessionMessage);
-    }
     const std::shared_ptr<SharedWorkspaceAPIClienting> client = sharedAPIClient_;
-    const std::optional<AuthSession> session = co_await currentSession(sessionMessage);
-    if (!session) {
-        setLastError(sessionMessage);
-        co_return InvitationAcceptOutcome::failed(sessionMessage);
-    }
+    const std::optional<AuthSession> session = co_await acceptingSession(*this, sessionMessage);
+    if (!session) co_return InvitationAcceptOutcome::failed(sessionMessage);
 
     const SharedOperationScope scope = sharedOperationScope();
     setSharedWorkspaceWorking(true);
@@ -168,12 +172,7 @@ Task<InvitationAcceptOutcome> WorkspaceStore::acceptCompanyInvitation(YondelComp
         co_return accepted ? InvitationAcceptOutcome::accepted(false)
                            : InvitationAcceptOutcome::failed(sharedMessage(accepted.error()));
     }
-    if (!accepted) {
-        std::string sentence = sharedMessage(accepted.error());
-        setLastError(sentence);
-        setSharedWorkspaceWorking(false);
-        co_return InvitationAcceptOutcome::failed(std::move(sentence));
-    }
+    if (!accepted) co_return failedAcceptance(*this, sharedMessage(accepted.error()));
     setPendingInvitations(withoutInvitation(pendingInvitations_, invitation.id));
     setLastError(std::nullopt);
     setSharedWorkspaceWorking(false);

@@ -43,6 +43,21 @@ bool isExpectedCreation(const SharedWorkspace& workspace, ProjectBoardMode board
     return project.boardMode == boardMode && project.eventContractVersion == eventContractVersion(boardMode);
 }
 
+// The cache written whole with the bindings and the creation, without reading it first.
+std::expected<void, std::string> writeSharedCache(const SharedWorkspaceCacheStore* cacheStore,
+                                                  const std::vector<SharedWorkspaceProjectBinding>& bindings,
+                                                  std::optional<PendingSharedProjectCreation> creation) {
+    if (!cacheStore) {
+        return std::unexpected(
+            SharedWorkspaceCacheError::writeFailed(std::string(storageUnavailableDetail)).errorDescription());
+    }
+    SharedWorkspaceCacheEnvelope envelope;
+    envelope.bindings = bindings;
+    envelope.pendingProjectCreation = std::move(creation);
+    if (auto saved = cacheStore->save(envelope); !saved) return std::unexpected(saved.error().errorDescription());
+    return {};
+}
+
 bool isAttachmentEvent(const WorkspaceEvent& event) {
     return event.is<WorkspaceEvent::AttachmentAdded>() || event.is<WorkspaceEvent::AttachmentRemoved>() ||
            event.is<WorkspaceEvent::AttachmentStoragePromoted>();
@@ -148,24 +163,11 @@ std::expected<void, std::string> WorkspaceStore::upsertSharedWorkspace(const Sha
 
 std::expected<void, std::string> WorkspaceStore::persistPendingProjectCreation(
     const PendingSharedProjectCreation& creation) {
-    if (!sharedCacheStore_) {
-        return std::unexpected(SharedWorkspaceCacheError::writeFailed(std::string(storageUnavailableDetail)).errorDescription());
-    }
-    SharedWorkspaceCacheEnvelope envelope;
-    envelope.bindings = sharedProjectBindings_;
-    envelope.pendingProjectCreation = creation;
-    if (auto saved = sharedCacheStore_->save(envelope); !saved) return std::unexpected(saved.error().errorDescription());
-    return {};
+    return writeSharedCache(sharedCacheStore_.get(), sharedProjectBindings_, creation);
 }
 
 std::expected<void, std::string> WorkspaceStore::clearPendingProjectCreation() {
-    if (!sharedCacheStore_) {
-        return std::unexpected(SharedWorkspaceCacheError::writeFailed(std::string(storageUnavailableDetail)).errorDescription());
-    }
-    SharedWorkspaceCacheEnvelope envelope;
-    envelope.bindings = sharedProjectBindings_;
-    if (auto saved = sharedCacheStore_->save(envelope); !saved) return std::unexpected(saved.error().errorDescription());
-    return {};
+    return writeSharedCache(sharedCacheStore_.get(), sharedProjectBindings_, std::nullopt);
 }
 
 bool WorkspaceStore::isDefinitiveCreateFailure(const SharedWorkspaceAPIError& error) {
