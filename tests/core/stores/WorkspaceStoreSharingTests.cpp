@@ -77,6 +77,38 @@ TEST(WorkspaceStoreSharing, CreationRefusalsSendNothing) {
     }
 }
 
+TEST(WorkspaceStoreSharing, AnUnreadableCacheStopsTheCreationBeforeItIsSent) {
+    Harness harness;
+    auto& store = *harness.store;
+    testing::writeFile(harness.accountFolder("ann@example.com") / "shared-workspaces.json", "{ not json");
+
+    const auto result = harness.run(store.createAndShareProject("Launch", ProjectBoardMode::personal, std::nullopt));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->rfind("Shared workspace cache could not be read. ", 0), 0u);
+    EXPECT_EQ(store.lastError(), result);
+    EXPECT_TRUE(harness.client->createRequests.empty());
+    EXPECT_FALSE(store.isSharedWorkspaceWorking());
+}
+
+TEST(WorkspaceStoreSharing, ACreationAnsweredAfterTheAccountChangedIsNotBoundIntoTheNewOne) {
+    Harness harness;
+    auto& store = *harness.store;
+    const ProjectID before = store.activeProjectID();
+    harness.client->createWorkspaceResults.push_back(Harness::workspace(createdWorkspace, createdProject));
+    harness.client->onCall = [&](const std::string&) {
+        auto other = Harness::session("cy@example.com");
+        other.user.id = *UUID::parse("99999999-0000-0000-0000-000000000009");
+        store.setLoadedSession(other);
+    };
+
+    EXPECT_EQ(harness.run(store.createAndShareProject("Launch", ProjectBoardMode::personal, std::nullopt)), std::nullopt);
+    EXPECT_TRUE(store.sharedProjectBindings().empty());
+    EXPECT_EQ(store.activeProjectID(), before);
+    // Still pending where it was written, for the same request to finish.
+    EXPECT_TRUE(pendingOnDisk(harness));
+    EXPECT_FALSE(store.isSharedWorkspaceWorking());
+}
+
 TEST(WorkspaceStoreSharing, ARepeatedCreationReusesItsIdUntilAnotherIsAskedFor) {
     Harness harness;
     const auto create = [&](const std::string& name) {
