@@ -152,7 +152,11 @@ public:
     Result<std::vector<SharedWorkspace>> listWorkspaces(std::string accessToken) override {
         return scripted("listWorkspaces", {}, std::move(accessToken), listWorkspacesResults);
     }
+    // Unscripted, creating keeps the interface's own default, unrecorded.
     Result<SharedWorkspace> createWorkspace(WorkspaceCreateRequest request, std::string accessToken) override {
+        if (createWorkspaceResults.empty()) {
+            return SharedWorkspaceAPIClienting::createWorkspace(std::move(request), std::move(accessToken));
+        }
         createRequests.push_back(std::move(request));
         return scripted("createWorkspace", {}, std::move(accessToken), createWorkspaceResults);
     }
