@@ -45,6 +45,15 @@ struct SharingStoreHarness : AccountStoreHarness {
         store->setLoadedSession(std::nullopt);
     }
 
+    // While the server is asked, another account signs in: the answer comes too late.
+    void changeAccountWhileTheServerIsAsked() {
+        client->onCall = [this](const std::string&) {
+            auto other = session("cy@example.com");
+            other.user.id = *UUID::parse("99999999-0000-0000-0000-000000000009");
+            store->setLoadedSession(other);
+        };
+    }
+
     template <typename T>
     T run(Task<T> task) {
         auto result = runToEnd(std::move(task), queue);

@@ -200,11 +200,7 @@ TEST(WorkspaceStoreInvitations, AJoinAnsweredAfterTheAccountChangedIsNotWrittenI
     auto& store = *harness.store;
     const ProjectID before = store.activeProjectID();
     harness.client->acceptInviteResults.push_back(Harness::workspace(memberWorkspace, joinedProject));
-    harness.client->onCall = [&](const std::string&) {
-        auto other = Harness::session("cy@example.com");
-        other.user.id = *UUID::parse("99999999-0000-0000-0000-000000000009");
-        store.setLoadedSession(other);
-    };
+    harness.changeAccountWhileTheServerIsAsked();
 
     EXPECT_EQ(harness.run(store.acceptSharedInvite(invite(inviteID))), InvitationAcceptOutcome::accepted(false));
     EXPECT_TRUE(store.sharedProjectBindings().empty());

@@ -95,11 +95,7 @@ TEST(WorkspaceStoreSharing, ACreationAnsweredAfterTheAccountChangedIsNotBoundInt
     auto& store = *harness.store;
     const ProjectID before = store.activeProjectID();
     harness.client->createWorkspaceResults.push_back(Harness::workspace(createdWorkspace, createdProject));
-    harness.client->onCall = [&](const std::string&) {
-        auto other = Harness::session("cy@example.com");
-        other.user.id = *UUID::parse("99999999-0000-0000-0000-000000000009");
-        store.setLoadedSession(other);
-    };
+    harness.changeAccountWhileTheServerIsAsked();
 
     EXPECT_EQ(harness.run(store.createAndShareProject("Launch", ProjectBoardMode::personal, std::nullopt)), std::nullopt);
     EXPECT_TRUE(store.sharedProjectBindings().empty());
