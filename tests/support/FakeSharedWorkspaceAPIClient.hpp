@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/services/SharedWorkspaceAPIClienting.hpp"
@@ -80,9 +81,6 @@ public:
     Result<std::vector<SharedWorkspace>> listWorkspaces(std::string accessToken) override {
         return listing("listWorkspaces", workspaceListings, std::move(accessToken));
     }
-    Result<SharedWorkspace> shareLocalProject(ShareLocalProjectRequest, std::string accessToken) override {
-        return unscripted<SharedWorkspace>("shareLocalProject", {}, std::move(accessToken));
-    }
     // The event listing answers from its own script (no events when it is empty) and
     // remembers what was asked; `onListEvents` runs while the request is out, to change
     // the store under it.
@@ -108,20 +106,11 @@ public:
                                                       std::string accessToken) override {
         return unscripted<SharedCommandAppendResponse>("appendCommand", workspaceID, std::move(accessToken));
     }
-    Result<SharedWorkspaceInvite> createInvite(UUID workspaceID, std::string, std::string accessToken) override {
-        return unscripted<SharedWorkspaceInvite>("createInvite", workspaceID, std::move(accessToken));
-    }
     Result<std::vector<SharedWorkspaceInvite>> listPendingInvites(std::string accessToken) override {
         return listing("listPendingInvites", pendingInviteListings, std::move(accessToken));
     }
-    Result<SharedWorkspace> acceptInvite(UUID, std::string accessToken) override {
-        return unscripted<SharedWorkspace>("acceptInvite", {}, std::move(accessToken));
-    }
     Result<std::vector<YondelCompanyInvitation>> listPendingCompanyInvitations(std::string accessToken) override {
         return listing("listPendingCompanyInvitations", companyInvitationListings, std::move(accessToken));
-    }
-    Result<YondelCompanyAcceptanceResponse> acceptCompanyInvitation(UUID, UUID, std::string accessToken) override {
-        return unscripted<YondelCompanyAcceptanceResponse>("acceptCompanyInvitation", {}, std::move(accessToken));
     }
     Result<std::vector<PersonAvailabilityDeclaration>> listMyAvailability(std::string accessToken) override {
         return unscripted<std::vector<PersonAvailabilityDeclaration>>("listMyAvailability", {}, std::move(accessToken));
@@ -149,9 +138,6 @@ public:
     Result<std::vector<SharedWorkspaceNotification>> listNotifications(std::string accessToken) override {
         return listing("listNotifications", notificationListings, std::move(accessToken));
     }
-    Result<SharedWorkspaceNotification> markNotificationRead(UUID, std::string accessToken) override {
-        return unscripted<SharedWorkspaceNotification>("markNotificationRead", {}, std::move(accessToken));
-    }
     Result<AttachmentUploadCreateResponse> createAttachmentUpload(UUID workspaceID, UUID,
                                                                   AttachmentUploadCreateRequest,
                                                                   std::string accessToken) override {
@@ -176,6 +162,57 @@ public:
     Result<AttachmentDeleteResponse> deleteAttachment(UUID workspaceID, UUID, AttachmentID,
                                                       std::string accessToken) override {
         return unscripted<AttachmentDeleteResponse>("deleteAttachment", workspaceID, std::move(accessToken));
+    }
+
+    // --- Sharing, creating and membership: answered from these scripts when one is set,
+    // else failing with `invalidResponse` like the unscripted operations; each call's
+    // arguments are kept.
+    template <typename T>
+    using Script = std::deque<std::expected<T, SharedWorkspaceAPIError>>;
+    // The listings answer from the listing scripts above (no entries when unscripted).
+    Script<std::vector<SharedWorkspace>>& listWorkspacesResults = workspaceListings;
+    Script<SharedWorkspace> createWorkspaceResults;
+    Script<SharedWorkspace> shareResults;
+    Script<SharedWorkspaceInvite> inviteResults;
+    Script<SharedWorkspace> acceptInviteResults;
+    Script<std::vector<YondelCompanyInvitation>>& companyInvitationResults = companyInvitationListings;
+    Script<YondelCompanyAcceptanceResponse> companyAcceptanceResults;
+    Script<std::vector<SharedWorkspaceNotification>>& notificationResults = notificationListings;
+    Script<SharedWorkspaceNotification> readResults;
+    std::vector<WorkspaceCreateRequest> createRequests;
+    std::vector<ShareLocalProjectRequest> shareRequests;
+    std::vector<std::string> invitedEmails;
+    std::vector<UUID> acceptedInviteIDs;
+    std::vector<std::pair<UUID, UUID>> acceptedCompanyInvitations;  // company, invitation
+    std::vector<UUID> readNotificationIDs;
+    // Unscripted, creating keeps the interface's own default, unrecorded.
+    Result<SharedWorkspace> createWorkspace(WorkspaceCreateRequest request, std::string accessToken) override {
+        if (createWorkspaceResults.empty()) {
+            return SharedWorkspaceAPIClienting::createWorkspace(std::move(request), std::move(accessToken));
+        }
+        createRequests.push_back(std::move(request));
+        return scripted("createWorkspace", {}, std::move(accessToken), createWorkspaceResults);
+    }
+    Result<SharedWorkspace> shareLocalProject(ShareLocalProjectRequest request, std::string accessToken) override {
+        shareRequests.push_back(std::move(request));
+        return scripted("shareLocalProject", {}, std::move(accessToken), shareResults);
+    }
+    Result<SharedWorkspaceInvite> createInvite(UUID workspaceID, std::string email, std::string accessToken) override {
+        invitedEmails.push_back(std::move(email));
+        return scripted("createInvite", workspaceID, std::move(accessToken), inviteResults);
+    }
+    Result<SharedWorkspace> acceptInvite(UUID inviteID, std::string accessToken) override {
+        acceptedInviteIDs.push_back(inviteID);
+        return scripted("acceptInvite", {}, std::move(accessToken), acceptInviteResults);
+    }
+    Result<YondelCompanyAcceptanceResponse> acceptCompanyInvitation(UUID companyID, UUID invitationID,
+                                                                    std::string accessToken) override {
+        acceptedCompanyInvitations.emplace_back(companyID, invitationID);
+        return scripted("acceptCompanyInvitation", {}, std::move(accessToken), companyAcceptanceResults);
+    }
+    Result<SharedWorkspaceNotification> markNotificationRead(UUID notificationID, std::string accessToken) override {
+        readNotificationIDs.push_back(notificationID);
+        return scripted("markNotificationRead", {}, std::move(accessToken), readResults);
     }
 
     // The operation names of the calls so far, in order.
@@ -210,6 +247,14 @@ private:
                                                                std::string accessToken) {
         record(std::move(operation), workspaceID, std::nullopt, std::nullopt, std::move(accessToken));
         return answer(std::expected<T, SharedWorkspaceAPIError>(std::unexpected(SharedWorkspaceAPIError::invalidResponse())));
+    }
+
+    template <typename T>
+    Task<std::expected<T, SharedWorkspaceAPIError>> scripted(std::string operation, UUID workspaceID,
+                                                             std::string accessToken, Script<T>& script) {
+        record(operation, workspaceID, std::nullopt, std::nullopt, std::move(accessToken));
+        return answer(next(script, std::expected<T, SharedWorkspaceAPIError>(
+                                       std::unexpected(SharedWorkspaceAPIError::invalidResponse()))));
     }
 
     void record(std::string operation, UUID workspaceID, std::optional<UUID> newOwnerUserID,

@@ -32,6 +32,9 @@ public:
     // Runs when a write lands, before its answer is given (to apply the server's events).
     std::function<void(const WorkspaceCommand&)> onLanded;
 
+    // Runs in each reload (to stand for what a reload leaves in the store).
+    std::function<void()> onReload;
+
     int refreshCount = 0;
     int hydrateCount = 0;
     int reloadCount = 0;
@@ -82,7 +85,6 @@ public:
     std::deque<SharedRefreshOutcome> refreshOutcomes;
     std::deque<SharedRefreshOutcome> reloadOutcomes;
     std::function<void()> onRefresh;
-    std::function<void()> onReload;
 
     Task<SharedRefreshOutcome> refreshSharedWorkspaceStateWithOutcome() override {
         ++refreshCount;
@@ -97,6 +99,7 @@ public:
     void hydrateActiveSharedProjectFromCache() override { ++hydrateCount; }
     Task<void> reloadActiveSharedProject() override {
         ++reloadCount;
+        if (onReload) onReload();
         co_return;
     }
     void restoreKeptSharedEdits() override { ++restoreKeptEditsCount; }

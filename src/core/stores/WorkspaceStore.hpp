@@ -45,7 +45,11 @@
 #include "core/models/WorkspaceCommandID.hpp"
 #include "core/support/ProjectID.hpp"
 #include "core/models/IntroductionJourneyPresentation.hpp"
+#include "core/models/InboundInvitation.hpp"
 #include "core/models/IntroductionJourneyStage.hpp"
+#include "core/models/InvitationAcceptOutcome.hpp"
+#include "core/models/PendingSharedProjectCreation.hpp"
+#include "core/models/SharedWorkspaceNotification.hpp"
 #include "core/models/NavigationSection.hpp"
 #include "core/models/ProjectMembership.hpp"
 #include "core/models/RecentlyDecidedItem.hpp"
@@ -709,6 +713,65 @@ public:
     std::optional<std::int64_t> activeServerLatestSequence() const;
     std::optional<std::int64_t> activeSharedCachedEventCount() const;
 
+    // --- Invitations, notifications and members; sharing and creating shared projects
+
+    // The project and company invitations waiting for the user, the soonest to expire
+    // first, and the server's notifications in its order. Both are forgotten with the
+    // account.
+    // The still pending invites of the active shared project, latest created first.
+    std::vector<SharedWorkspaceInvite> activePendingInvites() const;
+    // The access token of a valid session; none (with the session's sentence in
+    // `lastError` when a message is given) without one.
+    Task<std::optional<std::string>> currentAccessToken(std::optional<std::string> requiredMessage);
+    // Invites the address to a workspace the viewer owns: none once sent (and the shared
+    // state refreshed), else the sentence to show. Never writes `lastError` itself.
+    Task<std::optional<std::string>> inviteToWorkspace(UUID workspaceID, std::string email);
+    // Joins the invite's project and opens it.
+    Task<InvitationAcceptOutcome> acceptSharedInvite(SharedWorkspaceInvite invite);
+    // Joins a company roster; the open project stays.
+    Task<InvitationAcceptOutcome> acceptCompanyInvitation(YondelCompanyInvitation invitation);
+    Task<void> pollSharedNotifications();
+    Task<void> markSharedNotificationRead(SharedWorkspaceNotification notification);
+    void applySharedInboxForTesting(std::vector<InboundInvitation> invitations,
+                                    std::vector<SharedWorkspaceNotification> notifications);
+    // The company invitations the server lists; on any failure the ones already shown,
+    // so that a failing company listing neither empties the inbox nor fails a refresh.
+    Task<std::vector<YondelCompanyInvitation>> companyInvitations(std::shared_ptr<SharedWorkspaceAPIClienting> client,
+                                                                 std::string accessToken);
+
+    // Creates a server workspace with one empty project, binds it and opens it: none on
+    // success, else the sentence (also in `lastError`). The request's client creation id
+    // is kept on disk until the project is open, so a repeat after a lost answer, a
+    // failure that may not be final or a restart names the same creation.
+    Task<std::optional<std::string>> createAndShareProject(std::string name, ProjectBoardMode boardMode,
+                                                           std::optional<UUID> ownerTeamID);
+    // Uploads the open local project with its history and turns it into a shared one;
+    // the outcome shows in `lastError` and the store.
+    Task<void> shareActiveProject();
+    // Writes the shared cache with the current bindings and this creation (or none),
+    // without reading it first; the sentence of why it could not.
+    std::expected<void, std::string> persistPendingProjectCreation(const PendingSharedProjectCreation& creation);
+    std::expected<void, std::string> clearPendingProjectCreation();
+    // Binds the answered creation's project, opens it and forgets the creation.
+    std::expected<void, std::string> finishCreatedWorkspace(const SharedWorkspace& workspace,
+                                                            const PendingSharedProjectCreation& intent);
+    // Whether a failed create request can never succeed as it is, so its client creation
+    // id is dropped; a failure that may pass on a repeat keeps it.
+    static bool isDefinitiveCreateFailure(const SharedWorkspaceAPIError& error);
+    // The history a share uploads, without the attachment events when excluding.
+    std::vector<WorkspaceEvent> initialShareEvents(bool excludingAttachments) const;
+
+
+    // Who and where a shared operation started for; its answer is dropped when the store
+    // was re-pointed at another account, project scope or server while it waited.
+    struct SharedOperationScope {
+        std::uint64_t generation = 0;
+        std::optional<UUID> userID;
+        std::string baseURL;
+        friend bool operator==(const SharedOperationScope&, const SharedOperationScope&) = default;
+    };
+    SharedOperationScope sharedOperationScope() const;
+
     // --- People and assumptions
 
     std::optional<PersonID> upsertPerson(const std::optional<PersonID>& personID, std::string_view name,
@@ -968,7 +1031,7 @@ private:
     std::string projectionLocale_;
     std::optional<std::string> loadedAccountEmail_;
     std::unordered_map<WorkItemID, SharedEditDraft> sharedEdits_;
-    // Kept by the shared refresh.
+    // Kept by the shared refresh and the invitation flows.
     std::vector<InboundInvitation> pendingInvitations_;
     std::vector<SharedWorkspaceNotification> sharedNotifications_;
 

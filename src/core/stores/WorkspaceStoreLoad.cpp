@@ -163,6 +163,8 @@ void WorkspaceStore::forgetPreviousAccountState() {
     ++agentConnectionsRequestRevision_;
     ++agentReportingRequestRevision_;
     setSharedWorkspaces({});
+    setPendingInvitations({});
+    setSharedNotifications({});
     hasAcceptedWorkspaceListing_ = false;
     syncAuthorizationUserID_.reset();
 }

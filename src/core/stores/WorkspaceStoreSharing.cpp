@@ -1,0 +1,271 @@
+// Putting projects on the workspace server: creating a new shared project, sharing the
+// open local project with its history, and the binding bookkeeping both rely on. A
+// creation in flight is kept on disk beside the bindings, so that repeating it after a
+// lost answer or a restart names the same creation instead of making a second one.
+#include <algorithm>
+
+#include "core/models/WorkspaceEvent.hpp"
+#include "core/services/ShareLocalProjectRequest.hpp"
+#include "core/services/SharedWorkspaceAPIClienting.hpp"
+#include "core/services/WorkspaceCreateRequest.hpp"
+#include "core/stores/SharedWorkspaceCacheStore.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/support/Text.hpp"
+
+namespace dovede {
+
+namespace {
+
+constexpr std::string_view actionsSessionMessage = "Shared workspace actions require a signed-in online session.";
+constexpr std::string_view creationStorageMessage = "Shared project creation requires local workspace storage.";
+constexpr std::string_view storageUnavailableDetail = "Local workspace storage is unavailable.";
+constexpr std::string_view demoProjectMessage = "Start Here is a demo project. Create your project before sharing.";
+constexpr std::string_view missingSharedProjectMessage =
+    "The shared workspace response did not include the project being shared.";
+// The server copy of local attachment files is made by their promotion to remote
+// storage, which this build does not have yet; sharing without them would leave the
+// shared board pointing at files only this computer holds.
+constexpr std::string_view attachmentsNotSharableMessage =
+    "Projects with attached files cannot be shared yet. Remove the files, then share the project.";
+
+std::string unexpectedResponse() { return WorkspaceStore::sharedMessage(SharedWorkspaceAPIError::invalidResponse()); }
+
+bool sameCreation(const PendingSharedProjectCreation& pending, const std::string& name, ProjectBoardMode boardMode,
+                  const std::optional<UUID>& ownerTeamID) {
+    return pending.normalizedName == name && pending.boardMode == boardMode && pending.ownerTeamID == ownerTeamID;
+}
+
+// The reply must carry the requested kind of board at the event contract this client
+// expects of a new project of that kind.
+bool isExpectedCreation(const SharedWorkspace& workspace, ProjectBoardMode boardMode) {
+    if (workspace.projects.empty()) return false;
+    const auto& project = workspace.projects.front();
+    return project.boardMode == boardMode && project.eventContractVersion == eventContractVersion(boardMode);
+}
+
+// The cache written whole with the bindings and the creation, without reading it first.
+std::expected<void, std::string> writeSharedCache(const SharedWorkspaceCacheStore* cacheStore,
+                                                  const std::vector<SharedWorkspaceProjectBinding>& bindings,
+                                                  std::optional<PendingSharedProjectCreation> creation) {
+    if (!cacheStore) {
+        return std::unexpected(
+            SharedWorkspaceCacheError::writeFailed(std::string(storageUnavailableDetail)).errorDescription());
+    }
+    SharedWorkspaceCacheEnvelope envelope;
+    envelope.bindings = bindings;
+    envelope.pendingProjectCreation = std::move(creation);
+    if (auto saved = cacheStore->save(envelope); !saved) return std::unexpected(saved.error().errorDescription());
+    return {};
+}
+
+bool isAttachmentEvent(const WorkspaceEvent& event) {
+    return event.is<WorkspaceEvent::AttachmentAdded>() || event.is<WorkspaceEvent::AttachmentRemoved>() ||
+           event.is<WorkspaceEvent::AttachmentStoragePromoted>();
+}
+
+}  // namespace
+
+// --- The creation kept on disk
+
+std::expected<void, std::string> WorkspaceStore::persistPendingProjectCreation(
+    const PendingSharedProjectCreation& creation) {
+    return writeSharedCache(sharedCacheStore_.get(), sharedProjectBindings_, creation);
+}
+
+std::expected<void, std::string> WorkspaceStore::clearPendingProjectCreation() {
+    return writeSharedCache(sharedCacheStore_.get(), sharedProjectBindings_, std::nullopt);
+}
+
+bool WorkspaceStore::isDefinitiveCreateFailure(const SharedWorkspaceAPIError& error) {
+    using Error = SharedWorkspaceAPIError;
+    if (const auto* server = std::get_if<Error::Server>(&error.value)) {
+        const auto status = server->statusCode;
+        // A timeout, a too-early or a rate-limited request may pass when repeated.
+        return status >= 400 && status <= 499 && status != 408 && status != 425 && status != 429;
+    }
+    // The request may have reached the server: only a repeat with the same id is safe.
+    return !error.is<Error::Transport>() && !error.is<Error::InvalidResponse>();
+}
+
+// --- Creating a shared project
+
+std::expected<void, std::string> WorkspaceStore::finishCreatedWorkspace(const SharedWorkspace& workspace,
+                                                                        const PendingSharedProjectCreation& intent) {
+    const auto project = std::find_if(workspace.projects.begin(), workspace.projects.end(),
+                                      [&](const SharedWorkspaceProject& listed) {
+                                          return intent.serverProjectID && listed.id == *intent.serverProjectID;
+                                      });
+    if (project == workspace.projects.end() || project->boardMode != intent.boardMode) {
+        return std::unexpected(unexpectedResponse());
+    }
+    const ProjectID localID = sharedLocalProjectID(*project);
+    if (auto bound = upsertSharedWorkspace(workspace, localID, false); !bound) return bound;
+    setSharedWorkspaces(replacing(workspace, sharedWorkspaces_));
+    switchProject(localID);
+    if (activeProjectID_ != localID) return std::unexpected(unexpectedResponse());
+    return clearPendingProjectCreation();
+}
+
+Task<std::optional<std::string>> WorkspaceStore::createAndShareProject(std::string name, ProjectBoardMode boardMode,
+                                                                       std::optional<UUID> ownerTeamID) {
+    const auto refuse = [this](std::string sentence) {
+        setLastError(sentence);
+        return std::optional<std::string>(std::move(sentence));
+    };
+    std::string trimmed = text::trimmed(name);
+    if (trimmed.empty()) co_return refuse(WorkspaceProjectPersistenceError::emptyProjectName().errorDescription());
+    if (!sharedCacheStore_) co_return refuse(std::string(creationStorageMessage));
+    if (!sharedAPIClient_) co_return refuse(std::string(actionsSessionMessage));
+    const std::shared_ptr<SharedWorkspaceAPIClienting> client = sharedAPIClient_;
+    const std::shared_ptr<SharedWorkspaceCacheStore> cacheStore = sharedCacheStore_;
+    const std::optional<AuthSession> session = co_await currentSession(std::string(actionsSessionMessage));
+    if (!session) co_return refuse(std::string(actionsSessionMessage));
+    const std::string accessToken = session->tokens.accessToken;
+
+    setSharedWorkspaceWorking(true);
+    const auto fail = [&](std::string sentence) {
+        setSharedWorkspaceWorking(false);
+        return refuse(std::move(sentence));
+    };
+    auto envelope = cacheStore->load();
+    if (!envelope) co_return fail(envelope.error().errorDescription());
+    PendingSharedProjectCreation pending;
+    if (envelope->pendingProjectCreation &&
+        sameCreation(*envelope->pendingProjectCreation, trimmed, boardMode, ownerTeamID)) {
+        pending = *envelope->pendingProjectCreation;
+    } else {
+        pending = PendingSharedProjectCreation{trimmed, boardMode, UUID::random(), std::nullopt, std::nullopt,
+                                               ownerTeamID};
+        if (auto written = persistPendingProjectCreation(pending); !written) co_return fail(std::move(written.error()));
+    }
+
+    // Tasks taking records are made before the co_await statement (see Task.hpp on GCC 12).
+    WorkspaceCreateRequest request{pending.normalizedName, pending.boardMode, pending.clientCreationID,
+                                   pending.ownerTeamID};
+    SharedOperationScope scope = sharedOperationScope();
+    auto created = co_await client->createWorkspace(std::move(request), accessToken);
+    if (sharedOperationScope() != scope || sharedCacheStore_ != cacheStore) {
+        // The store now shows another account or server: the creation stays pending in
+        // the folder it was written to, and that account's refresh binds the project.
+        setSharedWorkspaceWorking(false);
+        co_return std::nullopt;
+    }
+    if (!created) {
+        if (isDefinitiveCreateFailure(created.error())) (void)clearPendingProjectCreation();
+        co_return fail(sharedMessage(created.error()));
+    }
+    if (!isExpectedCreation(*created, boardMode)) co_return fail(unexpectedResponse());
+
+    PendingSharedProjectCreation answered = pending;
+    answered.serverWorkspaceID = created->id;
+    answered.serverProjectID = created->projects.front().id;
+    (void)persistPendingProjectCreation(answered);
+
+    const auto finished = [&] {
+        setLastError(std::nullopt);
+        setSharedWorkspaceWorking(false);
+        return std::optional<std::string>();
+    };
+    auto finishing = finishCreatedWorkspace(*created, answered);
+    if (finishing) co_return finished();
+
+    // The workspace exists on the server: the listing may hold a form of it that binds.
+    scope = sharedOperationScope();
+    auto listed = co_await client->listWorkspaces(accessToken);
+    if (sharedOperationScope() != scope || sharedCacheStore_ != cacheStore) {
+        setSharedWorkspaceWorking(false);
+        co_return std::nullopt;
+    }
+    if (!listed) co_return fail(sharedMessage(listed.error()));
+    const auto again = std::find_if(listed->begin(), listed->end(), [&](const SharedWorkspace& workspace) {
+        return workspace.id == created->id &&
+               std::any_of(workspace.projects.begin(), workspace.projects.end(),
+                           [&](const SharedWorkspaceProject& project) { return project.id == *answered.serverProjectID; });
+    });
+    if (again == listed->end()) co_return fail(std::move(finishing.error()));
+    if (auto second = finishCreatedWorkspace(*again, answered); !second) co_return fail(std::move(second.error()));
+    co_return finished();
+}
+
+// --- Sharing the open local project
+
+std::vector<WorkspaceEvent> WorkspaceStore::initialShareEvents(bool excludingAttachments) const {
+    std::vector<WorkspaceEvent> events;
+    events.reserve(snapshot_.eventHistory.size());
+    for (const auto& event : snapshot_.eventHistory) {
+        if (excludingAttachments && isAttachmentEvent(event)) continue;
+        events.push_back(event);
+    }
+    return events;
+}
+
+Task<void> WorkspaceStore::shareActiveProject() {
+    if (sharedProjectBinding(activeProjectID_)) co_return;
+    const auto project = activeProject();
+    if (!project) {
+        setLastError(WorkspaceProjectPersistenceError::projectNotFound(activeProjectID_).errorDescription());
+        co_return;
+    }
+    if (project->introductionVersion) {
+        setLastError(std::string(demoProjectMessage));
+        co_return;
+    }
+    const bool hasLocalAttachments =
+        std::any_of(snapshot_.attachmentsByWorkItem.begin(), snapshot_.attachmentsByWorkItem.end(), [](const auto& entry) {
+            return std::any_of(entry.second.begin(), entry.second.end(), [](const TaskAttachment& attachment) {
+                return attachment.storageKind == AttachmentStorageKind::local;
+            });
+        });
+    if (hasLocalAttachments) {
+        setLastError(std::string(attachmentsNotSharableMessage));
+        co_return;
+    }
+    if (!sharedAPIClient_) {
+        setLastError(std::string(actionsSessionMessage));
+        co_return;
+    }
+    const std::shared_ptr<SharedWorkspaceAPIClienting> client = sharedAPIClient_;
+    const std::optional<AuthSession> session = co_await currentSession(std::string(actionsSessionMessage));
+    if (!session) {
+        setLastError(std::string(actionsSessionMessage));
+        co_return;
+    }
+
+    setSharedWorkspaceWorking(true);
+    const ProjectID localID = project->id;
+    ShareLocalProjectRequest request;
+    request.workspaceName = project->name;
+    request.project = SharedProjectUpload{localID, project->name, project->createdAt, project->updatedAt};
+    for (const auto& event : initialShareEvents(false)) request.events.push_back(SharedEventUpload::of(event));
+    request.boardMode = ProjectBoardMode::personal;
+
+    const SharedOperationScope scope = sharedOperationScope();
+    auto shared = co_await client->shareLocalProject(std::move(request), session->tokens.accessToken);
+    if (sharedOperationScope() != scope || activeProjectID_ != localID) {
+        // The user moved on while the upload ran: the next refresh finds the server copy
+        // and binds it.
+        setSharedWorkspaceWorking(false);
+        co_return;
+    }
+    const auto fail = [this](std::string sentence) {
+        setLastError(std::move(sentence));
+        setSharedWorkspaceWorking(false);
+    };
+    if (!shared) co_return fail(sharedMessage(shared.error()));
+    const bool included = std::any_of(shared->projects.begin(), shared->projects.end(),
+                                      [&](const SharedWorkspaceProject& listed) { return listed.clientProjectID == localID; });
+    if (!included) co_return fail(std::string(missingSharedProjectMessage));
+    if (auto bound = upsertSharedWorkspace(*shared, localID, true); !bound) co_return fail(std::move(bound.error()));
+    setSharedWorkspaces(replacing(*shared, sharedWorkspaces_));
+
+    // Cleared before the reload rather than after it: a reload that fails leaves its
+    // sentence for the user to see.
+    setLastError(std::nullopt);
+    if (sharedSync_) {
+        const std::shared_ptr<SharedWorkspaceSyncing> sync = sharedSync_;
+        co_await sync->reloadActiveSharedProject();
+    }
+    setSharedWorkspaceWorking(false);
+}
+
+}  // namespace dovede

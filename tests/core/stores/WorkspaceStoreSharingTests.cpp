@@ -1,0 +1,427 @@
+#include <gtest/gtest.h>
+
+#include "support/SharingStoreHarness.hpp"
+
+namespace dovede {
+namespace {
+
+using Harness = testing::SharingStoreHarness;
+using Error = SharedWorkspaceAPIError;
+using testing::at;
+
+constexpr const char* createdWorkspace = "11111111-0000-0000-0000-00000000000A";
+constexpr const char* createdProject = "22222222-0000-0000-0000-0000000000CD";
+const ProjectID createdLocal("shared.22222222-0000-0000-0000-0000000000cd");
+const UUID team = *UUID::parse("77777777-0000-0000-0000-000000000001");
+
+const std::string unexpected = "The workspace server returned an unexpected response.";
+const std::string actionsSession = "Shared workspace actions require a signed-in online session.";
+
+std::optional<PendingSharedProjectCreation> pendingOnDisk(const Harness& harness) {
+    return harness.cacheOnDisk().pendingProjectCreation;
+}
+
+TEST(WorkspaceStoreSharing, CreatingASharedProjectBindsOpensAndForgetsTheCreation) {
+    Harness harness;
+    auto& store = *harness.store;
+    store.setLastError("earlier");
+    harness.client->createWorkspaceResults.push_back(Harness::workspace(createdWorkspace, createdProject));
+
+    EXPECT_EQ(harness.run(store.createAndShareProject(" Launch\n", ProjectBoardMode::personal, team)), std::nullopt);
+
+    ASSERT_EQ(harness.client->createRequests.size(), 1u);
+    const auto& request = harness.client->createRequests.front();
+    EXPECT_EQ(request.name, "Launch");
+    EXPECT_EQ(request.boardMode, ProjectBoardMode::personal);
+    EXPECT_EQ(request.ownerTeamID, team);
+    EXPECT_EQ(harness.client->calls.front().accessToken, "access");
+    EXPECT_EQ(store.activeProjectID(), createdLocal);
+    EXPECT_TRUE(harness.catalogLists(createdLocal));
+    EXPECT_EQ(store.sharedWorkspaces().size(), 1u);
+    ASSERT_EQ(harness.cacheOnDisk().bindings.size(), 1u);
+    EXPECT_EQ(harness.cacheOnDisk().bindings.front().localProjectID, createdLocal);
+    EXPECT_FALSE(pendingOnDisk(harness));
+    EXPECT_FALSE(store.lastError());
+    EXPECT_FALSE(store.isSharedWorkspaceWorking());
+}
+
+TEST(WorkspaceStoreSharing, CreationRefusalsSendNothing) {
+    struct Case {
+        std::string name;
+        std::string projectName;
+        std::function<void(Harness&)> arrange;
+        std::string sentence;
+    };
+    const std::vector<Case> cases = {
+        {"blank name", " \n\t", [](Harness&) {}, "Project name cannot be empty."},
+        {"no client", "Launch", [](Harness& h) { h.store->setSharedAPIClient(nullptr); }, actionsSession},
+        {"signed out", "Launch", [](Harness& h) { h.signOut(); }, actionsSession},
+        {"no local storage", "Launch",
+         [](Harness& h) {
+             // A store never bound to an account's folder has no shared cache.
+             h.store = h.makeStore();
+             h.store->setSharedAPIClient(h.client);
+         },
+         "Shared project creation requires local workspace storage."},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        Harness harness;
+        test.arrange(harness);
+        auto& store = *harness.store;
+        EXPECT_EQ(harness.run(store.createAndShareProject(test.projectName, ProjectBoardMode::personal, std::nullopt)),
+                  test.sentence);
+        EXPECT_EQ(store.lastError(), test.sentence);
+        EXPECT_TRUE(harness.client->createRequests.empty());
+        EXPECT_FALSE(store.isSharedWorkspaceWorking());
+    }
+}
+
+TEST(WorkspaceStoreSharing, AnUnreadableCacheStopsTheCreationBeforeItIsSent) {
+    Harness harness;
+    auto& store = *harness.store;
+    testing::writeFile(harness.accountFolder("ann@example.com") / "shared-workspaces.json", "{ not json");
+
+    const auto result = harness.run(store.createAndShareProject("Launch", ProjectBoardMode::personal, std::nullopt));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->rfind("Shared workspace cache could not be read. ", 0), 0u);
+    EXPECT_EQ(store.lastError(), result);
+    EXPECT_TRUE(harness.client->createRequests.empty());
+    EXPECT_FALSE(store.isSharedWorkspaceWorking());
+}
+
+TEST(WorkspaceStoreSharing, ACreationAnsweredAfterTheAccountChangedIsNotBoundIntoTheNewOne) {
+    Harness harness;
+    auto& store = *harness.store;
+    const ProjectID before = store.activeProjectID();
+    harness.client->createWorkspaceResults.push_back(Harness::workspace(createdWorkspace, createdProject));
+    harness.changeAccountWhileTheServerIsAsked();
+
+    EXPECT_EQ(harness.run(store.createAndShareProject("Launch", ProjectBoardMode::personal, std::nullopt)), std::nullopt);
+    EXPECT_TRUE(store.sharedProjectBindings().empty());
+    EXPECT_EQ(store.activeProjectID(), before);
+    // Still pending where it was written, for the same request to finish.
+    EXPECT_TRUE(pendingOnDisk(harness));
+    EXPECT_FALSE(store.isSharedWorkspaceWorking());
+}
+
+TEST(WorkspaceStoreSharing, ARepeatedCreationReusesItsIdUntilAnotherIsAskedFor) {
+    Harness harness;
+    const auto create = [&](const std::string& name) {
+        return harness.run(harness.store->createAndShareProject(name, ProjectBoardMode::collective, std::nullopt));
+    };
+    const auto lostReply = Error::transport("The network connection was lost.");
+    harness.client->createWorkspaceResults.push_back(std::unexpected(lostReply));
+    harness.client->createWorkspaceResults.push_back(std::unexpected(lostReply));
+
+    EXPECT_EQ(create("Launch"), lostReply.errorDescription());
+    EXPECT_EQ(harness.store->lastError(), lostReply.errorDescription());
+    const UUID first = harness.client->createRequests.at(0).clientCreationID;
+    ASSERT_TRUE(pendingOnDisk(harness));
+    EXPECT_EQ(pendingOnDisk(harness)->clientCreationID, first);
+    EXPECT_EQ(pendingOnDisk(harness)->normalizedName, "Launch");
+
+    // The same request, after a restart too, names the same creation.
+    EXPECT_EQ(create(" Launch "), lostReply.errorDescription());
+    harness.restart();
+    harness.client->createWorkspaceResults.push_back(
+        Harness::workspace(createdWorkspace, createdProject, SharedWorkspaceRole::owner, ProjectBoardMode::collective));
+    EXPECT_EQ(create("Launch"), std::nullopt);
+    ASSERT_EQ(harness.client->createRequests.size(), 3u);
+    EXPECT_EQ(harness.client->createRequests.at(1).clientCreationID, first);
+    EXPECT_EQ(harness.client->createRequests.at(2).clientCreationID, first);
+    EXPECT_EQ(harness.store->activeProjectID(), createdLocal);
+    EXPECT_FALSE(pendingOnDisk(harness));
+
+    // A new request after the finished one, and another name, each get a fresh id.
+    harness.client->createWorkspaceResults.push_back(std::unexpected(lostReply));
+    harness.client->createWorkspaceResults.push_back(std::unexpected(lostReply));
+    (void)create("Launch");
+    (void)create("Roadmap");
+    const UUID second = harness.client->createRequests.at(3).clientCreationID;
+    const UUID third = harness.client->createRequests.at(4).clientCreationID;
+    EXPECT_NE(second, first);
+    EXPECT_NE(third, second);
+    EXPECT_EQ(pendingOnDisk(harness)->clientCreationID, third);
+    EXPECT_EQ(pendingOnDisk(harness)->normalizedName, "Roadmap");
+}
+
+TEST(WorkspaceStoreSharing, OnlyADefinitiveFailureDropsTheCreation) {
+    struct Case {
+        std::string name;
+        Error failure;
+        bool dropped;
+    };
+    const std::vector<Case> cases = {
+        {"409", Error::server(409, "Conflict."), true},
+        {"422", Error::server(422, "Unprocessable."), true},
+        {"408", Error::server(408, "Timeout."), false},
+        {"425", Error::server(425, "Too early."), false},
+        {"429", Error::server(429, "Slow down."), false},
+        {"503", Error::server(503, "Unavailable."), false},
+        {"transport", Error::transport("offline"), false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        Harness harness;
+        auto& store = *harness.store;
+        harness.client->createWorkspaceResults.push_back(std::unexpected(test.failure));
+        harness.client->createWorkspaceResults.push_back(std::unexpected(test.failure));
+
+        EXPECT_EQ(harness.run(store.createAndShareProject("Launch", ProjectBoardMode::personal, std::nullopt)),
+                  test.failure.errorDescription());
+        EXPECT_EQ(pendingOnDisk(harness).has_value(), !test.dropped);
+        (void)harness.run(store.createAndShareProject("Launch", ProjectBoardMode::personal, std::nullopt));
+        const auto& requests = harness.client->createRequests;
+        EXPECT_EQ(requests.at(0).clientCreationID == requests.at(1).clientCreationID, !test.dropped);
+        EXPECT_FALSE(store.isSharedWorkspaceWorking());
+    }
+}
+
+TEST(WorkspaceStoreSharing, WhichCreateFailuresAreDefinitive) {
+    const std::vector<std::pair<Error, bool>> cases = {
+        {Error::staleSequence(3), true},
+        {Error::clientUpdateRequired(6), true},
+        {Error::commandInvalid("bad"), true},
+        {Error::refusedByRule(RuleRefusalCode::taskOwnerRequired, "no"), true},
+        {Error::server(400, ""), true},
+        {Error::server(499, ""), true},
+        {Error::server(399, ""), false},
+        {Error::server(500, ""), false},
+        {Error::transport("offline"), false},
+        {Error::invalidBaseURL(), true},
+        {Error::invalidURL(), true},
+        {Error::invalidResponse(), false},
+        {Error::workspaceDeleted(), true},
+        {Error::downgradeDeletesAttachments(), true},
+    };
+    for (const auto& [error, definitive] : cases) {
+        SCOPED_TRACE(*error.errorDescription());
+        EXPECT_EQ(WorkspaceStore::isDefinitiveCreateFailure(error), definitive);
+    }
+}
+
+TEST(WorkspaceStoreSharing, AnUnexpectedCreationReplyKeepsTheRequestedCreation) {
+    Harness harness;
+    auto& store = *harness.store;
+    const ProjectID before = store.activeProjectID();
+    // A collective board must come at event contract 3.
+    harness.client->createWorkspaceResults.push_back(Harness::workspace(
+        createdWorkspace, createdProject, SharedWorkspaceRole::owner, ProjectBoardMode::collective, 2));
+
+    EXPECT_EQ(harness.run(store.createAndShareProject("Launch", ProjectBoardMode::collective, std::nullopt)),
+              unexpected);
+    EXPECT_EQ(store.lastError(), unexpected);
+    ASSERT_TRUE(pendingOnDisk(harness));
+    EXPECT_FALSE(pendingOnDisk(harness)->serverWorkspaceID);
+    EXPECT_FALSE(pendingOnDisk(harness)->serverProjectID);
+    EXPECT_TRUE(store.sharedProjectBindings().empty());
+    EXPECT_EQ(store.activeProjectID(), before);
+    EXPECT_FALSE(store.isSharedWorkspaceWorking());
+}
+
+TEST(WorkspaceStoreSharing, AFinishThatFailsIsRetriedFromTheListing) {
+    struct Case {
+        std::string name;
+        std::optional<std::expected<std::vector<SharedWorkspace>, Error>> listing;
+        std::optional<std::string> result;
+    };
+    const auto live = Harness::workspace(createdWorkspace, createdProject);
+    const std::vector<Case> cases = {
+        {"listed", std::vector{live}, std::nullopt},
+        {"not listed", std::vector<SharedWorkspace>{}, unexpected},
+        {"listing fails", std::unexpected(Error::server(500, "Listing failed.")), "Listing failed."},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        Harness harness;
+        auto& store = *harness.store;
+        // Answered as deleted: the project cannot open, so the first finish fails.
+        auto deleted = live;
+        deleted.deletedAt = at(1);
+        harness.client->createWorkspaceResults.push_back(deleted);
+        if (test.listing) harness.client->listWorkspacesResults.push_back(*test.listing);
+
+        EXPECT_EQ(harness.run(store.createAndShareProject("Launch", ProjectBoardMode::personal, std::nullopt)),
+                  test.result);
+        EXPECT_EQ(store.lastError(), test.result);
+        EXPECT_EQ(store.activeProjectID() == createdLocal, !test.result);
+        // Unfinished, the answered creation stays for the next identical request.
+        EXPECT_EQ(pendingOnDisk(harness).has_value(), test.result.has_value());
+        if (test.result) {
+            EXPECT_EQ(pendingOnDisk(harness)->serverProjectID, *UUID::parse(createdProject));
+        }
+        EXPECT_FALSE(store.isSharedWorkspaceWorking());
+    }
+}
+
+// --- Sharing the open local project
+
+SharedWorkspace shareReply(const ProjectID& local) {
+    auto reply = Harness::workspace(createdWorkspace, createdProject);
+    reply.projects.front().clientProjectID = local;
+    reply.projects.front().latestSequence = 2;
+    return reply;
+}
+
+TEST(WorkspaceStoreSharing, SharingUploadsTheHistoryAndBindsTheProjectUnderItsOwnId) {
+    Harness harness;
+    auto& store = *harness.store;
+    const ProjectID local = *store.createProject("Notes", false);
+    store.createWorkItem("Draft", "", WorkStatus::backlog, "");
+    store.createWorkItem("Review", "", WorkStatus::backlog, "");
+    const auto history = store.snapshot().eventHistory;
+    ASSERT_FALSE(history.empty());
+    store.setLastError("earlier");
+    harness.client->shareResults.push_back(shareReply(local));
+    const int reloads = harness.sync->reloadCount;
+
+    harness.run(store.shareActiveProject());
+
+    ASSERT_EQ(harness.client->shareRequests.size(), 1u);
+    const auto& request = harness.client->shareRequests.front();
+    EXPECT_EQ(request.workspaceName, "Notes");
+    EXPECT_EQ(request.project.clientProjectID, local);
+    EXPECT_EQ(request.project.name, "Notes");
+    EXPECT_EQ(request.boardMode, ProjectBoardMode::personal);
+    EXPECT_FALSE(request.producerContract);
+    ASSERT_EQ(request.events.size(), history.size());
+    for (std::size_t index = 0; index < history.size(); ++index) {
+        EXPECT_EQ(request.events[index], SharedEventUpload::of(history[index]));
+    }
+    EXPECT_EQ(store.activeProjectID(), local);
+    ASSERT_TRUE(store.activeSharedProjectBinding());
+    EXPECT_EQ(store.activeSharedProjectBinding()->serverProjectID, *UUID::parse(createdProject));
+    EXPECT_EQ(harness.cacheOnDisk().bindings.size(), 1u);
+    EXPECT_EQ(harness.sync->reloadCount, reloads + 1);
+    EXPECT_FALSE(store.lastError());
+    EXPECT_FALSE(store.isSharedWorkspaceWorking());
+
+    // Shared already: a second share does nothing.
+    store.setLastError("kept");
+    harness.run(store.shareActiveProject());
+    EXPECT_EQ(harness.client->shareRequests.size(), 1u);
+    EXPECT_EQ(store.lastError(), "kept");
+}
+
+TEST(WorkspaceStoreSharing, AReloadThatFailsAfterSharingStaysVisible) {
+    Harness harness;
+    auto& store = *harness.store;
+    const ProjectID local = *store.createProject("Notes", false);
+    harness.client->shareResults.push_back(shareReply(local));
+    harness.sync->onReload = [&] { store.setLastError("The workspace server could not be reached."); };
+
+    harness.run(store.shareActiveProject());
+    EXPECT_TRUE(store.activeSharedProjectBinding());
+    EXPECT_EQ(store.lastError(), "The workspace server could not be reached.");
+    EXPECT_FALSE(store.isSharedWorkspaceWorking());
+}
+
+TEST(WorkspaceStoreSharing, SharingRefusalsAndFailuresLeaveTheProjectLocal) {
+    struct Case {
+        std::string name;
+        std::function<void(Harness&, const ProjectID&)> arrange;
+        std::string sentence;
+        std::size_t requests;
+    };
+    const std::vector<Case> cases = {
+        {"the introduction project",
+         [](Harness& h, const ProjectID&) {
+             const auto& projects = h.store->projects();
+             const auto intro = std::find_if(projects.begin(), projects.end(),
+                                             [](const auto& project) { return project.introductionVersion.has_value(); });
+             h.store->switchProject(intro->id);
+         },
+         "Start Here is a demo project. Create your project before sharing.", 0},
+        {"no client", [](Harness& h, const ProjectID&) { h.store->setSharedAPIClient(nullptr); }, actionsSession, 0},
+        {"signed out", [](Harness& h, const ProjectID&) { h.signOut(); }, actionsSession, 0},
+        {"attached files",
+         [](Harness& h, const ProjectID&) {
+             auto snapshot = h.store->snapshot();
+             TaskAttachment attachment;
+             attachment.workItemID = WorkItemID("item.1");
+             attachment.filename = "plan.pdf";
+             snapshot.attachmentsByWorkItem[attachment.workItemID].push_back(attachment);
+             h.store->setSnapshot(snapshot);
+         },
+         "Projects with attached files cannot be shared yet. Remove the files, then share the project.", 0},
+        {"server refuses",
+         [](Harness& h, const ProjectID&) {
+             h.client->shareResults.push_back(std::unexpected(Error::server(403, "Plan limit reached.")));
+         },
+         "Plan limit reached.", 1},
+        {"reply without the project",
+         [](Harness& h, const ProjectID&) { h.client->shareResults.push_back(shareReply(ProjectID("project.other"))); },
+         "The shared workspace response did not include the project being shared.", 1},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        Harness harness;
+        auto& store = *harness.store;
+        const ProjectID local = *store.createProject("Notes", false);
+        test.arrange(harness, local);
+        const int reloads = harness.sync->reloadCount;
+
+        harness.run(store.shareActiveProject());
+        EXPECT_EQ(store.lastError(), test.sentence);
+        EXPECT_EQ(harness.client->shareRequests.size(), test.requests);
+        EXPECT_TRUE(store.sharedProjectBindings().empty());
+        EXPECT_EQ(harness.sync->reloadCount, reloads);
+        EXPECT_FALSE(store.isSharedWorkspaceWorking());
+    }
+}
+
+TEST(WorkspaceStoreSharing, ShareEventsLeaveOutAttachmentEventsOnlyWhenAsked) {
+    Harness harness;
+    auto& store = *harness.store;
+    (void)store.createProject("Notes", false);
+    store.createWorkItem("Draft", "", WorkStatus::backlog, "");
+    auto snapshot = store.snapshot();
+    const auto kept = snapshot.eventHistory;
+    snapshot.eventHistory.push_back(WorkspaceEvent::AttachmentRemoved{WorkspaceEventID("event.9"),
+                                                                      WorkspaceCommandID("command.9"), at(3),
+                                                                      WorkItemID("item.1"), AttachmentID("a.1")});
+    store.setSnapshot(snapshot);
+    EXPECT_EQ(store.initialShareEvents(false), snapshot.eventHistory);
+    EXPECT_EQ(store.initialShareEvents(true), kept);
+}
+
+TEST(WorkspaceStoreSharing, BindingBookkeeping) {
+    Harness harness;
+    auto& store = *harness.store;
+    auto workspace = Harness::workspace(createdWorkspace, createdProject);
+    const auto& project = workspace.projects.front();
+    EXPECT_EQ(store.sharedLocalProjectID(project), createdLocal);
+
+    // A second upsert under the same id keeps the cursor; another id starts over and
+    // takes the binding.
+    ASSERT_TRUE(store.upsertSharedWorkspace(workspace, createdLocal, false));
+    auto bindings = store.sharedProjectBindings();
+    bindings.front().lastServerSequence = 7;
+    store.setSharedProjectBindings(bindings);
+    workspace.name = "Renamed";
+    ASSERT_TRUE(store.upsertSharedWorkspace(workspace, createdLocal, false));
+    EXPECT_EQ(store.sharedProjectBindings().front().lastServerSequence, 7);
+    EXPECT_EQ(store.sharedProjectBindings().front().workspaceName, "Renamed");
+    const ProjectID moved = *store.createProject("Other", false);
+    ASSERT_TRUE(store.upsertSharedWorkspace(workspace, moved, false));
+    ASSERT_EQ(store.sharedProjectBindings().size(), 1u);
+    EXPECT_EQ(store.sharedProjectBindings().front().localProjectID, moved);
+    EXPECT_EQ(store.sharedProjectBindings().front().lastServerSequence, 0);
+    EXPECT_EQ(store.sharedLocalProjectID(project), moved);
+
+    // A workspace without projects changes nothing.
+    auto empty = workspace;
+    empty.projects.clear();
+    EXPECT_EQ(store.upsertSharedWorkspace(empty, createdLocal, false), std::unexpected(unexpected));
+    EXPECT_EQ(store.sharedProjectBindings().front().localProjectID, moved);
+
+    auto other = Harness::workspace("11111111-0000-0000-0000-0000000000FF", createdProject);
+    EXPECT_EQ(WorkspaceStore::replacing(workspace, {other}), (std::vector{other, workspace}));
+    workspace.name = "Again";
+    EXPECT_EQ(WorkspaceStore::replacing(workspace, {other, Harness::workspace(createdWorkspace, createdProject)}),
+              (std::vector{other, workspace}));
+}
+
+}  // namespace
+}  // namespace dovede

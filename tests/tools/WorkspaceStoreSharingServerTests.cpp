@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "core/services/CurlHTTPTransport.hpp"
+#include "core/services/SharedWorkspaceAPIClient.hpp"
+#include "support/InProcessDevServer.hpp"
+#include "support/SharingStoreHarness.hpp"
+
+// The store's creating, inviting and joining over real HTTP against the development
+// server in this process: two accounts, each with its own store and data folder.
+namespace dovede {
+namespace {
+
+using Json = nlohmann::json;
+
+struct Wire : testing::SharingStoreHarness {
+    testing::InProcessDevServer server{[](devserver::DevServerOptions& options) {
+        options.testFaults = true;
+        options.sleeper = [](std::chrono::milliseconds) {};
+    }};
+
+    // Signs the account up on the server and loads it into a store of its own.
+    std::unique_ptr<WorkspaceStore> signedIn(const std::string& email) {
+        const auto signedUp = server.caller.signup(email);
+        if (signedUp.status != 200) throw std::runtime_error("signup failed: " + signedUp.text);
+        AuthSession account = session(email);
+        account.tokens.accessToken = signedUp.body["access_token"];
+        account.user.id = *UUID::parse(signedUp.body["user"]["id"].get<std::string>());
+        auto made = makeStore();
+        made->loadWorkspace(account, server.server->baseURL(),
+                            [account]() -> Task<std::expected<AuthSession, AuthError>> { co_return account; });
+        queue.runUntilIdle();
+        made->setSharedAPIClient(std::make_shared<SharedWorkspaceAPIClient>(
+            server.server->baseURL(), std::make_shared<CurlHTTPTransport>(), executor, queue));
+        return made;
+    }
+};
+
+TEST(WorkspaceStoreSharingAgainstDevServer, CreateAfterALostAnswerThenInviteAndJoin) {
+    Wire wire;
+    // The harness already holds "ann@example.com"'s folder.
+    auto dee = wire.signedIn("dee@example.com");
+    auto bo = wire.signedIn("bo@example.com");
+
+    // The first attempt's connection drops; the repeat sends the same creation.
+    const auto dropped = wire.server.caller.call("POST", "/test/faults",
+                                                 Json{{"method", "POST"}, {"path", "/api/v1/workspaces"}, {"drop", true}});
+    ASSERT_EQ(dropped.status, 200);
+    EXPECT_TRUE(wire.run(dee->createAndShareProject("Launch", ProjectBoardMode::collective, std::nullopt)));
+    EXPECT_EQ(wire.run(dee->createAndShareProject("Launch", ProjectBoardMode::collective, std::nullopt)), std::nullopt);
+    const auto binding = dee->activeSharedProjectBinding();
+    ASSERT_TRUE(binding);
+    EXPECT_EQ(dee->activeProjectID(), SharedWorkspaceProjectBinding::canonicalLocalProjectID(binding->serverProjectID));
+    EXPECT_EQ(binding->boardMode, ProjectBoardMode::collective);
+    EXPECT_EQ(binding->role, SharedWorkspaceRole::owner);
+    const auto listed = wire.run(dee->sharedAPIClient()->listWorkspaces(dee->loadedSession()->tokens.accessToken));
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(listed->size(), 1u);
+
+    EXPECT_EQ(wire.run(dee->inviteToWorkspace(binding->workspaceID, "Bo@Example.com")), std::nullopt);
+
+    const auto pending = wire.run(bo->sharedAPIClient()->listPendingInvites(bo->loadedSession()->tokens.accessToken));
+    ASSERT_TRUE(pending);
+    ASSERT_EQ(pending->size(), 1u);
+    EXPECT_EQ(wire.run(bo->acceptSharedInvite(pending->front())), InvitationAcceptOutcome::accepted(true));
+    EXPECT_EQ(bo->activeProjectID(), dee->activeProjectID());
+    ASSERT_TRUE(bo->activeSharedWorkspace());
+    EXPECT_EQ(bo->activeSharedWorkspace()->role, SharedWorkspaceRole::member);
+    EXPECT_EQ(bo->activeSharedMembers().size(), 2u);
+    EXPECT_EQ(bo->activeSharedMemberForCurrentAccount()->email, "bo@example.com");
+
+    // The owner hears of it.
+    wire.run(dee->pollSharedNotifications());
+    EXPECT_FALSE(dee->sharedNotifications().empty());
+    EXPECT_FALSE(dee->lastError());
+}
+
+}  // namespace
+}  // namespace dovede
