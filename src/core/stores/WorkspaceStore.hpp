@@ -94,6 +94,7 @@
 #include "core/stores/WorkspaceStoreFieldSet.hpp"
 #include "core/stores/PendingWorkspaceImportStoring.hpp"
 #include "core/stores/SharedWorkspaceCacheStore.hpp"
+#include "core/stores/SyncSessionAttachFailure.hpp"
 #include "core/stores/WorkspaceDispatcher.hpp"
 #include "core/stores/WorkspaceProjectRepository.hpp"
 #include "core/support/BackgroundExecutor.hpp"
@@ -691,6 +692,26 @@ public:
     TaskScope& tasks() { return taskScope_; }
 
     static constexpr double projectionClockInterval = 60;
+
+    // --- Sync session: the store of a headless driver (driven through `SyncSession`)
+
+    // Points the store at an account folder's shared cache and a workspace server, for a
+    // driver without local projects: the bindings come from the cache, no listing is
+    // accepted, no user is authorised, and there is no project repository, log file or
+    // attachment store. The active project, snapshot, session and sync state stay. When the
+    // address is unusable or the cache cannot be read, nothing changes.
+    std::expected<void, SyncSessionAttachFailure> attachSyncSession(const WorkspaceRuntimePaths& paths,
+                                                                    const std::string& apiBaseURLString);
+    // Forgets the server listing of the previous user; a listing must be accepted again.
+    void forgetWorkspaceListing();
+    // Drops the time-away answers still on their way for the previous user.
+    void dropAvailabilityAnswers() { ++availabilityRequestRevision_; }
+    // The number of server events cached for the project; none when not known.
+    std::optional<std::int64_t> sharedCachedEventCount(const ProjectID& projectID) const;
+    // The shared workspace sync client; none on a store without one.
+    SharedWorkspaceSyncing* sharedSyncClient() const { return sharedSync_.get(); }
+    // The store's clock, at which shared work is recorded.
+    Instant storeClockNow() const { return clock_(); }
 
 private:
     // The write rule: an equal value is stored silently, a different one notifies.
