@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <expected>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,11 +62,22 @@ public:
         return answer(next(transferResults, VoidResult{}));
     }
 
+    // The listings answered in order; with none left, a listing fails with
+    // `invalidResponse`. `whileListing` runs while a listing is on its way (to change the
+    // store under it).
+    std::deque<std::expected<std::vector<SharedWorkspace>, SharedWorkspaceAPIError>> listWorkspacesResults;
+    std::function<void()> whileListing;
+    Result<std::vector<SharedWorkspace>> listWorkspaces(std::string accessToken) override {
+        if (whileListing) whileListing();
+        if (listWorkspacesResults.empty()) {
+            return unscripted<std::vector<SharedWorkspace>>("listWorkspaces", {}, std::move(accessToken));
+        }
+        record("listWorkspaces", {}, std::nullopt, std::nullopt, std::move(accessToken));
+        return answer(next(listWorkspacesResults, listWorkspacesResults.front()));
+    }
+
     // The operations the store's tests do not script yet: each records its call and
     // fails with `invalidResponse`.
-    Result<std::vector<SharedWorkspace>> listWorkspaces(std::string accessToken) override {
-        return unscripted<std::vector<SharedWorkspace>>("listWorkspaces", {}, std::move(accessToken));
-    }
     Result<SharedWorkspace> shareLocalProject(ShareLocalProjectRequest, std::string accessToken) override {
         return unscripted<SharedWorkspace>("shareLocalProject", {}, std::move(accessToken));
     }
