@@ -11,6 +11,7 @@
 #include "core/stores/SyncSession.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/support/JsonNesting.hpp"
+#include "core/support/TaskRunning.hpp"
 
 namespace dovede {
 
@@ -35,15 +36,6 @@ std::string skipReasonName(SyncRefreshSkipReason reason) {
         case SyncRefreshSkipReason::cancelled: return "cancelled";
     }
     return "cancelled";
-}
-
-// Starts the task and drains the main queue: the answer, or none while it still waits.
-template <typename T>
-std::optional<T> runToEnd(Task<T> task, ManualMainQueue& queue) {
-    std::optional<T> result;
-    task.start([&result](T value) { result.emplace(std::move(value)); });
-    queue.runUntilIdle();
-    return result;
 }
 
 // The body inside a window of the authorisation when one was given; without one, the
