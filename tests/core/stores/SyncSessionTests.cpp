@@ -8,6 +8,7 @@
 #include "core/models/SharedWorkspaceCacheEnvelope.hpp"
 #include "core/stores/SharedWorkspaceCacheStore.hpp"
 #include "core/stores/SyncSession.hpp"
+#include "core/support/TaskAwaitables.hpp"
 #include "support/FakeSharedWorkspaceAPIClient.hpp"
 #include "support/FakeSharedWorkspaceSync.hpp"
 #include "support/ScratchFolder.hpp"
@@ -185,6 +186,23 @@ TEST(SyncSessionWindow, InstallsTheDriversSessionOnlyForTheBody) {
     EXPECT_EQ(seen->user.createdAt, Instant::fromUnixSeconds(std::int64_t{0}));
     EXPECT_FALSE(attached.store->loadedSession()) << "the session before the window is not restored";
     EXPECT_EQ(attached.store->syncAuthorizationUserID(), ann);
+}
+
+Task<bool> waitForever(SyncSession& session) {
+    auto& runtime = session.store().runtime();
+    co_await sleep(runtime.scheduler, runtime.mainQueue, 3600);
+    co_return true;
+}
+
+TEST(SyncSessionWindow, ACancelledBodyStillRemovesTheSession) {
+    Attached attached;
+    {
+        auto window = attached.session->withAuthorization<bool>(SyncSessionAuthorization{"t", ann}, waitForever);
+        window.start();
+        attached.harness.queue.runUntilIdle();
+        ASSERT_TRUE(attached.store->loadedSession()) << "the session stays while the body waits";
+    }
+    EXPECT_FALSE(attached.store->loadedSession());
 }
 
 TEST(SyncSessionWindow, AnotherUserForgetsTheListingStatusAndFocusedBoard) {
