@@ -78,7 +78,11 @@ public:
 
     // The operations the store's tests do not script yet: each records its call and
     // fails with `invalidResponse`.
+    // `whileListing` runs while a workspace listing is on its way (to change the store
+    // under it).
+    std::function<void()> whileListing;
     Result<std::vector<SharedWorkspace>> listWorkspaces(std::string accessToken) override {
+        if (whileListing) whileListing();
         return listing("listWorkspaces", workspaceListings, std::move(accessToken));
     }
     // The event listing answers from its own script (no events when it is empty) and

@@ -31,7 +31,7 @@ SharedWorkspaceStateRefresh::Scope SharedWorkspaceStateRefresh::currentScope() c
 }
 
 SharedRefreshOutcome SharedWorkspaceStateRefresh::skip(SyncRefreshSkipReason reason) {
-    if (hooks_.recordSkip) hooks_.recordSkip(SyncRefreshSkipRecord{reason, store_.currentTime()});
+    if (hooks_.recordSkip) hooks_.recordSkip(SyncRefreshSkipRecord{reason, store_.clockNow()});
     return SharedRefreshOutcome::skipped(reason);
 }
 
@@ -39,7 +39,7 @@ SharedRefreshOutcome SharedWorkspaceStateRefresh::fail(std::string message, bool
     store_.setLastError(message);
     if (hooks_.recordFailure) {
         hooks_.recordFailure(SyncRefreshErrorRecord{
-            std::move(message), store_.currentTime(),
+            std::move(message), store_.clockNow(),
             authorizationRejected ? SyncRefreshErrorKind::authorizationRejected : SyncRefreshErrorKind::network});
     }
     return SharedRefreshOutcome::failed();
@@ -102,7 +102,7 @@ Task<SharedRefreshOutcome> SharedWorkspaceStateRefresh::run() {
     if (store_.isActiveProjectShared() && hooks_.reloadActiveSharedProject) {
         co_return co_await hooks_.reloadActiveSharedProject();
     }
-    if (hooks_.recordSuccess) hooks_.recordSuccess(store_.currentTime());
+    if (hooks_.recordSuccess) hooks_.recordSuccess(store_.clockNow());
     store_.setLastError(std::nullopt);
     co_return SharedRefreshOutcome::refreshed();
 }
@@ -159,7 +159,7 @@ std::expected<void, std::string> SharedWorkspaceStateRefresh::retireRedundantLoc
     const ProjectID active = store_.activeProjectID();
     if (std::find(retiring.begin(), retiring.end(), active) != retiring.end()) {
         const auto target = SharedProjectBindingPolicy::replacementForActive(
-            active, retiring, store_.projectCatalog(), store_.sharedProjectBindings(), listing, store_.currentTime());
+            active, retiring, store_.projectCatalog(), store_.sharedProjectBindings(), listing, store_.clockNow());
         if (target) store_.switchProject(*target);
         // The open project is never retired from under the user.
         if (!target || store_.activeProjectID() != *target) std::erase(retiring, active);

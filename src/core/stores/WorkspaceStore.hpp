@@ -108,6 +108,7 @@
 #include "core/stores/WorkspaceStoreFieldSet.hpp"
 #include "core/stores/PendingWorkspaceImportStoring.hpp"
 #include "core/stores/SharedWorkspaceCacheStore.hpp"
+#include "core/stores/SyncSessionAttachFailure.hpp"
 #include "core/stores/WorkspaceDispatcher.hpp"
 #include "core/stores/WorkspaceProjectRepository.hpp"
 #include "core/support/BackgroundExecutor.hpp"
@@ -616,9 +617,8 @@ public:
     void setPendingInvitations(std::vector<InboundInvitation> value);
     const std::vector<SharedWorkspaceNotification>& sharedNotifications() const { return sharedNotifications_; }
     void setSharedNotifications(std::vector<SharedWorkspaceNotification> value);
-    // Now on the store's clock, and on the data folder's clock (the system time unless one
-    // was injected), which dates new catalog entries.
-    Instant currentTime() const { return clock_(); }
+    // Now on the data folder's clock (the system time unless one was injected), which
+    // dates new catalog entries.
     Instant dataFolderTime() const;
     // The local project that stands for the server project ("shared." and its lower-case
     // UUID unless a binding already names a usable one).
@@ -885,6 +885,22 @@ public:
     Task<SharedWriteResult> submitSharedWrite(WorkspaceCommand command, SharedWriteKind kind);
 
     static constexpr double projectionClockInterval = 60;
+
+    // --- Sync session: the store of a headless driver (driven through `SyncSession`)
+
+    // Points the store at an account folder's shared cache and a workspace server, for a
+    // driver without local projects: the bindings come from the cache, no listing is
+    // accepted, no user is authorised, and there is no project repository, log file or
+    // attachment store. The active project, snapshot, session and sync state stay. When the
+    // address is unusable or the cache cannot be read, nothing changes.
+    std::expected<void, SyncSessionAttachFailure> attachSyncSession(const WorkspaceRuntimePaths& paths,
+                                                                    const std::string& apiBaseURLString);
+    // Forgets the server listing of the previous user; a listing must be accepted again.
+    void forgetWorkspaceListing();
+    // Drops the time-away answers still on their way for the previous user.
+    void dropAvailabilityAnswers() { ++availabilityRequestRevision_; }
+    // The shared workspace sync client; none on a store without one.
+    SharedWorkspaceSyncing* sharedSyncClient() const { return sharedSync_.get(); }
 
 private:
     // The write rule: an equal value is stored silently, a different one notifies.

@@ -1,0 +1,439 @@
+#include "core/stores/SyncSession.hpp"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "core/services/SharedWorkspaceAPIClienting.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+
+namespace dovede {
+
+// (Outside the anonymous namespace: coroutine frames hold one.)
+// What shared work started in, compared again after each suspension: another scope
+// generation, user, server or binding means the work is stale and drops its result.
+struct SyncSessionScope {
+    std::uint64_t generation = 0;
+    std::optional<UUID> userID;
+    std::optional<std::string> serverAddress;
+    std::optional<ProjectID> localProjectID;
+    std::optional<UUID> workspaceID;
+    std::optional<UUID> serverProjectID;
+    std::optional<ProjectBoardMode> boardMode;
+    std::optional<std::int64_t> eventContractVersion;
+
+    friend bool operator==(const SyncSessionScope&, const SyncSessionScope&) = default;
+};
+
+static SyncSessionScope scopeOf(const WorkspaceStore& store) {
+    SyncSessionScope scope;
+    scope.generation = store.agentBoardScopeGeneration();
+    if (const auto& session = store.loadedSession()) scope.userID = session->user.id;
+    if (const auto& client = store.sharedAPIClient()) scope.serverAddress = client->baseURL();
+    if (const auto binding = store.activeSharedProjectBinding()) {
+        scope.localProjectID = binding->localProjectID;
+        scope.workspaceID = binding->workspaceID;
+        scope.serverProjectID = binding->serverProjectID;
+        scope.boardMode = binding->boardMode;
+        scope.eventContractVersion = binding->eventContractVersion;
+    }
+    return scope;
+}
+
+namespace {
+
+// Idle for a project that is not shared; otherwise working, then a recorded failure, then
+// the last success decide.
+SyncFreshnessPhase freshnessPhase(const WorkspaceSyncStatus& status, bool isWorking, bool isShared) {
+    if (!isShared) return {SyncFreshnessPhase::Idle{}};
+    if (isWorking) return {SyncFreshnessPhase::Syncing{}};
+    if (status.lastError) return {SyncFreshnessPhase::OfflineRetrying{}};
+    if (status.lastSuccessfulRefreshAt) return {SyncFreshnessPhase::UpToDate{*status.lastSuccessfulRefreshAt}};
+    return {SyncFreshnessPhase::Idle{}};
+}
+
+// A skip for want of a client or a session waits for the next refresh; the others do not.
+void recordSkip(WorkspaceSyncStatus& status, SyncRefreshSkipReason reason, Instant at) {
+    status.lastSkip = SyncRefreshSkipRecord{reason, at};
+    status.pendingRefreshArmed = reason == SyncRefreshSkipReason::noClient || reason == SyncRefreshSkipReason::noToken;
+}
+
+void recordSuccess(WorkspaceSyncStatus& status, Instant at) {
+    status.lastSuccessfulRefreshAt = at;
+    status.lastError.reset();
+    status.lastSkip.reset();
+    status.pendingRefreshArmed = false;
+}
+
+SyncRefreshErrorKind errorKind(const SharedWorkspaceAPIError& error) {
+    const auto* server = std::get_if<SharedWorkspaceAPIError::Server>(&error.value);
+    return server && server->statusCode == 401 ? SyncRefreshErrorKind::authorizationRejected
+                                               : SyncRefreshErrorKind::network;
+}
+
+Task<std::expected<AuthSession, AuthError>> provide(AuthSession session) { co_return session; }
+
+// The bindings brought in line with the listing: names, board mode, contract version and
+// role as the server has them, and a cursor no higher than the server's latest sequence.
+std::vector<SharedWorkspaceProjectBinding> alignedWithListing(std::vector<SharedWorkspaceProjectBinding> bindings,
+                                                              const std::vector<SharedWorkspace>& listing) {
+    for (auto& binding : bindings) {
+        const auto workspace = std::find_if(listing.begin(), listing.end(),
+                                            [&](const SharedWorkspace& w) { return w.id == binding.workspaceID; });
+        if (workspace == listing.end()) continue;
+        binding.workspaceName = workspace->name;
+        binding.role = workspace->role;
+        const auto project =
+            std::find_if(workspace->projects.begin(), workspace->projects.end(),
+                         [&](const SharedWorkspaceProject& p) { return p.id == binding.serverProjectID; });
+        if (project == workspace->projects.end()) continue;
+        binding.projectName = project->name;
+        binding.boardMode = project->boardMode;
+        binding.eventContractVersion = project->eventContractVersion;
+        binding.lastServerSequence = std::min(binding.lastServerSequence, project->latestSequence);
+    }
+    return bindings;
+}
+
+CompletedClear::Step stepOf(const SharedBoardCommandOutcome& outcome) {
+    return std::visit(
+        [](const auto& value) {
+            using Case = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<Case, SharedBoardCommandOutcome::Applied>) {
+                return CompletedClear::Step::landed();
+            } else if constexpr (std::is_same_v<Case, SharedBoardCommandOutcome::Failed>) {
+                return CompletedClear::Step::failed(value.message);
+            } else {
+                return CompletedClear::Step::refusedThere(value.message);
+            }
+        },
+        outcome.value);
+}
+
+// What a write that did not land says when the write path left no sentence.
+constexpr std::string_view notLandedFallback = "The change did not reach the workspace server.";
+
+}  // namespace
+
+// --- Attaching and the authorisation window
+
+std::expected<void, SyncSessionAttachFailure> SyncSession::attach(const WorkspaceRuntimePaths& paths,
+                                                                  const std::string& apiBaseURLString) {
+    return store_.attachSyncSession(paths, apiBaseURLString);
+}
+
+void SyncSession::openWindow(const SyncSessionAuthorization& authorization) {
+    const auto& previousUser = store_.syncAuthorizationUserID();
+    const bool userChanged = previousUser && *previousUser != authorization.userID;
+    const bool boardIsForeign =
+        store_.activeSharedProjectBinding().has_value() && sharedBoardLoadedFor_ != authorization.userID;
+    if (userChanged) {
+        store_.forgetWorkspaceListing();
+        store_.dropAvailabilityAnswers();
+    }
+    if (boardIsForeign) releaseSharedFocus();
+    if (userChanged || boardIsForeign) {
+        syncStatus_ = WorkspaceSyncStatus{};
+        store_.setLastError(std::nullopt);
+    }
+
+    store_.requireWorkspaceListing(authorization.userID);
+    AuthSession session{AuthUser{authorization.userID, "", std::nullopt, Instant::fromUnixSeconds(std::int64_t{0})},
+                        AuthTokens{authorization.accessToken, ""}};
+    store_.setLoadedSession(session);
+    store_.setSessionProvider([session] { return provide(session); });
+}
+
+void SyncSession::closeWindow() {
+    store_.setSessionProvider(nullptr);
+    store_.setLoadedSession(std::nullopt);
+}
+
+// --- Focus
+
+void SyncSession::focusSharedProject(const SharedWorkspaceProjectBinding& binding) {
+    sharedBoardLoadedFor_ = store_.syncAuthorizationUserID();
+    if (store_.activeProjectID() == binding.localProjectID) return;
+    // Changing the active project resets the agent presentation, which raises the scope
+    // generation: work still running for the previous board drops its results.
+    store_.setActiveProjectID(binding.localProjectID);
+    store_.setSnapshot(WorkspaceSnapshot::empty());
+    store_.setSharedTaskResponsibilityState(TaskResponsibilityState{});
+    store_.setSharedTaskOwners({});
+}
+
+void SyncSession::releaseSharedFocus() {
+    if (!store_.activeSharedProjectBinding()) return;
+    store_.setActiveProjectID(ProjectID(std::string(defaultProjectID)));
+    store_.setSnapshot(WorkspaceSnapshot::empty());
+    store_.setSharedTaskResponsibilityState(TaskResponsibilityState{});
+    store_.setSharedTaskOwners({});
+    sharedBoardLoadedFor_.reset();
+}
+
+// --- Read-only views
+
+std::optional<SharedWorkspaceProjectBinding> SyncSession::sharedBinding(const ProjectID& projectID) const {
+    return store_.sharedProjectBinding(projectID);
+}
+
+bool SyncSession::sharedBoardBelongs(const UUID& userID) const {
+    if (!store_.activeSharedProjectBinding()) return true;
+    return sharedBoardLoadedFor_ == userID;
+}
+
+std::optional<CollectiveBoardContext> SyncSession::sharedBoardContext() const {
+    const auto binding = store_.activeSharedProjectBinding();
+    if (!binding) return std::nullopt;
+    CollectiveBoardContext context;
+    if (const auto& session = store_.loadedSession()) context.viewerUserID = session->user.id;
+    context.viewerIsProjectOwner = binding->role == SharedWorkspaceRole::owner;
+    if (binding->boardMode == ProjectBoardMode::collective) {
+        context.responsibilities = store_.countedSharedResponsibilities();
+        context.creators = store_.collectiveCreators();
+    }
+    context.contextOnlyItemIDs = store_.contextOnlyWorkItemIDs();
+    context.contextOwnerNames = store_.blockerOwnerNames();
+    context.mayEdit = store_.collectiveEditPermissions();
+    return context;
+}
+
+std::optional<std::int64_t> SyncSession::sharedBoardAvailableCount() const {
+    const auto binding = store_.activeSharedProjectBinding();
+    if (!binding || binding->boardMode != ProjectBoardMode::collective) return std::nullopt;
+    return store_.availableCollectiveTaskCount();
+}
+
+std::optional<SharedWorkspaceRosterProjection> SyncSession::activeSharedRosterProjection() const {
+    const auto binding = store_.activeSharedProjectBinding();
+    if (!binding) return std::nullopt;
+    return SharedWorkspaceRosterProjection(*binding, store_.sharedWorkspaces());
+}
+
+SyncSessionProjection SyncSession::syncSessionProjection() const {
+    const auto active = store_.activeSharedProjectBinding();
+    const auto phase = freshnessPhase(syncStatus_, false, active.has_value());
+
+    std::optional<std::string> localEventLogPath;
+    if (const auto& repository = store_.projectRepository()) {
+        if (auto location = repository->paths().eventLogURLFor(store_.activeProjectID())) {
+            localEventLogPath = location->string();
+        }
+    }
+    std::optional<std::int64_t> serverLatestSequence;
+    if (active) {
+        for (const auto& workspace : store_.sharedWorkspaces()) {
+            if (workspace.id != active->workspaceID) continue;
+            for (const auto& project : workspace.projects) {
+                if (project.id == active->serverProjectID) serverLatestSequence = project.latestSequence;
+            }
+        }
+    }
+    std::optional<std::string> viewerPersonID;
+    if (const auto member = store_.activeSharedMemberForCurrentAccount()) viewerPersonID = member->personID.rawValue;
+
+    return SyncSessionProjection(store_.sharedProjectBindings(), active, phase, syncStatus_,
+                                 sharedBoardAvailableCount(), store_.sharedCachedEventCount(store_.activeProjectID()),
+                                 std::move(localEventLogPath), serverLatestSequence, std::move(viewerPersonID),
+                                 store_.sharedWorkspaces(), store_.hasAcceptedWorkspaceListing());
+}
+
+// --- Listing and binding
+
+Task<SharedRefreshOutcome> SyncSession::reconcileSharedBindingsFromServer() {
+    const std::shared_ptr<SharedWorkspaceAPIClienting> client = store_.sharedAPIClient();
+    if (!client) {
+        recordSkip(syncStatus_, SyncRefreshSkipReason::noClient, store_.clockNow());
+        co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noClient);
+    }
+    const std::optional<AuthSession> session = co_await store_.currentSession(std::nullopt);
+    if (!session) {
+        recordSkip(syncStatus_, SyncRefreshSkipReason::noToken, store_.clockNow());
+        co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noToken);
+    }
+
+    const SyncSessionScope started = scopeOf(store_);
+    const std::string accessToken = session->tokens.accessToken;
+    auto listed = co_await client->listWorkspaces(accessToken);
+    if (scopeOf(store_) != started) co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled);
+
+    std::optional<SyncRefreshErrorRecord> failure;
+    if (!listed) {
+        failure = SyncRefreshErrorRecord{WorkspaceStore::sharedMessage(listed.error()), store_.clockNow(),
+                                         errorKind(listed.error())};
+    } else {
+        auto aligned = alignedWithListing(store_.sharedProjectBindings(), *listed);
+        if (aligned != store_.sharedProjectBindings()) {
+            auto previous = store_.sharedProjectBindings();
+            store_.setSharedProjectBindings(std::move(aligned));
+            if (auto saved = store_.saveSharedCache(); !saved) {
+                store_.setSharedProjectBindings(std::move(previous));
+                failure = SyncRefreshErrorRecord{saved.error(), store_.clockNow(), SyncRefreshErrorKind::network};
+            }
+        }
+    }
+    if (failure) {
+        store_.setLastError(failure->message);
+        syncStatus_.lastError = *failure;
+        syncStatus_.pendingRefreshArmed = false;
+        co_return SharedRefreshOutcome::failed();
+    }
+
+    store_.setSharedWorkspaces(std::move(*listed));
+    store_.acceptWorkspaceListing();
+    if (!store_.activeSharedProjectBinding()) {
+        recordSuccess(syncStatus_, store_.clockNow());
+        store_.setLastError(std::nullopt);
+    }
+    co_return SharedRefreshOutcome::refreshed();
+}
+
+SharedProjectBindOutcome SyncSession::bindSharedProject(const UUID& workspaceID, const UUID& serverProjectID,
+                                                        const ProjectID& localProjectID) {
+    const auto& listing = store_.sharedWorkspaces();
+    const auto workspace =
+        std::find_if(listing.begin(), listing.end(), [&](const SharedWorkspace& w) { return w.id == workspaceID; });
+    if (workspace == listing.end()) {
+        if (listing.empty()) return SharedProjectBindOutcome::notReconciled(std::string(notReconciledMessage));
+        return SharedProjectBindOutcome::refused(std::string(unknownWorkspaceMessage));
+    }
+    // Only a workspace's first project can be bound.
+    if (workspace->projects.empty() || workspace->projects.front().id != serverProjectID) {
+        return SharedProjectBindOutcome::refused("No bindable project with that id is in shared workspace \"" +
+                                                 workspace->name + "\".");
+    }
+    const SharedWorkspaceProject& project = workspace->projects.front();
+    const ProjectID expected = SharedWorkspaceProjectBinding::canonicalLocalProjectID(serverProjectID);
+    if (localProjectID != expected) {
+        return SharedProjectBindOutcome::refused("The local project id for this shared project is \"" +
+                                                 expected.rawValue + "\", not \"" + localProjectID.rawValue + "\".");
+    }
+
+    const auto& bindings = store_.sharedProjectBindings();
+    const auto sameProject = std::find_if(bindings.begin(), bindings.end(), [&](const SharedWorkspaceProjectBinding& b) {
+        return b.workspaceID == workspace->id && b.serverProjectID == serverProjectID;
+    });
+    if (sameProject != bindings.end()) {
+        if (sameProject->localProjectID == expected) return SharedProjectBindOutcome::alreadyBound();
+        return SharedProjectBindOutcome::refused("This shared project is already bound to \"" +
+                                                 sameProject->localProjectID.rawValue + "\".");
+    }
+    const bool localIDTaken = std::any_of(bindings.begin(), bindings.end(),
+                                          [&](const SharedWorkspaceProjectBinding& b) { return b.localProjectID == expected; });
+    if (localIDTaken) {
+        return SharedProjectBindOutcome::refused("Local project \"" + expected.rawValue +
+                                                 "\" is already bound to a different shared project.");
+    }
+
+    const auto previous = bindings;
+    auto grown = previous;
+    grown.emplace_back(expected, workspace->id, project.id, workspace->name, project.name, workspace->role, 0,
+                       project.boardMode, project.eventContractVersion);
+    store_.setSharedProjectBindings(std::move(grown));
+    if (auto saved = store_.saveSharedCache(); !saved) {
+        store_.setSharedProjectBindings(previous);
+        return SharedProjectBindOutcome::failed(saved.error());
+    }
+    return SharedProjectBindOutcome::bound();
+}
+
+Task<void> SyncSession::reloadActiveSharedProject() {
+    if (SharedWorkspaceSyncing* sync = store_.sharedSyncClient()) co_await sync->reloadActiveSharedProject();
+}
+
+// --- Board commands
+
+std::optional<std::string> SyncSession::localRefusal(const WorkspaceCommand& command) const {
+    if (auto refusal = store_.sharedResponsibilityRefusal(command)) return refusal;
+    return store_.ownerOnlyRefusal(command);
+}
+
+Task<SharedBoardCommandOutcome> SyncSession::submitSharedBoardCommand(WorkspaceCommand command) {
+    if (const auto* clear = std::get_if<WorkspaceCommand::ClearCompletedWorkItems>(&command.value)) {
+        std::vector<WorkItemID> itemIDs;
+        for (const auto& item : store_.clearableCompletedItems()) itemIDs.push_back(item.id);
+        const WorkspaceCommandID clearing = clear->commandID;
+        co_return co_await submitSharedClear(std::move(itemIDs), clearing);
+    }
+    if (auto refusal = localRefusal(command)) {
+        store_.setLastError(*refusal);
+        co_return SharedBoardCommandOutcome::refused(std::move(*refusal));
+    }
+    const bool landed = co_await store_.submitSharedCommand(std::move(command), SharedWriteKind::gesture);
+    if (landed) co_return SharedBoardCommandOutcome::applied();
+    co_return SharedBoardCommandOutcome::failed(store_.lastError().value_or(std::string(notLandedFallback)));
+}
+
+Task<SharedBoardCommandOutcome> SyncSession::submitSharedClear(std::vector<WorkItemID> itemIDs,
+                                                               WorkspaceCommandID clearing) {
+    std::vector<std::pair<WorkItemID, CompletedClear::Prediction>> predicted;
+    for (const auto& itemID : itemIDs) predicted.emplace_back(itemID, completedDeletePrediction(itemID));
+    const auto ordered = CompletedClear::sendingOrder(std::move(predicted));
+
+    std::vector<std::pair<WorkItemID, CompletedClear::Step>> steps;
+    int sent = 0;
+    for (const auto& [itemID, prediction] : ordered) {
+        if (sent >= CompletedClear::deletesPerRequest) break;
+        const WorkspaceCommand deletion =
+            WorkspaceCommand::DeleteCompletedWorkItem{CompletedClear::itemCommandID(clearing, itemID), itemID};
+        std::optional<std::string> refusal = localRefusal(deletion);
+        if (const auto* predictedRefusal = std::get_if<CompletedClear::Prediction::Refused>(&prediction.value);
+            !refusal && predictedRefusal) {
+            refusal = predictedRefusal->message;
+        }
+        if (refusal) {
+            steps.emplace_back(itemID, CompletedClear::Step::refusedHere(std::move(*refusal)));
+            continue;
+        }
+        ++sent;
+        const SharedBoardCommandOutcome outcome = co_await submitSharedBoardCommand(deletion);
+        steps.emplace_back(itemID, stepOf(outcome));
+    }
+
+    const CompletedClear::Verdict verdict = CompletedClear::verdict(steps);
+    if (const auto* failed = std::get_if<CompletedClear::Verdict::Failed>(&verdict.value)) {
+        co_return SharedBoardCommandOutcome::failed(failed->message);
+    }
+    if (const auto* refused = std::get_if<CompletedClear::Verdict::Refused>(&verdict.value)) {
+        store_.setLastError(refused->message);
+        co_return SharedBoardCommandOutcome::refused(refused->message);
+    }
+    const auto* reread = std::get_if<CompletedClear::Verdict::Reread>(&verdict.value);
+    if (!reread) co_return SharedBoardCommandOutcome::applied();
+
+    // The server refused some deletes and took none: re-read the board before judging,
+    // since a task already gone is what the clear wanted.
+    SharedWorkspaceSyncing* sync = store_.sharedSyncClient();
+    if (!sync) {
+        co_return SharedBoardCommandOutcome::failed(
+            syncStatus_.lastError ? syncStatus_.lastError->message : std::string(clearNotConfirmedMessage));
+    }
+    const std::vector<WorkItemID> refusedIDs = reread->refused;
+    const std::string message = reread->message;
+    co_await sync->reloadActiveSharedProject();
+    const auto judged = CompletedClear::afterReread(
+        refusedIDs, message, [this](const WorkItemID& itemID) { return !store_.snapshot().workItems.contains(itemID); });
+    if (std::holds_alternative<CompletedClear::Verdict::Applied>(judged.value)) {
+        co_return SharedBoardCommandOutcome::applied();
+    }
+    store_.setLastError(message);
+    co_return SharedBoardCommandOutcome::refused(message);
+}
+
+CompletedClear::Prediction SyncSession::completedDeletePrediction(const WorkItemID& itemID) const {
+    const auto binding = store_.activeSharedProjectBinding();
+    if (!binding || binding->boardMode == ProjectBoardMode::personal || binding->role == SharedWorkspaceRole::owner) {
+        return CompletedClear::Prediction::allowed();
+    }
+    const auto& session = store_.loadedSession();
+    if (!session) return CompletedClear::Prediction::unknown();
+    const auto responsibility = store_.countedResponsibility(itemID);
+    if (!responsibility) return CompletedClear::Prediction::unknown();
+    if (const auto* claimed = std::get_if<CountedResponsibility::Claimed>(&responsibility->value);
+        claimed && claimed->holder == session->user.id) {
+        return CompletedClear::Prediction::allowed();
+    }
+    return CompletedClear::Prediction::refused(std::string(completedDeleteRefusal));
+}
+
+}  // namespace dovede

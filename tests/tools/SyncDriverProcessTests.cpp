@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/services/CurlHTTPTransport.hpp"
+#include "core/services/SharedWorkspaceAPIClient.hpp"
+#include "core/stores/SharedWorkspaceCacheStore.hpp"
+#include "core/support/InlineBackgroundExecutor.hpp"
+#include "core/support/ManualMainQueue.hpp"
+#include "support/InProcessDevServer.hpp"
+#include "support/ScratchFolder.hpp"
+#include "support/TaskRunning.hpp"
+
+extern char** environ;
+
+// The built dovede-sync program, run as a separate process against the development server
+// running in this process: attach, authorise, reconcile, read, bind, read again.
+namespace dovede {
+namespace {
+
+using Json = nlohmann::json;
+
+struct Finished {
+    std::vector<Json> answers;
+    std::string output;
+    int exitStatus = -1;
+};
+
+// Runs the program with these lines on its standard input, closes it, and collects every
+// answer line until the program ends.
+Finished runDriver(const std::vector<std::string>& lines) {
+    int input[2];
+    int output[2];
+    if (::pipe(input) != 0 || ::pipe(output) != 0) throw std::runtime_error("pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, input[1]);
+    posix_spawn_file_actions_addclose(&actions, output[0]);
+    std::string program = DOVEDE_SYNC_DRIVER;
+    char* argv[] = {program.data(), nullptr};
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(input[0]);
+    ::close(output[1]);
+    if (spawned != 0) throw std::runtime_error("the driver did not start");
+
+    std::string text;
+    for (const auto& line : lines) text += line + "\n";
+    // The input is small enough for the pipe, so writing it all before reading is safe.
+    if (::write(input[1], text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+        throw std::runtime_error("write");
+    }
+    ::close(input[1]);
+
+    Finished finished;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(output[0], buffer, sizeof buffer)) > 0;) finished.output.append(buffer, n);
+    ::close(output[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    finished.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::istringstream answers(finished.output);
+    for (std::string line; std::getline(answers, line);) finished.answers.push_back(Json::parse(line));
+    return finished;
+}
+
+TEST(SyncDriverProcess, AttachesAuthorisesReconcilesAndBindsAgainstTheDevelopmentServer) {
+    testing::InProcessDevServer server;
+    const auto signedUp = server.caller.signup("ann@example.com");
+    ASSERT_EQ(signedUp.status, 200) << signedUp.text;
+    const std::string token = signedUp.body["access_token"];
+    const std::string userID = signedUp.body["user"]["id"];
+
+    ManualMainQueue queue;
+    InlineBackgroundExecutor executor;
+    SharedWorkspaceAPIClient client(server.server->baseURL(), std::make_shared<CurlHTTPTransport>(), executor, queue);
+    const WorkspaceCreateRequest request{"Launch", ProjectBoardMode::collective, UUID::random(), std::nullopt};
+    const auto created = testing::runToEnd(client.createWorkspace(request, token), queue);
+    ASSERT_TRUE(created && *created);
+    const SharedWorkspace workspace = **created;
+    ASSERT_EQ(workspace.projects.size(), 1u);
+    const std::string localID = "shared." + workspace.projects[0].id.lowercaseString();
+
+    testing::ScratchFolder account;
+    const auto finished = runDriver({
+        Json{{"id", 1}, {"command", "attach"}, {"dataFolder", account.path().string()}, {"server", server.server->baseURL()}}
+            .dump(),
+        Json{{"id", 2}, {"command", "authorise"}, {"accessToken", token}, {"userID", userID}}.dump(),
+        Json{{"id", 3}, {"command", "syncReconcile"}}.dump(),
+        Json{{"id", 4}, {"command", "read"}}.dump(),
+        "this line is not JSON",
+        Json{{"id", 5},
+             {"command", "bind"},
+             {"workspaceID", workspace.id.lowercaseString()},
+             {"serverProjectID", workspace.projects[0].id.lowercaseString()},
+             {"localProjectID", localID}}
+            .dump(),
+        Json{{"id", 6}, {"command", "read"}}.dump(),
+    });
+
+    EXPECT_EQ(finished.exitStatus, 0) << "the end of the input ends the driver cleanly";
+    EXPECT_EQ(finished.output.find(token), std::string::npos) << "the token is never echoed";
+    ASSERT_EQ(finished.answers.size(), 7u) << finished.output;
+
+    EXPECT_EQ(finished.answers[0]["ok"], true);
+    EXPECT_EQ(finished.answers[1]["userID"], UUID::parse(userID)->lowercaseString());
+    EXPECT_EQ(finished.answers[2]["outcome"], "refreshed");
+    EXPECT_EQ(finished.answers[2]["workspaces"], 1);
+
+    const Json& unbound = finished.answers[3]["projection"]["unboundProjects"];
+    ASSERT_EQ(unbound.size(), 1u) << finished.answers[3].dump();
+    EXPECT_EQ(unbound[0]["id"], localID);
+    EXPECT_EQ(unbound[0]["workspaceName"], "Launch");
+
+    EXPECT_EQ(finished.answers[4], Json::parse(R"({"ok":false,"error":"The line is not a JSON object."})"));
+    EXPECT_EQ(finished.answers[5]["outcome"], "bound") << finished.answers[5].dump();
+
+    const Json& projects = finished.answers[6]["projection"]["projects"];
+    ASSERT_EQ(projects.size(), 1u) << finished.answers[6].dump();
+    EXPECT_EQ(projects[0]["id"], localID);
+    EXPECT_EQ(projects[0]["isSwitchable"], true);
+    EXPECT_TRUE(finished.answers[6]["projection"]["unboundProjects"].empty());
+
+    // The binding is kept in the account's shared cache for the next driver.
+    const auto saved = SharedWorkspaceCacheStore(account / "shared-workspaces.json").load();
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(saved->bindings.size(), 1u);
+    EXPECT_EQ(saved->bindings[0].localProjectID, ProjectID(localID));
+}
+
+}  // namespace
+}  // namespace dovede
