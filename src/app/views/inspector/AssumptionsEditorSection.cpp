@@ -49,6 +49,10 @@ AssumptionsEditorSection::AssumptionsEditorSection(QWidget* parent, NetworkReach
 }
 
 void AssumptionsEditorSection::setExistingRows(const std::vector<ExistingAssumptionRowContent>& rows) {
+    // Most changes of the form (a key in another field) leave the linked assumptions as
+    // they were; then not one of their rows is visited.
+    if (rows == existingContents_) return;
+    existingContents_ = rows;
     existingRows_ = KeyedRows::reconcile<ExistingAssumptionRow>(
         existingRows_, rows, existingColumn_,
         [](const ExistingAssumptionRow* row) { return row->content().assumptionID; },
@@ -96,6 +100,7 @@ void AssumptionsEditorSection::setNotifyingDraftID(const std::optional<UUID>& dr
 }
 
 void AssumptionsEditorSection::setMemberNames(std::vector<std::string> names) {
+    if (names == memberNames_) return;
     memberNames_ = std::move(names);
     for (auto* row : draftRows_) row->setMemberNames(memberNames_);
 }

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QEvent>
 
-#include <unordered_map>
 
 #include "app/platform/StoreBridge.hpp"
 #include "app/views/inspector/AssumptionsEditorSection.hpp"
@@ -43,25 +42,6 @@ Task<void> importInto(WorkspaceStore* store, std::shared_ptr<const AttachmentCon
     co_return;
 }
 
-// The members of the active shared project with a usable name: the names the person
-// fields offer, and the leaders' names of the linked assumptions.
-struct MemberNames {
-    std::vector<std::string> names;
-    std::unordered_map<PersonID, std::string> byPerson;
-};
-
-MemberNames memberNames(const WorkspaceStore& store) {
-    MemberNames result;
-    for (const auto& member : store.activeSharedMembers()) {
-        if (!member.displayName) continue;
-        std::string name = text::trimmed(*member.displayName);
-        if (name.empty()) continue;
-        result.byPerson.emplace(member.personID, name);
-        result.names.push_back(std::move(name));
-    }
-    return result;
-}
-
 // Reports the title field's focus to the controller as the user moves it.
 class TitleFocusWatcher final : public QObject {
 public:
@@ -89,6 +69,10 @@ TaskInspectorBinding::TaskInspectorBinding(Services services, QWidget* host)
       store_(services.store),
       chooser_(std::move(services.chooser)),
       contentTypes_(std::move(services.contentTypes)),
+      // Subscribed before the inspector's store: the store tells this watch first, then the
+      // controller (which may render at once), then the bridge; so a render knows what the
+      // store changed since the last one.
+      storeWatch_(services.store.subscribe([this](const WorkspaceStoreFieldSet& fields) { noteStoreChange(fields); })),
       inspectorStore_(services.store, services.scheduler,
                       [store = &services.store, types = contentTypes_](std::string path, WorkItemID itemID) {
                           return importInto(store, types, std::move(path), std::move(itemID));
@@ -103,7 +87,11 @@ TaskInspectorBinding::TaskInspectorBinding(Services services, QWidget* host)
     connect(column_, &TaskInspectorColumn::expandRequested, this, [this] { controller_->expand(); });
     // "Close" and any other dismissal only close the sheet.
     connect(sheet_, &QDialog::finished, this, [this] { controller_->closeExpanded(); });
-    connect(bridge_, &StoreBridge::changed, this, [this] { render(); });
+    // A change the controller already showed (it renders as it hears of the store) is not
+    // shown a second time.
+    connect(bridge_, &StoreBridge::changed, this, [this] {
+        if (renderedStoreChange_ != storeChanges_) render();
+    });
     subscription_ = controller_->subscribe([this] { render(); });
     render();
 }
@@ -199,15 +187,38 @@ void TaskInspectorBinding::presentFileChooser() {
     }
 }
 
+void TaskInspectorBinding::noteStoreChange(const WorkspaceStoreFieldSet& fields) {
+    ++storeChanges_;
+    // The rows come from the snapshot's assumptions and people and the project's members.
+    for (auto field : {WorkspaceStoreField::snapshot, WorkspaceStoreField::activeProjectID,
+                       WorkspaceStoreField::sharedProjectBindings, WorkspaceStoreField::sharedWorkspaces}) {
+        if (fields.contains(field)) linkedRows_.current = false;
+    }
+}
+
+const std::vector<ExistingAssumptionRowContent>& TaskInspectorBinding::linkedAssumptionRows() {
+    const auto& itemID = controller_->state().shownItemID;
+    const auto& roster = inspectorStore_.roster();
+    if (!linkedRows_.current || linkedRows_.itemID != itemID || linkedRows_.rosterRevision != roster.revision()) {
+        linkedRows_.rows = AssumptionsEditorSectionPresentation::rows(store_.snapshot(), itemID, roster.namesByPerson());
+        linkedRows_.itemID = itemID;
+        linkedRows_.rosterRevision = roster.revision();
+        linkedRows_.current = true;
+    }
+    return linkedRows_.rows;
+}
+
 void TaskInspectorBinding::render() {
     if (!column_ || !sheet_) return;
+    renderedStoreChange_ = storeChanges_;
     const auto& state = controller_->state();
     column_->setHeader(qt(TaskInspectorPresentation::headerTitle(state.mode, state.emptyState)),
                        qt(TaskInspectorPresentation::headerDetail(state.mode, state.emptyState)),
                        qt(TaskInspectorPresentation::expandTooltip(state.mode)));
     sheet_->setTitle(qt(TaskInspectorPresentation::expandedSheetTitle(state.mode)));
     renderContent(column_->content(), true);
-    renderContent(sheet_->content(), false);
+    // A hidden sheet is brought up to date when it is shown again, not on every key.
+    if (state.showingExpandedTaskEditor || sheet_->isVisible()) renderContent(sheet_->content(), false);
     renderSheetPresence();
     renderFocus();
 }
@@ -281,17 +292,23 @@ void TaskInspectorBinding::renderContent(TaskInspectorContent* content, bool inC
     form->setCreateEnabled(controller_->canSubmitCreate());
     form->setCreateError(state.createError ? std::optional(qt(*state.createError)) : std::nullopt);
 
-    const auto members = memberNames(store_);
+    // The person fields are given the names again only when the members changed.
+    const auto& roster = inspectorStore_.roster();
+    auto& shownRoster = inColumn ? columnRoster_ : sheetRoster_;
+    const bool rosterChanged = shownRoster != roster.revision();
+    shownRoster = roster.revision();
     AssumptionsEditorSection* assumptions = form->assumptions();
-    assumptions->setMemberNames(members.names);
-    assumptions->setExistingRows(
-        creating ? std::vector<ExistingAssumptionRowContent>{}
-                 : AssumptionsEditorSectionPresentation::rows(store_.snapshot(), state.shownItemID, members.byPerson));
+    if (rosterChanged) assumptions->setMemberNames(roster.names());
+    if (creating) {
+        assumptions->setExistingRows({});
+    } else {
+        assumptions->setExistingRows(linkedAssumptionRows());
+    }
     assumptions->setDrafts(state.draftAssumptions);
     assumptions->setNotifyingDraftID(state.notifyingDraftID);
 
     BlockerEditorSection* blocker = form->blocker();
-    blocker->setMemberNames(members.names);
+    if (rosterChanged) blocker->setMemberNames(roster.names());
     blocker->setValues(state.blockerKind, qt(state.blockerWho), qt(state.blockerWhat));
     blocker->setWhoNotifying(controller_->isNotifyingBlockerOwner());
 }

@@ -408,6 +408,63 @@ private Q_SLOTS:
         QVERIFY(headsUp != nullptr && headsUp->isVisible());
     }
 
+    // Keys in the form leave the linked assumptions' rows alone, while a change of the
+    // store still reaches them, in the column and in a sheet opened after it.
+    void linkedRowsStayWhileTypingAndFollowTheStoreIntoAReopenedSheet() {
+        Inspector inspector;
+        const WorkItemID itemID("work.packaging-decision");
+        const auto link = [&](const char* id, const char* title) {
+            WorkspaceSnapshot snapshot = inspector.store->snapshot();
+            Assumption linked;
+            linked.id = AssumptionID(id);
+            linked.title = title;
+            linked.createdAt = inspector.scheduler.now();
+            linked.linkedWorkItemIDs = {itemID};
+            snapshot.assumptions[linked.id] = linked;
+            inspector.store->setSnapshot(std::move(snapshot));
+            inspector.settle();
+        };
+        const auto titles = [](AssumptionsEditorSection* section) {
+            QStringList shown;
+            for (auto* row : section->existingRows()) shown << QString::fromStdString(row->content().title);
+            return shown;
+        };
+        inspector.store->selectItem(itemID);
+        link("assumption.first", "Retail keeps the launch date");
+        AssumptionsEditorSection* assumptions = inspector.form()->assumptions();
+        QVERIFY(titles(assumptions).contains("Retail keeps the launch date"));
+        const auto before = assumptions->existingRows();
+
+        BlockerEditorSection* blocker = inspector.form()->blocker();
+        blocker->kindMenu()->menu()->findChild<QAction*>("blockerKind.decision")->trigger();
+        inspector.settle();
+        typeInto(blocker->whoField()->field(), "Ines");
+        typeInto(inspector.form()->titleField(), "!");
+        inspector.settle();
+        QCOMPARE(assumptions->existingRows(), before);
+
+        link("assumption.second", "Legal answers within a week");
+        QVERIFY(titles(assumptions).contains("Legal answers within a week"));
+        QCOMPARE(titles(assumptions).size(), before.size() + 1);
+
+        // The sheet was never shown while the store changed; opened, it is up to date.
+        inspector.store->openTaskExpanded(itemID);
+        inspector.settle();
+        ExpandedTaskEditorSheet* sheet = inspector.binding->sheet();
+        QVERIFY(sheet->isVisible());
+        QCOMPARE(titles(sheet->content()->form()->assumptions()), titles(assumptions));
+        QCOMPARE(sheet->content()->form()->blocker()->whoField()->field()->text(),
+                 blocker->whoField()->field()->text());
+        sheet->reject();
+        inspector.settle();
+        link("assumption.third", "Stores restock by May");
+        inspector.store->openTaskExpanded(itemID);
+        inspector.settle();
+        QCOMPARE(titles(sheet->content()->form()->assumptions()), titles(assumptions));
+        sheet->reject();
+        inspector.settle();
+    }
+
     void selectingACardOnTheBoardShowsItInTheColumn() {
         SampleWorkspace workspace;
         MainWorkspaceView view(*workspace.store);
