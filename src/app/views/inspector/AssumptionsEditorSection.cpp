@@ -9,6 +9,7 @@
 #include "app/views/inspector/KeyedRows.hpp"
 #include "app/views/kit/EditorSubsection.hpp"
 #include "app/views/kit/Theme.hpp"
+#include "app/views/kit/WidthCachedColumnLayout.hpp"
 #include "core/projections/AssumptionsEditorSectionPresentation.hpp"
 
 namespace dovede::app {
@@ -26,7 +27,8 @@ AssumptionsEditorSection::AssumptionsEditorSection(QWidget* parent, NetworkReach
     layout->addWidget(subsection_);
 
     existingBox_ = new QWidget;
-    existingColumn_ = new QVBoxLayout(existingBox_);
+    // The linked assumptions can be many; their heights are kept per width.
+    existingColumn_ = new WidthCachedColumnLayout(existingBox_);
     existingColumn_->setContentsMargins(0, 0, 0, 0);
     existingColumn_->setSpacing(8);
     existingBox_->setVisible(false);
