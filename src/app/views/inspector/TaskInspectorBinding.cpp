@@ -4,7 +4,9 @@
 #include <QEvent>
 
 
+#include "app/platform/AttachmentOpener.hpp"
 #include "app/platform/StoreBridge.hpp"
+#include "app/views/inspector/AttachmentPreviewSheet.hpp"
 #include "app/views/inspector/AssumptionsEditorSection.hpp"
 #include "app/views/inspector/AttachmentsSection.hpp"
 #include "app/views/inspector/BlockerEditorSection.hpp"
@@ -22,6 +24,8 @@
 #include "core/models/AttachmentContentTypeResolving.hpp"
 #include "core/models/ProjectBoardMode.hpp"
 #include "core/projections/AssumptionsEditorSectionPresentation.hpp"
+#include "core/projections/AttachmentPreviewPresentation.hpp"
+#include "core/stores/AttachmentBlobStoring.hpp"
 #include "core/projections/CollectiveResponsibilityControlPresentation.hpp"
 #include "core/projections/ReadOnlyTaskInspectorPresentation.hpp"
 #include "core/projections/TaskInspectorPresentation.hpp"
@@ -80,6 +84,7 @@ TaskInspectorBinding::TaskInspectorBinding(Services services, QWidget* host)
       controller_(std::make_unique<TaskInspectorController>(inspectorStore_, services.mainQueue, services.scheduler)),
       column_(new TaskInspectorColumn(host, services.reachability)),
       sheet_(new ExpandedTaskEditorSheet(host, services.reachability)),
+      host_(host),
       attachments_(new InspectorAttachments(services.store, *chooser_, *contentTypes_, host, this)),
       bridge_(new StoreBridge(services.store, this)) {
     connectContent(column_->content(), TaskTitleFocusTarget::inlineField);
@@ -103,6 +108,7 @@ TaskInspectorBinding::~TaskInspectorBinding() {
 
 TaskInspectorColumn* TaskInspectorBinding::column() const { return column_.data(); }
 ExpandedTaskEditorSheet* TaskInspectorBinding::sheet() const { return sheet_.data(); }
+AttachmentPreviewSheet* TaskInspectorBinding::attachmentPreview() const { return preview_.data(); }
 
 void TaskInspectorBinding::connectContent(TaskInspectorContent* content, TaskTitleFocusTarget target) {
     auto& controller = *controller_;
@@ -147,6 +153,11 @@ void TaskInspectorBinding::connectContent(TaskInspectorContent* content, TaskTit
 
     AttachmentsSection* files = form->attachments();
     connect(files, &AttachmentsSection::addRequested, this, [this] { presentFileChooser(); });
+    connect(files, &AttachmentsSection::openRequested, this,
+            [this](const TaskAttachment& attachment) { openAttachment(attachment); });
+    connect(files, &AttachmentsSection::replaceRequested, this, [this](const TaskAttachment& attachment) {
+        attachments_->presentAttachmentReplacementImporter(attachment);
+    });
     connect(files, &AttachmentsSection::draftRemoveRequested, this,
             [&controller](const UUID& draftID) { controller.removeDraftAttachment(draftID); });
     connect(files, &AttachmentsSection::filesDropped, this, [this](const QStringList& paths) {
@@ -165,6 +176,18 @@ void TaskInspectorBinding::connectContent(TaskInspectorContent* content, TaskTit
     connect(content->readOnlyView(), &ReadOnlyTaskInspectorView::removeFromBoardRequested, this, [this] {
         if (auto itemID = controller_->state().shownItemID) store_.setContextWorkItem(*itemID, false);
     });
+}
+
+// Images and text are previewed here; other files open in their own application, never
+// one that would run.
+void TaskInspectorBinding::openAttachment(const TaskAttachment& attachment) {
+    const auto file = AttachmentOpener::localFile(store_, attachment);
+    if (!file) return;
+    if (AttachmentPreviewPresentation::area(attachment.previewKind) == AttachmentPreviewPresentation::Area::message) {
+        AttachmentOpener::openExternally(store_, attachment, *file);
+        return;
+    }
+    controller_->presentAttachmentPreview(AttachmentPreviewSelection{attachment, file->string()});
 }
 
 // A saved task takes the files at once; the composer keeps them until the task exists.
@@ -220,7 +243,24 @@ void TaskInspectorBinding::render() {
     // A hidden sheet is brought up to date when it is shown again, not on every key.
     if (state.showingExpandedTaskEditor || sheet_->isVisible()) renderContent(sheet_->content(), false);
     renderSheetPresence();
+    renderAttachmentPreview();
     renderFocus();
+}
+
+void TaskInspectorBinding::renderAttachmentPreview() {
+    const auto& wanted = controller_->state().attachmentPreview;
+    if (!wanted) {
+        // Hidden without `done`, so that closing from the controller is not reported back.
+        if (preview_ && preview_->isVisible()) preview_->hide();
+        return;
+    }
+    if (!preview_) {
+        preview_ = new AttachmentPreviewSheet(host_);
+        connect(preview_, &QDialog::finished, this, [this] { controller_->closeAttachmentPreview(); });
+    }
+    if (preview_->isVisible() && preview_->selection() == *wanted) return;
+    preview_->setSelection(*wanted);
+    if (!preview_->isVisible()) preview_->open();
 }
 
 void TaskInspectorBinding::renderContent(TaskInspectorContent* content, bool inColumn) {
@@ -285,7 +325,12 @@ void TaskInspectorBinding::renderContent(TaskInspectorContent* content, bool inC
     } else {
         const auto& byTask = store_.snapshot().attachmentsByWorkItem;
         const auto found = state.shownItemID ? byTask.find(*state.shownItemID) : byTask.end();
-        form->attachments()->setAttachments(found == byTask.end() ? std::vector<TaskAttachment>{} : found->second);
+        const auto blobs = store_.attachmentBlobStore();
+        form->attachments()->setAttachments(
+            found == byTask.end() ? std::vector<TaskAttachment>{} : found->second,
+            [&blobs](const TaskAttachment& attachment) {
+                return blobs && blobs->fileExists(attachment.blobID, attachment.filename);
+            });
     }
     form->setFooterNote(qt(TaskInspectorPresentation::footerNote(state.mode, controller_->isSharedEditUnsent())));
     form->setSubmitting(state.isSubmittingCreate);

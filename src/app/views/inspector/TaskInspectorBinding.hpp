@@ -21,6 +21,7 @@ class WorkspaceStore;
 
 namespace dovede::app {
 
+class AttachmentPreviewSheet;
 class ExpandedTaskEditorSheet;
 class FileChooser;
 class InspectorAttachments;
@@ -53,6 +54,8 @@ public:
 
     TaskInspectorColumn* column() const;
     ExpandedTaskEditorSheet* sheet() const;
+    // The open attachment preview, if one was ever opened.
+    AttachmentPreviewSheet* attachmentPreview() const;
     TaskInspectorController& controller() { return *controller_; }
 
 private:
@@ -63,6 +66,8 @@ private:
     void renderContent(TaskInspectorContent* content, bool inColumn);
     void renderSheetPresence();
     void renderFocus();
+    void renderAttachmentPreview();
+    void openAttachment(const TaskAttachment& attachment);
     void addFiles(const std::vector<std::string>& paths);
     void presentFileChooser();
 
@@ -89,6 +94,9 @@ private:
     std::unique_ptr<TaskInspectorController> controller_;
     QPointer<TaskInspectorColumn> column_;
     QPointer<ExpandedTaskEditorSheet> sheet_;
+    // Made when an attachment is first previewed.
+    QPointer<AttachmentPreviewSheet> preview_;
+    QWidget* host_;
     InspectorAttachments* attachments_;
     StoreBridge* bridge_;
     std::optional<TaskTitleFocusTarget> shownFocus_;
