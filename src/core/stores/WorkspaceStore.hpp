@@ -435,6 +435,9 @@ public:
                                                         const AttachmentContentTypeResolving& types);
     static constexpr std::string_view attachmentMetadataUnavailableMessage =
         "Attachment metadata is no longer available.";
+    // The blob store a new attachment file is copied into, made when missing; none, with
+    // the sentence in `lastError`, when this machine cannot keep the project's files.
+    std::shared_ptr<AttachmentBlobStoring> attachmentBlobStoreForNewFile();
 
     // --- Command routing
 

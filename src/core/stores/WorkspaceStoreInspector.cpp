@@ -1,4 +1,5 @@
-// The store's operations for the task inspector: giving an attachment another file.
+// The store's operations for the task inspector: giving an attachment another file, and
+// the blob store that new attachment files go to.
 #include <algorithm>
 
 #include "core/projections/AttachmentPreviewClassifier.hpp"
@@ -21,6 +22,17 @@ std::optional<TaskAttachment> listedAttachment(const WorkspaceSnapshot& snapshot
 
 }  // namespace
 
+std::shared_ptr<AttachmentBlobStoring> WorkspaceStore::attachmentBlobStoreForNewFile() {
+    if (localDataUnavailableMessage_) {
+        setLastError(*localDataUnavailableMessage_);
+        return nullptr;
+    }
+    ensureLocalAttachmentInfrastructure();
+    auto blobs = project_.attachmentBlobStore();
+    if (!blobs) setLastError(std::string(localAttachmentUnavailableMessage));
+    return blobs;
+}
+
 std::optional<TaskAttachment> WorkspaceStore::replaceAttachmentFile(const TaskAttachment& attachment,
                                                                     const std::filesystem::path& file,
                                                                     const AttachmentContentTypeResolving& types) {
@@ -30,16 +42,8 @@ std::optional<TaskAttachment> WorkspaceStore::replaceAttachmentFile(const TaskAt
         setLastError(std::string(attachmentMetadataUnavailableMessage));
         return std::nullopt;
     }
-    if (localDataUnavailableMessage_) {
-        setLastError(*localDataUnavailableMessage_);
-        return std::nullopt;
-    }
-    ensureLocalAttachmentInfrastructure();
-    const auto blobs = project_.attachmentBlobStore();
-    if (!blobs) {
-        setLastError(std::string(localAttachmentUnavailableMessage));
-        return std::nullopt;
-    }
+    const auto blobs = attachmentBlobStoreForNewFile();
+    if (!blobs) return std::nullopt;
     const AttachmentBlobID blobID = dispatcher().attachmentBlobID();
     const std::string picked = file.filename().string();
     auto staged = blobs->stageImport(file, blobID, picked.empty() ? current->filename : picked);

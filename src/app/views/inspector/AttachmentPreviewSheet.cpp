@@ -5,13 +5,13 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/views/inspector/InspectorButtons.hpp"
+#include "app/views/inspector/InspectorChrome.hpp"
 #include "app/views/kit/KitLabels.hpp"
+#include "app/views/kit/QuietScrollArea.hpp"
 #include "app/views/kit/Theme.hpp"
 #include "core/projections/AttachmentPreviewPresentation.hpp"
 
@@ -31,12 +31,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-        painter.fillPath(shape, Theme::field());
-        painter.setPen(QPen(Theme::color(DovedeColor::inkFaint, 0.18), 1));
-        painter.drawPath(shape);
+        InspectorChrome::paintRounded(painter, QRectF(rect()), 14, Theme::field(),
+                                      Theme::color(DovedeColor::inkFaint, 0.18));
     }
 };
 
@@ -76,12 +72,7 @@ std::optional<std::string> readStart(const QString& path) {
 AttachmentPreviewSheet::AttachmentPreviewSheet(QWidget* parent) : QDialog(parent) {
     setObjectName("attachmentPreviewSheet");
     setAccessibleName("Attachment preview");
-    setWindowModality(Qt::WindowModal);
-    setFixedSize(sheetWidth, sheetHeight);
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, Theme::canvas());
-    setPalette(colours);
+    InspectorChrome::dressSheet(this, sheetWidth, sheetHeight);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 20);
@@ -98,18 +89,15 @@ AttachmentPreviewSheet::AttachmentPreviewSheet(QWidget* parent) : QDialog(parent
     name->setObjectName("attachmentPreviewFilename");
     filename_ = name;
     header->addWidget(filename_, 1, Qt::AlignVCenter);
-    done_ = new QPushButton(qt(P::doneTitle), this);
-    done_->setObjectName("attachmentPreviewDone");
-    done_->setAccessibleName(done_->text());
-    done_->setFont(Theme::font(13, QFont::DemiBold));
-    InspectorButtons::dressProminent(done_);
+    done_ = InspectorChrome::sheetButton(qt(P::doneTitle), "attachmentPreviewDone", this);
     header->addWidget(done_, 0, Qt::AlignVCenter);
     column->addLayout(header);
 
     area_ = new PreviewArea(this);
     area_->setObjectName("attachmentPreviewArea");
     auto* areaLayout = new QVBoxLayout(area_);
-    areaLayout->setContentsMargins(0, 0, 0, 0);
+    // The text's bar stays inside the rounded corners.
+    areaLayout->setContentsMargins(0, 6, 6, 6);
     image_ = new QLabel(area_);
     image_->setObjectName("attachmentPreviewImage");
     image_->setAlignment(Qt::AlignCenter);
@@ -121,7 +109,7 @@ AttachmentPreviewSheet::AttachmentPreviewSheet(QWidget* parent) : QDialog(parent
     // Shown verbatim: selectable, never edited, never read as markup.
     text_->setReadOnly(true);
     text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    text_->setFrameShape(QFrame::NoFrame);
+    QuietScrollArea::applyLook(text_);
     text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     QFont mono = Theme::font(13);
@@ -130,11 +118,8 @@ AttachmentPreviewSheet::AttachmentPreviewSheet(QWidget* parent) : QDialog(parent
     mono.setFixedPitch(true);
     text_->setFont(mono);
     text_->document()->setDocumentMargin(14);
-    text_->viewport()->setAutoFillBackground(false);
-    text_->setStyleSheet("QPlainTextEdit { background: transparent; }");
-    QPalette textInk = text_->palette();
-    textInk.setColor(QPalette::Text, Theme::ink());
-    text_->setPalette(textInk);
+    text_->setStyleSheet(text_->styleSheet() + QString("QPlainTextEdit { background: transparent; color: %1; }")
+                                                   .arg(Theme::ink().name(QColor::HexArgb)));
     areaLayout->addWidget(text_);
     message_ = KitLabels::make(QString(), Theme::font(13.5), Theme::inkMeta(), area_);
     message_->setObjectName("attachmentPreviewMessage");
