@@ -3,6 +3,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
@@ -17,6 +23,7 @@
 #include "app/views/board/BoardColumnHeader.hpp"
 #include "app/views/board/MomentumBoardView.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
+#include "app/views/inspector/AttachmentPreviewSheet.hpp"
 #include "app/views/inspector/ExpandedTaskEditorSheet.hpp"
 #include "app/views/inspector/SharedEditHandBackBanner.hpp"
 #include "app/views/inspector/TaskForm.hpp"
@@ -422,6 +429,68 @@ int main(int argc, char** argv) {
         written = save(folder, "inspector-expanded-sheet", *inspector->sheet()) && written;
         inspector->sheet()->reject();
         sample.settle();
+    }
+    {
+        // An attachment's preview sheet: a picture fitted to the area, the start of a text
+        // file, and the message a file only its own application shows gets instead.
+        QTemporaryDir scratch;
+        const QString picture = scratch.filePath("Shelf mock-up.png");
+        {
+            QImage image(1200, 800, QImage::Format_ARGB32_Premultiplied);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            QLinearGradient sky(0, 0, 0, 800);
+            sky.setColorAt(0, QColor("#dfe9f3"));
+            sky.setColorAt(1, QColor("#f7efe3"));
+            painter.fillRect(image.rect(), sky);
+            painter.setPen(Qt::NoPen);
+            const std::array<QColor, 4> boxes{QColor("#e07a5f"), QColor("#3d5a80"), QColor("#81b29a"), QColor("#f2cc8f")};
+            for (int shelf = 0; shelf < 3; ++shelf) {
+                painter.setBrush(QColor("#8d6e63"));
+                painter.drawRoundedRect(QRectF(120, 250 + shelf * 200, 960, 18), 6, 6);
+                for (int box = 0; box < 6; ++box) {
+                    painter.setBrush(boxes[std::size_t((box + shelf) % 4)]);
+                    painter.drawRoundedRect(QRectF(150 + box * 150, 130 + shelf * 200, 110, 118), 12, 12);
+                }
+            }
+            painter.end();
+            image.save(picture);
+        }
+        const QString notes = scratch.filePath("Launch notes.txt");
+        {
+            QFile file(notes);
+            if (file.open(QIODevice::WriteOnly)) {
+                file.write("Launch notes — week 12\n\n"
+                           "1. Retail confirmed the shelf space for the first wave.\n"
+                           "2. Packaging proofs are due back on Thursday.\n"
+                           "3. Legal still reviews the claims on the back panel.\n\n"
+                           "Open questions\n"
+                           "- Do we ship the refill pack at launch or in the second wave?\n"
+                           "- Who signs off the final colour of the lid?\n");
+            }
+        }
+        struct Preview {
+            const char* name;
+            QString path;
+            std::string filename;
+            AttachmentPreviewKind kind;
+        };
+        for (const Preview& shown :
+             {Preview{"inspector-attachment-preview-image", picture, "Shelf mock-up.png", AttachmentPreviewKind::image},
+              Preview{"inspector-attachment-preview-text", notes, "Launch notes.txt", AttachmentPreviewKind::text},
+              Preview{"inspector-attachment-preview-pdf", notes, "Packaging proof.pdf", AttachmentPreviewKind::pdf}}) {
+            TaskAttachment attachment;
+            attachment.filename = shown.filename;
+            attachment.previewKind = shown.kind;
+            attachment.byteSize = QFileInfo(shown.path).size();
+            app::AttachmentPreviewSheet sheet;
+            sheet.setSelection(AttachmentPreviewSelection{attachment, shown.path.toStdString()});
+            sheet.show();
+            QApplication::processEvents();
+            sheet.setSelection(AttachmentPreviewSelection{attachment, shown.path.toStdString()});
+            QApplication::processEvents();
+            written = save(folder, shown.name, sheet) && written;
+        }
     }
     {
         // Shared edits handed back, as the banner above the board shows them.

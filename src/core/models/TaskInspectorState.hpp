@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/models/AttachmentPreviewSelection.hpp"
 #include "core/models/BlockerKind.hpp"
 #include "core/models/DraftAssumption.hpp"
 #include "core/models/DraftTaskAttachment.hpp"
@@ -52,6 +53,8 @@ struct TaskInspectorState {
     // The sentence the composer shows after a failed creation.
     std::optional<std::string> createError;
     bool showingExpandedTaskEditor = false;
+    // The attachment whose preview sheet is open.
+    std::optional<AttachmentPreviewSelection> attachmentPreview;
     std::optional<TaskTitleFocusTarget> focusedTitleField;
     // Raised each time no control should keep keyboard focus (the window gives up its
     // focused widget when it sees the number change).
@@ -63,7 +66,7 @@ struct TaskInspectorState {
             .combineAll(mode, shownItemID, emptyState, title, summary, createLane, blockerKind, blockerWho,
                         blockerWhat, draftAssumptions, draftAssumptionItemID, notifyingDraftID, draftAttachments)
             .combineAll(isSyncing, isSubmittingCreate, createError, showingExpandedTaskEditor, focusedTitleField,
-                        focusReleaseCount)
+                        focusReleaseCount, attachmentPreview)
             .finalize();
     }
 };

@@ -48,6 +48,18 @@ bool canOpen(AttachmentStorageKind storage, bool fileExists) {
            (storage == AttachmentStorageKind::local || storage == AttachmentStorageKind::remoteAvailable);
 }
 
+std::string_view openSymbol(AttachmentPreviewKind kind) {
+    return kind == AttachmentPreviewKind::nativeApp ? "arrow.up.right.square" : "eye";
+}
+
+std::string_view openTooltip(AttachmentPreviewKind kind) {
+    return kind == AttachmentPreviewKind::nativeApp ? "Open" : "Preview";
+}
+
+bool canReplace(AttachmentStorageKind storage) { return storage == AttachmentStorageKind::local; }
+
+std::string_view replaceTooltip(bool fileExists) { return fileExists ? "Replace" : "Locate Replacement"; }
+
 std::optional<std::string> openRefusal(std::string_view filename, std::span<const std::string> mimeTypes) {
     const bool runnable = std::any_of(mimeTypes.begin(), mimeTypes.end(), [](const std::string& type) {
         return std::find(runnableTypes.begin(), runnableTypes.end(), type) != runnableTypes.end();

@@ -20,6 +20,15 @@ std::string detail(std::string_view sizeText, AttachmentPreviewKind kind, Attach
 // A row that opens files elsewhere can open only a file that is already on this machine.
 bool canOpen(AttachmentStorageKind storage, bool fileExists);
 
+// The open button of a task's own attachment row: "Preview" with an eye, or "Open" for a
+// file only its own application shows.
+std::string_view openSymbol(AttachmentPreviewKind kind);
+std::string_view openTooltip(AttachmentPreviewKind kind);
+// The replace button: only a file kept on this machine can be replaced; when its file is
+// gone the button offers to locate one.
+bool canReplace(AttachmentStorageKind storage);
+std::string_view replaceTooltip(bool fileExists);
+
 // Files that would run a program (executables, libraries, scripts, desktop launchers,
 // installers) are never handed on: the refusal names the file. `mimeTypes` is the file's
 // type followed by every type it inherits from.

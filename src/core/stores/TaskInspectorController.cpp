@@ -263,6 +263,26 @@ void TaskInspectorController::closeExpanded() {
     publish();
 }
 
+void TaskInspectorController::presentAttachmentPreview(AttachmentPreviewSelection selection) {
+    if (!state_.showingExpandedTaskEditor) {
+        state_.attachmentPreview = std::move(selection);
+        publish();
+        return;
+    }
+    // Two sheets never stand at once: the expanded one goes before the preview comes.
+    state_.showingExpandedTaskEditor = false;
+    publish();
+    postToMain([selection = std::move(selection)](TaskInspectorController& self) {
+        self.state_.attachmentPreview = selection;
+        self.publish();
+    });
+}
+
+void TaskInspectorController::closeAttachmentPreview() {
+    state_.attachmentPreview.reset();
+    publish();
+}
+
 void TaskInspectorController::expandedEditorAppeared() {
     if (store_.isCreatingTask()) return;
     state_.focusedTitleField.reset();

@@ -143,6 +143,11 @@ public:
     void setFocusedTitleField(std::optional<TaskTitleFocusTarget> target);
     void expand();
     void closeExpanded();
+    // Opens the preview of an attachment; from the expanded sheet, the sheet closes first
+    // and the preview opens on the next turn of the main queue, once the sheet is gone.
+    void presentAttachmentPreview(AttachmentPreviewSelection selection);
+    // The preview was dismissed.
+    void closeAttachmentPreview();
     // The expanded sheet came into view: on an existing task no control keeps focus.
     void expandedEditorAppeared();
 

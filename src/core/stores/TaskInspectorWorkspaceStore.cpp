@@ -8,7 +8,7 @@ namespace dovede {
 
 TaskInspectorWorkspaceStore::TaskInspectorWorkspaceStore(WorkspaceStore& store, Scheduler& scheduler,
                                                          AttachmentImporter importer)
-    : store_(store), scheduler_(scheduler), importer_(std::move(importer)) {
+    : store_(store), scheduler_(scheduler), importer_(std::move(importer)), roster_(store) {
     subscription_ = store_.subscribe([this](const WorkspaceStore::FieldSet&) {
         if (changed_) changed_();
     });
@@ -39,15 +39,11 @@ std::optional<WorkItemID> TaskInspectorWorkspaceStore::firstPersonalWorkItemID()
 // --- People
 
 std::optional<PersonID> TaskInspectorWorkspaceStore::memberPersonID(const std::string& name) const {
-    return store_.resolveAssignedMemberPersonID(name);
+    return roster_.personNamed(name);
 }
 
 std::string TaskInspectorWorkspaceStore::ownerDisplayName(const PersonID& personID) const {
-    for (const auto& member : store_.activeSharedMembers()) {
-        if (member.personID != personID || !member.displayName) continue;
-        std::string name = text::trimmed(*member.displayName);
-        if (!name.empty()) return name;
-    }
+    if (auto name = roster_.nameOf(personID)) return std::move(*name);
     const auto& people = store_.snapshot().people;
     const auto found = people.find(personID);
     return found == people.end() ? std::string() : found->second.name;

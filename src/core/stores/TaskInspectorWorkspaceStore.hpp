@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "core/stores/SharedMemberRoster.hpp"
 #include "core/stores/TaskInspectorStoring.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/support/Scheduler.hpp"
@@ -39,6 +40,8 @@ public:
     std::optional<std::string> lastError() const override { return store_.lastError(); }
 
     std::optional<PersonID> memberPersonID(const std::string& name) const override;
+    // The named members of the active shared project, kept while they stay the same.
+    const SharedMemberRoster& roster() const { return roster_; }
     std::string ownerDisplayName(const PersonID& personID) const override;
     std::optional<PersonID> resolveAssignedPersonID(const std::string& name) override;
 
@@ -71,6 +74,7 @@ private:
     WorkspaceStore& store_;
     Scheduler& scheduler_;
     AttachmentImporter importer_;
+    SharedMemberRoster roster_;
     std::function<void()> changed_;
     WorkspaceStore::Subscription subscription_;
 };

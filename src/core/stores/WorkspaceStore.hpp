@@ -440,6 +440,22 @@ public:
     std::optional<TaskAttachment> importAttachment(const std::filesystem::path& file, const WorkItemID& itemID,
                                                    const AttachmentContentTypeResolving& types);
 
+    // --- Replacing an attachment's file (the task inspector)
+
+    // Gives the attachment a new file on this machine, keeping its identifier, creation
+    // time and creator: the new file is copied and recorded first, and the old one is
+    // deleted only once the attachment names the new one, so a refusal or a failed copy
+    // leaves the attachment and its file as they were (the sentence in `lastError`).
+    // Answers the attachment as recorded, or none.
+    std::optional<TaskAttachment> replaceAttachmentFile(const TaskAttachment& attachment,
+                                                        const std::filesystem::path& file,
+                                                        const AttachmentContentTypeResolving& types);
+    static constexpr std::string_view attachmentMetadataUnavailableMessage =
+        "Attachment metadata is no longer available.";
+    // The blob store a new attachment file is copied into, made when missing; none, with
+    // the sentence in `lastError`, when this machine cannot keep the project's files.
+    std::shared_ptr<AttachmentBlobStoring> attachmentBlobStoreForNewFile();
+
     // --- Command routing
 
     // Applies one command to the active project: refuses writes the viewer may not make,

@@ -75,16 +75,8 @@ void WorkspaceStore::releaseDeletedAttachmentBlobs(LocalDeletionSession::HeldAtt
 std::optional<TaskAttachment> WorkspaceStore::importAttachment(const std::filesystem::path& file,
                                                               const WorkItemID& itemID,
                                                               const AttachmentContentTypeResolving& types) {
-    if (localDataUnavailableMessage_) {
-        setLastError(*localDataUnavailableMessage_);
-        return std::nullopt;
-    }
-    ensureLocalAttachmentInfrastructure();
-    const auto blobs = project_.attachmentBlobStore();
-    if (!blobs) {
-        setLastError(std::string(localAttachmentUnavailableMessage));
-        return std::nullopt;
-    }
+    const auto blobs = attachmentBlobStoreForNewFile();
+    if (!blobs) return std::nullopt;
     const AttachmentBlobID blobID = dispatcher().attachmentBlobID();
     auto staged = blobs->stageImport(file, blobID, file.filename().string());
     if (!staged) {

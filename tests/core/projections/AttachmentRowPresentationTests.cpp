@@ -73,4 +73,29 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenCase{"noTypeKnown", {}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A task's own row: what its open and replace buttons offer, by kind and by storage.
+TEST(AttachmentRowControls, OpenAndReplaceFollowTheKindAndTheStorage) {
+    struct Case {
+        AttachmentPreviewKind kind;
+        std::string_view symbol;
+        std::string_view tooltip;
+    };
+    for (const auto& c : std::vector<Case>{{AttachmentPreviewKind::image, "eye", "Preview"},
+                                           {AttachmentPreviewKind::text, "eye", "Preview"},
+                                           {AttachmentPreviewKind::pdf, "eye", "Preview"},
+                                           {AttachmentPreviewKind::unsupported, "eye", "Preview"},
+                                           {AttachmentPreviewKind::nativeApp, "arrow.up.right.square", "Open"}}) {
+        SCOPED_TRACE(std::string(title(c.kind)));
+        EXPECT_EQ(AttachmentRowPresentation::openSymbol(c.kind), c.symbol);
+        EXPECT_EQ(AttachmentRowPresentation::openTooltip(c.kind), c.tooltip);
+    }
+    EXPECT_TRUE(AttachmentRowPresentation::canReplace(AttachmentStorageKind::local));
+    for (auto remote : {AttachmentStorageKind::remoteAvailable, AttachmentStorageKind::remotePending,
+                        AttachmentStorageKind::remoteMissing}) {
+        EXPECT_FALSE(AttachmentRowPresentation::canReplace(remote));
+    }
+    EXPECT_EQ(AttachmentRowPresentation::replaceTooltip(true), "Replace");
+    EXPECT_EQ(AttachmentRowPresentation::replaceTooltip(false), "Locate Replacement");
+}
+
 }  // namespace

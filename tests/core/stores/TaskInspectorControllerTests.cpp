@@ -713,6 +713,30 @@ TEST_F(SharedInspector, TheExpandedSheetOnATaskGivesUpFocusNowAndAgainShortlyAft
     EXPECT_FALSE(inspector->state().showingExpandedTaskEditor);
 }
 
+TEST_F(SharedInspector, APreviewFromTheExpandedSheetOpensOnlyOnceTheSheetIsGone) {
+    select(taskA);
+    TaskAttachment attachment;
+    attachment.id = AttachmentID("attachment.photo");
+    attachment.workItemID = taskA;
+    attachment.filename = "photo.png";
+    attachment.previewKind = AttachmentPreviewKind::image;
+    const AttachmentPreviewSelection selection{attachment, "/files/photo.png"};
+
+    // From the column the preview opens at once.
+    inspector->presentAttachmentPreview(selection);
+    EXPECT_EQ(inspector->state().attachmentPreview, selection);
+    inspector->closeAttachmentPreview();
+    EXPECT_FALSE(inspector->state().attachmentPreview);
+
+    inspector->expand();
+    inspector->presentAttachmentPreview(selection);
+    EXPECT_FALSE(inspector->state().showingExpandedTaskEditor);
+    EXPECT_FALSE(inspector->state().attachmentPreview) << "both sheets stood at once";
+    queue.runUntilIdle();
+    EXPECT_EQ(inspector->state().attachmentPreview, selection);
+    EXPECT_FALSE(inspector->state().showingExpandedTaskEditor);
+}
+
 TEST_F(SharedInspector, ObserversHearEachChangeOnce) {
     int heard = 0;
     auto subscription = inspector->subscribe([&heard] { ++heard; });

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/models/AttachmentContentTypeResolving.hpp"
 #include "core/stores/LocalAttachmentBlobStore.hpp"
 #include "support/AccountStoreHarness.hpp"
@@ -277,6 +279,95 @@ TEST(WorkspaceStoreAttachments, AnImportThatFailsLeavesNoCopyAndSaysWhy) {
     EXPECT_FALSE(store.importAttachment(harness.folder / "picked" / "gone.txt", harness.task, NameOnlyContentTypes{}));
     EXPECT_TRUE(store.lastError());
     EXPECT_EQ(store.snapshot(), before);
+}
+
+TEST(WorkspaceStoreAttachments, ReplacingAFileKeepsTheAttachmentAndDeletesTheOldFileOnlyAfterwards) {
+    AttachmentHarness harness;
+    auto& store = *harness.store;
+    const auto old = harness.attachment;
+    const auto picked = harness.folder / "picked" / "Plan v2.pdf";
+    testing::writeFile(picked, "%PDF-1.4 second plan");
+
+    const auto replaced = store.replaceAttachmentFile(old, picked, NameOnlyContentTypes{});
+    ASSERT_TRUE(replaced);
+    EXPECT_FALSE(store.lastError());
+    EXPECT_EQ(replaced->id, old.id);
+    EXPECT_EQ(replaced->workItemID, old.workItemID);
+    EXPECT_EQ(replaced->createdAt, old.createdAt);
+    EXPECT_EQ(replaced->createdBy, old.createdBy);
+    EXPECT_NE(replaced->blobID, old.blobID);
+    EXPECT_EQ(replaced->filename, "Plan v2.pdf");
+    EXPECT_EQ(replaced->byteSize, 20);
+    EXPECT_EQ(replaced->previewKind, AttachmentPreviewKind::pdf);
+    EXPECT_EQ(replaced->storageKind, AttachmentStorageKind::local);
+    EXPECT_EQ(store.snapshot().attachmentsByWorkItem.at(harness.task), std::vector<TaskAttachment>{*replaced});
+    EXPECT_EQ(testing::readFile(*store.attachmentBlobStore()->url(replaced->blobID, replaced->filename)),
+              "%PDF-1.4 second plan");
+    EXPECT_FALSE(harness.fileKept(old));
+}
+
+// Whatever goes wrong, the attachment and its old file stay and no new copy is left;
+// only an old file that cannot be deleted leaves the replacement standing with a debt.
+TEST(WorkspaceStoreAttachments, AReplacementThatFailsKeepsTheOldFile) {
+    struct Case {
+        const char* name;
+        // Prepares the harness and answers the file to pick and the attachment to name.
+        std::function<std::pair<std::filesystem::path, TaskAttachment>(AttachmentHarness&)> prepare;
+        std::optional<std::string> error;
+        bool replaced;
+    };
+    const std::vector<Case> cases{
+        {"the attachment is gone",
+         [](AttachmentHarness& harness) {
+             auto gone = harness.attachment;
+             gone.id = AttachmentID("attachment.gone");
+             testing::writeFile(harness.folder / "picked" / "new.txt", "new");
+             return std::pair{harness.folder / "picked" / "new.txt", gone};
+         },
+         "Attachment metadata is no longer available.", false},
+        {"the picked file vanished",
+         [](AttachmentHarness& harness) {
+             return std::pair{harness.folder / "picked" / "new.txt", harness.attachment};
+         },
+         std::nullopt, false},
+        {"the command is refused (an empty file)",
+         [](AttachmentHarness& harness) {
+             testing::writeFile(harness.folder / "picked" / "new.txt", "");
+             return std::pair{harness.folder / "picked" / "new.txt", harness.attachment};
+         },
+         std::nullopt, false},
+        {"the old file cannot be deleted",
+         [](AttachmentHarness& harness) {
+             harness.stuck->insert(harness.attachment.blobID);
+             testing::writeFile(harness.folder / "picked" / "new.txt", "new");
+             return std::pair{harness.folder / "picked" / "new.txt", harness.attachment};
+         },
+         "Some attachment files could not be deleted. Dovede will retry cleanup.", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AttachmentHarness harness;
+        auto& store = *harness.store;
+        const auto [file, named] = c.prepare(harness);
+        const auto before = store.snapshot().attachmentsByWorkItem.at(harness.task);
+
+        const auto result = store.replaceAttachmentFile(named, file, NameOnlyContentTypes{});
+        EXPECT_EQ(result.has_value(), c.replaced);
+        ASSERT_TRUE(store.lastError());
+        if (c.error) {
+            EXPECT_EQ(store.lastError(), c.error);
+        }
+        EXPECT_TRUE(harness.fileKept(harness.attachment));
+        if (c.replaced) {
+            EXPECT_TRUE(store.attachmentCleanupDebt().contains(harness.attachment.blobID));
+            EXPECT_EQ(store.snapshot().attachmentsByWorkItem.at(harness.task).front().filename, "new.txt");
+        } else {
+            EXPECT_EQ(store.snapshot().attachmentsByWorkItem.at(harness.task), before);
+            // Only the picked file itself, no copy of it in the project's files.
+            const bool picked = std::filesystem::exists(file);
+            EXPECT_EQ(copiesNamed(harness.folder.path(), "new.txt"), picked ? 1 : 0);
+        }
+    }
 }
 
 }  // namespace

@@ -1,19 +1,15 @@
 #include "app/views/headsup/AttachmentRow.hpp"
 
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
-#include <QMimeDatabase>
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include <string>
-#include <vector>
-
+#include "app/platform/AttachmentOpener.hpp"
 #include "app/platform/Symbols.hpp"
 #include "app/views/inspector/InspectorButtons.hpp"
 #include "app/views/kit/KitLabels.hpp"
@@ -24,16 +20,7 @@
 
 namespace dovede::app {
 
-namespace {
-
-AttachmentRow::Opener& opener() {
-    static AttachmentRow::Opener current = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-    return current;
-}
-
-}  // namespace
-
-void AttachmentRow::setOpener(Opener replacement) { opener() = std::move(replacement); }
+void AttachmentRow::setOpener(Opener replacement) { AttachmentOpener::setOpener(std::move(replacement)); }
 
 AttachmentRow::AttachmentRow(WorkspaceStore& store, TaskAttachment attachment, QWidget* parent)
     : QWidget(parent), store_(store), attachment_(std::move(attachment)) {
@@ -75,23 +62,9 @@ AttachmentRow::AttachmentRow(WorkspaceStore& store, TaskAttachment attachment, Q
 }
 
 void AttachmentRow::open() {
-    const auto blobs = store_.attachmentBlobStore();
-    if (!blobs) return;
-    // The blob store names its own copy; the record's name is only a key into it.
-    const auto path = blobs->url(attachment_.blobID, attachment_.filename);
-    if (!path) {
-        store_.setLastError(path.error().errorDescription());
-        return;
+    if (const auto file = AttachmentOpener::localFile(store_, attachment_)) {
+        AttachmentOpener::openExternally(store_, attachment_, *file);
     }
-    const QString file = QString::fromStdString(path->string());
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(file);
-    std::vector<std::string> types{type.name().toStdString()};
-    for (const auto& ancestor : type.allAncestors()) types.push_back(ancestor.toStdString());
-    if (const auto refusal = AttachmentRowPresentation::openRefusal(attachment_.filename, types)) {
-        store_.setLastError(*refusal);
-        return;
-    }
-    opener()(QUrl::fromLocalFile(file));
 }
 
 void AttachmentRow::paintEvent(QPaintEvent*) {

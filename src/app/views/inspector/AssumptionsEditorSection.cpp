@@ -9,6 +9,7 @@
 #include "app/views/inspector/KeyedRows.hpp"
 #include "app/views/kit/EditorSubsection.hpp"
 #include "app/views/kit/Theme.hpp"
+#include "app/views/kit/WidthCachedColumnLayout.hpp"
 #include "core/projections/AssumptionsEditorSectionPresentation.hpp"
 
 namespace dovede::app {
@@ -26,7 +27,8 @@ AssumptionsEditorSection::AssumptionsEditorSection(QWidget* parent, NetworkReach
     layout->addWidget(subsection_);
 
     existingBox_ = new QWidget;
-    existingColumn_ = new QVBoxLayout(existingBox_);
+    // The linked assumptions can be many; their heights are kept per width.
+    existingColumn_ = new WidthCachedColumnLayout(existingBox_);
     existingColumn_->setContentsMargins(0, 0, 0, 0);
     existingColumn_->setSpacing(8);
     existingBox_->setVisible(false);
@@ -49,6 +51,10 @@ AssumptionsEditorSection::AssumptionsEditorSection(QWidget* parent, NetworkReach
 }
 
 void AssumptionsEditorSection::setExistingRows(const std::vector<ExistingAssumptionRowContent>& rows) {
+    // Most changes of the form (a key in another field) leave the linked assumptions as
+    // they were; then not one of their rows is visited.
+    if (rows == existingContents_) return;
+    existingContents_ = rows;
     existingRows_ = KeyedRows::reconcile<ExistingAssumptionRow>(
         existingRows_, rows, existingColumn_,
         [](const ExistingAssumptionRow* row) { return row->content().assumptionID; },
@@ -96,6 +102,7 @@ void AssumptionsEditorSection::setNotifyingDraftID(const std::optional<UUID>& dr
 }
 
 void AssumptionsEditorSection::setMemberNames(std::vector<std::string> names) {
+    if (names == memberNames_) return;
     memberNames_ = std::move(names);
     for (auto* row : draftRows_) row->setMemberNames(memberNames_);
 }

@@ -54,6 +54,7 @@ private:
     QVBoxLayout* draftColumn_;
     QPushButton* add_;
     std::vector<ExistingAssumptionRow*> existingRows_;
+    std::vector<ExistingAssumptionRowContent> existingContents_;
     std::vector<DraftAssumptionRow*> draftRows_;
     std::vector<DraftAssumption> drafts_;
     std::optional<UUID> notifyingDraftID_;

@@ -3,7 +3,9 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
+#include <QLocale>
 #include <QMimeData>
 #include <QPushButton>
 #include <QToolButton>
@@ -16,6 +18,7 @@
 #include "app/views/kit/EditorSubsection.hpp"
 #include "app/views/kit/KitLabels.hpp"
 #include "app/views/kit/Theme.hpp"
+#include "core/projections/AttachmentRowPresentation.hpp"
 #include "core/projections/InspectorAttachmentsPresentation.hpp"
 
 namespace dovede::app {
@@ -34,7 +37,8 @@ QStringList localFiles(const QMimeData* data) {
 
 }  // namespace
 
-// One file: its symbol, name and kind, and for a picked file the button that drops it.
+// One file: its symbol, name and kind; for a picked file the button that drops it, for a
+// saved one the buttons that open and replace it.
 class AttachmentsSection::Row : public QWidget {
 public:
     Row(const RowValue& value, AttachmentsSection* section) : QWidget(nullptr), value_(value) {
@@ -60,6 +64,19 @@ public:
                              [section, id] { Q_EMIT section->draftRemoveRequested(id); });
             remove_ = remove;
         }
+        if (value.attachment) {
+            open_ = InspectorButtons::symbolButton("eye", 13, Theme::inkMeta(), "attachmentOpen", this);
+            replace_ = InspectorButtons::symbolButton("arrow.triangle.2.circlepath", 13, Theme::inkMeta(),
+                                                      "attachmentReplace", this);
+            row->addWidget(open_, 0, Qt::AlignVCenter);
+            row->addWidget(replace_, 0, Qt::AlignVCenter);
+            QObject::connect(open_, &QToolButton::clicked, section, [this, section] {
+                if (value_.attachment) Q_EMIT section->openRequested(*value_.attachment);
+            });
+            QObject::connect(replace_, &QToolButton::clicked, section, [this, section] {
+                if (value_.attachment) Q_EMIT section->replaceRequested(*value_.attachment);
+            });
+        }
         update(value);
     }
 
@@ -67,7 +84,8 @@ public:
 
     void update(const RowValue& value) {
         value_ = value;
-        icon_->setPixmap(Symbols::tinted(value.symbol, 16, Theme::accent(), devicePixelRatioF()));
+        const QColor tint = value.fileExists ? Theme::accent() : Theme::color(DovedeColor::critical);
+        icon_->setPixmap(Symbols::tinted(value.symbol, 16, tint, devicePixelRatioF()));
         name_->setText(value.filename);
         detail_->setText(value.detail);
         setAccessibleName(value.filename);
@@ -75,14 +93,31 @@ public:
             remove_->setToolTip("Remove " + value.filename);
             remove_->setAccessibleName(remove_->toolTip());
         }
+        if (value.attachment) {
+            namespace R = AttachmentRowPresentation;
+            const auto& attachment = *value.attachment;
+            const auto symbol = R::openSymbol(attachment.previewKind);
+            open_->setIcon(QIcon(Symbols::tinted(std::string(symbol), 13, Theme::inkMeta(), devicePixelRatioF())));
+            setTip(open_, R::openTooltip(attachment.previewKind));
+            open_->setEnabled(R::canOpen(attachment.storageKind, value.fileExists));
+            setTip(replace_, R::replaceTooltip(value.fileExists));
+            replace_->setEnabled(R::canReplace(attachment.storageKind));
+        }
     }
 
 private:
+    static void setTip(QToolButton* button, std::string_view tip) {
+        button->setToolTip(QString::fromUtf8(tip.data(), qsizetype(tip.size())));
+        button->setAccessibleName(button->toolTip());
+    }
+
     RowValue value_;
     QLabel* icon_;
     QLabel* name_;
     QLabel* detail_;
     QToolButton* remove_ = nullptr;
+    QToolButton* open_ = nullptr;
+    QToolButton* replace_ = nullptr;
 };
 
 AttachmentsSection::AttachmentsSection(QWidget* parent) : QWidget(parent) {
@@ -107,14 +142,16 @@ AttachmentsSection::AttachmentsSection(QWidget* parent) : QWidget(parent) {
     connect(add_, &QPushButton::clicked, this, &AttachmentsSection::addRequested);
 }
 
-void AttachmentsSection::setAttachments(const std::vector<TaskAttachment>& attachments) {
+void AttachmentsSection::setAttachments(const std::vector<TaskAttachment>& attachments, const FileCheck& fileExists) {
     std::vector<RowValue> values;
     for (const auto& attachment : attachments) {
-        const auto kind = title(attachment.previewKind);
+        const bool exists = !fileExists || fileExists(attachment);
+        const QString size = QLocale().formattedDataSize(attachment.byteSize, 1, QLocale::DataSizeTraditionalFormat);
+        const std::string detail = AttachmentRowPresentation::detail(size.toStdString(), attachment.previewKind,
+                                                                     attachment.storageKind, exists);
         values.push_back(RowValue{QString::fromStdString(attachment.id.rawValue),
-                                  QString::fromStdString(attachment.filename),
-                                  QString::fromUtf8(kind.data(), qsizetype(kind.size())),
-                                  std::string(attachment.fileIconName()), std::nullopt});
+                                  QString::fromStdString(attachment.filename), QString::fromStdString(detail),
+                                  std::string(attachment.fileIconName()), std::nullopt, attachment, exists});
     }
     showRows(values);
 }

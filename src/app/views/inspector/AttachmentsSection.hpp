@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 #include "core/models/DraftTaskAttachment.hpp"
@@ -22,7 +23,9 @@ class AttachmentsSection : public QWidget {
 public:
     explicit AttachmentsSection(QWidget* parent = nullptr);
 
-    void setAttachments(const std::vector<TaskAttachment>& attachments);
+    // Whether an attachment's file is on this machine; every file is, without one.
+    using FileCheck = std::function<bool(const TaskAttachment&)>;
+    void setAttachments(const std::vector<TaskAttachment>& attachments, const FileCheck& fileExists = {});
     void setDraftAttachments(const std::vector<DraftTaskAttachment>& drafts);
 
     QPushButton* addButton() const { return add_; }
@@ -33,6 +36,9 @@ Q_SIGNALS:
     void addRequested();
     void draftRemoveRequested(const dovede::UUID& draftID);
     void filesDropped(const QStringList& paths);
+    // A saved attachment's open button (preview or open elsewhere) and replace button.
+    void openRequested(const dovede::TaskAttachment& attachment);
+    void replaceRequested(const dovede::TaskAttachment& attachment);
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -45,6 +51,9 @@ private:
         QString detail;
         std::string symbol;
         std::optional<UUID> draftID;
+        // A saved attachment, and whether its file is here.
+        std::optional<TaskAttachment> attachment;
+        bool fileExists = true;
         friend bool operator==(const RowValue&, const RowValue&) = default;
     };
     class Row;

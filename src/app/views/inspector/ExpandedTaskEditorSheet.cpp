@@ -6,7 +6,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "app/views/inspector/InspectorButtons.hpp"
 #include "app/views/inspector/InspectorChrome.hpp"
 #include "app/views/inspector/TaskInspectorContent.hpp"
 #include "app/views/kit/KitLabels.hpp"
@@ -18,12 +17,7 @@ ExpandedTaskEditorSheet::ExpandedTaskEditorSheet(QWidget* parent, NetworkReachab
     : QDialog(parent) {
     setObjectName("expandedTaskEditorSheet");
     setAccessibleName("Expanded task editor");
-    setWindowModality(Qt::WindowModal);
-    setFixedSize(sheetWidth, sheetHeight);
-    setAutoFillBackground(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, Theme::canvas());
-    setPalette(colours);
+    InspectorChrome::dressSheet(this, sheetWidth, sheetHeight);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 24, 24, 24);
@@ -33,11 +27,7 @@ ExpandedTaskEditorSheet::ExpandedTaskEditorSheet(QWidget* parent, NetworkReachab
     title_->setObjectName("expandedTaskEditorTitle");
     titleRow->addWidget(title_, 0, Qt::AlignVCenter);
     titleRow->addStretch(1);
-    close_ = new QPushButton("Close", this);
-    close_->setObjectName("expandedTaskEditorClose");
-    close_->setAccessibleName(close_->text());
-    close_->setFont(Theme::font(13, QFont::DemiBold));
-    InspectorButtons::dressProminent(close_);
+    close_ = InspectorChrome::sheetButton("Close", "expandedTaskEditorClose", this);
     titleRow->addWidget(close_, 0, Qt::AlignVCenter);
     column->addLayout(titleRow);
 

@@ -30,6 +30,17 @@ void InspectorAttachments::presentAttachmentImporter(const WorkItemID& itemID) {
     });
 }
 
+void InspectorAttachments::presentAttachmentReplacementImporter(const TaskAttachment& attachment) {
+    QPointer<InspectorAttachments> self(this);
+    chooser_.choose(dialogParent_, false, [self, attachment](const QStringList& chosen) {
+        // The result is not used: the section follows the store's snapshot, and a failure
+        // is the store's to report.
+        if (self && !chosen.isEmpty()) {
+            (void)self->store_.replaceAttachmentFile(attachment, chosen.front().toStdString(), self->types_);
+        }
+    });
+}
+
 void InspectorAttachments::presentDraftAttachmentImporter(
     std::function<void(const std::vector<std::string>& paths)> addDrafts) {
     chooser_.choose(dialogParent_, true,

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/models/TaskAttachment.hpp"
 #include "core/models/WorkItemID.hpp"
 
 class QWidget;
@@ -32,6 +33,9 @@ public:
 
     // Several files for a saved task, imported one after another in the chosen order.
     void presentAttachmentImporter(const WorkItemID& itemID);
+    // One file to take the attachment's place (the chooser's confirm button reads
+    // "Replace"); a cancelled choice leaves the attachment as it was.
+    void presentAttachmentReplacementImporter(const TaskAttachment& attachment);
     // Several files for the composer: the chosen paths go to `addDrafts`, in order.
     void presentDraftAttachmentImporter(std::function<void(const std::vector<std::string>& paths)> addDrafts);
     // Imports the files into the task in order; a file that fails is reported by the

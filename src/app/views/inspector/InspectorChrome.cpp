@@ -1,8 +1,12 @@
 #include "app/views/inspector/InspectorChrome.hpp"
+#include "app/views/inspector/InspectorButtons.hpp"
 #include "app/views/kit/QuietScrollArea.hpp"
+#include "app/views/kit/Theme.hpp"
 
+#include <QDialog>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -35,6 +39,24 @@ QScrollArea* verticalScroll(QWidget* body, int trailingMargin, QWidget* parent) 
     auto* scroll = QuietScrollArea::make(holder, parent);
     scroll->setObjectName("taskInspectorScroll");
     return scroll;
+}
+
+void dressSheet(QDialog* sheet, int width, int height) {
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->setFixedSize(width, height);
+    sheet->setAutoFillBackground(true);
+    QPalette colours = sheet->palette();
+    colours.setColor(QPalette::Window, Theme::canvas());
+    sheet->setPalette(colours);
+}
+
+QPushButton* sheetButton(const QString& title, const char* objectName, QWidget* parent) {
+    auto* button = new QPushButton(title, parent);
+    button->setObjectName(objectName);
+    button->setAccessibleName(title);
+    button->setFont(Theme::font(13, QFont::DemiBold));
+    InspectorButtons::dressProminent(button);
+    return button;
 }
 
 }  // namespace dovede::app::InspectorChrome

@@ -3,7 +3,9 @@
 #include <QColor>
 #include <QRectF>
 
+class QDialog;
 class QPainter;
+class QPushButton;
 class QScrollArea;
 class QWidget;
 
@@ -17,5 +19,10 @@ void paintRounded(QPainter& painter, const QRectF& rect, double radius, const QC
 // A vertical scroll area over `body`, with `trailingMargin` points kept free beside the
 // body, on the background of whatever holds it.
 QScrollArea* verticalScroll(QWidget* body, int trailingMargin, QWidget* parent);
+
+// A sheet over the window: window-modal, of a fixed size, on the canvas colour.
+void dressSheet(QDialog* sheet, int width, int height);
+// The prominent button of a sheet's header ("Close", "Done").
+QPushButton* sheetButton(const QString& title, const char* objectName, QWidget* parent);
 
 }  // namespace dovede::app::InspectorChrome

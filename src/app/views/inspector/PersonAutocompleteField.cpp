@@ -53,6 +53,7 @@ void PersonAutocompleteField::setText(const QString& text) {
 void PersonAutocompleteField::setNames(std::vector<std::string> names) {
     if (names == names_) return;
     names_ = std::move(names);
+    candidates_ = PersonNameCandidates(names_);
     render();
 }
 
@@ -86,7 +87,7 @@ void PersonAutocompleteField::write(const QString& text) {
 
 void PersonAutocompleteField::complete() {
     // A completed name folds to itself, so completing it again finds nothing: one pass.
-    if (auto name = PersonNameAutocomplete::completion(text_.toStdString(), names_)) {
+    if (auto name = PersonNameAutocomplete::completion(text_.toStdString(), candidates_)) {
         const QString completed = QString::fromStdString(*name);
         if (completed == text_) return;
         text_ = completed;
@@ -100,7 +101,7 @@ void PersonAutocompleteField::render() {
     chip_->setVisible(matched.has_value());
     entryRow_->setVisible(!matched.has_value());
     if (field_->text() != text_) field_->setText(text_);
-    suggestMenu_->setNames(PersonNameAutocomplete::suggestions(text_.toStdString(), names_));
+    suggestMenu_->setNames(PersonNameAutocomplete::suggestions(text_.toStdString(), candidates_));
 }
 
 }  // namespace dovede::app

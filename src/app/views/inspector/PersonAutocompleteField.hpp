@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/projections/PersonNameCandidates.hpp"
+
 class QVBoxLayout;
 
 namespace dovede::app {
@@ -50,6 +52,8 @@ private:
     NetworkReachability& reachability_;
     QString text_;
     std::vector<std::string> names_;
+    // The names folded once per list, not on every key.
+    PersonNameCandidates candidates_;
     QVBoxLayout* column_;
     QWidget* entryRow_;
     DovedeField* field_;

@@ -3,9 +3,10 @@
 #include <QApplication>
 #include <QEvent>
 
-#include <unordered_map>
 
+#include "app/platform/AttachmentOpener.hpp"
 #include "app/platform/StoreBridge.hpp"
+#include "app/views/inspector/AttachmentPreviewSheet.hpp"
 #include "app/views/inspector/AssumptionsEditorSection.hpp"
 #include "app/views/inspector/AttachmentsSection.hpp"
 #include "app/views/inspector/BlockerEditorSection.hpp"
@@ -23,6 +24,8 @@
 #include "core/models/AttachmentContentTypeResolving.hpp"
 #include "core/models/ProjectBoardMode.hpp"
 #include "core/projections/AssumptionsEditorSectionPresentation.hpp"
+#include "core/projections/AttachmentPreviewPresentation.hpp"
+#include "core/stores/AttachmentBlobStoring.hpp"
 #include "core/projections/CollectiveResponsibilityControlPresentation.hpp"
 #include "core/projections/ReadOnlyTaskInspectorPresentation.hpp"
 #include "core/projections/TaskInspectorPresentation.hpp"
@@ -41,25 +44,6 @@ Task<void> importInto(WorkspaceStore* store, std::shared_ptr<const AttachmentCon
                       std::string path, WorkItemID itemID) {
     (void)store->importAttachment(path, itemID, *types);
     co_return;
-}
-
-// The members of the active shared project with a usable name: the names the person
-// fields offer, and the leaders' names of the linked assumptions.
-struct MemberNames {
-    std::vector<std::string> names;
-    std::unordered_map<PersonID, std::string> byPerson;
-};
-
-MemberNames memberNames(const WorkspaceStore& store) {
-    MemberNames result;
-    for (const auto& member : store.activeSharedMembers()) {
-        if (!member.displayName) continue;
-        std::string name = text::trimmed(*member.displayName);
-        if (name.empty()) continue;
-        result.byPerson.emplace(member.personID, name);
-        result.names.push_back(std::move(name));
-    }
-    return result;
 }
 
 // Reports the title field's focus to the controller as the user moves it.
@@ -89,6 +73,10 @@ TaskInspectorBinding::TaskInspectorBinding(Services services, QWidget* host)
       store_(services.store),
       chooser_(std::move(services.chooser)),
       contentTypes_(std::move(services.contentTypes)),
+      // Subscribed before the inspector's store: the store tells this watch first, then the
+      // controller (which may render at once), then the bridge; so a render knows what the
+      // store changed since the last one.
+      storeWatch_(services.store.subscribe([this](const WorkspaceStoreFieldSet& fields) { noteStoreChange(fields); })),
       inspectorStore_(services.store, services.scheduler,
                       [store = &services.store, types = contentTypes_](std::string path, WorkItemID itemID) {
                           return importInto(store, types, std::move(path), std::move(itemID));
@@ -96,6 +84,7 @@ TaskInspectorBinding::TaskInspectorBinding(Services services, QWidget* host)
       controller_(std::make_unique<TaskInspectorController>(inspectorStore_, services.mainQueue, services.scheduler)),
       column_(new TaskInspectorColumn(host, services.reachability)),
       sheet_(new ExpandedTaskEditorSheet(host, services.reachability)),
+      host_(host),
       attachments_(new InspectorAttachments(services.store, *chooser_, *contentTypes_, host, this)),
       bridge_(new StoreBridge(services.store, this)) {
     connectContent(column_->content(), TaskTitleFocusTarget::inlineField);
@@ -103,7 +92,11 @@ TaskInspectorBinding::TaskInspectorBinding(Services services, QWidget* host)
     connect(column_, &TaskInspectorColumn::expandRequested, this, [this] { controller_->expand(); });
     // "Close" and any other dismissal only close the sheet.
     connect(sheet_, &QDialog::finished, this, [this] { controller_->closeExpanded(); });
-    connect(bridge_, &StoreBridge::changed, this, [this] { render(); });
+    // A change the controller already showed (it renders as it hears of the store) is not
+    // shown a second time.
+    connect(bridge_, &StoreBridge::changed, this, [this] {
+        if (renderedStoreChange_ != storeChanges_) render();
+    });
     subscription_ = controller_->subscribe([this] { render(); });
     render();
 }
@@ -115,6 +108,7 @@ TaskInspectorBinding::~TaskInspectorBinding() {
 
 TaskInspectorColumn* TaskInspectorBinding::column() const { return column_.data(); }
 ExpandedTaskEditorSheet* TaskInspectorBinding::sheet() const { return sheet_.data(); }
+AttachmentPreviewSheet* TaskInspectorBinding::attachmentPreview() const { return preview_.data(); }
 
 void TaskInspectorBinding::connectContent(TaskInspectorContent* content, TaskTitleFocusTarget target) {
     auto& controller = *controller_;
@@ -159,6 +153,11 @@ void TaskInspectorBinding::connectContent(TaskInspectorContent* content, TaskTit
 
     AttachmentsSection* files = form->attachments();
     connect(files, &AttachmentsSection::addRequested, this, [this] { presentFileChooser(); });
+    connect(files, &AttachmentsSection::openRequested, this,
+            [this](const TaskAttachment& attachment) { openAttachment(attachment); });
+    connect(files, &AttachmentsSection::replaceRequested, this, [this](const TaskAttachment& attachment) {
+        attachments_->presentAttachmentReplacementImporter(attachment);
+    });
     connect(files, &AttachmentsSection::draftRemoveRequested, this,
             [&controller](const UUID& draftID) { controller.removeDraftAttachment(draftID); });
     connect(files, &AttachmentsSection::filesDropped, this, [this](const QStringList& paths) {
@@ -177,6 +176,18 @@ void TaskInspectorBinding::connectContent(TaskInspectorContent* content, TaskTit
     connect(content->readOnlyView(), &ReadOnlyTaskInspectorView::removeFromBoardRequested, this, [this] {
         if (auto itemID = controller_->state().shownItemID) store_.setContextWorkItem(*itemID, false);
     });
+}
+
+// Images and text are previewed here; other files open in their own application, never
+// one that would run.
+void TaskInspectorBinding::openAttachment(const TaskAttachment& attachment) {
+    const auto file = AttachmentOpener::localFile(store_, attachment);
+    if (!file) return;
+    if (AttachmentPreviewPresentation::area(attachment.previewKind) == AttachmentPreviewPresentation::Area::message) {
+        AttachmentOpener::openExternally(store_, attachment, *file);
+        return;
+    }
+    controller_->presentAttachmentPreview(AttachmentPreviewSelection{attachment, file->string()});
 }
 
 // A saved task takes the files at once; the composer keeps them until the task exists.
@@ -199,17 +210,57 @@ void TaskInspectorBinding::presentFileChooser() {
     }
 }
 
+void TaskInspectorBinding::noteStoreChange(const WorkspaceStoreFieldSet& fields) {
+    ++storeChanges_;
+    // The rows come from the snapshot's assumptions and people and the project's members.
+    for (auto field : {WorkspaceStoreField::snapshot, WorkspaceStoreField::activeProjectID,
+                       WorkspaceStoreField::sharedProjectBindings, WorkspaceStoreField::sharedWorkspaces}) {
+        if (fields.contains(field)) linkedRows_.current = false;
+    }
+}
+
+const std::vector<ExistingAssumptionRowContent>& TaskInspectorBinding::linkedAssumptionRows() {
+    const auto& itemID = controller_->state().shownItemID;
+    const auto& roster = inspectorStore_.roster();
+    if (!linkedRows_.current || linkedRows_.itemID != itemID || linkedRows_.rosterRevision != roster.revision()) {
+        linkedRows_.rows = AssumptionsEditorSectionPresentation::rows(store_.snapshot(), itemID, roster.namesByPerson());
+        linkedRows_.itemID = itemID;
+        linkedRows_.rosterRevision = roster.revision();
+        linkedRows_.current = true;
+    }
+    return linkedRows_.rows;
+}
+
 void TaskInspectorBinding::render() {
     if (!column_ || !sheet_) return;
+    renderedStoreChange_ = storeChanges_;
     const auto& state = controller_->state();
     column_->setHeader(qt(TaskInspectorPresentation::headerTitle(state.mode, state.emptyState)),
                        qt(TaskInspectorPresentation::headerDetail(state.mode, state.emptyState)),
                        qt(TaskInspectorPresentation::expandTooltip(state.mode)));
     sheet_->setTitle(qt(TaskInspectorPresentation::expandedSheetTitle(state.mode)));
     renderContent(column_->content(), true);
-    renderContent(sheet_->content(), false);
+    // A hidden sheet is brought up to date when it is shown again, not on every key.
+    if (state.showingExpandedTaskEditor || sheet_->isVisible()) renderContent(sheet_->content(), false);
     renderSheetPresence();
+    renderAttachmentPreview();
     renderFocus();
+}
+
+void TaskInspectorBinding::renderAttachmentPreview() {
+    const auto& wanted = controller_->state().attachmentPreview;
+    if (!wanted) {
+        // Hidden without `done`, so that closing from the controller is not reported back.
+        if (preview_ && preview_->isVisible()) preview_->hide();
+        return;
+    }
+    if (!preview_) {
+        preview_ = new AttachmentPreviewSheet(host_);
+        connect(preview_, &QDialog::finished, this, [this] { controller_->closeAttachmentPreview(); });
+    }
+    if (preview_->isVisible() && preview_->selection() == *wanted) return;
+    preview_->setSelection(*wanted);
+    if (!preview_->isVisible()) preview_->open();
 }
 
 void TaskInspectorBinding::renderContent(TaskInspectorContent* content, bool inColumn) {
@@ -274,24 +325,35 @@ void TaskInspectorBinding::renderContent(TaskInspectorContent* content, bool inC
     } else {
         const auto& byTask = store_.snapshot().attachmentsByWorkItem;
         const auto found = state.shownItemID ? byTask.find(*state.shownItemID) : byTask.end();
-        form->attachments()->setAttachments(found == byTask.end() ? std::vector<TaskAttachment>{} : found->second);
+        const auto blobs = store_.attachmentBlobStore();
+        form->attachments()->setAttachments(
+            found == byTask.end() ? std::vector<TaskAttachment>{} : found->second,
+            [&blobs](const TaskAttachment& attachment) {
+                return blobs && blobs->fileExists(attachment.blobID, attachment.filename);
+            });
     }
     form->setFooterNote(qt(TaskInspectorPresentation::footerNote(state.mode, controller_->isSharedEditUnsent())));
     form->setSubmitting(state.isSubmittingCreate);
     form->setCreateEnabled(controller_->canSubmitCreate());
     form->setCreateError(state.createError ? std::optional(qt(*state.createError)) : std::nullopt);
 
-    const auto members = memberNames(store_);
+    // The person fields are given the names again only when the members changed.
+    const auto& roster = inspectorStore_.roster();
+    auto& shownRoster = inColumn ? columnRoster_ : sheetRoster_;
+    const bool rosterChanged = shownRoster != roster.revision();
+    shownRoster = roster.revision();
     AssumptionsEditorSection* assumptions = form->assumptions();
-    assumptions->setMemberNames(members.names);
-    assumptions->setExistingRows(
-        creating ? std::vector<ExistingAssumptionRowContent>{}
-                 : AssumptionsEditorSectionPresentation::rows(store_.snapshot(), state.shownItemID, members.byPerson));
+    if (rosterChanged) assumptions->setMemberNames(roster.names());
+    if (creating) {
+        assumptions->setExistingRows({});
+    } else {
+        assumptions->setExistingRows(linkedAssumptionRows());
+    }
     assumptions->setDrafts(state.draftAssumptions);
     assumptions->setNotifyingDraftID(state.notifyingDraftID);
 
     BlockerEditorSection* blocker = form->blocker();
-    blocker->setMemberNames(members.names);
+    if (rosterChanged) blocker->setMemberNames(roster.names());
     blocker->setValues(state.blockerKind, qt(state.blockerWho), qt(state.blockerWhat));
     blocker->setWhoNotifying(controller_->isNotifyingBlockerOwner());
 }

@@ -5,8 +5,10 @@
 
 #include <memory>
 
+#include "core/models/ExistingAssumptionRowContent.hpp"
 #include "core/stores/TaskInspectorController.hpp"
 #include "core/stores/TaskInspectorWorkspaceStore.hpp"
+#include "core/stores/WorkspaceStoreSubscription.hpp"
 
 class QWidget;
 
@@ -19,6 +21,7 @@ class WorkspaceStore;
 
 namespace dovede::app {
 
+class AttachmentPreviewSheet;
 class ExpandedTaskEditorSheet;
 class FileChooser;
 class InspectorAttachments;
@@ -51,24 +54,49 @@ public:
 
     TaskInspectorColumn* column() const;
     ExpandedTaskEditorSheet* sheet() const;
+    // The open attachment preview, if one was ever opened.
+    AttachmentPreviewSheet* attachmentPreview() const;
     TaskInspectorController& controller() { return *controller_; }
 
 private:
     void connectContent(TaskInspectorContent* content, TaskTitleFocusTarget target);
+    void noteStoreChange(const WorkspaceStoreFieldSet& fields);
+    const std::vector<ExistingAssumptionRowContent>& linkedAssumptionRows();
     void render();
     void renderContent(TaskInspectorContent* content, bool inColumn);
     void renderSheetPresence();
     void renderFocus();
+    void renderAttachmentPreview();
+    void openAttachment(const TaskAttachment& attachment);
     void addFiles(const std::vector<std::string>& paths);
     void presentFileChooser();
 
     WorkspaceStore& store_;
     std::shared_ptr<FileChooser> chooser_;
     std::shared_ptr<const AttachmentContentTypeResolving> contentTypes_;
+    // Store notifications heard, and the count the last render showed.
+    std::uint64_t storeChanges_ = 0;
+    std::uint64_t renderedStoreChange_ = 0;
+    // The linked assumptions' rows of the last render, made again only when what they
+    // come from changed: the store's workspace, the shown task or the members.
+    struct LinkedRows {
+        bool current = false;
+        std::optional<WorkItemID> itemID;
+        std::uint64_t rosterRevision = 0;
+        std::vector<ExistingAssumptionRowContent> rows;
+    };
+    LinkedRows linkedRows_;
+    // The member list each body was last given, by the roster's revision.
+    std::optional<std::uint64_t> columnRoster_;
+    std::optional<std::uint64_t> sheetRoster_;
+    WorkspaceStoreSubscription storeWatch_;
     TaskInspectorWorkspaceStore inspectorStore_;
     std::unique_ptr<TaskInspectorController> controller_;
     QPointer<TaskInspectorColumn> column_;
     QPointer<ExpandedTaskEditorSheet> sheet_;
+    // Made when an attachment is first previewed.
+    QPointer<AttachmentPreviewSheet> preview_;
+    QWidget* host_;
     InspectorAttachments* attachments_;
     StoreBridge* bridge_;
     std::optional<TaskTitleFocusTarget> shownFocus_;

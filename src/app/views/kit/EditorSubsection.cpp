@@ -1,6 +1,7 @@
 #include "app/views/kit/EditorSubsection.hpp"
 
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -17,9 +18,9 @@ public:
     using QWidget::QWidget;
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
-        ShellChrome::paintSubsectionBox(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+        ShellChrome::paintSubsectionBox(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), event->rect());
     }
 };
 

@@ -61,7 +61,7 @@ void refit(QScrollArea* area) {
     area->setProperty("dovedeRefitting", false);
 }
 
-void applyLook(QScrollArea* area) {
+void applyLook(QAbstractScrollArea* area) {
     area->setFrameShape(QFrame::NoFrame);
     area->setAutoFillBackground(false);
     area->viewport()->setAutoFillBackground(false);

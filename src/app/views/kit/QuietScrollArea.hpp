@@ -11,7 +11,7 @@ QScrollArea* make(QWidget* content, QWidget* parent);
 
 // The same look alone, for an area that sizes its content itself: no frame, no fill, thin
 // faint bars in both directions.
-void applyLook(QScrollArea* area);
+void applyLook(QAbstractScrollArea* area);
 
 // Keeps the content at least as tall as its wrapped text needs at the viewport's width.
 // The area does this on its own when it is resized or the content's layout changes; call

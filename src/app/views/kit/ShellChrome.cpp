@@ -133,8 +133,15 @@ void paintField(QPainter& painter, const QRectF& rect) {
     fillRounded(painter, rect, Theme::fieldRadius, Theme::field(), Theme::fieldBorder());
 }
 
-void paintSubsectionBox(QPainter& painter, const QRectF& rect) {
-    fillRounded(painter, rect, Theme::subsectionRadius, Theme::color(DovedeColor::inset, 0.72), Theme::whiteStroke(0.3));
+void paintSubsectionBox(QPainter& painter, const QRectF& rect, const QRectF& exposed) {
+    // Cut edges lie a corner and the outline's width beyond the exposed part, so what shows
+    // of them is straight, as the whole box's edges are there.
+    const double reach = Theme::subsectionRadius + 2;
+    QRectF drawn = rect;
+    drawn.setTop(std::max(rect.top(), exposed.top() - reach));
+    drawn.setBottom(std::min(rect.bottom(), exposed.bottom() + reach));
+    if (drawn.height() <= 0) return;
+    fillRounded(painter, drawn, Theme::subsectionRadius, Theme::color(DovedeColor::inset, 0.72), Theme::whiteStroke(0.3));
 }
 
 }  // namespace dovede::app::ShellChrome

@@ -23,8 +23,10 @@ void paintCard(QPainter& painter, const QRectF& rect, bool hover);
 void paintInset(QPainter& painter, const QRectF& rect);
 // A field: fill `field`, radius 12, `inkFaint` at 0.34 outline.
 void paintField(QPainter& painter, const QRectF& rect);
-// A subsection's box: `inset` at a further 0.72, radius 16, white outline at 0.3.
-void paintSubsectionBox(QPainter& painter, const QRectF& rect);
+// A subsection's box: `inset` at a further 0.72, radius 16, white outline at 0.3. Only the
+// part of a tall box near `exposed` is drawn: the same pixels there, without filling a box
+// many screens tall for every repaint.
+void paintSubsectionBox(QPainter& painter, const QRectF& rect, const QRectF& exposed);
 
 // The blurred shadow of a rounded rectangle, drawn under `rect`.
 void paintShadow(QPainter& painter, const QRectF& rect, double radius, double opacity, double blur, double offsetY);

@@ -14,12 +14,14 @@
 #include <fstream>
 #include <memory>
 
+#include "app/platform/AttachmentOpener.hpp"
 #include "app/platform/Symbols.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
 #include "app/views/board/MomentumBoardView.hpp"
 #include "app/views/board/MomentumCardView.hpp"
 #include "app/views/headsup/HeadsUpView.hpp"
 #include "app/views/inspector/AssumptionsEditorSection.hpp"
+#include "app/views/inspector/AttachmentPreviewSheet.hpp"
 #include "app/views/inspector/AttachmentsSection.hpp"
 #include "app/views/inspector/BlockerEditorSection.hpp"
 #include "app/views/inspector/CollectiveResponsibilityControl.hpp"
@@ -406,6 +408,148 @@ private Q_SLOTS:
         workspace.settle();
         auto* headsUp = view.findChild<HeadsUpView*>();
         QVERIFY(headsUp != nullptr && headsUp->isVisible());
+    }
+
+    // A row's open button previews images and text in the sheet, hands other files to
+    // their application, and the replace button gives the attachment the chosen file.
+    void attachmentRowsPreviewOpenAndReplaceTheirFiles() {
+        Inspector inspector;
+        QList<QUrl> openedElsewhere;
+        AttachmentOpener::setOpener([&openedElsewhere](const QUrl& url) {
+            openedElsewhere << url;
+            return true;
+        });
+        const WorkItemID itemID("work.mobile-handoff");
+        inspector.store->selectItem(itemID);
+        const auto picked = inspector.root / "picked";
+        std::filesystem::create_directories(picked);
+        std::ofstream(picked / "notes.txt") << "hello, preview";
+        QImage photo(40, 20, QImage::Format_RGB32);
+        photo.fill(Qt::darkCyan);
+        QVERIFY(photo.save(QString::fromStdString((picked / "photo.png").string())));
+        std::ofstream(picked / "plan.pdf") << "%PDF-1.4";
+        for (const char* name : {"notes.txt", "photo.png", "plan.pdf"}) {
+            QVERIFY(inspector.store->importAttachment(picked / name, itemID, NameOnlyContentTypes{}));
+        }
+        inspector.settle();
+        AttachmentsSection* section = inspector.form()->attachments();
+        QCOMPARE(section->rowTitles().size(), 3);
+        // The button of the row that shows the file.
+        const auto button = [section](const char* name, const QString& filename) -> QToolButton* {
+            for (auto* found : section->findChildren<QToolButton*>(name)) {
+                if (found->parentWidget()->accessibleName() == filename) return found;
+            }
+            return nullptr;
+        };
+        QCOMPARE(button("attachmentOpen", "notes.txt")->toolTip(), QString("Preview"));
+        QCOMPARE(button("attachmentReplace", "notes.txt")->toolTip(), QString("Replace"));
+
+        struct Case {
+            const char* filename;
+            const char* shown;  // the preview's part that shows, or none when opened elsewhere
+        };
+        for (const Case& c : {Case{"notes.txt", "attachmentPreviewText"}, Case{"photo.png", "attachmentPreviewImage"},
+                              Case{"plan.pdf", nullptr}}) {
+            QTest::mouseClick(button("attachmentOpen", c.filename), Qt::LeftButton);
+            inspector.settle();
+            AttachmentPreviewSheet* preview = inspector.binding->attachmentPreview();
+            if (!c.shown) {
+                QVERIFY(!preview || !preview->isVisible());
+                QCOMPARE(openedElsewhere.size(), 1);
+                QVERIFY(openedElsewhere.front().toLocalFile().endsWith("plan.pdf"));
+                continue;
+            }
+            QVERIFY(preview && preview->isVisible());
+            QVERIFY(preview->findChild<QWidget*>(c.shown)->isVisible());
+            QCOMPARE(preview->filenameLabel()->toolTip(), QString(c.filename));
+            if (preview->textView()->isVisible()) QCOMPARE(preview->textView()->toPlainText(), QString("hello, preview"));
+            if (preview->imageView()->isVisible()) QVERIFY(!preview->imageView()->pixmap().isNull());
+            QTest::mouseClick(preview->doneButton(), Qt::LeftButton);
+            inspector.settle();
+            QVERIFY(!preview->isVisible());
+            QVERIFY(!inspector.binding->controller().state().attachmentPreview);
+        }
+
+        // A cancelled choice changes nothing; a chosen file takes the attachment's place.
+        const auto before = inspector.store->snapshot().attachmentsByWorkItem.at(itemID);
+        inspector.chooser->answer.reset();
+        QTest::mouseClick(button("attachmentReplace", "notes.txt"), Qt::LeftButton);
+        inspector.settle();
+        QCOMPARE(inspector.store->snapshot().attachmentsByWorkItem.at(itemID), before);
+        std::ofstream(picked / "notes v2.txt") << "second notes";
+        inspector.chooser->answer = QStringList{QString::fromStdString((picked / "notes v2.txt").string())};
+        QTest::mouseClick(button("attachmentReplace", "notes.txt"), Qt::LeftButton);
+        inspector.settle();
+        QCOMPARE(inspector.store->lastError(), std::nullopt);
+        const auto after = inspector.store->snapshot().attachmentsByWorkItem.at(itemID);
+        QCOMPARE(after.size(), before.size());
+        const auto notes = std::find_if(before.begin(), before.end(),
+                                        [](const TaskAttachment& file) { return file.filename == "notes.txt"; });
+        const auto replaced = std::find_if(after.begin(), after.end(),
+                                           [&](const TaskAttachment& file) { return file.id == notes->id; });
+        QVERIFY(replaced != after.end());
+        QCOMPARE(replaced->filename, std::string("notes v2.txt"));
+        QVERIFY(!inspector.blobs->fileExists(notes->blobID, notes->filename));
+        QVERIFY(section->rowTitles().contains("notes v2.txt"));
+        QVERIFY(!section->rowTitles().contains("notes.txt"));
+        AttachmentOpener::setOpener([](const QUrl&) { return false; });
+    }
+
+    // Keys in the form leave the linked assumptions' rows alone, while a change of the
+    // store still reaches them, in the column and in a sheet opened after it.
+    void linkedRowsStayWhileTypingAndFollowTheStoreIntoAReopenedSheet() {
+        Inspector inspector;
+        const WorkItemID itemID("work.packaging-decision");
+        const auto link = [&](const char* id, const char* title) {
+            WorkspaceSnapshot snapshot = inspector.store->snapshot();
+            Assumption linked;
+            linked.id = AssumptionID(id);
+            linked.title = title;
+            linked.createdAt = inspector.scheduler.now();
+            linked.linkedWorkItemIDs = {itemID};
+            snapshot.assumptions[linked.id] = linked;
+            inspector.store->setSnapshot(std::move(snapshot));
+            inspector.settle();
+        };
+        const auto titles = [](AssumptionsEditorSection* section) {
+            QStringList shown;
+            for (auto* row : section->existingRows()) shown << QString::fromStdString(row->content().title);
+            return shown;
+        };
+        inspector.store->selectItem(itemID);
+        link("assumption.first", "Retail keeps the launch date");
+        AssumptionsEditorSection* assumptions = inspector.form()->assumptions();
+        QVERIFY(titles(assumptions).contains("Retail keeps the launch date"));
+        const auto before = assumptions->existingRows();
+
+        BlockerEditorSection* blocker = inspector.form()->blocker();
+        blocker->kindMenu()->menu()->findChild<QAction*>("blockerKind.decision")->trigger();
+        inspector.settle();
+        typeInto(blocker->whoField()->field(), "Ines");
+        typeInto(inspector.form()->titleField(), "!");
+        inspector.settle();
+        QCOMPARE(assumptions->existingRows(), before);
+
+        link("assumption.second", "Legal answers within a week");
+        QVERIFY(titles(assumptions).contains("Legal answers within a week"));
+        QCOMPARE(titles(assumptions).size(), before.size() + 1);
+
+        // The sheet was never shown while the store changed; opened, it is up to date.
+        inspector.store->openTaskExpanded(itemID);
+        inspector.settle();
+        ExpandedTaskEditorSheet* sheet = inspector.binding->sheet();
+        QVERIFY(sheet->isVisible());
+        QCOMPARE(titles(sheet->content()->form()->assumptions()), titles(assumptions));
+        QCOMPARE(sheet->content()->form()->blocker()->whoField()->field()->text(),
+                 blocker->whoField()->field()->text());
+        sheet->reject();
+        inspector.settle();
+        link("assumption.third", "Stores restock by May");
+        inspector.store->openTaskExpanded(itemID);
+        inspector.settle();
+        QCOMPARE(titles(sheet->content()->form()->assumptions()), titles(assumptions));
+        sheet->reject();
+        inspector.settle();
     }
 
     void selectingACardOnTheBoardShowsItInTheColumn() {

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QUrl>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#include "core/models/TaskAttachment.hpp"
+
+namespace dovede {
+class WorkspaceStore;
+}
+
+namespace dovede::app::AttachmentOpener {
+
+// The blob store's own copy of the attachment's file; none (the sentence in the store's
+// `lastError`) when the project keeps no files here or the copy cannot be named. The
+// record's name is only a key into the store, never a path of its own.
+std::optional<std::filesystem::path> localFile(WorkspaceStore& store, const TaskAttachment& attachment);
+
+// Hands the file to the desktop's application for it, unless it would run a program,
+// which is refused with a sentence in the store's `lastError`.
+void openExternally(WorkspaceStore& store, const TaskAttachment& attachment, const std::filesystem::path& file);
+
+// How a file is handed to the desktop; tests record instead of launching anything.
+using Opener = std::function<bool(const QUrl&)>;
+void setOpener(Opener opener);
+
+}  // namespace dovede::app::AttachmentOpener

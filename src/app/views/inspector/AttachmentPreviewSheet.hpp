@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDialog>
+
+#include "core/models/AttachmentPreviewSelection.hpp"
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace dovede::app {
+
+// The preview of one attachment, a window-modal sheet of 720 by 560 points: its name and
+// "Done" over an image fitted to the area, the beginning of a text file, or a message in
+// place of a preview. It only reads the file, each time it is given a selection.
+class AttachmentPreviewSheet : public QDialog {
+    Q_OBJECT
+public:
+    explicit AttachmentPreviewSheet(QWidget* parent = nullptr);
+
+    void setSelection(const AttachmentPreviewSelection& selection);
+    const AttachmentPreviewSelection& selection() const { return selection_; }
+
+    QLabel* filenameLabel() const { return filename_; }
+    QPushButton* doneButton() const { return done_; }
+    QLabel* imageView() const { return image_; }
+    QPlainTextEdit* textView() const { return text_; }
+    QLabel* messageLabel() const { return message_; }
+
+    static constexpr int sheetWidth = 720;
+    static constexpr int sheetHeight = 560;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void showMessage(const QString& message);
+    void fitImage();
+
+    AttachmentPreviewSelection selection_;
+    QLabel* filename_;
+    QPushButton* done_;
+    QWidget* area_;
+    QLabel* image_;
+    QPlainTextEdit* text_;
+    QLabel* message_;
+    QPixmap picture_;
+};
+
+}  // namespace dovede::app
