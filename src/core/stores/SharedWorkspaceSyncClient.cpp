@@ -1,4 +1,5 @@
 #include "core/stores/SharedWorkspaceSyncClient.hpp"
+#include "core/stores/SharedWorkspaceStateRefresh.hpp"
 
 #include "core/services/SharedWorkspaceAPIClienting.hpp"
 #include "core/stores/WorkspaceStore.hpp"
@@ -10,7 +11,21 @@ SharedWorkspaceSyncClient::SharedWorkspaceSyncClient(MainQueue& mainQueue, Hooks
 
 SharedWorkspaceSyncClient::~SharedWorkspaceSyncClient() = default;
 
-void SharedWorkspaceSyncClient::attach(WorkspaceStore& store) { store_ = store.lifetimeHandle(); }
+void SharedWorkspaceSyncClient::attach(WorkspaceStore& store) {
+    store_ = store.lifetimeHandle();
+    SharedWorkspaceStateRefresh::Hooks hooks;
+    hooks.reloadActiveSharedProject = [this] { return reloadActiveSharedProjectOutcome(); };
+    hooks.recordSkip = [weak = store_](const SyncRefreshSkipRecord& skip) {
+        if (auto current = weak.lock()) current->recordSyncSkip(skip.reason);
+    };
+    hooks.recordFailure = [weak = store_](const SyncRefreshErrorRecord& failure) {
+        if (auto current = weak.lock()) current->recordSharedFailure(failure.message, failure.kind);
+    };
+    hooks.recordSuccess = [weak = store_](Instant) {
+        if (auto current = weak.lock()) current->recordSyncSuccess();
+    };
+    refresh_ = std::make_unique<SharedWorkspaceStateRefresh>(store, std::move(hooks), log_);
+}
 
 WorkspaceStore* SharedWorkspaceSyncClient::store() const { return store_.lock().get(); }
 
@@ -47,20 +62,20 @@ namespace syncclient_detail {
 template <typename T>
 class SettleOnDrop {
 public:
-    explicit SettleOnDrop(std::shared_ptr<AwaitableResult<std::optional<T>>> result) : result_(std::move(result)) {}
+    explicit SettleOnDrop(std::shared_ptr<OneShotValue<std::optional<T>>> result) : result_(std::move(result)) {}
     SettleOnDrop(SettleOnDrop&& other) noexcept : result_(std::exchange(other.result_, {})) {}
     SettleOnDrop(const SettleOnDrop&) = delete;
     SettleOnDrop& operator=(const SettleOnDrop&) = delete;
     SettleOnDrop& operator=(SettleOnDrop&&) = delete;
     ~SettleOnDrop() {
-        if (result_) result_->settle(std::nullopt);
+        if (result_) result_->give(std::nullopt);
     }
     void settle(T value) {
-        if (auto result = std::exchange(result_, {})) result->settle(std::move(value));
+        if (auto result = std::exchange(result_, {})) result->give(std::move(value));
     }
 
 private:
-    std::shared_ptr<AwaitableResult<std::optional<T>>> result_;
+    std::shared_ptr<OneShotValue<std::optional<T>>> result_;
 };
 
 }  // namespace syncclient_detail
@@ -69,10 +84,10 @@ template <typename T>
 Task<std::optional<T>> SharedWorkspaceSyncClient::awaitOnStore(Task<T> task) {
     WorkspaceStore* current = store();
     if (!current) co_return std::nullopt;
-    auto result = std::make_shared<AwaitableResult<std::optional<T>>>(mainQueue_);
+    auto result = std::make_shared<OneShotValue<std::optional<T>>>();
     current->tasks().start(std::move(task),
                            [guard = syncclient_detail::SettleOnDrop<T>(result)](T value) mutable { guard.settle(std::move(value)); });
-    std::optional<T> answer = co_await result->wait();
+    std::optional<T> answer = co_await awaitValue(result, mainQueue_);
     co_return answer;
 }
 
@@ -99,7 +114,7 @@ Task<SharedWorkspaceSyncClient::SessionAnswer> SharedWorkspaceSyncClient::sessio
 
 Task<bool> SharedWorkspaceSyncClient::submitSharedCommand(WorkspaceCommand command, SharedWriteKind kind) {
     WriteHandle write = enqueueSharedCommand(std::move(command), kind);
-    const SharedWriteResult result = co_await write->wait();
+    const SharedWriteResult result = co_await awaitValue(write, mainQueue_);
     co_return result.didLand();
 }
 
@@ -117,8 +132,17 @@ Task<std::expected<void, SharedEventsApplyFailure>> SharedWorkspaceSyncClient::a
 }
 
 Task<void> SharedWorkspaceSyncClient::refreshSharedWorkspaceState() {
-    if (!hooks_.refreshSharedWorkspaceState) co_return;
-    co_await hooks_.refreshSharedWorkspaceState();
+    (void)co_await refreshSharedWorkspaceStateWithOutcome();
+}
+
+Task<SharedRefreshOutcome> SharedWorkspaceSyncClient::refreshSharedWorkspaceStateWithOutcome() {
+    if (hooks_.refreshSharedWorkspaceState) co_return co_await hooks_.refreshSharedWorkspaceState();
+    if (!store() || !refresh_) co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled);
+    co_return co_await refresh_->run();
+}
+
+Task<SharedRefreshOutcome> SharedWorkspaceSyncClient::reloadActiveSharedProjectWithOutcome() {
+    co_return co_await reloadActiveSharedProjectOutcome();
 }
 
 Task<void> SharedWorkspaceSyncClient::reloadActiveSharedProject() { (void)co_await reloadActiveSharedProjectOutcome(); }

@@ -24,7 +24,7 @@
 #include "core/models/WorkItemID.hpp"
 #include "core/services/SharedWorkspaceSyncing.hpp"
 #include "core/stores/SharedProjectEventCacheEnvelope.hpp"
-#include "core/support/AwaitableResult.hpp"
+#include "core/support/OneShotValue.hpp"
 #include "core/support/LogSink.hpp"
 #include "core/support/MainQueue.hpp"
 #include "core/support/Task.hpp"
@@ -34,6 +34,7 @@
 namespace dovede {
 
 class SharedWorkspaceAPIClienting;
+class SharedWorkspaceStateRefresh;
 class WorkspaceStore;
 
 // The workspace store's side of shared projects on the main road: it takes server events
@@ -47,14 +48,15 @@ class WorkspaceStore;
 // own task scope, so that they die with it.
 class SharedWorkspaceSyncClient final : public SharedWorkspaceSyncing {
 public:
-    using WriteHandle = std::shared_ptr<AwaitableResult<SharedWriteResult>>;
+    using WriteHandle = std::shared_ptr<OneShotValue<SharedWriteResult>>;
     using WriteBody = std::move_only_function<Task<SharedWriteResult>()>;
     using Finished = std::move_only_function<void(WorkspaceStore&)>;
 
     // What neighbouring parts of the sync client lend this one; each is optional.
     struct Hooks {
-        // The refresh of everything the account shares.
-        std::function<Task<void>()> refreshSharedWorkspaceState;
+        // The refresh of everything the account shares, in place of the client's own
+        // (`SharedWorkspaceStateRefresh` over the attached store).
+        std::function<Task<SharedRefreshOutcome>()> refreshSharedWorkspaceState;
         std::function<void()> restoreKeptSharedEdits;
         std::function<void()> forgetSharedEdits;
         // Sends the pending shared-text edit now, ahead of a gesture write, and answers its
@@ -103,6 +105,8 @@ public:
         std::vector<SharedWorkspaceEventEnvelope> envelopes, std::int64_t latestSequence,
         SharedWorkspaceProjectBinding binding) override;
     Task<void> refreshSharedWorkspaceState() override;
+    Task<SharedRefreshOutcome> refreshSharedWorkspaceStateWithOutcome() override;
+    Task<SharedRefreshOutcome> reloadActiveSharedProjectWithOutcome() override;
     void hydrateActiveSharedProjectFromCache() override;
     Task<void> reloadActiveSharedProject() override;
     void restoreKeptSharedEdits() override;
@@ -129,7 +133,7 @@ public:
     // once. `finished` hears the store when the write's turn ends.
     WriteHandle enqueueSharedWrite(Finished finished, WriteBody body);
     WriteHandle enqueueSharedCommand(WorkspaceCommand command, SharedWriteKind kind);
-    Task<SharedWriteResult> submitSharedWrite(WorkspaceCommand command, SharedWriteKind kind);
+    Task<SharedWriteResult> submitSharedWrite(WorkspaceCommand command, SharedWriteKind kind) override;
     // Returns once no queued write remains, also those queued while it waits.
     Task<void> drainSharedWrites();
     // Queued writes whose turn has not ended.
@@ -224,6 +228,9 @@ private:
     Hooks hooks_;
     LogSink log_;
     std::weak_ptr<WorkspaceStore> store_;
+    // The refresh of the attached store; it holds the store by reference, so it is used
+    // only while the store answers.
+    std::unique_ptr<SharedWorkspaceStateRefresh> refresh_;
     WriteHandle tail_;
     int outstanding_ = 0;
 

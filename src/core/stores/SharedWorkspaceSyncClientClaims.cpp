@@ -42,7 +42,7 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::claimWorkItemWrite(WorkItemID
     if (auto refusal = current->claimRefusal(itemID)) co_return refuse(std::move(*refusal));
     WorkspaceCommand::ClaimWorkItem claim{commandID ? *commandID : current->nextCommandID(), itemID};
     WriteHandle write = enqueueSharedCommand(WorkspaceCommand(std::move(claim)), SharedWriteKind::gesture);
-    SharedWriteResult result = co_await write->wait();
+    SharedWriteResult result = co_await awaitValue(write, mainQueue_);
     co_return result;
 }
 
@@ -53,7 +53,7 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::releaseWorkItemWrite(WorkItem
     if (auto refusal = releaseRefusal(itemID)) co_return refuse(std::move(*refusal));
     WorkspaceCommand::ReleaseWorkItem release{commandID ? *commandID : current->nextCommandID(), itemID};
     WriteHandle write = enqueueSharedCommand(WorkspaceCommand(std::move(release)), SharedWriteKind::gesture);
-    SharedWriteResult result = co_await write->wait();
+    SharedWriteResult result = co_await awaitValue(write, mainQueue_);
     co_return result;
 }
 

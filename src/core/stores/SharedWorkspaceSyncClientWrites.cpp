@@ -14,16 +14,16 @@ SharedWorkspaceSyncClient::WriteHandle SharedWorkspaceSyncClient::enqueueSharedW
     ++outstanding_;
     const WorkspaceStore* current = store();
     ProjectID recordedProject = current ? current->activeProjectID() : ProjectID();
-    auto handle = std::make_shared<AwaitableResult<SharedWriteResult>>(mainQueue_);
+    auto handle = std::make_shared<OneShotValue<SharedWriteResult>>();
     tail_ = handle;
     tasks_.start(runWrite(std::move(predecessor), std::move(recordedProject), std::move(finished), std::move(body)),
-                 [handle](SharedWriteResult result) { handle->settle(std::move(result)); });
+                 [handle](SharedWriteResult result) { handle->give(std::move(result)); });
     return handle;
 }
 
 Task<SharedWriteResult> SharedWorkspaceSyncClient::runWrite(WriteHandle predecessor, ProjectID recordedProject,
                                                             Finished finished, WriteBody body) {
-    if (predecessor) (void)co_await predecessor->wait();
+    if (predecessor) (void)co_await awaitValue(predecessor, mainQueue_);
     WorkspaceStore* current = store();
     if (!current) {
         --outstanding_;
@@ -60,14 +60,14 @@ SharedWorkspaceSyncClient::WriteHandle SharedWorkspaceSyncClient::enqueueSharedC
 
 Task<SharedWriteResult> SharedWorkspaceSyncClient::submitSharedWrite(WorkspaceCommand command, SharedWriteKind kind) {
     WriteHandle write = enqueueSharedCommand(std::move(command), kind);
-    SharedWriteResult result = co_await write->wait();
+    SharedWriteResult result = co_await awaitValue(write, mainQueue_);
     co_return result;
 }
 
 Task<void> SharedWorkspaceSyncClient::drainSharedWrites() {
     while (tail_) {
         WriteHandle last = tail_;
-        (void)co_await last->wait();
+        (void)co_await awaitValue(last, mainQueue_);
         if (tail_ == last) {
             tail_.reset();
             co_return;
@@ -78,7 +78,7 @@ Task<void> SharedWorkspaceSyncClient::drainSharedWrites() {
 Task<SharedWriteResult> SharedWorkspaceSyncClient::gestureBody(std::optional<WriteHandle> edit,
                                                                WorkspaceCommand command) {
     if (edit && *edit) {
-        const SharedWriteResult sent = co_await (*edit)->wait();
+        const SharedWriteResult sent = co_await awaitValue(*edit, mainQueue_);
         if (!sent.didLand()) {
             std::string sentence = sent.message().value_or("") + " The change you made after it was not sent.";
             if (WorkspaceStore* current = store()) current->setLastError(sentence);

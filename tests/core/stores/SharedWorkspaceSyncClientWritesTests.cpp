@@ -16,8 +16,8 @@ struct WritesFixture : SharedSyncClientFixture {
     }
     // Settles a handle's result now, as an edit write that already ended.
     Client::WriteHandle ended(SharedWriteResult result) {
-        auto handle = std::make_shared<AwaitableResult<SharedWriteResult>>(harness.queue);
-        handle->settle(std::move(result));
+        auto handle = std::make_shared<OneShotValue<SharedWriteResult>>();
+        handle->give(std::move(result));
         return handle;
     }
 };
@@ -29,7 +29,7 @@ TEST(SharedWorkspaceSyncClientWritesTest, WritesRunInQueueOrderEachAtTheCursorTh
     const auto second = f.client->enqueueSharedCommand(f.create("Two"), SharedWriteKind::followUp);
     EXPECT_EQ(f.client->sharedWritesOutstanding(), 2);
     f.settle();
-    ASSERT_TRUE(first->isSettled() && second->isSettled());
+    ASSERT_TRUE(first->isGiven() && second->isGiven());
     EXPECT_TRUE(first->value()->didLand());
     EXPECT_TRUE(second->value()->didLand());
     ASSERT_EQ(f.server->appends.size(), 2u);
@@ -50,10 +50,10 @@ TEST(SharedWorkspaceSyncClientWritesTest, DrainingWaitsForWritesQueuedWhileItWai
     const auto second = f.client->enqueueSharedCommand(f.create("Two"), SharedWriteKind::gesture);
     f.harness.queue.runUntilIdle();
     f.harness.scheduler.advance(1, f.harness.queue);
-    EXPECT_TRUE(first->isSettled());
+    EXPECT_TRUE(first->isGiven());
     EXPECT_FALSE(drained);
     f.settle();
-    EXPECT_TRUE(second->isSettled());
+    EXPECT_TRUE(second->isGiven());
     EXPECT_TRUE(drained);
 }
 
