@@ -8,6 +8,7 @@
 #include "core/models/WorkspaceCommandJson.hpp"
 #include "core/services/CurlHTTPTransport.hpp"
 #include "core/services/SharedWorkspaceAPIClient.hpp"
+#include "core/stores/SharedWorkspaceSyncClient.hpp"
 #include "core/stores/SyncSession.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/support/JsonNesting.hpp"
@@ -71,6 +72,13 @@ std::expected<UUID, std::string> uuidField(const std::string& name, const std::s
 }  // namespace
 
 SyncDriverSession::SyncDriverSession(std::shared_ptr<SharedWorkspaceSyncing> sharedSync) {
+    // Without a given sync client the driver uses the real one, attached once the store
+    // exists (it refers to the store without keeping it alive).
+    std::shared_ptr<SharedWorkspaceSyncClient> ownClient;
+    if (!sharedSync) {
+        ownClient = std::make_shared<SharedWorkspaceSyncClient>(queue_, SharedWorkspaceSyncClient::Hooks{}, LogSink{});
+        sharedSync = ownClient;
+    }
     WorkspaceStore::Configuration configuration;
     configuration.sharedSync = std::move(sharedSync);
     configuration.sharedAPIClientFactory = [this](const std::string& baseURL) {
@@ -79,6 +87,7 @@ SyncDriverSession::SyncDriverSession(std::shared_ptr<SharedWorkspaceSyncing> sha
     };
     store_ = std::make_unique<WorkspaceStore>(WorkspaceStore::Runtime{queue_, scheduler_, executor_},
                                               std::move(configuration));
+    if (ownClient) ownClient->attach(*store_);
     session_ = std::make_unique<SyncSession>(*store_);
 }
 
