@@ -145,6 +145,8 @@ TEST(SharedProjectConvergence, InterleavedEditsOfTwoAccountsEndOnOneBoard) {
     ASSERT_TRUE(slides);
 
     // Dee has not heard of Bo's tasks when taking and moving her own: a stale write.
+    ASSERT_LT(dee->activeSharedProjectBinding()->lastServerSequence,
+              bo->activeSharedProjectBinding()->lastServerSequence);
     dee->performCollectiveAction(*brief, CollectiveTaskCardAction::take);
     wire.settle();
     dee->moveItem(*brief, WorkLane::inProgress);
@@ -178,6 +180,10 @@ TEST(SharedProjectConvergence, InterleavedEditsOfTwoAccountsEndOnOneBoard) {
     };
     EXPECT_EQ(boardOf(*dee.store), expected);
     EXPECT_EQ(boardOf(*bo.store), expected);
+    EXPECT_EQ(dee->activeSharedProjectBinding()->lastServerSequence,
+              bo->activeSharedProjectBinding()->lastServerSequence);
+    EXPECT_FALSE(dee->lastError()) << *dee->lastError();
+    EXPECT_FALSE(bo->lastError()) << *bo->lastError();
 
     // Dee on a new machine: nothing on disk, everything from the server.
     auto fresh = wire.open(deeAccount, wire.folder / "dee-desktop");
