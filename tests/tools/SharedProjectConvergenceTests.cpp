@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/services/CurlHTTPTransport.hpp"
 #include "core/services/SharedWorkspaceAPIClient.hpp"
@@ -118,8 +119,31 @@ struct Convergence : testing::AccountStoreHarness {
     void fault(const Json& script) { ASSERT_EQ(server.caller.call("POST", "/test/faults", script).status, 200); }
 };
 
-TEST(SharedProjectConvergence, InterleavedEditsOfTwoAccountsEndOnOneBoard) {
+// The moments of the scenario at which the server may be told to misbehave once.
+enum class Moment { deeTakesBehind, deeCatchesUp, deeFinishes, boCatchesUpLast };
+
+// A reply the server spoils at a moment, on the project's event route.
+struct ServerFault {
+    std::string name;
+    std::optional<Moment> when;
+    std::string method;
+    Json change;
+    // The spoiled reply fails one of Dee's writes for good: she is told, and the boards
+    // agree on the server's board without it.
+    bool losesDeesWrite = false;
+};
+
+void interleaveEdits(const ServerFault& fault) {
+    SCOPED_TRACE(fault.name);
     Convergence wire;
+    std::string eventsPath;
+    const auto at = [&](Moment moment) {
+        if (fault.when != moment) return;
+        Json script = fault.change;
+        script["method"] = fault.method;
+        script["path"] = eventsPath;
+        wire.fault(script);
+    };
     const auto deeAccount = wire.signUp("dee@example.com");
     const auto boAccount = wire.signUp("bo@example.com");
     auto dee = wire.open(deeAccount, wire.folder / "dee-laptop");
@@ -134,6 +158,8 @@ TEST(SharedProjectConvergence, InterleavedEditsOfTwoAccountsEndOnOneBoard) {
     ASSERT_EQ(pending->size(), 1u);
     ASSERT_EQ(wire.run(bo->acceptSharedInvite(pending->front())), InvitationAcceptOutcome::accepted(true));
     ASSERT_EQ(bo->activeProjectID(), dee->activeProjectID());
+    eventsPath = "/api/v1/workspaces/" + binding->workspaceID.lowercaseString() + "/projects/" +
+                 binding->serverProjectID.lowercaseString() + "/events";
 
     // Each creates a task, the second after seeing the first's.
     const auto brief = wire.run(dee->createWorkItemAndWait("Write the brief", "", WorkStatus::backlog, ""));
@@ -147,8 +173,13 @@ TEST(SharedProjectConvergence, InterleavedEditsOfTwoAccountsEndOnOneBoard) {
     // Dee has not heard of Bo's tasks when taking and moving her own: a stale write.
     ASSERT_LT(dee->activeSharedProjectBinding()->lastServerSequence,
               bo->activeSharedProjectBinding()->lastServerSequence);
+    at(Moment::deeTakesBehind);
     dee->performCollectiveAction(*brief, CollectiveTaskCardAction::take);
     wire.settle();
+    if (fault.losesDeesWrite) {
+        EXPECT_TRUE(dee->lastError());
+        dee->setLastError(std::nullopt);
+    }
     dee->moveItem(*brief, WorkLane::inProgress);
     wire.settle();
 
@@ -163,7 +194,9 @@ TEST(SharedProjectConvergence, InterleavedEditsOfTwoAccountsEndOnOneBoard) {
     wire.settle();
 
     // Dee finishes hers; Bo gives his last one up.
+    at(Moment::deeCatchesUp);
     wire.catchUp(dee);
+    at(Moment::deeFinishes);
     dee->moveItem(*brief, WorkLane::done);
     wire.settle();
     bo->performCollectiveAction(*slides, CollectiveTaskCardAction::release);
@@ -172,12 +205,16 @@ TEST(SharedProjectConvergence, InterleavedEditsOfTwoAccountsEndOnOneBoard) {
     wire.run(dee->refreshSharedWorkspaceStateWithRecovery());
     wire.run(bo->refreshSharedWorkspaceStateWithRecovery());
     wire.catchUp(dee);
+    at(Moment::boCatchesUpLast);
     wire.catchUp(bo);
 
-    const Board expected{
-        {brief->rawValue, BoardTask{"Write the brief", WorkStatus::complete, deeAccount.user.id}},
-        {slides->rawValue, BoardTask{"Draft the slides", WorkStatus::backlog, std::nullopt}},
-    };
+    const Board expected = fault.losesDeesWrite ? boardOf(*dee.store)
+                                                : Board{
+                                                      {brief->rawValue, BoardTask{"Write the brief", WorkStatus::complete,
+                                                                                  deeAccount.user.id}},
+                                                      {slides->rawValue, BoardTask{"Draft the slides", WorkStatus::backlog,
+                                                                                   std::nullopt}},
+                                                  };
     EXPECT_EQ(boardOf(*dee.store), expected);
     EXPECT_EQ(boardOf(*bo.store), expected);
     EXPECT_EQ(dee->activeSharedProjectBinding()->lastServerSequence,
@@ -193,6 +230,22 @@ TEST(SharedProjectConvergence, InterleavedEditsOfTwoAccountsEndOnOneBoard) {
     EXPECT_EQ(fresh->activeProjectID(), dee->activeProjectID());
     EXPECT_EQ(boardOf(*fresh.store), expected);
     EXPECT_FALSE(fresh->lastError()) << *fresh->lastError();
+}
+
+
+TEST(SharedProjectConvergence, InterleavedEditsOfTwoAccountsEndOnOneBoard) {
+    const Json drop{{"drop", true}};
+    const Json duplicate{{"envelopes", "duplicate"}};
+    const Json missing{{"envelopes", "missing"}};
+    const std::vector<ServerFault> faults{
+        {"a server that answers everything", std::nullopt, "", {}},
+        {"a stale write's answer is lost", Moment::deeTakesBehind, "POST", drop, true},
+        {"a catch-up's answer is lost before a write", Moment::deeCatchesUp, "GET", drop},
+        {"a catch-up repeats an envelope", Moment::deeCatchesUp, "GET", duplicate},
+        {"a catch-up leaves an envelope out", Moment::boCatchesUpLast, "GET", missing},
+        {"a write's answer repeats an envelope", Moment::deeFinishes, "POST", duplicate},
+    };
+    for (const auto& fault : faults) interleaveEdits(fault);
 }
 
 }  // namespace
