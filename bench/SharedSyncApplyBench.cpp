@@ -1,0 +1,76 @@
+// The shared sync client over a real account folder: taking one server event into a
+// project whose event cache already holds many envelopes, and reloading the active shared
+// project from the server's whole log. The process's peak memory is reported; run one
+// size per process (--benchmark_filter=…/100000) to read that size's peak.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include "BoundSharedSyncStore.hpp"
+
+namespace {
+
+using namespace dovede;
+
+double peakResidentMiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_ApplyOneEventOverCache(benchmark::State& state) {
+    const int cached = static_cast<int>(state.range(0));
+    bench::BoundSharedSyncStore bound(cached, cached, cached);
+    if (!bound.attached || bound.store->snapshot().workItems.empty()) {
+        state.SkipWithError("the store did not take the cached project");
+        return;
+    }
+    int next = cached + 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto envelopes = bound.server->record(bench::sharedHistory(1, next++));
+        const auto latest = bound.server->latestSequence();
+        auto binding = *bound.store->activeSharedProjectBinding();
+        state.ResumeTiming();
+
+        auto applied = bound.run(bound.client->applyEvents(std::move(envelopes), latest, std::move(binding)));
+
+        state.PauseTiming();
+        if (!applied || !*applied || bound.cursor() != latest) state.SkipWithError("the event was not taken in");
+        state.ResumeTiming();
+    }
+    state.counters["cache_MB"] =
+        static_cast<double>(std::filesystem::file_size(
+            *WorkspaceRuntimePaths(bound.folder).sharedEventCacheURL(ProjectID("project.test")))) /
+        1e6;
+    state.counters["peak_MiB"] = peakResidentMiB();
+}
+BENCHMARK(BM_ApplyOneEventOverCache)->Arg(1000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_ReloadActiveSharedProject(benchmark::State& state) {
+    const int events = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            bench::BoundSharedSyncStore bound(events, 0, 0);
+            state.ResumeTiming();
+
+            auto outcome = bound.run(bound.client->reloadActiveSharedProjectWithOutcome());
+
+            state.PauseTiming();
+            if (!outcome || *outcome != SharedRefreshOutcome::refreshed() || bound.cursor() != events) {
+                state.SkipWithError("the reload did not take the server's log");
+            }
+        }
+        state.ResumeTiming();
+    }
+    state.counters["peak_MiB"] = peakResidentMiB();
+}
+BENCHMARK(BM_ReloadActiveSharedProject)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
