@@ -1,5 +1,7 @@
 #include "core/stores/SyncSession.hpp"
 
+#include "core/models/SyncRefreshErrorClassifier.hpp"
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -41,35 +43,6 @@ static SyncSessionScope scopeOf(const WorkspaceStore& store) {
 }
 
 namespace {
-
-// Idle for a project that is not shared; otherwise working, then a recorded failure, then
-// the last success decide.
-SyncFreshnessPhase freshnessPhase(const WorkspaceSyncStatus& status, bool isWorking, bool isShared) {
-    if (!isShared) return {SyncFreshnessPhase::Idle{}};
-    if (isWorking) return {SyncFreshnessPhase::Syncing{}};
-    if (status.lastError) return {SyncFreshnessPhase::OfflineRetrying{}};
-    if (status.lastSuccessfulRefreshAt) return {SyncFreshnessPhase::UpToDate{*status.lastSuccessfulRefreshAt}};
-    return {SyncFreshnessPhase::Idle{}};
-}
-
-// A skip for want of a client or a session waits for the next refresh; the others do not.
-void recordSkip(WorkspaceSyncStatus& status, SyncRefreshSkipReason reason, Instant at) {
-    status.lastSkip = SyncRefreshSkipRecord{reason, at};
-    status.pendingRefreshArmed = reason == SyncRefreshSkipReason::noClient || reason == SyncRefreshSkipReason::noToken;
-}
-
-void recordSuccess(WorkspaceSyncStatus& status, Instant at) {
-    status.lastSuccessfulRefreshAt = at;
-    status.lastError.reset();
-    status.lastSkip.reset();
-    status.pendingRefreshArmed = false;
-}
-
-SyncRefreshErrorKind errorKind(const SharedWorkspaceAPIError& error) {
-    const auto* server = std::get_if<SharedWorkspaceAPIError::Server>(&error.value);
-    return server && server->statusCode == 401 ? SyncRefreshErrorKind::authorizationRejected
-                                               : SyncRefreshErrorKind::network;
-}
 
 Task<std::expected<AuthSession, AuthError>> provide(AuthSession session) { co_return session; }
 
@@ -133,7 +106,7 @@ void SyncSession::openWindow(const SyncSessionAuthorization& authorization) {
     }
     if (boardIsForeign) releaseSharedFocus();
     if (userChanged || boardIsForeign) {
-        syncStatus_ = WorkspaceSyncStatus{};
+        store_.resetSyncStatus();
         store_.setLastError(std::nullopt);
     }
 
@@ -204,6 +177,8 @@ std::optional<std::int64_t> SyncSession::sharedBoardAvailableCount() const {
     return store_.availableCollectiveTaskCount();
 }
 
+const WorkspaceSyncStatus& SyncSession::syncStatus() const { return store_.syncStatus(); }
+
 std::optional<SharedWorkspaceRosterProjection> SyncSession::activeSharedRosterProjection() const {
     const auto binding = store_.activeSharedProjectBinding();
     if (!binding) return std::nullopt;
@@ -212,7 +187,7 @@ std::optional<SharedWorkspaceRosterProjection> SyncSession::activeSharedRosterPr
 
 SyncSessionProjection SyncSession::syncSessionProjection() const {
     const auto active = store_.activeSharedProjectBinding();
-    const auto phase = freshnessPhase(syncStatus_, false, active.has_value());
+    const auto phase = store_.syncStatus().freshnessPhase(false, active.has_value());
 
     std::optional<std::string> localEventLogPath;
     if (const auto& repository = store_.projectRepository()) {
@@ -232,7 +207,7 @@ SyncSessionProjection SyncSession::syncSessionProjection() const {
     std::optional<std::string> viewerPersonID;
     if (const auto member = store_.activeSharedMemberForCurrentAccount()) viewerPersonID = member->personID.rawValue;
 
-    return SyncSessionProjection(store_.sharedProjectBindings(), active, phase, syncStatus_,
+    return SyncSessionProjection(store_.sharedProjectBindings(), active, phase, store_.syncStatus(),
                                  sharedBoardAvailableCount(), store_.sharedCachedEventCount(store_.activeProjectID()),
                                  std::move(localEventLogPath), serverLatestSequence, std::move(viewerPersonID),
                                  store_.sharedWorkspaces(), store_.hasAcceptedWorkspaceListing());
@@ -243,12 +218,12 @@ SyncSessionProjection SyncSession::syncSessionProjection() const {
 Task<SharedRefreshOutcome> SyncSession::reconcileSharedBindingsFromServer() {
     const std::shared_ptr<SharedWorkspaceAPIClienting> client = store_.sharedAPIClient();
     if (!client) {
-        recordSkip(syncStatus_, SyncRefreshSkipReason::noClient, store_.clockNow());
+        store_.recordSyncSkip(SyncRefreshSkipReason::noClient);
         co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noClient);
     }
     const std::optional<AuthSession> session = co_await store_.currentSession(std::nullopt);
     if (!session) {
-        recordSkip(syncStatus_, SyncRefreshSkipReason::noToken, store_.clockNow());
+        store_.recordSyncSkip(SyncRefreshSkipReason::noToken);
         co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noToken);
     }
 
@@ -260,7 +235,7 @@ Task<SharedRefreshOutcome> SyncSession::reconcileSharedBindingsFromServer() {
     std::optional<SyncRefreshErrorRecord> failure;
     if (!listed) {
         failure = SyncRefreshErrorRecord{WorkspaceStore::sharedMessage(listed.error()), store_.clockNow(),
-                                         errorKind(listed.error())};
+                                         SyncRefreshErrorClassifier::classify(listed.error())};
     } else {
         auto aligned = alignedWithListing(store_.sharedProjectBindings(), *listed);
         if (aligned != store_.sharedProjectBindings()) {
@@ -273,16 +248,14 @@ Task<SharedRefreshOutcome> SyncSession::reconcileSharedBindingsFromServer() {
         }
     }
     if (failure) {
-        store_.setLastError(failure->message);
-        syncStatus_.lastError = *failure;
-        syncStatus_.pendingRefreshArmed = false;
+        store_.recordSharedFailure(failure->message, failure->kind);
         co_return SharedRefreshOutcome::failed();
     }
 
     store_.setSharedWorkspaces(std::move(*listed));
     store_.acceptWorkspaceListing();
     if (!store_.activeSharedProjectBinding()) {
-        recordSuccess(syncStatus_, store_.clockNow());
+        store_.recordSyncSuccess();
         store_.setLastError(std::nullopt);
     }
     co_return SharedRefreshOutcome::refreshed();
@@ -406,7 +379,7 @@ Task<SharedBoardCommandOutcome> SyncSession::submitSharedClear(std::vector<WorkI
     SharedWorkspaceSyncing* sync = store_.sharedSyncClient();
     if (!sync) {
         co_return SharedBoardCommandOutcome::failed(
-            syncStatus_.lastError ? syncStatus_.lastError->message : std::string(clearNotConfirmedMessage));
+            store_.syncStatus().lastError ? store_.syncStatus().lastError->message : std::string(clearNotConfirmedMessage));
     }
     const std::vector<WorkItemID> refusedIDs = reread->refused;
     const std::string message = reread->message;

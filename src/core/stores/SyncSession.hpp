@@ -88,7 +88,7 @@ public:
     // The user for whom the active shared project was focused.
     const std::optional<UUID>& sharedBoardLoadedFor() const { return sharedBoardLoadedFor_; }
     // How the session's shared work last went.
-    const WorkspaceSyncStatus& syncStatus() const { return syncStatus_; }
+    const WorkspaceSyncStatus& syncStatus() const;
 
     // --- Listing, binding, reloading and board commands
 
@@ -137,7 +137,6 @@ private:
 
     WorkspaceStore& store_;
     std::optional<UUID> sharedBoardLoadedFor_;
-    WorkspaceSyncStatus syncStatus_;
 };
 
 }  // namespace dovede

@@ -694,6 +694,8 @@ public:
     void recordSyncSkip(SyncRefreshSkipReason reason);
     void recordDeltaPollAttempt();
     void disarmPendingSharedRefresh();
+    // Starts the record over (another user took over a headless session's store).
+    void resetSyncStatus();
     // A failure that counts as a sync failure: its sentence goes to `lastError` and into
     // `syncStatus` with its kind, and the network failure count grows by one.
     void recordSharedFailure(const SharedWorkspaceAPIError& error);

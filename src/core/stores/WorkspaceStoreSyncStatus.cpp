@@ -28,6 +28,8 @@ void WorkspaceStore::disarmPendingSharedRefresh() {
     write(Field::syncStatus, syncStatus_, std::move(next));
 }
 
+void WorkspaceStore::resetSyncStatus() { write(Field::syncStatus, syncStatus_, WorkspaceSyncStatus{}); }
+
 void WorkspaceStore::recordSharedFailure(const SharedWorkspaceAPIError& error) {
     recordSharedFailure(sharedMessage(error), SyncRefreshErrorClassifier::classify(error));
 }
