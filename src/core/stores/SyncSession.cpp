@@ -1,6 +1,7 @@
 #include "core/stores/SyncSession.hpp"
 
 #include "core/models/SyncRefreshErrorClassifier.hpp"
+#include "core/projections/SharedProjectBindingPolicy.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -46,27 +47,6 @@ namespace {
 
 Task<std::expected<AuthSession, AuthError>> provide(AuthSession session) { co_return session; }
 
-// The bindings brought in line with the listing: names, board mode, contract version and
-// role as the server has them, and a cursor no higher than the server's latest sequence.
-std::vector<SharedWorkspaceProjectBinding> alignedWithListing(std::vector<SharedWorkspaceProjectBinding> bindings,
-                                                              const std::vector<SharedWorkspace>& listing) {
-    for (auto& binding : bindings) {
-        const auto workspace = std::find_if(listing.begin(), listing.end(),
-                                            [&](const SharedWorkspace& w) { return w.id == binding.workspaceID; });
-        if (workspace == listing.end()) continue;
-        binding.workspaceName = workspace->name;
-        binding.role = workspace->role;
-        const auto project =
-            std::find_if(workspace->projects.begin(), workspace->projects.end(),
-                         [&](const SharedWorkspaceProject& p) { return p.id == binding.serverProjectID; });
-        if (project == workspace->projects.end()) continue;
-        binding.projectName = project->name;
-        binding.boardMode = project->boardMode;
-        binding.eventContractVersion = project->eventContractVersion;
-        binding.lastServerSequence = std::min(binding.lastServerSequence, project->latestSequence);
-    }
-    return bindings;
-}
 
 CompletedClear::Step stepOf(const SharedBoardCommandOutcome& outcome) {
     return std::visit(
@@ -237,7 +217,8 @@ Task<SharedRefreshOutcome> SyncSession::reconcileSharedBindingsFromServer() {
         failure = SyncRefreshErrorRecord{WorkspaceStore::sharedMessage(listed.error()), store_.clockNow(),
                                          SyncRefreshErrorClassifier::classify(listed.error())};
     } else {
-        auto aligned = alignedWithListing(store_.sharedProjectBindings(), *listed);
+        // The same alignment the account refresh makes: names, mode, role, cursor healed.
+        auto aligned = SharedProjectBindingPolicy::refreshingMetadata(store_.sharedProjectBindings(), *listed).bindings;
         if (aligned != store_.sharedProjectBindings()) {
             auto previous = store_.sharedProjectBindings();
             store_.setSharedProjectBindings(std::move(aligned));
