@@ -72,7 +72,7 @@ Task<SharedRefreshOutcome> SharedWorkspaceStateRefresh::run() {
     if (stale()) co_return cancelled;
     if (!invites) co_return fail(WorkspaceStore::sharedMessage(invites.error()), rejectsAuthorization(invites.error()));
 
-    std::vector<YondelCompanyInvitation> companies = co_await companyInvitations(client, token);
+    std::vector<YondelCompanyInvitation> companies = co_await store_.companyInvitations(client, token);
     if (stale()) co_return cancelled;
     std::vector<InboundInvitation> pending;
     pending.reserve(invites->size() + companies.size());
@@ -105,18 +105,6 @@ Task<SharedRefreshOutcome> SharedWorkspaceStateRefresh::run() {
     if (hooks_.recordSuccess) hooks_.recordSuccess(store_.clockNow());
     store_.setLastError(std::nullopt);
     co_return SharedRefreshOutcome::refreshed();
-}
-
-Task<std::vector<YondelCompanyInvitation>> SharedWorkspaceStateRefresh::companyInvitations(
-    std::shared_ptr<SharedWorkspaceAPIClienting> client, std::string accessToken) {
-    auto listed = co_await client->listPendingCompanyInvitations(std::move(accessToken));
-    if (listed) co_return std::move(*listed);
-    // A failing company endpoint neither clears what is shown nor fails the refresh.
-    std::vector<YondelCompanyInvitation> held;
-    for (const auto& invitation : store_.pendingInvitations()) {
-        if (const auto* company = invitation.companyInvitation()) held.push_back(*company);
-    }
-    co_return held;
 }
 
 std::expected<void, std::string> SharedWorkspaceStateRefresh::reconcileSharedWorkspaceBindings(

@@ -67,9 +67,6 @@ public:
     // Soft-deletes the local projects that were shared and are now bound under their
     // server id, opening another project first when the open one goes.
     std::expected<void, std::string> retireRedundantLocalOrigins(const std::vector<SharedWorkspace>& listing);
-    // The pending company invitations; on any failure the ones the store already shows.
-    Task<std::vector<YondelCompanyInvitation>> companyInvitations(std::shared_ptr<SharedWorkspaceAPIClienting> client,
-                                                                  std::string accessToken);
 
     static constexpr std::string_view logCategory = "Sync";
 
