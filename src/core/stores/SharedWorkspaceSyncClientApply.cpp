@@ -180,6 +180,7 @@ Task<SharedWorkspaceSyncClient::ApplyResult> SharedWorkspaceSyncClient::applyTak
 
     current->reconcilePendingCompletedDeletion();
     current->sanitizeSelection();
+    current->reconcileAgentSelection();
     for (const auto& itemID : SharedBoardReconstruction::completedWorkItemIDs(taken)) {
         current->registerUnblockingCompletionIfNeeded(itemID);
     }

@@ -100,6 +100,7 @@ void SharedWorkspaceSyncClient::hydrateActiveSharedProjectFromCache() {
         current->setAgentBoardAcquiredProjectID(binding->localProjectID);
     }
     current->sanitizeSelection();
+    current->reconcileAgentSelection();
 }
 
 SharedRefreshOutcome SharedWorkspaceSyncClient::endReload(SharedRefreshOutcome outcome) {
@@ -217,6 +218,7 @@ Task<SharedRefreshOutcome> SharedWorkspaceSyncClient::reloadActiveSharedProjectO
     current->setAgentBoardAcquiredProjectID(captured->localProjectID);
     current->reconcilePendingCompletedDeletion();
     current->sanitizeSelection();
+    current->reconcileAgentSelection();
 
     auto bindings = current->sharedProjectBindings();
     const auto own = std::find_if(bindings.begin(), bindings.end(), [&](const SharedWorkspaceProjectBinding& each) {

@@ -72,6 +72,8 @@ void WorkspaceStore::setActiveProjectID(ProjectID value) {
     activeProjectID_ = std::move(value);
     notify(Field::activeProjectID);
     resetAgentPresentation();
+    // A refusal noted for another project's command would answer nothing here.
+    sharedSyncRecords_.serverRefusals.clear();
 }
 
 void WorkspaceStore::setAgentProviderFilter(std::optional<AgentProvider> value) {

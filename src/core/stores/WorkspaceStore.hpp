@@ -417,6 +417,9 @@ public:
 
     void selectItem(std::optional<WorkItemID> itemID);
     void sanitizeSelection();
+    // Deselects the agent task once it has left the agents board (deleted, no longer
+    // agent work, or hidden by the provider filter); otherwise changes nothing.
+    void reconcileAgentSelection();
     void sanitizeTaskSelection(WorkspaceDisplayMode mode);
     std::vector<WorkLane> creatableLanes() const;
     void beginCreatingTask(WorkLane lane);
@@ -961,7 +964,7 @@ private:
     TaskSurfaceProjection taskSurface(bool excludeAgentTasks) const;
     std::optional<ProjectMembership> claimCountingMembership() const;
     std::optional<PersonID> actingPersonID() const;
-    std::set<WorkItemID> agentBoardTaskIDs() const;
+    bool isOnAgentBoard(const WorkItemID& itemID) const;
 
     void dispatchLocalOnlyAttachmentCommand(const WorkspaceCommand& command);
     // Applies a local command through the dispatcher, which changes the snapshot in place

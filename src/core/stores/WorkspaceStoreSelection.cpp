@@ -17,14 +17,14 @@ std::optional<std::string> trimmedNonEmptyForConfirmation(std::string_view text)
 
 }  // namespace
 
-std::set<WorkItemID> WorkspaceStore::agentBoardTaskIDs() const {
-    // Every task with agent work, under the provider filter. The agents board narrows
-    // this further (its done window) once it is built.
-    std::set<WorkItemID> ids;
-    for (const auto& [id, work] : snapshot_.agentWorkByItemID) {
-        if (snapshot_.workItems.contains(id)) ids.insert(id);
-    }
-    return ids;
+bool WorkspaceStore::isOnAgentBoard(const WorkItemID& itemID) const {
+    // A task with agent work, under the provider filter. The agents board narrows this
+    // further (its done window) once it is built.
+    if (!snapshot_.workItems.contains(itemID)) return false;
+    const auto work = snapshot_.agentWorkByItemID.find(itemID);
+    if (work == snapshot_.agentWorkByItemID.end()) return false;
+    const auto& filter = presentation_.agentProviderFilter;
+    return !filter || work->second.executor.providerKind() == *filter;
 }
 
 void WorkspaceStore::selectItem(std::optional<WorkItemID> itemID) {
@@ -33,20 +33,18 @@ void WorkspaceStore::selectItem(std::optional<WorkItemID> itemID) {
         presentation_.pendingUnblockingSourceItemID.reset();
         setTaskSurfaceKind(TaskSurfaceKind::agents);
         setAgentProviderFilter(std::nullopt);
-        if (presentation_.selectedAgentTaskID && !agentBoardTaskIDs().contains(*presentation_.selectedAgentTaskID)) {
-            setSelectedAgentTaskID(std::nullopt);
-        }
-        if (agentBoardTaskIDs().contains(*itemID)) {
-            setSelectedAgentTaskID(*itemID);
-        } else {
-            setSelectedAgentTaskID(std::nullopt);
-        }
+        setSelectedAgentTaskID(isOnAgentBoard(*itemID) ? itemID : std::nullopt);
         return;
     }
     setTaskSurfaceKind(TaskSurfaceKind::tasks);
     presentation_.pendingUnblockingSourceItemID.reset();
     setSelectedItemID(std::move(itemID));
     setIsCreatingTask(false);
+}
+
+void WorkspaceStore::reconcileAgentSelection() {
+    const auto& selected = presentation_.selectedAgentTaskID;
+    if (selected && !isOnAgentBoard(*selected)) setSelectedAgentTaskID(std::nullopt);
 }
 
 void WorkspaceStore::sanitizeSelection() { sanitizeSelection(presentation_.displayMode); }

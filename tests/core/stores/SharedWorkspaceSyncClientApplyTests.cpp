@@ -124,6 +124,17 @@ TEST(SharedWorkspaceSyncClientApplyTest, EventsAlreadyOnTheBoardAreDropped) {
     EXPECT_EQ(f.store->snapshot().workItems, SharedBoardReconstruction::replayShared(f.server->log).workItems);
 }
 
+TEST(SharedWorkspaceSyncClientApplyTest, ApplyAndReloadLetGoOfAnAgentTaskNoLongerOnTheBoard) {
+    ApplyFixture f;
+    f.store->setSelectedAgentTaskID(WorkItemID("work.gone"));
+    ASSERT_TRUE(f.apply(f.serverEvents, 3));
+    EXPECT_FALSE(f.store->selectedAgentTaskID());
+
+    f.store->setSelectedAgentTaskID(WorkItemID("work.gone"));
+    ASSERT_EQ(f.run(f.client->reloadActiveSharedProjectOutcome()), SharedRefreshOutcome::refreshed());
+    EXPECT_FALSE(f.store->selectedAgentTaskID());
+}
+
 TEST(SharedWorkspaceSyncClientApplyTest, NothingAboveTheCursorChangesNothing) {
     ApplyFixture f;
     ASSERT_TRUE(f.apply(f.serverEvents, 3));

@@ -66,6 +66,44 @@ TEST(WorkspaceStoreSelection, AgentTasksAreSelectedOnTheirOwnSurface) {
     }
 }
 
+TEST(WorkspaceStoreSelection, TheAgentSelectionIsDroppedOnceItsTaskLeavesTheAgentsBoard) {
+    struct Row {
+        const char* name;
+        std::function<void(WorkspaceStore&)> change;
+        bool kept;
+    };
+    const std::vector<Row> rows = {
+        {"nothing changed", [](WorkspaceStore&) {}, true},
+        {"the task was deleted",
+         [](WorkspaceStore& store) {
+             auto snapshot = store.snapshot();
+             snapshot.workItems.erase(WorkItemID("work.agent"));
+             store.setSnapshot(std::move(snapshot));
+         },
+         false},
+        {"the task lost its agent work",
+         [](WorkspaceStore& store) {
+             auto snapshot = store.snapshot();
+             snapshot.agentWorkByItemID.erase(WorkItemID("work.agent"));
+             store.setSnapshot(std::move(snapshot));
+         },
+         false},
+        {"a provider filter hides it",
+         [](WorkspaceStore& store) { store.setAgentProviderFilter(AgentProvider::claude); }, false},
+        {"the filter names its own kind",
+         [](WorkspaceStore& store) { store.setAgentProviderFilter(AgentProvider::unknown); }, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        StoreHarness harness;
+        auto store = harness.make(SnapshotBuilder{}.with(testing::item("work.agent")).agentWork("work.agent").build());
+        store->setSelectedAgentTaskID(WorkItemID("work.agent"));
+        row.change(*store);
+        store->reconcileAgentSelection();
+        EXPECT_EQ(store->selectedAgentTaskID().has_value(), row.kept);
+    }
+}
+
 TEST(WorkspaceStoreSelection, SanitisingKeepsTheSelectionOnWhatIsVisible) {
     StoreHarness harness;
     auto store = harness.make(SnapshotBuilder{}

@@ -109,10 +109,12 @@ TEST(WorkspaceStoreHooks, AnotherActiveProjectResetsTheAgentPresentation) {
     store->setSelectedAgentTaskID(WorkItemID("work.agent"));
     store->setAgentBoardAcquiredProjectID(ProjectID("project.test"));
     store->setRequestedHeadsUpRowID("row");
+    store->noteSharedServerRefusal(WorkspaceCommandID("command.refused"), std::nullopt);
 
     store->setActiveProjectID(ProjectID("project.test"));
     EXPECT_EQ(store->agentBoardScopeGeneration(), 0u);
     EXPECT_EQ(store->taskSurfaceKind(), TaskSurfaceKind::agents);
+    EXPECT_EQ(store->sharedServerRefusals().size(), 1u);
 
     FieldRecorder recorder(*store);
     store->setActiveProjectID(ProjectID("project.other"));
@@ -122,6 +124,8 @@ TEST(WorkspaceStoreHooks, AnotherActiveProjectResetsTheAgentPresentation) {
     EXPECT_FALSE(store->selectedAgentTaskID());
     EXPECT_FALSE(store->agentBoardAcquiredProjectID());
     EXPECT_FALSE(store->requestedHeadsUpRowID());
+    // A refusal noted for the other project's command would answer nothing here.
+    EXPECT_TRUE(store->sharedServerRefusals().empty());
     EXPECT_EQ(recorder.count(Field::agentBoardScopeGeneration), 1u);
     EXPECT_EQ(recorder.count(Field::agentReportsSyncedAt), 1u);
 }
