@@ -43,6 +43,13 @@ struct SharedWorkspaceProjectBinding {
           lastServerSequence(lastServerSequence) {}
 
     const ProjectID& id() const { return localProjectID; }
+    // The same project on the same server under the same rules; names, role and cursor
+    // may differ (they move under work in flight without making it stale).
+    bool isSameProject(const SharedWorkspaceProjectBinding& other) const {
+        return localProjectID == other.localProjectID && workspaceID == other.workspaceID &&
+               serverProjectID == other.serverProjectID && boardMode == other.boardMode &&
+               eventContractVersion == other.eventContractVersion;
+    }
     bool isOwner() const { return role == SharedWorkspaceRole::owner; }
 
     // The local identifier of a shared project bound from the server: "shared." and the

@@ -4,6 +4,7 @@
 #include "core/projections/SharedProjectBindingPolicy.hpp"
 #include "core/projections/WorkspaceTeardownProjection.hpp"
 #include "core/services/SharedWorkspaceAPIClienting.hpp"
+#include "core/stores/SharedAccountScope.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 
 namespace dovede {
@@ -21,14 +22,6 @@ bool rejectsAuthorization(const SharedWorkspaceAPIError& error) {
 
 SharedWorkspaceStateRefresh::SharedWorkspaceStateRefresh(WorkspaceStore& store, Hooks hooks, LogSink log)
     : store_(store), hooks_(std::move(hooks)), log_(std::move(log)) {}
-
-SharedWorkspaceStateRefresh::Scope SharedWorkspaceStateRefresh::currentScope() const {
-    Scope scope;
-    scope.generation = store_.agentBoardScopeGeneration();
-    if (const auto& session = store_.loadedSession()) scope.userID = session->user.id;
-    if (const auto& client = store_.sharedAPIClient()) scope.baseURL = client->baseURL();
-    return scope;
-}
 
 SharedRefreshOutcome SharedWorkspaceStateRefresh::skip(SyncRefreshSkipReason reason) {
     if (hooks_.recordSkip) hooks_.recordSkip(SyncRefreshSkipRecord{reason, store_.clockNow()});
@@ -48,8 +41,8 @@ SharedRefreshOutcome SharedWorkspaceStateRefresh::fail(std::string message, bool
 Task<SharedRefreshOutcome> SharedWorkspaceStateRefresh::run() {
     const std::shared_ptr<SharedWorkspaceAPIClienting> client = store_.sharedAPIClient();
     if (!client) co_return skip(SyncRefreshSkipReason::noClient);
-    const Scope scope = currentScope();
-    const auto stale = [&] { return currentScope() != scope || store_.sharedAPIClient() != client; };
+    const SharedAccountScope scope = SharedAccountScope::capture(store_);
+    const auto stale = [&] { return !scope.holds(store_) || store_.sharedAPIClient() != client; };
     const SharedRefreshOutcome cancelled = SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled);
 
     const WorkspaceStore::SessionLookup lookup = co_await store_.currentSessionOrThrow();

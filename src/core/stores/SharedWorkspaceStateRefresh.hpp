@@ -71,14 +71,6 @@ public:
     static constexpr std::string_view logCategory = "Sync";
 
 private:
-    // What a refresh belongs to, taken before its first wait.
-    struct Scope {
-        std::uint64_t generation = 0;
-        std::optional<UUID> userID;
-        std::string baseURL;
-        friend bool operator==(const Scope&, const Scope&) = default;
-    };
-    Scope currentScope() const;
     SharedRefreshOutcome fail(std::string message, bool authorizationRejected);
     SharedRefreshOutcome skip(SyncRefreshSkipReason reason);
 

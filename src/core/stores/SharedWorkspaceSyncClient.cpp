@@ -29,31 +29,9 @@ void SharedWorkspaceSyncClient::attach(WorkspaceStore& store) {
 
 WorkspaceStore* SharedWorkspaceSyncClient::store() const { return store_.lock().get(); }
 
-SharedWorkspaceSyncClient::Scope SharedWorkspaceSyncClient::captureScope(const WorkspaceStore& store,
-                                                                         SharedWorkspaceProjectBinding binding) {
-    Scope scope;
-    scope.generation = store.agentBoardScopeGeneration();
-    scope.userID = store.activeAuthUserID();
-    if (const auto& client = store.sharedAPIClient()) scope.baseURL = client->baseURL();
-    scope.binding = std::move(binding);
-    return scope;
-}
-
-bool SharedWorkspaceSyncClient::isCurrent(const Scope& scope) const {
+bool SharedWorkspaceSyncClient::isCurrent(const SharedWorkScope& scope) const {
     const WorkspaceStore* current = store();
-    if (!current) return false;
-    if (current->agentBoardScopeGeneration() != scope.generation) return false;
-    if (current->activeAuthUserID() != scope.userID) return false;
-    const auto& client = current->sharedAPIClient();
-    const std::optional<std::string> baseURL = client ? std::optional<std::string>(client->baseURL()) : std::nullopt;
-    if (baseURL != scope.baseURL) return false;
-    const auto active = current->activeSharedProjectBinding();
-    if (!active) return false;
-    // Names, role and cursor may change under a write without making it stale.
-    return active->localProjectID == scope.binding.localProjectID &&
-           active->workspaceID == scope.binding.workspaceID &&
-           active->serverProjectID == scope.binding.serverProjectID && active->boardMode == scope.binding.boardMode &&
-           active->eventContractVersion == scope.binding.eventContractVersion;
+    return current && scope.holds(*current);
 }
 
 namespace syncclient_detail {

@@ -24,6 +24,7 @@
 #include "core/models/WorkItemID.hpp"
 #include "core/services/SharedWorkspaceSyncing.hpp"
 #include "core/stores/SharedProjectEventCacheEnvelope.hpp"
+#include "core/stores/SharedWorkScope.hpp"
 #include "core/support/OneShotValue.hpp"
 #include "core/support/LogSink.hpp"
 #include "core/support/MainQueue.hpp"
@@ -154,21 +155,9 @@ public:
     Task<bool> releaseWorkItem(WorkItemID itemID, std::optional<WorkspaceCommandID> commandID);
 
 private:
-    // What a piece of work captured when it started: a result is applied only while the
-    // scope generation, the signed-in user, the server address and the open project's
-    // binding identity are still these.
-    struct Scope {
-        // Not an aggregate: the compiler's coroutine fault with aggregate temporaries.
-        Scope() = default;
-        std::uint64_t generation = 0;
-        std::optional<UUID> userID;
-        std::optional<std::string> baseURL;
-        SharedWorkspaceProjectBinding binding;
-    };
-
     WorkspaceStore* store() const;
-    static Scope captureScope(const WorkspaceStore& store, SharedWorkspaceProjectBinding binding);
-    bool isCurrent(const Scope& scope) const;
+    // Whether the store still lives and the work's scope still holds in it.
+    bool isCurrent(const SharedWorkScope& scope) const;
     // Runs a task of the store in the store's own scope and answers its result, or none
     // when the store went away first.
     template <typename T>
@@ -194,16 +183,16 @@ private:
     // The sync status of a refresh that went through: when, with no error or skip left.
     void recordRefreshSuccess();
     SharedRefreshOutcome recordSkip(SyncRefreshSkipReason reason);
-    SharedRefreshOutcome reloadFailed(const Scope& scope, const SharedWriteError& error);
+    SharedRefreshOutcome reloadFailed(const SharedWorkScope& scope, const SharedWriteError& error);
 
     // Writes
     Task<SharedWriteResult> runWrite(WriteHandle predecessor, ProjectID recordedProject, Finished finished,
                                      WriteBody body);
     Task<SharedWriteResult> gestureBody(std::optional<WriteHandle> edit, WorkspaceCommand command);
     Task<SharedWriteResult> submitSharedCommandInTurn(WorkspaceCommand command);
-    Task<SharedWriteResult> applyAcceptedReply(Scope scope, std::vector<SharedWorkspaceEventEnvelope> events,
+    Task<SharedWriteResult> applyAcceptedReply(SharedWorkScope scope, std::vector<SharedWorkspaceEventEnvelope> events,
                                                std::int64_t latestSequence);
-    Task<SharedWriteResult> afterSendFailure(Scope scope, SharedWorkspaceAPIError error, WorkspaceCommand command,
+    Task<SharedWriteResult> afterSendFailure(SharedWorkScope scope, SharedWorkspaceAPIError error, WorkspaceCommand command,
                                              std::shared_ptr<SharedWorkspaceAPIClienting> client,
                                              std::string accessToken);
     SharedWriteResult refuse(std::string sentence);
@@ -212,7 +201,7 @@ private:
     }
     SharedWriteResult endWorking(SharedWriteResult result);
     void noteServerRefusal(const SharedWorkspaceAPIError& error, const WorkspaceCommand& command);
-    Task<void> catchUpAfterRuleRefusal(SharedWorkspaceAPIError error, Scope scope,
+    Task<void> catchUpAfterRuleRefusal(SharedWorkspaceAPIError error, SharedWorkScope scope,
                                        std::shared_ptr<SharedWorkspaceAPIClienting> client, std::string accessToken);
 
     // Recovery

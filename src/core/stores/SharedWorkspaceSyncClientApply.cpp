@@ -86,7 +86,7 @@ Task<SharedWorkspaceSyncClient::ApplyResult> SharedWorkspaceSyncClient::applyTak
     SharedWorkspaceProjectBinding binding, bool isServerListing) {
     WorkspaceStore* current = store();
     if (!current) co_return std::unexpected(applyCancelled());
-    const Scope scope = captureScope(*current, binding);
+    const SharedWorkScope scope = SharedWorkScope::capture(*current, binding);
     if (!isCurrent(scope)) co_return std::unexpected(applyCancelled());
     auto active = current->activeSharedProjectBinding();
     if (!active) co_return std::unexpected(applyCancelled());

@@ -65,7 +65,7 @@ void SharedWorkspaceSyncClient::noteServerRefusal(const SharedWorkspaceAPIError&
     }
 }
 
-Task<void> SharedWorkspaceSyncClient::catchUpAfterRuleRefusal(SharedWorkspaceAPIError error, Scope scope,
+Task<void> SharedWorkspaceSyncClient::catchUpAfterRuleRefusal(SharedWorkspaceAPIError error, SharedWorkScope scope,
                                                               std::shared_ptr<SharedWorkspaceAPIClienting> client,
                                                               std::string accessToken) {
     if (!isCurrent(scope)) co_return;

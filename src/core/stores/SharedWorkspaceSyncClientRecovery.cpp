@@ -15,7 +15,7 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::recoverSharedCommand(Workspac
     if (!current) co_return SharedWriteResult::notLanded(std::string(storeClosedMessage));
     const std::shared_ptr<SharedWorkspaceAPIClienting> client = current->sharedAPIClient();
     if (!client) co_return refuse(std::string(networkMessage));
-    const Scope scope = captureScope(*current, binding);
+    const SharedWorkScope scope = SharedWorkScope::capture(*current, binding);
 
     const std::optional<AuthSession> session = co_await currentSession(std::string(networkMessage));
     if (!isCurrent(scope)) co_return closedProject();
@@ -77,7 +77,7 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::recoverSharedCommand(Workspac
     }
 
     // Sending it once more, at the caught-up cursor.
-    Scope freshScope = scope;
+    SharedWorkScope freshScope = scope;
     freshScope.binding = *fresh;
     auto reply = co_await client->appendCommand(fresh->workspaceID, fresh->serverProjectID, fresh->lastServerSequence,
                                                 command, fresh->boardMode, accessToken);

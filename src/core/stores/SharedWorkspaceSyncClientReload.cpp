@@ -118,7 +118,7 @@ SharedRefreshOutcome SharedWorkspaceSyncClient::recordSkip(SyncRefreshSkipReason
     return SharedRefreshOutcome::skipped(reason);
 }
 
-SharedRefreshOutcome SharedWorkspaceSyncClient::reloadFailed(const Scope& scope, const SharedWriteError& error) {
+SharedRefreshOutcome SharedWorkspaceSyncClient::reloadFailed(const SharedWorkScope& scope, const SharedWriteError& error) {
     if (!isCurrent(scope)) return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled);
     WorkspaceStore* current = store();
     const auto* server = error.getIf<SharedWorkspaceAPIError>();
@@ -141,7 +141,7 @@ Task<SharedRefreshOutcome> SharedWorkspaceSyncClient::reloadActiveSharedProjectO
         current->setLastError(std::string(reloadNetworkMessage));
         co_return recordSkip(SyncRefreshSkipReason::noClient);
     }
-    const Scope scope = captureScope(*current, *captured);
+    const SharedWorkScope scope = SharedWorkScope::capture(*current, *captured);
     const SessionAnswer lookup = co_await sessionLookup();
     if (!lookup) {
         if (lookup.error() && isCurrent(scope)) {

@@ -106,7 +106,7 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::submitSharedCommandInTurn(Wor
     if (!binding) co_return refuse(std::string(closedProjectMessage));
     const std::shared_ptr<SharedWorkspaceAPIClienting> client = current->sharedAPIClient();
     if (!client) co_return refuse(std::string(networkMessage));
-    const Scope scope = captureScope(*current, *binding);
+    const SharedWorkScope scope = SharedWorkScope::capture(*current, *binding);
 
     const std::optional<AuthSession> session = co_await currentSession(std::string(networkMessage));
     if (!isCurrent(scope)) co_return SharedWriteResult::notLanded(std::string(closedProjectMessage));
@@ -140,7 +140,7 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::submitSharedCommandInTurn(Wor
     co_return applied;
 }
 
-Task<SharedWriteResult> SharedWorkspaceSyncClient::afterSendFailure(Scope scope, SharedWorkspaceAPIError error,
+Task<SharedWriteResult> SharedWorkspaceSyncClient::afterSendFailure(SharedWorkScope scope, SharedWorkspaceAPIError error,
                                                                     WorkspaceCommand command,
                                                                     std::shared_ptr<SharedWorkspaceAPIClienting> client,
                                                                     std::string accessToken) {
@@ -150,7 +150,7 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::afterSendFailure(Scope scope,
     co_return result;
 }
 
-Task<SharedWriteResult> SharedWorkspaceSyncClient::applyAcceptedReply(Scope scope,
+Task<SharedWriteResult> SharedWorkspaceSyncClient::applyAcceptedReply(SharedWorkScope scope,
                                                                       std::vector<SharedWorkspaceEventEnvelope> events,
                                                                       std::int64_t latestSequence) {
     if (!isCurrent(scope)) co_return endWorking(closedProject());

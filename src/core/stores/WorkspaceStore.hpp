@@ -782,17 +782,6 @@ public:
     // The history a share uploads, without the attachment events when excluding.
     std::vector<WorkspaceEvent> initialShareEvents(bool excludingAttachments) const;
 
-
-    // Who and where a shared operation started for; its answer is dropped when the store
-    // was re-pointed at another account, project scope or server while it waited.
-    struct SharedOperationScope {
-        std::uint64_t generation = 0;
-        std::optional<UUID> userID;
-        std::string baseURL;
-        friend bool operator==(const SharedOperationScope&, const SharedOperationScope&) = default;
-    };
-    SharedOperationScope sharedOperationScope() const;
-
     // --- People and assumptions
 
     std::optional<PersonID> upsertPerson(const std::optional<PersonID>& personID, std::string_view name,

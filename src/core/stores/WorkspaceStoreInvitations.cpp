@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/services/SharedWorkspaceAPIClienting.hpp"
+#include "core/stores/SharedAccountScope.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/support/Text.hpp"
 
@@ -45,12 +46,6 @@ InvitationAcceptOutcome failedAcceptance(WorkspaceStore& store, std::string sent
 
 }  // namespace
 
-WorkspaceStore::SharedOperationScope WorkspaceStore::sharedOperationScope() const {
-    return SharedOperationScope{presentation_.agentBoardScopeGeneration,
-                                loadedSession_ ? std::optional<UUID>(loadedSession_->user.id) : std::nullopt,
-                                sharedAPIClient_ ? sharedAPIClient_->baseURL() : std::string()};
-}
-
 std::vector<SharedWorkspaceInvite> WorkspaceStore::activePendingInvites() const {
     const auto binding = activeSharedProjectBinding();
     const auto workspace = activeSharedWorkspace();
@@ -88,11 +83,11 @@ Task<std::optional<std::string>> WorkspaceStore::inviteToWorkspace(UUID workspac
         co_return std::string(invalidEmailMessage);
     }
 
-    const SharedOperationScope scope = sharedOperationScope();
+    const SharedAccountScope scope = SharedAccountScope::capture(*this);
     setSharedWorkspaceWorking(true);
     // The address goes to the server as the caller gave it.
     auto created = co_await client->createInvite(workspaceID, std::move(email), session->tokens.accessToken);
-    if (sharedOperationScope() != scope) {
+    if (!scope.holds(*this)) {
         setSharedWorkspaceWorking(false);
         co_return created ? std::nullopt : std::optional<std::string>(sharedMessage(created.error()));
     }
@@ -115,10 +110,10 @@ Task<InvitationAcceptOutcome> WorkspaceStore::acceptSharedInvite(SharedWorkspace
     const std::optional<AuthSession> session = co_await acceptingSession(*this, sessionMessage);
     if (!session) co_return InvitationAcceptOutcome::failed(sessionMessage);
 
-    const SharedOperationScope scope = sharedOperationScope();
+    const SharedAccountScope scope = SharedAccountScope::capture(*this);
     setSharedWorkspaceWorking(true);
     auto joined = co_await client->acceptInvite(invite.id, session->tokens.accessToken);
-    if (sharedOperationScope() != scope) {
+    if (!scope.holds(*this)) {
         // Joined for an account or server the store no longer shows: the next refresh of
         // that account binds it, nothing is written into this one.
         setSharedWorkspaceWorking(false);
@@ -155,11 +150,11 @@ Task<InvitationAcceptOutcome> WorkspaceStore::acceptCompanyInvitation(YondelComp
     const std::optional<AuthSession> session = co_await acceptingSession(*this, sessionMessage);
     if (!session) co_return InvitationAcceptOutcome::failed(sessionMessage);
 
-    const SharedOperationScope scope = sharedOperationScope();
+    const SharedAccountScope scope = SharedAccountScope::capture(*this);
     setSharedWorkspaceWorking(true);
     auto accepted =
         co_await client->acceptCompanyInvitation(invitation.companyID, invitation.id, session->tokens.accessToken);
-    if (sharedOperationScope() != scope) {
+    if (!scope.holds(*this)) {
         setSharedWorkspaceWorking(false);
         co_return accepted ? InvitationAcceptOutcome::accepted(false)
                            : InvitationAcceptOutcome::failed(sharedMessage(accepted.error()));
@@ -176,9 +171,9 @@ Task<void> WorkspaceStore::pollSharedNotifications() {
     const std::shared_ptr<SharedWorkspaceAPIClienting> client = sharedAPIClient_;
     const std::optional<AuthSession> session = co_await currentSession(std::nullopt);
     if (!session) co_return;
-    const SharedOperationScope scope = sharedOperationScope();
+    const SharedAccountScope scope = SharedAccountScope::capture(*this);
     auto listed = co_await client->listNotifications(session->tokens.accessToken);
-    if (sharedOperationScope() != scope) co_return;
+    if (!scope.holds(*this)) co_return;
     if (!listed) {
         setLastError(sharedMessage(listed.error()));
         co_return;
@@ -191,9 +186,9 @@ Task<void> WorkspaceStore::markSharedNotificationRead(SharedWorkspaceNotificatio
     const std::shared_ptr<SharedWorkspaceAPIClienting> client = sharedAPIClient_;
     const std::optional<AuthSession> session = co_await currentSession(std::nullopt);
     if (!session) co_return;
-    const SharedOperationScope scope = sharedOperationScope();
+    const SharedAccountScope scope = SharedAccountScope::capture(*this);
     auto updated = co_await client->markNotificationRead(notification.id, session->tokens.accessToken);
-    if (sharedOperationScope() != scope) co_return;
+    if (!scope.holds(*this)) co_return;
     if (!updated) {
         setLastError(sharedMessage(updated.error()));
         co_return;

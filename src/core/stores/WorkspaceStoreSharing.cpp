@@ -9,6 +9,7 @@
 #include "core/services/SharedWorkspaceAPIClienting.hpp"
 #include "core/services/WorkspaceCreateRequest.hpp"
 #include "core/stores/SharedWorkspaceCacheStore.hpp"
+#include "core/stores/SharedAccountScope.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/support/Text.hpp"
 
@@ -142,9 +143,9 @@ Task<std::optional<std::string>> WorkspaceStore::createAndShareProject(std::stri
     // Tasks taking records are made before the co_await statement (see Task.hpp on GCC 12).
     WorkspaceCreateRequest request{pending.normalizedName, pending.boardMode, pending.clientCreationID,
                                    pending.ownerTeamID};
-    SharedOperationScope scope = sharedOperationScope();
+    SharedAccountScope scope = SharedAccountScope::capture(*this);
     auto created = co_await client->createWorkspace(std::move(request), accessToken);
-    if (sharedOperationScope() != scope || sharedCacheStore_ != cacheStore) {
+    if (!scope.holds(*this) || sharedCacheStore_ != cacheStore) {
         // The store now shows another account or server: the creation stays pending in
         // the folder it was written to, and that account's refresh binds the project.
         setSharedWorkspaceWorking(false);
@@ -170,9 +171,9 @@ Task<std::optional<std::string>> WorkspaceStore::createAndShareProject(std::stri
     if (finishing) co_return finished();
 
     // The workspace exists on the server: the listing may hold a form of it that binds.
-    scope = sharedOperationScope();
+    scope = SharedAccountScope::capture(*this);
     auto listed = co_await client->listWorkspaces(accessToken);
-    if (sharedOperationScope() != scope || sharedCacheStore_ != cacheStore) {
+    if (!scope.holds(*this) || sharedCacheStore_ != cacheStore) {
         setSharedWorkspaceWorking(false);
         co_return std::nullopt;
     }
@@ -239,9 +240,9 @@ Task<void> WorkspaceStore::shareActiveProject() {
     for (const auto& event : initialShareEvents(false)) request.events.push_back(SharedEventUpload::of(event));
     request.boardMode = ProjectBoardMode::personal;
 
-    const SharedOperationScope scope = sharedOperationScope();
+    const SharedAccountScope scope = SharedAccountScope::capture(*this);
     auto shared = co_await client->shareLocalProject(std::move(request), session->tokens.accessToken);
-    if (sharedOperationScope() != scope || activeProjectID_ != localID) {
+    if (!scope.holds(*this) || activeProjectID_ != localID) {
         // The user moved on while the upload ran: the next refresh finds the server copy
         // and binds it.
         setSharedWorkspaceWorking(false);

@@ -8,6 +8,7 @@
 #include "core/services/SharedWorkspaceAPIClienting.hpp"
 #include "core/stores/SharedProjectEventCacheStore.hpp"
 #include "core/stores/SharedProjectEventCacheWriter.hpp"
+#include "core/stores/SharedWorkScope.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/support/Overloaded.hpp"
 #include "core/support/TaskAwaitables.hpp"
@@ -15,38 +16,6 @@
 namespace dovede {
 
 namespace {
-
-// What shared work started for; its results are applied only while all of it holds.
-struct SharedWorkScope {
-    std::uint64_t generation = 0;
-    std::optional<UUID> userID;
-    std::string baseURL;
-    SharedWorkspaceProjectBinding binding;
-};
-
-std::optional<UUID> signedInUserID(const WorkspaceStore& store) {
-    return store.loadedSession() ? std::optional<UUID>(store.loadedSession()->user.id) : std::nullopt;
-}
-
-SharedWorkScope captureScope(const WorkspaceStore& store, SharedWorkspaceProjectBinding binding) {
-    return {store.agentBoardScopeGeneration(), signedInUserID(store),
-            store.sharedAPIClient() ? store.sharedAPIClient()->baseURL() : std::string(), std::move(binding)};
-}
-
-// The cursor, names and role may move meanwhile; the project itself may not.
-bool sameProject(const SharedWorkspaceProjectBinding& a, const SharedWorkspaceProjectBinding& b) {
-    return a.localProjectID == b.localProjectID && a.workspaceID == b.workspaceID &&
-           a.serverProjectID == b.serverProjectID && a.boardMode == b.boardMode &&
-           a.eventContractVersion == b.eventContractVersion;
-}
-
-bool isCurrent(const WorkspaceStore& store, const SharedWorkScope& scope) {
-    if (store.agentBoardScopeGeneration() != scope.generation) return false;
-    if (signedInUserID(store) != scope.userID) return false;
-    if (!store.sharedAPIClient() || store.sharedAPIClient()->baseURL() != scope.baseURL) return false;
-    const auto active = store.activeSharedProjectBinding();
-    return active && sameProject(*active, scope.binding);
-}
 
 std::int64_t latestSequenceOf(const std::vector<SharedWorkspaceEventEnvelope>& envelopes) {
     std::int64_t latest = 0;
@@ -90,18 +59,18 @@ Task<SharedRefreshOutcome> WorkspaceStore::pollActiveSharedProjectDelta() {
         recordSyncSkip(SyncRefreshSkipReason::noClient);
         co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noClient);
     }
-    const SharedWorkScope scope = captureScope(*this, *binding);
+    const SharedWorkScope scope = SharedWorkScope::capture(*this, *binding);
     const auto cancelled = SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled);
 
     SessionLookup lookup = co_await currentSessionOrThrow();
     if (!lookup) {
         if (std::holds_alternative<SessionLookupCancelled>(lookup.error())) co_return cancelled;
-        if (!isCurrent(*this, scope)) co_return cancelled;
+        if (!scope.holds(*this)) co_return cancelled;
         recordDeltaPollAttempt();
         recordSharedFailure(std::get<AuthError>(lookup.error()));
         co_return SharedRefreshOutcome::failed();
     }
-    if (!isCurrent(*this, scope)) co_return cancelled;
+    if (!scope.holds(*this)) co_return cancelled;
     if (!*lookup) {
         recordSyncSkip(SyncRefreshSkipReason::noToken);
         co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noToken);
@@ -120,7 +89,7 @@ Task<SharedRefreshOutcome> WorkspaceStore::pollActiveSharedProjectDelta() {
     const std::shared_ptr<SharedWorkspaceAPIClienting> client = sharedAPIClient_;
     auto listed = co_await client->listEvents(binding->workspaceID, binding->serverProjectID,
                                               binding->lastServerSequence, binding->boardMode, accessToken);
-    if (!isCurrent(*this, scope)) co_return cancelled;
+    if (!scope.holds(*this)) co_return cancelled;
 
     std::optional<SharedWorkspaceAPIError> failure;
     if (!listed) {
@@ -129,7 +98,7 @@ Task<SharedRefreshOutcome> WorkspaceStore::pollActiveSharedProjectDelta() {
         if (!sync) co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noClient);
         const std::int64_t latest = latestSequenceOf(*listed);
         auto applied = co_await sync->applySharedEvents(std::move(*listed), latest, *binding);
-        if (!isCurrent(*this, scope)) co_return cancelled;
+        if (!scope.holds(*this)) co_return cancelled;
         if (!applied) {
             const SharedEventsApplyFailure& error = applied.error();
             if (error.isCancelled()) co_return cancelled;
@@ -169,7 +138,7 @@ Task<SharedRefreshOutcome> WorkspaceStore::resyncActiveSharedProjectFromServer()
 
     // Work in flight for the old generation, a delta poll among it, drops its result.
     resetAgentPresentation();
-    const SharedWorkScope scope = captureScope(*this, *binding);
+    const SharedWorkScope scope = SharedWorkScope::capture(*this, *binding);
 
     const auto byProject = [&](const SharedWorkspaceProjectBinding& b) {
         return b.localProjectID == binding->localProjectID;
@@ -197,7 +166,7 @@ Task<SharedRefreshOutcome> WorkspaceStore::resyncActiveSharedProjectFromServer()
             co_await runInBackground(sharedEventCacheWriter().serialExecutor(), runtime_.mainQueue, removal);
         }
     }
-    if (!isCurrent(*this, scope)) co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled);
+    if (!scope.holds(*this)) co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled);
 
     noteSharedCachedEventCount(std::nullopt, binding->localProjectID);
     if (!sharedSync_) co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noClient);
