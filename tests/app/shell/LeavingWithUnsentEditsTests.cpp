@@ -27,14 +27,6 @@ namespace {
 // How long the fake server takes to answer a shared write, in seconds.
 constexpr double writeTakes = 2;
 
-AuthSession annSession() {
-    AuthSession session;
-    session.user.id = *UUID::parse("6F9619FF-8B86-D011-B42D-00C04FC964FF");
-    session.user.email = "ann@example.com";
-    session.tokens = {"access", "refresh"};
-    return session;
-}
-
 // A signed-in window whose open project is shared on a personal board with one task of
 // the viewer's own, its shared writes answered by a recording sync client after
 // `writeTakes` seconds of the virtual clock.
@@ -74,7 +66,7 @@ struct Harness {
                                                        scheduler, queue);
         defaults.setString(AuthSessionStore::apiBaseURLDefaultsKey, "http://127.0.0.1:8765");
         tokens->token = "refresh";
-        server->onRefresh = [](const std::string&) { return annSession(); };
+        server->onRefresh = [](const std::string&) { return testing::annSession(); };
         window = std::make_unique<app::MainWindow>(app::MainWindow::Services{
             *store, updates, quitDeferral, [] {},
             app::MainWindow::Services::SignIn{*authStore, scheduler, defaults, {}}});
@@ -94,7 +86,7 @@ struct Harness {
         WorkspaceSnapshot board;
         board.workItems.emplace(task, mine);
         store->setSnapshot(board);
-        store->setSharedTaskOwners({{task, annSession().user.id}});
+        store->setSharedTaskOwners({{task, testing::annSession().user.id}});
     }
     bool signedIn() const { return window->gate()->screen() == AuthGateScreen::workspace; }
     // Types into a task of the open project; the edit waits in its window.

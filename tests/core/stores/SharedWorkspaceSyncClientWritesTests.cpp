@@ -1,6 +1,8 @@
 // The ordered shared write queue: order, results, failures, stale recovery and claims.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/stores/SharedEditSession.hpp"
 #include "support/SharedSyncClientFixture.hpp"
 
@@ -214,24 +216,51 @@ TEST(SharedWorkspaceSyncClientGestureTest, TheServerSeesTheEditBeforeTheGestures
     }
 }
 
-TEST(SharedWorkspaceSyncClientGestureTest, AGestureBehindAnEditThatFailsEndsWithoutBeingSent) {
-    const auto refusal = SharedWorkspaceAPIError::refusedByRule(RuleRefusalCode::taskOwnerRequired, "Not yours.");
+TEST(SharedWorkspaceSyncClientGestureTest, AnEditThatEndsInAHandBackStillLetsTheGestureEnd) {
     const std::string dropped = "Not yours. The change you made after it was not sent.";
-    EditThenGestureFixture f;
-    f.server->appendScript.push_back(std::unexpected(refusal));
-    f.edits().stageSharedText(f.task, "Typed first", "");
-    const auto gesture = f.move(f.task.rawValue, WorkStatus::inMotion);
-    const auto write = f.client->enqueueSharedCommand(gesture, SharedWriteKind::gesture);
-    f.settle();
-    ASSERT_TRUE(write->isGiven());
-    EXPECT_EQ(write->value(), SharedWriteResult::refused(dropped));
-    EXPECT_EQ(f.store->lastError(), dropped);
-    EXPECT_EQ(f.sent(), std::vector<std::string>{"text Typed first"});
-    ASSERT_EQ(f.store->sharedEditHandBacks().size(), 1u);
-    EXPECT_EQ(f.client->sharedWritesOutstanding(), 0);
-
-    // The next gesture, with nothing owed any more, goes.
-    EXPECT_TRUE(f.submit(f.move(f.task.rawValue, WorkStatus::inMotion)).didLand());
+    struct Row {
+        const char* name;
+        std::function<void(EditThenGestureFixture&)> meanwhile;
+        bool gestureSent;
+    };
+    const std::vector<Row> rows = {
+        {"the server refuses the edit: the gesture is dropped",
+         [](EditThenGestureFixture& f) {
+             f.server->appendScript.push_back(std::unexpected(
+                 SharedWorkspaceAPIError::refusedByRule(RuleRefusalCode::taskOwnerRequired, "Not yours.")));
+         },
+         false},
+        {"somebody changed the title under the typing: the edit lands as a conflict and the gesture goes",
+         [](EditThenGestureFixture& f) {
+             auto board = f.store->snapshot();
+             board.workItems.at(f.task).title = "Theirs";
+             f.store->setSnapshot(board);
+         },
+         true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EditThenGestureFixture f;
+        f.edits().stageSharedText(f.task, "Typed first", "");
+        row.meanwhile(f);
+        const auto gesture = f.move(f.task.rawValue, WorkStatus::inMotion);
+        const auto write = f.client->enqueueSharedCommand(gesture, SharedWriteKind::gesture);
+        f.settle();
+        ASSERT_TRUE(write->isGiven());
+        EXPECT_EQ(f.store->sharedEditHandBacks().size(), 1u);
+        EXPECT_EQ(f.client->sharedWritesOutstanding(), 0);
+        if (row.gestureSent) {
+            EXPECT_TRUE(write->value()->didLand());
+            ASSERT_FALSE(f.sent().empty());
+            EXPECT_EQ(f.sent().back(), gesture.id().rawValue);
+        } else {
+            EXPECT_EQ(write->value(), SharedWriteResult::refused(dropped));
+            EXPECT_EQ(f.store->lastError(), dropped);
+            EXPECT_EQ(f.sent(), std::vector<std::string>{"text Typed first"});
+            // The next gesture, with nothing owed any more, goes.
+            EXPECT_TRUE(f.submit(f.move(f.task.rawValue, WorkStatus::inMotion)).didLand());
+        }
+    }
 }
 
 TEST(SharedWorkspaceSyncClientGestureTest, AFollowUpNeitherSendsNorAwaitsThePendingEdit) {
