@@ -23,6 +23,15 @@ inline std::string accessTokenExpiringAt(double expiresAt, const std::string& ta
     return base64::encodeURL(R"({"alg":"HS256"})") + "." + base64::encodeURL(payload) + ".sig";
 }
 
+// Ann's session, as the account server hands it out: a fixed user and tokens.
+inline AuthSession annSession() {
+    AuthSession session;
+    session.user.id = *UUID::parse("6F9619FF-8B86-D011-B42D-00C04FC964FF");
+    session.user.email = "ann@example.com";
+    session.tokens = {"access", "refresh"};
+    return session;
+}
+
 // An account server whose answers the test scripts. Each call is recorded when it is made
 // and answered when the background executor runs, so a test can hold answers back.
 class FakeBackendSessionClient final : public BackendSessionClienting {

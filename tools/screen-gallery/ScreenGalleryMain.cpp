@@ -559,6 +559,12 @@ int main(int argc, char** argv) {
         store.recordSyncSuccess();
         team.settle();
         written = save(folder, "sync-chip-up-to-date", team.window()) && written;
+        // While a write is on its way the ring turns; caught a quarter of a turn in.
+        store.setSharedWorkspaceWorking(true);
+        team.advance(0.25);
+        written = save(folder, "sync-chip-syncing", team.window()) && written;
+        store.setSharedWorkspaceWorking(false);
+        team.settle();
         auto* main = team.window().findChild<app::MainWorkspaceView*>();
         if (main != nullptr) {
             main->openSyncStatus();

@@ -20,6 +20,7 @@
 #include "core/projections/ScenePhasePolicy.hpp"
 #include "core/stores/AppUpdateController.hpp"
 #include "core/stores/QuitDeferral.hpp"
+#include "core/stores/SharedEditSession.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 
 namespace dovede::app {
@@ -216,7 +217,20 @@ void MainWindow::logOut() {
         return;
     }
     loggingOut_ = true;
-    tasks_.start(services_.signIn->authStore.logout(), [this] { loggingOut_ = false; });
+    // Unsent shared edits are sent first; the store declines to sign out when one of them is
+    // handed back meanwhile, so that the user stays to see it.
+    AuthSessionStore& authStore = services_.signIn->authStore;
+    tasks_.start(services_.store.sharedEditSession().signOutSendingEdits(
+                     SharedEditSession::leaveWaitLimit, [&authStore] { return authStore.logout(); }),
+                 [this](bool) { loggingOut_ = false; });
+}
+
+void MainWindow::chooseProject(const ProjectID& projectID) {
+    showingProjectSwitcher_ = false;
+    // The store's task scope runs the wait: the switch outlives whatever screen chose it.
+    services_.store.tasks().start(services_.store.sharedEditSession().switchProjectSendingEdits(
+        projectID, SharedEditSession::leaveWaitLimit));
+    refresh();
 }
 
 void MainWindow::perform(MenuCommand command) {
@@ -292,6 +306,10 @@ void MainWindow::applicationStateChanged(Qt::ApplicationState state) {
         return;
     }
     const auto reaction = ScenePhasePolicy::reaction(scenePhase_, *next);
+    if (ScenePhasePolicy::resignsActive(scenePhase_, *next)) {
+        // Sent now, not awaited: the write goes on whatever the user does next.
+        (void)services_.store.sharedEditSession().sendSharedEditDraft();
+    }
     scenePhase_ = next;
     // The refresh outlives the window's reaction: the store's own scope runs it. The
     // world-model export is started here once the store offers it.

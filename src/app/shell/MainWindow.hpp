@@ -11,6 +11,7 @@
 #include "core/models/AgentConsentLink.hpp"
 #include "core/models/MenuCommand.hpp"
 #include "core/models/ScenePhase.hpp"
+#include "core/support/ProjectID.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
 #include "core/support/TaskScope.hpp"
 
@@ -72,6 +73,9 @@ public:
     // Re-reads the store, the update controller and the session into the menus and the
     // content.
     void refresh();
+    // The project the user chose in the project switcher: the switch waits (at most the
+    // leave limit) for the active project's unsent shared edits.
+    void chooseProject(const ProjectID& projectID);
 
 public Q_SLOTS:
     // A URL handed to the window (from the command line or a second launch). A consent

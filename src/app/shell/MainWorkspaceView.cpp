@@ -107,6 +107,7 @@ void MainWorkspaceView::setUserDefaults(UserDefaultsStoring* defaults) {
 
 void MainWorkspaceView::setReduceMotion(bool reduceMotion) {
     reduceMotion_ = reduceMotion;
+    freshnessChip_->setReduceMotion(reduceMotion);
     if (board_) preferCelebrations(*board_);
 }
 

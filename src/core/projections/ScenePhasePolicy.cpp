@@ -14,4 +14,8 @@ ScenePhaseReaction reaction(std::optional<ScenePhase> previous, ScenePhase next)
     return ScenePhaseReaction::none;
 }
 
+bool resignsActive(std::optional<ScenePhase> previous, ScenePhase next) {
+    return previous == ScenePhase::active && next != ScenePhase::active;
+}
+
 }  // namespace dovede::ScenePhasePolicy

@@ -13,4 +13,9 @@ namespace dovede::ScenePhasePolicy {
 // is shared is for the operations it starts to decide.
 ScenePhaseReaction reaction(std::optional<ScenePhase> previous, ScenePhase next);
 
+// Whether the application stops being the active one: then the pending shared edit is sent
+// at once rather than left to its edit window, which may not run out before the user is
+// gone. Only a phase seen as active can be left.
+bool resignsActive(std::optional<ScenePhase> previous, ScenePhase next);
+
 }  // namespace dovede::ScenePhasePolicy

@@ -62,6 +62,7 @@ public:
         std::function<void()> forgetSharedEdits;
         // Sends the pending shared-text edit now, ahead of a gesture write, and answers its
         // write, or the write of the edit already on its way; none when nothing is pending.
+        // Unset, the attached store's shared edits answer.
         std::function<std::optional<WriteHandle>()> sendPendingSharedEdit;
     };
 
@@ -137,7 +138,7 @@ public:
     Task<SharedWriteResult> submitSharedWrite(WorkspaceCommand command, SharedWriteKind kind) override;
     // Returns once no queued write remains, also those queued while it waits.
     Task<void> drainSharedWrites();
-    // Queued writes whose turn has not ended.
+    // Queued writes whose turn has not ended, gestures still waiting for an edit included.
     int sharedWritesOutstanding() const { return outstanding_; }
 
     // --- Failures (SharedWorkspaceSyncClientFailures.cpp)
@@ -188,6 +189,14 @@ private:
     // Writes
     Task<SharedWriteResult> runWrite(WriteHandle predecessor, ProjectID recordedProject, Finished finished,
                                      WriteBody body);
+    using Gate = std::shared_ptr<OneShotValue<bool>>;
+    WriteHandle enqueueWrite(ProjectID recordedProject, Finished finished, WriteBody body);
+    std::optional<WriteHandle> pendingEditWrite();
+    bool gestureWaiting() const { return gestureGate_ && !gestureGate_->isGiven(); }
+    // A gesture behind an edit write that has not ended: it enters the queue only once that
+    // write has, after the gestures that waited before it.
+    Task<SharedWriteResult> gestureAfterEdit(Gate previous, Gate entered, std::optional<WriteHandle> edit,
+                                             ProjectID recordedProject, WorkspaceCommand command);
     Task<SharedWriteResult> gestureBody(std::optional<WriteHandle> edit, WorkspaceCommand command);
     Task<SharedWriteResult> submitSharedCommandInTurn(WorkspaceCommand command);
     Task<SharedWriteResult> applyAcceptedReply(SharedWorkScope scope, std::vector<SharedWorkspaceEventEnvelope> events,
@@ -222,6 +231,8 @@ private:
     std::unique_ptr<SharedWorkspaceStateRefresh> refresh_;
     WriteHandle tail_;
     int outstanding_ = 0;
+    // Given once the last gesture that waited for an edit has entered the queue.
+    Gate gestureGate_;
 
     // Last, so that no write outlives the fields it uses.
     TaskScope tasks_;

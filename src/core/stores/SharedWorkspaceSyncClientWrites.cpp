@@ -1,6 +1,9 @@
 // The ordered write queue: one command at a time, each sent at the cursor the earlier
 // writes produced, each ending in one result.
+#include <utility>
+
 #include "core/services/SharedWorkspaceAPIClienting.hpp"
+#include "core/stores/SharedEditSession.hpp"
 #include "core/stores/SharedWorkspaceSyncClient.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 
@@ -8,12 +11,16 @@ namespace dovede {
 
 SharedWorkspaceSyncClient::WriteHandle SharedWorkspaceSyncClient::enqueueSharedWrite(Finished finished,
                                                                                      WriteBody body) {
+    const WorkspaceStore* current = store();
+    return enqueueWrite(current ? current->activeProjectID() : ProjectID(), std::move(finished), std::move(body));
+}
+
+SharedWorkspaceSyncClient::WriteHandle SharedWorkspaceSyncClient::enqueueWrite(ProjectID recordedProject,
+                                                                               Finished finished, WriteBody body) {
     // Nothing suspends between reading the tail and replacing it, so writes keep the order
     // they were queued in.
     WriteHandle predecessor = tail_;
     ++outstanding_;
-    const WorkspaceStore* current = store();
-    ProjectID recordedProject = current ? current->activeProjectID() : ProjectID();
     auto handle = std::make_shared<OneShotValue<SharedWriteResult>>();
     tail_ = handle;
     tasks_.start(runWrite(std::move(predecessor), std::move(recordedProject), std::move(finished), std::move(body)),
@@ -43,6 +50,15 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::runWrite(WriteHandle predeces
     co_return result;
 }
 
+std::optional<SharedWorkspaceSyncClient::WriteHandle> SharedWorkspaceSyncClient::pendingEditWrite() {
+    if (hooks_.sendPendingSharedEdit) return hooks_.sendPendingSharedEdit();
+    WorkspaceStore* current = store();
+    if (!current) return std::nullopt;
+    SharedEditSession& edits = current->sharedEditSession();
+    if (auto sent = edits.sendSharedEditDraft()) return sent;
+    return edits.sharedEditInFlight();
+}
+
 SharedWorkspaceSyncClient::WriteHandle SharedWorkspaceSyncClient::enqueueSharedCommand(WorkspaceCommand command,
                                                                                        SharedWriteKind kind) {
     if (kind == SharedWriteKind::followUp) {
@@ -50,12 +66,45 @@ SharedWorkspaceSyncClient::WriteHandle SharedWorkspaceSyncClient::enqueueSharedC
             return submitSharedCommandInTurn(std::move(command));
         });
     }
-    // The pending shared-text edit goes first (queued now, ahead of this write), so that
-    // the gesture never overtakes what the user typed before it.
-    std::optional<WriteHandle> edit = hooks_.sendPendingSharedEdit ? hooks_.sendPendingSharedEdit() : std::nullopt;
-    return enqueueSharedWrite({}, [this, edit = std::move(edit), command = std::move(command)]() mutable {
-        return gestureBody(std::move(edit), std::move(command));
-    });
+    // The pending shared-text edit goes first, so that the gesture never overtakes what the
+    // user typed before it.
+    std::optional<WriteHandle> edit = pendingEditWrite();
+    const bool editOnItsWay = edit && *edit && !(*edit)->isGiven();
+    if (!editOnItsWay && !gestureWaiting()) {
+        return enqueueSharedWrite({}, [this, edit = std::move(edit), command = std::move(command)]() mutable {
+            return gestureBody(std::move(edit), std::move(command));
+        });
+    }
+    // The edit's own commands go through this queue as follow-ups queued after now. Were
+    // the gesture queued ahead of them to wait for the edit, each would wait for the other;
+    // so it waits outside the queue and enters it once the edit's write has ended.
+    const WorkspaceStore* current = store();
+    ProjectID recordedProject = current ? current->activeProjectID() : ProjectID();
+    Gate entered = std::make_shared<OneShotValue<bool>>();
+    Gate previous = std::exchange(gestureGate_, entered);
+    ++outstanding_;
+    auto handle = std::make_shared<OneShotValue<SharedWriteResult>>();
+    tasks_.start(gestureAfterEdit(std::move(previous), entered, std::move(edit), std::move(recordedProject),
+                                  std::move(command)),
+                 [handle](SharedWriteResult result) { handle->give(std::move(result)); });
+    return handle;
+}
+
+Task<SharedWriteResult> SharedWorkspaceSyncClient::gestureAfterEdit(Gate previous, Gate entered,
+                                                                    std::optional<WriteHandle> edit,
+                                                                    ProjectID recordedProject,
+                                                                    WorkspaceCommand command) {
+    if (previous) (void)co_await awaitValue(previous, mainQueue_);
+    if (edit && *edit) (void)co_await awaitValue(*edit, mainQueue_);
+    // In the queue from here on, it counts there.
+    --outstanding_;
+    WriteHandle write = enqueueWrite(std::move(recordedProject), {},
+                                     [this, edit = std::move(edit), command = std::move(command)]() mutable {
+                                         return gestureBody(std::move(edit), std::move(command));
+                                     });
+    entered->give(true);
+    SharedWriteResult result = co_await awaitValue(write, mainQueue_);
+    co_return result;
 }
 
 Task<SharedWriteResult> SharedWorkspaceSyncClient::submitSharedWrite(WorkspaceCommand command, SharedWriteKind kind) {
@@ -65,10 +114,16 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::submitSharedWrite(WorkspaceCo
 }
 
 Task<void> SharedWorkspaceSyncClient::drainSharedWrites() {
-    while (tail_) {
+    for (;;) {
+        if (gestureWaiting()) {
+            Gate waiting = gestureGate_;
+            (void)co_await awaitValue(waiting, mainQueue_);
+            continue;
+        }
+        if (!tail_) co_return;
         WriteHandle last = tail_;
         (void)co_await awaitValue(last, mainQueue_);
-        if (tail_ == last) {
+        if (tail_ == last && !gestureWaiting()) {
             tail_.reset();
             co_return;
         }

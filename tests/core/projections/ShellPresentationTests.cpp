@@ -56,23 +56,25 @@ TEST(ScenePhasePolicy, Reactions) {
         std::optional<P> previous;
         P next;
         R reaction;
+        bool resignsActive;
     };
     const Case cases[] = {
         // The first phase reported starts nothing, whichever it is.
-        {std::nullopt, P::active, R::none},
-        {std::nullopt, P::background, R::none},
-        {P::inactive, P::active, R::refreshSharedWorkspace},
-        {P::background, P::active, R::refreshSharedWorkspace},
-        {P::active, P::background, R::exportWorldModelEvents},
-        {P::inactive, P::background, R::exportWorldModelEvents},
-        {P::active, P::inactive, R::none},
-        {P::background, P::inactive, R::none},
+        {std::nullopt, P::active, R::none, false},
+        {std::nullopt, P::background, R::none, false},
+        {P::inactive, P::active, R::refreshSharedWorkspace, false},
+        {P::background, P::active, R::refreshSharedWorkspace, false},
+        {P::active, P::background, R::exportWorldModelEvents, true},
+        {P::inactive, P::background, R::exportWorldModelEvents, false},
+        {P::active, P::inactive, R::none, true},
+        {P::background, P::inactive, R::none, false},
         // A repeat of the same phase is no change.
-        {P::active, P::active, R::none},
+        {P::active, P::active, R::none, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.next));
         EXPECT_EQ(ScenePhasePolicy::reaction(c.previous, c.next), c.reaction);
+        EXPECT_EQ(ScenePhasePolicy::resignsActive(c.previous, c.next), c.resignsActive);
     }
 }
 

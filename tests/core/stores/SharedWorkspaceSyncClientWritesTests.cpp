@@ -1,6 +1,9 @@
 // The ordered shared write queue: order, results, failures, stale recovery and claims.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "core/stores/SharedEditSession.hpp"
 #include "support/SharedSyncClientFixture.hpp"
 
 namespace dovede::testing {
@@ -137,6 +140,136 @@ TEST(SharedWorkspaceSyncClientWritesTest, AGestureBehindAnEditThatDidNotLandIsNo
             EXPECT_EQ(f.server->appends.size(), 1u);
         }
     }
+}
+
+// The store's own shared edits in front of board gestures: the edit's commands travel the
+// same queue as follow-ups, so these also prove that neither waits for the other.
+struct EditThenGestureFixture : WritesFixture {
+    WorkItemID task;
+
+    EditThenGestureFixture() {
+        // Clear of the identifiers the store gives the edits' own commands.
+        commands = 1000;
+        const auto created = create("One");
+        EXPECT_TRUE(submit(created).didLand());
+        task = createdBy(created);
+        server->appends.clear();
+        server->latency = 1;
+    }
+    SharedEditSession& edits() { return store->sharedEditSession(); }
+    // What the server was sent, in order: a text edit by its title, anything else by its
+    // command identifier.
+    std::vector<std::string> sent() const {
+        std::vector<std::string> seen;
+        for (const auto& append : server->appends) {
+            const auto* text = append.command.getIf<WorkspaceCommand::UpdateWorkItemText>();
+            seen.push_back(text ? "text " + text->title : append.command.id().rawValue);
+        }
+        return seen;
+    }
+};
+
+TEST(SharedWorkspaceSyncClientGestureTest, TheServerSeesTheEditBeforeTheGesturesThatFollowIt) {
+    struct Row {
+        const char* name;
+        bool editAlreadyOnItsWay;  // otherwise still in its edit window
+        int gestures;
+    };
+    const std::vector<Row> rows = {
+        {"an edit in its window, one gesture", false, 1},
+        {"an edit on its way, one gesture", true, 1},
+        {"an edit in its window, two gestures", false, 2},
+        {"an edit on its way, two gestures", true, 2},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EditThenGestureFixture f;
+        f.edits().stageSharedText(f.task, "Typed first", "");
+        if (row.editAlreadyOnItsWay) {
+            ASSERT_TRUE(f.edits().sendSharedEditDraft());
+            f.harness.queue.runUntilIdle();
+            ASSERT_EQ(f.sent(), std::vector<std::string>{"text Typed first"});
+        }
+        std::vector<Client::WriteHandle> writes;
+        std::vector<std::string> expected{"text Typed first"};
+        for (int index = 0; index < row.gestures; ++index) {
+            const auto gesture = f.move(f.task.rawValue, index == 0 ? WorkStatus::inMotion : WorkStatus::complete);
+            expected.push_back(gesture.id().rawValue);
+            writes.push_back(f.client->enqueueSharedCommand(gesture, SharedWriteKind::gesture));
+        }
+        EXPECT_GT(f.client->sharedWritesOutstanding(), 0);
+        bool drained = false;
+        auto drain = f.client->drainSharedWrites();
+        drain.start([&drained] { drained = true; });
+        f.settle();
+        for (const auto& write : writes) {
+            ASSERT_TRUE(write->isGiven());
+            EXPECT_TRUE(write->value()->didLand()) << write->value()->message().value_or("");
+        }
+        EXPECT_EQ(f.sent(), expected);
+        EXPECT_TRUE(drained);
+        EXPECT_EQ(f.client->sharedWritesOutstanding(), 0);
+        EXPECT_EQ(f.store->snapshot().workItems.at(f.task).title, "Typed first");
+        EXPECT_EQ(f.store->snapshot().workItems.at(f.task).status,
+                  row.gestures == 1 ? WorkStatus::inMotion : WorkStatus::complete);
+        EXPECT_FALSE(f.edits().hasPendingSharedEdit(f.task));
+    }
+}
+
+TEST(SharedWorkspaceSyncClientGestureTest, AnEditThatEndsInAHandBackStillLetsTheGestureEnd) {
+    const std::string dropped = "Not yours. The change you made after it was not sent.";
+    struct Row {
+        const char* name;
+        std::function<void(EditThenGestureFixture&)> meanwhile;
+        bool gestureSent;
+    };
+    const std::vector<Row> rows = {
+        {"the server refuses the edit: the gesture is dropped",
+         [](EditThenGestureFixture& f) {
+             f.server->appendScript.push_back(std::unexpected(
+                 SharedWorkspaceAPIError::refusedByRule(RuleRefusalCode::taskOwnerRequired, "Not yours.")));
+         },
+         false},
+        {"somebody changed the title under the typing: the edit lands as a conflict and the gesture goes",
+         [](EditThenGestureFixture& f) {
+             auto board = f.store->snapshot();
+             board.workItems.at(f.task).title = "Theirs";
+             f.store->setSnapshot(board);
+         },
+         true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EditThenGestureFixture f;
+        f.edits().stageSharedText(f.task, "Typed first", "");
+        row.meanwhile(f);
+        const auto gesture = f.move(f.task.rawValue, WorkStatus::inMotion);
+        const auto write = f.client->enqueueSharedCommand(gesture, SharedWriteKind::gesture);
+        f.settle();
+        ASSERT_TRUE(write->isGiven());
+        EXPECT_EQ(f.store->sharedEditHandBacks().size(), 1u);
+        EXPECT_EQ(f.client->sharedWritesOutstanding(), 0);
+        if (row.gestureSent) {
+            EXPECT_TRUE(write->value()->didLand());
+            ASSERT_FALSE(f.sent().empty());
+            EXPECT_EQ(f.sent().back(), gesture.id().rawValue);
+        } else {
+            EXPECT_EQ(write->value(), SharedWriteResult::refused(dropped));
+            EXPECT_EQ(f.store->lastError(), dropped);
+            EXPECT_EQ(f.sent(), std::vector<std::string>{"text Typed first"});
+            // The next gesture, with nothing owed any more, goes.
+            EXPECT_TRUE(f.submit(f.move(f.task.rawValue, WorkStatus::inMotion)).didLand());
+        }
+    }
+}
+
+TEST(SharedWorkspaceSyncClientGestureTest, AFollowUpNeitherSendsNorAwaitsThePendingEdit) {
+    EditThenGestureFixture f;
+    f.edits().stageSharedText(f.task, "Still typing", "");
+    const auto followUp = f.move(f.task.rawValue, WorkStatus::inMotion);
+    EXPECT_TRUE(f.submit(followUp, SharedWriteKind::followUp).didLand());
+    ASSERT_FALSE(f.server->appends.empty());
+    EXPECT_EQ(f.sent().front(), followUp.id().rawValue);
 }
 
 TEST(SharedWorkspaceSyncClientWritesTest, SendFailuresAreClassifiedWordedAndRecorded) {

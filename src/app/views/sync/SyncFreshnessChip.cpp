@@ -5,7 +5,10 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+
 #include "app/platform/Symbols.hpp"
+#include "app/views/kit/ScheduledAnimation.hpp"
 #include "app/views/kit/Theme.hpp"
 #include "core/projections/SyncFreshnessChipPresentation.hpp"
 #include "core/stores/WorkspaceStore.hpp"
@@ -32,11 +35,52 @@ SyncFreshnessChip::SyncFreshnessChip(WorkspaceStore& store, QWidget* parent) : Q
     refresh();
 }
 
+SyncFreshnessChip::~SyncFreshnessChip() { frame_.cancel(); }
+
+void SyncFreshnessChip::setReduceMotion(bool reduceMotion) {
+    reduceMotion_ = reduceMotion;
+    updateTurning();
+}
+
+void SyncFreshnessChip::updateTurning() {
+    const bool turning = look_ && look_->showsSpinner && isVisible() && !reduceMotion_;
+    if (turning == frame_.isPending()) return;
+    if (!turning) {
+        frame_.cancel();
+        return;
+    }
+    // Carries on from where the ring stopped.
+    const auto offset = static_cast<std::int64_t>(turn_ * turnSeconds * 1e6);
+    turnStart_ = Instant{store_.scheduler().now().microsecondsSinceEpoch - offset};
+    nextFrame();
+}
+
+void SyncFreshnessChip::nextFrame() {
+    frame_ = store_.scheduler().schedule(ScheduledAnimation::frameSeconds, [this] {
+        const double elapsed =
+            (store_.scheduler().now().microsecondsSinceEpoch - turnStart_.microsecondsSinceEpoch) / 1e6;
+        turn_ = std::fmod(elapsed / turnSeconds, 1.0);
+        update();
+        nextFrame();
+    });
+}
+
+void SyncFreshnessChip::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    updateTurning();
+}
+
+void SyncFreshnessChip::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    updateTurning();
+}
+
 void SyncFreshnessChip::refresh() {
     auto next = SyncFreshnessChipPresentation::look(store_.syncFreshnessPhase(), store_.projectionNow());
     const bool changed = next != look_;
     look_ = std::move(next);
     setVisible(look_.has_value());
+    updateTurning();
     if (!changed) return;
     setAccessibleName(look_ ? QString::fromStdString(look_->accessibleName) : QString());
     setToolTip(look_ ? QString::fromStdString(look_->accessibleName) : QString());
@@ -68,11 +112,13 @@ void SyncFreshnessChip::paintEvent(QPaintEvent*) {
 
     const QRectF symbolRect(horizontalPadding, (height() - symbolSize) / 2.0, symbolSize, symbolSize);
     if (look_->showsSpinner) {
-        // The indeterminate indicator: an open ring in the tone over a faint full one.
+        // The indeterminate indicator: an open ring in the tone over a faint full one,
+        // turning clockwise from the top.
         painter.setPen(QPen(Theme::color(look_->tone, 0.25), 1.6));
         painter.drawEllipse(symbolRect.adjusted(1, 1, -1, -1));
         painter.setPen(QPen(tone, 1.6, Qt::SolidLine, Qt::RoundCap));
-        painter.drawArc(symbolRect.adjusted(1, 1, -1, -1), 90 * 16, -100 * 16);
+        const int start = static_cast<int>(std::lround((90 - 360 * turn_) * 16));
+        painter.drawArc(symbolRect.adjusted(1, 1, -1, -1), start, -100 * 16);
     } else if (look_->symbol) {
         painter.drawPixmap(symbolRect.topLeft(), Symbols::tinted(*look_->symbol, symbolSize, tone, devicePixelRatioF()));
     }

@@ -5,6 +5,8 @@
 #include <QWidget>
 
 #include "core/models/SyncFreshnessChipLook.hpp"
+#include "core/support/Instant.hpp"
+#include "core/support/TimerHandle.hpp"
 
 namespace dovede {
 class WorkspaceStore;
@@ -14,16 +16,25 @@ namespace dovede::app {
 
 // A small capsule that says how fresh the active shared project is: a tone, a symbol (a
 // spinner while syncing) and the label. Idle, it shows nothing and takes no space. A
-// press asks for the sync status panel.
+// press asks for the sync status panel. The spinner's ring turns on the store's scheduler
+// while it is shown, and stands still when motion is reduced.
 class SyncFreshnessChip : public QWidget {
     Q_OBJECT
 
 public:
+    // One revolution of the spinner's ring, in seconds.
+    static constexpr double turnSeconds = 1.0;
+
     explicit SyncFreshnessChip(WorkspaceStore& store, QWidget* parent = nullptr);
+    ~SyncFreshnessChip() override;
 
     // Re-reads the store's sync status, working flag, project and projection clock.
     void refresh();
     const std::optional<SyncFreshnessChipLook>& look() const { return look_; }
+    void setReduceMotion(bool reduceMotion);
+    // How far the ring has turned, from 0 up to (not including) 1 revolution.
+    double turn() const { return turn_; }
+    bool isTurning() const { return frame_.isPending(); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -35,10 +46,21 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    // Starts or stops the ring: it turns only while a spinner is on screen.
+    void updateTurning();
+    void nextFrame();
+
     WorkspaceStore& store_;
     std::optional<SyncFreshnessChipLook> look_;
+    bool reduceMotion_ = false;
+    double turn_ = 0;
+    // When the ring would have stood at no turn, had it turned all along.
+    Instant turnStart_;
+    TimerHandle frame_;
 };
 
 }  // namespace dovede::app

@@ -57,14 +57,6 @@ private:
     static AttemptResult unscripted() { return std::unexpected(IdentityServiceError{IdentityServiceError::Other{"unscripted"}}); }
 };
 
-AuthSession annSession() {
-    AuthSession session;
-    session.user.id = *UUID::parse("6F9619FF-8B86-D011-B42D-00C04FC964FF");
-    session.user.email = "ann@example.com";
-    session.tokens = {"access", "refresh"};
-    return session;
-}
-
 // A gate over a fake account server and an in-memory key store, with a workspace store
 // whose accounts live in a temporary folder.
 struct Harness {
@@ -95,7 +87,7 @@ struct Harness {
         authStore = std::make_unique<AuthSessionStore>(server, tokens, std::make_shared<testing::RecordingAuthProvider>(),
                                                        scheduler, queue);
         defaults.setString(AuthSessionStore::apiBaseURLDefaultsKey, "http://127.0.0.1:8765");
-        server->onLogin = [](const std::string&) { return annSession(); };
+        server->onLogin = [](const std::string&) { return testing::annSession(); };
         std::function<std::shared_ptr<ClerkAuthProvider>()> makeCodeProvider;
         if (identityService) {
             makeCodeProvider = [this] { return std::make_shared<ClerkAuthProvider>(identity, "pk_test_key"); };
@@ -181,7 +173,7 @@ private Q_SLOTS:
         auto* host = harness.gate->workspaceHost();
         QVERIFY(host != nullptr);
         QCOMPARE(qobject_cast<QLabel*>(host->content())->text(), QString("workspace"));
-        QCOMPARE(host->preparedAccountID(), std::optional<UUID>(annSession().user.id));
+        QCOMPARE(host->preparedAccountID(), std::optional<UUID>(testing::annSession().user.id));
         QCOMPARE(harness.ticks, 1);
         harness.scheduler.advance(AuthGatePresentation::foregroundPollIntervalSeconds, harness.queue);
         QCOMPARE(harness.ticks, 2);
@@ -235,7 +227,7 @@ private Q_SLOTS:
             [](SoftwareUpdateListening& listener) { return std::make_unique<NullSoftwareUpdater>(listener); }, {});
         QuitDeferral quitDeferral(harness.scheduler);
         harness.tokens->token = "refresh";
-        harness.server->onRefresh = [](const std::string&) { return annSession(); };
+        harness.server->onRefresh = [](const std::string&) { return testing::annSession(); };
         app::MainWindow window({*harness.store, updates, quitDeferral, [] {},
                                 app::MainWindow::Services::SignIn{*harness.authStore, harness.scheduler,
                                                                   harness.defaults, {}}});

@@ -90,6 +90,44 @@ private Q_SLOTS:
         QVERIFY(shared.chip()->sizeHint().width() > 0);
     }
 
+    void theSyncingRingTurnsOnlyWhileItIsShownAndMotionIsAllowed() {
+        SyncWindow shared;
+        shared.store->recordSyncSuccess();
+        auto* chip = shared.chip();
+        QVERIFY2(!chip->isTurning(), "a still symbol when not syncing");
+        auto advance = [&shared](double seconds) { shared.scheduler.advance(seconds, shared.queue); };
+
+        shared.store->setSharedWorkspaceWorking(true);
+        QVERIFY(chip->isTurning());
+        const double start = chip->turn();
+        advance(0.25 * app::SyncFreshnessChip::turnSeconds);
+        QVERIFY(std::abs(chip->turn() - start - 0.25) < 0.05);
+
+        struct Pause {
+            const char* name;
+            std::function<void()> stop;
+            std::function<void()> resume;
+        };
+        const std::vector<Pause> pauses = {
+            {"syncing ended", [&] { shared.store->setSharedWorkspaceWorking(false); },
+             [&] { shared.store->setSharedWorkspaceWorking(true); }},
+            {"window hidden", [&] { shared.window->hide(); }, [&] { shared.window->show(); }},
+            {"motion reduced", [&] { shared.pane()->setReduceMotion(true); },
+             [&] { shared.pane()->setReduceMotion(false); }},
+        };
+        for (const auto& pause : pauses) {
+            pause.stop();
+            QVERIFY2(!chip->isTurning(), pause.name);
+            const double stoppedAt = chip->turn();
+            advance(0.5 * app::SyncFreshnessChip::turnSeconds);
+            QVERIFY2(chip->turn() == stoppedAt, pause.name);
+            pause.resume();
+            QVERIFY2(chip->isTurning(), pause.name);
+            advance(0.1 * app::SyncFreshnessChip::turnSeconds);
+            QVERIFY2(std::abs(chip->turn() - stoppedAt - 0.1) < 0.05, pause.name);
+        }
+    }
+
     void pressingTheChipOpensThePanelWhoseRefreshRunsTheRetryLoop() {
         SyncWindow shared;
         shared.store->recordSyncSuccess();
