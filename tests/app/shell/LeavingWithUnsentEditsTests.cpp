@@ -1,6 +1,5 @@
 // Log Out, switching projects and leaving the application while a shared edit is unsent.
 #include <QAction>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
@@ -17,7 +16,7 @@
 #include "core/support/InlineBackgroundExecutor.hpp"
 #include "core/support/ManualMainQueue.hpp"
 #include "core/support/VirtualScheduler.hpp"
-#include "support/FakeAuthServices.hpp"
+#include "support/AuthStoresHarness.hpp"
 #include "support/FakeSharedWorkspaceSync.hpp"
 
 using namespace dovede;
@@ -30,18 +29,7 @@ constexpr double writeTakes = 2;
 // A signed-in window whose open project is shared on a personal board with one task of
 // the viewer's own, its shared writes answered by a recording sync client after
 // `writeTakes` seconds of the virtual clock.
-struct Harness {
-    QTemporaryDir folder;
-    ManualMainQueue queue;
-    VirtualScheduler scheduler;
-    InlineBackgroundExecutor executor;
-    std::shared_ptr<testing::FakeBackendSessionClient> server =
-        std::make_shared<testing::FakeBackendSessionClient>(executor, queue);
-    std::shared_ptr<testing::InMemoryRefreshTokenStore> tokens = std::make_shared<testing::InMemoryRefreshTokenStore>();
-    std::shared_ptr<testing::FakeSharedWorkspaceSync> sync = std::make_shared<testing::FakeSharedWorkspaceSync>();
-    InMemoryUserDefaults defaults;
-    std::unique_ptr<WorkspaceStore> store;
-    std::unique_ptr<AuthSessionStore> authStore;
+struct Harness : testing::AuthStoresHarness {
     AppUpdateController updates{
         [](SoftwareUpdateListening& listener) { return std::make_unique<NullSoftwareUpdater>(listener); }, {}};
     QuitDeferral quitDeferral{scheduler};
@@ -49,22 +37,8 @@ struct Harness {
     const WorkItemID task{"work.mine"};
 
     Harness() {
-        WorkspaceStore::Configuration configuration;
-        configuration.clock = [this] { return scheduler.now(); };
-        configuration.runtimePathsResolver =
-            [root = std::filesystem::path(folder.path().toStdString())](
-                const std::string& key) -> std::expected<WorkspaceRuntimePaths, PlatformFileError> {
-            return WorkspaceRuntimePaths(root / key);
-        };
-        sync->scheduler = &scheduler;
-        sync->mainQueue = &queue;
         sync->writeDelay = writeTakes;
-        configuration.sharedSync = sync;
-        store = std::make_unique<WorkspaceStore>(WorkspaceStore::Runtime{queue, scheduler, executor},
-                                                 std::move(configuration));
-        authStore = std::make_unique<AuthSessionStore>(server, tokens, std::make_shared<testing::RecordingAuthProvider>(),
-                                                       scheduler, queue);
-        defaults.setString(AuthSessionStore::apiBaseURLDefaultsKey, "http://127.0.0.1:8765");
+        makeStores();
         tokens->token = "refresh";
         server->onRefresh = [](const std::string&) { return testing::annSession(); };
         window = std::make_unique<app::MainWindow>(app::MainWindow::Services{

@@ -1,6 +1,5 @@
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
@@ -23,7 +22,7 @@
 #include "core/support/InlineBackgroundExecutor.hpp"
 #include "core/support/ManualMainQueue.hpp"
 #include "core/support/VirtualScheduler.hpp"
-#include "support/FakeAuthServices.hpp"
+#include "support/AuthStoresHarness.hpp"
 
 using namespace dovede;
 
@@ -59,34 +58,13 @@ private:
 
 // A gate over a fake account server and an in-memory key store, with a workspace store
 // whose accounts live in a temporary folder.
-struct Harness {
-    QTemporaryDir folder;
-    ManualMainQueue queue;
-    VirtualScheduler scheduler;
-    InlineBackgroundExecutor executor;
-    std::shared_ptr<testing::FakeBackendSessionClient> server =
-        std::make_shared<testing::FakeBackendSessionClient>(executor, queue);
-    std::shared_ptr<testing::InMemoryRefreshTokenStore> tokens = std::make_shared<testing::InMemoryRefreshTokenStore>();
+struct Harness : testing::AuthStoresHarness {
     std::shared_ptr<FakeIdentityService> identity = std::make_shared<FakeIdentityService>();
-    InMemoryUserDefaults defaults;
-    std::unique_ptr<WorkspaceStore> store;
-    std::unique_ptr<AuthSessionStore> authStore;
     int ticks = 0;
     std::unique_ptr<app::AuthGate> gate;
 
     explicit Harness(bool identityService) {
-        WorkspaceStore::Configuration configuration;
-        configuration.clock = [this] { return scheduler.now(); };
-        configuration.runtimePathsResolver =
-            [root = std::filesystem::path(folder.path().toStdString())](
-                const std::string& key) -> std::expected<WorkspaceRuntimePaths, PlatformFileError> {
-            return WorkspaceRuntimePaths(root / key);
-        };
-        store = std::make_unique<WorkspaceStore>(WorkspaceStore::Runtime{queue, scheduler, executor},
-                                                 std::move(configuration));
-        authStore = std::make_unique<AuthSessionStore>(server, tokens, std::make_shared<testing::RecordingAuthProvider>(),
-                                                       scheduler, queue);
-        defaults.setString(AuthSessionStore::apiBaseURLDefaultsKey, "http://127.0.0.1:8765");
+        makeStores();
         server->onLogin = [](const std::string&) { return testing::annSession(); };
         std::function<std::shared_ptr<ClerkAuthProvider>()> makeCodeProvider;
         if (identityService) {

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "core/stores/AuthSessionStore.hpp"
+#include "core/support/InMemoryUserDefaults.hpp"
+#include "support/AccountStoreHarness.hpp"
+#include "support/FakeAuthServices.hpp"
+
+namespace dovede::testing {
+
+// What the sign-in screens and the window stand on: a workspace store over scratch account
+// folders and an account session store over a fake account server and an in-memory key
+// store, both on the virtual clock, the saved server address pointing at this computer.
+struct AuthStoresHarness : AccountStoreHarness {
+    std::shared_ptr<FakeBackendSessionClient> server = std::make_shared<FakeBackendSessionClient>(executor, queue);
+    std::shared_ptr<InMemoryRefreshTokenStore> tokens = std::make_shared<InMemoryRefreshTokenStore>();
+    InMemoryUserDefaults defaults;
+    std::unique_ptr<WorkspaceStore> store;
+    std::unique_ptr<AuthSessionStore> authStore;
+
+    void makeStores(std::function<void(WorkspaceStore::Configuration&)> configure = {}) {
+        store = makeStore(std::move(configure));
+        authStore = std::make_unique<AuthSessionStore>(server, tokens, std::make_shared<RecordingAuthProvider>(),
+                                                       scheduler, queue);
+        defaults.setString(AuthSessionStore::apiBaseURLDefaultsKey, "http://127.0.0.1:8765");
+    }
+};
+
+}  // namespace dovede::testing
