@@ -37,7 +37,11 @@ Task<void> WorkspaceStore::pollSharedForeground() {
 }
 
 Task<SharedRefreshOutcome> WorkspaceStore::refreshSharedWorkspaceStateWithRecovery() {
-    if (!sharedSync_) co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noClient);
+    if (!sharedSync_) {
+        // Every run records how it ended, a skip included.
+        recordSyncSkip(SyncRefreshSkipReason::noClient);
+        co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noClient);
+    }
     const std::shared_ptr<SharedWorkspaceSyncing> sync = sharedSync_;
     for (std::int64_t attempt = 0;; ++attempt) {
         SharedRefreshOutcome outcome = co_await sync->refreshSharedWorkspaceStateWithOutcome();
@@ -169,7 +173,11 @@ Task<SharedRefreshOutcome> WorkspaceStore::resyncActiveSharedProjectFromServer()
     if (!scope.holds(*this)) co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled);
 
     noteSharedCachedEventCount(std::nullopt, binding->localProjectID);
-    if (!sharedSync_) co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noClient);
+    if (!sharedSync_) {
+        // Every run records how it ended, a skip included.
+        recordSyncSkip(SyncRefreshSkipReason::noClient);
+        co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noClient);
+    }
     const std::shared_ptr<SharedWorkspaceSyncing> sync = sharedSync_;
     co_return co_await sync->reloadActiveSharedProjectWithOutcome();
 }

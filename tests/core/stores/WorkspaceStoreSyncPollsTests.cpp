@@ -82,6 +82,18 @@ TEST_F(SyncPollsTest, TheRetryLoopWaitsByTheBackoffAndNeverRetriesASkip) {
     }
 }
 
+TEST(SyncPolls, TheRetryLoopWithoutASyncClientRecordsItsSkip) {
+    StoreHarness harness;
+    auto store = harness.make();
+    std::optional<Outcome> outcome;
+    store->tasks().start(store->refreshSharedWorkspaceStateWithRecovery(),
+                         [&outcome](Outcome value) { outcome = value; });
+    harness.queue.runUntilIdle();
+    EXPECT_EQ(outcome, Outcome::skipped(Reason::noClient));
+    ASSERT_TRUE(store->syncStatus().lastSkip);
+    EXPECT_EQ(store->syncStatus().lastSkip->reason, Reason::noClient);
+}
+
 TEST_F(SyncPollsTest, TheRetryLoopReadsTheStoresPolicyBeforeEachRetry) {
     sync.refreshOutcomes = {Outcome::failed(), Outcome::failed(), Outcome::failed()};
     store.setSyncRefreshBackoff(SyncRefreshBackoff{0, 3, 30, 1});
