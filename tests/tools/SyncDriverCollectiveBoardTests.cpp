@@ -237,6 +237,15 @@ TEST(SyncDriverCollectiveBoard, TheDriverAndAStoreEndOnTheServersBoard) {
     wire.settle();
     EXPECT_FALSE(wire.deeLaptop->lastError()) << *wire.deeLaptop->lastError();
 
+    // Bo has not heard of Dee's take when he asks for the agenda himself: his write is
+    // behind, and once caught up the claim no longer applies.
+    const Json lateClaim = wire.submit(C::ClaimWorkItem{wire.commandID(), *agenda});
+    EXPECT_EQ(lateClaim["outcome"], "refused") << lateClaim.dump();
+    EXPECT_EQ(lateClaim["message"], "This task has just been taken.");
+    const Json afterLateClaim = wire.send({{"command", "read"}});
+    EXPECT_EQ(afterLateClaim["lastError"], "This task has just been taken.");
+    EXPECT_EQ(CollectiveBoard::boardRead(afterLateClaim).at(agenda->rawValue).holder, wire.dee.user.id);
+
     const Json secondClear = wire.submit(C::ClearCompletedWorkItems{wire.commandID()});
     EXPECT_EQ(secondClear["outcome"], "applied") << secondClear.dump();
     EXPECT_EQ(secondClear["cleared"], 2);

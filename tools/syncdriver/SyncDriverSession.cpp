@@ -111,7 +111,10 @@ struct Submitted {
 Task<Submitted> submittedCommand(SyncSession& session, WorkspaceCommand command) {
     const bool isClear = command.getIf<WorkspaceCommand::ClearCompletedWorkItems>() != nullptr;
     const std::set<WorkItemID> before = isClear ? clearableByThisAccount(session) : std::set<WorkItemID>{};
-    Submitted submitted{co_await session.submitSharedBoardCommand(std::move(command))};
+    // The awaited value is named before it goes into the record: GCC 12 destroys a
+    // temporary that a co_await leaves inside a braced initialiser twice.
+    SharedBoardCommandOutcome outcome = co_await session.submitSharedBoardCommand(std::move(command));
+    Submitted submitted{std::move(outcome)};
     if (isClear) {
         for (const auto& id : before) submitted.cleared += session.store().snapshot().workItems.contains(id) ? 0 : 1;
         submitted.left = static_cast<std::int64_t>(clearableByThisAccount(session).size());
