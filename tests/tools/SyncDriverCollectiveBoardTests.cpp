@@ -43,6 +43,8 @@ struct CollectiveBoard : testing::SharedDeviceHarness {
     SharedWorkspaceProjectBinding shared;
     testing::SyncDriverProcess driver{DOVEDE_SYNC_DRIVER};
     int requests = 0;
+    // The application's workspace client, for what other accounts do by hand.
+    SharedWorkspaceAPIClient client{server.server->baseURL(), transport, executor, queue};
 
     // Dee shares a collective project and Bo joins its workspace.
     void shareWithBo() {
@@ -50,14 +52,27 @@ struct CollectiveBoard : testing::SharedDeviceHarness {
                   std::nullopt);
         ASSERT_TRUE(deeLaptop->activeSharedProjectBinding());
         shared = *deeLaptop->activeSharedProjectBinding();
-        ASSERT_EQ(run(deeLaptop->inviteToWorkspace(shared.workspaceID, "bo@example.com")), std::nullopt);
-        SharedWorkspaceAPIClient client(server.server->baseURL(), transport, executor, queue);
-        const auto pending = run(client.listPendingInvites(bo.tokens.accessToken));
+        join(bo);
+    }
+    // Dee invites the account, which accepts through the server's API.
+    void join(const AuthSession& member) {
+        ASSERT_EQ(run(deeLaptop->inviteToWorkspace(shared.workspaceID, member.user.email)), std::nullopt);
+        const auto pending = run(client.listPendingInvites(member.tokens.accessToken));
         ASSERT_TRUE(pending && pending->size() == 1u);
-        ASSERT_TRUE(run(client.acceptInvite(pending->front().id, bo.tokens.accessToken)));
+        ASSERT_TRUE(run(client.acceptInvite(pending->front().id, member.tokens.accessToken)));
         // Dee's store learns of her new member the way the app does when it comes to the
-        // front; until then a claim by Bo counts as one by someone who left.
+        // front; until then a claim by the member counts as one by someone who left.
         EXPECT_EQ(run(deeLaptop->refreshSharedWorkspaceStateWithRecovery()), SharedRefreshOutcome::refreshed());
+    }
+    // Bo's side: reconcile the listing, bind the shared project under its local id, focus it.
+    void boFocuses(const std::filesystem::path& dataFolder) {
+        const std::string localID = canonicalLocalID(shared.serverProjectID);
+        attachAndAuthorise(dataFolder);
+        const Json reconciled = send({{"command", "syncReconcile"}});
+        EXPECT_EQ(reconciled["outcome"], "refreshed") << reconciled.dump();
+        EXPECT_EQ(reconciled["workspaces"], 1);
+        EXPECT_EQ(bind(shared.workspaceID, shared.serverProjectID, localID)["outcome"], "bound");
+        EXPECT_EQ(send({{"command", "focus"}, {"projectID", localID}})["activeProjectID"], localID);
     }
 
     Json send(Json request) {
@@ -147,14 +162,8 @@ TEST(SyncDriverCollectiveBoard, TheDriverAndAStoreEndOnTheServersBoard) {
     wire.shareWithBo();
     const std::string localID = canonicalLocalID(wire.shared.serverProjectID);
 
-    // Bo's side: reconcile the listing, bind the project under its local id, focus it.
-    wire.attachAndAuthorise(wire.folder / "bo-driver");
-    const Json reconciled = wire.send({{"command", "syncReconcile"}});
-    EXPECT_EQ(reconciled["outcome"], "refreshed") << reconciled.dump();
-    EXPECT_EQ(reconciled["workspaces"], 1);
-    EXPECT_EQ(wire.bind(wire.shared.workspaceID, wire.shared.serverProjectID, localID)["outcome"], "bound");
+    wire.boFocuses(wire.folder / "bo-driver");
     EXPECT_EQ(wire.bind(wire.shared.workspaceID, wire.shared.serverProjectID, localID)["outcome"], "alreadyBound");
-    EXPECT_EQ(wire.send({{"command", "focus"}, {"projectID", localID}})["activeProjectID"], localID);
     EXPECT_EQ(wire.send({{"command", "reload"}})["workItems"], 0);
 
     // Dee adds two tasks; Bo reloads and sees them, nobody holding either.
@@ -276,6 +285,37 @@ TEST(SyncDriverCollectiveBoard, TheDriverAndAStoreEndOnTheServersBoard) {
 
     EXPECT_EQ(wire.driver.finish(), 0);
     EXPECT_EQ(wire.driver.transcript().find(wire.bo.tokens.accessToken), std::string::npos);
+}
+
+// A teammate who joined after Bo's listing takes a task: Bo's board counts the claim as
+// one by someone who left, so his move passes here, and the server refuses it by its rule.
+// Once Bo reconciles the listing, the same move is refused before it is sent.
+TEST(SyncDriverCollectiveBoard, TheServersRuleRefusalReachesTheDriverWithItsCode) {
+    CollectiveBoard wire;
+    wire.shareWithBo();
+    wire.boFocuses(wire.folder / "bo-driver");
+    const AuthSession cy = wire.signUp("cy@example.com");
+    wire.join(cy);
+    const auto caterer = wire.run(wire.deeLaptop->createWorkItemAndWait("Hire a caterer", "", WorkStatus::backlog, ""));
+    ASSERT_TRUE(caterer);
+    std::int64_t latest = 0;
+    wire.serverBoard(&latest);
+    const auto taken = wire.run(wire.client.appendCommand(wire.shared.workspaceID, wire.shared.serverProjectID, latest,
+                                                          C::ClaimWorkItem{WorkspaceCommandID("cy.1"), *caterer},
+                                                          ProjectBoardMode::collective, cy.tokens.accessToken));
+    ASSERT_TRUE(taken);
+
+    EXPECT_EQ(wire.send({{"command", "reload"}})["workItems"], 1);
+    const Json refused = wire.submit(C::MoveItem{wire.commandID(), *caterer, WorkStatus::inMotion});
+    EXPECT_EQ(refused["outcome"], "refusedByServer") << refused.dump();
+    EXPECT_EQ(refused["code"], "TASK_MOVE_REQUIRES_CLAIMANT");
+    EXPECT_EQ(refused["message"], std::string(assignedToAnother));
+
+    EXPECT_EQ(wire.send({{"command", "syncReconcile"}})["outcome"], "refreshed");
+    const Json refusedHere = wire.submit(C::MoveItem{wire.commandID(), *caterer, WorkStatus::inMotion});
+    EXPECT_EQ(refusedHere["outcome"], "refused") << refusedHere.dump();
+    EXPECT_EQ(refusedHere["message"], std::string(assignedToAnother));
+    EXPECT_EQ(wire.serverBoard().at(caterer->rawValue), (BoardTask{"Hire a caterer", WorkStatus::backlog, cy.user.id}));
 }
 
 // Every refusal of a bind, each from a real listing of the server and the account's own
