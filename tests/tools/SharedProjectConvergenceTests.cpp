@@ -1,20 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <stdexcept>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "core/services/CurlHTTPTransport.hpp"
-#include "core/services/SharedWorkspaceAPIClient.hpp"
-#include "core/stores/SharedWorkspaceSyncClient.hpp"
-#include "support/AccountStoreHarness.hpp"
-#include "support/InProcessDevServer.hpp"
-#include "support/TaskRunning.hpp"
+#include "support/SharedDeviceHarness.hpp"
 
 // Two accounts edit one collective project through their own stores, each with the real
 // sync client over HTTP against the development server in this process; whatever order
@@ -25,96 +17,17 @@ namespace {
 
 using Json = nlohmann::json;
 
-// What a board shows of its tasks: title, status and who holds each. Event identifiers and
-// local bookkeeping may differ between devices; these may not.
-struct BoardTask {
-    std::string title;
-    WorkStatus status;
-    std::optional<UUID> holder;
-    friend bool operator==(const BoardTask&, const BoardTask&) = default;
-};
-using Board = std::map<std::string, BoardTask>;
+using testing::Board;
+using testing::BoardTask;
+using testing::Device;
+using testing::boardOf;
 
-std::ostream& operator<<(std::ostream& out, const BoardTask& task) {
-    return out << "{" << task.title << ", status " << static_cast<int>(task.status) << ", held by "
-               << (task.holder ? task.holder->lowercaseString() : "nobody") << "}";
-}
-
-Board boardOf(const WorkspaceStore& store) {
-    Board board;
-    for (const auto& [id, item] : store.snapshot().workItems) {
-        const auto holder = store.sharedTaskOwners().find(id);
-        board.emplace(id.rawValue, BoardTask{item.title, item.status,
-                                             holder == store.sharedTaskOwners().end() ? std::nullopt
-                                                                                      : std::optional(holder->second)});
-    }
-    return board;
-}
-
-// One device: a store over its own data folder with the real sync client attached.
-struct Device {
-    std::shared_ptr<SharedWorkspaceSyncClient> sync;
-    std::unique_ptr<WorkspaceStore> store;
-    WorkspaceStore* operator->() const { return store.get(); }
-};
-
-struct Convergence : testing::AccountStoreHarness {
-    testing::InProcessDevServer server{[](devserver::DevServerOptions& options) {
-        options.testFaults = true;
-        options.sleeper = [](std::chrono::milliseconds) {};
-    }};
-    std::shared_ptr<CurlHTTPTransport> transport = std::make_shared<CurlHTTPTransport>();
-
-    // Signs the account up on the server; the session to load it with.
-    AuthSession signUp(const std::string& email) {
-        const auto signedUp = server.caller.signup(email);
-        if (signedUp.status != 200) throw std::runtime_error("signup failed: " + signedUp.text);
-        AuthSession account = session(email);
-        account.tokens.accessToken = signedUp.body["access_token"];
-        account.user.id = *UUID::parse(signedUp.body["user"]["id"].get<std::string>());
-        return account;
-    }
-
-    // A device of the account whose data folders live under `root`.
-    Device open(const AuthSession& account, const std::filesystem::path& root) {
-        Device device;
-        device.sync = std::make_shared<SharedWorkspaceSyncClient>(queue, SharedWorkspaceSyncClient::Hooks{}, LogSink{});
-        device.store = makeStore([&](WorkspaceStore::Configuration& configuration) {
-            configuration.sharedSync = device.sync;
-            configuration.runtimePathsResolver =
-                [root](const std::string& key) -> std::expected<WorkspaceRuntimePaths, PlatformFileError> {
-                return WorkspaceRuntimePaths(root / key);
-            };
-            configuration.sharedAPIClientFactory = [this](const std::string& baseURL) {
-                return std::shared_ptr<SharedWorkspaceAPIClienting>(
-                    std::make_shared<SharedWorkspaceAPIClient>(baseURL, transport, executor, queue));
-            };
-        });
-        device.sync->attach(*device.store);
-        device.store->setSyncLogSink(LogSink{});
-        device.store->loadWorkspace(account, server.server->baseURL(),
-                                    [account]() -> Task<std::expected<AuthSession, AuthError>> { co_return account; });
-        settle();
-        return device;
-    }
-
-    // Lets every started write, refresh and timer run out.
-    void settle() {
-        queue.runUntilIdle();
-        for (int round = 0; round < 50 && scheduler.pendingCount() > 0; ++round) scheduler.advance(1, queue);
-        queue.runUntilIdle();
-    }
-
-    template <typename T>
-    T run(Task<T> task) {
-        auto result = testing::runToEnd(std::move(task), queue);
-        if (!result) throw std::runtime_error("the operation did not finish");
-        settle();
-        return std::move(*result);
-    }
-
-    // What the store does on a foreground tick for the open project: its events after the cursor.
-    void catchUp(Device& device) { run(device->pollActiveSharedProjectDelta()); }
+struct Convergence : testing::SharedDeviceHarness {
+    Convergence()
+        : SharedDeviceHarness([](devserver::DevServerOptions& options) {
+              options.testFaults = true;
+              options.sleeper = [](std::chrono::milliseconds) {};
+          }) {}
 
     void fault(const Json& script) { ASSERT_EQ(server.caller.call("POST", "/test/faults", script).status, 200); }
 };

@@ -1,12 +1,7 @@
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,9 +12,8 @@
 #include "core/support/ManualMainQueue.hpp"
 #include "support/InProcessDevServer.hpp"
 #include "support/ScratchFolder.hpp"
+#include "support/SyncDriverProcess.hpp"
 #include "support/TaskRunning.hpp"
-
-extern char** environ;
 
 // The built dovede-sync program, run as a separate process against the development server
 // running in this process: attach, authorise, reconcile, read, bind, read again.
@@ -34,44 +28,14 @@ struct Finished {
     int exitStatus = -1;
 };
 
-// Runs the program with these lines on its standard input, closes it, and collects every
-// answer line until the program ends.
+// Runs the program with these lines on its standard input, one answer after another,
+// then closes it and waits for the program to end.
 Finished runDriver(const std::vector<std::string>& lines) {
-    int input[2];
-    int output[2];
-    if (::pipe(input) != 0 || ::pipe(output) != 0) throw std::runtime_error("pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, input[1]);
-    posix_spawn_file_actions_addclose(&actions, output[0]);
-    std::string program = DOVEDE_SYNC_DRIVER;
-    char* argv[] = {program.data(), nullptr};
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(input[0]);
-    ::close(output[1]);
-    if (spawned != 0) throw std::runtime_error("the driver did not start");
-
-    std::string text;
-    for (const auto& line : lines) text += line + "\n";
-    // The input is small enough for the pipe, so writing it all before reading is safe.
-    if (::write(input[1], text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
-        throw std::runtime_error("write");
-    }
-    ::close(input[1]);
-
+    testing::SyncDriverProcess driver(DOVEDE_SYNC_DRIVER);
     Finished finished;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(output[0], buffer, sizeof buffer)) > 0;) finished.output.append(buffer, n);
-    ::close(output[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    finished.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream answers(finished.output);
-    for (std::string line; std::getline(answers, line);) finished.answers.push_back(Json::parse(line));
+    for (const auto& line : lines) finished.answers.push_back(Json::parse(driver.answerLine(line)));
+    finished.exitStatus = driver.finish();
+    finished.output = driver.transcript();
     return finished;
 }
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "syncdriver/SyncDriverClearReport.hpp"
 #include "syncdriver/SyncDriverProtocol.hpp"
 
 // The sync driver's line protocol over a recording set of commands: what each line is
@@ -118,6 +120,27 @@ TEST(SyncDriverProtocol, RunsLineByLineUntilTheEndOfTheInput) {
     std::ostringstream nothing;
     SyncDriverProtocol::run(empty, nothing, commands);
     EXPECT_EQ(nothing.str(), "");
+}
+
+// A clear that left deletable tasks behind says so, with the counts in words that agree
+// with them; a clear that left none says nothing beyond "applied".
+TEST(SyncDriverClearReport, SaysAClearStoppedShortOnlyWhenTasksAreLeft) {
+    struct Case {
+        std::int64_t cleared;
+        std::int64_t left;
+        std::optional<std::string> message;
+    };
+    const std::vector<Case> cases = {
+        {10, 2, "The clear stopped after deleting 10 completed tasks; 2 completed tasks are left. Send the clear again to delete the rest."},
+        {10, 1, "The clear stopped after deleting 10 completed tasks; 1 completed task is left. Send the clear again to delete the rest."},
+        {1, 3, "The clear stopped after deleting 1 completed task; 3 completed tasks are left. Send the clear again to delete the rest."},
+        {10, 0, std::nullopt},
+        {0, 0, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cleared) + " cleared, " + std::to_string(c.left) + " left");
+        EXPECT_EQ(SyncDriverClearReport::partialClearMessage(c.cleared, c.left), c.message);
+    }
 }
 
 }  // namespace

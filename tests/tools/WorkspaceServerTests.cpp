@@ -484,6 +484,10 @@ TEST(WorkspaceServer, ACollectiveBoardRefusesWhatTheRulesDoNotAllowTheActingMemb
         {"member deletes a completed task another holds", &cat, C::DeleteCompletedWorkItem{WorkspaceCommandID("r.9"), heldID}, 403, "COMPLETED_DELETE_FORBIDDEN"},
         {"holder deletes their completed task", &ben, C::DeleteCompletedWorkItem{WorkspaceCommandID("r.10"), heldID}, 200, std::nullopt},
         {"author decides their assumption", &ann, resolve("r.11"), 200, std::nullopt},
+        // Starting an open task is allowed to anyone and records no claim, so even the
+        // project's owner must take it before finishing it.
+        {"owner starts an open task", &ann, C::MoveItem{WorkspaceCommandID("r.12"), openID, WorkStatus::inMotion}, 200, std::nullopt},
+        {"owner finishes the open task she did not take", &ann, C::MoveItem{WorkspaceCommandID("r.13"), openID, WorkStatus::complete}, 409, "TASK_CLAIM_REQUIRED"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,10 +1,13 @@
 #include "syncdriver/SyncDriverSession.hpp"
 
 #include <functional>
+#include <map>
+#include <set>
 #include <nlohmann/json.hpp>
 
 #include "core/json/JsonCoding.hpp"
 #include "core/models/SyncSessionProjectionJson.hpp"
+#include "core/models/WorkLane.hpp"
 #include "core/models/WorkspaceCommandJson.hpp"
 #include "core/services/CurlHTTPTransport.hpp"
 #include "core/services/SharedWorkspaceAPIClient.hpp"
@@ -13,6 +16,7 @@
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/support/JsonNesting.hpp"
 #include "core/support/TaskRunning.hpp"
+#include "syncdriver/SyncDriverClearReport.hpp"
 
 namespace dovede {
 
@@ -63,6 +67,60 @@ Task<bool> reloaded(SyncSession& session) {
 }
 
 SyncDriverReply unfinished() { return std::unexpected(std::string(unfinishedMessage)); }
+
+// The focused board's tasks as the store holds them, in identifier order: what each is
+// called, its status and lane, and who holds it (left out when nobody does).
+Members boardTasks(const WorkspaceStore& store) {
+    std::map<std::string, Members> ordered;
+    for (const auto& [id, item] : store.snapshot().workItems) {
+        Members task;
+        task["id"] = id.rawValue;
+        task["title"] = item.title;
+        task["status"] = std::string(rawValue(item.status));
+        task["lane"] = std::string(rawValue(lane(item.status)));
+        if (const auto holder = store.sharedTaskOwners().find(id); holder != store.sharedTaskOwners().end()) {
+            task["holder"] = holder->second.lowercaseString();
+        }
+        ordered.emplace(id.rawValue, std::move(task));
+    }
+    Members tasks = Members::array();
+    for (auto& [id, task] : ordered) tasks.push_back(std::move(task));
+    return tasks;
+}
+
+// The completed tasks a clear would still try to delete: those this account is not
+// already told it may not delete.
+std::set<WorkItemID> clearableByThisAccount(const SyncSession& session) {
+    std::set<WorkItemID> ids;
+    for (const auto& item : session.store().clearableCompletedItems()) {
+        if (!std::holds_alternative<CompletedClear::Prediction::Refused>(session.completedDeletePrediction(item.id).value)) {
+            ids.insert(item.id);
+        }
+    }
+    return ids;
+}
+
+// A submitted command's outcome and, for a clear, how many of the tasks it could delete
+// are gone and how many are still there.
+struct Submitted {
+    SharedBoardCommandOutcome outcome;
+    std::int64_t cleared = 0;
+    std::int64_t left = 0;
+};
+
+Task<Submitted> submittedCommand(SyncSession& session, WorkspaceCommand command) {
+    const bool isClear = command.getIf<WorkspaceCommand::ClearCompletedWorkItems>() != nullptr;
+    const std::set<WorkItemID> before = isClear ? clearableByThisAccount(session) : std::set<WorkItemID>{};
+    // The awaited value is named before it goes into the record: GCC 12 destroys a
+    // temporary that a co_await leaves inside a braced initialiser twice.
+    SharedBoardCommandOutcome outcome = co_await session.submitSharedBoardCommand(std::move(command));
+    Submitted submitted{std::move(outcome)};
+    if (isClear) {
+        for (const auto& id : before) submitted.cleared += session.store().snapshot().workItems.contains(id) ? 0 : 1;
+        submitted.left = static_cast<std::int64_t>(clearableByThisAccount(session).size());
+    }
+    co_return submitted;
+}
 
 std::expected<UUID, std::string> uuidField(const std::string& name, const std::string& value) {
     if (auto parsed = UUID::parse(value)) return *parsed;
@@ -203,6 +261,7 @@ SyncDriverReply SyncDriverSession::read() {
     if (auto refusal = notAttached()) return std::unexpected(*refusal);
     Members members;
     members["projection"] = json::Codec<SyncSessionProjection>::encode(session_->syncSessionProjection());
+    members["tasks"] = boardTasks(*store_);
     if (const auto& error = store_->lastError()) members["lastError"] = *error;
     return text(members);
 }
@@ -218,16 +277,27 @@ SyncDriverReply SyncDriverSession::submit(const std::string& workspaceCommand) {
     auto command = json::decode<WorkspaceCommand>(parsed);
     if (!command) return std::unexpected(std::string("The workspace command could not be read."));
     const WorkspaceCommand chosen = *command;
-    const auto outcome = inWindow<SharedBoardCommandOutcome>(
-        *session_, authorization_, queue_,
-        [chosen](SyncSession& session) { return session.submitSharedBoardCommand(chosen); });
-    if (!outcome) return unfinished();
+    const bool isClear = chosen.getIf<WorkspaceCommand::ClearCompletedWorkItems>() != nullptr;
+    const auto submitted = inWindow<Submitted>(*session_, authorization_, queue_, [chosen](SyncSession& session) {
+        return submittedCommand(session, chosen);
+    });
+    if (!submitted) return unfinished();
+    const auto* outcome = &submitted->outcome;
     Members members;
     std::visit(
         [&](const auto& value) {
             using Case = std::decay_t<decltype(value)>;
             if constexpr (std::is_same_v<Case, SharedBoardCommandOutcome::Applied>) {
                 members["outcome"] = "applied";
+                // A clear deletes at most ten tasks per submit: say how many went and,
+                // when some are left, that the clear stopped short.
+                if (isClear) {
+                    members["cleared"] = submitted->cleared;
+                    members["left"] = submitted->left;
+                    if (auto sentence = SyncDriverClearReport::partialClearMessage(submitted->cleared, submitted->left)) {
+                        members["message"] = *sentence;
+                    }
+                }
             } else {
                 if constexpr (std::is_same_v<Case, SharedBoardCommandOutcome::Refused>) members["outcome"] = "refused";
                 if constexpr (std::is_same_v<Case, SharedBoardCommandOutcome::Failed>) members["outcome"] = "failed";

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <optional>
 #include <vector>
 
 #include "core/models/SharedEventsApplyFailure.hpp"
@@ -32,6 +33,13 @@ public:
         const bool landed = co_await submitSharedCommand(std::move(command), kind);
         co_return landed ? SharedWriteResult::landed() : SharedWriteResult::notLanded("");
     }
+    // Takes or releases a task of a collective board with the command id given (a fresh
+    // one when none is), answering how the write ended. A client that checks the board
+    // first refuses here without sending; without checks of its own, a client queues the
+    // command as a gesture.
+    virtual Task<SharedWriteResult> claimWorkItemWrite(WorkItemID itemID, std::optional<WorkspaceCommandID> commandID);
+    virtual Task<SharedWriteResult> releaseWorkItemWrite(WorkItemID itemID,
+                                                         std::optional<WorkspaceCommandID> commandID);
     // Takes in server events above the bound project's cursor: caches them, reduces them
     // into the open board and raises the cursor to at least `latestSequence`.
     virtual Task<std::expected<void, SharedEventsApplyFailure>> applySharedEvents(

@@ -150,8 +150,8 @@ public:
 
     // --- Claim and release (SharedWorkspaceSyncClientClaims.cpp)
 
-    Task<SharedWriteResult> claimWorkItemWrite(WorkItemID itemID, std::optional<WorkspaceCommandID> commandID);
-    Task<SharedWriteResult> releaseWorkItemWrite(WorkItemID itemID, std::optional<WorkspaceCommandID> commandID);
+    Task<SharedWriteResult> claimWorkItemWrite(WorkItemID itemID, std::optional<WorkspaceCommandID> commandID) override;
+    Task<SharedWriteResult> releaseWorkItemWrite(WorkItemID itemID, std::optional<WorkspaceCommandID> commandID) override;
     Task<bool> claimWorkItem(WorkItemID itemID, std::optional<WorkspaceCommandID> commandID);
     Task<bool> releaseWorkItem(WorkItemID itemID, std::optional<WorkspaceCommandID> commandID);
 

@@ -313,9 +313,55 @@ Task<SharedBoardCommandOutcome> SyncSession::submitSharedBoardCommand(WorkspaceC
         store_.setLastError(*refusal);
         co_return SharedBoardCommandOutcome::refused(std::move(*refusal));
     }
-    const bool landed = co_await store_.submitSharedCommand(std::move(command), SharedWriteKind::gesture);
-    if (landed) co_return SharedBoardCommandOutcome::applied();
-    co_return SharedBoardCommandOutcome::failed(store_.lastError().value_or(std::string(notLandedFallback)));
+    const WorkspaceCommandID commandID = command.id();
+    const SharedWriteResult result = co_await written(std::move(command));
+    co_return outcome(result, commandID);
+}
+
+Task<SharedWriteResult> SyncSession::written(WorkspaceCommand command) {
+    SharedWorkspaceSyncing* sync = store_.sharedSyncClient();
+    if (!sync) {
+        co_return SharedWriteResult::notLanded(store_.lastError().value_or(std::string(notLandedFallback)));
+    }
+    // Takes and releases go through the client's own checks of the board before they are
+    // queued; every other command is queued as a gesture by the store.
+    const auto* claim = command.getIf<WorkspaceCommand::ClaimWorkItem>();
+    const auto* release = command.getIf<WorkspaceCommand::ReleaseWorkItem>();
+    if (!claim && !release) {
+        SharedWriteResult result = co_await store_.submitSharedWrite(std::move(command), SharedWriteKind::gesture);
+        co_return result;
+    }
+    // (Two statements: GCC 12 mishandles a co_await inside a conditional expression.)
+    SharedWriteResult result = SharedWriteResult::landed();
+    if (claim) {
+        result = co_await sync->claimWorkItemWrite(claim->itemID, claim->commandID);
+    } else {
+        result = co_await sync->releaseWorkItemWrite(release->itemID, release->commandID);
+    }
+    // A client that words no failure leaves the sentence of the store's last error.
+    if (const auto* miss = std::get_if<SharedWriteResult::NotLanded>(&result.value); miss && miss->message.empty()) {
+        result = SharedWriteResult::notLanded(store_.lastError().value_or(std::string(notLandedFallback)));
+    }
+    co_return result;
+}
+
+SharedBoardCommandOutcome SyncSession::outcome(const SharedWriteResult& result, const WorkspaceCommandID& commandID) {
+    // The write path notes the server's refusals by command; the note is taken whatever
+    // the result, so none outlives the command's answer.
+    const std::optional<std::optional<RuleRefusalCode>> noted = store_.takeSharedServerRefusal(commandID);
+    return std::visit(
+        [&](const auto& value) {
+            using Case = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<Case, SharedWriteResult::Landed>) {
+                return SharedBoardCommandOutcome::applied();
+            } else if constexpr (std::is_same_v<Case, SharedWriteResult::NotLanded>) {
+                return SharedBoardCommandOutcome::failed(value.message);
+            } else {
+                if (noted) return SharedBoardCommandOutcome::refusedByServer(*noted, value.message);
+                return SharedBoardCommandOutcome::refused(value.message);
+            }
+        },
+        result.value);
 }
 
 Task<SharedBoardCommandOutcome> SyncSession::submitSharedClear(std::vector<WorkItemID> itemIDs,

@@ -12,6 +12,7 @@
 #include "core/models/SharedBoardCommandOutcome.hpp"
 #include "core/models/SharedProjectBindOutcome.hpp"
 #include "core/models/SharedRefreshOutcome.hpp"
+#include "core/models/SharedWriteResult.hpp"
 #include "core/models/SharedWorkspaceProjectBinding.hpp"
 #include "core/models/SharedWorkspaceRosterProjection.hpp"
 #include "core/models/SyncSessionAuthorization.hpp"
@@ -132,6 +133,11 @@ private:
     void openWindow(const SyncSessionAuthorization& authorization);
     void closeWindow();
     Task<SharedBoardCommandOutcome> submitSharedClear(std::vector<WorkItemID> itemIDs, WorkspaceCommandID clearing);
+    // Writes one command through the shared write path and answers how it ended.
+    Task<SharedWriteResult> written(WorkspaceCommand command);
+    // A write's result as the board command's outcome, with the server's refusal noted
+    // for the command (taken out of the store's notes).
+    SharedBoardCommandOutcome outcome(const SharedWriteResult& result, const WorkspaceCommandID& commandID);
     // The refusal this side gives a command before anything is sent.
     std::optional<std::string> localRefusal(const WorkspaceCommand& command) const;
 

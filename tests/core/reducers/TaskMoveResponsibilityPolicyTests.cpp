@@ -68,6 +68,8 @@ TEST(TaskMoveResponsibilityPolicy, MoveDecisions) {
          Decision::autoClaim},
         {"unclaimed into Done", false, K, S::backlog, S::complete, C::unclaimed(), actor, actor, none,
          Decision::claimRequired},
+        {"unclaimed from In Progress to Done by the project owner", false, K, S::inMotion, S::complete, C::unclaimed(),
+         projectOwner, projectOwner, projectOwner, Decision::claimRequired},
         {"unclaimed reopened from Done", false, K, S::complete, S::inMotion, C::unclaimed(), actor, other, none,
          Decision::autoClaim},
         {"unclaimed Done to Backlog by owner", false, K, S::complete, S::backlog, C::unclaimed(), actor, actor, none,

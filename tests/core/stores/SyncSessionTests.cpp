@@ -586,6 +586,50 @@ TEST(SyncSessionBoard, SubmitsThroughTheSharedWriteQueueOrRefusesHere) {
     EXPECT_EQ(board.submit(claim), SharedBoardCommandOutcome::failed("The server could not be reached."));
 }
 
+// How a write ended becomes the command's outcome: a refusal the server noted for the
+// command carries its rule code (none for a command the server found invalid), the write
+// path's own refusal stays a plain refusal, a write that did not land fails; the note is
+// taken with the answer whatever it was.
+TEST(SyncSessionBoard, AnswersHowTheWriteEndedAndWhoRefusedIt) {
+    using Outcome = SharedBoardCommandOutcome;
+    using Noted = std::optional<std::optional<RuleRefusalCode>>;
+    const WorkspaceCommand claim = WorkspaceCommand::ClaimWorkItem{WorkspaceCommandID("c1"), WorkItemID("open")};
+    const WorkspaceCommand move =
+        WorkspaceCommand::MoveItem{WorkspaceCommandID("c2"), WorkItemID("mine"), WorkStatus::backlog};
+    struct Case {
+        const char* name;
+        WorkspaceCommand command;
+        SharedWriteResult result;
+        Noted noted;
+        Outcome expected;
+    };
+    const Case cases[] = {
+        {"landed", claim, SharedWriteResult::landed(), std::nullopt, Outcome::applied()},
+        {"refused on the way, after catching up", claim, SharedWriteResult::refused("This task has just been taken."),
+         std::nullopt, Outcome::refused("This task has just been taken.")},
+        {"refused by a rule of the server", claim, SharedWriteResult::refused("Someone else has claimed this task."),
+         Noted(RuleRefusalCode::taskAlreadyClaimed),
+         Outcome::refusedByServer(RuleRefusalCode::taskAlreadyClaimed, "Someone else has claimed this task.")},
+        {"found invalid by the server", move, SharedWriteResult::refused("The change was not valid."),
+         Noted(std::optional<RuleRefusalCode>()), Outcome::refusedByServer(std::nullopt, "The change was not valid.")},
+        {"not landed", move, SharedWriteResult::notLanded("The server could not be reached."), std::nullopt,
+         Outcome::failed("The server could not be reached.")},
+        {"not landed after an earlier refusal", move, SharedWriteResult::notLanded("The server could not be reached."),
+         Noted(RuleRefusalCode::taskClaimRequired), Outcome::failed("The server could not be reached.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FocusedBoard board;
+        board.sync->results = {c.result};
+        if (c.noted) board.store->noteSharedServerRefusal(c.command.id(), *c.noted);
+        EXPECT_EQ(board.submit(c.command), c.expected);
+        ASSERT_EQ(board.sync->writes.size(), 1u);
+        EXPECT_EQ(board.sync->writes[0].command, c.command);
+        EXPECT_EQ(board.sync->writes[0].kind, SharedWriteKind::gesture);
+        EXPECT_FALSE(board.store->sharedServerRefusals().contains(c.command.id()));
+    }
+}
+
 TEST(SyncSessionBoard, ClearsCompletedTasksOneDeleteAtATimeAndJudgesThemTogether) {
     // All allowed (the owner), and more than one request's worth: exactly ten deletes.
     {
