@@ -401,16 +401,15 @@ Task<SharedBoardCommandOutcome> SyncSession::submitSharedClear(std::vector<WorkI
     const auto* reread = std::get_if<CompletedClear::Verdict::Reread>(&verdict.value);
     if (!reread) co_return SharedBoardCommandOutcome::applied();
 
-    // The server refused some deletes and took none: re-read the board before judging,
-    // since a task already gone is what the clear wanted.
-    SharedWorkspaceSyncing* sync = store_.sharedSyncClient();
-    if (!sync) {
+    // The server refused some deletes and took none: fetch what the writes caused before
+    // judging, since a task already gone is what the clear wanted.
+    const std::vector<WorkItemID> refusedIDs = reread->refused;
+    const std::string message = reread->message;
+    const SharedRefreshOutcome polled = co_await store_.pollActiveSharedProjectDelta();
+    if (polled != SharedRefreshOutcome::refreshed()) {
         co_return SharedBoardCommandOutcome::failed(
             store_.syncStatus().lastError ? store_.syncStatus().lastError->message : std::string(clearNotConfirmedMessage));
     }
-    const std::vector<WorkItemID> refusedIDs = reread->refused;
-    const std::string message = reread->message;
-    co_await sync->reloadActiveSharedProject();
     const auto judged = CompletedClear::afterReread(
         refusedIDs, message, [this](const WorkItemID& itemID) { return !store_.snapshot().workItems.contains(itemID); });
     if (std::holds_alternative<CompletedClear::Verdict::Applied>(judged.value)) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -673,6 +675,58 @@ TEST(SyncSessionBoard, ClearsCompletedTasksOneDeleteAtATimeAndJudgesThemTogether
                                "Only the claimant or project owner can delete this completed task."));
         EXPECT_EQ(board.store->lastError(), "Only the claimant or project owner can delete this completed task.");
         EXPECT_TRUE(board.sync->writes.empty());
+    }
+}
+
+TEST(SyncSessionBoard, AClearTheServerRefusedWhollyIsJudgedAfterFetchingWhatItCaused) {
+    struct Case {
+        const char* name;
+        std::function<void(FocusedBoard&)> server;
+        std::function<bool(const SharedBoardCommandOutcome&, const WorkspaceStore&)> expected;
+    };
+    const auto gone = [](FocusedBoard& board) {
+        board.client->onListEvents = [&board] {
+            auto snapshot = board.store->snapshot();
+            snapshot.workItems.erase(WorkItemID("done1"));
+            board.store->setSnapshot(std::move(snapshot));
+        };
+    };
+    const std::vector<Case> cases{
+        {"the task is gone after all", gone,
+         [](const SharedBoardCommandOutcome& outcome, const WorkspaceStore&) {
+             return outcome == SharedBoardCommandOutcome::applied();
+         }},
+        {"the task is still there", [](FocusedBoard&) {},
+         [](const SharedBoardCommandOutcome& outcome, const WorkspaceStore& store) {
+             const auto* refused = std::get_if<SharedBoardCommandOutcome::Refused>(&outcome.value);
+             return refused && store.lastError() == refused->message;
+         }},
+        {"the fetch fails",
+         [](FocusedBoard& board) {
+             board.client->listEventsResults = {std::unexpected(SharedWorkspaceAPIError::server(500, "Down."))};
+         },
+         [](const SharedBoardCommandOutcome& outcome, const WorkspaceStore& store) {
+             const auto* failed = std::get_if<SharedBoardCommandOutcome::Failed>(&outcome.value);
+             return failed && store.syncStatus().lastError && failed->message == store.syncStatus().lastError->message;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FocusedBoard board(SharedWorkspaceRole::owner);
+        board.store->setAgentBoardAcquiredProjectID(board.binding.localProjectID);
+        WorkspaceSnapshot snapshot;
+        snapshot.workItems.emplace(WorkItemID("done1"), item("done1", WorkStatus::complete));
+        board.store->setSnapshot(snapshot);
+        const WorkspaceCommandID clearing("clear.server");
+        board.store->noteSharedServerRefusal(CompletedClear::itemCommandID(clearing, WorkItemID("done1")),
+                                             RuleRefusalCode::taskClaimRequired);
+        board.sync->results = {SharedWriteResult::refused("Take this task first.")};
+        c.server(board);
+        const auto outcome = board.submit(WorkspaceCommand::ClearCompletedWorkItems{clearing});
+        EXPECT_TRUE(c.expected(outcome, *board.store));
+        const auto operations = board.client->operations();
+        EXPECT_EQ(std::count(operations.begin(), operations.end(), "listEvents"), 1)
+            << "one fetch of what followed the writes";
     }
 }
 
