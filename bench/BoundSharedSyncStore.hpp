@@ -4,6 +4,7 @@
 // bindings file and its event cache on disk), synced by the real sync client against the
 // tests' in-memory event server. Shared by the sync client's benchmarks.
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -45,6 +46,12 @@ inline std::vector<WorkspaceEvent> sharedHistory(int count, int firstNumber = 1)
     return out;
 }
 
+// The fastest repetition, reported beside Google Benchmark's median
+// (`ComputeStatistics("min", bench::minimum)`).
+inline double minimum(const std::vector<double>& values) {
+    return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
+}
+
 struct BoundSharedSyncStore {
     std::filesystem::path folder;
     testing::StoreHarness harness;
@@ -75,8 +82,9 @@ struct BoundSharedSyncStore {
         if (cachedEvents > 0) {
             const std::vector<SharedWorkspaceEventEnvelope> cached(server->log.begin(),
                                                                    server->log.begin() + cachedEvents);
+            SharedProjectEventCacheMemory seeding;
             (void)SharedProjectEventCacheWriter::appendNow(
-                SharedProjectEventCacheStore(*paths.sharedEventCacheURL(binding.localProjectID)), cached, 0, "bench",
+                seeding, SharedProjectEventCacheStore(*paths.sharedEventCacheURL(binding.localProjectID)), cached, 0, "bench",
                 [](const LogRecord&) {});
         }
 

@@ -54,13 +54,14 @@ namespace syncclient_detail {
 
 // The cache append, run on the cache writer's worker.
 struct CacheAppend {
+    std::shared_ptr<SharedProjectEventCacheMemory> memory;
     SharedProjectEventCacheStore cache;
     std::vector<SharedWorkspaceEventEnvelope> batch;
     std::int64_t priorCursor = 0;
     std::string projectID;
     LogSink log;
     std::optional<std::int64_t> operator()() const {
-        return SharedProjectEventCacheWriter::appendNow(cache, batch, priorCursor, projectID, log);
+        return SharedProjectEventCacheWriter::appendNow(*memory, cache, batch, priorCursor, projectID, log);
     }
 };
 
@@ -127,7 +128,7 @@ Task<SharedWorkspaceSyncClient::ApplyResult> SharedWorkspaceSyncClient::applyTak
             auto url = paths->sharedEventCacheURL(binding.localProjectID);
             if (!url) co_return std::unexpected(cacheNotWritten());
             SharedProjectEventCacheWriter& writer = current->sharedEventCacheWriter();
-            const syncclient_detail::CacheAppend append{SharedProjectEventCacheStore(*url), fresh, firstCursor,
+            const syncclient_detail::CacheAppend append{writer.memory(), SharedProjectEventCacheStore(*url), fresh, firstCursor,
                                                         binding.localProjectID.rawValue, writer.log()};
             const std::optional<std::int64_t> count =
                 co_await runInBackground(writer.serialExecutor(), mainQueue_, append);
