@@ -118,7 +118,8 @@ Task<SharedWorkspaceSyncClient::ApplyResult> SharedWorkspaceSyncClient::applyTak
     // as taken in.
     const std::int64_t coveredUpTo =
         isServerListing ? std::max(SharedBoardReconstruction::highestSequence(above), latestSequence) : latestSequence;
-    Envelopes fresh = SharedBoardReconstruction::withoutAppliedEvents(above, current->snapshot().eventHistory);
+    Envelopes fresh =
+        SharedBoardReconstruction::withoutAppliedEvents(above, appliedEvents_.over(current->snapshot().eventHistory));
     if (auto accepted = acceptedBatch(fresh, *current, binding.boardMode); !accepted) {
         co_return std::unexpected(applyFailed(accepted.error()));
     }
@@ -149,21 +150,25 @@ Task<SharedWorkspaceSyncClient::ApplyResult> SharedWorkspaceSyncClient::applyTak
     active = current->activeSharedProjectBinding();
     if (!active) co_return std::unexpected(applyCancelled());
     const std::int64_t secondCursor = active->lastServerSequence;
-    Envelopes taken = SharedBoardReconstruction::withoutAppliedEvents(
-        SharedBoardReconstruction::after(fresh, secondCursor), current->snapshot().eventHistory);
+    const auto& applied = appliedEvents_.over(current->snapshot().eventHistory);
+    Envelopes taken =
+        SharedBoardReconstruction::withoutAppliedEvents(SharedBoardReconstruction::after(fresh, secondCursor), applied);
     auto responsibility = acceptedBatch(taken, *current, binding.boardMode);
     if (!responsibility) co_return std::unexpected(applyFailed(responsibility.error()));
-
-    WorkspaceSnapshot next = current->snapshot();
-    for (const auto& envelope : taken) WorkspaceReducer::reduce(next, envelope.payload);
     auto attachments = localAttachmentEvents();
     if (!attachments) co_return std::unexpected(applyFailed(attachments.error()));
-    SharedBoardReconstruction::layLocalAttachments(next, *attachments);
-    if (auto aggregate = AgentTaskReplay::validateAggregate(next); !aggregate) {
+    // The batch's agent changes were proven against the board above, and attachments touch
+    // no agent state: the board after them keeps the agent limits exactly when the board
+    // before them did. So the board is checked as it stands and then changed in place,
+    // never copied, and a refusal leaves it untouched.
+    if (auto aggregate = AgentTaskReplay::validateAggregate(current->snapshot()); !aggregate) {
         co_return std::unexpected(applyFailed(SharedWriteError::described(agentReplayFailureText(aggregate.error()))));
     }
 
-    current->setSnapshot(std::move(next));
+    current->changeSnapshotInPlace([&](WorkspaceSnapshot& board) {
+        for (const auto& envelope : taken) WorkspaceReducer::reduce(board, envelope.payload);
+        SharedBoardReconstruction::layLocalAttachments(board, *attachments, applied, taken);
+    });
     current->setSharedTaskOwners(responsibility->owners());
     current->setSharedTaskResponsibilityState(std::move(*responsibility));
 
