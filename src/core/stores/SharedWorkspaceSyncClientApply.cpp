@@ -36,16 +36,16 @@ Envelopes aboveInSequenceOrder(const Envelopes& envelopes, std::int64_t cursor) 
 }
 
 // The checks a batch must pass before anything of it is kept: its agent batches, and its
-// claims and releases folded onto the current responsibility state.
-std::expected<TaskResponsibilityState, SharedWriteError> acceptedBatch(const Envelopes& batch,
-                                                                        const WorkspaceStore& store,
-                                                                        ProjectBoardMode mode) {
+// claims and releases folded onto the current responsibility state (the tasks they name).
+std::expected<void, SharedWriteError> acceptedBatch(const Envelopes& batch, const WorkspaceStore& store,
+                                                    ProjectBoardMode mode) {
     if (auto valid = SharedBoardReconstruction::validateAgentBatch(batch, store.snapshot()); !valid) {
         return std::unexpected(valid.error());
     }
-    auto folded = TaskResponsibilityFold::fold(mode, batch, store.sharedTaskResponsibilityState());
-    if (!folded) return std::unexpected(SharedWriteError{folded.error()});
-    return std::move(*folded);
+    if (auto folded = TaskResponsibilityFold::check(mode, batch, store.sharedTaskResponsibilityState()); !folded) {
+        return std::unexpected(SharedWriteError{folded.error()});
+    }
+    return {};
 }
 
 }  // namespace
@@ -153,8 +153,9 @@ Task<SharedWorkspaceSyncClient::ApplyResult> SharedWorkspaceSyncClient::applyTak
     const auto& applied = appliedEvents_.over(current->snapshot().eventHistory);
     Envelopes taken =
         SharedBoardReconstruction::withoutAppliedEvents(SharedBoardReconstruction::after(fresh, secondCursor), applied);
-    auto responsibility = acceptedBatch(taken, *current, binding.boardMode);
-    if (!responsibility) co_return std::unexpected(applyFailed(responsibility.error()));
+    if (auto accepted = acceptedBatch(taken, *current, binding.boardMode); !accepted) {
+        co_return std::unexpected(applyFailed(accepted.error()));
+    }
     auto attachments = localAttachmentEvents();
     if (!attachments) co_return std::unexpected(applyFailed(attachments.error()));
     // The batch's agent changes were proven against the board above, and attachments touch
@@ -169,8 +170,10 @@ Task<SharedWorkspaceSyncClient::ApplyResult> SharedWorkspaceSyncClient::applyTak
         for (const auto& envelope : taken) WorkspaceReducer::reduce(board, envelope.payload);
         SharedBoardReconstruction::layLocalAttachments(board, *attachments, applied, taken);
     });
-    current->setSharedTaskOwners(responsibility->owners());
-    current->setSharedTaskResponsibilityState(std::move(*responsibility));
+    current->changeSharedTaskResponsibilityInPlace([&](TaskResponsibilityState& state) {
+        (void)TaskResponsibilityFold::foldInPlace(binding.boardMode, taken, state);  // checked above
+    });
+    current->setSharedTaskOwners(current->sharedTaskResponsibilityState().owners());
 
     auto bindings = current->sharedProjectBindings();
     const auto own = std::find_if(bindings.begin(), bindings.end(), [&](const SharedWorkspaceProjectBinding& each) {

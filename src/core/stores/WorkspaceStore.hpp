@@ -256,6 +256,8 @@ public:
     // the observers when it did: for an apply that checked what it reduces beforehand, so
     // that a long board is not copied for each event that arrives.
     void changeSnapshotInPlace(const std::function<void(WorkspaceSnapshot&)>& change);
+    // The same for who holds each shared task (no observer reads it).
+    void changeSharedTaskResponsibilityInPlace(const std::function<void(TaskResponsibilityState&)>& change);
 
     // --- Observed fields: writers (notify only on a change)
 

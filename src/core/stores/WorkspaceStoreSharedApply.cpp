@@ -1,4 +1,4 @@
-// The shared apply's change of the board in place.
+// The shared apply's changes of the board and its responsibility state in place.
 #include "core/stores/WorkspaceStore.hpp"
 
 namespace dovede {
@@ -9,6 +9,11 @@ void WorkspaceStore::changeSnapshotInPlace(const std::function<void(WorkspaceSna
     const std::size_t before = snapshot_.eventHistory.size();
     change(snapshot_);
     if (snapshot_.eventHistory.size() != before) notify(Field::snapshot);
+}
+
+void WorkspaceStore::changeSharedTaskResponsibilityInPlace(
+    const std::function<void(TaskResponsibilityState&)>& change) {
+    change(sharedTaskResponsibilityState_);
 }
 
 }  // namespace dovede
