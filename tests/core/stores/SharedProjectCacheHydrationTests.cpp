@@ -21,6 +21,7 @@
 #include "core/stores/WorkspaceStore.hpp"
 #include "support/FakeSharedEventServer.hpp"
 #include "support/ScratchFolder.hpp"
+#include "support/SharedHistoryFixture.hpp"
 #include "support/SharedStoreFixture.hpp"
 
 namespace dovede {
@@ -28,24 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Envelopes = std::vector<SharedWorkspaceEventEnvelope>;
-
-Instant at(int n) { return Instant::fromReferenceSeconds(801144000).addingSeconds(n); }
-
-// Event `n`: a task created every third event, moved by the two after it.
-WorkspaceEvent historyEvent(int n) {
-    const WorkspaceEventID eventID("event." + std::to_string(n));
-    const WorkspaceCommandID commandID("command." + std::to_string(n));
-    const WorkItemID itemID("work." + std::to_string(n - (n - 1) % 3));
-    if ((n - 1) % 3 == 0) {
-        WorkItem item;
-        item.id = itemID;
-        item.title = "Task " + std::to_string(n);
-        item.updatedAt = at(n);
-        return WorkspaceEvent::WorkItemCreated{eventID, commandID, at(n), item};
-    }
-    return WorkspaceEvent::ItemMoved{eventID, commandID, at(n), itemID,
-                                     n % 2 == 0 ? WorkStatus::inMotion : WorkStatus::backlog};
-}
 
 std::vector<WorkspaceEvent> payloadsOf(const Envelopes& envelopes) {
     std::vector<WorkspaceEvent> out;
@@ -71,7 +54,7 @@ public:
         server->actor = testing::viewerUser;
         server->scheduler = &harness.scheduler;
         server->mainQueue = &harness.queue;
-        for (int n = 1; n <= 9; ++n) server->record({historyEvent(n)});
+        server->record(testing::sharedHistory(9));
     }
 
     Envelopes serverEnvelopes(int from, int to) const {
@@ -201,7 +184,7 @@ TEST_F(SharedProjectCacheHydrationTests, AppliesAfterHydrationKeepTheBoardEqualT
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
         while (static_cast<int>(server->log.size()) < step.serverHolds) {
-            server->record({historyEvent(static_cast<int>(server->log.size()) + 1)});
+            server->record(testing::sharedHistory(1, static_cast<int>(server->log.size()) + 1));
         }
         Envelopes handed;
         for (const int n : step.handed) handed.push_back(server->log[static_cast<std::size_t>(n - 1)]);

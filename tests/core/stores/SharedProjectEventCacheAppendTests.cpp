@@ -5,9 +5,6 @@
 // before or after the append once it is next read.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -318,20 +315,12 @@ TEST_F(SharedProjectEventCacheAppendCrashTests, ACrashAtAnyStepLeavesTheCacheBef
         for (std::size_t step = 1; !reachedEnd; ++step) {
             SCOPED_TRACE("fault " + std::to_string(static_cast<int>(fault)) + " at step " + std::to_string(step));
             fs::remove_all(url.parent_path());
-            const pid_t child = ::fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                ScriptedFileOperations files;
-                files.flushes = false;
-                files.stop = [] { ::_exit(0); };
+            const int helper = testing::runInStoppableHelper([&](ScriptedFileOperations& files) {
                 Count count;
-                const bool reached = appendWithFault(url, files, before, added, fault, step, count);
-                ::_exit(reached ? 0 : 3);
-            }
-            int status = 0;
-            ASSERT_EQ(::waitpid(child, &status, 0), child);
-            ASSERT_TRUE(WIFEXITED(status));
-            reachedEnd = WEXITSTATUS(status) == 3;
+                return appendWithFault(url, files, before, added, fault, step, count) ? 0 : 3;
+            });
+            ASSERT_TRUE(helper == 0 || helper == 3) << helper;
+            reachedEnd = helper == 3;
             expectBeforeOrAfter();
         }
     }
