@@ -4,6 +4,7 @@
 // bindings file and its event cache on disk), synced by the real sync client against the
 // tests' in-memory event server. Shared by the sync client's benchmarks.
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -17,32 +18,17 @@
 #include "core/stores/SharedWorkspaceSyncClient.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "support/FakeSharedEventServer.hpp"
+#include "support/SharedHistoryFixture.hpp"
 #include "support/SharedStoreFixture.hpp"
 
 namespace dovede::bench {
 
-// One task created for every fifth event, moved back and forth by the four after it: a
-// history the cache compaction keeps whole and the reducer replays.
-inline std::vector<WorkspaceEvent> sharedHistory(int count, int firstNumber = 1) {
-    std::vector<WorkspaceEvent> out;
-    out.reserve(static_cast<std::size_t>(count));
-    for (int n = firstNumber; n < firstNumber + count; ++n) {
-        const Instant at = testing::at(n);
-        const WorkspaceEventID eventID("event." + std::to_string(n));
-        const WorkspaceCommandID commandID("command." + std::to_string(n));
-        const WorkItemID itemID("work." + std::to_string(n - (n - 1) % 5));
-        if ((n - 1) % 5 == 0) {
-            WorkItem item;
-            item.id = itemID;
-            item.title = "Task " + std::to_string(n);
-            item.updatedAt = at;
-            out.emplace_back(WorkspaceEvent::WorkItemCreated{eventID, commandID, at, item});
-        } else {
-            const WorkStatus status = n % 2 == 0 ? WorkStatus::inMotion : WorkStatus::backlog;
-            out.emplace_back(WorkspaceEvent::ItemMoved{eventID, commandID, at, itemID, status});
-        }
-    }
-    return out;
+using testing::sharedHistory;
+
+// The fastest repetition, reported beside Google Benchmark's median
+// (`ComputeStatistics("min", bench::minimum)`).
+inline double minimum(const std::vector<double>& values) {
+    return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
 }
 
 struct BoundSharedSyncStore {
@@ -75,8 +61,9 @@ struct BoundSharedSyncStore {
         if (cachedEvents > 0) {
             const std::vector<SharedWorkspaceEventEnvelope> cached(server->log.begin(),
                                                                    server->log.begin() + cachedEvents);
+            SharedProjectEventCacheMemory seeding;
             (void)SharedProjectEventCacheWriter::appendNow(
-                SharedProjectEventCacheStore(*paths.sharedEventCacheURL(binding.localProjectID)), cached, 0, "bench",
+                seeding, SharedProjectEventCacheStore(*paths.sharedEventCacheURL(binding.localProjectID)), cached, 0, "bench",
                 [](const LogRecord&) {});
         }
 

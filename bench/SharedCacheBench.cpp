@@ -72,13 +72,14 @@ void BM_SharedCacheAppend(benchmark::State& state) {
     InlineBackgroundExecutor workers;
     const LogSink quiet = [](const LogRecord&) {};
     auto events = history(count);
-    (void)SharedProjectEventCacheWriter::appendNow(store, events, 0, "bench", quiet);
+    SharedProjectEventCacheMemory memory;
+    (void)SharedProjectEventCacheWriter::appendNow(memory, store, events, 0, "bench", quiet);
     std::int64_t next = count + 1;
     for (auto _ : state) {
         const WorkspaceEventID eventID("event." + std::to_string(next));
         const WorkspaceCommandID commandID("command." + std::to_string(next));
         auto appended = SharedProjectEventCacheWriter::appendNow(
-            store, {envelope(next, E::ItemMoved{eventID, commandID, newest, WorkItemID("work.1"), WorkStatus::complete})},
+            memory, store, {envelope(next, E::ItemMoved{eventID, commandID, newest, WorkItemID("work.1"), WorkStatus::complete})},
             next - 1, "bench", quiet);
         benchmark::DoNotOptimize(appended);
         ++next;

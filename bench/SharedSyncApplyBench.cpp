@@ -6,6 +6,8 @@
 
 #include <sys/resource.h>
 
+#include <chrono>
+
 #include "BoundSharedSyncStore.hpp"
 
 namespace {
@@ -26,6 +28,22 @@ void BM_ApplyOneEventOverCache(benchmark::State& state) {
         return;
     }
     int next = cached + 1;
+    // The first apply after start reads the cache file whole once, so that the writer
+    // knows what it holds; every later one writes only what it adds. The first is reported
+    // on its own and kept out of the timed ones.
+    {
+        auto envelopes = bound.server->record(bench::sharedHistory(1, next++));
+        const auto latest = bound.server->latestSequence();
+        const auto started = std::chrono::steady_clock::now();
+        auto applied = bound.run(bound.client->applyEvents(std::move(envelopes), latest,
+                                                           *bound.store->activeSharedProjectBinding()));
+        state.counters["first_apply_ms"] =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        if (!applied || !*applied) {
+            state.SkipWithError("the first event was not taken in");
+            return;
+        }
+    }
     for (auto _ : state) {
         state.PauseTiming();
         auto envelopes = bound.server->record(bench::sharedHistory(1, next++));
@@ -45,7 +63,12 @@ void BM_ApplyOneEventOverCache(benchmark::State& state) {
         1e6;
     state.counters["peak_MiB"] = peakResidentMiB();
 }
-BENCHMARK(BM_ApplyOneEventOverCache)->Arg(1000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyOneEventOverCache)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Iterations(20)
+    ->ComputeStatistics("min", bench::minimum)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ReloadActiveSharedProject(benchmark::State& state) {
     const int events = static_cast<int>(state.range(0));

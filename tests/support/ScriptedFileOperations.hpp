@@ -1,5 +1,8 @@
 #pragma once
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstddef>
 #include <functional>
@@ -111,5 +114,23 @@ public:
 private:
     PosixFileOperations real_;
 };
+
+// Runs `body` in a forked helper process over scripted operations that end the process
+// wherever they stop it, as if it were killed there (flushes are skipped: a killed process
+// loses nothing the machine already holds). Answers the helper's exit code: 0 when it was
+// stopped, otherwise what `body` answered; -1 when it could not run or did not exit.
+inline int runInStoppableHelper(const std::function<int(ScriptedFileOperations&)>& body) {
+    const pid_t child = ::fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        ScriptedFileOperations files;
+        files.flushes = false;
+        files.stop = [] { ::_exit(0); };
+        ::_exit(body(files));
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
 
 }  // namespace dovede::testing

@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <unordered_set>
 
+#include "core/reducers/EventTaskNames.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
 
 namespace dovede::AgentTaskReplay {
@@ -61,20 +62,8 @@ std::expected<void, AgentReplayError> checkBatches(const std::vector<SharedWorks
     return {};
 }
 
-// Adds the tasks an event names to `touched`; a loaded workspace replaces every task.
 void noteTasks(const WorkspaceEvent& event, std::unordered_set<WorkItemID>& touched, bool& everything) {
-    std::visit(
-        [&](const auto& payload) {
-            using Payload = std::decay_t<decltype(payload)>;
-            if constexpr (std::is_same_v<Payload, WorkspaceEvent::WorkspaceLoaded>) everything = true;
-            if constexpr (requires { payload.itemID; }) touched.insert(payload.itemID);
-            if constexpr (requires { payload.blockedItemID; }) touched.insert(payload.blockedItemID);
-            if constexpr (requires { payload.item.id; }) touched.insert(payload.item.id);
-            if constexpr (requires { payload.items; }) {
-                for (const auto& item : payload.items) touched.insert(item.id);
-            }
-        },
-        event.value);
+    EventTaskNames::note(event, touched, everything);
 }
 
 // The agent state of one task, if it has one, keeps the model's limits and fits its task.

@@ -1,6 +1,9 @@
 #include "core/reducers/TaskResponsibilityFold.hpp"
 
 #include <optional>
+#include <unordered_set>
+
+#include "core/reducers/EventTaskNames.hpp"
 
 namespace dovede::TaskResponsibilityFold {
 namespace {
@@ -176,6 +179,38 @@ Result transition(ProjectBoardMode mode, TaskResponsibilityState priorState,
 Result fold(ProjectBoardMode mode, const std::vector<SharedWorkspaceEventEnvelope>& envelopes,
             TaskResponsibilityState from) {
     return foldAll(mode, envelopes, std::move(from), Leniency::strict);
+}
+
+std::expected<void, Violation> check(ProjectBoardMode mode, const std::vector<SharedWorkspaceEventEnvelope>& envelopes,
+                                     const TaskResponsibilityState& from) {
+    std::unordered_set<WorkItemID> named;
+    bool everything = false;
+    for (const auto& envelope : envelopes) EventTaskNames::note(envelope.payload, named, everything);
+    State start;
+    if (everything) {
+        start = from;
+    } else {
+        // Every rule reads only the entries of the task an event names.
+        start.didLoadWorkspace = from.didLoadWorkspace;
+        start.isSeeded = from.isSeeded;
+        for (const auto& id : named) {
+            if (const auto lifecycle = from.lifecycles.find(id); lifecycle != from.lifecycles.end()) {
+                start.lifecycles.emplace(*lifecycle);
+            }
+            if (const auto creator = from.creators.find(id); creator != from.creators.end()) start.creators.emplace(*creator);
+        }
+    }
+    auto folded = foldAll(mode, envelopes, std::move(start), Leniency::strict);
+    if (!folded) return std::unexpected(std::move(folded).error());
+    return {};
+}
+
+std::optional<Violation> foldInPlace(ProjectBoardMode mode, const std::vector<SharedWorkspaceEventEnvelope>& envelopes,
+                                     TaskResponsibilityState& state) {
+    for (const auto& envelope : envelopes) {
+        if (auto failure = apply(state, mode, envelope, Leniency::strict)) return failure;
+    }
+    return std::nullopt;
 }
 
 Result foldForHistoricalProjection(ProjectBoardMode mode, const std::vector<SharedWorkspaceEventEnvelope>& envelopes,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <expected>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -27,6 +28,19 @@ Result transition(ProjectBoardMode mode, TaskResponsibilityState priorState,
 // The state after every envelope, in list order, or the first violation.
 Result fold(ProjectBoardMode mode, const std::vector<SharedWorkspaceEventEnvelope>& envelopes,
             TaskResponsibilityState from);
+
+// Whether `fold` of the envelopes onto `from` passes, folding onto the records of the tasks
+// they name alone (the whole state when one loads a workspace), so that checking a batch
+// costs the batch, not the project.
+std::expected<void, TaskResponsibilityInvariantViolation> check(
+    ProjectBoardMode mode, const std::vector<SharedWorkspaceEventEnvelope>& envelopes,
+    const TaskResponsibilityState& from);
+
+// `fold` onto `state` where it stands. A violation leaves the state part folded: call it
+// only for envelopes that `check` passed against this state.
+std::optional<TaskResponsibilityInvariantViolation> foldInPlace(
+    ProjectBoardMode mode, const std::vector<SharedWorkspaceEventEnvelope>& envelopes,
+    TaskResponsibilityState& state);
 
 // The same for cached history: on a personal board a restore of a task that is already
 // active is accepted and only updates its status.

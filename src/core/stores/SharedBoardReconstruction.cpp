@@ -68,6 +68,15 @@ Envelopes withoutAppliedEvents(const Envelopes& envelopes, const std::vector<Wor
     return fresh;
 }
 
+Envelopes withoutAppliedEvents(const Envelopes& envelopes, const std::unordered_set<WorkspaceEventID>& applied) {
+    std::unordered_set<WorkspaceEventID> seen;
+    Envelopes fresh;
+    for (const auto& envelope : envelopes) {
+        if (!applied.contains(envelope.eventID) && seen.insert(envelope.eventID).second) fresh.push_back(envelope);
+    }
+    return fresh;
+}
+
 WorkspaceSnapshot replayShared(const Envelopes& envelopes) { return WorkspaceReducer::replay(payloads(envelopes)); }
 
 std::vector<WorkspaceEvent> localAttachmentEvents(const std::vector<WorkspaceEvent>& localLog) {
@@ -88,6 +97,16 @@ void layLocalAttachments(WorkspaceSnapshot& snapshot, const std::vector<Workspac
     }
     for (const auto& event : attachmentEvents) {
         if (held.insert(event.id()).second) WorkspaceReducer::reduce(snapshot, event);
+    }
+}
+
+void layLocalAttachments(WorkspaceSnapshot& snapshot, const std::vector<WorkspaceEvent>& attachmentEvents,
+                         const std::unordered_set<WorkspaceEventID>& held, const Envelopes& alsoHeld) {
+    std::unordered_set<WorkspaceEventID> laid;
+    for (const auto& envelope : alsoHeld) laid.insert(envelope.eventID);
+    for (const auto& event : attachmentEvents) {
+        if (held.contains(event.id())) continue;
+        if (laid.insert(event.id()).second) WorkspaceReducer::reduce(snapshot, event);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <expected>
 #include <functional>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "core/models/SharedWorkspaceEventEnvelope.hpp"
@@ -33,6 +34,8 @@ bool coversContiguously(const Envelopes& envelopes, std::int64_t cursor, std::in
 // The envelopes whose event identifier is not among `applied` and not repeated earlier in
 // the list, in the order given.
 Envelopes withoutAppliedEvents(const Envelopes& envelopes, const std::vector<WorkspaceEvent>& applied);
+// The same, against the identifiers of the applied events.
+Envelopes withoutAppliedEvents(const Envelopes& envelopes, const std::unordered_set<WorkspaceEventID>& applied);
 
 // The payloads replayed from the empty snapshot, in the order given.
 WorkspaceSnapshot replayShared(const Envelopes& envelopes);
@@ -45,6 +48,10 @@ std::vector<WorkspaceEvent> localAttachmentEvents(const std::vector<WorkspaceEve
 // laying the overlay again after every apply neither doubles an attachment nor grows the
 // history.
 void layLocalAttachments(WorkspaceSnapshot& snapshot, const std::vector<WorkspaceEvent>& attachmentEvents);
+// The same, told which event identifiers the snapshot's history holds (`held`, and
+// `alsoHeld`), so that the history is not searched.
+void layLocalAttachments(WorkspaceSnapshot& snapshot, const std::vector<WorkspaceEvent>& attachmentEvents,
+                         const std::unordered_set<WorkspaceEventID>& held, const Envelopes& alsoHeld);
 
 // Whether a server history speaks about tasks (loads, creates, deletes or restores one):
 // an empty board rebuilt from it is then the truth.

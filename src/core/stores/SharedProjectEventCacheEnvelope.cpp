@@ -10,8 +10,12 @@ std::int64_t SharedProjectEventCacheEnvelope::schemaVersionFor(const std::vector
     std::vector<WorkspaceEvent> payloads;
     payloads.reserve(events.size());
     for (const auto& envelope : events) payloads.push_back(envelope.payload);
-    if (WorkspaceEventLogEnvelope::schemaVersionFor(payloads) == 7) return 3;
     const bool batched = std::any_of(events.begin(), events.end(), [](const auto& e) { return e.batchID.has_value(); });
+    return schemaVersionFor(WorkspaceEventLogEnvelope::schemaVersionFor(payloads), batched);
+}
+
+std::int64_t SharedProjectEventCacheEnvelope::schemaVersionFor(std::int64_t eventLogVersion, bool batched) {
+    if (eventLogVersion == 7) return 3;
     return batched ? 2 : 1;
 }
 

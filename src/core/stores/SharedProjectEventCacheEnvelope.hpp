@@ -23,6 +23,9 @@ struct SharedProjectEventCacheEnvelope {
     static SharedProjectEventCacheEnvelope made(std::int64_t latestSequence,
                                                 std::vector<SharedWorkspaceEventEnvelope> events);
     static std::int64_t schemaVersionFor(const std::vector<SharedWorkspaceEventEnvelope>& events);
+    // The same choice from the event log's version for the payloads and whether an
+    // envelope carries a batch.
+    static std::int64_t schemaVersionFor(std::int64_t eventLogVersion, bool batched);
 
     friend bool operator==(const SharedProjectEventCacheEnvelope&, const SharedProjectEventCacheEnvelope&) = default;
 };

@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/models/ProjectBoardMode.hpp"
+#include "core/stores/SharedProjectEventCacheMemory.hpp"
 #include "core/stores/SharedProjectEventCacheStore.hpp"
 #include "core/support/LogSink.hpp"
 #include "core/support/SerialExecutor.hpp"
@@ -22,6 +24,12 @@ namespace dovede {
 // caller hops back to the main thread itself (or awaits `serialExecutor()` work through
 // the runtime's background awaitable). Work already submitted still runs when the writer
 // is destroyed first; the executor given must outlive it.
+//
+// An append costs what it adds: the writer remembers what its last whole read or write of
+// each file told (`SharedProjectEventCacheMemory`), checks only the new envelopes against
+// that, and writes them over the document's closing in place. The first append to a file
+// after start, or after the file changed under the writer, reads it whole once; envelopes
+// that would sort between cached ones are written by a whole rewrite.
 class SharedProjectEventCacheWriter {
 public:
     using Completion = std::move_only_function<void(std::optional<std::int64_t>)>;
@@ -45,13 +53,18 @@ public:
     BackgroundExecutor& serialExecutor() { return serial_; }
 
     const LogSink& log() const { return log_; }
+    // What the writer knows of its files, for the synchronous forms below.
+    const std::shared_ptr<SharedProjectEventCacheMemory>& memory() const { return memory_; }
 
-    // The bodies of the two operations. Call them only on `serialExecutor()`.
-    static std::optional<std::int64_t> appendNow(const SharedProjectEventCacheStore& to,
+    // The bodies of the two operations. Call them only on `serialExecutor()` (or where
+    // nothing else writes the files `memory` knows).
+    static std::optional<std::int64_t> appendNow(SharedProjectEventCacheMemory& memory,
+                                                 const SharedProjectEventCacheStore& to,
                                                  const std::vector<SharedWorkspaceEventEnvelope>& newEnvelopes,
                                                  std::int64_t priorCursor, const std::string& projectID,
                                                  const LogSink& log);
-    static std::optional<std::int64_t> replaceNow(const SharedProjectEventCacheStore& in,
+    static std::optional<std::int64_t> replaceNow(SharedProjectEventCacheMemory& memory,
+                                                  const SharedProjectEventCacheStore& in,
                                                   const std::vector<SharedWorkspaceEventEnvelope>& events,
                                                   std::int64_t latestSequence,
                                                   const std::optional<SharedProjectEventCacheEnvelope>& expectedCache,
@@ -61,6 +74,8 @@ public:
 private:
     SerialExecutor serial_;
     LogSink log_;
+    // Shared with the work submitted, which may outlive the writer.
+    std::shared_ptr<SharedProjectEventCacheMemory> memory_ = std::make_shared<SharedProjectEventCacheMemory>();
 };
 
 }  // namespace dovede

@@ -23,6 +23,7 @@
 #include "core/models/SyncRefreshSkipReason.hpp"
 #include "core/models/WorkItemID.hpp"
 #include "core/services/SharedWorkspaceSyncing.hpp"
+#include "core/stores/SharedBoardEventIndex.hpp"
 #include "core/stores/SharedProjectEventCacheEnvelope.hpp"
 #include "core/stores/SharedWorkScope.hpp"
 #include "core/support/OneShotValue.hpp"
@@ -233,6 +234,8 @@ private:
     int outstanding_ = 0;
     // Given once the last gesture that waited for an edit has entered the queue.
     Gate gestureGate_;
+    // The event identifiers the open board holds, for the apply's duplicate check.
+    SharedBoardEventIndex appliedEvents_;
 
     // Last, so that no write outlives the fields it uses.
     TaskScope tasks_;

@@ -36,16 +36,16 @@ Envelopes aboveInSequenceOrder(const Envelopes& envelopes, std::int64_t cursor) 
 }
 
 // The checks a batch must pass before anything of it is kept: its agent batches, and its
-// claims and releases folded onto the current responsibility state.
-std::expected<TaskResponsibilityState, SharedWriteError> acceptedBatch(const Envelopes& batch,
-                                                                        const WorkspaceStore& store,
-                                                                        ProjectBoardMode mode) {
+// claims and releases folded onto the current responsibility state (the tasks they name).
+std::expected<void, SharedWriteError> acceptedBatch(const Envelopes& batch, const WorkspaceStore& store,
+                                                    ProjectBoardMode mode) {
     if (auto valid = SharedBoardReconstruction::validateAgentBatch(batch, store.snapshot()); !valid) {
         return std::unexpected(valid.error());
     }
-    auto folded = TaskResponsibilityFold::fold(mode, batch, store.sharedTaskResponsibilityState());
-    if (!folded) return std::unexpected(SharedWriteError{folded.error()});
-    return std::move(*folded);
+    if (auto folded = TaskResponsibilityFold::check(mode, batch, store.sharedTaskResponsibilityState()); !folded) {
+        return std::unexpected(SharedWriteError{folded.error()});
+    }
+    return {};
 }
 
 }  // namespace
@@ -54,13 +54,14 @@ namespace syncclient_detail {
 
 // The cache append, run on the cache writer's worker.
 struct CacheAppend {
+    std::shared_ptr<SharedProjectEventCacheMemory> memory;
     SharedProjectEventCacheStore cache;
     std::vector<SharedWorkspaceEventEnvelope> batch;
     std::int64_t priorCursor = 0;
     std::string projectID;
     LogSink log;
     std::optional<std::int64_t> operator()() const {
-        return SharedProjectEventCacheWriter::appendNow(cache, batch, priorCursor, projectID, log);
+        return SharedProjectEventCacheWriter::appendNow(*memory, cache, batch, priorCursor, projectID, log);
     }
 };
 
@@ -117,7 +118,8 @@ Task<SharedWorkspaceSyncClient::ApplyResult> SharedWorkspaceSyncClient::applyTak
     // as taken in.
     const std::int64_t coveredUpTo =
         isServerListing ? std::max(SharedBoardReconstruction::highestSequence(above), latestSequence) : latestSequence;
-    Envelopes fresh = SharedBoardReconstruction::withoutAppliedEvents(above, current->snapshot().eventHistory);
+    Envelopes fresh =
+        SharedBoardReconstruction::withoutAppliedEvents(above, appliedEvents_.over(current->snapshot().eventHistory));
     if (auto accepted = acceptedBatch(fresh, *current, binding.boardMode); !accepted) {
         co_return std::unexpected(applyFailed(accepted.error()));
     }
@@ -127,7 +129,7 @@ Task<SharedWorkspaceSyncClient::ApplyResult> SharedWorkspaceSyncClient::applyTak
             auto url = paths->sharedEventCacheURL(binding.localProjectID);
             if (!url) co_return std::unexpected(cacheNotWritten());
             SharedProjectEventCacheWriter& writer = current->sharedEventCacheWriter();
-            const syncclient_detail::CacheAppend append{SharedProjectEventCacheStore(*url), fresh, firstCursor,
+            const syncclient_detail::CacheAppend append{writer.memory(), SharedProjectEventCacheStore(*url), fresh, firstCursor,
                                                         binding.localProjectID.rawValue, writer.log()};
             const std::optional<std::int64_t> count =
                 co_await runInBackground(writer.serialExecutor(), mainQueue_, append);
@@ -148,23 +150,30 @@ Task<SharedWorkspaceSyncClient::ApplyResult> SharedWorkspaceSyncClient::applyTak
     active = current->activeSharedProjectBinding();
     if (!active) co_return std::unexpected(applyCancelled());
     const std::int64_t secondCursor = active->lastServerSequence;
-    Envelopes taken = SharedBoardReconstruction::withoutAppliedEvents(
-        SharedBoardReconstruction::after(fresh, secondCursor), current->snapshot().eventHistory);
-    auto responsibility = acceptedBatch(taken, *current, binding.boardMode);
-    if (!responsibility) co_return std::unexpected(applyFailed(responsibility.error()));
-
-    WorkspaceSnapshot next = current->snapshot();
-    for (const auto& envelope : taken) WorkspaceReducer::reduce(next, envelope.payload);
+    const auto& applied = appliedEvents_.over(current->snapshot().eventHistory);
+    Envelopes taken =
+        SharedBoardReconstruction::withoutAppliedEvents(SharedBoardReconstruction::after(fresh, secondCursor), applied);
+    if (auto accepted = acceptedBatch(taken, *current, binding.boardMode); !accepted) {
+        co_return std::unexpected(applyFailed(accepted.error()));
+    }
     auto attachments = localAttachmentEvents();
     if (!attachments) co_return std::unexpected(applyFailed(attachments.error()));
-    SharedBoardReconstruction::layLocalAttachments(next, *attachments);
-    if (auto aggregate = AgentTaskReplay::validateAggregate(next); !aggregate) {
+    // The batch's agent changes were proven against the board above, and attachments touch
+    // no agent state: the board after them keeps the agent limits exactly when the board
+    // before them did. So the board is checked as it stands and then changed in place,
+    // never copied, and a refusal leaves it untouched.
+    if (auto aggregate = AgentTaskReplay::validateAggregate(current->snapshot()); !aggregate) {
         co_return std::unexpected(applyFailed(SharedWriteError::described(agentReplayFailureText(aggregate.error()))));
     }
 
-    current->setSnapshot(std::move(next));
-    current->setSharedTaskOwners(responsibility->owners());
-    current->setSharedTaskResponsibilityState(std::move(*responsibility));
+    current->changeSnapshotInPlace([&](WorkspaceSnapshot& board) {
+        for (const auto& envelope : taken) WorkspaceReducer::reduce(board, envelope.payload);
+        SharedBoardReconstruction::layLocalAttachments(board, *attachments, applied, taken);
+    });
+    current->changeSharedTaskResponsibilityInPlace([&](TaskResponsibilityState& state) {
+        (void)TaskResponsibilityFold::foldInPlace(binding.boardMode, taken, state);  // checked above
+    });
+    current->setSharedTaskOwners(current->sharedTaskResponsibilityState().owners());
 
     auto bindings = current->sharedProjectBindings();
     const auto own = std::find_if(bindings.begin(), bindings.end(), [&](const SharedWorkspaceProjectBinding& each) {

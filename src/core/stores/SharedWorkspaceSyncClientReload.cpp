@@ -47,6 +47,7 @@ namespace syncclient_detail {
 
 // The guarded cache replace of a reload, run on the cache writer's worker.
 struct CacheReplace {
+    std::shared_ptr<SharedProjectEventCacheMemory> memory;
     SharedProjectEventCacheStore cache;
     std::vector<SharedWorkspaceEventEnvelope> list;
     std::int64_t latestSequence = 0;
@@ -56,7 +57,7 @@ struct CacheReplace {
     std::string projectID;
     LogSink log;
     std::optional<std::int64_t> operator()() const {
-        return SharedProjectEventCacheWriter::replaceNow(cache, list, latestSequence, expected, acceptedCursor, mode,
+        return SharedProjectEventCacheWriter::replaceNow(*memory, cache, list, latestSequence, expected, acceptedCursor, mode,
                                                          projectID, log);
     }
 };
@@ -274,7 +275,7 @@ Task<bool> SharedWorkspaceSyncClient::persistSharedProjectCache(SharedWorkspaceP
     }
 
     SharedProjectEventCacheWriter& writer = current->sharedEventCacheWriter();
-    const syncclient_detail::CacheReplace replace{SharedProjectEventCacheStore(*url), std::move(list), highest,
+    const syncclient_detail::CacheReplace replace{writer.memory(), SharedProjectEventCacheStore(*url), std::move(list), highest,
                                                   std::move(expectedCache), binding.lastServerSequence,
                                                   binding.boardMode, binding.localProjectID.rawValue, writer.log()};
     const std::optional<std::int64_t> count = co_await runInBackground(writer.serialExecutor(), mainQueue_, replace);

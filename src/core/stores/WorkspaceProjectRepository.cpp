@@ -65,8 +65,14 @@ std::expected<void, PlatformFileError> WorkspaceProjectRepository::openDataFolde
     const auto journalName = [](const fs::path& log) {
         return WorkspaceEventLogFile::journalFile(log).filename().string();
     };
-    (void)PlatformAtomicReplace::removeStaleTemporaryFiles(paths_.applicationSupportDirectory,
-                                                           {journalName(paths_.eventLogURL)});
+    // A shared event cache appends in place under a journal of the same kind.
+    const auto sharedCacheJournal = [&](const ProjectID& project) {
+        auto cache = paths_.sharedEventCacheURL(project);
+        return cache ? journalName(*cache) : std::string();
+    };
+    (void)PlatformAtomicReplace::removeStaleTemporaryFiles(
+        paths_.applicationSupportDirectory,
+        {journalName(paths_.eventLogURL), sharedCacheJournal(ProjectID(std::string(WorkspaceProjectCatalog::defaultProjectID)))});
     if (!PlatformFiles::isRealFolder(paths_.projectsDirectory)) return {};
     std::error_code error;
     for (fs::directory_iterator it(paths_.projectsDirectory, error), end; !error && it != end; it.increment(error)) {
@@ -74,7 +80,8 @@ std::expected<void, PlatformFileError> WorkspaceProjectRepository::openDataFolde
         const auto project = ProjectID(it->path().filename().string());
         const auto log = paths_.eventLogURLFor(project);
         if (!log || log->parent_path() != it->path()) continue;
-        (void)PlatformAtomicReplace::removeStaleTemporaryFiles(it->path(), {journalName(*log)});
+        (void)PlatformAtomicReplace::removeStaleTemporaryFiles(it->path(),
+                                                               {journalName(*log), sharedCacheJournal(project)});
     }
     return {};
 }

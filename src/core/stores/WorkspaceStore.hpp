@@ -251,6 +251,14 @@ public:
     const std::optional<std::string>& loadedAccountEmail() const { return loadedAccountEmail_; }
     const std::unordered_map<WorkItemID, SharedEditDraft>& sharedEdits() const { return sharedEdits_; }
 
+    // --- Shared apply: changing the board where it stands
+    // Runs `change` on the snapshot itself, which may only reduce events into it, and tells
+    // the observers when it did: for an apply that checked what it reduces beforehand, so
+    // that a long board is not copied for each event that arrives.
+    void changeSnapshotInPlace(const std::function<void(WorkspaceSnapshot&)>& change);
+    // The same for who holds each shared task (no observer reads it).
+    void changeSharedTaskResponsibilityInPlace(const std::function<void(TaskResponsibilityState&)>& change);
+
     // --- Observed fields: writers (notify only on a change)
 
     void setSnapshot(WorkspaceSnapshot value);

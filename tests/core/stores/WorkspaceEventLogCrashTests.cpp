@@ -108,18 +108,11 @@ struct CrashTest : ::testing::Test {
     // Runs `body` in a helper process that ends wherever `files` stop it.
     void inHelperProcess(const std::function<void(ScriptedFileOperations&)>& body) {
         ++runs;
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ScriptedFileOperations files;
-            files.flushes = false;
-            files.stop = [] { ::_exit(0); };
-            body(files);
-            ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(testing::runInStoppableHelper([&](ScriptedFileOperations& files) {
+                      body(files);
+                      return 0;
+                  }),
+                  0);
     }
 
     // The log as the next open finds it: its history, which must be one of the two, and
