@@ -49,6 +49,7 @@ public:
     std::deque<ListResult<SharedWorkspaceInvite>> pendingInviteListings;
     std::deque<ListResult<YondelCompanyInvitation>> companyInvitationListings;
     std::deque<ListResult<SharedWorkspaceNotification>> notificationListings;
+    std::deque<ListResult<SharedTeam>> teamListings;
     // Runs as each call is recorded, before it answers: a test changes the store there as
     // if it had changed while the request was on its way.
     std::function<void(const std::string& operation)> onCall;
@@ -141,6 +142,9 @@ public:
     }
     Result<std::vector<SharedWorkspaceNotification>> listNotifications(std::string accessToken) override {
         return listing("listNotifications", notificationListings, std::move(accessToken));
+    }
+    Result<std::vector<SharedTeam>> listTeams(std::string accessToken) override {
+        return listing("listTeams", teamListings, std::move(accessToken));
     }
     Result<AttachmentUploadCreateResponse> createAttachmentUpload(UUID workspaceID, UUID,
                                                                   AttachmentUploadCreateRequest,

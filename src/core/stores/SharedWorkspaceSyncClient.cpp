@@ -11,10 +11,18 @@ SharedWorkspaceSyncClient::SharedWorkspaceSyncClient(MainQueue& mainQueue, Hooks
 
 SharedWorkspaceSyncClient::~SharedWorkspaceSyncClient() = default;
 
+namespace {
+
+// The refresh goes on whatever the teams load answered.
+Task<void> ignoringResult(Task<bool> task) { (void)co_await std::move(task); }
+
+}  // namespace
+
 void SharedWorkspaceSyncClient::attach(WorkspaceStore& store) {
     store_ = store.lifetimeHandle();
     SharedWorkspaceStateRefresh::Hooks hooks;
     hooks.reloadActiveSharedProject = [this] { return reloadActiveSharedProjectOutcome(); };
+    hooks.refreshTeams = [&store] { return ignoringResult(store.refreshTeams()); };
     hooks.recordSkip = [weak = store_](const SyncRefreshSkipRecord& skip) {
         if (auto current = weak.lock()) current->recordSyncSkip(skip.reason);
     };

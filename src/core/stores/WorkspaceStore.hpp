@@ -70,6 +70,10 @@
 #include "core/models/SharedEditHandBack.hpp"
 #include "core/models/TaskAttachment.hpp"
 #include "core/models/TaskResponsibilityState.hpp"
+#include "core/models/TaskResponsibilityInvariantViolation.hpp"
+#include "core/models/TeamsLoadState.hpp"
+#include "core/models/ProjectBoardMode.hpp"
+#include "core/models/SharedWorkspaceEventEnvelope.hpp"
 #include "core/models/TaskSurfaceInput.hpp"
 #include "core/models/TaskSurfaceKind.hpp"
 #include "core/models/TaskSurfaceMembership.hpp"
@@ -633,7 +637,8 @@ public:
     // Rewrites "shared-workspaces.json" with the current bindings, keeping the stored
     // pending project creation.
     std::expected<void, std::string> saveSharedCache();
-    // Records (none clears) a project's number of cached server events.
+    // Records (none clears) a project's number of cached server events; observed as
+    // `sharedCachedEventCounts`, notifying only when a count changes.
     void noteSharedCachedEventCount(std::optional<std::int64_t> count, const ProjectID& projectID);
     static std::string sharedMessage(const SharedWorkspaceAPIError& error);
 
@@ -920,7 +925,35 @@ public:
     // The shared workspace sync client; none on a store without one.
     SharedWorkspaceSyncing* sharedSyncClient() const { return sharedSync_.get(); }
 
+    // --- The account's teams (WorkspaceStoreTeams.cpp) and task ownership from envelopes
+    // (WorkspaceStoreTaskOwnership.cpp)
+
+    // Observed; unknown until a load of this account's teams ends, and again once the
+    // account is forgotten.
+    const TeamsLoadState& teamsState() const { return teamsState_; }
+    void setTeamsState(TeamsLoadState value);
+    // The teams `teamsState` carries, the last known ones while unavailable.
+    const std::vector<SharedTeam>& teams() const { return teamsState_.teams(); }
+    // Asks the server for the signed-in user's teams and keeps the answer: true when one was
+    // stored. Without a client, a session or an answer, the state turns unavailable with the
+    // teams known so far; when the account, scope or server changed meanwhile, nothing is
+    // written. Never fails.
+    Task<bool> refreshTeams();
+    // The claim state of the envelopes alone, folded from nothing in the given board mode
+    // (else the active binding's, else personal), replaces the store's; on a fold error
+    // nothing changes and the error is answered.
+    std::expected<void, TaskResponsibilityInvariantViolation> rebuildSharedTaskOwnership(
+        const std::vector<SharedWorkspaceEventEnvelope>& envelopes, std::optional<ProjectBoardMode> mode);
+    // The envelopes folded strictly on top of the store's claim state; on a fold error
+    // nothing changes and the error is answered.
+    std::expected<void, TaskResponsibilityInvariantViolation> applySharedTaskOwnership(
+        const std::vector<SharedWorkspaceEventEnvelope>& envelopes, std::optional<ProjectBoardMode> mode);
+
 private:
+    ProjectBoardMode resolvedOwnershipMode(std::optional<ProjectBoardMode> mode) const;
+    void adoptSharedTaskOwnership(TaskResponsibilityState state);
+    TeamsLoadState teamsState_;
+
     // The write rule: an equal value is stored silently, a different one notifies.
     template <typename T>
     void write(Field field, T& storage, T value) {

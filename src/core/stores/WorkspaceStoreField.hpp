@@ -45,8 +45,10 @@ enum class WorkspaceStoreField : std::uint8_t {
     sharedNotifications,
     syncStatus,
     sharedEditHandBacks,
+    teamsState,
+    sharedCachedEventCounts,
 };
 
-inline constexpr std::size_t workspaceStoreFieldCount = static_cast<std::size_t>(WorkspaceStoreField::sharedEditHandBacks) + 1;
+inline constexpr std::size_t workspaceStoreFieldCount = static_cast<std::size_t>(WorkspaceStoreField::sharedCachedEventCounts) + 1;
 
 }  // namespace dovede

@@ -204,11 +204,15 @@ std::expected<void, std::string> WorkspaceStore::saveSharedCache() {
 }
 
 void WorkspaceStore::noteSharedCachedEventCount(std::optional<std::int64_t> count, const ProjectID& projectID) {
+    const auto found = sharedCachedEventCounts_.find(projectID);
     if (count) {
-        sharedCachedEventCounts_[projectID] = *count;
+        if (found != sharedCachedEventCounts_.end() && found->second == *count) return;
+        sharedCachedEventCounts_.insert_or_assign(projectID, *count);
     } else {
-        sharedCachedEventCounts_.erase(projectID);
+        if (found == sharedCachedEventCounts_.end()) return;
+        sharedCachedEventCounts_.erase(found);
     }
+    notify(Field::sharedCachedEventCounts);
 }
 
 void WorkspaceStore::handleWorkspaceDeleted(ProjectID projectID) {

@@ -165,6 +165,7 @@ void WorkspaceStore::forgetPreviousAccountState() {
     setSharedWorkspaces({});
     setPendingInvitations({});
     setSharedNotifications({});
+    setTeamsState(TeamsLoadState::unknown());
     hasAcceptedWorkspaceListing_ = false;
     syncAuthorizationUserID_.reset();
 }

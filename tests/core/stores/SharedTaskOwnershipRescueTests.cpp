@@ -109,5 +109,168 @@ TEST(SharedBoardReconstructionTest, AnEmptyPersonalBoardIsTakenFromTheLocalLogOn
     EXPECT_FALSE(fromServer->seededResponsibility);
 }
 
+// Envelopes named by their event, so that a server copy and a cached copy of one event can
+// carry different contents.
+SharedWorkspaceEventEnvelope createdAs(std::int64_t sequence, const std::string& eventID, const std::string& itemID,
+                                       std::optional<UUID> actor) {
+    return envelope(sequence,
+                    E::WorkItemCreated{WorkspaceEventID(eventID), WorkspaceCommandID("command." + eventID), at(0),
+                                       item(itemID)},
+                    actor);
+}
+SharedWorkspaceEventEnvelope deletedAs(std::int64_t sequence, const std::string& eventID, const std::string& itemID) {
+    return envelope(sequence,
+                    E::WorkItemsDeleted{WorkspaceEventID(eventID), WorkspaceCommandID("command." + eventID), at(0),
+                                        {item(itemID)}},
+                    viewerUser);
+}
+SharedWorkspaceEventEnvelope claimed(std::int64_t sequence, const std::string& itemID, UUID actor) {
+    return envelope(sequence,
+                    E::WorkItemClaimed{WorkspaceEventID("event.claim" + std::to_string(sequence)),
+                                       WorkspaceCommandID("command.claim" + std::to_string(sequence)), at(0),
+                                       WorkItemID(itemID)},
+                    actor);
+}
+SharedWorkspaceEventEnvelope restored(std::int64_t sequence, const std::string& itemID) {
+    return envelope(sequence,
+                    E::WorkItemsRestored{WorkspaceEventID("event.restore" + std::to_string(sequence)),
+                                         WorkspaceCommandID("command.restore" + std::to_string(sequence)), at(0),
+                                         {item(itemID)}},
+                    viewerUser);
+}
+
+using Owners = std::unordered_map<WorkItemID, UUID>;
+using Violation = TaskResponsibilityInvariantViolation;
+
+TEST(SharedTaskOwnershipTest, AServerHistoryThatDoesNotFoldAloneIsFoldedWithTheCachedOne) {
+    struct Row {
+        const char* name;
+        ProjectBoardMode mode;
+        Envelopes server;
+        Envelopes cached;
+        std::expected<Owners, Violation> expected;
+        std::vector<std::string> deleted = {};
+    };
+    const std::vector<Row> rows = {
+        {"the cache supplies a creation the server no longer lists",
+         ProjectBoardMode::personal,
+         {deletedAs(3, "event.d", "work.t"), createdAs(4, "event.a", "work.a", viewerUser)},
+         {createdAs(2, "event.t", "work.t", viewerUser)},
+         Owners{{WorkItemID("work.a"), viewerUser}},
+         {"work.t"}},
+        {"the server's copy of an event replaces the cached copy",
+         ProjectBoardMode::personal,
+         {createdAs(2, "event.a", "work.a", viewerUser), deletedAs(3, "event.d", "work.t")},
+         {createdAs(1, "event.t", "work.t", viewerUser), createdAs(2, "event.a", "work.a", teammateUser)},
+         Owners{{WorkItemID("work.a"), viewerUser}},
+         {"work.t"}},
+        {"events of one sequence go in the order of their identifiers",
+         ProjectBoardMode::personal,
+         {deletedAs(5, "event.b", "work.u")},
+         {createdAs(5, "event.a", "work.u", viewerUser)},
+         Owners{},
+         {"work.u"}},
+        {"a history that folds alone ignores the cache",
+         ProjectBoardMode::personal,
+         {createdAs(1, "event.a", "work.a", viewerUser)},
+         {createdAs(1, "event.a", "work.a", teammateUser), createdAs(2, "event.b", "work.b", viewerUser)},
+         Owners{{WorkItemID("work.a"), viewerUser}}},
+        {"a collective board is not corroborated",
+         ProjectBoardMode::collective,
+         {deletedAs(3, "event.d", "work.t")},
+         {createdAs(2, "event.t", "work.t", viewerUser)},
+         std::unexpected(Violation::unknownOrInactiveTask(WorkItemID("work.t")))},
+        {"a merged history that breaks the rules answers its own fault",
+         ProjectBoardMode::personal,
+         {deletedAs(3, "event.d", "work.t")},
+         {createdAs(1, "event.t1", "work.t", viewerUser), createdAs(2, "event.t2", "work.t", viewerUser)},
+         std::unexpected(Violation::duplicateTask(WorkItemID("work.t")))},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto state = SharedTaskOwnershipRescue::sharedTaskOwnership(row.server, row.mode, row.cached);
+        if (!row.expected) {
+            ASSERT_FALSE(state);
+            EXPECT_EQ(state.error(), row.expected.error());
+            continue;
+        }
+        ASSERT_TRUE(state) << state.error().errorDescription();
+        EXPECT_EQ(state->owners(), *row.expected);
+        for (const auto& id : row.deleted) {
+            ASSERT_TRUE(state->lifecycles.contains(WorkItemID(id))) << id;
+            EXPECT_TRUE(state->lifecycles.at(WorkItemID(id)).asDeleted()) << id;
+        }
+    }
+}
+
+TEST(SharedTaskOwnershipTest, RebuildingTakesTheGivenModeElseTheActiveBindingsAndChangesNothingOnAFault) {
+    struct Row {
+        const char* name;
+        std::optional<ProjectBoardMode> bindingMode;  // none: the active project is local
+        std::optional<ProjectBoardMode> given;
+        Envelopes envelopes;
+        std::expected<Owners, Violation> expected;
+    };
+    const Envelopes createdByViewer = {createdAs(1, "event.t", "work.t", viewerUser)};
+    const Envelopes claimedByMate = {createdAs(1, "event.t", "work.t", viewerUser), claimed(2, "work.t", teammateUser)};
+    const std::vector<Row> rows = {
+        {"a personal binding makes the creator the owner", ProjectBoardMode::personal, std::nullopt, createdByViewer,
+         Owners{{WorkItemID("work.t"), viewerUser}}},
+        {"a collective binding leaves a new task unclaimed", ProjectBoardMode::collective, std::nullopt,
+         createdByViewer, Owners{}},
+        {"a collective board follows the claims", ProjectBoardMode::collective, std::nullopt, claimedByMate,
+         Owners{{WorkItemID("work.t"), teammateUser}}},
+        {"the given mode wins over the binding's", ProjectBoardMode::collective, ProjectBoardMode::personal,
+         createdByViewer, Owners{{WorkItemID("work.t"), viewerUser}}},
+        {"a local project counts as personal", std::nullopt, std::nullopt, createdByViewer,
+         Owners{{WorkItemID("work.t"), viewerUser}}},
+        {"a claim on a personal board is a fault", ProjectBoardMode::personal, std::nullopt, claimedByMate,
+         std::unexpected(Violation::unsupportedEventForBoardMode("workItemClaimed", ProjectBoardMode::personal))},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        StoreHarness harness;
+        SharedStore shared(harness, WorkspaceSnapshot::empty(), row.bindingMode.value_or(ProjectBoardMode::personal));
+        if (!row.bindingMode) shared.store->setSharedProjectBindings({});
+        shared.holders({{"work.earlier", teammateUser}});
+        const TaskResponsibilityState before = shared.store->sharedTaskResponsibilityState();
+        const Owners ownersBefore = shared.store->sharedTaskOwners();
+
+        const auto rebuilt = shared.store->rebuildSharedTaskOwnership(row.envelopes, row.given);
+
+        if (!row.expected) {
+            ASSERT_FALSE(rebuilt);
+            EXPECT_EQ(rebuilt.error(), row.expected.error());
+            EXPECT_EQ(shared.store->sharedTaskResponsibilityState(), before);
+            EXPECT_EQ(shared.store->sharedTaskOwners(), ownersBefore);
+            continue;
+        }
+        ASSERT_TRUE(rebuilt) << rebuilt.error().errorDescription();
+        EXPECT_EQ(shared.store->sharedTaskOwners(), *row.expected);
+        EXPECT_EQ(shared.store->sharedTaskResponsibilityState().owners(), *row.expected);
+        EXPECT_FALSE(shared.store->sharedTaskResponsibilityState().lifecycles.contains(WorkItemID("work.earlier")))
+            << "a rebuild starts from nothing";
+    }
+}
+
+TEST(SharedTaskOwnershipTest, ApplyingFoldsStrictlyOnTopOfTheStoresState) {
+    StoreHarness harness;
+    SharedStore shared(harness, WorkspaceSnapshot::empty(), ProjectBoardMode::collective);
+    ASSERT_TRUE(shared.store->rebuildSharedTaskOwnership({createdAs(1, "event.t", "work.t", viewerUser)}, {}));
+
+    ASSERT_TRUE(shared.store->applySharedTaskOwnership({claimed(2, "work.t", teammateUser)}, {}));
+    EXPECT_EQ(shared.store->sharedTaskOwners(), (Owners{{WorkItemID("work.t"), teammateUser}}));
+
+    // A restore of a task that is still active passes only the lenient fold of cached
+    // history; applied envelopes are held to the strict rules.
+    ASSERT_TRUE(shared.store->rebuildSharedTaskOwnership({createdAs(1, "event.t", "work.t", viewerUser)},
+                                                         ProjectBoardMode::personal));
+    const auto personal = shared.store->sharedTaskResponsibilityState();
+    const auto refused = shared.store->applySharedTaskOwnership({restored(2, "work.t")}, ProjectBoardMode::personal);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), Violation::restoreWithoutPriorDelete(WorkItemID("work.t")));
+    EXPECT_EQ(shared.store->sharedTaskResponsibilityState(), personal);
+}
+
 }  // namespace
 }  // namespace dovede::testing

@@ -368,5 +368,31 @@ TEST_F(SyncPollsTest, TheDiagnosticsReadTheActiveProject) {
     EXPECT_EQ(store.activeLocalEventCount(), 0) << "the in-memory history is empty";
 }
 
+TEST_F(SyncPollsTest, TheCachedEventCountNotifiesOnlyWhenACountChanges) {
+    int heard = 0;
+    auto subscription = store.subscribe([&](const WorkspaceStore::FieldSet& changed) {
+        if (changed.contains(WorkspaceStore::Field::sharedCachedEventCounts)) ++heard;
+    });
+    struct Step {
+        const char* name;
+        std::optional<std::int64_t> count;
+        const char* project;
+        int heardAfter;
+    };
+    const std::vector<Step> steps = {
+        {"a first count", 12, "project.test", 1},
+        {"the same count again", 12, "project.test", 1},
+        {"a new count", 13, "project.test", 2},
+        {"another project's count", 13, "project.other", 3},
+        {"a cleared count", std::nullopt, "project.test", 4},
+        {"a count cleared again", std::nullopt, "project.test", 4},
+    };
+    for (const auto& step : steps) {
+        store.noteSharedCachedEventCount(step.count, ProjectID(step.project));
+        EXPECT_EQ(heard, step.heardAfter) << step.name;
+        EXPECT_EQ(store.sharedCachedEventCount(ProjectID(step.project)), step.count) << step.name;
+    }
+}
+
 }  // namespace
 }  // namespace dovede::testing

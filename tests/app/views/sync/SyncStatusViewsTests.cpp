@@ -160,6 +160,26 @@ private Q_SLOTS:
         QVERIFY(!resync->isEnabled());
     }
 
+    void theOpenPanelShowsEachNewCachedEventCount() {
+        SyncWindow shared;
+        shared.pane()->openSyncStatus();
+        auto& sheet = *shared.pane()->syncStatusSheet();
+        const auto cachedEvents = [&sheet]() -> QString {
+            for (auto* value : sheet.findChildren<QTextEdit*>("syncStatusRowValue")) {
+                if (value->accessibleName() == "Cached events") return value->toPlainText();
+            }
+            return "(no row)";
+        };
+        const QString before = cachedEvents();
+        QVERIFY(before != "(no row)");
+
+        const std::vector<std::optional<std::int64_t>> counts = {12, 13, std::nullopt};
+        for (const auto& count : counts) {
+            shared.store->noteSharedCachedEventCount(count, ProjectID("project.test"));
+            QCOMPARE(cachedEvents(), count ? QString::number(*count) : before);
+        }
+    }
+
     void aLocalProjectsPanelOffersNoResyncAndWrapsLongValuesWhole() {
         SyncWindow local(false);
         local.pane()->openSyncStatus();
