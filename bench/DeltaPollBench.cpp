@@ -30,6 +30,12 @@ class ApplyingNothing final : public SharedWorkspaceSyncing {
 public:
     std::size_t applied = 0;
     Task<bool> submitSharedCommand(WorkspaceCommand, SharedWriteKind) override { co_return true; }
+    Task<SharedWriteResult> claimWorkItemWrite(WorkItemID, std::optional<WorkspaceCommandID>) override {
+        co_return SharedWriteResult::landed();
+    }
+    Task<SharedWriteResult> releaseWorkItemWrite(WorkItemID, std::optional<WorkspaceCommandID>) override {
+        co_return SharedWriteResult::landed();
+    }
     Task<std::expected<void, SharedEventsApplyFailure>> applySharedEvents(std::vector<SharedWorkspaceEventEnvelope> envelopes,
                                                                           std::int64_t,
                                                                           SharedWorkspaceProjectBinding) override {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <optional>
 #include <vector>
 
 #include "core/models/SharedEventsApplyFailure.hpp"
@@ -10,6 +11,7 @@
 #include "core/models/SharedWorkspaceProjectBinding.hpp"
 #include "core/models/SharedWriteResult.hpp"
 #include "core/models/SharedWriteKind.hpp"
+#include "core/models/WorkItemID.hpp"
 #include "core/models/WorkspaceCommand.hpp"
 #include "core/support/Task.hpp"
 
@@ -32,6 +34,13 @@ public:
         const bool landed = co_await submitSharedCommand(std::move(command), kind);
         co_return landed ? SharedWriteResult::landed() : SharedWriteResult::notLanded("");
     }
+    // Takes (claims) or releases a task of the active collective board. A take or release
+    // that the board or the task does not allow here is refused at once, its sentence in
+    // the store's last error, and nothing is sent; only then is a command identifier made,
+    // unless one is given. What passes is queued as a gesture write.
+    virtual Task<SharedWriteResult> claimWorkItemWrite(WorkItemID itemID, std::optional<WorkspaceCommandID> commandID) = 0;
+    virtual Task<SharedWriteResult> releaseWorkItemWrite(WorkItemID itemID,
+                                                         std::optional<WorkspaceCommandID> commandID) = 0;
     // Takes in server events above the bound project's cursor: caches them, reduces them
     // into the open board and raises the cursor to at least `latestSequence`.
     virtual Task<std::expected<void, SharedEventsApplyFailure>> applySharedEvents(
