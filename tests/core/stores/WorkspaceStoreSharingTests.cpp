@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
+#include "support/ScratchFolder.hpp"
 #include "support/SharingStoreHarness.hpp"
 
 namespace dovede {
@@ -421,6 +425,49 @@ TEST(WorkspaceStoreSharing, BindingBookkeeping) {
     workspace.name = "Again";
     EXPECT_EQ(WorkspaceStore::replacing(workspace, {other, Harness::workspace(createdWorkspace, createdProject)}),
               (std::vector{other, workspace}));
+}
+
+// A binding save reads the file first to keep what it holds beside the bindings; a file it
+// cannot read is left alone and the caller hears why.
+TEST(WorkspaceStoreSharing, ABindingSaveOverAnUnreadableCacheWritesNothingAndFails) {
+    struct Case {
+        std::string name;
+        std::function<void(const std::filesystem::path&)> write;
+        std::string sentence;
+    };
+    const std::vector<Case> cases = {
+        {"a newer schema holding a creation in flight",
+         [](const std::filesystem::path& url) {
+             SharedWorkspaceCacheEnvelope newer;
+             newer.schemaVersion = 3;
+             newer.pendingProjectCreation = PendingSharedProjectCreation{
+                 "Launch", ProjectBoardMode::collective, team, std::nullopt, std::nullopt, std::nullopt};
+             ASSERT_TRUE(SharedWorkspaceCacheStore(url).save(newer));
+         },
+         "Shared workspace cache uses an unsupported schema version: 3."},
+        {"damaged content", [](const std::filesystem::path& url) { testing::writeFile(url, "{ not json"); },
+         "Shared workspace cache could not be read. "},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        Harness harness;
+        auto& store = *harness.store;
+        const auto folder = harness.accountFolder("ann@example.com");
+        const auto url = folder / "shared-workspaces.json";
+        test.write(url);
+        const std::string before = testing::readFile(url);
+        const auto catalogBefore = store.projectCatalog();
+
+        const auto bound = store.upsertSharedWorkspace(Harness::workspace(createdWorkspace, createdProject), createdLocal,
+                                                       false);
+
+        ASSERT_FALSE(bound);
+        EXPECT_TRUE(bound.error().starts_with(test.sentence)) << bound.error();
+        EXPECT_EQ(testing::readFile(url), before);
+        EXPECT_FALSE(std::filesystem::exists(folder / "shared-workspaces.unreadable.json"));
+        EXPECT_TRUE(store.sharedProjectBindings().empty());
+        EXPECT_EQ(store.projectCatalog(), catalogBefore);
+    }
 }
 
 }  // namespace
