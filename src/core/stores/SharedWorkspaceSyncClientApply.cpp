@@ -163,8 +163,8 @@ Task<SharedWorkspaceSyncClient::ApplyResult> SharedWorkspaceSyncClient::applyTak
     }
 
     current->setSnapshot(std::move(next));
-    current->setSharedTaskOwners(responsibility->owners());
     current->setSharedTaskResponsibilityState(std::move(*responsibility));
+    current->setSharedTaskOwners(current->sharedTaskResponsibilityState().owners());
 
     auto bindings = current->sharedProjectBindings();
     const auto own = std::find_if(bindings.begin(), bindings.end(), [&](const SharedWorkspaceProjectBinding& each) {
