@@ -4,9 +4,12 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/services/SharedWorkspaceSyncing.hpp"
+#include "core/stores/SharedClaimPolicy.hpp"
+#include "core/stores/WorkspaceStore.hpp"
 #include "core/support/MainQueue.hpp"
 #include "core/support/Scheduler.hpp"
 #include "core/support/TaskAwaitables.hpp"
@@ -60,6 +63,22 @@ public:
         if (landed && onLanded) onLanded(command);
         co_return landed;
     }
+    // The store whose board a take or release is checked against, as the real client checks
+    // it; without one, every take and release is sent.
+    WorkspaceStore* store = nullptr;
+
+    Task<SharedWriteResult> claimWorkItemWrite(WorkItemID itemID, std::optional<WorkspaceCommandID> commandID) override {
+        if (auto refusal = localRefusal(itemID, SharedClaimPolicy::takeRefusal)) co_return std::move(*refusal);
+        WorkspaceCommand::ClaimWorkItem claim{commandID ? *commandID : mintedCommandID(), std::move(itemID)};
+        co_return co_await submitSharedWrite(WorkspaceCommand(std::move(claim)), SharedWriteKind::gesture);
+    }
+    Task<SharedWriteResult> releaseWorkItemWrite(WorkItemID itemID,
+                                                 std::optional<WorkspaceCommandID> commandID) override {
+        if (auto refusal = localRefusal(itemID, SharedClaimPolicy::releaseRefusal)) co_return std::move(*refusal);
+        WorkspaceCommand::ReleaseWorkItem release{commandID ? *commandID : mintedCommandID(), std::move(itemID)};
+        co_return co_await submitSharedWrite(WorkspaceCommand(std::move(release)), SharedWriteKind::gesture);
+    }
+
     struct Apply {
         std::vector<SharedWorkspaceEventEnvelope> envelopes;
         std::int64_t latestSequence = 0;
@@ -106,6 +125,19 @@ public:
     void forgetSharedEdits() override { ++forgetEditsCount; }
 
 private:
+    using ItemRefusal = std::optional<std::string> (*)(const WorkspaceStore&, const WorkItemID&);
+
+    std::optional<SharedWriteResult> localRefusal(const WorkItemID& itemID, ItemRefusal itemRefusal) {
+        if (!store) return std::nullopt;
+        auto refusal = SharedClaimPolicy::boardRefusal(*store);
+        if (!refusal) refusal = itemRefusal(*store, itemID);
+        if (!refusal) return std::nullopt;
+        store->setLastError(*refusal);
+        return SharedWriteResult::refused(std::move(*refusal));
+    }
+    WorkspaceCommandID mintedCommandID() { return WorkspaceCommandID("command.shared." + std::to_string(++minted_)); }
+    int minted_ = 0;
+
     static SharedRefreshOutcome nextOutcome(std::deque<SharedRefreshOutcome>& script) {
         if (script.empty()) return SharedRefreshOutcome::refreshed();
         SharedRefreshOutcome outcome = script.front();

@@ -67,6 +67,7 @@ struct SharedStore {
         sync->mainQueue = &harness.queue;
         configuration.sharedSync = sync;
         store = harness.make(std::move(configuration));
+        sync->store = store.get();
     }
 
     // Marks who holds each task of a collective board; the rest stay unknown.

@@ -30,10 +30,12 @@ const QLoggingCategory& categoryFor(const std::string& area) {
 LogSink qtLogSink() {
     return [](const LogRecord& record) {
         const QLoggingCategory& category = categoryFor(record.category);
-        const QString message = QString::fromStdString(record.message);
+        const QString message = QString::fromStdString(writtenMessage(record));
         switch (record.level) {
             case LogLevel::debug: qCDebug(category).noquote() << message; break;
-            case LogLevel::info: qCInfo(category).noquote() << message; break;
+            // Qt has no level between info and warning; the default level is written as info.
+            case LogLevel::info:
+            case LogLevel::notice: qCInfo(category).noquote() << message; break;
             case LogLevel::error: qCCritical(category).noquote() << message; break;
         }
     };

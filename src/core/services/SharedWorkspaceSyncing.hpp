@@ -11,6 +11,7 @@
 #include "core/models/SharedWorkspaceProjectBinding.hpp"
 #include "core/models/SharedWriteResult.hpp"
 #include "core/models/SharedWriteKind.hpp"
+#include "core/models/WorkItemID.hpp"
 #include "core/models/WorkspaceCommand.hpp"
 #include "core/support/Task.hpp"
 
@@ -33,13 +34,13 @@ public:
         const bool landed = co_await submitSharedCommand(std::move(command), kind);
         co_return landed ? SharedWriteResult::landed() : SharedWriteResult::notLanded("");
     }
-    // Takes or releases a task of a collective board with the command id given (a fresh
-    // one when none is), answering how the write ended. A client that checks the board
-    // first refuses here without sending; without checks of its own, a client queues the
-    // command as a gesture.
-    virtual Task<SharedWriteResult> claimWorkItemWrite(WorkItemID itemID, std::optional<WorkspaceCommandID> commandID);
+    // Takes (claims) or releases a task of the active collective board. A take or release
+    // that the board or the task does not allow here is refused at once, its sentence in
+    // the store's last error, and nothing is sent; only then is a command identifier made,
+    // unless one is given. What passes is queued as a gesture write.
+    virtual Task<SharedWriteResult> claimWorkItemWrite(WorkItemID itemID, std::optional<WorkspaceCommandID> commandID) = 0;
     virtual Task<SharedWriteResult> releaseWorkItemWrite(WorkItemID itemID,
-                                                         std::optional<WorkspaceCommandID> commandID);
+                                                         std::optional<WorkspaceCommandID> commandID) = 0;
     // Takes in server events above the bound project's cursor: caches them, reduces them
     // into the open board and raises the cursor to at least `latestSequence`.
     virtual Task<std::expected<void, SharedEventsApplyFailure>> applySharedEvents(

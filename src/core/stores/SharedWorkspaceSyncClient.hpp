@@ -24,6 +24,7 @@
 #include "core/models/WorkItemID.hpp"
 #include "core/services/SharedWorkspaceSyncing.hpp"
 #include "core/stores/SharedBoardEventIndex.hpp"
+#include "core/stores/SharedClaimPolicy.hpp"
 #include "core/stores/SharedProjectEventCacheEnvelope.hpp"
 #include "core/stores/SharedWorkScope.hpp"
 #include "core/support/OneShotValue.hpp"
@@ -86,11 +87,9 @@ public:
     static constexpr std::string_view cacheFailureMessage =
         "The project update could not be cached. Try refreshing again.";
     static constexpr std::string_view reloadNetworkMessage = "Shared workspace projects require network access.";
-    static constexpr std::string_view collectiveBoardMessage =
-        "Taking or releasing a task requires a shared Collective board project.";
-    static constexpr std::string_view activeTaskOnlyMessage = "Only an active Collective board task can be taken.";
-    static constexpr std::string_view releaseNotAllowedMessage =
-        "Only the person who took this task or the project owner can release it.";
+    static constexpr std::string_view collectiveBoardMessage = SharedClaimPolicy::collectiveBoardMessage;
+    static constexpr std::string_view activeTaskOnlyMessage = SharedClaimPolicy::activeTaskOnlyMessage;
+    static constexpr std::string_view releaseNotAllowedMessage = SharedClaimPolicy::releaseNotAllowedMessage;
 
     explicit SharedWorkspaceSyncClient(MainQueue& mainQueue, Hooks hooks = {}, LogSink log = standardErrorLogSink());
     SharedWorkspaceSyncClient(const SharedWorkspaceSyncClient&) = delete;

@@ -1,5 +1,6 @@
 // Taking and releasing tasks of a collective board: checked here first, decided by the
 // server.
+#include "core/stores/SharedClaimPolicy.hpp"
 #include "core/stores/SharedWorkspaceSyncClient.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 
@@ -7,27 +8,14 @@ namespace dovede {
 
 std::optional<std::string> SharedWorkspaceSyncClient::releaseRefusal(const WorkItemID& itemID) const {
     const WorkspaceStore* current = store();
-    const std::string refusal(releaseNotAllowedMessage);
-    if (!current) return refusal;
-    const auto& lifecycles = current->sharedTaskResponsibilityState().lifecycles;
-    const auto lifecycle = lifecycles.find(itemID);
-    if (lifecycle == lifecycles.end()) return refusal;
-    const auto* active = lifecycle->second.asActive();
-    if (!active) return refusal;
-    const auto claimant = active->responsibility.claimantUserID();
-    if (!claimant || !current->loadedSession()) return refusal;
-    const auto binding = current->activeSharedProjectBinding();
-    if (*claimant == current->loadedSession()->user.id || (binding && binding->isOwner())) return std::nullopt;
-    return refusal;
+    if (!current) return std::string(releaseNotAllowedMessage);
+    return SharedClaimPolicy::releaseRefusal(*current, itemID);
 }
 
 std::optional<SharedWriteResult> SharedWorkspaceSyncClient::collectiveBoardRefusal() {
     const WorkspaceStore* current = store();
     if (!current) return SharedWriteResult::notLanded(std::string(storeClosedMessage));
-    const auto binding = current->activeSharedProjectBinding();
-    if (!binding || binding->boardMode != ProjectBoardMode::collective) {
-        return refuse(std::string(collectiveBoardMessage));
-    }
+    if (auto refusal = SharedClaimPolicy::boardRefusal(*current)) return refuse(std::move(*refusal));
     return std::nullopt;
 }
 
@@ -35,11 +23,7 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::claimWorkItemWrite(WorkItemID
                                                                       std::optional<WorkspaceCommandID> commandID) {
     if (auto refused = collectiveBoardRefusal()) co_return std::move(*refused);
     WorkspaceStore* current = store();
-    const auto item = current->snapshot().workItems.find(itemID);
-    if (item == current->snapshot().workItems.end() || item->second.status == WorkStatus::complete) {
-        co_return refuse(std::string(activeTaskOnlyMessage));
-    }
-    if (auto refusal = current->claimRefusal(itemID)) co_return refuse(std::move(*refusal));
+    if (auto refusal = SharedClaimPolicy::takeRefusal(*current, itemID)) co_return refuse(std::move(*refusal));
     WorkspaceCommand::ClaimWorkItem claim{commandID ? *commandID : current->nextCommandID(), itemID};
     WriteHandle write = enqueueSharedCommand(WorkspaceCommand(std::move(claim)), SharedWriteKind::gesture);
     SharedWriteResult result = co_await awaitValue(write, mainQueue_);

@@ -37,7 +37,9 @@ SharedWriteResult SharedWorkspaceSyncClient::recordSharedWriteFailure(const Shar
     if (const auto* server = error.getIf<SharedWorkspaceAPIError>()) {
         if (const auto* invalid = std::get_if<SharedWorkspaceAPIError::CommandInvalid>(&server->value)) {
             // The server's own words stay in the log; the user gets the fixed sentence.
-            if (log_) log_(LogRecord{LogLevel::info, "Sync", "Shared write refused by the server: " + invalid->message});
+            if (log_) {
+                log_(LogRecord{LogLevel::notice, "Sync", "Shared write refused by the server: %s", {invalid->message}});
+            }
             return refuse(std::string(serverRefusedWriteMessage));
         }
     }

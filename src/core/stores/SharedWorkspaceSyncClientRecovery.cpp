@@ -100,10 +100,7 @@ bool SharedWorkspaceSyncClient::commandStillValidAfterRecovery(const WorkspaceCo
         return binding.boardMode == ProjectBoardMode::collective && !releaseRefusal(release->itemID);
     }
     if (const auto* claim = command.getIf<WorkspaceCommand::ClaimWorkItem>()) {
-        if (binding.boardMode != ProjectBoardMode::collective) return false;
-        const auto item = current->snapshot().workItems.find(claim->itemID);
-        if (item == current->snapshot().workItems.end() || item->second.status == WorkStatus::complete) return false;
-        return !current->claimRefusal(claim->itemID);
+        return binding.boardMode == ProjectBoardMode::collective && !SharedClaimPolicy::takeRefusal(*current, claim->itemID);
     }
     // A trial validation against the caught-up board, with throwaway identifiers and the
     // system's time; nothing of it is kept.

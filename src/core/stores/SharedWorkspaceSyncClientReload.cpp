@@ -214,8 +214,8 @@ Task<SharedRefreshOutcome> SharedWorkspaceSyncClient::reloadActiveSharedProjectO
     }
 
     current->setSnapshot(std::move(rescued->snapshot));
-    current->setSharedTaskOwners(rescued->responsibilityState.owners());
     current->setSharedTaskResponsibilityState(std::move(rescued->responsibilityState));
+    current->setSharedTaskOwners(current->sharedTaskResponsibilityState().owners());
     current->setAgentBoardAcquiredProjectID(captured->localProjectID);
     current->reconcilePendingCompletedDeletion();
     current->sanitizeSelection();

@@ -196,8 +196,11 @@ std::expected<void, std::string> WorkspaceStore::persistCatalogAndSharedCache(Wo
 
 std::expected<void, std::string> WorkspaceStore::saveSharedCache() {
     if (!sharedCacheStore_) return {};
+    // A file that cannot be read may still hold a creation in flight (or bindings of a
+    // newer schema): it is left as it is rather than written over with what is known here.
     auto envelope = sharedCacheStore_->load();
-    SharedWorkspaceCacheEnvelope next = envelope ? std::move(*envelope) : SharedWorkspaceCacheEnvelope::empty();
+    if (!envelope) return std::unexpected(envelope.error().errorDescription());
+    SharedWorkspaceCacheEnvelope next = std::move(*envelope);
     next.bindings = sharedProjectBindings_;
     if (auto saved = sharedCacheStore_->save(next); !saved) return std::unexpected(saved.error().errorDescription());
     return {};

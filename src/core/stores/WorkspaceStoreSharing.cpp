@@ -20,6 +20,8 @@ namespace {
 constexpr std::string_view actionsSessionMessage = "Shared workspace actions require a signed-in online session.";
 constexpr std::string_view creationStorageMessage = "Shared project creation requires local workspace storage.";
 constexpr std::string_view storageUnavailableDetail = "Local workspace storage is unavailable.";
+constexpr std::string_view createdForEarlierAccountMessage =
+    "The project was created for the account that was signed in when you asked, and appears there.";
 constexpr std::string_view demoProjectMessage = "Start Here is a demo project. Create your project before sharing.";
 constexpr std::string_view missingSharedProjectMessage =
     "The shared workspace response did not include the project being shared.";
@@ -147,9 +149,11 @@ Task<std::optional<std::string>> WorkspaceStore::createAndShareProject(std::stri
     auto created = co_await client->createWorkspace(std::move(request), accessToken);
     if (!scope.holds(*this) || sharedCacheStore_ != cacheStore) {
         // The store now shows another account or server: the creation stays pending in
-        // the folder it was written to, and that account's refresh binds the project.
+        // the folder it was written to, and that account's refresh binds the project. The
+        // sentence is only returned: the last error belongs to the account shown now.
         setSharedWorkspaceWorking(false);
-        co_return std::nullopt;
+        co_return std::optional<std::string>(created ? std::string(createdForEarlierAccountMessage)
+                                                     : sharedMessage(created.error()));
     }
     if (!created) {
         if (isDefinitiveCreateFailure(created.error())) (void)clearPendingProjectCreation();
@@ -175,7 +179,7 @@ Task<std::optional<std::string>> WorkspaceStore::createAndShareProject(std::stri
     auto listed = co_await client->listWorkspaces(accessToken);
     if (!scope.holds(*this) || sharedCacheStore_ != cacheStore) {
         setSharedWorkspaceWorking(false);
-        co_return std::nullopt;
+        co_return std::optional<std::string>(std::string(createdForEarlierAccountMessage));
     }
     if (!listed) co_return fail(sharedMessage(listed.error()));
     const auto again = std::find_if(listed->begin(), listed->end(), [&](const SharedWorkspace& workspace) {

@@ -1,6 +1,7 @@
 // Creating, editing, blocking and moving tasks: each builds one command and hands it to
 // dispatch after the checks that must come before the command exists.
 #include "core/projections/WorkSurfacePolicy.hpp"
+#include "core/services/SharedWorkspaceSyncing.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/support/Text.hpp"
 
@@ -21,6 +22,16 @@ WorkspaceCommand createCommand(WorkspaceCommandID commandID, std::string title, 
 bool statusTakesNoBlocker(WorkStatus status) {
     return status == WorkStatus::backlog || status == WorkStatus::inMotion || status == WorkStatus::recentlyUnblocked ||
            status == WorkStatus::complete;
+}
+
+// Holds the sync client for as long as the take or release is on its way.
+Task<void> sendCollectiveAction(std::shared_ptr<SharedWorkspaceSyncing> sync, WorkItemID itemID,
+                                CollectiveTaskCardAction action) {
+    if (action == CollectiveTaskCardAction::release) {
+        (void)co_await sync->releaseWorkItemWrite(std::move(itemID), std::nullopt);
+    } else {
+        (void)co_await sync->claimWorkItemWrite(std::move(itemID), std::nullopt);
+    }
 }
 
 }  // namespace
@@ -159,6 +170,12 @@ void WorkspaceStore::moveItem(WorkItemID itemID, WorkLane lane) {
 }
 
 void WorkspaceStore::performCollectiveAction(const WorkItemID& itemID, CollectiveTaskCardAction action) {
+    if (isActiveProjectShared() && sharedSync_) {
+        // The sync client checks the board and the task before it names or queues a
+        // command, so a refusal costs neither an identifier nor a round trip.
+        taskScope_.start(sendCollectiveAction(sharedSync_, itemID, action));
+        return;
+    }
     auto command = WorkSurfacePolicy::collectiveActionCommand(action, itemID, nextCommandID(),
                                                               activeSharedProjectBinding(), claimRefusal(itemID));
     if (!command) {

@@ -315,12 +315,15 @@ TEST(SharedWorkspaceSyncClientWritesTest, SendFailuresAreClassifiedWordedAndReco
         EXPECT_EQ(f.store->snapshot().workItems.size(), row.caughtUp ? 1u : 0u);
         EXPECT_FALSE(f.store->isSharedWorkspaceWorking());
     }
-    // The server's own words reach only the log.
+    // The server's own words reach only the log, as a private argument kept out of the
+    // written line.
     WritesFixture f;
     f.server->appendScript.push_back(std::unexpected(SharedWorkspaceAPIError::commandInvalid("Schema mismatch.")));
     f.submit(f.create("Mine"));
     ASSERT_FALSE(f.logs.empty());
-    EXPECT_EQ(f.logs.back().message, "Shared write refused by the server: Schema mismatch.");
+    EXPECT_EQ(f.logs.back(), (LogRecord{LogLevel::notice, "Sync", "Shared write refused by the server: %s",
+                                        {"Schema mismatch."}}));
+    EXPECT_EQ(writtenMessage(f.logs.back()), "Shared write refused by the server: <private>");
 }
 
 TEST(SharedWorkspaceSyncClientWritesTest, AStaleWriteIsCaughtUpAndSentExactlyOnceMore) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
+#include "support/ScratchFolder.hpp"
 #include "support/SharingStoreHarness.hpp"
 
 namespace dovede {
@@ -90,19 +94,48 @@ TEST(WorkspaceStoreSharing, AnUnreadableCacheStopsTheCreationBeforeItIsSent) {
     EXPECT_FALSE(store.isSharedWorkspaceWorking());
 }
 
+// The store shows another account by the time the server answers: nothing is bound or
+// opened in it, and the create sheet hears what happened instead of a success.
 TEST(WorkspaceStoreSharing, ACreationAnsweredAfterTheAccountChangedIsNotBoundIntoTheNewOne) {
-    Harness harness;
-    auto& store = *harness.store;
-    const ProjectID before = store.activeProjectID();
-    harness.client->createWorkspaceResults.push_back(Harness::workspace(createdWorkspace, createdProject));
-    harness.changeAccountWhileTheServerIsAsked();
+    const std::string createdThere =
+        "The project was created for the account that was signed in when you asked, and appears there.";
+    const auto live = Harness::workspace(createdWorkspace, createdProject);
+    auto deleted = live;
+    deleted.deletedAt = at(1);  // cannot open, so the first finish turns to the listing
+    struct Case {
+        std::string name;
+        std::expected<SharedWorkspace, Error> created;
+        std::string changedDuring;
+        std::string sentence;
+    };
+    const std::vector<Case> cases = {
+        {"the creation answered", live, "createWorkspace", createdThere},
+        {"the creation refused", std::unexpected(Error::server(409, "Name taken.")), "createWorkspace", "Name taken."},
+        {"the listing after a failed finish answered", deleted, "listWorkspaces", createdThere},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        Harness harness;
+        auto& store = *harness.store;
+        const ProjectID before = store.activeProjectID();
+        harness.client->createWorkspaceResults.push_back(test.created);
+        harness.client->listWorkspacesResults.push_back(std::vector{live});
+        harness.client->onCall = [&harness, &test](const std::string& operation) {
+            if (operation != test.changedDuring) return;
+            auto other = Harness::session("cy@example.com");
+            other.user.id = *UUID::parse("99999999-0000-0000-0000-000000000009");
+            harness.store->setLoadedSession(other);
+        };
 
-    EXPECT_EQ(harness.run(store.createAndShareProject("Launch", ProjectBoardMode::personal, std::nullopt)), std::nullopt);
-    EXPECT_TRUE(store.sharedProjectBindings().empty());
-    EXPECT_EQ(store.activeProjectID(), before);
-    // Still pending where it was written, for the same request to finish.
-    EXPECT_TRUE(pendingOnDisk(harness));
-    EXPECT_FALSE(store.isSharedWorkspaceWorking());
+        EXPECT_EQ(harness.run(store.createAndShareProject("Launch", ProjectBoardMode::personal, std::nullopt)),
+                  test.sentence);
+        EXPECT_NE(store.lastError(), test.sentence);
+        EXPECT_EQ(store.activeProjectID(), before);
+        if (test.changedDuring == "createWorkspace") EXPECT_TRUE(store.sharedProjectBindings().empty());
+        // Still pending where it was written, for the same request to finish.
+        EXPECT_TRUE(pendingOnDisk(harness));
+        EXPECT_FALSE(store.isSharedWorkspaceWorking());
+    }
 }
 
 TEST(WorkspaceStoreSharing, ARepeatedCreationReusesItsIdUntilAnotherIsAskedFor) {
@@ -421,6 +454,49 @@ TEST(WorkspaceStoreSharing, BindingBookkeeping) {
     workspace.name = "Again";
     EXPECT_EQ(WorkspaceStore::replacing(workspace, {other, Harness::workspace(createdWorkspace, createdProject)}),
               (std::vector{other, workspace}));
+}
+
+// A binding save reads the file first to keep what it holds beside the bindings; a file it
+// cannot read is left alone and the caller hears why.
+TEST(WorkspaceStoreSharing, ABindingSaveOverAnUnreadableCacheWritesNothingAndFails) {
+    struct Case {
+        std::string name;
+        std::function<void(const std::filesystem::path&)> write;
+        std::string sentence;
+    };
+    const std::vector<Case> cases = {
+        {"a newer schema holding a creation in flight",
+         [](const std::filesystem::path& url) {
+             SharedWorkspaceCacheEnvelope newer;
+             newer.schemaVersion = 3;
+             newer.pendingProjectCreation = PendingSharedProjectCreation{
+                 "Launch", ProjectBoardMode::collective, team, std::nullopt, std::nullopt, std::nullopt};
+             ASSERT_TRUE(SharedWorkspaceCacheStore(url).save(newer));
+         },
+         "Shared workspace cache uses an unsupported schema version: 3."},
+        {"damaged content", [](const std::filesystem::path& url) { testing::writeFile(url, "{ not json"); },
+         "Shared workspace cache could not be read. "},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        Harness harness;
+        auto& store = *harness.store;
+        const auto folder = harness.accountFolder("ann@example.com");
+        const auto url = folder / "shared-workspaces.json";
+        test.write(url);
+        const std::string before = testing::readFile(url);
+        const auto catalogBefore = store.projectCatalog();
+
+        const auto bound = store.upsertSharedWorkspace(Harness::workspace(createdWorkspace, createdProject), createdLocal,
+                                                       false);
+
+        ASSERT_FALSE(bound);
+        EXPECT_TRUE(bound.error().starts_with(test.sentence)) << bound.error();
+        EXPECT_EQ(testing::readFile(url), before);
+        EXPECT_FALSE(std::filesystem::exists(folder / "shared-workspaces.unreadable.json"));
+        EXPECT_TRUE(store.sharedProjectBindings().empty());
+        EXPECT_EQ(store.projectCatalog(), catalogBefore);
+    }
 }
 
 }  // namespace
