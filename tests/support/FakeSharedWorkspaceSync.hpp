@@ -3,11 +3,13 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "core/services/SharedWorkspaceSyncing.hpp"
 #include "core/support/MainQueue.hpp"
+#include "core/support/OneShotValue.hpp"
 #include "core/support/Scheduler.hpp"
 #include "core/support/TaskAwaitables.hpp"
 
@@ -55,10 +57,20 @@ public:
     Task<bool> submitSharedCommand(WorkspaceCommand command, SharedWriteKind kind) override {
         writes.push_back(Write{command, kind});
         const std::size_t index = writes.size() - 1;
+        if (outstanding_++ == 0) drained_ = std::make_shared<OneShotValue<bool>>();
         if (writeDelay > 0 && scheduler && mainQueue) co_await sleep(*scheduler, *mainQueue, writeDelay);
         const bool landed = index < script.size() ? script[index] : lands;
         if (landed && onLanded) onLanded(command);
+        if (--outstanding_ == 0) drained_->give(true);
         co_return landed;
+    }
+    // Writes submitted and not yet answered.
+    int sharedWritesOutstanding() const override { return outstanding_; }
+    Task<void> drainSharedWrites() override {
+        while (outstanding_ > 0 && mainQueue) {
+            const std::shared_ptr<OneShotValue<bool>> drained = drained_;
+            (void)co_await awaitValue(drained, *mainQueue);
+        }
     }
     struct Apply {
         std::vector<SharedWorkspaceEventEnvelope> envelopes;
@@ -106,6 +118,10 @@ public:
     void forgetSharedEdits() override { ++forgetEditsCount; }
 
 private:
+    int outstanding_ = 0;
+    // Given when the last outstanding write is answered.
+    std::shared_ptr<OneShotValue<bool>> drained_;
+
     static SharedRefreshOutcome nextOutcome(std::deque<SharedRefreshOutcome>& script) {
         if (script.empty()) return SharedRefreshOutcome::refreshed();
         SharedRefreshOutcome outcome = script.front();

@@ -32,6 +32,11 @@ public:
         const bool landed = co_await submitSharedCommand(std::move(command), kind);
         co_return landed ? SharedWriteResult::landed() : SharedWriteResult::notLanded("");
     }
+    // Shared writes queued and not yet ended, gestures still waiting for an edit included:
+    // the shared edits count them as unsent work. A client without a queue has none.
+    virtual int sharedWritesOutstanding() const { return 0; }
+    // Returns once none of those writes remains, also those queued while it waits.
+    virtual Task<void> drainSharedWrites() { co_return; }
     // Takes in server events above the bound project's cursor: caches them, reduces them
     // into the open board and raises the cursor to at least `latestSequence`.
     virtual Task<std::expected<void, SharedEventsApplyFailure>> applySharedEvents(
