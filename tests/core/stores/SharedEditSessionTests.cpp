@@ -61,6 +61,12 @@ struct Edits {
         next.workItems.at(WorkItemID(id)).summary = std::move(summary);
         store->setSnapshot(std::move(next));
     }
+    // Moves a task on the board; the sync client answers the move after `seconds`.
+    void moveTaking(const std::string& id, double seconds) {
+        sync->writeDelay = seconds;
+        store->moveItem(WorkItemID(id), WorkLane::inProgress);
+        harness.queue.runUntilIdle();
+    }
     std::vector<std::string> writtenTitles() const {
         std::vector<std::string> titles;
         for (const auto& write : sync->writes) {
@@ -483,9 +489,7 @@ TEST(SharedEditLeaving, QuittingWithOnlyAMoveInFlightWaitsForItWithinTheLimit) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Edits fixture;
-        fixture.sync->writeDelay = c.moveTakes;
-        fixture.store->moveItem(WorkItemID("a"), WorkLane::inProgress);
-        fixture.harness.queue.runUntilIdle();
+        fixture.moveTaking("a", c.moveTakes);
         ASSERT_EQ(fixture.sync->writes.size(), 1u);
         EXPECT_EQ(fixture.sync->writes.front().kind, SharedWriteKind::gesture);
         ASSERT_TRUE(fixture.store->sharedEdits().empty());
@@ -542,9 +546,7 @@ TEST(SharedEditLeaving, DrainingWaitsForTheEditWritesAndTheBoardWritesAlike) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Edits fixture;
-        fixture.sync->writeDelay = c.moveTakes;
-        fixture.store->moveItem(WorkItemID("b"), WorkLane::inProgress);
-        fixture.harness.queue.runUntilIdle();
+        fixture.moveTaking("b", c.moveTakes);
         fixture.sync->writeDelay = c.editTakes;
         fixture.edits().stageSharedText(WorkItemID("a"), "Typed", "");
         (void)fixture.edits().sendSharedEditDraft();
@@ -593,9 +595,7 @@ TEST(SharedEditLeaving, WithTheRealQueueAGestureWaitingForAnEditIsWaitedForWitho
 
 TEST(SharedEditStaging, AnUnchangedDraftIsTimedWhileAMoveIsInFlightAndDroppedAfterIt) {
     Edits fixture;
-    fixture.sync->writeDelay = 2;
-    fixture.store->moveItem(WorkItemID("a"), WorkLane::inProgress);
-    fixture.harness.queue.runUntilIdle();
+    fixture.moveTaking("a", 2);
     // The board's own title typed back: nothing to send, but the move may still change it.
     fixture.edits().stageSharedText(WorkItemID("b"), "Task b", "");
     ASSERT_NE(fixture.draft("b"), nullptr);
