@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "core/stores/SharedClaimPolicy.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/support/MainQueue.hpp"
+#include "core/support/OneShotValue.hpp"
 #include "core/support/Scheduler.hpp"
 #include "core/support/TaskAwaitables.hpp"
 
@@ -58,9 +60,11 @@ public:
     Task<bool> submitSharedCommand(WorkspaceCommand command, SharedWriteKind kind) override {
         writes.push_back(Write{command, kind});
         const std::size_t index = writes.size() - 1;
+        if (outstanding_++ == 0) drained_ = std::make_shared<OneShotValue<bool>>();
         if (writeDelay > 0 && scheduler && mainQueue) co_await sleep(*scheduler, *mainQueue, writeDelay);
         const bool landed = index < script.size() ? script[index] : lands;
         if (landed && onLanded) onLanded(command);
+        if (--outstanding_ == 0) drained_->give(true);
         co_return landed;
     }
     // The store whose board a take or release is checked against, as the real client checks
@@ -79,6 +83,14 @@ public:
         co_return co_await submitSharedWrite(WorkspaceCommand(std::move(release)), SharedWriteKind::gesture);
     }
 
+    // Writes submitted and not yet answered.
+    int sharedWritesOutstanding() const override { return outstanding_; }
+    Task<void> drainSharedWrites() override {
+        while (outstanding_ > 0 && mainQueue) {
+            const std::shared_ptr<OneShotValue<bool>> drained = drained_;
+            (void)co_await awaitValue(drained, *mainQueue);
+        }
+    }
     struct Apply {
         std::vector<SharedWorkspaceEventEnvelope> envelopes;
         std::int64_t latestSequence = 0;
@@ -137,6 +149,9 @@ private:
     }
     WorkspaceCommandID mintedCommandID() { return WorkspaceCommandID("command.shared." + std::to_string(++minted_)); }
     int minted_ = 0;
+    int outstanding_ = 0;
+    // Given when the last outstanding write is answered.
+    std::shared_ptr<OneShotValue<bool>> drained_;
 
     static SharedRefreshOutcome nextOutcome(std::deque<SharedRefreshOutcome>& script) {
         if (script.empty()) return SharedRefreshOutcome::refreshed();

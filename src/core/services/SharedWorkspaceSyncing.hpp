@@ -41,6 +41,11 @@ public:
     virtual Task<SharedWriteResult> claimWorkItemWrite(WorkItemID itemID, std::optional<WorkspaceCommandID> commandID) = 0;
     virtual Task<SharedWriteResult> releaseWorkItemWrite(WorkItemID itemID,
                                                          std::optional<WorkspaceCommandID> commandID) = 0;
+    // Shared writes queued and not yet ended, gestures still waiting for an edit included:
+    // the shared edits count them as unsent work. A client without a queue has none.
+    virtual int sharedWritesOutstanding() const { return 0; }
+    // Returns once none of those writes remains, also those queued while it waits.
+    virtual Task<void> drainSharedWrites() { co_return; }
     // Takes in server events above the bound project's cursor: caches them, reduces them
     // into the open board and raises the cursor to at least `latestSequence`.
     virtual Task<std::expected<void, SharedEventsApplyFailure>> applySharedEvents(

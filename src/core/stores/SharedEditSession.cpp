@@ -8,6 +8,7 @@
 #include "core/models/WorkItem.hpp"
 #include "core/models/WorkspaceCommand.hpp"
 #include "core/models/WorkspaceSnapshot.hpp"
+#include "core/services/SharedWorkspaceSyncing.hpp"
 #include "core/stores/KeptSharedEdits.hpp"
 #include "core/stores/KeptSharedEditsStore.hpp"
 #include "core/stores/WorkspaceStore.hpp"
@@ -117,7 +118,10 @@ SharedEditSession::Staged SharedEditSession::stage(SharedEditDraft draft, bool i
     }
     const SharedEditDraft::Judgement judgement = judged(draft);
     draft.isOwed = false;
-    const CommitTiming timing = CommitTiming::of(judgement.hasChanges, outstanding_ > 0, isDue, windows_);
+    // Any shared write still out may change the board under the draft, so even a draft
+    // without changes waits for its window then.
+    const CommitTiming timing =
+        CommitTiming::of(judgement.hasChanges, sharedWritesOutstanding() > 0, isDue, windows_);
     const WorkItemID itemID = draft.itemID;
     return std::visit(
         Overloaded{
@@ -190,7 +194,12 @@ bool SharedEditSession::hasUnsentSharedEdits() const {
     const bool activeDraft = std::any_of(edits.begin(), edits.end(), [&](const auto& entry) {
         return entry.second.projectID == store_.activeProjectID();
     });
-    return activeDraft || outstanding_ > 0;
+    return activeDraft || sharedWritesOutstanding() > 0;
+}
+
+int SharedEditSession::sharedWritesOutstanding() const {
+    const SharedWorkspaceSyncing* sync = store_.sharedSyncClient();
+    return outstanding_ + (sync ? sync->sharedWritesOutstanding() : 0);
 }
 
 bool SharedEditSession::sharedEditAssignsOwner(const WorkItemID& itemID) const {
@@ -537,32 +546,46 @@ void SharedEditSession::saveKept(std::vector<SharedEditDraft> drafts, std::vecto
 // --- Leaving
 
 Task<void> SharedEditSession::drainSharedWrites() {
-    if (queue_.empty()) co_return;
-    Write last = queue_.back().write;
-    auto waiting = awaitValue(last, store_.runtime().mainQueue);
-    (void)co_await waiting;
+    // An edit write puts its commands into the sync client's queue, and a gesture there
+    // may wait for an edit write: only both drained one after the other, with nothing new
+    // in either, is the end. Each drain only waits, so neither holds the other up.
+    for (;;) {
+        if (!queue_.empty()) {
+            Write last = queue_.back().write;
+            auto waiting = awaitValue(last, store_.runtime().mainQueue);
+            (void)co_await waiting;
+            continue;
+        }
+        SharedWorkspaceSyncing* sync = store_.sharedSyncClient();
+        if (!sync || sync->sharedWritesOutstanding() < 1) co_return;
+        co_await sync->drainSharedWrites();
+    }
+}
+
+Task<void> SharedEditSession::drainThen(std::function<void()> settled) {
+    co_await drainSharedWrites();
+    settled();
 }
 
 void SharedEditSession::flushAndWhenDrained(std::function<void()> settled) {
     (void)sendSharedEditDraft();
-    if (queue_.empty()) {
+    if (sharedWritesOutstanding() < 1) {
         settled();
         return;
     }
-    queue_.back().write->watch([settled = std::move(settled)](const SharedWriteResult&) { settled(); });
+    tasks_.start(drainThen(std::move(settled)));
 }
 
 Task<bool> SharedEditSession::sendPendingSharedEdits(double within) {
     (void)sendSharedEditDraft();
-    if (outstanding_ < 1) co_return true;
-    // Whichever comes first answers: the queue draining, or the limit.
+    if (sharedWritesOutstanding() < 1) co_return true;
+    // Whichever comes first answers: every shared write ending, or the limit.
     auto answer = std::make_shared<OneShotValue<bool>>();
     auto limit = std::make_shared<TimerHandle>(store_.scheduler().schedule(within, [answer] { answer->give(false); }));
-    Write last = queue_.back().write;
-    last->watch([answer, limit](const SharedWriteResult&) {
+    tasks_.start(drainThen([answer, limit] {
         answer->give(true);
         limit->cancel();
-    });
+    }));
     auto waiting = awaitValue(answer, store_.runtime().mainQueue);
     const bool drained = co_await waiting;
     co_return drained;

@@ -97,14 +97,17 @@ public:
 
     // --- Writes and leaving
 
-    // Shared edit writes queued and not yet finished.
-    int sharedWritesOutstanding() const { return outstanding_; }
-    // Waits for the write that is last in the queue now; at once when none is.
+    // Every shared write queued and not yet finished: the edit writes here and the board
+    // writes (gestures, claims, follow-ups) of the store's sync client.
+    int sharedWritesOutstanding() const;
+    // Returns once no shared write of either kind remains, also those queued while it
+    // waits; at once when none is.
     Task<void> drainSharedWrites();
-    // Flushes, then runs `settled` once the queue has drained (at once when it is empty).
+    // Flushes, then runs `settled` once every shared write has ended (at once when none is
+    // outstanding).
     void flushAndWhenDrained(std::function<void()> settled);
-    // Flushes and waits for the queue to drain, at most `within` seconds: true when it
-    // drained in time. The writes go on when time runs out.
+    // Flushes and waits for every shared write to end, at most `within` seconds: true when
+    // they ended in time. The writes go on when time runs out.
     Task<bool> sendPendingSharedEdits(double within);
     using LeaveStep = std::function<Task<void>()>;
     // Signs out after the wait, unless an edit was handed back meanwhile (then false).
@@ -154,6 +157,7 @@ private:
     Task<void> runQueue();
     Task<SharedWriteResult> writeStep(WorkItemID itemID);
     void finishWrite(std::int64_t number, const WorkItemID& itemID);
+    Task<void> drainThen(std::function<void()> settled);
     void settle(const WorkItemID& itemID, const SharedEditDraft& built, const Settlement& answers,
                 const std::optional<UUID>& account);
 

@@ -137,9 +137,9 @@ public:
     WriteHandle enqueueSharedCommand(WorkspaceCommand command, SharedWriteKind kind);
     Task<SharedWriteResult> submitSharedWrite(WorkspaceCommand command, SharedWriteKind kind) override;
     // Returns once no queued write remains, also those queued while it waits.
-    Task<void> drainSharedWrites();
+    Task<void> drainSharedWrites() override;
     // Queued writes whose turn has not ended, gestures still waiting for an edit included.
-    int sharedWritesOutstanding() const { return outstanding_; }
+    int sharedWritesOutstanding() const override { return outstanding_; }
 
     // --- Failures (SharedWorkspaceSyncClientFailures.cpp)
 

@@ -8,6 +8,7 @@
 #include "core/stores/SharedEditSession.hpp"
 #include "support/AccountStoreHarness.hpp"
 #include "support/SharedStoreFixture.hpp"
+#include "support/SharedSyncClientFixture.hpp"
 #include "support/TaskRunning.hpp"
 
 namespace dovede {
@@ -59,6 +60,12 @@ struct Edits {
         next.workItems.at(WorkItemID(id)).title = std::move(title);
         next.workItems.at(WorkItemID(id)).summary = std::move(summary);
         store->setSnapshot(std::move(next));
+    }
+    // Moves a task on the board; the sync client answers the move after `seconds`.
+    void moveTaking(const std::string& id, double seconds) {
+        sync->writeDelay = seconds;
+        store->moveItem(WorkItemID(id), WorkLane::inProgress);
+        harness.queue.runUntilIdle();
     }
     std::vector<std::string> writtenTitles() const {
         std::vector<std::string> titles;
@@ -302,6 +309,93 @@ TEST(SharedEditSettlement, BlockerAnswersAndTheHandBacksTheyMake) {
     }
 }
 
+TEST(SharedEditSettlement, ATaskTheViewerMayNoLongerEditHandsTheWholeDraftBackUnsent) {
+    struct Case {
+        const char* name;
+        bool typedText;
+        std::optional<std::string> handedBackTitle;
+        std::optional<std::string> handedBackSummary;
+    };
+    const std::vector<Case> cases{
+        {"text and blocker", true, "T2", "S2"},
+        {"blocker only", false, std::nullopt, std::nullopt},
+    };
+    const WorkItemID a("a");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::StoreHarness harness;
+        testing::SharedStore board(harness, testing::SnapshotBuilder{}.with(item("a")).build(),
+                                   ProjectBoardMode::collective);
+        board.holders({{"a", testing::viewerUser}});
+        SharedEditSession& edits = board.store->sharedEditSession();
+        if (c.typedText) edits.stageSharedText(a, "T2", "S2");
+        (void)edits.stageSharedBlocker(a, BlockerAutosaveDraft{BlockerKind::dependency, "", "Legal review"});
+        // A teammate took the task before the draft's turn came.
+        board.holders({{"a", testing::teammateUser}});
+        auto flush = edits.sendSharedEditDraft();
+        ASSERT_TRUE(flush);
+        harness.queue.runUntilIdle();
+
+        EXPECT_TRUE(board.sync->writes.empty());
+        ASSERT_TRUE(board.store->lastError());
+        const std::string refusal = *board.store->lastError();
+        EXPECT_FALSE(refusal.empty());
+        EXPECT_EQ((*flush)->value(), SharedWriteResult::refused(refusal));
+        EXPECT_EQ(board.store->sharedEditHandBacks(),
+                  (std::vector<SharedEditHandBack>{
+                      {1, a, c.handedBackTitle, c.handedBackSummary, "Legal review", refusal}}));
+        EXPECT_FALSE(board.store->sharedEdits().contains(a));
+    }
+}
+
+TEST(SharedEditSettlement, AWriteEndingAfterAnotherAccountSignedInLeavesThatAccountsDraftAlone) {
+    Edits fixture;
+    fixture.sync->writeDelay = 2;
+    fixture.sync->lands = false;
+    fixture.sync->results = {SharedWriteResult::refused("Not allowed.")};
+    const WorkItemID a("a");
+    fixture.edits().stageSharedText(a, "Mine", "");
+    (void)fixture.edits().sendSharedEditDraft();
+    fixture.harness.queue.runUntilIdle();
+    ASSERT_EQ(fixture.sync->writes.size(), 1u);
+
+    fixture.store->forgetPreviousAccountState();
+    fixture.store->setLoadedSession(testing::sessionOf(testing::teammateUser, "mate@example.com"));
+    fixture.edits().stageSharedText(a, "Theirs", "");
+    fixture.advance(2);
+
+    EXPECT_TRUE(fixture.store->sharedEditHandBacks().empty());
+    ASSERT_NE(fixture.draft("a"), nullptr);
+    ASSERT_TRUE(fixture.draft("a")->text);
+    EXPECT_EQ(fixture.draft("a")->text->title, "Theirs");
+    EXPECT_EQ(fixture.edits().pendingSharedEditItemID(), a);
+}
+
+TEST(SharedEditSettlement, WithASecondSendQueuedTheFirstSettlementKeepsTheDraftForIt) {
+    Edits fixture;
+    fixture.sync->writeDelay = 1;
+    const WorkItemID a("a");
+    fixture.edits().stageSharedText(a, "One", "");
+    auto first = fixture.edits().sendSharedEditDraft();
+    ASSERT_TRUE(first);
+    fixture.harness.queue.runUntilIdle();
+    // Typed while the first write is out: a summary changed and changed back, so that
+    // once the first write lands the draft has nothing left to send.
+    fixture.edits().stageSharedText(a, "One", "x");
+    fixture.edits().stageSharedText(a, "One", "");
+    auto second = fixture.edits().sendSharedEditDraft();
+    ASSERT_TRUE(second);
+
+    bool keptAfterTheFirst = false;
+    (*first)->watch([&](const SharedWriteResult&) { keptAfterTheFirst = fixture.draft("a") != nullptr; });
+    fixture.advance(1);
+    ASSERT_TRUE((*first)->isGiven() && (*second)->isGiven());
+    EXPECT_TRUE(keptAfterTheFirst);
+    // The last send settles it away; it had nothing more to write.
+    EXPECT_EQ(fixture.draft("a"), nullptr);
+    EXPECT_EQ(fixture.writtenTitles(), (std::vector<std::string>{"a:One"}));
+}
+
 TEST(SharedEditSettlement, ABlockerChangedAgainWhileItsWriteWasOutStaysForTheNextSend) {
     Edits fixture;
     fixture.sync->writeDelay = 1;
@@ -378,6 +472,140 @@ TEST(SharedEditLeaving, AHandBackDuringTheWaitCancelsTheSignOutUntilTheNextTry) 
 
     EXPECT_EQ(testing::runToEnd(fixture.edits().signOutSendingEdits(5, signOut), fixture.harness.queue), true);
     EXPECT_EQ(signedOut, 1);
+}
+
+// --- Leaving waits for the board's writes too
+
+TEST(SharedEditLeaving, QuittingWithOnlyAMoveInFlightWaitsForItWithinTheLimit) {
+    struct Case {
+        const char* name;
+        double moveTakes;
+        double quitAt;
+    };
+    const std::vector<Case> cases{
+        {"the move lands at 2 s", 2, 2},
+        {"the move outlasts the limit", 60, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Edits fixture;
+        fixture.moveTaking("a", c.moveTakes);
+        ASSERT_EQ(fixture.sync->writes.size(), 1u);
+        EXPECT_EQ(fixture.sync->writes.front().kind, SharedWriteKind::gesture);
+        ASSERT_TRUE(fixture.store->sharedEdits().empty());
+        EXPECT_TRUE(fixture.edits().hasUnsentSharedEdits());
+
+        SharedEditQuitSending sender(fixture.edits());
+        QuitDeferral deferral(fixture.harness.scheduler);
+        deferral.setSender(&sender);
+        bool quit = false;
+        EXPECT_EQ(deferral.requestTermination([&] { quit = true; }), QuitDeferral::Reply::terminateLater);
+        fixture.advance(c.quitAt - 0.01);
+        EXPECT_FALSE(quit);
+        fixture.advance(0.01);
+        EXPECT_TRUE(quit);
+        deferral.setSender(nullptr);
+    }
+}
+
+TEST(SharedEditLeaving, SigningOutWaitsForATakeInFlight) {
+    testing::StoreHarness harness;
+    testing::SharedStore board(harness, testing::SnapshotBuilder{}.with(item("work.free")).build(),
+                               ProjectBoardMode::collective);
+    board.holders({{"work.free", std::nullopt}});
+    board.sync->writeDelay = 3;
+    board.store->performCollectiveAction(WorkItemID("work.free"), CollectiveTaskCardAction::take);
+    harness.queue.runUntilIdle();
+    ASSERT_EQ(board.writtenKinds(), std::vector<WorkspaceCommandKind>{WorkspaceCommandKind::claimWorkItem});
+
+    int signedOut = 0;
+    auto signOut = [&signedOut]() -> Task<void> {
+        ++signedOut;
+        co_return;
+    };
+    std::optional<bool> answer;
+    auto leaving = board.store->sharedEditSession().signOutSendingEdits(SharedEditSession::leaveWaitLimit, signOut);
+    leaving.start([&answer](bool signedOutNow) { answer = signedOutNow; });
+    harness.scheduler.advance(2.99, harness.queue);
+    EXPECT_EQ(signedOut, 0);
+    harness.scheduler.advance(0.01, harness.queue);
+    EXPECT_EQ(signedOut, 1);
+    EXPECT_EQ(answer, true);
+}
+
+TEST(SharedEditLeaving, DrainingWaitsForTheEditWritesAndTheBoardWritesAlike) {
+    struct Case {
+        const char* name;
+        double moveTakes;
+        double editTakes;
+    };
+    const std::vector<Case> cases{
+        {"the move ends last", 3, 1},
+        {"the edit ends last", 1, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Edits fixture;
+        fixture.moveTaking("b", c.moveTakes);
+        fixture.sync->writeDelay = c.editTakes;
+        fixture.edits().stageSharedText(WorkItemID("a"), "Typed", "");
+        (void)fixture.edits().sendSharedEditDraft();
+
+        bool drained = false;
+        auto drain = fixture.edits().drainSharedWrites();
+        drain.start([&drained] { drained = true; });
+        fixture.advance(2.99);
+        EXPECT_FALSE(drained);
+        EXPECT_GT(fixture.edits().sharedWritesOutstanding(), 0);
+        fixture.advance(0.01);
+        EXPECT_TRUE(drained);
+        EXPECT_EQ(fixture.edits().sharedWritesOutstanding(), 0);
+        EXPECT_EQ(fixture.sync->writes.size(), 2u);
+    }
+}
+
+TEST(SharedEditLeaving, WithTheRealQueueAGestureWaitingForAnEditIsWaitedForWithoutEitherHoldingTheOtherUp) {
+    testing::SharedSyncClientFixture f(ProjectBoardMode::personal);
+    f.commands = 1000;
+    const auto created = f.create("One");
+    ASSERT_TRUE(f.run(f.client->submitSharedWrite(created, SharedWriteKind::followUp))->didLand());
+    const WorkItemID task = testing::SharedSyncClientFixture::createdBy(created);
+    f.server->appends.clear();
+    f.server->latency = 1;
+
+    SharedEditSession& edits = f.store->sharedEditSession();
+    edits.stageSharedText(task, "Typed first", "");
+    const auto gesture = f.client->enqueueSharedCommand(f.move(task.rawValue, WorkStatus::inMotion),
+                                                        SharedWriteKind::gesture);
+    bool drained = false;
+    auto drain = edits.drainSharedWrites();
+    drain.start([&drained] { drained = true; });
+    for (int second = 0; second < 30 && !drained; ++second) {
+        f.harness.queue.runUntilIdle();
+        EXPECT_TRUE(!drained || gesture->isGiven());
+        f.harness.scheduler.advance(1, f.harness.queue);
+    }
+    EXPECT_TRUE(drained);
+    ASSERT_TRUE(gesture->isGiven());
+    EXPECT_TRUE(gesture->value()->didLand());
+    EXPECT_EQ(f.server->appends.size(), 2u);
+    EXPECT_EQ(edits.sharedWritesOutstanding(), 0);
+    EXPECT_FALSE(edits.hasUnsentSharedEdits());
+}
+
+TEST(SharedEditStaging, AnUnchangedDraftIsTimedWhileAMoveIsInFlightAndDroppedAfterIt) {
+    Edits fixture;
+    fixture.moveTaking("a", 2);
+    // The board's own title typed back: nothing to send, but the move may still change it.
+    fixture.edits().stageSharedText(WorkItemID("b"), "Task b", "");
+    ASSERT_NE(fixture.draft("b"), nullptr);
+    EXPECT_EQ(fixture.edits().pendingSharedEditItemID(), WorkItemID("b"));
+
+    fixture.advance(5);
+    EXPECT_EQ(fixture.draft("b"), nullptr);
+    EXPECT_FALSE(fixture.edits().pendingSharedEditItemID());
+    EXPECT_TRUE(fixture.writtenTitles().empty());
+    EXPECT_FALSE(fixture.edits().hasUnsentSharedEdits());
 }
 
 // --- Kept across a quit and a sign-out
@@ -511,6 +739,93 @@ TEST(SharedEditKeeping, RestoreKeepsOnlyKnownProjectsAndNumbersHandBacksAfresh) 
     rewritten = KeptSharedEditsStore(account.keptFile()).load();
     ASSERT_TRUE(rewritten);
     EXPECT_EQ(rewritten->handBacks.size(), 1u);
+}
+
+TEST(SharedEditKeeping, ARestoreThatTakesNothingDeletesTheKeptFile) {
+    AccountEdits account;
+    {
+        auto store = account.harness.makeStore();
+        account.harness.load(*store, "ann@example.com");
+    }
+    SharedEditDraft gone{WorkItemID("w2"), ProjectID("project.gone"), std::nullopt, BlockerAutosaveDraft{}, true};
+    ASSERT_TRUE(KeptSharedEditsStore(account.keptFile()).save(KeptSharedEdits::keeping({gone}, {})));
+
+    auto store = account.harness.makeStore();
+    account.harness.load(*store, "ann@example.com");
+    EXPECT_TRUE(store->sharedEdits().empty());
+    EXPECT_FALSE(std::filesystem::exists(account.keptFile()));
+}
+
+TEST(SharedEditKeeping, OnlyDismissingTheLastMirroredHandBackDeletesTheKeptFile) {
+    AccountEdits account;
+    {
+        auto store = account.harness.makeStore();
+        account.harness.load(*store, "ann@example.com");
+    }
+    SharedEditHandBack kept{7, WorkItemID("w1"), "Kept text", std::nullopt, std::nullopt, "m"};
+    ASSERT_TRUE(KeptSharedEditsStore(account.keptFile()).save(KeptSharedEdits::keeping({}, {kept})));
+    auto store = account.harness.makeStore();
+    account.harness.load(*store, "ann@example.com");
+    ASSERT_EQ(store->sharedEditHandBacks().size(), 1u);
+    ASSERT_TRUE(store->createProject("Work", false));
+    const WorkItemID task = *store->createWorkItem("Plan", "", WorkStatus::backlog, "");
+    AccountEdits::share(*store);
+
+    // A hand-back of this run's typing is not mirrored in the file.
+    account.harness.sync->lands = false;
+    account.harness.sync->results = {SharedWriteResult::refused("No.")};
+    store->sharedEditSession().stageSharedText(task, "Typed now", "");
+    (void)store->sharedEditSession().sendSharedEditDraft();
+    account.harness.queue.runUntilIdle();
+    ASSERT_EQ(store->sharedEditHandBacks().size(), 2u);
+    EXPECT_EQ(store->sharedEditHandBacks().back().message, "No.");
+    EXPECT_EQ(account.harness.sync->writes.size(), 1u);
+    const std::int64_t typedNow = store->sharedEditHandBacks().back().id;
+    const std::int64_t restored = store->sharedEditHandBacks().front().id;
+
+    store->dismissSharedEditHandBack(typedNow);
+    const auto stillKept = KeptSharedEditsStore(account.keptFile()).load();
+    ASSERT_TRUE(stillKept);
+    ASSERT_EQ(stillKept->handBacks.size(), 1u);
+    EXPECT_EQ(stillKept->handBacks.front().title, "Kept text");
+
+    store->dismissSharedEditHandBack(restored);
+    EXPECT_FALSE(std::filesystem::exists(account.keptFile()));
+}
+
+TEST(SharedEditKeeping, ADraftOfAProjectNotOpenOutlastsASignOutAndIsSentAtTheFirstFlushWhereItIsOpen) {
+    AccountEdits account;
+    auto store = account.harness.makeStore();
+    account.harness.load(*store, "ann@example.com");
+    ASSERT_TRUE(store->createProject("First", false));
+    const ProjectID first = store->activeProjectID();
+    const WorkItemID task = *store->createWorkItem("Plan", "", WorkStatus::backlog, "");
+    SharedEditDraft owed{task, first, SharedEditDraft::Text::board(store->snapshot().workItems.at(task)),
+                         std::nullopt, true};
+    owed.text->type("Typed in the first project", "");
+    ASSERT_TRUE(store->createProject("Second", false));
+    ASSERT_NE(store->activeProjectID(), first);
+    store->setSharedEdits({{task, owed}});
+    (void)store->sharedEditSession().sendSharedEditDraft();
+    account.harness.queue.runUntilIdle();
+    EXPECT_TRUE(account.harness.sync->writes.empty());
+
+    store->forgetPreviousAccountState();
+    EXPECT_TRUE(store->sharedEdits().empty());
+    account.harness.load(*store, "ann@example.com");
+    ASSERT_TRUE(store->sharedEdits().contains(task));
+    EXPECT_TRUE(store->sharedEdits().at(task).isOwed);
+
+    store->switchProject(first);
+    AccountEdits::share(*store);
+    EXPECT_TRUE(account.harness.sync->writes.empty());
+    (void)store->sharedEditSession().sendSharedEditDraft();
+    account.harness.queue.runUntilIdle();
+    ASSERT_EQ(account.harness.sync->writes.size(), 1u);
+    const auto* text = account.harness.sync->writes.front().command.getIf<WorkspaceCommand::UpdateWorkItemText>();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->title, "Typed in the first project");
+    EXPECT_FALSE(store->sharedEdits().contains(task));
 }
 
 }  // namespace
