@@ -94,9 +94,9 @@ void SharedWorkspaceSyncClient::hydrateActiveSharedProjectFromCache() {
     if (!board) return failed(board.error().sentence());
 
     TaskResponsibilityState state = board->seededResponsibility ? *board->seededResponsibility : *ownership;
-    current->setSharedTaskOwners(state.owners());
-    current->setSharedTaskResponsibilityState(std::move(state));
     current->setSnapshot(std::move(board->snapshot));
+    current->setSharedTaskResponsibilityState(std::move(state));
+    current->setSharedTaskOwners(current->sharedTaskResponsibilityState().owners());
     if (current->activeProjectID() == binding->localProjectID) {
         current->setAgentBoardAcquiredProjectID(binding->localProjectID);
     }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include "core/stores/SharedEditSession.hpp"
 #include "support/SharedSyncClientFixture.hpp"
@@ -12,7 +13,8 @@ namespace {
 using Client = SharedWorkspaceSyncClient;
 
 struct WritesFixture : SharedSyncClientFixture {
-    explicit WritesFixture(ProjectBoardMode mode = ProjectBoardMode::personal) : SharedSyncClientFixture(mode) {}
+    explicit WritesFixture(ProjectBoardMode mode = ProjectBoardMode::personal, std::int64_t eventContractVersion = 0)
+        : SharedSyncClientFixture(mode, eventContractVersion) {}
 
     SharedWriteResult submit(WorkspaceCommand command, SharedWriteKind kind = SharedWriteKind::gesture) {
         return *run(client->submitSharedWrite(std::move(command), kind));
@@ -360,6 +362,72 @@ TEST(SharedWorkspaceSyncClientWritesTest, AStaleEditOfATaskDeletedMeanwhileIsRef
               SharedWriteResult::refused(std::string(Client::conflictMessage)));
     EXPECT_FALSE(f.store->snapshot().workItems.contains(itemID));
     EXPECT_EQ(f.server->appends.size(), 2u);
+}
+
+TEST(SharedWorkspaceSyncClientWritesTest, AProjectOfANewerEventContractIsReadAgainInsteadOfTakingTheReply) {
+    const auto baseline = SharedWorkspaceAPIError::baselineRestartRequired();
+    const auto down = SharedWorkspaceAPIError::server(503, "Down.");
+    struct Row {
+        const char* name;
+        std::int64_t eventContractVersion;
+        bool staleFirst;             // a teammate wrote before the send, so the first send is stale
+        bool reloadFails;            // the whole-history listing of the first reload fails
+        SharedWriteResult expected;
+        std::vector<std::int64_t> bases;     // the base sequence of each append
+        std::vector<std::int64_t> listings;  // the `afterSequence` of each listing
+        std::size_t tasks;
+        std::int64_t cursor;
+        std::optional<ProjectID> acquired;
+    };
+    const ProjectID project("project.test");
+    const std::vector<Row> rows = {
+        // A teammate's write lands on the server between the reply and its application:
+        // an older contract takes the reply as it is, a newer one reads the whole history.
+        {"older contract takes the reply", 4, false, false, SharedWriteResult::landed(), {0}, {}, 1, 1, std::nullopt},
+        {"accepted, read again", 5, false, false, SharedWriteResult::landed(), {0}, {0}, 2, 2, project},
+        {"accepted, reading again fails", 5, false, true, SharedWriteResult::notLanded(*baseline.errorDescription()),
+         {0}, {0}, 0, 0, std::nullopt},
+        // Stale: the catch-up reads the whole history, fetches what follows its cursor, sends
+        // once more at that cursor, and reads the whole history again for the accepted reply.
+        {"stale, read again and resent", 6, true, false, SharedWriteResult::landed(), {0, 1}, {0, 1, 0}, 2, 2,
+         project},
+        {"stale, reading again fails", 5, true, true, SharedWriteResult::notLanded(*baseline.errorDescription()), {0},
+         {0}, 0, 0, std::nullopt},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        WritesFixture f(ProjectBoardMode::personal, row.eventContractVersion);
+        bool written = false;
+        if (row.staleFirst) {
+            f.server->recordCommand(f.create("Theirs"), teammateUser);
+        } else {
+            f.server->latency = 1;
+            f.server->beforeAnswer = [&](const std::string& operation) {
+                if (operation != "appendCommand" || std::exchange(written, true)) return;
+                f.server->recordCommand(f.create("Theirs"), teammateUser);
+            };
+        }
+        if (row.reloadFails) f.server->listScript.push_back(std::unexpected(down));
+        f.store->setAgentBoardAcquiredProjectID(project);
+        const auto acquiredBefore = f.store->agentBoardAcquiredProjectID();
+
+        EXPECT_EQ(f.submit(f.create("Mine")), row.expected);
+        std::vector<std::int64_t> bases;
+        for (const auto& append : f.server->appends) bases.push_back(append.baseSequence);
+        EXPECT_EQ(bases, row.bases);
+        EXPECT_EQ(f.server->listings, row.listings);
+        EXPECT_EQ(f.store->snapshot().workItems.size(), row.tasks);
+        EXPECT_EQ(f.cursor(), row.cursor);
+        EXPECT_EQ(f.store->agentBoardAcquiredProjectID(),
+                  row.eventContractVersion > 4 ? row.acquired : acquiredBefore);
+        EXPECT_EQ(f.store->lastError(), row.expected.message());
+        const auto& recorded = f.store->syncStatus().lastError;
+        EXPECT_EQ(recorded.has_value(), row.reloadFails);
+        if (recorded) {
+            EXPECT_EQ(recorded->message, *baseline.errorDescription());
+        }
+        EXPECT_FALSE(f.store->isSharedWorkspaceWorking());
+    }
 }
 
 TEST(SharedWorkspaceSyncClientClaimsTest, LocalRefusalsSendNothing) {
