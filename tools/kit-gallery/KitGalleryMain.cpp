@@ -392,10 +392,12 @@ int main(int argc, char** argv) {
         pdf.id = AttachmentID("f1");
         pdf.filename = "Vendor contract.pdf";
         pdf.previewKind = AttachmentPreviewKind::pdf;
+        pdf.byteSize = 248'310;
         TaskAttachment image;
         image.id = AttachmentID("f2");
         image.filename = "checklist-mockup.png";
         image.previewKind = AttachmentPreviewKind::image;
+        image.byteSize = 1'482'113;
         files->setAttachments({pdf, image});
         gallery.save("inspector-attachments-section", new Page(files));
 

@@ -19,7 +19,7 @@ class EditorSubsection;
 class ExistingAssumptionRow;
 class NetworkReachability;
 
-// The "Assumptions" part of the task form: the assumptions linked to the task, the draft
+// The "Assumptions" section of the task form: the assumptions linked to the task, the draft
 // rows typed for it and "Add assumption". It owns none of these: it shows the caller's
 // values and reports each change, removal and click. Rows are kept per identifier and
 // updated in place.

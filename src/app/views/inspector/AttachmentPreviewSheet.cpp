@@ -110,7 +110,7 @@ AttachmentPreviewSheet::AttachmentPreviewSheet(QWidget* parent) : QDialog(parent
     text_->setReadOnly(true);
     text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     QuietScrollArea::applyLook(text_);
-    text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    text_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     text_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     QFont mono = Theme::font(13);
     mono.setFamily("monospace");
