@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QUuid>
 #include <QtTest>
@@ -163,6 +164,69 @@ private Q_SLOTS:
         // Nobody listens on another name.
         app::SingleInstance nobody(name + "-absent");
         QVERIFY(!nobody.forwardToRunningInstance(link, 200));
+    }
+
+    // A copy of the application on another data folder is a window of its own; the same
+    // folder, however it is spelled, hands over to the running one.
+    void theSingleInstanceGuardIsPerDataFolder() {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        QVERIFY(QDir(root.path()).mkpath("one/Dovede"));
+        QVERIFY(QDir(root.path()).mkpath("two/Dovede"));
+        const QString one = root.path() + "/one/Dovede";
+        const QString two = root.path() + "/two/Dovede";
+        QCOMPARE(app::SingleInstance::serverNameFor(one), app::SingleInstance::serverNameFor(one + "/"));
+        QCOMPARE(app::SingleInstance::serverNameFor(one),
+                 app::SingleInstance::serverNameFor(root.path() + "/two/../one/Dovede"));
+        QVERIFY(app::SingleInstance::serverNameFor(one) != app::SingleInstance::serverNameFor(two));
+
+        app::SingleInstance running(app::SingleInstance::serverNameFor(one));
+        QVERIFY(running.listen());
+        QVERIFY(!app::SingleInstance(app::SingleInstance::serverNameFor(two)).forwardToRunningInstance(QString(), 200));
+        QVERIFY(app::SingleInstance(app::SingleInstance::serverNameFor(one + "/")).forwardToRunningInstance(QString()));
+    }
+
+    // Help → Check for Updates answers in the updater's own words, here that no feed is
+    // configured.
+    void checkForUpdatesAnswersThePerson() {
+        Harness harness;
+        auto& window = *harness.window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.updateCheckAnswer() == nullptr);
+        window.action(MenuCommand::checkForUpdates)->trigger();
+        QMessageBox* answer = window.updateCheckAnswer();
+        QVERIFY(answer != nullptr);
+        QTRY_VERIFY(answer->isVisible());
+        QCOMPARE(answer->text(), QString("No update feed is configured for this build."));
+        answer->accept();
+        QTRY_VERIFY(window.updateCheckAnswer() == nullptr);
+    }
+
+    // The window's size and place come back on the next start.
+    void theWindowsGeometryIsRestoredOnTheNextStart() {
+        QTemporaryDir config;
+        QVERIFY(config.isValid());
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        QCoreApplication::setOrganizationName("DovedeGeometryTest");
+        QCoreApplication::setApplicationName("DovedeGeometryTest");
+        {
+            Harness harness;
+            harness.window = std::make_unique<app::MainWindow>(app::MainWindow::Services{
+                *harness.store, harness.updates, harness.quitDeferral, [] {}, std::nullopt, false, true});
+            QCOMPARE(harness.window->size(), QSize(1280, 820));
+            harness.window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(harness.window.get()));
+            harness.window->resize(1111, 777);
+            QTRY_COMPARE(harness.window->size(), QSize(1111, 777));
+        }
+        Harness harness;
+        harness.window = std::make_unique<app::MainWindow>(app::MainWindow::Services{
+            *harness.store, harness.updates, harness.quitDeferral, [] {}, std::nullopt, false, true});
+        QCOMPARE(harness.window->size(), QSize(1111, 777));
+        // Without remembering, a window opens at the fitted size.
+        Harness plain;
+        QCOMPARE(plain.window->size(), QSize(1280, 820));
     }
 
     void quittingWaitsForUnsentEditsThroughTheDeferral() {
