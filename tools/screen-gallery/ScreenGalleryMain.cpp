@@ -66,6 +66,14 @@ namespace {
 // A fixed moment, so that relative dates in the pictures do not change from run to run.
 const Instant pictureTime = Instant::fromUnixSeconds(std::int64_t{1'796'000'000});
 
+// The window's size in the pictures: the compact default, or WIDTHxHEIGHT from
+// DOVEDE_SCREENSHOT_WINDOW (e.g. "1600x1000").
+QSize pictureWindowSize() {
+    const QStringList parts = qEnvironmentVariable("DOVEDE_SCREENSHOT_WINDOW").split('x');
+    if (parts.size() == 2 && parts[0].toInt() > 0 && parts[1].toInt() > 0) return {parts[0].toInt(), parts[1].toInt()};
+    return {1280, 820};
+}
+
 WorkspaceStore::Configuration pictureConfiguration(WorkspaceSnapshot snapshot) {
     WorkspaceStore::Configuration configuration;
     configuration.snapshot = std::move(snapshot);
@@ -84,7 +92,7 @@ public:
                                                   std::move(configuration));
         if (prepare) prepare(*store_);
         window_ = std::make_unique<app::MainWindow>(app::MainWindow::Services{*store_, updates_, quitDeferral_, [] {}});
-        window_->resize(1280, 820);
+        window_->resize(pictureWindowSize());
         window_->show();
         QApplication::processEvents();
     }
@@ -203,7 +211,7 @@ public:
         window_ = std::make_unique<app::MainWindow>(app::MainWindow::Services{
             *store_, updates_, quitDeferral_, [] {},
             app::MainWindow::Services::SignIn{*authStore_, scheduler_, defaults_, makeCodeProvider}});
-        window_->resize(1280, 820);
+        window_->resize(pictureWindowSize());
         window_->show();
         settle();
     }

@@ -54,7 +54,10 @@ std::expected<std::vector<WorkspaceEvent>, AgentReplayFailure> adapt(const std::
         if (agentWork == snapshot.agentWorkByItemID.end()) continue;
 
         bool done = false;
+        // Room for both changes up front: GCC 12 otherwise warns (wrongly) about the
+        // variant's move into a reallocated buffer.
         std::vector<AgentTaskChange> derived;
+        derived.reserve(2);
         switch (change->status) {
             case WorkStatus::backlog:
             case WorkStatus::inMotion: break;

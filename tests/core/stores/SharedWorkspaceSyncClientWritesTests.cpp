@@ -312,7 +312,7 @@ TEST(SharedWorkspaceSyncClientWritesTest, SendFailuresAreClassifiedWordedAndReco
         }
         const auto& recorded = f.store->syncStatus().lastError;
         EXPECT_EQ(recorded.has_value(), row.recordedAsSyncFailure);
-        if (recorded) EXPECT_EQ(recorded->message, *row.expected.message());
+        if (recorded) { EXPECT_EQ(recorded->message, *row.expected.message()); }
         EXPECT_EQ(f.server->listings.size(), row.caughtUp ? 1u : 0u);
         EXPECT_EQ(f.store->snapshot().workItems.size(), row.caughtUp ? 1u : 0u);
         EXPECT_FALSE(f.store->isSharedWorkspaceWorking());

@@ -112,7 +112,8 @@ MomentumBoardView::MomentumBoardView(WorkspaceStore& store, QWidget* parent)
     availablePill_->hide();
     outer->addWidget(availablePill_, 0, Qt::AlignLeft);
     scroll_->setObjectName("boardLanes");
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The lanes scroll sideways (wheel, touchpad) without a bar of their own.
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     outer->addWidget(scroll_);
 

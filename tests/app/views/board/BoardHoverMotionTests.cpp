@@ -150,7 +150,7 @@ private Q_SLOTS:
 
     void theBubbleShowsItsTextAsGivenOnOneLine() {
         app::DovedeTooltipBubble bubble(0.12);
-        for (const QString text : {QString("<b>Clear</b> & go"), QString(200, QChar('w'))}) {
+        for (const QString& text : {QString("<b>Clear</b> & go"), QString(200, QChar('w'))}) {
             bubble.setText(text);
             QCOMPARE(bubble.text(), text);
             // The label is as wide as the whole text, markup included, and one line high.
