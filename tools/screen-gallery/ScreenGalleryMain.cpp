@@ -108,6 +108,9 @@ public:
         scheduler_.advance(seconds, queue_);
         settle();
     }
+    // The window at rest: every ease and card transition the last change started has
+    // played to its end, as a person sees it a moment later.
+    void rest() { advance(1.0); }
 
 private:
     ManualMainQueue queue_;
@@ -272,7 +275,7 @@ bool saveHeadsUp(const QDir& folder, WorkspaceSnapshot snapshot, const QString& 
         raiseAssumptions(screen.store());
     }
     screen.store().setSelectedNavigation(NavigationSection::headsUp);
-    screen.settle();
+    screen.rest();
     auto* view = screen.window().findChild<app::HeadsUpView*>();
     if (view == nullptr) return false;
     bool written = save(folder, prefix + "needs-you", screen.window());
@@ -282,7 +285,7 @@ bool saveHeadsUp(const QDir& folder, WorkspaceSnapshot snapshot, const QString& 
         for (auto* card : view->cards()) {
             if (card->item().id().starts_with(rowPrefix)) {
                 view->dispatch(HeadsUpScreenAction{HeadsUpScreenAction::SelectItem{card->item().ref()}});
-                screen.settle();
+                screen.rest();
                 written = save(folder, prefix + name, screen.window()) && written;
                 break;
             }
@@ -303,7 +306,7 @@ bool saveHeadsUp(const QDir& folder, WorkspaceSnapshot snapshot, const QString& 
     }
     screen.settle();
     view->dispatch(HeadsUpScreenAction{HeadsUpScreenAction::ChooseTab{HeadsUpTab::recentlyDecided}});
-    screen.settle();
+    screen.rest();
     return save(folder, prefix + "recently-decided", screen.window()) && written;
 }
 
@@ -389,7 +392,7 @@ int main(int argc, char** argv) {
         Screen sample(SampleWorkspaceFactory::makeSnapshot(pictureTime));
         written = save(folder, "main-window-sample", sample.window()) && written;
         sample.store().setDisplayMode(WorkspaceDisplayMode::focusLists);
-        sample.settle();
+        sample.rest();
         written = save(folder, "main-window-focus-lists", sample.window()) && written;
     }
     {
@@ -533,7 +536,7 @@ int main(int argc, char** argv) {
         const WorkItemID edited = store.snapshot().workItems.begin()->first;
         store.sharedEditSession().stageSharedText(edited, "Pricing research synthesis, with Tuesday's interviews", "");
         (void)store.sharedEditSession().sendSharedEditDraft();
-        sample.settle();
+        sample.rest();
         written = save(folder, "main-window-hand-back", sample.window()) && written;
     }
     {

@@ -148,6 +148,8 @@ void MainWindow::placeOnScreen() {
     }
 }
 
+QMessageBox* MainWindow::updateCheckAnswer() const { return updateAnswer_.data(); }
+
 void MainWindow::showUpdateCheckAnswer(const std::string& answer) {
     if (updateAnswer_) updateAnswer_->close();
     auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Check for Updates"),

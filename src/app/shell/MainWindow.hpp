@@ -73,7 +73,7 @@ public:
     AuthGate* gate() const { return gate_; }
     const std::optional<AgentConsentLink>& pendingConsent() const { return pendingConsent_; }
     // The answer to the last Check for Updates the person asked for, while it is shown.
-    QMessageBox* updateCheckAnswer() const { return updateAnswer_.data(); }
+    QMessageBox* updateCheckAnswer() const;
     bool showingProjectSwitcher() const { return showingProjectSwitcher_; }
 
     // Re-reads the store, the update controller and the session into the menus and the

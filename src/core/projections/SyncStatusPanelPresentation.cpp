@@ -13,6 +13,8 @@ std::string numberOr(const std::optional<std::int64_t>& number, std::string_view
     return number ? std::to_string(*number) : std::string(fallback);
 }
 
+std::string named(const std::string& name, const UUID& id) { return name.empty() ? id.uuidString() : name; }
+
 std::string withAge(std::string_view text, Instant at, Instant now) {
     return std::string(text) + " (" + SyncCopy::relativeAge(at, now) + ")";
 }
@@ -40,8 +42,9 @@ SyncStatusPanelProjection project(const Input& input) {
         const auto& binding = *input.binding;
         const bool behind =
             input.serverLatestSequence && binding.lastServerSequence < *input.serverLatestSequence;
-        rows.push_back({"Workspace ID", binding.workspaceID.uuidString(), true, Tone::normal});
-        rows.push_back({"Server project ID", binding.serverProjectID.uuidString(), true, Tone::normal});
+        // Names, as the person knows them; an identifier only when the server gave no name.
+        rows.push_back({"Workspace", named(binding.workspaceName, binding.workspaceID), false, Tone::normal});
+        rows.push_back({"Server project", named(binding.projectName, binding.serverProjectID), false, Tone::normal});
         rows.push_back({"Cached sequence", std::to_string(binding.lastServerSequence), true, Tone::normal});
         rows.push_back({"Reported latest", numberOr(input.serverLatestSequence, "Unknown"), true,
                         behind ? Tone::critical : Tone::normal});
@@ -64,7 +67,7 @@ SyncStatusPanelProjection project(const Input& input) {
                                     : "None",
                     false, Tone::normal});
     rows.push_back({"Signed-in account", input.accountEmail.value_or("Not signed in"), false, Tone::normal});
-    rows.push_back({"Viewer person ID", input.viewerPersonID.value_or(std::string(none)), true, Tone::normal});
+    rows.push_back({"You on this board", input.viewerName.value_or(std::string(none)), false, Tone::normal});
 
     panel.refreshLabel = input.isWorking ? std::string(SyncCopy::syncingLabel) : "Refresh now";
     panel.buttonsEnabled = !input.isWorking;

@@ -143,7 +143,8 @@ private Q_SLOTS:
         const char* symbols[] = {"person", "person.2", "person.2.wave.2", "checkmark", "checkmark.circle",
                                  "chevron.up.chevron.down", "arrow.forward.circle", "arrow.triangle.branch",
                                  "exclamationmark.octagon", "exclamationmark.triangle", "questionmark.circle",
-                                 "calendar", "lock.open", "tray.full", "doc.text"};
+                                 "questionmark.bubble", "questionmark.document", "calendar", "lock.open",
+                                 "tray.full", "doc.text"};
         for (const char* symbol : symbols) {
             QVERIFY2(!Symbols::icon(symbol).isNull(), symbol);
             const QPixmap pixmap = Symbols::tinted(symbol, 16, QColor(46, 89, 120));
@@ -152,6 +153,10 @@ private Q_SLOTS:
         }
         QVERIFY(Symbols::themeIconName("no.such.symbol").isEmpty());
         QVERIFY(Symbols::tinted("no.such.symbol", 16, Qt::black).isNull());
+        // The theme's question diamond looks like a font's missing-glyph box on a card.
+        for (const char* symbol : {"questionmark.circle", "questionmark.bubble", "questionmark.document"}) {
+            QVERIFY2(Symbols::themeIconName(symbol) != "dialog-question-symbolic", symbol);
+        }
     }
 
     void attachmentTypesComeFromTheMimeDatabase() {

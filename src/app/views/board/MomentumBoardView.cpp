@@ -228,6 +228,11 @@ void MomentumBoardView::placeClearTooltip() {
 
 void MomentumBoardView::beginClearCompletedTasks() {
     setClearTooltipLane(std::nullopt);
+    // The celebration plays over the Done lane: on a board narrower than its lanes, that
+    // lane comes into view first, so the cards fly out where the person sees them.
+    for (const auto& lane : lanes_) {
+        if (lane.lane == WorkLane::done) scroll_->ensureWidgetVisible(lane.panel, 0, 0);
+    }
     reportDoneFrames();
     clearRunner_->begin(store_.boardColumns(), celebrationsEnabled_(), reduceMotion_);
 }

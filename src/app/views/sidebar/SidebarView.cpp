@@ -53,7 +53,7 @@ SidebarView::SidebarView(WorkspaceStore& store, AuthSessionStore* authStore, QWi
     setObjectName("sidebarView");
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
-    layout_->addStretch(1);
+    layout_->addSpacing(static_cast<int>(SidebarPresentation::topInset));
 
     // The brand block.
     auto* brand = new QVBoxLayout;
@@ -84,6 +84,7 @@ SidebarView::SidebarView(WorkspaceStore& store, AuthSessionStore* authStore, QWi
         sections->addWidget(item);
     }
     layout_->addLayout(sections);
+    layout_->addStretch(1);
 
     // The account row.
     auto* account = new QHBoxLayout;
@@ -159,12 +160,7 @@ void SidebarView::refresh() {
 
 void SidebarView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    // The gap above the brand block takes what the blocks leave, but never less than this.
-    const int gap = static_cast<int>(std::lround(SidebarPresentation::topGap(height())));
-    if (auto* spacer = layout_->itemAt(0)->spacerItem()) {
-        spacer->changeSize(0, gap, QSizePolicy::Minimum, QSizePolicy::Expanding);
-        layout_->invalidate();
-    }
+    // The account name is elided to the width it now has.
     refresh();
 }
 
