@@ -19,6 +19,7 @@
 #include "app/platform/Symbols.hpp"
 #include "app/shell/MainWindow.hpp"
 #include "app/views/headsup/HeadsUpCard.hpp"
+#include "app/views/kit/DovedeTooltipBubble.hpp"
 #include "app/views/headsup/HeadsUpView.hpp"
 #include "app/views/board/BoardColumnHeader.hpp"
 #include "app/views/board/MomentumBoardView.hpp"
@@ -386,6 +387,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     app::Symbols::installTheme();
+    app::DovedeTooltipBubble::styleApplicationTooltips();
 
     bool written = true;
     {

@@ -9,6 +9,7 @@
 #include "app/platform/QtMainQueue.hpp"
 #include "app/platform/QtScheduler.hpp"
 #include "app/shell/MainWindow.hpp"
+#include "app/views/kit/DovedeTooltipBubble.hpp"
 #include "app/views/signin/AuthGate.hpp"
 #include "core/services/AuthAPIClient.hpp"
 #include "core/services/ClerkAuthProvider.hpp"
@@ -34,6 +35,7 @@ ApplicationLaunch::ApplicationLaunch(Options options)
       backgroundExecutor_(std::make_unique<QtBackgroundExecutor>()),
       // One HTTP transport for every server client of the process.
       transport_(std::make_shared<CurlHTTPTransport>()) {
+    DovedeTooltipBubble::styleApplicationTooltips();
     // Settings first. The account server's base URL is migrated off a leftover local
     // development address before anything reads it, so a window never starts against a
     // development server left behind in the settings.

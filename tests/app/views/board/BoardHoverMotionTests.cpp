@@ -3,6 +3,7 @@
 #include <QHelpEvent>
 #include <QToolButton>
 #include <QToolTip>
+#include <cmath>
 #include <QtTest>
 
 #include <functional>
@@ -13,6 +14,7 @@
 #include "app/views/board/ColumnCreateTaskButton.hpp"
 #include "app/views/board/MomentumBoardView.hpp"
 #include "app/views/kit/DovedeTooltipBubble.hpp"
+#include "app/views/kit/Theme.hpp"
 #include "support/PointerCrossing.hpp"
 #include "support/ShownSampleBoard.hpp"
 
@@ -56,6 +58,16 @@ class BoardHoverMotionTests : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The platform's tooltips wear the bubble's colours and font: one tooltip style.
+    void platformTooltipsLookLikeTheBubble() {
+        app::DovedeTooltipBubble::styleApplicationTooltips();
+        const QColor fill = QToolTip::palette().color(QPalette::ToolTipBase);
+        const QColor bubble = app::DovedeTooltipBubble::fillColor();
+        QVERIFY(std::abs(fill.lightnessF() - bubble.lightnessF()) < 0.1);
+        QCOMPARE(QToolTip::palette().color(QPalette::ToolTipText), app::DovedeTooltipBubble::textColor());
+        QCOMPARE(QToolTip::font().pointSizeF(), app::Theme::font(12, QFont::Medium).pointSizeF());
+    }
+
     void hoverLooksEaseInAndOutOnTheScheduler() {
         for (const auto& look : hoverLooks) {
             ShownBoard harness;
