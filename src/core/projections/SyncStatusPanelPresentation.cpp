@@ -15,8 +15,16 @@ std::string numberOr(const std::optional<std::int64_t>& number, std::string_view
 
 std::string named(const std::string& name, const UUID& id) { return name.empty() ? id.uuidString() : name; }
 
-std::string withAge(std::string_view text, Instant at, Instant now) {
-    return std::string(text) + " (" + SyncCopy::relativeAge(at, now) + ")";
+// How long ago, said so that it never sits beside "Offline" as "just now": while the
+// project is offline a moment under a minute old reads "under a minute ago".
+std::string age(Instant at, Instant now, bool offline) {
+    std::string said = SyncCopy::relativeAge(at, now);
+    if (offline && said == "just now") said = "under a minute ago";
+    return said;
+}
+
+std::string withAge(std::string_view text, Instant at, Instant now, bool offline) {
+    return std::string(text) + " (" + age(at, now, offline) + ")";
 }
 
 }  // namespace
@@ -26,6 +34,7 @@ SyncStatusPanelProjection project(const Input& input) {
     const bool shared = input.binding.has_value();
     const SyncFreshnessPhase phase = input.status.freshnessPhase(input.isWorking, shared);
 
+    const bool offline = std::holds_alternative<SyncFreshnessPhase::OfflineRetrying>(phase.value);
     SyncStatusPanelProjection panel;
     panel.freshnessTone = SyncFreshnessChipPresentation::tone(phase);
     if (shared) {
@@ -56,14 +65,14 @@ SyncStatusPanelProjection project(const Input& input) {
 
     const auto& status = input.status;
     rows.push_back({"Last successful refresh",
-                    status.lastSuccessfulRefreshAt ? SyncCopy::relativeAge(*status.lastSuccessfulRefreshAt, input.now)
-                                                   : "Never",
+                    status.lastSuccessfulRefreshAt ? age(*status.lastSuccessfulRefreshAt, input.now, offline) : "Never",
                     false, Tone::normal});
     rows.push_back({"Last refresh error",
-                    status.lastError ? withAge(status.lastError->message, status.lastError->at, input.now) : "None",
+                    status.lastError ? withAge(status.lastError->message, status.lastError->at, input.now, offline)
+                                     : "None",
                     false, status.lastError ? Tone::critical : Tone::normal});
     rows.push_back({"Last skip reason",
-                    status.lastSkip ? withAge(displayLabel(status.lastSkip->reason), status.lastSkip->at, input.now)
+                    status.lastSkip ? withAge(displayLabel(status.lastSkip->reason), status.lastSkip->at, input.now, offline)
                                     : "None",
                     false, Tone::normal});
     rows.push_back({"Signed-in account", input.accountEmail.value_or("Not signed in"), false, Tone::normal});

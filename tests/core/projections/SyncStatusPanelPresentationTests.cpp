@@ -143,6 +143,28 @@ TEST(SyncStatusPanelPresentation, TheLastRecordsReadWithTheirAges) {
     EXPECT_EQ(panel.freshnessTone, DovedeColor::critical);
 }
 
+// "Offline" never sits beside "just now": while offline, a moment under a minute old is
+// said as such; once up to date again, the chip's own "just now" returns.
+TEST(SyncStatusPanelPresentation, OfflineIsNeverBesideJustNow) {
+    Input input = sharedInput();
+    input.status.recordSuccess(now.addingSeconds(-20));
+    input.status.recordError("The server could not be reached.", now.addingSeconds(-5), SyncRefreshErrorKind::network);
+    input.status.recordSkip(SyncRefreshSkipReason::notShared, now);
+    const auto offline = SyncStatusPanelPresentation::project(input);
+    EXPECT_EQ(offline.freshnessText, "Offline \u2014 retrying");
+    for (const auto& shown : offline.rows) {
+        SCOPED_TRACE(shown.label);
+        EXPECT_EQ(shown.value.find("just now"), std::string::npos);
+    }
+    EXPECT_EQ(row(offline, "Last successful refresh").value, "under a minute ago");
+    EXPECT_EQ(row(offline, "Last refresh error").value, "The server could not be reached. (under a minute ago)");
+
+    input.status.recordSuccess(now);
+    const auto upToDate = SyncStatusPanelPresentation::project(input);
+    EXPECT_EQ(upToDate.freshnessText, "Updated just now");
+    EXPECT_EQ(row(upToDate, "Last successful refresh").value, "just now");
+}
+
 TEST(SyncStatusPanelPresentation, WhileWorkingTheButtonsWaitAndTheLineSaysSyncing) {
     for (const bool shared : {true, false}) {
         SCOPED_TRACE(shared);
