@@ -19,6 +19,7 @@
 #include "app/views/inspector/TaskInspectorColumn.hpp"
 #include "app/views/inspector/TaskInspectorContent.hpp"
 #include "app/views/kit/DovedeField.hpp"
+#include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "app/shell/WorkspaceHeader.hpp"
 #include "core/projections/MenuModel.hpp"
