@@ -457,7 +457,7 @@ TEST_F(SessionStoreTest, AKeyStoreThatFailsARealWriteStillReportsItsSentence) {
     keys->saveFailure = AuthError::transport("Keychain save failed with status 7.");
     server->onSignup = [this](const std::string&) { return session(annID, "r1"); };
     run(store->signup("ann@example.com", "pw"));
-    EXPECT_TRUE(store->state().isSignedOut());
+    EXPECT_FALSE(store->isSignedIn());
     EXPECT_EQ(store->lastError(), "Keychain save failed with status 7.");
     EXPECT_EQ(store->notice(), std::nullopt);
 }
