@@ -179,10 +179,18 @@ private Q_SLOTS:
         const auto items = row->items();
         for (int i = 0; i < items.size(); ++i) {
             QCOMPARE(items[i]->geometry().center().y(), items[0]->geometry().center().y());
-            if (i > 0) QCOMPARE(items[i]->x(), items[i - 1]->geometry().right() + 1 + 6);
+            if (i > 0) QCOMPARE(items[i]->x(), items[i - 1]->x() + items[i - 1]->sizeHint().width() + 6);
         }
         QCOMPARE(row->height(), items[0]->height());
-        QVERIFY(items.last()->geometry().right() > row->width());  // cut at the edge, not wrapped
+        // Not wrapped, and never cut without an ellipsis: the item at the row's end is
+        // narrowed (its text elides), those past it are not shown.
+        int shown = 0;
+        for (auto* item : items) {
+            if (item->isHidden()) continue;
+            ++shown;
+            QVERIFY(item->geometry().right() < row->width());
+        }
+        QVERIFY(shown > 0 && shown < items.size());
     }
 
     void blockerMenuOffersFiveChoicesAndChecksTheChosenOne() {
