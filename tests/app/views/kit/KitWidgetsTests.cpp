@@ -70,7 +70,7 @@ private Q_SLOTS:
         QWidget* widget = nullptr;
         QWidget* focusTarget = nullptr;
         if (control == "field") {
-            widget = focusTarget = new DovedeField("Title");
+            widget = focusTarget = new DovedeField(42);
         } else if (control == "text editor") {
             auto* editor = new ScrollableDovedeTextEditor("What is this task about?", 96);
             widget = editor;

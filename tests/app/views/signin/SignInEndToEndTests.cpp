@@ -14,6 +14,7 @@
 #include "app/views/kit/DovedeField.hpp"
 #include "app/views/signin/AuthGate.hpp"
 #include "app/views/signin/PasswordSignInForm.hpp"
+#include "app/views/signin/SessionNoticeBar.hpp"
 #include "app/views/signin/SignedInWorkspaceHost.hpp"
 #include "core/services/AuthAPIClient.hpp"
 #include "core/services/CurlHTTPTransport.hpp"
