@@ -45,19 +45,22 @@ ApplicationLaunch::ApplicationLaunch(Options options)
     // workspace server client is made on the first account load, at the address the
     // accounts use, and re-pointed by later loads.
     WorkspaceStoreApplicationOptions storeOptions;
-    storeOptions.sharedAPIClientFactory = [transport = transport_, executor = backgroundExecutor_.get(),
-                                           queue = mainQueue_.get()](const std::string& baseURL) {
-        return std::make_shared<SharedWorkspaceAPIClient>(baseURL, transport, *executor, *queue);
-    };
     storeOptions.separatesAgentTasks = true;
     storeOptions.agentDoneWindowStore = std::make_shared<UserDefaultsAgentDoneWindowStore>(defaults_);
-    // The sync client refers to the store without keeping it alive: it is attached once
-    // the store exists.
-    auto sharedSync = std::make_shared<SharedWorkspaceSyncClient>(*mainQueue_, SharedWorkspaceSyncClient::Hooks{},
-                                                                  options.log);
-    storeOptions.sharedSync = sharedSync;
+    std::shared_ptr<SharedWorkspaceSyncClient> sharedSync;
+    if (options.syncsSharedProjects) {
+        storeOptions.sharedAPIClientFactory = [transport = transport_, executor = backgroundExecutor_.get(),
+                                               queue = mainQueue_.get()](const std::string& baseURL) {
+            return std::make_shared<SharedWorkspaceAPIClient>(baseURL, transport, *executor, *queue);
+        };
+        // The sync client refers to the store without keeping it alive: it is attached
+        // once the store exists.
+        sharedSync = std::make_shared<SharedWorkspaceSyncClient>(*mainQueue_, SharedWorkspaceSyncClient::Hooks{},
+                                                                 options.log);
+        storeOptions.sharedSync = sharedSync;
+    }
     store_ = WorkspaceStore::application({*mainQueue_, *scheduler_, *backgroundExecutor_}, std::move(storeOptions));
-    sharedSync->attach(*store_);
+    if (sharedSync) sharedSync->attach(*store_);
 
     // The session store: the identity service's one client for the process (asked only
     // when this build has its key), the account server's client on the production
@@ -105,13 +108,18 @@ ApplicationLaunch::ApplicationLaunch(Options options)
 }
 
 ApplicationLaunch::~ApplicationLaunch() {
-    // The window goes first; then whatever the background threads still hand back to the
-    // main queue is delivered while the stores and the queue are still there.
+    // Transfers still running on the background threads finish while everything they
+    // answer to is there, and their answers are delivered; then the window goes, and
+    // whatever its end hands back is delivered before the stores and the queue go.
+    const auto drain = [] {
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    drain();
     window_.reset();
     quitDeferral_->setSender(nullptr);
-    QThreadPool::globalInstance()->waitForDone();
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    drain();
 }
 
 void ApplicationLaunch::start(const QString& url) {

@@ -39,6 +39,9 @@ public:
         std::function<void()> quitApplication;
         // The window's size and place kept in the settings between runs.
         bool remembersGeometry = true;
+        // Shared projects through the workspace server (its client and the sync client);
+        // off, the account's work stays local (the end-to-end sign-in tests).
+        bool syncsSharedProjects = true;
     };
 
     explicit ApplicationLaunch(Options options);
