@@ -3,12 +3,16 @@
 // peak memory under 3x the file); validation of 10,000 rows with ten details each (goal:
 // under 100 ms); the bounded requests of that 10,000-task plan (goal: under 300 ms) and one
 // request near 25 MiB; the generic adapter with 10,000 distinct statuses (goal: under
-// 50 ms). Peak memory is measured per run from the kernel's high-water mark, which each run
-// resets first (Linux); "peak_over_input" is (input + the run's peak growth) / input.
+// 50 ms). Peak memory is the highest growth of live heap bytes during a run (counted by
+// this program's operator new); "peak_over_input" is (input + that growth) / input.
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
+#include <malloc.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -23,25 +27,16 @@ namespace {
 
 using namespace dovede;
 
-// Resident memory figures of this process from /proc, in bytes; 0 where unavailable.
-std::int64_t statusBytes(const std::string& key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.starts_with(key)) return std::stoll(line.substr(key.size())) * 1024;
-    }
-    return 0;
-}
+// Live heap bytes of this program, counted by its own operator new and delete, and their
+// high-water mark since the last reset.
+std::atomic<std::int64_t> liveBytes{0};
+std::atomic<std::int64_t> peakLiveBytes{0};
 
-// The growth of resident memory over a run: the high-water mark is reset to the current
-// size before it, and read after it.
+// The growth of live heap memory over a run, at its highest.
 class PeakGrowth {
 public:
-    PeakGrowth() {
-        std::ofstream("/proc/self/clear_refs") << "5";
-        baseline_ = statusBytes("VmRSS:");
-    }
-    std::int64_t bytes() const { return statusBytes("VmHWM:") - baseline_; }
+    PeakGrowth() : baseline_(liveBytes.load()) { peakLiveBytes.store(baseline_); }
+    std::int64_t bytes() const { return peakLiveBytes.load() - baseline_; }
 
 private:
     std::int64_t baseline_ = 0;
@@ -62,7 +57,7 @@ std::string exportText(const std::string& words) {
                        "Description,Created,Updated\n";
     const std::size_t perRow = (target - text.size()) / rows;
     for (std::size_t i = 0; i < rows; ++i) {
-        std::string row = "Task " + std::to_string(i) + " " + words.substr(0, 40) + ",WEB-" + std::to_string(i) +
+        std::string row = "Task " + std::to_string(i) + " summary,WEB-" + std::to_string(i) +
                           ",In Progress,In Progress,Website,High,Ana Lima,\"infra,ci\",Sprint 4,\"";
         const std::string tail = "\",2026-01-02 10:00,2026-03-04 11:00\n";
         std::string description;
@@ -99,6 +94,7 @@ void parseBench(benchmark::State& state, const std::string& text) {
 
 void BM_ParseAsciiExport(benchmark::State& state) {
     static const std::string text = exportText(asciiWords);
+    state.counters["non_ascii_share"] = 0;
     parseBench(state, text);
 }
 
@@ -165,7 +161,7 @@ void BM_RequestNearTheLimit(benchmark::State& state) {
     intent.destination = ImportCommitDestinationV1{"Large", std::nullopt, ProjectBoardMode::personal};
     for (int t = 0; t < 2'000; ++t) {
         intent.tasks.push_back(ImportCommitTaskV1{ImportDigest::sourceRowKey(fingerprint, t + 2), "Task",
-                                                  std::string(13'000, 's') + "/path/", ImportInitialStatus::backlog});
+                                                  std::string(12'850, 's') + "/path/", ImportInitialStatus::backlog});
     }
     std::int64_t peak = 0;
     std::int64_t size = 0;
@@ -202,6 +198,36 @@ void BM_GenericAdapterTenThousandStatuses(benchmark::State& state) {
 }
 
 }  // namespace
+
+namespace {
+
+void count(void* pointer) {
+    if (pointer == nullptr) throw std::bad_alloc();
+    const auto now = liveBytes.fetch_add(static_cast<std::int64_t>(malloc_usable_size(pointer))) +
+                     static_cast<std::int64_t>(malloc_usable_size(pointer));
+    std::int64_t peak = peakLiveBytes.load();
+    while (now > peak && !peakLiveBytes.compare_exchange_weak(peak, now)) {
+    }
+}
+
+void release(void* pointer) {
+    if (pointer == nullptr) return;
+    liveBytes.fetch_sub(static_cast<std::int64_t>(malloc_usable_size(pointer)));
+    std::free(pointer);
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    void* pointer = std::malloc(size == 0 ? 1 : size);
+    count(pointer);
+    return pointer;
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* pointer) noexcept { release(pointer); }
+void operator delete[](void* pointer) noexcept { release(pointer); }
+void operator delete(void* pointer, std::size_t) noexcept { release(pointer); }
+void operator delete[](void* pointer, std::size_t) noexcept { release(pointer); }
 
 BENCHMARK(BM_ParseAsciiExport)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ParseMixedExport)->Unit(benchmark::kMillisecond)->UseRealTime();

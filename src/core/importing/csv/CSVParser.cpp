@@ -268,6 +268,9 @@ std::expected<Records, CSVParseFailure> splitRecords(std::string_view text, CSVD
     std::int64_t recordNumber = 1;
 
     const auto endField = [&] {
+        // A quoted field grows by appends, so its buffer can be up to twice its text; the
+        // table keeps every field, so keep each one near its size.
+        if (field.capacity() - field.size() > field.size() / 8 + 32) field.shrink_to_fit();
         record.push_back(std::move(field));
         field = std::string();
         state = State::fieldStart;
