@@ -1,6 +1,7 @@
 #include "core/importing/ImportNormalization.hpp"
 
 #include "core/support/Text.hpp"
+#include "core/support/Utf8Sequence.hpp"
 
 namespace dovede::ImportNormalization {
 namespace {
@@ -12,31 +13,12 @@ struct Decoded {
 };
 
 Decoded decodeAt(std::string_view text, std::size_t at) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    if (lead < 0x80) return {lead, 1};
-    std::size_t length = 0;
-    char32_t value = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        value = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        value = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        value = lead & 0x07;
-    } else {
-        return {};
-    }
-    if (text.size() - at < length) return {};
-    for (std::size_t k = 1; k < length; ++k) {
-        const unsigned char next = byte(at + k);
-        if ((next & 0xC0) != 0x80) return {};
-        value = (value << 6) | (next & 0x3F);
-    }
-    const bool overlong = (length == 3 && value < 0x800) || (length == 4 && value < 0x10000);
-    if (overlong || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return {};
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    if (bytes[at] < 0x80) return {bytes[at], 1};
+    const std::size_t length = utf8::wellFormedLength(bytes, at, text.size());
+    if (length == 0) return {};
+    char32_t value = bytes[at] & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
+    for (std::size_t k = 1; k < length; ++k) value = (value << 6) | (bytes[at + k] & 0x3F);
     return {value, length};
 }
 
@@ -105,9 +87,6 @@ std::string header(std::string_view text) {
         }
         return folded;
     }
-    // Folding can leave a text that is no longer composed (a folded letter before a mark),
-    // and composing can leave one that folds further; the fold of the composed text is what
-    // every caller compares, so both sides of a comparison take the same path.
     return text::caseFolded(text::nfc(core));
 }
 

@@ -238,6 +238,18 @@ TEST(BoundedWorkspaceImportRequest, CarriesTheDigestAndTheBodyItMeasured) {
     EXPECT_EQ(*read, *request);
 }
 
+TEST(BoundedWorkspaceImportRequest, TheServerRecomputesTheSameDigestFromTheSentBody) {
+    // What the development server's import route does: parse the body, take the intent,
+    // hash its canonical form. Control characters, separators, slashes and non-ASCII text
+    // must come out the same on both sides.
+    const auto intentWithEverything = intent({task(2, "Tab\there \xC3\xA9", "a\x01" "b\x1F\xE2\x80\xA8" "c/d\\e\"f\r\n")});
+    const auto request = BoundedWorkspaceImportRequest::make(importID, intentWithEverything);
+    ASSERT_TRUE(request);
+    const auto body = json::parse(request->encodedBody());
+    ASSERT_TRUE(body);
+    EXPECT_EQ(json::canonicalSHA256((*body)["intent"]), request->normalizedContentDigest());
+}
+
 TEST(BoundedWorkspaceImportRequest, TheSizeLimitIsInclusiveAndCountsEscapedSlashes) {
     std::vector<ImportCommitTaskV1> tasks;
     for (int n = 2; n < 2 + 2'000; ++n) tasks.push_back(task(n, "T", std::string(12'900, 's')));

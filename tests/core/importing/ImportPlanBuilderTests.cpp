@@ -4,7 +4,7 @@
 #include "core/importing/plan/ImportCommitIntentV1Json.hpp"
 #include "core/importing/plan/ImportDigest.hpp"
 #include "core/importing/plan/ImportPlanBuilder.hpp"
-#include "support/TestSupport.hpp"
+#include "IntentReadBack.hpp"
 
 namespace dovede {
 namespace {
@@ -25,23 +25,7 @@ const std::string jiraFile = "Summary,Issue key,Status,Status Category,Project n
                              "Three,K-3,Review,In Progress,Ops,c\n";
 const std::string customFile = "Title;Status;Notes\nA;Open;\"multi\nline\"\nB;;x\n";
 
-// Every intent of a valid analysis reads back equal through the intent's reading and
-// through a request made from it and decoded again.
-void expectIntentsReadBack(const ImportAnalysis& analysis) {
-    const auto* plan = analysis.validation.value();
-    if (plan == nullptr) return;
-    for (const auto& intent : plan->intents().elements()) {
-        auto read = json::decode<ImportCommitIntentV1>(json::encode(intent));
-        ASSERT_TRUE(read) << read.error().message();
-        EXPECT_EQ(*read, intent);
-        auto request = BoundedWorkspaceImportRequest::make(UUID::random(), intent);
-        ASSERT_TRUE(request);
-        auto decoded = BoundedWorkspaceImportRequest::decodeText(request->encodedBody());
-        ASSERT_TRUE(decoded);
-        EXPECT_EQ(decoded->intent(), intent);
-        EXPECT_EQ(decoded->normalizedContentDigest(), request->normalizedContentDigest());
-    }
-}
+using testing::expectIntentsReadBack;
 
 TEST(ImportPlanBuilder, EverySourceFromBytesToAValidPlan) {
     auto todoist = ImportPlanBuilder::todoist(todoistFile, "Site", personal, never);

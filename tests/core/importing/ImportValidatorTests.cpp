@@ -6,7 +6,7 @@
 #include "core/importing/plan/ImportDigest.hpp"
 #include "core/importing/plan/ImportSummaryComposer.hpp"
 #include "core/importing/plan/ImportValidator.hpp"
-#include "support/TestSupport.hpp"
+#include "IntentReadBack.hpp"
 
 namespace dovede {
 namespace {
@@ -37,15 +37,7 @@ ImportProblem problem(Code code, std::optional<std::int64_t> record = {}, std::o
 
 std::vector<ImportProblem> problemsOf(const ImportDraft& input) { return ImportValidator::validate(input).problems; }
 
-// Every intent of a valid analysis reads back equal from its own JSON.
-void expectIntentsReadBack(const ImportAnalysis& analysis) {
-    if (!analysis.validation.isValid()) return;
-    for (const auto& intent : analysis.validation.value()->intents().elements()) {
-        auto read = json::decode<ImportCommitIntentV1>(json::encode(intent));
-        ASSERT_TRUE(read) << read.error().message();
-        EXPECT_EQ(*read, intent);
-    }
-}
+using testing::expectIntentsReadBack;
 
 TEST(ImportValidator, ProblemsOfDestinationsAndTasks) {
     const std::string name255(255, 'n');

@@ -8,6 +8,7 @@
 
 #include "core/importing/ImportLimits.hpp"
 #include "core/importing/ImportNormalization.hpp"
+#include "core/support/Utf8Sequence.hpp"
 
 namespace dovede::CSVParser {
 namespace {
@@ -29,30 +30,12 @@ bool isValidUTF8(std::string_view text) {
             i += 8;
         }
         if (i >= n) break;
-        const unsigned char lead = p[i];
-        if (lead < 0x80) {
+        if (p[i] < 0x80) {
             ++i;
             continue;
         }
-        std::size_t length = 0;
-        unsigned char low = 0x80, high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0) low = 0xA0;
-            if (lead == 0xED) high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0) low = 0x90;
-            if (lead == 0xF4) high = 0x8F;
-        } else {
-            return false;
-        }
-        if (n - i < length || p[i + 1] < low || p[i + 1] > high) return false;
-        for (std::size_t k = 2; k < length; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80) return false;
-        }
+        const std::size_t length = utf8::wellFormedLength(p, i, n);
+        if (length == 0) return false;
         i += length;
     }
     return true;
