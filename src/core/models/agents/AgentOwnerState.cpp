@@ -1,5 +1,7 @@
 #include "core/models/agents/AgentOwnerState.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "core/support/Overloaded.hpp"
@@ -84,7 +86,15 @@ AgentOwnerState AgentOwnerState::derive(WorkLane lane, const AgentWorkState& wor
 }
 
 AgentOwnerState AgentOwnerState::activityState(std::string_view activity) {
-    const std::string lowered = text::lowercased(activity);
+    // Agents report plain ASCII words almost always; those are lowered without ICU.
+    const bool ascii = std::all_of(activity.begin(), activity.end(), [](char c) { return (c & 0x80) == 0; });
+    std::string lowered;
+    if (ascii) {
+        lowered.assign(activity);
+        for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    } else {
+        lowered = text::lowercased(activity);
+    }
     if (lowered == "waiting") return {Waiting{}};
     if (lowered == "working") return {Working{}};
     if (lowered == "testing") return {Testing{}};

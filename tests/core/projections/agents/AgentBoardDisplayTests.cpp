@@ -109,7 +109,8 @@ TEST(AgentBoardDisplayTests, BannerFilterSelectionAndLanes) {
     // Unspecified is offered once chosen; an empty ready board offers no filter.
     inputs.provider = AgentProvider::unknown;
     titles.clear();
-    for (const auto& option : Factory::make(inputs).ready()->filter->options) titles.push_back(option.title);
+    const auto unspecified = Factory::make(inputs);
+    for (const auto& option : unspecified.ready()->filter->options) titles.push_back(option.title);
     EXPECT_EQ(titles, (std::vector<std::string>{"Codex", "Claude", "Unspecified"}));
     World empty;
     AgentBoardInputs emptyInputs = inputsFor(empty);
@@ -354,17 +355,149 @@ TEST(AgentBoardDisplayTests, DetailSectionsInOrderAndControls) {
               AgentDetailSection{AgentDetailSection::NoOutputs{"No outputs reported"}});
 }
 
-// Every string anywhere in a display, found by walking its fields.
-void collect(const std::string& text, std::vector<std::string>& out) { out.push_back(text); }
-void collect(const WorkItemID& id, std::vector<std::string>& out) { out.push_back(id.rawValue); }
+}  // namespace
+
+// Every text of a display, found by walking all of its fields. Declared in the namespace of
+// the records, where the walk over lists, optionals and cases finds each overload.
+using Texts = std::vector<std::string>;
+void collect(const std::string& text, Texts& out) { out.push_back(text); }
 template <typename T>
-void collect(const std::optional<T>& value, std::vector<std::string>& out) {
+void collect(const std::optional<T>& value, Texts& out) {
     if (value) collect(*value, out);
 }
 template <typename T>
-void collect(const std::vector<T>& values, std::vector<std::string>& out) {
+void collect(const std::vector<T>& values, Texts& out) {
     for (const auto& value : values) collect(value, out);
 }
+template <typename... Cases>
+void collect(const std::variant<Cases...>& value, Texts& out) {
+    std::visit([&](const auto& c) { collect(c, out); }, value);
+}
+void collect(const AgentChatLineDisplay::Reported& v, Texts& out) { collect(v.text, out); }
+void collect(const AgentChatLineDisplay::Unreported& v, Texts& out) { collect(v.detailText, out); }
+void collect(const AgentChatLineDisplay::DetailOnly& v, Texts& out) { collect(v.text, out); }
+void collect(const AgentChatLineDisplay::Both& v, Texts& out) { collect(v.text, out); }
+void collect(const AgentChatLineDisplay::NoApp&, Texts&) {}
+void collect(const AgentCardDisplay& card, Texts& out) {
+    for (const auto* text : {&card.title, &card.lastReportText, &card.chatLine.providerTitle, &card.chatLine.spoken,
+                             &card.chatLine.tooltip, &card.state.word, &card.spoken}) {
+        collect(*text, out);
+    }
+    collect(card.chatLine.name, out);
+    collect(card.chatLine.app, out);
+    collect(card.state.heading, out);
+    collect(card.state.referent, out);
+    collect(card.state.state.referent(), out);
+    collect(card.taggedCaption, out);
+    if (card.after) collect(card.after->title, out);
+    collect(card.phaseCount, out);
+}
+void collect(const AgentTaskLinkDisplay::Visible& link, Texts& out) {
+    for (const auto* text : {&link.title, &link.status, &link.spoken}) collect(*text, out);
+}
+void collect(const AgentTaskLinkDisplay::Hidden& link, Texts& out) { collect(link.displayTitle, out); }
+void collect(const AgentTaskLinkDisplay& link, Texts& out) { collect(link.value, out); }
+void collect(const AgentMentionDisplay::Task& m, Texts& out) {
+    collect(m.caption, out);
+    collect(m.title, out);
+    collect(m.spoken, out);
+}
+void collect(const AgentMentionDisplay::Text& m, Texts& out) { collect(m.text, out); }
+void collect(const AgentMentionDisplay& m, Texts& out) { collect(m.value, out); }
+void collect(const AgentDetailSection::Tagged& s, Texts& out) {
+    for (const auto& r : s.rows) {
+        for (const auto* text : {&r.id, &r.sourceTitle, &r.sentence, &r.spoken}) collect(*text, out);
+    }
+}
+void collect(const AgentDetailSection::Requests& s, Texts& out) {
+    for (const auto& r : s.rows) {
+        collect(r.id, out);
+        collect(r.prompt, out);
+    }
+}
+void collect(const AgentDetailSection::Blocked& s, Texts& out) {
+    collect(s.blocked.caption, out);
+    collect(s.blocked.waitingOnPerson, out);
+    collect(s.blocked.reason, out);
+    collect(s.blocked.mentions, out);
+}
+void collect(const AgentDetailSection::Result& s, Texts& out) { collect(s.text, out); }
+void collect(const AgentDetailSection::LatestProgress& s, Texts& out) {
+    collect(s.text, out);
+    if (s.phase) {
+        collect(s.phase->title, out);
+        collect(s.phase->caption, out);
+    }
+}
+void collect(const AgentDetailSection::Phases& s, Texts& out) {
+    for (const auto& r : s.rows) {
+        collect(r.title, out);
+        collect(r.visibleStatusTitle, out);
+        collect(r.spoken, out);
+    }
+}
+void collect(const AgentDetailSection::After& s, Texts& out) { collect(s.links, out); }
+void collect(const AgentDetailSection::NeededBy& s, Texts& out) { collect(s.links, out); }
+void collect(const AgentDetailSection::Outputs& s, Texts& out) {
+    for (const auto& r : s.rows) {
+        collect(r.title, out);
+        collect(r.kindTitle, out);
+    }
+}
+void collect(const AgentDetailSection::NoOutputs& s, Texts& out) { collect(s.text, out); }
+void collect(const AgentDetailSection::Assumptions& s, Texts& out) {
+    for (const auto& r : s.rows) {
+        for (const auto* text : {&r.id, &r.title, &r.line}) collect(*text, out);
+    }
+}
+void collect(const AgentDetailSection::AgentMessages& s, Texts& out) {
+    for (const auto& r : s.rows) {
+        for (const auto* text : {&r.id, &r.heading, &r.prompt}) collect(*text, out);
+        collect(r.answer, out);
+    }
+}
+void collect(const AgentDetailSection& section, Texts& out) { collect(section.value, out); }
+void collect(const AgentTaskDetailDisplay& detail, Texts& out) {
+    collect(detail.summary, out);
+    if (detail.reopenLine) {
+        collect(detail.reopenLine->text, out);
+        collect(detail.reopenLine->note, out);
+    }
+    if (const auto* note = std::get_if<AgentStateSlotDisplay::Note>(&detail.stateSlot.value)) collect(note->text, out);
+    if (const auto* reopen = std::get_if<AgentStateSlotDisplay::Reopen>(&detail.stateSlot.value)) {
+        collect(reopen->note, out);
+        collect(reopen->reopen.confirmBody, out);
+    }
+    if (detail.stop) {
+        collect(detail.stop->confirmTitle, out);
+        collect(detail.stop->row, out);
+    }
+    collect(detail.waitingOn, out);
+    collect(detail.sections, out);
+    collect(detail.footer.text, out);
+    collect(detail.footer.tooltip, out);
+}
+void collect(const AgentDoneCardDisplay& card, Texts& out) {
+    collect(card.card, out);
+    collect(card.evidence.value, out);
+}
+void collect(const AgentEvidenceDisplay::Reported& e, Texts& out) {
+    collect(e.shown, out);
+    collect(e.spoken, out);
+}
+void collect(const AgentEvidenceDisplay::None& e, Texts& out) { collect(e.text, out); }
+void collect(const AgentReadyBoardDisplay& ready, Texts& out) {
+    collect(ready.staleBanner, out);
+    if (ready.filter) {
+        for (const auto& option : ready.filter->options) collect(option.title, out);
+    }
+    collect(ready.lanes.backlog.content.cards(), out);
+    collect(ready.lanes.inProgress.content.cards(), out);
+    collect(ready.lanes.done.content.cards(), out);
+    if (ready.selected) collect(ready.selected->detail, out);
+}
+
+namespace {
 
 TEST(AgentBoardDisplayTests, AHiddenTaskNeverLendsItsTitle) {
     const std::string secret = "Top secret merger";
@@ -431,65 +564,8 @@ TEST(AgentBoardDisplayTests, AHiddenTaskNeverLendsItsTitle) {
         const auto card = ready->card(WorkItemID(id));
         ASSERT_TRUE(card) << id;
         states.insert(card->state.word);
-        std::vector<std::string> texts;
-        collect(card->title, texts);
-        collect(card->spoken, texts);
-        collect(card->state.word, texts);
-        collect(card->state.referent, texts);
-        collect(card->after ? std::optional(card->after->title) : std::nullopt, texts);
-        collect(card->taggedCaption, texts);
-        const auto& detail = ready->selected->detail;
-        collect(detail.summary, texts);
-        if (const auto* note = std::get_if<AgentStateSlotDisplay::Note>(&detail.stateSlot.value)) collect(note->text, texts);
-        if (detail.waitingOn) {
-            std::visit([&](const auto& link) {
-                if constexpr (requires { link.spoken; }) {
-                    collect(link.title, texts);
-                    collect(link.spoken, texts);
-                } else {
-                    collect(link.displayTitle, texts);
-                }
-            }, detail.waitingOn->value);
-        }
-        for (const auto& section : detail.sections) {
-            std::visit([&](const auto& s) {
-                using S = std::decay_t<decltype(s)>;
-                if constexpr (std::is_same_v<S, AgentDetailSection::After> || std::is_same_v<S, AgentDetailSection::NeededBy>) {
-                    for (const auto& link : s.links) {
-                        std::visit([&](const auto& l) {
-                            if constexpr (requires { l.spoken; }) {
-                                collect(l.title, texts);
-                                collect(l.spoken, texts);
-                                collect(l.status, texts);
-                            } else {
-                                collect(l.displayTitle, texts);
-                            }
-                        }, link.value);
-                    }
-                } else if constexpr (std::is_same_v<S, AgentDetailSection::Blocked>) {
-                    collect(s.blocked.reason, texts);
-                    for (const auto& m : s.blocked.mentions) {
-                        std::visit([&](const auto& mention) {
-                            if constexpr (requires { mention.spoken; }) {
-                                collect(mention.title, texts);
-                                collect(mention.spoken, texts);
-                            } else {
-                                collect(mention.text, texts);
-                            }
-                        }, m.value);
-                    }
-                } else if constexpr (std::is_same_v<S, AgentDetailSection::AgentMessages>) {
-                    for (const auto& r : s.rows) collect(r.heading, texts);
-                } else if constexpr (std::is_same_v<S, AgentDetailSection::Tagged>) {
-                    for (const auto& r : s.rows) {
-                        collect(r.sourceTitle, texts);
-                        collect(r.spoken, texts);
-                    }
-                } else if constexpr (std::is_same_v<S, AgentDetailSection::Requests>) {
-                    for (const auto& r : s.rows) collect(r.prompt, texts);
-                }
-            }, section.value);
-        }
+        Texts texts;
+        collect(*ready, texts);
         for (const auto& text : texts) {
             EXPECT_EQ(text.find(secret), std::string::npos) << id << ": " << text;
             EXPECT_EQ(text.find("Secret agent"), std::string::npos) << id << ": " << text;

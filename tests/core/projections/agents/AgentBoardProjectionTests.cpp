@@ -181,7 +181,8 @@ TEST(AgentBoardProjectionTests, WaitingTargetsCoordinationAndMentionsNeverLendHi
 
     const auto board = world.board();
     const auto& taskA = taskOf(board, "w.a");
-    EXPECT_EQ(taskA.ownerState, (AgentOwnerState{AgentOwnerState::Waiting{AgentWaitingTarget{AgentWaitingTarget::HiddenTask{}}}}));
+    // Blocked before waiting; the blocker's first mention is the hidden task.
+    EXPECT_EQ(taskA.ownerState, (AgentOwnerState{AgentOwnerState::Blocked{"On another task +3"}}));
     EXPECT_EQ(taskA.work.requests->size(), 2u);  // the request to the hidden task is gone
     ASSERT_EQ(taskA.coordination.size(), 2u);
     EXPECT_EQ(taskA.coordination[0].id(), "w.a/" + requestID(1));
@@ -211,7 +212,7 @@ TEST(AgentBoardProjectionTests, WaitingTargetsCoordinationAndMentionsNeverLendHi
         return taskOf(w.board(), "w.1").ownerState;
     };
     using Waiting = AgentOwnerState::Waiting;
-    EXPECT_EQ(target(AgentWaitingOn{std::string("w.2"), std::string("the note")}),
+    EXPECT_EQ(target(AgentWaitingOn::withNote("the note")),
               (AgentOwnerState{Waiting{AgentWaitingTarget{AgentWaitingTarget::Note{"the note"}}}}));
     EXPECT_EQ(target(AgentWaitingOn::task("w.1")), (AgentOwnerState{Waiting{AgentWaitingTarget{AgentWaitingTarget::HiddenTask{}}}}));
     EXPECT_EQ(target(AgentWaitingOn::task("w.2")),
@@ -243,7 +244,7 @@ TEST(AgentBoardProjectionTests, LabelsTagsAndCaptions) {
     closed.mentions = open.mentions;
     world.builder.add(open).add(closed);
 
-    const auto& tags = taskOf(world.board(), "w.target").tags;
+    const auto tags = taskOf(world.board(), "w.target").tags;
     std::vector<std::string> ids;
     for (const auto& tag : tags) ids.push_back(tag.id());
     EXPECT_EQ(ids, (std::vector<std::string>{"w.1/assumption/a.1", "w.1/blocker", "w.3/blocker", "w.4/assumption/a.1"}));
@@ -252,7 +253,7 @@ TEST(AgentBoardProjectionTests, LabelsTagsAndCaptions) {
     EXPECT_EQ(tags[0].sentence(), "New label is assuming: Assumption a.1");
     // Three agent identities, two of which share a label.
     EXPECT_EQ(taskOf(world.board(), "w.target").taggedCaption(), "Tagged by 3 agents");
-    EXPECT_EQ(AgentTagProjection::caption({tags[2], tags[1], tags[0]}), AgentTagProjection::caption(tags));
+    EXPECT_EQ(AgentTagProjection::caption({tags[3], tags[2], tags[1], tags[0]}), AgentTagProjection::caption(tags));
     EXPECT_EQ(AgentTagProjection::caption({tags[2], tags[0]}), "Tagged by New label and Same");
     EXPECT_EQ(AgentTagProjection::caption({tags[0], tags[2]}), "Tagged by New label and Same");
     EXPECT_EQ(AgentTagProjection::caption({tags[0], tags[1]}), "Tagged by New label");
@@ -283,7 +284,7 @@ TEST(AgentBoardProjectionTests, LinksAndTheirStatusWords) {
         .item(needing)
         .item(finishedDependent);
 
-    const auto& linked = taskOf(world.board(), "w.main");
+    const auto linked = taskOf(world.board(), "w.main");
     std::vector<std::string> statuses;
     for (const auto& link : linked.after) statuses.push_back(link.status.value_or("-") + "|" + link.displayTitle());
     EXPECT_EQ(statuses, (std::vector<std::string>{"In Progress|X", "Codex \u00b7 Working|Codex task",
@@ -293,8 +294,8 @@ TEST(AgentBoardProjectionTests, LinksAndTheirStatusWords) {
     EXPECT_EQ(linked.after[0].surface, TaskSurfaceKind::tasks);
     EXPECT_EQ(linked.after[1].surface, TaskSurfaceKind::agents);
     EXPECT_TRUE(linked.after[4].isDone);
-    EXPECT_EQ(linked.neededBy, std::vector{AgentTaskLink{WorkItemID("w.needs"), "Task w.needs", TaskSurfaceKind::tasks,
-                                                         "Backlog", false}});
+    EXPECT_EQ(linked.neededBy, (std::vector{AgentTaskLink{WorkItemID("w.needs"), "Task w.needs", TaskSurfaceKind::tasks,
+                                                          "Backlog", false}}));
     EXPECT_EQ(linked.afterLine(), (AgentTaskProjection::AfterLine{"After: X", 3}));
     EXPECT_TRUE(AgentTaskProjectionFactory::linked({}, world.snapshot(), world.eligible).empty());
 }
