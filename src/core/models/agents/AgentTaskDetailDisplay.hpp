@@ -11,6 +11,7 @@
 #include "core/models/AgentOutput.hpp"
 #include "core/models/TaskSurfaceKind.hpp"
 #include "core/models/WorkItemID.hpp"
+#include "core/models/agents/AgentAttentionAction.hpp"
 #include "core/support/Instant.hpp"
 
 // The detail of one agent task, top to bottom, with the rows of its sections. Besides
@@ -48,15 +49,10 @@ struct AgentTagRowDisplay {
 };
 
 struct AgentRequestDisplay {
-    struct HeadsUp {
-        std::string rowID;
-        friend bool operator==(const HeadsUp&, const HeadsUp&) = default;
-    };
-    struct Unavailable {
-        std::string reason;
-        friend bool operator==(const Unavailable&, const Unavailable&) = default;
-    };
-    using Action = std::variant<HeadsUp, Unavailable>;
+    // The same two answers as the attention entry it shows: open a heads-up row, or none.
+    using HeadsUp = AgentAttentionAction::HeadsUp;
+    using Unavailable = AgentAttentionAction::Unavailable;
+    using Action = decltype(AgentAttentionAction::value);
 
     std::string id;
     std::string prompt;

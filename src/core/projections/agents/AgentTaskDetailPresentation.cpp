@@ -112,13 +112,7 @@ std::vector<AgentDetailSection> sections(const AgentTaskProjection& task) {
     if (task.ownerState.isNeedsYou() && !task.attention.empty()) {
         AgentDetailSection::Requests requests;
         for (const auto& entry : task.attention) {
-            AgentRequestDisplay::Action action = AgentRequestDisplay::Unavailable{};
-            if (const auto* headsUp = std::get_if<AgentAttentionAction::HeadsUp>(&entry.action.value)) {
-                action = AgentRequestDisplay::HeadsUp{headsUp->rowID};
-            } else {
-                action = AgentRequestDisplay::Unavailable{std::get<AgentAttentionAction::Unavailable>(entry.action.value).reason};
-            }
-            requests.rows.push_back(AgentRequestDisplay{entry.id, entry.prompt, std::move(action)});
+            requests.rows.push_back(AgentRequestDisplay{entry.id, entry.prompt, entry.action.value});
         }
         list.push_back({std::move(requests)});
     }
