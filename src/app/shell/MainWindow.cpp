@@ -22,6 +22,7 @@
 #include "core/stores/QuitDeferral.hpp"
 #include "core/stores/SharedEditSession.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceViewFields.hpp"
 
 namespace dovede::app {
 
@@ -112,7 +113,9 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     }
     buildMenus();
 
-    subscription_ = services_.store.subscribe([this](const auto&) { refresh(); });
+    subscription_ = services_.store.subscribe([this](const WorkspaceStoreFieldSet& fields) {
+        if (fields.intersects(WorkspaceViewFields::window())) refresh();
+    });
     services_.updates.setOnChange([this] { refresh(); });
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &MainWindow::applicationStateChanged);
     refresh();

@@ -119,6 +119,10 @@ bool WorkspaceStore::canTrackContextWorkItem(const WorkItemID& itemID) const {
 
 // --- Refusals
 
+std::optional<std::string> WorkspaceStore::contextOnlyRefusal(const WorkItemID& itemID) const {
+    return policy::contextWorkItemRefusal(contextOf(*this), itemID);
+}
+
 bool WorkspaceStore::refuseContextWorkItemMutation(const WorkItemID& itemID) {
     auto refusal = policy::contextWorkItemRefusal(contextOf(*this), itemID);
     if (!refusal) return false;

@@ -70,8 +70,11 @@ Task<SharedRefreshOutcome> WorkspaceStore::pollActiveSharedProjectDelta() {
     if (!lookup) {
         if (std::holds_alternative<SessionLookupCancelled>(lookup.error())) co_return cancelled;
         if (!scope.holds(*this)) co_return cancelled;
+        Transaction transaction(*this);
+        const WorkspaceSyncStatus before = syncStatus_;
         recordDeltaPollAttempt();
         recordSharedFailure(std::get<AuthError>(lookup.error()));
+        finishDeltaPoll(before);
         co_return SharedRefreshOutcome::failed();
     }
     if (!scope.holds(*this)) co_return cancelled;
@@ -80,6 +83,7 @@ Task<SharedRefreshOutcome> WorkspaceStore::pollActiveSharedProjectDelta() {
         co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noToken);
     }
     const std::string accessToken = (*lookup)->tokens.accessToken;
+    const WorkspaceSyncStatus before = syncStatus_;
     recordDeltaPollAttempt();
 
     const std::shared_ptr<SharedWorkspaceSyncing> sync = sharedSync_;
@@ -107,7 +111,9 @@ Task<SharedRefreshOutcome> WorkspaceStore::pollActiveSharedProjectDelta() {
             const SharedEventsApplyFailure& error = applied.error();
             if (error.isCancelled()) co_return cancelled;
             if (const auto* rejected = std::get_if<SharedEventsApplyFailure::Rejected>(&error.value)) {
+                Transaction transaction(*this);
                 recordSharedFailure(rejected->message, SyncRefreshErrorKind::network);
+                finishDeltaPoll(before);
                 co_return SharedRefreshOutcome::failed();
             }
             failure = std::get<SharedEventsApplyFailure::Server>(error.value).error;
@@ -119,14 +125,25 @@ Task<SharedRefreshOutcome> WorkspaceStore::pollActiveSharedProjectDelta() {
             if (!sync) co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noClient);
             co_return co_await sync->reloadActiveSharedProjectWithOutcome();
         }
+        Transaction transaction(*this);
         recordSharedFailure(*failure);
+        finishDeltaPoll(before);
         co_return SharedRefreshOutcome::failed();
     }
 
+    // A poll that brought nothing changes no board: it is told once, with its sync fields.
+    Transaction transaction(*this);
     setAgentReportsSyncedAt(AgentReportsSync{binding->localProjectID, clock_()});
     recordSyncSuccess();
     setLastError(std::nullopt);
+    finishDeltaPoll(before);
     co_return SharedRefreshOutcome::refreshed();
+}
+
+void WorkspaceStore::finishDeltaPoll(const WorkspaceSyncStatus& before) {
+    // The attempt was recorded without telling anyone; it is told now if the status as a
+    // whole differs from before the poll.
+    if (!(syncStatus_ == before)) notify(Field::syncStatus);
 }
 
 Task<SharedRefreshOutcome> WorkspaceStore::resyncActiveSharedProjectFromServer() {
