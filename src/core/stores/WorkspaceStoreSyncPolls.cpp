@@ -25,6 +25,35 @@ std::int64_t latestSequenceOf(const std::vector<SharedWorkspaceEventEnvelope>& e
 
 }  // namespace
 
+// Named, not anonymous, and without lambdas: they are kept in a coroutine's frame.
+namespace syncpolls_detail {
+
+// The removal of a project's event cache, run on the cache writer's worker.
+struct CacheRemoval {
+    SharedProjectEventCacheStore cache;
+    void operator()() const { cache.clear(); }
+};
+
+// Sets the project's cursor to 0 and saves the bindings; when the save fails the cursor is
+// put back and the failure recorded, and false is answered.
+bool restartCursor(WorkspaceStore& store, const ProjectID& projectID) {
+    auto bindings = store.sharedProjectBindings();
+    std::size_t index = 0;
+    while (index < bindings.size() && bindings[index].localProjectID != projectID) ++index;
+    if (index == bindings.size()) return true;
+    const std::int64_t previousCursor = bindings[index].lastServerSequence;
+    bindings[index].lastServerSequence = 0;
+    store.setSharedProjectBindings(bindings);
+    auto saved = store.saveSharedCache();
+    if (saved) return true;
+    bindings[index].lastServerSequence = previousCursor;
+    store.setSharedProjectBindings(std::move(bindings));
+    store.recordSharedFailure(saved.error(), SyncRefreshErrorKind::network);
+    return false;
+}
+
+}  // namespace syncpolls_detail
+
 Task<void> WorkspaceStore::pollSharedForeground() {
     if (syncStatus_.pendingRefreshArmed) (void)co_await refreshSharedWorkspaceStateWithRecovery();
     if (sharedNotificationPoll_) {
@@ -161,29 +190,11 @@ Task<SharedRefreshOutcome> WorkspaceStore::resyncActiveSharedProjectFromServer()
     resetAgentPresentation();
     const SharedWorkScope scope = SharedWorkScope::capture(*this, *binding);
 
-    const auto byProject = [&](const SharedWorkspaceProjectBinding& b) {
-        return b.localProjectID == binding->localProjectID;
-    };
-    if (auto found = std::find_if(sharedProjectBindings_.begin(), sharedProjectBindings_.end(), byProject);
-        found != sharedProjectBindings_.end()) {
-        const std::int64_t previousCursor = found->lastServerSequence;
-        std::vector<SharedWorkspaceProjectBinding> reset = sharedProjectBindings_;
-        reset[static_cast<std::size_t>(found - sharedProjectBindings_.begin())].lastServerSequence = 0;
-        setSharedProjectBindings(std::move(reset));
-        if (auto saved = saveSharedCache(); !saved) {
-            std::vector<SharedWorkspaceProjectBinding> restored = sharedProjectBindings_;
-            if (auto again = std::find_if(restored.begin(), restored.end(), byProject); again != restored.end()) {
-                again->lastServerSequence = previousCursor;
-            }
-            setSharedProjectBindings(std::move(restored));
-            recordSharedFailure(saved.error(), SyncRefreshErrorKind::network);
-            co_return SharedRefreshOutcome::failed();
-        }
-    }
+    if (!syncpolls_detail::restartCursor(*this, binding->localProjectID)) co_return SharedRefreshOutcome::failed();
 
     if (runtimePaths_) {
         if (auto cacheURL = runtimePaths_->sharedEventCacheURL(binding->localProjectID)) {
-            auto removal = [cache = SharedProjectEventCacheStore(*cacheURL)] { cache.clear(); };
+            const syncpolls_detail::CacheRemoval removal{SharedProjectEventCacheStore(*cacheURL)};
             co_await runInBackground(sharedEventCacheWriter().serialExecutor(), runtime_.mainQueue, removal);
         }
     }
