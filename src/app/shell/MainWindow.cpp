@@ -26,6 +26,7 @@
 #include "core/stores/QuitDeferral.hpp"
 #include "core/stores/SharedEditSession.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceViewFields.hpp"
 
 namespace dovede::app {
 
@@ -115,7 +116,9 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     }
     buildMenus();
 
-    subscription_ = services_.store.subscribe([this](const auto&) { refresh(); });
+    subscription_ = services_.store.subscribe([this](const WorkspaceStoreFieldSet& fields) {
+        if (fields.intersects(WorkspaceViewFields::window())) refresh();
+    });
     services_.updates.setOnChange([this] { refresh(); });
     services_.updates.setOnUserCheckAnswered([this](const std::string& answer) { showUpdateCheckAnswer(answer); });
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &MainWindow::applicationStateChanged);

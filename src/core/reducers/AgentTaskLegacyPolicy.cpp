@@ -1,5 +1,6 @@
 #include "core/reducers/AgentTaskLegacyPolicy.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -31,7 +32,14 @@ std::optional<StatusChange> statusChange(const WorkspaceEvent& event) {
 std::expected<std::vector<WorkspaceEvent>, AgentReplayFailure> adapt(const std::vector<WorkspaceEvent>& events,
                                                                      const WorkspaceCommand& command,
                                                                      const WorkspaceSnapshot& snapshot) {
-    if (snapshot.agentWorkByItemID.empty()) return events;
+    // Agent state comes only from agent task events: without either there is nothing the
+    // replay checks could refuse. With some, the events are checked here, once, so that the
+    // log they are appended to need not check them again.
+    if (snapshot.agentWorkByItemID.empty() &&
+        std::none_of(events.begin(), events.end(),
+                     [](const WorkspaceEvent& event) { return event.is<WorkspaceEvent::AgentTaskUpdated>(); })) {
+        return events;
+    }
 
     const bool clearsBlocker = command.is<WorkspaceCommand::ClearBlocker>();
     // Computed once, when a completion first needs it.

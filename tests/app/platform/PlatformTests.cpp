@@ -178,17 +178,26 @@ private Q_SLOTS:
         QCOMPARE(kind, AttachmentPreviewKind::image);
     }
 
-    void storeBridgeSignalsEachStoreNotification() {
+    void storeBridgeSignalsEachNotificationOfTheFieldsItListensTo() {
         ManualMainQueue queue;
         VirtualScheduler scheduler;
         InlineBackgroundExecutor executor;
         WorkspaceStore::Configuration configuration;
         configuration.clock = [&] { return scheduler.now(); };
         WorkspaceStore store(WorkspaceStore::Runtime{queue, scheduler, executor}, std::move(configuration));
-        StoreBridge bridge(store);
+        StoreBridge bridge(store, {WorkspaceStoreField::selectedNavigation, WorkspaceStoreField::displayMode});
         QSignalSpy changed(&bridge, &StoreBridge::changed);
         store.setSelectedNavigation(NavigationSection::headsUp);
         QCOMPARE(changed.count(), 1);
+        // A field nobody listening shows is not passed on.
+        store.setLastError(std::string("Something failed."));
+        QCOMPARE(changed.count(), 1);
+        // One notification of several fields is one signal.
+        store.transact([&] {
+            store.setLastError(std::nullopt);
+            store.setSelectedNavigation(NavigationSection::work);
+        });
+        QCOMPARE(changed.count(), 2);
         QCOMPARE(&bridge.store(), &store);
     }
 };

@@ -14,6 +14,7 @@
 #include <unordered_set>
 
 #include "app/platform/StoreBridge.hpp"
+#include "core/stores/WorkspaceViewFields.hpp"
 #include "app/views/board/BoardColumnHeader.hpp"
 #include "app/views/board/BoardColumnItemsView.hpp"
 #include "app/views/board/BoardLanePanel.hpp"
@@ -97,7 +98,7 @@ constexpr std::array boardLanes{WorkLane::backlog, WorkLane::inProgress, WorkLan
 }  // namespace
 
 MomentumBoardView::MomentumBoardView(WorkspaceStore& store, QWidget* parent)
-    : QWidget(parent), store_(store), bridge_(new StoreBridge(store, this)), scroll_(transparentScrollArea(this)) {
+    : QWidget(parent), store_(store), bridge_(new StoreBridge(store, WorkspaceViewFields::board(), this)), scroll_(transparentScrollArea(this)) {
     setObjectName("momentumBoard");
     setAccessibleName("Board");
     auto* outer = new QVBoxLayout(this);
@@ -406,8 +407,7 @@ void MomentumBoardView::handleDrop(WorkLane lane, std::span<const DropItem> item
     if (!move) {
         return;
     }
-    store_.setSelectedItemID(move->itemID);
-    store_.moveItem(move->itemID, move->lane);
+    store_.dropItem(move->itemID, move->lane);
 }
 
 bool MomentumBoardView::canDeleteCompletedTask(const WorkItemID& itemID) const {

@@ -8,6 +8,7 @@
 
 #include "app/platform/AttachmentOpener.hpp"
 #include "app/platform/StoreBridge.hpp"
+#include "core/stores/WorkspaceViewFields.hpp"
 #include "app/views/inspector/AttachmentPreviewSheet.hpp"
 #include "app/views/inspector/AssumptionsEditorSection.hpp"
 #include "app/views/inspector/AttachmentsSection.hpp"
@@ -88,7 +89,7 @@ TaskInspectorBinding::TaskInspectorBinding(Services services, QWidget* host)
       sheet_(new ExpandedTaskEditorSheet(host, services.reachability)),
       host_(host),
       attachments_(new InspectorAttachments(services.store, *chooser_, *contentTypes_, host, this)),
-      bridge_(new StoreBridge(services.store, this)) {
+      bridge_(new StoreBridge(services.store, WorkspaceViewFields::taskInspector(), this)) {
     connectContent(column_->content(), TaskTitleFocusTarget::inlineField);
     connectContent(sheet_->content(), TaskTitleFocusTarget::expanded);
     connect(column_, &TaskInspectorColumn::expandRequested, this, [this] { controller_->expand(); });

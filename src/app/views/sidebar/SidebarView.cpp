@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "app/platform/StoreBridge.hpp"
+#include "core/stores/WorkspaceViewFields.hpp"
 #include "app/platform/Symbols.hpp"
 #include "app/views/kit/Theme.hpp"
 #include "app/views/sidebar/EditableProjectTitle.hpp"
@@ -45,7 +46,7 @@ SidebarView::SidebarView(WorkspaceStore& store, AuthSessionStore* authStore, QWi
     : QWidget(parent),
       store_(store),
       authStore_(authStore),
-      bridge_(new StoreBridge(store, this)),
+      bridge_(new StoreBridge(store, WorkspaceViewFields::sidebar(), this)),
       layout_(new QVBoxLayout(this)),
       title_(new EditableProjectTitle(this)),
       accountButton_(new QPushButton(this)),

@@ -1,4 +1,4 @@
-#include "core/stores/WorkspaceAccessPolicy.hpp"
+#include "core/projections/WorkspaceAccessPolicy.hpp"
 
 #include <algorithm>
 #include <set>
