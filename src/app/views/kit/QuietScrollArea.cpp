@@ -37,6 +37,20 @@ private:
     QWidget* content_;
 };
 
+// A scroll area that ends its keeper before it is torn down: deleting its viewport and
+// content sends events the keeper would answer by calling into an area that is no longer
+// a scroll area.
+class KeptScrollArea final : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    ~KeptScrollArea() override { delete keeper_; }
+
+    void keep(QWidget* content) { keeper_ = new HeightForWidthKeeper(this, content); }
+
+private:
+    HeightForWidthKeeper* keeper_ = nullptr;
+};
+
 }  // namespace
 
 void refit(QScrollArea* area) {
@@ -79,13 +93,13 @@ void applyLook(QAbstractScrollArea* area) {
 }
 
 QScrollArea* make(QWidget* content, QWidget* parent) {
-    auto* area = new QScrollArea(parent);
+    auto* area = new KeptScrollArea(parent);
     applyLook(area);
     area->setWidgetResizable(true);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     content->setAutoFillBackground(false);
     area->setWidget(content);
-    new HeightForWidthKeeper(area, content);
+    area->keep(content);
     return area;
 }
 
