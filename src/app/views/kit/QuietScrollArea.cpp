@@ -46,6 +46,20 @@ int neededHeight(QWidget* content, int width) {
     return std::max(layout->totalHeightForWidth(width), layout->totalMinimumSize().height());
 }
 
+// A scroll area that ends its keeper before it is torn down: deleting its viewport and
+// content sends events the keeper would answer by calling into an area that is no longer
+// a scroll area.
+class KeptScrollArea final : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    ~KeptScrollArea() override { delete keeper_; }
+
+    void keep(QWidget* content) { keeper_ = new HeightForWidthKeeper(this, content); }
+
+private:
+    HeightForWidthKeeper* keeper_ = nullptr;
+};
+
 }  // namespace
 
 void refit(QScrollArea* area) {
@@ -88,13 +102,13 @@ void applyLook(QAbstractScrollArea* area) {
 }
 
 QScrollArea* make(QWidget* content, QWidget* parent) {
-    auto* area = new QScrollArea(parent);
+    auto* area = new KeptScrollArea(parent);
     applyLook(area);
     area->setWidgetResizable(true);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     content->setAutoFillBackground(false);
     area->setWidget(content);
-    new HeightForWidthKeeper(area, content);
+    area->keep(content);
     return area;
 }
 
