@@ -47,20 +47,17 @@ ApplicationLaunch::ApplicationLaunch(Options options)
     WorkspaceStoreApplicationOptions storeOptions;
     storeOptions.separatesAgentTasks = true;
     storeOptions.agentDoneWindowStore = std::make_shared<UserDefaultsAgentDoneWindowStore>(defaults_);
-    std::shared_ptr<SharedWorkspaceSyncClient> sharedSync;
-    if (options.syncsSharedProjects) {
-        storeOptions.sharedAPIClientFactory = [transport = transport_, executor = backgroundExecutor_.get(),
-                                               queue = mainQueue_.get()](const std::string& baseURL) {
-            return std::make_shared<SharedWorkspaceAPIClient>(baseURL, transport, *executor, *queue);
-        };
-        // The sync client refers to the store without keeping it alive: it is attached
-        // once the store exists.
-        sharedSync = std::make_shared<SharedWorkspaceSyncClient>(*mainQueue_, SharedWorkspaceSyncClient::Hooks{},
-                                                                 options.log);
-        storeOptions.sharedSync = sharedSync;
-    }
+    storeOptions.sharedAPIClientFactory = [transport = transport_, executor = backgroundExecutor_.get(),
+                                           queue = mainQueue_.get()](const std::string& baseURL) {
+        return std::make_shared<SharedWorkspaceAPIClient>(baseURL, transport, *executor, *queue);
+    };
+    // The sync client refers to the store without keeping it alive: it is attached once the
+    // store exists.
+    auto sharedSync =
+        std::make_shared<SharedWorkspaceSyncClient>(*mainQueue_, SharedWorkspaceSyncClient::Hooks{}, options.log);
+    storeOptions.sharedSync = sharedSync;
     store_ = WorkspaceStore::application({*mainQueue_, *scheduler_, *backgroundExecutor_}, std::move(storeOptions));
-    if (sharedSync) sharedSync->attach(*store_);
+    sharedSync->attach(*store_);
 
     // The session store: the identity service's one client for the process (asked only
     // when this build has its key), the account server's client on the production
@@ -110,7 +107,10 @@ ApplicationLaunch::ApplicationLaunch(Options options)
 ApplicationLaunch::~ApplicationLaunch() {
     // Transfers still running on the background threads finish while everything they
     // answer to is there, and their answers are delivered; then the window goes, and
-    // whatever its end hands back is delivered before the stores and the queue go.
+    // whatever its end hands back is delivered before the stores and the queue go. A drain
+    // can start further transfers (an answer resumes a flow that sends its next request);
+    // those still running when the stores go are waited for by the executor's end, before
+    // the main queue they post their answers to goes.
     const auto drain = [] {
         QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::processEvents();

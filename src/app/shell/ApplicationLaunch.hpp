@@ -39,9 +39,6 @@ public:
         std::function<void()> quitApplication;
         // The window's size and place kept in the settings between runs.
         bool remembersGeometry = true;
-        // Shared projects through the workspace server (its client and the sync client);
-        // off, the account's work stays local (the end-to-end sign-in tests).
-        bool syncsSharedProjects = true;
     };
 
     explicit ApplicationLaunch(Options options);
@@ -59,6 +56,8 @@ public:
     JsonFileUserDefaults& defaults() const { return *defaults_; }
 
 private:
+    // Ended in the reverse order: the background executor, which waits for its work, before
+    // the main queue that work posts to.
     std::shared_ptr<JsonFileUserDefaults> defaults_;
     std::unique_ptr<QtMainQueue> mainQueue_;
     std::unique_ptr<QtScheduler> scheduler_;

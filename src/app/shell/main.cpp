@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
 
     dovede::app::Symbols::installTheme();
     dovede::app::ApplicationLaunch launch(
-        {{}, dovede::app::qtLogSink(), dovede::app::ReduceMotionSetting::read(), {}, true, true});
+        {{}, dovede::app::qtLogSink(), dovede::app::ReduceMotionSetting::read(), {}, true});
     QObject::connect(&instance, &dovede::app::SingleInstance::urlReceived, &launch.window(),
                      &dovede::app::MainWindow::receiveURL);
     launch.start(url);

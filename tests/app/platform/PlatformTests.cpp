@@ -18,6 +18,7 @@
 #include "core/support/VirtualScheduler.hpp"
 
 #include <atomic>
+#include <future>
 
 using namespace dovede;
 using namespace dovede::app;
@@ -68,6 +69,27 @@ private Q_SLOTS:
         });
         QTRY_VERIFY(delivered);
         QVERIFY(onWorker);
+    }
+
+    // A transfer still running when its owner ends posts its answer to the owner's main
+    // queue; the executor's end waits for it, so the queue made before it is still there.
+    void anExecutorsEndWaitsForTheWorkItStarted() {
+        std::promise<void> gate;
+        std::shared_future<void> opened = gate.get_future().share();
+        std::atomic<bool> finished = false;
+        {
+            QtBackgroundExecutor executor;
+            executor.submit([opened, &finished] {
+                opened.wait();
+                finished = true;
+            });
+            // Opens the gate as the scope ends, just before the executor's own end.
+            struct Opener {
+                std::promise<void>& gate;
+                ~Opener() { gate.set_value(); }
+            } opener{gate};
+        }
+        QVERIFY(finished);
     }
 
     void userDefaultsRoundTripThroughAnAtomicFileAndSignalRealChanges() {

@@ -34,17 +34,17 @@ namespace {
 // as soon as their condition holds; this only bounds a hang.
 constexpr int ioTimeoutMilliseconds = 8000;
 
-// One launch of the application as main() wires it, with its projects kept local (no
-// workspace server client), and the refresh token in
-// the key store the test hands in (the desktop's key store is not there under the offscreen
-// platform) and the build has no identity service, so the password form is the sign-in
-// screen. The account server's address comes from the settings file, as it does for anyone
-// pointing the application at a development server.
+// One launch of the application exactly as main() wires it (the development server answers
+// as the account server and as the workspace server), with the refresh token in the key
+// store the test hands in (the desktop's key store is not there under the offscreen
+// platform); the build has no identity service, so the password form is the sign-in screen.
+// The account server's address comes from the settings file, as it does for anyone pointing
+// the application at a development server.
 struct Launch {
     app::ApplicationLaunch launch;
 
     explicit Launch(std::shared_ptr<AuthRefreshTokenStoring> keyStore)
-        : launch(app::ApplicationLaunch::Options{std::move(keyStore), {}, false, [] {}, false, false}) {
+        : launch(app::ApplicationLaunch::Options{std::move(keyStore), {}, false, [] {}, false}) {
         launch.start();
     }
 
