@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/models/IdentifierTextOrder.hpp"
+#include "core/models/WorkspaceCommandNamedItem.hpp"
 
 namespace dovede::AgentOwnership {
 
@@ -11,18 +12,6 @@ namespace {
 using Kind = WorkspaceCommandKind;
 
 bool isCollective(const AgentOwnershipBasis& basis) { return basis.boardMode == ProjectBoardMode::collective; }
-
-const WorkItemID* singleItemID(const WorkspaceCommand& command) {
-    return std::visit(
-        [](const auto& value) -> const WorkItemID* {
-            if constexpr (requires { { value.itemID } -> std::convertible_to<const WorkItemID&>; }) {
-                return &value.itemID;
-            } else {
-                return nullptr;
-            }
-        },
-        command.value);
-}
 
 const AssumptionID* decidedAssumptionID(const WorkspaceCommand& command) {
     return std::visit(
@@ -105,7 +94,7 @@ std::unordered_set<WorkItemID> touchedItemIDs(const WorkspaceCommand& command, c
         default: break;
     }
     // Every other kind changes the one task it names (dependencies are not touched).
-    if (const WorkItemID* id = singleItemID(command)) return {*id};
+    if (const WorkItemID* id = namedItemID(command)) return {*id};
     return {};
 }
 
