@@ -10,13 +10,20 @@ AgentBoardProjection AgentBoardProjection::make(AgentBoardAvailability availabil
     return AgentBoardProjection{std::move(availability), isStale, std::move(tasks)};
 }
 
-AgentBoardProjection AgentBoardProjection::filtered(const std::optional<AgentProvider>& provider) const {
+AgentBoardProjection AgentBoardProjection::filtered(const std::optional<AgentProvider>& provider) const& {
     if (!provider) return make(availability, isStale, tasks);
     std::vector<AgentTaskProjection> kept;
     for (const auto& task : tasks) {
         if (task.work.executor.providerKind() == *provider) kept.push_back(task);
     }
     return make(availability, isStale, std::move(kept));
+}
+
+AgentBoardProjection AgentBoardProjection::filtered(const std::optional<AgentProvider>& provider) && {
+    if (provider) {
+        std::erase_if(tasks, [&](const AgentTaskProjection& task) { return task.work.executor.providerKind() != *provider; });
+    }
+    return make(std::move(availability), isStale, std::move(tasks));
 }
 
 std::vector<AgentTaskProjection> AgentBoardProjection::tasksIn(WorkLane lane) const {

@@ -22,7 +22,9 @@ struct AgentBoardProjection {
                                      std::vector<AgentTaskProjection> tasks);
 
     // The board kept to one provider's tasks, in board order; all of them without one.
-    AgentBoardProjection filtered(const std::optional<AgentProvider>& provider) const;
+    AgentBoardProjection filtered(const std::optional<AgentProvider>& provider) const&;
+    // The same, moving the kept tasks out of this board instead of copying them.
+    AgentBoardProjection filtered(const std::optional<AgentProvider>& provider) &&;
     std::vector<AgentTaskProjection> tasksIn(WorkLane lane) const;
     // The providers with at least one task, in the order of the provider cases.
     std::vector<AgentProvider> providers() const;

@@ -2,14 +2,13 @@
 
 namespace dovede {
 
-AgentDoneColumn AgentDoneColumn::make(const std::vector<AgentTaskProjection>& done, Instant now,
-                                      AgentDoneWindow window, const std::optional<WorkItemID>& selection) {
+AgentDoneColumn AgentDoneColumn::make(std::vector<AgentTaskProjection> done, Instant now, AgentDoneWindow window,
+                                      const std::optional<WorkItemID>& selection) {
     AgentDoneColumn column;
     column.window = window;
     column.laneCount = static_cast<std::int64_t>(done.size());
-    for (const auto& task : done) {
-        if (isShown(task, now, window, selection)) column.shown.push_back(task);
-    }
+    std::erase_if(done, [&](const AgentTaskProjection& task) { return !isShown(task, now, window, selection); });
+    column.shown = std::move(done);
     return column;
 }
 

@@ -19,8 +19,9 @@ struct AgentDoneColumn {
     std::vector<AgentTaskProjection> shown;
     std::int64_t laneCount = 0;
 
-    // `done` is the Done lane in board order; `shown` keeps that order.
-    static AgentDoneColumn make(const std::vector<AgentTaskProjection>& done, Instant now, AgentDoneWindow window,
+    // `done` is the Done lane in board order; `shown` keeps that order. The tasks shown are
+    // moved out of `done`, so a caller that no longer needs the lane hands it over.
+    static AgentDoneColumn make(std::vector<AgentTaskProjection> done, Instant now, AgentDoneWindow window,
                                 const std::optional<WorkItemID>& selection);
     static bool isShown(const AgentTaskProjection& task, Instant now, AgentDoneWindow window,
                         const std::optional<WorkItemID>& selection);

@@ -69,26 +69,41 @@ AgentBoardProjection projection(const AgentBoardInputs& inputs) {
 }
 
 AgentBoardDisplay make(const AgentBoardInputs& inputs) {
-    const AgentBoardProjection unfiltered = projection(inputs);
-    if (auto notReady = AgentBoardAvailabilityDisplay::notReady(unfiltered.availability)) {
+    AgentBoardProjection board = projection(inputs);
+    if (auto notReady = AgentBoardAvailabilityDisplay::notReady(board.availability)) {
         return AgentBoardDisplay{inputs.asOf, inputs.timeZone, std::nullopt, std::move(*notReady)};
     }
     const ZonedCalendar calendar(inputs.timeZone, inputs.locale);
-    const AgentBoardProjection board = unfiltered.filtered(inputs.provider);
+    // The filter offers what the whole board holds; after it the board is kept to the
+    // chosen provider in place, and the Done lane is handed whole to the done column (the
+    // lanes read only Backlog and In Progress from the board), so no task is copied.
+    auto filter = providerFilter(board, inputs.provider);
+    board = std::move(board).filtered(inputs.provider);
     const auto selection = resolveSelection(inputs.selectedTaskID, board);
+    std::vector<AgentTaskProjection> doneLane;
+    for (auto& task : board.tasks) {
+        if (task.lane == WorkLane::done) doneLane.push_back(std::move(task));
+    }
+    std::erase_if(board.tasks, [](const AgentTaskProjection& task) { return task.lane == WorkLane::done; });
     const AgentDoneColumn doneColumn =
-        AgentDoneColumn::make(board.tasksIn(WorkLane::done), inputs.asOf, inputs.doneWindow, selection);
+        AgentDoneColumn::make(std::move(doneLane), inputs.asOf, inputs.doneWindow, selection);
+    // A selected done task is always shown, so it is in one of the two.
     const AgentTaskProjection* selected = nullptr;
     if (selection) {
-        const auto found = std::find_if(board.tasks.begin(), board.tasks.end(),
-                                        [&](const AgentTaskProjection& task) { return task.id == *selection; });
-        if (found != board.tasks.end()) selected = &*found;
+        const auto isSelected = [&](const AgentTaskProjection& task) { return task.id == *selection; };
+        if (const auto found = std::find_if(board.tasks.begin(), board.tasks.end(), isSelected);
+            found != board.tasks.end()) {
+            selected = &*found;
+        } else if (const auto shown = std::find_if(doneColumn.shown.begin(), doneColumn.shown.end(), isSelected);
+                   shown != doneColumn.shown.end()) {
+            selected = &*shown;
+        }
     }
 
     AgentReadyBoardDisplay ready;
     ready.reportsSyncedAt = inputs.freshness.lastSync();
     if (inputs.freshness.isStale()) ready.staleBanner = std::string(AgentReadyBoardDisplay::staleBannerText);
-    ready.filter = providerFilter(unfiltered, inputs.provider);
+    ready.filter = std::move(filter);
     ready.lanes = AgentCardPresentation::lanes(board, doneColumn, calendar);
     if (selected) ready.selected = AgentSelectionDisplay{selected->id, detail(inputs, *selected, calendar)};
     return AgentBoardDisplay{inputs.asOf, inputs.timeZone, refreshAfter(inputs, doneColumn, selected),
@@ -104,9 +119,9 @@ std::optional<WorkItemID> resolveSelection(const std::optional<WorkItemID>& sele
 }
 
 std::optional<AgentTaskExpansionDisplay> expansion(const WorkItemID& taskID, const AgentBoardInputs& inputs) {
-    const AgentBoardProjection unfiltered = projection(inputs);
+    AgentBoardProjection unfiltered = projection(inputs);
     if (!unfiltered.availability.isReady()) return std::nullopt;
-    const AgentBoardProjection board = unfiltered.filtered(inputs.provider);
+    const AgentBoardProjection board = std::move(unfiltered).filtered(inputs.provider);
     const auto found = std::find_if(board.tasks.begin(), board.tasks.end(),
                                     [&](const AgentTaskProjection& task) { return task.id == taskID; });
     if (found == board.tasks.end()) return std::nullopt;

@@ -1,5 +1,6 @@
 #include "core/projections/agents/AgentCardPresentation.hpp"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/models/agents/AgentChatLineParts.hpp"
@@ -18,12 +19,17 @@ std::string joined(const std::vector<std::string>& parts, std::string_view separ
     return text;
 }
 
-AgentLaneDisplay lane(std::string title, const std::vector<AgentTaskProjection>& tasks, const ZonedCalendar& calendar) {
+// The cards of one lane, read from the board in place.
+AgentLaneDisplay lane(std::string title, const AgentBoardProjection& board, WorkLane which,
+                      const ZonedCalendar& calendar) {
     using Content = AgentLaneContent<AgentCardDisplay>;
-    if (tasks.empty()) return AgentLaneDisplay{std::move(title), Content{Content::Empty{std::string(AgentLanesDisplay::emptyLaneNote)}}};
     std::vector<AgentCardDisplay> cards;
-    cards.reserve(tasks.size());
-    for (const auto& task : tasks) cards.push_back(card(task, calendar));
+    cards.reserve(static_cast<std::size_t>(std::count_if(
+        board.tasks.begin(), board.tasks.end(), [which](const AgentTaskProjection& task) { return task.lane == which; })));
+    for (const auto& task : board.tasks) {
+        if (task.lane == which) cards.push_back(card(task, calendar));
+    }
+    if (cards.empty()) return AgentLaneDisplay{std::move(title), Content{Content::Empty{std::string(AgentLanesDisplay::emptyLaneNote)}}};
     return AgentLaneDisplay{std::move(title), Content{Content::Cards{std::move(cards)}}};
 }
 
@@ -45,8 +51,8 @@ AgentLanesDisplay lanes(const AgentBoardProjection& board, const AgentDoneColumn
         }
         doneContent = DoneContent{DoneContent::Cards{std::move(cards)}};
     }
-    return AgentLanesDisplay{lane("Backlog", board.tasksIn(WorkLane::backlog), calendar),
-                             lane("In Progress", board.tasksIn(WorkLane::inProgress), calendar),
+    return AgentLanesDisplay{lane("Backlog", board, WorkLane::backlog, calendar),
+                             lane("In Progress", board, WorkLane::inProgress, calendar),
                              AgentDoneLaneDisplay{"Done", std::move(choice), std::move(doneContent)}};
 }
 
