@@ -16,6 +16,12 @@ namespace {
 // not ask for when it sizes the content: without this, a tall inspector is squeezed into
 // the viewport instead of scrolling. The content is kept at least as tall as its layout
 // needs at the viewport's width.
+//
+// A content built while hidden (a screen's new body, filled before it is shown) measures
+// from stale layouts until it is shown: rows made visible under a hidden parent do not tell
+// the layouts above them. Showing lays the rows out afresh and only then posts the request
+// that would refit, after the first frame is painted squeezed. So the content is also
+// fitted the moment it is shown, when its layouts are current.
 class HeightForWidthKeeper final : public QObject {
 public:
     HeightForWidthKeeper(QScrollArea* area, QWidget* content) : QObject(area), area_(area), content_(content) {
@@ -26,7 +32,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if ((watched == area_->viewport() && event->type() == QEvent::Resize) ||
-            (watched == content_ && event->type() == QEvent::LayoutRequest)) {
+            (watched == content_ && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show))) {
             keep();
         }
         return false;
