@@ -522,9 +522,10 @@ private Q_SLOTS:
         NetworkReachability reachability;
         auto* column = new TaskInspectorColumn(nullptr, &reachability);
         Host host(column, 360);
+        host.window.resize(360, 700);
         column->setHeader(QString("Follow the partner integration readiness review ").repeated(3),
                           "Keep the task, linked people, and operating assumptions visible.", "Expand selected task");
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (int round = 0; round < 5; ++round) QCoreApplication::processEvents();
         auto* title = column->headerTitle();
         QVERIFY(title->geometry().right() < column->expandButton()->geometry().left());
         QCOMPARE(title->visibleLines().size(), 2);
