@@ -105,6 +105,12 @@ struct GroupCommitFixture {
         }
     }
 
+    ~GroupCommitFixture() {
+        // A failed assertion may leave writers behind the gate.
+        gate.release();
+        joinWriters();
+    }
+
     Outcome append(int project, std::int64_t base, const std::string& commandID, const std::string& title = "Task") {
         const AppendRequest request{workspaceID,
                                     projects[static_cast<std::size_t>(project)],
@@ -125,6 +131,26 @@ struct GroupCommitFixture {
     void waitForWaitingWrites(std::size_t count) {
         while (logs->writesWaitingForCommit() < count) std::this_thread::yield();
     }
+
+    // Appends to projects 0 … count - 1 on threads of their own, with base 0 and the given
+    // command id: the first is held in its commit while the others gather behind it.
+    // Each outcome lands at its project's place once `joinWriters` returns.
+    void appendBehindAHeldCommit(int count, const std::string& commandID) {
+        outcomes.assign(static_cast<std::size_t>(count), std::nullopt);
+        gate.holdNext();
+        for (int project = 0; project < count; ++project) {
+            writers.emplace_back(
+                [this, project, commandID] { outcomes[static_cast<std::size_t>(project)] = append(project, 0, commandID); });
+            if (project == 0) gate.waitUntilHolding();
+        }
+        waitForWaitingWrites(static_cast<std::size_t>(count - 1));
+    }
+    void joinWriters() {
+        for (auto& writer : writers) writer.join();
+        writers.clear();
+    }
+    std::vector<std::optional<Outcome>> outcomes;
+    std::vector<std::thread> writers;
 };
 
 TEST(DevServerGroupCommit, AppendsThatArriveTogetherShareOneCommitAndRefusalsWaitForNone) {
@@ -132,15 +158,7 @@ TEST(DevServerGroupCommit, AppendsThatArriveTogetherShareOneCommitAndRefusalsWai
     ASSERT_TRUE(f.append(4, 0, "recorded.1", "Recorded"));
 
     // One append is held in its commit; three more, to other projects, gather meanwhile.
-    f.gate.holdNext();
-    std::vector<std::optional<Outcome>> outcomes(4);
-    std::vector<std::thread> writers;
-    writers.emplace_back([&] { outcomes[0] = f.append(0, 0, "first.0"); });
-    f.gate.waitUntilHolding();
-    for (int project = 1; project <= 3; ++project) {
-        writers.emplace_back([&, project] { outcomes[static_cast<std::size_t>(project)] = f.append(project, 0, "first.0"); });
-    }
-    f.waitForWaitingWrites(3);
+    f.appendBehindAHeldCommit(4, "first.0");
 
     // Refusals and a replay are answered at once, while the commit is still held.
     const Outcome stale = f.append(4, 0, "late.1");
@@ -152,13 +170,13 @@ TEST(DevServerGroupCommit, AppendsThatArriveTogetherShareOneCommitAndRefusalsWai
     const Outcome replayed = f.append(4, 1, "recorded.1", "Recorded");
     ASSERT_TRUE(replayed);
     EXPECT_TRUE(replayed->envelopes.empty());
-    for (int project = 0; project <= 3; ++project) EXPECT_FALSE(outcomes[static_cast<std::size_t>(project)].has_value());
+    for (const auto& outcome : f.outcomes) EXPECT_FALSE(outcome.has_value());
 
     f.gate.release();
-    for (auto& writer : writers) writer.join();
+    f.joinWriters();
     for (int project = 0; project <= 3; ++project) {
         SCOPED_TRACE(project);
-        const auto& outcome = outcomes[static_cast<std::size_t>(project)];
+        const auto& outcome = f.outcomes[static_cast<std::size_t>(project)];
         ASSERT_TRUE(outcome && *outcome);
         EXPECT_EQ((*outcome)->latestSequence, 1);
         EXPECT_EQ((*outcome)->envelopes.size(), 1u);
@@ -171,22 +189,14 @@ TEST(DevServerGroupCommit, AppendsThatArriveTogetherShareOneCommitAndRefusalsWai
 
 TEST(DevServerGroupCommit, AFailedCommitAcknowledgesNoneOfItsGroup) {
     GroupCommitFixture f(3);
-    f.gate.holdNext();
-    std::vector<std::optional<Outcome>> outcomes(3);
-    std::vector<std::thread> writers;
-    writers.emplace_back([&] { outcomes[0] = f.append(0, 0, "change.1"); });
-    f.gate.waitUntilHolding();
-    for (int project = 1; project <= 2; ++project) {
-        writers.emplace_back([&, project] { outcomes[static_cast<std::size_t>(project)] = f.append(project, 0, "change.1"); });
-    }
-    f.waitForWaitingWrites(2);
+    f.appendBehindAHeldCommit(3, "change.1");
     f.gate.setFailing(true);
     f.gate.release();
-    for (auto& writer : writers) writer.join();
+    f.joinWriters();
     EXPECT_EQ(f.gate.sizes(), (std::vector<std::size_t>{1, 2}));
     for (int project = 0; project <= 2; ++project) {
         SCOPED_TRACE(project);
-        const auto& outcome = outcomes[static_cast<std::size_t>(project)];
+        const auto& outcome = f.outcomes[static_cast<std::size_t>(project)];
         ASSERT_TRUE(outcome && !*outcome);
         EXPECT_EQ(outcome->error().status, 500);
         EXPECT_EQ(outcome->error().message, "The change could not be saved.");
