@@ -95,6 +95,15 @@ constexpr int clearTooltipOffsetY = -28;
 
 constexpr std::array boardLanes{WorkLane::backlog, WorkLane::inProgress, WorkLane::done};
 
+// Whether, of what the board shows, a notification changed only which task is selected.
+bool changesOnlySelection(const WorkspaceStoreFieldSet& fields) {
+    const WorkspaceStoreFieldSet shown = WorkspaceViewFields::board();
+    for (const auto field : fields.fields()) {
+        if (field != WorkspaceStoreField::selectedItemID && shown.contains(field)) return false;
+    }
+    return fields.contains(WorkspaceStoreField::selectedItemID);
+}
+
 }  // namespace
 
 MomentumBoardView::MomentumBoardView(WorkspaceStore& store, QWidget* parent)
@@ -180,8 +189,28 @@ MomentumBoardView::MomentumBoardView(WorkspaceStore& store, QWidget* parent)
         }
     });
 
-    connect(bridge_, &StoreBridge::changed, this, [this] { refresh(); });
+    connect(bridge_, &StoreBridge::changed, this, [this](const WorkspaceStoreFieldSet& fields) {
+        // A click on a card changes the selection alone: two cards change their look, and
+        // the lanes are not projected again.
+        if (changesOnlySelection(fields)) {
+            showSelection();
+        } else {
+            refresh();
+        }
+    });
     refresh();
+}
+
+void MomentumBoardView::showSelection() {
+    const auto& selected = store_.selectedItemID();
+    if (shownSelection_ == selected) return;
+    if (shownSelection_) {
+        if (auto* previous = card(*shownSelection_)) previous->setSelected(false);
+    }
+    if (selected) {
+        if (auto* next = card(*selected)) next->setSelected(true);
+    }
+    shownSelection_ = selected;
 }
 
 MomentumBoardView::~MomentumBoardView() {
@@ -362,6 +391,7 @@ void MomentumBoardView::refresh() {
     }
 
     showAvailablePill();
+    shownSelection_ = selected;
 
     for (auto entry = cards_.begin(); entry != cards_.end();) {
         if (present.contains(entry->first)) {

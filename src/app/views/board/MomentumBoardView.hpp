@@ -92,6 +92,8 @@ private:
     void handleDrop(WorkLane lane, std::span<const DropItem> items);
     void handleDeleteDrop(std::span<const DropItem> items);
     void layoutLanes();
+    // Moves the selected look to the store's selected card, touching no other card.
+    void showSelection();
     void showDeleteZone(Lane& lane, const BoardColumnProjection& column);
     void beginClearCompletedTasks();
     void showAvailablePill();
@@ -104,6 +106,7 @@ private:
     QScrollArea* scroll_;
     std::vector<Lane> lanes_;
     std::unordered_map<WorkItemID, MomentumCardView*> cards_;
+    std::optional<WorkItemID> shownSelection_;
     int deleteZoneGap_ = 142;
     std::unique_ptr<ClearSequenceRunner> clearRunner_;
     DoneClearConfettiOverlay* overlay_ = nullptr;
