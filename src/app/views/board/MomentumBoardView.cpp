@@ -300,6 +300,11 @@ void MomentumBoardView::reportDoneFrames() {
     clearRunner_->celebration().setItemFrames(std::move(frames));
 }
 
+void MomentumBoardView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    laidOut_ = true;
+}
+
 void MomentumBoardView::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     clearRunner_->tearDown();
@@ -389,7 +394,9 @@ MomentumBoardView::Placement MomentumBoardView::place(Lane& lane) {
     // The lane's view in its list's coordinates, widened by the built margin. A lane not
     // laid out yet builds as much as a tall window would show.
     const int viewTop = lane.scroll->verticalScrollBar()->value();
-    const int viewHeight = lane.scroll->isVisible() ? lane.scroll->viewport()->height() : unshownViewHeight;
+    // A board that goes out of sight (another section, the window closing) keeps the
+    // stretch it had.
+    const int viewHeight = laidOut_ ? lane.scroll->viewport()->height() : unshownViewHeight;
     const int top = viewTop - builtMargin;
     const int bottom = viewTop + std::max(viewHeight, 1) + builtMargin;
 

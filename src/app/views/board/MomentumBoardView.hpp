@@ -84,6 +84,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     // A lane's view that changes size builds the cards now near it.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
@@ -160,6 +161,8 @@ private:
     long long heightSum_ = 0;
     CardContext context_;
     bool followingScroll_ = false;
+    // Whether the board has been on screen: its lanes' views have their real heights.
+    bool laidOut_ = false;
     std::vector<QPointer<MomentumCardView>> fresh_;
     std::unordered_set<WorkItemID> onBoard_;
     std::optional<WorkItemID> shownSelection_;
