@@ -303,6 +303,7 @@ void MomentumBoardView::reportDoneFrames() {
 void MomentumBoardView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     laidOut_ = true;
+    if (refreshWhenShown_) refresh();
 }
 
 void MomentumBoardView::hideEvent(QHideEvent* event) {
@@ -394,8 +395,6 @@ MomentumBoardView::Placement MomentumBoardView::place(Lane& lane) {
     // The lane's view in its list's coordinates, widened by the built margin. A lane not
     // laid out yet builds as much as a tall window would show.
     const int viewTop = lane.scroll->verticalScrollBar()->value();
-    // A board that goes out of sight (another section, the window closing) keeps the
-    // stretch it had.
     const int viewHeight = laidOut_ ? lane.scroll->viewport()->height() : unshownViewHeight;
     const int top = viewTop - builtMargin;
     const int bottom = viewTop + std::max(viewHeight, 1) + builtMargin;
@@ -461,7 +460,7 @@ void MomentumBoardView::dropUnplaced() {
 void MomentumBoardView::followScroll(Lane& lane) {
     // Placing the stretch changes the lane's height, which may move its view again; that
     // move is followed when its own signal comes.
-    if (followingScroll_) return;
+    if (followingScroll_ || (laidOut_ && !isVisible())) return;
     followingScroll_ = true;
     Placement placement = place(lane);
     if (placement.active != lane.placedActive || placement.blocked != lane.placedBlocked ||
@@ -496,6 +495,13 @@ bool MomentumBoardView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MomentumBoardView::refresh() {
+    // A board that has been on screen and is now out of sight (another section, the window
+    // closing) does nothing until it shows again: no card is built or moved for nobody.
+    if (laidOut_ && !isVisible()) {
+        refreshWhenShown_ = true;
+        return;
+    }
+    refreshWhenShown_ = false;
     const auto columns = clearRunner_ ? clearRunner_->celebration().displayedColumns(store_.boardColumns()) : store_.boardColumns();
     const auto binding = store_.activeSharedProjectBinding();
     const bool canClear = BoardDeletePolicy::canClearCompleted(binding);

@@ -163,6 +163,8 @@ private:
     bool followingScroll_ = false;
     // Whether the board has been on screen: its lanes' views have their real heights.
     bool laidOut_ = false;
+    // A store change came while the board was out of sight.
+    bool refreshWhenShown_ = false;
     std::vector<QPointer<MomentumCardView>> fresh_;
     std::unordered_set<WorkItemID> onBoard_;
     std::optional<WorkItemID> shownSelection_;

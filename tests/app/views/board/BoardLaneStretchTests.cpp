@@ -159,6 +159,25 @@ private Q_SLOTS:
         QCOMPARE(harness.store->snapshot().workItems.at(taskID(350)).status, WorkStatus::inMotion);
         QVERIFY(harness.board->card(taskID(350)) != nullptr);
     }
+
+    // A board out of sight (another section, a window closing) builds and moves no card;
+    // it catches up once it shows again.
+    void aBoardOutOfSightWaitsUntilItShowsAgain() {
+        LongBoard harness;
+        auto* first = harness.board->card(taskID(0));
+        const std::size_t built = harness.board->cardCount();
+        harness.board->hide();
+        harness.store->moveItem(taskID(0), WorkLane::done);
+        harness.settle();
+        QCOMPARE(harness.board->card(taskID(0)), first);
+        QVERIFY(harness.board->columnItems(WorkLane::backlog)->isAncestorOf(first));
+        QCOMPARE(harness.board->cardCount(), built);
+
+        harness.board->show();
+        harness.settle();
+        QCOMPARE(harness.board->card(taskID(0)), first);
+        QVERIFY(harness.board->columnItems(WorkLane::done)->isAncestorOf(first));
+    }
 };
 
 QTEST_MAIN(BoardLaneStretchTests)
