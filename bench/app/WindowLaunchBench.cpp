@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QTest>
 
@@ -155,10 +156,14 @@ void BM_WindowClickSelectsCard(benchmark::State& state) {
         state.SkipWithError("no board");
         return;
     }
-    // Two cards shown in the In Progress lane, clicked in turn.
+    // The cards' entrances play out on the real clock first.
+    QElapsedTimer settling;
+    settling.start();
+    while (settling.elapsed() < 500) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    // Two cards on screen, clicked in turn.
     std::vector<app::MomentumCardView*> shown;
     for (auto* card : board->findChildren<app::MomentumCardView*>()) {
-        if (card->isVisible() && !card->visibleRegion().isEmpty()) shown.push_back(card);
+        if (card->isVisible()) shown.push_back(card);
         if (shown.size() == 2) break;
     }
     if (shown.size() < 2) {
