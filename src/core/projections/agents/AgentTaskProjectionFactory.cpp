@@ -21,18 +21,8 @@ auto* findIn(const Map& map, const Key& key) {
     return found == map.end() ? nullptr : &found->second;
 }
 
-// The assumption an event is about, for the events that make an assumption newer.
-const AssumptionID* activityAssumption(const WorkspaceEvent& event) {
-    if (const auto* created = event.getIf<WorkspaceEvent::AssumptionCreated>()) return &created->assumption.id;
-    if (const auto* e = event.getIf<WorkspaceEvent::AssumptionChallenged>()) return &e->assumptionID;
-    if (const auto* e = event.getIf<WorkspaceEvent::AssumptionEscalated>()) return &e->assumptionID;
-    if (const auto* e = event.getIf<WorkspaceEvent::AssumptionResolved>()) return &e->assumptionID;
-    if (const auto* e = event.getIf<WorkspaceEvent::AssumptionExpired>()) return &e->assumptionID;
-    return nullptr;
-}
-
 void recordActivity(std::unordered_map<AssumptionID, Instant>& table, const WorkspaceEvent& event) {
-    const AssumptionID* id = activityAssumption(event);
+    const AssumptionID* id = AssumptionActivityIndex::assumptionMadeNewer(event);
     if (id == nullptr) return;
     const Instant at = event.occurredAt();
     auto [entry, inserted] = table.try_emplace(*id, at);
@@ -127,6 +117,7 @@ public:
         // Only they are ever asked about, so only they are numbered.
         std::vector<std::pair<Position, const Assumption*>> links;
         std::vector<Position> linked;
+        std::vector<const Assumption*> numbered;
         assumptionSlots_.reserve(snapshot.assumptions.size());
         for (const auto& [id, assumption] : snapshot.assumptions) {
             linked.clear();
@@ -138,23 +129,19 @@ public:
             if (linked.empty()) continue;
             std::sort(linked.begin(), linked.end());
             linked.erase(std::unique(linked.begin(), linked.end()), linked.end());
-            assumptionSlots_.slotOf(assumption.id.rawValue);
+            if (assumptionSlots_.slotOf(assumption.id.rawValue) == numbered.size()) numbered.push_back(&assumption);
             for (const Position position : linked) links.emplace_back(position, &assumption);
         }
         assumptionsByTask_ = GroupedBySlot<const Assumption*>::make(taskCount, links);
 
         activity_.assign(assumptionSlots_.size(), std::nullopt);
         const auto& history = snapshot.eventHistory;
-        constexpr std::size_t ahead = 8;
-        for (std::size_t index = 0; index < history.size(); ++index) {
-            if (index + ahead < history.size()) prefetchEvent(history[index + ahead]);
-            const AssumptionID* id = activityAssumption(history[index]);
-            if (id == nullptr) continue;
-            const auto slot = assumptionSlots_.find(id->rawValue);
-            if (slot == TextSlots::none) continue;
-            const Instant at = history[index].occurredAt();
-            auto& latest = activity_[slot];
-            if (!latest || !(at < *latest)) latest = at;
+        if (snapshot.assumptionActivity.covers(history)) {
+            for (std::size_t slot = 0; slot < numbered.size(); ++slot) {
+                activity_[slot] = snapshot.assumptionActivity.latest(numbered[slot]->id);
+            }
+        } else {
+            walkHistory(history);
         }
 
         std::vector<std::pair<Position, std::size_t>> coordination;
@@ -219,6 +206,22 @@ public:
     bool hasBlockerRow(Position position, const WorkItemID&) const { return !headsUpByTask_.of(position).empty(); }
 
 private:
+    // The activity of the numbered assumptions from the history itself, for a snapshot
+    // whose history was set without reduction.
+    void walkHistory(const std::vector<WorkspaceEvent>& history) {
+        constexpr std::size_t ahead = 8;
+        for (std::size_t index = 0; index < history.size(); ++index) {
+            if (index + ahead < history.size()) prefetchEvent(history[index + ahead]);
+            const AssumptionID* id = AssumptionActivityIndex::assumptionMadeNewer(history[index]);
+            if (id == nullptr) continue;
+            const auto slot = assumptionSlots_.find(id->rawValue);
+            if (slot == TextSlots::none) continue;
+            const Instant at = history[index].occurredAt();
+            auto& latest = activity_[slot];
+            if (!latest || !(at < *latest)) latest = at;
+        }
+    }
+
     const Shared& shared_;
     TextSlots assumptionSlots_;
     std::vector<std::optional<Instant>> activity_;
@@ -245,7 +248,7 @@ public:
     std::optional<Instant> latestActivity(const AssumptionID& id) const {
         std::unordered_map<AssumptionID, Instant> table;
         for (const auto& event : shared_.input.snapshot.eventHistory) {
-            const AssumptionID* about = activityAssumption(event);
+            const AssumptionID* about = AssumptionActivityIndex::assumptionMadeNewer(event);
             if (about != nullptr && *about == id) recordActivity(table, event);
         }
         const Instant* found = findIn(table, id);

@@ -21,7 +21,11 @@ using TagsByTask = std::unordered_map<WorkItemID, std::vector<AgentTagProjection
 
 // The tagging step: every task the mentions name, other than the source and its agent,
 // gets a tag naming the source. A source is always a task of the board itself.
-void addTags(TagsByTask& tags, const std::unordered_map<std::string, std::string>& agents,
+// Whether a tag on a task is kept: on every task, or only on the agent tasks of the
+// board being built, the only ones whose tags are read.
+using TagTargets = const AgentEligibleTasks*;
+
+void addTags(TagsByTask& tags, const std::unordered_map<std::string, std::string>& agents, TagTargets boardOnly,
              const std::optional<std::vector<AgentMention>>& mentions, const AgentEligibleTasks::Task& source,
              const AgentTagProjection::Kind& kind) {
     if (source.work == nullptr) return;
@@ -31,6 +35,10 @@ void addTags(TagsByTask& tags, const std::unordered_map<std::string, std::string
     for (auto& target : AgentMention::targets(mentions, *source.id, executor.id)) {
         auto* task = std::get_if<AgentMention::TaskTarget>(&target);
         if (task == nullptr) continue;
+        if (boardOnly != nullptr) {
+            const AgentEligibleTasks::Task* target = boardOnly->taskNamed(task->id.rawValue);
+            if (target == nullptr || target->work == nullptr) continue;
+        }
         tags[std::move(task->id)].push_back(
             AgentTagProjection{*source.id, source.item->title, executor.id, label->second, kind});
     }
@@ -54,6 +62,59 @@ std::vector<const WorkItemID*> distinctOthers(const std::vector<WorkItemID>& ids
         distinct.push_back(&id);
     }
     return distinct;
+}
+
+TagsByTask taggedOver(const AgentEligibleTasks& eligible, const std::unordered_map<std::string, std::string>& agents,
+                      TagTargets boardOnly) {
+    TagsByTask tags;
+    for (const auto& source : eligible.byText()) {
+        if (source.blocker == nullptr) continue;
+        const Blocker& blocker = *source.blocker;
+        std::optional<std::string> reason;
+        const std::string trimmedReason = text::trimmed(blocker.reason);
+        if (!trimmedReason.empty() && trimmedReason != source.item->title) reason = blocker.reason;
+        addTags(tags, agents, boardOnly, blocker.mentions, source, AgentTagProjection::Blocker{reason});
+    }
+
+    const auto& snapshot = eligible.snapshot();
+    std::vector<const Assumption*> assumptions;
+    assumptions.reserve(snapshot.assumptions.size());
+    for (const auto& [id, assumption] : snapshot.assumptions) {
+        if (assumption.mentions && !assumption.mentions->empty()) assumptions.push_back(&assumption);
+    }
+    std::sort(assumptions.begin(), assumptions.end(), [](const Assumption* lhs, const Assumption* rhs) {
+        return identifier_text_order::less(lhs->id.rawValue, rhs->id.rawValue);
+    });
+    std::vector<AgentEligibleTasks::Position> sources;
+    for (const Assumption* assumption : assumptions) {
+        const auto& state = assumption->state.value;
+        if (std::holds_alternative<AssumptionState::Resolved>(state) ||
+            std::holds_alternative<AssumptionState::Expired>(state)) {
+            continue;
+        }
+        // Positions among the eligible tasks follow identifier text, so sorting them
+        // orders the sources by text.
+        sources.clear();
+        for (const auto& id : assumption->linkedWorkItemIDs) {
+            if (const auto position = eligible.find(id.rawValue); position != AgentEligibleTasks::none) {
+                sources.push_back(position);
+            }
+        }
+        std::sort(sources.begin(), sources.end());
+        sources.erase(std::unique(sources.begin(), sources.end()), sources.end());
+        for (const auto position : sources) {
+            addTags(tags, agents, boardOnly, assumption->mentions, eligible.byText()[position],
+                    AgentTagProjection::Assumption{assumption->id, assumption->title});
+        }
+    }
+
+    for (auto& [target, list] : tags) {
+        std::stable_sort(list.begin(), list.end(), [](const AgentTagProjection& lhs, const AgentTagProjection& rhs) {
+            if (lhs.sourceTaskID != rhs.sourceTaskID) return idTextLess(lhs.sourceTaskID, rhs.sourceTaskID);
+            return identifier_text_order::less(lhs.id(), rhs.id());
+        });
+    }
+    return tags;
 }
 
 }  // namespace
@@ -86,61 +147,14 @@ std::unordered_map<std::string, std::string> agentLabels(const std::unordered_ma
 std::unordered_map<WorkItemID, std::vector<AgentTagProjection>> tagged(
     const WorkspaceSnapshot& snapshot, const std::unordered_map<WorkItemID, AgentWorkState>& agentWork,
     const std::unordered_set<WorkItemID>& eligibleIDs, const std::unordered_map<std::string, std::string>& agents) {
-    return tagged(AgentEligibleTasks(snapshot, agentWork, eligibleIDs), agents);
+    return taggedOver(AgentEligibleTasks(snapshot, agentWork, eligibleIDs), agents, nullptr);
 }
 
 std::unordered_map<WorkItemID, std::vector<AgentTagProjection>> tagged(
     const AgentEligibleTasks& eligible, const std::unordered_map<std::string, std::string>& agents) {
-    TagsByTask tags;
-    for (const auto& source : eligible.byText()) {
-        if (source.blocker == nullptr) continue;
-        const Blocker& blocker = *source.blocker;
-        std::optional<std::string> reason;
-        const std::string trimmedReason = text::trimmed(blocker.reason);
-        if (!trimmedReason.empty() && trimmedReason != source.item->title) reason = blocker.reason;
-        addTags(tags, agents, blocker.mentions, source, AgentTagProjection::Blocker{reason});
-    }
-
-    const auto& snapshot = eligible.snapshot();
-    std::vector<const Assumption*> assumptions;
-    assumptions.reserve(snapshot.assumptions.size());
-    for (const auto& [id, assumption] : snapshot.assumptions) {
-        if (assumption.mentions && !assumption.mentions->empty()) assumptions.push_back(&assumption);
-    }
-    std::sort(assumptions.begin(), assumptions.end(), [](const Assumption* lhs, const Assumption* rhs) {
-        return identifier_text_order::less(lhs->id.rawValue, rhs->id.rawValue);
-    });
-    std::vector<AgentEligibleTasks::Position> sources;
-    for (const Assumption* assumption : assumptions) {
-        const auto& state = assumption->state.value;
-        if (std::holds_alternative<AssumptionState::Resolved>(state) ||
-            std::holds_alternative<AssumptionState::Expired>(state)) {
-            continue;
-        }
-        // Positions among the eligible tasks follow identifier text, so sorting them
-        // orders the sources by text.
-        sources.clear();
-        for (const auto& id : assumption->linkedWorkItemIDs) {
-            if (const auto position = eligible.find(id.rawValue); position != AgentEligibleTasks::none) {
-                sources.push_back(position);
-            }
-        }
-        std::sort(sources.begin(), sources.end());
-        sources.erase(std::unique(sources.begin(), sources.end()), sources.end());
-        for (const auto position : sources) {
-            addTags(tags, agents, assumption->mentions, eligible.byText()[position],
-                    AgentTagProjection::Assumption{assumption->id, assumption->title});
-        }
-    }
-
-    for (auto& [target, list] : tags) {
-        std::stable_sort(list.begin(), list.end(), [](const AgentTagProjection& lhs, const AgentTagProjection& rhs) {
-            if (lhs.sourceTaskID != rhs.sourceTaskID) return idTextLess(lhs.sourceTaskID, rhs.sourceTaskID);
-            return identifier_text_order::less(lhs.id(), rhs.id());
-        });
-    }
-    return tags;
+    return taggedOver(eligible, agents, &eligible);
 }
+
 
 std::vector<AgentTaskProjection> linked(std::vector<AgentTaskProjection> tasks, const WorkspaceSnapshot& snapshot,
                                         const std::unordered_set<WorkItemID>& eligibleIDs) {
