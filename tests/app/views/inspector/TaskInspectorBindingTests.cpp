@@ -34,6 +34,7 @@
 #include "app/views/inspector/TaskForm.hpp"
 #include "app/views/inspector/TaskInspectorBinding.hpp"
 #include "app/views/inspector/TaskInspectorColumn.hpp"
+#include "app/views/kit/ElidedTextLabel.hpp"
 #include "app/views/inspector/TaskInspectorContent.hpp"
 #include "app/views/inspector/TaskInspectorEmptyView.hpp"
 #include "app/views/kit/BlockerKindMenu.hpp"
