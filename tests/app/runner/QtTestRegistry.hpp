@@ -1,7 +1,7 @@
 #pragma once
 
 // The application's Qt tests are compiled into one program. This header comes first in
-// each of their sources (the program's precompiled header): QTEST_MAIN and
+// each of their sources (a forced include): QTEST_MAIN and
 // QTEST_GUILESS_MAIN then register the test class under its name instead of defining
 // main(), and the program's main runs the one class named by its first argument, in a
 // process of its own and with the same application object as before.
