@@ -1,4 +1,9 @@
+#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -15,8 +20,9 @@
 // The development server under 8 concurrent clients over loopback HTTP (the application's
 // own curl transport, one kept-alive connection per client): logins with the real
 // password-hashing cost, and `me` calls (token check plus one database read); appends to
-// one project's log from one and from 8 clients; a 50 MiB attachment through the
-// presigned upload and download links.
+// one project's log from one and from 8 clients; the `me` calls and the 8 clients' appends
+// again while 200 other connections stay open sending nothing; a 50 MiB attachment
+// through the presigned upload and download links.
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -55,16 +61,66 @@ dovede::HTTPRequest request(const std::string& base, std::string method, std::st
     return made;
 }
 
-// Runs `total` requests over `clients` threads; returns each request's latency in seconds.
+// Connections to the server that send nothing, as idle browsers or stalled programs keep
+// them. One closed by the server is opened again at once, so `count` stay open throughout.
+class IdleConnections {
+public:
+    IdleConnections(const std::string& baseURL, int count) : port_(std::stoi(baseURL.substr(baseURL.rfind(':') + 1))) {
+        for (int i = 0; i < count; ++i) fds_.push_back(open());
+        if (count > 0) keeper_ = std::thread([this] { keep(); });
+    }
+    ~IdleConnections() {
+        stop_ = true;
+        if (keeper_.joinable()) keeper_.join();
+        for (int fd : fds_) ::close(fd);
+    }
+    int reopened() const { return reopened_; }
+
+private:
+    int open() const {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port_));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        return fd;
+    }
+    void keep() {
+        while (!stop_) {
+            std::vector<pollfd> watched;
+            for (int fd : fds_) watched.push_back({fd, POLLIN, 0});
+            if (::poll(watched.data(), watched.size(), 50) > 0) {
+                for (std::size_t i = 0; i < watched.size(); ++i) {
+                    if (watched[i].revents == 0) continue;
+                    ::close(fds_[i]);
+                    fds_[i] = open();
+                    ++reopened_;
+                }
+            }
+        }
+    }
+
+    int port_;
+    std::vector<int> fds_;
+    std::thread keeper_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> reopened_{0};
+};
+
+// Runs `total` requests over `clients` threads, or as many as `budget` allows; returns each
+// finished request's latency in seconds.
 template <typename MakeRequest>
-std::vector<double> hammer(int total, MakeRequest makeRequest, std::atomic<int>& failures) {
+std::vector<double> hammer(int total, MakeRequest makeRequest, std::atomic<int>& failures,
+                           std::chrono::seconds budget = std::chrono::seconds(120)) {
     std::vector<std::vector<double>> perClient(clients);
     std::vector<std::thread> threads;
     std::atomic<int> next{0};
+    const auto end = Clock::now() + budget;
     for (int client = 0; client < clients; ++client) {
         threads.emplace_back([&, client] {
             dovede::CurlHTTPTransport transport;
-            for (int i = next++; i < total; i = next++) {
+            for (int i = next++; i < total && Clock::now() < end; i = next++) {
                 const dovede::HTTPRequest made = makeRequest(client, i);
                 const auto start = Clock::now();
                 auto response = transport.send(made);
@@ -81,6 +137,8 @@ std::vector<double> hammer(int total, MakeRequest makeRequest, std::atomic<int>&
 }
 
 void report(benchmark::State& state, const std::vector<double>& latencies, double seconds, int failures) {
+    state.counters["failures"] = failures;
+    if (latencies.empty()) return;
     auto at = [&](double fraction) {
         return latencies[std::min(latencies.size() - 1, static_cast<std::size_t>(fraction * latencies.size()))];
     };
@@ -134,17 +192,26 @@ void BM_DevServerMe(benchmark::State& state) {
     }
     const int total = static_cast<int>(state.range(0));
     for (auto _ : state) {
+        IdleConnections idle(base, static_cast<int>(state.range(1)));
         std::atomic<int> failures{0};
         const auto start = Clock::now();
         auto latencies = hammer(
             total, [&](int client, int) { return request(base, "GET", "/api/v1/auth/me", {}, tokens[client]); },
-            failures);
+            failures, std::chrono::seconds(60));
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(seconds);
         report(state, latencies, seconds, failures);
+        state.counters["idle_reopened"] = idle.reopened();
     }
 }
-BENCHMARK(BM_DevServerMe)->Arg(10'000)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+// {requests, idle connections held open meanwhile}
+BENCHMARK(BM_DevServerMe)
+    ->Args({10'000, 0})
+    ->Args({10'000, 200})
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // ---- The workspace API
 
@@ -181,6 +248,8 @@ void BM_DevServerAppend(benchmark::State& state) {
     int round = 0;
     for (auto _ : state) {
         const Workspace workspace = newWorkspace(base, "append" + std::to_string(round++) + "@example.com");
+        IdleConnections idle(base, static_cast<int>(state.range(2)));
+        const auto end = Clock::now() + std::chrono::seconds(60);
         std::vector<std::vector<double>> perClient(writers);
         std::atomic<int> next{0};
         std::atomic<int> failures{0};
@@ -191,7 +260,7 @@ void BM_DevServerAppend(benchmark::State& state) {
             threads.emplace_back([&, client] {
                 dovede::CurlHTTPTransport transport;
                 std::int64_t baseSequence = 0;
-                for (int i = next++; i < total; i = next++) {
+                for (int i = next++; i < total && Clock::now() < end; i = next++) {
                     const auto sent = Clock::now();
                     for (int attempt = 0; attempt < 1000; ++attempt) {
                         const nlohmann::json body = {
@@ -226,11 +295,14 @@ void BM_DevServerAppend(benchmark::State& state) {
         state.SetIterationTime(seconds);
         report(state, all, seconds, failures);
         state.counters["stale_retries"] = conflicts.load();
+        state.counters["idle_reopened"] = idle.reopened();
     }
 }
+// {writers, appends, idle connections held open meanwhile}
 BENCHMARK(BM_DevServerAppend)
-    ->Args({1, 1'000})
-    ->Args({8, 1'000})
+    ->Args({1, 1'000, 0})
+    ->Args({8, 1'000, 0})
+    ->Args({8, 1'000, 200})
     ->Iterations(1)
     ->Repetitions(3)
     ->UseManualTime()

@@ -16,4 +16,8 @@ QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR="${DOVEDE_SCREENSHOT_SCALE:-2}" \
   "$build_dir/tools/kit-gallery/dovede-kit-gallery" "$out"
 QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR="${DOVEDE_SCREENSHOT_SCALE:-2}" \
   "$build_dir/tools/screen-gallery/dovede-screen-gallery" "$out"
+# The window again at a larger size, as on a roomy screen.
+mkdir -p "$out/1600x1000"
+QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR="${DOVEDE_SCREENSHOT_SCALE:-2}" DOVEDE_SCREENSHOT_WINDOW=1600x1000 \
+  "$build_dir/tools/screen-gallery/dovede-screen-gallery" "$out/1600x1000"
 echo "Screenshots are in $out"

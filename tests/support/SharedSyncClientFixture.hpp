@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,7 +22,9 @@ struct SharedSyncClientFixture {
     std::shared_ptr<SharedWorkspaceSyncClient> client;
     std::unique_ptr<WorkspaceStore> store;
 
-    explicit SharedSyncClientFixture(ProjectBoardMode mode, std::int64_t eventContractVersion = 0) {
+    // `configure` may set more of the store's configuration before it is made.
+    explicit SharedSyncClientFixture(ProjectBoardMode mode, std::int64_t eventContractVersion = 0,
+                                     const std::function<void(WorkspaceStore::Configuration&)>& configure = {}) {
         server->workspaceID = sharedWorkspaceID;
         server->projectID = sharedWorkspaceID;
         server->actor = viewerUser;
@@ -36,6 +39,7 @@ struct SharedSyncClientFixture {
         configuration.sharedWorkspaces = {sharedTeamWorkspace()};
         configuration.loadedSession = sessionOf(viewerUser, "vee@example.com");
         configuration.sharedSync = client;
+        if (configure) configure(configuration);
         store = harness.make(std::move(configuration));
         store->setSharedAPIClient(server);
         client->attach(*store);

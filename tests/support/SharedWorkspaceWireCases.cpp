@@ -357,7 +357,7 @@ std::vector<EndpointCase> endpointCases() {
         {"createWorkspaceImport", "POST", "/api/v1/workspaces/imports", Keys{"client_import_id"},
          importResultJSON(otherText, digest),
          [](Client& c, std::string t) {
-             BoundedWorkspaceImportRequest request{other(), digest,
+             EncodedWorkspaceImportRequest request{other(), digest,
                                                    Json{{"client_import_id", otherText}}.dump()};
              return succeeded(c.createWorkspaceImport(request, t));
          }},

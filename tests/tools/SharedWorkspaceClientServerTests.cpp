@@ -620,7 +620,7 @@ Json importIntent(int tasks) {
             {"tasks", rows}};
 }
 
-BoundedWorkspaceImportRequest importRequest(UUID importID, const Json& intent) {
+EncodedWorkspaceImportRequest importRequest(UUID importID, const Json& intent) {
     const std::string digest = json::canonicalSHA256(intent);
     const Json body = {{"contract_version", "dovede.workspace-import-request.v1"},
                        {"client_import_id", importID.uuidString()},

@@ -369,7 +369,7 @@ TEST(SyncDriverCollectiveBoard, ABindIsRefusedWithTheSentenceOfEachConflict) {
         ASSERT_TRUE(cache.save(seeded));
 
         wire.attachAndAuthorise(account);
-        if (c.reconciles) EXPECT_EQ(wire.send({{"command", "syncReconcile"}})["outcome"], "refreshed");
+        if (c.reconciles) { EXPECT_EQ(wire.send({{"command", "syncReconcile"}})["outcome"], "refreshed"); }
         const Json answer = wire.bind(c.workspaceID, c.serverProjectID, c.localID);
         EXPECT_EQ(answer["ok"], true) << answer.dump();
         EXPECT_EQ(answer["outcome"], c.outcome);

@@ -71,11 +71,12 @@ TEST(SyncDriverProcess, AttachesAuthorisesReconcilesAndBindsAgainstTheDevelopmen
              {"localProjectID", localID}}
             .dump(),
         Json{{"id", 6}, {"command", "read"}}.dump(),
+        Json{{"id", 7}, {"command", "list"}}.dump(),
     });
 
     EXPECT_EQ(finished.exitStatus, 0) << "the end of the input ends the driver cleanly";
     EXPECT_EQ(finished.output.find(token), std::string::npos) << "the token is never echoed";
-    ASSERT_EQ(finished.answers.size(), 7u) << finished.output;
+    ASSERT_EQ(finished.answers.size(), 8u) << finished.output;
 
     EXPECT_EQ(finished.answers[0]["ok"], true);
     EXPECT_EQ(finished.answers[1]["userID"], UUID::parse(userID)->lowercaseString());
@@ -95,6 +96,17 @@ TEST(SyncDriverProcess, AttachesAuthorisesReconcilesAndBindsAgainstTheDevelopmen
     EXPECT_EQ(projects[0]["id"], localID);
     EXPECT_EQ(projects[0]["isSwitchable"], true);
     EXPECT_TRUE(finished.answers[6]["projection"]["unboundProjects"].empty());
+
+    // The account's workspaces and projects by name, with what "bind" takes.
+    const Json& listed = finished.answers[7]["workspaces"];
+    ASSERT_EQ(listed.size(), 1u) << finished.answers[7].dump();
+    EXPECT_EQ(listed[0]["id"], workspace.id.lowercaseString());
+    EXPECT_EQ(listed[0]["name"], "Launch");
+    ASSERT_EQ(listed[0]["projects"].size(), 1u);
+    EXPECT_EQ(listed[0]["projects"][0]["id"], workspace.projects[0].id.lowercaseString());
+    EXPECT_EQ(listed[0]["projects"][0]["name"], workspace.projects[0].name);
+    EXPECT_EQ(listed[0]["projects"][0]["localProjectID"], localID);
+    EXPECT_EQ(listed[0]["projects"][0]["bound"], true);
 
     // The binding is kept in the account's shared cache for the next driver.
     const auto saved = SharedWorkspaceCacheStore(account / "shared-workspaces.json").load();

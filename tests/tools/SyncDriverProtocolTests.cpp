@@ -27,6 +27,7 @@ public:
         return record("authorise " + token + " " + user);
     }
     SyncDriverReply reconcile() override { return record("syncReconcile"); }
+    SyncDriverReply list() override { return record("list"); }
     SyncDriverReply bind(const std::string& workspace, const std::string& project, const std::string& local) override {
         return record("bind " + workspace + " " + project + " " + local);
     }
@@ -56,6 +57,7 @@ TEST(SyncDriverProtocol, AnswersEachLineAndReachesTheNamedCommand) {
          R"({"ok":true,"done":true})", "authorise s3cret u"},
         {"reconcile", R"({"id":"x","command":"syncReconcile"})", R"({"id":"x","ok":true,"done":true})",
          "syncReconcile"},
+        {"list", R"({"command":"list"})", R"({"ok":true,"done":true})", "list"},
         {"bind", R"({"command":"bind","workspaceID":"w","serverProjectID":"p","localProjectID":"l"})",
          R"({"ok":true,"done":true})", "bind w p l"},
         {"focus", R"({"command":"focus","projectID":"shared.p"})", R"({"ok":true,"done":true})", "focus shared.p"},

@@ -99,7 +99,7 @@ void expectError(const Answer& answer, long status, const std::optional<std::str
     ASSERT_TRUE(answer.body.is_object()) << answer.text;
     ASSERT_TRUE(answer.body["detail"].is_object()) << answer.text;
     EXPECT_TRUE(answer.body["detail"]["message"].is_string()) << answer.text;
-    if (code) EXPECT_EQ(answer.body["detail"]["code"], *code) << answer.text;
+    if (code) { EXPECT_EQ(answer.body["detail"]["code"], *code) << answer.text; }
 }
 
 // A refused request: what it was, what came back, and the status and code it must carry.

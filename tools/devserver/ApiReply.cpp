@@ -10,12 +10,17 @@
 
 namespace dovede::devserver::ApiReply {
 
-void fail(httplib::Response& response, int status, const std::string& message,
-          const std::optional<std::string>& code, std::optional<std::int64_t> latestSequence) {
+std::string errorBody(const std::string& message, const std::optional<std::string>& code,
+                      std::optional<std::int64_t> latestSequence) {
     nlohmann::json detail = {{"message", message}, {"code", code ? nlohmann::json(*code) : nlohmann::json(nullptr)}};
     if (latestSequence) detail["latest_sequence"] = *latestSequence;
+    return nlohmann::json{{"detail", detail}}.dump();
+}
+
+void fail(httplib::Response& response, int status, const std::string& message,
+          const std::optional<std::string>& code, std::optional<std::int64_t> latestSequence) {
     response.status = status;
-    response.set_content(nlohmann::json{{"detail", detail}}.dump(), "application/json");
+    response.set_content(errorBody(message, code, latestSequence), "application/json");
 }
 
 void fail(httplib::Response& response, const AppendRefusal& refusal) {

@@ -18,6 +18,9 @@ struct AppendRefusal;
 // "latest_sequence"?}}, the one error form every route uses.
 namespace ApiReply {
 
+// The error form's text.
+std::string errorBody(const std::string& message, const std::optional<std::string>& code,
+                      std::optional<std::int64_t> latestSequence = std::nullopt);
 void fail(httplib::Response& response, int status, const std::string& message,
           const std::optional<std::string>& code, std::optional<std::int64_t> latestSequence = std::nullopt);
 void fail(httplib::Response& response, const AppendRefusal& refusal);

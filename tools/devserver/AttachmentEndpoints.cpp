@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 
 #include "devserver/ApiReply.hpp"
@@ -25,6 +26,10 @@ using ApiReply::timestamp;
 class AttachmentEndpoints : public WorkspaceArea {
 public:
     using WorkspaceArea::WorkspaceArea;
+
+    // Completing an upload and committing an object's bytes exclude each other, so bytes
+    // never land after the completion that fixed them.
+    std::mutex completionMutex;
 
     Json attachmentJSON(const WorkspaceDatabase::Attachment& attachment) {
         Json out = {{"id", attachment.uploadID},
@@ -134,6 +139,12 @@ public:
             response.set_header("Connection", "close");
             return;
         }
+        // A completed object's bytes are fixed: its link cannot replace them.
+        if (upload->completed) {
+            storageFailure(response, 409, "This file has already been uploaded.");
+            response.set_header("Connection", "close");
+            return;
+        }
         if (request.get_header_value("Content-Type") != upload->contentType ||
             request.get_header_value("Content-Length") != std::to_string(upload->byteSize)) {
             storageFailure(response, 400, "The upload does not match the size and type it was announced with.");
@@ -153,10 +164,19 @@ public:
             out.flush();
             if (!out) written = -1;
         }
-        if (written != upload->byteSize || !shared.context.storage.commit(upload->objectKey, staged)) {
+        std::lock_guard completion(completionMutex);
+        // The upload may have been completed while these bytes arrived.
+        auto current = db.attachmentByObjectKey(upload->objectKey);
+        const bool completedMeanwhile = !current || current->completed || current->deletedAt;
+        if (completedMeanwhile || written != upload->byteSize ||
+            !shared.context.storage.commit(upload->objectKey, staged)) {
             std::error_code ignored;
             std::filesystem::remove(staged, ignored);
-            storageFailure(response, 400, "The upload was incomplete.");
+            if (completedMeanwhile) {
+                storageFailure(response, 409, "This file has already been uploaded.");
+            } else {
+                storageFailure(response, 400, "The upload was incomplete.");
+            }
             return;
         }
         response.status = 200;
@@ -194,6 +214,7 @@ public:
             fail(response, 404, "Upload not found.", "UPLOAD_NOT_FOUND");
             return;
         }
+        std::lock_guard completion(completionMutex);
         if (shared.context.storage.size(upload->objectKey) != upload->byteSize) {
             fail(response, 409, "The file has not been uploaded yet.", "UPLOAD_INCOMPLETE");
             return;

@@ -9,8 +9,8 @@
 #include "core/models/WorkspaceProject.hpp"
 #include "core/projections/BoardDeletePolicy.hpp"
 #include "core/reducers/TaskMoveResponsibilityPolicy.hpp"
-#include "core/stores/WorkspaceAccessContext.hpp"
-#include "core/stores/WorkspaceAccessPolicy.hpp"
+#include "core/projections/WorkspaceAccessContext.hpp"
+#include "core/projections/WorkspaceAccessPolicy.hpp"
 
 namespace dovede::devserver::CollectiveBoardRules {
 namespace {

@@ -16,6 +16,7 @@
 #include "core/support/Sha256.hpp"
 #include "core/support/Text.hpp"
 #include "core/support/Uuid.hpp"
+#include "core/support/JsonNesting.hpp"
 #include "devserver/AccessTokenSigner.hpp"
 #include "devserver/FaultScript.hpp"
 #include "devserver/ApiReply.hpp"
@@ -36,6 +37,7 @@ constexpr std::size_t maximumPasswordLength = 1024;
 constexpr std::size_t maximumDisplayNameLength = 200;
 
 using ApiReply::answer;
+using ApiReply::errorBody;
 using ApiReply::fail;
 
 // The request's JSON object with the named text fields, or nothing (the answer is set).
@@ -91,7 +93,7 @@ struct DevServer::Impl {
     std::unique_ptr<WorkspaceRoutes> workspaceRoutes;
     std::unique_ptr<FaultScript> faults;
     AccessTokenSigner signer;
-    httplib::Server server;
+    std::unique_ptr<httplib::Server> server;
     int port = 0;
     std::thread thread;
     // A password check for unknown addresses costs what a real one does, so the answer's
@@ -101,6 +103,10 @@ struct DevServer::Impl {
     Impl(DevServerOptions chosen, std::unique_ptr<AccountDatabase> db, std::unique_ptr<WorkspaceDatabase> shared,
          AccessTokenSigner key)
         : options(std::move(chosen)), database(std::move(db)), workspaces(std::move(shared)), signer(std::move(key)) {
+        server = makeFrontEndServer(
+            options.connections, {[this](const RequestHead& head) { return bodyLimit(head.path); },
+                     [this](const RequestHead& head, std::string_view body) { return screen(head, body); },
+                     [](const EarlyAnswer& refusal) { return errorBody(refusal.message, refusal.code); }});
         logs = std::make_unique<ProjectLogs>(*workspaces);
         storage = std::make_unique<PresignedStorage>(options.dataFolder / "blobs");
         if (options.testFaults) {
@@ -243,14 +249,38 @@ struct DevServer::Impl {
         answer(response, {{"message", "Signed out."}});
     }
 
-    std::size_t bodyLimit(const httplib::Request& request) const {
-        if (request.path.starts_with("/storage/")) return static_cast<std::size_t>(options.maximumAttachmentBytes);
-        if (request.path == "/api/v1/workspaces/imports") return options.maximumImportBytes;
-        if (request.path == "/api/v1/workspaces/share-local-project") return options.maximumShareBytes;
-        if (request.path.starts_with("/api/v1/auth/") || request.path.starts_with("/api/v1/account/")) {
+    // The largest body the route takes. The path is the one sent: one spelled with escapes
+    // gets the general limit, which is never larger than its own.
+    std::size_t bodyLimit(std::string_view path) const {
+        if (path.starts_with("/storage/")) return static_cast<std::size_t>(options.maximumAttachmentBytes);
+        if (path == "/api/v1/workspaces/imports") return options.maximumImportBytes;
+        if (path == "/api/v1/workspaces/share-local-project") return options.maximumShareBytes;
+        if (path.starts_with("/api/v1/auth/") || path.starts_with("/api/v1/account/")) {
             return options.maximumRequestBytes;
         }
         return std::max(options.maximumRequestBytes, options.maximumWorkspaceRequestBytes);
+    }
+
+    // Every body but a stored object's bytes is JSON: it must say so, which a web page cannot
+    // without the browser asking this server first, and it must not nest deeper or hold
+    // more elements than any handler walks safely. Checked before any handler sees it.
+    std::optional<EarlyAnswer> screen(const RequestHead& head, std::string_view body) const {
+        if (body.empty() || head.path.starts_with("/storage/")) return std::nullopt;
+        std::string mediaType = head.header("Content-Type").value_or("");
+        mediaType = text::trimmed(mediaType.substr(0, mediaType.find(';')));
+        std::ranges::transform(mediaType, mediaType.begin(),
+                               [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (mediaType != "application/json") {
+            return EarlyAnswer{415, "The request body must be JSON, sent as application/json.", "unsupported_media_type"};
+        }
+        const auto extent = JsonNesting::extent(body);
+        if (extent.depth > JsonNesting::maximumDepth) {
+            return EarlyAnswer{422, "The request body nests too deeply.", "invalid_body"};
+        }
+        if (extent.elements > bodyLimit(head.path) / std::max<std::size_t>(1, options.bytesPerJsonElement)) {
+            return EarlyAnswer{413, "The request body holds too many elements.", "request_too_large"};
+        }
+        return std::nullopt;
     }
 
     // Runs the scripted fault for the request, if any; true when it replaced the answer.
@@ -288,17 +318,17 @@ struct DevServer::Impl {
     }
 
     void routeFaults() {
-        server.Post("/test/faults", [this](const httplib::Request& request, httplib::Response& response) {
+        server->Post("/test/faults", [this](const httplib::Request& request, httplib::Response& response) {
             auto fault = FaultScript::parse(request.body);
             if (!fault) return fail(response, 422, "The fault does not read.", "invalid_body");
             faults->add(std::move(*fault));
             answer(response, nlohmann::json::object());
         });
-        server.Delete("/test/faults", [this](const httplib::Request&, httplib::Response& response) {
+        server->Delete("/test/faults", [this](const httplib::Request&, httplib::Response& response) {
             faults->clear();
             answer(response, nlohmann::json::object());
         });
-        server.set_post_routing_handler([](const httplib::Request&, httplib::Response& response) {
+        server->set_post_routing_handler([](const httplib::Request&, httplib::Response& response) {
             if (!response.has_header(envelopeFaultHeader)) return;
             const std::string change = response.get_header_value(envelopeFaultHeader);
             response.headers.erase(envelopeFaultHeader);
@@ -314,12 +344,12 @@ struct DevServer::Impl {
     void route() {
         // The transport's ceiling is the largest body any route takes; each route's own
         // limit is checked from Content-Length before its body is read.
-        server.set_payload_max_length(static_cast<std::size_t>(std::max<std::int64_t>(
+        server->set_payload_max_length(static_cast<std::size_t>(std::max<std::int64_t>(
             {static_cast<std::int64_t>(options.maximumRequestBytes), options.maximumAttachmentBytes,
              static_cast<std::int64_t>(options.maximumImportBytes), static_cast<std::int64_t>(options.maximumShareBytes)})));
-        server.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+        server->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
             if (faults && applyFault(request, response)) return httplib::Server::HandlerResponse::Handled;
-            const std::size_t limit = bodyLimit(request);
+            const std::size_t limit = bodyLimit(request.path);
             const bool hasBody = request.has_header("Content-Length") || request.has_header("Transfer-Encoding");
             // A refused body is never read, so the connection cannot carry another request.
             if (hasBody && !request.has_header("Content-Length")) {
@@ -334,27 +364,21 @@ struct DevServer::Impl {
             }
             return httplib::Server::HandlerResponse::Unhandled;
         });
-        // Idle kept-alive connections hold a stop back until they time out.
-        server.set_keep_alive_timeout(1);
-        server.set_keep_alive_max_count(1000);
-        // Headers and body leave in separate writes; without this each answer waits for
-        // the client's delayed acknowledgement (about 40 ms).
-        server.set_tcp_nodelay(true);
         auto bind = [this](void (Impl::*handler)(const httplib::Request&, httplib::Response&)) {
             return [this, handler](const httplib::Request& request, httplib::Response& response) {
                 (this->*handler)(request, response);
             };
         };
-        server.Post("/api/v1/auth/signup", bind(&Impl::signup));
-        server.Post("/api/v1/auth/login", bind(&Impl::login));
-        server.Post("/api/v1/auth/refresh", bind(&Impl::refresh));
-        server.Post("/api/v1/auth/session", [](const httplib::Request&, httplib::Response& response) {
+        server->Post("/api/v1/auth/signup", bind(&Impl::signup));
+        server->Post("/api/v1/auth/login", bind(&Impl::login));
+        server->Post("/api/v1/auth/refresh", bind(&Impl::refresh));
+        server->Post("/api/v1/auth/session", [](const httplib::Request&, httplib::Response& response) {
             fail(response, 501, "Sign-in with the identity service is not available on this server.",
                  "provider_not_configured");
         });
-        server.Get("/api/v1/auth/me", bind(&Impl::me));
-        server.Patch("/api/v1/account/profile", bind(&Impl::updateProfile));
-        server.Post("/api/v1/auth/logout", bind(&Impl::logout));
+        server->Get("/api/v1/auth/me", bind(&Impl::me));
+        server->Patch("/api/v1/account/profile", bind(&Impl::updateProfile));
+        server->Post("/api/v1/auth/logout", bind(&Impl::logout));
         WorkspaceRoutesContext routesContext{
             *workspaces, *database, *logs, *storage,
             [this](const httplib::Request& request, httplib::Response& response) -> std::optional<StoredUser> {
@@ -366,17 +390,17 @@ struct DevServer::Impl {
             options.maximumAttachmentBytes};
         routesContext.testRoutes = options.testFaults;
         workspaceRoutes = std::make_unique<WorkspaceRoutes>(std::move(routesContext));
-        workspaceRoutes->install(server);
+        workspaceRoutes->install(*server);
         if (faults) routeFaults();
         // Anything else, including a body over the limit, gets the same JSON error form.
-        server.set_error_handler([](const httplib::Request&, httplib::Response& response) {
+        server->set_error_handler([](const httplib::Request&, httplib::Response& response) {
             if (response.body.empty()) {
                 const int status = response.status;
                 const std::string message = status == 413 ? "The request is too large." : "Not found.";
                 fail(response, status, message, status == 413 ? "request_too_large" : "not_found");
             }
         });
-        server.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
+        server->set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
             fail(response, 500, "The server could not complete the request.", "internal_error");
         });
     }
@@ -401,8 +425,8 @@ std::expected<std::unique_ptr<DevServer>, std::string> DevServer::open(DevServer
     if (auto failure = impl->logs->loadAll()) return std::unexpected(*failure);
     impl->route();
     if (impl->options.port == 0) {
-        impl->port = impl->server.bind_to_any_port("127.0.0.1");
-    } else if (impl->server.bind_to_port("127.0.0.1", impl->options.port)) {
+        impl->port = impl->server->bind_to_any_port("127.0.0.1");
+    } else if (impl->server->bind_to_port("127.0.0.1", impl->options.port)) {
         impl->port = impl->options.port;
     } else {
         impl->port = -1;
@@ -419,13 +443,13 @@ DevServer::~DevServer() {
 int DevServer::port() const { return impl_->port; }
 
 void DevServer::start() {
-    impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });
-    while (!impl_->server.is_running()) std::this_thread::yield();
+    impl_->thread = std::thread([this] { impl_->server->listen_after_bind(); });
+    while (!impl_->server->is_running()) std::this_thread::yield();
 }
 
-void DevServer::run() { impl_->server.listen_after_bind(); }
+void DevServer::run() { impl_->server->listen_after_bind(); }
 
-void DevServer::stop() { impl_->server.stop(); }
+void DevServer::stop() { impl_->server->stop(); }
 
 FaultScript* DevServer::faults() { return impl_->faults.get(); }
 

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "devserver/ConnectionFrontEnd.hpp"
+
 namespace dovede::devserver {
 
 class FaultScript;
@@ -24,14 +26,22 @@ struct DevServerOptions {
     std::function<std::int64_t()> clock;
     // The largest request body accepted by the account routes.
     std::size_t maximumRequestBytes = 64 * 1024;
-    // The largest body of the workspace routes (an appended command, an invitation, …).
-    std::size_t maximumWorkspaceRequestBytes = 1024 * 1024;
+    // The largest body of the other workspace routes (an appended command, an invitation,
+    // a world-model ingest, …).
+    std::size_t maximumWorkspaceRequestBytes = 256 * 1024;
     // A shared local project carries its whole history.
     std::size_t maximumShareBytes = 64 * 1024 * 1024;
     // An import request's ceiling.
     std::size_t maximumImportBytes = 26'214'400;
     // The largest attachment accepted, and so the largest presigned upload.
     std::int64_t maximumAttachmentBytes = 256LL * 1024 * 1024;
+    // A JSON body's elements (arrays, objects, and each element after a first) may number
+    // one per this many bytes of its route's limit: parsing builds a value per element, so
+    // a body of empty arrays would otherwise cost some fifty times its size in memory.
+    std::size_t bytesPerJsonElement = 16;
+    // Connections: the header section's size and deadline, idle and stalled connections,
+    // and the threads that run handlers (reading requests never holds one).
+    ConnectionLimits connections;
     // For tests only: serves "/test/faults" (POST a fault, DELETE all) and applies the
     // scripted faults. Never on unless a test or `--test-faults` asks for it.
     bool testFaults = false;

@@ -10,6 +10,8 @@
 #include "core/models/WorkspaceSnapshot.hpp"
 #include "core/reducers/TaskResponsibilityFold.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
+#include "core/models/WorkspaceCommandJson.hpp"
+#include "core/support/Sha256.hpp"
 #include "core/support/Uuid.hpp"
 #include "devserver/CollectiveBoardRules.hpp"
 #include "devserver/WorkspaceDatabase.hpp"
@@ -166,6 +168,17 @@ std::expected<AppendOutcome, AppendRefusal> ProjectLogs::append(const AppendRequ
                                                  std::to_string(state->latestSequence) + ".",
                                              state->latestSequence});
     }
+    // A command id names one command for good: sent again with the same command it is a
+    // replay (answered, nothing recorded); with another command it is refused, so the
+    // second edit is never acknowledged and dropped.
+    const std::string commandID = request.command.id().rawValue;
+    const std::string digest = sha256::hexDigest(json::Codec<WorkspaceCommand>::encode(request.command).dump());
+    if (auto recorded = database_.commandDigest(request.projectID, commandID)) {
+        if (*recorded == digest) return AppendOutcome{{}, state->latestSequence};
+        return std::unexpected(AppendRefusal{409, "COMMAND_ID_CONFLICT",
+                                             "This change reused the identity of another change. It has not been saved.",
+                                             {}});
+    }
     const std::string contract = producerContractOf(state->boardMode == ProjectBoardMode::collective ? "collective" : "personal");
     if (request.producerContract.value_or("dovede.lifecycle.v2") != contract) {
         return std::unexpected(invalid("This project takes commands produced under " + contract + "."));
@@ -209,7 +222,8 @@ std::expected<AppendOutcome, AppendRefusal> ProjectLogs::append(const AppendRequ
         if (!next) return std::unexpected(claimRefusal(next.error()));
         responsibility = std::move(*next);
     }
-    if (!database_.appendEvents(request.projectID, first, texts, static_cast<std::int64_t>(request.now.unixSeconds()))) {
+    if (!database_.appendEvents(request.projectID, first, texts, static_cast<std::int64_t>(request.now.unixSeconds()),
+                                WorkspaceDatabase::RecordedCommand{commandID, digest})) {
         return std::unexpected(AppendRefusal{500, std::nullopt, "The change could not be saved.", {}});
     }
     for (const auto& event : events) WorkspaceReducer::reduce(state->snapshot, event);

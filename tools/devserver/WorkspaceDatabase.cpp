@@ -60,6 +60,12 @@ CREATE TABLE IF NOT EXISTS events (
     envelope TEXT NOT NULL,
     PRIMARY KEY (project_id, sequence)
 ) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS commands (
+    project_id TEXT NOT NULL REFERENCES projects(id),
+    command_id TEXT NOT NULL,
+    digest TEXT NOT NULL,
+    PRIMARY KEY (project_id, command_id)
+) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS notifications (
     id TEXT PRIMARY KEY,
     user_id TEXT NOT NULL,
@@ -576,10 +582,16 @@ bool WorkspaceDatabase::acceptWorkspaceInvite(const std::string& inviteID, const
 }
 
 bool WorkspaceDatabase::appendEvents(const std::string& projectID, std::int64_t firstSequence,
-                                     const std::vector<std::string>& envelopes, std::int64_t now) {
+                                     const std::vector<std::string>& envelopes, std::int64_t now,
+                                     const std::optional<RecordedCommand>& command) {
     std::lock_guard lock(mutex_);
     SqliteTransaction transaction(connection_);
     if (!transaction.began()) return false;
+    if (command) {
+        Statement record(connection_, "INSERT INTO commands (project_id, command_id, digest) VALUES (?, ?, ?)");
+        record.bind(1, projectID).bind(2, command->commandID).bind(3, command->digest);
+        if (!record.run()) return false;
+    }
     std::int64_t sequence = firstSequence;
     for (const auto& envelope : envelopes) {
         Statement insert(connection_, "INSERT INTO events (project_id, sequence, envelope) VALUES (?, ?, ?)");
@@ -589,6 +601,14 @@ bool WorkspaceDatabase::appendEvents(const std::string& projectID, std::int64_t 
     Statement touch(connection_, "UPDATE projects SET updated_at = ? WHERE id = ?");
     touch.bind(1, now).bind(2, projectID);
     return touch.run() && transaction.commit();
+}
+
+std::optional<std::string> WorkspaceDatabase::commandDigest(const std::string& projectID, const std::string& commandID) {
+    std::lock_guard lock(mutex_);
+    Statement select(connection_, "SELECT digest FROM commands WHERE project_id = ? AND command_id = ?");
+    select.bind(1, projectID).bind(2, commandID);
+    if (select.step() != SQLITE_ROW) return std::nullopt;
+    return select.text(0);
 }
 
 std::vector<std::string> WorkspaceDatabase::events(const std::string& projectID, std::int64_t afterSequence) {

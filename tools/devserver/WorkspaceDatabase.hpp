@@ -91,10 +91,20 @@ public:
 
     // ---- Event logs
 
-    // Appends the envelopes with the sequences first, first + 1, …, in one transaction.
-    // Fails when a sequence is taken, so two writers can never both number an event.
+    // The command an append recorded: its id and the digest of its canonical JSON.
+    struct RecordedCommand {
+        std::string commandID;
+        std::string digest;
+    };
+    // Appends the envelopes with the sequences first, first + 1, …, and the command that
+    // made them, in one transaction. Fails when a sequence or the command id is taken, so
+    // two writers can never both number an event or record one command twice.
     bool appendEvents(const std::string& projectID, std::int64_t firstSequence,
-                      const std::vector<std::string>& envelopes, std::int64_t now);
+                      const std::vector<std::string>& envelopes, std::int64_t now,
+                      const std::optional<RecordedCommand>& command = std::nullopt);
+    // The digest of the command recorded under the id in the project, if any (logs written
+    // before commands were recorded have none).
+    std::optional<std::string> commandDigest(const std::string& projectID, const std::string& commandID);
     // The envelopes' JSON texts after `afterSequence`, ascending.
     std::vector<std::string> events(const std::string& projectID, std::int64_t afterSequence);
     std::int64_t latestSequence(const std::string& projectID);

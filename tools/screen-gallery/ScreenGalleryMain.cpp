@@ -19,6 +19,7 @@
 #include "app/platform/Symbols.hpp"
 #include "app/shell/MainWindow.hpp"
 #include "app/views/headsup/HeadsUpCard.hpp"
+#include "app/views/kit/DovedeTooltipBubble.hpp"
 #include "app/views/headsup/HeadsUpView.hpp"
 #include "app/views/board/BoardColumnHeader.hpp"
 #include "app/views/board/MomentumBoardView.hpp"
@@ -66,6 +67,14 @@ namespace {
 // A fixed moment, so that relative dates in the pictures do not change from run to run.
 const Instant pictureTime = Instant::fromUnixSeconds(std::int64_t{1'796'000'000});
 
+// The window's size in the pictures: the compact default, or WIDTHxHEIGHT from
+// DOVEDE_SCREENSHOT_WINDOW (e.g. "1600x1000").
+QSize pictureWindowSize() {
+    const QStringList parts = qEnvironmentVariable("DOVEDE_SCREENSHOT_WINDOW").split('x');
+    if (parts.size() == 2 && parts[0].toInt() > 0 && parts[1].toInt() > 0) return {parts[0].toInt(), parts[1].toInt()};
+    return {1280, 820};
+}
+
 WorkspaceStore::Configuration pictureConfiguration(WorkspaceSnapshot snapshot) {
     WorkspaceStore::Configuration configuration;
     configuration.snapshot = std::move(snapshot);
@@ -84,7 +93,7 @@ public:
                                                   std::move(configuration));
         if (prepare) prepare(*store_);
         window_ = std::make_unique<app::MainWindow>(app::MainWindow::Services{*store_, updates_, quitDeferral_, [] {}});
-        window_->resize(1280, 820);
+        window_->resize(pictureWindowSize());
         window_->show();
         QApplication::processEvents();
     }
@@ -100,6 +109,9 @@ public:
         scheduler_.advance(seconds, queue_);
         settle();
     }
+    // The window at rest: every ease and card transition the last change started has
+    // played to its end, as a person sees it a moment later.
+    void rest() { advance(1.0); }
 
 private:
     ManualMainQueue queue_;
@@ -203,7 +215,7 @@ public:
         window_ = std::make_unique<app::MainWindow>(app::MainWindow::Services{
             *store_, updates_, quitDeferral_, [] {},
             app::MainWindow::Services::SignIn{*authStore_, scheduler_, defaults_, makeCodeProvider}});
-        window_->resize(1280, 820);
+        window_->resize(pictureWindowSize());
         window_->show();
         settle();
     }
@@ -264,7 +276,7 @@ bool saveHeadsUp(const QDir& folder, WorkspaceSnapshot snapshot, const QString& 
         raiseAssumptions(screen.store());
     }
     screen.store().setSelectedNavigation(NavigationSection::headsUp);
-    screen.settle();
+    screen.rest();
     auto* view = screen.window().findChild<app::HeadsUpView*>();
     if (view == nullptr) return false;
     bool written = save(folder, prefix + "needs-you", screen.window());
@@ -274,7 +286,7 @@ bool saveHeadsUp(const QDir& folder, WorkspaceSnapshot snapshot, const QString& 
         for (auto* card : view->cards()) {
             if (card->item().id().starts_with(rowPrefix)) {
                 view->dispatch(HeadsUpScreenAction{HeadsUpScreenAction::SelectItem{card->item().ref()}});
-                screen.settle();
+                screen.rest();
                 written = save(folder, prefix + name, screen.window()) && written;
                 break;
             }
@@ -295,7 +307,7 @@ bool saveHeadsUp(const QDir& folder, WorkspaceSnapshot snapshot, const QString& 
     }
     screen.settle();
     view->dispatch(HeadsUpScreenAction{HeadsUpScreenAction::ChooseTab{HeadsUpTab::recentlyDecided}});
-    screen.settle();
+    screen.rest();
     return save(folder, prefix + "recently-decided", screen.window()) && written;
 }
 
@@ -375,13 +387,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     app::Symbols::installTheme();
+    app::DovedeTooltipBubble::styleApplicationTooltips();
 
     bool written = true;
     {
         Screen sample(SampleWorkspaceFactory::makeSnapshot(pictureTime));
         written = save(folder, "main-window-sample", sample.window()) && written;
         sample.store().setDisplayMode(WorkspaceDisplayMode::focusLists);
-        sample.settle();
+        sample.rest();
         written = save(folder, "main-window-focus-lists", sample.window()) && written;
     }
     {
@@ -525,7 +538,7 @@ int main(int argc, char** argv) {
         const WorkItemID edited = store.snapshot().workItems.begin()->first;
         store.sharedEditSession().stageSharedText(edited, "Pricing research synthesis, with Tuesday's interviews", "");
         (void)store.sharedEditSession().sendSharedEditDraft();
-        sample.settle();
+        sample.rest();
         written = save(folder, "main-window-hand-back", sample.window()) && written;
     }
     {

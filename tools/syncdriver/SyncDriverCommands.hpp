@@ -23,6 +23,9 @@ public:
     // never holds the token.
     virtual SyncDriverReply authorise(const std::string& accessToken, const std::string& userID) = 0;
     virtual SyncDriverReply reconcile() = 0;
+    // Reconciles with the server, then names the account's workspaces and their projects,
+    // with the identifiers "bind" takes.
+    virtual SyncDriverReply list() = 0;
     virtual SyncDriverReply bind(const std::string& workspaceID, const std::string& serverProjectID,
                                  const std::string& localProjectID) = 0;
     virtual SyncDriverReply focus(const std::string& projectID) = 0;

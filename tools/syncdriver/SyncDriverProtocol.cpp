@@ -24,10 +24,11 @@ struct Request {
 };
 
 // The commands, with the fields each needs.
-const std::array<Request, 8> requests = {{
+const std::array<Request, 9> requests = {{
     {"attach", {"dataFolder", "server"}, {}},
     {"authorise", {"accessToken", "userID"}, {}},
     {"syncReconcile", {}, {}},
+    {"list", {}, {}},
     {"bind", {"workspaceID", "serverProjectID", "localProjectID"}, {}},
     {"focus", {"projectID"}, {}},
     {"reload", {}, {}},
@@ -40,6 +41,7 @@ SyncDriverReply dispatch(const Request& request, const std::vector<std::string>&
     if (name == "attach") return commands.attach(values[0], values[1]);
     if (name == "authorise") return commands.authorise(values[0], values[1]);
     if (name == "syncReconcile") return commands.reconcile();
+    if (name == "list") return commands.list();
     if (name == "bind") return commands.bind(values[0], values[1], values[2]);
     if (name == "focus") return commands.focus(values[0]);
     if (name == "reload") return commands.reload();

@@ -1,5 +1,6 @@
 #include "syncdriver/SyncDriverSession.hpp"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -193,6 +194,48 @@ SyncDriverReply SyncDriverSession::reconcile() {
         members["outcome"] = "refreshed";
         members["workspaces"] = store_->sharedWorkspaces().size();
     }
+    return text(members);
+}
+
+SyncDriverReply SyncDriverSession::list() {
+    if (auto refusal = notAttached()) return std::unexpected(*refusal);
+    const auto outcome = inWindow<SharedRefreshOutcome>(*session_, authorization_, queue_, [](SyncSession& session) {
+        return session.reconcileSharedBindingsFromServer();
+    });
+    if (!outcome) return unfinished();
+    if (const auto* skipped = std::get_if<SharedRefreshOutcome::Skipped>(&outcome->value)) {
+        if (skipped->reason == SyncRefreshSkipReason::noToken) {
+            return std::unexpected(std::string("Send \"authorise\" with an access token first."));
+        }
+        return std::unexpected("The workspaces could not be listed (" + skipReasonName(skipped->reason) + ").");
+    }
+    if (std::holds_alternative<SharedRefreshOutcome::Failed>(outcome->value)) {
+        return std::unexpected(store_->lastError().value_or("The workspaces could not be listed."));
+    }
+    Members workspaces = Members::array();
+    for (const SharedWorkspace& workspace : store_->sharedWorkspaces()) {
+        Members projects = Members::array();
+        for (const SharedWorkspaceProject& project : workspace.projects) {
+            Members entry;
+            entry["id"] = project.id.lowercaseString();
+            entry["name"] = project.name;
+            entry["boardMode"] = project.boardMode == ProjectBoardMode::collective ? "collective" : "personal";
+            // The local identifier "bind" wants, and whether it is bound already.
+            entry["localProjectID"] = "shared." + project.id.lowercaseString();
+            const auto& bindings = store_->sharedProjectBindings();
+            entry["bound"] = std::any_of(bindings.begin(), bindings.end(), [&](const SharedWorkspaceProjectBinding& b) {
+                return b.serverProjectID == project.id;
+            });
+            projects.push_back(std::move(entry));
+        }
+        Members entry;
+        entry["id"] = workspace.id.lowercaseString();
+        entry["name"] = workspace.name;
+        entry["projects"] = std::move(projects);
+        workspaces.push_back(std::move(entry));
+    }
+    Members members;
+    members["workspaces"] = std::move(workspaces);
     return text(members);
 }
 

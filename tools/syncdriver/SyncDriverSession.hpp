@@ -31,6 +31,7 @@ public:
     SyncDriverReply attach(const std::string& dataFolder, const std::string& server) override;
     SyncDriverReply authorise(const std::string& accessToken, const std::string& userID) override;
     SyncDriverReply reconcile() override;
+    SyncDriverReply list() override;
     SyncDriverReply bind(const std::string& workspaceID, const std::string& serverProjectID,
                          const std::string& localProjectID) override;
     SyncDriverReply focus(const std::string& projectID) override;

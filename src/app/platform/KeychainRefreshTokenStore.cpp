@@ -61,6 +61,23 @@ AuthError keyStoreFailure(const char* operation, QKeychain::Job& job) {
                                 std::to_string(static_cast<int>(job.error())) + ".");
 }
 
+AuthError unavailable() { return AuthError::keyStoreUnavailable("No key store is available on this computer."); }
+
+// No provider, a locked store or one that refuses this application: nothing can be kept
+// there, which is no fault of the session.
+bool meansUnavailable(QKeychain::Error error) {
+    return error == QKeychain::NoBackendAvailable || error == QKeychain::AccessDenied ||
+           error == QKeychain::AccessDeniedByUser || error == QKeychain::NotImplemented;
+}
+
+// Whether the key store answers a read at all (the item found or not).
+bool answersReads() {
+    QKeychain::ReadPasswordJob job(QString::fromUtf8(KeychainRefreshTokenStore::service));
+    job.setKey(QString::fromUtf8(KeychainRefreshTokenStore::account));
+    const QKeychain::Error error = runJob(job);
+    return error == QKeychain::NoError || error == QKeychain::EntryNotFound;
+}
+
 }  // namespace
 
 std::expected<std::optional<std::string>, AuthError> KeychainRefreshTokenStore::loadRefreshToken() {
@@ -69,7 +86,9 @@ std::expected<std::optional<std::string>, AuthError> KeychainRefreshTokenStore::
         job.setKey(QString::fromUtf8(account));
         const QKeychain::Error error = runJob(job);
         if (error == QKeychain::EntryNotFound) return std::nullopt;
-        if (error != QKeychain::NoError) return std::unexpected(keyStoreFailure("read", job));
+        // A read that fails for any reason means there is nothing usable to read: the person
+        // simply signs in, and the item (if any) stays for a later start.
+        if (error != QKeychain::NoError) return std::unexpected(unavailable());
         const QByteArray bytes = job.binaryData();
         QStringDecoder utf8(QStringDecoder::Utf8);
         (void)QString(utf8(bytes));
@@ -84,8 +103,13 @@ std::expected<void, AuthError> KeychainRefreshTokenStore::saveRefreshToken(std::
         job.setKey(QString::fromUtf8(account));
         // Replaces the item in place when it exists.
         job.setBinaryData(QByteArray(token.data(), static_cast<qsizetype>(token.size())));
-        if (runJob(job) != QKeychain::NoError) return std::unexpected(keyStoreFailure("save", job));
-        return {};
+        const QKeychain::Error error = runJob(job);
+        if (error == QKeychain::NoError) return {};
+        // A store that is not there fails the same way under any status (the Secret Service
+        // missing on the session bus comes back as "other error"); one that still answers
+        // reads exists and really failed this write.
+        if (meansUnavailable(error) || !answersReads()) return std::unexpected(unavailable());
+        return std::unexpected(keyStoreFailure("save", job));
     });
 }
 
@@ -95,6 +119,7 @@ std::expected<void, AuthError> KeychainRefreshTokenStore::deleteRefreshToken() {
         job.setKey(QString::fromUtf8(account));
         const QKeychain::Error error = runJob(job);
         if (error != QKeychain::NoError && error != QKeychain::EntryNotFound) {
+            if (meansUnavailable(error) || !answersReads()) return std::unexpected(unavailable());
             return std::unexpected(keyStoreFailure("delete", job));
         }
         return {};

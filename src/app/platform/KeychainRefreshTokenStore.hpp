@@ -6,8 +6,10 @@ namespace dovede {
 
 // The refresh token in the desktop's key store (Secret Service on Linux) through
 // QtKeychain: service "Dovede", account "refresh_token", the token's UTF-8 bytes. Without a
-// key store every call fails with a sentence and the session is simply not remembered;
-// there is no plain-file fallback. Each call waits for the key store on the calling thread.
+// usable key store (none, locked or refusing) every call fails as `keyStoreUnavailable` and
+// the session is simply not remembered; there is no plain-file fallback. A store that
+// answers reads but fails a write reports the write's sentence. Each call waits for the key
+// store on the calling thread.
 class KeychainRefreshTokenStore final : public AuthRefreshTokenStoring {
 public:
     static constexpr const char* service = "Dovede";

@@ -1,5 +1,7 @@
 #include "app/platform/SingleInstance.hpp"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <memory>
@@ -12,7 +14,14 @@ namespace {
 constexpr qint64 maximumMessageBytes = 4096;
 }  // namespace
 
-QString SingleInstance::standardServerName() { return QString("dovede-%1").arg(::getuid()); }
+QString SingleInstance::serverNameFor(const QString& dataFolder) {
+    // The same folder however it is spelled: absolute, without "." or "..", links resolved
+    // when it exists.
+    QString folder = QDir(dataFolder).canonicalPath();
+    if (folder.isEmpty()) folder = QDir::cleanPath(QDir(dataFolder).absolutePath());
+    const QByteArray digest = QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+    return QString("dovede-%1-%2").arg(::getuid()).arg(QString::fromLatin1(digest));
+}
 
 SingleInstance::SingleInstance(QString serverName, QObject* parent)
     : QObject(parent), serverName_(std::move(serverName)) {}

@@ -14,8 +14,10 @@ class SingleInstance : public QObject {
     Q_OBJECT
 
 public:
-    // "dovede-<user id>": one name per user, so users on the same machine never meet.
-    static QString standardServerName();
+    // "dovede-<user id>-<digest of the data folder>": one name per user and data folder, so
+    // users on the same machine never meet, and a copy started on another data folder is
+    // a window of its own (the data folder's lock already allows it).
+    static QString serverNameFor(const QString& dataFolder);
 
     explicit SingleInstance(QString serverName, QObject* parent = nullptr);
     ~SingleInstance() override;

@@ -21,9 +21,10 @@ constexpr std::pair<std::string_view, const char*> symbolTable[] = {
     {"arrow.triangle.branch", "mail-forward-symbolic"},
     {"exclamationmark.octagon", "dialog-error-symbolic"},
     {"exclamationmark.triangle", "dialog-warning-symbolic"},
-    {"questionmark.circle", "dialog-question-symbolic"},
-    {"questionmark.bubble", "dialog-question-symbolic"},
-    {"questionmark.document", "dialog-question-symbolic"},
+    // Not the theme's "dialog-question": its diamond reads as a font's missing-glyph box.
+    {"questionmark.circle", "help-browser-symbolic"},
+    {"questionmark.bubble", "help-faq-symbolic"},
+    {"questionmark.document", "text-x-generic-symbolic"},
     {"calendar", "x-office-calendar-symbolic"},
     {"lock.open", "changes-allow-symbolic"},
     {"tray.full", "view-list-bullet-symbolic"},

@@ -8,6 +8,9 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSettings>
 
 #include "app/shell/MainWindowContent.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
@@ -18,10 +21,12 @@
 #include "core/projections/ConsentLinkPolicy.hpp"
 #include "core/projections/MenuModel.hpp"
 #include "core/projections/ScenePhasePolicy.hpp"
+#include "core/projections/ShellLayout.hpp"
 #include "core/stores/AppUpdateController.hpp"
 #include "core/stores/QuitDeferral.hpp"
 #include "core/stores/SharedEditSession.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceViewFields.hpp"
 
 namespace dovede::app {
 
@@ -85,8 +90,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     : QMainWindow(parent), services_(std::move(services)) {
     setObjectName("mainWindow");
     setWindowTitle("Dovede");
-    setMinimumSize(980, 680);
-    resize(1280, 820);
+    placeOnScreen();
     if (services_.signIn) {
         const auto& signIn = *services_.signIn;
         gate_ = new AuthGate({services_.store, signIn.authStore, signIn.scheduler, signIn.defaults,
@@ -112,13 +116,64 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     }
     buildMenus();
 
-    subscription_ = services_.store.subscribe([this](const auto&) { refresh(); });
+    subscription_ = services_.store.subscribe([this](const WorkspaceStoreFieldSet& fields) {
+        if (fields.intersects(WorkspaceViewFields::window())) refresh();
+    });
     services_.updates.setOnChange([this] { refresh(); });
+    services_.updates.setOnUserCheckAnswered([this](const std::string& answer) { showUpdateCheckAnswer(answer); });
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &MainWindow::applicationStateChanged);
     refresh();
 }
 
-MainWindow::~MainWindow() { services_.updates.setOnChange({}); }
+MainWindow::~MainWindow() {
+    services_.updates.setOnChange({});
+    services_.updates.setOnUserCheckAnswered({});
+    if (isVisible()) saveGeometryToSettings();
+}
+
+namespace {
+constexpr const char* geometrySettingsKey = "mainWindow/geometry";
+}  // namespace
+
+void MainWindow::placeOnScreen() {
+    const auto px = [](double value) { return static_cast<int>(value); };
+    setMinimumSize(px(ShellLayout::minimumWindowSize.width), px(ShellLayout::minimumWindowSize.height));
+    if (services_.remembersGeometry &&
+        restoreGeometry(QSettings().value(QString::fromLatin1(geometrySettingsKey)).toByteArray())) {
+        return;
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    const WindowSize size = ShellLayout::initialWindowSize(available.width(), available.height());
+    resize(px(size.width), px(size.height));
+    if (!available.isEmpty() && available.width() >= width() && available.height() >= height()) {
+        move(available.center() - rect().center());
+    }
+}
+
+QMessageBox* MainWindow::updateCheckAnswer() const { return updateAnswer_.data(); }
+
+void MainWindow::showUpdateCheckAnswer(const std::string& answer) {
+    if (updateAnswer_) updateAnswer_->close();
+    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Check for Updates"),
+                                QString::fromStdString(answer), QMessageBox::Ok, this);
+    box->setObjectName("updateCheckAnswer");
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    updateAnswer_ = box;
+    box->open();
+}
+
+void MainWindow::saveGeometryToSettings() const {
+    if (!services_.remembersGeometry) return;
+    QSettings().setValue(QString::fromLatin1(geometrySettingsKey), saveGeometry());
+}
+
+void MainWindow::hideEvent(QHideEvent* event) {
+    // Hidden on quit or close: where and how large it was is what the next start shows.
+    if (!event->spontaneous()) saveGeometryToSettings();
+    QMainWindow::hideEvent(event);
+}
 
 QAction* MainWindow::action(MenuCommand command) const {
     auto found = actions_.find(command);

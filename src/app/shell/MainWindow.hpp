@@ -17,6 +17,7 @@
 
 class QAction;
 class QMenu;
+class QMessageBox;
 
 namespace dovede {
 class AppUpdateController;
@@ -58,6 +59,9 @@ public:
         std::optional<SignIn> signIn;
         // The desktop asks for less motion: clears of the Done lane play no sequence.
         bool reduceMotion = false;
+        // The window's size and place are saved in the settings (QSettings) when it
+        // closes and restored when it opens; off in tests.
+        bool remembersGeometry = false;
     };
 
     explicit MainWindow(Services services, QWidget* parent = nullptr);
@@ -68,6 +72,8 @@ public:
     MainWindowContent* content() const { return content_; }
     AuthGate* gate() const { return gate_; }
     const std::optional<AgentConsentLink>& pendingConsent() const { return pendingConsent_; }
+    // The answer to the last Check for Updates the person asked for, while it is shown.
+    QMessageBox* updateCheckAnswer() const;
     bool showingProjectSwitcher() const { return showingProjectSwitcher_; }
 
     // Re-reads the store, the update controller and the session into the menus and the
@@ -90,9 +96,13 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void buildMenus();
+    void placeOnScreen();
+    void showUpdateCheckAnswer(const std::string& answer);
+    void saveGeometryToSettings() const;
     void connectContent();
     void perform(MenuCommand command);
     void applicationStateChanged(Qt::ApplicationState state);
@@ -106,6 +116,7 @@ private:
     std::map<MenuCommand, QAction*> actions_;
     std::map<int, QMenu*> menus_;
     std::optional<AgentConsentLink> pendingConsent_;
+    QPointer<QMessageBox> updateAnswer_;
     std::optional<ScenePhase> scenePhase_;
     bool showingProjectSwitcher_ = false;
     bool quitConfirmed_ = false;

@@ -5,11 +5,14 @@
 #include <string_view>
 
 #include "core/importing/ImportAttemptID.hpp"
+#include "core/importing/ImportLimits.hpp"
 #include "core/importing/PendingWorkspaceImportRequestStatus.hpp"
 #include "core/support/Instant.hpp"
 #include "core/support/Uuid.hpp"
 
 namespace dovede {
+
+class BoundedWorkspaceImportRequest;
 
 // The recovery receipt of one destination's import while its outcome is open: enough to
 // reconcile with the server instead of sending the import twice. It holds digests of the
@@ -17,7 +20,7 @@ namespace dovede {
 struct PendingWorkspaceImportV1 {
     static constexpr std::string_view contractVersionText = "dovede.pending-workspace-import.v1";
     // The most Unicode scalars a destination name may have.
-    static constexpr std::size_t maximumProjectNameScalars = 255;
+    static constexpr std::size_t maximumProjectNameScalars = ImportLimits::maximumProjectNameScalars;
 
     std::string contractVersion{contractVersionText};
     std::int64_t destinationIndex = 0;
@@ -28,6 +31,12 @@ struct PendingWorkspaceImportV1 {
     std::string destinationName;
     PendingWorkspaceImportRequestStatus requestStatus = PendingWorkspaceImportRequestStatus::submitting;
     Instant recordedAt;
+
+    // The receipt of a request about to be sent or being reconciled: its ids and digest,
+    // its intent's fingerprint and project name, nothing of its tasks. Checks nothing.
+    static PendingWorkspaceImportV1 made(std::int64_t destinationIndex, ImportAttemptID attemptID,
+                                         const BoundedWorkspaceImportRequest& request,
+                                         PendingWorkspaceImportRequestStatus requestStatus, Instant recordedAt);
 
     // A copy whose request is being looked up; everything else unchanged.
     PendingWorkspaceImportV1 checkingResult() const {

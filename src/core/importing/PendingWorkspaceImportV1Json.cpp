@@ -1,16 +1,13 @@
 #include "core/importing/PendingWorkspaceImportV1Json.hpp"
 
 #include "core/json/JsonCoding.hpp"
-#include <algorithm>
 
+#include "core/importing/plan/ImportSource.hpp"
 #include "core/support/Text.hpp"
 
 namespace dovede {
 
-bool PendingWorkspaceImportV1::isPendingImportSHA256(std::string_view text) {
-    if (text.size() != 64) return false;
-    return std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
-}
+bool PendingWorkspaceImportV1::isPendingImportSHA256(std::string_view text) { return ImportSource::isLowercaseSHA256(text); }
 
 }  // namespace dovede
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/support/Sha256.hpp"
+#include "core/support/Utf8Sequence.hpp"
 
 namespace dovede::json {
 namespace {
@@ -14,35 +15,6 @@ namespace {
 // Whether the byte is written as itself inside a string.
 bool isPlain(unsigned char c, bool escapeSlashes) {
     return c >= 0x20 && c != '"' && c != '\\' && !(escapeSlashes && c == '/');
-}
-
-// The length of the well-formed UTF-8 sequence starting at `i` (whose lead byte is at
-// least 0x80), or 0 when the bytes there are not one: a stray continuation byte, an
-// overlong form, a surrogate, a code point beyond U+10FFFF or a cut-off sequence. The
-// same sequences the parser accepts (the Unicode standard's table of well-formed bytes).
-std::size_t sequenceLength(const unsigned char* data, std::size_t i, std::size_t size) {
-    const unsigned char lead = data[i];
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (size - i < length) return 0;
-    if (data[i + 1] < low || data[i + 1] > high) return 0;
-    for (std::size_t k = 2; k < length; ++k) {
-        if (data[i + k] < 0x80 || data[i + k] > 0xBF) return 0;
-    }
-    return length;
 }
 
 constexpr std::string_view replacementCharacter = "\xEF\xBF\xBD";  // U+FFFD
@@ -63,7 +35,7 @@ void writeString(std::string& out, const std::string& text, bool escapeSlashes) 
     for (std::size_t i = 0; i < size; ++i) {
         const auto c = static_cast<unsigned char>(data[i]);
         if (c >= 0x80) {
-            if (const std::size_t length = sequenceLength(bytes, i, size); length > 0) {
+            if (const std::size_t length = utf8::wellFormedLength(bytes, i, size); length > 0) {
                 i += length - 1;
                 continue;
             }

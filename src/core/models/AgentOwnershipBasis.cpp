@@ -2,12 +2,17 @@
 
 #include "core/models/TaskOwnership.hpp"
 
-namespace dovede::AgentOwnershipBasis {
+namespace dovede {
 
-std::optional<bool> Collective::mayEdit(const WorkItemID& itemID, const std::optional<UUID>& viewer) const {
-    if (!state.responsibility(itemID)) return std::nullopt;
-    if (!viewer) return false;
-    return TaskOwnership::owner(state, itemID, ProjectBoardMode::collective, membership) == viewer;
+std::optional<UUID> AgentOwnershipBasis::Collective::owner(const WorkItemID& itemID) const {
+    return TaskOwnership::owner(state, itemID, ProjectBoardMode::collective, membership);
 }
 
-}  // namespace dovede::AgentOwnershipBasis
+std::optional<bool> AgentOwnershipBasis::Collective::mayEdit(const WorkItemID& itemID,
+                                                             const std::optional<UUID>& viewer) const {
+    if (!state.responsibility(itemID)) return std::nullopt;
+    if (!viewer) return false;
+    return owner(itemID) == viewer;
+}
+
+}  // namespace dovede

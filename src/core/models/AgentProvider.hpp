@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <functional>
 #include <string_view>
 
 #include "core/support/RawValueEnum.hpp"
@@ -21,4 +23,28 @@ struct EnumTraits<AgentProvider> {
     };
 };
 
+// The provider's name on cards and links: "Codex", "Claude", "Other", and "Agent" for an
+// agent that named no provider.
+constexpr std::string_view title(AgentProvider provider) {
+    switch (provider) {
+        case AgentProvider::codex: return "Codex";
+        case AgentProvider::claude: return "Claude";
+        case AgentProvider::other: return "Other";
+        case AgentProvider::unknown: return "Agent";
+    }
+    return "Agent";
+}
+
+// The provider's name in the board's filter, where "Agent" would say nothing.
+constexpr std::string_view filterTitle(AgentProvider provider) {
+    return provider == AgentProvider::unknown ? std::string_view("Unspecified") : title(provider);
+}
+
 }  // namespace dovede
+
+template <>
+struct std::hash<dovede::AgentProvider> {
+    std::size_t operator()(dovede::AgentProvider value) const noexcept {
+        return std::hash<std::string_view>{}(dovede::rawValue(value));
+    }
+};

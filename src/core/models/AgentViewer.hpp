@@ -36,6 +36,10 @@ struct AgentViewer {
 
     const Account* account() const { return std::get_if<Account>(&value); }
     bool isGrounded() const { return account() != nullptr && account()->grounded; }
+    std::optional<UUID> authUserID() const {
+        return account() != nullptr ? std::optional(account()->authUserID) : std::nullopt;
+    }
+    std::optional<PersonID> person() const { return account() != nullptr ? account()->person : std::nullopt; }
 
     friend bool operator==(const AgentViewer&, const AgentViewer&) = default;
 };

@@ -21,6 +21,9 @@ std::optional<std::string> AuthError::errorDescription() const {
         std::optional<std::string> operator()(const TokenRejected&) const {
             return "Sign-in could not be completed. Please sign in again.";
         }
+        std::optional<std::string> operator()(const KeyStoreUnavailable& failure) const {
+            return failure.description;
+        }
     };
     return std::visit(Describe{}, value);
 }

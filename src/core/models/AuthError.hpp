@@ -44,15 +44,27 @@ struct AuthError {
     struct TokenRejected {
         friend bool operator==(const TokenRejected&, const TokenRejected&) = default;
     };
+    // The computer has no usable key store (none installed, locked, or refusing us): the
+    // session can still be used, only not remembered between launches.
+    struct KeyStoreUnavailable {
+        std::string description;
+        friend bool operator==(const KeyStoreUnavailable&, const KeyStoreUnavailable&) = default;
+    };
 
     using Value = std::variant<Server, Transport, ProviderUnavailable, LinkingRequiresStepUp, InvalidBaseURL,
-                               InvalidResponse, MissingRefreshToken, ProviderCancelled, TokenRejected>;
+                               InvalidResponse, MissingRefreshToken, ProviderCancelled, TokenRejected,
+                               KeyStoreUnavailable>;
     Value value;
 
     static AuthError server(std::int64_t statusCode, std::string message) {
         return {Server{statusCode, std::move(message)}};
     }
     static AuthError transport(std::string description) { return {Transport{std::move(description)}}; }
+    static AuthError keyStoreUnavailable(std::string description) {
+        return {KeyStoreUnavailable{std::move(description)}};
+    }
+
+    bool isKeyStoreUnavailable() const { return std::holds_alternative<KeyStoreUnavailable>(value); }
 
     // The session expired or was revoked: a server answer with status 401.
     bool isExpiredSession() const {

@@ -24,6 +24,11 @@ struct EnumTraits<TaskSurfaceKind> {
     };
 };
 
+// The surface's name in the work section's switcher: "You" for the people's tasks.
+constexpr std::string_view title(TaskSurfaceKind kind) {
+    return kind == TaskSurfaceKind::tasks ? std::string_view("You") : std::string_view("Agents");
+}
+
 }  // namespace dovede
 
 template <>

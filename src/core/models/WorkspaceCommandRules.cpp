@@ -6,6 +6,7 @@
 #include "core/models/ProjectedBlocker.hpp"
 #include "core/models/WorkLane.hpp"
 #include "core/models/WorkspaceCommand.hpp"
+#include "core/models/WorkspaceCommandNamedItem.hpp"
 #include "core/models/WorkspaceEvent.hpp"
 #include "core/models/WorkspaceSnapshot.hpp"
 
@@ -14,19 +15,6 @@ namespace {
 
 using Command = WorkspaceCommand;
 using Kind = WorkspaceCommandKind;
-
-// The work item a case names as `itemID`, for the cases that have one.
-const WorkItemID* itemIDOf(const Command& command) {
-    return std::visit(
-        [](const auto& value) -> const WorkItemID* {
-            if constexpr (requires { { value.itemID } -> std::convertible_to<const WorkItemID&>; }) {
-                return &value.itemID;
-            } else {
-                return nullptr;
-            }
-        },
-        command.value);
-}
 
 const WorkItem* findItem(const WorkspaceSnapshot& snapshot, const WorkItemID& id) {
     const auto found = snapshot.workItems.find(id);
@@ -45,7 +33,7 @@ std::optional<PersonID> ownerOf(const std::optional<BlockerWho>& who) {
 }
 
 std::set<WorkItemID> itemSet(const Command& command) {
-    if (const WorkItemID* id = itemIDOf(command)) return {*id};
+    if (const WorkItemID* id = namedItemID(command)) return {*id};
     return {};
 }
 
@@ -164,8 +152,20 @@ bool WorkspaceCommand::isNoOp(const WorkspaceSnapshot& against) const {
     return false;
 }
 
+const WorkItemID* namedItemID(const WorkspaceCommand& command) {
+    return std::visit(
+        [](const auto& value) -> const WorkItemID* {
+            if constexpr (requires { { value.itemID } -> std::convertible_to<const WorkItemID&>; }) {
+                return &value.itemID;
+            } else {
+                return nullptr;
+            }
+        },
+        command.value);
+}
+
 std::optional<WorkItemStatusMove> WorkspaceCommand::statusMove(const WorkspaceSnapshot& in) const {
-    const WorkItemID* itemID = itemIDOf(*this);
+    const WorkItemID* itemID = namedItemID(*this);
     if (itemID == nullptr) return std::nullopt;
     const WorkItem* item = findItem(in, *itemID);
     std::optional<WorkStatus> target;

@@ -3,13 +3,25 @@
 #include <algorithm>
 
 #include "core/models/DovedeMetric.hpp"
+#include "core/projections/BoardColumnPolicy.hpp"
 
 namespace dovede::ShellLayout {
 
 namespace {
 constexpr double sidebarGapWidth = 18;
 constexpr double wideWindowWidth = 1800;
+// Between the board and the inspector beside it, and below the lanes' row.
+constexpr double workSurfaceSpacing = 16;
+constexpr double wideWindowHeight = 900;
 }  // namespace
+
+WindowSize initialWindowSize(double availableWidth, double availableHeight) {
+    const double lanes = 3 * BoardColumnPolicy::columnWidth + 2 * BoardColumnPolicy::lanesSpacing;
+    const double wideWidth = 2 * DovedeMetric::pageGutter + DovedeMetric::compactSidebarWidth + sidebarGapWidth +
+                             lanes + workSurfaceSpacing + DovedeMetric::inspectorWidth;
+    if (availableWidth < wideWidth) return compactWindowSize;
+    return {wideWidth, std::clamp(availableHeight, compactWindowSize.height, wideWindowHeight)};
+}
 
 ShellFrame frame(double windowWidth, double windowHeight) {
     ShellFrame result;

@@ -19,7 +19,23 @@ struct ShellFrame {
     friend bool operator==(const ShellFrame&, const ShellFrame&) = default;
 };
 
+// A window's size in points.
+struct WindowSize {
+    double width = 0;
+    double height = 0;
+    friend bool operator==(const WindowSize&, const WindowSize&) = default;
+};
+
 namespace ShellLayout {
+
+// The window's least size, and its size on a screen too small for the wide one.
+inline constexpr WindowSize minimumWindowSize{980, 680};
+inline constexpr WindowSize compactWindowSize{1280, 820};
+
+// The first window's size on a screen with this much room: wide enough for the sidebar,
+// the three lanes and the inspector side by side when the screen has room for that (as
+// tall as the screen allows, between the compact height and 900), else the compact size.
+WindowSize initialWindowSize(double availableWidth, double availableHeight);
 
 // Gutters of 12, or 36 from a width of 1800; the shell at most 1680 wide and centred,
 // 4 below the top and 64 above the bottom, never of negative size.

@@ -17,13 +17,6 @@ bool sameEmail(std::string_view lhs, std::string_view rhs) {
 
 }  // namespace
 
-double topGap(double availableHeight) {
-    if (availableHeight < 900) {
-        return std::max(availableHeight * 0.07, 32.0);
-    }
-    return std::min(std::max(availableHeight * 0.09, 72.0), 118.0);
-}
-
 std::string projectTitle(const std::optional<WorkspaceProject>& activeProject) {
     return activeProject ? activeProject->name : std::string("Vizaduze");
 }

@@ -33,8 +33,10 @@ struct SidebarRow {
 // What the sidebar shows, derived from the stores on every change.
 namespace SidebarPresentation {
 
-// The flexible gap above the brand block, at least this tall, from the sidebar's height.
-double topGap(double availableHeight);
+// The room above the brand block. This platform draws the window's title-bar buttons
+// outside the window, so the sidebar keeps no band for them: the brand starts at the top
+// and the room left over goes above the account row at the bottom.
+inline constexpr double topInset = 14;
 
 // The title of the brand block: the active project's name, or the product's own name.
 std::string projectTitle(const std::optional<WorkspaceProject>& activeProject);

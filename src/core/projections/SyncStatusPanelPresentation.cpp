@@ -13,8 +13,18 @@ std::string numberOr(const std::optional<std::int64_t>& number, std::string_view
     return number ? std::to_string(*number) : std::string(fallback);
 }
 
-std::string withAge(std::string_view text, Instant at, Instant now) {
-    return std::string(text) + " (" + SyncCopy::relativeAge(at, now) + ")";
+std::string named(const std::string& name, const UUID& id) { return name.empty() ? id.uuidString() : name; }
+
+// How long ago, said so that it never sits beside "Offline" as "just now": while the
+// project is offline a moment under a minute old reads "under a minute ago".
+std::string age(Instant at, Instant now, bool offline) {
+    std::string said = SyncCopy::relativeAge(at, now);
+    if (offline && said == "just now") said = "under a minute ago";
+    return said;
+}
+
+std::string withAge(std::string_view text, Instant at, Instant now, bool offline) {
+    return std::string(text) + " (" + age(at, now, offline) + ")";
 }
 
 }  // namespace
@@ -24,6 +34,7 @@ SyncStatusPanelProjection project(const Input& input) {
     const bool shared = input.binding.has_value();
     const SyncFreshnessPhase phase = input.status.freshnessPhase(input.isWorking, shared);
 
+    const bool offline = std::holds_alternative<SyncFreshnessPhase::OfflineRetrying>(phase.value);
     SyncStatusPanelProjection panel;
     panel.freshnessTone = SyncFreshnessChipPresentation::tone(phase);
     if (shared) {
@@ -40,8 +51,9 @@ SyncStatusPanelProjection project(const Input& input) {
         const auto& binding = *input.binding;
         const bool behind =
             input.serverLatestSequence && binding.lastServerSequence < *input.serverLatestSequence;
-        rows.push_back({"Workspace ID", binding.workspaceID.uuidString(), true, Tone::normal});
-        rows.push_back({"Server project ID", binding.serverProjectID.uuidString(), true, Tone::normal});
+        // Names, as the person knows them; an identifier only when the server gave no name.
+        rows.push_back({"Workspace", named(binding.workspaceName, binding.workspaceID), false, Tone::normal});
+        rows.push_back({"Server project", named(binding.projectName, binding.serverProjectID), false, Tone::normal});
         rows.push_back({"Cached sequence", std::to_string(binding.lastServerSequence), true, Tone::normal});
         rows.push_back({"Reported latest", numberOr(input.serverLatestSequence, "Unknown"), true,
                         behind ? Tone::critical : Tone::normal});
@@ -53,18 +65,18 @@ SyncStatusPanelProjection project(const Input& input) {
 
     const auto& status = input.status;
     rows.push_back({"Last successful refresh",
-                    status.lastSuccessfulRefreshAt ? SyncCopy::relativeAge(*status.lastSuccessfulRefreshAt, input.now)
-                                                   : "Never",
+                    status.lastSuccessfulRefreshAt ? age(*status.lastSuccessfulRefreshAt, input.now, offline) : "Never",
                     false, Tone::normal});
     rows.push_back({"Last refresh error",
-                    status.lastError ? withAge(status.lastError->message, status.lastError->at, input.now) : "None",
+                    status.lastError ? withAge(status.lastError->message, status.lastError->at, input.now, offline)
+                                     : "None",
                     false, status.lastError ? Tone::critical : Tone::normal});
     rows.push_back({"Last skip reason",
-                    status.lastSkip ? withAge(displayLabel(status.lastSkip->reason), status.lastSkip->at, input.now)
+                    status.lastSkip ? withAge(displayLabel(status.lastSkip->reason), status.lastSkip->at, input.now, offline)
                                     : "None",
                     false, Tone::normal});
     rows.push_back({"Signed-in account", input.accountEmail.value_or("Not signed in"), false, Tone::normal});
-    rows.push_back({"Viewer person ID", input.viewerPersonID.value_or(std::string(none)), true, Tone::normal});
+    rows.push_back({"You on this board", input.viewerName.value_or(std::string(none)), false, Tone::normal});
 
     panel.refreshLabel = input.isWorking ? std::string(SyncCopy::syncingLabel) : "Refresh now";
     panel.buttonsEnabled = !input.isWorking;

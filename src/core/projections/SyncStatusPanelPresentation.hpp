@@ -26,7 +26,8 @@ struct Input {
     std::optional<std::string> localEventLogPath;
     std::optional<std::int64_t> localEventCount;
     std::optional<std::string> accountEmail;
-    std::optional<std::string> viewerPersonID;
+    // The viewer's name among the shared project's people.
+    std::optional<std::string> viewerName;
     std::string deviceNoun;
 };
 

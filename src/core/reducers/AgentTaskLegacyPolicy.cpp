@@ -1,5 +1,6 @@
 #include "core/reducers/AgentTaskLegacyPolicy.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -31,7 +32,14 @@ std::optional<StatusChange> statusChange(const WorkspaceEvent& event) {
 std::expected<std::vector<WorkspaceEvent>, AgentReplayFailure> adapt(const std::vector<WorkspaceEvent>& events,
                                                                      const WorkspaceCommand& command,
                                                                      const WorkspaceSnapshot& snapshot) {
-    if (snapshot.agentWorkByItemID.empty()) return events;
+    // Agent state comes only from agent task events: without either there is nothing the
+    // replay checks could refuse. With some, the events are checked here, once, so that the
+    // log they are appended to need not check them again.
+    if (snapshot.agentWorkByItemID.empty() &&
+        std::none_of(events.begin(), events.end(),
+                     [](const WorkspaceEvent& event) { return event.is<WorkspaceEvent::AgentTaskUpdated>(); })) {
+        return events;
+    }
 
     const bool clearsBlocker = command.is<WorkspaceCommand::ClearBlocker>();
     // Computed once, when a completion first needs it.
@@ -54,7 +62,10 @@ std::expected<std::vector<WorkspaceEvent>, AgentReplayFailure> adapt(const std::
         if (agentWork == snapshot.agentWorkByItemID.end()) continue;
 
         bool done = false;
+        // Room for both changes up front: GCC 12 otherwise warns (wrongly) about the
+        // variant's move into a reallocated buffer.
         std::vector<AgentTaskChange> derived;
+        derived.reserve(2);
         switch (change->status) {
             case WorkStatus::backlog:
             case WorkStatus::inMotion: break;

@@ -18,8 +18,9 @@ namespace dovede::AgentTaskLegacyPolicy {
 // command; its status stays within Backlog, In Progress and Done; it cannot be completed
 // while blocked; and a move records its agent consequences (the running attempt finishes,
 // the completion flips) as agent task events right after it. Every event is judged against
-// `snapshot`, never against earlier events of the list. When any task has agent work the
-// result must pass the agent task replay checks.
+// `snapshot`, never against earlier events of the list. When any task has agent work, or
+// the events carry agent task changes, the result must pass the agent task replay checks
+// against `snapshot` (checked here; a result that passes needs no second check).
 //
 // Refusals: an `invalidValue` agent task error carrying "Resolve blockers before
 // completing agent work." or "Use Backlog, In Progress or Done for agent work.", or the

@@ -584,7 +584,7 @@ SharedWorkspaceAPIClient::sendWorkspaceImportRequest(HTTPRequest request, Worksp
 }
 
 Task<std::expected<WorkspaceImportResultV1, WorkspaceImportAPIError>> SharedWorkspaceAPIClient::createWorkspaceImport(
-    BoundedWorkspaceImportRequest request, std::string accessToken) {
+    EncodedWorkspaceImportRequest request, std::string accessToken) {
     auto built = buildRequest(baseURL_, "/api/v1/workspaces/imports", "POST", std::move(request.encodedBody),
                               accessToken);
     if (!built) co_return std::unexpected(WorkspaceImportAPIError::of(WorkspaceImportAPIError::Kind::definitelyNotSent));

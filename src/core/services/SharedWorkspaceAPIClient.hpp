@@ -127,7 +127,7 @@ public:
                                                                    UUID projectID, std::string accessToken) override;
 
     Task<std::expected<WorkspaceImportResultV1, WorkspaceImportAPIError>> createWorkspaceImport(
-        BoundedWorkspaceImportRequest request, std::string accessToken) override;
+        EncodedWorkspaceImportRequest request, std::string accessToken) override;
     Task<std::expected<WorkspaceImportResultV1, WorkspaceImportAPIError>> getWorkspaceImport(
         UUID clientImportID, std::string accessToken) override;
 

@@ -118,7 +118,7 @@ Task<std::expected<void, AgentOperationError>> Clienting::sendAgentReopen(AgentR
 }
 
 Task<std::expected<WorkspaceImportResultV1, WorkspaceImportAPIError>> Clienting::createWorkspaceImport(
-    BoundedWorkspaceImportRequest, std::string) {
+    EncodedWorkspaceImportRequest, std::string) {
     return importNotSent();
 }
 Task<std::expected<WorkspaceImportResultV1, WorkspaceImportAPIError>> Clienting::getWorkspaceImport(UUID,

@@ -40,7 +40,7 @@
 #include "core/services/AttachmentMetadataResponse.hpp"
 #include "core/services/AttachmentUploadCreateRequest.hpp"
 #include "core/services/AttachmentUploadCreateResponse.hpp"
-#include "core/services/BoundedWorkspaceImportRequest.hpp"
+#include "core/services/EncodedWorkspaceImportRequest.hpp"
 #include "core/services/DovedeMomentumFacadeResponse.hpp"
 #include "core/services/ShareLocalProjectRequest.hpp"
 #include "core/services/SharedCommandAppendResponse.hpp"
@@ -207,7 +207,7 @@ public:
     // --- Imports: each failure says how sure it is that nothing was created.
 
     virtual Task<std::expected<WorkspaceImportResultV1, WorkspaceImportAPIError>> createWorkspaceImport(
-        BoundedWorkspaceImportRequest request, std::string accessToken);
+        EncodedWorkspaceImportRequest request, std::string accessToken);
     virtual Task<std::expected<WorkspaceImportResultV1, WorkspaceImportAPIError>> getWorkspaceImport(
         UUID clientImportID, std::string accessToken);
 };

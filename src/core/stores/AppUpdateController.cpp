@@ -1,5 +1,7 @@
 #include "core/stores/AppUpdateController.hpp"
 
+#include <utility>
+
 namespace dovede {
 
 AppUpdateController::AppUpdateController(UpdaterFactory makeUpdater, LogSink log)
@@ -41,17 +43,25 @@ void AppUpdateController::start() {
 
 void AppUpdateController::checkForUpdates() {
     log("Starting user-initiated update check");
+    userCheckRunning_ = true;
     updater().checkForUpdates();
+}
+
+void AppUpdateController::answerUserCheck(const std::string& sentence) {
+    if (!std::exchange(userCheckRunning_, false)) return;
+    if (onUserCheckAnswered_) onUserCheckAnswered_(sentence);
 }
 
 void AppUpdateController::didFindValidUpdate(const std::string& displayVersion) {
     setAvailableVersion(displayVersion);
     log("Updater found update " + displayVersion);
+    answerUserCheck("Dovede " + displayVersion + " is available. Choose Update Now in the Help menu to install it.");
 }
 
 void AppUpdateController::didNotFindUpdate(const std::string& errorDescription) {
     setAvailableVersion(std::nullopt);
     log("Updater found no newer update: " + errorDescription);
+    answerUserCheck(errorDescription.empty() ? std::string("You're up to date.") : errorDescription);
 }
 
 }  // namespace dovede

@@ -27,6 +27,12 @@ public:
     const std::optional<std::string>& availableVersion() const { return availableVersion_; }
     // Runs after each change of `availableVersion`.
     void setOnChange(std::function<void()> onChange) { onChange_ = std::move(onChange); }
+    // Hears the answer to each check the person asked for, as the sentence to show them:
+    // the version found, or the updater's own word (no feed configured, up to date, or
+    // why the check failed). Background checks answer nobody.
+    void setOnUserCheckAnswered(std::function<void(const std::string&)> onAnswer) {
+        onUserCheckAnswered_ = std::move(onAnswer);
+    }
 
     void didFindValidUpdate(const std::string& displayVersion) override;
     void didNotFindUpdate(const std::string& errorDescription) override;
@@ -35,13 +41,16 @@ private:
     SoftwareUpdating& updater();
     void log(std::string message) const;
     void setAvailableVersion(std::optional<std::string> value);
+    void answerUserCheck(const std::string& sentence);
 
     UpdaterFactory makeUpdater_;
     LogSink log_;
     std::unique_ptr<SoftwareUpdating> updater_;
     std::optional<std::string> availableVersion_;
     std::function<void()> onChange_;
+    std::function<void(const std::string&)> onUserCheckAnswered_;
     bool didStart_ = false;
+    bool userCheckRunning_ = false;
 };
 
 }  // namespace dovede

@@ -91,6 +91,19 @@ void AuthSessionStore::setIsWorking(bool working) {
     notify();
 }
 
+void AuthSessionStore::dismissNotice() {
+    if (!notice_) return;
+    notice_.reset();
+    notify();
+}
+
+void AuthSessionStore::keepSessionInMemoryOnly() {
+    if (std::exchange(noticeGiven_, true)) return;
+    if (log_) log_(LogRecord{LogLevel::info, "authentication", "Session kept in memory: no usable key store."});
+    notice_ = std::string(sessionNotRememberedNotice);
+    notify();
+}
+
 std::string AuthSessionStore::sentence(const AuthError& error) { return error.errorDescription().value_or(""); }
 
 std::uint64_t AuthSessionStore::invalidatePendingSession() {
@@ -136,6 +149,11 @@ Task<void> AuthSessionStore::bootstrap() {
     // session for good. Without a network, or with the key store locked, the user is signed
     // out for this run and the token is kept for the next start.
     std::expected<std::optional<std::string>, AuthError> loaded = tokenStore_->loadRefreshToken();
+    if (!loaded && loaded.error().isKeyStoreUnavailable()) {
+        // Nothing can have been remembered: simply signed out, no error to show.
+        setState(AuthSessionState::signedOut());
+        co_return;
+    }
     if (!loaded) {
         failBootstrap(loaded.error(), std::holds_alternative<AuthError::InvalidResponse>(loaded.error().value));
         co_return;
@@ -152,8 +170,11 @@ Task<void> AuthSessionStore::bootstrap() {
         co_return;
     }
     if (auto saved = tokenStore_->saveRefreshToken(refreshed->tokens.refreshToken); !saved) {
-        failBootstrap(saved.error(), false);
-        co_return;
+        if (!saved.error().isKeyStoreUnavailable()) {
+            failBootstrap(saved.error(), false);
+            co_return;
+        }
+        keepSessionInMemoryOnly();
     }
     setState(AuthSessionState::signedIn(std::move(*refreshed)));
     setLastError(std::nullopt);
@@ -174,9 +195,11 @@ Task<void> AuthSessionStore::authenticate(std::function<Task<std::expected<AuthS
     std::expected<AuthSession, AuthError> result = co_await operation();
     if (result) {
         if (sessionGeneration_ == generation) {
-            if (auto saved = tokenStore_->saveRefreshToken(result->tokens.refreshToken); !saved) {
+            auto saved = tokenStore_->saveRefreshToken(result->tokens.refreshToken);
+            if (!saved && !saved.error().isKeyStoreUnavailable()) {
                 setLastError(sentence(saved.error()));
             } else {
+                if (!saved) keepSessionInMemoryOnly();
                 setState(AuthSessionState::signedIn(std::move(*result)));
                 setLastError(std::nullopt);
             }
@@ -290,8 +313,10 @@ Task<void> AuthSessionStore::runRefresh(std::shared_ptr<RefreshFlight> owningFli
     } else if (sessionGeneration_ == generation) {
         // The key store can hold a newer token than the session carries: one retry with it.
         std::expected<std::optional<std::string>, AuthError> stored = tokenStore_->loadRefreshToken();
-        if (!stored) {
+        if (!stored && !stored.error().isKeyStoreUnavailable()) {
             error = stored.error();
+        } else if (!stored) {
+            error = AuthError::server(401, std::string(sessionExpiredMessage));
         } else if (*stored && **stored != sent) {
             sent = **stored;
             std::expected<AuthSession, AuthError> retried = co_await client->refresh(sent);
@@ -311,9 +336,11 @@ Task<void> AuthSessionStore::runRefresh(std::shared_ptr<RefreshFlight> owningFli
     } else if (refreshed) {
         if (refreshed->user.id != session.user.id) {
             error = AuthError::server(401, std::string(sessionExpiredMessage));
-        } else if (auto saved = tokenStore_->saveRefreshToken(refreshed->tokens.refreshToken); !saved) {
+        } else if (auto saved = tokenStore_->saveRefreshToken(refreshed->tokens.refreshToken);
+                   !saved && !saved.error().isKeyStoreUnavailable()) {
             error = saved.error();
         } else {
+            if (!saved) keepSessionInMemoryOnly();
             setState(AuthSessionState::signedIn(*refreshed));
             setLastError(std::nullopt);
             outcome = std::move(*refreshed);

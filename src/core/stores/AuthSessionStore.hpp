@@ -40,6 +40,10 @@ public:
 
     static constexpr std::string_view apiBaseURLDefaultsKey = "dovede.apiBaseURL";
     static constexpr std::string_view sessionExpiredMessage = "Your session has expired. Please sign in again.";
+    // Said once per run when a session can only be kept in memory.
+    static constexpr std::string_view sessionNotRememberedNotice =
+        "This computer has no key store available, so your session won't be remembered: you'll sign in again "
+        "the next time you open Dovede.";
     // The two local development addresses that start-up replaces by the production one.
     static constexpr std::string_view localDevelopmentAPIBaseURLStrings[] = {"http://127.0.0.1:8000",
                                                                             "http://localhost:8000"};
@@ -59,11 +63,15 @@ public:
 
     const AuthSessionState& state() const { return state_; }
     const std::optional<std::string>& lastError() const { return lastError_; }
+    // Plain information for the person, not an error: set the first time in this run that a
+    // session could not be handed to the key store because there is no usable one.
+    const std::optional<std::string>& notice() const { return notice_; }
+    void dismissNotice();
     bool isWorking() const { return isWorking_; }
     std::optional<AuthSession> currentSession() const;
     bool isSignedIn() const { return state_.isSignedIn(); }
 
-    // Hears every change of `state`, `lastError` or `isWorking`. Keep the returned handle;
+    // Hears every change of `state`, `lastError`, `notice` or `isWorking`. Keep the returned handle;
     // dropping it unsubscribes.
     [[nodiscard]] std::shared_ptr<void> subscribe(Observer observer);
 
@@ -104,6 +112,9 @@ private:
     void setState(AuthSessionState state);
     void setLastError(std::optional<std::string> error);
     void setIsWorking(bool working);
+    // A key store that is not there (or locked, or refusing) never blocks a session: it
+    // lives in memory for this run, and the person is told so once.
+    void keepSessionInMemoryOnly();
     void notify();
     static std::string sentence(const AuthError& error);
 
@@ -116,6 +127,8 @@ private:
 
     AuthSessionState state_ = AuthSessionState::checkingSession();
     std::optional<std::string> lastError_;
+    std::optional<std::string> notice_;
+    bool noticeGiven_ = false;
     bool isWorking_ = false;
     bool didBootstrap_ = false;
     // The first address is the one the saved session was made with; only later changes move.

@@ -216,6 +216,12 @@ std::expected<void, WorkspaceEventLogError> JSONWorkspaceEventLog::appendAfter(c
     return write(events, against.eventHistory);
 }
 
+std::expected<void, WorkspaceEventLogError> JSONWorkspaceEventLog::appendChecked(const std::vector<WorkspaceEvent>& events,
+                                                                                 const WorkspaceSnapshot& against) {
+    if (events.empty()) return {};
+    return write(events, against.eventHistory);
+}
+
 std::expected<void, WorkspaceEventLogError> JSONWorkspaceEventLog::write(const std::vector<WorkspaceEvent>& events,
                                                                          const std::vector<WorkspaceEvent>& to) {
     if (readsOnly_) {

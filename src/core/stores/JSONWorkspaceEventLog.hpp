@@ -64,6 +64,10 @@ public:
     // history instead of replaying it.
     std::expected<void, WorkspaceEventLogError> appendAfter(const std::vector<WorkspaceEvent>& events,
                                                             const WorkspaceSnapshot& against) override;
+    // The same for events the caller has just proven against the snapshot: written
+    // without checking them again.
+    std::expected<void, WorkspaceEventLogError> appendChecked(const std::vector<WorkspaceEvent>& events,
+                                                              const WorkspaceSnapshot& against) override;
 
     // Whether an append after `history` writes only its new events (when its version
     // stays): true when `history` is what this instance last loaded from a file of this

@@ -69,10 +69,12 @@ struct CacheAppend {
 
 std::expected<std::vector<WorkspaceEvent>, SharedWriteError> SharedWorkspaceSyncClient::localAttachmentEvents() const {
     const WorkspaceStore* current = store();
-    if (!current || !current->dispatcher().eventLog) return std::vector<WorkspaceEvent>{};
-    auto events = current->dispatcher().eventLog->loadEvents();
-    if (!events) return std::unexpected(SharedWriteError::described(events.error().errorDescription()));
-    return SharedBoardReconstruction::localAttachmentEvents(*events);
+    if (!current) return std::vector<WorkspaceEvent>{};
+    // Read from the log once per opened project and kept up to date by the store's own
+    // local writes, so an applied batch touches no file.
+    auto events = current->localAttachmentEvents();
+    if (!events) return std::unexpected(SharedWriteError::described(std::move(events).error()));
+    return std::move(*events);
 }
 
 Task<SharedWorkspaceSyncClient::ApplyResult> SharedWorkspaceSyncClient::applyEvents(
@@ -124,6 +126,9 @@ Task<SharedWorkspaceSyncClient::ApplyResult> SharedWorkspaceSyncClient::applyTak
         co_return std::unexpected(applyFailed(accepted.error()));
     }
 
+    // The count of cached events is recorded with the board, in the one notification of
+    // this apply.
+    std::optional<std::int64_t> cachedCount;
     if (!fresh.empty()) {
         if (const auto& paths = current->runtimePaths()) {
             auto url = paths->sharedEventCacheURL(binding.localProjectID);
@@ -138,7 +143,7 @@ Task<SharedWorkspaceSyncClient::ApplyResult> SharedWorkspaceSyncClient::applyTak
                 co_return std::unexpected(applyCancelled());
             }
             if (!isCurrent(scope)) co_return std::unexpected(applyCancelled());
-            store()->noteSharedCachedEventCount(*count, binding.localProjectID);
+            cachedCount = *count;
         } else if (current->sharedCacheStore()) {
             co_return std::unexpected(cacheNotWritten());
         }
@@ -147,6 +152,10 @@ Task<SharedWorkspaceSyncClient::ApplyResult> SharedWorkspaceSyncClient::applyTak
     // Second pass: other work may have run while the cache was written.
     if (!isCurrent(scope)) co_return std::unexpected(applyCancelled());
     current = store();
+    // From here to the end nothing waits: the board, its responsibility state, the owners,
+    // the cursor and what follows from them change together and are told once.
+    WorkspaceStore::Transaction transaction(*current);
+    if (cachedCount) current->noteSharedCachedEventCount(*cachedCount, binding.localProjectID);
     active = current->activeSharedProjectBinding();
     if (!active) co_return std::unexpected(applyCancelled());
     const std::int64_t secondCursor = active->lastServerSequence;
@@ -166,14 +175,14 @@ Task<SharedWorkspaceSyncClient::ApplyResult> SharedWorkspaceSyncClient::applyTak
         co_return std::unexpected(applyFailed(SharedWriteError::described(agentReplayFailureText(aggregate.error()))));
     }
 
-    current->changeSnapshotInPlace([&](WorkspaceSnapshot& board) {
-        for (const auto& envelope : taken) WorkspaceReducer::reduce(board, envelope.payload);
-        SharedBoardReconstruction::layLocalAttachments(board, *attachments, applied, taken);
-    });
-    current->changeSharedTaskResponsibilityInPlace([&](TaskResponsibilityState& state) {
-        (void)TaskResponsibilityFold::foldInPlace(binding.boardMode, taken, state);  // checked above
-    });
-    current->setSharedTaskOwners(current->sharedTaskResponsibilityState().owners());
+    current->changeSharedBoardInPlace(
+        [&](WorkspaceSnapshot& board) {
+            for (const auto& envelope : taken) WorkspaceReducer::reduce(board, envelope.payload);
+            SharedBoardReconstruction::layLocalAttachments(board, *attachments, applied, taken);
+        },
+        [&](TaskResponsibilityState& state) {
+            (void)TaskResponsibilityFold::foldInPlace(binding.boardMode, taken, state);  // checked above
+        });
 
     auto bindings = current->sharedProjectBindings();
     const auto own = std::find_if(bindings.begin(), bindings.end(), [&](const SharedWorkspaceProjectBinding& each) {

@@ -94,6 +94,8 @@ void SharedWorkspaceSyncClient::hydrateActiveSharedProjectFromCache() {
     if (!board) return failed(board.error().sentence());
 
     TaskResponsibilityState state = board->seededResponsibility ? *board->seededResponsibility : *ownership;
+    // Board, responsibility and owners are told together.
+    WorkspaceStore::Transaction transaction(*current);
     current->setSnapshot(std::move(board->snapshot));
     current->setSharedTaskResponsibilityState(std::move(state));
     current->setSharedTaskOwners(current->sharedTaskResponsibilityState().owners());
@@ -213,6 +215,8 @@ Task<SharedRefreshOutcome> SharedWorkspaceSyncClient::reloadActiveSharedProjectO
             scope, SharedWriteError{SharedWorkspaceAPIError::transport(std::string(cacheFailureMessage))}));
     }
 
+    // Nothing waits from here on: the new board and all that follows from it are told once.
+    WorkspaceStore::Transaction transaction(*current);
     current->setSnapshot(std::move(rescued->snapshot));
     current->setSharedTaskResponsibilityState(std::move(rescued->responsibilityState));
     current->setSharedTaskOwners(current->sharedTaskResponsibilityState().owners());

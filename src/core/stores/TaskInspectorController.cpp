@@ -446,9 +446,34 @@ void TaskInspectorController::closeNotifyWindow() {
 }
 
 void TaskInspectorController::resetDraftAssumptions(std::optional<WorkItemID> itemID) {
+    // Loading the same task again keeps what is typed on it.
+    if (itemID && state_.draftAssumptionItemID == itemID) return;
     closeNotifyWindow();
+    keepDraftAssumptionsOfLeftTask();
     state_.draftAssumptionItemID = std::move(itemID);
     state_.draftAssumptions = oneBlankRow();
+    if (!state_.draftAssumptionItemID) return;
+    if (auto kept = keptDraftAssumptions_.extract(*state_.draftAssumptionItemID)) {
+        state_.draftAssumptions = std::move(kept.mapped());
+    }
+}
+
+void TaskInspectorController::keepDraftAssumptionsOfLeftTask() {
+    if (!state_.draftAssumptionItemID) return;
+    const WorkItemID itemID = *state_.draftAssumptionItemID;
+    std::vector<DraftAssumption> kept;
+    for (const DraftAssumption& row : state_.draftAssumptions) {
+        if (text::isBlank(row.title) && text::isBlank(row.bossName)) continue;
+        // Saved as the other fields are saved on leaving; a row without its text yet, or
+        // one the store refuses, waits on its task.
+        if (!text::isBlank(row.title) && createAssumption(row, itemID)) continue;
+        kept.push_back(row);
+    }
+    if (kept.empty()) {
+        keptDraftAssumptions_.erase(itemID);
+    } else {
+        keptDraftAssumptions_[itemID] = std::move(kept);
+    }
 }
 
 void TaskInspectorController::changeDraftAssumption(const DraftAssumption& row) {

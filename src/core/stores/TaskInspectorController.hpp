@@ -187,7 +187,11 @@ private:
     std::optional<PersonID> ownerForSave(const WorkItemID& itemID, const BlockerAutosaveDraft& draft, bool notifyOwner);
     BlockerAutosaveDraft blockerDraft() const;
 
+    // Shows the draft rows of `itemID` (those kept from an earlier visit, else one blank
+    // row). The rows of the task that is left are never dropped: those that can be saved
+    // are, the rest are kept as that task's draft for when the person comes back.
     void resetDraftAssumptions(std::optional<WorkItemID> itemID);
+    void keepDraftAssumptionsOfLeftTask();
     void closeNotifyWindow();
     void saveDraftAssumptions(const WorkItemID& itemID, bool allowUnscopedDrafts);
     void commitNotifiableDraft(const UUID& rowID, const WorkItemID& itemID);
@@ -212,6 +216,8 @@ private:
     TaskEditorAutosaveScheduler blockerAutosaver_;
     DeferredNotify assumptionNotify_;
     std::optional<UUID> notifyingDraftID_;
+    // Draft assumption rows of tasks the person left before the rows could be saved.
+    std::map<WorkItemID, std::vector<DraftAssumption>> keptDraftAssumptions_;
     BlockerSyncEcho blockerSyncEcho_;
 
     Observed observed_;

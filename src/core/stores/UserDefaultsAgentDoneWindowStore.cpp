@@ -5,17 +5,11 @@ namespace dovede {
 std::optional<AgentDoneWindow> UserDefaultsAgentDoneWindowStore::loadAgentDoneWindow() const {
     const auto stored = defaults_->string(key);
     if (!stored) return std::nullopt;
-    if (*stored == "48h") return AgentDoneWindow::twoDays;
-    if (*stored == "7d") return AgentDoneWindow::week;
-    return AgentDoneWindow::day;
+    return agent_done_window::fromStored(std::string_view(*stored));
 }
 
 void UserDefaultsAgentDoneWindowStore::saveAgentDoneWindow(AgentDoneWindow window) {
-    switch (window) {
-        case AgentDoneWindow::day: defaults_->setString(key, "24h"); return;
-        case AgentDoneWindow::twoDays: defaults_->setString(key, "48h"); return;
-        case AgentDoneWindow::week: defaults_->setString(key, "7d"); return;
-    }
+    defaults_->setString(key, std::string(rawValue(window)));
 }
 
 }  // namespace dovede

@@ -13,7 +13,7 @@ namespace dovede {
 // "48h" or "7d"; a stored text it does not know reads as "24h".
 class UserDefaultsAgentDoneWindowStore final : public AgentDoneWindowStoring {
 public:
-    static constexpr std::string_view key = "dovede.agentDoneWindow";
+    static constexpr std::string_view key = agent_done_window::defaultsKey;
 
     explicit UserDefaultsAgentDoneWindowStore(std::shared_ptr<UserDefaultsStoring> defaults)
         : defaults_(std::move(defaults)) {}

@@ -22,7 +22,7 @@ std::expected<DispatchResult, WorkspaceDispatchError> WorkspaceDispatcher::dispa
     WorkspaceSnapshot next;
     next.eventHistory.reserve(against.eventHistory.size() + events->size());
     next = against;
-    if (auto recorded = record(*events, next); !recorded) return std::unexpected(std::move(recorded).error());
+    if (auto recorded = record(*events, next, AgentRules::checked); !recorded) return std::unexpected(std::move(recorded).error());
     return DispatchResult::changed(std::move(next), std::move(*events));
 }
 
@@ -30,7 +30,7 @@ std::expected<std::vector<WorkspaceEvent>, WorkspaceDispatchError> WorkspaceDisp
     const WorkspaceCommand& command, WorkspaceSnapshot& snapshot) const {
     auto events = validated(command, snapshot);
     if (!events) return std::unexpected(std::move(events).error());
-    if (auto recorded = record(*events, snapshot); !recorded) return std::unexpected(std::move(recorded).error());
+    if (auto recorded = record(*events, snapshot, AgentRules::checked); !recorded) return std::unexpected(std::move(recorded).error());
     return std::move(*events);
 }
 
@@ -40,17 +40,20 @@ std::expected<DispatchResult, WorkspaceDispatchError> WorkspaceDispatcher::seedI
     if (!events) return std::unexpected(WorkspaceDispatchError{events.error()});
     if (events->empty()) return DispatchResult::noChange(against);
     WorkspaceSnapshot next = against;
-    if (auto recorded = record(*events, next); !recorded) return std::unexpected(std::move(recorded).error());
+    if (auto recorded = record(*events, next, AgentRules::unchecked); !recorded) return std::unexpected(std::move(recorded).error());
     return DispatchResult::changed(std::move(next), std::move(*events));
 }
 
 std::expected<void, WorkspaceDispatchError> WorkspaceDispatcher::record(const std::vector<WorkspaceEvent>& events,
-                                                                        WorkspaceSnapshot& snapshot) const {
+                                                                        WorkspaceSnapshot& snapshot,
+                                                                        AgentRules rules) const {
     if (events.empty()) return {};
-    // The log checks the events against the snapshot as it stands, before anything in
+    // The log checks unchecked events against the snapshot as it stands, before anything in
     // memory changes; reduction never fails, so once the log holds the events the snapshot
     // takes them all.
-    if (auto appended = eventLog->appendAfter(events, snapshot); !appended) {
+    auto appended = rules == AgentRules::checked ? eventLog->appendChecked(events, snapshot)
+                                                 : eventLog->appendAfter(events, snapshot);
+    if (!appended) {
         return std::unexpected(WorkspaceDispatchError{appended.error()});
     }
     for (const auto& event : events) WorkspaceReducer::reduce(snapshot, event);

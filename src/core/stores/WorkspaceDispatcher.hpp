@@ -61,9 +61,12 @@ private:
     // The command's events against the snapshot, minting what it needs.
     std::expected<std::vector<WorkspaceEvent>, WorkspaceDispatchError> validated(const WorkspaceCommand& command,
                                                                                 const WorkspaceSnapshot& against) const;
+    // How far the events to record were checked: validated commands come out of the
+    // reducer with their agent task changes proven against the snapshot; a seed was not.
+    enum class AgentRules : bool { unchecked, checked };
     // Appends the events, then reduces them into the snapshot.
     std::expected<void, WorkspaceDispatchError> record(const std::vector<WorkspaceEvent>& events,
-                                                       WorkspaceSnapshot& snapshot) const;
+                                                       WorkspaceSnapshot& snapshot, AgentRules rules) const;
 };
 
 }  // namespace dovede

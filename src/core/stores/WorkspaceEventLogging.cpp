@@ -17,4 +17,9 @@ std::expected<void, WorkspaceEventLogError> WorkspaceEventLogging::appendAfter(c
     return append(events, against.eventHistory);
 }
 
+std::expected<void, WorkspaceEventLogError> WorkspaceEventLogging::appendChecked(const std::vector<WorkspaceEvent>& events,
+                                                                               const WorkspaceSnapshot& against) {
+    return appendAfter(events, against);
+}
+
 }  // namespace dovede

@@ -34,6 +34,12 @@ public:
     // snapshot instead of replaying the history.
     virtual std::expected<void, WorkspaceEventLogError> appendAfter(const std::vector<WorkspaceEvent>& events,
                                                                     const WorkspaceSnapshot& against);
+
+    // `appendAfter` for events whose agent task changes the caller has just proven against
+    // `against` (the reducer's validation of the same append): a log that checks what it
+    // stores does not check them a second time. Replaying a log on load keeps its own check.
+    virtual std::expected<void, WorkspaceEventLogError> appendChecked(const std::vector<WorkspaceEvent>& events,
+                                                                      const WorkspaceSnapshot& against);
 };
 
 }  // namespace dovede

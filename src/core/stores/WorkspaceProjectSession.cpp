@@ -1,6 +1,7 @@
 #include "core/stores/WorkspaceProjectSession.hpp"
 
 #include "core/stores/InMemoryWorkspaceEventLog.hpp"
+#include "core/stores/SharedBoardReconstruction.hpp"
 #include "core/stores/JSONWorkspaceEventLog.hpp"
 #include "core/stores/LocalAttachmentBlobStore.hpp"
 #include "core/stores/WorkspaceProjectRepository.hpp"
@@ -40,6 +41,20 @@ std::expected<WorkspaceSnapshot, std::string> WorkspaceProjectSession::loadSnaps
     auto snapshot = dispatcher_.loadSnapshot();
     if (!snapshot) return std::unexpected(snapshot.error().errorDescription());
     return std::move(*snapshot);
+}
+
+std::expected<std::vector<WorkspaceEvent>, std::string> WorkspaceProjectSession::localAttachmentEvents() const {
+    if (attachmentEvents_) return *attachmentEvents_;
+    if (!dispatcher_.eventLog) return std::vector<WorkspaceEvent>{};
+    auto events = dispatcher_.eventLog->loadEvents();
+    if (!events) return std::unexpected(events.error().errorDescription());
+    attachmentEvents_ = SharedBoardReconstruction::localAttachmentEvents(*events);
+    return *attachmentEvents_;
+}
+
+void WorkspaceProjectSession::noteLogHolds(const std::vector<WorkspaceEvent>& history) {
+    // Nothing to keep in step before anyone asked: a local project's edits never pay for it.
+    if (attachmentEvents_) attachmentEvents_ = SharedBoardReconstruction::localAttachmentEvents(history);
 }
 
 }  // namespace dovede

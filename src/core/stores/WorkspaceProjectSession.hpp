@@ -2,6 +2,7 @@
 
 #include <expected>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,13 @@ public:
     std::expected<WorkspaceSnapshot, std::string> loadSnapshot() const;
 
     const WorkspaceDispatcher& dispatcher() const { return dispatcher_; }
+    // The attachment events the log holds (a shared project keeps its files on this
+    // machine only, in its own log): read from the log the first time they are asked for,
+    // then kept in step by `noteLogHolds`, so that asking again touches no file. The
+    // failure's sentence when the log cannot be read (asked again next time).
+    std::expected<std::vector<WorkspaceEvent>, std::string> localAttachmentEvents() const;
+    // After a write through the dispatcher: the log now holds exactly `history`.
+    void noteLogHolds(const std::vector<WorkspaceEvent>& history);
     // Whether the dispatcher writes a log file.
     bool hasProjectLog() const { return hasProjectLog_; }
     const std::shared_ptr<AttachmentBlobStoring>& attachmentBlobStore() const { return attachmentBlobStore_; }
@@ -64,6 +72,8 @@ private:
     WorkspaceDispatcher dispatcher_;
     bool hasProjectLog_ = false;
     std::shared_ptr<AttachmentBlobStoring> attachmentBlobStore_;
+    // What `localAttachmentEvents` answers once the log has been read.
+    mutable std::optional<std::vector<WorkspaceEvent>> attachmentEvents_;
 };
 
 }  // namespace dovede

@@ -26,7 +26,7 @@ void WorkspaceStore::notify(Field field) {
     publish(FieldSet{field});
 }
 
-WorkspaceStore::NotificationBatch::~NotificationBatch() {
+WorkspaceStore::Transaction::~Transaction() {
     if (--store_.notificationBatchDepth_ > 0 || store_.batchedFields_.empty()) return;
     const FieldSet fields = store_.batchedFields_;
     store_.batchedFields_.clear();

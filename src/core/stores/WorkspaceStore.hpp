@@ -11,6 +11,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "core/models/AgentDoneWindow.hpp"
@@ -210,6 +211,29 @@ public:
 
     [[nodiscard]] Subscription subscribe(Observer observer);
 
+    // --- Transactions: every change of one operation told once
+
+    // While one lives, notifications are collected; the outermost delivers them as one
+    // notification, with every field that changed, when it ends. Nothing is told when
+    // nothing changed. Never keep one across a suspension: it would hold back what other
+    // work publishes meanwhile.
+    class Transaction {
+    public:
+        explicit Transaction(WorkspaceStore& store) : store_(store) { ++store_.notificationBatchDepth_; }
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        ~Transaction();
+
+    private:
+        WorkspaceStore& store_;
+    };
+    // Runs `change` inside one transaction and answers what it answers.
+    template <typename Change>
+    decltype(auto) transact(Change&& change) {
+        Transaction transaction(*this);
+        return std::forward<Change>(change)();
+    }
+
     // --- Observed fields: readers
 
     const WorkspaceSnapshot& snapshot() const { return snapshot_; }
@@ -256,12 +280,13 @@ public:
     const std::unordered_map<WorkItemID, SharedEditDraft>& sharedEdits() const { return sharedEdits_; }
 
     // --- Shared apply: changing the board where it stands
-    // Runs `change` on the snapshot itself, which may only reduce events into it, and tells
-    // the observers when it did: for an apply that checked what it reduces beforehand, so
-    // that a long board is not copied for each event that arrives.
-    void changeSnapshotInPlace(const std::function<void(WorkspaceSnapshot&)>& change);
-    // The same for who holds each shared task (no observer reads it).
-    void changeSharedTaskResponsibilityInPlace(const std::function<void(TaskResponsibilityState&)>& change);
+    // Runs `board` on the snapshot itself, which may only reduce events into it, and
+    // `responsibility` on who holds each shared task, then sets the owners from the latter:
+    // for an apply that checked what it reduces beforehand, so that a long board is not
+    // copied for each event that arrives. The changes are told together (inside the
+    // caller's transaction, if any), so no observer sees the new board with the old owners.
+    void changeSharedBoardInPlace(const std::function<void(WorkspaceSnapshot&)>& board,
+                                  const std::function<void(TaskResponsibilityState&)>& responsibility);
 
     // --- Observed fields: writers (notify only on a change)
 
@@ -535,7 +560,12 @@ public:
                        const std::optional<PersonID>& ownerID);
     // Clears the blocker of a task that has one.
     void clearBlocker(WorkItemID itemID);
+    // Moves the task to the lane's default status, selects it and closes the composer; a
+    // refused move changes neither selection nor composer.
     void moveItem(WorkItemID itemID, WorkLane lane);
+    // A card dropped on a lane: the card is selected, then moved as `moveItem` does (a
+    // refused move keeps the selection of the dropped card); told once.
+    void dropItem(WorkItemID itemID, WorkLane lane);
     void completeItem(WorkItemID itemID);
     // Take or release from a card or the inspector, sent as the claim or release command.
     // A take the responsibility state already refuses (still syncing, just taken) sends
@@ -708,7 +738,6 @@ public:
     // The recorders: each stamps the store's clock and changes `syncStatus` once.
     void recordSyncSuccess();
     void recordSyncSkip(SyncRefreshSkipReason reason);
-    void recordDeltaPollAttempt();
     void disarmPendingSharedRefresh();
     // Starts the record over (another user took over a headless session's store).
     void resetSyncStatus();
@@ -823,6 +852,11 @@ public:
     const WorkspaceDispatcher& dispatcher() const { return project_.dispatcher(); }
     // Whether the dispatcher writes the active project's log file.
     bool hasProjectLog() const { return project_.hasProjectLog(); }
+    // The attachment events of the active project's log, read from it once per opened
+    // project and kept in step with the store's own writes.
+    std::expected<std::vector<WorkspaceEvent>, std::string> localAttachmentEvents() const {
+        return project_.localAttachmentEvents();
+    }
     // The attachment files of the active project; none without a folder for them.
     const std::shared_ptr<AttachmentBlobStoring>& attachmentBlobStore() const { return project_.attachmentBlobStore(); }
     // The account's project folders and catalog; none before an account is loaded or
@@ -972,18 +1006,6 @@ private:
     }
     void notify(Field field);
     void publish(const FieldSet& fields);
-    // While one lives, notifications are collected; the outermost delivers them as one
-    // when it ends.
-    class NotificationBatch {
-    public:
-        explicit NotificationBatch(WorkspaceStore& store) : store_(store) { ++store_.notificationBatchDepth_; }
-        NotificationBatch(const NotificationBatch&) = delete;
-        NotificationBatch& operator=(const NotificationBatch&) = delete;
-        ~NotificationBatch();
-
-    private:
-        WorkspaceStore& store_;
-    };
     static bool snapshotsEqual(const WorkspaceSnapshot& lhs, const WorkspaceSnapshot& rhs);
 
     void startProjectionClock();
@@ -996,7 +1018,18 @@ private:
     std::optional<PersonID> actingPersonID() const;
     bool isOnAgentBoard(const WorkItemID& itemID) const;
 
+    // The one check of a command against the viewer's rights and the board's rules: the
+    // sentence of the first rule that refuses it, none when it may go.
+    std::optional<std::string> commandRefusal(const WorkspaceCommand& command) const;
+    std::optional<std::string> contextOnlyRefusal(const WorkItemID& itemID) const;
+    // `dispatch` without its transaction: false when the command was refused (its sentence
+    // in `lastError`), true when it went on its way.
+    bool route(const WorkspaceCommand& command);
     void dispatchLocalOnlyAttachmentCommand(const WorkspaceCommand& command);
+    // The delta poll's attempt, recorded without telling anyone; `finishDeltaPoll` tells it
+    // with how the poll ended when the status differs from `before` the poll.
+    void recordDeltaPollAttempt();
+    void finishDeltaPoll(const WorkspaceSyncStatus& before);
     // Applies a local command through the dispatcher, which changes the snapshot in place
     // once the log holds the change; answers whether it changed (observers are not yet
     // told), false when nothing changed or it was refused (with `lastError` set).

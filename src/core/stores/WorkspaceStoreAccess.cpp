@@ -1,6 +1,6 @@
 // The store's side of the access rules: each answer is the rule of WorkspaceAccessPolicy
 // read over the store as it is now, and a refusal also shows its sentence in `lastError`.
-#include "core/stores/WorkspaceAccessPolicy.hpp"
+#include "core/projections/WorkspaceAccessPolicy.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 
 namespace dovede {
@@ -118,6 +118,10 @@ bool WorkspaceStore::canTrackContextWorkItem(const WorkItemID& itemID) const {
 }
 
 // --- Refusals
+
+std::optional<std::string> WorkspaceStore::contextOnlyRefusal(const WorkItemID& itemID) const {
+    return policy::contextWorkItemRefusal(contextOf(*this), itemID);
+}
 
 bool WorkspaceStore::refuseContextWorkItemMutation(const WorkItemID& itemID) {
     auto refusal = policy::contextWorkItemRefusal(contextOf(*this), itemID);

@@ -52,7 +52,7 @@ std::expected<void, std::string> WorkspaceStore::ensureProjectExists(ProjectID l
 
 std::expected<void, std::string> WorkspaceStore::commitSharedBindings(
     std::vector<SharedWorkspaceProjectBinding> bindings, WorkspaceProjectCatalog catalog) {
-    NotificationBatch batch(*this);
+    Transaction transaction(*this);
     const WorkspaceProjectCatalog previousCatalog = projectCatalog_;
     std::vector<SharedWorkspaceProjectBinding> previousBindings = sharedProjectBindings_;
     const bool catalogChanges = projectRepository_ && catalog != projectCatalog_;

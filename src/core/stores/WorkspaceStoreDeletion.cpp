@@ -109,6 +109,7 @@ bool WorkspaceStore::dispatchAndCheckGrowth(const WorkspaceCommand& command) {
 }
 
 void WorkspaceStore::clearCompletedItems() {
+    Transaction transaction(*this);
     auto items = clearableCompletedItems();
     if (items.empty()) return;
     if (isActiveProjectShared()) {
@@ -131,6 +132,7 @@ void WorkspaceStore::clearCompletedItems() {
 }
 
 void WorkspaceStore::deleteCompletedItem(WorkItemID itemID) {
+    Transaction transaction(*this);
     if (refuseContextWorkItemMutation(itemID)) return;
     const auto found = snapshot_.workItems.find(itemID);
     if (found == snapshot_.workItems.end() || found->second.status != WorkStatus::complete) return;
@@ -150,6 +152,7 @@ void WorkspaceStore::deleteCompletedItem(WorkItemID itemID) {
 }
 
 void WorkspaceStore::deleteWorkItems(std::vector<WorkItemID> itemIDs) {
+    Transaction transaction(*this);
     if (!supportsWorkItemDeletion()) return;
     const auto contextOnly = contextOnlyWorkItemIDs();
     std::vector<WorkItemID> allowed;
@@ -238,6 +241,7 @@ void WorkspaceStore::expireUndoDeleteIfNeeded(std::optional<Instant> now) { dele
 void WorkspaceStore::clearUndoableDelete() { deletion_.endUndo(); }
 
 void WorkspaceStore::undoLastDelete() {
+    Transaction transaction(*this);
     expireUndoDeleteIfNeeded(std::nullopt);
     if (!deletion_.canUndo() || deletion_.undoableItems().empty()) return;
     const std::vector<WorkItem> items = deletion_.undoableItems();

@@ -22,20 +22,25 @@ std::optional<std::string> sentenceOf(TaskMoveResponsibilityDecision decision) {
 }  // namespace
 
 void WorkspaceStore::dispatch(const WorkspaceCommand& command) {
+    Transaction transaction(*this);
+    (void)route(command);
+}
+
+std::optional<std::string> WorkspaceStore::commandRefusal(const WorkspaceCommand& command) const {
     // Asked of the tasks the command writes, not by gathering every context-only task.
     for (const auto& itemID : command.contextWriteItemIDs(snapshot_)) {
-        if (isContextOnlyWorkItem(itemID)) {
-            refuseContextWorkItemMutation(itemID);
-            return;
-        }
+        if (isContextOnlyWorkItem(itemID)) return contextOnlyRefusal(itemID);
     }
-    if (auto refusal = ownerOnlyRefusal(command)) {
+    // A move or creation on a collective board is judged by the board's responsibility
+    // rules first: they name the more particular reason.
+    if (auto refusal = sharedResponsibilityRefusal(command)) return refusal;
+    return ownerOnlyRefusal(command);
+}
+
+bool WorkspaceStore::route(const WorkspaceCommand& command) {
+    if (auto refusal = commandRefusal(command)) {
         setLastError(std::move(refusal));
-        return;
-    }
-    if (auto refusal = sharedResponsibilityRefusal(command)) {
-        setLastError(std::move(refusal));
-        return;
+        return false;
     }
     if (isActiveProjectShared()) {
         if (isLocalOnlyCommand(command)) {
@@ -44,15 +49,16 @@ void WorkspaceStore::dispatch(const WorkspaceCommand& command) {
             // Validation, the server call and applying the answer belong to the sync client.
             enqueueSharedCommand(command, SharedWriteKind::gesture);
         }
-        return;
+        return true;
     }
     if (localDataUnavailableMessage_) {
         setLastError(*localDataUnavailableMessage_);
-        return;
+        return true;
     }
     auto orphaned = localAttachmentBlobIDsToDelete(command);
-    if (!applyLocally(command)) return;
+    if (!applyLocally(command)) return true;
     finishLocalChange(command, std::move(orphaned));
+    return true;
 }
 
 void WorkspaceStore::dispatchLocalOnlyAttachmentCommand(const WorkspaceCommand& command) {
@@ -83,6 +89,7 @@ bool WorkspaceStore::applyLocally(const WorkspaceCommand& command) {
         setLastError(std::nullopt);
         return false;
     }
+    project_.noteLogHolds(snapshot_.eventHistory);
     return true;
 }
 

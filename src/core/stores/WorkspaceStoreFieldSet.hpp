@@ -20,6 +20,20 @@ public:
 
     void insert(WorkspaceStoreField field) { bits_.set(index(field)); }
     bool contains(WorkspaceStoreField field) const { return bits_.test(index(field)); }
+    // Whether the two sets share a field: a notification a listener of `other` hears.
+    bool intersects(const WorkspaceStoreFieldSet& other) const { return (bits_ & other.bits_).any(); }
+    // Every observed field.
+    static WorkspaceStoreFieldSet all() {
+        WorkspaceStoreFieldSet set;
+        set.bits_.set();
+        return set;
+    }
+    // This set without the given fields.
+    WorkspaceStoreFieldSet without(std::initializer_list<WorkspaceStoreField> fields) const {
+        WorkspaceStoreFieldSet set = *this;
+        for (auto field : fields) set.bits_.reset(index(field));
+        return set;
+    }
     bool empty() const { return bits_.none(); }
     std::size_t size() const { return bits_.count(); }
     void clear() { bits_.reset(); }

@@ -50,7 +50,9 @@ void WorkspaceStore::seedIntroductionIfNeeded(const std::optional<AuthUser>& use
         setLastError(result.error().errorDescription());
         return;
     }
-    if (result->isChanged()) setSnapshot(result->snapshot());
+    if (!result->isChanged()) return;
+    setSnapshot(result->snapshot());
+    project_.noteLogHolds(snapshot_.eventHistory);
 }
 
 IntroductionJourneyStage WorkspaceStore::introductionJourneyStage() const {
@@ -68,7 +70,7 @@ std::int64_t WorkspaceStore::introductionUserContentCount() const {
 }
 
 std::optional<ProjectID> WorkspaceStore::graduateIntroduction(std::string_view name) {
-    NotificationBatch batch(*this);
+    Transaction transaction(*this);
     const auto project = activeProject();
     if (!project || project->isDeleted() || !project->introductionVersion) {
         setLastError("Start Here is not the active project.");

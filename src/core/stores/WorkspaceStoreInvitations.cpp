@@ -125,7 +125,7 @@ Task<InvitationAcceptOutcome> WorkspaceStore::acceptSharedInvite(SharedWorkspace
         co_return failedAcceptance(*this, sharedMessage(SharedWorkspaceAPIError::invalidResponse()));
     }
 
-    NotificationBatch batch(*this);
+    Transaction transaction(*this);
     const ProjectID localID = sharedLocalProjectID(joined->projects.front());
     // Bound without being marked active: the switch below opens the project, and a
     // switch that cannot open it leaves the project the user had.
@@ -204,7 +204,7 @@ Task<void> WorkspaceStore::markSharedNotificationRead(SharedWorkspaceNotificatio
 
 void WorkspaceStore::applySharedInboxForTesting(std::vector<InboundInvitation> invitations,
                                                 std::vector<SharedWorkspaceNotification> notifications) {
-    NotificationBatch batch(*this);
+    Transaction transaction(*this);
     setPendingInvitations(InboundInvitation::sortedByUrgency(std::move(invitations)));
     setSharedNotifications(std::move(notifications));
 }

@@ -146,7 +146,7 @@ SharedProjectEventCacheWriter& WorkspaceStore::sharedEventCacheWriter() {
 
 void WorkspaceStore::applyTeardown(WorkspaceTeardownPlan plan) {
     if (plan.isEmpty()) return;
-    NotificationBatch batch(*this);
+    Transaction transaction(*this);
     for (const auto& projectID : plan.projectsToRelease) purgeLocalSharedState(projectID);
 
     const std::unordered_set<ProjectID> released(plan.projectsToRelease.begin(), plan.projectsToRelease.end());

@@ -26,7 +26,7 @@ std::string WorkspaceStore::accountKey(std::string_view email) { return EmailAdd
 
 void WorkspaceStore::loadWorkspace(const AuthSession& session, const std::string& apiBaseURLString,
                                    SessionProvider provider) {
-    NotificationBatch batch(*this);
+    Transaction transaction(*this);
     const std::string key = accountKey(session.user.email);
     loadedSession_ = session;
     sessionProvider_ = std::move(provider);

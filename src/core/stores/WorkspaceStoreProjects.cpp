@@ -74,7 +74,7 @@ void WorkspaceStore::installProject(const ProjectID& projectID, std::optional<Wo
 }
 
 void WorkspaceStore::switchProject(ProjectID projectID) {
-    NotificationBatch batch(*this);
+    Transaction transaction(*this);
     if (projectID == activeProjectID_) return;
     const bool listed = std::any_of(projects_.begin(), projects_.end(),
                                     [&](const WorkspaceProject& project) { return project.id == projectID; });
@@ -153,7 +153,7 @@ std::expected<WorkspaceProjectCatalog, WorkspaceProjectPersistenceError> Workspa
 }
 
 std::optional<ProjectID> WorkspaceStore::createProject(std::string_view name, bool includeDemo) {
-    NotificationBatch batch(*this);
+    Transaction transaction(*this);
     if (includeDemo && !loadedSession_) {
         setLastError("A signed-in account is required to create a demo project.");
         return std::nullopt;

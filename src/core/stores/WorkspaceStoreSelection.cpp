@@ -28,6 +28,7 @@ bool WorkspaceStore::isOnAgentBoard(const WorkItemID& itemID) const {
 }
 
 void WorkspaceStore::selectItem(std::optional<WorkItemID> itemID) {
+    Transaction transaction(*this);
     if (separatesAgentTasks_ && itemID && snapshot_.agentWorkByItemID.contains(*itemID)) {
         setIsCreatingTask(false);
         presentation_.pendingUnblockingSourceItemID.reset();
@@ -79,6 +80,7 @@ std::vector<WorkLane> WorkspaceStore::creatableLanes() const {
 }
 
 void WorkspaceStore::beginCreatingTask(WorkLane lane) {
+    Transaction transaction(*this);
     setTaskSurfaceKind(TaskSurfaceKind::tasks);
     presentation_.pendingUnblockingSourceItemID.reset();
     setCreationLane(WorkspacePresentationState::creationLaneFor(lane, creatableLanes()));
@@ -87,11 +89,13 @@ void WorkspaceStore::beginCreatingTask(WorkLane lane) {
 }
 
 void WorkspaceStore::openTaskCreator(WorkLane lane) {
+    Transaction transaction(*this);
     setSelectedNavigation(NavigationSection::work);
     beginCreatingTask(lane);
 }
 
 void WorkspaceStore::openTaskCreatorToUnblock(const WorkItemID& blockedItemID, WorkLane lane) {
+    Transaction transaction(*this);
     openTaskCreator(lane);
     presentation_.pendingUnblockingSourceItemID = blockedItemID;
 }
@@ -134,6 +138,7 @@ void WorkspaceStore::registerUnblockingCompletionIfNeeded(const WorkItemID& item
 }
 
 void WorkspaceStore::confirmPendingUnblock() {
+    Transaction transaction(*this);
     if (!presentation_.pendingUnblockingConfirmation) return;
     const WorkItemID blockedItemID = presentation_.pendingUnblockingConfirmation->blockedItemID;
     clearBlocker(blockedItemID);
@@ -143,6 +148,7 @@ void WorkspaceStore::confirmPendingUnblock() {
 void WorkspaceStore::cancelPendingUnblock() { setPendingUnblockingConfirmation(std::nullopt); }
 
 void WorkspaceStore::openTaskExpanded(const WorkItemID& itemID) {
+    Transaction transaction(*this);
     selectItem(itemID);
     if (presentation_.taskSurfaceKind == TaskSurfaceKind::agents) return;
     const std::int64_t requestID = presentation_.expandedTaskEditorRequest ? presentation_.expandedTaskEditorRequest->requestID + 1 : 1;

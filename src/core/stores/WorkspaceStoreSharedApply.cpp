@@ -3,17 +3,16 @@
 
 namespace dovede {
 
-void WorkspaceStore::changeSnapshotInPlace(const std::function<void(WorkspaceSnapshot&)>& change) {
+void WorkspaceStore::changeSharedBoardInPlace(const std::function<void(WorkspaceSnapshot&)>& board,
+                                              const std::function<void(TaskResponsibilityState&)>& responsibility) {
+    Transaction transaction(*this);
     // Every event reduced into the board is recorded in its history, so a history of the
     // same length is a board that did not change.
     const std::size_t before = snapshot_.eventHistory.size();
-    change(snapshot_);
+    board(snapshot_);
     if (snapshot_.eventHistory.size() != before) notify(Field::snapshot);
-}
-
-void WorkspaceStore::changeSharedTaskResponsibilityInPlace(
-    const std::function<void(TaskResponsibilityState&)>& change) {
-    change(sharedTaskResponsibilityState_);
+    responsibility(sharedTaskResponsibilityState_);
+    setSharedTaskOwners(sharedTaskResponsibilityState_.owners());
 }
 
 }  // namespace dovede

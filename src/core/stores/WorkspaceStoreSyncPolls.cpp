@@ -25,6 +25,35 @@ std::int64_t latestSequenceOf(const std::vector<SharedWorkspaceEventEnvelope>& e
 
 }  // namespace
 
+// Named, not anonymous, and without lambdas: they are kept in a coroutine's frame.
+namespace syncpolls_detail {
+
+// The removal of a project's event cache, run on the cache writer's worker.
+struct CacheRemoval {
+    SharedProjectEventCacheStore cache;
+    void operator()() const { cache.clear(); }
+};
+
+// Sets the project's cursor to 0 and saves the bindings; when the save fails the cursor is
+// put back and the failure recorded, and false is answered.
+bool restartCursor(WorkspaceStore& store, const ProjectID& projectID) {
+    auto bindings = store.sharedProjectBindings();
+    std::size_t index = 0;
+    while (index < bindings.size() && bindings[index].localProjectID != projectID) ++index;
+    if (index == bindings.size()) return true;
+    const std::int64_t previousCursor = bindings[index].lastServerSequence;
+    bindings[index].lastServerSequence = 0;
+    store.setSharedProjectBindings(bindings);
+    auto saved = store.saveSharedCache();
+    if (saved) return true;
+    bindings[index].lastServerSequence = previousCursor;
+    store.setSharedProjectBindings(std::move(bindings));
+    store.recordSharedFailure(saved.error(), SyncRefreshErrorKind::network);
+    return false;
+}
+
+}  // namespace syncpolls_detail
+
 Task<void> WorkspaceStore::pollSharedForeground() {
     if (syncStatus_.pendingRefreshArmed) (void)co_await refreshSharedWorkspaceStateWithRecovery();
     if (sharedNotificationPoll_) {
@@ -70,8 +99,11 @@ Task<SharedRefreshOutcome> WorkspaceStore::pollActiveSharedProjectDelta() {
     if (!lookup) {
         if (std::holds_alternative<SessionLookupCancelled>(lookup.error())) co_return cancelled;
         if (!scope.holds(*this)) co_return cancelled;
+        Transaction transaction(*this);
+        const WorkspaceSyncStatus before = syncStatus_;
         recordDeltaPollAttempt();
         recordSharedFailure(std::get<AuthError>(lookup.error()));
+        finishDeltaPoll(before);
         co_return SharedRefreshOutcome::failed();
     }
     if (!scope.holds(*this)) co_return cancelled;
@@ -80,6 +112,7 @@ Task<SharedRefreshOutcome> WorkspaceStore::pollActiveSharedProjectDelta() {
         co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noToken);
     }
     const std::string accessToken = (*lookup)->tokens.accessToken;
+    const WorkspaceSyncStatus before = syncStatus_;
     recordDeltaPollAttempt();
 
     const std::shared_ptr<SharedWorkspaceSyncing> sync = sharedSync_;
@@ -107,7 +140,9 @@ Task<SharedRefreshOutcome> WorkspaceStore::pollActiveSharedProjectDelta() {
             const SharedEventsApplyFailure& error = applied.error();
             if (error.isCancelled()) co_return cancelled;
             if (const auto* rejected = std::get_if<SharedEventsApplyFailure::Rejected>(&error.value)) {
+                Transaction transaction(*this);
                 recordSharedFailure(rejected->message, SyncRefreshErrorKind::network);
+                finishDeltaPoll(before);
                 co_return SharedRefreshOutcome::failed();
             }
             failure = std::get<SharedEventsApplyFailure::Server>(error.value).error;
@@ -119,14 +154,25 @@ Task<SharedRefreshOutcome> WorkspaceStore::pollActiveSharedProjectDelta() {
             if (!sync) co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noClient);
             co_return co_await sync->reloadActiveSharedProjectWithOutcome();
         }
+        Transaction transaction(*this);
         recordSharedFailure(*failure);
+        finishDeltaPoll(before);
         co_return SharedRefreshOutcome::failed();
     }
 
+    // A poll that brought nothing changes no board: it is told once, with its sync fields.
+    Transaction transaction(*this);
     setAgentReportsSyncedAt(AgentReportsSync{binding->localProjectID, clock_()});
     recordSyncSuccess();
     setLastError(std::nullopt);
+    finishDeltaPoll(before);
     co_return SharedRefreshOutcome::refreshed();
+}
+
+void WorkspaceStore::finishDeltaPoll(const WorkspaceSyncStatus& before) {
+    // The attempt was recorded without telling anyone; it is told now if the status as a
+    // whole differs from before the poll.
+    if (!(syncStatus_ == before)) notify(Field::syncStatus);
 }
 
 Task<SharedRefreshOutcome> WorkspaceStore::resyncActiveSharedProjectFromServer() {
@@ -144,29 +190,11 @@ Task<SharedRefreshOutcome> WorkspaceStore::resyncActiveSharedProjectFromServer()
     resetAgentPresentation();
     const SharedWorkScope scope = SharedWorkScope::capture(*this, *binding);
 
-    const auto byProject = [&](const SharedWorkspaceProjectBinding& b) {
-        return b.localProjectID == binding->localProjectID;
-    };
-    if (auto found = std::find_if(sharedProjectBindings_.begin(), sharedProjectBindings_.end(), byProject);
-        found != sharedProjectBindings_.end()) {
-        const std::int64_t previousCursor = found->lastServerSequence;
-        std::vector<SharedWorkspaceProjectBinding> reset = sharedProjectBindings_;
-        reset[static_cast<std::size_t>(found - sharedProjectBindings_.begin())].lastServerSequence = 0;
-        setSharedProjectBindings(std::move(reset));
-        if (auto saved = saveSharedCache(); !saved) {
-            std::vector<SharedWorkspaceProjectBinding> restored = sharedProjectBindings_;
-            if (auto again = std::find_if(restored.begin(), restored.end(), byProject); again != restored.end()) {
-                again->lastServerSequence = previousCursor;
-            }
-            setSharedProjectBindings(std::move(restored));
-            recordSharedFailure(saved.error(), SyncRefreshErrorKind::network);
-            co_return SharedRefreshOutcome::failed();
-        }
-    }
+    if (!syncpolls_detail::restartCursor(*this, binding->localProjectID)) co_return SharedRefreshOutcome::failed();
 
     if (runtimePaths_) {
         if (auto cacheURL = runtimePaths_->sharedEventCacheURL(binding->localProjectID)) {
-            auto removal = [cache = SharedProjectEventCacheStore(*cacheURL)] { cache.clear(); };
+            const syncpolls_detail::CacheRemoval removal{SharedProjectEventCacheStore(*cacheURL)};
             co_await runInBackground(sharedEventCacheWriter().serialExecutor(), runtime_.mainQueue, removal);
         }
     }

@@ -19,7 +19,7 @@ std::expected<void, SyncSessionAttachFailure> WorkspaceStore::attachSyncSession(
     auto envelope = cacheStore->load();
     if (!envelope) return std::unexpected(SyncSessionAttachFailure{envelope.error()});
 
-    NotificationBatch batch(*this);
+    Transaction transaction(*this);
     hasAcceptedWorkspaceListing_ = false;
     syncAuthorizationUserID_.reset();
     setSharedWorkspaces({});

@@ -8,18 +8,23 @@
 
 namespace dovede {
 
+// Each recorder stamps the store's clock and tells the observers only of a real change.
 void WorkspaceStore::recordSyncSuccess() {
-    change(Field::syncStatus, syncStatus_, [now = clock_()](WorkspaceSyncStatus& status) { status.recordSuccess(now); });
+    WorkspaceSyncStatus next = syncStatus_;
+    next.recordSuccess(clock_());
+    write(Field::syncStatus, syncStatus_, std::move(next));
 }
 
 void WorkspaceStore::recordSyncSkip(SyncRefreshSkipReason reason) {
-    change(Field::syncStatus, syncStatus_,
-           [reason, now = clock_()](WorkspaceSyncStatus& status) { status.recordSkip(reason, now); });
+    WorkspaceSyncStatus next = syncStatus_;
+    next.recordSkip(reason, clock_());
+    write(Field::syncStatus, syncStatus_, std::move(next));
 }
 
 void WorkspaceStore::recordDeltaPollAttempt() {
-    change(Field::syncStatus, syncStatus_,
-           [now = clock_()](WorkspaceSyncStatus& status) { status.recordDeltaPollAttempt(now); });
+    // Told with how the poll ends (`finishDeltaPoll`), so that a poll that brings nothing
+    // is one notification.
+    syncStatus_.recordDeltaPollAttempt(clock_());
 }
 
 void WorkspaceStore::disarmPendingSharedRefresh() {
@@ -40,10 +45,11 @@ void WorkspaceStore::recordSharedFailure(const AuthError& error) {
 }
 
 void WorkspaceStore::recordSharedFailure(std::string message, SyncRefreshErrorKind kind) {
+    Transaction transaction(*this);
     setLastError(message);
-    change(Field::syncStatus, syncStatus_, [&message, kind, now = clock_()](WorkspaceSyncStatus& status) {
-        status.recordError(std::move(message), now, kind);
-    });
+    WorkspaceSyncStatus next = syncStatus_;
+    next.recordError(std::move(message), clock_(), kind);
+    write(Field::syncStatus, syncStatus_, std::move(next));
     ++sharedNetworkFailureCount_;
 }
 

@@ -63,6 +63,7 @@ std::optional<WorkItemID> WorkspaceStore::createWorkItem(std::string title, std:
         taskScope_.start(submitCreateWorkItem(std::move(command)));
         return std::nullopt;
     }
+    Transaction transaction(*this);
     dispatch(command);
     auto created = finishCreateWorkItem(command);
     if (created) taskScope_.start(linkCreatedTaskToPendingUnblocker(*created));
@@ -148,25 +149,31 @@ void WorkspaceStore::clearBlocker(WorkItemID itemID) {
 }
 
 bool WorkspaceStore::dispatchLaneChange(const WorkItemID& itemID, WorkLane lane) {
-    if (refuseContextWorkItemMutation(itemID)) return false;
     const auto found = snapshot_.workItems.find(itemID);
     if (found == snapshot_.workItems.end()) return false;
     const WorkStatus current = found->second.status;
-    if (dovede::lane(current) == lane) return false;
-    const WorkStatus target = defaultStatus(lane);
-    if (auto refusal = sharedResponsibilityRefusal(itemID, current, target)) {
-        setLastError(std::move(refusal));
+    if (dovede::lane(current) == lane) {
+        // Nothing to move, yet a read-only task still says why it would not move.
+        (void)refuseContextWorkItemMutation(itemID);
         return false;
     }
-    dispatch(WorkspaceCommand{WorkspaceCommand::MoveItem{.commandID = nextCommandID(), .itemID = itemID, .status = target}});
-    return true;
+    // Every refusal is judged once, by the dispatch road.
+    return route(WorkspaceCommand{
+        WorkspaceCommand::MoveItem{.commandID = nextCommandID(), .itemID = itemID, .status = defaultStatus(lane)}});
 }
 
 void WorkspaceStore::moveItem(WorkItemID itemID, WorkLane lane) {
+    Transaction transaction(*this);
     if (!dispatchLaneChange(itemID, lane)) return;
     setSelectedItemID(itemID);
     setIsCreatingTask(false);
     if (lane == WorkLane::done) registerUnblockingCompletionIfNeeded(itemID);
+}
+
+void WorkspaceStore::dropItem(WorkItemID itemID, WorkLane lane) {
+    Transaction transaction(*this);
+    setSelectedItemID(itemID);
+    moveItem(std::move(itemID), lane);
 }
 
 void WorkspaceStore::performCollectiveAction(const WorkItemID& itemID, CollectiveTaskCardAction action) {
@@ -186,6 +193,7 @@ void WorkspaceStore::performCollectiveAction(const WorkItemID& itemID, Collectiv
 }
 
 void WorkspaceStore::completeItem(WorkItemID itemID) {
+    Transaction transaction(*this);
     if (dispatchLaneChange(itemID, WorkLane::done)) registerUnblockingCompletionIfNeeded(itemID);
 }
 

@@ -1,8 +1,13 @@
 #include "core/support/JsonNesting.hpp"
 
+#include <algorithm>
+
 namespace dovede::JsonNesting {
 
-bool isWithinLimit(std::string_view text, std::size_t limit) {
+bool isWithinLimit(std::string_view text, std::size_t limit) { return extent(text, limit).depth <= limit; }
+
+Extent extent(std::string_view text, std::size_t limit) {
+    Extent found;
     std::size_t depth = 0;
     bool inString = false;
     bool escaped = false;
@@ -21,8 +26,11 @@ bool isWithinLimit(std::string_view text, std::size_t limit) {
             case '"': inString = true; break;
             case '[':
             case '{':
-                if (++depth > limit) return false;
+                ++found.elements;
+                found.depth = std::max(found.depth, ++depth);
+                if (depth > limit) return found;
                 break;
+            case ',': ++found.elements; break;
             case ']':
             case '}':
                 // Unbalanced closers are the parser's to refuse.
@@ -31,7 +39,7 @@ bool isWithinLimit(std::string_view text, std::size_t limit) {
             default: break;
         }
     }
-    return true;
+    return found;
 }
 
 }  // namespace dovede::JsonNesting

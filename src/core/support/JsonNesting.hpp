@@ -19,4 +19,14 @@ inline constexpr std::size_t maximumDepth = 256;
 // before it reaches any deeper than this scan did.
 bool isWithinLimit(std::string_view text, std::size_t limit = maximumDepth);
 
+// How deep the text nests and how many elements it holds, counted from its brackets and
+// commas outside strings (each array or object, and each element after a first), which
+// bounds what parsing it would build. The scan stops at the first bracket deeper than
+// `limit`, so a deeper text reports `limit + 1`.
+struct Extent {
+    std::size_t depth = 0;
+    std::size_t elements = 0;
+};
+Extent extent(std::string_view text, std::size_t limit = maximumDepth);
+
 }  // namespace dovede::JsonNesting

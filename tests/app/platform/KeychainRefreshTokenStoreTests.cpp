@@ -4,8 +4,9 @@
 
 #include "app/platform/KeychainRefreshTokenStore.hpp"
 
-// The machine running the tests may have no key store at all; either way the token must
-// never land in a file.
+// The machine running the tests may have no key store at all (then every call says so as
+// an unavailable key store, not as a failure); either way the token must never land in a
+// file.
 class KeychainRefreshTokenStoreTests : public QObject {
     Q_OBJECT
 
@@ -27,8 +28,12 @@ private Q_SLOTS:
             QVERIFY(store.deleteRefreshToken().has_value());
             QCOMPARE(store.loadRefreshToken().value_or(std::nullopt), std::nullopt);
         } else {
+            // No usable key store on this machine: the session store keeps the session in
+            // memory; the read says the same, never an error to show.
             const std::string sentence = saved.error().errorDescription().value_or("");
-            QVERIFY2(sentence.starts_with("Keychain save failed with status "), sentence.c_str());
+            QVERIFY2(saved.error().isKeyStoreUnavailable(), sentence.c_str());
+            QVERIFY(!loaded.has_value());
+            QVERIFY(loaded.error().isKeyStoreUnavailable());
         }
 
         // Nothing under the home folder holds the token.

@@ -18,6 +18,7 @@
 #include "core/support/VirtualScheduler.hpp"
 
 #include <atomic>
+#include <future>
 
 using namespace dovede;
 using namespace dovede::app;
@@ -68,6 +69,27 @@ private Q_SLOTS:
         });
         QTRY_VERIFY(delivered);
         QVERIFY(onWorker);
+    }
+
+    // A transfer still running when its owner ends posts its answer to the owner's main
+    // queue; the executor's end waits for it, so the queue made before it is still there.
+    void anExecutorsEndWaitsForTheWorkItStarted() {
+        std::promise<void> gate;
+        std::shared_future<void> opened = gate.get_future().share();
+        std::atomic<bool> finished = false;
+        {
+            QtBackgroundExecutor executor;
+            executor.submit([opened, &finished] {
+                opened.wait();
+                finished = true;
+            });
+            // Opens the gate as the scope ends, just before the executor's own end.
+            struct Opener {
+                std::promise<void>& gate;
+                ~Opener() { gate.set_value(); }
+            } opener{gate};
+        }
+        QVERIFY(finished);
     }
 
     void userDefaultsRoundTripThroughAnAtomicFileAndSignalRealChanges() {
@@ -143,7 +165,8 @@ private Q_SLOTS:
         const char* symbols[] = {"person", "person.2", "person.2.wave.2", "checkmark", "checkmark.circle",
                                  "chevron.up.chevron.down", "arrow.forward.circle", "arrow.triangle.branch",
                                  "exclamationmark.octagon", "exclamationmark.triangle", "questionmark.circle",
-                                 "calendar", "lock.open", "tray.full", "doc.text"};
+                                 "questionmark.bubble", "questionmark.document", "calendar", "lock.open",
+                                 "tray.full", "doc.text"};
         for (const char* symbol : symbols) {
             QVERIFY2(!Symbols::icon(symbol).isNull(), symbol);
             const QPixmap pixmap = Symbols::tinted(symbol, 16, QColor(46, 89, 120));
@@ -152,6 +175,10 @@ private Q_SLOTS:
         }
         QVERIFY(Symbols::themeIconName("no.such.symbol").isEmpty());
         QVERIFY(Symbols::tinted("no.such.symbol", 16, Qt::black).isNull());
+        // The theme's question diamond looks like a font's missing-glyph box on a card.
+        for (const char* symbol : {"questionmark.circle", "questionmark.bubble", "questionmark.document"}) {
+            QVERIFY2(Symbols::themeIconName(symbol) != "dialog-question-symbolic", symbol);
+        }
     }
 
     void attachmentTypesComeFromTheMimeDatabase() {
@@ -173,17 +200,26 @@ private Q_SLOTS:
         QCOMPARE(kind, AttachmentPreviewKind::image);
     }
 
-    void storeBridgeSignalsEachStoreNotification() {
+    void storeBridgeSignalsEachNotificationOfTheFieldsItListensTo() {
         ManualMainQueue queue;
         VirtualScheduler scheduler;
         InlineBackgroundExecutor executor;
         WorkspaceStore::Configuration configuration;
         configuration.clock = [&] { return scheduler.now(); };
         WorkspaceStore store(WorkspaceStore::Runtime{queue, scheduler, executor}, std::move(configuration));
-        StoreBridge bridge(store);
+        StoreBridge bridge(store, {WorkspaceStoreField::selectedNavigation, WorkspaceStoreField::displayMode});
         QSignalSpy changed(&bridge, &StoreBridge::changed);
         store.setSelectedNavigation(NavigationSection::headsUp);
         QCOMPARE(changed.count(), 1);
+        // A field nobody listening shows is not passed on.
+        store.setLastError(std::string("Something failed."));
+        QCOMPARE(changed.count(), 1);
+        // One notification of several fields is one signal.
+        store.transact([&] {
+            store.setLastError(std::nullopt);
+            store.setSelectedNavigation(NavigationSection::work);
+        });
+        QCOMPARE(changed.count(), 2);
         QCOMPARE(&bridge.store(), &store);
     }
 };

@@ -1,6 +1,9 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QUuid>
 #include <QtTest>
@@ -8,6 +11,16 @@
 
 #include "app/platform/SingleInstance.hpp"
 #include "app/shell/MainWindow.hpp"
+#include "app/shell/MainWindowContent.hpp"
+#include "app/shell/MainWorkspaceView.hpp"
+#include "app/views/inspector/ExpandedTaskEditorSheet.hpp"
+#include "app/views/inspector/TaskForm.hpp"
+#include "app/views/inspector/TaskInspectorBinding.hpp"
+#include "app/views/inspector/TaskInspectorColumn.hpp"
+#include "app/views/inspector/TaskInspectorContent.hpp"
+#include "app/views/kit/DovedeField.hpp"
+#include "core/reducers/SampleWorkspaceSnapshot.hpp"
+#include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "app/shell/WorkspaceHeader.hpp"
 #include "core/projections/MenuModel.hpp"
 #include "core/services/NullSoftwareUpdater.hpp"
@@ -34,15 +47,32 @@ struct Harness {
     int quits = 0;
     std::unique_ptr<app::MainWindow> window;
 
-    Harness() {
+    explicit Harness(std::optional<WorkspaceSnapshot> snapshot = std::nullopt) {
         WorkspaceStore::Configuration configuration;
+        if (snapshot) configuration.snapshot = std::move(*snapshot);
         configuration.clock = [this] { return scheduler.now(); };
         store = std::make_unique<WorkspaceStore>(WorkspaceStore::Runtime{queue, scheduler, executor},
                                                  std::move(configuration));
         window = std::make_unique<app::MainWindow>(
             app::MainWindow::Services{*store, updates, quitDeferral, [this] { ++quits; }});
     }
+
+    void settle() {
+        queue.runUntilIdle();
+        QCoreApplication::processEvents();
+        queue.runUntilIdle();
+        QCoreApplication::processEvents();
+    }
 };
+
+// The window over the sample workspace, shown and active.
+std::unique_ptr<Harness> sampleWindow() {
+    auto harness = std::make_unique<Harness>(SampleWorkspaceFactory::makeSnapshot(SampleWorkspaceFactory::referenceNow));
+    harness->window->show();
+    if (!QTest::qWaitForWindowActive(harness->window.get())) return nullptr;
+    harness->settle();
+    return harness;
+}
 
 QKeySequence keys(MenuCommand command) {
     return QKeySequence(QString::fromStdString(MenuModel::shortcutText(*MenuModel::shortcut(command))),
@@ -163,6 +193,118 @@ private Q_SLOTS:
         // Nobody listens on another name.
         app::SingleInstance nobody(name + "-absent");
         QVERIFY(!nobody.forwardToRunningInstance(link, 200));
+    }
+
+    // A copy of the application on another data folder is a window of its own; the same
+    // folder, however it is spelled, hands over to the running one.
+    void theSingleInstanceGuardIsPerDataFolder() {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        QVERIFY(QDir(root.path()).mkpath("one/Dovede"));
+        QVERIFY(QDir(root.path()).mkpath("two/Dovede"));
+        const QString one = root.path() + "/one/Dovede";
+        const QString two = root.path() + "/two/Dovede";
+        QCOMPARE(app::SingleInstance::serverNameFor(one), app::SingleInstance::serverNameFor(one + "/"));
+        QCOMPARE(app::SingleInstance::serverNameFor(one),
+                 app::SingleInstance::serverNameFor(root.path() + "/two/../one/Dovede"));
+        QVERIFY(app::SingleInstance::serverNameFor(one) != app::SingleInstance::serverNameFor(two));
+
+        app::SingleInstance running(app::SingleInstance::serverNameFor(one));
+        QVERIFY(running.listen());
+        QVERIFY(!app::SingleInstance(app::SingleInstance::serverNameFor(two)).forwardToRunningInstance(QString(), 200));
+        QVERIFY(app::SingleInstance(app::SingleInstance::serverNameFor(one + "/")).forwardToRunningInstance(QString()));
+    }
+
+    // Escape on the expanded sheet gives the keyboard back to the window: its shortcuts
+    // work at once, without a click.
+    void theWindowsShortcutsWorkRightAfterTheExpandedSheetCloses() {
+        auto harness = sampleWindow();
+        QVERIFY(harness);
+        auto& window = *harness->window;
+        const WorkItemID itemID = harness->store->snapshot().workItems.begin()->first;
+        harness->store->openTaskExpanded(itemID);
+        harness->settle();
+        auto* sheet = window.content()->mainView()->inspector()->sheet();
+        QTRY_VERIFY(sheet->isVisible());
+        QTRY_VERIFY(QApplication::activeWindow() == sheet);
+        QWidget* inSheet = QApplication::focusWidget() ? QApplication::focusWidget() : sheet;
+        QTest::keyClick(inSheet, Qt::Key_Escape);
+        harness->settle();
+        QTRY_VERIFY(!sheet->isVisible());
+        QTRY_VERIFY(QApplication::activeWindow() == &window);
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused != nullptr);
+        QVERIFY(focused == &window || window.isAncestorOf(focused));
+        QSignalSpy headsUp(window.action(MenuCommand::showHeadsUp), &QAction::triggered);
+        QTest::keySequence(focused, keys(MenuCommand::showHeadsUp));
+        QCOMPARE(headsUp.count(), 1);
+    }
+
+    // New Task shows the composer with its title field in view and focused, however far
+    // the inspector was scrolled on the task shown before.
+    void newTaskShowsTheTitleFieldInView() {
+        auto harness = sampleWindow();
+        QVERIFY(harness);
+        auto& window = *harness->window;
+        window.resize(1280, 680);
+        const WorkItemID itemID = harness->store->snapshot().workItems.begin()->first;
+        harness->store->selectItem(itemID);
+        harness->settle();
+        auto* column = window.content()->mainView()->inspector()->column();
+        QScrollBar* scroll = column->scrollArea()->verticalScrollBar();
+        QTRY_VERIFY(scroll->maximum() > 0);
+        scroll->setValue(scroll->maximum());
+        QTest::keySequence(&window, keys(MenuCommand::newTask));
+        harness->settle();
+        QWidget* title = column->content()->form()->titleField();
+        QTRY_VERIFY(title->isVisible());
+        QTRY_VERIFY(title->hasFocus());
+        const QRect inViewport(title->mapTo(column->scrollArea()->viewport(), QPoint(0, 0)), title->size());
+        QVERIFY2(column->scrollArea()->viewport()->rect().contains(inViewport),
+                 qPrintable(QString("title at %1,%2").arg(inViewport.x()).arg(inViewport.y())));
+    }
+
+    // Help → Check for Updates answers in the updater's own words, here that no feed is
+    // configured.
+    void checkForUpdatesAnswersThePerson() {
+        Harness harness;
+        auto& window = *harness.window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.updateCheckAnswer() == nullptr);
+        window.action(MenuCommand::checkForUpdates)->trigger();
+        QMessageBox* answer = window.updateCheckAnswer();
+        QVERIFY(answer != nullptr);
+        QTRY_VERIFY(answer->isVisible());
+        QCOMPARE(answer->text(), QString("No update feed is configured for this build."));
+        answer->accept();
+        QTRY_VERIFY(window.updateCheckAnswer() == nullptr);
+    }
+
+    // The window's size and place come back on the next start.
+    void theWindowsGeometryIsRestoredOnTheNextStart() {
+        QTemporaryDir config;
+        QVERIFY(config.isValid());
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        QCoreApplication::setOrganizationName("DovedeGeometryTest");
+        QCoreApplication::setApplicationName("DovedeGeometryTest");
+        {
+            Harness harness;
+            harness.window = std::make_unique<app::MainWindow>(app::MainWindow::Services{
+                *harness.store, harness.updates, harness.quitDeferral, [] {}, std::nullopt, false, true});
+            QCOMPARE(harness.window->size(), QSize(1280, 820));
+            harness.window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(harness.window.get()));
+            harness.window->resize(1111, 777);
+            QTRY_COMPARE(harness.window->size(), QSize(1111, 777));
+        }
+        Harness harness;
+        harness.window = std::make_unique<app::MainWindow>(app::MainWindow::Services{
+            *harness.store, harness.updates, harness.quitDeferral, [] {}, std::nullopt, false, true});
+        QCOMPARE(harness.window->size(), QSize(1111, 777));
+        // Without remembering, a window opens at the fitted size.
+        Harness plain;
+        QCOMPARE(plain.window->size(), QSize(1280, 820));
     }
 
     void quittingWaitsForUnsentEditsThroughTheDeferral() {

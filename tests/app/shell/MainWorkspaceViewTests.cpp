@@ -11,6 +11,12 @@
 
 #include "app/shell/MainWindow.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
+#include "app/views/inspector/BlockerEditorSection.hpp"
+#include "app/views/inspector/AssumptionsEditorSection.hpp"
+#include "app/views/inspector/TaskForm.hpp"
+#include "app/views/inspector/TaskInspectorContent.hpp"
+#include "app/views/inspector/TaskInspectorColumn.hpp"
+#include "app/views/inspector/TaskInspectorBinding.hpp"
 #include "app/views/board/MomentumBoardView.hpp"
 #include "app/views/board/MomentumCardView.hpp"
 #include "app/views/board/UnblockingConfirmationAlert.hpp"
@@ -76,6 +82,31 @@ class MainWorkspaceViewTests : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // Beside the focus lists, the inspector scrolls its form rather than squeezing its
+    // sections below the height they need.
+    void besideTheFocusListsTheInspectorsSectionsKeepTheirHeight() {
+        SampleWindow harness;
+        harness.window->show();
+        harness.store->setDisplayMode(WorkspaceDisplayMode::focusLists);
+        harness.store->selectItem(harness.store->snapshot().workItems.begin()->first);
+        for (int round = 0; round < 3; ++round) {
+            harness.queue.runUntilIdle();
+            QCoreApplication::processEvents();
+        }
+        auto* inspector = harness.pane()->inspector();
+        QVERIFY(inspector != nullptr);
+        auto* form = inspector->column()->content()->form();
+        QVERIFY(form->isVisible());
+        for (QWidget* section : {static_cast<QWidget*>(form->assumptions()), static_cast<QWidget*>(form->blocker())}) {
+            QVERIFY(section->isVisible());
+            QVERIFY2(section->height() >= section->minimumSizeHint().height(),
+                     qPrintable(QString("%1: %2 < %3")
+                                    .arg(section->objectName())
+                                    .arg(section->height())
+                                    .arg(section->minimumSizeHint().height())));
+        }
+    }
+
     void aHandedBackEditShowsAboveTheInspectorWithItsTextUntilDismissed() {
         SampleWindow harness;
         // Shared, on a personal board where the viewer holds no task: the edit is refused

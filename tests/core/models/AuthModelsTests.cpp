@@ -55,6 +55,8 @@ TEST(AuthError, EveryCaseShowsItsSentence) {
         {{AuthError::MissingRefreshToken{}}, "No saved session was found."},
         {{AuthError::ProviderCancelled{}}, std::nullopt},
         {{AuthError::TokenRejected{}}, "Sign-in could not be completed. Please sign in again."},
+        {AuthError::keyStoreUnavailable("No key store is available on this computer."),
+         "No key store is available on this computer."},
     };
     ASSERT_EQ(cases.size(), std::variant_size_v<AuthError::Value>);
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -66,6 +68,8 @@ TEST(AuthError, EveryCaseShowsItsSentence) {
     EXPECT_TRUE(AuthError::server(401, "anything").isExpiredSession());
     EXPECT_FALSE(AuthError::server(403, "x").isExpiredSession());
     EXPECT_FALSE(AuthError::transport("401").isExpiredSession());
+    EXPECT_TRUE(AuthError::keyStoreUnavailable("none").isKeyStoreUnavailable());
+    EXPECT_FALSE(AuthError::transport("Keychain save failed with status 7.").isKeyStoreUnavailable());
 }
 
 TEST(AuthResponse, ASessionNeedsBothTokens) {

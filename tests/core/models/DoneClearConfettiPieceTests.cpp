@@ -24,7 +24,7 @@ TEST(DoneClearConfettiPiece, SeedNumberFoldsUnicodeScalars) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seed);
         const long long number = DoneClearConfettiPiece::seedNumber(c.seed);
-        if (c.number >= 0) EXPECT_EQ(number, c.number);
+        if (c.number >= 0) { EXPECT_EQ(number, c.number); }
         EXPECT_GE(number, 0);
         EXPECT_LT(number, 1LL << 31);
     }

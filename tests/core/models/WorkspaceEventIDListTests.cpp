@@ -46,7 +46,7 @@ TEST(WorkspaceEventIDList, ComparesAndHashesByTheIdentifiersWhateverHoldsThem) {
         EXPECT_EQ(c.lhs == c.rhs, c.equal);
         EXPECT_EQ(c.rhs == c.lhs, c.equal);
         EXPECT_EQ(c.lhs == c.rhs.toVector(), c.equal);
-        if (c.equal) EXPECT_EQ(std::hash<WorkspaceEventIDList>{}(c.lhs), std::hash<WorkspaceEventIDList>{}(c.rhs));
+        if (c.equal) { EXPECT_EQ(std::hash<WorkspaceEventIDList>{}(c.lhs), std::hash<WorkspaceEventIDList>{}(c.rhs)); }
     }
 }
 

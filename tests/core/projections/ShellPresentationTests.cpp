@@ -14,6 +14,28 @@
 namespace dovede {
 namespace {
 
+// The first window shows the three lanes beside the sidebar and the inspector when the
+// screen has room, and the compact size otherwise.
+TEST(ShellLayout, TheFirstWindowFitsTheBoardWhenTheScreenHasRoom) {
+    struct Case {
+        const char* name;
+        double availableWidth;
+        double availableHeight;
+        WindowSize size;
+    };
+    const Case cases[] = {
+        {"full HD", 1920, 1050, {1504, 900}},
+        {"exactly wide enough", 1504, 1000, {1504, 900}},
+        {"short but wide", 1600, 700, {1504, 820}},
+        {"one point short", 1503, 1000, {1280, 820}},
+        {"small laptop", 1366, 740, {1280, 820}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ShellLayout::initialWindowSize(c.availableWidth, c.availableHeight), c.size);
+    }
+}
+
 TEST(ShellLayout, GuttersShellWidthAndHeight) {
     struct Case {
         double width;

@@ -32,15 +32,6 @@ SharedWorkspaceMember member(std::string email, std::optional<std::string> displ
     return result;
 }
 
-TEST(SidebarPresentation, TopGapFollowsTheWindowHeight) {
-    const std::pair<double, double> cases[] = {
-        {400, 32}, {612, 42.84}, {899, 62.93}, {900, 81}, {1300, 117}, {1400, 118},
-    };
-    for (const auto& [height, gap] : cases) {
-        EXPECT_NEAR(SidebarPresentation::topGap(height), gap, 1e-9) << height;
-    }
-}
-
 TEST(SidebarPresentation, ProjectTitleFallsBackToTheProductName) {
     EXPECT_EQ(SidebarPresentation::projectTitle(std::nullopt), "Vizaduze");
     WorkspaceProject project;

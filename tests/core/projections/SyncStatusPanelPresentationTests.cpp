@@ -65,7 +65,7 @@ TEST(SyncStatusPanelPresentation, ALocalProjectShowsWhereItsHistoryLies) {
                   {"Last refresh error", "None", false, Tone::normal},
                   {"Last skip reason", "None", false, Tone::normal},
                   {"Signed-in account", "Not signed in", false, Tone::normal},
-                  {"Viewer person ID", "\u2014", true, Tone::normal},
+                  {"You on this board", "\u2014", false, Tone::normal},
               }));
     EXPECT_FALSE(panel.showsResync);
     EXPECT_EQ(panel.refreshLabel, "Refresh now");
@@ -81,20 +81,26 @@ TEST(SyncStatusPanelPresentation, ASharedProjectShowsItsServerSide) {
     input.serverLatestSequence = 42;
     input.cachedEventCount = 40;
     input.accountEmail = "vee@example.com";
-    input.viewerPersonID = "person.vee";
+    input.viewerName = "Vee Martins";
     const auto panel = SyncStatusPanelPresentation::project(input);
-    EXPECT_EQ(labels(panel), (std::vector<std::string>{"Binding", "Workspace ID", "Server project ID",
+    EXPECT_EQ(labels(panel), (std::vector<std::string>{"Binding", "Workspace", "Server project",
                                                        "Cached sequence", "Reported latest", "Cached events",
                                                        "Last successful refresh", "Last refresh error",
-                                                       "Last skip reason", "Signed-in account", "Viewer person ID"}));
+                                                       "Last skip reason", "Signed-in account", "You on this board"}));
     EXPECT_EQ(row(panel, "Binding").value, "Shared");
-    EXPECT_EQ(row(panel, "Workspace ID"),
-              (SyncStatusRow{"Workspace ID", "6F9619FF-8B86-D011-B42D-00C04FC964FF", true, Tone::normal}));
-    EXPECT_EQ(row(panel, "Server project ID").value, "0E984725-C51C-4BF4-9960-E1C80E27ABA0");
+    // Names where the person knows them, not identifiers.
+    EXPECT_EQ(row(panel, "Workspace"), (SyncStatusRow{"Workspace", input.binding->workspaceName, false, Tone::normal}));
+    EXPECT_EQ(row(panel, "Server project").value, input.binding->projectName);
+    Input unnamed = input;
+    unnamed.binding->workspaceName.clear();
+    unnamed.binding->projectName.clear();
+    EXPECT_EQ(row(SyncStatusPanelPresentation::project(unnamed), "Workspace").value, "6F9619FF-8B86-D011-B42D-00C04FC964FF");
+    EXPECT_EQ(row(SyncStatusPanelPresentation::project(unnamed), "Server project").value,
+              "0E984725-C51C-4BF4-9960-E1C80E27ABA0");
     EXPECT_EQ(row(panel, "Cached sequence").value, "40");
     EXPECT_EQ(row(panel, "Cached events").value, "40");
     EXPECT_EQ(row(panel, "Signed-in account").value, "vee@example.com");
-    EXPECT_EQ(row(panel, "Viewer person ID").value, "person.vee");
+    EXPECT_EQ(row(panel, "You on this board").value, "Vee Martins");
     EXPECT_EQ(panel.freshnessText, "Not synced yet");
     EXPECT_EQ(panel.freshnessTone, DovedeColor::inkFaint);
     EXPECT_TRUE(panel.showsResync);
@@ -135,6 +141,28 @@ TEST(SyncStatusPanelPresentation, TheLastRecordsReadWithTheirAges) {
     EXPECT_EQ(row(panel, "Last skip reason").value, "This project is on this device only (2h ago)");
     EXPECT_EQ(panel.freshnessText, "Offline \u2014 retrying");
     EXPECT_EQ(panel.freshnessTone, DovedeColor::critical);
+}
+
+// "Offline" never sits beside "just now": while offline, a moment under a minute old is
+// said as such; once up to date again, the chip's own "just now" returns.
+TEST(SyncStatusPanelPresentation, OfflineIsNeverBesideJustNow) {
+    Input input = sharedInput();
+    input.status.recordSuccess(now.addingSeconds(-20));
+    input.status.recordError("The server could not be reached.", now.addingSeconds(-5), SyncRefreshErrorKind::network);
+    input.status.recordSkip(SyncRefreshSkipReason::notShared, now);
+    const auto offline = SyncStatusPanelPresentation::project(input);
+    EXPECT_EQ(offline.freshnessText, "Offline \u2014 retrying");
+    for (const auto& shown : offline.rows) {
+        SCOPED_TRACE(shown.label);
+        EXPECT_EQ(shown.value.find("just now"), std::string::npos);
+    }
+    EXPECT_EQ(row(offline, "Last successful refresh").value, "under a minute ago");
+    EXPECT_EQ(row(offline, "Last refresh error").value, "The server could not be reached. (under a minute ago)");
+
+    input.status.recordSuccess(now);
+    const auto upToDate = SyncStatusPanelPresentation::project(input);
+    EXPECT_EQ(upToDate.freshnessText, "Updated just now");
+    EXPECT_EQ(row(upToDate, "Last successful refresh").value, "just now");
 }
 
 TEST(SyncStatusPanelPresentation, WhileWorkingTheButtonsWaitAndTheLineSaysSyncing) {

@@ -174,7 +174,7 @@ TEST(CurlHTTPTransport, AnAnswerLargerThanTheRequestAllowsIsAbandoned) {
         download.maximumResponseBytes = c.maximum;
         auto response = transport.send(download);
         EXPECT_EQ(response.has_value(), c.received);
-        if (response) EXPECT_EQ(response->body.size(), c.bodyBytes);
+        if (response) { EXPECT_EQ(response->body.size(), c.bodyBytes); }
     }
 }
 

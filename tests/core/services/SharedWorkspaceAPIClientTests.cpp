@@ -335,7 +335,7 @@ TEST(SharedWorkspaceAPIClientErrors, SuccessfulAnswersMustReadAsTheReplyUnlessNo
             auto result = runToEnd(f.client.restoreWorkspace(Cases::workspace(), "t"), f.queue);
             ASSERT_TRUE(result);
             succeeded = result->has_value();
-            if (!succeeded) EXPECT_TRUE(result->error().is<Error::Transport>());
+            if (!succeeded) { EXPECT_TRUE(result->error().is<Error::Transport>()); }
         } else {
             auto result = runToEnd(f.client.deleteWorkspace(Cases::workspace(), "t"), f.queue);
             ASSERT_TRUE(result);

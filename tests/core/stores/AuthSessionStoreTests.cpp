@@ -93,9 +93,15 @@ TEST_F(SessionStoreTest, BootstrapKeepsTheSavedTokenUnlessTheServerRefusesItOrIt
         std::optional<std::string> lastError;
         std::optional<std::string> tokenAfter;
         std::size_t logLines;
+        std::optional<std::string> notice;
     };
+    const AuthError noKeyStore = AuthError::keyStoreUnavailable("No key store is available on this computer.");
+    const std::string notRemembered(AuthSessionStore::sessionNotRememberedNotice);
     const std::vector<Case> cases = {
         {"no token", {}, {}, {}, {}, false, {}, {}, 0},
+        // No key store at all: the sign-in form, with nothing to say.
+        {"no key store", "r1", noKeyStore, {}, {}, false, {}, "r1", 0},
+        {"key store gone before the save", "r1", {}, {}, noKeyStore, true, {}, "r1", 0, notRemembered},
         {"refused", "r1", {}, AuthError::server(401, "Not authenticated"), {}, false, expired, {}, 1},
         {"offline", "r1", {}, AuthError::transport("Could not connect."), {}, false, "Could not connect.", "r1", 1},
         {"server down", "r1", {}, AuthError::server(503, "Down"), {}, false, "Down", "r1", 1},
@@ -126,7 +132,9 @@ TEST_F(SessionStoreTest, BootstrapKeepsTheSavedTokenUnlessTheServerRefusesItOrIt
         EXPECT_EQ(store->isSignedIn(), c.signedIn);
         EXPECT_EQ(store->state().isSignedOut(), !c.signedIn);
         EXPECT_EQ(store->lastError(), c.lastError);
+        EXPECT_EQ(store->notice(), c.notice);
         EXPECT_EQ(keys->token, c.tokenAfter);
+        std::erase_if(logs, [](const LogRecord& record) { return record.level != LogLevel::error; });
         ASSERT_EQ(logs.size(), c.logLines);
         if (c.logLines == 1) {
             EXPECT_EQ(logs[0].level, LogLevel::error);
@@ -397,6 +405,61 @@ TEST_F(SessionStoreTest, SignInFailures) {
     }));
     EXPECT_TRUE(store->isSignedIn());
     EXPECT_EQ(server->calls.back(), "exchange:clerk-token");
+}
+
+// A computer without a usable key store still signs in: the session lives in memory for
+// the run and the person is told once. A key store that is there and fails a write is
+// another matter: its sentence is shown and the session does not start.
+TEST_F(SessionStoreTest, WithoutAUsableKeyStoreTheSessionLivesInMemoryAndIsToldOnce) {
+    keys->loadFailure = AuthError::keyStoreUnavailable("No key store is available on this computer.");
+    keys->saveFailure = keys->loadFailure;
+    keys->deleteFailure = keys->loadFailure;
+    int notifications = 0;
+    auto subscription = store->subscribe([&] { ++notifications; });
+
+    run(store->bootstrap());
+    EXPECT_TRUE(store->state().isSignedOut());
+    EXPECT_EQ(store->lastError(), std::nullopt);
+    EXPECT_EQ(store->notice(), std::nullopt);
+
+    server->onSignup = [this](const std::string&) { return session(annID, "r1", 30); };
+    run(store->signup("ann@example.com", "pw"));
+    EXPECT_TRUE(store->isSignedIn());
+    EXPECT_EQ(store->lastError(), std::nullopt);
+    EXPECT_GT(notifications, 0);
+    EXPECT_EQ(store->notice(), std::string(AuthSessionStore::sessionNotRememberedNotice));
+    EXPECT_EQ(keys->token, std::nullopt);
+
+    // The memory-only session refreshes like any other.
+    server->onRefresh = [this](const std::string& token) -> std::expected<AuthSession, AuthError> {
+        if (token != "r1") return std::unexpected(AuthError::server(401, "Not authenticated"));
+        return session(annID, "r2");
+    };
+    store->dismissNotice();
+    EXPECT_EQ(store->notice(), std::nullopt);
+    auto refreshed = result(store->validSession(60));
+    ASSERT_TRUE(refreshed.has_value());
+    EXPECT_EQ(store->currentSession()->tokens.refreshToken, "r2");
+    EXPECT_EQ(store->lastError(), std::nullopt);
+
+    // Told once a run: signing out and in again says nothing more.
+    run(store->logout());
+    EXPECT_TRUE(store->state().isSignedOut());
+    EXPECT_EQ(store->lastError(), std::nullopt);
+    server->onLogin = [this](const std::string&) { return session(annID, "r3"); };
+    run(store->login("ann@example.com", "pw"));
+    EXPECT_TRUE(store->isSignedIn());
+    EXPECT_EQ(store->notice(), std::nullopt);
+    EXPECT_EQ(store->lastError(), std::nullopt);
+}
+
+TEST_F(SessionStoreTest, AKeyStoreThatFailsARealWriteStillReportsItsSentence) {
+    keys->saveFailure = AuthError::transport("Keychain save failed with status 7.");
+    server->onSignup = [this](const std::string&) { return session(annID, "r1"); };
+    run(store->signup("ann@example.com", "pw"));
+    EXPECT_FALSE(store->isSignedIn());
+    EXPECT_EQ(store->lastError(), "Keychain save failed with status 7.");
+    EXPECT_EQ(store->notice(), std::nullopt);
 }
 
 TEST_F(SessionStoreTest, LogoutSignsOutLocallyFirst) {

@@ -170,5 +170,37 @@ TEST(AppUpdateController, StartsOnceAndRemembersTheFoundVersion) {
     }
 }
 
+// A check the person asked for is answered once, in the updater's own words; a
+// background check answers nobody.
+TEST(AppUpdateController, AnswersTheChecksThePersonAskedFor) {
+    struct Case {
+        const char* name;
+        std::function<void(SoftwareUpdateListening&)> outcome;
+        std::string answer;
+    };
+    const std::vector<Case> cases = {
+        {"no feed", [](SoftwareUpdateListening& l) { l.didNotFindUpdate("No update feed is configured for this build."); },
+         "No update feed is configured for this build."},
+        {"up to date", [](SoftwareUpdateListening& l) { l.didNotFindUpdate(""); }, "You're up to date."},
+        {"failed", [](SoftwareUpdateListening& l) { l.didNotFindUpdate("The update feed could not be read."); },
+         "The update feed could not be read."},
+        {"found", [](SoftwareUpdateListening& l) { l.didFindValidUpdate("2.0"); },
+         "Dovede 2.0 is available. Choose Update Now in the Help menu to install it."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppUpdateController controller([](SoftwareUpdateListening&) { return std::make_unique<FakeUpdater>(false); },
+                                       {});
+        std::vector<std::string> answers;
+        controller.setOnUserCheckAnswered([&](const std::string& answer) { answers.push_back(answer); });
+        c.outcome(controller);
+        EXPECT_TRUE(answers.empty()) << "a background outcome answers nobody";
+        controller.checkForUpdates();
+        c.outcome(controller);
+        c.outcome(controller);
+        EXPECT_EQ(answers, std::vector<std::string>{c.answer});
+    }
+}
+
 }  // namespace
 }  // namespace dovede

@@ -117,7 +117,7 @@ TEST_F(SharedProjectEventCacheAppendTests, AppendsInPlaceWriteWhatAWholeSaveWrit
         EXPECT_FALSE(fs::exists(store.journalFile()));
         // The first append after the whole write reads the file once; each append after it
         // overwrites the closing of the same file.
-        if (i >= 1) EXPECT_EQ(inodeOf(url), *inode) << "the file was replaced, not appended to";
+        if (i >= 1) { EXPECT_EQ(inodeOf(url), *inode) << "the file was replaced, not appended to"; }
         inode = inodeOf(url);
     }
     EXPECT_TRUE(logged.empty());

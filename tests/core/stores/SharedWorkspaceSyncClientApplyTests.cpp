@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "core/models/SharedWriteFailureKind.hpp"
+#include "core/stores/JSONWorkspaceEventLog.hpp"
+#include "core/stores/LocalAttachmentBlobStore.hpp"
 #include "core/stores/SharedBoardReconstruction.hpp"
+#include "support/ScratchFolder.hpp"
+#include "support/ScriptedFileOperations.hpp"
 #include "support/SharedSyncClientFixture.hpp"
 
 namespace dovede::testing {
@@ -66,6 +70,50 @@ struct ApplyFixture : SharedSyncClientFixture {
     }
     std::size_t tasks() const { return store->snapshot().workItems.size(); }
 };
+
+// The attachments a shared project keeps on this machine live in its local log; the board
+// lays them again after each batch without reading that log from disk.
+TEST(SharedWorkspaceSyncClientApplyTest, AppliedBatchesReadNoFileOfTheLocalLog) {
+    ScratchFolder folder;
+    auto files = std::make_shared<ScriptedFileOperations>();
+    // The store's own clock, as its dispatcher reads time.
+    struct StoreClock final : WorkspaceClock {
+        WorkspaceStore::Clock clock;
+        Instant now() const override { return clock(); }
+    };
+    SharedSyncClientFixture f(ProjectBoardMode::personal, 0, [&](WorkspaceStore::Configuration& configuration) {
+        auto clock = std::make_shared<StoreClock>();
+        clock->clock = configuration.clock;
+        configuration.dispatcher = WorkspaceDispatcher{
+            std::make_shared<JSONWorkspaceEventLog>(folder / "workspace-events.json", files), clock,
+            configuration.idGenerator};
+        configuration.attachmentBlobStore = std::make_shared<LocalAttachmentBlobStore>(
+            folder / "attachments", LocalAttachmentBlobStore::defaultMaximumByteSize);
+    });
+    const auto one = f.create("One");
+    ASSERT_TRUE(*f.run(f.client->applyEvents(f.server->recordCommand(one, teammateUser), 1, f.binding())));
+
+    TaskAttachment attachment;
+    attachment.id = AttachmentID("attachment.a");
+    attachment.workItemID = f.createdBy(one);
+    attachment.blobID = AttachmentBlobID("blob.a");
+    attachment.filename = "notes.pdf";
+    attachment.contentType = "application/pdf";
+    attachment.byteSize = 12;
+    attachment.createdAt = at(0);
+    f.store->dispatch(WorkspaceCommand::AddAttachment{f.nextID(), f.createdBy(one), attachment});
+    ASSERT_EQ(f.store->lastError(), std::nullopt);
+    const std::size_t fileCalls = files->steps;
+    ASSERT_GT(fileCalls, 0u) << "the attachment is written to the local log";
+
+    for (const char* title : {"Two", "Three"}) {
+        auto envelopes = f.server->recordCommand(f.create(title), teammateUser);
+        ASSERT_TRUE(*f.run(f.client->applyEvents(envelopes, f.server->latestSequence(), f.binding())));
+    }
+    EXPECT_EQ(files->steps, fileCalls) << "no file of the local log was opened, read or written";
+    EXPECT_EQ(f.store->snapshot().workItems.size(), 3u);
+    EXPECT_EQ(f.store->snapshot().attachmentsByWorkItem.at(f.createdBy(one)), std::vector<TaskAttachment>{attachment});
+}
 
 TEST(SharedWorkspaceSyncClientApplyTest, ContiguousBatchIsTakenInWithoutAsking) {
     ApplyFixture f;

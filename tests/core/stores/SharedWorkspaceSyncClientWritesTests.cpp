@@ -285,12 +285,18 @@ TEST(SharedWorkspaceSyncClientWritesTest, SendFailuresAreClassifiedWordedAndReco
     };
     const auto ruleError = SharedWorkspaceAPIError::refusedByRule(RuleRefusalCode::taskOwnerRequired, "Not yours.");
     const auto downError = SharedWorkspaceAPIError::server(503, "Down.");
+    const std::string reusedIDSentence = "This change reused the identity of another change. It has not been saved.";
+    const auto reusedIDError = SharedWorkspaceAPIError::refusedByRule(RuleRefusalCode::commandIDConflict, reusedIDSentence);
     const std::vector<Row> rows = {
         {"invalid command", SharedWorkspaceAPIError::commandInvalid("Schema mismatch."),
          SharedWriteResult::refused(std::string(Client::serverRefusedWriteMessage)),
          std::optional<RuleRefusalCode>(), false, false},
         {"rule refusal", ruleError, SharedWriteResult::refused("Not yours."),
          std::optional<RuleRefusalCode>(RuleRefusalCode::taskOwnerRequired), false, true},
+        // A command id the server already holds for another command: a failed write with
+        // the server's sentence, never a saved one.
+        {"reused command id", reusedIDError, SharedWriteResult::refused(reusedIDSentence),
+         std::optional<RuleRefusalCode>(RuleRefusalCode::commandIDConflict), false, true},
         {"server failure", downError, SharedWriteResult::notLanded(*downError.errorDescription()), std::nullopt, true,
          false},
     };
@@ -312,7 +318,7 @@ TEST(SharedWorkspaceSyncClientWritesTest, SendFailuresAreClassifiedWordedAndReco
         }
         const auto& recorded = f.store->syncStatus().lastError;
         EXPECT_EQ(recorded.has_value(), row.recordedAsSyncFailure);
-        if (recorded) EXPECT_EQ(recorded->message, *row.expected.message());
+        if (recorded) { EXPECT_EQ(recorded->message, *row.expected.message()); }
         EXPECT_EQ(f.server->listings.size(), row.caughtUp ? 1u : 0u);
         EXPECT_EQ(f.store->snapshot().workItems.size(), row.caughtUp ? 1u : 0u);
         EXPECT_FALSE(f.store->isSharedWorkspaceWorking());

@@ -163,6 +163,37 @@ TEST_F(LocalInspector, SelectingAnotherTaskSavesTheTypingToTheFirst) {
     EXPECT_EQ(onDisk<WorkspaceEvent::WorkItemTextUpdated>().size(), 1u);
 }
 
+TEST_F(LocalInspector, TypedAssumptionRowsSurviveSelectingAnotherTask) {
+    const WorkItemID first = task("First");
+    const WorkItemID second = task("Second");
+    open();
+    select(first);
+    fillRow(0, "Budget holds", "Ines");
+    select(second);
+    const auto linkedTo = [&](const WorkItemID& itemID) {
+        std::vector<std::string> titles;
+        for (const auto& [id, assumption] : store->snapshot().assumptions) {
+            const auto& linked = assumption.linkedWorkItemIDs;
+            if (std::find(linked.begin(), linked.end(), itemID) != linked.end()) titles.push_back(assumption.title);
+        }
+        return titles;
+    };
+    EXPECT_EQ(linkedTo(first), std::vector<std::string>{"Budget holds"});
+    EXPECT_TRUE(linkedTo(second).empty());
+    ASSERT_EQ(state().draftAssumptions.size(), 1u);
+    EXPECT_EQ(state().draftAssumptions[0].title, "");
+
+    // Only a leader so far: nothing to save, and nothing lost either.
+    fillRow(0, "", "Ines");
+    select(first);
+    ASSERT_EQ(state().draftAssumptions.size(), 1u);
+    EXPECT_EQ(state().draftAssumptions[0].bossName, "");
+    select(second);
+    ASSERT_EQ(state().draftAssumptions.size(), 1u);
+    EXPECT_EQ(state().draftAssumptions[0].bossName, "Ines");
+    EXPECT_TRUE(linkedTo(second).empty());
+}
+
 TEST_F(LocalInspector, AKindChangeWhileTextWaitsSavesTheCurrentFieldsOnce) {
     const WorkItemID blocked = task("Print run");
     open();
@@ -556,7 +587,6 @@ TEST_F(SharedInspector, TheWindowClosesWithoutSavingWhenTheRowStopsQualifyingOrT
     const Case cases[] = {
         {"sentence cleared", [](SharedInspector& t) { t.typeRow("  ", "Mia Chen"); }},
         {"leader no member", [](SharedInspector& t) { t.typeRow("Launch on Friday", "Mia"); }},
-        {"other task selected", [](SharedInspector& t) { t.select(t.taskB); }},
         {"inspector left", [](SharedInspector& t) { t.inspector->leave(); }},
         {"row removed",
          [](SharedInspector& t) { t.inspector->replaceDraftAssumptions({DraftAssumption{UUID::random(), "", ""}}); }},
@@ -571,8 +601,42 @@ TEST_F(SharedInspector, TheWindowClosesWithoutSavingWhenTheRowStopsQualifyingOrT
         advance(5);
         EXPECT_TRUE(fake.assumptions.empty());
         EXPECT_FALSE(inspector->state().notifyingDraftID);
+        inspector->replaceDraftAssumptions({DraftAssumption::make("", "")});
         select(taskB);
     }
+}
+
+// Leaving a task never drops what was typed in its assumption rows: a row that can be
+// saved is saved at once (the notify window does not outlive the task), one that cannot
+// yet is there again when the person comes back.
+TEST_F(SharedInspector, LeavingATaskSavesItsTypedRowsOrKeepsThemForTheReturn) {
+    select(taskA);
+    typeRow("Launch on Friday", "Mia Chen");
+    ASSERT_TRUE(inspector->state().notifyingDraftID);
+    select(taskB);
+    ASSERT_EQ(fake.assumptions.size(), 1u);
+    EXPECT_EQ(fake.assumptions[0].title, "Launch on Friday");
+    EXPECT_EQ(fake.assumptions[0].itemID, taskA);
+    EXPECT_EQ(fake.assumptions[0].affected, std::vector<PersonID>{mia});
+    EXPECT_FALSE(inspector->state().notifyingDraftID);
+    advance(5);
+    EXPECT_EQ(fake.assumptions.size(), 1u) << "saved once";
+    ASSERT_EQ(inspector->state().draftAssumptions.size(), 1u);
+    EXPECT_EQ(inspector->state().draftAssumptions[0].title, "");
+
+    // The store refuses: the row waits on its task.
+    fake.refuseAssumptions = true;
+    typeRow("Venue is free", "Mia");
+    select(taskA);
+    EXPECT_EQ(inspector->state().draftAssumptionItemID, taskA);
+    ASSERT_EQ(inspector->state().draftAssumptions.size(), 1u);
+    EXPECT_EQ(inspector->state().draftAssumptions[0].title, "");
+    select(taskB);
+    EXPECT_EQ(inspector->state().draftAssumptionItemID, taskB);
+    ASSERT_EQ(inspector->state().draftAssumptions.size(), 1u);
+    EXPECT_EQ(inspector->state().draftAssumptions[0].title, "Venue is free");
+    EXPECT_EQ(inspector->state().draftAssumptions[0].bossName, "Mia");
+    EXPECT_EQ(fake.assumptions.size(), 1u);
 }
 
 TEST_F(SharedInspector, ARefusedRowStaysAsTyped) {

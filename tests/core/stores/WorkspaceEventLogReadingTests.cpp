@@ -72,7 +72,7 @@ TEST(WorkspaceEventLogReading, ReadsAsParsingWholeAndDecodingWould) {
         const auto streamed = WorkspaceEventLogReading::decodeCurrent(c);
         const auto whole = readWhole(c);
         EXPECT_EQ(outcome(streamed), outcome(whole));
-        if (streamed && whole) EXPECT_EQ(*streamed, *whole);
+        if (streamed && whole) { EXPECT_EQ(*streamed, *whole); }
     }
 }
 

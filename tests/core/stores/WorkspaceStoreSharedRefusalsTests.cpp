@@ -53,9 +53,9 @@ std::unique_ptr<SharedStore> collectiveStore(StoreHarness& harness, const MoveCa
     return shared;
 }
 
-TEST(WorkspaceStoreSharedRefusals, MovesOnACollectiveBoardFollowTheFirstRuleThatApplies) {
+std::vector<MoveCase> moveCases() {
     using S = WorkStatus;
-    const std::vector<MoveCase> cases{
+    return {
         // Row 1: no responsibility record, whoever asks.
         {"unknown task", Holder::unknown, Actor::viewer, S::backlog, S::inMotion, {}, syncing},
         {"unknown task, signed out", Holder::unknown, Actor::signedOut, S::backlog, S::inMotion, {}, syncing},
@@ -92,7 +92,10 @@ TEST(WorkspaceStoreSharedRefusals, MovesOnACollectiveBoardFollowTheFirstRuleThat
         {"unclaimed into done", Holder::nobody, Actor::viewer, S::backlog, S::complete, {viewerUser}, takeFirst},
         {"lapsed from in progress into done", Holder::departed, Actor::viewer, S::inMotion, S::complete, {}, takeFirst},
     };
-    for (const auto& c : cases) {
+}
+
+TEST(WorkspaceStoreSharedRefusals, MovesOnACollectiveBoardFollowTheFirstRuleThatApplies) {
+    for (const auto& c : moveCases()) {
         SCOPED_TRACE(c.name);
         StoreHarness harness;
         auto shared = collectiveStore(harness, c);
@@ -102,6 +105,39 @@ TEST(WorkspaceStoreSharedRefusals, MovesOnACollectiveBoardFollowTheFirstRuleThat
         const WorkspaceCommand move(WorkspaceCommand::MoveItem{WorkspaceCommandID("command.move"), WorkItemID("task"), c.to});
         EXPECT_EQ(store.sharedResponsibilityRefusal(move), c.refusal);
     }
+}
+
+// A card drop and a move command are judged by the same one check: the same sentence, the
+// same write, and a refused move leaves the selection and the composer alone.
+TEST(WorkspaceStoreSharedRefusals, MoveItemAndDispatchRefuseTheSameMovesWithTheSameSentence) {
+    std::size_t laneMoves = 0;
+    for (const auto& c : moveCases()) {
+        SCOPED_TRACE(c.name);
+        const WorkspaceCommand move(WorkspaceCommand::MoveItem{WorkspaceCommandID("command.move"), WorkItemID("task"), c.to});
+        {
+            SCOPED_TRACE("dispatch");
+            StoreHarness harness;
+            auto shared = collectiveStore(harness, c);
+            shared->store->dispatch(move);
+            EXPECT_EQ(shared->store->lastError(), c.refusal);
+            EXPECT_EQ(shared->sync->writes.size(), c.refusal ? 0u : 1u);
+        }
+        // A lane move sends the lane's own status; the cases that move to it are run as
+        // card moves too.
+        if (lane(c.from) == lane(c.to) || defaultStatus(lane(c.to)) != c.to) continue;
+        ++laneMoves;
+        SCOPED_TRACE("moveItem");
+        StoreHarness harness;
+        auto shared = collectiveStore(harness, c);
+        auto& store = *shared->store;
+        store.openTaskCreator(WorkLane::backlog);
+        store.moveItem(WorkItemID("task"), lane(c.to));
+        EXPECT_EQ(store.lastError(), c.refusal);
+        EXPECT_EQ(shared->sync->writes.size(), c.refusal ? 0u : 1u);
+        EXPECT_EQ(store.isCreatingTask(), c.refusal.has_value());
+        EXPECT_EQ(store.selectedItemID(), c.refusal ? std::nullopt : std::optional(WorkItemID("task")));
+    }
+    EXPECT_GE(laneMoves, 5u);
 }
 
 TEST(WorkspaceStoreSharedRefusals, CreationOnACollectiveBoardIsRefusedOnlyIntoDone) {

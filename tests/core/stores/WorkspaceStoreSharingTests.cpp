@@ -131,7 +131,7 @@ TEST(WorkspaceStoreSharing, ACreationAnsweredAfterTheAccountChangedIsNotBoundInt
                   test.sentence);
         EXPECT_NE(store.lastError(), test.sentence);
         EXPECT_EQ(store.activeProjectID(), before);
-        if (test.changedDuring == "createWorkspace") EXPECT_TRUE(store.sharedProjectBindings().empty());
+        if (test.changedDuring == "createWorkspace") { EXPECT_TRUE(store.sharedProjectBindings().empty()); }
         // Still pending where it was written, for the same request to finish.
         EXPECT_TRUE(pendingOnDisk(harness));
         EXPECT_FALSE(store.isSharedWorkspaceWorking());

@@ -232,7 +232,7 @@ TEST_F(SyncPollsTest, FailuresOfTheFetchOrTheApplyAreRecordedOrReloaded) {
             ASSERT_TRUE(store.syncStatus().lastError);
             EXPECT_EQ(store.syncStatus().lastError->message, *c.lastError);
         }
-        if (c.reloads) EXPECT_FALSE(store.agentBoardAcquiredProjectID()) << "the board must be acquired again";
+        if (c.reloads) { EXPECT_FALSE(store.agentBoardAcquiredProjectID()) << "the board must be acquired again"; }
     }
     EXPECT_EQ(store.syncStatus().lastError->kind, SyncRefreshErrorKind::network);
 }

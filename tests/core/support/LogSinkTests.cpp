@@ -33,7 +33,7 @@ TEST(LogSink, PrivateArgumentsAreKeptOutOfTheWrittenLine) {
         const std::string written = writtenMessage(record);
         EXPECT_EQ(written, test.written);
         for (const auto& argument : test.privateArguments) {
-            if (argument != "%s") EXPECT_EQ(written.find(argument), std::string::npos) << argument;
+            if (argument != "%s") { EXPECT_EQ(written.find(argument), std::string::npos) << argument; }
         }
     }
 }

@@ -191,6 +191,13 @@ void BoardColumnItemsView::setCards(const std::vector<MomentumCardView*>& active
     placeCards(blockedLayout_, blocked, BoardColumnPolicy::blockedCardSpacing, motion);
     blockedCount_->setText(QString::number(blocked.size()));
     blockedGroup_->setVisible(!blocked.empty());
+    // The Blocked group follows the lane's cards at once: the active stack keeps its least
+    // height (a large drop target) only while nothing follows it, and without active
+    // cards the group starts at the top.
+    activeStack_->setMinimumHeight(blocked.empty() ? static_cast<int>(BoardColumnPolicy::activeCardsMinimumHeight) : 0);
+    activeStack_->setVisible(!active.empty() || blocked.empty() || activeLayout_->count() > 1);
+    blockedGroup_->layout()->setContentsMargins(
+        0, active.empty() ? 0 : static_cast<int>(BoardColumnPolicy::blockedGroupMinimumGap), 0, 0);
     settleHeight();
 }
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "app/views/kit/ShellChrome.hpp"
 #include "app/views/kit/Theme.hpp"
 
 namespace dovede::app {
@@ -40,6 +41,7 @@ void CollectiveCapsule::paintEvent(QPaintEvent*) {
     painter.setPen(text_);
     painter.setFont(font());
     painter.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, text());
+    if (hasFocus()) ShellChrome::paintFocusRing(painter, area, radius);
 }
 
 }  // namespace dovede::app

@@ -6,6 +6,7 @@
 
 #include "app/platform/Symbols.hpp"
 #include "app/views/board/BoardLanePanel.hpp"
+#include "app/views/kit/ShellChrome.hpp"
 #include "app/views/kit/Theme.hpp"
 #include "core/projections/BoardColumnPolicy.hpp"
 
@@ -69,6 +70,7 @@ void ColumnCreateTaskButton::paintEvent(QPaintEvent*) {
     painter.setFont(font());
     painter.drawText(QRectF(left + symbolSize + symbolGap, area.y(), width, area.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, text());
+    if (hasFocus()) ShellChrome::paintFocusRing(painter, area, 15);
 }
 
 void ColumnCreateTaskButton::setHovering(bool hovering) {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "app/views/kit/ShellChrome.hpp"
 #include "app/views/kit/Theme.hpp"
 
 namespace dovede::app {
@@ -43,6 +44,7 @@ void MarkDoneButton::paintEvent(QPaintEvent*) {
     painter.setPen(hovering_ ? Theme::inset() : positive);
     painter.setFont(font());
     painter.drawText(QRectF(rect()), Qt::AlignCenter, text());
+    if (hasFocus()) ShellChrome::paintFocusRing(painter, QRectF(rect()), radius);
 }
 
 void MarkDoneButton::enterEvent(QEnterEvent* event) {

@@ -14,6 +14,7 @@
 #include <unordered_set>
 
 #include "app/platform/StoreBridge.hpp"
+#include "core/stores/WorkspaceViewFields.hpp"
 #include "app/views/board/BoardColumnHeader.hpp"
 #include "app/views/board/BoardColumnItemsView.hpp"
 #include "app/views/board/BoardLanePanel.hpp"
@@ -97,7 +98,7 @@ constexpr std::array boardLanes{WorkLane::backlog, WorkLane::inProgress, WorkLan
 }  // namespace
 
 MomentumBoardView::MomentumBoardView(WorkspaceStore& store, QWidget* parent)
-    : QWidget(parent), store_(store), bridge_(new StoreBridge(store, this)), scroll_(transparentScrollArea(this)) {
+    : QWidget(parent), store_(store), bridge_(new StoreBridge(store, WorkspaceViewFields::board(), this)), scroll_(transparentScrollArea(this)) {
     setObjectName("momentumBoard");
     setAccessibleName("Board");
     auto* outer = new QVBoxLayout(this);
@@ -112,7 +113,8 @@ MomentumBoardView::MomentumBoardView(WorkspaceStore& store, QWidget* parent)
     availablePill_->hide();
     outer->addWidget(availablePill_, 0, Qt::AlignLeft);
     scroll_->setObjectName("boardLanes");
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The lanes scroll sideways (wheel, touchpad) without a bar of their own.
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     outer->addWidget(scroll_);
 
@@ -227,6 +229,11 @@ void MomentumBoardView::placeClearTooltip() {
 
 void MomentumBoardView::beginClearCompletedTasks() {
     setClearTooltipLane(std::nullopt);
+    // The celebration plays over the Done lane: on a board narrower than its lanes, that
+    // lane comes into view first, so the cards fly out where the person sees them.
+    for (const auto& lane : lanes_) {
+        if (lane.lane == WorkLane::done) scroll_->ensureWidgetVisible(lane.panel, 0, 0);
+    }
     reportDoneFrames();
     clearRunner_->begin(store_.boardColumns(), celebrationsEnabled_(), reduceMotion_);
 }
@@ -400,8 +407,7 @@ void MomentumBoardView::handleDrop(WorkLane lane, std::span<const DropItem> item
     if (!move) {
         return;
     }
-    store_.setSelectedItemID(move->itemID);
-    store_.moveItem(move->itemID, move->lane);
+    store_.dropItem(move->itemID, move->lane);
 }
 
 bool MomentumBoardView::canDeleteCompletedTask(const WorkItemID& itemID) const {

@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "app/platform/StoreBridge.hpp"
+#include "core/stores/WorkspaceViewFields.hpp"
 #include "app/views/board/MomentumCardView.hpp"
 #include "app/views/kit/EmptyStateView.hpp"
 #include "app/views/kit/KitLabels.hpp"
@@ -51,7 +52,7 @@ ShellCard* quietCard(QWidget* parent) {
 FocusListsView::FocusListsView(WorkspaceStore& store, QWidget* parent)
     : QWidget(parent),
       store_(store),
-      bridge_(new StoreBridge(store, this)),
+      bridge_(new StoreBridge(store, WorkspaceViewFields::focusLists(), this)),
       scroll_(new QScrollArea(this)),
       stack_(nullptr),
       emptyCard_(nullptr),

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/platform/StoreBridge.hpp"
+#include "core/stores/WorkspaceViewFields.hpp"
 #include "app/views/headsup/HeadsUpCard.hpp"
 #include "app/views/headsup/HeadsUpInspector.hpp"
 #include "app/views/headsup/HeadsUpPillButton.hpp"
@@ -58,7 +59,7 @@ protected:
 HeadsUpView::HeadsUpView(WorkspaceStore& store, QWidget* parent)
     : QWidget(parent),
       store_(store),
-      bridge_(new StoreBridge(store, this)),
+      bridge_(new StoreBridge(store, WorkspaceViewFields::headsUp(), this)),
       chipRow_(new QWidget(this)),
       pages_(new QStackedWidget(this)),
       cardList_(new QWidget()),

@@ -1,11 +1,14 @@
 #include "app/views/inspector/TaskInspectorBinding.hpp"
 
 #include <QApplication>
+#include <QLayout>
+#include <QScrollArea>
 #include <QEvent>
 
 
 #include "app/platform/AttachmentOpener.hpp"
 #include "app/platform/StoreBridge.hpp"
+#include "core/stores/WorkspaceViewFields.hpp"
 #include "app/views/inspector/AttachmentPreviewSheet.hpp"
 #include "app/views/inspector/AssumptionsEditorSection.hpp"
 #include "app/views/inspector/AttachmentsSection.hpp"
@@ -86,12 +89,16 @@ TaskInspectorBinding::TaskInspectorBinding(Services services, QWidget* host)
       sheet_(new ExpandedTaskEditorSheet(host, services.reachability)),
       host_(host),
       attachments_(new InspectorAttachments(services.store, *chooser_, *contentTypes_, host, this)),
-      bridge_(new StoreBridge(services.store, this)) {
+      bridge_(new StoreBridge(services.store, WorkspaceViewFields::taskInspector(), this)) {
     connectContent(column_->content(), TaskTitleFocusTarget::inlineField);
     connectContent(sheet_->content(), TaskTitleFocusTarget::expanded);
     connect(column_, &TaskInspectorColumn::expandRequested, this, [this] { controller_->expand(); });
-    // "Close" and any other dismissal only close the sheet.
-    connect(sheet_, &QDialog::finished, this, [this] { controller_->closeExpanded(); });
+    // "Close" and any other dismissal only close the sheet; the keyboard goes back to the
+    // window, so its shortcuts work at once.
+    connect(sheet_, &QDialog::finished, this, [this] {
+        controller_->closeExpanded();
+        returnFocusToWindow();
+    });
     // A change the controller already showed (it renders as it hears of the store) is not
     // shown a second time.
     connect(bridge_, &StoreBridge::changed, this, [this] {
@@ -371,12 +378,23 @@ void TaskInspectorBinding::renderSheetPresence() {
         // Hidden without `done`, so that closing from the controller is not reported
         // back as a dismissal.
         sheet_->hide();
+        returnFocusToWindow();
     }
     // Noted before the controller hears of it, as it may publish again at once.
     const bool composerShown = state.mode == TaskInspectorMode::create;
     const bool composerAppeared = composerShown && !columnFormShown_;
     columnFormShown_ = composerShown;
     if (composerAppeared) controller_->formAppeared(TaskTitleFocusTarget::inlineField);
+}
+
+void TaskInspectorBinding::returnFocusToWindow() {
+    QWidget* window = host_ ? host_->window() : nullptr;
+    if (!window || !window->isVisible()) return;
+    window->activateWindow();
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && window->isAncestorOf(focused) && focused->isVisible()) return;
+    // Nothing of the window holds the keyboard: the window itself takes it.
+    window->setFocus(Qt::OtherFocusReason);
 }
 
 void TaskInspectorBinding::renderFocus() {
@@ -391,9 +409,15 @@ void TaskInspectorBinding::renderFocus() {
     if (state.focusedTitleField == shownFocus_) return;
     shownFocus_ = state.focusedTitleField;
     if (!shownFocus_) return;
-    auto* field = *shownFocus_ == TaskTitleFocusTarget::expanded ? sheet_->content()->form()->titleField()
-                                                                  : column_->content()->form()->titleField();
-    if (field->isVisible() && !field->hasFocus()) field->setFocus(Qt::OtherFocusReason);
+    const bool expanded = *shownFocus_ == TaskTitleFocusTarget::expanded;
+    auto* field = expanded ? sheet_->content()->form()->titleField() : column_->content()->form()->titleField();
+    if (!field->isVisible()) return;
+    // The field being typed into is in view: the body may still be scrolled to where the
+    // previous task's form was read.
+    QScrollArea* scroll = expanded ? sheet_->scrollArea() : column_->scrollArea();
+    if (QLayout* layout = scroll->widget() ? scroll->widget()->layout() : nullptr) layout->activate();
+    scroll->ensureWidgetVisible(field, 0, 24);
+    if (!field->hasFocus()) field->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace dovede::app

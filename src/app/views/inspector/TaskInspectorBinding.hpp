@@ -66,6 +66,7 @@ private:
     void renderContent(TaskInspectorContent* content, bool inColumn);
     void renderSheetPresence();
     void renderFocus();
+    void returnFocusToWindow();
     void renderAttachmentPreview();
     void openAttachment(const TaskAttachment& attachment);
     void addFiles(const std::vector<std::string>& paths);

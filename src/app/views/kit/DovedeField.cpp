@@ -30,6 +30,7 @@ void DovedeField::paintEvent(QPaintEvent* event) {
     {
         QPainter painter(this);
         ShellChrome::paintField(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+        if (hasFocus()) ShellChrome::paintFocusRing(painter, QRectF(rect()), Theme::fieldRadius);
     }
     QLineEdit::paintEvent(event);
 }

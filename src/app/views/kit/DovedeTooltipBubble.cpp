@@ -4,6 +4,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -34,6 +35,29 @@ DovedeTooltipBubble::DovedeTooltipBubble(double transitionSeconds, QWidget* pare
     shadow->setOffset(0, shadowDrop);
     setGraphicsEffect(shadow);
     hide();
+}
+
+QColor DovedeTooltipBubble::fillColor() { return Theme::color(DovedeColor::ink, 0.92); }
+
+QColor DovedeTooltipBubble::textColor() { return Theme::inset(); }
+
+void DovedeTooltipBubble::styleApplicationTooltips() {
+    // A tooltip window has no see-through parts: the fill is laid on the canvas it covers.
+    QColor fill = fillColor();
+    const QColor canvas = Theme::canvas();
+    const double alpha = fill.alphaF();
+    fill = QColor::fromRgbF(float(fill.redF() * alpha + canvas.redF() * (1 - alpha)),
+                            float(fill.greenF() * alpha + canvas.greenF() * (1 - alpha)),
+                            float(fill.blueF() * alpha + canvas.blueF() * (1 - alpha)));
+    QPalette palette = QToolTip::palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::ToolTipBase, fill);
+        palette.setColor(group, QPalette::ToolTipText, textColor());
+        palette.setColor(group, QPalette::Window, fill);
+        palette.setColor(group, QPalette::WindowText, textColor());
+    }
+    QToolTip::setPalette(palette);
+    QToolTip::setFont(Theme::font(12, QFont::Medium));
 }
 
 void DovedeTooltipBubble::setText(const QString& text) {
@@ -93,8 +117,8 @@ void DovedeTooltipBubble::paintEvent(QPaintEvent*) {
     painter.translate(-body.center());
     QPainterPath shape;
     shape.addRoundedRect(body, cornerRadius, cornerRadius);
-    painter.fillPath(shape, Theme::color(DovedeColor::ink, 0.92));
-    painter.setPen(Theme::inset());
+    painter.fillPath(shape, fillColor());
+    painter.setPen(textColor());
     painter.setFont(font());
     // Drawn as given, on one line: the text is never read as markup.
     painter.drawText(body, Qt::AlignCenter | Qt::TextSingleLine, text_);

@@ -23,6 +23,13 @@ public:
 
     DovedeTooltipBubble(double transitionSeconds, QWidget* parent = nullptr);
 
+    // Gives every platform tooltip of the process the bubble's look (its dark fill, light
+    // text and font), so the application has one tooltip style.
+    static void styleApplicationTooltips();
+    // The bubble's fill and text colours.
+    static QColor fillColor();
+    static QColor textColor();
+
     // With a scheduler, coming and going ease on it; without one (reduced motion) the
     // bubble appears and disappears at once.
     void setScheduler(Scheduler* scheduler) { presence_.setScheduler(scheduler); }

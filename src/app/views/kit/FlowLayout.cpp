@@ -46,10 +46,15 @@ void FlowLayout::resizeEvent(QResizeEvent* event) {
 }
 
 void FlowLayout::place() {
+    // The narrowest an item may be cut to at the row's end and still read (an icon and an
+    // ellipsis); past that, items are not shown rather than clipped mid-letter.
+    constexpr int leastReadableWidth = 40;
     int x = 0;
     for (QWidget* item : items_) {
         const QSize size = item->sizeHint();
-        item->setGeometry(x, (height() - size.height()) / 2, size.width(), size.height());
+        const int shown = std::min(size.width(), width() - x);
+        item->setGeometry(x, (height() - size.height()) / 2, std::max(shown, 0), size.height());
+        item->setVisible(shown >= std::min(leastReadableWidth, size.width()));
         x += size.width() + spacing_;
     }
 }

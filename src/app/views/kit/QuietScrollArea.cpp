@@ -1,5 +1,7 @@
 #include "app/views/kit/QuietScrollArea.hpp"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QLayout>
 #include <QVariant>
@@ -37,6 +39,27 @@ private:
     QWidget* content_;
 };
 
+// The content's height at `width`: what its wrapped text needs, and never less than what its
+// rows need at the least (a row of fixed height does not shrink with a wider column).
+int neededHeight(QWidget* content, int width) {
+    QLayout* layout = content->layout();
+    return std::max(layout->totalHeightForWidth(width), layout->totalMinimumSize().height());
+}
+
+// A scroll area that ends its keeper before it is torn down: deleting its viewport and
+// content sends events the keeper would answer by calling into an area that is no longer
+// a scroll area.
+class KeptScrollArea final : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    ~KeptScrollArea() override { delete keeper_; }
+
+    void keep(QWidget* content) { keeper_ = new HeightForWidthKeeper(this, content); }
+
+private:
+    HeightForWidthKeeper* keeper_ = nullptr;
+};
+
 }  // namespace
 
 void refit(QScrollArea* area) {
@@ -47,7 +70,7 @@ void refit(QScrollArea* area) {
     if (area->property("dovedeRefitting").toBool()) return;
     QWidget* content = area->widget();
     if (content == nullptr || content->layout() == nullptr || !content->layout()->hasHeightForWidth()) return;
-    const int needed = content->layout()->totalHeightForWidth(area->viewport()->width());
+    const int needed = neededHeight(content, area->viewport()->width());
     if (content->minimumHeight() == needed) return;
     area->setProperty("dovedeRefitting", true);
     content->setMinimumHeight(needed);
@@ -56,7 +79,7 @@ void refit(QScrollArea* area) {
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // The bar may have changed the viewport's width: fit once more to that width.
-    const int settled = content->layout()->totalHeightForWidth(area->viewport()->width());
+    const int settled = neededHeight(content, area->viewport()->width());
     if (settled > content->minimumHeight()) content->setMinimumHeight(settled);
     area->setProperty("dovedeRefitting", false);
 }
@@ -79,13 +102,13 @@ void applyLook(QAbstractScrollArea* area) {
 }
 
 QScrollArea* make(QWidget* content, QWidget* parent) {
-    auto* area = new QScrollArea(parent);
+    auto* area = new KeptScrollArea(parent);
     applyLook(area);
     area->setWidgetResizable(true);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     content->setAutoFillBackground(false);
     area->setWidget(content);
-    new HeightForWidthKeeper(area, content);
+    area->keep(content);
     return area;
 }
 

@@ -1,5 +1,7 @@
 #include "app/views/kit/ScrollableDovedeTextEditor.hpp"
 
+#include <QEvent>
+
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -49,6 +51,8 @@ ScrollableDovedeTextEditor::ScrollableDovedeTextEditor(const QString& prompt, do
     placeholder_->raise();
     placePlaceholder();
 
+    // The field's focus mark follows the editor inside it.
+    editor_->installEventFilter(this);
     connect(editor_, &QPlainTextEdit::textChanged, this, [this] {
         syncPlaceholder();
         if (!settingText_) Q_EMIT textEdited(text());
@@ -76,9 +80,15 @@ void ScrollableDovedeTextEditor::placePlaceholder() {
 
 void ScrollableDovedeTextEditor::resizeEvent(QResizeEvent*) { placePlaceholder(); }
 
+bool ScrollableDovedeTextEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == editor_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) update();
+    return QWidget::eventFilter(watched, event);
+}
+
 void ScrollableDovedeTextEditor::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     ShellChrome::paintField(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    if (editor_->hasFocus()) ShellChrome::paintFocusRing(painter, QRectF(rect()), Theme::fieldRadius);
 }
 
 }  // namespace dovede::app

@@ -133,6 +133,15 @@ void paintField(QPainter& painter, const QRectF& rect) {
     fillRounded(painter, rect, Theme::fieldRadius, Theme::field(), Theme::fieldBorder());
 }
 
+void paintFocusRing(QPainter& painter, const QRectF& rect, double radius) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Theme::color(DovedeColor::accent, 0.55), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(rect.adjusted(1, 1, -1, -1), std::max(radius - 1, 0.0), std::max(radius - 1, 0.0));
+    painter.restore();
+}
+
 void paintSubsectionBox(QPainter& painter, const QRectF& rect, const QRectF& exposed) {
     // Cut edges lie a corner and the outline's width beyond the exposed part, so what shows
     // of them is straight, as the whole box's edges are there.

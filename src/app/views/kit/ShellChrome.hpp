@@ -28,6 +28,9 @@ void paintField(QPainter& painter, const QRectF& rect);
 // many screens tall for every repaint.
 void paintSubsectionBox(QPainter& painter, const QRectF& rect, const QRectF& exposed);
 
+// The keyboard focus mark of a control: an accent outline just inside `rect`.
+void paintFocusRing(QPainter& painter, const QRectF& rect, double radius);
+
 // The blurred shadow of a rounded rectangle, drawn under `rect`.
 void paintShadow(QPainter& painter, const QRectF& rect, double radius, double opacity, double blur, double offsetY);
 

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "app/platform/StoreBridge.hpp"
+#include "core/stores/WorkspaceViewFields.hpp"
 #include "app/platform/Symbols.hpp"
 #include "app/views/kit/Theme.hpp"
 #include "app/views/sidebar/EditableProjectTitle.hpp"
@@ -45,7 +46,7 @@ SidebarView::SidebarView(WorkspaceStore& store, AuthSessionStore* authStore, QWi
     : QWidget(parent),
       store_(store),
       authStore_(authStore),
-      bridge_(new StoreBridge(store, this)),
+      bridge_(new StoreBridge(store, WorkspaceViewFields::sidebar(), this)),
       layout_(new QVBoxLayout(this)),
       title_(new EditableProjectTitle(this)),
       accountButton_(new QPushButton(this)),
@@ -53,7 +54,7 @@ SidebarView::SidebarView(WorkspaceStore& store, AuthSessionStore* authStore, QWi
     setObjectName("sidebarView");
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
-    layout_->addStretch(1);
+    layout_->addSpacing(static_cast<int>(SidebarPresentation::topInset));
 
     // The brand block.
     auto* brand = new QVBoxLayout;
@@ -84,6 +85,7 @@ SidebarView::SidebarView(WorkspaceStore& store, AuthSessionStore* authStore, QWi
         sections->addWidget(item);
     }
     layout_->addLayout(sections);
+    layout_->addStretch(1);
 
     // The account row.
     auto* account = new QHBoxLayout;
@@ -159,12 +161,7 @@ void SidebarView::refresh() {
 
 void SidebarView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    // The gap above the brand block takes what the blocks leave, but never less than this.
-    const int gap = static_cast<int>(std::lround(SidebarPresentation::topGap(height())));
-    if (auto* spacer = layout_->itemAt(0)->spacerItem()) {
-        spacer->changeSize(0, gap, QSizePolicy::Minimum, QSizePolicy::Expanding);
-        layout_->invalidate();
-    }
+    // The account name is elided to the width it now has.
     refresh();
 }
 

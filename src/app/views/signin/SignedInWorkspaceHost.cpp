@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "app/views/signin/SessionNoticeBar.hpp"
 #include "core/projections/AuthGatePresentation.hpp"
 #include "core/stores/AuthSessionStore.hpp"
 #include "core/stores/WorkspaceStore.hpp"
@@ -29,7 +30,12 @@ SignedInWorkspaceHost::SignedInWorkspaceHost(Dependencies dependencies, QWidget*
     setObjectName("signedInWorkspaceHost");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(content_);
+    layout->setSpacing(0);
+    notice_ = new SessionNoticeBar(this);
+    notice_->hide();
+    connect(notice_, &SessionNoticeBar::dismissRequested, this, [this] { dependencies_.authStore.dismissNotice(); });
+    layout->addWidget(notice_);
+    layout->addWidget(content_, 1);
     refresh();
 }
 
@@ -45,6 +51,9 @@ void SignedInWorkspaceHost::refresh() {
         dependencies_.workspaceStore.loadWorkspace(session, dependencies_.apiBaseURLString(), provider);
         preparedAccountID_ = session.user.id;
     }
+    const std::optional<std::string>& notice = authStore.notice();
+    if (notice) notice_->setText(QString::fromStdString(*notice));
+    notice_->setVisible(notice.has_value());
     const bool active = dependencies_.windowActive ? dependencies_.windowActive() : true;
     poll_.follow(AuthGatePresentation::pollingAccount(state, active));
 }

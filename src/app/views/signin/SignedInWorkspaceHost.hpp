@@ -16,7 +16,10 @@ class WorkspaceStore;
 
 namespace dovede::app {
 
-// The signed-in window: the workspace content, the workspace store bound to the account
+class SessionNoticeBar;
+
+// The signed-in window: the workspace content under the session store's notice, the
+// workspace store bound to the account
 // once per account (new tokens for the same account change nothing), and the foreground
 // poll of shared state while the window is active.
 class SignedInWorkspaceHost : public QWidget {
@@ -41,6 +44,8 @@ public:
 
     const std::optional<UUID>& preparedAccountID() const { return preparedAccountID_; }
     QWidget* content() const { return content_; }
+    // The session store's one-time information (a session kept only for this run).
+    SessionNoticeBar* noticeBar() const { return notice_; }
     // Follows the session store and the window's activity: loads a newly signed-in
     // account and starts or stops the poll.
     void refresh();
@@ -48,6 +53,7 @@ public:
 private:
     Dependencies dependencies_;
     QWidget* content_;
+    SessionNoticeBar* notice_ = nullptr;
     std::optional<UUID> preparedAccountID_;
     ForegroundPollLoop poll_;
 };

@@ -12,6 +12,7 @@
 #include "app/views/kit/EditorSubsection.hpp"
 #include "app/views/kit/KitLabels.hpp"
 #include "app/views/kit/Theme.hpp"
+#include "core/projections/SidebarPresentation.hpp"
 #include "core/projections/SyncStatusPanelPresentation.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 
@@ -180,7 +181,9 @@ void SyncStatusPanel::refresh() {
     if (input.binding) {
         input.serverLatestSequence = store_.activeServerLatestSequence();
         input.cachedEventCount = store_.activeSharedCachedEventCount();
-        if (auto member = store_.activeSharedMemberForCurrentAccount()) input.viewerPersonID = member->personID.rawValue;
+        if (auto member = store_.activeSharedMemberForCurrentAccount()) {
+            input.viewerName = SidebarPresentation::memberDisplayName(*member, store_.snapshot().people);
+        }
     } else {
         if (auto url = store_.activeLocalEventLogURL()) input.localEventLogPath = url->string();
         input.localEventCount = store_.activeLocalEventCount();

@@ -3,6 +3,7 @@
 #include <QHelpEvent>
 #include <QToolButton>
 #include <QToolTip>
+#include <cmath>
 #include <QtTest>
 
 #include <functional>
@@ -13,6 +14,7 @@
 #include "app/views/board/ColumnCreateTaskButton.hpp"
 #include "app/views/board/MomentumBoardView.hpp"
 #include "app/views/kit/DovedeTooltipBubble.hpp"
+#include "app/views/kit/Theme.hpp"
 #include "support/PointerCrossing.hpp"
 #include "support/ShownSampleBoard.hpp"
 
@@ -56,6 +58,16 @@ class BoardHoverMotionTests : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The platform's tooltips wear the bubble's colours and font: one tooltip style.
+    void platformTooltipsLookLikeTheBubble() {
+        app::DovedeTooltipBubble::styleApplicationTooltips();
+        const QColor fill = QToolTip::palette().color(QPalette::ToolTipBase);
+        const QColor bubble = app::DovedeTooltipBubble::fillColor();
+        QVERIFY(std::abs(fill.lightnessF() - bubble.lightnessF()) < 0.1);
+        QCOMPARE(QToolTip::palette().color(QPalette::ToolTipText), app::DovedeTooltipBubble::textColor());
+        QCOMPARE(QToolTip::font().pointSizeF(), app::Theme::font(12, QFont::Medium).pointSizeF());
+    }
+
     void hoverLooksEaseInAndOutOnTheScheduler() {
         for (const auto& look : hoverLooks) {
             ShownBoard harness;
@@ -150,7 +162,7 @@ private Q_SLOTS:
 
     void theBubbleShowsItsTextAsGivenOnOneLine() {
         app::DovedeTooltipBubble bubble(0.12);
-        for (const QString text : {QString("<b>Clear</b> & go"), QString(200, QChar('w'))}) {
+        for (const QString& text : {QString("<b>Clear</b> & go"), QString(200, QChar('w'))}) {
             bubble.setText(text);
             QCOMPARE(bubble.text(), text);
             // The label is as wide as the whole text, markup included, and one line high.

@@ -1,6 +1,8 @@
 #include <QCoreApplication>
 #include <QMimeData>
 #include <QToolButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 #include <algorithm>
@@ -142,6 +144,30 @@ private Q_SLOTS:
         harness.advance(1.5);
         QVERIFY(!harness.board->clearRunner().isClearing());
         QVERIFY(harness.ghosts(WorkLane::done, Ghost::Direction::leaving).empty());
+    }
+
+    // On a board narrower than its lanes, a clear first brings the Done lane into view, so
+    // the celebration plays where the person sees it; the lanes scroll without a bar.
+    void aClearBringsTheDoneLaneIntoView() {
+        ShownBoard harness;
+        harness.board->resize(520, 900);
+        harness.settle();
+        auto* lanes = harness.board->findChild<QScrollArea*>("boardLanes");
+        QVERIFY(lanes != nullptr);
+        QCOMPARE(lanes->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        lanes->horizontalScrollBar()->setValue(0);
+        auto* done = harness.board->findChild<QWidget*>("boardLane.done");
+        QVERIFY(done != nullptr);
+        const auto inView = [&] {
+            const QRect shown(done->mapTo(lanes->viewport(), QPoint(0, 0)), done->size());
+            return lanes->viewport()->rect().contains(shown);
+        };
+        QVERIFY(!inView());
+        harness.board->columnHeader(WorkLane::done)->clearButton()->click();
+        harness.settle();
+        QVERIFY(harness.board->clearRunner().isClearing());
+        QVERIFY(inView());
+        harness.advance(2);
     }
 
     void withReducedMotionTheDoneLaneClearsWithoutPictures() {

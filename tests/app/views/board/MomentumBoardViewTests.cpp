@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -86,6 +87,34 @@ class MomentumBoardViewTests : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // A lane's Blocked group follows its cards without an empty band above it; a lane with
+    // nothing blocked keeps its large drop target.
+    void theBlockedGroupFollowsTheLanesCards() {
+        SampleBoard harness;
+        harness.board->show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (auto lane : lanes) {
+            const auto columns = harness.store->boardColumns();
+            const auto column = *std::find_if(columns.begin(), columns.end(), [&](const auto& c) { return c.id == lane; });
+            auto* items = harness.board->columnItems(lane);
+            auto* group = items->findChild<QWidget*>("blockedGroup");
+            auto* active = items->findChild<QWidget*>("activeCards");
+            QVERIFY(group != nullptr && active != nullptr);
+            if (!group->isVisible()) {
+                QVERIFY(active->height() >= 178);
+                continue;
+            }
+            int lastActiveBottom = 0;
+            for (const auto& item : column.items()) {
+                auto* card = harness.board->card(item.id);
+                if (card == nullptr || !active->isAncestorOf(card)) continue;
+                lastActiveBottom = std::max(lastActiveBottom, card->mapTo(items, QPoint(0, card->height())).y());
+            }
+            const int groupTop = group->mapTo(items, QPoint(0, 0)).y();
+            QVERIFY2(groupTop - lastActiveBottom <= 40, qPrintable(QString("%1 then %2").arg(lastActiveBottom).arg(groupTop)));
+        }
+    }
+
     void eachLaneShowsItsCardsWithTitlesAndCounts() {
         SampleBoard harness;
         const auto columns = harness.store->boardColumns();

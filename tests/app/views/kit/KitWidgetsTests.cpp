@@ -1,5 +1,6 @@
 #include <QAccessible>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -8,6 +9,9 @@
 #include <QtTest>
 
 #include "app/platform/Symbols.hpp"
+#include "app/views/board/CollectiveCapsule.hpp"
+#include "app/views/board/ColumnCreateTaskButton.hpp"
+#include "app/views/board/MarkDoneButton.hpp"
 #include "app/views/kit/BlockerKindMenu.hpp"
 #include "app/views/kit/DoneClearConfettiOverlay.hpp"
 #include "app/views/kit/DovedeField.hpp"
@@ -51,6 +55,53 @@ private Q_SLOTS:
         Symbols::installTheme();
         qRegisterMetaType<std::optional<dovede::BlockerKind>>();
         qRegisterMetaType<dovede::AssumptionID>();
+    }
+
+    // Every focusable control the kit paints itself shows where the keyboard is.
+    void focusableControlsShowAFocusMark_data() {
+        QTest::addColumn<QString>("control");
+        for (const char* name : {"field", "text editor", "mark done", "create task", "capsule"}) {
+            QTest::addRow("%s", name) << QString::fromLatin1(name);
+        }
+    }
+
+    void focusableControlsShowAFocusMark() {
+        QFETCH(QString, control);
+        QWidget* widget = nullptr;
+        QWidget* focusTarget = nullptr;
+        if (control == "field") {
+            widget = focusTarget = new DovedeField(42);
+        } else if (control == "text editor") {
+            auto* editor = new ScrollableDovedeTextEditor("What is this task about?", 96);
+            widget = editor;
+            focusTarget = editor->editor();
+        } else if (control == "mark done") {
+            auto* button = new MarkDoneButton();
+            button->setText("Done");
+            widget = focusTarget = button;
+        } else if (control == "create task") {
+            widget = focusTarget = new ColumnCreateTaskButton(WorkLane::backlog);
+        } else {
+            auto* capsule = new CollectiveCapsule(10, 5);
+            capsule->setText("Take");
+            widget = focusTarget = capsule;
+        }
+        QWidget* other = new QLineEdit;
+        auto* column = new QWidget;
+        auto* layout = new QVBoxLayout(column);
+        layout->addWidget(widget);
+        layout->addWidget(other);
+        Host host(column);
+        host.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&host.window));
+        QVERIFY(focusTarget->focusPolicy() != Qt::NoFocus);
+        other->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(other->hasFocus());
+        const QImage resting = widget->grab().toImage();
+        focusTarget->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(focusTarget->hasFocus());
+        QCoreApplication::processEvents();
+        QVERIFY(widget->grab().toImage() != resting);
     }
 
     void placeholderShowsOnlyWhileTheEditorIsEmpty() {
@@ -128,10 +179,18 @@ private Q_SLOTS:
         const auto items = row->items();
         for (int i = 0; i < items.size(); ++i) {
             QCOMPARE(items[i]->geometry().center().y(), items[0]->geometry().center().y());
-            if (i > 0) QCOMPARE(items[i]->x(), items[i - 1]->geometry().right() + 1 + 6);
+            if (i > 0) QCOMPARE(items[i]->x(), items[i - 1]->x() + items[i - 1]->sizeHint().width() + 6);
         }
         QCOMPARE(row->height(), items[0]->height());
-        QVERIFY(items.last()->geometry().right() > row->width());  // cut at the edge, not wrapped
+        // Not wrapped, and never cut without an ellipsis: the item at the row's end is
+        // narrowed (its text elides), those past it are not shown.
+        int shown = 0;
+        for (auto* item : items) {
+            if (item->isHidden()) continue;
+            ++shown;
+            QVERIFY(item->geometry().right() < row->width());
+        }
+        QVERIFY(shown > 0 && shown < items.size());
     }
 
     void blockerMenuOffersFiveChoicesAndChecksTheChosenOne() {

@@ -58,6 +58,22 @@ class SidebarViewTests : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // No empty band above the brand: the project's name starts at the top, the account
+    // row stays at the bottom, and the room between is below the sections.
+    void theBrandStartsAtTheTopAndTheAccountRowStaysAtTheBottom() {
+        Harness harness;
+        app::SidebarView sidebar(*harness.store, nullptr);
+        sidebar.resize(196, 760);
+        sidebar.show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        auto* title = sidebar.findChild<QWidget*>("projectTitleLabel");
+        auto* account = sidebar.findChild<QWidget*>("projectSwitcherButton");
+        QVERIFY(title != nullptr && account != nullptr);
+        QVERIFY2(title->mapTo(&sidebar, QPoint(0, 0)).y() < 40,
+                 qPrintable(QString::number(title->mapTo(&sidebar, QPoint(0, 0)).y())));
+        QVERIFY(account->mapTo(&sidebar, QPoint(0, account->height())).y() > 700);
+    }
+
     void theTitleRenamesTheProjectInTheCatalogOnDisk() {
         QTemporaryDir folder;
         QVERIFY(folder.isValid());

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -8,23 +9,16 @@
 #include <string>
 
 #include "app/platform/JsonFileUserDefaults.hpp"
-#include "app/platform/QtBackgroundExecutor.hpp"
-#include "app/platform/QtMainQueue.hpp"
-#include "app/platform/QtScheduler.hpp"
+#include "app/shell/ApplicationLaunch.hpp"
 #include "app/shell/MainWindow.hpp"
 #include "app/views/kit/DovedeField.hpp"
 #include "app/views/signin/AuthGate.hpp"
 #include "app/views/signin/PasswordSignInForm.hpp"
+#include "app/views/signin/SessionNoticeBar.hpp"
 #include "app/views/signin/SignedInWorkspaceHost.hpp"
 #include "core/services/AuthAPIClient.hpp"
-#include "core/services/ClerkAuthProvider.hpp"
-#include "core/services/ClerkFrontendAPIClient.hpp"
 #include "core/services/CurlHTTPTransport.hpp"
-#include "core/services/NullSoftwareUpdater.hpp"
-#include "core/stores/AppUpdateController.hpp"
 #include "core/stores/AuthSessionStore.hpp"
-#include "core/stores/QuitDeferral.hpp"
-#include "core/stores/UserDefaultsAgentDoneWindowStore.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/support/InlineBackgroundExecutor.hpp"
 #include "core/support/ManualMainQueue.hpp"
@@ -40,61 +34,38 @@ namespace {
 // as soon as their condition holds; this only bounds a hang.
 constexpr int ioTimeoutMilliseconds = 8000;
 
-// One launch of the application, wired as main() wires it, except that the refresh token
-// lives in the key store the test hands in (the desktop's key store is not there under the
-// offscreen platform) and the identity service is left out, so the password form is the
-// sign-in screen. The account server's address comes from the settings file, as it does
-// for anyone pointing the application at a development server.
+// One launch of the application exactly as main() wires it (the development server answers
+// as the account server and as the workspace server), with the refresh token in the key
+// store the test hands in (the desktop's key store is not there under the offscreen
+// platform); the build has no identity service, so the password form is the sign-in screen.
+// The account server's address comes from the settings file, as it does for anyone pointing
+// the application at a development server.
 struct Launch {
-    std::shared_ptr<app::JsonFileUserDefaults> defaults = std::make_shared<app::JsonFileUserDefaults>();
-    app::QtMainQueue mainQueue;
-    app::QtScheduler scheduler;
-    app::QtBackgroundExecutor backgroundExecutor;
-    std::unique_ptr<WorkspaceStore> store;
-    std::unique_ptr<AuthSessionStore> authStore;
-    std::unique_ptr<AppUpdateController> updates;
-    std::unique_ptr<QuitDeferral> quitDeferral;
-    std::unique_ptr<app::MainWindow> window;
+    app::ApplicationLaunch launch;
 
-    explicit Launch(std::shared_ptr<AuthRefreshTokenStoring> keyStore) {
-        AuthSessionStore::migrateLocalDefaultAPIBaseURLIfNeeded(*defaults);
-
-        WorkspaceStoreApplicationOptions options;
-        options.separatesAgentTasks = true;
-        options.agentDoneWindowStore = std::make_shared<UserDefaultsAgentDoneWindowStore>(defaults);
-        store = WorkspaceStore::application({mainQueue, scheduler, backgroundExecutor}, std::move(options));
-
-        auto transport = std::make_shared<CurlHTTPTransport>();
-        auto identityClient = std::make_shared<ClerkFrontendAPIClient>(
-            transport, backgroundExecutor, mainQueue, [this] { return scheduler.now(); });
-        auto authProvider = std::make_shared<ClerkAuthProvider>(identityClient, std::string());
-        auto apiClient = std::make_shared<AuthAPIClient>(AuthSessionStore::productionAPIBaseURLString(), transport,
-                                                         backgroundExecutor, mainQueue);
-        authStore = std::make_unique<AuthSessionStore>(apiClient, std::move(keyStore), authProvider, scheduler,
-                                                       mainQueue);
-
-        updates = std::make_unique<AppUpdateController>(
-            [](SoftwareUpdateListening& listener) { return std::make_unique<NullSoftwareUpdater>(listener); },
-            LogSink{});
-        quitDeferral = std::make_unique<QuitDeferral>(scheduler);
-        window = std::make_unique<app::MainWindow>(app::MainWindow::Services{
-            *store, *updates, *quitDeferral, [] {},
-            app::MainWindow::Services::SignIn{*authStore, scheduler, *defaults, {}}});
-        window->show();
+    explicit Launch(std::shared_ptr<AuthRefreshTokenStoring> keyStore)
+        : launch(app::ApplicationLaunch::Options{std::move(keyStore), {}, false, [] {}, false}) {
+        launch.start();
     }
 
-    // Quitting: the window goes first, then whatever the background threads still hand
-    // back to the main queue is delivered before the stores and the queue go.
-    ~Launch() {
-        window.reset();
-        QThreadPool::globalInstance()->waitForDone();
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    app::AuthGate* gate() const { return window->gate(); }
+    app::MainWindow* window() const { return &launch.window(); }
+    AuthSessionStore* authStore() const { return &launch.authStore(); }
+    app::AuthGate* gate() const { return launch.window().gate(); }
     app::PasswordSignInForm* form() const { return qobject_cast<app::PasswordSignInForm*>(gate()->currentScreen()); }
+    bool showsSignInError() const {
+        auto* error = form() ? form()->findChild<QLabel*>("signInError") : nullptr;
+        return error && (error->isVisible() || !error->text().isEmpty());
+    }
 };
+
+// A computer with no key store at all: every call fails as the platform store fails then.
+std::shared_ptr<testing::InMemoryRefreshTokenStore> unavailableKeyStore() {
+    auto store = std::make_shared<testing::InMemoryRefreshTokenStore>();
+    store->loadFailure = AuthError::keyStoreUnavailable("No key store is available on this computer.");
+    store->saveFailure = store->loadFailure;
+    store->deleteFailure = store->loadFailure;
+    return store;
+}
 
 }  // namespace
 
@@ -163,7 +134,7 @@ private Q_SLOTS:
             auto* form = launch.form();
             QVERIFY(form != nullptr);
             // Laid out, so the click lands on the switch.
-            QVERIFY(QTest::qWaitForWindowExposed(launch.window.get()));
+            QVERIFY(QTest::qWaitForWindowExposed(launch.window()));
             QTRY_VERIFY(form->modeSwitch()->isVisible() && !form->modeSwitch()->geometry().isEmpty());
             QTest::mouseClick(form->modeSwitch(), Qt::LeftButton);
             QCOMPARE(form->mode(), AuthMode::signup);
@@ -173,13 +144,13 @@ private Q_SLOTS:
 
             QTRY_COMPARE_WITH_TIMEOUT(launch.gate()->screen(), AuthGateScreen::workspace, ioTimeoutMilliseconds);
             QVERIFY(launch.gate()->workspaceHost() != nullptr);
-            QVERIFY(launch.window->content() != nullptr);
-            const auto session = launch.authStore->currentSession();
+            QVERIFY(launch.window()->content() != nullptr);
+            const auto session = launch.authStore()->currentSession();
             QVERIFY(session.has_value());
             QCOMPARE(session->user.email, std::string("ann@example.com"));
             QCOMPARE(launch.gate()->workspaceHost()->preparedAccountID(), std::optional<UUID>(session->user.id));
             QCOMPARE(keyStore_->token, std::optional<std::string>(session->tokens.refreshToken));
-            QVERIFY(launch.window->action(MenuCommand::logOut)->isEnabled());
+            QVERIFY(launch.window()->action(MenuCommand::logOut)->isEnabled());
             firstRefreshToken = session->tokens.refreshToken;
             accountID = session->user.id;
         }
@@ -188,7 +159,7 @@ private Q_SLOTS:
         Launch launch(keyStore_);
         QTRY_COMPARE_WITH_TIMEOUT(launch.gate()->screen(), AuthGateScreen::workspace, ioTimeoutMilliseconds);
         QVERIFY(launch.gate()->workspaceHost() != nullptr);
-        const auto session = launch.authStore->currentSession();
+        const auto session = launch.authStore()->currentSession();
         QVERIFY(session.has_value());
         QCOMPARE(std::optional<UUID>(session->user.id), accountID);
         QCOMPARE(launch.gate()->workspaceHost()->preparedAccountID(), accountID);
@@ -200,18 +171,78 @@ private Q_SLOTS:
 
         // Log Out from the menu: the form is back and the key store is empty at once; the
         // server ends the session when the request reaches it.
-        QAction* logOut = launch.window->action(MenuCommand::logOut);
+        QAction* logOut = launch.window()->action(MenuCommand::logOut);
         QVERIFY(logOut->isEnabled());
         logOut->trigger();
         QCOMPARE(launch.gate()->screen(), AuthGateScreen::signIn);
         QVERIFY(launch.form() != nullptr);
-        QVERIFY(!launch.authStore->isSignedIn());
+        QVERIFY(!launch.authStore()->isSignedIn());
         QCOMPARE(keyStore_->token, std::optional<std::string>());
         QVERIFY(!logOut->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(serverRefusesAccessToken(session->tokens.accessToken), ioTimeoutMilliseconds);
         QVERIFY(serverRefusesRefreshToken(session->tokens.refreshToken));
         QVERIFY(serverRefusesRefreshToken(firstRefreshToken));
-        QVERIFY(!launch.authStore->lastError().has_value());
+        QVERIFY(!launch.authStore()->lastError().has_value());
+    }
+
+    // A newcomer on a computer without a key store: signing up works, the board is there,
+    // a task can be made; the next start asks to sign in again, with nothing alarming.
+    void withoutAKeyStoreTheSessionLastsTheRunAndTheNextStartAsksAgain() {
+        const auto keyStore = unavailableKeyStore();
+        {
+            Launch launch(keyStore);
+            QTRY_COMPARE_WITH_TIMEOUT(launch.gate()->screen(), AuthGateScreen::signIn, ioTimeoutMilliseconds);
+            QVERIFY(!launch.authStore()->lastError().has_value());
+            QVERIFY(!launch.showsSignInError());
+            auto* form = launch.form();
+            QVERIFY(form != nullptr);
+            QVERIFY(QTest::qWaitForWindowExposed(launch.window()));
+            QTRY_VERIFY(form->modeSwitch()->isVisible() && !form->modeSwitch()->geometry().isEmpty());
+            QTest::mouseClick(form->modeSwitch(), Qt::LeftButton);
+            QTest::keyClicks(form->emailField(), "newcomer@example.com");
+            QTest::keyClicks(form->passwordField(), "correct horse");
+            QTest::keyClick(form->passwordField(), Qt::Key_Return);
+
+            QTRY_COMPARE_WITH_TIMEOUT(launch.gate()->screen(), AuthGateScreen::workspace, ioTimeoutMilliseconds);
+            QVERIFY(!launch.authStore()->lastError().has_value());
+            auto* host = launch.gate()->workspaceHost();
+            QVERIFY(host != nullptr);
+            // Told once, as information, that the session will not be remembered.
+            QTRY_VERIFY(host->noticeBar()->isVisible());
+            QCOMPARE(host->noticeBar()->text(), QString::fromUtf8(AuthSessionStore::sessionNotRememberedNotice.data()));
+            QTest::mouseClick(host->noticeBar()->dismissButton(), Qt::LeftButton);
+            QVERIFY(!host->noticeBar()->isVisible());
+
+            // On the board: a new task from the menu's New Task.
+            QTRY_VERIFY_WITH_TIMEOUT(launch.window()->findChild<QWidget*>("momentumBoard") &&
+                                         launch.window()->findChild<QWidget*>("momentumBoard")->isVisible(),
+                                     ioTimeoutMilliseconds);
+            QAction* newTask = launch.window()->action(MenuCommand::newTask);
+            QVERIFY(newTask->isEnabled());
+            newTask->trigger();
+            QWidget* title = nullptr;
+            QTRY_VERIFY((title = launch.window()->findChild<QWidget*>("taskTitleField")) && title->isVisible());
+            QTest::keyClicks(title, "Call the printer");
+            auto* create = launch.window()->findChild<QPushButton*>("createTaskButton");
+            QVERIFY(create && create->isEnabled());
+            QTest::mouseClick(create, Qt::LeftButton);
+            const auto hasTask = [&] {
+                for (const auto& [id, item] : launch.launch.store().snapshot().workItems) {
+                    if (item.title == "Call the printer") return true;
+                }
+                return false;
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(hasTask(), ioTimeoutMilliseconds);
+            QCOMPARE(launch.launch.store().lastError(), std::nullopt);
+        }
+
+        // Quit and start again: nothing was remembered, the form is there without an error.
+        Launch launch(keyStore);
+        QTRY_COMPARE_WITH_TIMEOUT(launch.gate()->screen(), AuthGateScreen::signIn, ioTimeoutMilliseconds);
+        QVERIFY(launch.form() != nullptr);
+        QVERIFY(!launch.authStore()->lastError().has_value());
+        QVERIFY(!launch.authStore()->notice().has_value());
+        QVERIFY(!launch.showsSignInError());
     }
 };
 

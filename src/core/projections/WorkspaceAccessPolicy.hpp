@@ -17,7 +17,7 @@
 #include "core/models/WorkspaceCommand.hpp"
 #include "core/models/WorkspaceProject.hpp"
 #include "core/models/WorkspaceViewer.hpp"
-#include "core/stores/WorkspaceAccessContext.hpp"
+#include "core/projections/WorkspaceAccessContext.hpp"
 #include "core/support/Uuid.hpp"
 
 // Who the viewer is, which shared project and membership are active, who holds each task,

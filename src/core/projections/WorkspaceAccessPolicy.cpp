@@ -1,9 +1,10 @@
-#include "core/stores/WorkspaceAccessPolicy.hpp"
+#include "core/projections/WorkspaceAccessPolicy.hpp"
 
 #include <algorithm>
 #include <set>
 
 #include "core/models/TaskOwnership.hpp"
+#include "core/projections/agents/AgentOwnership.hpp"
 #include "core/seeds/IntroductionWorkspaceFactory.hpp"
 #include "core/support/LocalizedText.hpp"
 #include "core/support/Text.hpp"
@@ -318,10 +319,28 @@ std::optional<std::string> ownerOnlyRefusal(const Context& c, const WorkspaceCom
     return enrolledOwnerRefusal(c, command);
 }
 
-std::optional<std::string> enrolledOwnerRefusal(const Context&, const WorkspaceCommand&) {
-    // Agent tasks are only ever someone else's on a shared board. The agent ownership
-    // rules decide there; a local project has no board mode and nothing to refuse.
-    return std::nullopt;
+std::optional<std::string> enrolledOwnerRefusal(const Context& c, const WorkspaceCommand& command) {
+    // Agent tasks are only ever someone else's on a shared board; a local project has no
+    // board mode and nothing to refuse. Most commands touch no agent task, so the basis
+    // is gathered only for those that do.
+    const auto binding = activeSharedProjectBinding(c);
+    if (!binding) return std::nullopt;
+    const auto touched = AgentOwnership::touchedItemIDs(command, c.snapshot);
+    if (std::none_of(touched.begin(), touched.end(),
+                     [&](const WorkItemID& id) { return c.snapshot.agentWorkByItemID.contains(id); })) {
+        return std::nullopt;
+    }
+    AgentOwnershipBasis basis;
+    basis.boardMode = binding->boardMode;
+    basis.contextOnlyIDs = contextOnlyWorkItemIDs(c);
+    // The store records the claim state's owners whenever it folds the claims; a seeded
+    // state leaves ownership unknown off collective boards, so its owners are never read.
+    basis.recordedOwners = c.responsibility.owners();
+    basis.collective = ownershipBasis(c);
+    if (!c.responsibility.isSeeded) basis.folded = c.responsibility;
+    const auto taskID = AgentOwnership::enrolledTaskNotOwned(activeAuthUserID(c), command, c.snapshot, basis);
+    if (!taskID) return std::nullopt;
+    return ownerOnlySentence(c, *taskID);
 }
 
 std::optional<std::string> claimRefusal(const Context& c, const WorkItemID& itemID) {
@@ -334,25 +353,11 @@ std::optional<std::string> claimRefusal(const Context& c, const WorkItemID& item
 }
 
 bool mayDecideAssumption(const Context& c, const AssumptionID& assumptionID) {
-    if (!isCollective(activeSharedProjectBinding(c))) return true;
-    auto found = c.snapshot.assumptions.find(assumptionID);
-    if (found == c.snapshot.assumptions.end()) return true;
-    auto resolved = viewer(c);
-    if (!resolved) return true;
-    const Assumption& assumption = found->second;
-    if (assumption.createdBy == resolved->personID) return true;
-    if (std::find(assumption.affectedPersonIDs.begin(), assumption.affectedPersonIDs.end(), resolved->personID) !=
-        assumption.affectedPersonIDs.end()) {
-        return true;
-    }
-    if (assumption.linkedWorkItemIDs.empty()) return false;
-    auto basis = ownershipBasis(c);
-    if (!basis) return true;
-    const auto viewerID = activeAuthUserID(c);
-    for (const auto& linked : assumption.linkedWorkItemIDs) {
-        if (basis->mayEdit(linked, viewerID) != false) return true;
-    }
-    return false;
+    const auto binding = activeSharedProjectBinding(c);
+    // Off collective boards anyone may decide; the viewer is resolved only where it counts.
+    if (!isCollective(binding)) return true;
+    return AgentOwnership::mayDecideAssumption(assumptionID, c.snapshot, viewerPersonID(c), activeAuthUserID(c),
+                                               binding->boardMode, ownershipBasis(c));
 }
 
 bool isHumanSelectable(const Context& c, const WorkItemID& itemID) {

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "core/seeds/IntroductionWorkspaceFactory.hpp"
-#include "core/stores/WorkspaceAccessPolicy.hpp"
+#include "core/projections/WorkspaceAccessPolicy.hpp"
 #include "support/SharedStoreFixture.hpp"
 
 namespace dovede {

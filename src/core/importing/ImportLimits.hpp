@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+
+// The import's numeric limits, each an inclusive maximum: a value equal to the limit is
+// accepted, one more is refused.
+namespace dovede::ImportLimits {
+
+// Advisory only: the server keeps its own limit; the import preview compares with it.
+inline constexpr std::int64_t maximumOwnedWorkspaces = 25;
+inline constexpr std::int64_t maximumFileBytes = 26'214'400;
+inline constexpr std::int64_t maximumSelectedFileBytes = 26'214'400;
+inline constexpr std::int64_t maximumInputRows = 10'000;
+inline constexpr std::int64_t maximumDestinationProjects = 25;
+inline constexpr std::int64_t maximumTasksPerProject = 2'000;
+inline constexpr std::int64_t maximumTitleScalars = 1'000;
+inline constexpr std::int64_t maximumSummaryBytes = 65'536;
+inline constexpr std::int64_t maximumRequestBytes = 26'214'400;
+inline constexpr std::int64_t maximumProjectNameScalars = 255;
+
+}  // namespace dovede::ImportLimits

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/models/BlockerKind.hpp"
+#include "core/models/agents/AgentMentionTarget.hpp"
+#include "core/support/Instant.hpp"
+
+namespace dovede {
+
+// The blocker of an agent task as the board shows it.
+struct AgentBlockerProjection {
+    BlockerKind kind = BlockerKind::dependency;
+    // Whom the blocker waits on, as a name.
+    std::optional<std::string> waitingOn;
+    // Never the empty string.
+    std::optional<std::string> reason;
+    std::optional<Instant> since;
+    std::vector<AgentMentionTarget> mentions;
+
+    // An empty reason is kept as none; `waitingOn` is kept as given.
+    static AgentBlockerProjection make(BlockerKind kind, std::optional<std::string> waitingOn,
+                                       std::optional<std::string> reason, std::optional<Instant> since,
+                                       std::vector<AgentMentionTarget> mentions) {
+        if (reason && reason->empty()) reason.reset();
+        return AgentBlockerProjection{kind, std::move(waitingOn), std::move(reason), since, std::move(mentions)};
+    }
+
+    std::string kindTitle() const {
+        switch (kind) {
+            case BlockerKind::dependency: return "Dependency";
+            case BlockerKind::decision: return "Decision needed";
+            case BlockerKind::meeting: return "Meeting required";
+            case BlockerKind::review: return "Review";
+        }
+        return "Dependency";
+    }
+
+    // The first mention's referent, with " +N" for N further mentions; without mentions
+    // the reason. Whom it waits on never enters it.
+    std::optional<std::string> referent() const {
+        if (mentions.empty()) return reason;
+        std::string text = mentions.front().referent();
+        if (mentions.size() > 1) text += " +" + std::to_string(mentions.size() - 1);
+        return text;
+    }
+
+    friend bool operator==(const AgentBlockerProjection&, const AgentBlockerProjection&) = default;
+};
+
+}  // namespace dovede

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "core/models/AgentDoneWindow.hpp"
+#include "core/models/AgentOwnershipBasis.hpp"
+#include "core/models/AgentProvider.hpp"
+#include "core/models/AgentViewer.hpp"
+#include "core/models/AgentWorkState.hpp"
+#include "core/models/HeadsUpRows.hpp"
+#include "core/models/WorkItemID.hpp"
+#include "core/models/WorkspaceSnapshot.hpp"
+#include "core/models/agents/AgentBoardAvailability.hpp"
+#include "core/models/agents/AgentBoardFreshness.hpp"
+#include "core/models/agents/AgentBoardRequest.hpp"
+#include "core/support/Instant.hpp"
+#include "core/support/TimeZone.hpp"
+
+namespace dovede {
+
+// Everything one agents board is built from. The store keeps the last inputs with the
+// board built from them and rebuilds only when newly gathered inputs differ.
+struct AgentBoardInputs {
+    WorkspaceSnapshot snapshot;
+    std::unordered_map<WorkItemID, AgentWorkState> agentWork;
+    // The tasks allowed onto the board: nothing else is ever titled on it.
+    std::unordered_set<WorkItemID> eligibleIDs;
+    AgentOwnershipBasis ownership;
+    AgentViewer viewer;
+    AgentBoardAvailability availability;
+    AgentBoardFreshness freshness;
+    Instant asOf;
+    std::string locale;
+    TimeZone timeZone;
+    AgentDoneWindow doneWindow = AgentDoneWindow::day;
+    std::optional<AgentProvider> provider;
+    std::optional<WorkItemID> selectedTaskID;
+    // Rows the caller already computed; absent means they are computed for the board.
+    std::optional<HeadsUpRows> headsUp;
+
+    // Takes the request's done window, filter, selection, locale and zone.
+    void apply(const AgentBoardRequest& request) {
+        doneWindow = request.doneWindow;
+        provider = request.provider;
+        selectedTaskID = request.selectedTaskID;
+        locale = request.locale;
+        timeZone = request.timeZone;
+    }
+
+    friend bool operator==(const AgentBoardInputs&, const AgentBoardInputs&) = default;
+};
+
+}  // namespace dovede

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "core/models/AgentCoordinationRequest.hpp"
+#include "core/models/WorkItemID.hpp"
+
+namespace dovede {
+
+// An agent-to-agent request shown on the task that sent it and on the one it addresses.
+struct AgentCoordinationProjection {
+    WorkItemID sourceTaskID;
+    std::string sourceTitle;
+    std::string targetTitle;
+    AgentCoordinationRequest request;
+    // The request names a blocker episode that is no longer the source's blocker.
+    bool supersededBlocker = false;
+    // The target task is no longer worked by the session the request addressed.
+    bool supersededTargetSession = false;
+
+    std::string id() const { return sourceTaskID.rawValue + "/" + request.id; }
+
+    friend bool operator==(const AgentCoordinationProjection&, const AgentCoordinationProjection&) = default;
+};
+
+}  // namespace dovede

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "core/models/AssumptionID.hpp"
+#include "core/models/WorkItemID.hpp"
+
+namespace dovede {
+
+// Another agent task (the source) whose blocker or open assumption names this task.
+struct AgentTagProjection {
+    struct Blocker {
+        // The source's blocker reason, as written.
+        std::optional<std::string> reason;
+        friend bool operator==(const Blocker&, const Blocker&) = default;
+    };
+    struct Assumption {
+        AssumptionID id;
+        std::string title;
+        friend bool operator==(const Assumption&, const Assumption&) = default;
+    };
+    using Kind = std::variant<Blocker, Assumption>;
+
+    WorkItemID sourceTaskID;
+    std::string sourceTitle;
+    std::string agentID;
+    std::string agentLabel;
+    Kind kind;
+
+    // The source's identifier and "/blocker", or "/assumption/" and the assumption's.
+    std::string id() const;
+    // "<label> is assuming: <title>", "<label> is blocked on this: <reason>" or
+    // "<label> is blocked on this."
+    std::string sentence() const;
+    // The one line that sums up a task's tags: its distinct agents, by label.
+    static std::optional<std::string> caption(const std::vector<AgentTagProjection>& tags);
+
+    friend bool operator==(const AgentTagProjection&, const AgentTagProjection&) = default;
+};
+
+}  // namespace dovede

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+
+#include "core/models/AgentProvider.hpp"
+#include "core/models/WorkItemID.hpp"
+#include "core/models/agents/AgentBoardDisplay.hpp"
+#include "core/models/agents/AgentBoardInputs.hpp"
+#include "core/models/agents/AgentBoardProjection.hpp"
+#include "core/models/agents/AgentDoneColumn.hpp"
+#include "core/models/agents/AgentTaskProjection.hpp"
+#include "core/models/agents/WholeSecond.hpp"
+#include "core/support/TimeZone.hpp"
+
+// The agents board's whole display from the store's inputs: the availability state or
+// the ready board with its stale banner, provider filter, lanes, selected detail and the
+// instant it must next be rebuilt. Pure: equal inputs give equal displays.
+namespace dovede::AgentBoardDisplayFactory {
+
+AgentBoardDisplay make(const AgentBoardInputs& inputs);
+// The unfiltered board, with the heads-up rows and the viewer's supported actions.
+AgentBoardProjection projection(const AgentBoardInputs& inputs);
+// The selection kept only while a task of the board has it.
+std::optional<WorkItemID> resolveSelection(const std::optional<WorkItemID>& selected, const AgentBoardProjection& board);
+// One task opened on its own, on the filtered board, whatever the done window.
+std::optional<AgentTaskExpansionDisplay> expansion(const WorkItemID& taskID, const AgentBoardInputs& inputs);
+// The board of a project that is not shared.
+AgentBoardDisplay notShared(WholeSecond asOf, const TimeZone& timeZone);
+// The next instant, later than `asOf` and on a whole second, at which something on the
+// ready board changes with time: a done task leaving the window, the selected task's day
+// word turning, its stale note's wording changing.
+std::optional<Instant> refreshAfter(const AgentBoardInputs& inputs, const AgentDoneColumn& doneColumn,
+                                    const AgentTaskProjection* selected);
+// Codex and Claude always; Other and Unspecified when the board has them or they are
+// chosen. None for a board without tasks.
+std::optional<AgentProviderFilterDisplay> providerFilter(const AgentBoardProjection& board,
+                                                         const std::optional<AgentProvider>& selected);
+
+}  // namespace dovede::AgentBoardDisplayFactory

@@ -1,0 +1,122 @@
+#include "core/projections/agents/AgentCardPresentation.hpp"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/models/agents/AgentChatLineParts.hpp"
+#include "core/projections/agents/AgentTaskText.hpp"
+
+namespace dovede::AgentCardPresentation {
+
+namespace {
+
+std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
+    std::string text;
+    for (const auto& part : parts) {
+        if (!text.empty()) text += separator;
+        text += part;
+    }
+    return text;
+}
+
+// The cards of one lane, read from the board in place.
+AgentLaneDisplay lane(std::string title, const AgentBoardProjection& board, WorkLane which,
+                      const ZonedCalendar& calendar) {
+    using Content = AgentLaneContent<AgentCardDisplay>;
+    std::vector<AgentCardDisplay> cards;
+    cards.reserve(static_cast<std::size_t>(std::count_if(
+        board.tasks.begin(), board.tasks.end(), [which](const AgentTaskProjection& task) { return task.lane == which; })));
+    for (const auto& task : board.tasks) {
+        if (task.lane == which) cards.push_back(card(task, calendar));
+    }
+    if (cards.empty()) return AgentLaneDisplay{std::move(title), Content{Content::Empty{std::string(AgentLanesDisplay::emptyLaneNote)}}};
+    return AgentLaneDisplay{std::move(title), Content{Content::Cards{std::move(cards)}}};
+}
+
+}  // namespace
+
+AgentLanesDisplay lanes(const AgentBoardProjection& board, const AgentDoneColumn& doneColumn,
+                        const ZonedCalendar& calendar) {
+    using DoneContent = AgentLaneContent<AgentDoneCardDisplay>;
+    AgentDoneLaneDisplay::WindowChoice choice{doneColumn.window, {}};
+    for (const AgentDoneWindow window : allCases<AgentDoneWindow>()) {
+        choice.options.push_back({window, std::string(agent_done_window::title(window))});
+    }
+    DoneContent doneContent{DoneContent::Empty{doneColumn.emptyNote().value_or(std::string(AgentLanesDisplay::emptyLaneNote))}};
+    if (!doneColumn.shown.empty()) {
+        std::vector<AgentDoneCardDisplay> cards;
+        cards.reserve(doneColumn.shown.size());
+        for (const auto& task : doneColumn.shown) {
+            cards.push_back(AgentDoneCardDisplay{card(task, calendar), evidence(AgentEvidence::of(task.work.outputs))});
+        }
+        doneContent = DoneContent{DoneContent::Cards{std::move(cards)}};
+    }
+    return AgentLanesDisplay{lane("Backlog", board, WorkLane::backlog, calendar),
+                             lane("In Progress", board, WorkLane::inProgress, calendar),
+                             AgentDoneLaneDisplay{"Done", std::move(choice), std::move(doneContent)}};
+}
+
+AgentCardDisplay card(const AgentTaskProjection& task, const ZonedCalendar& calendar) {
+    AgentCardDisplay card;
+    card.id = task.id;
+    card.title = task.title;
+    card.lastReportAt = task.lastReportAt;
+    card.lastReportText = AgentTaskText::lastReport(task.lastReportAt, calendar);
+    card.chatLine = chatLine(task.work.executor, task.work.session);
+    card.state = AgentStateDisplay::of(task.ownerState);
+    card.taggedCaption = task.taggedCaption();
+    if (auto line = task.afterLine()) card.after = AgentAfterLineDisplay{std::move(line->title), line->more};
+    card.phaseCount = task.phaseCountLabel();
+    card.spoken = spoken(card.title, card.state, task.evidence(), card.chatLine, card.lastReportText,
+                         card.taggedCaption, card.after, card.phaseCount);
+    return card;
+}
+
+std::string spoken(const std::string& title, const AgentStateDisplay& state, const std::optional<AgentEvidence>& evidence,
+                   const AgentChatLineDisplay& chatLine, const std::string& lastReportText,
+                   const std::optional<std::string>& taggedCaption, const std::optional<AgentAfterLineDisplay>& after,
+                   const std::optional<std::string>& phaseCount) {
+    std::vector<std::string> parts{title, state.referent ? state.word + ", " + *state.referent : state.word};
+    if (evidence) parts.push_back(evidence->spoken());
+    parts.push_back(chatLine.spoken);
+    parts.push_back(lastReportText);
+    if (taggedCaption) parts.push_back(*taggedCaption);
+    if (after) {
+        parts.push_back(after->more >= 1 ? after->title + ", and " + std::to_string(after->more) + " more"
+                                         : after->title);
+    }
+    if (phaseCount) parts.push_back(*phaseCount);
+    return joined(parts, ". ");
+}
+
+AgentEvidenceDisplay evidence(const AgentEvidence& evidence) {
+    if (!evidence.isReported()) return AgentEvidenceDisplay{AgentEvidenceDisplay::None{evidence.shown()}};
+    return AgentEvidenceDisplay{AgentEvidenceDisplay::Reported{evidence.shown(), evidence.more(), evidence.spoken()}};
+}
+
+AgentChatLineDisplay chatLine(const AgentExecutor& executor, const std::optional<AgentSession>& session) {
+    const AgentChatLineParts parts = AgentChatLineParts::of(executor, session);
+    AgentChatLineDisplay line;
+    line.provider = parts.provider;
+    line.providerTitle = std::string(title(parts.provider));
+    if (parts.chat) {
+        line.name = AgentChatLineDisplay::Reported{*parts.chat};
+    } else {
+        line.name = AgentChatLineDisplay::Unreported{std::string(AgentChatLineDisplay::unreportedName)};
+    }
+    const auto cardText = parts.appFor(AgentChatLineParts::Style::card);
+    const auto detailText = parts.appFor(AgentChatLineParts::Style::detail);
+    if (!detailText) {
+        line.app = AgentChatLineDisplay::NoApp{};
+    } else if (!cardText) {
+        line.app = AgentChatLineDisplay::DetailOnly{*detailText};
+    } else {
+        line.app = AgentChatLineDisplay::Both{*cardText};
+    }
+    line.spoken = parts.spoken();
+    line.tooltip = std::string(executor.provider ? AgentChatLineDisplay::reportedTooltip
+                                                 : AgentChatLineDisplay::unknownProviderTooltip);
+    return line;
+}
+
+}  // namespace dovede::AgentCardPresentation

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "core/models/AgentWorkState.hpp"
+#include "core/models/HeadsUpItem.hpp"
+#include "core/models/PersonID.hpp"
+#include "core/models/WorkItemID.hpp"
+#include "core/models/WorkspaceSnapshot.hpp"
+#include "core/models/agents/AgentAttentionAction.hpp"
+#include "core/models/agents/AgentBoardAvailability.hpp"
+#include "core/models/agents/AgentBoardProjection.hpp"
+#include "core/models/agents/AgentTagProjection.hpp"
+#include "core/models/agents/AgentTaskProjection.hpp"
+#include "core/support/Instant.hpp"
+
+// Builds the agents board from a shared project's snapshot and the agents' reports:
+// which tasks are agent tasks and in which lane, what the board shows beside the
+// reports (the owner's open requests, blockers, assumptions, requests between agents,
+// links and tags), the board order, and the refusal of a board whose reports cannot be
+// read. Nothing outside `eligibleIDs` is ever titled: such a task becomes a hidden link,
+// mention or waiting target. Pure.
+namespace dovede::AgentTaskProjectionFactory {
+
+inline constexpr std::string_view unreadableReportsSentence = "Agent reports could not be read. Refresh this project.";
+inline constexpr std::string_view noSupportedActionReason =
+    "A supported response action is not available for this request.";
+
+struct BoardInput {
+    const WorkspaceSnapshot& snapshot;
+    const std::unordered_map<WorkItemID, AgentWorkState>& agentWork;
+    const std::unordered_set<WorkItemID>& eligibleIDs;
+    std::optional<PersonID> viewerID;
+    // Only used to compute the heads-up items when none are given.
+    Instant now;
+    AgentBoardAvailability availability;
+    bool isStale = false;
+    // Up to when the project's reports are known; handed to every owner state.
+    std::optional<Instant> reportsKnownAt;
+    // What answering each heads-up row from the board does, by row identifier.
+    const std::unordered_map<std::string, AgentAttentionAction>& supportedActions;
+    // The viewer's heads-up rows; absent means they are computed here.
+    std::optional<std::vector<HeadsUpItem>> headsUpItems;
+};
+
+// The board. Looks up what each task needs in indexes built once per call, so one build
+// costs the history plus the tasks.
+AgentBoardProjection board(const BoardInput& input);
+
+// The same board, finding each task's assumptions, requests and heads-up rows by
+// scanning the whole project again per task. Kept so that tests and benchmarks can hold
+// the indexed build against it; nothing else uses it.
+AgentBoardProjection boardByScanning(const BoardInput& input);
+
+// The board order: lane, then planning tasks first in Backlog, then tasks that need the
+// owner, then the latest instant, then identifier text.
+bool precedes(const AgentTaskProjection& lhs, const AgentTaskProjection& rhs);
+
+// One label per agent identity: the label reported on its task with the latest report
+// (equal instants: the task with the greater identifier text).
+std::unordered_map<std::string, std::string> agentLabels(const std::unordered_map<WorkItemID, AgentWorkState>& agentWork,
+                                                         const std::unordered_set<WorkItemID>& eligibleIDs);
+
+// By mentioned task: the tags other agent tasks' blockers and open assumptions put on it.
+std::unordered_map<WorkItemID, std::vector<AgentTagProjection>> tagged(
+    const WorkspaceSnapshot& snapshot, const std::unordered_map<WorkItemID, AgentWorkState>& agentWork,
+    const std::unordered_set<WorkItemID>& eligibleIDs, const std::unordered_map<std::string, std::string>& agents);
+
+// The tasks with `after`, `neededBy` and `waitingLink` filled; same length and order.
+std::vector<AgentTaskProjection> linked(std::vector<AgentTaskProjection> tasks, const WorkspaceSnapshot& snapshot,
+                                        const std::unordered_set<WorkItemID>& eligibleIDs);
+
+}  // namespace dovede::AgentTaskProjectionFactory

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/stores/WorkspaceStoreFieldSet.hpp"
+
+// The observed fields of the workspace store each screen shows, so that a screen re-reads
+// the store only after a notification that carries one of them: a poll that changes only
+// the sync status repaints no board. A field belongs in a screen's set when anything the
+// screen reads (directly or through the store's projections) depends on it.
+namespace dovede::WorkspaceViewFields {
+
+// The board's lanes and cards; the focus lists show the same tasks in another form.
+WorkspaceStoreFieldSet board();
+WorkspaceStoreFieldSet focusLists();
+// The heads-up section: its cards, inspector and recently decided rows.
+WorkspaceStoreFieldSet headsUp();
+// The sidebar: sections, their counts, the project title and its members.
+WorkspaceStoreFieldSet sidebar();
+// The task inspector column and its expanded sheet.
+WorkspaceStoreFieldSet taskInspector();
+// The window around them: menus, header, sync freshness and status, hand-backs, the
+// unblocking question and which screen the pane shows.
+WorkspaceStoreFieldSet window();
+
+}  // namespace dovede::WorkspaceViewFields

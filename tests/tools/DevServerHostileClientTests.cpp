@@ -1,0 +1,451 @@
+// The development server against clients that try to crash it, starve it or slip past its
+// checks: deep and bloated JSON, reused command ids, slow and idle connections, oversized
+// header sections, bodies a web page could send, and writes through a spent upload link.
+// Every case ends by checking that the server still answers another client promptly.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/json/JsonCoding.hpp"
+#include "core/models/WorkspaceCommand.hpp"
+#include "core/models/WorkspaceCommandJson.hpp"
+#include "core/support/Uuid.hpp"
+#include "devserver/DevServer.hpp"
+#include "support/DevServerHarness.hpp"
+#include "support/InProcessDevServer.hpp"
+
+namespace dovede {
+namespace {
+
+using devserver::DevServerOptions;
+using json = nlohmann::json;
+using Answer = testing::DevServerAnswer;
+using namespace std::chrono_literals;
+
+// ---- Plain sockets, for what an HTTP library would not send
+
+class RawConnection {
+public:
+    explicit RawConnection(int port) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~RawConnection() { ::close(fd_); }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    bool connected() const { return connected_; }
+    // Whether the server has sent something (or closed) already.
+    bool readable() const {
+        pollfd waiting{fd_, POLLIN, 0};
+        return ::poll(&waiting, 1, 0) > 0;
+    }
+    // Whether the server closes the connection within `within`, sending nothing.
+    bool closedWithin(std::chrono::milliseconds within) {
+        pollfd waiting{fd_, POLLIN, 0};
+        if (::poll(&waiting, 1, static_cast<int>(within.count())) <= 0) return false;
+        char byte = 0;
+        return ::recv(fd_, &byte, 1, 0) == 0;
+    }
+    // False once the server stopped taking bytes (it closed the connection).
+    bool send(std::string_view bytes) {
+        while (!bytes.empty()) {
+            const ssize_t sent = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+            if (sent <= 0) return false;
+            bytes.remove_prefix(static_cast<std::size_t>(sent));
+        }
+        return true;
+    }
+    // Whatever the server sends until it closes, an answer is complete, or `within` passes
+    // with nothing more arriving.
+    std::string receive(std::chrono::milliseconds within) {
+        std::string got;
+        while (!complete(got)) {
+            pollfd waiting{fd_, POLLIN, 0};
+            if (::poll(&waiting, 1, static_cast<int>(within.count())) <= 0) break;
+            char chunk[64 * 1024];
+            const ssize_t count = ::recv(fd_, chunk, sizeof chunk, 0);
+            if (count <= 0) break;
+            got.append(chunk, static_cast<std::size_t>(count));
+        }
+        return got;
+    }
+
+private:
+    // An answer whose header section and declared body have arrived.
+    static bool complete(const std::string& text) {
+        const auto end = text.find("\r\n\r\n");
+        if (end == std::string::npos) return false;
+        const auto length = text.find("Content-Length: ");
+        if (length == std::string::npos || length > end) return true;
+        return text.size() >= end + 4 + std::stoul(text.substr(length + 16));
+    }
+
+    int fd_;
+    bool connected_ = false;
+};
+
+long statusOf(const std::string& answer) {
+    if (!answer.starts_with("HTTP/1.1 ") || answer.size() < 12) return -1;
+    return std::stol(answer.substr(9, 3));
+}
+
+json bodyOf(const std::string& answer) {
+    const auto end = answer.find("\r\n\r\n");
+    return end == std::string::npos ? json() : json::parse(answer.substr(end + 4), nullptr, false);
+}
+
+// The server answers a new client's request within two seconds.
+void expectAnswersAnotherClient(int port) {
+    RawConnection other(port);
+    ASSERT_TRUE(other.connected());
+    ASSERT_TRUE(other.send("GET /api/v1/auth/me HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+    EXPECT_EQ(statusOf(other.receive(2s)), 401) << "the server did not answer another client within 2 s";
+}
+
+void expectErrorBody(const json& body) {
+    ASSERT_TRUE(body.is_object()) << body;
+    EXPECT_TRUE(body["detail"]["message"].is_string()) << body;
+}
+
+std::string nested(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+// ---- The server, with its timeouts small so the slow cases stay short
+
+struct HostileFixture : testing::InProcessDevServer {
+    std::string token;
+    json workspace;
+
+    explicit HostileFixture(std::function<void(DevServerOptions&)> more = {})
+        : InProcessDevServer([more](DevServerOptions& options) {
+              options.connections.headerDeadline = 300ms;
+              options.connections.idleTimeout = 300ms;
+              options.connections.bodyStallTimeout = 300ms;
+              options.testFaults = false;
+              if (more) more(options);
+          }) {
+        const Answer signedUp = caller.signup("mallory@example.com");
+        if (signedUp.status != 200) throw std::runtime_error("signup failed: " + signedUp.text);
+        token = signedUp.body["access_token"];
+        const Answer created =
+            caller.call("POST", "/api/v1/workspaces",
+                        json{{"name", "Launch"}, {"board_mode", "personal"},
+                             {"client_creation_id", UUID::random().lowercaseString()}},
+                        token);
+        if (created.status != 200) throw std::runtime_error("workspace failed: " + created.text);
+        workspace = created.body;
+    }
+    int port() const { return server->port(); }
+    std::string workspacePath() const { return "/api/v1/workspaces/" + workspace["id"].get<std::string>(); }
+    std::string projectPath() const {
+        return workspacePath() + "/projects/" + workspace["projects"][0]["id"].get<std::string>();
+    }
+    // A body sent exactly as given, as JSON, with the account's token.
+    Answer send(const std::string& method, const std::string& path, std::string body,
+                const std::string& contentType = "application/json") {
+        return caller.raw(method, caller.baseURL + path, std::move(body),
+                          {{"Content-Type", contentType}, {"Authorization", "Bearer " + token}});
+    }
+    Answer append(std::int64_t base, const WorkspaceCommand& command) {
+        return caller.call("POST", projectPath() + "/events",
+                           json{{"base_sequence", base},
+                                {"command", ::dovede::json::Codec<WorkspaceCommand>::encode(command)},
+                                {"producer_contract", "dovede.lifecycle.v2"}},
+                           token);
+    }
+};
+
+// ---- JSON bodies
+
+TEST(DevServerHostileClients, DeeplyNestedBodiesAreRefusedBeforeAnyHandlerOnEveryJsonRoute) {
+    HostileFixture f;
+    const std::string deep = "{\"events\":" + nested(300'000) + "}";
+    struct Route {
+        std::string method;
+        std::string path;
+        // Routes whose size limit takes the body get the nesting refusal; the others are
+        // refused for their size before the nesting is looked at.
+        long status;
+    };
+    const std::vector<Route> routes = {
+        {"POST", "/api/v1/auth/signup", 413},
+        {"POST", "/api/v1/auth/login", 413},
+        {"POST", "/api/v1/auth/refresh", 413},
+        {"PATCH", "/api/v1/account/profile", 413},
+        {"POST", "/api/v1/workspaces", 413},
+        {"POST", "/api/v1/workspaces/share-local-project", 422},
+        {"POST", "/api/v1/workspaces/imports", 422},
+        {"POST", f.projectPath() + "/events", 413},
+        {"POST", f.projectPath() + "/attachments/uploads", 413},
+        {"POST", f.workspacePath() + "/invites", 413},
+        {"POST", "/api/v1/teams", 413},
+        {"POST", "/api/v1/availability/me", 413},
+        {"POST", "/world-model/ingest/dovede", 413},
+    };
+    for (const auto& route : routes) {
+        SCOPED_TRACE(route.method + " " + route.path);
+        const Answer answer = f.send(route.method, route.path, deep);
+        EXPECT_EQ(answer.status, route.status) << answer.text;
+        expectErrorBody(answer.body);
+        expectAnswersAnotherClient(f.port());
+    }
+    // Within every route's size, nesting past the limit is refused; at the limit it is not.
+    struct Depth {
+        std::string path;
+        std::size_t depth;
+        bool refused;
+    };
+    const std::vector<Depth> depths = {
+        {"/world-model/ingest/dovede", 90'000, true},
+        {f.projectPath() + "/events", 257, true},
+        {"/api/v1/auth/login", 257, true},
+        {"/api/v1/auth/login", 256, false},
+    };
+    for (const auto& c : depths) {
+        SCOPED_TRACE(c.path + " at depth " + std::to_string(c.depth));
+        const Answer answer = f.send("POST", c.path, "{\"x\":" + nested(c.depth - 1) + "}");
+        const bool refused = answer.status == 422 && answer.body["detail"]["message"] == "The request body nests too deeply.";
+        EXPECT_EQ(refused, c.refused) << answer.text;
+        expectAnswersAnotherClient(f.port());
+    }
+}
+
+TEST(DevServerHostileClients, EachRouteTakesOnlyTheBodyItNeeds) {
+    // A small share limit, so a body of empty lists under it stays quick to build.
+    HostileFixture f([](DevServerOptions& options) { options.maximumShareBytes = 4 * 1024 * 1024; });
+    std::string emptyLists = "[";
+    while (emptyLists.size() < 3 * 1024 * 1024) emptyLists += "[],";
+    emptyLists += "[]]";
+    struct Case {
+        std::string name;
+        std::string path;
+        std::string body;
+        long status;
+    };
+    const std::vector<Case> cases = {
+        {"a history of empty lists under the byte limit", "/api/v1/workspaces/share-local-project",
+         "{\"events\":" + emptyLists + "}", 413},
+        {"an append the size of a history", f.projectPath() + "/events",
+         "{\"command\":\"" + std::string(300 * 1024, 'a') + "\"}", 413},
+        {"an invitation the size of a history", f.workspacePath() + "/invites",
+         "{\"email\":\"" + std::string(300 * 1024, 'a') + "\"}", 413},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Answer answer = f.send("POST", c.path, c.body);
+        EXPECT_EQ(answer.status, c.status) << answer.text.substr(0, 200);
+        expectErrorBody(answer.body);
+        expectAnswersAnotherClient(f.port());
+    }
+}
+
+TEST(DevServerHostileClients, JsonRoutesTakeOnlyJsonBodies) {
+    HostileFixture f;
+    const std::string credentials = json{{"email", "eve@example.com"}, {"password", "correct horse"}}.dump();
+    struct Case {
+        std::string path;
+        std::string contentType;
+        long status;
+    };
+    // The content types a web page may send without asking the server first, and none.
+    const std::vector<Case> cases = {
+        {"/api/v1/auth/signup", "text/plain", 415},
+        {"/api/v1/auth/signup", "application/x-www-form-urlencoded", 415},
+        {"/api/v1/auth/login", "multipart/form-data; boundary=x", 415},
+        {"/api/v1/auth/login", "", 415},
+        {"/api/v1/workspaces", "text/plain;charset=UTF-8", 415},
+        {"/api/v1/auth/signup", "Application/JSON; charset=utf-8", 200},
+        {"/api/v1/auth/login", "application/json", 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path + " as " + c.contentType);
+        const Answer answer = c.contentType.empty()
+                                  ? f.caller.raw("POST", f.caller.baseURL + c.path, credentials)
+                                  : f.caller.raw("POST", f.caller.baseURL + c.path, credentials,
+                                                 {{"Content-Type", c.contentType}});
+        EXPECT_EQ(answer.status, c.status) << answer.text;
+        if (c.status != 200) expectErrorBody(answer.body);
+        expectAnswersAnotherClient(f.port());
+    }
+}
+
+// ---- Command ids
+
+TEST(DevServerHostileClients, ACommandIdNamesOneCommandForGood) {
+    HostileFixture f;
+    const WorkspaceCommand first =
+        WorkspaceCommand::CreateWorkItem{WorkspaceCommandID("command.1"), "Plan the launch", "", WorkStatus::backlog, ""};
+    const WorkspaceCommand other =
+        WorkspaceCommand::CreateWorkItem{WorkspaceCommandID("command.1"), "Something else", "", WorkStatus::backlog, ""};
+    const Answer recorded = f.append(0, first);
+    ASSERT_EQ(recorded.status, 200) << recorded.text;
+    ASSERT_EQ(recorded.body["events"].size(), 1u);
+
+    // The same command again is a replay: answered, nothing recorded.
+    const Answer replayed = f.append(1, first);
+    EXPECT_EQ(replayed.status, 200) << replayed.text;
+    EXPECT_TRUE(replayed.body["events"].empty());
+    EXPECT_EQ(replayed.body["latest_sequence"], 1);
+
+    // Another command under the same id is refused, not acknowledged and dropped.
+    const Answer reused = f.append(1, other);
+    EXPECT_EQ(reused.status, 409) << reused.text;
+    EXPECT_EQ(reused.body["detail"]["code"], "COMMAND_ID_CONFLICT");
+    expectErrorBody(reused.body);
+
+    const Answer log = f.caller.call("GET", f.projectPath() + "/events?after_sequence=0", {}, f.token);
+    ASSERT_EQ(log.body.size(), 1u) << log.text;
+    EXPECT_NE(log.text.find("Plan the launch"), std::string::npos) << log.text;
+    expectAnswersAnotherClient(f.port());
+
+    // The record outlives a restart.
+    f.restart();
+    EXPECT_EQ(f.append(1, other).status, 409);
+    EXPECT_EQ(f.append(1, first).status, 200);
+}
+
+// ---- Connections
+
+TEST(DevServerHostileClients, SlowHeaderSectionsAreCutOffAndHoldNoWorker) {
+    HostileFixture f([](DevServerOptions& options) { options.connections.workers = 2; });
+    // More slow clients than workers, each sending its header a byte at a time.
+    std::vector<std::unique_ptr<RawConnection>> slow;
+    for (int i = 0; i < 6; ++i) {
+        slow.push_back(std::make_unique<RawConnection>(f.port()));
+        ASSERT_TRUE(slow.back()->send("G"));
+    }
+    expectAnswersAnotherClient(f.port());
+    // Bytes keep coming, each well within any per-byte wait, but the whole header section
+    // does not arrive in time: the server answers 408 and closes. A client stops sending
+    // once its answer is there.
+    const std::string rest = "ET /api/v1/auth/me HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Padding: " + std::string(500, 'a');
+    std::vector<bool> answered(slow.size(), false);
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        bool waiting = false;
+        for (std::size_t c = 0; c < slow.size(); ++c) {
+            answered[c] = answered[c] || slow[c]->readable();
+            if (!answered[c]) waiting = slow[c]->send(rest.substr(i, 1)) || waiting;
+        }
+        if (!waiting) break;
+        std::this_thread::sleep_for(10ms);
+    }
+    for (auto& connection : slow) {
+        const std::string answer = connection->receive(2s);
+        EXPECT_EQ(statusOf(answer), 408) << answer;
+    }
+    expectAnswersAnotherClient(f.port());
+}
+
+TEST(DevServerHostileClients, IdleConnectionsQueueNobody) {
+    // Idle connections are kept long enough to be in the way of the request.
+    HostileFixture f([](DevServerOptions& options) { options.connections.idleTimeout = 30s; });
+    std::vector<std::unique_ptr<RawConnection>> idle;
+    for (int i = 0; i < 200; ++i) {
+        idle.push_back(std::make_unique<RawConnection>(f.port()));
+        ASSERT_TRUE(idle.back()->connected());
+    }
+    expectAnswersAnotherClient(f.port());
+    const Answer me = f.caller.call("GET", "/api/v1/auth/me", {}, f.token);
+    EXPECT_EQ(me.status, 200);
+}
+
+TEST(DevServerHostileClients, IdleConnectionsAreClosedAfterTheirWait) {
+    HostileFixture f;
+    RawConnection idle(f.port());
+    ASSERT_TRUE(idle.connected());
+    // Closed without an answer once the (small) idle wait has passed.
+    EXPECT_TRUE(idle.closedWithin(2s));
+    expectAnswersAnotherClient(f.port());
+}
+
+TEST(DevServerHostileClients, HeaderSectionsHaveALimit) {
+    HostileFixture f;
+    std::string manyLines;
+    for (int i = 0; i < 200'000; ++i) manyLines += "X-Line-" + std::to_string(i) + ": " + std::string(90, 'a') + "\r\n";
+    std::string fewBytesManyLines;
+    for (int i = 0; i < 150; ++i) fewBytesManyLines += "A: b\r\n";
+    struct Case {
+        std::string name;
+        std::string request;
+    };
+    const std::vector<Case> cases = {
+        {"200,000 header lines", "GET /api/v1/auth/me HTTP/1.1\r\nHost: 127.0.0.1\r\n" + manyLines + "\r\n"},
+        {"more lines than allowed, few bytes", "GET /api/v1/auth/me HTTP/1.1\r\n" + fewBytesManyLines + "\r\n"},
+        {"one field too long", "GET /api/v1/auth/me HTTP/1.1\r\nX-Big: " + std::string(40 * 1024, 'a') + "\r\n\r\n"},
+        {"a request line too long", "GET /" + std::string(40 * 1024, 'a') + " HTTP/1.1\r\n\r\n"},
+        {"a header section that never ends", "GET /api/v1/auth/me HTTP/1.1\r\n" + std::string(40 * 1024, 'a')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawConnection connection(f.port());
+        connection.send(c.request);
+        const std::string answer = connection.receive(2s);
+        EXPECT_EQ(statusOf(answer), 431) << answer.substr(0, 200);
+        expectErrorBody(bodyOf(answer));
+        expectAnswersAnotherClient(f.port());
+    }
+}
+
+TEST(DevServerHostileClients, KeptAliveAndPipelinedRequestsAreEachAnswered) {
+    HostileFixture f;
+    RawConnection connection(f.port());
+    const std::string me = "GET /api/v1/auth/me HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + f.token + "\r\n\r\n";
+    // Two requests in one write, then a third on the same connection.
+    ASSERT_TRUE(connection.send(me + me));
+    std::string answers = connection.receive(2s);
+    while (answers.find("HTTP/1.1", 1) == std::string::npos) {
+        const std::string more = connection.receive(2s);
+        if (more.empty()) break;
+        answers += more;
+    }
+    EXPECT_EQ(statusOf(answers), 200);
+    EXPECT_EQ(statusOf(answers.substr(answers.find("HTTP/1.1", 1))), 200);
+    ASSERT_TRUE(connection.send(me));
+    EXPECT_EQ(statusOf(connection.receive(2s)), 200);
+}
+
+// ---- Stored objects
+
+TEST(DevServerHostileClients, ACompletedObjectsBytesAreFixed) {
+    HostileFixture f;
+    const std::string bytes = "the original bytes";
+    const Answer started = f.caller.call("POST", f.projectPath() + "/attachments/uploads",
+                                         json{{"work_item_id", "work.1"}, {"filename", "notes.txt"},
+                                              {"content_type", "text/plain"}, {"byte_size", bytes.size()},
+                                              {"attachment_id", "attachment.1"}},
+                                         f.token);
+    ASSERT_EQ(started.status, 200) << started.text;
+    const std::string link = started.body["upload_url"];
+    ASSERT_EQ(f.caller.raw("PUT", link, bytes, {{"Content-Type", "text/plain"}}).status, 200);
+    // Before completion the link may still replace the bytes (a retried upload).
+    ASSERT_EQ(f.caller.raw("PUT", link, bytes, {{"Content-Type", "text/plain"}}).status, 200);
+    ASSERT_EQ(f.caller
+                  .call("POST", f.projectPath() + "/attachments/uploads/" + started.body["upload_id"].get<std::string>() +
+                                    "/complete",
+                        {}, f.token)
+                  .status,
+              200);
+
+    const Answer replaced = f.caller.raw("PUT", link, "THE ORIGINAL BYTES", {{"Content-Type", "text/plain"}});
+    EXPECT_EQ(replaced.status, 409) << replaced.text;
+    const Answer download = f.caller.call("GET", f.projectPath() + "/attachments/attachment.1/download", {}, f.token);
+    ASSERT_EQ(download.status, 200);
+    EXPECT_EQ(f.caller.raw("GET", download.body["download_url"], "").text, bytes);
+    expectAnswersAnotherClient(f.port());
+}
+
+}  // namespace
+}  // namespace dovede

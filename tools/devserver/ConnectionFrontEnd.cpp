@@ -1,0 +1,626 @@
+#include "devserver/ConnectionFrontEnd.hpp"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <limits>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+namespace dovede::devserver {
+
+namespace {
+
+bool sameLetters(std::string_view one, std::string_view other) {
+    return std::ranges::equal(one, other, [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    });
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace
+
+std::optional<std::string> RequestHead::header(std::string_view name) const {
+    for (const auto& [key, value] : headers) {
+        if (sameLetters(key, name)) return value;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A connection refused or finished by the server keeps being read (and the bytes dropped)
+// this long after its answer, so the client reads the answer instead of a reset.
+constexpr std::chrono::milliseconds lingerTime{2'000};
+
+// Writes all of `data`, waiting at most `timeout` whenever the client takes nothing.
+bool sendAll(int fd, const char* data, std::size_t size, std::chrono::milliseconds timeout) {
+    while (size > 0) {
+        const ssize_t sent = ::send(fd, data, size, MSG_NOSIGNAL);
+        if (sent > 0) {
+            data += sent;
+            size -= static_cast<std::size_t>(sent);
+            continue;
+        }
+        if (sent < 0 && errno == EINTR) continue;
+        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd waiting{fd, POLLOUT, 0};
+            if (::poll(&waiting, 1, static_cast<int>(timeout.count())) <= 0) return false;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+void addressOf(const sockaddr_storage& address, std::string& ip, int& port) {
+    char text[INET6_ADDRSTRLEN] = {};
+    if (address.ss_family == AF_INET) {
+        const auto& v4 = reinterpret_cast<const sockaddr_in&>(address);
+        ::inet_ntop(AF_INET, &v4.sin_addr, text, sizeof text);
+        port = ntohs(v4.sin_port);
+    } else if (address.ss_family == AF_INET6) {
+        const auto& v6 = reinterpret_cast<const sockaddr_in6&>(address);
+        ::inet_ntop(AF_INET6, &v6.sin6_addr, text, sizeof text);
+        port = ntohs(v6.sin6_port);
+    }
+    ip = text;
+}
+
+const char* reasonPhrase(int status) {
+    switch (status) {
+        case 400: return "Bad Request";
+        case 408: return "Request Timeout";
+        case 413: return "Payload Too Large";
+        case 415: return "Unsupported Media Type";
+        case 422: return "Unprocessable Entity";
+        case 431: return "Request Header Fields Too Large";
+        default: return "Error";
+    }
+}
+
+enum class Phase {
+    // Nothing of the next request has arrived.
+    waiting,
+    header,
+    body,
+    // Answered and closing: what still arrives is read and dropped.
+    draining,
+};
+
+struct Connection {
+    int fd = -1;
+    // Bytes received and not yet handed to a worker.
+    std::string buffer;
+    // Where the header line being read starts, and how far it was searched for its end.
+    std::size_t lineStart = 0;
+    std::size_t searched = 0;
+    std::size_t lines = 0;
+    std::size_t headerEnd = 0;
+    std::size_t bodyLength = 0;
+    bool expectsContinue = false;
+    Phase phase = Phase::waiting;
+    Clock::time_point deadline;
+    std::size_t served = 0;
+    RequestHead head;
+
+    explicit Connection(int socket) : fd(socket) {}
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection() {
+        ::shutdown(fd, SHUT_RDWR);
+        ::close(fd);
+    }
+    void nextRequest() {
+        lineStart = searched = lines = headerEnd = bodyLength = 0;
+        expectsContinue = false;
+        head = {};
+    }
+};
+
+// One whole request for a worker.
+struct Job {
+    std::unique_ptr<Connection> connection;
+    std::string bytes;
+    std::size_t headerEnd = 0;
+    // The body was refused unread: the answer is the routes' length check, then the close.
+    bool headerOnly = false;
+};
+
+// A request already in memory, answered straight onto its connection.
+class BufferedRequestStream final : public httplib::Stream {
+public:
+    BufferedRequestStream(int fd, std::string_view request, std::chrono::milliseconds writeTimeout)
+        : fd_(fd), request_(request), writeTimeout_(writeTimeout) {}
+
+    bool is_readable() const override { return offset_ < request_.size(); }
+    bool is_writable() const override { return true; }
+    ssize_t read(char* into, std::size_t size) override {
+        const std::size_t count = std::min(size, request_.size() - offset_);
+        std::memcpy(into, request_.data() + offset_, count);
+        offset_ += count;
+        return static_cast<ssize_t>(count);
+    }
+    ssize_t write(const char* data, std::size_t size) override {
+        // The front end already asked for the body (it is here); a second interim answer
+        // would only confuse the client.
+        if (answerHead_.empty() && std::string_view(data, size).starts_with("HTTP/1.1 100 ")) {
+            return static_cast<ssize_t>(size);
+        }
+        if (!headComplete_) {
+            answerHead_.append(data, std::min<std::size_t>(size, 16 * 1024));
+            headComplete_ = answerHead_.find("\r\n\r\n") != std::string::npos || answerHead_.size() >= 16 * 1024;
+        }
+        return sendAll(fd_, data, size, writeTimeout_) ? static_cast<ssize_t>(size) : -1;
+    }
+    void get_remote_ip_and_port(std::string& ip, int& port) const override {
+        sockaddr_storage address{};
+        socklen_t length = sizeof address;
+        if (::getpeername(fd_, reinterpret_cast<sockaddr*>(&address), &length) == 0) addressOf(address, ip, port);
+    }
+    void get_local_ip_and_port(std::string& ip, int& port) const override {
+        sockaddr_storage address{};
+        socklen_t length = sizeof address;
+        if (::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) == 0) addressOf(address, ip, port);
+    }
+    socket_t socket() const override { return fd_; }
+
+    // Whether the answer told the client that the connection closes.
+    bool answeredClose() const {
+        std::string lower = answerHead_;
+        std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return lower.find("\r\nconnection: close\r\n") != std::string::npos;
+    }
+
+private:
+    int fd_;
+    std::string_view request_;
+    std::size_t offset_ = 0;
+    std::chrono::milliseconds writeTimeout_;
+    std::string answerHead_;
+    bool headComplete_ = false;
+};
+
+class FrontEndServer final : public httplib::Server {
+public:
+    FrontEndServer(ConnectionLimits limits, FrontEndHooks hooks) : limits_(limits), hooks_(std::move(hooks)) {
+        new_task_queue = [this] { return new AdoptingQueue(*this); };
+        // Only what the answers' Keep-Alive field tells clients; the loop enforces both.
+        set_keep_alive_max_count(limits_.maximumRequestsPerConnection);
+        set_keep_alive_timeout(std::max<time_t>(1, std::chrono::duration_cast<std::chrono::seconds>(limits_.idleTimeout).count()));
+    }
+    ~FrontEndServer() override { shutdownLoop(); }
+
+private:
+    // The accepting thread hands each new socket here; it goes straight to the event loop.
+    class AdoptingQueue final : public httplib::TaskQueue {
+    public:
+        explicit AdoptingQueue(FrontEndServer& owner) : owner_(owner) { owner_.startLoop(); }
+        void enqueue(std::function<void()> work) override { work(); }
+        void shutdown() override { owner_.shutdownLoop(); }
+
+    private:
+        FrontEndServer& owner_;
+    };
+
+    bool process_and_close_socket(socket_t socket) override {
+        ::fcntl(socket, F_SETFL, ::fcntl(socket, F_GETFL) | O_NONBLOCK);
+        const int on = 1;
+        ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        auto connection = std::make_unique<Connection>(socket);
+        connection->deadline = Clock::now() + limits_.idleTimeout;
+        handBack(std::move(connection), Phase::waiting);
+        return true;
+    }
+
+    // ---- The event loop
+
+    void startLoop() {
+        std::lock_guard lock(mutex_);
+        if (running_) return;
+        running_ = true;
+        stopping_ = false;
+        // The library listens with a backlog of 5: a burst of connections would find the
+        // queue full and wait for the client's retry, a second or more. Listening again
+        // only raises the backlog.
+        ::listen(svr_sock_, SOMAXCONN);
+        epoll_ = ::epoll_create1(EPOLL_CLOEXEC);
+        wake_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        epoll_event event{};
+        event.events = EPOLLIN;
+        event.data.fd = wake_;
+        ::epoll_ctl(epoll_, EPOLL_CTL_ADD, wake_, &event);
+        loop_ = std::thread([this] { loop(); });
+        for (std::size_t i = 0; i < std::max<std::size_t>(1, limits_.workers); ++i) {
+            workers_.emplace_back([this] { work(); });
+        }
+    }
+
+    void shutdownLoop() {
+        {
+            std::lock_guard lock(mutex_);
+            if (!running_ || stopping_) return;
+            stopping_ = true;
+        }
+        wake();
+        jobsReady_.notify_all();
+        if (loop_.joinable()) loop_.join();
+        for (auto& worker : workers_) worker.join();
+        workers_.clear();
+        std::lock_guard lock(mutex_);
+        jobs_.clear();
+        arrivals_.clear();
+        ::close(epoll_);
+        ::close(wake_);
+        running_ = false;
+    }
+
+    void wake() {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] auto written = ::write(wake_, &one, sizeof one);
+    }
+
+    // Gives a connection to the event loop, from the accepting thread or a worker.
+    void handBack(std::unique_ptr<Connection> connection, Phase phase) {
+        std::lock_guard lock(mutex_);
+        if (!running_ || stopping_) return;
+        connection->phase = phase;
+        arrivals_.push_back(std::move(connection));
+        wake();
+    }
+
+    void loop() {
+        std::vector<epoll_event> events(256);
+        while (true) {
+            {
+                std::lock_guard lock(mutex_);
+                if (stopping_) break;
+            }
+            const int ready = ::epoll_wait(epoll_, events.data(), static_cast<int>(events.size()), waitMilliseconds());
+            for (int i = 0; i < ready; ++i) {
+                const int fd = events[static_cast<std::size_t>(i)].data.fd;
+                if (fd == wake_) {
+                    std::uint64_t count = 0;
+                    [[maybe_unused]] auto read = ::read(wake_, &count, sizeof count);
+                    takeArrivals();
+                    continue;
+                }
+                if (auto found = connections_.find(fd); found != connections_.end()) receive(*found->second);
+            }
+            expire();
+        }
+        connections_.clear();
+    }
+
+    int waitMilliseconds() const {
+        auto nearest = Clock::now() + std::chrono::seconds(1);
+        for (const auto& [fd, connection] : connections_) nearest = std::min(nearest, connection->deadline);
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(nearest - Clock::now()).count();
+        return static_cast<int>(std::max<std::int64_t>(0, wait));
+    }
+
+    void takeArrivals() {
+        std::vector<std::unique_ptr<Connection>> arrived;
+        {
+            std::lock_guard lock(mutex_);
+            arrived.swap(arrivals_);
+        }
+        for (auto& connection : arrived) {
+            Connection& kept = *connection;
+            const int fd = kept.fd;
+            if (kept.phase == Phase::draining) {
+                ::shutdown(fd, SHUT_WR);
+                kept.buffer.clear();
+                kept.deadline = Clock::now() + lingerTime;
+            } else if (kept.served > 0) {
+                kept.deadline = Clock::now() + limits_.idleTimeout;
+            }
+            epoll_event event{};
+            event.events = EPOLLIN | EPOLLRDHUP;
+            event.data.fd = fd;
+            ::epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &event);
+            connections_[fd] = std::move(connection);
+            // A kept-alive connection may already hold its next request.
+            advance(kept);
+        }
+    }
+
+    void close(Connection& connection) {
+        ::epoll_ctl(epoll_, EPOLL_CTL_DEL, connection.fd, nullptr);
+        connections_.erase(connection.fd);
+    }
+
+    void expire() {
+        const auto now = Clock::now();
+        std::vector<Connection*> late;
+        for (const auto& [fd, connection] : connections_) {
+            if (connection->deadline <= now) late.push_back(connection.get());
+        }
+        for (Connection* connection : late) {
+            // A request that started but did not arrive in time is told so; an idle or
+            // closing connection just closes.
+            if (connection->phase == Phase::header || connection->phase == Phase::body) {
+                const std::string text = answerText({408, "The request did not arrive in time.", "request_timeout"});
+                sendAll(connection->fd, text.data(), text.size(), std::chrono::milliseconds(0));
+            }
+            close(*connection);
+        }
+    }
+
+    // How many more bytes the connection may take now: a header section one byte over its
+    // limit (to see it is over), a body exactly, anything while draining.
+    std::size_t room(const Connection& connection) const {
+        switch (connection.phase) {
+            case Phase::waiting:
+            case Phase::header:
+                return connection.buffer.size() > limits_.maximumHeaderBytes
+                           ? 0
+                           : limits_.maximumHeaderBytes + 1 - connection.buffer.size();
+            case Phase::body: return connection.headerEnd + connection.bodyLength - connection.buffer.size();
+            case Phase::draining: return std::numeric_limits<std::size_t>::max();
+        }
+        return 0;
+    }
+
+    void receive(Connection& connection) {
+        char chunk[64 * 1024];
+        bool progressed = false;
+        bool ended = false;
+        while (!ended) {
+            const std::size_t wanted = std::min(room(connection), sizeof chunk);
+            if (wanted == 0) break;
+            const ssize_t count = ::recv(connection.fd, chunk, wanted, 0);
+            if (count > 0) {
+                if (connection.phase != Phase::draining) connection.buffer.append(chunk, static_cast<std::size_t>(count));
+                progressed = true;
+                continue;
+            }
+            if (count < 0 && errno == EINTR) continue;
+            if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+            if (count < 0 || connection.phase == Phase::draining || connection.buffer.empty()) {
+                close(connection);
+                return;
+            }
+            // The client finished sending: a whole request it sent is still answered.
+            ended = true;
+        }
+        if (progressed && connection.phase == Phase::body) {
+            connection.deadline = Clock::now() + limits_.bodyStallTimeout;
+        }
+        const int fd = connection.fd;
+        advance(connection);
+        if (ended) {
+            if (auto found = connections_.find(fd); found != connections_.end()) close(*found->second);
+        }
+    }
+
+    void refuse(Connection& connection, const EarlyAnswer& answer) {
+        const std::string text = answerText(answer);
+        sendAll(connection.fd, text.data(), text.size(), std::chrono::milliseconds(0));
+        ::shutdown(connection.fd, SHUT_WR);
+        connection.phase = Phase::draining;
+        connection.buffer.clear();
+        connection.deadline = Clock::now() + lingerTime;
+    }
+
+    // Moves the connection on with what it has received: finds the end of the header
+    // section, decides on the body, and hands a whole request to the workers.
+    void advance(Connection& connection) {
+        if (connection.phase == Phase::draining) return;
+        if (connection.phase == Phase::waiting || connection.phase == Phase::header) {
+            // Blank lines before a request are allowed and ignored.
+            if (connection.lineStart == 0) {
+                const auto first = connection.buffer.find_first_not_of("\r\n");
+                connection.buffer.erase(0, first == std::string::npos ? connection.buffer.size() : first);
+                connection.searched = 0;
+            }
+            if (connection.buffer.empty()) return;
+            if (connection.phase == Phase::waiting) {
+                connection.phase = Phase::header;
+                connection.deadline = Clock::now() + limits_.headerDeadline;
+            }
+            if (!findHeaderEnd(connection)) {
+                if (connection.lines > limits_.maximumHeaderLines ||
+                    connection.buffer.size() > limits_.maximumHeaderBytes) {
+                    refuse(connection, tooLargeHeader());
+                }
+                return;
+            }
+            if (connection.lines > limits_.maximumHeaderLines || connection.headerEnd > limits_.maximumHeaderBytes) {
+                refuse(connection, tooLargeHeader());
+                return;
+            }
+            readHead(connection);
+            const auto length = connection.head.header("Content-Length");
+            const bool chunked = connection.head.header("Transfer-Encoding").has_value();
+            std::optional<std::size_t> declared;
+            if (length && !length->empty() && length->size() <= 19 &&
+                length->find_first_not_of("0123456789") == std::string::npos) {
+                declared = static_cast<std::size_t>(std::stoull(*length));
+            }
+            // A body of no declared or a refused length is never read: the routes' own
+            // check answers from the header, and the connection closes.
+            if (chunked || (length && (!declared || *declared > hooks_.bodyLimit(connection.head)))) {
+                dispatch(connection, connection.headerEnd, true);
+                return;
+            }
+            connection.bodyLength = declared.value_or(0);
+            const auto expect = connection.head.header("Expect");
+            connection.expectsContinue = expect && sameLetters(*expect, "100-continue");
+            connection.phase = Phase::body;
+            connection.deadline = Clock::now() + limits_.bodyStallTimeout;
+        }
+        if (connection.buffer.size() >= connection.headerEnd + connection.bodyLength) {
+            dispatch(connection, connection.headerEnd + connection.bodyLength, false);
+            return;
+        }
+        if (connection.expectsContinue) {
+            constexpr std::string_view proceed = "HTTP/1.1 100 Continue\r\n\r\n";
+            sendAll(connection.fd, proceed.data(), proceed.size(), std::chrono::milliseconds(0));
+            connection.expectsContinue = false;
+        }
+    }
+
+    static EarlyAnswer tooLargeHeader() {
+        return {431, "The request's header fields are too large.", "request_header_too_large"};
+    }
+
+    // Whether the blank line ending the header section has arrived; counts lines on the way.
+    static bool findHeaderEnd(Connection& connection) {
+        while (true) {
+            const auto end = connection.buffer.find('\n', connection.searched);
+            if (end == std::string::npos) {
+                connection.searched = connection.buffer.size();
+                return false;
+            }
+            std::string_view line(connection.buffer.data() + connection.lineStart, end - connection.lineStart);
+            if (line.ends_with('\r')) line.remove_suffix(1);
+            ++connection.lines;
+            connection.lineStart = connection.searched = end + 1;
+            if (line.empty()) {
+                connection.headerEnd = end + 1;
+                return true;
+            }
+        }
+    }
+
+    static void readHead(Connection& connection) {
+        std::string_view section(connection.buffer.data(), connection.headerEnd);
+        bool first = true;
+        while (!section.empty()) {
+            const auto end = section.find('\n');
+            std::string_view line = section.substr(0, end);
+            section.remove_prefix(end == std::string_view::npos ? section.size() : end + 1);
+            if (line.ends_with('\r')) line.remove_suffix(1);
+            if (first) {
+                first = false;
+                const auto methodEnd = line.find(' ');
+                if (methodEnd == std::string_view::npos) continue;
+                connection.head.method = std::string(line.substr(0, methodEnd));
+                std::string_view target = line.substr(methodEnd + 1);
+                target = target.substr(0, target.find(' '));
+                connection.head.path = std::string(target.substr(0, target.find('?')));
+                continue;
+            }
+            const auto colon = line.find(':');
+            if (colon == std::string_view::npos) continue;
+            connection.head.headers.emplace_back(std::string(trimmed(line.substr(0, colon))),
+                                                 std::string(trimmed(line.substr(colon + 1))));
+        }
+    }
+
+    void dispatch(Connection& connection, std::size_t length, bool headerOnly) {
+        Job job;
+        job.headerEnd = connection.headerEnd;
+        job.headerOnly = headerOnly;
+        if (length == connection.buffer.size()) {
+            job.bytes = std::move(connection.buffer);
+            connection.buffer.clear();
+        } else {
+            job.bytes = connection.buffer.substr(0, length);
+            connection.buffer.erase(0, length);
+        }
+        ::epoll_ctl(epoll_, EPOLL_CTL_DEL, connection.fd, nullptr);
+        auto found = connections_.find(connection.fd);
+        job.connection = std::move(found->second);
+        connections_.erase(found);
+        {
+            std::lock_guard lock(mutex_);
+            jobs_.push_back(std::move(job));
+        }
+        jobsReady_.notify_one();
+    }
+
+    // ---- The workers
+
+    void work() {
+        while (true) {
+            Job job;
+            {
+                std::unique_lock lock(mutex_);
+                jobsReady_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+                if (stopping_) return;
+                job = std::move(jobs_.front());
+                jobs_.pop_front();
+            }
+            serve(std::move(job));
+        }
+    }
+
+    void serve(Job job) {
+        Connection& connection = *job.connection;
+        ++connection.served;
+        bool keep = false;
+        std::optional<EarlyAnswer> early;
+        if (!job.headerOnly && hooks_.screen) {
+            early = hooks_.screen(connection.head, std::string_view(job.bytes).substr(job.headerEnd));
+        }
+        if (early) {
+            const std::string text = answerText(*early);
+            sendAll(connection.fd, text.data(), text.size(), limits_.writeTimeout);
+        } else {
+            BufferedRequestStream stream(connection.fd, job.bytes, limits_.writeTimeout);
+            const bool last = connection.served >= limits_.maximumRequestsPerConnection;
+            bool closed = false;
+            const bool answered = process_request(stream, last, closed, nullptr);
+            keep = answered && !closed && !last && !job.headerOnly && !stream.answeredClose();
+        }
+        connection.nextRequest();
+        handBack(std::move(job.connection), keep ? Phase::waiting : Phase::draining);
+    }
+
+    std::string answerText(const EarlyAnswer& answer) const {
+        const std::string body = hooks_.errorBody(answer);
+        return "HTTP/1.1 " + std::to_string(answer.status) + " " + reasonPhrase(answer.status) +
+               "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+               "\r\nConnection: close\r\n\r\n" + body;
+    }
+
+    const ConnectionLimits limits_;
+    const FrontEndHooks hooks_;
+
+    // Guards the hand-over lists and the running flags.
+    std::mutex mutex_;
+    std::condition_variable jobsReady_;
+    std::deque<Job> jobs_;
+    std::vector<std::unique_ptr<Connection>> arrivals_;
+    bool running_ = false;
+    bool stopping_ = false;
+
+    // The event loop's own.
+    int epoll_ = -1;
+    int wake_ = -1;
+    std::unordered_map<int, std::unique_ptr<Connection>> connections_;
+    std::thread loop_;
+    std::vector<std::thread> workers_;
+};
+
+}  // namespace
+
+std::unique_ptr<httplib::Server> makeFrontEndServer(ConnectionLimits limits, FrontEndHooks hooks) {
+    return std::make_unique<FrontEndServer>(limits, std::move(hooks));
+}
+
+}  // namespace dovede::devserver

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace httplib {
+class Server;
+}
+
+namespace dovede::devserver {
+
+// How long and how much the front end waits for and keeps of a client's request.
+struct ConnectionLimits {
+    // From the first byte of a request to the blank line that ends its header section.
+    std::chrono::milliseconds headerDeadline{10'000};
+    // How long a connection may wait, with nothing sent, for its (next) request.
+    std::chrono::milliseconds idleTimeout{5'000};
+    // How long a body may stop arriving before the connection is closed.
+    std::chrono::milliseconds bodyStallTimeout{10'000};
+    // How long an answer may wait for the client to take its bytes.
+    std::chrono::milliseconds writeTimeout{5'000};
+    // The header section, request line included: its bytes and its lines.
+    std::size_t maximumHeaderBytes = 32 * 1024;
+    std::size_t maximumHeaderLines = 100;
+    // Threads that run handlers. Reading requests never takes one.
+    std::size_t workers = 8;
+    std::size_t maximumRequestsPerConnection = 1000;
+};
+
+// A request's start, as the front end read it, before any handler runs.
+struct RequestHead {
+    std::string method;
+    // The target's path, without its query, as sent (not percent-decoded).
+    std::string path;
+    std::vector<std::pair<std::string, std::string>> headers;
+
+    // The first value of the named field (names compare without case), or nothing.
+    std::optional<std::string> header(std::string_view name) const;
+};
+
+// An answer given before the request reaches the server's routes.
+struct EarlyAnswer {
+    int status = 400;
+    std::string message;
+    std::string code;
+};
+
+struct FrontEndHooks {
+    // The largest body the route takes; a longer declared body is not read and is refused by
+    // the routes' own length check.
+    std::function<std::size_t(const RequestHead&)> bodyLimit;
+    // Runs on a worker with the whole body, before routing; an answer refuses the request.
+    std::function<std::optional<EarlyAnswer>(const RequestHead&, std::string_view body)> screen;
+    // The JSON body of an answer given by the front end itself.
+    std::function<std::string(const EarlyAnswer&)> errorBody;
+};
+
+// An HTTP server whose connections are read by one event loop, off the worker pool: a
+// worker is given a request only once its header section and its body have arrived whole,
+// so slow or idle clients, however many, never hold one. Routes are registered on the
+// returned server as usual; `stop` ends the loop and the workers.
+std::unique_ptr<httplib::Server> makeFrontEndServer(ConnectionLimits limits, FrontEndHooks hooks);
+
+}  // namespace dovede::devserver
