@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/views/board/MomentumBoardView.hpp"
-#include "app/views/board/MomentumCardView.hpp"
+#include "app/screens/tasks/board/MomentumBoardView.hpp"
+#include "app/kit/MomentumCardView.hpp"
 #include "core/models/WorkspaceSnapshot.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/support/InlineBackgroundExecutor.hpp"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/views/board/MomentumBoardView.hpp"
+#include "app/screens/tasks/board/MomentumBoardView.hpp"
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/stores/WorkspaceStore.hpp"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/shell/MainWindow.hpp"
-#include "app/views/signin/AuthGate.hpp"
+#include "app/screens/signin/AuthGate.hpp"
 #include "core/services/NullSoftwareUpdater.hpp"
 #include "core/stores/AppUpdateController.hpp"
 #include "core/stores/AuthSessionStore.hpp"

@@ -1,0 +1,61 @@
+#include "app/screens/signin/SignedInWorkspaceHost.hpp"
+
+#include <QVBoxLayout>
+
+#include "app/screens/signin/SessionNoticeBar.hpp"
+#include "core/projections/AuthGatePresentation.hpp"
+#include "core/stores/AuthSessionStore.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+
+namespace dovede::app {
+
+namespace {
+
+// A plain function, not a capturing coroutine lambda: the frame must not point into a
+// callable that may be gone before the session arrives. A cancelled wait (the session
+// ended meanwhile) is passed on as a cancellation, which shows nothing.
+Task<std::expected<AuthSession, AuthError>> validSession(AuthSessionStore& authStore) {
+    auto result = co_await authStore.validSession(AuthGatePresentation::sessionRefreshWindowSeconds);
+    if (result) co_return *result;
+    co_return std::unexpected(result.error().error.value_or(AuthError{AuthError::ProviderCancelled{}}));
+}
+
+}  // namespace
+
+SignedInWorkspaceHost::SignedInWorkspaceHost(Dependencies dependencies, QWidget* parent)
+    : QWidget(parent),
+      dependencies_(std::move(dependencies)),
+      content_(dependencies_.makeContent(this)),
+      poll_(dependencies_.scheduler, dependencies_.foregroundTick, AuthGatePresentation::foregroundPollIntervalSeconds) {
+    setObjectName("signedInWorkspaceHost");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    notice_ = new SessionNoticeBar(this);
+    notice_->hide();
+    connect(notice_, &SessionNoticeBar::dismissRequested, this, [this] { dependencies_.authStore.dismissNotice(); });
+    layout->addWidget(notice_);
+    layout->addWidget(content_, 1);
+    refresh();
+}
+
+void SignedInWorkspaceHost::refresh() {
+    AuthSessionStore& authStore = dependencies_.authStore;
+    const AuthSessionState& state = authStore.state();
+    if (AuthGatePresentation::needsWorkspaceLoad(preparedAccountID_, state)) {
+        const AuthSession session = *state.session();
+        preparedAccountID_.reset();
+        // The workspace asks for its session through the store, refreshed first when its
+        // access token is about to expire; a failure reaches the workspace unchanged.
+        auto provider = [&authStore] { return validSession(authStore); };
+        dependencies_.workspaceStore.loadWorkspace(session, dependencies_.apiBaseURLString(), provider);
+        preparedAccountID_ = session.user.id;
+    }
+    const std::optional<std::string>& notice = authStore.notice();
+    if (notice) notice_->setText(QString::fromStdString(*notice));
+    notice_->setVisible(notice.has_value());
+    const bool active = dependencies_.windowActive ? dependencies_.windowActive() : true;
+    poll_.follow(AuthGatePresentation::pollingAccount(state, active));
+}
+
+}  // namespace dovede::app
