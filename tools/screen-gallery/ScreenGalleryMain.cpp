@@ -22,7 +22,7 @@
 #include "app/kit/DovedeTooltipBubble.hpp"
 #include "app/screens/headsup/HeadsUpView.hpp"
 #include "app/screens/tasks/board/BoardColumnHeader.hpp"
-#include "app/screens/tasks/board/MomentumBoardView.hpp"
+#include "app/screens/tasks/board/TaskBoardView.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
 #include "app/screens/tasks/inspector/AttachmentPreviewSheet.hpp"
 #include "app/screens/tasks/inspector/ExpandedTaskEditorSheet.hpp"
@@ -607,7 +607,7 @@ int main(int argc, char** argv) {
     {
         // The Done lane's clear, caught while the confetti of the first cards still flies.
         Screen sample(SampleWorkspaceFactory::makeSnapshot(pictureTime));
-        auto* board = sample.window().findChild<app::MomentumBoardView*>();
+        auto* board = sample.window().findChild<app::TaskBoardView*>();
         auto* header = board != nullptr ? board->columnHeader(WorkLane::done) : nullptr;
         if (header == nullptr) {
             QTextStream(stderr) << "The board has no Done lane to clear\n";

@@ -34,7 +34,7 @@ using namespace dovede::app;
 Q_DECLARE_METATYPE(std::optional<dovede::BlockerKind>)
 Q_DECLARE_METATYPE(dovede::AssumptionID)
 
-namespace {
+namespace kit_widgets_tests {
 
 using Host = testing::ShownWidgetHost;
 
@@ -45,7 +45,6 @@ QStringList labelTexts(QWidget* root, const QString& objectName) {
     return texts;
 }
 
-}  // namespace
 
 class KitWidgetsTests : public QObject {
     Q_OBJECT
@@ -371,6 +370,10 @@ private Q_SLOTS:
                  (QStringList{"Link people after the task is created", "Create assumptions after this task exists"}));
     }
 };
+
+}  // namespace kit_widgets_tests
+
+using kit_widgets_tests::KitWidgetsTests;
 
 QTEST_MAIN(KitWidgetsTests)
 #include "KitWidgetsTests.moc"

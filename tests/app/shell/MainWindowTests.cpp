@@ -33,7 +33,7 @@
 
 using namespace dovede;
 
-namespace {
+namespace main_window_tests {
 
 // A window over an empty in-memory store, quitting into a counter.
 struct Harness {
@@ -79,7 +79,6 @@ QKeySequence keys(MenuCommand command) {
                         QKeySequence::PortableText);
 }
 
-}  // namespace
 
 class MainWindowTests : public QObject {
     Q_OBJECT
@@ -315,6 +314,10 @@ private Q_SLOTS:
         QCOMPARE(harness.quits, 1);
     }
 };
+
+}  // namespace main_window_tests
+
+using main_window_tests::MainWindowTests;
 
 QTEST_MAIN(MainWindowTests)
 #include "MainWindowTests.moc"

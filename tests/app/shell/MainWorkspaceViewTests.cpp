@@ -17,8 +17,8 @@
 #include "app/screens/tasks/inspector/TaskInspectorContent.hpp"
 #include "app/screens/tasks/inspector/TaskInspectorColumn.hpp"
 #include "app/screens/tasks/inspector/TaskInspectorBinding.hpp"
-#include "app/screens/tasks/board/MomentumBoardView.hpp"
-#include "app/kit/MomentumCardView.hpp"
+#include "app/screens/tasks/board/TaskBoardView.hpp"
+#include "app/kit/TaskCardView.hpp"
 #include "app/screens/tasks/board/UnblockingConfirmationAlert.hpp"
 #include "app/screens/tasks/inspector/SharedEditHandBackBanner.hpp"
 #include "app/screens/tasks/inspector/SharedEditHandBackNoticeView.hpp"
@@ -39,7 +39,7 @@
 
 using namespace dovede;
 
-namespace {
+namespace main_workspace_view_tests {
 
 // The window over the sample workspace, held in memory, showing the board.
 struct SampleWindow {
@@ -63,7 +63,7 @@ struct SampleWindow {
     }
 
     app::MainWorkspaceView* pane() const { return window->findChild<app::MainWorkspaceView*>(); }
-    app::MomentumBoardView* board() const { return window->findChild<app::MomentumBoardView*>(); }
+    app::TaskBoardView* board() const { return window->findChild<app::TaskBoardView*>(); }
 
     // A finished task said to unblock a task of the sample that waits on a blocker.
     UnblockingConfirmation confirmation() const {
@@ -76,7 +76,6 @@ struct SampleWindow {
     }
 };
 
-}  // namespace
 
 class MainWorkspaceViewTests : public QObject {
     Q_OBJECT
@@ -245,6 +244,10 @@ private Q_SLOTS:
         QVERIFY(harness.store->pendingUnblockingConfirmation() == second);
     }
 };
+
+}  // namespace main_workspace_view_tests
+
+using main_workspace_view_tests::MainWorkspaceViewTests;
 
 QTEST_MAIN(MainWorkspaceViewTests)
 #include "MainWorkspaceViewTests.moc"

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/kit/MomentumCardView.hpp"
+#include "app/kit/TaskCardView.hpp"
 #include "app/screens/headsup/HeadsUpActionButton.hpp"
 #include "app/screens/headsup/HeadsUpPrivateTaskCard.hpp"
 #include "app/screens/headsup/HeadsUpStoreCall.hpp"
@@ -105,7 +105,7 @@ void HeadsUpBlockerInspector::build() {
     cardSection->addWidget(KitLabels::make("Task Card Preview", Theme::font(12.5), Theme::inkMeta(), content_));
     if (const auto found = snapshot.workItems.find(itemID_); found != snapshot.workItems.end()) {
         auto* preview =
-            new MomentumCardView(ProjectionFactory::cardProjection(found->second, snapshot, store_.projectionNow()),
+            new TaskCardView(ProjectionFactory::cardProjection(found->second, snapshot, store_.projectionNow()),
                                  content_);
         preview->setObjectName("headsUpTaskCardPreview");
         // On a collective board the preview carries the holder's chip the board shows.

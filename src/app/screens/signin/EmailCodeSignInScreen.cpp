@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "app/kit/DovedeField.hpp"
+#include "app/kit/QtText.hpp"
 #include "app/screens/signin/SignInPrimaryButton.hpp"
 #include "core/projections/EmailCodeSignInPresentation.hpp"
 #include "core/services/ClerkAuthProvider.hpp"
@@ -15,8 +16,6 @@
 namespace dovede::app {
 
 namespace {
-
-QString qText(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 // The tasks outlive the screen: they hold the provider, and touch the screen only while it
 // still exists.
@@ -57,18 +56,18 @@ EmailCodeSignInScreen::EmailCodeSignInScreen(AuthSessionStore& authStore, std::s
     setObjectName("emailCodeSignInScreen");
     email_->setObjectName("emailField");
     email_->setAccessibleName("Email");
-    email_->setPlaceholderText(qText(emailPlaceholder));
+    email_->setPlaceholderText(toQString(emailPlaceholder));
     code_->setObjectName("codeField");
     code_->setAccessibleName("Verification code");
-    code_->setPlaceholderText(qText(codePlaceholder));
+    code_->setPlaceholderText(toQString(codePlaceholder));
     code_->setEchoMode(QLineEdit::Password);
     send_->setObjectName("sendCodeButton");
-    send_->setText(qText(sendCodeTitle));
+    send_->setText(toQString(sendCodeTitle));
     send_->setAccessibleName(send_->text());
     verify_->setObjectName("verifyButton");
-    verify_->setText(qText(verifyTitle));
+    verify_->setText(toQString(verifyTitle));
     verify_->setAccessibleName(verify_->text());
-    differentEmail_->setText(qText(differentEmailTitle));
+    differentEmail_->setText(toQString(differentEmailTitle));
     differentEmail_->setAccessibleName(differentEmail_->text());
     // Only the buttons act; Return in a field starts nothing.
     send_->setAutoDefault(false);

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "app/kit/DovedeField.hpp"
+#include "app/kit/QtText.hpp"
 #include "app/screens/signin/SignInPrimaryButton.hpp"
 #include "core/projections/PasswordSignInPresentation.hpp"
 #include "core/services/HTTPURL.hpp"
@@ -12,10 +13,6 @@
 #include "core/support/TaskScope.hpp"
 
 namespace dovede::app {
-
-namespace {
-QString qText(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
-}  // namespace
 
 PasswordSignInForm::PasswordSignInForm(AuthSessionStore& authStore, Scheduler& scheduler,
                                        std::function<std::string()> apiBaseURLString, TaskScope& tasks,
@@ -32,10 +29,10 @@ PasswordSignInForm::PasswordSignInForm(AuthSessionStore& authStore, Scheduler& s
     setObjectName("passwordSignInForm");
     email_->setObjectName("emailField");
     email_->setAccessibleName("Email");
-    email_->setPlaceholderText(qText(PasswordSignInPresentation::emailPlaceholder));
+    email_->setPlaceholderText(toQString(PasswordSignInPresentation::emailPlaceholder));
     password_->setObjectName("passwordField");
     password_->setAccessibleName("Password");
-    password_->setPlaceholderText(qText(PasswordSignInPresentation::passwordPlaceholder));
+    password_->setPlaceholderText(toQString(PasswordSignInPresentation::passwordPlaceholder));
     password_->setEchoMode(QLineEdit::Password);
     submit_->setObjectName("submitButton");
 
@@ -62,11 +59,11 @@ PasswordSignInForm::PasswordSignInForm(AuthSessionStore& authStore, Scheduler& s
 }
 
 void PasswordSignInForm::refresh() {
-    subtitle()->setText(qText(PasswordSignInPresentation::subtitle(mode_)));
-    const QString title = qText(PasswordSignInPresentation::submitTitle(mode_));
+    subtitle()->setText(toQString(PasswordSignInPresentation::subtitle(mode_)));
+    const QString title = toQString(PasswordSignInPresentation::submitTitle(mode_));
     submit_->setText(title);
     submit_->setAccessibleName(title);
-    modeSwitch_->setText(qText(PasswordSignInPresentation::modeSwitchText(mode_)));
+    modeSwitch_->setText(toQString(PasswordSignInPresentation::modeSwitchText(mode_)));
     modeSwitch_->setAccessibleName(modeSwitch_->text());
     const bool baseURLParses = HTTPURL::parse(apiBaseURLString_()).has_value();
     submit_->setEnabled(PasswordSignInPresentation::canSubmit(

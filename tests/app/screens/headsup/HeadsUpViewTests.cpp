@@ -27,7 +27,7 @@
 #include "app/screens/headsup/HeadsUpPrivateTaskCard.hpp"
 #include "app/screens/headsup/HeadsUpThreadSection.hpp"
 #include "app/screens/headsup/HeadsUpView.hpp"
-#include "app/kit/MomentumCardView.hpp"
+#include "app/kit/TaskCardView.hpp"
 #include "app/kit/ElidedTextLabel.hpp"
 #include "app/screens/headsup/RecentlyDecidedRow.hpp"
 #include "app/kit/ScrollableDovedeTextEditor.hpp"
@@ -43,7 +43,7 @@
 
 using namespace dovede;
 
-namespace {
+namespace heads_up_view_tests {
 
 std::string fileText(const std::filesystem::path& path) {
     std::ifstream stream(path, std::ios::binary);
@@ -155,7 +155,6 @@ void press(QAbstractButton* button) {
     button->click();
 }
 
-}  // namespace
 
 class HeadsUpViewTests : public QObject {
     Q_OBJECT
@@ -265,7 +264,7 @@ private Q_SLOTS:
             QCOMPARE(privateCard->titleLabel()->text(), expected);
             QVERIFY(pane.reminderButton() == nullptr);
         } else {
-            auto* preview = pane.findChild<app::MomentumCardView*>("headsUpTaskCardPreview");
+            auto* preview = pane.findChild<app::TaskCardView*>("headsUpTaskCardPreview");
             QVERIFY(preview != nullptr);
             QVERIFY(preview->testAttribute(Qt::WA_TransparentForMouseEvents));
         }
@@ -518,6 +517,10 @@ private Q_SLOTS:
         QCOMPARE(clicks.count(), 1);
     }
 };
+
+}  // namespace heads_up_view_tests
+
+using heads_up_view_tests::HeadsUpViewTests;
 
 QTEST_MAIN(HeadsUpViewTests)
 #include "HeadsUpViewTests.moc"

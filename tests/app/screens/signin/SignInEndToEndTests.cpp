@@ -28,7 +28,7 @@
 
 using namespace dovede;
 
-namespace {
+namespace sign_in_end_to_end_tests {
 
 // How long a wait on the loopback server may take before the test gives up. The waits end
 // as soon as their condition holds; this only bounds a hang.
@@ -67,7 +67,6 @@ std::shared_ptr<testing::InMemoryRefreshTokenStore> unavailableKeyStore() {
     return store;
 }
 
-}  // namespace
 
 class SignInEndToEndTests : public QObject {
     Q_OBJECT
@@ -214,8 +213,8 @@ private Q_SLOTS:
             QVERIFY(!host->noticeBar()->isVisible());
 
             // On the board: a new task from the menu's New Task.
-            QTRY_VERIFY_WITH_TIMEOUT(launch.window()->findChild<QWidget*>("momentumBoard") &&
-                                         launch.window()->findChild<QWidget*>("momentumBoard")->isVisible(),
+            QTRY_VERIFY_WITH_TIMEOUT(launch.window()->findChild<QWidget*>("taskBoard") &&
+                                         launch.window()->findChild<QWidget*>("taskBoard")->isVisible(),
                                      ioTimeoutMilliseconds);
             QAction* newTask = launch.window()->action(MenuCommand::newTask);
             QVERIFY(newTask->isEnabled());
@@ -245,6 +244,10 @@ private Q_SLOTS:
         QVERIFY(!launch.showsSignInError());
     }
 };
+
+}  // namespace sign_in_end_to_end_tests
+
+using sign_in_end_to_end_tests::SignInEndToEndTests;
 
 QTEST_MAIN(SignInEndToEndTests)
 #include "SignInEndToEndTests.moc"

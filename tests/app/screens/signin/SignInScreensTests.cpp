@@ -26,7 +26,7 @@
 
 using namespace dovede;
 
-namespace {
+namespace sign_in_screens_tests {
 
 // The identity service answering every start with an attempt that waits for its code.
 class FakeIdentityService final : public IdentityServiceClienting {
@@ -95,7 +95,6 @@ struct Harness : testing::AuthStoresHarness {
     }
 };
 
-}  // namespace
 
 class SignInScreensTests : public QObject {
     Q_OBJECT
@@ -226,6 +225,10 @@ private Q_SLOTS:
         QVERIFY(!logOut->isEnabled());
     }
 };
+
+}  // namespace sign_in_screens_tests
+
+using sign_in_screens_tests::SignInScreensTests;
 
 QTEST_MAIN(SignInScreensTests)
 #include "SignInScreensTests.moc"

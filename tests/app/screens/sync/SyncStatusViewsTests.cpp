@@ -22,7 +22,7 @@
 
 using namespace dovede;
 
-namespace {
+namespace sync_status_views_tests {
 
 const UUID workspace = *UUID::parse("6a1f4c1e-2b7d-4c55-9a0e-3f1d2c4b5aff");
 
@@ -65,7 +65,6 @@ struct SyncWindow {
 
 QPushButton* button(QWidget* in, const char* name) { return in->findChild<QPushButton*>(name); }
 
-}  // namespace
 
 class SyncStatusViewsTests : public QObject {
     Q_OBJECT
@@ -200,6 +199,10 @@ private Q_SLOTS:
         QVERIFY2(errorValue->height() <= 3 * line + 1, "and onto three at most");
     }
 };
+
+}  // namespace sync_status_views_tests
+
+using sync_status_views_tests::SyncStatusViewsTests;
 
 QTEST_MAIN(SyncStatusViewsTests)
 #include "SyncStatusViewsTests.moc"

@@ -11,7 +11,7 @@
 
 using namespace dovede;
 
-namespace {
+namespace sidebar_item_motion_tests {
 
 SidebarRow rowFor(bool selected) {
     auto rows = SidebarPresentation::rows(NavigationSection::work, [](NavigationSection) { return std::optional<std::int64_t>{}; });
@@ -23,7 +23,6 @@ SidebarRow rowFor(bool selected) {
 using testing::pointerEnters;
 using testing::pointerLeaves;
 
-}  // namespace
 
 class SidebarItemMotionTests : public QObject {
     Q_OBJECT
@@ -86,6 +85,10 @@ private Q_SLOTS:
         QCOMPARE(item.selectionAmount(), 0.0);
     }
 };
+
+}  // namespace sidebar_item_motion_tests
+
+using sidebar_item_motion_tests::SidebarItemMotionTests;
 
 QTEST_MAIN(SidebarItemMotionTests)
 #include "SidebarItemMotionTests.moc"

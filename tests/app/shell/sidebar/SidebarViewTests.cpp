@@ -21,7 +21,7 @@
 
 using namespace dovede;
 
-namespace {
+namespace sidebar_view_tests {
 
 struct Harness {
     ManualMainQueue queue;
@@ -52,7 +52,6 @@ std::string fileText(const std::filesystem::path& path) {
     return text.str();
 }
 
-}  // namespace
 
 class SidebarViewTests : public QObject {
     Q_OBJECT
@@ -201,6 +200,10 @@ private Q_SLOTS:
         QCOMPARE(renamed.count(), 2);
     }
 };
+
+}  // namespace sidebar_view_tests
+
+using sidebar_view_tests::SidebarViewTests;
 
 QTEST_MAIN(SidebarViewTests)
 #include "SidebarViewTests.moc"

@@ -16,17 +16,14 @@
 #include "app/screens/tasks/board/CardTransitionGhost.hpp"
 #include "app/screens/tasks/board/ColumnCreateTaskButton.hpp"
 #include "app/screens/tasks/board/DeleteCompletedDropZone.hpp"
-#include "app/kit/MomentumCardView.hpp"
+#include "app/kit/TaskCardView.hpp"
+#include "app/kit/CardDragMime.hpp"
 #include "app/kit/Theme.hpp"
 #include "core/projections/BoardColumnPolicy.hpp"
 
 namespace dovede::app {
 
 namespace {
-
-const char* const plainText = "text/plain";
-
-bool carriesText(const QMimeData* mime) { return mime != nullptr && mime->hasFormat(plainText); }
 
 bool isGhost(const QWidget* widget) { return dynamic_cast<const CardTransitionGhost*>(widget) != nullptr; }
 
@@ -57,7 +54,7 @@ void cancelEntrance(QVBoxLayout* layout, const QWidget* card) {
 }
 
 // The card's look at the lane's width, for the picture it enters with.
-QPixmap pictureAtWidth(MomentumCardView* card, int width) {
+QPixmap pictureAtWidth(TaskCardView* card, int width) {
     const int height = card->hasHeightForWidth() ? card->heightForWidth(width) : card->sizeHint().height();
     card->resize(width, height);
     if (card->layout() != nullptr) card->layout()->activate();
@@ -182,8 +179,8 @@ void BoardColumnItemsView::setDeleteDropHandler(std::function<void(std::span<con
     onDeleteDrop_ = std::move(onDeleteDrop);
 }
 
-void BoardColumnItemsView::setCards(const std::vector<MomentumCardView*>& active,
-                                    const std::vector<MomentumCardView*>& blocked, std::optional<CardMotion> motion) {
+void BoardColumnItemsView::setCards(const std::vector<TaskCardView*>& active,
+                                    const std::vector<TaskCardView*>& blocked, std::optional<CardMotion> motion) {
     std::unordered_set<const QWidget*> kept(active.begin(), active.end());
     kept.insert(blocked.begin(), blocked.end());
     letGo(kept, motion);
@@ -227,7 +224,7 @@ void BoardColumnItemsView::letGo(QVBoxLayout* layout, const std::unordered_set<c
         if (widget != nullptr && !kept.contains(widget) && !isGhost(widget)) leaving.push_back(widget);
     }
     for (QWidget* widget : leaving) {
-        auto* card = dynamic_cast<MomentumCardView*>(widget);
+        auto* card = dynamic_cast<TaskCardView*>(widget);
         cancelEntrance(layout, widget);
         // A card still on its way in has no settled look to fade out from. The picture is
         // taken before the place is looked up: taking it may run pending deletions.
@@ -244,7 +241,7 @@ void BoardColumnItemsView::letGo(QVBoxLayout* layout, const std::unordered_set<c
     }
 }
 
-void BoardColumnItemsView::placeCards(QVBoxLayout* layout, const std::vector<MomentumCardView*>& cards, double gap,
+void BoardColumnItemsView::placeCards(QVBoxLayout* layout, const std::vector<TaskCardView*>& cards, double gap,
                                       std::optional<CardMotion> motion) {
     if (layout->count() == 0) layout->addStretch(1);
     QWidget* owner = layout->parentWidget();
@@ -268,7 +265,7 @@ void BoardColumnItemsView::placeCards(QVBoxLayout* layout, const std::vector<Mom
             continue;
         }
         // The card waits hidden behind its picture, which takes its place as it fades in.
-        QPointer<MomentumCardView> entering(card);
+        QPointer<TaskCardView> entering(card);
         QPixmap picture = pictureAtWidth(card, width);
         card->hide();
         index = slotIndex(layout, position);
@@ -286,10 +283,10 @@ void BoardColumnItemsView::placeCards(QVBoxLayout* layout, const std::vector<Mom
 }
 
 std::vector<DropItem> BoardColumnItemsView::dropItems(const QMimeData& mime) {
-    if (!mime.hasFormat(plainText)) {
+    if (!mime.hasFormat(CardDragMime::format)) {
         return mime.formats().isEmpty() ? std::vector<DropItem>{} : std::vector<DropItem>{DropItem{DropItem::Other{}}};
     }
-    return {DropItem{DropItem::Data{mime.data(plainText).toStdString()}}};
+    return {DropItem{DropItem::Data{mime.data(CardDragMime::format).toStdString()}}};
 }
 
 void BoardColumnItemsView::handleDrop(const QMimeData& mime) {
@@ -319,14 +316,14 @@ void BoardColumnItemsView::paintEvent(QPaintEvent*) {
 }
 
 void BoardColumnItemsView::dragEnterEvent(QDragEnterEvent* event) {
-    if (carriesText(event->mimeData())) {
+    if (CardDragMime::carriesCard(event->mimeData())) {
         setDropTargeted(true);
         event->acceptProposedAction();
     }
 }
 
 void BoardColumnItemsView::dragMoveEvent(QDragMoveEvent* event) {
-    if (carriesText(event->mimeData())) {
+    if (CardDragMime::carriesCard(event->mimeData())) {
         event->acceptProposedAction();
     }
 }

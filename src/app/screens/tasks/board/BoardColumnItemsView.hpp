@@ -23,7 +23,7 @@ namespace dovede::app {
 
 class ColumnCreateTaskButton;
 class DeleteCompletedDropZone;
-class MomentumCardView;
+class TaskCardView;
 
 // The body of one lane: its active cards from the top, the "Blocked" group when the lane
 // has blocked cards, and the create button in Backlog and In Progress. The whole column
@@ -44,7 +44,7 @@ public:
 
     WorkLane lane() const { return lane_; }
     // Puts the given cards in this lane, in order; cards already here are moved, not rebuilt.
-    void setCards(const std::vector<MomentumCardView*>& active, const std::vector<MomentumCardView*>& blocked,
+    void setCards(const std::vector<TaskCardView*>& active, const std::vector<TaskCardView*>& blocked,
                   std::optional<CardMotion> motion = std::nullopt);
     // Takes the cards that are not in `kept` out of the lane, each leaving its fading
     // picture in its place when there is motion. The board lets go in every lane before
@@ -80,7 +80,7 @@ private:
     void setDropTargeted(bool targeted);
     void settleHeight();
     void letGo(QVBoxLayout* layout, const std::unordered_set<const QWidget*>& kept, std::optional<CardMotion> motion);
-    void placeCards(QVBoxLayout* layout, const std::vector<MomentumCardView*>& cards, double gap,
+    void placeCards(QVBoxLayout* layout, const std::vector<TaskCardView*>& cards, double gap,
                     std::optional<CardMotion> motion);
 
     WorkLane lane_;

@@ -9,17 +9,10 @@
 
 #include "app/platform/Symbols.hpp"
 #include "app/screens/tasks/board/BoardColumnItemsView.hpp"
+#include "app/kit/CardDragMime.hpp"
 #include "app/kit/Theme.hpp"
 
 namespace dovede::app {
-
-namespace {
-
-const char* const plainText = "text/plain";
-
-bool carriesText(const QMimeData* mime) { return mime != nullptr && mime->hasFormat(plainText); }
-
-}  // namespace
 
 DeleteCompletedDropZone::DeleteCompletedDropZone(DropHandler onDrop, QWidget* parent)
     : QWidget(parent), onDrop_(std::move(onDrop)), symbol_(new QLabel(this)), text_(new QLabel("Drop to delete", this)) {
@@ -71,14 +64,14 @@ void DeleteCompletedDropZone::paintEvent(QPaintEvent*) {
 }
 
 void DeleteCompletedDropZone::dragEnterEvent(QDragEnterEvent* event) {
-    if (carriesText(event->mimeData())) {
+    if (CardDragMime::carriesCard(event->mimeData())) {
         setTargeted(true);
         event->acceptProposedAction();
     }
 }
 
 void DeleteCompletedDropZone::dragMoveEvent(QDragMoveEvent* event) {
-    if (carriesText(event->mimeData())) event->acceptProposedAction();
+    if (CardDragMime::carriesCard(event->mimeData())) event->acceptProposedAction();
 }
 
 void DeleteCompletedDropZone::dragLeaveEvent(QDragLeaveEvent*) { setTargeted(false); }

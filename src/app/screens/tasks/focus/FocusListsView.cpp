@@ -9,7 +9,7 @@
 
 #include "app/platform/StoreBridge.hpp"
 #include "core/stores/WorkspaceViewFields.hpp"
-#include "app/kit/MomentumCardView.hpp"
+#include "app/kit/TaskCardView.hpp"
 #include "app/kit/EmptyStateView.hpp"
 #include "app/kit/KitLabels.hpp"
 #include "app/kit/ShellCard.hpp"
@@ -94,7 +94,7 @@ FocusListsView::FocusListsView(WorkspaceStore& store, QWidget* parent)
     refresh();
 }
 
-MomentumCardView* FocusListsView::card(const WorkItemID& itemID) const {
+TaskCardView* FocusListsView::card(const WorkItemID& itemID) const {
     const auto found = cards_.find(itemID);
     return found == cards_.end() ? nullptr : found->second;
 }
@@ -105,8 +105,8 @@ std::vector<QString> FocusListsView::groupTitles() const {
     return titles;
 }
 
-std::vector<MomentumCardView*> FocusListsView::groupCards(WorkLane lane) const {
-    std::vector<MomentumCardView*> shown;
+std::vector<TaskCardView*> FocusListsView::groupCards(WorkLane lane) const {
+    std::vector<TaskCardView*> shown;
     for (const auto& group : groups_) {
         if (group.id != lane) continue;
         for (const auto& id : group.shown) shown.push_back(card(id));
@@ -150,15 +150,15 @@ FocusListsView::Group& FocusListsView::groupFor(const FocusListGroupProjection& 
     return groups_.back();
 }
 
-MomentumCardView* FocusListsView::cardFor(const WorkItemCardProjection& item, const std::optional<WorkItemID>& selection) {
+TaskCardView* FocusListsView::cardFor(const WorkItemCardProjection& item, const std::optional<WorkItemID>& selection) {
     auto*& widget = cards_[item.id];
     if (widget == nullptr) {
-        widget = new MomentumCardView(item);
+        widget = new TaskCardView(item);
         const WorkItemID itemID = item.id;
         // The focus lists only check work off: cards are not dragged from here.
         widget->setCanDrag(false);
-        connect(widget, &MomentumCardView::clicked, this, [this, itemID] { store_.selectItem(itemID); });
-        connect(widget, &MomentumCardView::doubleClicked, this, [this, itemID] { store_.openTaskExpanded(itemID); });
+        connect(widget, &TaskCardView::clicked, this, [this, itemID] { store_.selectItem(itemID); });
+        connect(widget, &TaskCardView::doubleClicked, this, [this, itemID] { store_.openTaskExpanded(itemID); });
         widget->setMarkDone([this, itemID] { store_.completeItem(itemID); });
     } else {
         widget->setItem(item);
@@ -181,7 +181,7 @@ void FocusListsView::refresh() {
         group.title->setText(QString::fromStdString(projection.title));
         group.description->setText(QString::fromStdString(projection.description));
         group.description->setVisible(!projection.description.empty());
-        std::vector<MomentumCardView*> shown;
+        std::vector<TaskCardView*> shown;
         std::vector<WorkItemID> ids;
         for (const auto& item : projection.items) {
             shown.push_back(cardFor(item, selection));

@@ -20,7 +20,7 @@ class WorkspaceStore;
 namespace dovede::app {
 
 class EmptyStateView;
-class MomentumCardView;
+class TaskCardView;
 class ShellCard;
 class StoreBridge;
 
@@ -36,7 +36,7 @@ public:
     explicit FocusListsView(WorkspaceStore& store, QWidget* parent = nullptr);
 
     void refresh();
-    MomentumCardView* card(const WorkItemID& itemID) const;
+    TaskCardView* card(const WorkItemID& itemID) const;
     std::size_t cardCount() const { return cards_.size(); }
     // The empty state's card, shown only when there is no group.
     ShellCard* emptyState() const { return emptyCard_; }
@@ -44,7 +44,7 @@ public:
     // The shown groups' header titles, in order.
     std::vector<QString> groupTitles() const;
     // The cards of the shown group `lane`, in display order.
-    std::vector<MomentumCardView*> groupCards(WorkLane lane) const;
+    std::vector<TaskCardView*> groupCards(WorkLane lane) const;
 
 private:
     struct Group {
@@ -57,7 +57,7 @@ private:
     };
 
     Group& groupFor(const FocusListGroupProjection& projection, int position);
-    MomentumCardView* cardFor(const WorkItemCardProjection& item, const std::optional<WorkItemID>& selection);
+    TaskCardView* cardFor(const WorkItemCardProjection& item, const std::optional<WorkItemID>& selection);
 
     WorkspaceStore& store_;
     StoreBridge* bridge_;
@@ -66,7 +66,7 @@ private:
     ShellCard* emptyCard_;
     EmptyStateView* emptyView_;
     std::vector<Group> groups_;
-    std::unordered_map<WorkItemID, MomentumCardView*> cards_;
+    std::unordered_map<WorkItemID, TaskCardView*> cards_;
 };
 
 }  // namespace dovede::app

@@ -12,7 +12,7 @@
 #include "app/screens/tasks/board/BoardColumnHeader.hpp"
 #include "app/screens/tasks/board/BoardColumnItemsView.hpp"
 #include "app/screens/tasks/board/ColumnCreateTaskButton.hpp"
-#include "app/screens/tasks/board/MomentumBoardView.hpp"
+#include "app/screens/tasks/board/TaskBoardView.hpp"
 #include "app/kit/DovedeTooltipBubble.hpp"
 #include "app/kit/Theme.hpp"
 #include "support/PointerCrossing.hpp"
@@ -20,7 +20,7 @@
 
 using namespace dovede;
 
-namespace {
+namespace board_hover_motion_tests {
 
 using testing::pointerEnters;
 using testing::pointerLeaves;
@@ -52,7 +52,6 @@ const HoverLook hoverLooks[] = {
      [](const ShownBoard& b) { return b.board->clearTooltip()->presence(); }},
 };
 
-}  // namespace
 
 class BoardHoverMotionTests : public QObject {
     Q_OBJECT
@@ -172,6 +171,10 @@ private Q_SLOTS:
         }
     }
 };
+
+}  // namespace board_hover_motion_tests
+
+using board_hover_motion_tests::BoardHoverMotionTests;
 
 QTEST_MAIN(BoardHoverMotionTests)
 #include "BoardHoverMotionTests.moc"

@@ -12,8 +12,8 @@
 #include "app/screens/tasks/board/BoardColumnHeader.hpp"
 #include "app/screens/tasks/board/BoardColumnItemsView.hpp"
 #include "app/screens/tasks/board/CardTransitionGhost.hpp"
-#include "app/screens/tasks/board/MomentumBoardView.hpp"
-#include "app/kit/MomentumCardView.hpp"
+#include "app/screens/tasks/board/TaskBoardView.hpp"
+#include "app/kit/TaskCardView.hpp"
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/stores/ClearSequenceRunner.hpp"
@@ -26,7 +26,7 @@
 using namespace dovede;
 using Ghost = app::CardTransitionGhost;
 
-namespace {
+namespace board_motion_tests {
 
 // The sample board, with the lanes' card pictures and drops.
 struct ShownBoard : testing::ShownSampleBoard {
@@ -49,7 +49,6 @@ struct ShownBoard : testing::ShownSampleBoard {
     }
 };
 
-}  // namespace
 
 class BoardMotionTests : public QObject {
     Q_OBJECT
@@ -178,6 +177,10 @@ private Q_SLOTS:
         QVERIFY(harness.board->columnItems(WorkLane::done)->findChildren<Ghost*>().isEmpty());
     }
 };
+
+}  // namespace board_motion_tests
+
+using board_motion_tests::BoardMotionTests;
 
 QTEST_MAIN(BoardMotionTests)
 #include "BoardMotionTests.moc"

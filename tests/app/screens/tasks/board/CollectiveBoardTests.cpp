@@ -2,8 +2,8 @@
 #include <QtTest>
 
 #include "app/kit/CollectiveCapsule.hpp"
-#include "app/screens/tasks/board/MomentumBoardView.hpp"
-#include "app/kit/MomentumCardView.hpp"
+#include "app/screens/tasks/board/TaskBoardView.hpp"
+#include "app/kit/TaskCardView.hpp"
 #include "app/screens/headsup/HeadsUpBlockerInspector.hpp"
 #include "app/kit/Theme.hpp"
 #include "support/SharedStoreFixture.hpp"
@@ -11,7 +11,7 @@
 using namespace dovede;
 using namespace dovede::testing;
 
-namespace {
+namespace collective_board_tests {
 
 const WorkItemID open("work.open");
 const WorkItemID mine("work.mine");
@@ -32,18 +32,17 @@ WorkspaceSnapshot tasks() {
 struct SharedBoard {
     StoreHarness harness;
     SharedStore shared;
-    std::unique_ptr<app::MomentumBoardView> board;
+    std::unique_ptr<app::TaskBoardView> board;
 
     explicit SharedBoard(ProjectBoardMode mode, bool signedIn = true) : shared(harness, tasks(), mode, signedIn) {
         shared.holders({{"work.open", std::nullopt}, {"work.mine", viewerUser}, {"work.theirs", teammateUser}});
-        board = std::make_unique<app::MomentumBoardView>(*shared.store);
+        board = std::make_unique<app::TaskBoardView>(*shared.store);
         board->resize(1000, 700);
     }
     WorkspaceStore& store() { return *shared.store; }
-    app::MomentumCardView* card(const WorkItemID& id) const { return board->card(id); }
+    app::TaskCardView* card(const WorkItemID& id) const { return board->card(id); }
 };
 
-}  // namespace
 
 class CollectiveBoardTests : public QObject {
     Q_OBJECT
@@ -158,7 +157,7 @@ private Q_SLOTS:
         SharedBoard harness(static_cast<ProjectBoardMode>(mode));
         const WorkItemID id(task.toStdString());
         app::HeadsUpBlockerInspector pane(harness.store(), id, Blocker{});
-        auto* preview = pane.findChild<app::MomentumCardView*>("headsUpTaskCardPreview");
+        auto* preview = pane.findChild<app::TaskCardView*>("headsUpTaskCardPreview");
         QVERIFY(preview != nullptr);
         auto* onBoard = harness.card(id);
         QVERIFY(onBoard != nullptr);
@@ -173,7 +172,7 @@ private Q_SLOTS:
     void aLocalBoardShowsNoCollectiveBlock() {
         StoreHarness local;
         auto store = local.make(tasks());
-        app::MomentumBoardView board(*store);
+        app::TaskBoardView board(*store);
         QVERIFY(board.availablePill()->isHidden());
         for (const auto& id : {open, mine, theirs}) {
             auto* card = board.card(id);
@@ -203,6 +202,10 @@ private Q_SLOTS:
         QCOMPARE(card->sizeHint().height(), unmarkedHeight);
     }
 };
+
+}  // namespace collective_board_tests
+
+using collective_board_tests::CollectiveBoardTests;
 
 QTEST_MAIN(CollectiveBoardTests)
 #include "CollectiveBoardTests.moc"

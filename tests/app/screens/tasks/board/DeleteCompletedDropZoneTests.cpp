@@ -6,8 +6,8 @@
 
 #include "app/screens/tasks/board/BoardColumnItemsView.hpp"
 #include "app/screens/tasks/board/DeleteCompletedDropZone.hpp"
-#include "app/screens/tasks/board/MomentumBoardView.hpp"
-#include "app/kit/MomentumCardView.hpp"
+#include "app/screens/tasks/board/TaskBoardView.hpp"
+#include "app/kit/TaskCardView.hpp"
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/stores/WorkspaceStore.hpp"
@@ -17,7 +17,7 @@
 
 using namespace dovede;
 
-namespace {
+namespace delete_completed_drop_zone_tests {
 
 // The board over the sample workspace, held in memory.
 struct SampleBoard {
@@ -25,14 +25,14 @@ struct SampleBoard {
     VirtualScheduler scheduler;
     InlineBackgroundExecutor executor;
     std::unique_ptr<WorkspaceStore> store;
-    std::unique_ptr<app::MomentumBoardView> board;
+    std::unique_ptr<app::TaskBoardView> board;
 
     SampleBoard() {
         WorkspaceStore::Configuration configuration;
         configuration.snapshot = SampleWorkspaceFactory::makeSnapshot(SampleWorkspaceFactory::referenceNow);
         configuration.clock = [this] { return scheduler.now(); };
         store = std::make_unique<WorkspaceStore>(WorkspaceStore::Runtime{queue, scheduler, executor}, std::move(configuration));
-        board = std::make_unique<app::MomentumBoardView>(*store);
+        board = std::make_unique<app::TaskBoardView>(*store);
         board->resize(1000, 700);
     }
 
@@ -52,7 +52,6 @@ struct SampleBoard {
     }
 };
 
-}  // namespace
 
 class DeleteCompletedDropZoneTests : public QObject {
     Q_OBJECT
@@ -94,7 +93,7 @@ private Q_SLOTS:
     void theDraggedCardOutlivesItsDeletedTaskUntilTheDragEnds() {
         SampleBoard harness;
         const auto deleted = harness.laneIDs(WorkLane::done).front();
-        QPointer<app::MomentumCardView> card = harness.board->card(deleted);
+        QPointer<app::TaskCardView> card = harness.board->card(deleted);
         QVERIFY(card != nullptr);
         // The drop arrives inside the drag's own event loop, which runs deferred deletions.
         card->beginDrag();
@@ -134,6 +133,10 @@ private Q_SLOTS:
         QVERIFY(!harness.store->lastError());
     }
 };
+
+}  // namespace delete_completed_drop_zone_tests
+
+using delete_completed_drop_zone_tests::DeleteCompletedDropZoneTests;
 
 QTEST_MAIN(DeleteCompletedDropZoneTests)
 #include "DeleteCompletedDropZoneTests.moc"

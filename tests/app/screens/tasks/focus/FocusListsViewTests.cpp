@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "app/kit/MarkDoneButton.hpp"
-#include "app/kit/MomentumCardView.hpp"
+#include "app/kit/TaskCardView.hpp"
 #include "app/screens/tasks/focus/FocusListsView.hpp"
 #include "app/kit/ElidedTextLabel.hpp"
 #include "app/kit/EmptyStateView.hpp"
@@ -18,7 +18,7 @@
 
 using namespace dovede;
 
-namespace {
+namespace focus_lists_view_tests {
 
 // The focus lists over the sample workspace, held in memory.
 struct SampleFocusLists {
@@ -54,7 +54,6 @@ std::vector<WorkItemID> projectedIDs(const WorkspaceStore& store) {
     return ids;
 }
 
-}  // namespace
 
 class FocusListsViewTests : public QObject {
     Q_OBJECT
@@ -128,6 +127,10 @@ private Q_SLOTS:
         QCOMPARE(harness.shownIDs(), std::vector<WorkItemID>{backlog});
     }
 };
+
+}  // namespace focus_lists_view_tests
+
+using focus_lists_view_tests::FocusListsViewTests;
 
 QTEST_MAIN(FocusListsViewTests)
 #include "FocusListsViewTests.moc"

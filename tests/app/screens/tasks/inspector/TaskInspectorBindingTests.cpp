@@ -17,8 +17,8 @@
 #include "app/platform/AttachmentOpener.hpp"
 #include "app/platform/Symbols.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
-#include "app/screens/tasks/board/MomentumBoardView.hpp"
-#include "app/kit/MomentumCardView.hpp"
+#include "app/screens/tasks/board/TaskBoardView.hpp"
+#include "app/kit/TaskCardView.hpp"
 #include "app/screens/headsup/HeadsUpView.hpp"
 #include "app/screens/tasks/inspector/AssumptionsEditorSection.hpp"
 #include "app/screens/tasks/inspector/AttachmentPreviewSheet.hpp"
@@ -53,7 +53,7 @@
 using namespace dovede;
 using namespace dovede::app;
 
-namespace {
+namespace task_inspector_binding_tests {
 
 // Answers at once with the files the test set, or cancels when it set none.
 class ScriptedFileChooser final : public FileChooser {
@@ -174,7 +174,6 @@ std::optional<WorkItemID> itemTitled(const WorkspaceSnapshot& snapshot, const st
     return std::nullopt;
 }
 
-}  // namespace
 
 class TaskInspectorBindingTests : public QObject {
     Q_OBJECT
@@ -558,7 +557,7 @@ private Q_SLOTS:
         view.resize(1400, 900);
         view.show();
         workspace.settle();
-        auto* board = view.findChild<MomentumBoardView*>();
+        auto* board = view.findChild<TaskBoardView*>();
         QVERIFY(board);
         QVERIFY(view.inspector());
         const WorkItemID itemID("work.packaging-decision");
@@ -575,6 +574,10 @@ private Q_SLOTS:
         QCOMPARE(column->parentWidget()->width(), 360);
     }
 };
+
+}  // namespace task_inspector_binding_tests
+
+using task_inspector_binding_tests::TaskInspectorBindingTests;
 
 QTEST_MAIN(TaskInspectorBindingTests)
 #include "TaskInspectorBindingTests.moc"

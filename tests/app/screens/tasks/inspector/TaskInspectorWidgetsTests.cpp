@@ -65,7 +65,7 @@ Q_DECLARE_METATYPE(dovede::AssumptionID)
 Q_DECLARE_METATYPE(dovede::CollectiveTaskCardAction)
 Q_DECLARE_METATYPE(dovede::UUID)
 
-namespace {
+namespace task_inspector_widgets_tests {
 
 // The inspector's parts are laid out at about the column's width.
 struct Host : testing::ShownWidgetHost {
@@ -108,7 +108,6 @@ void typeInto(QLineEdit* field, const QString& text) {
     for (const QChar character : text) QTest::keyClicks(field, QString(character));
 }
 
-}  // namespace
 
 class TaskInspectorWidgetsTests : public QObject {
     Q_OBJECT
@@ -592,6 +591,10 @@ private Q_SLOTS:
         QCOMPARE(section->rowTitles(), QStringList{"Brief.txt"});
     }
 };
+
+}  // namespace task_inspector_widgets_tests
+
+using task_inspector_widgets_tests::TaskInspectorWidgetsTests;
 
 QTEST_MAIN(TaskInspectorWidgetsTests)
 #include "TaskInspectorWidgetsTests.moc"

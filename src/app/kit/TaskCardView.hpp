@@ -25,11 +25,11 @@ class MarkDoneButton;
 // One task card: title, summary and signal glyphs on the card surface. A click selects
 // the task, a double-click opens it, and a drag carries the task's identifier as UTF-8
 // plain text. The board keeps one per task and updates it in place.
-class MomentumCardView : public QWidget {
+class TaskCardView : public QWidget {
     Q_OBJECT
 
 public:
-    explicit MomentumCardView(const WorkItemCardProjection& item, QWidget* parent = nullptr);
+    explicit TaskCardView(const WorkItemCardProjection& item, QWidget* parent = nullptr);
 
     const WorkItemCardProjection& item() const { return item_; }
     // Changes only what differs from what is shown.

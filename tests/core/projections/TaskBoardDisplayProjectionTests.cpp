@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/projections/MomentumBoardDisplayProjection.hpp"
+#include "core/projections/TaskBoardDisplayProjection.hpp"
 
 namespace dovede {
-namespace {
+namespace task_board_display_projection_tests {
 
 WorkItemCardProjection card(const char* id) {
     WorkItemCardProjection projection;
@@ -20,7 +20,7 @@ BoardColumnProjection column(WorkLane lane, std::vector<const char*> active, std
     return projection;
 }
 
-TEST(MomentumBoardDisplayProjection, DisplayedColumns) {
+TEST(TaskBoardDisplayProjection, DisplayedColumns) {
     const std::vector<BoardColumnProjection> live{
         column(WorkLane::backlog, {"work.b1"}),
         column(WorkLane::inProgress, {"work.p1"}),
@@ -42,7 +42,7 @@ TEST(MomentumBoardDisplayProjection, DisplayedColumns) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto displayed = MomentumBoardDisplayProjection::displayedColumns(live, c.clearing, c.remaining);
+        const auto displayed = TaskBoardDisplayProjection::displayedColumns(live, c.clearing, c.remaining);
         ASSERT_EQ(displayed.size(), 3u);
         EXPECT_EQ(displayed[0], live[0]);
         EXPECT_EQ(displayed[1], live[1]);
@@ -50,5 +50,5 @@ TEST(MomentumBoardDisplayProjection, DisplayedColumns) {
     }
 }
 
-}  // namespace
+}  // namespace task_board_display_projection_tests
 }  // namespace dovede

@@ -1,8 +1,8 @@
-#include "core/projections/MomentumBoardDisplayProjection.hpp"
+#include "core/projections/TaskBoardDisplayProjection.hpp"
 
 #include <algorithm>
 
-namespace dovede::MomentumBoardDisplayProjection {
+namespace dovede::TaskBoardDisplayProjection {
 
 namespace {
 
@@ -37,4 +37,4 @@ std::vector<BoardColumnProjection> displayedColumns(const std::vector<BoardColum
     return displayed;
 }
 
-}  // namespace dovede::MomentumBoardDisplayProjection
+}  // namespace dovede::TaskBoardDisplayProjection

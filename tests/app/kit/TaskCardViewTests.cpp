@@ -3,12 +3,12 @@
 #include <QtTest>
 
 #include "app/kit/MarkDoneButton.hpp"
-#include "app/kit/MomentumCardView.hpp"
+#include "app/kit/TaskCardView.hpp"
 #include "app/kit/ElidedTextLabel.hpp"
 
 using namespace dovede;
 
-namespace {
+namespace task_card_view_tests {
 
 WorkItemCardProjection task(std::string title, std::string summary, std::vector<CardSignal> signals = {}) {
     WorkItemCardProjection item;
@@ -19,14 +19,13 @@ WorkItemCardProjection task(std::string title, std::string summary, std::vector<
     return item;
 }
 
-}  // namespace
 
-class MomentumCardViewTests : public QObject {
+class TaskCardViewTests : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
     void showsPeoplesTextAsPlainTextAndLeavesOutEmptyRows() {
-        app::MomentumCardView card(task("<b>Ship</b> it", ""));
+        app::TaskCardView card(task("<b>Ship</b> it", ""));
         card.resize(260, 200);
         auto* title = card.findChild<QLabel*>("taskCardTitle");
         QCOMPARE(title->textFormat(), Qt::PlainText);
@@ -46,10 +45,10 @@ private Q_SLOTS:
     }
 
     void aClickSelectsAndTheMarkDoneButtonRunsItsAction() {
-        app::MomentumCardView card(task("Ship it", "Before Friday"));
+        app::TaskCardView card(task("Ship it", "Before Friday"));
         card.resize(300, 200);
         card.show();
-        QSignalSpy clicks(&card, &app::MomentumCardView::clicked);
+        QSignalSpy clicks(&card, &app::TaskCardView::clicked);
         QTest::mouseClick(&card, Qt::LeftButton, {}, QPoint(40, 40));
         QCOMPARE(clicks.count(), 1);
 
@@ -66,5 +65,9 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(MomentumCardViewTests)
-#include "MomentumCardViewTests.moc"
+}  // namespace task_card_view_tests
+
+using task_card_view_tests::TaskCardViewTests;
+
+QTEST_MAIN(TaskCardViewTests)
+#include "TaskCardViewTests.moc"

@@ -14,8 +14,8 @@
 #include "app/screens/tasks/board/BoardColumnHeader.hpp"
 #include "app/screens/tasks/board/BoardColumnItemsView.hpp"
 #include "app/screens/tasks/board/ColumnCreateTaskButton.hpp"
-#include "app/screens/tasks/board/MomentumBoardView.hpp"
-#include "app/kit/MomentumCardView.hpp"
+#include "app/screens/tasks/board/TaskBoardView.hpp"
+#include "app/kit/TaskCardView.hpp"
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/stores/ClearSequenceRunner.hpp"
@@ -27,7 +27,7 @@
 
 using namespace dovede;
 
-namespace {
+namespace task_board_view_tests {
 
 constexpr std::array lanes{WorkLane::backlog, WorkLane::inProgress, WorkLane::done};
 
@@ -42,14 +42,14 @@ struct Runtime {
 // The board over the sample workspace, held in memory.
 struct SampleBoard : Runtime {
     std::unique_ptr<WorkspaceStore> store;
-    std::unique_ptr<app::MomentumBoardView> board;
+    std::unique_ptr<app::TaskBoardView> board;
 
     SampleBoard() {
         WorkspaceStore::Configuration configuration;
         configuration.snapshot = SampleWorkspaceFactory::makeSnapshot(SampleWorkspaceFactory::referenceNow);
         configuration.clock = [this] { return scheduler.now(); };
         store = std::make_unique<WorkspaceStore>(runtime(), std::move(configuration));
-        board = std::make_unique<app::MomentumBoardView>(*store);
+        board = std::make_unique<app::TaskBoardView>(*store);
         board->resize(1000, 700);
     }
 };
@@ -65,7 +65,7 @@ std::unique_ptr<QMimeData> cardDrop(const WorkItemID& itemID) {
 }
 
 // The lane whose card list holds the card's widget, if any.
-std::optional<WorkLane> laneShowing(const app::MomentumBoardView& board, const WorkItemID& itemID) {
+std::optional<WorkLane> laneShowing(const app::TaskBoardView& board, const WorkItemID& itemID) {
     auto* card = board.card(itemID);
     if (card == nullptr) return std::nullopt;
     for (auto lane : lanes) {
@@ -81,9 +81,8 @@ std::string fileText(const std::filesystem::path& path) {
     return text.str();
 }
 
-}  // namespace
 
-class MomentumBoardViewTests : public QObject {
+class TaskBoardViewTests : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -151,7 +150,7 @@ private Q_SLOTS:
         const auto backlog = harness.store->boardColumns().front();
         QVERIFY(!backlog.items().empty());
         const WorkItemID moved = backlog.items().front().id;
-        std::unordered_map<WorkItemID, app::MomentumCardView*> before;
+        std::unordered_map<WorkItemID, app::TaskCardView*> before;
         for (const auto& column : harness.store->boardColumns()) {
             for (const auto& item : column.items()) before[item.id] = harness.board->card(item.id);
         }
@@ -225,7 +224,7 @@ private Q_SLOTS:
 
         WorkItemID moved;
         {
-            app::MomentumBoardView board(*store);
+            app::TaskBoardView board(*store);
             const auto before = store->snapshot().workItems.size();
             QVERIFY(store->createWorkItem("Write the brief", "For the launch", WorkStatus::backlog, ""));
             QCOMPARE(store->snapshot().workItems.size(), before + 1);
@@ -286,5 +285,9 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(MomentumBoardViewTests)
-#include "MomentumBoardViewTests.moc"
+}  // namespace task_board_view_tests
+
+using task_board_view_tests::TaskBoardViewTests;
+
+QTEST_MAIN(TaskBoardViewTests)
+#include "TaskBoardViewTests.moc"

@@ -30,19 +30,19 @@ class BoardColumnHeader;
 class CollectiveCapsule;
 class DoneClearConfettiOverlay;
 class DovedeTooltipBubble;
-class MomentumCardView;
+class TaskCardView;
 class StoreBridge;
 
 // The board display of the Tasks section: Backlog, In Progress and Done side by side in
 // a horizontally scrolling row, each a panel with its header and a vertically scrolling
 // list of cards. One card widget per task is kept and updated in place as the store
 // changes; a drop on a lane moves the task through the store.
-class MomentumBoardView : public QWidget {
+class TaskBoardView : public QWidget {
     Q_OBJECT
 
 public:
-    explicit MomentumBoardView(WorkspaceStore& store, QWidget* parent = nullptr);
-    ~MomentumBoardView() override;
+    explicit TaskBoardView(WorkspaceStore& store, QWidget* parent = nullptr);
+    ~TaskBoardView() override;
 
     // The user's celebration preference, read when a clear starts, so that a change in
     // the settings counts at once; and the desktop's reduce-motion setting.
@@ -57,7 +57,7 @@ public:
     void refresh();
     BoardColumnItemsView* columnItems(WorkLane lane) const;
     BoardColumnHeader* columnHeader(WorkLane lane) const;
-    MomentumCardView* card(const WorkItemID& itemID) const;
+    TaskCardView* card(const WorkItemID& itemID) const;
     std::size_t cardCount() const { return cards_.size(); }
     // Whether the user may delete this completed task from the Done lane.
     bool canDeleteCompletedTask(const WorkItemID& itemID) const;
@@ -103,7 +103,7 @@ private:
     StoreBridge* bridge_;
     QScrollArea* scroll_;
     std::vector<Lane> lanes_;
-    std::unordered_map<WorkItemID, MomentumCardView*> cards_;
+    std::unordered_map<WorkItemID, TaskCardView*> cards_;
     int deleteZoneGap_ = 142;
     std::unique_ptr<ClearSequenceRunner> clearRunner_;
     DoneClearConfettiOverlay* overlay_ = nullptr;

@@ -1,4 +1,4 @@
-#include "app/kit/MomentumCardView.hpp"
+#include "app/kit/TaskCardView.hpp"
 
 #include <QApplication>
 #include <QDrag>
@@ -16,6 +16,7 @@
 #include "app/platform/Symbols.hpp"
 #include "app/kit/CollectiveCapsule.hpp"
 #include "app/kit/MarkDoneButton.hpp"
+#include "app/kit/CardDragMime.hpp"
 #include "app/kit/ElidedTextLabel.hpp"
 #include "app/kit/ShellChrome.hpp"
 #include "app/kit/SignalGlyphView.hpp"
@@ -72,7 +73,7 @@ constexpr int unsharedMarkHeight = 16;
 
 }  // namespace
 
-MomentumCardView::MomentumCardView(const WorkItemCardProjection& item, QWidget* parent)
+TaskCardView::TaskCardView(const WorkItemCardProjection& item, QWidget* parent)
     : QWidget(parent),
       item_(item),
       title_(new TitleLabel(this)),
@@ -124,7 +125,7 @@ MomentumCardView::MomentumCardView(const WorkItemCardProjection& item, QWidget* 
     setAccessibleName(qText(item_.title));
 }
 
-void MomentumCardView::setItem(const WorkItemCardProjection& item) {
+void TaskCardView::setItem(const WorkItemCardProjection& item) {
     if (item == item_) {
         return;
     }
@@ -140,7 +141,7 @@ void MomentumCardView::setItem(const WorkItemCardProjection& item) {
     update();
 }
 
-void MomentumCardView::showSignals() {
+void TaskCardView::showSignals() {
     while (auto* entry = signalsLayout_->takeAt(0)) {
         delete entry->widget();
         delete entry;
@@ -153,7 +154,7 @@ void MomentumCardView::showSignals() {
     signalsRow_->setVisible(!item_.signals.empty());
 }
 
-void MomentumCardView::setMarkDone(std::function<void()> markDone) {
+void TaskCardView::setMarkDone(std::function<void()> markDone) {
     markDone_ = std::move(markDone);
     if (markDone_ && markDoneButton_ == nullptr) {
         markDoneButton_ = new MarkDoneButton(this);
@@ -167,7 +168,7 @@ void MomentumCardView::setMarkDone(std::function<void()> markDone) {
     }
 }
 
-void MomentumCardView::setSelected(bool selected) {
+void TaskCardView::setSelected(bool selected) {
     if (selected == selected_) {
         return;
     }
@@ -175,7 +176,7 @@ void MomentumCardView::setSelected(bool selected) {
     update();
 }
 
-void MomentumCardView::setCollective(const std::optional<CollectiveTaskCardPresentation>& presentation,
+void TaskCardView::setCollective(const std::optional<CollectiveTaskCardPresentation>& presentation,
                                      const std::optional<std::string>& creatorLine, bool actionEnabled) {
     const bool lookChanged = presentation != collective_;
     collective_ = presentation;
@@ -240,7 +241,7 @@ void MomentumCardView::setCollective(const std::optional<CollectiveTaskCardPrese
     if (lookChanged) update();
 }
 
-void MomentumCardView::setUnshared(bool unshared) {
+void TaskCardView::setUnshared(bool unshared) {
     if (unshared == (unsharedMark_ != nullptr && !unsharedMark_->isHidden())) return;
     if (unshared && unsharedMark_ == nullptr) {
         unsharedMark_ = new QWidget(this);
@@ -266,27 +267,27 @@ void MomentumCardView::setUnshared(bool unshared) {
     applyMargins();
 }
 
-void MomentumCardView::resizeEvent(QResizeEvent* event) {
+void TaskCardView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     placeUnsharedMark();
 }
 
-void MomentumCardView::placeUnsharedMark() {
+void TaskCardView::placeUnsharedMark() {
     if (unsharedMark_ == nullptr || unsharedMark_->isHidden()) return;
     const QRectF card = cardRect();
     unsharedMark_->setGeometry(static_cast<int>(card.left()) + 6, static_cast<int>(card.bottom()) + unsharedMarkGap,
                                static_cast<int>(card.width()) - 6, unsharedMarkHeight);
 }
 
-CardLook MomentumCardView::look() const {
+CardLook TaskCardView::look() const {
     const bool teammate = (collective_ && collective_->isTeammateOwned()) ||
                           (!collective_ && item_.collective && item_.collective->isTeammateOwned());
     return CardLookPolicy::look(selected_, hovering_, teammate);
 }
 
-QRectF MomentumCardView::cardRect() const { return QRectF(rect().marginsRemoved(shadowRoom_)); }
+QRectF TaskCardView::cardRect() const { return QRectF(rect().marginsRemoved(shadowRoom_)); }
 
-void MomentumCardView::setGapBelow(int gap) {
+void TaskCardView::setGapBelow(int gap) {
     if (gap == gapBelow_) {
         return;
     }
@@ -294,7 +295,7 @@ void MomentumCardView::setGapBelow(int gap) {
     applyMargins();
 }
 
-void MomentumCardView::applyMargins() {
+void TaskCardView::applyMargins() {
     // The gap between cards doubles as the room for the card's shadow; the unshared mark
     // takes its line between the card and that gap.
     const bool marked = unsharedMark_ != nullptr && !unsharedMark_->isHidden();
@@ -306,7 +307,7 @@ void MomentumCardView::applyMargins() {
     placeUnsharedMark();
 }
 
-void MomentumCardView::paintEvent(QPaintEvent*) {
+void TaskCardView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const CardLook cardLook = look();
@@ -333,19 +334,19 @@ void MomentumCardView::paintEvent(QPaintEvent*) {
     painter.drawPath(shape);
 }
 
-void MomentumCardView::enterEvent(QEnterEvent* event) {
+void TaskCardView::enterEvent(QEnterEvent* event) {
     hovering_ = true;
     update();
     QWidget::enterEvent(event);
 }
 
-void MomentumCardView::leaveEvent(QEvent* event) {
+void TaskCardView::leaveEvent(QEvent* event) {
     hovering_ = false;
     update();
     QWidget::leaveEvent(event);
 }
 
-void MomentumCardView::mousePressEvent(QMouseEvent* event) {
+void TaskCardView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
         QWidget::mousePressEvent(event);
         return;
@@ -355,7 +356,7 @@ void MomentumCardView::mousePressEvent(QMouseEvent* event) {
     Q_EMIT clicked();
 }
 
-void MomentumCardView::mouseMoveEvent(QMouseEvent* event) {
+void TaskCardView::mouseMoveEvent(QMouseEvent* event) {
     if (!pressed_ || !canDrag_ || !(event->buttons() & Qt::LeftButton)) {
         return;
     }
@@ -366,7 +367,7 @@ void MomentumCardView::mouseMoveEvent(QMouseEvent* event) {
     auto* mime = new QMimeData();
     // The identifier alone, as UTF-8 plain text.
     mime->setData("text/plain;charset=utf-8", QByteArray::fromStdString(DragPayload::encode(item_.id)));
-    mime->setData("text/plain", QByteArray::fromStdString(DragPayload::encode(item_.id)));
+    mime->setData(CardDragMime::format, QByteArray::fromStdString(DragPayload::encode(item_.id)));
     auto* drag = new QDrag(this);
     drag->setMimeData(mime);
     drag->setPixmap(grab());
@@ -376,18 +377,18 @@ void MomentumCardView::mouseMoveEvent(QMouseEvent* event) {
     endDrag();
 }
 
-void MomentumCardView::endDrag() {
+void TaskCardView::endDrag() {
     dragging_ = false;
     if (retired_) deleteLater();
 }
 
-void MomentumCardView::retire() {
+void TaskCardView::retire() {
     retired_ = true;
     hide();
     if (!dragging_) deleteLater();
 }
 
-void MomentumCardView::mouseDoubleClickEvent(QMouseEvent* event) {
+void TaskCardView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         Q_EMIT doubleClicked();
     }

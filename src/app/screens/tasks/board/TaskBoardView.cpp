@@ -1,4 +1,4 @@
-#include "app/screens/tasks/board/MomentumBoardView.hpp"
+#include "app/screens/tasks/board/TaskBoardView.hpp"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -19,7 +19,7 @@
 #include "app/screens/tasks/board/BoardColumnItemsView.hpp"
 #include "app/screens/tasks/board/BoardLanePanel.hpp"
 #include "app/kit/CollectiveCapsule.hpp"
-#include "app/kit/MomentumCardView.hpp"
+#include "app/kit/TaskCardView.hpp"
 #include "app/screens/tasks/board/ColumnCreateTaskButton.hpp"
 #include "app/kit/DoneClearConfettiOverlay.hpp"
 #include "app/kit/DovedeTooltipBubble.hpp"
@@ -97,9 +97,9 @@ constexpr std::array boardLanes{WorkLane::backlog, WorkLane::inProgress, WorkLan
 
 }  // namespace
 
-MomentumBoardView::MomentumBoardView(WorkspaceStore& store, QWidget* parent)
+TaskBoardView::TaskBoardView(WorkspaceStore& store, QWidget* parent)
     : QWidget(parent), store_(store), bridge_(new StoreBridge(store, WorkspaceViewFields::board(), this)), scroll_(transparentScrollArea(this)) {
-    setObjectName("momentumBoard");
+    setObjectName("taskBoard");
     setAccessibleName("Board");
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -184,13 +184,13 @@ MomentumBoardView::MomentumBoardView(WorkspaceStore& store, QWidget* parent)
     refresh();
 }
 
-MomentumBoardView::~MomentumBoardView() {
+TaskBoardView::~TaskBoardView() {
     // The sequence must not redraw a board that is going away.
     clearRunner_->celebration().setChangeObserver({});
     delete clearTooltip_.data();
 }
 
-void MomentumBoardView::setReduceMotion(bool reduceMotion) {
+void TaskBoardView::setReduceMotion(bool reduceMotion) {
     reduceMotion_ = reduceMotion;
     Scheduler* scheduler = reduceMotion ? nullptr : &store_.scheduler();
     for (const auto& lane : lanes_) {
@@ -200,16 +200,16 @@ void MomentumBoardView::setReduceMotion(bool reduceMotion) {
     if (clearTooltip_) clearTooltip_->setScheduler(scheduler);
 }
 
-DovedeTooltipBubble* MomentumBoardView::clearTooltip() const { return clearTooltip_.data(); }
+DovedeTooltipBubble* TaskBoardView::clearTooltip() const { return clearTooltip_.data(); }
 
-void MomentumBoardView::setClearTooltipLane(std::optional<WorkLane> lane) {
+void TaskBoardView::setClearTooltipLane(std::optional<WorkLane> lane) {
     clearTooltipLane_ = lane;
     if (!clearTooltip_) return;
     if (lane) placeClearTooltip();
     clearTooltip_->setPresented(lane.has_value());
 }
 
-void MomentumBoardView::placeClearTooltip() {
+void TaskBoardView::placeClearTooltip() {
     if (!clearTooltipLane_ || !clearTooltip_) return;
     // The bubble reaches above the lane's top, out of the board, so it is drawn by the
     // window the board sits in now.
@@ -227,7 +227,7 @@ void MomentumBoardView::placeClearTooltip() {
     }
 }
 
-void MomentumBoardView::beginClearCompletedTasks() {
+void TaskBoardView::beginClearCompletedTasks() {
     setClearTooltipLane(std::nullopt);
     // The celebration plays over the Done lane: on a board narrower than its lanes, that
     // lane comes into view first, so the cards fly out where the person sees them.
@@ -238,7 +238,7 @@ void MomentumBoardView::beginClearCompletedTasks() {
     clearRunner_->begin(store_.boardColumns(), celebrationsEnabled_(), reduceMotion_);
 }
 
-void MomentumBoardView::reportDoneFrames() {
+void TaskBoardView::reportDoneFrames() {
     DoneClearItemFrames frames;
     for (const auto& lane : lanes_) {
         if (lane.lane != WorkLane::done) continue;
@@ -255,31 +255,31 @@ void MomentumBoardView::reportDoneFrames() {
     clearRunner_->celebration().setItemFrames(std::move(frames));
 }
 
-void MomentumBoardView::hideEvent(QHideEvent* event) {
+void TaskBoardView::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     clearRunner_->tearDown();
 }
 
-BoardColumnItemsView* MomentumBoardView::columnItems(WorkLane lane) const {
+BoardColumnItemsView* TaskBoardView::columnItems(WorkLane lane) const {
     for (const auto& entry : lanes_) {
         if (entry.lane == lane) return entry.items;
     }
     return nullptr;
 }
 
-BoardColumnHeader* MomentumBoardView::columnHeader(WorkLane lane) const {
+BoardColumnHeader* TaskBoardView::columnHeader(WorkLane lane) const {
     for (const auto& entry : lanes_) {
         if (entry.lane == lane) return entry.header;
     }
     return nullptr;
 }
 
-MomentumCardView* MomentumBoardView::card(const WorkItemID& itemID) const {
+TaskCardView* TaskBoardView::card(const WorkItemID& itemID) const {
     const auto found = cards_.find(itemID);
     return found == cards_.end() ? nullptr : found->second;
 }
 
-void MomentumBoardView::refresh() {
+void TaskBoardView::refresh() {
     const auto columns = clearRunner_ ? clearRunner_->celebration().displayedColumns(store_.boardColumns()) : store_.boardColumns();
     const auto binding = store_.activeSharedProjectBinding();
     const bool canClear = BoardDeletePolicy::canClearCompleted(binding);
@@ -298,11 +298,11 @@ void MomentumBoardView::refresh() {
         present.insert(item.id);
         auto*& widget = cards_[item.id];
         if (widget == nullptr) {
-            widget = new MomentumCardView(item);
+            widget = new TaskCardView(item);
             const WorkItemID itemID = item.id;
-            connect(widget, &MomentumCardView::clicked, this, [this, itemID] { store_.selectItem(itemID); });
-            connect(widget, &MomentumCardView::doubleClicked, this, [this, itemID] { Q_EMIT expandItemRequested(itemID); });
-            connect(widget, &MomentumCardView::collectiveActionRequested, this,
+            connect(widget, &TaskCardView::clicked, this, [this, itemID] { store_.selectItem(itemID); });
+            connect(widget, &TaskCardView::doubleClicked, this, [this, itemID] { Q_EMIT expandItemRequested(itemID); });
+            connect(widget, &TaskCardView::collectiveActionRequested, this,
                     [this, itemID](CollectiveTaskCardAction action) { store_.performCollectiveAction(itemID, action); });
         } else {
             widget->setItem(item);
@@ -319,8 +319,8 @@ void MomentumBoardView::refresh() {
 
     struct Placement {
         BoardColumnProjection shown;
-        std::vector<MomentumCardView*> active;
-        std::vector<MomentumCardView*> blocked;
+        std::vector<TaskCardView*> active;
+        std::vector<TaskCardView*> blocked;
         std::vector<WorkItemID> activeIDs;
         std::vector<WorkItemID> blockedIDs;
     };
@@ -375,7 +375,7 @@ void MomentumBoardView::refresh() {
     }
 }
 
-std::optional<BoardColumnItemsView::CardMotion> MomentumBoardView::cardMotion(WorkLane lane) const {
+std::optional<BoardColumnItemsView::CardMotion> TaskBoardView::cardMotion(WorkLane lane) const {
     // Nothing moves for a board off screen or on a desktop that asks for reduced motion.
     if (reduceMotion_ || !isVisible()) return std::nullopt;
     const bool clearing = clearRunner_ && clearRunner_->isClearing();
@@ -384,7 +384,7 @@ std::optional<BoardColumnItemsView::CardMotion> MomentumBoardView::cardMotion(Wo
     return BoardColumnItemsView::CardMotion{&store_.scheduler(), seconds};
 }
 
-void MomentumBoardView::showAvailablePill() {
+void TaskBoardView::showAvailablePill() {
     // The count builds the whole task surface: only a collective board asks for it.
     const auto binding = store_.activeSharedProjectBinding();
     const bool collective = binding && binding->boardMode == ProjectBoardMode::collective;
@@ -402,7 +402,7 @@ void MomentumBoardView::showAvailablePill() {
     if (!wasShown) layoutLanes();
 }
 
-void MomentumBoardView::handleDrop(WorkLane lane, std::span<const DropItem> items) {
+void TaskBoardView::handleDrop(WorkLane lane, std::span<const DropItem> items) {
     const auto move = BoardDropPolicy::columnDrop(items, lane, [this](const WorkItemID& itemID) { return cards_.contains(itemID); });
     if (!move) {
         return;
@@ -410,18 +410,18 @@ void MomentumBoardView::handleDrop(WorkLane lane, std::span<const DropItem> item
     store_.dropItem(move->itemID, move->lane);
 }
 
-bool MomentumBoardView::canDeleteCompletedTask(const WorkItemID& itemID) const {
+bool TaskBoardView::canDeleteCompletedTask(const WorkItemID& itemID) const {
     return BoardDeletePolicy::canDeleteCompletedTask(store_.isContextOnlyWorkItem(itemID), store_.activeSharedProjectBinding(),
                                                      store_.countedResponsibility(itemID), store_.activeAuthUserID());
 }
 
-void MomentumBoardView::showDeleteZone(Lane& lane, const BoardColumnProjection& column) {
+void TaskBoardView::showDeleteZone(Lane& lane, const BoardColumnProjection& column) {
     const bool shown =
         BoardDeletePolicy::showsDeleteZone(column, [this](const WorkItemID& itemID) { return canDeleteCompletedTask(itemID); });
     lane.items->setDeleteZone(shown, deleteZoneGap_);
 }
 
-void MomentumBoardView::handleDeleteDrop(std::span<const DropItem> items) {
+void TaskBoardView::handleDeleteDrop(std::span<const DropItem> items) {
     // Only a card shown in Done that the user may delete goes; the selection stays.
     const auto itemID = BoardDeletePolicy::deleteZoneDrop(items, [this](const WorkItemID& candidate) {
         const auto done = std::find_if(lanes_.begin(), lanes_.end(), [](const Lane& entry) { return entry.lane == WorkLane::done; });
@@ -433,7 +433,7 @@ void MomentumBoardView::handleDeleteDrop(std::span<const DropItem> items) {
     if (itemID) store_.deleteCompletedItem(*itemID);
 }
 
-void MomentumBoardView::resizeEvent(QResizeEvent* event) {
+void TaskBoardView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     layoutLanes();
     overlay_->setGeometry(rect());
@@ -441,7 +441,7 @@ void MomentumBoardView::resizeEvent(QResizeEvent* event) {
     placeClearTooltip();
 }
 
-void MomentumBoardView::layoutLanes() {
+void TaskBoardView::layoutLanes() {
     // The lanes fill the board's height, less the row's 12 points of bottom padding and
     // the pill over them when it shows.
     const int pillRoom = availablePill_->isHidden() ? 0 : availablePill_->sizeHint().height() + 10;

@@ -7,7 +7,7 @@
 #include "core/models/BoardColumnProjection.hpp"
 #include "core/models/WorkItemID.hpp"
 
-namespace dovede::MomentumBoardDisplayProjection {
+namespace dovede::TaskBoardDisplayProjection {
 
 // The columns the board draws. While a clear of the Done column runs, the Done lane is the
 // copy taken when the clear began, less the cards already cleared, so the cards leave one
@@ -16,4 +16,4 @@ std::vector<BoardColumnProjection> displayedColumns(const std::vector<BoardColum
                                                     const std::optional<BoardColumnProjection>& clearingDoneColumn,
                                                     const std::unordered_set<WorkItemID>& remainingItemIDs);
 
-}  // namespace dovede::MomentumBoardDisplayProjection
+}  // namespace dovede::TaskBoardDisplayProjection
