@@ -12,7 +12,7 @@
 #include "support/TestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace field_table_tests {
 
 using json::Json;
 
@@ -87,5 +87,5 @@ TEST(FieldTable, EachReadingFailsOnlyWhereItShould) {
     }
 }
 
-}  // namespace
+}  // namespace field_table_tests
 }  // namespace dovede

@@ -15,7 +15,7 @@
 #include "support/TemporaryFolder.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_event_log_scaler_tests {
 
 namespace fs = std::filesystem;
 namespace Scaler = WorkspaceEventLogScaler;
@@ -357,5 +357,5 @@ TEST(WorkspaceEventLogScaler, RefusesEachBadRunBeforeWritingAnything) {
     EXPECT_FALSE(fs::exists(folder / "o.json"));
 }
 
-}  // namespace
+}  // namespace workspace_event_log_scaler_tests
 }  // namespace dovede

@@ -16,7 +16,7 @@
 #include "support/TaskRunning.hpp"
 
 namespace dovede {
-namespace {
+namespace shared_workspace_api_client_tests {
 
 namespace Cases = testing::SharedWorkspaceWireCases;
 using Json = nlohmann::json;
@@ -828,5 +828,5 @@ TEST(SharedWorkspaceAPIClientInterface, OptionalOperationsHaveTheirDefaults) {
     EXPECT_EQ(fake.operations(), std::vector<std::string>{"listEvents"});
 }
 
-}  // namespace
+}  // namespace shared_workspace_api_client_tests
 }  // namespace dovede

@@ -5,7 +5,7 @@
 #include "support/AccountStoreHarness.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_store_load_tests {
 
 using testing::AccountStoreHarness;
 
@@ -291,5 +291,5 @@ TEST(WorkspaceStoreLoad, ForgettingThePreviousAccountKeepsTheLocalBinding) {
     EXPECT_EQ(store->loadedWorkspaceAccountEmail(), "ann@example.com");
 }
 
-}  // namespace
+}  // namespace workspace_store_load_tests
 }  // namespace dovede

@@ -9,7 +9,7 @@
 #include "core/models/agents/AgentDoneColumn.hpp"
 
 namespace dovede {
-namespace {
+namespace agent_board_projection_tests {
 
 using namespace testing;
 using namespace testing::agents;
@@ -464,5 +464,5 @@ TEST(AgentBoardProjectionTests, ShuffledInputGivesTheSameBoardAndScanningAgrees)
     EXPECT_EQ(AgentTaskProjectionFactory::board(input), AgentTaskProjectionFactory::boardByScanning(input));
 }
 
-}  // namespace
+}  // namespace agent_board_projection_tests
 }  // namespace dovede
