@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need (Debian 12), then configures and builds
 # everything in Release: the core library, the application, the tools, the tests and
-# the benchmarks. Safe to run again: installed packages are left alone and the build
+# (unless DOVEDE_BUILD_BENCH=OFF) the benchmarks. Safe to run again: installed packages are left alone and the build
 # is incremental.
 set -euo pipefail
 
@@ -37,9 +37,12 @@ jobs="${DOVEDE_BUILD_JOBS:-$(nproc)}"
 if command -v ccache >/dev/null; then
   echo "==> Compiler cache: $(ccache --get-config cache_dir) ($(ccache --get-config max_size) at most)"
 fi
-echo "==> Configuring the Release build in $build_dir"
+# The benchmarks are built here (and so by scripts/run.sh); scripts/test.sh leaves them
+# out with DOVEDE_BUILD_BENCH=OFF, since no test runs them.
+bench="${DOVEDE_BUILD_BENCH:-ON}"
+echo "==> Configuring the Release build in $build_dir (benchmarks: $bench)"
 cmake -S "$here" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DDOVEDE_BUILD_APP=ON -DDOVEDE_BUILD_TESTS=ON -DDOVEDE_BUILD_BENCH=ON >/dev/null
+  -DDOVEDE_BUILD_APP=ON -DDOVEDE_BUILD_TESTS=ON -DDOVEDE_BUILD_BENCH="$bench" >/dev/null
 echo "==> Building with $jobs parallel jobs; [done/total] counts the build steps"
 start=$SECONDS
 cmake --build "$build_dir" --parallel "$jobs"
