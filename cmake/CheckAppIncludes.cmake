@@ -12,6 +12,8 @@
 # and line; a folder the check does not know is an error as well. STAMP, when given, is
 # touched after a clean check so the build can skip the next check until a source changes.
 
+include("${CMAKE_CURRENT_LIST_DIR}/IncludeCheckReport.cmake")
+
 if(NOT DEFINED ROOT)
   message(FATAL_ERROR "CheckAppIncludes: ROOT is required")
 endif()
@@ -60,23 +62,8 @@ foreach(source IN LISTS sources)
     else()
       continue()
     endif()
-    # The line number: the lines before the include's first occurrence, plus one.
-    file(READ "${ROOT}/${source}" content)
-    string(FIND "${content}" "${include}" position)
-    string(SUBSTRING "${content}" 0 ${position} before)
-    string(REGEX REPLACE "[^\n]" "" newlines "${before}")
-    string(LENGTH "${newlines}" line_number)
-    math(EXPR line_number "${line_number} + 1")
-    list(APPEND problems "${ROOT}/${source}:${line_number}: ${problem}: ${include}")
+    dovede_include_problem(problems "${ROOT}" "${source}" "${include}" "${problem}")
   endforeach()
 endforeach()
 
-if(problems)
-  list(LENGTH problems count)
-  list(JOIN problems "\n  " report)
-  message(FATAL_ERROR "${count} problem(s) with the application's folders:\n  ${report}")
-endif()
-
-if(DEFINED STAMP)
-  file(TOUCH "${STAMP}")
-endif()
+dovede_include_check_end(problems "problem(s) with the application's folders")
