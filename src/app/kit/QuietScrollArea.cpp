@@ -1,7 +1,6 @@
 #include "app/kit/QuietScrollArea.hpp"
 
-#include <algorithm>
-
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLayout>
 #include <QVariant>
@@ -12,10 +11,18 @@ namespace dovede::app::QuietScrollArea {
 
 namespace {
 
+void fit(QScrollArea* area);
+
 // Wrapped text makes the content's height depend on its width, which the scroll area does
 // not ask for when it sizes the content: without this, a tall inspector is squeezed into
 // the viewport instead of scrolling. The content is kept at least as tall as its layout
 // needs at the viewport's width.
+//
+// A content built while hidden (a screen's new body, filled before it is shown) measures
+// from stale layouts until it is shown: rows made visible under a hidden parent do not tell
+// the layouts above them. Showing lays the rows out afresh and only then posts the request
+// that would refit, after the first frame is painted squeezed. So the content is also
+// fitted the moment it is shown, when its layouts are current.
 class HeightForWidthKeeper final : public QObject {
 public:
     HeightForWidthKeeper(QScrollArea* area, QWidget* content) : QObject(area), area_(area), content_(content) {
@@ -26,25 +33,23 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if ((watched == area_->viewport() && event->type() == QEvent::Resize) ||
-            (watched == content_ && event->type() == QEvent::LayoutRequest)) {
+            (watched == content_ && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show))) {
             keep();
         }
         return false;
     }
 
 private:
-    void keep() { refit(area_); }
+    void keep() { fit(area_); }
 
     QScrollArea* area_;
     QWidget* content_;
 };
 
-// The content's height at `width`: what its wrapped text needs, and never less than what its
-// rows need at the least (a row of fixed height does not shrink with a wider column).
-int neededHeight(QWidget* content, int width) {
-    QLayout* layout = content->layout();
-    return std::max(layout->totalHeightForWidth(width), layout->totalMinimumSize().height());
-}
+// The content's height at `width`, wrapped text included. Not its least height: that is
+// measured at its least width, where its text wraps most, and would make content that fits
+// the viewport scroll.
+int neededHeight(QWidget* content, int width) { return content->layout()->totalHeightForWidth(width); }
 
 // A scroll area that ends its keeper before it is torn down: deleting its viewport and
 // content sends events the keeper would answer by calling into an area that is no longer
@@ -60,9 +65,7 @@ private:
     HeightForWidthKeeper* keeper_ = nullptr;
 };
 
-}  // namespace
-
-void refit(QScrollArea* area) {
+void fit(QScrollArea* area) {
     // Showing or hiding the bar resizes the viewport, which asks for a refit again; near the
     // height where the bar comes and goes that would never end. One refit at a time: the
     // inner call's width change is taken up by the outer call's own bar layout.
@@ -74,14 +77,28 @@ void refit(QScrollArea* area) {
     if (content->minimumHeight() == needed) return;
     area->setProperty("dovedeRefitting", true);
     content->setMinimumHeight(needed);
-    // Setting the policy lays the bars out again: a bar shown for taller content would
-    // otherwise stay after the content shrank.
+    // The area works out its scroll range now rather than on its next layout request;
+    // setting the policy then lays the bars out again for that range: a bar shown for
+    // taller content would otherwise stay after the content shrank, until the event loop
+    // came round to hiding it.
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(area, &request);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // The bar may have changed the viewport's width: fit once more to that width.
     const int settled = neededHeight(content, area->viewport()->width());
     if (settled > content->minimumHeight()) content->setMinimumHeight(settled);
     area->setProperty("dovedeRefitting", false);
+}
+
+}  // namespace
+
+void refit(QScrollArea* area) {
+    // Rows shown or hidden a moment ago have posted the requests that bring the layouts
+    // above them up to date; measured before those are handled, the content would be
+    // fitted to the rows it had before.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    fit(area);
 }
 
 void applyLook(QAbstractScrollArea* area) {

@@ -76,7 +76,7 @@ Task<std::optional<std::string>> WorkspaceStore::inviteToWorkspace(UUID workspac
         co_return std::string(ownerOnlyInviteMessage);
     }
     if (!sharedAPIClient_) co_return std::string(inviteSessionMessage);
-    const std::shared_ptr<SharedWorkspaceAPIClienting> client = sharedAPIClient_;
+    const std::shared_ptr<SharedInvitationsClienting> client = sharedAPIClient_;
     const std::optional<AuthSession> session = co_await currentSession(std::string(inviteSessionMessage));
     if (!session) co_return std::string(inviteSessionMessage);
     if (text::lowercased(text::trimmed(email)).find('@') == std::string::npos) {
@@ -106,7 +106,7 @@ Task<std::optional<std::string>> WorkspaceStore::inviteToWorkspace(UUID workspac
 
 Task<InvitationAcceptOutcome> WorkspaceStore::acceptSharedInvite(SharedWorkspaceInvite invite) {
     const std::string sessionMessage(acceptInviteSessionMessage);
-    const std::shared_ptr<SharedWorkspaceAPIClienting> client = sharedAPIClient_;
+    const std::shared_ptr<SharedInvitationsClienting> client = sharedAPIClient_;
     const std::optional<AuthSession> session = co_await acceptingSession(*this, sessionMessage);
     if (!session) co_return InvitationAcceptOutcome::failed(sessionMessage);
 
@@ -146,7 +146,7 @@ Task<InvitationAcceptOutcome> WorkspaceStore::acceptSharedInvite(SharedWorkspace
 
 Task<InvitationAcceptOutcome> WorkspaceStore::acceptCompanyInvitation(YondelCompanyInvitation invitation) {
     const std::string sessionMessage(acceptCompanySessionMessage);
-    const std::shared_ptr<SharedWorkspaceAPIClienting> client = sharedAPIClient_;
+    const std::shared_ptr<SharedInvitationsClienting> client = sharedAPIClient_;
     const std::optional<AuthSession> session = co_await acceptingSession(*this, sessionMessage);
     if (!session) co_return InvitationAcceptOutcome::failed(sessionMessage);
 
@@ -168,7 +168,7 @@ Task<InvitationAcceptOutcome> WorkspaceStore::acceptCompanyInvitation(YondelComp
 
 Task<void> WorkspaceStore::pollSharedNotifications() {
     if (!sharedAPIClient_) co_return;
-    const std::shared_ptr<SharedWorkspaceAPIClienting> client = sharedAPIClient_;
+    const std::shared_ptr<SharedInvitationsClienting> client = sharedAPIClient_;
     const std::optional<AuthSession> session = co_await currentSession(std::nullopt);
     if (!session) co_return;
     const SharedAccountScope scope = SharedAccountScope::capture(*this);
@@ -183,7 +183,7 @@ Task<void> WorkspaceStore::pollSharedNotifications() {
 
 Task<void> WorkspaceStore::markSharedNotificationRead(SharedWorkspaceNotification notification) {
     if (!sharedAPIClient_) co_return;
-    const std::shared_ptr<SharedWorkspaceAPIClienting> client = sharedAPIClient_;
+    const std::shared_ptr<SharedInvitationsClienting> client = sharedAPIClient_;
     const std::optional<AuthSession> session = co_await currentSession(std::nullopt);
     if (!session) co_return;
     const SharedAccountScope scope = SharedAccountScope::capture(*this);

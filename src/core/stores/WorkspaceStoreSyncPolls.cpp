@@ -123,7 +123,7 @@ Task<SharedRefreshOutcome> WorkspaceStore::pollActiveSharedProjectDelta() {
         co_return co_await sync->reloadActiveSharedProjectWithOutcome();
     }
 
-    const std::shared_ptr<SharedWorkspaceAPIClienting> client = sharedAPIClient_;
+    const std::shared_ptr<SharedWorkspacesClienting> client = sharedAPIClient_;
     auto listed = co_await client->listEvents(binding->workspaceID, binding->serverProjectID,
                                               binding->lastServerSequence, binding->boardMode, accessToken);
     if (!scope.holds(*this)) co_return cancelled;

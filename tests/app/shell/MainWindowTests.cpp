@@ -9,6 +9,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "app/kit/ElidedTextLabel.hpp"
 #include "app/platform/SingleInstance.hpp"
 #include "app/shell/MainWindow.hpp"
 #include "app/shell/MainWindowContent.hpp"
@@ -89,7 +90,7 @@ private Q_SLOTS:
         auto& window = *harness.window;
         window.show();
         // Without an active project the sidebar's title is the product's own name.
-        auto* label = window.findChild<QLabel*>("projectTitleLabel");
+        auto* label = window.findChild<app::ElidedTextLabel*>("projectTitleLabel");
         QVERIFY(label != nullptr);
         QCOMPARE(label->text(), QString("Vizaduze"));
         QCOMPARE(window.windowTitle(), QString("Dovede"));

@@ -82,20 +82,38 @@ class MainWorkspaceViewTests : public QObject {
 
 private Q_SLOTS:
     // Beside the focus lists, the inspector scrolls its form rather than squeezing its
-    // sections below the height they need.
+    // sections below the height they need: from the first frame the switched-to screen
+    // shows (its body is shown with the task already in the form), at the compact window
+    // size and on a roomy screen alike.
+    void besideTheFocusListsTheInspectorsSectionsKeepTheirHeight_data() {
+        QTest::addColumn<QSize>("windowSize");
+        QTest::addColumn<bool>("selectAfterSwitching");
+        QTest::newRow("compact, task already selected") << QSize(1280, 820) << false;
+        QTest::newRow("roomy, task already selected") << QSize(1600, 1000) << false;
+        QTest::newRow("compact, task selected beside the lists") << QSize(1280, 820) << true;
+    }
+
     void besideTheFocusListsTheInspectorsSectionsKeepTheirHeight() {
+        QFETCH(QSize, windowSize);
+        QFETCH(bool, selectAfterSwitching);
         SampleWindow harness;
+        harness.window->resize(windowSize);
         harness.window->show();
+        QCoreApplication::processEvents();
+        const WorkItemID selected = harness.store->snapshot().blockers.begin()->first;
+        if (!selectAfterSwitching) harness.store->selectItem(selected);
+        harness.queue.runUntilIdle();
+        QCoreApplication::processEvents();
         harness.store->setDisplayMode(WorkspaceDisplayMode::focusLists);
-        harness.store->selectItem(harness.store->snapshot().workItems.begin()->first);
-        for (int round = 0; round < 3; ++round) {
-            harness.queue.runUntilIdle();
-            QCoreApplication::processEvents();
-        }
+        if (selectAfterSwitching) harness.store->selectItem(selected);
+        // One turn of the store's queue and of the event loop: what the next frame paints.
+        harness.queue.runUntilIdle();
+        QCoreApplication::processEvents();
         auto* inspector = harness.pane()->inspector();
         QVERIFY(inspector != nullptr);
         auto* form = inspector->column()->content()->form();
         QVERIFY(form->isVisible());
+        QWidget* previous = nullptr;
         for (QWidget* section : {static_cast<QWidget*>(form->assumptions()), static_cast<QWidget*>(form->blocker())}) {
             QVERIFY(section->isVisible());
             QVERIFY2(section->height() >= section->minimumSizeHint().height(),
@@ -103,6 +121,19 @@ private Q_SLOTS:
                                     .arg(section->objectName())
                                     .arg(section->height())
                                     .arg(section->minimumSizeHint().height())));
+            // Each of the box's rows fits inside it, one under the other.
+            auto* box = section->findChild<QWidget*>("subsectionBox");
+            QVERIFY(box != nullptr);
+            int rowsBottom = 0;
+            for (auto* row : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (!row->isVisible()) continue;
+                QVERIFY2(row->height() >= row->minimumSizeHint().height(), qPrintable(row->objectName()));
+                QVERIFY(row->geometry().top() >= rowsBottom);
+                rowsBottom = row->geometry().bottom();
+            }
+            QVERIFY(rowsBottom <= box->height());
+            if (previous != nullptr) QVERIFY(section->y() > previous->geometry().bottom());
+            previous = section;
         }
     }
 

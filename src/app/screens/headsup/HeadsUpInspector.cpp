@@ -81,6 +81,9 @@ void HeadsUpInspector::showItem(const std::optional<HeadsUpItem>& item, const QS
     pane_->setReason(reason);
     connect(pane_, &HeadsUpInspectorPane::reasonEdited, this, &HeadsUpInspector::reasonEdited);
     card_->layout()->addWidget(pane_);
+    // Shown now rather than on the next turn of the event loop, so that the fit below
+    // measures the new inspector, not the card without it.
+    pane_->show();
     // The card's size was last worked out for the inspector it held before.
     card_->layout()->invalidate();
     card_->updateGeometry();

@@ -3,12 +3,12 @@
 #include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 #include <QToolButton>
 
 #include "app/platform/Symbols.hpp"
+#include "app/kit/ElidedTextLabel.hpp"
 #include "app/kit/Theme.hpp"
 
 namespace dovede::app {
@@ -26,7 +26,7 @@ QString colorName(const QColor& color) { return color.name(QColor::HexArgb); }
 }  // namespace
 
 EditableProjectTitle::EditableProjectTitle(QWidget* parent)
-    : QWidget(parent), title_(new QLabel(this)), pencil_(new QToolButton(this)), field_(new QLineEdit(this)) {
+    : QWidget(parent), title_(new ElidedTextLabel(QString(), 1, this)), pencil_(new QToolButton(this)), field_(new QLineEdit(this)) {
     setObjectName("editableProjectTitle");
     setAttribute(Qt::WA_Hover);
     auto* layout = new QHBoxLayout(this);
@@ -34,12 +34,11 @@ EditableProjectTitle::EditableProjectTitle(QWidget* parent)
     layout->setSpacing(6);
 
     title_->setObjectName("projectTitleLabel");
-    title_->setTextFormat(Qt::PlainText);
     title_->setFont(titleFont());
-    title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    QPalette palette = title_->palette();
-    palette.setColor(QPalette::WindowText, Theme::ink());
-    title_->setPalette(palette);
+    QSizePolicy titlePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    titlePolicy.setHeightForWidth(true);
+    title_->setSizePolicy(titlePolicy);
+    title_->setTextColor(Theme::ink());
 
     pencil_->setObjectName("renameProjectButton");
     pencil_->setAccessibleName("Rename Project");

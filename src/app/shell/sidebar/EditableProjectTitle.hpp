@@ -4,14 +4,16 @@
 
 #include "core/projections/TitleEditState.hpp"
 
-class QLabel;
 class QLineEdit;
 class QToolButton;
 
 namespace dovede::app {
 
+class ElidedTextLabel;
+
 // The project's name over the sidebar, renamed in place: the pencil (shown on hover)
-// opens a field; Return or leaving the field saves the trimmed text, Escape drops it.
+// opens a field; Return or leaving the field saves the trimmed text, Escape drops it. A
+// name too long for the sidebar ends in an ellipsis (the whole name is its tooltip).
 class EditableProjectTitle : public QWidget {
     Q_OBJECT
 
@@ -23,7 +25,7 @@ public:
     bool isEditing() const { return state_.isEditing; }
     QLineEdit* field() const { return field_; }
     QToolButton* pencil() const { return pencil_; }
-    QLabel* titleLabel() const { return title_; }
+    ElidedTextLabel* titleLabel() const { return title_; }
 
     void beginEditing();
 
@@ -44,7 +46,7 @@ private:
     QString name_;
     TitleEditState state_;
     bool hovered_ = false;
-    QLabel* title_;
+    ElidedTextLabel* title_;
     QToolButton* pencil_;
     QLineEdit* field_;
 };

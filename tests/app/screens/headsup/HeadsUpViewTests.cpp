@@ -7,6 +7,8 @@
 #include <QUrl>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 #include <filesystem>
@@ -401,6 +403,43 @@ private Q_SLOTS:
         } else if (!removeStoredCopy) {
             QVERIFY(sample.store->lastError().has_value());
             QVERIFY(QString::fromStdString(*sample.store->lastError()).contains(filename));
+        }
+    }
+
+    // The inspector's column scrolls exactly when the selected item's inspector is taller
+    // than the column: from the first frame after each selection, a tall one is never
+    // squeezed or cut, and a short one after a tall one shows no scroll bar.
+    void theInspectorColumnScrollsOnlyWhenItsInspectorIsTaller_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("compact") << QSize(1018, 620);
+        QTest::newRow("roomy") << QSize(1330, 800);
+    }
+
+    void theInspectorColumnScrollsOnlyWhenItsInspectorIsTaller() {
+        QFETCH(QSize, size);
+        SampleFolder sample;
+        QVERIFY(sample.open());
+        app::HeadsUpView view(*sample.store);
+        view.resize(size);
+        view.show();
+        QCoreApplication::processEvents();
+        auto* column = view.inspector()->findChild<QScrollArea*>();
+        QVERIFY(column != nullptr);
+        const auto rows = {HeadsUpItem::Ref::assumption(sample.assumptionID).rowID(),
+                           HeadsUpItem::Ref::blocker(sample.blockedID).rowID(),
+                           HeadsUpItem::Ref::assumption(sample.assumptionID).rowID()};
+        for (const auto& row : rows) {
+            view.dispatch(HeadsUpScreenAction{HeadsUpScreenAction::SelectItem{view.card(row)->item().ref()}});
+            QCoreApplication::processEvents();
+            QWidget* content = column->widget();
+            const int needed = content->heightForWidth(column->viewport()->width());
+            const QString shown = QString("%1: needs %2 in %3, has %4")
+                                      .arg(QString::fromStdString(row))
+                                      .arg(needed)
+                                      .arg(column->viewport()->height())
+                                      .arg(content->height());
+            QVERIFY2(content->height() >= needed, qPrintable(shown));
+            QVERIFY2(column->verticalScrollBar()->isVisible() == (needed > column->viewport()->height()), qPrintable(shown));
         }
     }
 

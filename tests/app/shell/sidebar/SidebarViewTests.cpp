@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 
+#include "app/kit/ElidedTextLabel.hpp"
 #include "app/shell/sidebar/EditableProjectTitle.hpp"
 #include "app/shell/sidebar/SidebarItem.hpp"
 #include "app/shell/sidebar/SidebarNotificationBadge.hpp"
@@ -71,6 +72,29 @@ private Q_SLOTS:
         QVERIFY2(title->mapTo(&sidebar, QPoint(0, 0)).y() < 40,
                  qPrintable(QString::number(title->mapTo(&sidebar, QPoint(0, 0)).y())));
         QVERIFY(account->mapTo(&sidebar, QPoint(0, account->height())).y() > 700);
+    }
+
+    // A name too long for the sidebar ends in an ellipsis inside the title's width; one
+    // that fits is drawn whole.
+    void aLongProjectNameEndsInAnEllipsis() {
+        app::EditableProjectTitle title;
+        title.resize(188, 40);
+        title.show();
+        const QString name = "Quarterly launch readiness for the northern retail partners";
+        title.setName(name);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        auto* label = title.findChild<app::ElidedTextLabel*>("projectTitleLabel");
+        QVERIFY(label != nullptr);
+        QVERIFY(label->geometry().right() < title.width());
+        QVERIFY(label->isElided());
+        QCOMPARE(label->visibleLines().size(), 1);
+        QVERIFY(label->visibleLines().front().endsWith(QChar(0x2026)));
+        QVERIFY(label->fontMetrics().horizontalAdvance(label->visibleLines().front()) <= label->width());
+        QCOMPARE(label->toolTip(), name);
+
+        title.setName("Launch");
+        QVERIFY(!label->isElided());
+        QCOMPARE(label->visibleLines(), QStringList{"Launch"});
     }
 
     void theTitleRenamesTheProjectInTheCatalogOnDisk() {

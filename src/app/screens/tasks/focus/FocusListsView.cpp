@@ -12,6 +12,7 @@
 #include "app/kit/TaskCardView.hpp"
 #include "app/kit/EmptyStateView.hpp"
 #include "app/kit/KitLabels.hpp"
+#include "app/kit/QuietScrollArea.hpp"
 #include "app/kit/ShellCard.hpp"
 #include "app/kit/Theme.hpp"
 #include "core/models/DovedeMetric.hpp"
@@ -24,20 +25,6 @@ namespace {
 
 QString qstring(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// Thin scroll bar in the ink's faint tone over a clear track, like the board's lanes.
-QString scrollStyle() {
-    const QColor handle = Theme::color(DovedeColor::ink, 0.2);
-    return QString("QScrollArea { background: transparent; }"
-                   "QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }"
-                   "QScrollBar::handle:vertical { background: rgba(%1, %2, %3, %4); border-radius: 3px; min-height: 28px; }"
-                   "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
-                   "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
-        .arg(handle.red())
-        .arg(handle.green())
-        .arg(handle.blue())
-        .arg(handle.alphaF(), 0, 'f', 3);
 }
 
 ShellCard* quietCard(QWidget* parent) {
@@ -53,7 +40,7 @@ FocusListsView::FocusListsView(WorkspaceStore& store, QWidget* parent)
     : QWidget(parent),
       store_(store),
       bridge_(new StoreBridge(store, WorkspaceViewFields::focusLists(), this)),
-      scroll_(new QScrollArea(this)),
+      scroll_(nullptr),
       stack_(nullptr),
       emptyCard_(nullptr),
       emptyView_(nullptr) {
@@ -61,20 +48,11 @@ FocusListsView::FocusListsView(WorkspaceStore& store, QWidget* parent)
     setAccessibleName("Focus Lists");
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    scroll_->setObjectName("focusListsScroll");
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    scroll_->setAutoFillBackground(false);
-    scroll_->viewport()->setAutoFillBackground(false);
-    scroll_->setStyleSheet(scrollStyle());
-    outer->addWidget(scroll_);
 
     auto* content = new QWidget();
-    content->setAutoFillBackground(false);
     stack_ = new QVBoxLayout(content);
-    // The scroll bar is always shown; the cards keep clear of it on the right.
+    // The cards keep clear of the scroll bar on the right, so they do not move when a long
+    // list brings it in; a list that fits shows none.
     stack_->setContentsMargins(0, 0, 8, static_cast<int>(FocusListsPresentation::bottomPadding));
     stack_->setSpacing(static_cast<int>(FocusListsPresentation::stackSpacing));
 
@@ -87,8 +65,9 @@ FocusListsView::FocusListsView(WorkspaceStore& store, QWidget* parent)
     emptyLayout->addWidget(emptyView_);
     stack_->addWidget(emptyCard_);
     stack_->addStretch(1);
-    scroll_->setWidget(content);
-    content->setAutoFillBackground(false);
+    scroll_ = QuietScrollArea::make(content, this);
+    scroll_->setObjectName("focusListsScroll");
+    outer->addWidget(scroll_);
 
     connect(bridge_, &StoreBridge::changed, this, [this] { refresh(); });
     refresh();

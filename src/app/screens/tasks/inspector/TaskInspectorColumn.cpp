@@ -9,6 +9,7 @@
 #include "app/platform/Symbols.hpp"
 #include "app/screens/tasks/inspector/InspectorChrome.hpp"
 #include "app/screens/tasks/inspector/TaskInspectorContent.hpp"
+#include "app/kit/ElidedTextLabel.hpp"
 #include "app/kit/KitLabels.hpp"
 #include "app/kit/Theme.hpp"
 
@@ -25,8 +26,10 @@ TaskInspectorColumn::TaskInspectorColumn(QWidget* parent, NetworkReachability* r
     header->setSpacing(12);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
-    title_ = KitLabels::make(QString(), Theme::font(17, QFont::DemiBold), Theme::ink(), this);
+    title_ = new ElidedTextLabel(QString(), 2, this);
     title_->setObjectName("taskInspectorTitle");
+    title_->setFont(Theme::font(17, QFont::DemiBold));
+    title_->setTextColor(Theme::ink());
     detail_ = KitLabels::make(QString(), Theme::font(12.5), Theme::inkMeta(), this);
     detail_->setObjectName("taskInspectorDetail");
     detail_->setWordWrap(true);

@@ -8,11 +8,13 @@ class QToolButton;
 
 namespace dovede::app {
 
+class ElidedTextLabel;
 class NetworkReachability;
 class TaskInspectorContent;
 
 // The inspector column beside the board: its header (title, detail and the expand
-// button) over the scrolling body. It shows the inspector's texts and reports the expand
+// button) over the scrolling body. A title too long for the column wraps to a second line
+// and ends there in an ellipsis. It shows the inspector's texts and reports the expand
 // button; the body is the one the expanded sheet shows too.
 class TaskInspectorColumn : public QWidget {
     Q_OBJECT
@@ -21,7 +23,7 @@ public:
 
     void setHeader(const QString& title, const QString& detail, const QString& expandTooltip);
 
-    QLabel* headerTitle() const { return title_; }
+    ElidedTextLabel* headerTitle() const { return title_; }
     QLabel* headerDetail() const { return detail_; }
     QToolButton* expandButton() const { return expand_; }
     QScrollArea* scrollArea() const { return scroll_; }
@@ -31,7 +33,7 @@ Q_SIGNALS:
     void expandRequested();
 
 private:
-    QLabel* title_;
+    ElidedTextLabel* title_;
     QLabel* detail_;
     QToolButton* expand_;
     QScrollArea* scroll_;

@@ -1,4 +1,6 @@
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -112,6 +114,37 @@ private Q_SLOTS:
             const int groupTop = group->mapTo(items, QPoint(0, 0)).y();
             QVERIFY2(groupTop - lastActiveBottom <= 40, qPrintable(QString("%1 then %2").arg(lastActiveBottom).arg(groupTop)));
         }
+    }
+
+    // A lane shows no scroll bar of its own while every card fits in it; one whose cards
+    // are taller than the lane scrolls them.
+    void aLaneShowsAScrollBarOnlyWhenItsCardsDoNotFit_data() {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("someLaneScrolls");
+        QTest::newRow("every card fits") << 1400 << false;
+        QTest::newRow("a short board") << 520 << true;
+    }
+
+    void aLaneShowsAScrollBarOnlyWhenItsCardsDoNotFit() {
+        QFETCH(int, height);
+        QFETCH(bool, someLaneScrolls);
+        SampleBoard harness;
+        harness.board->resize(1000, height);
+        harness.board->show();
+        for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
+        bool scrolled = false;
+        for (auto lane : lanes) {
+            auto* area = harness.board->findChild<QScrollArea*>(
+                "boardLaneScroll." + QString::fromUtf8(rawValue(lane).data(), static_cast<qsizetype>(rawValue(lane).size())));
+            QVERIFY(area != nullptr);
+            auto* items = harness.board->columnItems(lane);
+            const bool fits = items->minimumSizeHint().height() <= area->viewport()->height() &&
+                              area->verticalScrollBar()->maximum() == 0;
+            QCOMPARE(area->verticalScrollBar()->isVisible(), !fits);
+            if (!someLaneScrolls) QVERIFY2(fits, qPrintable(QString::number(static_cast<int>(lane))));
+            scrolled = scrolled || !fits;
+        }
+        QCOMPARE(scrolled, someLaneScrolls);
     }
 
     void eachLaneShowsItsCardsWithTitlesAndCounts() {

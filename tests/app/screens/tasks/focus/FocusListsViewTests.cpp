@@ -1,4 +1,6 @@
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 #include <memory>
@@ -105,6 +107,28 @@ private Q_SLOTS:
         QCOMPARE(harness.shownIDs(), projectedIDs(*harness.store));
         // The other cards are the same widgets, updated in place.
         if (kept != nullptr) QCOMPARE(harness.view->card(ids[1]), kept);
+    }
+
+    // The list scrolls when its cards are taller than the view, and shows no scroll bar
+    // when every card fits.
+    void showsAScrollBarOnlyWhenTheCardsDoNotFit_data() {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("every card fits") << 700 << false;
+        QTest::newRow("cards taller than the view") << 240 << true;
+    }
+
+    void showsAScrollBarOnlyWhenTheCardsDoNotFit() {
+        QFETCH(int, height);
+        QFETCH(bool, scrolls);
+        SampleFocusLists harness;
+        harness.view->resize(800, height);
+        harness.view->show();
+        QCoreApplication::processEvents();
+        auto* scroll = harness.view->findChild<QScrollArea*>("focusListsScroll");
+        QVERIFY(scroll != nullptr);
+        QCOMPARE(scroll->verticalScrollBar()->isVisible(), scrolls);
+        QCOMPARE(scroll->verticalScrollBar()->maximum() > 0, scrolls);
     }
 
     void showsTheEmptyStateWhenNothingIsInProgress() {

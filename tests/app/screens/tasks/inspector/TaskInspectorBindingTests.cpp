@@ -34,6 +34,7 @@
 #include "app/screens/tasks/inspector/TaskForm.hpp"
 #include "app/screens/tasks/inspector/TaskInspectorBinding.hpp"
 #include "app/screens/tasks/inspector/TaskInspectorColumn.hpp"
+#include "app/kit/ElidedTextLabel.hpp"
 #include "app/screens/tasks/inspector/TaskInspectorContent.hpp"
 #include "app/screens/tasks/inspector/TaskInspectorEmptyView.hpp"
 #include "app/kit/BlockerKindMenu.hpp"

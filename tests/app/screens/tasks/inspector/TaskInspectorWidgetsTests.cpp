@@ -26,6 +26,7 @@
 #include "app/screens/tasks/inspector/TaskInspectorContent.hpp"
 #include "app/screens/tasks/inspector/TaskInspectorEmptyView.hpp"
 #include "app/screens/tasks/inspector/ProgressMark.hpp"
+#include "app/kit/ElidedTextLabel.hpp"
 #include "app/kit/EmptyStateView.hpp"
 #include "app/screens/tasks/inspector/DraftAssumptionRow.hpp"
 #include "app/screens/tasks/inspector/ExistingAssumptionRow.hpp"
@@ -512,6 +513,30 @@ private Q_SLOTS:
         QTest::mouseClick(sheet.closeButton(), Qt::LeftButton);
         QCOMPARE(rejected.size(), 1);
         QVERIFY(!sheet.isVisible());
+    }
+
+    // The header's title never runs under the expand button or past the column: a long
+    // one wraps to a second line and ends there in an ellipsis.
+    void aLongHeaderTitleWrapsAndEndsInAnEllipsis() {
+        NetworkReachability reachability;
+        auto* column = new TaskInspectorColumn(nullptr, &reachability);
+        Host host(column, 360);
+        host.window.resize(360, 700);
+        column->setHeader(QString("Follow the partner integration readiness review ").repeated(3),
+                          "Keep the task, linked people, and operating assumptions visible.", "Expand selected task");
+        for (int round = 0; round < 5; ++round) QCoreApplication::processEvents();
+        auto* title = column->headerTitle();
+        QVERIFY(title->geometry().right() < column->expandButton()->geometry().left());
+        QCOMPARE(title->visibleLines().size(), 2);
+        QVERIFY(title->isElided());
+        QVERIFY(title->visibleLines().last().endsWith(QChar(0x2026)));
+        QVERIFY(title->height() >= title->heightForWidth(title->width()));
+        for (const QString& line : title->visibleLines()) {
+            QVERIFY(title->fontMetrics().horizontalAdvance(line) <= title->width());
+        }
+
+        column->setHeader("Selected task", "Keep the task visible.", "Expand selected task");
+        QCOMPARE(title->visibleLines(), QStringList{"Selected task"});
     }
 
     void aTaskCreatedWithAPickedFileHoldsItInTheSnapshotAndTheBlobStore() {
