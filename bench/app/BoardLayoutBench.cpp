@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "app/views/board/MomentumBoardView.hpp"
-#include "app/views/board/MomentumCardView.hpp"
+#include "app/screens/tasks/board/TaskBoardView.hpp"
+#include "app/kit/TaskCardView.hpp"
 #include "core/models/WorkspaceSnapshot.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/support/InlineBackgroundExecutor.hpp"
@@ -57,7 +57,7 @@ struct Board {
     VirtualScheduler scheduler;
     InlineBackgroundExecutor executor;
     std::unique_ptr<WorkspaceStore> store;
-    std::unique_ptr<app::MomentumBoardView> view;
+    std::unique_ptr<app::TaskBoardView> view;
 
     explicit Board(int taskCount) {
         WorkspaceStore::Configuration configuration;
@@ -65,7 +65,7 @@ struct Board {
         configuration.clock = [this] { return scheduler.now(); };
         store = std::make_unique<WorkspaceStore>(WorkspaceStore::Runtime{queue, scheduler, executor},
                                                  std::move(configuration));
-        view = std::make_unique<app::MomentumBoardView>(*store);
+        view = std::make_unique<app::TaskBoardView>(*store);
         view->resize(1280, 800);
         view->show();
         QCoreApplication::processEvents();
@@ -152,11 +152,11 @@ void BM_CardWidgetMemory(benchmark::State& state) {
     for (auto _ : state) {
         QWidget parent;
         const auto before = mallinfo2().uordblks;
-        std::vector<app::MomentumCardView*> cards;
+        std::vector<app::TaskCardView*> cards;
         cards.reserve(static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i) {
             item.id = WorkItemID("work." + std::to_string(i));
-            cards.push_back(new app::MomentumCardView(item, &parent));
+            cards.push_back(new app::TaskCardView(item, &parent));
         }
         const auto after = mallinfo2().uordblks;
         bytesPerCard = static_cast<double>(after - before) / count;

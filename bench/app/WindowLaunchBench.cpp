@@ -28,8 +28,8 @@
 #include "app/platform/QtMainQueue.hpp"
 #include "app/platform/QtScheduler.hpp"
 #include "app/shell/MainWindow.hpp"
-#include "app/views/board/MomentumBoardView.hpp"
-#include "app/views/board/MomentumCardView.hpp"
+#include "app/screens/tasks/board/TaskBoardView.hpp"
+#include "app/kit/TaskCardView.hpp"
 #include "core/models/WorkspaceProjectCatalog.hpp"
 #include "core/services/NullSoftwareUpdater.hpp"
 #include "core/stores/AppUpdateController.hpp"
@@ -111,7 +111,7 @@ struct Launch {
         QCoreApplication::processEvents();
     }
 
-    app::MomentumBoardView* board() const { return window->findChild<app::MomentumBoardView*>(); }
+    app::TaskBoardView* board() const { return window->findChild<app::TaskBoardView*>(); }
 };
 
 void BM_WindowLaunchToBoard(benchmark::State& state) {
@@ -161,8 +161,8 @@ void BM_WindowClickSelectsCard(benchmark::State& state) {
     settling.start();
     while (settling.elapsed() < 500) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     // Two cards on screen, clicked in turn.
-    std::vector<app::MomentumCardView*> shown;
-    for (auto* card : board->findChildren<app::MomentumCardView*>()) {
+    std::vector<app::TaskCardView*> shown;
+    for (auto* card : board->findChildren<app::TaskCardView*>()) {
         if (card->isVisible()) shown.push_back(card);
         if (shown.size() == 2) break;
     }

@@ -18,30 +18,30 @@
 
 #include "app/platform/Symbols.hpp"
 #include "app/shell/MainWindow.hpp"
-#include "app/views/headsup/HeadsUpCard.hpp"
-#include "app/views/kit/DovedeTooltipBubble.hpp"
-#include "app/views/headsup/HeadsUpView.hpp"
-#include "app/views/board/BoardColumnHeader.hpp"
-#include "app/views/board/MomentumBoardView.hpp"
+#include "app/screens/headsup/HeadsUpCard.hpp"
+#include "app/kit/DovedeTooltipBubble.hpp"
+#include "app/screens/headsup/HeadsUpView.hpp"
+#include "app/screens/tasks/board/BoardColumnHeader.hpp"
+#include "app/screens/tasks/board/TaskBoardView.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
-#include "app/views/inspector/AttachmentPreviewSheet.hpp"
-#include "app/views/inspector/ExpandedTaskEditorSheet.hpp"
-#include "app/views/inspector/SharedEditHandBackBanner.hpp"
-#include "app/views/inspector/TaskForm.hpp"
-#include "app/views/inspector/TaskInspectorBinding.hpp"
-#include "app/views/inspector/TaskInspectorColumn.hpp"
-#include "app/views/inspector/TaskInspectorContent.hpp"
-#include "app/views/kit/Theme.hpp"
+#include "app/screens/tasks/inspector/AttachmentPreviewSheet.hpp"
+#include "app/screens/tasks/inspector/ExpandedTaskEditorSheet.hpp"
+#include "app/screens/tasks/inspector/SharedEditHandBackBanner.hpp"
+#include "app/screens/tasks/inspector/TaskForm.hpp"
+#include "app/screens/tasks/inspector/TaskInspectorBinding.hpp"
+#include "app/screens/tasks/inspector/TaskInspectorColumn.hpp"
+#include "app/screens/tasks/inspector/TaskInspectorContent.hpp"
+#include "app/kit/Theme.hpp"
 #include "core/projections/ReadOnlyTaskInspectorPresentation.hpp"
 #include "core/projections/SharedEditHandBackPresentation.hpp"
 #include "core/stores/SharedEditSession.hpp"
-#include "app/views/kit/DovedeField.hpp"
-#include "app/views/signin/AuthGate.hpp"
+#include "app/kit/DovedeField.hpp"
+#include "app/screens/signin/AuthGate.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
-#include "app/views/sync/SyncStatusSheet.hpp"
-#include "app/views/signin/EmailCodeSignInScreen.hpp"
-#include "app/views/signin/PasswordSignInForm.hpp"
-#include "app/views/signin/SignInPrimaryButton.hpp"
+#include "app/screens/sync/SyncStatusSheet.hpp"
+#include "app/screens/signin/EmailCodeSignInScreen.hpp"
+#include "app/screens/signin/PasswordSignInForm.hpp"
+#include "app/screens/signin/SignInPrimaryButton.hpp"
 #include "core/services/AuthProvider.hpp"
 #include "core/services/BackendSessionClienting.hpp"
 #include "core/services/ClerkAuthProvider.hpp"
@@ -607,7 +607,7 @@ int main(int argc, char** argv) {
     {
         // The Done lane's clear, caught while the confetti of the first cards still flies.
         Screen sample(SampleWorkspaceFactory::makeSnapshot(pictureTime));
-        auto* board = sample.window().findChild<app::MomentumBoardView*>();
+        auto* board = sample.window().findChild<app::TaskBoardView*>();
         auto* header = board != nullptr ? board->columnHeader(WorkLane::done) : nullptr;
         if (header == nullptr) {
             QTextStream(stderr) << "The board has no Done lane to clear\n";

@@ -4,9 +4,9 @@
 #include <QPainterPath>
 #include <cmath>
 
-#include "app/shell/BrandBackdrop.hpp"
+#include "app/kit/BrandBackdrop.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
-#include "app/views/sidebar/SidebarView.hpp"
+#include "app/shell/sidebar/SidebarView.hpp"
 #include "core/projections/ShellLayout.hpp"
 
 namespace dovede::app {

@@ -10,17 +10,17 @@
 #include <functional>
 #include <memory>
 
-#include "app/views/kit/ElidedTextLabel.hpp"
+#include "app/kit/ElidedTextLabel.hpp"
 #include "app/platform/SingleInstance.hpp"
 #include "app/shell/MainWindow.hpp"
 #include "app/shell/MainWindowContent.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
-#include "app/views/inspector/ExpandedTaskEditorSheet.hpp"
-#include "app/views/inspector/TaskForm.hpp"
-#include "app/views/inspector/TaskInspectorBinding.hpp"
-#include "app/views/inspector/TaskInspectorColumn.hpp"
-#include "app/views/inspector/TaskInspectorContent.hpp"
-#include "app/views/kit/DovedeField.hpp"
+#include "app/screens/tasks/inspector/ExpandedTaskEditorSheet.hpp"
+#include "app/screens/tasks/inspector/TaskForm.hpp"
+#include "app/screens/tasks/inspector/TaskInspectorBinding.hpp"
+#include "app/screens/tasks/inspector/TaskInspectorColumn.hpp"
+#include "app/screens/tasks/inspector/TaskInspectorContent.hpp"
+#include "app/kit/DovedeField.hpp"
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "app/shell/WorkspaceHeader.hpp"
@@ -35,7 +35,7 @@
 
 using namespace dovede;
 
-namespace {
+namespace main_window_tests {
 
 // A window over an empty in-memory store, quitting into a counter.
 struct Harness {
@@ -97,7 +97,6 @@ QKeySequence keys(MenuCommand command) {
                         QKeySequence::PortableText);
 }
 
-}  // namespace
 
 class MainWindowTests : public QObject {
     Q_OBJECT
@@ -371,6 +370,10 @@ private Q_SLOTS:
         QCOMPARE(harness.quits, 1);
     }
 };
+
+}  // namespace main_window_tests
+
+using main_window_tests::MainWindowTests;
 
 QTEST_MAIN(MainWindowTests)
 #include "MainWindowTests.moc"

@@ -11,17 +11,17 @@
 
 #include "app/shell/MainWindow.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
-#include "app/views/inspector/BlockerEditorSection.hpp"
-#include "app/views/inspector/AssumptionsEditorSection.hpp"
-#include "app/views/inspector/TaskForm.hpp"
-#include "app/views/inspector/TaskInspectorContent.hpp"
-#include "app/views/inspector/TaskInspectorColumn.hpp"
-#include "app/views/inspector/TaskInspectorBinding.hpp"
-#include "app/views/board/MomentumBoardView.hpp"
-#include "app/views/board/MomentumCardView.hpp"
-#include "app/views/board/UnblockingConfirmationAlert.hpp"
-#include "app/views/inspector/SharedEditHandBackBanner.hpp"
-#include "app/views/inspector/SharedEditHandBackNoticeView.hpp"
+#include "app/screens/tasks/inspector/BlockerEditorSection.hpp"
+#include "app/screens/tasks/inspector/AssumptionsEditorSection.hpp"
+#include "app/screens/tasks/inspector/TaskForm.hpp"
+#include "app/screens/tasks/inspector/TaskInspectorContent.hpp"
+#include "app/screens/tasks/inspector/TaskInspectorColumn.hpp"
+#include "app/screens/tasks/inspector/TaskInspectorBinding.hpp"
+#include "app/screens/tasks/board/TaskBoardView.hpp"
+#include "app/kit/TaskCardView.hpp"
+#include "app/screens/tasks/board/UnblockingConfirmationAlert.hpp"
+#include "app/screens/tasks/inspector/SharedEditHandBackBanner.hpp"
+#include "app/screens/tasks/inspector/SharedEditHandBackNoticeView.hpp"
 #include "core/stores/SharedEditSession.hpp"
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
@@ -29,7 +29,7 @@
 #include "core/stores/AppUpdateController.hpp"
 #include "core/stores/QuitDeferral.hpp"
 #include "core/stores/WorkspaceStore.hpp"
-#include "app/views/board/BoardColumnHeader.hpp"
+#include "app/screens/tasks/board/BoardColumnHeader.hpp"
 #include "core/models/DovedeCelebrationPreference.hpp"
 #include "core/stores/ClearSequenceRunner.hpp"
 #include "core/support/InMemoryUserDefaults.hpp"
@@ -39,7 +39,7 @@
 
 using namespace dovede;
 
-namespace {
+namespace main_workspace_view_tests {
 
 // The window over the sample workspace, held in memory, showing the board.
 struct SampleWindow {
@@ -63,7 +63,7 @@ struct SampleWindow {
     }
 
     app::MainWorkspaceView* pane() const { return window->findChild<app::MainWorkspaceView*>(); }
-    app::MomentumBoardView* board() const { return window->findChild<app::MomentumBoardView*>(); }
+    app::TaskBoardView* board() const { return window->findChild<app::TaskBoardView*>(); }
 
     // A finished task said to unblock a task of the sample that waits on a blocker.
     UnblockingConfirmation confirmation() const {
@@ -76,7 +76,6 @@ struct SampleWindow {
     }
 };
 
-}  // namespace
 
 class MainWorkspaceViewTests : public QObject {
     Q_OBJECT
@@ -276,6 +275,10 @@ private Q_SLOTS:
         QVERIFY(harness.store->pendingUnblockingConfirmation() == second);
     }
 };
+
+}  // namespace main_workspace_view_tests
+
+using main_workspace_view_tests::MainWorkspaceViewTests;
 
 QTEST_MAIN(MainWorkspaceViewTests)
 #include "MainWorkspaceViewTests.moc"

@@ -8,7 +8,7 @@
 #include "support/TestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace agent_session_tests {
 
 namespace agent = testing::agent;
 
@@ -249,5 +249,5 @@ TEST(AgentCoordinationRequest, JSONRequiresTheOutputList) {
     EXPECT_EQ(*json::decode<AgentCoordinationRequest>(encoded), request);
 }
 
-}  // namespace
+}  // namespace agent_session_tests
 }  // namespace dovede

@@ -7,7 +7,7 @@
 #include "core/projections/TaskSurfaceProjector.hpp"
 
 namespace dovede {
-namespace {
+namespace task_surface_projector_tests {
 
 using C = CountedResponsibility;
 using IDs = std::set<std::string>;
@@ -168,5 +168,5 @@ TEST(TaskSurfaceProjector, OneTaskIsPlacedWhereTheWholeSurfacePlacesIt) {
     }
 }
 
-}  // namespace
+}  // namespace task_surface_projector_tests
 }  // namespace dovede

@@ -8,7 +8,7 @@
 #include "ReducerFixtures.hpp"
 
 namespace dovede {
-namespace {
+namespace assumption_activity_index_tests {
 
 using namespace reducer_fixtures;
 namespace reducer = WorkspaceReducer;
@@ -86,5 +86,5 @@ TEST(AssumptionActivityIndexTest, SnapshotEqualityAndHashIgnoreTheIndex) {
     EXPECT_EQ(copied.hashValue(), reduced.hashValue());
 }
 
-}  // namespace
+}  // namespace assumption_activity_index_tests
 }  // namespace dovede

@@ -9,7 +9,7 @@
 #include "support/SharedListingFixtures.hpp"
 
 namespace dovede {
-namespace {
+namespace shared_workspace_state_refresh_tests {
 
 using namespace listingfixture;
 using testing::AccountStoreHarness;
@@ -375,5 +375,5 @@ TEST(SharedWorkspaceStateRefresh, TheBindingsSurviveARestartOfTheStore) {
     EXPECT_TRUE(restarted->projectCatalog().project(binding(2).localProjectID));
 }
 
-}  // namespace
+}  // namespace shared_workspace_state_refresh_tests
 }  // namespace dovede

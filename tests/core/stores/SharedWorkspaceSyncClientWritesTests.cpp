@@ -8,7 +8,7 @@
 #include "support/SharedSyncClientFixture.hpp"
 
 namespace dovede::testing {
-namespace {
+namespace shared_workspace_sync_client_writes_tests {
 
 using Client = SharedWorkspaceSyncClient;
 
@@ -494,5 +494,5 @@ TEST(SharedWorkspaceSyncClientClaimsTest, TheProjectOwnerMayReleaseAnotherMember
     EXPECT_EQ(f.server->appends[0].command.id(), WorkspaceCommandID("command.release"));
 }
 
-}  // namespace
+}  // namespace shared_workspace_sync_client_writes_tests
 }  // namespace dovede::testing

@@ -11,7 +11,7 @@
 #include "support/SharedStoreFixture.hpp"
 
 namespace dovede {
-namespace {
+namespace task_inspector_controller_tests {
 
 using testing::AccountStoreHarness;
 
@@ -813,7 +813,7 @@ TEST_F(SharedInspector, ObserversHearEachChangeOnce) {
     EXPECT_EQ(heard, 1);
 }
 
-}  // namespace
+}  // namespace task_inspector_controller_tests
 }  // namespace dovede
 
 namespace dovede {

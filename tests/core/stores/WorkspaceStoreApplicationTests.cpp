@@ -8,7 +8,7 @@
 #include "support/StoreTestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_store_application_tests {
 
 using testing::ScratchFolder;
 using testing::StoreHarness;
@@ -295,5 +295,5 @@ TEST(WorkspaceStoreApplication, TheServerClientIsMadeOnceByTheFactoryAndRepointe
     }
 }
 
-}  // namespace
+}  // namespace workspace_store_application_tests
 }  // namespace dovede

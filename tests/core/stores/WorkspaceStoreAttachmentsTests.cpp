@@ -7,7 +7,7 @@
 #include "support/AccountStoreHarness.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_store_attachments_tests {
 
 using testing::AccountStoreHarness;
 
@@ -370,5 +370,5 @@ TEST(WorkspaceStoreAttachments, AReplacementThatFailsKeepsTheOldFile) {
     }
 }
 
-}  // namespace
+}  // namespace workspace_store_attachments_tests
 }  // namespace dovede

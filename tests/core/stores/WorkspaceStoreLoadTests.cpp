@@ -7,7 +7,7 @@
 #include "support/AccountStoreHarness.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_store_load_tests {
 
 using testing::AccountStoreHarness;
 
@@ -362,5 +362,5 @@ TEST(WorkspaceStoreLoad, ForgettingThePreviousAccountKeepsTheLocalBinding) {
     EXPECT_EQ(store->loadedWorkspaceAccountEmail(), "ann@example.com");
 }
 
-}  // namespace
+}  // namespace workspace_store_load_tests
 }  // namespace dovede

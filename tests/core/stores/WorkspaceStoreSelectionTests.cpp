@@ -10,7 +10,7 @@
 #include "support/StoreTestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_store_selection_tests {
 
 using testing::SnapshotBuilder;
 using testing::StoreHarness;
@@ -416,5 +416,5 @@ TEST(WorkspaceStoreSelection, EachEditorRequestIsANewValue) {
     EXPECT_EQ(store->takeLastError(), std::nullopt);
 }
 
-}  // namespace
+}  // namespace workspace_store_selection_tests
 }  // namespace dovede

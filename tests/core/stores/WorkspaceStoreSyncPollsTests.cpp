@@ -9,7 +9,7 @@
 #include "support/SharedStoreFixture.hpp"
 
 namespace dovede::testing {
-namespace {
+namespace workspace_store_sync_polls_tests {
 
 using Outcome = SharedRefreshOutcome;
 using Reason = SyncRefreshSkipReason;
@@ -394,5 +394,5 @@ TEST_F(SyncPollsTest, TheCachedEventCountNotifiesOnlyWhenACountChanges) {
     }
 }
 
-}  // namespace
+}  // namespace workspace_store_sync_polls_tests
 }  // namespace dovede::testing

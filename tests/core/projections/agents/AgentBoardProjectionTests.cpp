@@ -9,7 +9,7 @@
 #include "core/models/agents/AgentDoneColumn.hpp"
 
 namespace dovede {
-namespace {
+namespace agent_board_projection_tests {
 
 using namespace testing;
 using namespace testing::agents;
@@ -498,5 +498,5 @@ TEST(AgentBoardProjectionTests, ActivityIndexGivesTheBoardTheHistoryGivesAndIsNo
     EXPECT_EQ(taskOf(afterHand, "w.4").semanticUpdatedAt, t(-1));
 }
 
-}  // namespace
+}  // namespace agent_board_projection_tests
 }  // namespace dovede
