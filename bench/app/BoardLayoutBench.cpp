@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <malloc.h>
 
@@ -84,7 +86,28 @@ void BM_BoardMoveToLayout(benchmark::State& state) {
     if (fixture.store->lastError()) state.SkipWithError(fixture.store->lastError()->c_str());
     state.counters["cards"] = static_cast<double>(fixture.view->cardCount());
 }
-BENCHMARK(BM_BoardMoveToLayout)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BoardMoveToLayout)->Arg(200)->Arg(2000)->Arg(7800)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One frame of scrolling the Backlog lane of a board whose lanes hold `range(0)` / 3 cards
+// each: the view moves by a few lines, the cards coming into view are built, and the
+// lane's view is painted, at once.
+void BM_LaneScrollFrame(benchmark::State& state) {
+    Board fixture(static_cast<int>(state.range(0)));
+    auto* lane = fixture.view->findChild<QScrollArea*>("boardLaneScroll.backlog");
+    if (lane == nullptr) {
+        state.SkipWithError("no Backlog lane");
+        return;
+    }
+    QScrollBar* bar = lane->verticalScrollBar();
+    for (auto _ : state) {
+        bar->setValue(bar->value() + 48 > bar->maximum() ? 0 : bar->value() + 48);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        lane->viewport()->repaint();
+    }
+    state.counters["lane_cards"] = static_cast<double>(state.range(0) / 3);
+    state.counters["cards_built"] = static_cast<double>(fixture.view->cardCount());
+}
+BENCHMARK(BM_LaneScrollFrame)->Arg(6000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The parts of a move, apart: the store's dispatch alone (no board watching), the board's
 // refresh from unchanged columns, and the layout pass after a refresh.

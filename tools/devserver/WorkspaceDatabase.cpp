@@ -197,14 +197,21 @@ std::optional<Row> first(Statement& statement, Read read) {
 
 std::expected<std::unique_ptr<WorkspaceDatabase>, std::string> WorkspaceDatabase::open(
     const std::filesystem::path& folder) {
+    const std::string path = (folder / "workspaces.sqlite3").string();
     sqlite3* connection = nullptr;
-    if (auto failure = openSqliteDatabase((folder / "workspaces.sqlite3").string(), schema, connection)) {
+    if (auto failure = openSqliteDatabase(path, schema, connection)) return std::unexpected(*failure);
+    sqlite3* eventConnection = nullptr;
+    if (auto failure = openSqliteDatabase(path, schema, eventConnection)) {
+        sqlite3_close(connection);
         return std::unexpected(*failure);
     }
-    return std::unique_ptr<WorkspaceDatabase>(new WorkspaceDatabase(connection));
+    return std::unique_ptr<WorkspaceDatabase>(new WorkspaceDatabase(connection, eventConnection));
 }
 
-WorkspaceDatabase::~WorkspaceDatabase() { sqlite3_close(connection_); }
+WorkspaceDatabase::~WorkspaceDatabase() {
+    sqlite3_close(eventConnection_);
+    sqlite3_close(connection_);
+}
 
 bool WorkspaceDatabase::insertWorkspaceRows(const StoredWorkspace& workspace, const StoredMember& owner,
                                             const StoredProject& project,
@@ -581,26 +588,43 @@ bool WorkspaceDatabase::acceptWorkspaceInvite(const std::string& inviteID, const
     return insert.run() && touch.run() && transaction.commit();
 }
 
-bool WorkspaceDatabase::appendEvents(const std::string& projectID, std::int64_t firstSequence,
-                                     const std::vector<std::string>& envelopes, std::int64_t now,
-                                     const std::optional<RecordedCommand>& command) {
-    std::lock_guard lock(mutex_);
-    SqliteTransaction transaction(connection_);
-    if (!transaction.began()) return false;
-    if (command) {
-        Statement record(connection_, "INSERT INTO commands (project_id, command_id, digest) VALUES (?, ?, ?)");
-        record.bind(1, projectID).bind(2, command->commandID).bind(3, command->digest);
-        if (!record.run()) return false;
+std::vector<bool> WorkspaceDatabase::appendEventGroup(std::span<const EventWrite* const> writes) {
+    std::vector<bool> stored(writes.size(), false);
+    std::lock_guard lock(eventMutex_);
+    sqlite3* const connection = eventConnection_;
+    SqliteTransaction transaction(connection);
+    if (!transaction.began()) return stored;
+    const auto write = [connection](const EventWrite& one) {
+        if (one.command) {
+            Statement record(connection, "INSERT INTO commands (project_id, command_id, digest) VALUES (?, ?, ?)");
+            record.bind(1, one.projectID).bind(2, one.command->commandID).bind(3, one.command->digest);
+            if (!record.run()) return false;
+        }
+        std::int64_t sequence = one.firstSequence;
+        for (const auto& envelope : one.envelopes) {
+            Statement insert(connection, "INSERT INTO events (project_id, sequence, envelope) VALUES (?, ?, ?)");
+            insert.bind(1, one.projectID).bind(2, sequence++).bind(3, envelope);
+            if (!insert.run()) return false;
+        }
+        Statement touch(connection, "UPDATE projects SET updated_at = ? WHERE id = ?");
+        touch.bind(1, one.now).bind(2, one.projectID);
+        return touch.run();
+    };
+    for (std::size_t index = 0; index < writes.size(); ++index) {
+        if (sqlite3_exec(connection, "SAVEPOINT event_write", nullptr, nullptr, nullptr) != SQLITE_OK) return stored;
+        stored[index] = write(*writes[index]);
+        if (!stored[index] &&
+            sqlite3_exec(connection, "ROLLBACK TO event_write", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            stored.assign(writes.size(), false);
+            return stored;
+        }
+        if (sqlite3_exec(connection, "RELEASE event_write", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            stored.assign(writes.size(), false);
+            return stored;
+        }
     }
-    std::int64_t sequence = firstSequence;
-    for (const auto& envelope : envelopes) {
-        Statement insert(connection_, "INSERT INTO events (project_id, sequence, envelope) VALUES (?, ?, ?)");
-        insert.bind(1, projectID).bind(2, sequence++).bind(3, envelope);
-        if (!insert.run()) return false;
-    }
-    Statement touch(connection_, "UPDATE projects SET updated_at = ? WHERE id = ?");
-    touch.bind(1, now).bind(2, projectID);
-    return touch.run() && transaction.commit();
+    if (!transaction.commit()) stored.assign(writes.size(), false);
+    return stored;
 }
 
 std::optional<std::string> WorkspaceDatabase::commandDigest(const std::string& projectID, const std::string& commandID) {

@@ -19,7 +19,8 @@ MainWindowContent::MainWindowContent(WorkspaceStore& store, AuthSessionStore* au
 }
 
 void MainWindowContent::refresh() {
-    sidebar_->refresh();
+    // The sidebar listens to the store for the fields it shows; refreshing it here too
+    // would re-read its counts on every change the window hears.
     mainView_->refresh();
 }
 

@@ -53,7 +53,7 @@ std::vector<WorkItem> WorkspaceStore::clearableCompletedItems() const {
     const TaskSurfaceProjection surface = TaskSurfaceProjector::project(input);
     const auto binding = activeSharedProjectBinding();
     const bool collective = binding && binding->boardMode == ProjectBoardMode::collective;
-    const auto& surfaceItems = collective ? surface.boardItems : surface.personalItems;
+    const auto& surfaceItems = collective ? surface.boardItemIDs : surface.personalItemIDs;
     const auto protectedIDs = completedClearProtectedIDs();
 
     const auto assumptionBlocked = assumptionBlockedItemIDs(snapshot_);

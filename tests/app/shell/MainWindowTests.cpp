@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QUuid>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 #include "app/views/kit/ElidedTextLabel.hpp"
@@ -75,6 +76,22 @@ std::unique_ptr<Harness> sampleWindow() {
     return harness;
 }
 
+// Counts the paint events of a widget and everything inside it.
+class PaintCounter final : public QObject {
+public:
+    explicit PaintCounter(QWidget* root) {
+        root->installEventFilter(this);
+        for (auto* child : root->findChildren<QWidget*>()) child->installEventFilter(this);
+    }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
 QKeySequence keys(MenuCommand command) {
     return QKeySequence(QString::fromStdString(MenuModel::shortcutText(*MenuModel::shortcut(command))),
                         QKeySequence::PortableText);
@@ -86,6 +103,44 @@ class MainWindowTests : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The sidebar re-reads the store only for what it shows: a change the window hears
+    // but the sidebar does not show leaves it unpainted, and one it shows repaints it.
+    void aStoreChangeTheSidebarDoesNotShowLeavesItUnpainted() {
+        struct Case {
+            const char* name;
+            std::function<void(WorkspaceStore&)> change;
+            bool repaints;
+        };
+        const Case cases[] = {
+            {"undo offered", [](WorkspaceStore& store) { store.setCanUndoLastDelete(true); }, false},
+            {"focus lists shown", [](WorkspaceStore& store) { store.setDisplayMode(WorkspaceDisplayMode::focusLists); },
+             false},
+            {"another card selected",
+             [](WorkspaceStore& store) {
+                 for (const auto& column : store.boardColumns()) {
+                     for (const auto& card : column.activeItems) {
+                         if (store.selectedItemID() == card.id) continue;
+                         store.selectItem(card.id);
+                         return;
+                     }
+                 }
+             },
+             false},
+            {"another section", [](WorkspaceStore& store) { store.setSelectedNavigation(NavigationSection::headsUp); },
+             true},
+        };
+        for (const auto& test : cases) {
+            auto harness = sampleWindow();
+            QVERIFY(harness != nullptr);
+            auto* sidebar = harness->window->findChild<QWidget*>("sidebarView");
+            QVERIFY(sidebar != nullptr);
+            PaintCounter counter(sidebar);
+            test.change(*harness->store);
+            harness->settle();
+            QVERIFY2((counter.paints > 0) == test.repaints, test.name);
+        }
+    }
+
     void opensWithTheProductNameAndDefaultSize() {
         Harness harness;
         auto& window = *harness.window;

@@ -30,18 +30,52 @@ bool carriesText(const QMimeData* mime) { return mime != nullptr && mime->hasFor
 
 bool isGhost(const QWidget* widget) { return dynamic_cast<const CardTransitionGhost*>(widget) != nullptr; }
 
+bool isCard(const QWidget* widget) { return dynamic_cast<const MomentumCardView*>(widget) != nullptr; }
+
+// A card stack's layout holds the room above its cards, the cards (and pictures of cards
+// coming and going), the room below them and a closing stretch.
+int roomBelowIndex(QVBoxLayout* layout) { return layout->count() - 2; }
+
 // The layout index where the card of list position `slot` belongs: pictures of cards
-// coming and going keep their places and are not counted. Past the last card, the
-// closing stretch.
+// coming and going keep their places and are not counted. Past the last card, the room
+// below the cards.
 int slotIndex(QVBoxLayout* layout, std::size_t slot) {
     std::size_t seen = 0;
-    for (int index = 0; index < layout->count() - 1; ++index) {
+    for (int index = 1; index < roomBelowIndex(layout); ++index) {
         QWidget* widget = layout->itemAt(index)->widget();
-        if (widget == nullptr || isGhost(widget)) continue;
+        if (!isCard(widget)) continue;
         if (seen == slot) return index;
         ++seen;
     }
-    return layout->count() - 1;
+    return roomBelowIndex(layout);
+}
+
+bool holdsGhost(QVBoxLayout* layout) {
+    for (int index = 0; index < layout->count(); ++index) {
+        if (isGhost(layout->itemAt(index)->widget())) return true;
+    }
+    return false;
+}
+
+// An empty widget of a fixed height that stands for cards without widgets.
+QWidget* room(const char* name, QWidget* parent) {
+    auto* widget = new QWidget(parent);
+    widget->setObjectName(name);
+    widget->setFixedHeight(0);
+    widget->hide();
+    return widget;
+}
+
+void setRoom(QWidget* widget, int height) {
+    widget->setFixedHeight(std::max(0, height));
+    widget->setVisible(height > 0);
+}
+
+// Opens a card stack's layout with its two rooms and the closing stretch.
+void openStack(QVBoxLayout* layout, QWidget* above, QWidget* below) {
+    layout->addWidget(above);
+    layout->addWidget(below);
+    layout->addStretch(1);
 }
 
 // A card that leaves while it is still coming in takes its picture with it.
@@ -113,6 +147,9 @@ BoardColumnItemsView::BoardColumnItemsView(WorkLane lane, DropHandler onDrop, QW
     activeLayout_->setContentsMargins(0, 0, 0, 0);
     // The cards keep the room for their shadows below them; that room is the gap.
     activeLayout_->setSpacing(0);
+    activeAbove_ = room("activeCardsAbove", activeStack_);
+    activeBelow_ = room("activeCardsBelow", activeStack_);
+    openStack(activeLayout_, activeAbove_, activeBelow_);
     column->addWidget(activeStack_);
 
     blockedGroup_->setObjectName("blockedGroup");
@@ -141,6 +178,9 @@ BoardColumnItemsView::BoardColumnItemsView(WorkLane lane, DropHandler onDrop, QW
     blockedLayout_ = new QVBoxLayout(blockedCards);
     blockedLayout_->setContentsMargins(0, 0, 0, 0);
     blockedLayout_->setSpacing(0);
+    blockedAbove_ = room("blockedCardsAbove", blockedCards);
+    blockedBelow_ = room("blockedCardsBelow", blockedCards);
+    openStack(blockedLayout_, blockedAbove_, blockedBelow_);
     group->addWidget(blockedCards);
     blockedGroup_->hide();
     column->addWidget(blockedGroup_);
@@ -183,22 +223,46 @@ void BoardColumnItemsView::setDeleteDropHandler(std::function<void(std::span<con
 }
 
 void BoardColumnItemsView::setCards(const std::vector<MomentumCardView*>& active,
-                                    const std::vector<MomentumCardView*>& blocked, std::optional<CardMotion> motion) {
+                                    const std::vector<MomentumCardView*>& blocked, std::optional<CardMotion> motion,
+                                    std::optional<Stretch> stretch) {
+    const Stretch shown = stretch.value_or(Stretch{0, 0, 0, 0, active.size(), blocked.size()});
     std::unordered_set<const QWidget*> kept(active.begin(), active.end());
     kept.insert(blocked.begin(), blocked.end());
     letGo(kept, motion);
+    setRoom(activeAbove_, shown.activeAbove);
+    setRoom(activeBelow_, shown.activeBelow);
+    setRoom(blockedAbove_, shown.blockedAbove);
+    setRoom(blockedBelow_, shown.blockedBelow);
     placeCards(activeLayout_, active, BoardColumnPolicy::cardSpacing, motion);
     placeCards(blockedLayout_, blocked, BoardColumnPolicy::blockedCardSpacing, motion);
-    blockedCount_->setText(QString::number(blocked.size()));
-    blockedGroup_->setVisible(!blocked.empty());
+    blockedCount_->setText(QString::number(shown.blockedCount));
+    blockedGroup_->setVisible(shown.blockedCount > 0);
     // The Blocked group follows the lane's cards at once: the active stack keeps its least
     // height (a large drop target) only while nothing follows it, and without active
     // cards the group starts at the top.
-    activeStack_->setMinimumHeight(blocked.empty() ? static_cast<int>(BoardColumnPolicy::activeCardsMinimumHeight) : 0);
-    activeStack_->setVisible(!active.empty() || blocked.empty() || activeLayout_->count() > 1);
+    activeStack_->setMinimumHeight(shown.blockedCount == 0 ? static_cast<int>(BoardColumnPolicy::activeCardsMinimumHeight)
+                                                           : 0);
+    activeStack_->setVisible(shown.activeCount > 0 || shown.blockedCount == 0 || holdsGhost(activeLayout_));
     blockedGroup_->layout()->setContentsMargins(
-        0, active.empty() ? 0 : static_cast<int>(BoardColumnPolicy::blockedGroupMinimumGap), 0, 0);
+        0, shown.activeCount == 0 ? 0 : static_cast<int>(BoardColumnPolicy::blockedGroupMinimumGap), 0, 0);
     settleHeight();
+}
+
+void BoardColumnItemsView::release(const std::vector<MomentumCardView*>& cards) {
+    for (auto* card : cards) {
+        for (QVBoxLayout* layout : {activeLayout_, blockedLayout_}) {
+            cancelEntrance(layout, card);
+            const int index = layout->indexOf(card);
+            if (index >= 0) delete layout->takeAt(index);
+        }
+    }
+}
+
+int BoardColumnItemsView::activeCardsTop() const { return activeStack_->y(); }
+
+int BoardColumnItemsView::blockedCardsTop() const {
+    const QWidget* cards = blockedLayout_->parentWidget();
+    return blockedGroup_->y() + cards->y();
 }
 
 void BoardColumnItemsView::settleHeight() {
@@ -219,12 +283,11 @@ void BoardColumnItemsView::letGo(const std::unordered_set<const QWidget*>& kept,
 
 void BoardColumnItemsView::letGo(QVBoxLayout* layout, const std::unordered_set<const QWidget*>& kept,
                                  std::optional<CardMotion> motion) {
-    if (layout->count() == 0) layout->addStretch(1);
     QWidget* owner = layout->parentWidget();
     std::vector<QWidget*> leaving;
     for (int index = 0; index < layout->count() - 1; ++index) {
         QWidget* widget = layout->itemAt(index)->widget();
-        if (widget != nullptr && !kept.contains(widget) && !isGhost(widget)) leaving.push_back(widget);
+        if (isCard(widget) && !kept.contains(widget)) leaving.push_back(widget);
     }
     for (QWidget* widget : leaving) {
         auto* card = dynamic_cast<MomentumCardView*>(widget);
@@ -246,12 +309,11 @@ void BoardColumnItemsView::letGo(QVBoxLayout* layout, const std::unordered_set<c
 
 void BoardColumnItemsView::placeCards(QVBoxLayout* layout, const std::vector<MomentumCardView*>& cards, double gap,
                                       std::optional<CardMotion> motion) {
-    if (layout->count() == 0) layout->addStretch(1);
     QWidget* owner = layout->parentWidget();
     for (std::size_t position = 0; position < cards.size(); ++position) {
         auto* card = cards[position];
         int index = slotIndex(layout, position);
-        if (index < layout->count() - 1 && layout->itemAt(index)->widget() == card) continue;
+        if (layout->itemAt(index)->widget() == card) continue;
         const int current = layout->indexOf(card);
         if (current >= 0) {
             // A move within the lane: the layout item keeps its cached size.

@@ -27,7 +27,8 @@ class MomentumCardView;
 
 // The body of one lane: its active cards from the top, the "Blocked" group when the lane
 // has blocked cards, and the create button in Backlog and In Progress. The whole column
-// is a drop target; the cards themselves belong to the board, which places them here.
+// is a drop target; the cards themselves belong to the board, which places here only the
+// stretch of them near the lane's view, with rooms standing for the others.
 class BoardColumnItemsView : public QWidget {
     Q_OBJECT
 
@@ -43,9 +44,29 @@ public:
     BoardColumnItemsView(WorkLane lane, DropHandler onDrop, QWidget* parent = nullptr);
 
     WorkLane lane() const { return lane_; }
+    // Which stretch of the lane's cards has widgets: the room the cards above and below it
+    // take in each group, and how many cards each group holds in all.
+    struct Stretch {
+        int activeAbove = 0;
+        int activeBelow = 0;
+        int blockedAbove = 0;
+        int blockedBelow = 0;
+        std::size_t activeCount = 0;
+        std::size_t blockedCount = 0;
+
+        friend bool operator==(const Stretch&, const Stretch&) = default;
+    };
+
     // Puts the given cards in this lane, in order; cards already here are moved, not rebuilt.
+    // Without a stretch the cards are the whole lane.
     void setCards(const std::vector<MomentumCardView*>& active, const std::vector<MomentumCardView*>& blocked,
-                  std::optional<CardMotion> motion = std::nullopt);
+                  std::optional<CardMotion> motion = std::nullopt, std::optional<Stretch> stretch = std::nullopt);
+    // Takes cards out of the lane without a picture: their tasks stay in the lane, out of
+    // the stretch that has widgets.
+    void release(const std::vector<MomentumCardView*>& cards);
+    // Where the first active and the first blocked card would stand, in this view.
+    int activeCardsTop() const;
+    int blockedCardsTop() const;
     // Takes the cards that are not in `kept` out of the lane, each leaving its fading
     // picture in its place when there is motion. The board lets go in every lane before
     // placing cards, so a card moving to another lane is pictured where it was.
@@ -90,6 +111,11 @@ private:
     QWidget* blockedGroup_;
     QLabel* blockedCount_;
     QVBoxLayout* blockedLayout_;
+    // Stand for the cards above and below the built stretch of each group.
+    QWidget* activeAbove_ = nullptr;
+    QWidget* activeBelow_ = nullptr;
+    QWidget* blockedAbove_ = nullptr;
+    QWidget* blockedBelow_ = nullptr;
     ColumnCreateTaskButton* createButton_ = nullptr;
     QWidget* deleteGap_ = nullptr;
     DeleteCompletedDropZone* deleteZone_ = nullptr;

@@ -97,6 +97,25 @@ constexpr int clearTooltipOffsetY = -28;
 
 constexpr std::array boardLanes{WorkLane::backlog, WorkLane::inProgress, WorkLane::done};
 
+// What a lane's stretch is figured with before anything is measured: a lane not laid out
+// yet counts as this tall, a card never built as this tall, the Blocked header as this
+// tall, and a card stack as this wide.
+constexpr int unshownViewHeight = 900;
+constexpr int unmeasuredCardHeight = 110;
+constexpr int blockedHeaderHeight = 40;
+constexpr int laneCardsWidth = static_cast<int>(BoardColumnPolicy::columnWidth - 2 * BoardColumnPolicy::columnPadding) - 4;
+// Card widgets kept for reuse when they leave every lane's view.
+constexpr std::size_t poolSize = 48;
+
+// Whether, of what the board shows, a notification changed only which task is selected.
+bool changesOnlySelection(const WorkspaceStoreFieldSet& fields) {
+    const WorkspaceStoreFieldSet shown = WorkspaceViewFields::board();
+    for (const auto field : fields.fields()) {
+        if (field != WorkspaceStoreField::selectedItemID && shown.contains(field)) return false;
+    }
+    return fields.contains(WorkspaceStoreField::selectedItemID);
+}
+
 }  // namespace
 
 MomentumBoardView::MomentumBoardView(WorkspaceStore& store, QWidget* parent)
@@ -155,10 +174,16 @@ MomentumBoardView::MomentumBoardView(WorkspaceStore& store, QWidget* parent)
                 [this](WorkLane target) { store_.openTaskCreator(target); });
         column->addWidget(cardsScroll, 1);
         rowLayout->addWidget(panel);
-        lanes_.push_back(Lane{lane, panel, header, items, {}, {}});
+        lanes_.push_back(Lane{lane, panel, header, cardsScroll, items, {}, {}, {}, {}, {}, {}});
     }
     rowLayout->addStretch(1);
     setScrolledWidget(scroll_, row);
+    // The lanes are all in place: their references hold from here on.
+    for (auto& lane : lanes_) {
+        Lane* entry = &lane;
+        connect(lane.scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, entry] { followScroll(*entry); });
+        lane.scroll->viewport()->installEventFilter(this);
+    }
 
     // The confetti lies over the lanes, in the board's own coordinates, and lets every
     // click through.
@@ -182,8 +207,28 @@ MomentumBoardView::MomentumBoardView(WorkspaceStore& store, QWidget* parent)
         }
     });
 
-    connect(bridge_, &StoreBridge::changed, this, [this] { refresh(); });
+    connect(bridge_, &StoreBridge::changed, this, [this](const WorkspaceStoreFieldSet& fields) {
+        // A click on a card changes the selection alone: two cards change their look, and
+        // the lanes are not projected again.
+        if (changesOnlySelection(fields)) {
+            showSelection();
+        } else {
+            refresh();
+        }
+    });
     refresh();
+}
+
+void MomentumBoardView::showSelection() {
+    const auto& selected = store_.selectedItemID();
+    if (shownSelection_ == selected) return;
+    if (shownSelection_) {
+        if (auto* previous = card(*shownSelection_)) previous->setSelected(false);
+    }
+    if (selected) {
+        if (auto* next = card(*selected)) next->setSelected(true);
+    }
+    shownSelection_ = selected;
 }
 
 MomentumBoardView::~MomentumBoardView() {
@@ -269,6 +314,12 @@ void MomentumBoardView::reportDoneFrames() {
     clearRunner_->celebration().setItemFrames(std::move(frames));
 }
 
+void MomentumBoardView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    laidOut_ = true;
+    if (refreshWhenShown_) refresh();
+}
+
 void MomentumBoardView::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     clearRunner_->tearDown();
@@ -293,67 +344,221 @@ MomentumCardView* MomentumBoardView::card(const WorkItemID& itemID) const {
     return found == cards_.end() ? nullptr : found->second;
 }
 
+MomentumCardView* MomentumBoardView::cardFor(const WorkItemCardProjection& item) {
+    // A card that is already shown keeps its widget, wherever its task now stands.
+    auto*& widget = cards_[item.id];
+    if (widget == nullptr) {
+        if (!pool_.empty()) {
+            widget = pool_.back();
+            pool_.pop_back();
+            widget->setItem(item);
+        } else {
+            widget = new MomentumCardView(item);
+            // A pooled widget shows other tasks over its life: it answers for the one it
+            // shows when it is pressed.
+            MomentumCardView* card = widget;
+            connect(card, &MomentumCardView::clicked, this, [this, card] { store_.selectItem(card->item().id); });
+            connect(card, &MomentumCardView::doubleClicked, this,
+                    [this, card] { Q_EMIT expandItemRequested(card->item().id); });
+            connect(card, &MomentumCardView::collectiveActionRequested, this, [this, card](CollectiveTaskCardAction action) {
+                store_.performCollectiveAction(card->item().id, action);
+            });
+        }
+        fresh_.emplace_back(widget);
+    } else if (!(widget->item() == item)) {
+        widget->setItem(item);
+        fresh_.emplace_back(widget);
+    }
+    widget->setSelected(context_.selected == item.id);
+    widget->setCanDrag(!context_.contextOnly.contains(item.id));
+    std::optional<CollectiveTaskCardPresentation> presentation;
+    if (context_.collectiveBoard || context_.contextOnly.contains(item.id)) {
+        presentation = store_.taskCardPresentation(item.id);
+    }
+    const auto creatorName = [this](const UUID& userID) { return store_.sharedMemberName(userID); };
+    const auto creatorLine = presentation ? presentation->creatorLine(creatorName) : std::nullopt;
+    widget->setCollective(presentation, creatorLine, context_.actionEnabled);
+    widget->setUnshared(WorkSurfacePolicy::isSharedEditUnsent(store_.sharedEdits(), store_.activeProjectID(), item.id));
+    return widget;
+}
+
+int MomentumBoardView::cardHeight(const WorkItemID& itemID) const {
+    if (const auto found = heights_.find(itemID); found != heights_.end()) return found->second;
+    // A card never built stands in at the mean of those built so far.
+    if (!heights_.empty()) return static_cast<int>(heightSum_ / static_cast<long long>(heights_.size()));
+    return unmeasuredCardHeight;
+}
+
+void MomentumBoardView::measureFreshCards() {
+    for (const auto& card : fresh_) {
+        if (!card) continue;
+        const QWidget* stack = card->parentWidget();
+        const int width = stack != nullptr && stack->isVisible() && stack->width() > 0 ? stack->width() : laneCardsWidth;
+        const int height = card->hasHeightForWidth() ? card->heightForWidth(width) : card->sizeHint().height();
+        auto [entry, added] = heights_.try_emplace(card->item().id, height);
+        if (!added) heightSum_ -= entry->second;
+        entry->second = height;
+        heightSum_ += height;
+    }
+    fresh_.clear();
+}
+
+MomentumBoardView::Placement MomentumBoardView::place(Lane& lane) {
+    const auto& active = lane.shown.activeItems;
+    const auto& blocked = lane.shown.blockedItems;
+    // The lane's view in its list's coordinates, widened by the built margin. A lane not
+    // laid out yet builds as much as a tall window would show.
+    const int viewTop = lane.scroll->verticalScrollBar()->value();
+    const int viewHeight = laidOut_ ? lane.scroll->viewport()->height() : unshownViewHeight;
+    const int top = viewTop - builtMargin;
+    const int bottom = viewTop + std::max(viewHeight, 1) + builtMargin;
+
+    // The cards of one group whose room meets [top, bottom): built; the rooms of those
+    // above and below stand for the others.
+    const auto stretchOf = [&](const std::vector<WorkItemCardProjection>& cards, int origin, int& above, int& below,
+                               std::vector<MomentumCardView*>& built) {
+        int y = origin;
+        for (const auto& card : cards) {
+            const int height = cardHeight(card.id);
+            if (y + height <= top) {
+                above += height;
+            } else if (y < bottom) {
+                built.push_back(cardFor(card));
+            } else {
+                below += height;
+            }
+            y += height;
+        }
+        return y - origin;
+    };
+
+    Placement placement;
+    placement.stretch.activeCount = active.size();
+    placement.stretch.blockedCount = blocked.size();
+    const int activeTop = lane.items->activeCardsTop();
+    const int activeHeight =
+        stretchOf(active, activeTop, placement.stretch.activeAbove, placement.stretch.activeBelow, placement.active);
+    // The blocked cards start under the active ones, the group's gap and its header.
+    const int blockedTop = activeTop + activeHeight + static_cast<int>(BoardColumnPolicy::stackSpacing) +
+                           (active.empty() ? 0 : static_cast<int>(BoardColumnPolicy::blockedGroupMinimumGap)) +
+                           blockedHeaderHeight;
+    stretchOf(blocked, blockedTop, placement.stretch.blockedAbove, placement.stretch.blockedBelow, placement.blocked);
+    return placement;
+}
+
+void MomentumBoardView::letCardGo(MomentumCardView* card, bool taskOnBoard) {
+    cards_.erase(card->item().id);
+    if (taskOnBoard && !card->isDragging() && pool_.size() < poolSize) {
+        card->hide();
+        pool_.push_back(card);
+        return;
+    }
+    // A card dropped on the delete zone is the source of the drag that is still running
+    // while the store deletes its task; the card goes once that drag is over.
+    card->retire();
+}
+
+void MomentumBoardView::dropUnplaced() {
+    std::unordered_set<const MomentumCardView*> placed;
+    for (const auto& lane : lanes_) {
+        placed.insert(lane.placedActive.begin(), lane.placedActive.end());
+        placed.insert(lane.placedBlocked.begin(), lane.placedBlocked.end());
+    }
+    std::vector<MomentumCardView*> going;
+    for (const auto& [itemID, card] : cards_) {
+        if (!placed.contains(card)) going.push_back(card);
+    }
+    for (auto* card : going) letCardGo(card, onBoard_.contains(card->item().id));
+}
+
+void MomentumBoardView::followScroll(Lane& lane) {
+    // Placing the stretch changes the lane's height, which may move its view again; that
+    // move is followed when its own signal comes.
+    if (followingScroll_ || (laidOut_ && !isVisible())) return;
+    followingScroll_ = true;
+    Placement placement = place(lane);
+    if (placement.active != lane.placedActive || placement.blocked != lane.placedBlocked ||
+        placement.stretch != lane.placedStretch) {
+        std::unordered_set<const MomentumCardView*> kept(placement.active.begin(), placement.active.end());
+        kept.insert(placement.blocked.begin(), placement.blocked.end());
+        std::vector<MomentumCardView*> leaving;
+        for (const auto* group : {&lane.placedActive, &lane.placedBlocked}) {
+            for (auto* card : *group) {
+                if (!kept.contains(card)) leaving.push_back(card);
+            }
+        }
+        // Scrolling moves no task: the cards leaving the view go without a picture.
+        lane.items->release(leaving);
+        lane.items->setCards(placement.active, placement.blocked, std::nullopt, placement.stretch);
+        lane.placedActive = std::move(placement.active);
+        lane.placedBlocked = std::move(placement.blocked);
+        lane.placedStretch = placement.stretch;
+        for (auto* card : leaving) letCardGo(card, true);
+    }
+    measureFreshCards();
+    followingScroll_ = false;
+}
+
+bool MomentumBoardView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize) {
+        for (auto& lane : lanes_) {
+            if (lane.scroll->viewport() == watched) followScroll(lane);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void MomentumBoardView::refresh() {
+    // A board that has been on screen and is now out of sight (another section, the window
+    // closing) does nothing until it shows again: no card is built or moved for nobody.
+    if (laidOut_ && !isVisible()) {
+        refreshWhenShown_ = true;
+        return;
+    }
+    refreshWhenShown_ = false;
     const auto columns = clearRunner_ ? clearRunner_->celebration().displayedColumns(store_.boardColumns()) : store_.boardColumns();
     const auto binding = store_.activeSharedProjectBinding();
     const bool canClear = BoardDeletePolicy::canClearCompleted(binding);
     const bool clearing = clearRunner_ && clearRunner_->isClearing();
-    const auto& selected = store_.selectedItemID();
-    std::unordered_set<WorkItemID> present;
     // Asked once per refresh, not per card: each answer walks the whole project.
-    const auto contextOnly = store_.contextOnlyWorkItemIDs();
-    const bool collectiveBoard = binding && binding->boardMode == ProjectBoardMode::collective;
-    const bool actionEnabled =
-        WorkSurfacePolicy::collectiveCardActionEnabled(store_.activeAuthUserID(), store_.isSharedWorkspaceWorking());
-    const auto creatorName = [this](const UUID& userID) { return store_.sharedMemberName(userID); };
+    context_ = CardContext{store_.selectedItemID(), store_.contextOnlyWorkItemIDs(),
+                           binding && binding->boardMode == ProjectBoardMode::collective,
+                           WorkSurfacePolicy::collectiveCardActionEnabled(store_.activeAuthUserID(),
+                                                                          store_.isSharedWorkspaceWorking())};
 
-    // A card that is already shown keeps its widget, wherever its task now stands.
-    const auto cardFor = [&](const WorkItemCardProjection& item) {
-        present.insert(item.id);
-        auto*& widget = cards_[item.id];
-        if (widget == nullptr) {
-            widget = new MomentumCardView(item);
-            const WorkItemID itemID = item.id;
-            connect(widget, &MomentumCardView::clicked, this, [this, itemID] { store_.selectItem(itemID); });
-            connect(widget, &MomentumCardView::doubleClicked, this, [this, itemID] { Q_EMIT expandItemRequested(itemID); });
-            connect(widget, &MomentumCardView::collectiveActionRequested, this,
-                    [this, itemID](CollectiveTaskCardAction action) { store_.performCollectiveAction(itemID, action); });
-        } else {
-            widget->setItem(item);
-        }
-        widget->setSelected(selected == item.id);
-        widget->setCanDrag(!contextOnly.contains(item.id));
-        std::optional<CollectiveTaskCardPresentation> presentation;
-        if (collectiveBoard || contextOnly.contains(item.id)) presentation = store_.taskCardPresentation(item.id);
-        const auto creatorLine = presentation ? presentation->creatorLine(creatorName) : std::nullopt;
-        widget->setCollective(presentation, creatorLine, actionEnabled);
-        widget->setUnshared(WorkSurfacePolicy::isSharedEditUnsent(store_.sharedEdits(), store_.activeProjectID(), item.id));
-        return widget;
-    };
-
-    struct Placement {
-        BoardColumnProjection shown;
-        std::vector<MomentumCardView*> active;
-        std::vector<MomentumCardView*> blocked;
-        std::vector<WorkItemID> activeIDs;
-        std::vector<WorkItemID> blockedIDs;
-    };
+    onBoard_.clear();
     std::vector<Placement> placements;
+    std::vector<std::vector<WorkItemID>> activeIDs;
+    std::vector<std::vector<WorkItemID>> blockedIDs;
     for (auto& lane : lanes_) {
         const auto column = std::find_if(columns.begin(), columns.end(),
                                          [&](const BoardColumnProjection& entry) { return entry.id == lane.lane; });
-        Placement placement{column == columns.end() ? BoardColumnProjection{lane.lane, std::string(title(lane.lane)), {}, {}}
-                                                    : *column,
-                            {}, {}, {}, {}};
-        for (const auto& item : placement.shown.activeItems) {
-            placement.active.push_back(cardFor(item));
-            placement.activeIDs.push_back(item.id);
+        lane.shown = column == columns.end() ? BoardColumnProjection{lane.lane, std::string(title(lane.lane)), {}, {}}
+                                             : *column;
+        auto& active = activeIDs.emplace_back();
+        auto& blocked = blockedIDs.emplace_back();
+        for (const auto& item : lane.shown.activeItems) active.push_back(item.id);
+        for (const auto& item : lane.shown.blockedItems) blocked.push_back(item.id);
+        onBoard_.insert(active.begin(), active.end());
+        onBoard_.insert(blocked.begin(), blocked.end());
+    }
+    for (auto& lane : lanes_) placements.push_back(place(lane));
+
+    // A card still in its lane but out of the new stretch goes quietly; only a task that
+    // leaves the lane leaves a picture.
+    for (std::size_t index = 0; index < lanes_.size(); ++index) {
+        auto& lane = lanes_[index];
+        std::unordered_set<WorkItemID> inLane(activeIDs[index].begin(), activeIDs[index].end());
+        inLane.insert(blockedIDs[index].begin(), blockedIDs[index].end());
+        std::unordered_set<const MomentumCardView*> kept(placements[index].active.begin(), placements[index].active.end());
+        kept.insert(placements[index].blocked.begin(), placements[index].blocked.end());
+        std::vector<MomentumCardView*> quiet;
+        for (const auto* group : {&lane.placedActive, &lane.placedBlocked}) {
+            for (auto* card : *group) {
+                if (!kept.contains(card) && inLane.contains(card->item().id)) quiet.push_back(card);
+            }
         }
-        for (const auto& item : placement.shown.blockedItems) {
-            placement.blocked.push_back(cardFor(item));
-            placement.blockedIDs.push_back(item.id);
-        }
-        placements.push_back(std::move(placement));
+        lane.items->release(quiet);
     }
     // Every lane lets its leaving cards go first, so a card moving between lanes is still
     // where it was when its picture is taken.
@@ -365,28 +570,24 @@ void MomentumBoardView::refresh() {
     for (std::size_t index = 0; index < lanes_.size(); ++index) {
         auto& lane = lanes_[index];
         auto& placement = placements[index];
-        lane.header->setColumn(placement.shown);
+        lane.header->setColumn(lane.shown);
         lane.header->setClearState(canClear, clearing);
-        if (placement.activeIDs != lane.shownActive || placement.blockedIDs != lane.shownBlocked) {
-            lane.items->setCards(placement.active, placement.blocked, cardMotion(lane.lane));
-            lane.shownActive = std::move(placement.activeIDs);
-            lane.shownBlocked = std::move(placement.blockedIDs);
+        if (placement.active != lane.placedActive || placement.blocked != lane.placedBlocked ||
+            placement.stretch != lane.placedStretch) {
+            lane.items->setCards(placement.active, placement.blocked, cardMotion(lane.lane), placement.stretch);
+            lane.placedActive = std::move(placement.active);
+            lane.placedBlocked = std::move(placement.blocked);
+            lane.placedStretch = placement.stretch;
         }
-        showDeleteZone(lane, placement.shown);
+        lane.shownActive = std::move(activeIDs[index]);
+        lane.shownBlocked = std::move(blockedIDs[index]);
+        showDeleteZone(lane, lane.shown);
     }
 
     showAvailablePill();
-
-    for (auto entry = cards_.begin(); entry != cards_.end();) {
-        if (present.contains(entry->first)) {
-            ++entry;
-            continue;
-        }
-        // A card dropped on the delete zone is the source of the drag that is still
-        // running while the store deletes its task; the card goes once that drag is over.
-        entry->second->retire();
-        entry = cards_.erase(entry);
-    }
+    shownSelection_ = context_.selected;
+    dropUnplaced();
+    measureFreshCards();
 }
 
 std::optional<BoardColumnItemsView::CardMotion> MomentumBoardView::cardMotion(WorkLane lane) const {
@@ -417,7 +618,7 @@ void MomentumBoardView::showAvailablePill() {
 }
 
 void MomentumBoardView::handleDrop(WorkLane lane, std::span<const DropItem> items) {
-    const auto move = BoardDropPolicy::columnDrop(items, lane, [this](const WorkItemID& itemID) { return cards_.contains(itemID); });
+    const auto move = BoardDropPolicy::columnDrop(items, lane, [this](const WorkItemID& itemID) { return onBoard_.contains(itemID); });
     if (!move) {
         return;
     }

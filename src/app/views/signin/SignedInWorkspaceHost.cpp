@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "app/views/signin/CheckingSessionScreen.hpp"
 #include "app/views/signin/SessionNoticeBar.hpp"
 #include "core/projections/AuthGatePresentation.hpp"
 #include "core/stores/AuthSessionStore.hpp"
@@ -36,7 +37,23 @@ SignedInWorkspaceHost::SignedInWorkspaceHost(Dependencies dependencies, QWidget*
     connect(notice_, &SessionNoticeBar::dismissRequested, this, [this] { dependencies_.authStore.dismissNotice(); });
     layout->addWidget(notice_);
     layout->addWidget(content_, 1);
+    // While the account's data is read the window shows only a turning spinner; the
+    // content comes back once the store holds the account.
+    loading_ = new CheckingSessionScreen(dependencies_.scheduler, this);
+    loading_->setObjectName("workspaceLoadingScreen");
+    loading_->setAccessibleName("Opening your workspace");
+    loading_->hide();
+    layout->addWidget(loading_, 1);
     refresh();
+}
+
+SignedInWorkspaceHost::~SignedInWorkspaceHost() = default;
+
+bool SignedInWorkspaceHost::isLoading() const { return !loading_->isHidden(); }
+
+void SignedInWorkspaceHost::showLoading(bool loading) {
+    content_->setVisible(!loading);
+    loading_->setVisible(loading);
 }
 
 void SignedInWorkspaceHost::refresh() {
@@ -48,8 +65,12 @@ void SignedInWorkspaceHost::refresh() {
         // The workspace asks for its session through the store, refreshed first when its
         // access token is about to expire; a failure reaches the workspace unchanged.
         auto provider = [&authStore] { return validSession(authStore); };
-        dependencies_.workspaceStore.loadWorkspace(session, dependencies_.apiBaseURLString(), provider);
         preparedAccountID_ = session.user.id;
+        showLoading(true);
+        // A host that goes (the account signed out) cancels the load with its scope.
+        tasks_.start(dependencies_.workspaceStore.loadWorkspaceInBackground(session, dependencies_.apiBaseURLString(),
+                                                                           std::move(provider)),
+                     [this] { showLoading(false); });
     }
     const std::optional<std::string>& notice = authStore.notice();
     if (notice) notice_->setText(QString::fromStdString(*notice));

@@ -20,6 +20,7 @@
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/support/InMemoryUserDefaults.hpp"
 #include "core/support/InlineBackgroundExecutor.hpp"
+#include "core/support/ManualBackgroundExecutor.hpp"
 #include "core/support/ManualMainQueue.hpp"
 #include "core/support/VirtualScheduler.hpp"
 #include "support/AuthStoresHarness.hpp"
@@ -63,8 +64,8 @@ struct Harness : testing::AuthStoresHarness {
     int ticks = 0;
     std::unique_ptr<app::AuthGate> gate;
 
-    explicit Harness(bool identityService) {
-        makeStores();
+    explicit Harness(bool identityService, BackgroundExecutor* workspaceWorker = nullptr) {
+        makeStores({}, workspaceWorker);
         server->onLogin = [](const std::string&) { return testing::annSession(); };
         std::function<std::shared_ptr<ClerkAuthProvider>()> makeCodeProvider;
         if (identityService) {
@@ -155,6 +156,34 @@ private Q_SLOTS:
         QCOMPARE(harness.ticks, 1);
         harness.scheduler.advance(AuthGatePresentation::foregroundPollIntervalSeconds, harness.queue);
         QCOMPARE(harness.ticks, 2);
+    }
+
+    // The account's files are read on a worker: meanwhile the content's place holds the
+    // turning spinner alone, and the content comes back once the store holds the account.
+    void theWorkspaceShowsTheSpinnerWhileTheAccountIsRead() {
+        ManualBackgroundExecutor worker;
+        Harness harness(false, &worker);
+        harness.startSignedOut();
+        auto* form = harness.screen<app::PasswordSignInForm>();
+        QTest::keyClicks(form->emailField(), "ann@example.com");
+        QTest::keyClicks(form->passwordField(), "12345678");
+        QTest::keyClick(form->passwordField(), Qt::Key_Return);
+        harness.queue.runUntilIdle();
+        auto* host = harness.gate->workspaceHost();
+        QVERIFY(host != nullptr);
+        QVERIFY(host->isLoading());
+        auto* spinner = host->findChild<QWidget*>("workspaceLoadingScreen");
+        QVERIFY(spinner != nullptr);
+        QVERIFY(!spinner->isHidden());
+        QVERIFY(host->content()->isHidden());
+        QVERIFY(!harness.store->loadedWorkspaceAccountEmail());
+
+        QVERIFY(worker.runAll() > 0);
+        harness.queue.runUntilIdle();
+        QVERIFY(!host->isLoading());
+        QVERIFY(spinner->isHidden());
+        QVERIFY(!host->content()->isHidden());
+        QCOMPARE(harness.store->loadedWorkspaceAccountEmail(), std::optional<std::string>("ann@example.com"));
     }
 
     void modeSwitchChangesTheTextsAndKeepsWhatWasTyped() {
