@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "app/platform/StoreBridge.hpp"
@@ -18,6 +19,7 @@
 #include "app/screens/tasks/board/BoardColumnHeader.hpp"
 #include "app/screens/tasks/board/BoardColumnItemsView.hpp"
 #include "app/screens/tasks/board/BoardLanePanel.hpp"
+#include "app/screens/tasks/board/CardTransitionGhost.hpp"
 #include "app/kit/CollectiveCapsule.hpp"
 #include "app/kit/TaskCardView.hpp"
 #include "app/screens/tasks/board/ColumnCreateTaskButton.hpp"
@@ -287,10 +289,22 @@ void TaskBoardView::reportDoneFrames() {
     DoneClearItemFrames frames;
     for (const auto& lane : lanes_) {
         if (lane.lane != WorkLane::done) continue;
+        // A card that has only just come into the lane waits hidden behind the picture that
+        // fades it in; that picture stands where the card is seen, so it reports the frame.
+        std::unordered_map<const QWidget*, const QWidget*> entering;
+        for (const auto* ghost : lane.items->findChildren<CardTransitionGhost*>()) {
+            if (ghost->direction() == CardTransitionGhost::Direction::entering && ghost->isVisible()) {
+                entering[ghost->card()] = ghost;
+            }
+        }
         for (const auto* ids : {&lane.shownActive, &lane.shownBlocked}) {
             for (const auto& itemID : *ids) {
-                const auto* widget = card(itemID);
-                if (widget == nullptr || !widget->isVisible()) continue;
+                const QWidget* widget = card(itemID);
+                if (widget != nullptr && !widget->isVisible()) {
+                    const auto picture = entering.find(widget);
+                    widget = picture == entering.end() ? nullptr : picture->second;
+                }
+                if (widget == nullptr) continue;
                 const QPoint origin = widget->mapTo(this, QPoint(0, 0));
                 frames.report(itemID, BoardRect{double(origin.x()), double(origin.y()), double(widget->width()),
                                                 double(widget->height())});

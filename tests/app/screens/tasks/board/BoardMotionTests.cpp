@@ -14,6 +14,7 @@
 #include "app/screens/tasks/board/CardTransitionGhost.hpp"
 #include "app/screens/tasks/board/TaskBoardView.hpp"
 #include "app/kit/TaskCardView.hpp"
+#include "app/kit/DoneClearConfettiOverlay.hpp"
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/stores/ClearSequenceRunner.hpp"
@@ -46,6 +47,47 @@ struct ShownBoard : testing::ShownSampleBoard {
         mime.setData("text/plain", QByteArray::fromStdString(itemID.rawValue));
         board->columnItems(lane)->handleDrop(mime);
         settle();
+    }
+
+    // Where each Done card stands on the board now.
+    std::vector<QRect> doneCardFrames() const {
+        std::vector<QRect> frames;
+        for (const auto& item : store->boardColumns().back().items()) {
+            if (auto* card = board->card(item.id)) frames.emplace_back(card->mapTo(board.get(), QPoint(0, 0)), card->size());
+        }
+        return frames;
+    }
+
+    // How many pixels around `centre` the confetti changes in a picture of the board.
+    int confettiPixelsAround(QPoint centre) const {
+        auto* overlay = board->confettiOverlay();
+        const QRect around(centre - QPoint(40, 40), QSize(80, 80));
+        const QImage with = board->grab(around).toImage();
+        overlay->hide();
+        const QImage without = board->grab(around).toImage();
+        overlay->show();
+        int changed = 0;
+        for (int y = 0; y < with.height(); ++y) {
+            for (int x = 0; x < with.width(); ++x) changed += with.pixel(x, y) != without.pixel(x, y) ? 1 : 0;
+        }
+        return changed;
+    }
+
+    // After a clear, some burst is flying out from inside one of these card frames and its
+    // confetti shows there on the board.
+    void expectConfettiOver(const std::vector<QRect>& frames) const {
+        const auto& bursts = board->confettiOverlay()->bursts();
+        QVERIFY2(!bursts.empty(), "no confetti burst is in flight");
+        QCOMPARE(board->confettiOverlay()->geometry(), board->rect());
+        bool overACard = false;
+        for (const auto& burst : bursts) {
+            const QPoint origin(static_cast<int>(burst.origin.x), static_cast<int>(burst.origin.y));
+            const bool inside = std::any_of(frames.begin(), frames.end(), [&](const QRect& frame) { return frame.contains(origin); });
+            if (!inside) continue;
+            overACard = true;
+            QVERIFY2(confettiPixelsAround(origin) > 20, "the burst draws nothing on the board");
+        }
+        QVERIFY2(overACard, "no burst starts over a Done card");
     }
 };
 
@@ -166,6 +208,42 @@ private Q_SLOTS:
         harness.settle();
         QVERIFY(harness.board->clearRunner().isClearing());
         QVERIFY(inView());
+        harness.advance(2);
+    }
+
+    void aClearedDoneCardGoesWithConfettiOverIt() {
+        ShownBoard harness;
+        harness.drop(harness.store->boardColumns().front().items().front().id, WorkLane::done);
+        harness.advance(0.3);
+        const auto frames = harness.doneCardFrames();
+        QVERIFY(!frames.empty());
+        harness.board->columnHeader(WorkLane::done)->clearButton()->click();
+        harness.settle();
+        harness.advance(0.3);
+        harness.expectConfettiOver(frames);
+        // Every burst has gone once the last one's time is over.
+        harness.advance(2);
+        QVERIFY(harness.board->confettiOverlay()->bursts().empty());
+    }
+
+    // Cards that have only just come into Done are still fading in when the lane is
+    // cleared: they go with their confetti all the same.
+    void cardsStillComingIntoDoneGoWithConfettiToo() {
+        ShownBoard harness;
+        for (const auto& column : harness.store->boardColumns()) {
+            if (column.id == WorkLane::done) continue;
+            for (const auto& item : column.items()) harness.store->moveItem(item.id, WorkLane::done);
+        }
+        harness.settle();
+        QVERIFY(!harness.ghosts(WorkLane::done, Ghost::Direction::entering).empty());
+        std::vector<QRect> frames;
+        for (auto* ghost : harness.ghosts(WorkLane::done, Ghost::Direction::entering)) {
+            frames.emplace_back(ghost->mapTo(harness.board.get(), QPoint(0, 0)), ghost->size());
+        }
+        harness.board->columnHeader(WorkLane::done)->clearButton()->click();
+        harness.settle();
+        harness.advance(0.3);
+        harness.expectConfettiOver(frames);
         harness.advance(2);
     }
 
