@@ -8,11 +8,13 @@
 #include "core/models/TaskResponsibilityState.hpp"
 #include "core/models/UUIDWorkspaceIDGenerator.hpp"
 #include "core/models/WorkspaceSnapshot.hpp"
+#include "core/reducers/AgentTaskReplay.hpp"
 #include "core/reducers/TaskResponsibilityFold.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
 #include "core/models/WorkspaceCommandJson.hpp"
 #include "core/support/Sha256.hpp"
 #include "core/support/Uuid.hpp"
+#include "devserver/AgentRuleSentence.hpp"
 #include "devserver/CollectiveBoardRules.hpp"
 #include "devserver/WorkspaceDatabase.hpp"
 
@@ -93,7 +95,8 @@ std::string producerContractOf(const std::string& boardMode) {
 
 std::vector<std::string> envelopeTexts(const std::string& workspaceID, const std::string& projectID,
                                        std::int64_t firstSequence, const std::string& actorUserID,
-                                       const std::string& producerContract, const std::vector<WorkspaceEvent>& events) {
+                                       const std::string& producerContract, const std::vector<WorkspaceEvent>& events,
+                                       const std::optional<std::string>& actorAgentID) {
     const std::string batchID = UUID::random().lowercaseString();
     const auto count = static_cast<std::int64_t>(events.size());
     std::vector<std::string> texts;
@@ -103,7 +106,8 @@ std::vector<std::string> envelopeTexts(const std::string& workspaceID, const std
         SharedWorkspaceEventEnvelope envelope(envelopeSchemaVersion, firstSequence + index, event.id(),
                                               event.commandID(), *UUID::parse(workspaceID), *UUID::parse(projectID),
                                               UUID::parse(actorUserID), std::string(event.eventType()),
-                                              event.occurredAt(), event, batchID, index, count, std::nullopt,
+                                              event.occurredAt(), event, batchID, index, count,
+                                              actorAgentID ? UUID::parse(*actorAgentID) : std::nullopt,
                                               producerContract);
         texts.push_back(json::Codec<SharedWorkspaceEventEnvelope>::encode(envelope).dump());
     }
@@ -214,30 +218,77 @@ std::expected<AppendOutcome, AppendRefusal> ProjectLogs::append(const AppendRequ
     }
     if (events.empty()) return AppendOutcome{{}, state->latestSequence};
 
-    const std::int64_t first = state->latestSequence + 1;
+    return record(*state, request.workspaceID, request.projectID, request.actorUserID, std::nullopt, contract, events,
+                  request.now, WorkspaceDatabase::RecordedCommand{commandID, digest});
+}
+
+std::expected<AppendOutcome, AppendRefusal> ProjectLogs::record(Project& state, const std::string& workspaceID,
+                                                                const std::string& projectID,
+                                                                const std::string& actorUserID,
+                                                                const std::optional<std::string>& actorAgentID,
+                                                                const std::string& contract,
+                                                                const std::vector<WorkspaceEvent>& events, Instant now,
+                                                                WorkspaceDatabase::RecordedCommand command) {
+    const std::int64_t first = state.latestSequence + 1;
     std::vector<std::string> texts =
-        envelopeTexts(request.workspaceID, request.projectID, first, request.actorUserID, contract, events);
+        envelopeTexts(workspaceID, projectID, first, actorUserID, contract, events, actorAgentID);
     // The claim fold must accept the new envelopes as every client will fold them.
-    TaskResponsibilityState responsibility = state->responsibility;
+    TaskResponsibilityState responsibility = state.responsibility;
     for (const auto& text : texts) {
         auto next = TaskResponsibilityFold::transition(
-            state->boardMode, std::move(responsibility),
+            state.boardMode, std::move(responsibility),
             json::Codec<SharedWorkspaceEventEnvelope>::decode(Json::parse(text)));
         if (!next) return std::unexpected(claimRefusal(next.error()));
         responsibility = std::move(*next);
     }
     // Waits, still holding the project, for the commit that holds this write: a later
     // append to the project is checked against it only once it is stored.
-    WorkspaceDatabase::EventWrite write{request.projectID, first, std::move(texts),
-                                        static_cast<std::int64_t>(request.now.unixSeconds()),
-                                        WorkspaceDatabase::RecordedCommand{commandID, digest}};
+    WorkspaceDatabase::EventWrite write{projectID, first, std::move(texts), static_cast<std::int64_t>(now.unixSeconds()),
+                                        std::move(command)};
     if (!committer_.commit(write)) {
         return std::unexpected(AppendRefusal{500, std::nullopt, "The change could not be saved.", {}});
     }
-    for (const auto& event : events) WorkspaceReducer::reduce(state->snapshot, event);
-    state->responsibility = std::move(responsibility);
-    state->latestSequence = first + static_cast<std::int64_t>(events.size()) - 1;
-    return AppendOutcome{std::move(write.envelopes), state->latestSequence};
+    for (const auto& event : events) WorkspaceReducer::reduce(state.snapshot, event);
+    state.responsibility = std::move(responsibility);
+    state.latestSequence = first + static_cast<std::int64_t>(events.size()) - 1;
+    return AppendOutcome{std::move(write.envelopes), state.latestSequence};
+}
+
+bool ProjectLogs::inspect(const std::string& projectID, const std::function<void(const ProjectState&)>& read) {
+    auto state = project(projectID);
+    if (!state) return false;
+    std::lock_guard lock(state->mutex);
+    read(ProjectState{state->boardMode, state->snapshot, state->responsibility, state->latestSequence});
+    return true;
+}
+
+std::expected<ServerBatchOutcome, AppendRefusal> ProjectLogs::appendServerBatch(const ServerBatch& batch) {
+    auto state = project(batch.projectID);
+    if (!state) return std::unexpected(AppendRefusal{404, std::nullopt, "Project not found.", {}});
+    std::lock_guard lock(state->mutex);
+    // Applied already: the answer a lost first answer would have been, and nothing more.
+    if (auto recorded = database_.commandDigest(batch.projectID, batch.commandID)) {
+        if (*recorded == batch.digest) return ServerBatchOutcome{AppendOutcome{{}, state->latestSequence}, true};
+        return std::unexpected(AppendRefusal{409, "COMMAND_ID_CONFLICT",
+                                             "This change reused the identity of another change. It has not been saved.",
+                                             {}});
+    }
+    const WorkspaceCommandID commandID(batch.commandID);
+    const ProjectState view{state->boardMode, state->snapshot, state->responsibility, state->latestSequence};
+    auto events = batch.build(view, commandID, batch.now);
+    if (!events) return std::unexpected(std::move(events).error());
+    if (events->empty()) return ServerBatchOutcome{AppendOutcome{{}, state->latestSequence}, false};
+    // Every client runs these checks on what it receives and refuses the whole project's
+    // history when they fail, so a batch they refuse is never served.
+    if (auto checked = AgentTaskReplay::validate(*events, state->snapshot); !checked) {
+        return std::unexpected(AppendRefusal{409, "AGENT_RULE_REFUSED", agentRuleSentence(checked.error()), {}});
+    }
+    const std::string contract =
+        producerContractOf(state->boardMode == ProjectBoardMode::collective ? "collective" : "personal");
+    auto recorded = record(*state, batch.workspaceID, batch.projectID, batch.actorUserID, batch.actorAgentID, contract,
+                           *events, batch.now, WorkspaceDatabase::RecordedCommand{batch.commandID, batch.digest});
+    if (!recorded) return std::unexpected(std::move(recorded).error());
+    return ServerBatchOutcome{std::move(*recorded), false};
 }
 
 }  // namespace dovede::devserver
