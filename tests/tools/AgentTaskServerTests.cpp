@@ -171,6 +171,33 @@ TEST(AgentTaskServer, ADoneTaskReopensWithTheOwnersNoteForTheAgent) {
     EXPECT_EQ(read["agent_work"]["reopened"]["reason"], "Please add the tests too.");
 }
 
+// On a collective board the task's owner is its claimant, else its creator: the account
+// whose agent made the task, not the workspace's owner.
+TEST(AgentTaskServer, OnACollectiveBoardTheAccountWhoseAgentMadeTheTaskOwnsIt) {
+    AgentServer wire;
+    const AgentAccount ann = wire.steps.account("ann@example.com");
+    const AgentProject project = wire.steps.project(ann, "collective");
+    const AgentAccount bob = wire.steps.account("bob@example.com");
+    wire.steps.join(ann, project, bob);
+    McpClient agent = wire.steps.agent(bob, project, testing::allAgentScopes);
+    const std::string taskID = agent.tool("create_agent_task", {{"title", "Write the importer"}})["task_id"];
+    agent.tool("start_attempt", {{"task_id", taskID}, {"id", "attempt-1"}});
+    const DevServerAnswer read = wire.steps.call(bob, "GET", project.path() + "/agent-tasks/" + taskID);
+    ASSERT_EQ(read.status, 200) << read.text;
+    Json stop = {{"protocol_version", "dovede.agent_task.v1"},
+                 {"command_id", UUID::random().lowercaseString()},
+                 {"task_id", taskID},
+                 {"expected_revision", read.body["revision"]},
+                 {"attempt_id", UUID::random().lowercaseString()},
+                 {"operation", {{"type", "attempt.finish"}, {"outcome", "cancelled"}, {"release", true}}}};
+    const DevServerAnswer byAnn = wire.steps.call(ann, "POST", project.path() + "/agent-operations", stop);
+    EXPECT_EQ(byAnn.status, 403) << byAnn.text;
+    // Bob owns it; the attempt he names is not the running one (it is no UUID here).
+    const DevServerAnswer byBob = wire.steps.call(bob, "POST", project.path() + "/agent-operations", stop);
+    EXPECT_EQ(byBob.status, 409) << byBob.text;
+    EXPECT_EQ(byBob.body["detail"]["code"], "ATTEMPT_CONFLICT");
+}
+
 // The app's own client: the owner reads, an agent reports, the owner's send is stale; a
 // second read and send succeed.
 TEST(AgentTaskServer, AReportBetweenTheOwnersReadAndSendMakesTheSendStale) {

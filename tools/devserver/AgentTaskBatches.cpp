@@ -25,6 +25,18 @@ nlohmann::json taskDocument(const WorkItem& item, const AgentWorkState& work) {
             {"agent_work", json::Codec<AgentWorkState>::encode(work)}};
 }
 
+std::optional<nlohmann::json> readTask(ProjectLogs& logs, const std::string& projectID, const WorkItemID& taskID) {
+    std::optional<nlohmann::json> document;
+    logs.inspect(projectID, [&](const ProjectState& state) {
+        const auto item = state.snapshot.workItems.find(taskID);
+        const auto work = state.snapshot.agentWorkByItemID.find(taskID);
+        if (item != state.snapshot.workItems.end() && work != state.snapshot.agentWorkByItemID.end()) {
+            document = taskDocument(item->second, work->second);
+        }
+    });
+    return document;
+}
+
 AgentOwnershipBasis ownershipBasis(const ProjectState& state, const StoredWorkspace& workspace,
                                    const std::vector<StoredMember>& members) {
     AgentOwnershipBasis basis;

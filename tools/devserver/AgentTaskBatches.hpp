@@ -28,6 +28,9 @@ std::string statusWord(WorkStatus status);
 // revision), "status" (the lane's word) and "agent_work" (the work state itself).
 nlohmann::json taskDocument(const WorkItem& item, const AgentWorkState& work);
 
+// The document of the project's task, when it has agent work.
+std::optional<nlohmann::json> readTask(ProjectLogs& logs, const std::string& projectID, const WorkItemID& taskID);
+
 // The project's ownership facts as the server holds them.
 AgentOwnershipBasis ownershipBasis(const ProjectState& state, const StoredWorkspace& workspace,
                                    const std::vector<StoredMember>& members);

@@ -167,15 +167,8 @@ public:
     void agentTask(const StoredUser& user, const Request& request, Response& response) {
         auto found = agentProject(user, request, response);
         if (!found) return;
-        const WorkItemID taskID(request.matches[3]);
-        std::optional<Json> document;
-        shared.context.logs.inspect(found->project.id, [&](const ProjectState& state) {
-            const auto item = state.snapshot.workItems.find(taskID);
-            const auto work = state.snapshot.agentWorkByItemID.find(taskID);
-            if (item != state.snapshot.workItems.end() && work != state.snapshot.agentWorkByItemID.end()) {
-                document = AgentTaskBatches::taskDocument(item->second, work->second);
-            }
-        });
+        const auto document =
+            AgentTaskBatches::readTask(shared.context.logs, found->project.id, WorkItemID(request.matches[3]));
         if (!document) return fail(response, 404, "This task has no agent work.", "AGENT_TASK_NOT_FOUND");
         answer(response, *document);
     }

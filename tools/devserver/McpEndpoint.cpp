@@ -4,7 +4,6 @@
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
-#include <openssl/rand.h>
 #include <string_view>
 
 #include "core/json/DecodingError.hpp"
@@ -13,7 +12,6 @@
 #include "core/models/UUIDWorkspaceIDGenerator.hpp"
 #include "core/models/WorkspaceCommand.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
-#include "core/support/Base64.hpp"
 #include "core/support/Sha256.hpp"
 #include "core/support/Uuid.hpp"
 #include "devserver/AgentTaskBatches.hpp"
@@ -103,14 +101,6 @@ struct ArgumentError {
     std::string message;
     std::string argument;
 };
-
-std::string randomToken() {
-    std::string bytes(32, '\0');
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<int>(bytes.size())) != 1) {
-        throw std::runtime_error("no random bytes");
-    }
-    return base64::encodeURL(bytes);
-}
 
 std::string tokenDigest(const std::string& token) { return sha256::hexDigest("agent-token\n" + token); }
 
@@ -341,7 +331,8 @@ public:
         }
         if (name == "list_agent_tasks") return rpcResult(id, toolResult(listTasks(who)));
         if (name == "read_agent_task") {
-            auto document = readTask(who, WorkItemID(arguments["task_id"].get<std::string>()));
+            auto document = AgentTaskBatches::readTask(shared.context.logs, who.project.id,
+                                                       WorkItemID(arguments["task_id"].get<std::string>()));
             return rpcResult(id, document ? toolResult(*document) : toolRefusal("This task has no agent work."));
         }
         std::variant<Json, ArgumentError> outcome =
@@ -366,18 +357,6 @@ public:
         });
         std::sort(tasks.begin(), tasks.end(), [](const Json& a, const Json& b) { return a["task_id"] < b["task_id"]; });
         return {{"tasks", tasks}};
-    }
-
-    std::optional<Json> readTask(const Caller& who, const WorkItemID& taskID) {
-        std::optional<Json> document;
-        shared.context.logs.inspect(who.project.id, [&](const ProjectState& state) {
-            const auto item = state.snapshot.workItems.find(taskID);
-            const auto work = state.snapshot.agentWorkByItemID.find(taskID);
-            if (item != state.snapshot.workItems.end() && work != state.snapshot.agentWorkByItemID.end()) {
-                document = AgentTaskBatches::taskDocument(item->second, work->second);
-            }
-        });
-        return document;
     }
 
     // The batch under the call's command id (the one sent, or a new one), recorded for the
