@@ -293,6 +293,7 @@ public:
                           [&](const ProjectState& state, const WorkspaceCommandID& commandID, Instant at) {
                               return ownerEvents(*operation, *found, user, state, commandID, at);
                           }};
+        batch.taskID = operation->taskID;
         auto recorded = shared.context.logs.appendServerBatch(batch);
         if (!recorded) return fail(response, recorded.error());
         answer(response, {{"command_id", operation->commandID},

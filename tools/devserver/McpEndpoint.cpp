@@ -362,7 +362,7 @@ public:
     // The batch under the call's command id (the one sent, or a new one), recorded for the
     // connection's account as its agent.
     Json record(const Caller& who, const std::string& toolName, const Json& arguments, const ServerBatch::Builder& build,
-                const std::function<Json(const ProjectState&)>& answerOf) {
+                const std::optional<WorkItemID>& taskID, const std::function<Json(const ProjectState&)>& answerOf) {
         const Json sent = arguments.value("command_id", Json());
         const std::string commandID = sent.is_string() ? UUID::parse(sent.get<std::string>())->lowercaseString()
                                                        : UUID::random().lowercaseString();
@@ -373,7 +373,8 @@ public:
                           commandID,
                           sha256::hexDigest("agent-report\n" + who.agentID() + "\n" + toolName + "\n" + arguments.dump()),
                           Instant::fromUnixSeconds(shared.now()),
-                          build};
+                          build,
+                          taskID};
         auto recorded = shared.context.logs.appendServerBatch(batch);
         if (!recorded) return toolRefusal(recorded.error().message);
         Json out = {{"command_id", commandID}, {"latest_sequence", recorded->appended.latestSequence}};
@@ -403,7 +404,7 @@ public:
                 AgentTaskChange::enrolled(who.executor(), AgentUnclaimed::from(AgentUnclaimed::How::agentCreated))});
             return std::move(*events);
         };
-        return record(who, "create_agent_task", arguments, build, [created](const ProjectState& state) {
+        return record(who, "create_agent_task", arguments, build, std::nullopt, [created](const ProjectState& state) {
             Json out = Json::object();
             if (*created) {
                 const auto work = state.snapshot.agentWorkByItemID.find(**created);
@@ -466,7 +467,7 @@ public:
                 item->second, change, commandID, at, ids,
                 work != state.snapshot.agentWorkByItemID.end() ? &work->second : nullptr);
         };
-        return record(who, toolName, arguments, build, [taskID](const ProjectState& state) {
+        return record(who, toolName, arguments, build, taskID, [taskID](const ProjectState& state) {
             Json out = {{"task_id", taskID.rawValue}};
             const auto work = state.snapshot.agentWorkByItemID.find(taskID);
             if (work != state.snapshot.agentWorkByItemID.end()) out["revision"] = work->second.revision;

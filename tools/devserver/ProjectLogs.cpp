@@ -1,6 +1,8 @@
 #include "devserver/ProjectLogs.hpp"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <unordered_set>
 
 #include "core/models/ProjectBoardMode.hpp"
 #include "core/models/SharedWorkspaceEventEnvelope.hpp"
@@ -20,8 +22,16 @@
 
 namespace dovede::devserver {
 
+struct ProjectLogs::PendingBatch {
+    const ServerBatch* batch = nullptr;
+    std::optional<std::expected<ServerBatchOutcome, AppendRefusal>> answer;
+};
+
 struct ProjectLogs::Project {
     std::mutex mutex;
+    // Server batches waiting for the project's lock, oldest first.
+    std::mutex queueMutex;
+    std::vector<PendingBatch*> queue;
     ProjectBoardMode boardMode = ProjectBoardMode::personal;
     WorkspaceSnapshot snapshot;
     TaskResponsibilityState responsibility;
@@ -79,6 +89,20 @@ std::optional<std::expected<std::vector<WorkspaceEvent>, AppendRefusal>> claimEv
     const auto reason = claimant == actor ? WorkItemReleaseReason::selfReleased : WorkItemReleaseReason::ownerReleased;
     return std::vector<WorkspaceEvent>{
         WorkspaceEvent::WorkItemReleased{ids.eventID(), release->commandID, request.now, itemID, reason, std::nullopt}};
+}
+
+// The claim state after the new envelopes, which the claim fold must accept as every
+// client will fold them.
+std::expected<TaskResponsibilityState, AppendRefusal> claimChecked(ProjectBoardMode boardMode,
+                                                                  TaskResponsibilityState responsibility,
+                                                                  const std::vector<std::string>& texts) {
+    for (const auto& text : texts) {
+        auto next = TaskResponsibilityFold::transition(
+            boardMode, std::move(responsibility), json::Codec<SharedWorkspaceEventEnvelope>::decode(Json::parse(text)));
+        if (!next) return std::unexpected(claimRefusal(next.error()));
+        responsibility = std::move(*next);
+    }
+    return responsibility;
 }
 
 std::optional<ProjectBoardMode> boardModeNamed(const std::string& name) {
@@ -232,15 +256,9 @@ std::expected<AppendOutcome, AppendRefusal> ProjectLogs::record(Project& state, 
     const std::int64_t first = state.latestSequence + 1;
     std::vector<std::string> texts =
         envelopeTexts(workspaceID, projectID, first, actorUserID, contract, events, actorAgentID);
-    // The claim fold must accept the new envelopes as every client will fold them.
-    TaskResponsibilityState responsibility = state.responsibility;
-    for (const auto& text : texts) {
-        auto next = TaskResponsibilityFold::transition(
-            state.boardMode, std::move(responsibility),
-            json::Codec<SharedWorkspaceEventEnvelope>::decode(Json::parse(text)));
-        if (!next) return std::unexpected(claimRefusal(next.error()));
-        responsibility = std::move(*next);
-    }
+    auto folded = claimChecked(state.boardMode, state.responsibility, texts);
+    if (!folded) return std::unexpected(std::move(folded).error());
+    TaskResponsibilityState responsibility = std::move(*folded);
     // Waits, still holding the project, for the commit that holds this write: a later
     // append to the project is checked against it only once it is stored.
     WorkspaceDatabase::EventWrite write{projectID, first, std::move(texts), static_cast<std::int64_t>(now.unixSeconds()),
@@ -254,6 +272,13 @@ std::expected<AppendOutcome, AppendRefusal> ProjectLogs::record(Project& state, 
     return AppendOutcome{std::move(write.envelopes), state.latestSequence};
 }
 
+std::size_t ProjectLogs::serverBatchesWaiting(const std::string& projectID) {
+    auto state = project(projectID);
+    if (!state) return 0;
+    std::lock_guard queued(state->queueMutex);
+    return state->queue.size();
+}
+
 bool ProjectLogs::inspect(const std::string& projectID, const std::function<void(const ProjectState&)>& read) {
     auto state = project(projectID);
     if (!state) return false;
@@ -265,30 +290,127 @@ bool ProjectLogs::inspect(const std::string& projectID, const std::function<void
 std::expected<ServerBatchOutcome, AppendRefusal> ProjectLogs::appendServerBatch(const ServerBatch& batch) {
     auto state = project(batch.projectID);
     if (!state) return std::unexpected(AppendRefusal{404, std::nullopt, "Project not found.", {}});
+    PendingBatch mine{&batch, std::nullopt};
+    {
+        std::lock_guard queued(state->queueMutex);
+        state->queue.push_back(&mine);
+    }
     std::lock_guard lock(state->mutex);
-    // Applied already: the answer a lost first answer would have been, and nothing more.
-    if (auto recorded = database_.commandDigest(batch.projectID, batch.commandID)) {
-        if (*recorded == batch.digest) return ServerBatchOutcome{AppendOutcome{{}, state->latestSequence}, true};
-        return std::unexpected(AppendRefusal{409, "COMMAND_ID_CONFLICT",
-                                             "This change reused the identity of another change. It has not been saved.",
-                                             {}});
+    std::vector<PendingBatch*> taken = {&mine};
+    {
+        std::lock_guard queued(state->queueMutex);
+        // Decided by the one that held the project before.
+        if (mine.answer) return std::move(*mine.answer);
+        for (auto* pending : state->queue) {
+            if (pending != &mine) taken.push_back(pending);
+        }
+        state->queue.clear();
     }
-    const WorkspaceCommandID commandID(batch.commandID);
-    const ProjectState view{state->boardMode, state->snapshot, state->responsibility, state->latestSequence};
-    auto events = batch.build(view, commandID, batch.now);
-    if (!events) return std::unexpected(std::move(events).error());
-    if (events->empty()) return ServerBatchOutcome{AppendOutcome{{}, state->latestSequence}, false};
-    // Every client runs these checks on what it receives and refuses the whole project's
-    // history when they fail, so a batch they refuse is never served.
-    if (auto checked = AgentTaskReplay::validate(*events, state->snapshot); !checked) {
-        return std::unexpected(AppendRefusal{409, "AGENT_RULE_REFUSED", agentRuleSentence(checked.error()), {}});
+    auto deferred = decideServerBatches(*state, taken);
+    {
+        std::lock_guard queued(state->queueMutex);
+        state->queue.insert(state->queue.begin(), deferred.begin(), deferred.end());
     }
+    return std::move(*mine.answer);
+}
+
+std::vector<ProjectLogs::PendingBatch*> ProjectLogs::decideServerBatches(Project& state,
+                                                                         const std::vector<PendingBatch*>& taken) {
+    struct Accepted {
+        PendingBatch* pending;
+        std::vector<WorkspaceEvent> events;
+        std::vector<std::string> texts;
+    };
+    std::vector<Accepted> accepted;
+    std::vector<PendingBatch*> deferred;
+    std::unordered_set<WorkItemID> tasks;
+    std::unordered_set<std::string> commands;
+    TaskResponsibilityState responsibility = state.responsibility;
+    std::int64_t next = state.latestSequence + 1;
     const std::string contract =
-        producerContractOf(state->boardMode == ProjectBoardMode::collective ? "collective" : "personal");
-    auto recorded = record(*state, batch.workspaceID, batch.projectID, batch.actorUserID, batch.actorAgentID, contract,
-                           *events, batch.now, WorkspaceDatabase::RecordedCommand{batch.commandID, batch.digest});
-    if (!recorded) return std::unexpected(std::move(recorded).error());
-    return ServerBatchOutcome{std::move(*recorded), false};
+        producerContractOf(state.boardMode == ProjectBoardMode::collective ? "collective" : "personal");
+    const ProjectState view{state.boardMode, state.snapshot, state.responsibility, state.latestSequence};
+    // Answers recorded so far; a decision with no events keeps the committed sequence.
+    const auto settle = [&](PendingBatch* pending, std::expected<ServerBatchOutcome, AppendRefusal> answer) {
+        std::lock_guard queued(state.queueMutex);
+        pending->answer = std::move(answer);
+    };
+    for (auto* pending : taken) {
+        const ServerBatch& batch = *pending->batch;
+        if ((batch.taskID && tasks.contains(*batch.taskID)) || commands.contains(batch.commandID)) {
+            deferred.push_back(pending);
+            continue;
+        }
+        // Applied already: the answer a lost first answer would have been, and nothing more.
+        if (auto recorded = database_.commandDigest(batch.projectID, batch.commandID)) {
+            if (*recorded == batch.digest) {
+                settle(pending, ServerBatchOutcome{AppendOutcome{{}, state.latestSequence}, true});
+            } else {
+                settle(pending, std::unexpected(AppendRefusal{
+                                    409, "COMMAND_ID_CONFLICT",
+                                    "This change reused the identity of another change. It has not been saved.", {}}));
+            }
+            continue;
+        }
+        auto events = batch.build(view, WorkspaceCommandID(batch.commandID), batch.now);
+        if (!events) {
+            settle(pending, std::unexpected(std::move(events).error()));
+            continue;
+        }
+        if (events->empty()) {
+            settle(pending, ServerBatchOutcome{AppendOutcome{{}, state.latestSequence}, false});
+            continue;
+        }
+        // Every client runs these checks on what it receives and refuses the whole project's
+        // history when they fail, so a batch they refuse is never served.
+        if (auto checked = AgentTaskReplay::validate(*events, state.snapshot); !checked) {
+            settle(pending,
+                   std::unexpected(AppendRefusal{409, "AGENT_RULE_REFUSED", agentRuleSentence(checked.error()), {}}));
+            continue;
+        }
+        std::vector<std::string> texts = envelopeTexts(batch.workspaceID, batch.projectID, next, batch.actorUserID,
+                                                       contract, *events, batch.actorAgentID);
+        auto folded = claimChecked(state.boardMode, responsibility, texts);
+        if (!folded) {
+            settle(pending, std::unexpected(std::move(folded).error()));
+            continue;
+        }
+        responsibility = std::move(*folded);
+        next += static_cast<std::int64_t>(events->size());
+        if (batch.taskID) tasks.insert(*batch.taskID);
+        commands.insert(batch.commandID);
+        accepted.push_back(Accepted{pending, std::move(*events), std::move(texts)});
+    }
+    if (accepted.empty()) return deferred;
+
+    // One write for the group, stored or left out whole, so the log never has a gap; the
+    // project is held until it is committed.
+    WorkspaceDatabase::EventWrite write{accepted.front().pending->batch->projectID, state.latestSequence + 1, {}, 0,
+                                        std::nullopt};
+    for (const auto& one : accepted) {
+        const ServerBatch& batch = *one.pending->batch;
+        write.envelopes.insert(write.envelopes.end(), one.texts.begin(), one.texts.end());
+        write.now = std::max(write.now, static_cast<std::int64_t>(batch.now.unixSeconds()));
+        WorkspaceDatabase::RecordedCommand command{batch.commandID, batch.digest};
+        if (!write.command) {
+            write.command = std::move(command);
+        } else {
+            write.batchedCommands.push_back(std::move(command));
+        }
+    }
+    if (!committer_.commit(write)) {
+        for (const auto& one : accepted) {
+            settle(one.pending, std::unexpected(AppendRefusal{500, std::nullopt, "The change could not be saved.", {}}));
+        }
+        return deferred;
+    }
+    for (auto& one : accepted) {
+        for (const auto& event : one.events) WorkspaceReducer::reduce(state.snapshot, event);
+        state.latestSequence += static_cast<std::int64_t>(one.events.size());
+        settle(one.pending, ServerBatchOutcome{AppendOutcome{std::move(one.texts), state.latestSequence}, false});
+    }
+    state.responsibility = std::move(responsibility);
+    return deferred;
 }
 
 }  // namespace dovede::devserver

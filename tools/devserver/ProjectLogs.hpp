@@ -73,6 +73,9 @@ struct ServerBatch {
     using Builder = std::function<std::expected<std::vector<WorkspaceEvent>, AppendRefusal>(
         const ProjectState&, const WorkspaceCommandID&, Instant)>;
     Builder build;
+    // The task the batch reads and changes (none for a new task): batches of different
+    // tasks that wait together are committed together.
+    std::optional<WorkItemID> taskID;
 };
 
 struct ServerBatchOutcome {
@@ -103,7 +106,10 @@ public:
 
     std::expected<AppendOutcome, AppendRefusal> append(const AppendRequest& request);
     // Records a batch the server builds, once its events pass the agent task checks every
-    // client applies; a command id already applied answers as replayed.
+    // client applies; a command id already applied answers as replayed. Batches of one
+    // project that wait for it while a commit runs are decided together by the next to
+    // hold it, each against the project as committed (they name different tasks), and
+    // share one commit.
     std::expected<ServerBatchOutcome, AppendRefusal> appendServerBatch(const ServerBatch& batch);
     // Reads the project's state under its lock; false when the project is unknown.
     bool inspect(const std::string& projectID, const std::function<void(const ProjectState&)>& read);
@@ -111,12 +117,19 @@ public:
     // Whether the project's log holds any event (agent reporting is offered only on a
     // project without history).
     bool hasHistory(const std::string& projectID) { return latestSequence(projectID) > 0; }
+    // Server batches waiting for the project's lock (tests wait for them to gather).
+    std::size_t serverBatchesWaiting(const std::string& projectID);
     // Appends' writes waiting for their group's commit to start.
     std::size_t writesWaitingForCommit() const { return committer_.waiting(); }
 
 private:
     struct Project;
     std::shared_ptr<Project> project(const std::string& projectID);
+    struct PendingBatch;
+    // Decides the waiting batches under the project's lock and commits those accepted in
+    // one write; a batch that names a task or command already in the group is handed back
+    // to wait for the next.
+    std::vector<PendingBatch*> decideServerBatches(Project& state, const std::vector<PendingBatch*>& taken);
     // Checks the events against the claim rules, commits them as one batch and folds them
     // in; the project's lock is held.
     std::expected<AppendOutcome, AppendRefusal> record(Project& state, const std::string& workspaceID,
