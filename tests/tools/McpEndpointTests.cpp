@@ -173,7 +173,10 @@ TEST(McpEndpoint, TokensAndAccessAreCheckedBeforeAnything) {
             client.callTool("create_agent_task", {{"title", "Sneaked in"}});
         EXPECT_EQ(answer.status, c.status) << answer.text;
         if (c.status == 401) {
-            EXPECT_EQ(answer.header("WWW-Authenticate"), "Bearer");
+            // The challenge names where the app learns how to authorize itself.
+            EXPECT_EQ(answer.header("WWW-Authenticate"),
+                      "Bearer resource_metadata=\"" + s.server.caller.baseURL +
+                          "/.well-known/oauth-protected-resource" + c.endpoint + "\"");
         }
         EXPECT_EQ(s.steps.latestSequence(s.ann, s.project), before);
     }

@@ -437,7 +437,9 @@ TEST(SharedWorkspaceClientAgainstDevServer, ConsentAndConnectionsFollowTheProjec
     ASSERT_TRUE(invite);
     ASSERT_TRUE(wire.run(c.acceptInvite(invite->id, bo.token)));
 
-    // Every member reads the project's setup; nobody else does.
+    // While reporting is off nobody reads the setup; then every member does, nobody else.
+    EXPECT_EQ(serverStatus(wire.run(c.agentConnectionSetup(W, P, bo.token))), 409);
+    ASSERT_TRUE(wire.run(c.enableAgentReporting(W, P, ann.token)));
     const auto setup = wire.run(c.agentConnectionSetup(W, P, bo.token));
     ASSERT_TRUE(setup);
     EXPECT_EQ(setup->projectName, workspace.projects[0].name);
@@ -445,8 +447,8 @@ TEST(SharedWorkspaceClientAgainstDevServer, ConsentAndConnectionsFollowTheProjec
     EXPECT_TRUE(setup->mcpURL.ends_with(P.lowercaseString()));
     EXPECT_FALSE(setup->clients.at("claude").empty());
     EXPECT_EQ(setup->installURL(AgentConnectionClientKind::claude), std::nullopt);
-    EXPECT_EQ(serverStatus(wire.run(c.agentConnectionSetup(W, P, eve.token))), 404);
-    EXPECT_EQ(serverStatus(wire.run(c.agentConnectionSetup(W, wire.workspace(eve).projects[0].id, ann.token))), 404);
+    EXPECT_EQ(serverStatus(wire.run(c.agentConnectionSetup(W, P, eve.token))), 403);
+    EXPECT_EQ(serverStatus(wire.run(c.agentConnectionSetup(W, wire.workspace(eve).projects[0].id, ann.token))), 403);
 
     // A member's own request; after leaving, it can no longer be decided, and the
     // connection made before reports that its project is out of reach.

@@ -8,6 +8,7 @@
 
 #include "core/services/HTTPURL.hpp"
 #include "core/support/Text.hpp"
+#include "devserver/AgentTokens.hpp"
 #include "devserver/ApiReply.hpp"
 #include "devserver/RouteFields.hpp"
 #include "devserver/WorkspaceArea.hpp"
@@ -30,20 +31,26 @@ using ApiReply::answer;
 using ApiReply::fail;
 using ApiReply::timestamp;
 
+using AgentTokens::connectionKind;
+using AgentTokens::inactivityDays;
 constexpr const char* authorizationKind = "agent-authorization";
-constexpr const char* connectionKind = "agent-connection";
 constexpr std::int64_t authorizationLifetimeSeconds = 10 * 60;
-constexpr std::int64_t callbackLifetimeSeconds = 5 * 60;
-constexpr std::int64_t inactivityDays = 30;
 constexpr std::size_t maximumAgentLabelLength = 255;
 const std::unordered_set<std::string> clientKinds = {"claude", "chatgpt", "codex", "other"};
 const std::unordered_set<std::string> knownScopes = {"dovede.read", "dovede.create", "dovede.report",
                                                      "dovede.complete"};
 
-// A connection as the account's listing shows it: without what only this server keeps.
-Json listedConnection(Json stored) {
-    stored.erase("client_name");
-    stored.erase("owner_user_id");
+// A connection as the account's listing shows it: without what only this server keeps,
+// and in need of reconnecting once its app went too long without renewing its access.
+Json listedConnection(Json stored, std::int64_t now) {
+    const std::string status = stored.value("status", "");
+    if ((status == "connected" || status == "awaiting_verification") && stored.contains("refresh_deadline") &&
+        now >= stored["refresh_deadline"].get<std::int64_t>()) {
+        stored["status"] = "reconnect_required";
+    }
+    for (const char* key : {"client_name", "owner_user_id", "client_id", "token_generation", "refresh_deadline"}) {
+        stored.erase(key);
+    }
     return stored;
 }
 
@@ -189,7 +196,10 @@ public:
             connection["status"] = "awaiting_verification";
             connection["scopes"] = approval.scopes;
             connection["project_name"] = project.name;
-            for (const char* key : {"verified_at", "last_used_at", "refresh_expires_at", "revoked_at", "revoked_reason"}) {
+            // The renewed connection's earlier tokens stop working.
+            connection["token_generation"] = connection.value("token_generation", 0) + 1;
+            for (const char* key : {"verified_at", "last_used_at", "refresh_expires_at", "revoked_at", "revoked_reason",
+                                    "refresh_deadline"}) {
                 connection.erase(key);
             }
             return connection;
@@ -230,18 +240,34 @@ public:
         if (*decision == "approve") {
             auto approval = approvalBody(*body, authorization, response);
             if (!approval) return;
-            const Json connection = approvedConnection(user, authorization, found->project, *approval);
+            Json connection = approvedConnection(user, authorization, found->project, *approval);
+            if (authorization.contains("client_id")) connection["client_id"] = authorization["client_id"];
             writes.push_back({connectionKind, connection["connection_id"].get<std::string>(), user.id, connection.dump()});
             authorization["state"] = "approved";
-            redirect += "code=" + newID();
+            // The code the app exchanges once for its tokens, bound to what it asked with.
+            const std::string code = randomToken();
+            const Json grant = {{"connection_id", connection["connection_id"]},
+                                {"client_id", authorization.value("client_id", "")},
+                                {"redirect_uri", authorization["redirect_uri"]},
+                                {"code_challenge", authorization.value("code_challenge", "")},
+                                {"resource", authorization.value("resource", "")},
+                                {"scopes", approval->scopes},
+                                {"expires_at", shared.now() + AgentTokens::codeLifetimeSeconds},
+                                {"used", false}};
+            writes.push_back({AgentTokens::codeKind, AgentTokens::codeDigest(code), user.id, grant.dump()});
+            redirect += "code=" + queryEscaped(code);
         } else {
             authorization["state"] = "denied";
             redirect += "error=access_denied";
         }
+        if (authorization.contains("oauth_state")) {
+            redirect += "&state=" + queryEscaped(authorization["oauth_state"].get<std::string>());
+        }
         writes.push_back(
             {authorizationKind, authorization["authorization_id"].get<std::string>(), user.id, authorization.dump()});
         if (!db.putDocuments(writes)) return fail(response, 500, "The decision could not be saved.", std::nullopt);
-        answer(response, {{"redirect_to", redirect}, {"expires_at", timestamp(shared.now() + callbackLifetimeSeconds)}});
+        answer(response, {{"redirect_to", redirect},
+                          {"expires_at", timestamp(shared.now() + AgentTokens::codeLifetimeSeconds)}});
     }
 
     void listConnections(const StoredUser& user, const Request& request, Response& response) {
@@ -259,7 +285,7 @@ public:
                 connection["status"] = "project_access_removed";
                 connection.erase("project_name");
             }
-            connections.push_back(listedConnection(std::move(connection)));
+            connections.push_back(listedConnection(std::move(connection), shared.now()));
         }
         answer(response, {{"connections", connections}});
     }
@@ -273,10 +299,14 @@ public:
         if (!workspaceID || !projectID) {
             return fail(response, 422, "The setup needs a workspace and a project.", "COMMAND_INVALID");
         }
-        auto granted = shared.access(*workspaceID, user, response);
-        if (!granted) return;
-        auto project = shared.project(*granted, *projectID, response);
-        if (!project) return;
+        // A project the account does not reach, or one that does not exist, is refused alike.
+        Response scratch;
+        auto granted = shared.access(*workspaceID, user, scratch);
+        auto project = granted ? shared.project(*granted, *projectID, scratch) : std::nullopt;
+        if (!project) return fail(response, 403, "This account does not reach the project.", "forbidden");
+        if (project->eventContractVersion < 5) {
+            return fail(response, 409, "Agent reporting is off for this project.", "AGENT_TASKS_UNAVAILABLE");
+        }
         const std::vector<std::string> common = {"Add a custom connector named Dovede with the Dovede URL.",
                                                  "Approve the connection in your browser when Dovede asks."};
         Json clients = Json::object();

@@ -178,14 +178,19 @@ struct DevServer::Impl {
         answerNewSession(user, response);
     }
 
+    // The account the e-mail and password sign in; an unknown address costs the same
+    // hashing as a wrong password.
+    std::optional<StoredUser> signIn(const std::string& emailText, const std::string& password) {
+        const std::optional<StoredUser> user = database->userByEmail(EmailAddress::normalized(emailText));
+        const bool matches = PasswordHasher::verify(password, user ? user->passwordHash : decoyHash) && user;
+        return matches ? user : std::nullopt;
+    }
+
     void login(const httplib::Request& request, httplib::Response& response) {
         auto body = textFields(request, response, {"email", "password"});
         if (!body) return;
-        const std::string email = EmailAddress::normalized((*body)["email"].get<std::string>());
-        const std::string password = (*body)["password"].get<std::string>();
-        const std::optional<StoredUser> user = database->userByEmail(email);
-        const bool matches = PasswordHasher::verify(password, user ? user->passwordHash : decoyHash) && user;
-        if (!matches) {
+        const auto user = signIn((*body)["email"].get<std::string>(), (*body)["password"].get<std::string>());
+        if (!user) {
             fail(response, 401, "Incorrect e-mail address or password.", "invalid_credentials");
             return;
         }
@@ -379,6 +384,9 @@ struct DevServer::Impl {
             },
             [this] { return now(); }, [this] { return "http://127.0.0.1:" + std::to_string(port); },
             options.maximumAttachmentBytes};
+        routesContext.signIn = [this](const std::string& email, const std::string& password) {
+            return signIn(email, password);
+        };
         routesContext.testRoutes = options.testFaults;
         workspaceRoutes = std::make_unique<WorkspaceRoutes>(std::move(routesContext));
         workspaceRoutes->install(*server);

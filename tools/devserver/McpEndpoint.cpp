@@ -15,6 +15,7 @@
 #include "core/support/Sha256.hpp"
 #include "core/support/Uuid.hpp"
 #include "devserver/AgentTaskBatches.hpp"
+#include "devserver/AgentTokens.hpp"
 #include "devserver/ApiReply.hpp"
 #include "devserver/ProjectLogs.hpp"
 #include "devserver/RouteFields.hpp"
@@ -37,8 +38,8 @@ using ApiReply::answer;
 using ApiReply::fail;
 using ApiReply::timestamp;
 
-constexpr const char* connectionKind = "agent-connection";
-constexpr const char* tokenKind = "agent-access-token";
+using AgentTokens::connectionKind;
+constexpr const char* tokenKind = AgentTokens::accessTokenKind;
 constexpr const char* protocolVersion = "2025-06-18";
 constexpr int parseError = -32700;
 constexpr int invalidRequest = -32600;
@@ -102,7 +103,7 @@ struct ArgumentError {
     std::string argument;
 };
 
-std::string tokenDigest(const std::string& token) { return sha256::hexDigest("agent-token\n" + token); }
+std::string tokenDigest(const std::string& token) { return AgentTokens::accessDigest(token); }
 
 Json rpcError(const Json& id, int code, const std::string& message, const Json& data = Json()) {
     Json error = {{"code", code}, {"message", message}};
@@ -173,7 +174,10 @@ public:
     // or one no live connection holds) or 403 (another project, or access lost) set.
     std::optional<Caller> caller(const Request& request, Response& response, const std::string& projectText) {
         auto unauthorized = [&] {
-            response.set_header("WWW-Authenticate", "Bearer");
+            // Where an app learns how to authorize itself for this endpoint.
+            response.set_header("WWW-Authenticate", "Bearer resource_metadata=\"" + shared.context.baseURL() +
+                                                        "/.well-known/oauth-protected-resource/mcp/" +
+                                                        recordID(projectText).value_or("") + "\"");
             fail(response, 401, "This request needs a valid access token for an agent connection.", "invalid_token");
             return std::nullopt;
         };
@@ -183,9 +187,18 @@ public:
         auto stored = db.document(tokenKind, tokenDigest(header.substr(prefix.size())));
         const Json token = stored ? Json::parse(*stored, nullptr, false) : Json();
         if (!token.is_object()) return unauthorized();
+        if (token.contains("expires_at") && shared.now() >= token["expires_at"].get<std::int64_t>()) return unauthorized();
         auto connectionText = db.document(connectionKind, token.value("connection_id", ""));
         Json connection = connectionText ? Json::parse(*connectionText, nullptr, false) : Json();
-        if (!connection.is_object() || connection["status"] == "disconnected") return unauthorized();
+        if (!connection.is_object()) return unauthorized();
+        // A renewal, a reconnection or a sign-out for safety ends the earlier tokens, and a
+        // connection that must be made again takes none.
+        const std::string status = connection.value("status", "");
+        if ((status != "connected" && status != "awaiting_verification") ||
+            token.value("generation", 0) != connection.value("token_generation", 0) ||
+            (connection.contains("refresh_deadline") && shared.now() >= connection["refresh_deadline"].get<std::int64_t>())) {
+            return unauthorized();
+        }
         auto user = shared.context.accounts.userByID(connection.value("owner_user_id", ""));
         if (!user) return unauthorized();
         auto forbidden = [&] {
@@ -488,7 +501,9 @@ public:
             return fail(response, 409, "This connection is disconnected.", "CONNECTION_DISCONNECTED");
         }
         const std::string token = randomToken();
-        const Json record = {{"connection_id", *id}, {"created_at", timestamp(shared.now())}};
+        const Json record = {{"connection_id", *id},
+                             {"created_at", timestamp(shared.now())},
+                             {"generation", connection.value("token_generation", 0)}};
         if (!db.putDocument(tokenKind, tokenDigest(token), user.id, record.dump())) {
             return fail(response, 500, "The token could not be saved.", std::nullopt);
         }

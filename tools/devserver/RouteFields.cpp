@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <openssl/rand.h>
 
+#include <cctype>
 #include <stdexcept>
 
 #include "core/support/Base64.hpp"
@@ -37,6 +38,37 @@ std::string randomToken() {
         throw std::runtime_error("no random bytes");
     }
     return base64::encodeURL(bytes);
+}
+
+std::string queryEscaped(std::string_view text) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += c;
+        } else {
+            out += '%';
+            out += hex[byte >> 4];
+            out += hex[byte & 0xF];
+        }
+    }
+    return out;
+}
+
+std::string htmlEscaped(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&#39;"; break;
+            default: out += c;
+        }
+    }
+    return out;
 }
 
 std::optional<std::string> stringField(const Json& body, const char* key) {

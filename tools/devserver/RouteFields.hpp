@@ -5,6 +5,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "devserver/StoredInvite.hpp"
 #include "devserver/WorkspaceDatabase.hpp"
@@ -50,6 +51,11 @@ nlohmann::json notificationJSON(const WorkspaceDatabase::Notification& note);
 // A member's person in the project: stable for the account, so every project names the
 // same account by the same person.
 std::string personIDOf(const std::string& userID);
+
+// Text as one query value: everything but the unreserved characters percent-encoded.
+std::string queryEscaped(std::string_view text);
+// Text as it may stand inside an HTML element or a quoted attribute.
+std::string htmlEscaped(std::string_view text);
 
 // The query parameter as a whole non-negative decimal number.
 std::optional<std::int64_t> sequenceParameter(const httplib::Request& request, const char* name);

@@ -27,6 +27,10 @@ void installAvailabilityAgentEndpoints(httplib::Server& server, WorkspaceAreaCon
 // project's connection setup.
 void installAgentConnectionEndpoints(httplib::Server& server, WorkspaceAreaContext& shared);
 
+// How an agent application authorizes itself: the metadata documents, registration, the
+// sign-in form that leaves a consent request, and the token endpoint.
+void installAgentAuthorizationEndpoints(httplib::Server& server, WorkspaceAreaContext& shared);
+
 // Each project's MCP endpoint for connected agents, and the test-only token route.
 void installMcpEndpoint(httplib::Server& server, WorkspaceAreaContext& shared);
 

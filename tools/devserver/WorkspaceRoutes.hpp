@@ -37,6 +37,8 @@ struct WorkspaceRoutesContext {
     // For tests only (a server started with its test faults): serves the routes that seed
     // what an outside party would create, such as an agent application's pending consent.
     bool testRoutes = false;
+    // The account an e-mail and password sign in, by the account server's own check.
+    std::function<std::optional<StoredUser>(const std::string& email, const std::string& password)> signIn;
 };
 
 // The workspace API: workspaces, projects and their event logs, invitations,
