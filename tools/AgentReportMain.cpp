@@ -1,13 +1,16 @@
 // dovede-agent-report: reports an agent's work to a project's MCP endpoint from a script.
 //
 //   dovede-agent-report --url <the connection's MCP URL> --token-file <path>
+//   dovede-agent-report connect --url <the project's MCP URL> --token-file <path>
 //
+// `connect` authorizes the agent in the browser and writes the token file (see
+// AgentReportConnect.hpp).
 // Reads one tool call per line on standard input, {"tool": "report_progress",
 // "arguments": {…}}, and writes one JSON answer per line on standard output:
 // {"line": 3, "tool": "report_progress", "ok": true, "result": {…}} or, when the call, the
 // server or the line itself fails, {"line": 3, "ok": false, "error": "<sentence>"}. A bad
 // line never stops the run: its sentence is written and the next line is read. The token
-// file must be readable by its owner alone.
+// file, a bare token or the JSON that `connect` writes, must be readable by its owner alone.
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +23,7 @@
 #include <sstream>
 #include <string>
 
+#include "AgentReportConnect.hpp"
 #include "core/services/CurlHTTPTransport.hpp"
 #include "core/support/Text.hpp"
 #include "core/support/Uuid.hpp"
@@ -28,7 +32,9 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr const char* usage = "usage: dovede-agent-report --url <MCP URL> --token-file <path>\n";
+constexpr const char* usage =
+    "usage: dovede-agent-report --url <MCP URL> --token-file <path>\n"
+    "       dovede-agent-report connect --url <MCP URL> --token-file <path>\n";
 
 // The token in the file, or the sentence that says why it is not used.
 std::optional<std::string> readToken(const std::string& path, std::string& problem) {
@@ -46,6 +52,12 @@ std::optional<std::string> readToken(const std::string& path, std::string& probl
     std::stringstream text;
     text << in.rdbuf();
     std::string token = dovede::text::trimmed(text.str());
+    if (token.starts_with("{")) {
+        const Json stored = Json::parse(token, nullptr, false);
+        token = stored.is_object() && stored.contains("access_token") && stored["access_token"].is_string()
+                    ? stored["access_token"].get<std::string>()
+                    : std::string();
+    }
     if (!in || token.empty()) {
         problem = "The token file " + path + " holds no token.";
         return std::nullopt;
@@ -162,6 +174,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "connect") return dovede::agent_report::runConnect(argc, argv);
     std::string url;
     std::string tokenFile;
     for (int i = 1; i < argc; ++i) {

@@ -257,7 +257,7 @@ struct DevServer::Impl {
         return std::max(options.maximumRequestBytes, options.maximumWorkspaceRequestBytes);
     }
 
-    // Every body but a stored object's bytes is JSON: it must say so, which a web page cannot
+    // Every body but a stored object's bytes and the authorization forms is JSON: it must say so, which a web page cannot
     // without the browser asking this server first, and it must not nest deeper or hold
     // more elements than any handler walks safely. Checked before any handler sees it.
     std::optional<EarlyAnswer> screen(const RequestHead& head, std::string_view body) const {
@@ -266,6 +266,11 @@ struct DevServer::Impl {
         mediaType = text::trimmed(mediaType.substr(0, mediaType.find(';')));
         std::ranges::transform(mediaType, mediaType.begin(),
                                [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        // The browser's sign-in form and an app's token request are form-encoded, as the
+        // authorization protocol has them; neither acts on a session a page could ride on.
+        if ((head.path == "/authorize" || head.path == "/token") && mediaType == "application/x-www-form-urlencoded") {
+            return std::nullopt;
+        }
         if (mediaType != "application/json") {
             return EarlyAnswer{415, "The request body must be JSON, sent as application/json.", "unsupported_media_type"};
         }

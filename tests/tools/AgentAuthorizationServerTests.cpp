@@ -1,0 +1,516 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "core/models/AgentConsentLink.hpp"
+#include "core/support/Base64.hpp"
+#include "core/support/Sha256.hpp"
+#include "devserver/WorkspaceDatabase.hpp"
+#include "support/AgentServerHarness.hpp"
+#include "support/InProcessDevServer.hpp"
+
+extern char** environ;
+
+// An agent application authorizing itself on the development server over real HTTP: the
+// metadata it starts from, the browser's sign-in, the user's decision through the consent
+// route, the code exchange and the refresh rules, with `dovede-agent-report connect` as its
+// own process; and every refused request leaving the stored records as they were.
+namespace dovede {
+namespace agent_authorization_tests {
+
+using Json = nlohmann::json;
+using testing::AgentAccount;
+using testing::AgentProject;
+using testing::DevServerAnswer;
+
+constexpr std::int64_t authorizationTestDay = 24 * 60 * 60;
+const std::string authorizationTestVerifier = "a-verifier-of-enough-length-for-pkce-0123456789";
+const std::string authorizationTestRedirect = "http://127.0.0.1:9/callback";
+
+std::string challengeOf(const std::string& verifier) {
+    const auto digest = sha256::digest(verifier);
+    return base64::encodeURL(std::string_view(reinterpret_cast<const char*>(digest.data()), digest.size()));
+}
+
+std::string formEncoded(const std::map<std::string, std::string>& fields) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const auto& [key, value] : fields) {
+        if (!out.empty()) out += '&';
+        out += key + "=";
+        for (const char c : value) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (std::isalnum(byte) || c == '-' || c == '.' || c == '_' || c == '~') {
+                out += c;
+            } else {
+                out += '%';
+                out += hex[byte >> 4];
+                out += hex[byte & 0xF];
+            }
+        }
+    }
+    return out;
+}
+
+// The query parameters of an address, decoded.
+std::map<std::string, std::string> queryOf(const std::string& url) {
+    std::map<std::string, std::string> out;
+    const std::size_t question = url.find('?');
+    if (question == std::string::npos) return out;
+    std::istringstream pairs(url.substr(question + 1));
+    for (std::string pair; std::getline(pairs, pair, '&');) {
+        const std::size_t equals = pair.find('=');
+        std::string value = equals == std::string::npos ? "" : pair.substr(equals + 1);
+        std::string decoded;
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            if (value[i] == '%' && i + 2 < value.size()) {
+                decoded += static_cast<char>(std::stoi(value.substr(i + 1, 2), nullptr, 16));
+                i += 2;
+            } else {
+                decoded += value[i] == '+' ? ' ' : value[i];
+            }
+        }
+        out[pair.substr(0, equals)] = decoded;
+    }
+    return out;
+}
+
+struct AuthorizingServer {
+    testing::InProcessDevServer server{[](devserver::DevServerOptions& options) { options.testFaults = true; }};
+    testing::AgentServerSteps steps{server.caller};
+    AgentAccount ann = steps.account("ann@example.com");
+    AgentAccount eve = steps.account("eve@example.com");
+    AgentProject project = steps.project(ann);
+    std::string mcpURL = server.caller.baseURL + "/mcp/" + project.projectID;
+
+    DevServerAnswer post(const std::string& path, const std::string& body, const std::string& type) {
+        return server.caller.raw("POST", path.starts_with("http") ? path : server.caller.baseURL + path, body,
+                                 {{"Content-Type", type}, {"Accept", "application/json"}});
+    }
+    // As a browser sends a form, and without following the answer's redirect, so the test
+    // sees where the browser would go.
+    DevServerAnswer form(const std::string& path, const std::map<std::string, std::string>& fields) {
+        httplib::Client browser(server.caller.baseURL);
+        auto answer = browser.Post(path, formEncoded(fields), "application/x-www-form-urlencoded");
+        if (!answer) return DevServerAnswer{-1, Json(), "no answer", {}};
+        DevServerAnswer out{answer->status, Json::parse(answer->body, nullptr, false), answer->body, {}};
+        for (const auto& [name, value] : answer->headers) out.headers.emplace_back(name, value);
+        return out;
+    }
+    DevServerAnswer registerApp(const Json& metadata) {
+        return post("/register", metadata.dump(), "application/json");
+    }
+    std::string clientID(const std::string& redirect = authorizationTestRedirect) {
+        const DevServerAnswer registered = registerApp({{"client_name", "Build agent"}, {"redirect_uris", {redirect}}});
+        if (registered.status != 201) throw std::runtime_error("register failed: " + registered.text);
+        return registered.body["client_id"];
+    }
+    std::map<std::string, std::string> authorizeFields(const std::string& client) const {
+        return {{"response_type", "code"},
+                {"client_id", client},
+                {"redirect_uri", authorizationTestRedirect},
+                {"state", "s-1"},
+                {"code_challenge", challengeOf(authorizationTestVerifier)},
+                {"code_challenge_method", "S256"},
+                {"scope", "dovede.read dovede.report"},
+                {"resource", mcpURL}};
+    }
+    // The browser's sign-in on the authorization form.
+    DevServerAnswer signIn(std::map<std::string, std::string> fields, const std::string& email = "ann@example.com",
+                           const std::string& password = "correct horse") {
+        fields["email"] = email;
+        fields["password"] = password;
+        return form("/authorize", fields);
+    }
+    // The user's decision on the pending request the sign-in left: where the browser goes.
+    std::string approve(const DevServerAnswer& signedIn, const std::vector<std::string>& scopes = {"dovede.read", "dovede.report"}) {
+        const auto link = AgentConsentLink::parse(signedIn.header("Location").value_or(""));
+        if (!link) throw std::runtime_error("no consent link: " + signedIn.text);
+        const DevServerAnswer decided =
+            steps.call(ann, "POST", "/api/v1/agent-connections/authorizations/" + link->id.lowercaseString() + "/decision",
+                       Json{{"decision", "approve"}, {"client_kind", "codex"}, {"scopes", scopes},
+                            {"new_agent_label", "Build agent"}});
+        if (decided.status != 200) throw std::runtime_error("decision failed: " + decided.text);
+        return decided.body["redirect_to"];
+    }
+    std::map<std::string, std::string> codeExchange(const std::string& client, const std::string& code) const {
+        return {{"grant_type", "authorization_code"}, {"code", code},
+                {"client_id", client},                {"redirect_uri", authorizationTestRedirect},
+                {"code_verifier", authorizationTestVerifier}, {"resource", mcpURL}};
+    }
+    // The tokens of a whole authorization, as an app gets them.
+    struct Tokens {
+        std::string client;
+        Json body;
+    };
+    Tokens authorized() {
+        const std::string client = clientID();
+        const std::string back = approve(signIn(authorizeFields(client)));
+        const DevServerAnswer exchanged = form("/token", codeExchange(client, queryOf(back)["code"]));
+        if (exchanged.status != 200) throw std::runtime_error("exchange failed: " + exchanged.text);
+        return {client, exchanged.body};
+    }
+    DevServerAnswer refresh(const Tokens& tokens, const std::string& refreshToken) {
+        return form("/token", {{"grant_type", "refresh_token"}, {"refresh_token", refreshToken}, {"client_id", tokens.client}});
+    }
+    long mcpStatus(const std::string& accessToken) {
+        testing::McpClient agent{&server.caller, "/mcp/" + project.projectID, accessToken};
+        return agent.request("tools/list").status;
+    }
+    Json onlyConnection() {
+        // A fresh session, as the test clock may have moved past the last one.
+        ann.token = server.caller.login(ann.email).body["access_token"];
+        const Json listed = steps.call(ann, "GET", "/api/v1/agent-connections").body["connections"];
+        if (listed.size() != 1) throw std::runtime_error("expected one connection: " + listed.dump());
+        return listed[0];
+    }
+    // Every agent record the server keeps, to show that a refusal changed none.
+    std::vector<std::string> storedRecords() {
+        auto opened = devserver::WorkspaceDatabase::open(server.folder / "data");
+        if (!opened) throw std::runtime_error(opened.error());
+        std::vector<std::string> out;
+        for (const char* kind : {"agent-oauth-client", "agent-authorization", "agent-authorization-code",
+                                 "agent-connection", "agent-access-token", "agent-refresh-token"}) {
+            for (auto& body : (*opened)->documents(kind)) out.push_back(kind + (":" + body));
+        }
+        std::ranges::sort(out);
+        return out;
+    }
+};
+
+TEST(AgentAuthorizationServer, MetadataLeadsFromARefusedCallToTheAuthorizationServer) {
+    AuthorizingServer s;
+    const DevServerAnswer refused = testing::McpClient{&s.server.caller, "/mcp/" + s.project.projectID, std::nullopt}
+                                        .request("initialize");
+    ASSERT_EQ(refused.status, 401);
+    const std::string challenge = refused.header("WWW-Authenticate").value_or("");
+    const std::string metadataURL = s.server.caller.baseURL + "/.well-known/oauth-protected-resource/mcp/" + s.project.projectID;
+    EXPECT_EQ(challenge, "Bearer resource_metadata=\"" + metadataURL + "\"");
+    const DevServerAnswer resource = s.server.caller.call("GET", metadataURL);
+    ASSERT_EQ(resource.status, 200) << resource.text;
+    EXPECT_EQ(resource.body["resource"], s.mcpURL);
+    const DevServerAnswer metadata =
+        s.server.caller.call("GET", resource.body["authorization_servers"][0].get<std::string>() +
+                                        "/.well-known/oauth-authorization-server");
+    ASSERT_EQ(metadata.status, 200) << metadata.text;
+    EXPECT_EQ(metadata.body["code_challenge_methods_supported"], Json::array({"S256"}));
+    EXPECT_EQ(metadata.body["token_endpoint"], s.server.caller.baseURL + "/token");
+    EXPECT_EQ(metadata.body["registration_endpoint"], s.server.caller.baseURL + "/register");
+}
+
+TEST(AgentAuthorizationServer, TheSignInPageEscapesWhatTheAppSupplied) {
+    AuthorizingServer s;
+    const DevServerAnswer registered =
+        s.registerApp({{"client_name", "<script>alert(\"x\")</script>"}, {"redirect_uris", {authorizationTestRedirect}}});
+    ASSERT_EQ(registered.status, 201) << registered.text;
+    auto fields = s.authorizeFields(registered.body["client_id"]);
+    fields["state"] = "\"><img src=x onerror=alert(1)>";
+    const DevServerAnswer page = s.server.caller.raw("GET", s.server.caller.baseURL + "/authorize?" + formEncoded(fields), "");
+    ASSERT_EQ(page.status, 200) << page.text;
+    EXPECT_NE(page.text.find("&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt;"), std::string::npos) << page.text;
+    EXPECT_EQ(page.text.find("<script>"), std::string::npos);
+    EXPECT_EQ(page.text.find("<img"), std::string::npos);
+}
+
+TEST(AgentAuthorizationServer, ACodeIsExchangedOnceForTokensThatReachTheProject) {
+    AuthorizingServer s;
+    const std::string client = s.clientID();
+    const DevServerAnswer signedIn = s.signIn(s.authorizeFields(client));
+    ASSERT_EQ(signedIn.status, 303) << signedIn.text;
+    EXPECT_TRUE(signedIn.header("Location").value_or("").starts_with("dovede://connect/"));
+    const std::string back = s.approve(signedIn);
+    const auto returned = queryOf(back);
+    EXPECT_TRUE(back.starts_with(authorizationTestRedirect + "?code="));
+    EXPECT_EQ(returned.at("state"), "s-1");
+    const DevServerAnswer exchanged = s.form("/token", s.codeExchange(client, returned.at("code")));
+    ASSERT_EQ(exchanged.status, 200) << exchanged.text;
+    EXPECT_EQ(exchanged.body["token_type"], "Bearer");
+    EXPECT_EQ(exchanged.body["scope"], "dovede.read dovede.report");
+    EXPECT_TRUE(exchanged.body["refresh_token"].is_string());
+    EXPECT_EQ(s.onlyConnection()["status"], "awaiting_verification");
+    // The watch sees the connection connected at the agent's first request.
+    EXPECT_EQ(s.mcpStatus(exchanged.body["access_token"]), 200);
+    EXPECT_EQ(s.onlyConnection()["status"], "connected");
+    // Tokens are kept only as digests.
+    for (const auto& record : s.storedRecords()) {
+        EXPECT_EQ(record.find(exchanged.body["access_token"].get<std::string>()), std::string::npos);
+        EXPECT_EQ(record.find(exchanged.body["refresh_token"].get<std::string>()), std::string::npos);
+        EXPECT_EQ(record.find(returned.at("code")), std::string::npos);
+    }
+    // A disconnect refuses the agent's next call, and its refresh.
+    ASSERT_EQ(s.steps.call(s.ann, "DELETE", "/api/v1/agent-connections/" + s.onlyConnection()["connection_id"].get<std::string>())
+                  .status,
+              200);
+    EXPECT_EQ(s.mcpStatus(exchanged.body["access_token"]), 401);
+    EXPECT_EQ(s.refresh({client, exchanged.body}, exchanged.body["refresh_token"]).body["error"], "invalid_grant");
+}
+
+TEST(AgentAuthorizationServer, ARenewalEndsTheEarlierTokensAndAReusedRefreshTokenSignsTheConnectionOut) {
+    AuthorizingServer s;
+    const auto first = s.authorized();
+    const DevServerAnswer renewed = s.refresh(first, first.body["refresh_token"]);
+    ASSERT_EQ(renewed.status, 200) << renewed.text;
+    EXPECT_NE(renewed.body["refresh_token"], first.body["refresh_token"]);
+    EXPECT_EQ(s.mcpStatus(first.body["access_token"]), 401);
+    EXPECT_EQ(s.mcpStatus(renewed.body["access_token"]), 200);
+
+    const DevServerAnswer reused = s.refresh(first, first.body["refresh_token"]);
+    EXPECT_EQ(reused.status, 400);
+    EXPECT_EQ(reused.body["error"], "invalid_grant");
+    const Json connection = s.onlyConnection();
+    EXPECT_EQ(connection["status"], "reconnect_required");
+    EXPECT_EQ(connection["revoked_reason"], "reuse_detected");
+    // Neither the thief's nor the app's latest tokens work any more.
+    EXPECT_EQ(s.mcpStatus(renewed.body["access_token"]), 401);
+    EXPECT_EQ(s.refresh(first, renewed.body["refresh_token"]).body["error"], "invalid_grant");
+}
+
+TEST(AgentAuthorizationServer, ThirtyDaysWithoutARefreshMakeTheConnectionReconnectRequired) {
+    AuthorizingServer s;
+    const auto first = s.authorized();
+    s.server.now += 29 * authorizationTestDay;
+    const DevServerAnswer renewed = s.refresh(first, first.body["refresh_token"]);
+    ASSERT_EQ(renewed.status, 200) << renewed.text;
+    s.server.now += 30 * authorizationTestDay - 1;
+    EXPECT_NE(s.onlyConnection()["status"], "reconnect_required");
+    s.server.now += 1;
+    const Json connection = s.onlyConnection();
+    EXPECT_EQ(connection["status"], "reconnect_required");
+    EXPECT_FALSE(connection.contains("revoked_reason"));
+    EXPECT_EQ(s.refresh(first, renewed.body["refresh_token"]).body["error"], "invalid_grant");
+    EXPECT_EQ(s.onlyConnection()["status"], "reconnect_required");
+}
+
+TEST(AgentAuthorizationServer, RefusedRequestsGetTheProtocolsErrorAndStoreNothing) {
+    AuthorizingServer s;
+    const std::string client = s.clientID();
+    const auto fields = s.authorizeFields(client);
+    auto with = [&](std::map<std::string, std::string> changed, const std::string& key, std::optional<std::string> value) {
+        if (value) changed[key] = *value;
+        else changed.erase(key);
+        return changed;
+    };
+    struct Case {
+        std::string name;
+        std::function<DevServerAnswer()> send;
+        long status;
+        std::string error;  // the JSON error, or the one on the return address
+    };
+    const std::string otherProject = s.server.caller.baseURL + "/mcp/" + UUID::random().lowercaseString();
+    const std::vector<Case> cases = {
+        {"a plain http return address elsewhere",
+         [&] { return s.registerApp({{"redirect_uris", {"http://app.example/callback"}}}); }, 400, "invalid_redirect_uri"},
+        {"a return address of another scheme",
+         [&] { return s.registerApp({{"redirect_uris", {"javascript:alert(1)"}}}); }, 400, "invalid_redirect_uri"},
+        {"an unknown permission", [&] { return s.signIn(with(fields, "scope", "dovede.read dovede.admin")); }, 303,
+         "invalid_scope"},
+        {"no PKCE challenge", [&] { return s.signIn(with(fields, "code_challenge", std::nullopt)); }, 303, "invalid_request"},
+        {"the plain PKCE method", [&] { return s.signIn(with(fields, "code_challenge_method", "plain")); }, 303,
+         "invalid_request"},
+        {"a project the account does not reach", [&] { return s.signIn(fields, "eve@example.com"); }, 303, "invalid_target"},
+        {"a project that does not exist", [&] { return s.signIn(with(fields, "resource", otherProject)); }, 303,
+         "invalid_target"},
+        {"a return address the app did not register",
+         [&] { return s.signIn(with(fields, "redirect_uri", "http://127.0.0.1:9/elsewhere")); }, 400, ""},
+        {"a wrong password", [&] { return s.signIn(fields, "ann@example.com", "wrong horse"); }, 401, ""},
+    };
+    const auto before = s.storedRecords();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DevServerAnswer answer = c.send();
+        EXPECT_EQ(answer.status, c.status) << answer.text;
+        if (c.status == 303) {
+            const auto returned = queryOf(answer.header("Location").value_or(""));
+            EXPECT_EQ(returned.count("error") ? returned.at("error") : "", c.error);
+            EXPECT_FALSE(returned.count("error_description") ? returned.at("error_description").empty() : true);
+            EXPECT_EQ(returned.count("state") ? returned.at("state") : "", "s-1");
+        } else if (!c.error.empty()) {
+            EXPECT_EQ(answer.body["error"], c.error);
+            EXPECT_FALSE(answer.body.value("error_description", "").empty());
+        }
+        EXPECT_EQ(s.storedRecords(), before);
+    }
+
+    // The code exchange: a missing or wrong verifier and another return address are refused
+    // without using the code up; a used or expired code is refused.
+    const std::string code = queryOf(s.approve(s.signIn(fields)))["code"];
+    const auto exchange = s.codeExchange(client, code);
+    const std::vector<std::pair<std::string, std::map<std::string, std::string>>> refusedExchanges = {
+        {"no verifier", with(exchange, "code_verifier", std::nullopt)},
+        {"a wrong verifier", with(exchange, "code_verifier", authorizationTestVerifier + "x")},
+        {"another return address", with(exchange, "redirect_uri", "http://127.0.0.1:9/elsewhere")},
+    };
+    const auto pending = s.storedRecords();
+    for (const auto& [name, request] : refusedExchanges) {
+        SCOPED_TRACE(name);
+        const DevServerAnswer answer = s.form("/token", request);
+        EXPECT_EQ(answer.status, 400) << answer.text;
+        EXPECT_EQ(answer.body["error"], "invalid_grant");
+        EXPECT_EQ(s.storedRecords(), pending);
+    }
+    ASSERT_EQ(s.form("/token", exchange).status, 200);
+    const auto exchanged = s.storedRecords();
+    const DevServerAnswer used = s.form("/token", exchange);
+    EXPECT_EQ(used.body["error"], "invalid_grant");
+    EXPECT_EQ(used.body["error_description"], "The authorization code was already used.");
+    EXPECT_EQ(s.storedRecords(), exchanged);
+
+    const std::string late = queryOf(s.approve(s.signIn(fields)))["code"];
+    s.server.now += 5 * 60;
+    const auto expiring = s.storedRecords();
+    EXPECT_EQ(s.form("/token", s.codeExchange(client, late)).body["error_description"],
+              "The authorization code expired: authorize again.");
+    EXPECT_EQ(s.storedRecords(), expiring);
+}
+
+TEST(AgentAuthorizationServer, TheSetupReadRefusesWhileReportingIsOffAndToAnAccountOutsideTheProject) {
+    AuthorizingServer s;
+    const AgentProject off = s.steps.project(s.ann, "personal", false);
+    auto setup = [&](const AgentAccount& who, const AgentProject& project) {
+        return s.steps.call(who, "GET",
+                            "/api/v1/agent-connections/setup?workspace_id=" + project.workspaceID +
+                                "&project_id=" + project.projectID);
+    };
+    EXPECT_EQ(setup(s.ann, s.project).status, 200);
+    EXPECT_EQ(setup(s.ann, off).status, 409);
+    EXPECT_EQ(setup(s.eve, s.project).status, 403);
+    EXPECT_EQ(setup(s.ann, AgentProject{s.project.workspaceID, UUID::random().lowercaseString()}).status, 403);
+    EXPECT_EQ(setup(s.ann, AgentProject{UUID::random().lowercaseString(), s.project.projectID}).status, 403);
+}
+
+// `dovede-agent-report connect` as its own process, its output read as it comes.
+struct ConnectProcess {
+    pid_t pid = -1;
+    int out = -1;
+    int err = -1;
+    std::string outText;
+
+    explicit ConnectProcess(const std::vector<std::string>& arguments) {
+        int outPipe[2], errPipe[2];
+        if (::pipe(outPipe) != 0 || ::pipe(errPipe) != 0) throw std::runtime_error("pipe");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
+        posix_spawn_file_actions_addclose(&actions, outPipe[0]);
+        posix_spawn_file_actions_addclose(&actions, errPipe[0]);
+        std::vector<std::string> all = {DOVEDE_AGENT_REPORT, "connect"};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (auto& argument : all) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        // No desktop: the tool must not try to open a browser here.
+        std::vector<char*> env;
+        for (char** entry = environ; *entry; ++entry) {
+            if (std::strncmp(*entry, "DISPLAY=", 8) != 0 && std::strncmp(*entry, "WAYLAND_DISPLAY=", 16) != 0) {
+                env.push_back(*entry);
+            }
+        }
+        env.push_back(nullptr);
+        const int spawned = posix_spawn(&pid, DOVEDE_AGENT_REPORT, &actions, nullptr, argv.data(), env.data());
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(outPipe[1]);
+        ::close(errPipe[1]);
+        out = outPipe[0];
+        err = errPipe[0];
+        if (spawned != 0) throw std::runtime_error("spawn");
+    }
+    ~ConnectProcess() {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+        ::close(out);
+        ::close(err);
+    }
+    // The first line of standard output that starts with `prefix`.
+    std::string lineStartingWith(const std::string& prefix) {
+        char buffer[1024];
+        while (true) {
+            std::size_t at = 0;
+            while ((at = outText.find('\n')) != std::string::npos) {
+                const std::string line = outText.substr(0, at);
+                outText.erase(0, at + 1);
+                if (line.starts_with(prefix)) return line;
+            }
+            const ssize_t n = ::read(out, buffer, sizeof buffer);
+            if (n <= 0) return "";
+            outText.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    // The exit status and standard error once the process ended.
+    std::pair<int, std::string> finish() {
+        std::string text;
+        char buffer[1024];
+        ssize_t n = 0;
+        while ((n = ::read(err, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        pid = -1;
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
+    }
+};
+
+TEST(AgentAuthorizationServer, ConnectAsItsOwnProcessEndsWithATokenFileTheReporterUses) {
+    AuthorizingServer s;
+    const std::string file = (s.server.folder / "agent-token.json").string();
+    ConnectProcess connect({"--url", s.mcpURL, "--token-file", file, "--client-name", "Nightly builder"});
+    const std::string address = connect.lineStartingWith(s.server.caller.baseURL + "/authorize?");
+    ASSERT_FALSE(address.empty());
+    // The browser: the form, the sign-in with the address's own fields, the decision.
+    const DevServerAnswer page = s.server.caller.raw("GET", address, "");
+    ASSERT_EQ(page.status, 200) << page.text;
+    EXPECT_NE(page.text.find("Nightly builder"), std::string::npos);
+    const auto fields = queryOf(address);
+    EXPECT_EQ(fields.at("resource"), s.mcpURL);
+    const std::string back = s.approve(s.signIn({fields.begin(), fields.end()}));
+    EXPECT_TRUE(back.starts_with("http://127.0.0.1:"));
+    EXPECT_EQ(s.server.caller.raw("GET", back, "").status, 200);
+    const auto [exitCode, errorText] = connect.finish();
+    ASSERT_EQ(exitCode, 0) << errorText;
+
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    std::ifstream in(file);
+    const Json stored = Json::parse(in, nullptr, false);
+    ASSERT_TRUE(stored.is_object());
+    EXPECT_EQ(stored["mcp_url"], s.mcpURL);
+    EXPECT_EQ(s.onlyConnection()["status"], "awaiting_verification");
+    EXPECT_EQ(s.mcpStatus(stored["access_token"]), 200);
+    EXPECT_EQ(s.onlyConnection()["status"], "connected");
+}
+
+TEST(AgentAuthorizationServer, ConnectSaysSoWhenTheUserDeclines) {
+    AuthorizingServer s;
+    const std::string file = (s.server.folder / "declined.json").string();
+    ConnectProcess connect({"--url", s.mcpURL, "--token-file", file});
+    const std::string address = connect.lineStartingWith(s.server.caller.baseURL + "/authorize?");
+    const auto fields = queryOf(address);
+    const DevServerAnswer signedIn = s.signIn({fields.begin(), fields.end()});
+    const auto link = AgentConsentLink::parse(signedIn.header("Location").value_or(""));
+    ASSERT_TRUE(link) << signedIn.text;
+    const DevServerAnswer declined =
+        s.steps.call(s.ann, "POST", "/api/v1/agent-connections/authorizations/" + link->id.lowercaseString() + "/decision",
+                     Json{{"decision", "deny"}});
+    ASSERT_EQ(declined.status, 200) << declined.text;
+    EXPECT_EQ(s.server.caller.raw("GET", declined.body["redirect_to"].get<std::string>(), "").status, 200);
+    const auto [exitCode, errorText] = connect.finish();
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_EQ(errorText, "The connection was not approved.\n");
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+}  // namespace agent_authorization_tests
+}  // namespace dovede
