@@ -19,6 +19,7 @@
 
 #include "core/services/CurlHTTPTransport.hpp"
 #include "core/services/HTTPURL.hpp"
+#include "core/services/SharedWorkspaceRequestBuilding.hpp"
 #include "core/support/Base64.hpp"
 #include "core/support/Sha256.hpp"
 
@@ -49,21 +50,8 @@ std::string randomText(std::size_t bytes) {
     return base64::encodeURL(raw);
 }
 
-std::string escaped(std::string_view text) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (std::isalnum(byte) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += c;
-        } else {
-            out += '%';
-            out += hex[byte >> 4];
-            out += hex[byte & 0xF];
-        }
-    }
-    return out;
-}
+// Every byte outside the unreserved characters encoded, as in a request path segment.
+std::string escaped(std::string_view text) { return SharedWorkspaceRequestBuilding::pathSegment(text); }
 
 std::string unescaped(std::string_view text) {
     std::string out;

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "core/services/SharedWorkspaceRequestBuilding.hpp"
 #include "core/support/Base64.hpp"
 #include "core/support/Text.hpp"
 #include "core/support/Uuid.hpp"
@@ -40,21 +41,8 @@ std::string randomToken() {
     return base64::encodeURL(bytes);
 }
 
-std::string queryEscaped(std::string_view text) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (std::isalnum(byte) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += c;
-        } else {
-            out += '%';
-            out += hex[byte >> 4];
-            out += hex[byte & 0xF];
-        }
-    }
-    return out;
-}
+// Every byte outside the unreserved characters encoded, as in a request path segment.
+std::string queryEscaped(std::string_view text) { return SharedWorkspaceRequestBuilding::pathSegment(text); }
 
 std::string htmlEscaped(std::string_view text) {
     std::string out;
