@@ -143,6 +143,20 @@ TEST(AgentReportProcess, RefusesATokenFileOthersCanReadAndADeadToken) {
     EXPECT_EQ(s.steps.latestSequence(s.ann, s.project), before);
 }
 
+TEST(AgentReportProcess, ReadsTheAccessTokenFromTheFileConnectWrites) {
+    ReportingServer s;
+    const std::string written = nlohmann::json{{"access_token", s.token}, {"refresh_token", "r"}}.dump();
+    const Finished run = runReporter({"--url", s.url, "--token-file", tokenFile(s.server.folder / "connected.json", written, 0600)},
+                                     "{\"tool\":\"list_agent_tasks\"}\n");
+    EXPECT_EQ(run.exitCode, 0) << run.errorText;
+    ASSERT_EQ(run.answers.size(), 1u) << run.errorText;
+    EXPECT_EQ(run.answers[0]["ok"], true);
+    const Finished empty = runReporter(
+        {"--url", s.url, "--token-file", tokenFile(s.server.folder / "empty.json", R"({"refresh_token":"r"})", 0600)}, "");
+    EXPECT_EQ(empty.exitCode, 2);
+    EXPECT_NE(empty.errorText.find("holds no token"), std::string::npos) << empty.errorText;
+}
+
 TEST(AgentReportServerProcess, AcknowledgedReportsSurviveAKillOfTheServer) {
     testing::ScratchFolder folder;
     AgentAccount ann;
