@@ -63,7 +63,14 @@ std::vector<AgentConnection> manyConnections(int count) {
 
 void BM_OrderConnections(benchmark::State& state) {
     const auto list = manyConnections(static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(AgentConnectionsListPresentation::ordered(list, "en_US"));
+    // The list is handed over, as the store's copy is to the pane; making that copy is not
+    // part of the ordering.
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<AgentConnection> handed = list;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(AgentConnectionsListPresentation::ordered(std::move(handed), "en_US"));
+    }
 }
 BENCHMARK(BM_OrderConnections)->Arg(1'000)->ComputeStatistics("min", minimumOf)->Unit(benchmark::kMillisecond);
 

@@ -68,10 +68,19 @@ std::vector<AgentConnection> ordered(std::vector<AgentConnection> connections, s
         return std::tie(a.disconnected, a.app, *a.name, a.newerFirst, a.id) <
                std::tie(b.disconnected, b.app, *b.name, b.newerFirst, b.id);
     });
-    std::vector<AgentConnection> sorted;
-    sorted.reserve(connections.size());
-    for (std::size_t index : order) sorted.push_back(std::move(connections[index]));
-    return sorted;
+    // Put each connection in its place by swaps along the permutation's cycles: no second
+    // list of connections is made.
+    for (std::size_t start = 0; start < order.size(); ++start) {
+        std::size_t at = start;
+        while (order[at] != start) {
+            const std::size_t from = order[at];
+            std::swap(connections[at], connections[from]);
+            order[at] = at;
+            at = from;
+        }
+        order[at] = at;
+    }
+    return connections;
 }
 
 std::vector<AgentConnection> scoped(const std::vector<AgentConnection>& connections,
