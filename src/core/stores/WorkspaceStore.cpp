@@ -5,6 +5,7 @@
 #include "core/models/WorkspaceSnapshotQueries.hpp"
 #include "core/stores/SharedEditSession.hpp"
 #include "core/stores/SharedProjectEventCacheWriter.hpp"
+#include "core/stores/connections/ConnectionsStore.hpp"
 #include "core/support/SystemWorkspaceClock.hpp"
 #include "core/support/WorkspaceAccountPaths.hpp"
 
@@ -240,6 +241,7 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
 
     sanitizeSelection(presentation_.displayMode);
     sharedEditSession_ = std::make_unique<SharedEditSession>(*this, [this] { notify(Field::sharedEditHandBacks); });
+    connections_ = std::make_unique<ConnectionsStore>(*this);
     startProjectionClock();
 }
 

@@ -134,6 +134,7 @@ namespace dovede {
 
 class AttachmentBlobStoring;
 class AttachmentContentTypeResolving;
+class ConnectionsStore;
 class SharedEditSession;
 class SharedProjectEventCacheWriter;
 class SharedWorkspaceAPIClienting;
@@ -211,6 +212,12 @@ public:
     // --- Observation
 
     [[nodiscard]] Subscription subscribe(Observer observer);
+
+    // --- Feature stores
+
+    // Agent connections, agent reporting and consent.
+    ConnectionsStore& connections() { return *connections_; }
+    const ConnectionsStore& connections() const { return *connections_; }
 
     // --- Transactions: every change of one operation told once
 
@@ -990,6 +997,8 @@ public:
         const std::vector<SharedWorkspaceEventEnvelope>& envelopes, std::optional<ProjectBoardMode> mode);
 
 private:
+    friend class ConnectionsStore;
+
     ProjectBoardMode resolvedOwnershipMode(std::optional<ProjectBoardMode> mode) const;
     void adoptSharedTaskOwnership(TaskResponsibilityState state);
     TeamsLoadState teamsState_;
@@ -1096,8 +1105,6 @@ private:
     TaskResponsibilityState sharedTaskResponsibilityState_;
     // Counters that drop answers to requests made for an earlier account.
     std::uint64_t availabilityRequestRevision_ = 0;
-    std::uint64_t agentConnectionsRequestRevision_ = 0;
-    std::uint64_t agentReportingRequestRevision_ = 0;
     std::optional<UUID> syncAuthorizationUserID_;
     bool hasAcceptedWorkspaceListing_ = false;
     std::shared_ptr<SharedWorkspaceAPIClienting> sharedAPIClient_;
@@ -1164,6 +1171,7 @@ private:
     std::function<Task<void>()> sharedNotificationPoll_;
     // The shared edits' session; after the fields it reads, so it goes before them.
     std::unique_ptr<SharedEditSession> sharedEditSession_;
+    std::unique_ptr<ConnectionsStore> connections_;
 
     // Last, so that it is destroyed first and no task outlives the fields it uses.
     TaskScope taskScope_;

@@ -9,6 +9,7 @@
 #include "core/stores/PendingWorkspaceImportStore.hpp"
 #include "core/stores/SharedEditSession.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/connections/ConnectionsStore.hpp"
 #include "core/support/EmailAddress.hpp"
 #include "core/support/TaskAwaitables.hpp"
 
@@ -162,8 +163,7 @@ void WorkspaceStore::forgetPreviousAccountState() {
     if (sharedSync_) sharedSync_->forgetSharedEdits();
     sharedEditSession_->forgetSharedEdits();
     ++availabilityRequestRevision_;
-    ++agentConnectionsRequestRevision_;
-    ++agentReportingRequestRevision_;
+    connections_->forgetAccount();
     setSharedWorkspaces({});
     setPendingInvitations({});
     setSharedNotifications({});

@@ -42,7 +42,8 @@ WorkspaceStoreFieldSet taskInspector() {
                                                   F::pendingInvitations, F::sharedNotifications,
                                                   F::requestedHeadsUpRowID, F::agentBoardScopeGeneration,
                                                   F::agentBoardAcquiredProjectID, F::selectedAgentTaskID,
-                                                  F::agentProviderFilter, F::agentDoneWindow});
+                                                  F::agentProviderFilter, F::agentDoneWindow, F::agentConnections,
+                                                  F::agentConnectionsLoadState, F::agentReportingStates});
 }
 
 WorkspaceStoreFieldSet window() {
@@ -53,7 +54,7 @@ WorkspaceStoreFieldSet window() {
          F::attachmentUploadProgressByWorkItem, F::remoteAttachmentDownloadFailures, F::expandedTaskEditorRequest,
          F::agentReportsSyncedAt, F::selectedAgentTaskID, F::agentBoardAcquiredProjectID,
          F::agentBoardScopeGeneration, F::agentProviderFilter, F::creationLane, F::undoDeleteRevision,
-         F::pendingCompletedDeletionState});
+         F::pendingCompletedDeletionState, F::agentConnections, F::agentConnectionsLoadState, F::agentReportingStates});
 }
 
 }  // namespace dovede::WorkspaceViewFields

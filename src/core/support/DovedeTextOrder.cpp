@@ -2,6 +2,7 @@
 
 #include <unicode/coll.h>
 #include <unicode/locid.h>
+#include <unicode/unistr.h>
 
 #include <map>
 #include <memory>
@@ -43,6 +44,24 @@ std::weak_ordering compare(std::string_view lhs, std::string_view rhs, std::stri
     }
     const int plain = lhs.compare(rhs);
     return plain < 0 ? std::weak_ordering::less : plain > 0 ? std::weak_ordering::greater : std::weak_ordering::equivalent;
+}
+
+std::string sortKey(std::string_view text, std::string_view localeID) {
+    icu::Collator* collator = collatorFor(localeID);
+    if (!collator) return std::string(text);
+    const icu::UnicodeString unicode =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    std::string key(static_cast<std::size_t>(unicode.length()) * 4 + 16, '\0');
+    auto* bytes = reinterpret_cast<uint8_t*>(key.data());
+    int32_t length = collator->getSortKey(unicode, bytes, static_cast<int32_t>(key.size()));
+    if (length > static_cast<int32_t>(key.size())) {
+        key.resize(static_cast<std::size_t>(length));
+        bytes = reinterpret_cast<uint8_t*>(key.data());
+        length = collator->getSortKey(unicode, bytes, length);
+    }
+    // The key ends in a zero byte, which every key shares; it adds nothing to the order.
+    key.resize(length > 0 ? static_cast<std::size_t>(length) - 1 : 0);
+    return key;
 }
 
 }  // namespace dovede::DovedeTextOrder

@@ -1,0 +1,81 @@
+#include "core/projections/connections/AgentConsentReview.hpp"
+
+#include "core/projections/connections/AgentConnectionsPresentation.hpp"
+#include "core/support/ServerURL.hpp"
+#include "core/support/Text.hpp"
+
+namespace dovede::AgentConsentReview {
+
+std::string scopeTitle(std::string_view scope) {
+    if (scope == "dovede.read") return "Read agent tasks and progress (required)";
+    if (scope == "dovede.create") return "Create agent tasks";
+    if (scope == "dovede.report") return "Report plans and progress";
+    if (scope == "dovede.complete") return "Complete agent attempts";
+    return std::string(scope);
+}
+
+std::string defaultAgentName(AgentConnectionClientKind kind, std::string_view projectName) {
+    return std::string(AgentConnectionsPresentation::title(kind)) + " on " + std::string(projectName);
+}
+
+std::string agentName(std::string_view typed) { return text::trimmed(typed); }
+
+std::string sentAgentName(std::string_view typed, AgentConnectionClientKind kind, const AgentConsent& consent) {
+    if (consent.reconnect(kind)) return agentName(defaultAgentName(kind, consent.project.name));
+    return agentName(typed);
+}
+
+bool canApprove(std::string_view typedName, const std::set<std::string>& scopes, bool isWorking) {
+    if (isWorking) return false;
+    const std::size_t length = text::unicodeScalarCount(agentName(typedName));
+    if (length < agentNameMinimum || length > agentNameMaximum) return false;
+    return scopes.contains(std::string(requiredScope));
+}
+
+namespace {
+
+std::string_view withoutBrackets(std::string_view host) {
+    while (!host.empty() && (host.front() == '[' || host.front() == ']')) host.remove_prefix(1);
+    while (!host.empty() && (host.back() == '[' || host.back() == ']')) host.remove_suffix(1);
+    return host;
+}
+
+bool equalIgnoringASCIICase(std::string_view lhs, std::string_view rhs) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lhs.size() != rhs.size()) return false;
+    for (std::size_t i = 0; i < lhs.size(); ++i) {
+        if (lower(lhs[i]) != lower(rhs[i])) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::string> returnURL(const AgentConsentCallback& callback, std::string_view shownHost, Instant now) {
+    auto url = callback.url(now);
+    if (!url) return std::nullopt;
+    const auto parts = ServerURL::split(*url);
+    if (!parts || !parts->host) return std::nullopt;
+    if (!equalIgnoringASCIICase(withoutBrackets(*parts->host), withoutBrackets(shownHost))) return std::nullopt;
+    return url;
+}
+
+}  // namespace dovede::AgentConsentReview
+
+namespace dovede::AgentConsentCopy {
+
+std::string signedInAs(std::string_view email) { return "Signed in as " + std::string(email); }
+std::string project(std::string_view name) { return "Project: " + std::string(name); }
+std::string returnsTo(std::string_view host) { return "Returns to: " + std::string(host); }
+
+std::string reconnects(const AgentConsent::Reconnect& reconnect) {
+    return "Reconnects \u201C" + reconnect.agentLabel + "\u201D, the agent this app already uses here" +
+           (reconnect.signsOut ? ", and signs out its old connection." : ".");
+}
+
+std::string persistence(std::int64_t inactivityDays) {
+    return "Access renews automatically until you disconnect. After " + std::to_string(inactivityDays) +
+           " days without a successful refresh, sign-in is required again.";
+}
+
+}  // namespace dovede::AgentConsentCopy
