@@ -12,6 +12,7 @@
 #include "BoundSharedSyncStore.hpp"
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/stores/WorkspaceViewFields.hpp"
+#include "core/stores/sync/SharedSyncStore.hpp"
 #include "support/StoreTestSupport.hpp"
 
 using namespace dovede;
@@ -113,7 +114,7 @@ void BM_SharedBoardDeltaPoll(benchmark::State& state) {
     // The first poll that brings something reads the cache file whole once.
     bound.server->record(bench::sharedHistory(5, next));
     next += 5;
-    (void)bound.run(bound.store->pollActiveSharedProjectDelta());
+    (void)bound.run(bound.store->sync().pollActiveSharedProjectDelta());
 
     PublishCounter counter(*bound.store);
     Counts polled;
@@ -130,7 +131,7 @@ void BM_SharedBoardDeltaPoll(benchmark::State& state) {
         const std::int64_t repaints = counter.boardRepaints;
         state.ResumeTiming();
 
-        auto outcome = bound.run(bound.store->pollActiveSharedProjectDelta());
+        auto outcome = bound.run(bound.store->sync().pollActiveSharedProjectDelta());
 
         state.PauseTiming();
         if (!outcome || !outcome->isRefreshed() || bound.cursor() != next - 1) {

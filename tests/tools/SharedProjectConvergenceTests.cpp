@@ -115,8 +115,8 @@ void interleaveEdits(const ServerFault& fault) {
     bo->performCollectiveAction(*slides, CollectiveTaskCardAction::release);
     wire.settle();
 
-    wire.run(dee->refreshSharedWorkspaceStateWithRecovery());
-    wire.run(bo->refreshSharedWorkspaceStateWithRecovery());
+    wire.run(dee->sync().refreshSharedWorkspaceStateWithRecovery());
+    wire.run(bo->sync().refreshSharedWorkspaceStateWithRecovery());
     wire.catchUp(dee);
     at(Moment::boCatchesUpLast);
     wire.catchUp(bo);

@@ -12,6 +12,7 @@
 #include "core/reducers/WorkspaceReducer.hpp"
 #include "core/stores/SharedWorkspaceCacheStore.hpp"
 #include "core/stores/SyncSession.hpp"
+#include "core/stores/sync/SharedSyncStore.hpp"
 #include "support/SharedDeviceHarness.hpp"
 #include "support/SyncDriverProcess.hpp"
 
@@ -62,7 +63,7 @@ struct CollectiveBoard : testing::SharedDeviceHarness {
         ASSERT_TRUE(run(client.acceptInvite(pending->front().id, member.tokens.accessToken)));
         // Dee's store learns of her new member the way the app does when it comes to the
         // front; until then a claim by the member counts as one by someone who left.
-        EXPECT_EQ(run(deeLaptop->refreshSharedWorkspaceStateWithRecovery()), SharedRefreshOutcome::refreshed());
+        EXPECT_EQ(run(deeLaptop->sync().refreshSharedWorkspaceStateWithRecovery()), SharedRefreshOutcome::refreshed());
     }
     // Bo's side: reconcile the listing, bind the shared project under its local id, focus it.
     void boFocuses(const std::filesystem::path& dataFolder) {
@@ -151,7 +152,7 @@ struct CollectiveBoard : testing::SharedDeviceHarness {
 
     // Dee's store takes in what the server has after her cursor, as its foreground tick does.
     void deeCatchesUp() {
-        EXPECT_EQ(run(deeLaptop->pollActiveSharedProjectDelta()), SharedRefreshOutcome::refreshed());
+        EXPECT_EQ(run(deeLaptop->sync().pollActiveSharedProjectDelta()), SharedRefreshOutcome::refreshed());
     }
 };
 

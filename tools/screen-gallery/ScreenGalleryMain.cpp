@@ -18,12 +18,12 @@
 
 #include "app/platform/Symbols.hpp"
 #include "app/shell/MainWindow.hpp"
-#include "app/views/headsup/HeadsUpCard.hpp"
-#include "app/views/kit/DovedeTooltipBubble.hpp"
-#include "app/views/headsup/HeadsUpView.hpp"
+#include "app/shell/MainWorkspaceView.hpp"
+#include "app/shell/MainWorkspaceView.hpp"
 #include "app/views/board/BoardColumnHeader.hpp"
 #include "app/views/board/MomentumBoardView.hpp"
-#include "app/shell/MainWorkspaceView.hpp"
+#include "app/views/headsup/HeadsUpCard.hpp"
+#include "app/views/headsup/HeadsUpView.hpp"
 #include "app/views/inspector/AttachmentPreviewSheet.hpp"
 #include "app/views/inspector/ExpandedTaskEditorSheet.hpp"
 #include "app/views/inspector/SharedEditHandBackBanner.hpp"
@@ -31,33 +31,34 @@
 #include "app/views/inspector/TaskInspectorBinding.hpp"
 #include "app/views/inspector/TaskInspectorColumn.hpp"
 #include "app/views/inspector/TaskInspectorContent.hpp"
-#include "app/views/kit/Theme.hpp"
-#include "core/projections/ReadOnlyTaskInspectorPresentation.hpp"
-#include "core/projections/SharedEditHandBackPresentation.hpp"
-#include "core/stores/SharedEditSession.hpp"
 #include "app/views/kit/DovedeField.hpp"
+#include "app/views/kit/DovedeTooltipBubble.hpp"
+#include "app/views/kit/Theme.hpp"
 #include "app/views/signin/AuthGate.hpp"
-#include "app/shell/MainWorkspaceView.hpp"
-#include "app/views/sync/SyncStatusSheet.hpp"
 #include "app/views/signin/EmailCodeSignInScreen.hpp"
 #include "app/views/signin/PasswordSignInForm.hpp"
 #include "app/views/signin/SignInPrimaryButton.hpp"
+#include "app/views/sync/SyncStatusSheet.hpp"
+#include "core/projections/ReadOnlyTaskInspectorPresentation.hpp"
+#include "core/projections/SharedEditHandBackPresentation.hpp"
+#include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/services/AuthProvider.hpp"
 #include "core/services/BackendSessionClienting.hpp"
 #include "core/services/ClerkAuthProvider.hpp"
 #include "core/services/IdentityServiceClienting.hpp"
-#include "core/stores/AuthRefreshTokenStoring.hpp"
-#include "core/stores/AuthSessionStore.hpp"
-#include "core/support/InMemoryUserDefaults.hpp"
-#include "core/support/TaskAwaitables.hpp"
-#include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/services/NullSoftwareUpdater.hpp"
 #include "core/stores/AppUpdateController.hpp"
+#include "core/stores/AuthRefreshTokenStoring.hpp"
+#include "core/stores/AuthSessionStore.hpp"
 #include "core/stores/QuitDeferral.hpp"
+#include "core/stores/SharedEditSession.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/sync/SharedSyncStore.hpp"
+#include "core/support/InMemoryUserDefaults.hpp"
 #include "core/support/InlineBackgroundExecutor.hpp"
-#include "core/support/Overloaded.hpp"
 #include "core/support/ManualMainQueue.hpp"
+#include "core/support/Overloaded.hpp"
+#include "core/support/TaskAwaitables.hpp"
 #include "core/support/VirtualScheduler.hpp"
 
 using namespace dovede;
@@ -567,9 +568,9 @@ int main(int argc, char** argv) {
         auto bindings = store.sharedProjectBindings();
         bindings[0].lastServerSequence = 214;
         store.setSharedProjectBindings(bindings);
-        store.noteSharedCachedEventCount(214, bindings[0].localProjectID);
+        store.sync().noteSharedCachedEventCount(214, bindings[0].localProjectID);
         store.setLoadedAccountEmail("ann@example.com");
-        store.recordSyncSuccess();
+        store.sync().recordSyncSuccess();
         team.settle();
         written = save(folder, "sync-chip-up-to-date", team.window()) && written;
         // While a write is on its way the ring turns; caught a quarter of a turn in.
@@ -586,8 +587,8 @@ int main(int argc, char** argv) {
         }
         bindings[0].lastServerSequence = 201;
         store.setSharedProjectBindings(bindings);
-        store.recordSharedFailure(SharedWorkspaceAPIError::transport("The workspace server could not be reached."));
-        store.recordSyncSkip(SyncRefreshSkipReason::noToken);
+        store.sync().recordSharedFailure(SharedWorkspaceAPIError::transport("The workspace server could not be reached."));
+        store.sync().recordSyncSkip(SyncRefreshSkipReason::noToken);
         team.advance(3 * 60);
         written = save(folder, "sync-chip-offline", team.window()) && written;
         if (main != nullptr && main->syncStatusSheet() != nullptr) {

@@ -17,16 +17,17 @@
 #include "app/shell/ShellActions.hpp"
 #include "app/views/sidebar/SidebarView.hpp"
 #include "app/views/signin/AuthGate.hpp"
-#include "core/stores/AuthSessionStore.hpp"
 #include "core/projections/ConsentLinkPolicy.hpp"
 #include "core/projections/MenuModel.hpp"
 #include "core/projections/ScenePhasePolicy.hpp"
 #include "core/projections/ShellLayout.hpp"
 #include "core/stores/AppUpdateController.hpp"
+#include "core/stores/AuthSessionStore.hpp"
 #include "core/stores/QuitDeferral.hpp"
 #include "core/stores/SharedEditSession.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/WorkspaceViewFields.hpp"
+#include "core/stores/sync/SharedSyncStore.hpp"
 
 namespace dovede::app {
 
@@ -103,7 +104,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
                                   return content_.data();
                               },
                               signIn.makeCodeProvider,
-                              [&store = services_.store] { return store.pollSharedForeground(); }, {}},
+                              [&store = services_.store] { return store.sync().pollSharedForeground(); }, {}},
                              this);
         setCentralWidget(gate_);
         authSubscription_ = signIn.authStore.subscribe([this] { refresh(); });
@@ -369,7 +370,7 @@ void MainWindow::applicationStateChanged(Qt::ApplicationState state) {
     // The refresh outlives the window's reaction: the store's own scope runs it. The
     // world-model export is started here once the store offers it.
     if (reaction == ScenePhaseReaction::refreshSharedWorkspace) {
-        services_.store.tasks().start(services_.store.refreshSharedWorkspaceStateWithRecovery());
+        services_.store.tasks().start(services_.store.sync().refreshSharedWorkspaceStateWithRecovery());
     }
 }
 

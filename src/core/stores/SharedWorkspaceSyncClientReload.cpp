@@ -10,6 +10,7 @@
 #include "core/stores/SharedTaskOwnershipRescue.hpp"
 #include "core/stores/SharedWorkspaceSyncClient.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/support/TaskAwaitables.hpp"
 
 namespace dovede {
@@ -21,7 +22,7 @@ std::optional<SharedProjectEventCacheEnvelope> loadSharedEventCache(WorkspaceSto
     auto url = paths ? paths->sharedEventCacheURL(projectID) : WorkspaceRuntimePaths::Location(std::unexpect, "");
     std::optional<SharedProjectEventCacheEnvelope> cache;
     if (url) cache = SharedProjectEventCacheStore(*url).load();
-    store.noteSharedCachedEventCount(cache ? std::optional<std::int64_t>(static_cast<std::int64_t>(cache->events.size()))
+    store.sync().noteSharedCachedEventCount(cache ? std::optional<std::int64_t>(static_cast<std::int64_t>(cache->events.size()))
                                            : std::nullopt,
                                      projectID);
     return cache;
@@ -112,12 +113,12 @@ SharedRefreshOutcome SharedWorkspaceSyncClient::endReload(SharedRefreshOutcome o
 }
 
 void SharedWorkspaceSyncClient::recordRefreshSuccess() {
-    if (WorkspaceStore* current = store()) current->recordSyncSuccess();
+    if (WorkspaceStore* current = store()) current->sync().recordSyncSuccess();
 }
 
 SharedRefreshOutcome SharedWorkspaceSyncClient::recordSkip(SyncRefreshSkipReason reason) {
     // A missing client or session arms the next foreground refresh; other skips disarm it.
-    if (WorkspaceStore* current = store()) current->recordSyncSkip(reason);
+    if (WorkspaceStore* current = store()) current->sync().recordSyncSkip(reason);
     return SharedRefreshOutcome::skipped(reason);
 }
 
@@ -286,7 +287,7 @@ Task<bool> SharedWorkspaceSyncClient::persistSharedProjectCache(SharedWorkspaceP
     if (!count) co_return false;
     current = store();
     if (current && current->agentBoardScopeGeneration() == generation) {
-        current->noteSharedCachedEventCount(*count, binding.localProjectID);
+        current->sync().noteSharedCachedEventCount(*count, binding.localProjectID);
     }
     co_return true;
 }

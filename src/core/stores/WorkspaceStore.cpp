@@ -5,6 +5,7 @@
 #include "core/models/WorkspaceSnapshotQueries.hpp"
 #include "core/stores/SharedEditSession.hpp"
 #include "core/stores/SharedProjectEventCacheWriter.hpp"
+#include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/support/SystemWorkspaceClock.hpp"
 #include "core/support/WorkspaceAccountPaths.hpp"
 
@@ -73,7 +74,7 @@ void WorkspaceStore::setActiveProjectID(ProjectID value) {
     notify(Field::activeProjectID);
     resetAgentPresentation();
     // A refusal noted for another project's command would answer nothing here.
-    sharedSyncRecords_.serverRefusals.clear();
+    sync_->forgetSharedServerRefusals();
 }
 
 void WorkspaceStore::setAgentProviderFilter(std::optional<AgentProvider> value) {
@@ -198,7 +199,8 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
       dataClock_(std::move(configuration.dataClock)),
       sharedAPIClientFactory_(std::move(configuration.sharedAPIClientFactory)),
       sharedSync_(std::move(configuration.sharedSync)),
-      deletion_(runtime_.scheduler, runtime_.mainQueue, clock_, configuration.undoDeleteWindow, deletionHooks()) {
+      deletion_(runtime_.scheduler, runtime_.mainQueue, clock_, configuration.undoDeleteWindow, deletionHooks()),
+      sync_(std::make_unique<SharedSyncStore>(*this)) {
     // The fields are stored directly: the write hooks do not run while the store is built.
     if (agentDoneWindowStore_) agentDoneWindow_ = agentDoneWindowStore_->loadAgentDoneWindow().value_or(AgentDoneWindow::day);
     projectionNow_ = clock_();

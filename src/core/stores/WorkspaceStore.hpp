@@ -17,7 +17,14 @@
 #include "core/models/AgentDoneWindow.hpp"
 #include "core/models/AgentOwnershipBasis.hpp"
 #include "core/models/AgentProvider.hpp"
+#include "core/models/AssumptionCardProjection.hpp"
+#include "core/models/AssumptionFilter.hpp"
+#include "core/models/AssumptionID.hpp"
+#include "core/models/AssumptionMetricsProjection.hpp"
 #include "core/models/AssumptionResolutionOutcome.hpp"
+#include "core/models/AssumptionThreadEntryProjection.hpp"
+#include "core/models/AttachmentBlobID.hpp"
+#include "core/models/AttachmentID.hpp"
 #include "core/models/AttachmentUploadProgress.hpp"
 #include "core/models/AuthError.hpp"
 #include "core/models/AuthSession.hpp"
@@ -36,53 +43,49 @@
 #include "core/models/FocusListGroupProjection.hpp"
 #include "core/models/HeadsUpItem.hpp"
 #include "core/models/HeadsUpItemKind.hpp"
+#include "core/models/HeadsUpRows.hpp"
 #include "core/models/InboundInvitation.hpp"
-#include "core/models/WorkItemID.hpp"
-#include "core/models/PersonID.hpp"
-#include "core/models/MeetingID.hpp"
-#include "core/models/AssumptionID.hpp"
-#include "core/models/AttachmentID.hpp"
-#include "core/models/AttachmentBlobID.hpp"
-#include "core/models/WorkspaceCommandID.hpp"
-#include "core/support/ProjectID.hpp"
+#include "core/models/InboundInvitation.hpp"
 #include "core/models/IntroductionJourneyPresentation.hpp"
-#include "core/models/InboundInvitation.hpp"
 #include "core/models/IntroductionJourneyStage.hpp"
 #include "core/models/InvitationAcceptOutcome.hpp"
-#include "core/models/PendingSharedProjectCreation.hpp"
-#include "core/models/SharedWorkspaceNotification.hpp"
+#include "core/models/MeetingFactualRow.hpp"
+#include "core/models/MeetingID.hpp"
 #include "core/models/NavigationSection.hpp"
+#include "core/models/PendingSharedProjectCreation.hpp"
+#include "core/models/PersonID.hpp"
+#include "core/models/ProjectBoardMode.hpp"
 #include "core/models/ProjectMembership.hpp"
 #include "core/models/RecentlyDecidedItem.hpp"
-#include "core/models/AssumptionCardProjection.hpp"
-#include "core/models/AssumptionFilter.hpp"
-#include "core/models/AssumptionMetricsProjection.hpp"
-#include "core/models/AssumptionThreadEntryProjection.hpp"
-#include "core/models/HeadsUpRows.hpp"
-#include "core/models/MeetingFactualRow.hpp"
 #include "core/models/ReplyViewer.hpp"
+#include "core/models/RuleRefusalCode.hpp"
 #include "core/models/SharedEditDraft.hpp"
+#include "core/models/SharedEditHandBack.hpp"
+#include "core/models/SharedRefreshOutcome.hpp"
 #include "core/models/SharedWorkspace.hpp"
 #include "core/models/SharedWorkspaceAPIError.hpp"
+#include "core/models/SharedWorkspaceEventEnvelope.hpp"
+#include "core/models/SharedWorkspaceNotification.hpp"
 #include "core/models/SharedWorkspaceNotification.hpp"
 #include "core/models/SharedWorkspaceProjectBinding.hpp"
 #include "core/models/SharedWriteKind.hpp"
 #include "core/models/SharedWriteResult.hpp"
-#include "core/models/SharedEditHandBack.hpp"
+#include "core/models/SyncFreshnessPhase.hpp"
+#include "core/models/SyncRefreshBackoff.hpp"
 #include "core/models/TaskAttachment.hpp"
-#include "core/models/TaskResponsibilityState.hpp"
 #include "core/models/TaskResponsibilityInvariantViolation.hpp"
-#include "core/models/TeamsLoadState.hpp"
-#include "core/models/ProjectBoardMode.hpp"
-#include "core/models/SharedWorkspaceEventEnvelope.hpp"
+#include "core/models/TaskResponsibilityState.hpp"
 #include "core/models/TaskSurfaceInput.hpp"
 #include "core/models/TaskSurfaceKind.hpp"
 #include "core/models/TaskSurfaceMembership.hpp"
 #include "core/models/TaskSurfaceProjection.hpp"
+#include "core/models/TeamsLoadState.hpp"
 #include "core/models/UnblockingConfirmation.hpp"
+#include "core/models/WorkItemID.hpp"
 #include "core/models/WorkLane.hpp"
 #include "core/models/WorkspaceCommand.hpp"
 #include "core/models/WorkspaceCommandContext.hpp"
+#include "core/models/WorkspaceCommandID.hpp"
 #include "core/models/WorkspaceDisplayMode.hpp"
 #include "core/models/WorkspaceIDGenerating.hpp"
 #include "core/models/WorkspaceLifecycle.hpp"
@@ -92,35 +95,32 @@
 #include "core/models/WorkspaceProjectPersistenceError.hpp"
 #include "core/models/WorkspaceSnapshot.hpp"
 #include "core/models/WorkspaceSyncStatus.hpp"
-#include "core/models/RuleRefusalCode.hpp"
-#include "core/models/SharedRefreshOutcome.hpp"
-#include "core/models/SyncFreshnessPhase.hpp"
-#include "core/models/SyncRefreshBackoff.hpp"
 #include "core/models/WorkspaceSyncStatus.hpp"
 #include "core/models/WorkspaceTeardownPlan.hpp"
 #include "core/models/WorkspaceViewer.hpp"
 #include "core/services/SharedWorkspaceSyncing.hpp"
 #include "core/stores/AgentDoneWindowStoring.hpp"
 #include "core/stores/LocalDeletionSession.hpp"
-#include "core/stores/WorkspaceDispatcher.hpp"
-#include "core/stores/WorkspacePresentationState.hpp"
-#include "core/stores/WorkspaceProjectSession.hpp"
-#include "core/stores/WorkspaceStoreApplicationOptions.hpp"
-#include "core/stores/WorkspaceStoreConfiguration.hpp"
-#include "core/stores/WorkspaceStoreField.hpp"
-#include "core/stores/WorkspaceStoreSubscription.hpp"
-#include "core/stores/WorkspaceStoreSystemPlace.hpp"
-#include "core/stores/WorkspaceStoreFieldSet.hpp"
 #include "core/stores/PendingWorkspaceImportStoring.hpp"
 #include "core/stores/SharedWorkspaceCacheStore.hpp"
 #include "core/stores/SyncSessionAttachFailure.hpp"
 #include "core/stores/WorkspaceDispatcher.hpp"
+#include "core/stores/WorkspaceDispatcher.hpp"
+#include "core/stores/WorkspacePresentationState.hpp"
 #include "core/stores/WorkspaceProjectRepository.hpp"
+#include "core/stores/WorkspaceProjectSession.hpp"
+#include "core/stores/WorkspaceStoreApplicationOptions.hpp"
+#include "core/stores/WorkspaceStoreConfiguration.hpp"
+#include "core/stores/WorkspaceStoreField.hpp"
+#include "core/stores/WorkspaceStoreFieldSet.hpp"
+#include "core/stores/WorkspaceStoreSubscription.hpp"
+#include "core/stores/WorkspaceStoreSystemPlace.hpp"
 #include "core/support/BackgroundExecutor.hpp"
 #include "core/support/Instant.hpp"
 #include "core/support/LogSink.hpp"
 #include "core/support/MainQueue.hpp"
 #include "core/support/PlatformFileError.hpp"
+#include "core/support/ProjectID.hpp"
 #include "core/support/Scheduler.hpp"
 #include "core/support/Task.hpp"
 #include "core/support/TaskScope.hpp"
@@ -136,6 +136,7 @@ class AttachmentContentTypeResolving;
 class SharedEditSession;
 class SharedProjectEventCacheWriter;
 class SharedWorkspaceAPIClienting;
+class SharedSyncStore;
 
 // The one observable store of the signed-in workspace. It lives on the main thread for
 // the life of the process and is re-pointed, never replaced, when the account or the
@@ -206,6 +207,12 @@ public:
     // Stops the projection clock, cancels the undo, pending-deletion and shared deletion
     // tasks in that order, then every other task of the store.
     ~WorkspaceStore();
+
+    // --- The feature stores
+
+    // Shared sync and refresh: the sync status, the polls and the resynchronisation.
+    SharedSyncStore& sync() { return *sync_; }
+    const SharedSyncStore& sync() const { return *sync_; }
 
     // --- Observation
 
@@ -667,9 +674,6 @@ public:
     // Rewrites "shared-workspaces.json" with the current bindings, keeping the stored
     // pending project creation.
     std::expected<void, std::string> saveSharedCache();
-    // Records (none clears) a project's number of cached server events; observed as
-    // `sharedCachedEventCounts`, notifying only when a count changes.
-    void noteSharedCachedEventCount(std::optional<std::int64_t> count, const ProjectID& projectID);
     static std::string sharedMessage(const SharedWorkspaceAPIError& error);
 
     // --- Shared project bindings, invitations and notifications (kept by the shared refresh)
@@ -709,72 +713,13 @@ public:
     std::weak_ptr<WorkspaceStore> lifetimeHandle();
     // The account's folders; none before an account is loaded.
     const std::optional<WorkspaceRuntimePaths>& runtimePaths() const { return runtimePaths_; }
-    // The commands the server refused, with the rule code of a rule refusal and none for
-    // an invalid command; a later refusal of the same command replaces its entry.
-    const std::unordered_map<WorkspaceCommandID, std::optional<RuleRefusalCode>>& sharedServerRefusals() const {
-        return sharedSyncRecords_.serverRefusals;
-    }
-    void noteSharedServerRefusal(WorkspaceCommandID commandID, std::optional<RuleRefusalCode> code);
-    // Takes the command's entry out, answering it.
-    std::optional<std::optional<RuleRefusalCode>> takeSharedServerRefusal(const WorkspaceCommandID& commandID);
-    // How many server events the project's cache file holds, as last recorded.
-    std::optional<std::int64_t> sharedCachedEventCount(const ProjectID& projectID) const;
     // The store's clock, which stamps what the sync status records.
     Instant clockNow() const { return clock_(); }
 
 private:
-    struct SharedSyncRecords {
-        std::unordered_map<WorkspaceCommandID, std::optional<RuleRefusalCode>> serverRefusals;
-        std::shared_ptr<WorkspaceStore> lifetime;
-    };
-    SharedSyncRecords sharedSyncRecords_;
+    std::shared_ptr<WorkspaceStore> lifetime_;
 
 public:
-    // --- Sync status, foreground polls and resynchronisation (WorkspaceStoreSyncStatus.cpp,
-    // WorkspaceStoreSyncPolls.cpp)
-
-    // How the last attempts to bring shared state up to date went; observed.
-    const WorkspaceSyncStatus& syncStatus() const { return syncStatus_; }
-    // The recorders: each stamps the store's clock and changes `syncStatus` once.
-    void recordSyncSuccess();
-    void recordSyncSkip(SyncRefreshSkipReason reason);
-    void disarmPendingSharedRefresh();
-    // Starts the record over (another user took over a headless session's store).
-    void resetSyncStatus();
-    // A failure that counts as a sync failure: its sentence goes to `lastError` and into
-    // `syncStatus` with its kind, and the network failure count grows by one.
-    void recordSharedFailure(const SharedWorkspaceAPIError& error);
-    void recordSharedFailure(const AuthError& error);
-    void recordSharedFailure(std::string message, SyncRefreshErrorKind kind);
-    std::int64_t sharedNetworkFailureCount() const { return sharedNetworkFailureCount_; }
-    // The freshness of the active project, from `syncStatus`, the working flag and
-    // whether the project is shared.
-    SyncFreshnessPhase syncFreshnessPhase() const;
-    // The retry policy of a failed full refresh, read afresh before each retry.
-    const SyncRefreshBackoff& syncRefreshBackoff() const { return syncRefreshBackoff_; }
-    void setSyncRefreshBackoff(SyncRefreshBackoff backoff) { syncRefreshBackoff_ = backoff; }
-    // Where the "Sync" log lines go; standard error unless set.
-    void setSyncLogSink(LogSink sink) { syncLog_ = std::move(sink); }
-    // The poll of the signed-in user's notifications that each foreground tick runs;
-    // nothing when unset.
-    void setSharedNotificationPoll(std::function<Task<void>()> poll) { sharedNotificationPoll_ = std::move(poll); }
-
-    // One foreground tick: the full refresh a skip left pending, the notifications, and
-    // the active project's delta poll when it is due. Never overlaps itself when awaited.
-    Task<void> pollSharedForeground();
-    // The full refresh, retried after the backoff's waits while it fails; a skip is not
-    // retried.
-    Task<SharedRefreshOutcome> refreshSharedWorkspaceStateWithRecovery();
-    // The active shared project's server events after its cursor, applied through the
-    // sync client; a full reload when the board was not acquired for this project.
-    Task<SharedRefreshOutcome> pollActiveSharedProjectDelta();
-    // Starts the active shared project over: cursor 0, event cache removed, full reload.
-    Task<SharedRefreshOutcome> resyncActiveSharedProjectFromServer();
-    // Diagnostics of the active project for the sync status panel; none where unknown.
-    std::optional<std::filesystem::path> activeLocalEventLogURL() const;
-    std::optional<std::int64_t> activeLocalEventCount() const;
-    std::optional<std::int64_t> activeServerLatestSequence() const;
-    std::optional<std::int64_t> activeSharedCachedEventCount() const;
 
     // --- Invitations, notifications and members; sharing and creating shared projects
 
@@ -984,6 +929,8 @@ public:
         const std::vector<SharedWorkspaceEventEnvelope>& envelopes, std::optional<ProjectBoardMode> mode);
 
 private:
+    friend class SharedSyncStore;
+
     ProjectBoardMode resolvedOwnershipMode(std::optional<ProjectBoardMode> mode) const;
     void adoptSharedTaskOwnership(TaskResponsibilityState state);
     TeamsLoadState teamsState_;
@@ -1026,10 +973,6 @@ private:
     // in `lastError`), true when it went on its way.
     bool route(const WorkspaceCommand& command);
     void dispatchLocalOnlyAttachmentCommand(const WorkspaceCommand& command);
-    // The delta poll's attempt, recorded without telling anyone; `finishDeltaPoll` tells it
-    // with how the poll ended when the status differs from `before` the poll.
-    void recordDeltaPollAttempt();
-    void finishDeltaPoll(const WorkspaceSyncStatus& before);
     // Applies a local command through the dispatcher, which changes the snapshot in place
     // once the log holds the change; answers whether it changed (observers are not yet
     // told), false when nothing changed or it was refused (with `lastError` set).
@@ -1102,7 +1045,6 @@ private:
     std::shared_ptr<WorkspaceIDGenerating> dataIDGenerator_;
     std::function<std::shared_ptr<SharedWorkspaceAPIClienting>(const std::string& baseURL)> sharedAPIClientFactory_;
     std::shared_ptr<SharedWorkspaceSyncing> sharedSync_;
-    std::unordered_map<ProjectID, std::int64_t> sharedCachedEventCounts_;
 
     WorkspaceProjectSession project_;
     std::function<std::shared_ptr<AttachmentBlobStoring>(const std::filesystem::path& folder)>
@@ -1142,12 +1084,8 @@ private:
 
     std::unique_ptr<SharedProjectEventCacheWriter> sharedEventCacheWriter_;
 
-    // Shared sync status and its retry policy.
-    WorkspaceSyncStatus syncStatus_;
-    SyncRefreshBackoff syncRefreshBackoff_ = SyncRefreshBackoff::standard();
-    std::int64_t sharedNetworkFailureCount_ = 0;
-    LogSink syncLog_;
-    std::function<Task<void>()> sharedNotificationPoll_;
+    // The feature stores, reached by name.
+    std::unique_ptr<SharedSyncStore> sync_;
     // The shared edits' session; after the fields it reads, so it goes before them.
     std::unique_ptr<SharedEditSession> sharedEditSession_;
 

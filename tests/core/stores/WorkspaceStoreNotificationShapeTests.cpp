@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/stores/WorkspaceViewFields.hpp"
+#include "core/stores/sync/SharedSyncStore.hpp"
 #include "support/AccountStoreHarness.hpp"
 #include "support/SharedSyncClientFixture.hpp"
 
@@ -141,7 +142,7 @@ TEST(WorkspaceStoreNotificationShape, EachOperationIsToldOnceWithTheBoardAndItsO
              f.store->setAgentBoardAcquiredProjectID(ProjectID("project.test"));
              f.harness.scheduler.advance(60, f.harness.queue);
              record(*f.store);
-             EXPECT_TRUE(f.run(f.store->pollActiveSharedProjectDelta())->isRefreshed());
+             EXPECT_TRUE(f.run(f.store->sync().pollActiveSharedProjectDelta())->isRefreshed());
              EXPECT_EQ(f.server->listings, std::vector<std::int64_t>{0});
          },
          1, FieldSet{Field::syncStatus, Field::agentReportsSyncedAt}, 0},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/stores/UserDefaultsAgentDoneWindowStore.hpp"
+#include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/support/InMemoryUserDefaults.hpp"
 #include "core/support/TaskAwaitables.hpp"
 #include "support/StoreTestSupport.hpp"
@@ -109,12 +110,12 @@ TEST(WorkspaceStoreHooks, AnotherActiveProjectResetsTheAgentPresentation) {
     store->setSelectedAgentTaskID(WorkItemID("work.agent"));
     store->setAgentBoardAcquiredProjectID(ProjectID("project.test"));
     store->setRequestedHeadsUpRowID("row");
-    store->noteSharedServerRefusal(WorkspaceCommandID("command.refused"), std::nullopt);
+    store->sync().noteSharedServerRefusal(WorkspaceCommandID("command.refused"), std::nullopt);
 
     store->setActiveProjectID(ProjectID("project.test"));
     EXPECT_EQ(store->agentBoardScopeGeneration(), 0u);
     EXPECT_EQ(store->taskSurfaceKind(), TaskSurfaceKind::agents);
-    EXPECT_EQ(store->sharedServerRefusals().size(), 1u);
+    EXPECT_EQ(store->sync().sharedServerRefusals().size(), 1u);
 
     FieldRecorder recorder(*store);
     store->setActiveProjectID(ProjectID("project.other"));
@@ -125,7 +126,7 @@ TEST(WorkspaceStoreHooks, AnotherActiveProjectResetsTheAgentPresentation) {
     EXPECT_FALSE(store->agentBoardAcquiredProjectID());
     EXPECT_FALSE(store->requestedHeadsUpRowID());
     // A refusal noted for the other project's command would answer nothing here.
-    EXPECT_TRUE(store->sharedServerRefusals().empty());
+    EXPECT_TRUE(store->sync().sharedServerRefusals().empty());
     EXPECT_EQ(recorder.count(Field::agentBoardScopeGeneration), 1u);
     EXPECT_EQ(recorder.count(Field::agentReportsSyncedAt), 1u);
 }
