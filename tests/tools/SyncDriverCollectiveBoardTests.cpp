@@ -12,6 +12,7 @@
 #include "core/reducers/WorkspaceReducer.hpp"
 #include "core/stores/SharedWorkspaceCacheStore.hpp"
 #include "core/stores/SyncSession.hpp"
+#include "core/stores/sharing/SharingStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "support/SharedDeviceHarness.hpp"
 #include "support/SyncDriverProcess.hpp"
@@ -49,7 +50,7 @@ struct CollectiveBoard : testing::SharedDeviceHarness {
 
     // Dee shares a collective project and Bo joins its workspace.
     void shareWithBo() {
-        ASSERT_EQ(run(deeLaptop->createAndShareProject("Launch", ProjectBoardMode::collective, std::nullopt)),
+        ASSERT_EQ(run(deeLaptop->sharing().createAndShareProject("Launch", ProjectBoardMode::collective, std::nullopt)),
                   std::nullopt);
         ASSERT_TRUE(deeLaptop->activeSharedProjectBinding());
         shared = *deeLaptop->activeSharedProjectBinding();
@@ -57,7 +58,7 @@ struct CollectiveBoard : testing::SharedDeviceHarness {
     }
     // Dee invites the account, which accepts through the server's API.
     void join(const AuthSession& member) {
-        ASSERT_EQ(run(deeLaptop->inviteToWorkspace(shared.workspaceID, member.user.email)), std::nullopt);
+        ASSERT_EQ(run(deeLaptop->sharing().inviteToWorkspace(shared.workspaceID, member.user.email)), std::nullopt);
         const auto pending = run(client.listPendingInvites(member.tokens.accessToken));
         ASSERT_TRUE(pending && pending->size() == 1u);
         ASSERT_TRUE(run(client.acceptInvite(pending->front().id, member.tokens.accessToken)));

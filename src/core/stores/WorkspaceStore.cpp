@@ -5,6 +5,7 @@
 #include "core/models/WorkspaceSnapshotQueries.hpp"
 #include "core/stores/SharedEditSession.hpp"
 #include "core/stores/SharedProjectEventCacheWriter.hpp"
+#include "core/stores/sharing/SharingStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/support/SystemWorkspaceClock.hpp"
 #include "core/support/WorkspaceAccountPaths.hpp"
@@ -200,7 +201,8 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
       sharedAPIClientFactory_(std::move(configuration.sharedAPIClientFactory)),
       sharedSync_(std::move(configuration.sharedSync)),
       deletion_(runtime_.scheduler, runtime_.mainQueue, clock_, configuration.undoDeleteWindow, deletionHooks()),
-      sync_(std::make_unique<SharedSyncStore>(*this)) {
+      sync_(std::make_unique<SharedSyncStore>(*this)),
+      sharing_(std::make_unique<SharingStore>(*this)) {
     // The fields are stored directly: the write hooks do not run while the store is built.
     if (agentDoneWindowStore_) agentDoneWindow_ = agentDoneWindowStore_->loadAgentDoneWindow().value_or(AgentDoneWindow::day);
     projectionNow_ = clock_();

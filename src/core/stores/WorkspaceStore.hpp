@@ -137,6 +137,7 @@ class SharedEditSession;
 class SharedProjectEventCacheWriter;
 class SharedWorkspaceAPIClienting;
 class SharedSyncStore;
+class SharingStore;
 
 // The one observable store of the signed-in workspace. It lives on the main thread for
 // the life of the process and is re-pointed, never replaced, when the account or the
@@ -213,6 +214,9 @@ public:
     // Shared sync and refresh: the sync status, the polls and the resynchronisation.
     SharedSyncStore& sync() { return *sync_; }
     const SharedSyncStore& sync() const { return *sync_; }
+    // Sharing and invitations: creating and sharing projects, invitations, notifications.
+    SharingStore& sharing() { return *sharing_; }
+    const SharingStore& sharing() const { return *sharing_; }
 
     // --- Observation
 
@@ -678,11 +682,6 @@ public:
 
     // --- Shared project bindings, invitations and notifications (kept by the shared refresh)
 
-    // Project and company invitations waiting for the user, soonest expiry first.
-    const std::vector<InboundInvitation>& pendingInvitations() const { return pendingInvitations_; }
-    void setPendingInvitations(std::vector<InboundInvitation> value);
-    const std::vector<SharedWorkspaceNotification>& sharedNotifications() const { return sharedNotifications_; }
-    void setSharedNotifications(std::vector<SharedWorkspaceNotification> value);
     // Now on the data folder's clock (the system time unless one was injected), which
     // dates new catalog entries.
     Instant dataFolderTime() const;
@@ -721,53 +720,6 @@ private:
 
 public:
 
-    // --- Invitations, notifications and members; sharing and creating shared projects
-
-    // The project and company invitations waiting for the user, the soonest to expire
-    // first, and the server's notifications in its order. Both are forgotten with the
-    // account.
-    // The still pending invites of the active shared project, latest created first.
-    std::vector<SharedWorkspaceInvite> activePendingInvites() const;
-    // The access token of a valid session; none (with the session's sentence in
-    // `lastError` when a message is given) without one.
-    Task<std::optional<std::string>> currentAccessToken(std::optional<std::string> requiredMessage);
-    // Invites the address to a workspace the viewer owns: none once sent (and the shared
-    // state refreshed), else the sentence to show. Never writes `lastError` itself.
-    Task<std::optional<std::string>> inviteToWorkspace(UUID workspaceID, std::string email);
-    // Joins the invite's project and opens it.
-    Task<InvitationAcceptOutcome> acceptSharedInvite(SharedWorkspaceInvite invite);
-    // Joins a company roster; the open project stays.
-    Task<InvitationAcceptOutcome> acceptCompanyInvitation(YondelCompanyInvitation invitation);
-    Task<void> pollSharedNotifications();
-    Task<void> markSharedNotificationRead(SharedWorkspaceNotification notification);
-    void applySharedInboxForTesting(std::vector<InboundInvitation> invitations,
-                                    std::vector<SharedWorkspaceNotification> notifications);
-    // The company invitations the server lists; on any failure the ones already shown,
-    // so that a failing company listing neither empties the inbox nor fails a refresh.
-    Task<std::vector<YondelCompanyInvitation>> companyInvitations(std::shared_ptr<SharedWorkspaceAPIClienting> client,
-                                                                 std::string accessToken);
-
-    // Creates a server workspace with one empty project, binds it and opens it: none on
-    // success, else the sentence (also in `lastError`). The request's client creation id
-    // is kept on disk until the project is open, so a repeat after a lost answer, a
-    // failure that may not be final or a restart names the same creation.
-    Task<std::optional<std::string>> createAndShareProject(std::string name, ProjectBoardMode boardMode,
-                                                           std::optional<UUID> ownerTeamID);
-    // Uploads the open local project with its history and turns it into a shared one;
-    // the outcome shows in `lastError` and the store.
-    Task<void> shareActiveProject();
-    // Writes the shared cache with the current bindings and this creation (or none),
-    // without reading it first; the sentence of why it could not.
-    std::expected<void, std::string> persistPendingProjectCreation(const PendingSharedProjectCreation& creation);
-    std::expected<void, std::string> clearPendingProjectCreation();
-    // Binds the answered creation's project, opens it and forgets the creation.
-    std::expected<void, std::string> finishCreatedWorkspace(const SharedWorkspace& workspace,
-                                                            const PendingSharedProjectCreation& intent);
-    // Whether a failed create request can never succeed as it is, so its client creation
-    // id is dropped; a failure that may pass on a repeat keeps it.
-    static bool isDefinitiveCreateFailure(const SharedWorkspaceAPIError& error);
-    // The history a share uploads, without the attachment events when excluding.
-    std::vector<WorkspaceEvent> initialShareEvents(bool excludingAttachments) const;
 
     // --- People and assumptions
 
@@ -930,6 +882,7 @@ public:
 
 private:
     friend class SharedSyncStore;
+    friend class SharingStore;
 
     ProjectBoardMode resolvedOwnershipMode(std::optional<ProjectBoardMode> mode) const;
     void adoptSharedTaskOwnership(TaskResponsibilityState state);
@@ -1073,9 +1026,6 @@ private:
     std::string projectionLocale_;
     std::optional<std::string> loadedAccountEmail_;
     std::unordered_map<WorkItemID, SharedEditDraft> sharedEdits_;
-    // Kept by the shared refresh and the invitation flows.
-    std::vector<InboundInvitation> pendingInvitations_;
-    std::vector<SharedWorkspaceNotification> sharedNotifications_;
 
     // The undo offer, the held attachment files and the pending completed deletions.
     LocalDeletionSession deletion_;
@@ -1086,6 +1036,7 @@ private:
 
     // The feature stores, reached by name.
     std::unique_ptr<SharedSyncStore> sync_;
+    std::unique_ptr<SharingStore> sharing_;
     // The shared edits' session; after the fields it reads, so it goes before them.
     std::unique_ptr<SharedEditSession> sharedEditSession_;
 

@@ -8,6 +8,7 @@
 #include "core/stores/PendingWorkspaceImportStore.hpp"
 #include "core/stores/SharedEditSession.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/sharing/SharingStore.hpp"
 #include "core/support/EmailAddress.hpp"
 
 namespace dovede {
@@ -163,8 +164,8 @@ void WorkspaceStore::forgetPreviousAccountState() {
     ++agentConnectionsRequestRevision_;
     ++agentReportingRequestRevision_;
     setSharedWorkspaces({});
-    setPendingInvitations({});
-    setSharedNotifications({});
+    sharing_->setPendingInvitations({});
+    sharing_->setSharedNotifications({});
     setTeamsState(TeamsLoadState::unknown());
     hasAcceptedWorkspaceListing_ = false;
     syncAuthorizationUserID_.reset();
