@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "core/stores/deletion/DeletionStore.hpp"
 #include "BoundSharedSyncStore.hpp"
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/stores/WorkspaceViewFields.hpp"
@@ -91,8 +92,8 @@ void BM_SampleDeleteAndUndo(benchmark::State& state) {
     PublishCounter counter(*sample.store);
     std::int64_t operations = 0;
     for (auto _ : state) {
-        sample.store->deleteCompletedItem(deleted);
-        sample.store->undoLastDelete();
+        sample.store->deletion().deleteCompletedItem(deleted);
+        sample.store->deletion().undoLastDelete();
         operations += 2;
     }
     if (!sample.store->snapshot().workItems.contains(deleted)) state.SkipWithError("the undo did not restore the task");

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/stores/deletion/DeletionStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
 #include "support/SharedDeviceHarness.hpp"
 
@@ -104,7 +105,7 @@ void interleaveEdits(const ServerFault& fault) {
     wire.settle();
     bo->moveItem(*room, WorkLane::done);
     wire.settle();
-    bo->deleteCompletedItem(*room);
+    bo->deletion().deleteCompletedItem(*room);
     wire.settle();
 
     // Dee finishes hers; Bo gives his last one up.

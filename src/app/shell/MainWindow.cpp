@@ -1,3 +1,4 @@
+#include "core/stores/deletion/DeletionStore.hpp"
 #include "app/shell/MainWindow.hpp"
 
 #include <QAction>
@@ -237,7 +238,7 @@ void MainWindow::refresh() {
     inputs.selectedNavigation = store.selectedNavigation();
     inputs.taskSurfaceKind = store.taskSurfaceKind();
     inputs.isCreatingTask = store.isCreatingTask();
-    inputs.canUndoLastDelete = store.canUndoLastDelete();
+    inputs.canUndoLastDelete = store.deletion().canUndoLastDelete();
     inputs.agentDoneWindow = store.agentDoneWindow();
     inputs.availableUpdateVersion = services_.updates.availableVersion();
     const auto items = MenuModel::items(inputs);
@@ -305,7 +306,7 @@ void MainWindow::perform(MenuCommand command) {
         case MenuCommand::doneShowsDay: store.setAgentDoneWindow(AgentDoneWindow::day); break;
         case MenuCommand::doneShowsTwoDays: store.setAgentDoneWindow(AgentDoneWindow::twoDays); break;
         case MenuCommand::doneShowsWeek: store.setAgentDoneWindow(AgentDoneWindow::week); break;
-        case MenuCommand::undoDelete: store.undoLastDelete(); break;
+        case MenuCommand::undoDelete: store.deletion().undoLastDelete(); break;
         case MenuCommand::newTask: store.openTaskCreator(WorkLane::backlog); break;
         case MenuCommand::showBoard: ShellActions::showDisplayMode(store, WorkspaceDisplayMode::board); break;
         case MenuCommand::showFocusList: ShellActions::showDisplayMode(store, WorkspaceDisplayMode::focusLists); break;

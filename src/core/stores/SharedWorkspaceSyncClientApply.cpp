@@ -1,6 +1,7 @@
 // Taking server events into the open shared board: the one road between full reloads.
 #include <algorithm>
 
+#include "core/stores/deletion/DeletionStore.hpp"
 #include "core/reducers/AgentTaskReplay.hpp"
 #include "core/reducers/TaskResponsibilityFold.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
@@ -197,7 +198,7 @@ Task<SharedWorkspaceSyncClient::ApplyResult> SharedWorkspaceSyncClient::applyTak
         }
     }
 
-    current->reconcilePendingCompletedDeletion();
+    current->deletion().reconcilePendingCompletedDeletion();
     current->sanitizeSelection();
     current->reconcileAgentSelection();
     for (const auto& itemID : SharedBoardReconstruction::completedWorkItemIDs(taken)) {

@@ -2,6 +2,7 @@
 // rebuilt from the server's whole history on reload.
 #include <algorithm>
 
+#include "core/stores/deletion/DeletionStore.hpp"
 #include "core/reducers/AgentTaskReplay.hpp"
 #include "core/services/SharedWorkspaceAPIClienting.hpp"
 #include "core/stores/AgentReplayFailureText.hpp"
@@ -222,7 +223,7 @@ Task<SharedRefreshOutcome> SharedWorkspaceSyncClient::reloadActiveSharedProjectO
     current->setSharedTaskResponsibilityState(std::move(rescued->responsibilityState));
     current->setSharedTaskOwners(current->sharedTaskResponsibilityState().owners());
     current->setAgentBoardAcquiredProjectID(captured->localProjectID);
-    current->reconcilePendingCompletedDeletion();
+    current->deletion().reconcilePendingCompletedDeletion();
     current->sanitizeSelection();
     current->reconcileAgentSelection();
 

@@ -1,3 +1,4 @@
+#include "core/stores/deletion/DeletionStore.hpp"
 #include "core/stores/SyncSession.hpp"
 
 #include "core/models/SyncRefreshErrorClassifier.hpp"
@@ -306,7 +307,7 @@ std::optional<std::string> SyncSession::localRefusal(const WorkspaceCommand& com
 Task<SharedBoardCommandOutcome> SyncSession::submitSharedBoardCommand(WorkspaceCommand command) {
     if (const auto* clear = std::get_if<WorkspaceCommand::ClearCompletedWorkItems>(&command.value)) {
         std::vector<WorkItemID> itemIDs;
-        for (const auto& item : store_.clearableCompletedItems()) itemIDs.push_back(item.id);
+        for (const auto& item : store_.deletion().clearableCompletedItems()) itemIDs.push_back(item.id);
         const WorkspaceCommandID clearing = clear->commandID;
         co_return co_await submitSharedClear(std::move(itemIDs), clearing);
     }

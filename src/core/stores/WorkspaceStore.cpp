@@ -1,4 +1,5 @@
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/deletion/DeletionStore.hpp"
 
 #include <utility>
 
@@ -144,11 +145,6 @@ void WorkspaceStore::setLocale(std::string localeIdentifier) {
 void WorkspaceStore::setExpandedTaskEditorRequest(std::optional<ExpandedTaskEditorRequest> value) {
     write(Field::expandedTaskEditorRequest, presentation_.expandedTaskEditorRequest, std::move(value));
 }
-void WorkspaceStore::setCanUndoLastDelete(bool value) { deletion_.setCanUndo(value); }
-void WorkspaceStore::setUndoDeleteRevision(std::int64_t value) { deletion_.setUndoRevision(value); }
-void WorkspaceStore::setPendingCompletedDeletionState(DoneClearPendingRemovalState value) {
-    deletion_.setPending(std::move(value));
-}
 void WorkspaceStore::setLoadedAccountEmail(std::optional<std::string> value) {
     write(Field::loadedAccountEmail, loadedAccountEmail_, std::move(value));
 }
@@ -200,7 +196,7 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
       dataClock_(std::move(configuration.dataClock)),
       sharedAPIClientFactory_(std::move(configuration.sharedAPIClientFactory)),
       sharedSync_(std::move(configuration.sharedSync)),
-      deletion_(runtime_.scheduler, runtime_.mainQueue, clock_, configuration.undoDeleteWindow, deletionHooks()),
+      deletion_(std::make_unique<DeletionStore>(*this, configuration.undoDeleteWindow)),
       sync_(std::make_unique<SharedSyncStore>(*this)),
       sharing_(std::make_unique<SharingStore>(*this)) {
     // The fields are stored directly: the write hooks do not run while the store is built.
@@ -249,7 +245,7 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
 
 WorkspaceStore::~WorkspaceStore() {
     projectionClockTimer_.cancel();
-    deletion_.cancelTimers();
+    deletion_->session_.cancelTimers();
     taskScope_.cancelAll();
 }
 

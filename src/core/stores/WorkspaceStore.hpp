@@ -138,6 +138,7 @@ class SharedProjectEventCacheWriter;
 class SharedWorkspaceAPIClienting;
 class SharedSyncStore;
 class SharingStore;
+class DeletionStore;
 
 // The one observable store of the signed-in workspace. It lives on the main thread for
 // the life of the process and is re-pointed, never replaced, when the account or the
@@ -217,6 +218,9 @@ public:
     // Sharing and invitations: creating and sharing projects, invitations, notifications.
     SharingStore& sharing() { return *sharing_; }
     const SharingStore& sharing() const { return *sharing_; }
+    // Deletion and undo: deleting and clearing tasks, the pending set, the undo offer.
+    DeletionStore& deletion() { return *deletion_; }
+    const DeletionStore& deletion() const { return *deletion_; }
 
     // --- Observation
 
@@ -284,9 +288,6 @@ public:
     const std::optional<ExpandedTaskEditorRequest>& expandedTaskEditorRequest() const {
         return presentation_.expandedTaskEditorRequest;
     }
-    bool canUndoLastDelete() const { return deletion_.canUndo(); }
-    std::int64_t undoDeleteRevision() const { return deletion_.undoRevision(); }
-    const DoneClearPendingRemovalState& pendingCompletedDeletionState() const { return deletion_.pending(); }
     const std::optional<std::string>& loadedAccountEmail() const { return loadedAccountEmail_; }
     const std::unordered_map<WorkItemID, SharedEditDraft>& sharedEdits() const { return sharedEdits_; }
 
@@ -332,9 +333,6 @@ public:
     void setTimeZone(TimeZone value);
     void setLocale(std::string localeIdentifier);
     void setExpandedTaskEditorRequest(std::optional<ExpandedTaskEditorRequest> value);
-    void setCanUndoLastDelete(bool value);
-    void setUndoDeleteRevision(std::int64_t value);
-    void setPendingCompletedDeletionState(DoneClearPendingRemovalState value);
     void setLoadedAccountEmail(std::optional<std::string> value);
     void setSharedEdits(std::unordered_map<WorkItemID, SharedEditDraft> value);
 
@@ -514,8 +512,6 @@ public:
     // project's attachment command locally, and applies a local project's command
     // through the dispatcher. The outcome shows in `snapshot` and `lastError`.
     void dispatch(const WorkspaceCommand& command);
-    // Keeps the pending completed deletions to tasks that still exist and are complete.
-    void reconcilePendingCompletedDeletion();
     // The refusal sentence for creating a task with the status on the active collective
     // board; none for local projects, personal boards and without a session.
     std::optional<std::string> sharedCreateRefusal(WorkStatus creatingInto) const;
@@ -583,26 +579,8 @@ public:
     // nothing and leaves its sentence in `lastError`.
     void performCollectiveAction(const WorkItemID& itemID, CollectiveTaskCardAction action);
 
-    // --- Completed-item deletion, clear and undo
-
-    void deleteCompletedItem(WorkItemID itemID);
-    void clearCompletedItems();
     // The scheduler the store runs on, for views whose sequences must keep the same time.
     Scheduler& scheduler() const { return runtime_.scheduler; }
-    void undoLastDelete();
-    // Deletes tasks of a local project; does nothing in a shared project.
-    void deleteWorkItems(std::vector<WorkItemID> itemIDs);
-    void deleteWorkItem(WorkItemID itemID);
-    // The completed tasks a clear removes, in display order.
-    std::vector<WorkItem> clearableCompletedItems() const;
-    CompletedClear completedClearPlan() const;
-    bool supportsWorkItemDeletion() const;
-    std::size_t undoableDeletedItemCount() const;
-    void clearUndoableDelete();
-    // Removes the identifiers from the pending set; none removes all and also stops the
-    // shared deletion run.
-    void clearPendingCompletedDeletion(const std::optional<std::vector<WorkItemID>>& itemIDs);
-    void expireUndoDeleteIfNeeded(std::optional<Instant> now);
 
     // --- Account load
 
@@ -769,17 +747,9 @@ public:
     }
     // Attachment files whose deletion failed, retried later.
     const std::unordered_set<AttachmentBlobID>& attachmentCleanupDebt() const { return attachmentCleanupDebt_; }
-    const CompletedDeletionTracker& completedDeletionTracker() const { return deletion_.tracker(); }
-    // Whether the pending completed deletions are waiting to expire.
-    bool isPendingCompletedDeletionExpiryScheduled() const { return deletion_.isPendingExpiryScheduled(); }
-    // Whether the undo offer of the last deletion is waiting to expire.
-    bool isUndoDeleteExpiryScheduled() const { return deletion_.isUndoExpiryScheduled(); }
-    // How long a delete stays undoable, in seconds.
-    double undoDeleteWindow() const { return deletion_.undoWindow(); }
 
     // Agent-reported tasks are shown on their own agents surface.
     bool separatesAgentTasks() const { return separatesAgentTasks_; }
-    static constexpr double pendingCompletedDeletionExpiry = LocalDeletionSession::pendingExpiry;
     static constexpr std::string_view localDataUnavailablePrefix = "Local workspace data is unavailable. ";
 
     // --- The signed-in session and the account's sync state (never notify)
@@ -883,6 +853,7 @@ public:
 private:
     friend class SharedSyncStore;
     friend class SharingStore;
+    friend class DeletionStore;
 
     ProjectBoardMode resolvedOwnershipMode(std::optional<ProjectBoardMode> mode) const;
     void adoptSharedTaskOwnership(TaskResponsibilityState state);
@@ -932,15 +903,6 @@ private:
     bool applyLocally(const WorkspaceCommand& command);
     void finishLocalChange(const WorkspaceCommand& command, std::vector<AttachmentBlobID> orphanedBlobIDs);
     bool dispatchLaneChange(const WorkItemID& itemID, WorkLane lane);
-    CompletedClear completedClearPlan(const std::vector<WorkItem>& clearable) const;
-    // Dispatches and answers whether the snapshot's history grew.
-    bool dispatchAndCheckGrowth(const WorkspaceCommand& command);
-    void startSharedCompletedDeletionRun(std::vector<WorkItem> items);
-    Task<void> submitSharedCompletedDeletions(std::vector<WorkItem> items, std::int64_t runID,
-                                              SharedWorkspaceProjectBinding binding);
-    Task<void> restoreSharedCompletedDeletionIfNeeded(WorkItem item, SharedWorkspaceProjectBinding binding);
-    void cancelSharedCompletedDeletionRun();
-    void restoreDeletedTaskContext(const LocalDeletionSession::DeletedTaskContext& context);
     // Installs the session of a project of the data folder (the one given, else one
     // opened now) with its attachment files; without a folder, an in-memory session.
     void installProject(const ProjectID& projectID, std::optional<WorkspaceProjectSession> opened = std::nullopt);
@@ -966,7 +928,6 @@ private:
         Task<std::expected<SharedWorkspace, SharedWorkspaceAPIError>> call);
     // Deletes the files of a deletion that can no longer be undone.
     void releaseDeletedAttachmentBlobs(LocalDeletionSession::HeldAttachmentBlobs held);
-    LocalDeletionSession::Hooks deletionHooks();
 
     Runtime runtime_;
     const bool separatesAgentTasks_;
@@ -1027,8 +988,8 @@ private:
     std::optional<std::string> loadedAccountEmail_;
     std::unordered_map<WorkItemID, SharedEditDraft> sharedEdits_;
 
-    // The undo offer, the held attachment files and the pending completed deletions.
-    LocalDeletionSession deletion_;
+    // Deletion and undo; made before the fields below, whose hooks it does not use.
+    std::unique_ptr<DeletionStore> deletion_;
 
     TimerHandle projectionClockTimer_;
 

@@ -9,6 +9,7 @@
 #include "core/reducers/WorkspaceReducer.hpp"
 #include "core/stores/WorkspaceDispatchError.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/deletion/DeletionStore.hpp"
 
 namespace dovede {
 
@@ -109,8 +110,8 @@ std::optional<ProjectID> WorkspaceStore::graduateIntroduction(std::string_view n
     resetPerProjectState();
     ensureCurrentAccountPersonIfNeeded();
     setIsCreatingTask(false);
-    clearUndoableDelete();
-    clearPendingCompletedDeletion(std::nullopt);
+    deletion_->clearUndoableDelete();
+    deletion_->clearPendingCompletedDeletion(std::nullopt);
     sanitizeSelection(presentation_.displayMode);
     setLastError(std::nullopt);
     garbageCollectLocalAttachmentBlobs(false);

@@ -8,6 +8,7 @@
 #include "core/stores/PendingWorkspaceImportStore.hpp"
 #include "core/stores/SharedEditSession.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/deletion/DeletionStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
 #include "core/support/EmailAddress.hpp"
 
@@ -107,8 +108,8 @@ void WorkspaceStore::loadWorkspace(const AuthSession& session, const std::string
     setSharedProjectBindings(std::move(kept));
     setSelectedNavigation(NavigationSection::work);
     setIsCreatingTask(false);
-    clearUndoableDelete();
-    clearPendingCompletedDeletion(std::nullopt);
+    deletion_->clearUndoableDelete();
+    deletion_->clearPendingCompletedDeletion(std::nullopt);
     setLoadedAccountEmail(key);
     loadedWorkspaceAccountEmail_ = key;
     localDataUnavailableMessage_.reset();
@@ -142,8 +143,8 @@ void WorkspaceStore::enterLoadFailure(const std::string& description, const std:
     setSharedProjectBindings({});
     setSelectedNavigation(NavigationSection::work);
     setIsCreatingTask(false);
-    clearUndoableDelete();
-    clearPendingCompletedDeletion(std::nullopt);
+    deletion_->clearUndoableDelete();
+    deletion_->clearPendingCompletedDeletion(std::nullopt);
 
     // The views show whose data failed; the store stays unbound, so that the next load of
     // the same account reads the local data again instead of keeping this empty state.

@@ -8,6 +8,7 @@
 #include "core/projections/ProjectionFactory.hpp"
 #include "core/projections/TaskSurfaceProjector.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/deletion/DeletionStore.hpp"
 
 namespace dovede {
 
@@ -52,7 +53,7 @@ TaskSurfaceInput WorkspaceStore::taskSurfaceProjectionInput() const {
     input.currentAuthUserID = activeAuthUserID();
     input.workItems = snapshot_.workItems;
     input.responsibilities = countedSharedResponsibilities();
-    input.pendingCompletedDeletion = deletion_.pending().itemIDs;
+    input.pendingCompletedDeletion = deletion_->session_.pending().itemIDs;
     input.contextOnlyItemIDs = contextOnlyWorkItemIDs();
     if (auto project = activeProject()) input.trackedContextItemIDs = project->trackedContextItems();
     return input;
@@ -71,7 +72,7 @@ TaskSurfaceMembership WorkspaceStore::taskSurfaceMembership(const WorkItemID& it
     if (!facts.exists) return {};
     facts.currentAuthUserID = activeAuthUserID();
     if (facts.boardMode) facts.responsibility = countedResponsibility(itemID);
-    facts.pendingCompletedDeletion = deletion_.pending().itemIDs.contains(itemID);
+    facts.pendingCompletedDeletion = deletion_->session_.pending().itemIDs.contains(itemID);
     facts.contextOnly = isContextOnlyWorkItem(itemID);
     if (auto project = activeProject(); project && project->trackedContextItemIDs) {
         facts.trackedContext = project->trackedContextItemIDs->contains(itemID);

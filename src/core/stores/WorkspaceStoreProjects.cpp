@@ -9,6 +9,7 @@
 #include "core/projections/ProjectSwitcherProjection.hpp"
 #include "core/projections/TaskSurfaceProjector.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/deletion/DeletionStore.hpp"
 #include "core/support/SystemWorkspaceClock.hpp"
 #include "core/support/Text.hpp"
 
@@ -126,8 +127,8 @@ void WorkspaceStore::switchProject(ProjectID projectID) {
         seedIntroductionIfNeeded(loadedSession_ ? std::optional<AuthUser>(loadedSession_->user) : std::nullopt);
     }
     setIsCreatingTask(false);
-    clearUndoableDelete();
-    clearPendingCompletedDeletion(std::nullopt);
+    deletion_->clearUndoableDelete();
+    deletion_->clearPendingCompletedDeletion(std::nullopt);
     sanitizeSelection(presentation_.displayMode);
     if (!shared) garbageCollectLocalAttachmentBlobs(false);
 }
@@ -185,8 +186,8 @@ std::optional<ProjectID> WorkspaceStore::createProject(std::string_view name, bo
         ensureCurrentAccountPersonIfNeeded();
     }
     setIsCreatingTask(false);
-    clearUndoableDelete();
-    clearPendingCompletedDeletion(std::nullopt);
+    deletion_->clearUndoableDelete();
+    deletion_->clearPendingCompletedDeletion(std::nullopt);
     sanitizeSelection(presentation_.displayMode);
     garbageCollectLocalAttachmentBlobs(false);
     return newID;

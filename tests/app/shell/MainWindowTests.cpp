@@ -9,6 +9,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "core/stores/deletion/DeletionStore.hpp"
 #include "app/platform/SingleInstance.hpp"
 #include "app/shell/MainWindow.hpp"
 #include "app/shell/MainWindowContent.hpp"
@@ -112,7 +113,7 @@ private Q_SLOTS:
     void eachShortcutFiresItsCommandOnce() {
         QFETCH(int, command);
         Harness harness;
-        harness.store->setCanUndoLastDelete(true);
+        harness.store->deletion().setCanUndoLastDelete(true);
         auto& window = *harness.window;
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -155,7 +156,7 @@ private Q_SLOTS:
 
     void aFocusedTextFieldKeepsItsOwnUndo() {
         Harness harness;
-        harness.store->setCanUndoLastDelete(true);
+        harness.store->deletion().setCanUndoLastDelete(true);
         auto& window = *harness.window;
         auto* field = new QLineEdit(window.centralWidget());
         window.show();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/stores/deletion/DeletionStore.hpp"
 #include "core/stores/WorkspaceViewFields.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "support/AccountStoreHarness.hpp"
@@ -106,17 +107,17 @@ TEST(WorkspaceStoreNotificationShape, EachOperationIsToldOnceWithTheBoardAndItsO
              StoreHarness harness;
              auto store = harness.make(localBoard());
              record(*store);
-             store->deleteCompletedItem(WorkItemID("work.done"));
-             EXPECT_TRUE(store->canUndoLastDelete());
+             store->deletion().deleteCompletedItem(WorkItemID("work.done"));
+             EXPECT_TRUE(store->deletion().canUndoLastDelete());
          },
          1, FieldSet{Field::snapshot, Field::canUndoLastDelete, Field::pendingCompletedDeletionState}, 1},
         {"the deletion undone",
          [](auto record) {
              StoreHarness harness;
              auto store = harness.make(localBoard());
-             store->deleteCompletedItem(WorkItemID("work.done"));
+             store->deletion().deleteCompletedItem(WorkItemID("work.done"));
              record(*store);
-             store->undoLastDelete();
+             store->deletion().undoLastDelete();
              EXPECT_TRUE(store->snapshot().workItems.contains(WorkItemID("work.done")));
          },
          1,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/stores/deletion/DeletionStore.hpp"
 #include "core/stores/UserDefaultsAgentDoneWindowStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/support/InMemoryUserDefaults.hpp"
@@ -164,8 +165,8 @@ TEST(WorkspaceStoreConstruction, StartsWithTheDefaultsAndTheFirstSelection) {
     EXPECT_EQ(store->creationLane(), WorkLane::backlog);
     EXPECT_FALSE(store->isCreatingTask());
     EXPECT_EQ(store->projectionNow(), harness.scheduler.now());
-    EXPECT_EQ(WorkspaceStore::pendingCompletedDeletionExpiry, 20);
-    EXPECT_EQ(store->completedDeletionTracker(), CompletedDeletionTracker{});
+    EXPECT_EQ(DeletionStore::pendingCompletedDeletionExpiry, 20);
+    EXPECT_EQ(store->deletion().completedDeletionTracker(), CompletedDeletionTracker{});
     EXPECT_TRUE(store->sharedTaskResponsibilityState().isSeeded);
     EXPECT_EQ(store->activeProjectID(), ProjectID("project.test"));
     EXPECT_FALSE(store->loadedAccountEmail());
@@ -231,8 +232,8 @@ TEST(WorkspaceStoreTeardown, CancelsTheClockAndEveryTask) {
     {
         // A deletion leaves its undo offer waiting to expire beside the projection clock.
         auto store = harness.make(SnapshotBuilder{}.with(testing::item("work.one")).build());
-        store->deleteWorkItem(WorkItemID("work.one"));
-        ASSERT_TRUE(store->isUndoDeleteExpiryScheduled());
+        store->deletion().deleteWorkItem(WorkItemID("work.one"));
+        ASSERT_TRUE(store->deletion().isUndoDeleteExpiryScheduled());
         store->tasks().start(sleepThenMark(harness.scheduler, harness.queue, &scopedRan));
         EXPECT_EQ(harness.scheduler.pendingCount(), 3u);
     }

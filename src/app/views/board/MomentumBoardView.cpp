@@ -1,3 +1,4 @@
+#include "core/stores/deletion/DeletionStore.hpp"
 #include "app/views/board/MomentumBoardView.hpp"
 
 #include <QCoreApplication>
@@ -168,7 +169,7 @@ MomentumBoardView::MomentumBoardView(WorkspaceStore& store, QWidget* parent)
     clearTooltip_->setObjectName("clearTooltip");
     clearTooltip_->setText("Clear completed tasks");
     setReduceMotion(false);
-    clearRunner_ = std::make_unique<ClearSequenceRunner>(store_.scheduler(), [this] { store_.clearCompletedItems(); });
+    clearRunner_ = std::make_unique<ClearSequenceRunner>(store_.scheduler(), [this] { store_.deletion().clearCompletedItems(); });
     clearRunner_->celebration().setChangeObserver([this] {
         overlay_->setBursts(clearRunner_->celebration().bursts());
         refresh();
@@ -430,7 +431,7 @@ void MomentumBoardView::handleDeleteDrop(std::span<const DropItem> items) {
                             std::find(done->shownBlocked.begin(), done->shownBlocked.end(), candidate) != done->shownBlocked.end();
         return inDone && canDeleteCompletedTask(candidate);
     });
-    if (itemID) store_.deleteCompletedItem(*itemID);
+    if (itemID) store_.deletion().deleteCompletedItem(*itemID);
 }
 
 void MomentumBoardView::resizeEvent(QResizeEvent* event) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/services/SharedWorkspaceAPIClienting.hpp"
+#include "core/stores/FeatureStoreSubscription.hpp"
 #include "core/stores/SharedAccountScope.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
@@ -19,9 +20,7 @@ WorkspaceStoreFieldSet SharingStore::fields() {
 }
 
 WorkspaceStoreSubscription SharingStore::subscribe(WorkspaceStoreSubscription::Observer observer) {
-    return kernel_.subscribe([observer = std::move(observer)](const WorkspaceStoreFieldSet& changed) {
-        if (changed.intersects(fields())) observer(changed);
-    });
+    return subscribeToFields(kernel_, fields(), std::move(observer));
 }
 
 // The write rule: an equal value is stored silently, a different one notifies.

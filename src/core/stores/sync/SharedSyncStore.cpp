@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/models/SyncRefreshErrorClassifier.hpp"
+#include "core/stores/FeatureStoreSubscription.hpp"
 #include "core/stores/WorkspaceEventLogging.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 
@@ -18,9 +19,7 @@ WorkspaceStoreFieldSet SharedSyncStore::fields() {
 }
 
 WorkspaceStoreSubscription SharedSyncStore::subscribe(WorkspaceStoreSubscription::Observer observer) {
-    return kernel_.subscribe([observer = std::move(observer)](const WorkspaceStoreFieldSet& changed) {
-        if (changed.intersects(fields())) observer(changed);
-    });
+    return subscribeToFields(kernel_, fields(), std::move(observer));
 }
 
 // Tells the observers only of a real change.

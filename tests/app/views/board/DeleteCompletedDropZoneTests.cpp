@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "core/stores/deletion/DeletionStore.hpp"
 #include "app/views/board/BoardColumnItemsView.hpp"
 #include "app/views/board/DeleteCompletedDropZone.hpp"
 #include "app/views/board/MomentumBoardView.hpp"
@@ -84,10 +85,10 @@ private Q_SLOTS:
         QVERIFY(!harness.store->snapshot().workItems.contains(deleted));
         QCOMPARE(harness.store->snapshot().workItems.size(), before - 1);
         QVERIFY(harness.board->card(deleted) == nullptr);
-        QVERIFY(harness.store->canUndoLastDelete());
+        QVERIFY(harness.store->deletion().canUndoLastDelete());
         QCOMPARE(harness.store->selectedItemID(), selected);
 
-        harness.store->undoLastDelete();
+        harness.store->deletion().undoLastDelete();
         QVERIFY(harness.store->snapshot().workItems.contains(deleted));
     }
 
@@ -130,7 +131,7 @@ private Q_SLOTS:
 
         QCOMPARE(harness.store->snapshot(), snapshot);
         QCOMPARE(harness.store->selectedItemID(), selected);
-        QVERIFY(!harness.store->canUndoLastDelete());
+        QVERIFY(!harness.store->deletion().canUndoLastDelete());
         QVERIFY(!harness.store->lastError());
     }
 };
