@@ -72,19 +72,13 @@ public:
         return events ? record(*events, by) : Envelopes{};
     }
 
+    using FakeSharedWorkspaceAPIClient::appendCommand;
+    using FakeSharedWorkspaceAPIClient::listEvents;
+
     Result<Envelopes> listEvents(UUID, UUID, std::int64_t afterSequence, std::string) override {
         listings.push_back(afterSequence);
         ListResult result = listScript.empty() ? ListResult(after(afterSequence)) : pop(listScript);
         return answer<ListResult>(std::move(result), "listEvents");
-    }
-    Result<Envelopes> listEvents(UUID workspace, UUID project, std::int64_t afterSequence, ProjectBoardMode,
-                                 std::string token) override {
-        return listEvents(workspace, project, afterSequence, std::move(token));
-    }
-    Result<SharedCommandAppendResponse> appendCommand(UUID workspace, UUID project, std::int64_t baseSequence,
-                                                      WorkspaceCommand command, std::string token) override {
-        return appendCommand(workspace, project, baseSequence, std::move(command), ProjectBoardMode::personal,
-                             std::move(token));
     }
     Result<SharedCommandAppendResponse> appendCommand(UUID, UUID, std::int64_t baseSequence, WorkspaceCommand command,
                                                       ProjectBoardMode boardMode, std::string) override {

@@ -77,8 +77,13 @@ public:
         return answer(next(transferResults, VoidResult{}));
     }
 
+    // The board-mode listing and the personal append ask the operations below.
+    using SharedWorkspacesClienting::appendCommand;
+    using SharedWorkspacesClienting::listEvents;
+
     // The operations the store's tests do not script yet: each records its call and
-    // fails with `invalidResponse`.
+    // fails with `invalidResponse` (an agent operation with it as its error; an import as
+    // definitely not sent).
     // `whileListing` runs while a workspace listing is on its way (to change the store
     // under it).
     std::function<void()> whileListing;
@@ -108,7 +113,7 @@ public:
         return answer(next(listEventsResults, EventsResult{}));
     }
     Result<SharedCommandAppendResponse> appendCommand(UUID workspaceID, UUID, std::int64_t, WorkspaceCommand,
-                                                      std::string accessToken) override {
+                                                      ProjectBoardMode, std::string accessToken) override {
         return unscripted<SharedCommandAppendResponse>("appendCommand", workspaceID, std::move(accessToken));
     }
     Result<std::vector<SharedWorkspaceInvite>> listPendingInvites(std::string accessToken) override {
@@ -145,6 +150,79 @@ public:
     }
     Result<std::vector<SharedTeam>> listTeams(std::string accessToken) override {
         return listing("listTeams", teamListings, std::move(accessToken));
+    }
+    Result<SharedTeam> createTeam(std::string, std::optional<UUID>, std::string accessToken) override {
+        return unscripted<SharedTeam>("createTeam", {}, std::move(accessToken));
+    }
+    Result<SharedTeamInvite> createTeamInvite(UUID, std::string, std::string accessToken) override {
+        return unscripted<SharedTeamInvite>("createTeamInvite", {}, std::move(accessToken));
+    }
+    Result<std::vector<SharedTeamInvite>> listPendingTeamInvites(std::string accessToken) override {
+        return unscripted<std::vector<SharedTeamInvite>>("listPendingTeamInvites", {}, std::move(accessToken));
+    }
+    Result<SharedTeam> acceptTeamInvite(UUID, std::string accessToken) override {
+        return unscripted<SharedTeam>("acceptTeamInvite", {}, std::move(accessToken));
+    }
+    Result<SharedTeam> linkTeamToCompany(UUID, std::string accessToken) override {
+        return unscripted<SharedTeam>("linkTeamToCompany", {}, std::move(accessToken));
+    }
+    Result<SharedTeam> unlinkTeamFromCompany(UUID, std::string accessToken) override {
+        return unscripted<SharedTeam>("unlinkTeamFromCompany", {}, std::move(accessToken));
+    }
+    Result<void> leaveTeam(UUID, std::string accessToken) override {
+        return unscripted<void>("leaveTeam", {}, std::move(accessToken));
+    }
+    Result<void> deleteTeam(UUID, std::string accessToken) override {
+        return unscripted<void>("deleteTeam", {}, std::move(accessToken));
+    }
+    Result<SharedTeam> updateTeamMemberRole(UUID, UUID, SharedWorkspaceRole, std::string accessToken) override {
+        return unscripted<SharedTeam>("updateTeamMemberRole", {}, std::move(accessToken));
+    }
+    Result<SharedTeam> updateTeamCreationPolicy(UUID, TeamCreationPolicy, std::string accessToken) override {
+        return unscripted<SharedTeam>("updateTeamCreationPolicy", {}, std::move(accessToken));
+    }
+    Result<WorkspaceOwnerMoveResult> moveWorkspaceOwner(UUID workspaceID, std::optional<UUID>, bool,
+                                                        std::string accessToken) override {
+        return unscripted<WorkspaceOwnerMoveResult>("moveWorkspaceOwner", workspaceID, std::move(accessToken));
+    }
+    Result<AgentEnablement> agentEnablement(UUID workspaceID, UUID, std::string accessToken) override {
+        return unscripted<AgentEnablement>("agentEnablement", workspaceID, std::move(accessToken));
+    }
+    Result<AgentEnablementResult> enableAgentReporting(UUID workspaceID, UUID, std::string accessToken) override {
+        return unscripted<AgentEnablementResult>("enableAgentReporting", workspaceID, std::move(accessToken));
+    }
+    AgentResult<AgentTaskRevision> readAgentTaskRevision(UUID workspaceID, UUID, std::string,
+                                                         std::string accessToken) override {
+        return unscriptedAgent<AgentTaskRevision>("readAgentTaskRevision", workspaceID, std::move(accessToken));
+    }
+    AgentResult<void> sendAgentStop(AgentStopRequest, UUID workspaceID, UUID, std::string accessToken) override {
+        return unscriptedAgent<void>("sendAgentStop", workspaceID, std::move(accessToken));
+    }
+    AgentResult<void> sendAgentReopen(AgentReopenRequest, UUID workspaceID, UUID, std::string accessToken) override {
+        return unscriptedAgent<void>("sendAgentReopen", workspaceID, std::move(accessToken));
+    }
+    Result<AgentConsent> readAgentConsent(UUID, std::string accessToken) override {
+        return unscripted<AgentConsent>("readAgentConsent", {}, std::move(accessToken));
+    }
+    Result<AgentConsentCallback> decideAgentConsent(UUID, AgentConsentDecision, std::string accessToken) override {
+        return unscripted<AgentConsentCallback>("decideAgentConsent", {}, std::move(accessToken));
+    }
+    Result<std::vector<AgentConnection>> listAgentConnections(std::optional<UUID>, std::string accessToken) override {
+        return unscripted<std::vector<AgentConnection>>("listAgentConnections", {}, std::move(accessToken));
+    }
+    Result<void> disconnectAgentConnection(UUID, std::string accessToken) override {
+        return unscripted<void>("disconnectAgentConnection", {}, std::move(accessToken));
+    }
+    Result<AgentConnectionSetup> agentConnectionSetup(UUID workspaceID, UUID, std::string accessToken) override {
+        return unscripted<AgentConnectionSetup>("agentConnectionSetup", workspaceID, std::move(accessToken));
+    }
+    ImportResult createWorkspaceImport(EncodedWorkspaceImportRequest, std::string accessToken) override {
+        record("createWorkspaceImport", {}, std::nullopt, std::nullopt, std::move(accessToken));
+        return importNotSent();
+    }
+    ImportResult getWorkspaceImport(UUID, std::string accessToken) override {
+        record("getWorkspaceImport", {}, std::nullopt, std::nullopt, std::move(accessToken));
+        return importNotSent();
     }
     Result<AttachmentUploadCreateResponse> createAttachmentUpload(UUID workspaceID, UUID,
                                                                   AttachmentUploadCreateRequest,
@@ -193,10 +271,11 @@ public:
     std::vector<UUID> acceptedInviteIDs;
     std::vector<std::pair<UUID, UUID>> acceptedCompanyInvitations;  // company, invitation
     std::vector<UUID> readNotificationIDs;
-    // Unscripted, creating keeps the interface's own default, unrecorded.
+    // Unscripted, creating fails with `invalidResponse` and is not recorded.
     Result<SharedWorkspace> createWorkspace(WorkspaceCreateRequest request, std::string accessToken) override {
         if (createWorkspaceResults.empty()) {
-            return SharedWorkspaceAPIClienting::createWorkspace(std::move(request), std::move(accessToken));
+            return answer(std::expected<SharedWorkspace, SharedWorkspaceAPIError>(
+                std::unexpected(SharedWorkspaceAPIError::invalidResponse())));
         }
         createRequests.push_back(std::move(request));
         return scripted("createWorkspace", {}, std::move(accessToken), createWorkspaceResults);
@@ -255,6 +334,18 @@ private:
                                                                std::string accessToken) {
         record(std::move(operation), workspaceID, std::nullopt, std::nullopt, std::move(accessToken));
         return answer(std::expected<T, SharedWorkspaceAPIError>(std::unexpected(SharedWorkspaceAPIError::invalidResponse())));
+    }
+
+    template <typename T>
+    AgentResult<T> unscriptedAgent(std::string operation, UUID workspaceID, std::string accessToken) {
+        record(std::move(operation), workspaceID, std::nullopt, std::nullopt, std::move(accessToken));
+        return answer(std::expected<T, AgentOperationError>(
+            std::unexpected(AgentOperationError{SharedWorkspaceAPIError::invalidResponse()})));
+    }
+
+    static ImportResult importNotSent() {
+        return answer(std::expected<WorkspaceImportResultV1, WorkspaceImportAPIError>(
+            std::unexpected(WorkspaceImportAPIError::of(WorkspaceImportAPIError::Kind::definitelyNotSent))));
     }
 
     template <typename T>

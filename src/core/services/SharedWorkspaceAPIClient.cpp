@@ -192,17 +192,6 @@ SharedWorkspaceAPIClient::Result<std::vector<SharedWorkspaceEventEnvelope>> Shar
         noBody(), std::move(accessToken), std::move(headers));
 }
 
-SharedWorkspaceAPIClient::Result<std::vector<SharedWorkspaceEventEnvelope>> SharedWorkspaceAPIClient::listEvents(
-    UUID workspaceID, UUID projectID, std::int64_t afterSequence, ProjectBoardMode, std::string accessToken) {
-    return listEvents(workspaceID, projectID, afterSequence, std::move(accessToken));
-}
-
-SharedWorkspaceAPIClient::Result<SharedCommandAppendResponse> SharedWorkspaceAPIClient::appendCommand(
-    UUID workspaceID, UUID projectID, std::int64_t baseSequence, WorkspaceCommand command, std::string accessToken) {
-    return appendCommand(workspaceID, projectID, baseSequence, std::move(command), ProjectBoardMode::personal,
-                         std::move(accessToken));
-}
-
 SharedWorkspaceAPIClient::Result<SharedCommandAppendResponse> SharedWorkspaceAPIClient::appendCommand(
     UUID workspaceID, UUID projectID, std::int64_t baseSequence, WorkspaceCommand command, ProjectBoardMode boardMode,
     std::string accessToken) {
@@ -234,13 +223,6 @@ SharedWorkspaceAPIClient::Result<void> SharedWorkspaceAPIClient::transferOwnersh
     const TransferOwnershipRequest body{newOwnerUserID, leave};
     return send<void>("/api/v1/workspaces/" + pathID(workspaceID) + "/transfer-ownership", "POST",
                       encodeBody(body), std::move(accessToken));
-}
-
-SharedWorkspaceAPIClient::Result<WorkspaceOwnerMoveResult> SharedWorkspaceAPIClient::moveWorkspaceOwner(
-    UUID workspaceID, std::optional<UUID> ownerTeamID, bool confirmAttachmentDeletion, std::string accessToken) {
-    const SharedWorkspaceOwnerUpdateRequest body{ownerTeamID, confirmAttachmentDeletion};
-    return send<WorkspaceOwnerMoveResult>("/api/v1/workspaces/" + pathID(workspaceID) + "/owner", "POST",
-                                          encodeBody(body), std::move(accessToken));
 }
 
 // --- Invitations and notifications
@@ -357,6 +339,13 @@ SharedWorkspaceAPIClient::Result<SharedTeam> SharedWorkspaceAPIClient::updateTea
     const SharedTeamPolicyUpdateRequest body{policy};
     return send<SharedTeam>("/api/v1/teams/" + pathID(teamID) + "/policy", "PATCH", encodeBody(body),
                             std::move(accessToken));
+}
+
+SharedWorkspaceAPIClient::Result<WorkspaceOwnerMoveResult> SharedWorkspaceAPIClient::moveWorkspaceOwner(
+    UUID workspaceID, std::optional<UUID> ownerTeamID, bool confirmAttachmentDeletion, std::string accessToken) {
+    const SharedWorkspaceOwnerUpdateRequest body{ownerTeamID, confirmAttachmentDeletion};
+    return send<WorkspaceOwnerMoveResult>("/api/v1/workspaces/" + pathID(workspaceID) + "/owner", "POST",
+                                          encodeBody(body), std::move(accessToken));
 }
 
 // --- Attachments

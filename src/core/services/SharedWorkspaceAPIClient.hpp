@@ -36,17 +36,16 @@ public:
     // Applies to requests built afterwards; one in flight keeps its address.
     void setBaseURL(std::string baseURL) override { baseURL_ = std::move(baseURL); }
 
+    // The board-mode listing and the personal append, which ask the operations below.
+    using SharedWorkspacesClienting::appendCommand;
+    using SharedWorkspacesClienting::listEvents;
+
     Result<std::vector<SharedWorkspace>> listWorkspaces(std::string accessToken) override;
     Result<SharedWorkspace> createWorkspace(WorkspaceCreateRequest request, std::string accessToken) override;
     Result<SharedWorkspace> shareLocalProject(ShareLocalProjectRequest request, std::string accessToken) override;
     Result<std::vector<SharedWorkspaceEventEnvelope>> listEvents(UUID workspaceID, UUID projectID,
                                                                 std::int64_t afterSequence,
                                                                 std::string accessToken) override;
-    Result<std::vector<SharedWorkspaceEventEnvelope>> listEvents(UUID workspaceID, UUID projectID,
-                                                                std::int64_t afterSequence, ProjectBoardMode boardMode,
-                                                                std::string accessToken) override;
-    Result<SharedCommandAppendResponse> appendCommand(UUID workspaceID, UUID projectID, std::int64_t baseSequence,
-                                                      WorkspaceCommand command, std::string accessToken) override;
     Result<SharedCommandAppendResponse> appendCommand(UUID workspaceID, UUID projectID, std::int64_t baseSequence,
                                                       WorkspaceCommand command, ProjectBoardMode boardMode,
                                                       std::string accessToken) override;
@@ -55,9 +54,6 @@ public:
     Result<void> leaveWorkspace(UUID workspaceID, std::string accessToken) override;
     Result<void> transferOwnership(UUID workspaceID, UUID newOwnerUserID, bool leave,
                                    std::string accessToken) override;
-    Result<WorkspaceOwnerMoveResult> moveWorkspaceOwner(UUID workspaceID, std::optional<UUID> ownerTeamID,
-                                                        bool confirmAttachmentDeletion,
-                                                        std::string accessToken) override;
 
     Result<SharedWorkspaceInvite> createInvite(UUID workspaceID, std::string email, std::string accessToken) override;
     Result<std::vector<SharedWorkspaceInvite>> listPendingInvites(std::string accessToken) override;
@@ -82,6 +78,9 @@ public:
                                             std::string accessToken) override;
     Result<SharedTeam> updateTeamCreationPolicy(UUID teamID, TeamCreationPolicy policy,
                                                 std::string accessToken) override;
+    Result<WorkspaceOwnerMoveResult> moveWorkspaceOwner(UUID workspaceID, std::optional<UUID> ownerTeamID,
+                                                        bool confirmAttachmentDeletion,
+                                                        std::string accessToken) override;
 
     Result<AttachmentUploadCreateResponse> createAttachmentUpload(UUID workspaceID, UUID projectID,
                                                                   AttachmentUploadCreateRequest request,

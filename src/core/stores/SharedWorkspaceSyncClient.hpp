@@ -36,7 +36,7 @@
 
 namespace dovede {
 
-class SharedWorkspaceAPIClienting;
+class SharedWorkspacesClienting;
 class SharedWorkspaceStateRefresh;
 class WorkspaceStore;
 
@@ -202,7 +202,7 @@ private:
     Task<SharedWriteResult> applyAcceptedReply(SharedWorkScope scope, std::vector<SharedWorkspaceEventEnvelope> events,
                                                std::int64_t latestSequence);
     Task<SharedWriteResult> afterSendFailure(SharedWorkScope scope, SharedWorkspaceAPIError error, WorkspaceCommand command,
-                                             std::shared_ptr<SharedWorkspaceAPIClienting> client,
+                                             std::shared_ptr<SharedWorkspacesClienting> client,
                                              std::string accessToken);
     SharedWriteResult refuse(std::string sentence);
     static SharedWriteResult closedProject() {
@@ -211,7 +211,7 @@ private:
     SharedWriteResult endWorking(SharedWriteResult result);
     void noteServerRefusal(const SharedWorkspaceAPIError& error, const WorkspaceCommand& command);
     Task<void> catchUpAfterRuleRefusal(SharedWorkspaceAPIError error, SharedWorkScope scope,
-                                       std::shared_ptr<SharedWorkspaceAPIClienting> client, std::string accessToken);
+                                       std::shared_ptr<SharedWorkspacesClienting> client, std::string accessToken);
 
     // Recovery
     Task<SharedWriteResult> recoverSharedCommand(WorkspaceCommand command, SharedWorkspaceProjectBinding binding);

@@ -104,7 +104,7 @@ Task<SharedWorkspaceSyncClient::ApplyResult> SharedWorkspaceSyncClient::applyTak
         // A hole, a repeated sequence or a latest sequence beyond the batch: the batch is
         // not taken as it is; the server's listing after the cursor is, so that the cursor
         // never passes over an event the board did not take in.
-        const std::shared_ptr<SharedWorkspaceAPIClienting> client = current->sharedAPIClient();
+        const std::shared_ptr<SharedWorkspacesClienting> client = current->sharedAPIClient();
         if (!client) co_return std::unexpected(applyFailed(SharedWriteError::described(std::string(networkMessage))));
         const std::optional<AuthSession> session = co_await currentSession(std::nullopt);
         if (!isCurrent(scope)) co_return std::unexpected(applyCancelled());

@@ -69,7 +69,7 @@ void SharedWorkspaceSyncClient::noteServerRefusal(const SharedWorkspaceAPIError&
 }
 
 Task<void> SharedWorkspaceSyncClient::catchUpAfterRuleRefusal(SharedWorkspaceAPIError error, SharedWorkScope scope,
-                                                              std::shared_ptr<SharedWorkspaceAPIClienting> client,
+                                                              std::shared_ptr<SharedWorkspacesClienting> client,
                                                               std::string accessToken) {
     if (!isCurrent(scope)) co_return;
     if (!error.is<SharedWorkspaceAPIError::RefusedByRule>()) co_return;

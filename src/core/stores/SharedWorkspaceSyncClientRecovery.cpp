@@ -13,7 +13,7 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::recoverSharedCommand(Workspac
                                                                         SharedWorkspaceProjectBinding binding) {
     WorkspaceStore* current = store();
     if (!current) co_return SharedWriteResult::notLanded(std::string(storeClosedMessage));
-    const std::shared_ptr<SharedWorkspaceAPIClienting> client = current->sharedAPIClient();
+    const std::shared_ptr<SharedWorkspacesClienting> client = current->sharedAPIClient();
     if (!client) co_return refuse(std::string(networkMessage));
     const SharedWorkScope scope = SharedWorkScope::capture(*current, binding);
 

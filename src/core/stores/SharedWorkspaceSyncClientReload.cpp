@@ -141,7 +141,7 @@ Task<SharedRefreshOutcome> SharedWorkspaceSyncClient::reloadActiveSharedProjectO
     if (!current) co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled);
     const auto captured = current->activeSharedProjectBinding();
     if (!captured) co_return recordSkip(SyncRefreshSkipReason::notShared);
-    const std::shared_ptr<SharedWorkspaceAPIClienting> client = current->sharedAPIClient();
+    const std::shared_ptr<SharedWorkspacesClienting> client = current->sharedAPIClient();
     if (!client) {
         current->setLastError(std::string(reloadNetworkMessage));
         co_return recordSkip(SyncRefreshSkipReason::noClient);

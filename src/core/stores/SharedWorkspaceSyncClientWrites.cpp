@@ -159,7 +159,7 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::submitSharedCommandInTurn(Wor
     }
     const auto binding = current->activeSharedProjectBinding();
     if (!binding) co_return refuse(std::string(closedProjectMessage));
-    const std::shared_ptr<SharedWorkspaceAPIClienting> client = current->sharedAPIClient();
+    const std::shared_ptr<SharedWorkspacesClienting> client = current->sharedAPIClient();
     if (!client) co_return refuse(std::string(networkMessage));
     const SharedWorkScope scope = SharedWorkScope::capture(*current, *binding);
 
@@ -197,7 +197,7 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::submitSharedCommandInTurn(Wor
 
 Task<SharedWriteResult> SharedWorkspaceSyncClient::afterSendFailure(SharedWorkScope scope, SharedWorkspaceAPIError error,
                                                                     WorkspaceCommand command,
-                                                                    std::shared_ptr<SharedWorkspaceAPIClienting> client,
+                                                                    std::shared_ptr<SharedWorkspacesClienting> client,
                                                                     std::string accessToken) {
     SharedWriteResult result = recordSharedWriteFailure(SharedWriteError{error}, SharedWriteStage::send);
     noteServerRefusal(error, command);

@@ -198,7 +198,7 @@ SyncSessionProjection SyncSession::syncSessionProjection() const {
 // --- Listing and binding
 
 Task<SharedRefreshOutcome> SyncSession::reconcileSharedBindingsFromServer() {
-    const std::shared_ptr<SharedWorkspaceAPIClienting> client = store_.sharedAPIClient();
+    const std::shared_ptr<SharedWorkspacesClienting> client = store_.sharedAPIClient();
     if (!client) {
         store_.sync().recordSyncSkip(SyncRefreshSkipReason::noClient);
         co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noClient);

@@ -8,7 +8,7 @@ namespace dovede {
 namespace {
 
 bool stillAsked(const WorkspaceStore& store, const SharedAccountScope& scope,
-                const std::shared_ptr<SharedWorkspaceAPIClienting>& client) {
+                const std::shared_ptr<SharedTeamsClienting>& client) {
     return scope.holds(store) && store.sharedAPIClient() == client;
 }
 
@@ -17,7 +17,7 @@ bool stillAsked(const WorkspaceStore& store, const SharedAccountScope& scope,
 void WorkspaceStore::setTeamsState(TeamsLoadState value) { write(Field::teamsState, teamsState_, std::move(value)); }
 
 Task<bool> WorkspaceStore::refreshTeams() {
-    const std::shared_ptr<SharedWorkspaceAPIClienting> client = sharedAPIClient_;
+    const std::shared_ptr<SharedTeamsClienting> client = sharedAPIClient_;
     // A load that cannot be made or fails keeps what was known, marked as not current.
     std::optional<std::vector<SharedTeam>> answer;
     if (client) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "support/FakeSharedWorkspaceAPIClient.hpp"
 
 namespace dovede {
@@ -48,6 +50,39 @@ TEST(FakeSharedWorkspaceAPIClient, RecordsCallsAndAnswersFromScripts) {
     EXPECT_EQ(client.calls[4].newOwnerUserID, ownerID);
     EXPECT_EQ(client.calls[4].leave, true);
     EXPECT_EQ(client.calls[0].leave, std::nullopt);
+}
+
+// The fake answers for every area of the server: an operation no test scripted records its
+// call and fails, so a store that reaches one unexpectedly shows in `operations()` instead
+// of passing silently.
+TEST(FakeSharedWorkspaceAPIClient, UnscriptedOperationsRecordTheirCallAndFail) {
+    testing::FakeSharedWorkspaceAPIClient client;
+    SharedWorkspaceAPIClienting& api = client;
+    const auto failedWith = [](auto task) { return !run(std::move(task)).has_value(); };
+    const WorkspaceCommand clear = WorkspaceCommand::ClearCompletedWorkItems{WorkspaceCommandID("c")};
+    struct Case {
+        std::string operation;
+        std::function<bool()> fails;
+    };
+    const std::vector<Case> cases = {
+        {"appendCommand", [&] { return failedWith(api.appendCommand(workspaceID, ownerID, 0, clear, "t")); }},
+        {"createTeam", [&] { return failedWith(api.createTeam("Team", std::nullopt, "t")); }},
+        {"moveWorkspaceOwner",
+         [&] { return failedWith(api.moveWorkspaceOwner(workspaceID, std::nullopt, false, "t")); }},
+        {"uploadAttachmentData", [&] { return failedWith(api.uploadAttachmentData("bytes", {})); }},
+        {"listMyAvailability", [&] { return failedWith(api.listMyAvailability("t")); }},
+        {"sendAgentReopen", [&] { return failedWith(api.sendAgentReopen({}, workspaceID, ownerID, "t")); }},
+        {"readAgentConsent", [&] { return failedWith(api.readAgentConsent(ownerID, "t")); }},
+        {"disconnectAgentConnection", [&] { return failedWith(api.disconnectAgentConnection(ownerID, "t")); }},
+        {"getWorkspaceImport", [&] { return failedWith(api.getWorkspaceImport(ownerID, "t")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.operation);
+        const std::size_t before = client.calls.size();
+        EXPECT_TRUE(c.fails());
+        ASSERT_EQ(client.calls.size(), before + 1);
+        EXPECT_EQ(client.calls.back().operation, c.operation);
+    }
 }
 
 }  // namespace

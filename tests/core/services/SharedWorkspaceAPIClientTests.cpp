@@ -794,38 +794,71 @@ TEST(SharedWorkspaceAPIClientThreads, TransferAndDecodingRunOffTheMainQueue) {
     EXPECT_EQ(count, 1u);
 }
 
-TEST(SharedWorkspaceAPIClientInterface, OptionalOperationsHaveTheirDefaults) {
-    testing::FakeSharedWorkspaceAPIClient fake;
-    SharedWorkspaceAPIClienting& api = fake;
+// A fake of the workspaces port alone, as a part that lists and appends events would take:
+// it keeps the board mode each append arrived with.
+class RecordingWorkspacesPort final : public SharedWorkspacesClienting {
+public:
+    struct Listing {
+        UUID workspaceID;
+        UUID projectID;
+        std::int64_t afterSequence = 0;
+        std::string accessToken;
+        friend bool operator==(const Listing&, const Listing&) = default;
+    };
+    std::vector<Listing> listings;
+    std::vector<ProjectBoardMode> appendModes;
+
+    Result<std::vector<SharedWorkspaceEventEnvelope>> listEvents(UUID workspaceID, UUID projectID,
+                                                                std::int64_t afterSequence,
+                                                                std::string accessToken) override {
+        listings.push_back({workspaceID, projectID, afterSequence, std::move(accessToken)});
+        return answer(std::vector<SharedWorkspaceEventEnvelope>{});
+    }
+    Result<SharedCommandAppendResponse> appendCommand(UUID, UUID, std::int64_t, WorkspaceCommand,
+                                                      ProjectBoardMode boardMode, std::string) override {
+        appendModes.push_back(boardMode);
+        return answer(SharedCommandAppendResponse{});
+    }
+    Result<std::vector<SharedWorkspace>> listWorkspaces(std::string) override {
+        return refused<std::vector<SharedWorkspace>>();
+    }
+    Result<SharedWorkspace> createWorkspace(WorkspaceCreateRequest, std::string) override {
+        return refused<SharedWorkspace>();
+    }
+    Result<SharedWorkspace> shareLocalProject(ShareLocalProjectRequest, std::string) override {
+        return refused<SharedWorkspace>();
+    }
+    Result<void> deleteWorkspace(UUID, std::string) override { return refused<void>(); }
+    Result<SharedWorkspace> restoreWorkspace(UUID, std::string) override { return refused<SharedWorkspace>(); }
+    Result<void> leaveWorkspace(UUID, std::string) override { return refused<void>(); }
+    Result<void> transferOwnership(UUID, UUID, bool, std::string) override { return refused<void>(); }
+
+private:
+    template <typename T>
+    static Result<T> answer(T value) {
+        co_return std::move(value);
+    }
+    template <typename T>
+    static Result<T> refused() {
+        co_return std::unexpected(Error::invalidResponse());
+    }
+};
+
+TEST(SharedWorkspaceAPIClientInterface, BoardModeFormsReachTheOneOperationOfEachRequest) {
+    RecordingWorkspacesPort port;
+    SharedWorkspacesClienting& api = port;
     ManualMainQueue queue;
-    auto created = runToEnd(fake.createWorkspace({"Ops", ProjectBoardMode::personal, Cases::other(), std::nullopt}, "t"), queue);
-    ASSERT_TRUE(created);
-    EXPECT_EQ(*created, std::unexpected(Error::invalidResponse()));
-    auto reopened = runToEnd(fake.sendAgentReopen({}, Cases::workspace(), Cases::project(), "t"), queue);
-    ASSERT_TRUE(reopened);
-    EXPECT_EQ(*reopened, std::unexpected(AgentOperationError{Error::invalidBaseURL()}));
-    auto enabled = runToEnd(fake.enableAgentReporting(Cases::workspace(), Cases::project(), "t"), queue);
-    ASSERT_TRUE(enabled);
-    EXPECT_EQ(*enabled, std::unexpected(Error::invalidBaseURL()));
-    auto receipt = runToEnd(fake.getWorkspaceImport(Cases::other(), "t"), queue);
-    ASSERT_TRUE(receipt);
-    EXPECT_EQ(*receipt, std::unexpected(WorkspaceImportAPIError::of(Kind::definitelyNotSent)));
-    // The consent and connection reads fail as unexpected answers, without a transfer.
-    auto consent = runToEnd(fake.readAgentConsent(Cases::other(), "t"), queue);
-    ASSERT_TRUE(consent);
-    EXPECT_EQ(*consent, std::unexpected(Error::invalidResponse()));
-    auto decided = runToEnd(fake.decideAgentConsent(Cases::other(), {}, "t"), queue);
-    ASSERT_TRUE(decided);
-    EXPECT_EQ(*decided, std::unexpected(Error::invalidResponse()));
-    auto connections = runToEnd(fake.listAgentConnections(std::nullopt, "t"), queue);
-    ASSERT_TRUE(connections);
-    EXPECT_EQ(*connections, std::unexpected(Error::invalidResponse()));
-    auto setup = runToEnd(fake.agentConnectionSetup(Cases::workspace(), Cases::project(), "t"), queue);
-    ASSERT_TRUE(setup);
-    EXPECT_EQ(*setup, std::unexpected(Error::invalidResponse()));
-    // The board-mode listing asks the implementation's own listing.
-    runToEnd(api.listEvents(Cases::workspace(), Cases::project(), 0, ProjectBoardMode::collective, "t"), queue);
-    EXPECT_EQ(fake.operations(), std::vector<std::string>{"listEvents"});
+    const WorkspaceCommand command = WorkspaceCommand::ClearCompletedWorkItems{WorkspaceCommandID("c.1")};
+    // The mode travels in the append, so every implementation sees it: the plain form is
+    // the personal contract's append.
+    runToEnd(api.appendCommand(Cases::workspace(), Cases::project(), 2, command, "t"), queue);
+    runToEnd(api.appendCommand(Cases::workspace(), Cases::project(), 2, command, ProjectBoardMode::collective, "t"),
+             queue);
+    EXPECT_EQ(port.appendModes, (std::vector{ProjectBoardMode::personal, ProjectBoardMode::collective}));
+    // The listing asks the same whatever the mode.
+    runToEnd(api.listEvents(Cases::workspace(), Cases::project(), 7, ProjectBoardMode::collective, "t"), queue);
+    EXPECT_EQ(port.listings,
+              (std::vector<RecordingWorkspacesPort::Listing>{{Cases::workspace(), Cases::project(), 7, "t"}}));
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ Task<std::optional<std::string>> SharingStore::inviteToWorkspace(UUID workspaceI
         co_return std::string(ownerOnlyInviteMessage);
     }
     if (!kernel_.sharedAPIClient_) co_return std::string(inviteSessionMessage);
-    const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.sharedAPIClient_;
+    const std::shared_ptr<SharedInvitationsClienting> client = kernel_.sharedAPIClient_;
     const std::optional<AuthSession> session = co_await kernel_.currentSession(std::string(inviteSessionMessage));
     if (!session) co_return std::string(inviteSessionMessage);
     if (text::lowercased(text::trimmed(email)).find('@') == std::string::npos) {
@@ -131,7 +131,7 @@ Task<std::optional<std::string>> SharingStore::inviteToWorkspace(UUID workspaceI
 
 Task<InvitationAcceptOutcome> SharingStore::acceptSharedInvite(SharedWorkspaceInvite invite) {
     const std::string sessionMessage(acceptInviteSessionMessage);
-    const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.sharedAPIClient_;
+    const std::shared_ptr<SharedInvitationsClienting> client = kernel_.sharedAPIClient_;
     const std::optional<AuthSession> session = co_await acceptingSession(kernel_, sessionMessage);
     if (!session) co_return InvitationAcceptOutcome::failed(sessionMessage);
 
@@ -171,7 +171,7 @@ Task<InvitationAcceptOutcome> SharingStore::acceptSharedInvite(SharedWorkspaceIn
 
 Task<InvitationAcceptOutcome> SharingStore::acceptCompanyInvitation(YondelCompanyInvitation invitation) {
     const std::string sessionMessage(acceptCompanySessionMessage);
-    const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.sharedAPIClient_;
+    const std::shared_ptr<SharedInvitationsClienting> client = kernel_.sharedAPIClient_;
     const std::optional<AuthSession> session = co_await acceptingSession(kernel_, sessionMessage);
     if (!session) co_return InvitationAcceptOutcome::failed(sessionMessage);
 
@@ -193,7 +193,7 @@ Task<InvitationAcceptOutcome> SharingStore::acceptCompanyInvitation(YondelCompan
 
 Task<void> SharingStore::pollSharedNotifications() {
     if (!kernel_.sharedAPIClient_) co_return;
-    const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.sharedAPIClient_;
+    const std::shared_ptr<SharedInvitationsClienting> client = kernel_.sharedAPIClient_;
     const std::optional<AuthSession> session = co_await kernel_.currentSession(std::nullopt);
     if (!session) co_return;
     const SharedAccountScope scope = SharedAccountScope::capture(kernel_);
@@ -208,7 +208,7 @@ Task<void> SharingStore::pollSharedNotifications() {
 
 Task<void> SharingStore::markSharedNotificationRead(SharedWorkspaceNotification notification) {
     if (!kernel_.sharedAPIClient_) co_return;
-    const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.sharedAPIClient_;
+    const std::shared_ptr<SharedInvitationsClienting> client = kernel_.sharedAPIClient_;
     const std::optional<AuthSession> session = co_await kernel_.currentSession(std::nullopt);
     if (!session) co_return;
     const SharedAccountScope scope = SharedAccountScope::capture(kernel_);

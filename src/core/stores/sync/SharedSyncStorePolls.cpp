@@ -124,7 +124,7 @@ Task<SharedRefreshOutcome> SharedSyncStore::pollActiveSharedProjectDelta() {
         co_return co_await sync->reloadActiveSharedProjectWithOutcome();
     }
 
-    const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.sharedAPIClient();
+    const std::shared_ptr<SharedWorkspacesClienting> client = kernel_.sharedAPIClient();
     auto listed = co_await client->listEvents(binding->workspaceID, binding->serverProjectID,
                                               binding->lastServerSequence, binding->boardMode, accessToken);
     if (!scope.holds(kernel_)) co_return cancelled;

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/models/SharedWorkspace.hpp"
+#include "core/models/SharedWorkspaceInvite.hpp"
+#include "core/models/SharedWorkspaceNotification.hpp"
+#include "core/models/YondelCompanyAcceptanceResponse.hpp"
+#include "core/models/YondelCompanyInvitation.hpp"
+#include "core/services/workspaceapi/SharedWorkspaceAPIResult.hpp"
+#include "core/support/Uuid.hpp"
+
+namespace dovede {
+
+// The workspace server's invitations and notifications: inviting to a workspace, the
+// signed-in user's pending project and company invitations and accepting them, and the
+// user's notifications.
+//
+// Main thread only; the access token comes last; every failure is a
+// `SharedWorkspaceAPIError`.
+class SharedInvitationsClienting {
+public:
+    template <typename T>
+    using Result = SharedWorkspaceAPIResult<T>;
+
+    virtual ~SharedInvitationsClienting() = default;
+
+    virtual Result<SharedWorkspaceInvite> createInvite(UUID workspaceID, std::string email,
+                                                       std::string accessToken) = 0;
+    virtual Result<std::vector<SharedWorkspaceInvite>> listPendingInvites(std::string accessToken) = 0;
+    virtual Result<SharedWorkspace> acceptInvite(UUID inviteID, std::string accessToken) = 0;
+    // Invitations to Yondel companies, and accepting one (its company, then itself).
+    virtual Result<std::vector<YondelCompanyInvitation>> listPendingCompanyInvitations(std::string accessToken) = 0;
+    virtual Result<YondelCompanyAcceptanceResponse> acceptCompanyInvitation(UUID companyID, UUID invitationID,
+                                                                            std::string accessToken) = 0;
+    virtual Result<std::vector<SharedWorkspaceNotification>> listNotifications(std::string accessToken) = 0;
+    virtual Result<SharedWorkspaceNotification> markNotificationRead(UUID notificationID,
+                                                                     std::string accessToken) = 0;
+};
+
+}  // namespace dovede

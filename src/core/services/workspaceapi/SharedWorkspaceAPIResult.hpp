@@ -1,0 +1,15 @@
+#pragma once
+
+#include <expected>
+
+#include "core/models/SharedWorkspaceAPIError.hpp"
+#include "core/support/Task.hpp"
+
+namespace dovede {
+
+// What most workspace server operations answer: the value, or the server's (or the
+// transfer's) error.
+template <typename T>
+using SharedWorkspaceAPIResult = Task<std::expected<T, SharedWorkspaceAPIError>>;
+
+}  // namespace dovede
