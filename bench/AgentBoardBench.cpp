@@ -119,6 +119,9 @@ AgentBoardInputs project(int agentTasks) {
                 eventID, command, at, id, ChallengeID("ch"), ChallengeType::soft, std::nullopt, "why"});
         }
     }
+    // As reduction leaves a snapshot: the assumptions' latest activity indexed beside the
+    // history.
+    snapshot.assumptionActivity.rebuild(snapshot.eventHistory);
     snapshot.agentWorkByItemID = inputs.agentWork;
     inputs.ownership.boardMode = ProjectBoardMode::personal;
     for (const auto& [id, work] : inputs.agentWork) inputs.ownership.recordedOwners.emplace(id, viewerUser);
@@ -150,6 +153,19 @@ void BM_AgentBoardMake(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(AgentBoardDisplayFactory::make(inputs));
 }
 BENCHMARK(BM_AgentBoardMake)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// The same over a history set without reduction, whose activity the build walks itself.
+void BM_AgentBoardMakeWalkingHistory(benchmark::State& state) {
+    static std::map<int, AgentBoardInputs> projects;
+    const int agentTasks = static_cast<int>(state.range(0));
+    auto found = projects.find(agentTasks);
+    if (found == projects.end()) {
+        found = projects.emplace(agentTasks, cached(agentTasks)).first;
+        found->second.snapshot.assumptionActivity = AssumptionActivityIndex();
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(AgentBoardDisplayFactory::make(found->second));
+}
+BENCHMARK(BM_AgentBoardMakeWalkingHistory)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_AgentBoardExpansion(benchmark::State& state) {
     const AgentBoardInputs& inputs = cached(5000);

@@ -20,7 +20,7 @@
 // The development server under 8 concurrent clients over loopback HTTP (the application's
 // own curl transport, one kept-alive connection per client): logins with the real
 // password-hashing cost, and `me` calls (token check plus one database read); appends to
-// one project's log from one and from 8 clients; the `me` calls and the 8 clients' appends
+// one project's log from one and from 8 clients, and from 8 clients to 8 projects; the `me` calls and the 8 clients' appends
 // again while 200 other connections stay open sending nothing; a 50 MiB attachment
 // through the presigned upload and download links.
 namespace {
@@ -236,18 +236,22 @@ Workspace newWorkspace(const std::string& base, const std::string& email) {
                        workspace["projects"][0]["id"].get<std::string>()};
 }
 
-// Appends `total` task creations to one project from `writers` clients. Each client keeps
-// its own base sequence and, when refused as stale, takes the latest one from the refusal
-// and sends again, as the app's recovery does; every latency is one acknowledged append,
-// its retries included.
+// Appends `total` task creations from `writers` clients to one project, or each client to
+// a project of its own. Each client keeps its own base sequence and, when refused as stale,
+// takes the latest one from the refusal and sends again, as the app's recovery does; every
+// latency is one acknowledged append, its retries included.
 void BM_DevServerAppend(benchmark::State& state) {
     Server server;
     const std::string base = server.server->baseURL();
     const int writers = static_cast<int>(state.range(0));
     const int total = static_cast<int>(state.range(1));
+    const int projects = static_cast<int>(state.range(3));
     int round = 0;
     for (auto _ : state) {
-        const Workspace workspace = newWorkspace(base, "append" + std::to_string(round++) + "@example.com");
+        std::vector<Workspace> workspaces;
+        for (int project = 0; project < projects; ++project) {
+            workspaces.push_back(newWorkspace(base, "append" + std::to_string(round++) + "@example.com"));
+        }
         IdleConnections idle(base, static_cast<int>(state.range(2)));
         const auto end = Clock::now() + std::chrono::seconds(60);
         std::vector<std::vector<double>> perClient(writers);
@@ -258,6 +262,7 @@ void BM_DevServerAppend(benchmark::State& state) {
         std::vector<std::thread> threads;
         for (int client = 0; client < writers; ++client) {
             threads.emplace_back([&, client] {
+                const Workspace& workspace = workspaces[static_cast<std::size_t>(client % projects)];
                 dovede::CurlHTTPTransport transport;
                 std::int64_t baseSequence = 0;
                 for (int i = next++; i < total && Clock::now() < end; i = next++) {
@@ -298,11 +303,12 @@ void BM_DevServerAppend(benchmark::State& state) {
         state.counters["idle_reopened"] = idle.reopened();
     }
 }
-// {writers, appends, idle connections held open meanwhile}
+// {writers, appends, idle connections held open meanwhile, projects}
 BENCHMARK(BM_DevServerAppend)
-    ->Args({1, 1'000, 0})
-    ->Args({8, 1'000, 0})
-    ->Args({8, 1'000, 200})
+    ->Args({1, 1'000, 0, 1})
+    ->Args({8, 1'000, 0, 1})
+    ->Args({8, 1'000, 200, 1})
+    ->Args({8, 8'000, 0, 8})
     ->Iterations(1)
     ->Repetitions(3)
     ->UseManualTime()

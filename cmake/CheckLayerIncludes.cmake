@@ -11,6 +11,8 @@
 # is touched after a clean check so the build can skip the next check until a source
 # changes.
 
+include("${CMAKE_CURRENT_LIST_DIR}/IncludeCheckReport.cmake")
+
 if(NOT DEFINED ROOT OR NOT DEFINED LAYER_ORDER)
   message(FATAL_ERROR "CheckLayerIncludes: ROOT and LAYER_ORDER are required")
 endif()
@@ -56,24 +58,8 @@ foreach(source IN LISTS sources)
     else()
       continue()
     endif()
-    # The line number: the lines before the include's first occurrence, plus one.
-    file(READ "${ROOT}/${source}" content)
-    string(FIND "${content}" "${include}" position)
-    string(SUBSTRING "${content}" 0 ${position} before)
-    string(REGEX REPLACE "[^\n]" "" newlines "${before}")
-    string(LENGTH "${newlines}" line_number)
-    math(EXPR line_number "${line_number} + 1")
-    list(APPEND problems "${ROOT}/${source}:${line_number}: ${problem}: ${include}")
+    dovede_include_problem(problems "${ROOT}" "${source}" "${include}" "${problem}")
   endforeach()
 endforeach()
 
-if(problems)
-  list(LENGTH problems count)
-  # Indented lines are printed as they are, one per problem, without re-wrapping.
-  list(JOIN problems "\n  " report)
-  message(FATAL_ERROR "${count} include(s) against the layer order ${readable_order}:\n  ${report}")
-endif()
-
-if(DEFINED STAMP)
-  file(TOUCH "${STAMP}")
-endif()
+dovede_include_check_end(problems "include(s) against the layer order ${readable_order}")

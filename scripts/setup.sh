@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need (Debian 12), then configures and builds
 # everything in Release: the core library, the application, the tools, the tests and
-# the benchmarks. Safe to run again: installed packages are left alone and the build
+# (unless DOVEDE_BUILD_BENCH=OFF) the benchmarks. Safe to run again: installed packages are left alone and the build
 # is incremental.
 set -euo pipefail
 
@@ -15,6 +15,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libsqlite3-dev
 )
 
+echo "==> Checking the packages the build needs"
 missing=()
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
@@ -23,17 +24,26 @@ for package in "${packages[@]}"; do
 done
 
 if ((${#missing[@]} > 0)); then
-  echo "Installing: ${missing[*]}"
+  echo "==> Installing: ${missing[*]}"
   sudo_cmd=()
   if [[ $(id -u) -ne 0 ]]; then sudo_cmd=(sudo); fi
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-# Let ccache reuse objects compiled in another checkout of the same sources.
-export CCACHE_BASEDIR="$here"
-export CCACHE_NOHASHDIR=1
-
+jobs="${DOVEDE_BUILD_JOBS:-$(nproc)}"
+# The compiler cache (ccache) is used whenever it is installed; CMakeLists.txt sets it up
+# so that another checkout of the same sources reuses its objects.
+if command -v ccache >/dev/null; then
+  echo "==> Compiler cache: $(ccache --get-config cache_dir) ($(ccache --get-config max_size) at most)"
+fi
+# The benchmarks are built here (and so by scripts/run.sh); scripts/test.sh leaves them
+# out with DOVEDE_BUILD_BENCH=OFF, since no test runs them.
+bench="${DOVEDE_BUILD_BENCH:-ON}"
+echo "==> Configuring the Release build in $build_dir (benchmarks: $bench)"
 cmake -S "$here" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DDOVEDE_BUILD_APP=ON -DDOVEDE_BUILD_TESTS=ON -DDOVEDE_BUILD_BENCH=ON >/dev/null
-cmake --build "$build_dir" --parallel "${DOVEDE_BUILD_JOBS:-$(nproc)}"
+  -DDOVEDE_BUILD_APP=ON -DDOVEDE_BUILD_TESTS=ON -DDOVEDE_BUILD_BENCH="$bench" >/dev/null
+echo "==> Building with $jobs parallel jobs; [done/total] counts the build steps"
+start=$SECONDS
+cmake --build "$build_dir" --parallel "$jobs"
+echo "==> Built in $((SECONDS - start)) s"

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <malloc.h>
 
@@ -13,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "app/views/board/MomentumBoardView.hpp"
-#include "app/views/board/MomentumCardView.hpp"
+#include "app/screens/tasks/board/TaskBoardView.hpp"
+#include "app/kit/TaskCardView.hpp"
 #include "core/models/WorkspaceSnapshot.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/support/InlineBackgroundExecutor.hpp"
@@ -55,7 +57,7 @@ struct Board {
     VirtualScheduler scheduler;
     InlineBackgroundExecutor executor;
     std::unique_ptr<WorkspaceStore> store;
-    std::unique_ptr<app::MomentumBoardView> view;
+    std::unique_ptr<app::TaskBoardView> view;
 
     explicit Board(int taskCount) {
         WorkspaceStore::Configuration configuration;
@@ -63,7 +65,7 @@ struct Board {
         configuration.clock = [this] { return scheduler.now(); };
         store = std::make_unique<WorkspaceStore>(WorkspaceStore::Runtime{queue, scheduler, executor},
                                                  std::move(configuration));
-        view = std::make_unique<app::MomentumBoardView>(*store);
+        view = std::make_unique<app::TaskBoardView>(*store);
         view->resize(1280, 800);
         view->show();
         QCoreApplication::processEvents();
@@ -84,7 +86,28 @@ void BM_BoardMoveToLayout(benchmark::State& state) {
     if (fixture.store->lastError()) state.SkipWithError(fixture.store->lastError()->c_str());
     state.counters["cards"] = static_cast<double>(fixture.view->cardCount());
 }
-BENCHMARK(BM_BoardMoveToLayout)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BoardMoveToLayout)->Arg(200)->Arg(2000)->Arg(7800)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One frame of scrolling the Backlog lane of a board whose lanes hold `range(0)` / 3 cards
+// each: the view moves by a few lines, the cards coming into view are built, and the
+// lane's view is painted, at once.
+void BM_LaneScrollFrame(benchmark::State& state) {
+    Board fixture(static_cast<int>(state.range(0)));
+    auto* lane = fixture.view->findChild<QScrollArea*>("boardLaneScroll.backlog");
+    if (lane == nullptr) {
+        state.SkipWithError("no Backlog lane");
+        return;
+    }
+    QScrollBar* bar = lane->verticalScrollBar();
+    for (auto _ : state) {
+        bar->setValue(bar->value() + 48 > bar->maximum() ? 0 : bar->value() + 48);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        lane->viewport()->repaint();
+    }
+    state.counters["lane_cards"] = static_cast<double>(state.range(0) / 3);
+    state.counters["cards_built"] = static_cast<double>(fixture.view->cardCount());
+}
+BENCHMARK(BM_LaneScrollFrame)->Arg(6000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The parts of a move, apart: the store's dispatch alone (no board watching), the board's
 // refresh from unchanged columns, and the layout pass after a refresh.
@@ -129,11 +152,11 @@ void BM_CardWidgetMemory(benchmark::State& state) {
     for (auto _ : state) {
         QWidget parent;
         const auto before = mallinfo2().uordblks;
-        std::vector<app::MomentumCardView*> cards;
+        std::vector<app::TaskCardView*> cards;
         cards.reserve(static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i) {
             item.id = WorkItemID("work." + std::to_string(i));
-            cards.push_back(new app::MomentumCardView(item, &parent));
+            cards.push_back(new app::TaskCardView(item, &parent));
         }
         const auto after = mallinfo2().uordblks;
         bytesPerCard = static_cast<double>(after - before) / count;

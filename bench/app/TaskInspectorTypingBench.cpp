@@ -19,14 +19,14 @@
 #include <string>
 #include <vector>
 
-#include "app/views/inspector/BlockerEditorSection.hpp"
-#include "app/views/inspector/FileChooser.hpp"
-#include "app/views/inspector/PersonAutocompleteField.hpp"
-#include "app/views/inspector/TaskForm.hpp"
-#include "app/views/inspector/TaskInspectorBinding.hpp"
-#include "app/views/inspector/TaskInspectorColumn.hpp"
-#include "app/views/inspector/TaskInspectorContent.hpp"
-#include "app/views/kit/DovedeField.hpp"
+#include "app/screens/tasks/inspector/BlockerEditorSection.hpp"
+#include "app/screens/tasks/inspector/FileChooser.hpp"
+#include "app/screens/tasks/inspector/PersonAutocompleteField.hpp"
+#include "app/screens/tasks/inspector/TaskForm.hpp"
+#include "app/screens/tasks/inspector/TaskInspectorBinding.hpp"
+#include "app/screens/tasks/inspector/TaskInspectorColumn.hpp"
+#include "app/screens/tasks/inspector/TaskInspectorContent.hpp"
+#include "app/kit/DovedeField.hpp"
 #include "core/models/AttachmentContentTypeResolving.hpp"
 #include "core/models/WorkspaceProjectCatalog.hpp"
 #include "core/stores/WorkspaceStore.hpp"

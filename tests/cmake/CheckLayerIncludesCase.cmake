@@ -1,27 +1,31 @@
-# Runs the layer include check on one fixture tree and compares the outcome.
+# Runs an include check (the core's layers or the application's folders) on one fixture
+# tree and compares the outcome.
 #
-#   cmake -DCHECKER=<CheckLayerIncludes.cmake> -DFIXTURE=<tree> -DLAYER_ORDER=<order>
-#         -DEXPECT=pass|fail [-DEXPECT_TEXT=<text the report must hold>]
+#   cmake -DCHECKER=<CheckLayerIncludes.cmake or CheckAppIncludes.cmake> -DFIXTURE=<tree>
+#         [-DLAYER_ORDER=<order>] -DEXPECT=pass|fail [-DEXPECT_TEXT=<text the report must hold>]
 #         -DSTAMP=<file> -P CheckLayerIncludesCase.cmake
 
 file(REMOVE "${STAMP}")
+set(order "")
+if(DEFINED LAYER_ORDER)
+  set(order "-DLAYER_ORDER=${LAYER_ORDER}")
+endif()
 execute_process(
-  COMMAND "${CMAKE_COMMAND}" "-DROOT=${FIXTURE}" "-DLAYER_ORDER=${LAYER_ORDER}" "-DSTAMP=${STAMP}"
-          -P "${CHECKER}"
+  COMMAND "${CMAKE_COMMAND}" "-DROOT=${FIXTURE}" ${order} "-DSTAMP=${STAMP}" -P "${CHECKER}"
   RESULT_VARIABLE result
   OUTPUT_VARIABLE output
   ERROR_VARIABLE output)
 
 if(EXPECT STREQUAL "pass")
   if(NOT result EQUAL 0)
-    message(FATAL_ERROR "The check refused a tree that keeps the layer order:\n${output}")
+    message(FATAL_ERROR "The check refused a tree that keeps the include rules:\n${output}")
   endif()
   if(NOT EXISTS "${STAMP}")
     message(FATAL_ERROR "The check passed but did not mark the tree as checked")
   endif()
 else()
   if(result EQUAL 0)
-    message(FATAL_ERROR "The check accepted a tree against the layer order:\n${output}")
+    message(FATAL_ERROR "The check accepted a tree against the include rules:\n${output}")
   endif()
   if(EXISTS "${STAMP}")
     message(FATAL_ERROR "The check failed but marked the tree as checked, so the build would not ask again")

@@ -23,8 +23,10 @@ struct AccountStoreHarness : StoreHarness {
 
     std::filesystem::path accountFolder(const std::string& key) const { return folder / key; }
 
-    // A store over the accounts; `configure` may set more of its configuration.
-    std::unique_ptr<WorkspaceStore> makeStore(std::function<void(WorkspaceStore::Configuration&)> configure = {}) {
+    // A store over the accounts; `configure` may set more of its configuration, and
+    // `worker` replaces the inline background executor.
+    std::unique_ptr<WorkspaceStore> makeStore(std::function<void(WorkspaceStore::Configuration&)> configure = {},
+                                              BackgroundExecutor* worker = nullptr) {
         WorkspaceStore::Configuration configuration;
         configuration.clock = [this] { return scheduler.now(); };
         configuration.runtimePathsResolver =
@@ -36,6 +38,10 @@ struct AccountStoreHarness : StoreHarness {
         sync->mainQueue = &queue;
         configuration.sharedSync = sync;
         if (configure) configure(configuration);
+        if (worker) {
+            return std::make_unique<WorkspaceStore>(WorkspaceStore::Runtime{queue, scheduler, *worker},
+                                                    std::move(configuration));
+        }
         return make(std::move(configuration));
     }
 

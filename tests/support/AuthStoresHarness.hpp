@@ -20,8 +20,10 @@ struct AuthStoresHarness : AccountStoreHarness {
     std::unique_ptr<WorkspaceStore> store;
     std::unique_ptr<AuthSessionStore> authStore;
 
-    void makeStores(std::function<void(WorkspaceStore::Configuration&)> configure = {}) {
-        store = makeStore(std::move(configure));
+    // `workspaceWorker` replaces the workspace store's inline background executor.
+    void makeStores(std::function<void(WorkspaceStore::Configuration&)> configure = {},
+                    BackgroundExecutor* workspaceWorker = nullptr) {
+        store = makeStore(std::move(configure), workspaceWorker);
         authStore = std::make_unique<AuthSessionStore>(server, tokens, std::make_shared<RecordingAuthProvider>(),
                                                        scheduler, queue);
         defaults.setString(AuthSessionStore::apiBaseURLDefaultsKey, "http://127.0.0.1:8765");

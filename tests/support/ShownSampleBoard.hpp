@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/views/board/MomentumBoardView.hpp"
+#include "app/screens/tasks/board/TaskBoardView.hpp"
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/stores/WorkspaceStore.hpp"
@@ -21,7 +21,7 @@ struct ShownSampleBoard {
     VirtualScheduler scheduler;
     InlineBackgroundExecutor executor;
     std::unique_ptr<WorkspaceStore> store;
-    std::unique_ptr<app::MomentumBoardView> board;
+    std::unique_ptr<app::TaskBoardView> board;
 
     explicit ShownSampleBoard(bool reduceMotion = false) {
         WorkspaceStore::Configuration configuration;
@@ -29,7 +29,7 @@ struct ShownSampleBoard {
         configuration.clock = [this] { return scheduler.now(); };
         store = std::make_unique<WorkspaceStore>(WorkspaceStore::Runtime{queue, scheduler, executor},
                                                  std::move(configuration));
-        board = std::make_unique<app::MomentumBoardView>(*store);
+        board = std::make_unique<app::TaskBoardView>(*store);
         board->setReduceMotion(reduceMotion);
         board->resize(1000, 900);
         board->show();

@@ -9,8 +9,7 @@ namespace dovede::testing {
 
 using TemporaryFolder = ScratchFolder;
 
-inline std::filesystem::path fixturePath(std::string_view relative) {
-    return std::filesystem::path(DOVEDE_TEST_FIXTURES_DIR) / relative;
-}
+// A file under tests/fixtures/ of the checkout the tests were built from.
+std::filesystem::path fixturePath(std::string_view relative);
 
 }  // namespace dovede::testing

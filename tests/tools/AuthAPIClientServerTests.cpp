@@ -9,7 +9,7 @@
 #include "support/TaskRunning.hpp"
 
 namespace dovede {
-namespace {
+namespace auth_api_client_server_tests {
 
 using testing::runToEnd;
 
@@ -101,5 +101,5 @@ TEST_F(ClientAgainstServer, ServerRefusalsKeepTheirSentences) {
     }
 }
 
-}  // namespace
+}  // namespace auth_api_client_server_tests
 }  // namespace dovede

@@ -11,7 +11,7 @@
 #include "support/ScratchFolder.hpp"
 
 namespace dovede {
-namespace {
+namespace dev_server_fault_tests {
 
 using devserver::DevServer;
 using devserver::DevServerOptions;
@@ -137,5 +137,5 @@ TEST(DevServerFaults, AServerNotStartedForTestsHasNoFaultScript) {
     EXPECT_EQ(server.caller.call("POST", "/test/agent-authorizations", seed, server.token).status, 404);
 }
 
-}  // namespace
+}  // namespace dev_server_fault_tests
 }  // namespace dovede

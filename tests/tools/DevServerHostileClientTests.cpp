@@ -25,7 +25,7 @@
 #include "support/InProcessDevServer.hpp"
 
 namespace dovede {
-namespace {
+namespace dev_server_hostile_client_tests {
 
 using devserver::DevServerOptions;
 using json = nlohmann::json;
@@ -447,5 +447,5 @@ TEST(DevServerHostileClients, ACompletedObjectsBytesAreFixed) {
     expectAnswersAnotherClient(f.port());
 }
 
-}  // namespace
+}  // namespace dev_server_hostile_client_tests
 }  // namespace dovede

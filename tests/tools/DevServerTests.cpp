@@ -17,7 +17,7 @@
 #include "support/ScratchFolder.hpp"
 
 namespace dovede {
-namespace {
+namespace dev_server_tests {
 
 using devserver::DevServer;
 using devserver::DevServerOptions;
@@ -182,5 +182,5 @@ TEST(DevServerProcess, EveryAcknowledgedSignupSurvivesAKill) {
     }
 }
 
-}  // namespace
+}  // namespace dev_server_tests
 }  // namespace dovede

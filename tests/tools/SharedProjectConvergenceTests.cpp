@@ -15,7 +15,7 @@
 // their writes reach the server in, both boards end as the server's, and so does a store
 // that loads the project from nothing.
 namespace dovede {
-namespace {
+namespace shared_project_convergence_tests {
 
 using Json = nlohmann::json;
 
@@ -163,5 +163,5 @@ TEST(SharedProjectConvergence, InterleavedEditsOfTwoAccountsEndOnOneBoard) {
     for (const auto& fault : faults) interleaveEdits(fault);
 }
 
-}  // namespace
+}  // namespace shared_project_convergence_tests
 }  // namespace dovede

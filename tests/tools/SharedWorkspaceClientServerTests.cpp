@@ -23,7 +23,7 @@
 // The application's workspace client, over curl, against the development server running
 // in this process: what one side sends the other must read, in both directions.
 namespace dovede {
-namespace {
+namespace shared_workspace_client_server_tests {
 
 using Json = nlohmann::json;
 using Error = SharedWorkspaceAPIError;
@@ -796,5 +796,5 @@ TEST(SharedWorkspaceClientAgainstDevServer, ScriptedFailuresArriveAsTheirErrors)
     EXPECT_TRUE(wire.run(wire.client.createWorkspaceImport(request, ann.token)));
 }
 
-}  // namespace
+}  // namespace shared_workspace_client_server_tests
 }  // namespace dovede

@@ -22,7 +22,7 @@
 // dovede-sync program, driven line by line. Every poll is asked for explicitly: the
 // store's delta poll, the driver's reload and read.
 namespace dovede {
-namespace {
+namespace sync_driver_collective_board_tests {
 
 using Json = nlohmann::json;
 using testing::Board;
@@ -387,5 +387,5 @@ TEST(SyncDriverCollectiveBoard, ABindIsRefusedWithTheSentenceOfEachConflict) {
     }
 }
 
-}  // namespace
+}  // namespace sync_driver_collective_board_tests
 }  // namespace dovede

@@ -18,7 +18,7 @@
 // The built dovede-sync program, run as a separate process against the development server
 // running in this process: attach, authorise, reconcile, read, bind, read again.
 namespace dovede {
-namespace {
+namespace sync_driver_process_tests {
 
 using Json = nlohmann::json;
 
@@ -115,5 +115,5 @@ TEST(SyncDriverProcess, AttachesAuthorisesReconcilesAndBindsAgainstTheDevelopmen
     EXPECT_EQ(saved->bindings[0].localProjectID, ProjectID(localID));
 }
 
-}  // namespace
+}  // namespace sync_driver_process_tests
 }  // namespace dovede

@@ -12,7 +12,7 @@
 // answered with, which command it reaches and with what, and that nothing but the "id"
 // and the command name is ever echoed.
 namespace dovede {
-namespace {
+namespace sync_driver_protocol_tests {
 
 class RecordingCommands final : public SyncDriverCommands {
 public:
@@ -145,5 +145,5 @@ TEST(SyncDriverClearReport, SaysAClearStoppedShortOnlyWhenTasksAreLeft) {
     }
 }
 
-}  // namespace
+}  // namespace sync_driver_protocol_tests
 }  // namespace dovede

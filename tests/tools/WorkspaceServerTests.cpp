@@ -27,7 +27,7 @@
 #include "support/ScratchFolder.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_server_tests {
 
 using devserver::DevServer;
 using devserver::DevServerOptions;
@@ -1073,5 +1073,5 @@ TEST(WorkspaceServerProcess, EveryAcknowledgedEventSurvivesAKillAndRestart) {
     EXPECT_EQ(next.body["latest_sequence"], listed.body.size() + 1);
 }
 
-}  // namespace
+}  // namespace workspace_server_tests
 }  // namespace dovede

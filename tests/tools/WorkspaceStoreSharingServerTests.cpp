@@ -13,7 +13,7 @@
 // The store's creating, inviting and joining over real HTTP against the development
 // server in this process: two accounts, each with its own store and data folder.
 namespace dovede {
-namespace {
+namespace workspace_store_sharing_server_tests {
 
 using Json = nlohmann::json;
 
@@ -79,5 +79,5 @@ TEST(WorkspaceStoreSharingAgainstDevServer, CreateAfterALostAnswerThenInviteAndJ
     EXPECT_FALSE(dee->lastError());
 }
 
-}  // namespace
+}  // namespace workspace_store_sharing_server_tests
 }  // namespace dovede

@@ -136,8 +136,24 @@ struct Connection {
     void nextRequest() {
         lineStart = searched = lines = headerEnd = bodyLength = 0;
         expectsContinue = false;
+        phase = Phase::waiting;
         head = {};
     }
+};
+
+// What a connection's received bytes amount to so far.
+struct Examined {
+    enum class Kind {
+        // More is to come (or nothing has arrived).
+        incomplete,
+        // A whole request of `length` bytes is there; with `headerOnly` its body is refused unread.
+        whole,
+        // The request was refused and answered; the connection is draining.
+        refused,
+    };
+    Kind kind = Kind::incomplete;
+    std::size_t length = 0;
+    bool headerOnly = false;
 };
 
 // One whole request for a worker.
@@ -231,7 +247,7 @@ private:
         ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         auto connection = std::make_unique<Connection>(socket);
         connection->deadline = Clock::now() + limits_.idleTimeout;
-        handBack(std::move(connection), Phase::waiting);
+        handBack(std::move(connection));
         return true;
     }
 
@@ -282,11 +298,11 @@ private:
         [[maybe_unused]] auto written = ::write(wake_, &one, sizeof one);
     }
 
-    // Gives a connection to the event loop, from the accepting thread or a worker.
-    void handBack(std::unique_ptr<Connection> connection, Phase phase) {
+    // Gives a connection to the event loop, from the accepting thread or a worker, in the
+    // phase it is in.
+    void handBack(std::unique_ptr<Connection> connection) {
         std::lock_guard lock(mutex_);
         if (!running_ || stopping_) return;
-        connection->phase = phase;
         arrivals_.push_back(std::move(connection));
         wake();
     }
@@ -334,7 +350,7 @@ private:
                 ::shutdown(fd, SHUT_WR);
                 kept.buffer.clear();
                 kept.deadline = Clock::now() + lingerTime;
-            } else if (kept.served > 0) {
+            } else if (kept.served > 0 && kept.phase == Phase::waiting) {
                 kept.deadline = Clock::now() + limits_.idleTimeout;
             }
             epoll_event event{};
@@ -416,7 +432,7 @@ private:
         }
     }
 
-    void refuse(Connection& connection, const EarlyAnswer& answer) {
+    void refuse(Connection& connection, const EarlyAnswer& answer) const {
         const std::string text = answerText(answer);
         sendAll(connection.fd, text.data(), text.size(), std::chrono::milliseconds(0));
         ::shutdown(connection.fd, SHUT_WR);
@@ -425,10 +441,19 @@ private:
         connection.deadline = Clock::now() + lingerTime;
     }
 
-    // Moves the connection on with what it has received: finds the end of the header
-    // section, decides on the body, and hands a whole request to the workers.
+    // Moves the connection on with what it has received and hands a whole request to the
+    // workers.
     void advance(Connection& connection) {
-        if (connection.phase == Phase::draining) return;
+        const Examined found = examine(connection);
+        if (found.kind == Examined::Kind::whole) dispatch(connection, found.length, found.headerOnly);
+    }
+
+    // Finds the end of the header section and decides on the body with what the connection
+    // has received; refuses what breaks a limit. Touches nothing but the connection, so a
+    // worker holding it runs it as well as the loop.
+    Examined examine(Connection& connection) const {
+        using Kind = Examined::Kind;
+        if (connection.phase == Phase::draining) return {Kind::refused};
         if (connection.phase == Phase::waiting || connection.phase == Phase::header) {
             // Blank lines before a request are allowed and ignored.
             if (connection.lineStart == 0) {
@@ -436,7 +461,7 @@ private:
                 connection.buffer.erase(0, first == std::string::npos ? connection.buffer.size() : first);
                 connection.searched = 0;
             }
-            if (connection.buffer.empty()) return;
+            if (connection.buffer.empty()) return {Kind::incomplete};
             if (connection.phase == Phase::waiting) {
                 connection.phase = Phase::header;
                 connection.deadline = Clock::now() + limits_.headerDeadline;
@@ -445,12 +470,13 @@ private:
                 if (connection.lines > limits_.maximumHeaderLines ||
                     connection.buffer.size() > limits_.maximumHeaderBytes) {
                     refuse(connection, tooLargeHeader());
+                    return {Kind::refused};
                 }
-                return;
+                return {Kind::incomplete};
             }
             if (connection.lines > limits_.maximumHeaderLines || connection.headerEnd > limits_.maximumHeaderBytes) {
                 refuse(connection, tooLargeHeader());
-                return;
+                return {Kind::refused};
             }
             readHead(connection);
             const auto length = connection.head.header("Content-Length");
@@ -463,8 +489,7 @@ private:
             // A body of no declared or a refused length is never read: the routes' own
             // check answers from the header, and the connection closes.
             if (chunked || (length && (!declared || *declared > hooks_.bodyLimit(connection.head)))) {
-                dispatch(connection, connection.headerEnd, true);
-                return;
+                return {Kind::whole, connection.headerEnd, true};
             }
             connection.bodyLength = declared.value_or(0);
             const auto expect = connection.head.header("Expect");
@@ -473,14 +498,14 @@ private:
             connection.deadline = Clock::now() + limits_.bodyStallTimeout;
         }
         if (connection.buffer.size() >= connection.headerEnd + connection.bodyLength) {
-            dispatch(connection, connection.headerEnd + connection.bodyLength, false);
-            return;
+            return {Kind::whole, connection.headerEnd + connection.bodyLength, false};
         }
         if (connection.expectsContinue) {
             constexpr std::string_view proceed = "HTTP/1.1 100 Continue\r\n\r\n";
             sendAll(connection.fd, proceed.data(), proceed.size(), std::chrono::milliseconds(0));
             connection.expectsContinue = false;
         }
+        return {Kind::incomplete};
     }
 
     static EarlyAnswer tooLargeHeader() {
@@ -531,7 +556,8 @@ private:
         }
     }
 
-    void dispatch(Connection& connection, std::size_t length, bool headerOnly) {
+    // The connection's first `length` received bytes as a request, the rest kept for the next.
+    static Job cut(Connection& connection, std::size_t length, bool headerOnly) {
         Job job;
         job.headerEnd = connection.headerEnd;
         job.headerOnly = headerOnly;
@@ -542,6 +568,11 @@ private:
             job.bytes = connection.buffer.substr(0, length);
             connection.buffer.erase(0, length);
         }
+        return job;
+    }
+
+    void dispatch(Connection& connection, std::size_t length, bool headerOnly) {
+        Job job = cut(connection, length, headerOnly);
         ::epoll_ctl(epoll_, EPOLL_CTL_DEL, connection.fd, nullptr);
         auto found = connections_.find(connection.fd);
         job.connection = std::move(found->second);
@@ -549,6 +580,7 @@ private:
         {
             std::lock_guard lock(mutex_);
             jobs_.push_back(std::move(job));
+            queued_.store(jobs_.size(), std::memory_order_relaxed);
         }
         jobsReady_.notify_one();
     }
@@ -564,12 +596,22 @@ private:
                 if (stopping_) return;
                 job = std::move(jobs_.front());
                 jobs_.pop_front();
+                queued_.store(jobs_.size(), std::memory_order_relaxed);
             }
             serve(std::move(job));
         }
     }
 
+    // Answers the job's request, and the connection's next ones while they come at once;
+    // then the connection goes back to the loop.
     void serve(Job job) {
+        while (answer(job) && nextRequestHere(job)) {
+        }
+        handBack(std::move(job.connection));
+    }
+
+    // Answers one request; whether the connection stays open for another.
+    bool answer(Job& job) {
         Connection& connection = *job.connection;
         ++connection.served;
         bool keep = false;
@@ -588,7 +630,46 @@ private:
             keep = answered && !closed && !last && !job.headerOnly && !stream.answeredClose();
         }
         connection.nextRequest();
-        handBack(std::move(job.connection), keep ? Phase::waiting : Phase::draining);
+        if (!keep) connection.phase = Phase::draining;
+        return keep;
+    }
+
+    // A kept-alive client usually sends its next request as soon as it has read the
+    // answer. The worker that answered waits a moment for it and takes it itself, which
+    // spares the request two hand-overs between threads (to the loop and back). It waits
+    // only while no other request waits for a worker, and never longer than
+    // `keptAliveWait`, so an idle connection cannot hold it; whatever does not arrive whole
+    // in that time is left to the loop, with its own deadlines.
+    bool nextRequestHere(Job& job) {
+        Connection& connection = *job.connection;
+        if (limits_.keptAliveWait.count() <= 0 || queued_.load(std::memory_order_relaxed) > 0) return false;
+        if (connection.buffer.empty()) {
+            pollfd waiting{connection.fd, POLLIN, 0};
+            const auto wait = std::chrono::duration_cast<std::chrono::nanoseconds>(limits_.keptAliveWait);
+            const timespec until{static_cast<time_t>(wait.count() / 1'000'000'000),
+                                 static_cast<long>(wait.count() % 1'000'000'000)};
+            if (::ppoll(&waiting, 1, &until, nullptr) <= 0) return false;
+            if (queued_.load(std::memory_order_relaxed) > 0) return false;
+        }
+        char chunk[16 * 1024];
+        while (true) {
+            const std::size_t wanted = std::min(room(connection), sizeof chunk);
+            if (wanted == 0) break;
+            const ssize_t count = ::recv(connection.fd, chunk, wanted, 0);
+            if (count > 0) {
+                connection.buffer.append(chunk, static_cast<std::size_t>(count));
+                continue;
+            }
+            if (count < 0 && errno == EINTR) continue;
+            // Nothing more now, the end, or an error: the loop sees the same and acts on it.
+            break;
+        }
+        const Examined found = examine(connection);
+        if (found.kind != Examined::Kind::whole) return false;
+        auto held = std::move(job.connection);
+        job = cut(*held, found.length, found.headerOnly);
+        job.connection = std::move(held);
+        return true;
     }
 
     std::string answerText(const EarlyAnswer& answer) const {
@@ -605,6 +686,9 @@ private:
     std::mutex mutex_;
     std::condition_variable jobsReady_;
     std::deque<Job> jobs_;
+    // How many requests wait for a worker; read without the lock by workers deciding
+    // whether to wait for their connection's next request.
+    std::atomic<std::size_t> queued_{0};
     std::vector<std::unique_ptr<Connection>> arrivals_;
     bool running_ = false;
     bool stopping_ = false;

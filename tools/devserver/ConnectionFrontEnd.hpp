@@ -29,7 +29,11 @@ struct ConnectionLimits {
     // The header section, request line included: its bytes and its lines.
     std::size_t maximumHeaderBytes = 32 * 1024;
     std::size_t maximumHeaderLines = 100;
-    // Threads that run handlers. Reading requests never takes one.
+    // How long the worker that answered a kept-alive connection waits for its next request
+    // before leaving the connection to the event loop; only while no other request waits.
+    std::chrono::microseconds keptAliveWait{1'000};
+    // Threads that run handlers. Waiting for a request never holds one longer than
+    // `keptAliveWait`.
     std::size_t workers = 8;
     std::size_t maximumRequestsPerConnection = 1000;
 };
@@ -64,7 +68,9 @@ struct FrontEndHooks {
 
 // An HTTP server whose connections are read by one event loop, off the worker pool: a
 // worker is given a request only once its header section and its body have arrived whole,
-// so slow or idle clients, however many, never hold one. Routes are registered on the
+// so slow or idle clients, however many, never hold one (the worker that answered a
+// kept-alive connection takes its next request itself only when it arrives whole within
+// `keptAliveWait` and nobody else waits). Routes are registered on the
 // returned server as usual; `stop` ends the loop and the workers.
 std::unique_ptr<httplib::Server> makeFrontEndServer(ConnectionLimits limits, FrontEndHooks hooks);
 

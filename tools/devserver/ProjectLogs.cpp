@@ -110,7 +110,11 @@ std::vector<std::string> envelopeTexts(const std::string& workspaceID, const std
     return texts;
 }
 
-ProjectLogs::ProjectLogs(WorkspaceDatabase& database) : database_(database) {}
+ProjectLogs::ProjectLogs(WorkspaceDatabase& database, EventGroupCommitter::Committing commit)
+    : database_(database),
+      committer_(commit ? std::move(commit) : [&database](std::span<const WorkspaceDatabase::EventWrite* const> writes) {
+          return database.appendEventGroup(writes);
+      }) {}
 ProjectLogs::~ProjectLogs() = default;
 
 std::optional<std::string> ProjectLogs::loadAll() {
@@ -222,14 +226,18 @@ std::expected<AppendOutcome, AppendRefusal> ProjectLogs::append(const AppendRequ
         if (!next) return std::unexpected(claimRefusal(next.error()));
         responsibility = std::move(*next);
     }
-    if (!database_.appendEvents(request.projectID, first, texts, static_cast<std::int64_t>(request.now.unixSeconds()),
-                                WorkspaceDatabase::RecordedCommand{commandID, digest})) {
+    // Waits, still holding the project, for the commit that holds this write: a later
+    // append to the project is checked against it only once it is stored.
+    WorkspaceDatabase::EventWrite write{request.projectID, first, std::move(texts),
+                                        static_cast<std::int64_t>(request.now.unixSeconds()),
+                                        WorkspaceDatabase::RecordedCommand{commandID, digest}};
+    if (!committer_.commit(write)) {
         return std::unexpected(AppendRefusal{500, std::nullopt, "The change could not be saved.", {}});
     }
     for (const auto& event : events) WorkspaceReducer::reduce(state->snapshot, event);
     state->responsibility = std::move(responsibility);
     state->latestSequence = first + static_cast<std::int64_t>(events.size()) - 1;
-    return AppendOutcome{std::move(texts), state->latestSequence};
+    return AppendOutcome{std::move(write.envelopes), state->latestSequence};
 }
 
 }  // namespace dovede::devserver

@@ -14,10 +14,10 @@
 #include "core/models/WorkspaceEvent.hpp"
 #include "core/support/Instant.hpp"
 #include "devserver/AppendRefusal.hpp"
+#include "devserver/EventGroupCommitter.hpp"
 
 namespace dovede::devserver {
 
-class WorkspaceDatabase;
 
 // What one append asks for, after authorisation: the caller is a member of the project's
 // workspace.
@@ -44,12 +44,15 @@ struct AppendOutcome {
 
 // Each project's log as the server knows it: its snapshot and claim state folded from the
 // stored envelopes, kept in memory and rebuilt from the database on start. An append is
-// checked and numbered against them under the project's own lock and written in one
-// transaction; only a committed append changes them, so memory never runs ahead of disk.
-// Appends to different projects run in parallel.
+// checked and numbered against them under the project's own lock, which it keeps until its
+// write is committed; only a committed append changes them, so memory never runs ahead of
+// disk. Appends to different projects run in parallel, and their writes that arrive
+// together are committed in one transaction; a refused append never joins one.
 class ProjectLogs {
 public:
-    explicit ProjectLogs(WorkspaceDatabase& database);
+    // `commit` stores a group of appends' writes; the database's own group write when empty
+    // (tests put a failing or a gated one in between).
+    explicit ProjectLogs(WorkspaceDatabase& database, EventGroupCommitter::Committing commit = {});
     ~ProjectLogs();
     ProjectLogs(const ProjectLogs&) = delete;
     ProjectLogs& operator=(const ProjectLogs&) = delete;
@@ -64,12 +67,15 @@ public:
     // Whether the project's log holds any event (agent reporting is offered only on a
     // project without history).
     bool hasHistory(const std::string& projectID) { return latestSequence(projectID) > 0; }
+    // Appends' writes waiting for their group's commit to start.
+    std::size_t writesWaitingForCommit() const { return committer_.waiting(); }
 
 private:
     struct Project;
     std::shared_ptr<Project> project(const std::string& projectID);
 
     WorkspaceDatabase& database_;
+    EventGroupCommitter committer_;
     std::mutex mutex_;
     std::unordered_map<std::string, std::shared_ptr<Project>> projects_;
 };

@@ -36,6 +36,8 @@ int SqliteStatement::step() { return ok() ? sqlite3_step(statement_) : SQLITE_ER
 
 bool SqliteStatement::run() { return step() == SQLITE_DONE; }
 
+bool SqliteStatement::nextRow() { return step() == SQLITE_ROW; }
+
 std::string SqliteStatement::text(int column) const {
     const auto* value = sqlite3_column_text(statement_, column);
     return value ? std::string(reinterpret_cast<const char*>(value),

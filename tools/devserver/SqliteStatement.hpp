@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -25,6 +27,8 @@ public:
     SqliteStatement& bind(int index, const std::optional<std::int64_t>& value);
     // SQLITE_ROW, SQLITE_DONE or an error code.
     int step();
+    // Steps once: true when that reached a row.
+    bool nextRow();
     // True when the statement ran to its end.
     bool run();
     std::string text(int column) const;
@@ -35,6 +39,37 @@ public:
 private:
     sqlite3_stmt* statement_ = nullptr;
 };
+
+// Binds the values to the statement's parameters in order, from the first.
+template <typename... Values>
+void bindInOrder(SqliteStatement& statement, const Values&... values) {
+    int index = 0;
+    (statement.bind(++index, values), ...);
+}
+
+// A query's rows, each made by `read` from the statement standing on it; the values are
+// the query's parameters in order.
+template <typename Read, typename... Values>
+auto allRows(sqlite3* connection, const std::string& sql, Read read, const Values&... values) {
+    SqliteStatement select(connection, sql.c_str());
+    bindInOrder(select, values...);
+    std::vector<std::invoke_result_t<Read&, const SqliteStatement&>> rows;
+    while (select.nextRow()) rows.push_back(read(select));
+    return rows;
+}
+
+// The query's first row, or none.
+template <typename Read, typename... Values>
+auto firstRow(sqlite3* connection, const std::string& sql, Read read, const Values&... values)
+    -> std::optional<std::invoke_result_t<Read&, const SqliteStatement&>> {
+    SqliteStatement select(connection, sql.c_str());
+    bindInOrder(select, values...);
+    if (!select.nextRow()) return std::nullopt;
+    return read(select);
+}
+
+// A row's first column, as text: the reader of one-column queries.
+inline std::string firstColumnText(const SqliteStatement& row) { return row.text(0); }
 
 // A write transaction taken at once (BEGIN IMMEDIATE), rolled back unless committed.
 class SqliteTransaction {

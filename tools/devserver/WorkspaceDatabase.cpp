@@ -180,31 +180,25 @@ const char* const attachmentColumns =
     "SELECT upload_id, workspace_id, project_id, work_item_id, attachment_id, blob_id, object_key, filename, "
     "content_type, byte_size, created_by_user_id, created_at, completed, deleted_at FROM attachments ";
 
-template <typename Row, typename Read>
-std::vector<Row> collect(Statement& statement, Read read) {
-    std::vector<Row> rows;
-    while (statement.step() == SQLITE_ROW) rows.push_back(read(statement));
-    return rows;
-}
-
-template <typename Row, typename Read>
-std::optional<Row> first(Statement& statement, Read read) {
-    if (statement.step() != SQLITE_ROW) return std::nullopt;
-    return read(statement);
-}
-
 }  // namespace
 
 std::expected<std::unique_ptr<WorkspaceDatabase>, std::string> WorkspaceDatabase::open(
     const std::filesystem::path& folder) {
+    const std::string path = (folder / "workspaces.sqlite3").string();
     sqlite3* connection = nullptr;
-    if (auto failure = openSqliteDatabase((folder / "workspaces.sqlite3").string(), schema, connection)) {
+    if (auto failure = openSqliteDatabase(path, schema, connection)) return std::unexpected(*failure);
+    sqlite3* eventConnection = nullptr;
+    if (auto failure = openSqliteDatabase(path, schema, eventConnection)) {
+        sqlite3_close(connection);
         return std::unexpected(*failure);
     }
-    return std::unique_ptr<WorkspaceDatabase>(new WorkspaceDatabase(connection));
+    return std::unique_ptr<WorkspaceDatabase>(new WorkspaceDatabase(connection, eventConnection));
 }
 
-WorkspaceDatabase::~WorkspaceDatabase() { sqlite3_close(connection_); }
+WorkspaceDatabase::~WorkspaceDatabase() {
+    sqlite3_close(eventConnection_);
+    sqlite3_close(connection_);
+}
 
 bool WorkspaceDatabase::insertWorkspaceRows(const StoredWorkspace& workspace, const StoredMember& owner,
                                             const StoredProject& project,
@@ -268,56 +262,47 @@ bool WorkspaceDatabase::createWorkspace(const StoredWorkspace& workspace, const 
 std::optional<std::string> WorkspaceDatabase::workspaceByCreation(const std::string& userID,
                                                                   const std::string& clientCreationID) {
     std::lock_guard lock(mutex_);
-    Statement select(connection_, "SELECT id FROM workspaces WHERE creator_user_id = ? AND client_creation_id = ?");
-    select.bind(1, userID).bind(2, clientCreationID);
-    return first<std::string>(select, [](const Statement& row) { return row.text(0); });
+    return firstRow(connection_, "SELECT id FROM workspaces WHERE creator_user_id = ? AND client_creation_id = ?",
+                    firstColumnText, userID, clientCreationID);
 }
 
 std::optional<StoredWorkspace> WorkspaceDatabase::workspace(const std::string& id) {
     std::lock_guard lock(mutex_);
-    Statement select(connection_, (std::string(workspaceColumns) + "WHERE id = ?").c_str());
-    select.bind(1, id);
-    return first<StoredWorkspace>(select, readWorkspace);
+    return firstRow(connection_, std::string(workspaceColumns) + "WHERE id = ?", readWorkspace, id);
 }
 
 std::vector<StoredWorkspace> WorkspaceDatabase::workspacesOf(const std::string& userID) {
     std::lock_guard lock(mutex_);
-    Statement select(connection_, (std::string(workspaceColumns) +
-                                   "WHERE deleted_at IS NULL AND (id IN (SELECT workspace_id FROM members WHERE "
-                                   "user_id = ?) OR owner_team_id IN (SELECT m.team_id FROM team_members m JOIN teams t "
-                                   "ON t.id = m.team_id WHERE m.user_id = ? AND t.deleted_at IS NULL)) "
-                                   "ORDER BY created_at, id")
-                                      .c_str());
-    select.bind(1, userID).bind(2, userID);
-    return collect<StoredWorkspace>(select, readWorkspace);
+    return allRows(connection_,
+                   std::string(workspaceColumns) +
+                       "WHERE deleted_at IS NULL AND (id IN (SELECT workspace_id FROM members WHERE "
+                       "user_id = ?) OR owner_team_id IN (SELECT m.team_id FROM team_members m JOIN teams t "
+                       "ON t.id = m.team_id WHERE m.user_id = ? AND t.deleted_at IS NULL)) "
+                       "ORDER BY created_at, id",
+                   readWorkspace, userID, userID);
 }
 
 std::vector<StoredMember> WorkspaceDatabase::members(const std::string& workspaceID) {
     std::lock_guard lock(mutex_);
-    Statement select(connection_, (std::string(memberColumns) + "WHERE workspace_id = ? ORDER BY joined_at, id").c_str());
-    select.bind(1, workspaceID);
-    return collect<StoredMember>(select, readMember);
+    return allRows(connection_, std::string(memberColumns) + "WHERE workspace_id = ? ORDER BY joined_at, id",
+                   readMember, workspaceID);
 }
 
 std::optional<StoredMember> WorkspaceDatabase::member(const std::string& workspaceID, const std::string& userID) {
     std::lock_guard lock(mutex_);
-    Statement select(connection_, (std::string(memberColumns) + "WHERE workspace_id = ? AND user_id = ?").c_str());
-    select.bind(1, workspaceID).bind(2, userID);
-    return first<StoredMember>(select, readMember);
+    return firstRow(connection_, std::string(memberColumns) + "WHERE workspace_id = ? AND user_id = ?", readMember,
+                    workspaceID, userID);
 }
 
 std::vector<StoredProject> WorkspaceDatabase::projects(const std::string& workspaceID) {
     std::lock_guard lock(mutex_);
-    Statement select(connection_,
-                     (std::string(projectColumns) + "WHERE workspace_id = ? ORDER BY created_at, rowid").c_str());
-    select.bind(1, workspaceID);
-    return collect<StoredProject>(select, readProject);
+    return allRows(connection_, std::string(projectColumns) + "WHERE workspace_id = ? ORDER BY created_at, rowid",
+                   readProject, workspaceID);
 }
 
 std::vector<StoredProject> WorkspaceDatabase::allProjects() {
     std::lock_guard lock(mutex_);
-    Statement select(connection_, (std::string(projectColumns) + "ORDER BY rowid").c_str());
-    return collect<StoredProject>(select, readProject);
+    return allRows(connection_, std::string(projectColumns) + "ORDER BY rowid", readProject);
 }
 
 bool WorkspaceDatabase::setDeleted(const std::string& workspaceID, std::optional<std::int64_t> deletedAt,
@@ -374,11 +359,10 @@ bool WorkspaceDatabase::setOwnerTeam(const std::string& workspaceID, const std::
 
 std::vector<std::string> WorkspaceDatabase::liveAttachmentIDs(const std::string& projectID) {
     std::lock_guard lock(mutex_);
-    Statement select(connection_,
-                     "SELECT DISTINCT attachment_id FROM attachments WHERE project_id = ? AND completed = 1 AND "
-                     "deleted_at IS NULL ORDER BY attachment_id");
-    select.bind(1, projectID);
-    return collect<std::string>(select, [](const Statement& row) { return row.text(0); });
+    return allRows(connection_,
+                   "SELECT DISTINCT attachment_id FROM attachments WHERE project_id = ? AND completed = 1 AND "
+                   "deleted_at IS NULL ORDER BY attachment_id",
+                   firstColumnText, projectID);
 }
 
 namespace {
@@ -416,49 +400,41 @@ bool WorkspaceDatabase::createTeam(const StoredTeam& team, const StoredMember& o
 std::optional<std::string> WorkspaceDatabase::teamByCreation(const std::string& userID,
                                                              const std::string& clientCreationID) {
     std::lock_guard lock(mutex_);
-    Statement select(connection_, "SELECT id FROM teams WHERE creator_user_id = ? AND client_creation_id = ?");
-    select.bind(1, userID).bind(2, clientCreationID);
-    return first<std::string>(select, [](const Statement& row) { return row.text(0); });
+    return firstRow(connection_, "SELECT id FROM teams WHERE creator_user_id = ? AND client_creation_id = ?",
+                    firstColumnText, userID, clientCreationID);
 }
 
 std::optional<StoredTeam> WorkspaceDatabase::team(const std::string& id) {
     std::lock_guard lock(mutex_);
-    Statement select(connection_, (std::string(teamColumns) + "WHERE id = ?").c_str());
-    select.bind(1, id);
-    return first<StoredTeam>(select, readTeam);
+    return firstRow(connection_, std::string(teamColumns) + "WHERE id = ?", readTeam, id);
 }
 
 std::vector<StoredTeam> WorkspaceDatabase::teamsOf(const std::string& userID) {
     std::lock_guard lock(mutex_);
-    Statement select(connection_, (std::string(teamColumns) +
-                                   "WHERE deleted_at IS NULL AND id IN (SELECT team_id FROM team_members WHERE "
-                                   "user_id = ?) ORDER BY created_at, id")
-                                      .c_str());
-    select.bind(1, userID);
-    return collect<StoredTeam>(select, readTeam);
+    return allRows(connection_,
+                   std::string(teamColumns) +
+                       "WHERE deleted_at IS NULL AND id IN (SELECT team_id FROM team_members WHERE "
+                       "user_id = ?) ORDER BY created_at, id",
+                   readTeam, userID);
 }
 
 std::vector<StoredMember> WorkspaceDatabase::teamMembers(const std::string& teamID) {
     std::lock_guard lock(mutex_);
-    Statement select(connection_,
-                     (std::string(teamMemberColumns) + "WHERE team_id = ? ORDER BY joined_at, id").c_str());
-    select.bind(1, teamID);
-    return collect<StoredMember>(select, readMember);
+    return allRows(connection_, std::string(teamMemberColumns) + "WHERE team_id = ? ORDER BY joined_at, id", readMember,
+                   teamID);
 }
 
 std::optional<StoredMember> WorkspaceDatabase::teamMember(const std::string& teamID, const std::string& userID) {
     std::lock_guard lock(mutex_);
-    Statement select(connection_, (std::string(teamMemberColumns) + "WHERE team_id = ? AND user_id = ?").c_str());
-    select.bind(1, teamID).bind(2, userID);
-    return first<StoredMember>(select, readMember);
+    return firstRow(connection_, std::string(teamMemberColumns) + "WHERE team_id = ? AND user_id = ?", readMember,
+                    teamID, userID);
 }
 
 std::vector<std::string> WorkspaceDatabase::workspacesOfTeam(const std::string& teamID) {
     std::lock_guard lock(mutex_);
-    Statement select(connection_,
-                     "SELECT id FROM workspaces WHERE owner_team_id = ? AND deleted_at IS NULL ORDER BY created_at, id");
-    select.bind(1, teamID);
-    return collect<std::string>(select, [](const Statement& row) { return row.text(0); });
+    return allRows(connection_,
+                   "SELECT id FROM workspaces WHERE owner_team_id = ? AND deleted_at IS NULL ORDER BY created_at, id",
+                   firstColumnText, teamID);
 }
 
 bool WorkspaceDatabase::updateTeam(const StoredTeam& team) {
@@ -533,28 +509,23 @@ bool WorkspaceDatabase::createInvite(const std::string& kind, const StoredInvite
 
 std::optional<StoredInvite> WorkspaceDatabase::invite(const std::string& kind, const std::string& id) {
     std::lock_guard lock(mutex_);
-    Statement select(connection_, (std::string(inviteColumns) + "WHERE kind = ? AND id = ?").c_str());
-    select.bind(1, kind).bind(2, id);
-    return first<StoredInvite>(select, readInvite);
+    return firstRow(connection_, std::string(inviteColumns) + "WHERE kind = ? AND id = ?", readInvite, kind, id);
 }
 
 std::vector<StoredInvite> WorkspaceDatabase::invitesOf(const std::string& kind, const std::string& targetID) {
     std::lock_guard lock(mutex_);
-    Statement select(connection_,
-                     (std::string(inviteColumns) + "WHERE kind = ? AND target_id = ? ORDER BY created_at, id").c_str());
-    select.bind(1, kind).bind(2, targetID);
-    return collect<StoredInvite>(select, readInvite);
+    return allRows(connection_, std::string(inviteColumns) + "WHERE kind = ? AND target_id = ? ORDER BY created_at, id",
+                   readInvite, kind, targetID);
 }
 
 std::vector<StoredInvite> WorkspaceDatabase::pendingInvitesFor(const std::string& kind, const std::string& email,
                                                                std::int64_t now) {
     std::lock_guard lock(mutex_);
-    Statement select(connection_, (std::string(inviteColumns) +
-                                   "WHERE kind = ? AND invited_email = ? AND status = 'pending' AND expires_at > ? "
-                                   "ORDER BY created_at, id")
-                                      .c_str());
-    select.bind(1, kind).bind(2, email).bind(3, now);
-    return collect<StoredInvite>(select, readInvite);
+    return allRows(connection_,
+                   std::string(inviteColumns) +
+                       "WHERE kind = ? AND invited_email = ? AND status = 'pending' AND expires_at > ? "
+                       "ORDER BY created_at, id",
+                   readInvite, kind, email, now);
 }
 
 bool WorkspaceDatabase::acceptWorkspaceInvite(const std::string& inviteID, const StoredMember& member,
@@ -581,26 +552,43 @@ bool WorkspaceDatabase::acceptWorkspaceInvite(const std::string& inviteID, const
     return insert.run() && touch.run() && transaction.commit();
 }
 
-bool WorkspaceDatabase::appendEvents(const std::string& projectID, std::int64_t firstSequence,
-                                     const std::vector<std::string>& envelopes, std::int64_t now,
-                                     const std::optional<RecordedCommand>& command) {
-    std::lock_guard lock(mutex_);
-    SqliteTransaction transaction(connection_);
-    if (!transaction.began()) return false;
-    if (command) {
-        Statement record(connection_, "INSERT INTO commands (project_id, command_id, digest) VALUES (?, ?, ?)");
-        record.bind(1, projectID).bind(2, command->commandID).bind(3, command->digest);
-        if (!record.run()) return false;
+std::vector<bool> WorkspaceDatabase::appendEventGroup(std::span<const EventWrite* const> writes) {
+    std::vector<bool> stored(writes.size(), false);
+    std::lock_guard lock(eventMutex_);
+    sqlite3* const connection = eventConnection_;
+    SqliteTransaction transaction(connection);
+    if (!transaction.began()) return stored;
+    const auto write = [connection](const EventWrite& one) {
+        if (one.command) {
+            Statement record(connection, "INSERT INTO commands (project_id, command_id, digest) VALUES (?, ?, ?)");
+            record.bind(1, one.projectID).bind(2, one.command->commandID).bind(3, one.command->digest);
+            if (!record.run()) return false;
+        }
+        std::int64_t sequence = one.firstSequence;
+        for (const auto& envelope : one.envelopes) {
+            Statement insert(connection, "INSERT INTO events (project_id, sequence, envelope) VALUES (?, ?, ?)");
+            insert.bind(1, one.projectID).bind(2, sequence++).bind(3, envelope);
+            if (!insert.run()) return false;
+        }
+        Statement touch(connection, "UPDATE projects SET updated_at = ? WHERE id = ?");
+        touch.bind(1, one.now).bind(2, one.projectID);
+        return touch.run();
+    };
+    for (std::size_t index = 0; index < writes.size(); ++index) {
+        if (sqlite3_exec(connection, "SAVEPOINT event_write", nullptr, nullptr, nullptr) != SQLITE_OK) return stored;
+        stored[index] = write(*writes[index]);
+        if (!stored[index] &&
+            sqlite3_exec(connection, "ROLLBACK TO event_write", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            stored.assign(writes.size(), false);
+            return stored;
+        }
+        if (sqlite3_exec(connection, "RELEASE event_write", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            stored.assign(writes.size(), false);
+            return stored;
+        }
     }
-    std::int64_t sequence = firstSequence;
-    for (const auto& envelope : envelopes) {
-        Statement insert(connection_, "INSERT INTO events (project_id, sequence, envelope) VALUES (?, ?, ?)");
-        insert.bind(1, projectID).bind(2, sequence++).bind(3, envelope);
-        if (!insert.run()) return false;
-    }
-    Statement touch(connection_, "UPDATE projects SET updated_at = ? WHERE id = ?");
-    touch.bind(1, now).bind(2, projectID);
-    return touch.run() && transaction.commit();
+    if (!transaction.commit()) stored.assign(writes.size(), false);
+    return stored;
 }
 
 std::optional<std::string> WorkspaceDatabase::commandDigest(const std::string& projectID, const std::string& commandID) {
@@ -613,10 +601,8 @@ std::optional<std::string> WorkspaceDatabase::commandDigest(const std::string& p
 
 std::vector<std::string> WorkspaceDatabase::events(const std::string& projectID, std::int64_t afterSequence) {
     std::lock_guard lock(mutex_);
-    Statement select(connection_,
-                     "SELECT envelope FROM events WHERE project_id = ? AND sequence > ? ORDER BY sequence");
-    select.bind(1, projectID).bind(2, afterSequence);
-    return collect<std::string>(select, [](const Statement& row) { return row.text(0); });
+    return allRows(connection_, "SELECT envelope FROM events WHERE project_id = ? AND sequence > ? ORDER BY sequence",
+                   firstColumnText, projectID, afterSequence);
 }
 
 std::int64_t WorkspaceDatabase::latestSequence(const std::string& projectID) {
@@ -645,10 +631,8 @@ bool WorkspaceDatabase::createNotification(const Notification& notification) {
 
 std::vector<WorkspaceDatabase::Notification> WorkspaceDatabase::notificationsOf(const std::string& userID) {
     std::lock_guard lock(mutex_);
-    Statement select(connection_,
-                     (std::string(notificationColumns) + "WHERE user_id = ? ORDER BY created_at DESC, id").c_str());
-    select.bind(1, userID);
-    return collect<Notification>(select, readNotification);
+    return allRows(connection_, std::string(notificationColumns) + "WHERE user_id = ? ORDER BY created_at DESC, id",
+                   readNotification, userID);
 }
 
 std::optional<WorkspaceDatabase::Notification> WorkspaceDatabase::markNotificationRead(const std::string& id,
@@ -659,9 +643,7 @@ std::optional<WorkspaceDatabase::Notification> WorkspaceDatabase::markNotificati
                      "UPDATE notifications SET read_at = COALESCE(read_at, ?) WHERE id = ? AND user_id = ?");
     update.bind(1, now).bind(2, id).bind(3, userID);
     if (!update.run() || sqlite3_changes(connection_) != 1) return std::nullopt;
-    Statement select(connection_, (std::string(notificationColumns) + "WHERE id = ?").c_str());
-    select.bind(1, id);
-    return first<Notification>(select, readNotification);
+    return firstRow(connection_, std::string(notificationColumns) + "WHERE id = ?", readNotification, id);
 }
 
 bool WorkspaceDatabase::createUpload(const Attachment& upload) {
@@ -688,28 +670,24 @@ bool WorkspaceDatabase::createUpload(const Attachment& upload) {
 std::optional<WorkspaceDatabase::Attachment> WorkspaceDatabase::upload(const std::string& projectID,
                                                                        const std::string& uploadID) {
     std::lock_guard lock(mutex_);
-    Statement select(connection_, (std::string(attachmentColumns) + "WHERE project_id = ? AND upload_id = ?").c_str());
-    select.bind(1, projectID).bind(2, uploadID);
-    return first<Attachment>(select, readAttachment);
+    return firstRow(connection_, std::string(attachmentColumns) + "WHERE project_id = ? AND upload_id = ?",
+                    readAttachment, projectID, uploadID);
 }
 
 std::optional<WorkspaceDatabase::Attachment> WorkspaceDatabase::attachment(const std::string& projectID,
                                                                            const std::string& attachmentID) {
     std::lock_guard lock(mutex_);
     // The latest completed upload of the attachment is the one it stands for.
-    Statement select(connection_, (std::string(attachmentColumns) +
-                                   "WHERE project_id = ? AND attachment_id = ? AND completed = 1 "
-                                   "ORDER BY created_at DESC, rowid DESC LIMIT 1")
-                                      .c_str());
-    select.bind(1, projectID).bind(2, attachmentID);
-    return first<Attachment>(select, readAttachment);
+    return firstRow(connection_,
+                    std::string(attachmentColumns) +
+                        "WHERE project_id = ? AND attachment_id = ? AND completed = 1 "
+                        "ORDER BY created_at DESC, rowid DESC LIMIT 1",
+                    readAttachment, projectID, attachmentID);
 }
 
 std::optional<WorkspaceDatabase::Attachment> WorkspaceDatabase::attachmentByObjectKey(const std::string& objectKey) {
     std::lock_guard lock(mutex_);
-    Statement select(connection_, (std::string(attachmentColumns) + "WHERE object_key = ?").c_str());
-    select.bind(1, objectKey);
-    return first<Attachment>(select, readAttachment);
+    return firstRow(connection_, std::string(attachmentColumns) + "WHERE object_key = ?", readAttachment, objectKey);
 }
 
 bool WorkspaceDatabase::completeUpload(const std::string& uploadID) {
@@ -732,11 +710,12 @@ bool WorkspaceDatabase::deleteAttachment(const std::string& projectID, const std
 std::optional<WorkspaceDatabase::ImportReceipt> WorkspaceDatabase::importReceipt(const std::string& userID,
                                                                                  const std::string& clientImportID) {
     std::lock_guard lock(mutex_);
-    Statement select(connection_,
-                     "SELECT digest, result FROM import_receipts WHERE user_id = ? AND client_import_id = ?");
-    select.bind(1, userID).bind(2, clientImportID);
-    return first<ImportReceipt>(select,
-                                [](const Statement& row) { return ImportReceipt{row.text(0), row.text(1)}; });
+    return firstRow(
+        connection_, "SELECT digest, result FROM import_receipts WHERE user_id = ? AND client_import_id = ?",
+        [](const Statement& row) {
+            return ImportReceipt{row.text(0), row.text(1)};
+        },
+        userID, clientImportID);
 }
 
 bool WorkspaceDatabase::createImportedWorkspace(const StoredWorkspace& workspace, const StoredMember& owner,
@@ -780,23 +759,18 @@ bool WorkspaceDatabase::putDocuments(const std::vector<Document>& documents) {
 
 std::optional<std::string> WorkspaceDatabase::document(const std::string& kind, const std::string& id) {
     std::lock_guard lock(mutex_);
-    Statement select(connection_, "SELECT body FROM documents WHERE kind = ? AND id = ?");
-    select.bind(1, kind).bind(2, id);
-    return first<std::string>(select, [](const Statement& row) { return row.text(0); });
+    return firstRow(connection_, "SELECT body FROM documents WHERE kind = ? AND id = ?", firstColumnText, kind, id);
 }
 
 std::vector<std::string> WorkspaceDatabase::documents(const std::string& kind) {
     std::lock_guard lock(mutex_);
-    Statement select(connection_, "SELECT body FROM documents WHERE kind = ? ORDER BY rowid");
-    select.bind(1, kind);
-    return collect<std::string>(select, [](const Statement& row) { return row.text(0); });
+    return allRows(connection_, "SELECT body FROM documents WHERE kind = ? ORDER BY rowid", firstColumnText, kind);
 }
 
 std::vector<std::string> WorkspaceDatabase::documentsOwnedBy(const std::string& kind, const std::string& ownerID) {
     std::lock_guard lock(mutex_);
-    Statement select(connection_, "SELECT body FROM documents WHERE kind = ? AND owner_id = ? ORDER BY rowid");
-    select.bind(1, kind).bind(2, ownerID);
-    return collect<std::string>(select, [](const Statement& row) { return row.text(0); });
+    return allRows(connection_, "SELECT body FROM documents WHERE kind = ? AND owner_id = ? ORDER BY rowid",
+                   firstColumnText, kind, ownerID);
 }
 
 bool WorkspaceDatabase::deleteDocument(const std::string& kind, const std::string& id) {

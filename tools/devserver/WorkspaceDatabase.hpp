@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,8 @@ namespace dovede::devserver {
 // receipts. WAL with full sync; every write is one transaction committed before the
 // answer that acknowledges it. Event envelopes are kept as the JSON text that is served,
 // keyed by (project, sequence), so a listing is one index range. One connection behind
-// one lock: callers that must check and write atomically (appends) hold their own
-// per-project lock around both.
+// one lock, and a second one for appends' event writes; callers that must check and write
+// atomically (appends) hold their own per-project lock around both.
 class WorkspaceDatabase {
 public:
     static std::expected<std::unique_ptr<WorkspaceDatabase>, std::string> open(const std::filesystem::path& folder);
@@ -96,12 +97,22 @@ public:
         std::string commandID;
         std::string digest;
     };
-    // Appends the envelopes with the sequences first, first + 1, …, and the command that
-    // made them, in one transaction. Fails when a sequence or the command id is taken, so
-    // two writers can never both number an event or record one command twice.
-    bool appendEvents(const std::string& projectID, std::int64_t firstSequence,
-                      const std::vector<std::string>& envelopes, std::int64_t now,
-                      const std::optional<RecordedCommand>& command = std::nullopt);
+    // One append's envelopes, numbered firstSequence, firstSequence + 1, …, and the command
+    // that made them.
+    struct EventWrite {
+        std::string projectID;
+        std::int64_t firstSequence = 0;
+        std::vector<std::string> envelopes;
+        std::int64_t now = 0;
+        std::optional<RecordedCommand> command;
+    };
+    // Stores the writes in one transaction (one sync to the disk), each under a savepoint of
+    // its own: a write whose rows cannot be stored (a sequence or the command id already
+    // taken, so two writers can never both number an event or record one command twice) is
+    // left out alone. Each write's outcome, in order; all false when the transaction does
+    // not commit, and then nothing of it is stored. Runs on a connection of its own, so
+    // reads never wait for the sync.
+    std::vector<bool> appendEventGroup(std::span<const EventWrite* const> writes);
     // The digest of the command recorded under the id in the project, if any (logs written
     // before commands were recorded have none).
     std::optional<std::string> commandDigest(const std::string& projectID, const std::string& commandID);
@@ -184,7 +195,8 @@ public:
     bool putDocuments(const std::vector<Document>& documents);
 
 private:
-    explicit WorkspaceDatabase(sqlite3* connection) : connection_(connection) {}
+    WorkspaceDatabase(sqlite3* connection, sqlite3* eventConnection)
+        : connection_(connection), eventConnection_(eventConnection) {}
     bool insertWorkspaceRows(const StoredWorkspace& workspace, const StoredMember& owner,
                              const StoredProject& project, const std::optional<std::string>& creatorUserID,
                              const std::optional<std::string>& clientCreationID,
@@ -192,6 +204,9 @@ private:
 
     sqlite3* connection_;
     std::mutex mutex_;
+    // Appends' writes only: their commits wait for the disk without holding `mutex_`.
+    sqlite3* eventConnection_;
+    std::mutex eventMutex_;
 };
 
 }  // namespace dovede::devserver

@@ -1,4 +1,3 @@
-#include "core/stores/deletion/DeletionStore.hpp"
 #include "app/shell/MainWindow.hpp"
 
 #include <QAction>
@@ -16,8 +15,9 @@
 #include "app/shell/MainWindowContent.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
 #include "app/shell/ShellActions.hpp"
-#include "app/views/sidebar/SidebarView.hpp"
-#include "app/views/signin/AuthGate.hpp"
+#include "app/shell/sidebar/SidebarView.hpp"
+#include "app/screens/signin/AuthGate.hpp"
+#include "core/stores/AuthSessionStore.hpp"
 #include "core/projections/ConsentLinkPolicy.hpp"
 #include "core/projections/MenuModel.hpp"
 #include "core/projections/ScenePhasePolicy.hpp"
@@ -27,6 +27,7 @@
 #include "core/stores/QuitDeferral.hpp"
 #include "core/stores/SharedEditSession.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/deletion/DeletionStore.hpp"
 #include "core/stores/WorkspaceViewFields.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 

@@ -4,9 +4,9 @@
 #include <QPainterPath>
 #include <cmath>
 
-#include "app/shell/BrandBackdrop.hpp"
+#include "app/kit/BrandBackdrop.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
-#include "app/views/sidebar/SidebarView.hpp"
+#include "app/shell/sidebar/SidebarView.hpp"
 #include "core/projections/ShellLayout.hpp"
 
 namespace dovede::app {
@@ -19,7 +19,8 @@ MainWindowContent::MainWindowContent(WorkspaceStore& store, AuthSessionStore* au
 }
 
 void MainWindowContent::refresh() {
-    sidebar_->refresh();
+    // The sidebar listens to the store for the fields it shows; refreshing it here too
+    // would re-read its counts on every change the window hears.
     mainView_->refresh();
 }
 

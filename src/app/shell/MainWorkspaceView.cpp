@@ -1,26 +1,16 @@
 #include "app/shell/MainWorkspaceView.hpp"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "app/platform/QtAttachmentContentTypes.hpp"
-#include "app/shell/SegmentedPicker.hpp"
+#include "app/kit/SegmentedPicker.hpp"
+#include "app/kit/Theme.hpp"
+#include "app/screens/sync/SyncFreshnessChip.hpp"
+#include "app/screens/sync/SyncStatusSheet.hpp"
+#include "app/screens/tasks/TasksScreen.hpp"
+#include "app/screens/tasks/board/UnblockingConfirmationAlert.hpp"
 #include "app/shell/ShellActions.hpp"
 #include "app/shell/WorkspaceHeader.hpp"
-#include "app/views/board/MomentumBoardView.hpp"
-#include "app/views/board/UnblockingConfirmationAlert.hpp"
-#include "app/views/focus/FocusListsView.hpp"
-#include "app/views/headsup/HeadsUpView.hpp"
-#include "app/views/inspector/QtFileChooser.hpp"
-#include "app/views/inspector/SharedEditHandBackBanner.hpp"
-#include "app/views/inspector/TaskInspectorBinding.hpp"
-#include "app/views/inspector/TaskInspectorColumn.hpp"
-#include "app/views/kit/Theme.hpp"
-#include "app/views/sync/SyncFreshnessChip.hpp"
-#include "app/views/sync/SyncStatusSheet.hpp"
-#include "core/models/DovedeCelebrationPreference.hpp"
-#include "core/projections/SharedEditHandBackPresentation.hpp"
 #include "core/projections/ShellPickerPresentation.hpp"
 #include "core/projections/WorkspaceHeaderPresentation.hpp"
 #include "core/stores/WorkspaceStore.hpp"
@@ -89,33 +79,26 @@ void MainWorkspaceView::refresh() {
     surfacePicker_->setSegments(segments, "taskSurfaceSegment");
     surfaceControls_->setVisible(content.showsTaskSurfaceControls);
     rebuildBody();
-    showHandBacks();
+    if (auto* tasks = tasksScreen()) tasks->refresh();
     showUnblockingConfirmation();
 }
 
-void MainWorkspaceView::showHandBacks() {
-    if (!handBacks_) return;
-    handBacks_->setNotices(SharedEditHandBackPresentation::notices(store_.sharedEditHandBacks(), store_.snapshot()));
-}
+TasksScreen* MainWorkspaceView::tasksScreen() const { return qobject_cast<TasksScreen*>(body_); }
 
-SharedEditHandBackBanner* MainWorkspaceView::handBackBanner() const { return handBacks_.data(); }
+SharedEditHandBackBanner* MainWorkspaceView::handBackBanner() const {
+    auto* tasks = tasksScreen();
+    return tasks == nullptr ? nullptr : tasks->handBackBanner();
+}
 
 void MainWorkspaceView::setUserDefaults(UserDefaultsStoring* defaults) {
     defaults_ = defaults;
-    if (board_) preferCelebrations(*board_);
+    if (auto* tasks = tasksScreen()) tasks->setUserDefaults(defaults);
 }
 
 void MainWorkspaceView::setReduceMotion(bool reduceMotion) {
     reduceMotion_ = reduceMotion;
     freshnessChip_->setReduceMotion(reduceMotion);
-    if (board_) preferCelebrations(*board_);
-}
-
-void MainWorkspaceView::preferCelebrations(MomentumBoardView& board) const {
-    board.setReduceMotion(reduceMotion_);
-    if (defaults_ == nullptr) return;
-    board.setCelebrationPreference(
-        [defaults = defaults_] { return DovedeCelebrationPreference::isDoneClearEnabled(*defaults); });
+    if (auto* tasks = tasksScreen()) tasks->setReduceMotion(reduceMotion);
 }
 
 UnblockingConfirmationAlert* MainWorkspaceView::unblockingConfirmation() const { return alert_; }
@@ -145,7 +128,10 @@ void MainWorkspaceView::showUnblockingConfirmation() {
     alert_->open();
 }
 
-TaskInspectorBinding* MainWorkspaceView::inspector() const { return inspector_.data(); }
+TaskInspectorBinding* MainWorkspaceView::inspector() const {
+    auto* tasks = tasksScreen();
+    return tasks == nullptr ? nullptr : tasks->inspector();
+}
 
 SyncStatusSheet* MainWorkspaceView::syncStatusSheet() const { return syncStatusSheet_.data(); }
 
@@ -160,78 +146,21 @@ void MainWorkspaceView::openSyncStatus() {
     syncStatusSheet_->open();
 }
 
-QWidget* MainWorkspaceView::workSurface(bool showsBoard) {
-    auto* surface = new QWidget(this);
-    surface->setObjectName("workSurface");
-    auto* row = new QHBoxLayout(surface);
-    row->setContentsMargins(0, 0, 0, 12);
-    row->setSpacing(16);
-    if (showsBoard) {
-        auto* board = new MomentumBoardView(store_, surface);
-        preferCelebrations(*board);
-        // The inspector answers the store's expanded-editor request.
-        connect(board, &MomentumBoardView::expandItemRequested, this,
-                [this](const WorkItemID& itemID) { store_.openTaskExpanded(itemID); });
-        board_ = board;
-        row->addWidget(board, 1);
-    } else {
-        row->addWidget(new FocusListsView(store_, surface), 1);
-    }
-
-    auto* frame = new QFrame(surface);
-    frame->setObjectName("taskInspectorFrame");
-    frame->setFixedWidth(360);
-    frame->setStyleSheet(QString("QFrame#taskInspectorFrame { background: %1; border: 1px solid %2; border-radius: 24px; }")
-                             .arg(Theme::color(DovedeColor::quiet, 0.9).name(QColor::HexArgb),
-                                  Theme::color(DovedeColor::ink, 0.08).name(QColor::HexArgb)));
-    auto* frameColumn = new QVBoxLayout(frame);
-    frameColumn->setContentsMargins(18, 18, 18, 18);
-    // What the server did not take stays in view, with the user's text to copy, until
-    // dismissed.
-    handBacks_ = new SharedEditHandBackBanner(frame);
-    handBacks_->setObjectName("sharedEditHandBackBanner");
-    connect(handBacks_, &SharedEditHandBackBanner::dismissRequested, this,
-            [this](qint64 handBackID) { store_.dismissSharedEditHandBack(handBackID); });
-    frameColumn->addWidget(handBacks_);
-    // The inspector lives as long as this surface: leaving the screen settles its saves.
-    const auto& runtime = store_.runtime();
-    inspector_ = new TaskInspectorBinding({store_, runtime.mainQueue, runtime.scheduler, std::make_shared<QtFileChooser>(),
-                                           std::make_shared<QtAttachmentContentTypes>()},
-                                          frame);
-    frameColumn->addWidget(inspector_->column());
-    row->addWidget(frame);
-    return surface;
-}
-
 void MainWorkspaceView::rebuildBody() {
     // Each section's screen is built afresh when the section is shown, so its own view
     // state starts over; the store's state stays.
-    const bool showsTasks = store_.selectedNavigation() == NavigationSection::work &&
-                            store_.taskSurfaceKind() == TaskSurfaceKind::tasks;
-    const bool showsBoard = showsTasks && store_.displayMode() == WorkspaceDisplayMode::board;
-    const bool showsFocusLists = showsTasks && store_.displayMode() == WorkspaceDisplayMode::focusLists;
-    const int key = (static_cast<int>(store_.selectedNavigation()) * 2 + static_cast<int>(store_.taskSurfaceKind())) * 2 +
-                    static_cast<int>(store_.displayMode());
-    if (key == bodyKey_ && body_ != nullptr) {
+    const ScreenPlace place{store_.selectedNavigation(), store_.taskSurfaceKind(), store_.displayMode()};
+    if (place == bodyPlace_ && body_ != nullptr) {
         return;
     }
-    bodyKey_ = key;
+    bodyPlace_ = place;
     if (body_ != nullptr) {
         // Later, not now: the section may change from a button inside the old screen.
         body_->hide();
         layout_->removeWidget(body_);
         body_->deleteLater();
     }
-    if (showsBoard || showsFocusLists) {
-        body_ = workSurface(showsBoard);
-    } else if (store_.selectedNavigation() == NavigationSection::headsUp) {
-        body_ = new HeadsUpView(store_, this);
-    } else {
-        // The other screens come with their own work; until then the pane keeps their
-        // place with a quiet, empty body under the real header.
-        body_ = new QWidget(this);
-        body_->setObjectName("sectionBody");
-    }
+    body_ = ScreenRouter::makeScreen(place, {store_, defaults_, reduceMotion_}, this);
     layout_->addWidget(body_, 1);
 }
 

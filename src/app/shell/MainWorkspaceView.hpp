@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "app/shell/ScreenRouter.hpp"
 #include "core/models/WorkItemID.hpp"
 
 class QVBoxLayout;
@@ -16,9 +17,9 @@ class WorkspaceStore;
 
 namespace dovede::app {
 
-class MomentumBoardView;
 class SegmentedPicker;
 class TaskInspectorBinding;
+class TasksScreen;
 class SharedEditHandBackBanner;
 class UnblockingConfirmationAlert;
 class WorkspaceHeader;
@@ -26,8 +27,7 @@ class SyncFreshnessChip;
 class SyncStatusSheet;
 
 // The main pane beside the sidebar: the section's header, the You / Agents row on the
-// Tasks section, and the section's screen. Screens not yet built show an empty body. The
-// board and the focus lists stand beside the task inspector's column.
+// Tasks section, and the screen the router builds for the place (`ScreenRouter`).
 class MainWorkspaceView : public QWidget {
     Q_OBJECT
 
@@ -54,10 +54,9 @@ public:
 
 private:
     void rebuildBody();
-    QWidget* workSurface(bool showsBoard);
     void showUnblockingConfirmation();
-    void showHandBacks();
-    void preferCelebrations(MomentumBoardView& board) const;
+    // The Tasks screen, while it is the one shown.
+    TasksScreen* tasksScreen() const;
 
     WorkspaceStore& store_;
     WorkspaceHeader* header_;
@@ -65,18 +64,15 @@ private:
     SegmentedPicker* surfacePicker_;
     QVBoxLayout* layout_;
     QWidget* body_ = nullptr;
-    int bodyKey_ = -1;
-    // The board inside the work surface, while the board is shown.
-    QPointer<MomentumBoardView> board_;
+    // Where the body was built; a body is built again only for another place.
+    std::optional<ScreenPlace> bodyPlace_;
     UserDefaultsStoring* defaults_ = nullptr;
     bool reduceMotion_ = false;
     QPointer<UnblockingConfirmationAlert> alert_;
     // The finished task the open question is about.
     std::optional<WorkItemID> alertItemID_;
-    QPointer<TaskInspectorBinding> inspector_;
     SyncFreshnessChip* freshnessChip_ = nullptr;
     QPointer<SyncStatusSheet> syncStatusSheet_;
-    QPointer<SharedEditHandBackBanner> handBacks_;
 };
 
 }  // namespace dovede::app

@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 
 #include "app/platform/Symbols.hpp"
-#include "app/shell/SegmentedPicker.hpp"
-#include "app/views/kit/Theme.hpp"
+#include "app/kit/SegmentedPicker.hpp"
+#include "app/kit/Theme.hpp"
 #include "core/projections/ShellPickerPresentation.hpp"
 #include "core/projections/WorkspaceHeaderPresentation.hpp"
 #include "core/stores/WorkspaceStore.hpp"

@@ -2,8 +2,9 @@
 
 // Tagged unions whose cases are records, such as the workspace commands and events:
 // {"caseKey": {field: …}}. Each case type has a CaseCodec specialisation next to its
-// union's codec; the union's variant alone gives the order in which the keys are
-// listed. Include this only from .cpp files: it pulls in nlohmann/json.hpp.
+// union's codec, naming the case and listing its fields once; the union's variant alone
+// gives the order in which the keys are listed. Include this only from .cpp files: it
+// pulls in nlohmann/json.hpp.
 
 #include <array>
 #include <string_view>
@@ -11,17 +12,15 @@
 #include <variant>
 #include <vector>
 
+#include "core/json/FieldTable.hpp"
 #include "core/json/JsonCoding.hpp"
 
 namespace dovede::json {
 
 // Specialised per case with
 //   static constexpr std::string_view key;          the member name of the case;
-//   static Json encode(const Case&);                the payload object, fields in order,
-//                                                   absent optionals left out;
-//   static Case decode(const Json& payload);        the fields read in order (a braced
-//                                                   list, so the first failing field is
-//                                                   the one reported).
+//   static constexpr auto fields = std::tuple{…};   the payload's field table (FieldTable.hpp),
+//                                                   members in declaration order.
 // Left undefined, so that a case added to a union without its codec does not compile.
 template <typename Case>
 struct CaseCodec;
@@ -40,8 +39,7 @@ struct RecordUnionCases<Union, std::variant<Cases...>> {
 
     template <typename Case>
     static Union read(const Json& payload) {
-        expectObject(payload);
-        return Union(CaseCodec<Case>::decode(payload));
+        return Union(decodeFields<Case>(payload, CaseCodec<Case>::fields));
     }
 
     static constexpr std::array<Union (*)(const Json&), sizeof...(Cases)> readers{&read<Cases>...};
@@ -55,7 +53,7 @@ Json encodeRecordUnion(const std::variant<Cases...>& value) {
     return std::visit(
         [](const auto& record) {
             using Case = std::remove_cvref_t<decltype(record)>;
-            return writeUnion(CaseCodec<Case>::key, CaseCodec<Case>::encode(record));
+            return writeUnion(CaseCodec<Case>::key, encodeFields(record, CaseCodec<Case>::fields));
         },
         value);
 }

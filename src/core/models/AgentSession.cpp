@@ -5,6 +5,7 @@
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "core/models/AgentTextMeasure.hpp"
@@ -78,6 +79,40 @@ bool matches(const icu::RegexPattern& pattern, const icu::UnicodeString& text) {
     return U_SUCCESS(status) && matcher->find(status);
 }
 
+// The display form of a printable ASCII environment, the common case, without the
+// regular expressions below (a board builds one per card): there the space is the only
+// white space. The first group holding no other is the one whose ')' comes first among
+// those that close a group directly.
+std::optional<std::string> printableASCIIEnvironmentLabel(std::string_view environment) {
+    std::string label(environment);
+    for (;;) {
+        std::size_t open = std::string::npos;
+        std::size_t close = std::string::npos;
+        for (std::size_t at = 0; at < label.size() && close == std::string::npos; ++at) {
+            if (label[at] == '(') open = at;
+            if (label[at] == ')' && open != std::string::npos) close = at;
+        }
+        if (close == std::string::npos) break;
+        std::size_t start = open;
+        while (start > 0 && label[start - 1] == ' ') --start;
+        label.erase(start, close - start + 1);
+    }
+    std::string collapsed;
+    collapsed.reserve(label.size());
+    for (const char c : label) {
+        if (c == '(' || c == ')') continue;
+        if (c == ' ' && (collapsed.empty() || collapsed.back() == ' ')) continue;
+        collapsed.push_back(c);
+    }
+    if (!collapsed.empty() && collapsed.back() == ' ') collapsed.pop_back();
+    if (collapsed.empty()) return std::nullopt;
+    return collapsed;
+}
+
+bool isPrintableASCII(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
+}
+
 }  // namespace
 
 AgentTaskValidation AgentSession::validated() const {
@@ -100,6 +135,7 @@ AgentTaskValidation AgentSession::validated() const {
 
 std::optional<std::string> AgentSession::environmentLabel() const {
     if (!environment) return std::nullopt;
+    if (isPrintableASCII(*environment)) return printableASCIIEnvironmentLabel(*environment);
     static const icu::RegexPattern& group = compiled(uR"(\s*\([^()]*\))");
     static const icu::RegexPattern& parenthesis = compiled(uR"([()])");
     static const icu::RegexPattern& whiteSpace = compiled(uR"(\s+)");

@@ -1,36 +1,27 @@
 #include "core/models/AgentSessionJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 
 namespace dovede::json {
 
-Json Codec<AgentSession>::encode(const AgentSession& value) {
-    Json out = Json::object();
-    write(out, "id", value.id);
-    write(out, "ownerID", value.ownerID);
-    write(out, "namespace", value.namespace_);
-    write(out, "conversationID", value.conversationID);
-    writeIfPresent(out, "subagentID", value.subagentID);
-    writeIfPresent(out, "subagentName", value.subagentName);
-    writeIfPresent(out, "chatTitle", value.chatTitle);
-    writeIfPresent(out, "environment", value.environment);
-    write(out, "reportedAt", value.reportedAt);
-    return out;
-}
+namespace {
+constexpr auto agentSessionFields = std::tuple{
+    field("id", &AgentSession::id),
+    field("ownerID", &AgentSession::ownerID),
+    field("namespace", &AgentSession::namespace_),
+    field("conversationID", &AgentSession::conversationID),
+    field("subagentID", &AgentSession::subagentID),
+    field("subagentName", &AgentSession::subagentName),
+    field("chatTitle", &AgentSession::chatTitle),
+    field("environment", &AgentSession::environment),
+    field("reportedAt", &AgentSession::reportedAt),
+};
+}  // namespace
 
-AgentSession Codec<AgentSession>::decode(const Json& json) {
-    expectObject(json);
-    return AgentSession{
-        readRequired<std::string>(json, "id"),
-        readRequired<std::string>(json, "ownerID"),
-        readRequired<std::string>(json, "namespace"),
-        readRequired<std::string>(json, "conversationID"),
-        readOptional<std::string>(json, "subagentID"),
-        readOptional<std::string>(json, "subagentName"),
-        readOptional<std::string>(json, "chatTitle"),
-        readOptional<std::string>(json, "environment"),
-        readRequired<Instant>(json, "reportedAt"),
-    };
-}
+Json Codec<AgentSession>::encode(const AgentSession& value) { return encodeFields(value, agentSessionFields); }
+
+AgentSession Codec<AgentSession>::decode(const Json& json) { return decodeFields<AgentSession>(json, agentSessionFields); }
 
 }  // namespace dovede::json

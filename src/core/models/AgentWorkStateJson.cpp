@@ -1,6 +1,8 @@
 #include "core/models/AgentWorkStateJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 #include "core/models/AgentCoordinationRequestJson.hpp"
 #include "core/models/AgentExecutionJson.hpp"
 #include "core/models/AgentExecutorJson.hpp"
@@ -14,55 +16,33 @@
 
 namespace dovede::json {
 
-Json Codec<AgentWorkState>::encode(const AgentWorkState& value) {
-    Json out = Json::object();
-    writeIfPresent(out, "session", value.session);
-    writeIfPresent(out, "requests", value.requests);
-    write(out, "executor", value.executor);
-    write(out, "execution", value.execution);
-    writeIfPresent(out, "unclaimed", value.unclaimed);
-    write(out, "usedAttemptIDs", value.usedAttemptIDs);
-    writeIfPresent(out, "activity", value.activity);
-    writeIfPresent(out, "reportWithinMinutes", value.reportWithinMinutes);
-    writeIfPresent(out, "waitingOn", value.waitingOn);
-    writeIfPresent(out, "plan", value.plan);
-    writeIfPresent(out, "latestProgress", value.latestProgress);
-    writeIfPresent(out, "latestProgressCheckpointID", value.latestProgressCheckpointID);
-    write(out, "outputs", value.outputs);
-    writeIfPresent(out, "handoff", value.handoff);
-    writeIfPresent(out, "completionSummary", value.completionSummary);
-    write(out, "semanticUpdatedAt", value.semanticUpdatedAt);
-    write(out, "lastReportedAt", value.lastReportedAt);
-    writeIfPresent(out, "completedAt", value.completedAt);
-    writeIfPresent(out, "reopened", value.reopened);
-    write(out, "revision", value.revision);
-    return out;
-}
+namespace {
+constexpr auto agentWorkStateFields = std::tuple{
+    field("session", &AgentWorkState::session),
+    field("requests", &AgentWorkState::requests),
+    field("executor", &AgentWorkState::executor),
+    field("execution", &AgentWorkState::execution),
+    field("unclaimed", &AgentWorkState::unclaimed),
+    field("usedAttemptIDs", &AgentWorkState::usedAttemptIDs),
+    field("activity", &AgentWorkState::activity),
+    field("reportWithinMinutes", &AgentWorkState::reportWithinMinutes),
+    field("waitingOn", &AgentWorkState::waitingOn),
+    field("plan", &AgentWorkState::plan),
+    field("latestProgress", &AgentWorkState::latestProgress),
+    field("latestProgressCheckpointID", &AgentWorkState::latestProgressCheckpointID),
+    field("outputs", &AgentWorkState::outputs),
+    field("handoff", &AgentWorkState::handoff),
+    field("completionSummary", &AgentWorkState::completionSummary),
+    field("semanticUpdatedAt", &AgentWorkState::semanticUpdatedAt),
+    field("lastReportedAt", &AgentWorkState::lastReportedAt),
+    field("completedAt", &AgentWorkState::completedAt),
+    field("reopened", &AgentWorkState::reopened),
+    field("revision", &AgentWorkState::revision),
+};
+}  // namespace
 
-AgentWorkState Codec<AgentWorkState>::decode(const Json& json) {
-    expectObject(json);
-    return AgentWorkState{
-        readOptional<AgentSession>(json, "session"),
-        readOptional<std::vector<AgentCoordinationRequest>>(json, "requests"),
-        readRequired<AgentExecutor>(json, "executor"),
-        readRequired<AgentExecution>(json, "execution"),
-        readOptional<AgentUnclaimed>(json, "unclaimed"),
-        readRequired<std::vector<std::string>>(json, "usedAttemptIDs"),
-        readOptional<std::string>(json, "activity"),
-        readOptional<std::int64_t>(json, "reportWithinMinutes"),
-        readOptional<AgentWaitingOn>(json, "waitingOn"),
-        readOptional<AgentPlan>(json, "plan"),
-        readOptional<std::string>(json, "latestProgress"),
-        readOptional<std::string>(json, "latestProgressCheckpointID"),
-        readRequired<std::vector<AgentOutput>>(json, "outputs"),
-        readOptional<AgentHandoff>(json, "handoff"),
-        readOptional<std::string>(json, "completionSummary"),
-        readRequired<Instant>(json, "semanticUpdatedAt"),
-        readRequired<Instant>(json, "lastReportedAt"),
-        readOptional<Instant>(json, "completedAt"),
-        readOptional<AgentReopened>(json, "reopened"),
-        readRequired<std::string>(json, "revision"),
-    };
-}
+Json Codec<AgentWorkState>::encode(const AgentWorkState& value) { return encodeFields(value, agentWorkStateFields); }
+
+AgentWorkState Codec<AgentWorkState>::decode(const Json& json) { return decodeFields<AgentWorkState>(json, agentWorkStateFields); }
 
 }  // namespace dovede::json

@@ -1,39 +1,29 @@
 #include "core/models/BlockerJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 #include "core/models/AgentMentionJson.hpp"
 
 namespace dovede::json {
 
-Json Codec<Blocker>::encode(const Blocker& value) {
-    Json out = Json::object();
-    write(out, "kind", value.kind);
-    write(out, "reason", value.reason);
-    writeIfPresent(out, "ownerID", value.ownerID);
-    writeIfPresent(out, "waitingSince", value.waitingSince);
-    write(out, "title", value.title);
-    write(out, "snippet", value.snippet);
-    writeIfPresent(out, "episodeID", value.episodeID);
-    writeIfPresent(out, "episodeOpenedAt", value.episodeOpenedAt);
-    writeIfPresent(out, "lifecycleSchemaVersion", value.lifecycleSchemaVersion);
-    writeIfPresent(out, "mentions", value.mentions);
-    return out;
-}
+namespace {
+constexpr auto blockerFields = std::tuple{
+    field("kind", &Blocker::kind),
+    field("reason", &Blocker::reason),
+    field("ownerID", &Blocker::ownerID),
+    field("waitingSince", &Blocker::waitingSince),
+    fieldOrEmpty("title", &Blocker::title),
+    fieldOrEmpty("snippet", &Blocker::snippet),
+    field("episodeID", &Blocker::episodeID),
+    field("episodeOpenedAt", &Blocker::episodeOpenedAt),
+    field("lifecycleSchemaVersion", &Blocker::lifecycleSchemaVersion),
+    field("mentions", &Blocker::mentions),
+};
+}  // namespace
 
-Blocker Codec<Blocker>::decode(const Json& json) {
-    expectObject(json);
-    return Blocker{
-        .kind = readRequired<BlockerKind>(json, "kind"),
-        .reason = readRequired<std::string>(json, "reason"),
-        .ownerID = readOptional<PersonID>(json, "ownerID"),
-        .waitingSince = readOptional<Instant>(json, "waitingSince"),
-        .title = readOr<std::string>(json, "title", ""),
-        .snippet = readOr<std::string>(json, "snippet", ""),
-        .episodeID = readOptional<BlockerEpisodeID>(json, "episodeID"),
-        .episodeOpenedAt = readOptional<Instant>(json, "episodeOpenedAt"),
-        .lifecycleSchemaVersion = readOptional<std::int64_t>(json, "lifecycleSchemaVersion"),
-        .mentions = readOptional<std::vector<AgentMention>>(json, "mentions"),
-    };
-}
+Json Codec<Blocker>::encode(const Blocker& value) { return encodeFields(value, blockerFields); }
+
+Blocker Codec<Blocker>::decode(const Json& json) { return decodeFields<Blocker>(json, blockerFields); }
 
 }  // namespace dovede::json

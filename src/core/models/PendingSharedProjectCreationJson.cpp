@@ -1,30 +1,24 @@
 #include "core/models/PendingSharedProjectCreationJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 
 namespace dovede::json {
 
-Json Codec<PendingSharedProjectCreation>::encode(const PendingSharedProjectCreation& value) {
-    Json out = Json::object();
-    write(out, "normalizedName", value.normalizedName);
-    write(out, "boardMode", value.boardMode);
-    write(out, "clientCreationID", value.clientCreationID);
-    writeIfPresent(out, "serverWorkspaceID", value.serverWorkspaceID);
-    writeIfPresent(out, "serverProjectID", value.serverProjectID);
-    writeIfPresent(out, "ownerTeamID", value.ownerTeamID);
-    return out;
-}
+namespace {
+constexpr auto pendingSharedProjectCreationFields = std::tuple{
+    field("normalizedName", &PendingSharedProjectCreation::normalizedName),
+    field("boardMode", &PendingSharedProjectCreation::boardMode),
+    field("clientCreationID", &PendingSharedProjectCreation::clientCreationID),
+    field("serverWorkspaceID", &PendingSharedProjectCreation::serverWorkspaceID),
+    field("serverProjectID", &PendingSharedProjectCreation::serverProjectID),
+    field("ownerTeamID", &PendingSharedProjectCreation::ownerTeamID),
+};
+}  // namespace
 
-PendingSharedProjectCreation Codec<PendingSharedProjectCreation>::decode(const Json& json) {
-    expectObject(json);
-    return PendingSharedProjectCreation{
-        readRequired<std::string>(json, "normalizedName"),
-        readRequired<ProjectBoardMode>(json, "boardMode"),
-        readRequired<UUID>(json, "clientCreationID"),
-        readOptional<UUID>(json, "serverWorkspaceID"),
-        readOptional<UUID>(json, "serverProjectID"),
-        readOptional<UUID>(json, "ownerTeamID"),
-    };
-}
+Json Codec<PendingSharedProjectCreation>::encode(const PendingSharedProjectCreation& value) { return encodeFields(value, pendingSharedProjectCreationFields); }
+
+PendingSharedProjectCreation Codec<PendingSharedProjectCreation>::decode(const Json& json) { return decodeFields<PendingSharedProjectCreation>(json, pendingSharedProjectCreationFields); }
 
 }  // namespace dovede::json

@@ -1,6 +1,8 @@
 #include "core/models/SharedEditDraftJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 #include "core/json/SetCoding.hpp"
 #include "core/models/BlockerAutosaveDraftJson.hpp"
 
@@ -8,32 +10,22 @@ namespace dovede::json {
 
 using Strings = std::unordered_set<std::string>;
 
-Json Codec<SharedEditDraft::Text>::encode(const SharedEditDraft::Text& value) {
-    Json out = Json::object();
-    write(out, "title", value.title);
-    write(out, "summary", value.summary);
-    write(out, "boardTitle", value.boardTitle);
-    write(out, "boardSummary", value.boardSummary);
-    write(out, "titleTouched", value.titleTouched);
-    write(out, "summaryTouched", value.summaryTouched);
-    write(out, "sentTitles", value.sentTitles);
-    write(out, "sentSummaries", value.sentSummaries);
-    return out;
-}
+namespace {
+constexpr auto textFields = std::tuple{
+    field("title", &SharedEditDraft::Text::title),
+    field("summary", &SharedEditDraft::Text::summary),
+    field("boardTitle", &SharedEditDraft::Text::boardTitle),
+    field("boardSummary", &SharedEditDraft::Text::boardSummary),
+    field("titleTouched", &SharedEditDraft::Text::titleTouched),
+    field("summaryTouched", &SharedEditDraft::Text::summaryTouched),
+    field("sentTitles", &SharedEditDraft::Text::sentTitles),
+    field("sentSummaries", &SharedEditDraft::Text::sentSummaries),
+};
+}  // namespace
 
-SharedEditDraft::Text Codec<SharedEditDraft::Text>::decode(const Json& json) {
-    expectObject(json);
-    return SharedEditDraft::Text{
-        readRequired<std::string>(json, "title"),
-        readRequired<std::string>(json, "summary"),
-        readRequired<std::string>(json, "boardTitle"),
-        readRequired<std::string>(json, "boardSummary"),
-        readRequired<bool>(json, "titleTouched"),
-        readRequired<bool>(json, "summaryTouched"),
-        readRequired<Strings>(json, "sentTitles"),
-        readRequired<Strings>(json, "sentSummaries"),
-    };
-}
+Json Codec<SharedEditDraft::Text>::encode(const SharedEditDraft::Text& value) { return encodeFields(value, textFields); }
+
+SharedEditDraft::Text Codec<SharedEditDraft::Text>::decode(const Json& json) { return decodeFields<SharedEditDraft::Text>(json, textFields); }
 
 Json Codec<SharedEditDraft>::encode(const SharedEditDraft& value) {
     Json out = Json::object();

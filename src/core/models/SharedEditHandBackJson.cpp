@@ -1,30 +1,24 @@
 #include "core/models/SharedEditHandBackJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 
 namespace dovede::json {
 
-Json Codec<SharedEditHandBack>::encode(const SharedEditHandBack& value) {
-    Json out = Json::object();
-    write(out, "id", value.id);
-    write(out, "itemID", value.itemID);
-    writeIfPresent(out, "title", value.title);
-    writeIfPresent(out, "summary", value.summary);
-    writeIfPresent(out, "blockerWhat", value.blockerWhat);
-    write(out, "message", value.message);
-    return out;
-}
+namespace {
+constexpr auto sharedEditHandBackFields = std::tuple{
+    field("id", &SharedEditHandBack::id),
+    field("itemID", &SharedEditHandBack::itemID),
+    field("title", &SharedEditHandBack::title),
+    field("summary", &SharedEditHandBack::summary),
+    field("blockerWhat", &SharedEditHandBack::blockerWhat),
+    field("message", &SharedEditHandBack::message),
+};
+}  // namespace
 
-SharedEditHandBack Codec<SharedEditHandBack>::decode(const Json& json) {
-    expectObject(json);
-    return SharedEditHandBack{
-        readRequired<std::int64_t>(json, "id"),
-        readRequired<WorkItemID>(json, "itemID"),
-        readOptional<std::string>(json, "title"),
-        readOptional<std::string>(json, "summary"),
-        readOptional<std::string>(json, "blockerWhat"),
-        readRequired<std::string>(json, "message"),
-    };
-}
+Json Codec<SharedEditHandBack>::encode(const SharedEditHandBack& value) { return encodeFields(value, sharedEditHandBackFields); }
+
+SharedEditHandBack Codec<SharedEditHandBack>::decode(const Json& json) { return decodeFields<SharedEditHandBack>(json, sharedEditHandBackFields); }
 
 }  // namespace dovede::json

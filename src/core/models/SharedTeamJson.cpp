@@ -1,6 +1,8 @@
 #include "core/models/SharedTeamJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 #include "core/models/CompanyLinkStateJson.hpp"
 #include "core/models/SharedTeamCompanyLinkJson.hpp"
 #include "core/models/SharedTeamInviteJson.hpp"
@@ -8,53 +10,36 @@
 
 namespace dovede::json {
 
-Json Codec<SharedTeamMember>::encode(const SharedTeamMember& value) {
-    Json out = Json::object();
-    write(out, "id", value.id);
-    write(out, "user_id", value.userID);
-    write(out, "email", value.email);
-    writeIfPresent(out, "display_name", value.displayName);
-    write(out, "role", value.role);
-    write(out, "joined_at", value.joinedAt);
-    return out;
-}
+namespace {
+constexpr auto sharedTeamMemberFields = std::tuple{
+    field("id", &SharedTeamMember::id),
+    field("user_id", &SharedTeamMember::userID),
+    field("email", &SharedTeamMember::email),
+    field("display_name", &SharedTeamMember::displayName),
+    field("role", &SharedTeamMember::role),
+    field("joined_at", &SharedTeamMember::joinedAt),
+};
+}  // namespace
 
-SharedTeamMember Codec<SharedTeamMember>::decode(const Json& json) {
-    expectObject(json);
-    return SharedTeamMember{
-        readRequired<UUID>(json, "id"),
-        readRequired<UUID>(json, "user_id"),
-        readRequired<std::string>(json, "email"),
-        readOptional<std::string>(json, "display_name"),
-        readRequired<SharedWorkspaceRole>(json, "role"),
-        readRequired<Instant>(json, "joined_at"),
-    };
-}
+Json Codec<SharedTeamMember>::encode(const SharedTeamMember& value) { return encodeFields(value, sharedTeamMemberFields); }
 
-Json Codec<SharedTeamInvite>::encode(const SharedTeamInvite& value) {
-    Json out = Json::object();
-    write(out, "id", value.id);
-    write(out, "team_id", value.teamID);
-    write(out, "invited_email", value.invitedEmail);
-    write(out, "inviter_user_id", value.inviterUserID);
-    write(out, "status", value.status);
-    write(out, "expires_at", value.expiresAt);
-    write(out, "created_at", value.createdAt);
-    return out;
-}
+SharedTeamMember Codec<SharedTeamMember>::decode(const Json& json) { return decodeFields<SharedTeamMember>(json, sharedTeamMemberFields); }
 
-SharedTeamInvite Codec<SharedTeamInvite>::decode(const Json& json) {
-    expectObject(json);
-    return SharedTeamInvite{
-        readRequired<UUID>(json, "id"),
-        readRequired<UUID>(json, "team_id"),
-        readRequired<std::string>(json, "invited_email"),
-        readRequired<UUID>(json, "inviter_user_id"),
-        readRequired<std::string>(json, "status"),
-        readRequired<Instant>(json, "expires_at"),
-        readRequired<Instant>(json, "created_at"),
-    };
-}
+namespace {
+constexpr auto sharedTeamInviteFields = std::tuple{
+    field("id", &SharedTeamInvite::id),
+    field("team_id", &SharedTeamInvite::teamID),
+    field("invited_email", &SharedTeamInvite::invitedEmail),
+    field("inviter_user_id", &SharedTeamInvite::inviterUserID),
+    field("status", &SharedTeamInvite::status),
+    field("expires_at", &SharedTeamInvite::expiresAt),
+    field("created_at", &SharedTeamInvite::createdAt),
+};
+}  // namespace
+
+Json Codec<SharedTeamInvite>::encode(const SharedTeamInvite& value) { return encodeFields(value, sharedTeamInviteFields); }
+
+SharedTeamInvite Codec<SharedTeamInvite>::decode(const Json& json) { return decodeFields<SharedTeamInvite>(json, sharedTeamInviteFields); }
 
 Json Codec<SharedTeamCompanyLink>::encode(const SharedTeamCompanyLink& value) {
     Json out = Json::object();

@@ -1,6 +1,8 @@
 #include "core/models/SharedWorkspaceJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 #include "core/models/SharedWorkspaceInviteJson.hpp"
 #include "core/models/SharedWorkspaceMemberJson.hpp"
 #include "core/models/SharedWorkspaceOwnerTeamJson.hpp"
@@ -8,55 +10,37 @@
 
 namespace dovede::json {
 
-Json Codec<SharedWorkspaceMember>::encode(const SharedWorkspaceMember& value) {
-    Json out = Json::object();
-    write(out, "id", value.id);
-    write(out, "user_id", value.userID);
-    write(out, "email", value.email);
-    writeIfPresent(out, "display_name", value.displayName);
-    write(out, "role", value.role);
-    write(out, "person_id", value.personID);
-    write(out, "joined_at", value.joinedAt);
-    return out;
-}
+namespace {
+constexpr auto sharedWorkspaceMemberFields = std::tuple{
+    field("id", &SharedWorkspaceMember::id),
+    field("user_id", &SharedWorkspaceMember::userID),
+    field("email", &SharedWorkspaceMember::email),
+    field("display_name", &SharedWorkspaceMember::displayName),
+    field("role", &SharedWorkspaceMember::role),
+    field("person_id", &SharedWorkspaceMember::personID),
+    field("joined_at", &SharedWorkspaceMember::joinedAt),
+};
+}  // namespace
 
-SharedWorkspaceMember Codec<SharedWorkspaceMember>::decode(const Json& json) {
-    expectObject(json);
-    return SharedWorkspaceMember{
-        readRequired<UUID>(json, "id"),
-        readRequired<UUID>(json, "user_id"),
-        readRequired<std::string>(json, "email"),
-        readOptional<std::string>(json, "display_name"),
-        readRequired<SharedWorkspaceRole>(json, "role"),
-        readRequired<PersonID>(json, "person_id"),
-        readRequired<Instant>(json, "joined_at"),
-    };
-}
+Json Codec<SharedWorkspaceMember>::encode(const SharedWorkspaceMember& value) { return encodeFields(value, sharedWorkspaceMemberFields); }
 
-Json Codec<SharedWorkspaceInvite>::encode(const SharedWorkspaceInvite& value) {
-    Json out = Json::object();
-    write(out, "id", value.id);
-    write(out, "workspace_id", value.workspaceID);
-    write(out, "invited_email", value.invitedEmail);
-    write(out, "inviter_user_id", value.inviterUserID);
-    write(out, "status", value.status);
-    write(out, "expires_at", value.expiresAt);
-    write(out, "created_at", value.createdAt);
-    return out;
-}
+SharedWorkspaceMember Codec<SharedWorkspaceMember>::decode(const Json& json) { return decodeFields<SharedWorkspaceMember>(json, sharedWorkspaceMemberFields); }
 
-SharedWorkspaceInvite Codec<SharedWorkspaceInvite>::decode(const Json& json) {
-    expectObject(json);
-    return SharedWorkspaceInvite{
-        readRequired<UUID>(json, "id"),
-        readRequired<UUID>(json, "workspace_id"),
-        readRequired<std::string>(json, "invited_email"),
-        readRequired<UUID>(json, "inviter_user_id"),
-        readRequired<std::string>(json, "status"),
-        readRequired<Instant>(json, "expires_at"),
-        readRequired<Instant>(json, "created_at"),
-    };
-}
+namespace {
+constexpr auto sharedWorkspaceInviteFields = std::tuple{
+    field("id", &SharedWorkspaceInvite::id),
+    field("workspace_id", &SharedWorkspaceInvite::workspaceID),
+    field("invited_email", &SharedWorkspaceInvite::invitedEmail),
+    field("inviter_user_id", &SharedWorkspaceInvite::inviterUserID),
+    field("status", &SharedWorkspaceInvite::status),
+    field("expires_at", &SharedWorkspaceInvite::expiresAt),
+    field("created_at", &SharedWorkspaceInvite::createdAt),
+};
+}  // namespace
+
+Json Codec<SharedWorkspaceInvite>::encode(const SharedWorkspaceInvite& value) { return encodeFields(value, sharedWorkspaceInviteFields); }
+
+SharedWorkspaceInvite Codec<SharedWorkspaceInvite>::decode(const Json& json) { return decodeFields<SharedWorkspaceInvite>(json, sharedWorkspaceInviteFields); }
 
 Json Codec<SharedWorkspaceProject>::encode(const SharedWorkspaceProject& value) {
     Json out = Json::object();

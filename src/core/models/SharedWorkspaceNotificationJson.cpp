@@ -1,34 +1,26 @@
 #include "core/models/SharedWorkspaceNotificationJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 
 namespace dovede::json {
 
-Json Codec<SharedWorkspaceNotification>::encode(const SharedWorkspaceNotification& value) {
-    Json out = Json::object();
-    write(out, "id", value.id);
-    write(out, "workspace_id", value.workspaceID);
-    writeIfPresent(out, "project_id", value.projectID);
-    writeIfPresent(out, "actor_user_id", value.actorUserID);
-    write(out, "type", value.type);
-    write(out, "payload", value.payload);
-    write(out, "created_at", value.createdAt);
-    writeIfPresent(out, "read_at", value.readAt);
-    return out;
-}
+namespace {
+constexpr auto sharedWorkspaceNotificationFields = std::tuple{
+    field("id", &SharedWorkspaceNotification::id),
+    field("workspace_id", &SharedWorkspaceNotification::workspaceID),
+    field("project_id", &SharedWorkspaceNotification::projectID),
+    field("actor_user_id", &SharedWorkspaceNotification::actorUserID),
+    field("type", &SharedWorkspaceNotification::type),
+    field("payload", &SharedWorkspaceNotification::payload),
+    field("created_at", &SharedWorkspaceNotification::createdAt),
+    field("read_at", &SharedWorkspaceNotification::readAt),
+};
+}  // namespace
 
-SharedWorkspaceNotification Codec<SharedWorkspaceNotification>::decode(const Json& json) {
-    expectObject(json);
-    return SharedWorkspaceNotification{
-        readRequired<UUID>(json, "id"),
-        readRequired<UUID>(json, "workspace_id"),
-        readOptional<UUID>(json, "project_id"),
-        readOptional<UUID>(json, "actor_user_id"),
-        readRequired<std::string>(json, "type"),
-        readRequired<std::map<std::string, std::string>>(json, "payload"),
-        readRequired<Instant>(json, "created_at"),
-        readOptional<Instant>(json, "read_at"),
-    };
-}
+Json Codec<SharedWorkspaceNotification>::encode(const SharedWorkspaceNotification& value) { return encodeFields(value, sharedWorkspaceNotificationFields); }
+
+SharedWorkspaceNotification Codec<SharedWorkspaceNotification>::decode(const Json& json) { return decodeFields<SharedWorkspaceNotification>(json, sharedWorkspaceNotificationFields); }
 
 }  // namespace dovede::json

@@ -1,38 +1,28 @@
 #include "core/models/TaskAttachmentJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 
 namespace dovede::json {
 
-Json Codec<TaskAttachment>::encode(const TaskAttachment& value) {
-    Json out = Json::object();
-    write(out, "id", value.id);
-    write(out, "workItemID", value.workItemID);
-    write(out, "blobID", value.blobID);
-    write(out, "filename", value.filename);
-    write(out, "contentType", value.contentType);
-    write(out, "byteSize", value.byteSize);
-    write(out, "previewKind", value.previewKind);
-    write(out, "storageKind", value.storageKind);
-    write(out, "createdAt", value.createdAt);
-    writeIfPresent(out, "createdBy", value.createdBy);
-    return out;
-}
+namespace {
+constexpr auto taskAttachmentFields = std::tuple{
+    field("id", &TaskAttachment::id),
+    field("workItemID", &TaskAttachment::workItemID),
+    field("blobID", &TaskAttachment::blobID),
+    field("filename", &TaskAttachment::filename),
+    field("contentType", &TaskAttachment::contentType),
+    field("byteSize", &TaskAttachment::byteSize),
+    field("previewKind", &TaskAttachment::previewKind),
+    field("storageKind", &TaskAttachment::storageKind),
+    field("createdAt", &TaskAttachment::createdAt),
+    field("createdBy", &TaskAttachment::createdBy),
+};
+}  // namespace
 
-TaskAttachment Codec<TaskAttachment>::decode(const Json& json) {
-    expectObject(json);
-    return TaskAttachment{
-        readRequired<AttachmentID>(json, "id"),
-        readRequired<WorkItemID>(json, "workItemID"),
-        readRequired<AttachmentBlobID>(json, "blobID"),
-        readRequired<std::string>(json, "filename"),
-        readRequired<std::string>(json, "contentType"),
-        readRequired<std::int64_t>(json, "byteSize"),
-        readRequired<AttachmentPreviewKind>(json, "previewKind"),
-        readRequired<AttachmentStorageKind>(json, "storageKind"),
-        readRequired<Instant>(json, "createdAt"),
-        readOptional<PersonID>(json, "createdBy"),
-    };
-}
+Json Codec<TaskAttachment>::encode(const TaskAttachment& value) { return encodeFields(value, taskAttachmentFields); }
+
+TaskAttachment Codec<TaskAttachment>::decode(const Json& json) { return decodeFields<TaskAttachment>(json, taskAttachmentFields); }
 
 }  // namespace dovede::json

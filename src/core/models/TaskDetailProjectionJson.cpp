@@ -1,6 +1,8 @@
 #include "core/models/TaskDetailProjectionJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 #include "core/models/AssumptionRowProjectionJson.hpp"
 #include "core/models/BlockerDetailProjectionJson.hpp"
 #include "core/models/BlockerKindOptionProjectionJson.hpp"
@@ -9,35 +11,23 @@
 
 namespace dovede::json {
 
-Json Codec<TaskDetailProjection>::encode(const TaskDetailProjection& value) {
-    Json out = Json::object();
-    write(out, "id", value.id);
-    writeIfPresent(out, "blocker", value.blocker);
-    write(out, "blockerKindOptions", value.blockerKindOptions);
-    write(out, "affectedPeople", value.affectedPeople);
-    write(out, "personCandidates", value.personCandidates);
-    write(out, "dependencies", value.dependencies);
-    write(out, "downstream", value.downstream);
-    writeIfPresent(out, "unblocks", value.unblocks);
-    write(out, "unblockedBy", value.unblockedBy);
-    write(out, "assumptions", value.assumptions);
-    return out;
-}
+namespace {
+constexpr auto taskDetailProjectionFields = std::tuple{
+    field("id", &TaskDetailProjection::id),
+    field("blocker", &TaskDetailProjection::blocker),
+    field("blockerKindOptions", &TaskDetailProjection::blockerKindOptions),
+    field("affectedPeople", &TaskDetailProjection::affectedPeople),
+    field("personCandidates", &TaskDetailProjection::personCandidates),
+    field("dependencies", &TaskDetailProjection::dependencies),
+    field("downstream", &TaskDetailProjection::downstream),
+    field("unblocks", &TaskDetailProjection::unblocks),
+    field("unblockedBy", &TaskDetailProjection::unblockedBy),
+    field("assumptions", &TaskDetailProjection::assumptions),
+};
+}  // namespace
 
-TaskDetailProjection Codec<TaskDetailProjection>::decode(const Json& json) {
-    expectObject(json);
-    return TaskDetailProjection{
-        readRequired<WorkItemID>(json, "id"),
-        readOptional<BlockerDetailProjection>(json, "blocker"),
-        readRequired<std::vector<BlockerKindOptionProjection>>(json, "blockerKindOptions"),
-        readRequired<std::vector<PersonReferenceProjection>>(json, "affectedPeople"),
-        readRequired<std::vector<PersonReferenceProjection>>(json, "personCandidates"),
-        readRequired<std::vector<RelatedWorkItemProjection>>(json, "dependencies"),
-        readRequired<std::vector<RelatedWorkItemProjection>>(json, "downstream"),
-        readOptional<RelatedWorkItemProjection>(json, "unblocks"),
-        readRequired<std::vector<RelatedWorkItemProjection>>(json, "unblockedBy"),
-        readRequired<std::vector<AssumptionRowProjection>>(json, "assumptions"),
-    };
-}
+Json Codec<TaskDetailProjection>::encode(const TaskDetailProjection& value) { return encodeFields(value, taskDetailProjectionFields); }
+
+TaskDetailProjection Codec<TaskDetailProjection>::decode(const Json& json) { return decodeFields<TaskDetailProjection>(json, taskDetailProjectionFields); }
 
 }  // namespace dovede::json

@@ -6,7 +6,7 @@
 
 #include "core/models/CountedResponsibility.hpp"
 #include "core/models/ProjectBoardMode.hpp"
-#include "core/models/WorkItem.hpp"
+#include "core/models/WorkStatus.hpp"
 #include "core/models/WorkItemID.hpp"
 #include "core/support/Uuid.hpp"
 
@@ -17,7 +17,9 @@ struct TaskSurfaceInput {
     // Absent for a local project.
     std::optional<ProjectBoardMode> boardMode;
     std::optional<UUID> currentAuthUserID;
-    std::unordered_map<WorkItemID, WorkItem> workItems;
+    // Each task of the project with its status: all the surface reads of a task, so the
+    // tasks themselves are never copied to place them.
+    std::unordered_map<WorkItemID, WorkStatus> taskStatuses;
     // The counted responsibility of each task; not read for a local project.
     std::unordered_map<WorkItemID, CountedResponsibility> responsibilities;
     // Completed tasks on their way out through a pending clear; hidden everywhere.

@@ -1,20 +1,18 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <unordered_set>
 
-#include "core/models/WorkItem.hpp"
 #include "core/models/WorkItemID.hpp"
 
 namespace dovede {
 
-// Which tasks make up the board and the viewer's own lists. The maps carry no order; the
-// callers sort them.
+// Which tasks make up the board and the viewer's own lists, by identifier: the tasks stay
+// in the snapshot. The sets carry no order; the callers sort them.
 struct TaskSurfaceProjection {
-    std::unordered_map<WorkItemID, WorkItem> boardItems;
+    std::unordered_set<WorkItemID> boardItemIDs;
     // The viewer's own tasks: focus lists and personal ordering.
-    std::unordered_map<WorkItemID, WorkItem> personalItems;
+    std::unordered_set<WorkItemID> personalItemIDs;
     // The tasks that may stay or become selected.
     std::unordered_set<WorkItemID> selectionEligibleItemIDs;
     // Open tasks nobody holds on a collective board; 0 otherwise.

@@ -1,6 +1,8 @@
 #include "core/models/WorkItemCardProjectionJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 #include "core/models/CardSignalJson.hpp"
 #include "core/models/CollectiveTaskCardPresentationJson.hpp"
 #include "core/models/ProvenanceJson.hpp"
@@ -8,31 +10,21 @@
 
 namespace dovede::json {
 
-Json Codec<WorkItemCardProjection>::encode(const WorkItemCardProjection& value) {
-    Json out = Json::object();
-    write(out, "id", value.id);
-    write(out, "title", value.title);
-    write(out, "summary", value.summary);
-    write(out, "status", value.status);
-    write(out, "suggestedRecovery", value.suggestedRecovery);
-    write(out, "signals", value.signals);
-    write(out, "provenance", value.provenance);
-    writeIfPresent(out, "collective", value.collective);
-    return out;
-}
+namespace {
+constexpr auto workItemCardProjectionFields = std::tuple{
+    field("id", &WorkItemCardProjection::id),
+    field("title", &WorkItemCardProjection::title),
+    field("summary", &WorkItemCardProjection::summary),
+    field("status", &WorkItemCardProjection::status),
+    field("suggestedRecovery", &WorkItemCardProjection::suggestedRecovery),
+    field("signals", &WorkItemCardProjection::signals),
+    field("provenance", &WorkItemCardProjection::provenance),
+    field("collective", &WorkItemCardProjection::collective),
+};
+}  // namespace
 
-WorkItemCardProjection Codec<WorkItemCardProjection>::decode(const Json& json) {
-    expectObject(json);
-    return WorkItemCardProjection{
-        readRequired<WorkItemID>(json, "id"),
-        readRequired<std::string>(json, "title"),
-        readRequired<std::string>(json, "summary"),
-        readRequired<WorkStatus>(json, "status"),
-        readRequired<std::string>(json, "suggestedRecovery"),
-        readRequired<std::vector<CardSignal>>(json, "signals"),
-        readRequired<Provenance>(json, "provenance"),
-        readOptional<CollectiveTaskCardPresentation>(json, "collective"),
-    };
-}
+Json Codec<WorkItemCardProjection>::encode(const WorkItemCardProjection& value) { return encodeFields(value, workItemCardProjectionFields); }
+
+WorkItemCardProjection Codec<WorkItemCardProjection>::decode(const Json& json) { return decodeFields<WorkItemCardProjection>(json, workItemCardProjectionFields); }
 
 }  // namespace dovede::json

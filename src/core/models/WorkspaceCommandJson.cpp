@@ -1,6 +1,7 @@
 #include "core/models/WorkspaceCommandJson.hpp"
 
 #include <string_view>
+#include <tuple>
 
 #include "core/json/RecordUnionCoding.hpp"
 #include "core/models/BlockerWhoJson.hpp"
@@ -15,817 +16,391 @@ namespace dovede::json {
 template <>
 struct CaseCodec<commands::LoadSampleWorkspace> {
     static constexpr std::string_view key = "loadSampleWorkspace";
-
-    static Json encode(const commands::LoadSampleWorkspace& value) {
-        Json out = Json::object();
-        write(out, "commandID", value.commandID);
-        return out;
-    }
-
-    static commands::LoadSampleWorkspace decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("commandID", &commands::LoadSampleWorkspace::commandID),
+    };
 };
 
 template <>
 struct CaseCodec<commands::CreateWorkItem> {
     static constexpr std::string_view key = "createWorkItem";
-
-    static Json encode(const commands::CreateWorkItem& value) {
-        Json out = Json::object();
-        write(out, "commandID", value.commandID);
-        write(out, "title", value.title);
-        write(out, "summary", value.summary);
-        write(out, "status", value.status);
-        write(out, "suggestedRecovery", value.suggestedRecovery);
-        return out;
-    }
-
-    static commands::CreateWorkItem decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<std::string>(payload, "title"),
-            readRequired<std::string>(payload, "summary"),
-            readRequired<WorkStatus>(payload, "status"),
-            readRequired<std::string>(payload, "suggestedRecovery"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("commandID", &commands::CreateWorkItem::commandID),
+        field("title", &commands::CreateWorkItem::title),
+        field("summary", &commands::CreateWorkItem::summary),
+        field("status", &commands::CreateWorkItem::status),
+        field("suggestedRecovery", &commands::CreateWorkItem::suggestedRecovery),
+    };
 };
 
 template <>
 struct CaseCodec<commands::CreateWorkItemInLane> {
     static constexpr std::string_view key = "createWorkItemInLane";
-
-    static Json encode(const commands::CreateWorkItemInLane& value) {
-        Json out = Json::object();
-        write(out, "commandID", value.commandID);
-        write(out, "title", value.title);
-        write(out, "summary", value.summary);
-        write(out, "lane", value.lane);
-        write(out, "suggestedRecovery", value.suggestedRecovery);
-        return out;
-    }
-
-    static commands::CreateWorkItemInLane decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<std::string>(payload, "title"),
-            readRequired<std::string>(payload, "summary"),
-            readRequired<WorkLane>(payload, "lane"),
-            readRequired<std::string>(payload, "suggestedRecovery"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("commandID", &commands::CreateWorkItemInLane::commandID),
+        field("title", &commands::CreateWorkItemInLane::title),
+        field("summary", &commands::CreateWorkItemInLane::summary),
+        field("lane", &commands::CreateWorkItemInLane::lane),
+        field("suggestedRecovery", &commands::CreateWorkItemInLane::suggestedRecovery),
+    };
 };
 
 template <>
 struct CaseCodec<commands::CreateWorkItemWithBlocker> {
     static constexpr std::string_view key = "createWorkItemWithBlocker";
-
-    static Json encode(const commands::CreateWorkItemWithBlocker& value) {
-        Json out = Json::object();
-        write(out, "commandID", value.commandID);
-        write(out, "title", value.title);
-        write(out, "summary", value.summary);
-        write(out, "status", value.status);
-        write(out, "suggestedRecovery", value.suggestedRecovery);
-        write(out, "blockerKind", value.blockerKind);
-        write(out, "blockerReason", value.blockerReason);
-        writeIfPresent(out, "blockerOwnerID", value.blockerOwnerID);
-        return out;
-    }
-
-    static commands::CreateWorkItemWithBlocker decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<std::string>(payload, "title"),
-            readRequired<std::string>(payload, "summary"),
-            readRequired<WorkStatus>(payload, "status"),
-            readRequired<std::string>(payload, "suggestedRecovery"),
-            readRequired<BlockerKind>(payload, "blockerKind"),
-            readRequired<std::string>(payload, "blockerReason"),
-            readOptional<PersonID>(payload, "blockerOwnerID"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("commandID", &commands::CreateWorkItemWithBlocker::commandID),
+        field("title", &commands::CreateWorkItemWithBlocker::title),
+        field("summary", &commands::CreateWorkItemWithBlocker::summary),
+        field("status", &commands::CreateWorkItemWithBlocker::status),
+        field("suggestedRecovery", &commands::CreateWorkItemWithBlocker::suggestedRecovery),
+        field("blockerKind", &commands::CreateWorkItemWithBlocker::blockerKind),
+        field("blockerReason", &commands::CreateWorkItemWithBlocker::blockerReason),
+        field("blockerOwnerID", &commands::CreateWorkItemWithBlocker::blockerOwnerID),
+    };
 };
 
 template <>
 struct CaseCodec<commands::CreateWorkItemInLaneWithBlocker> {
     static constexpr std::string_view key = "createWorkItemInLaneWithBlocker";
-
-    static Json encode(const commands::CreateWorkItemInLaneWithBlocker& value) {
-        Json out = Json::object();
-        write(out, "commandID", value.commandID);
-        write(out, "title", value.title);
-        write(out, "summary", value.summary);
-        write(out, "lane", value.lane);
-        write(out, "suggestedRecovery", value.suggestedRecovery);
-        write(out, "blockerKind", value.blockerKind);
-        writeIfPresent(out, "blockerWho", value.blockerWho);
-        write(out, "blockerWhat", value.blockerWhat);
-        return out;
-    }
-
-    static commands::CreateWorkItemInLaneWithBlocker decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<std::string>(payload, "title"),
-            readRequired<std::string>(payload, "summary"),
-            readRequired<WorkLane>(payload, "lane"),
-            readRequired<std::string>(payload, "suggestedRecovery"),
-            readRequired<BlockerKind>(payload, "blockerKind"),
-            readOptional<BlockerWho>(payload, "blockerWho"),
-            readRequired<std::string>(payload, "blockerWhat"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("commandID", &commands::CreateWorkItemInLaneWithBlocker::commandID),
+        field("title", &commands::CreateWorkItemInLaneWithBlocker::title),
+        field("summary", &commands::CreateWorkItemInLaneWithBlocker::summary),
+        field("lane", &commands::CreateWorkItemInLaneWithBlocker::lane),
+        field("suggestedRecovery", &commands::CreateWorkItemInLaneWithBlocker::suggestedRecovery),
+        field("blockerKind", &commands::CreateWorkItemInLaneWithBlocker::blockerKind),
+        field("blockerWho", &commands::CreateWorkItemInLaneWithBlocker::blockerWho),
+        field("blockerWhat", &commands::CreateWorkItemInLaneWithBlocker::blockerWhat),
+    };
 };
 
 template <>
 struct CaseCodec<commands::DeleteCompletedWorkItem> {
     static constexpr std::string_view key = "deleteCompletedWorkItem";
-
-    static Json encode(const commands::DeleteCompletedWorkItem& value) {
-        Json out = Json::object();
-        write(out, "commandID", value.commandID);
-        write(out, "itemID", value.itemID);
-        return out;
-    }
-
-    static commands::DeleteCompletedWorkItem decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<WorkItemID>(payload, "itemID"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("commandID", &commands::DeleteCompletedWorkItem::commandID),
+        field("itemID", &commands::DeleteCompletedWorkItem::itemID),
+    };
 };
 
 template <>
 struct CaseCodec<commands::DeleteWorkItems> {
     static constexpr std::string_view key = "deleteWorkItems";
-
-    static Json encode(const commands::DeleteWorkItems& value) {
-        Json out = Json::object();
-        write(out, "commandID", value.commandID);
-        write(out, "itemIDs", value.itemIDs);
-        return out;
-    }
-
-    static commands::DeleteWorkItems decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<std::vector<WorkItemID>>(payload, "itemIDs"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("commandID", &commands::DeleteWorkItems::commandID),
+        field("itemIDs", &commands::DeleteWorkItems::itemIDs),
+    };
 };
 
 template <>
 struct CaseCodec<commands::ClearCompletedWorkItems> {
     static constexpr std::string_view key = "clearCompletedWorkItems";
-
-    static Json encode(const commands::ClearCompletedWorkItems& value) {
-        Json out = Json::object();
-        write(out, "commandID", value.commandID);
-        return out;
-    }
-
-    static commands::ClearCompletedWorkItems decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("commandID", &commands::ClearCompletedWorkItems::commandID),
+    };
 };
 
 template <>
 struct CaseCodec<commands::RestoreWorkItems> {
     static constexpr std::string_view key = "restoreWorkItems";
-
-    static Json encode(const commands::RestoreWorkItems& value) {
-        Json out = Json::object();
-        write(out, "commandID", value.commandID);
-        write(out, "items", value.items);
-        return out;
-    }
-
-    static commands::RestoreWorkItems decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<std::vector<WorkItem>>(payload, "items"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("commandID", &commands::RestoreWorkItems::commandID),
+        field("items", &commands::RestoreWorkItems::items),
+    };
 };
 
 template <>
 struct CaseCodec<commands::ClaimWorkItem> {
     static constexpr std::string_view key = "claimWorkItem";
-
-    static Json encode(const commands::ClaimWorkItem& value) {
-        Json out = Json::object();
-        write(out, "commandID", value.commandID);
-        write(out, "itemID", value.itemID);
-        return out;
-    }
-
-    static commands::ClaimWorkItem decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<WorkItemID>(payload, "itemID"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("commandID", &commands::ClaimWorkItem::commandID),
+        field("itemID", &commands::ClaimWorkItem::itemID),
+    };
 };
 
 template <>
 struct CaseCodec<commands::ReleaseWorkItem> {
     static constexpr std::string_view key = "releaseWorkItem";
-
-    static Json encode(const commands::ReleaseWorkItem& value) {
-        Json out = Json::object();
-        write(out, "commandID", value.commandID);
-        write(out, "itemID", value.itemID);
-        return out;
-    }
-
-    static commands::ReleaseWorkItem decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<WorkItemID>(payload, "itemID"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("commandID", &commands::ReleaseWorkItem::commandID),
+        field("itemID", &commands::ReleaseWorkItem::itemID),
+    };
 };
 
 template <>
 struct CaseCodec<commands::UpdateWorkItemText> {
     static constexpr std::string_view key = "updateWorkItemText";
-
-    static Json encode(const commands::UpdateWorkItemText& value) {
-        Json out = Json::object();
-        write(out, "commandID", value.commandID);
-        write(out, "itemID", value.itemID);
-        write(out, "title", value.title);
-        write(out, "summary", value.summary);
-        return out;
-    }
-
-    static commands::UpdateWorkItemText decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<WorkItemID>(payload, "itemID"),
-            readRequired<std::string>(payload, "title"),
-            readRequired<std::string>(payload, "summary"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("commandID", &commands::UpdateWorkItemText::commandID),
+        field("itemID", &commands::UpdateWorkItemText::itemID),
+        field("title", &commands::UpdateWorkItemText::title),
+        field("summary", &commands::UpdateWorkItemText::summary),
+    };
 };
 
 template <>
 struct CaseCodec<commands::UpdateWorkItemDetails> {
     static constexpr std::string_view key = "updateWorkItemDetails";
-
-    static Json encode(const commands::UpdateWorkItemDetails& value) {
-        Json out = Json::object();
-        write(out, "commandID", value.commandID);
-        write(out, "itemID", value.itemID);
-        write(out, "title", value.title);
-        write(out, "summary", value.summary);
-        write(out, "status", value.status);
-        write(out, "suggestedRecovery", value.suggestedRecovery);
-        return out;
-    }
-
-    static commands::UpdateWorkItemDetails decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<WorkItemID>(payload, "itemID"),
-            readRequired<std::string>(payload, "title"),
-            readRequired<std::string>(payload, "summary"),
-            readRequired<WorkStatus>(payload, "status"),
-            readRequired<std::string>(payload, "suggestedRecovery"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("commandID", &commands::UpdateWorkItemDetails::commandID),
+        field("itemID", &commands::UpdateWorkItemDetails::itemID),
+        field("title", &commands::UpdateWorkItemDetails::title),
+        field("summary", &commands::UpdateWorkItemDetails::summary),
+        field("status", &commands::UpdateWorkItemDetails::status),
+        field("suggestedRecovery", &commands::UpdateWorkItemDetails::suggestedRecovery),
+    };
 };
 
 template <>
 struct CaseCodec<commands::UpdateWorkItemDependencies> {
     static constexpr std::string_view key = "updateWorkItemDependencies";
-
-    static Json encode(const commands::UpdateWorkItemDependencies& value) {
-        Json out = Json::object();
-        write(out, "commandID", value.commandID);
-        write(out, "itemID", value.itemID);
-        write(out, "dependencyIDs", value.dependencyIDs);
-        return out;
-    }
-
-    static commands::UpdateWorkItemDependencies decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<WorkItemID>(payload, "itemID"),
-            readRequired<std::vector<WorkItemID>>(payload, "dependencyIDs"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("commandID", &commands::UpdateWorkItemDependencies::commandID),
+        field("itemID", &commands::UpdateWorkItemDependencies::itemID),
+        field("dependencyIDs", &commands::UpdateWorkItemDependencies::dependencyIDs),
+    };
 };
 
 template <>
 struct CaseCodec<commands::MoveItem> {
     static constexpr std::string_view key = "moveItem";
-
-    static Json encode(const commands::MoveItem& value) {
-        Json out = Json::object();
-        write(out, "commandID", value.commandID);
-        write(out, "itemID", value.itemID);
-        write(out, "status", value.status);
-        return out;
-    }
-
-    static commands::MoveItem decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<WorkItemID>(payload, "itemID"),
-            readRequired<WorkStatus>(payload, "status"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("commandID", &commands::MoveItem::commandID),
+        field("itemID", &commands::MoveItem::itemID),
+        field("status", &commands::MoveItem::status),
+    };
 };
 
 template <>
 struct CaseCodec<commands::MoveItemToLane> {
     static constexpr std::string_view key = "moveItemToLane";
-
-    static Json encode(const commands::MoveItemToLane& value) {
-        Json out = Json::object();
-        write(out, "commandID", value.commandID);
-        write(out, "itemID", value.itemID);
-        write(out, "lane", value.lane);
-        return out;
-    }
-
-    static commands::MoveItemToLane decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<WorkItemID>(payload, "itemID"),
-            readRequired<WorkLane>(payload, "lane"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("commandID", &commands::MoveItemToLane::commandID),
+        field("itemID", &commands::MoveItemToLane::itemID),
+        field("lane", &commands::MoveItemToLane::lane),
+    };
 };
 
 template <>
 struct CaseCodec<commands::UpdateBlocker> {
     static constexpr std::string_view key = "updateBlocker";
-
-    static Json encode(const commands::UpdateBlocker& value) {
-        Json out = Json::object();
-        write(out, "commandID", value.commandID);
-        write(out, "itemID", value.itemID);
-        write(out, "kind", value.kind);
-        write(out, "reason", value.reason);
-        writeIfPresent(out, "ownerID", value.ownerID);
-        return out;
-    }
-
-    static commands::UpdateBlocker decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<WorkItemID>(payload, "itemID"),
-            readRequired<BlockerKind>(payload, "kind"),
-            readRequired<std::string>(payload, "reason"),
-            readOptional<PersonID>(payload, "ownerID"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("commandID", &commands::UpdateBlocker::commandID),
+        field("itemID", &commands::UpdateBlocker::itemID),
+        field("kind", &commands::UpdateBlocker::kind),
+        field("reason", &commands::UpdateBlocker::reason),
+        field("ownerID", &commands::UpdateBlocker::ownerID),
+    };
 };
 
 template <>
 struct CaseCodec<commands::UpdateBlockerFields> {
     static constexpr std::string_view key = "updateBlockerFields";
-
-    static Json encode(const commands::UpdateBlockerFields& value) {
-        Json out = Json::object();
-        write(out, "commandID", value.commandID);
-        write(out, "itemID", value.itemID);
-        write(out, "kind", value.kind);
-        writeIfPresent(out, "who", value.who);
-        write(out, "what", value.what);
-        return out;
-    }
-
-    static commands::UpdateBlockerFields decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<WorkItemID>(payload, "itemID"),
-            readRequired<BlockerKind>(payload, "kind"),
-            readOptional<BlockerWho>(payload, "who"),
-            readRequired<std::string>(payload, "what"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("commandID", &commands::UpdateBlockerFields::commandID),
+        field("itemID", &commands::UpdateBlockerFields::itemID),
+        field("kind", &commands::UpdateBlockerFields::kind),
+        field("who", &commands::UpdateBlockerFields::who),
+        field("what", &commands::UpdateBlockerFields::what),
+    };
 };
 
 template <>
 struct CaseCodec<commands::ClearBlocker> {
     static constexpr std::string_view key = "clearBlocker";
-
-    static Json encode(const commands::ClearBlocker& value) {
-        Json out = Json::object();
-        write(out, "commandID", value.commandID);
-        write(out, "itemID", value.itemID);
-        return out;
-    }
-
-    static commands::ClearBlocker decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<WorkItemID>(payload, "itemID"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("commandID", &commands::ClearBlocker::commandID),
+        field("itemID", &commands::ClearBlocker::itemID),
+    };
 };
 
 template <>
 struct CaseCodec<commands::LinkUnblockingTask> {
     static constexpr std::string_view key = "linkUnblockingTask";
-
-    static Json encode(const commands::LinkUnblockingTask& value) {
-        Json out = Json::object();
-        write(out, "commandID", value.commandID);
-        write(out, "itemID", value.itemID);
-        write(out, "blockedItemID", value.blockedItemID);
-        return out;
-    }
-
-    static commands::LinkUnblockingTask decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<WorkItemID>(payload, "itemID"),
-            readRequired<WorkItemID>(payload, "blockedItemID"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("commandID", &commands::LinkUnblockingTask::commandID),
+        field("itemID", &commands::LinkUnblockingTask::itemID),
+        field("blockedItemID", &commands::LinkUnblockingTask::blockedItemID),
+    };
 };
 
 template <>
 struct CaseCodec<commands::MarkDecisionNeeded> {
     static constexpr std::string_view key = "markDecisionNeeded";
-
-    static Json encode(const commands::MarkDecisionNeeded& value) {
-        Json out = Json::object();
-        write(out, "commandID", value.commandID);
-        write(out, "itemID", value.itemID);
-        write(out, "reason", value.reason);
-        return out;
-    }
-
-    static commands::MarkDecisionNeeded decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<WorkItemID>(payload, "itemID"),
-            readRequired<std::string>(payload, "reason"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("commandID", &commands::MarkDecisionNeeded::commandID),
+        field("itemID", &commands::MarkDecisionNeeded::itemID),
+        field("reason", &commands::MarkDecisionNeeded::reason),
+    };
 };
 
 template <>
 struct CaseCodec<commands::UpsertPerson> {
     static constexpr std::string_view key = "upsertPerson";
-
-    static Json encode(const commands::UpsertPerson& value) {
-        Json out = Json::object();
-        write(out, "commandID", value.commandID);
-        writeIfPresent(out, "personID", value.personID);
-        write(out, "name", value.name);
-        write(out, "role", value.role);
-        writeIfPresent(out, "email", value.email);
-        return out;
-    }
-
-    static commands::UpsertPerson decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readOptional<PersonID>(payload, "personID"),
-            readRequired<std::string>(payload, "name"),
-            readRequired<std::string>(payload, "role"),
-            readOptional<std::string>(payload, "email"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("commandID", &commands::UpsertPerson::commandID),
+        field("personID", &commands::UpsertPerson::personID),
+        field("name", &commands::UpsertPerson::name),
+        field("role", &commands::UpsertPerson::role),
+        field("email", &commands::UpsertPerson::email),
+    };
 };
 
 template <>
 struct CaseCodec<commands::RenamePerson> {
     static constexpr std::string_view key = "renamePerson";
-
-    static Json encode(const commands::RenamePerson& value) {
-        Json out = Json::object();
-        write(out, "commandID", value.commandID);
-        write(out, "personID", value.personID);
-        write(out, "name", value.name);
-        return out;
-    }
-
-    static commands::RenamePerson decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<PersonID>(payload, "personID"),
-            readRequired<std::string>(payload, "name"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("commandID", &commands::RenamePerson::commandID),
+        field("personID", &commands::RenamePerson::personID),
+        field("name", &commands::RenamePerson::name),
+    };
 };
 
 template <>
 struct CaseCodec<commands::AssignAffectedPeople> {
     static constexpr std::string_view key = "assignAffectedPeople";
-
-    static Json encode(const commands::AssignAffectedPeople& value) {
-        Json out = Json::object();
-        write(out, "commandID", value.commandID);
-        write(out, "itemID", value.itemID);
-        write(out, "peopleIDs", value.peopleIDs);
-        return out;
-    }
-
-    static commands::AssignAffectedPeople decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<WorkItemID>(payload, "itemID"),
-            readRequired<std::vector<PersonID>>(payload, "peopleIDs"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("commandID", &commands::AssignAffectedPeople::commandID),
+        field("itemID", &commands::AssignAffectedPeople::itemID),
+        field("peopleIDs", &commands::AssignAffectedPeople::peopleIDs),
+    };
 };
 
 template <>
 struct CaseCodec<commands::UpsertMeeting> {
     static constexpr std::string_view key = "upsertMeeting";
-
-    static Json encode(const commands::UpsertMeeting& value) {
-        Json out = Json::object();
-        write(out, "commandID", value.commandID);
-        writeIfPresent(out, "meetingID", value.meetingID);
-        write(out, "title", value.title);
-        write(out, "effect", value.effect);
-        write(out, "relatedItemIDs", value.relatedItemIDs);
-        write(out, "startsAt", value.startsAt);
-        write(out, "durationMinutes", value.durationMinutes);
-        write(out, "summary", value.summary);
-        return out;
-    }
-
-    static commands::UpsertMeeting decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readOptional<MeetingID>(payload, "meetingID"),
-            readRequired<std::string>(payload, "title"),
-            readRequired<MeetingMomentumEffect>(payload, "effect"),
-            readRequired<std::vector<WorkItemID>>(payload, "relatedItemIDs"),
-            readRequired<Instant>(payload, "startsAt"),
-            readRequired<std::int64_t>(payload, "durationMinutes"),
-            readRequired<std::string>(payload, "summary"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("commandID", &commands::UpsertMeeting::commandID),
+        field("meetingID", &commands::UpsertMeeting::meetingID),
+        field("title", &commands::UpsertMeeting::title),
+        field("effect", &commands::UpsertMeeting::effect),
+        field("relatedItemIDs", &commands::UpsertMeeting::relatedItemIDs),
+        field("startsAt", &commands::UpsertMeeting::startsAt),
+        field("durationMinutes", &commands::UpsertMeeting::durationMinutes),
+        field("summary", &commands::UpsertMeeting::summary),
+    };
 };
 
 template <>
 struct CaseCodec<commands::LinkMeeting> {
     static constexpr std::string_view key = "linkMeeting";
-
-    static Json encode(const commands::LinkMeeting& value) {
-        Json out = Json::object();
-        write(out, "commandID", value.commandID);
-        write(out, "itemID", value.itemID);
-        write(out, "meetingID", value.meetingID);
-        return out;
-    }
-
-    static commands::LinkMeeting decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<WorkItemID>(payload, "itemID"),
-            readRequired<MeetingID>(payload, "meetingID"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("commandID", &commands::LinkMeeting::commandID),
+        field("itemID", &commands::LinkMeeting::itemID),
+        field("meetingID", &commands::LinkMeeting::meetingID),
+    };
 };
 
 template <>
 struct CaseCodec<commands::UnlinkMeeting> {
     static constexpr std::string_view key = "unlinkMeeting";
-
-    static Json encode(const commands::UnlinkMeeting& value) {
-        Json out = Json::object();
-        write(out, "commandID", value.commandID);
-        write(out, "itemID", value.itemID);
-        return out;
-    }
-
-    static commands::UnlinkMeeting decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<WorkItemID>(payload, "itemID"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("commandID", &commands::UnlinkMeeting::commandID),
+        field("itemID", &commands::UnlinkMeeting::itemID),
+    };
 };
 
 template <>
 struct CaseCodec<commands::UpdateSuggestedRecovery> {
     static constexpr std::string_view key = "updateSuggestedRecovery";
-
-    static Json encode(const commands::UpdateSuggestedRecovery& value) {
-        Json out = Json::object();
-        write(out, "commandID", value.commandID);
-        write(out, "itemID", value.itemID);
-        write(out, "suggestedRecovery", value.suggestedRecovery);
-        return out;
-    }
-
-    static commands::UpdateSuggestedRecovery decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<WorkItemID>(payload, "itemID"),
-            readRequired<std::string>(payload, "suggestedRecovery"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("commandID", &commands::UpdateSuggestedRecovery::commandID),
+        field("itemID", &commands::UpdateSuggestedRecovery::itemID),
+        field("suggestedRecovery", &commands::UpdateSuggestedRecovery::suggestedRecovery),
+    };
 };
 
 template <>
 struct CaseCodec<commands::AddAttachment> {
     static constexpr std::string_view key = "addAttachment";
-
-    static Json encode(const commands::AddAttachment& value) {
-        Json out = Json::object();
-        write(out, "commandID", value.commandID);
-        write(out, "itemID", value.itemID);
-        write(out, "attachment", value.attachment);
-        return out;
-    }
-
-    static commands::AddAttachment decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<WorkItemID>(payload, "itemID"),
-            readRequired<TaskAttachment>(payload, "attachment"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("commandID", &commands::AddAttachment::commandID),
+        field("itemID", &commands::AddAttachment::itemID),
+        field("attachment", &commands::AddAttachment::attachment),
+    };
 };
 
 template <>
 struct CaseCodec<commands::RemoveAttachment> {
     static constexpr std::string_view key = "removeAttachment";
-
-    static Json encode(const commands::RemoveAttachment& value) {
-        Json out = Json::object();
-        write(out, "commandID", value.commandID);
-        write(out, "itemID", value.itemID);
-        write(out, "attachmentID", value.attachmentID);
-        return out;
-    }
-
-    static commands::RemoveAttachment decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<WorkItemID>(payload, "itemID"),
-            readRequired<AttachmentID>(payload, "attachmentID"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("commandID", &commands::RemoveAttachment::commandID),
+        field("itemID", &commands::RemoveAttachment::itemID),
+        field("attachmentID", &commands::RemoveAttachment::attachmentID),
+    };
 };
 
 template <>
 struct CaseCodec<commands::CreateAssumption> {
     static constexpr std::string_view key = "createAssumption";
-
-    static Json encode(const commands::CreateAssumption& value) {
-        Json out = Json::object();
-        write(out, "commandID", value.commandID);
-        write(out, "title", value.title);
-        write(out, "description", value.description);
-        writeIfPresent(out, "createdBy", value.createdBy);
-        write(out, "linkedWorkItemIDs", value.linkedWorkItemIDs);
-        writeIfPresent(out, "linkedMeetingID", value.linkedMeetingID);
-        write(out, "affectedPersonIDs", value.affectedPersonIDs);
-        writeIfPresent(out, "expiresAt", value.expiresAt);
-        return out;
-    }
-
-    static commands::CreateAssumption decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<std::string>(payload, "title"),
-            readRequired<std::string>(payload, "description"),
-            readOptional<PersonID>(payload, "createdBy"),
-            readRequired<std::vector<WorkItemID>>(payload, "linkedWorkItemIDs"),
-            readOptional<MeetingID>(payload, "linkedMeetingID"),
-            readRequired<std::vector<PersonID>>(payload, "affectedPersonIDs"),
-            readOptional<Instant>(payload, "expiresAt"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("commandID", &commands::CreateAssumption::commandID),
+        field("title", &commands::CreateAssumption::title),
+        field("description", &commands::CreateAssumption::description),
+        field("createdBy", &commands::CreateAssumption::createdBy),
+        field("linkedWorkItemIDs", &commands::CreateAssumption::linkedWorkItemIDs),
+        field("linkedMeetingID", &commands::CreateAssumption::linkedMeetingID),
+        field("affectedPersonIDs", &commands::CreateAssumption::affectedPersonIDs),
+        field("expiresAt", &commands::CreateAssumption::expiresAt),
+    };
 };
 
 template <>
 struct CaseCodec<commands::ChallengeAssumption> {
     static constexpr std::string_view key = "challengeAssumption";
-
-    static Json encode(const commands::ChallengeAssumption& value) {
-        Json out = Json::object();
-        write(out, "commandID", value.commandID);
-        write(out, "assumptionID", value.assumptionID);
-        write(out, "type", value.type);
-        writeIfPresent(out, "actorID", value.actorID);
-        write(out, "reason", value.reason);
-        return out;
-    }
-
-    static commands::ChallengeAssumption decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<AssumptionID>(payload, "assumptionID"),
-            readRequired<ChallengeType>(payload, "type"),
-            readOptional<PersonID>(payload, "actorID"),
-            readRequired<std::string>(payload, "reason"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("commandID", &commands::ChallengeAssumption::commandID),
+        field("assumptionID", &commands::ChallengeAssumption::assumptionID),
+        field("type", &commands::ChallengeAssumption::type),
+        field("actorID", &commands::ChallengeAssumption::actorID),
+        field("reason", &commands::ChallengeAssumption::reason),
+    };
 };
 
 template <>
 struct CaseCodec<commands::CommentOnAssumption> {
     static constexpr std::string_view key = "commentOnAssumption";
-
-    static Json encode(const commands::CommentOnAssumption& value) {
-        Json out = Json::object();
-        write(out, "commandID", value.commandID);
-        write(out, "assumptionID", value.assumptionID);
-        writeIfPresent(out, "actorID", value.actorID);
-        write(out, "comment", value.comment);
-        return out;
-    }
-
-    static commands::CommentOnAssumption decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<AssumptionID>(payload, "assumptionID"),
-            readOptional<PersonID>(payload, "actorID"),
-            readRequired<std::string>(payload, "comment"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("commandID", &commands::CommentOnAssumption::commandID),
+        field("assumptionID", &commands::CommentOnAssumption::assumptionID),
+        field("actorID", &commands::CommentOnAssumption::actorID),
+        field("comment", &commands::CommentOnAssumption::comment),
+    };
 };
 
 template <>
 struct CaseCodec<commands::EscalateAssumption> {
     static constexpr std::string_view key = "escalateAssumption";
-
-    static Json encode(const commands::EscalateAssumption& value) {
-        Json out = Json::object();
-        write(out, "commandID", value.commandID);
-        write(out, "assumptionID", value.assumptionID);
-        writeIfPresent(out, "actorID", value.actorID);
-        write(out, "note", value.note);
-        return out;
-    }
-
-    static commands::EscalateAssumption decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<AssumptionID>(payload, "assumptionID"),
-            readOptional<PersonID>(payload, "actorID"),
-            readRequired<std::string>(payload, "note"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("commandID", &commands::EscalateAssumption::commandID),
+        field("assumptionID", &commands::EscalateAssumption::assumptionID),
+        field("actorID", &commands::EscalateAssumption::actorID),
+        field("note", &commands::EscalateAssumption::note),
+    };
 };
 
 template <>
 struct CaseCodec<commands::ResolveAssumption> {
     static constexpr std::string_view key = "resolveAssumption";
-
-    static Json encode(const commands::ResolveAssumption& value) {
-        Json out = Json::object();
-        write(out, "commandID", value.commandID);
-        write(out, "assumptionID", value.assumptionID);
-        writeIfPresent(out, "actorID", value.actorID);
-        write(out, "outcome", value.outcome);
-        write(out, "note", value.note);
-        return out;
-    }
-
-    static commands::ResolveAssumption decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<AssumptionID>(payload, "assumptionID"),
-            readOptional<PersonID>(payload, "actorID"),
-            readRequired<AssumptionResolutionOutcome>(payload, "outcome"),
-            readRequired<std::string>(payload, "note"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("commandID", &commands::ResolveAssumption::commandID),
+        field("assumptionID", &commands::ResolveAssumption::assumptionID),
+        field("actorID", &commands::ResolveAssumption::actorID),
+        field("outcome", &commands::ResolveAssumption::outcome),
+        field("note", &commands::ResolveAssumption::note),
+    };
 };
 
 template <>
 struct CaseCodec<commands::ExpireAssumption> {
     static constexpr std::string_view key = "expireAssumption";
-
-    static Json encode(const commands::ExpireAssumption& value) {
-        Json out = Json::object();
-        write(out, "commandID", value.commandID);
-        write(out, "assumptionID", value.assumptionID);
-        writeIfPresent(out, "actorID", value.actorID);
-        write(out, "note", value.note);
-        return out;
-    }
-
-    static commands::ExpireAssumption decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<AssumptionID>(payload, "assumptionID"),
-            readOptional<PersonID>(payload, "actorID"),
-            readRequired<std::string>(payload, "note"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("commandID", &commands::ExpireAssumption::commandID),
+        field("assumptionID", &commands::ExpireAssumption::assumptionID),
+        field("actorID", &commands::ExpireAssumption::actorID),
+        field("note", &commands::ExpireAssumption::note),
+    };
 };
 Json Codec<WorkspaceCommand>::encode(const WorkspaceCommand& command) { return encodeRecordUnion(command.value); }
 

@@ -1,6 +1,7 @@
 #include "core/models/WorkspaceEventJson.hpp"
 
 #include <string_view>
+#include <tuple>
 
 #include "core/json/RecordUnionCoding.hpp"
 #include "core/models/AgentTaskChangeJson.hpp"
@@ -20,763 +21,367 @@ namespace dovede::json {
 template <>
 struct CaseCodec<events::AgentTaskUpdated> {
     static constexpr std::string_view key = "agentTaskUpdated";
-
-    static Json encode(const events::AgentTaskUpdated& value) {
-        Json out = Json::object();
-        write(out, "id", value.id);
-        write(out, "commandID", value.commandID);
-        write(out, "at", value.at);
-        write(out, "itemID", value.itemID);
-        write(out, "change", value.change.get());
-        return out;
-    }
-
-    static events::AgentTaskUpdated decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceEventID>(payload, "id"),
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<Instant>(payload, "at"),
-            readRequired<WorkItemID>(payload, "itemID"),
-            readRequired<AgentTaskChange>(payload, "change"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("id", &events::AgentTaskUpdated::id),
+        field("commandID", &events::AgentTaskUpdated::commandID),
+        field("at", &events::AgentTaskUpdated::at),
+        field("itemID", &events::AgentTaskUpdated::itemID),
+        field("change", &events::AgentTaskUpdated::change),
+    };
 };
 
 template <>
 struct CaseCodec<events::WorkspaceLoaded> {
     static constexpr std::string_view key = "workspaceLoaded";
-
-    static Json encode(const events::WorkspaceLoaded& value) {
-        Json out = Json::object();
-        write(out, "id", value.id);
-        write(out, "commandID", value.commandID);
-        write(out, "at", value.at);
-        write(out, "people", value.people);
-        write(out, "workItems", value.workItems);
-        write(out, "meetings", value.meetings);
-        return out;
-    }
-
-    static events::WorkspaceLoaded decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceEventID>(payload, "id"),
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<Instant>(payload, "at"),
-            readRequired<std::vector<Person>>(payload, "people"),
-            readRequired<std::vector<WorkItem>>(payload, "workItems"),
-            readRequired<std::vector<Meeting>>(payload, "meetings"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("id", &events::WorkspaceLoaded::id),
+        field("commandID", &events::WorkspaceLoaded::commandID),
+        field("at", &events::WorkspaceLoaded::at),
+        field("people", &events::WorkspaceLoaded::people),
+        field("workItems", &events::WorkspaceLoaded::workItems),
+        field("meetings", &events::WorkspaceLoaded::meetings),
+    };
 };
 
 template <>
 struct CaseCodec<events::WorkItemCreated> {
     static constexpr std::string_view key = "workItemCreated";
-
-    static Json encode(const events::WorkItemCreated& value) {
-        Json out = Json::object();
-        write(out, "id", value.id);
-        write(out, "commandID", value.commandID);
-        write(out, "at", value.at);
-        write(out, "item", value.item);
-        return out;
-    }
-
-    static events::WorkItemCreated decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceEventID>(payload, "id"),
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<Instant>(payload, "at"),
-            readRequired<WorkItem>(payload, "item"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("id", &events::WorkItemCreated::id),
+        field("commandID", &events::WorkItemCreated::commandID),
+        field("at", &events::WorkItemCreated::at),
+        field("item", &events::WorkItemCreated::item),
+    };
 };
 
 template <>
 struct CaseCodec<events::CompletedWorkItemsDeleted> {
     static constexpr std::string_view key = "completedWorkItemsDeleted";
-
-    static Json encode(const events::CompletedWorkItemsDeleted& value) {
-        Json out = Json::object();
-        write(out, "id", value.id);
-        write(out, "commandID", value.commandID);
-        write(out, "at", value.at);
-        write(out, "items", value.items);
-        return out;
-    }
-
-    static events::CompletedWorkItemsDeleted decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceEventID>(payload, "id"),
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<Instant>(payload, "at"),
-            readRequired<std::vector<WorkItem>>(payload, "items"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("id", &events::CompletedWorkItemsDeleted::id),
+        field("commandID", &events::CompletedWorkItemsDeleted::commandID),
+        field("at", &events::CompletedWorkItemsDeleted::at),
+        field("items", &events::CompletedWorkItemsDeleted::items),
+    };
 };
 
 template <>
 struct CaseCodec<events::WorkItemsDeleted> {
     static constexpr std::string_view key = "workItemsDeleted";
-
-    static Json encode(const events::WorkItemsDeleted& value) {
-        Json out = Json::object();
-        write(out, "id", value.id);
-        write(out, "commandID", value.commandID);
-        write(out, "at", value.at);
-        write(out, "items", value.items);
-        return out;
-    }
-
-    static events::WorkItemsDeleted decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceEventID>(payload, "id"),
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<Instant>(payload, "at"),
-            readRequired<std::vector<WorkItem>>(payload, "items"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("id", &events::WorkItemsDeleted::id),
+        field("commandID", &events::WorkItemsDeleted::commandID),
+        field("at", &events::WorkItemsDeleted::at),
+        field("items", &events::WorkItemsDeleted::items),
+    };
 };
 
 template <>
 struct CaseCodec<events::WorkItemsRestored> {
     static constexpr std::string_view key = "workItemsRestored";
-
-    static Json encode(const events::WorkItemsRestored& value) {
-        Json out = Json::object();
-        write(out, "id", value.id);
-        write(out, "commandID", value.commandID);
-        write(out, "at", value.at);
-        write(out, "items", value.items);
-        return out;
-    }
-
-    static events::WorkItemsRestored decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceEventID>(payload, "id"),
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<Instant>(payload, "at"),
-            readRequired<std::vector<WorkItem>>(payload, "items"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("id", &events::WorkItemsRestored::id),
+        field("commandID", &events::WorkItemsRestored::commandID),
+        field("at", &events::WorkItemsRestored::at),
+        field("items", &events::WorkItemsRestored::items),
+    };
 };
 
 template <>
 struct CaseCodec<events::WorkItemClaimed> {
     static constexpr std::string_view key = "workItemClaimed";
-
-    static Json encode(const events::WorkItemClaimed& value) {
-        Json out = Json::object();
-        write(out, "id", value.id);
-        write(out, "commandID", value.commandID);
-        write(out, "at", value.at);
-        write(out, "itemID", value.itemID);
-        return out;
-    }
-
-    static events::WorkItemClaimed decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceEventID>(payload, "id"),
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<Instant>(payload, "at"),
-            readRequired<WorkItemID>(payload, "itemID"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("id", &events::WorkItemClaimed::id),
+        field("commandID", &events::WorkItemClaimed::commandID),
+        field("at", &events::WorkItemClaimed::at),
+        field("itemID", &events::WorkItemClaimed::itemID),
+    };
 };
 
 template <>
 struct CaseCodec<events::WorkItemReleased> {
     static constexpr std::string_view key = "workItemReleased";
-
-    static Json encode(const events::WorkItemReleased& value) {
-        Json out = Json::object();
-        write(out, "id", value.id);
-        write(out, "commandID", value.commandID);
-        write(out, "at", value.at);
-        write(out, "itemID", value.itemID);
-        write(out, "reason", value.reason);
-        writeIfPresent(out, "cause", value.cause);
-        return out;
-    }
-
-    static events::WorkItemReleased decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceEventID>(payload, "id"),
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<Instant>(payload, "at"),
-            readRequired<WorkItemID>(payload, "itemID"),
-            readRequired<WorkItemReleaseReason>(payload, "reason"),
-            readLenient<WorkItemReleaseCause>(payload, "cause"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("id", &events::WorkItemReleased::id),
+        field("commandID", &events::WorkItemReleased::commandID),
+        field("at", &events::WorkItemReleased::at),
+        field("itemID", &events::WorkItemReleased::itemID),
+        field("reason", &events::WorkItemReleased::reason),
+        lenientField("cause", &events::WorkItemReleased::cause),
+    };
 };
 
 template <>
 struct CaseCodec<events::WorkItemTextUpdated> {
     static constexpr std::string_view key = "workItemTextUpdated";
-
-    static Json encode(const events::WorkItemTextUpdated& value) {
-        Json out = Json::object();
-        write(out, "id", value.id);
-        write(out, "commandID", value.commandID);
-        write(out, "at", value.at);
-        write(out, "itemID", value.itemID);
-        write(out, "title", value.title);
-        write(out, "summary", value.summary);
-        return out;
-    }
-
-    static events::WorkItemTextUpdated decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceEventID>(payload, "id"),
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<Instant>(payload, "at"),
-            readRequired<WorkItemID>(payload, "itemID"),
-            readRequired<std::string>(payload, "title"),
-            readRequired<std::string>(payload, "summary"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("id", &events::WorkItemTextUpdated::id),
+        field("commandID", &events::WorkItemTextUpdated::commandID),
+        field("at", &events::WorkItemTextUpdated::at),
+        field("itemID", &events::WorkItemTextUpdated::itemID),
+        field("title", &events::WorkItemTextUpdated::title),
+        field("summary", &events::WorkItemTextUpdated::summary),
+    };
 };
 
 template <>
 struct CaseCodec<events::WorkItemDetailsUpdated> {
     static constexpr std::string_view key = "workItemDetailsUpdated";
-
-    static Json encode(const events::WorkItemDetailsUpdated& value) {
-        Json out = Json::object();
-        write(out, "id", value.id);
-        write(out, "commandID", value.commandID);
-        write(out, "at", value.at);
-        write(out, "itemID", value.itemID);
-        write(out, "title", value.title);
-        write(out, "summary", value.summary);
-        write(out, "status", value.status);
-        write(out, "suggestedRecovery", value.suggestedRecovery);
-        writeIfPresent(out, "dependencyDeltaV2", value.dependencyDeltaV2);
-        return out;
-    }
-
-    static events::WorkItemDetailsUpdated decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceEventID>(payload, "id"),
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<Instant>(payload, "at"),
-            readRequired<WorkItemID>(payload, "itemID"),
-            readRequired<std::string>(payload, "title"),
-            readRequired<std::string>(payload, "summary"),
-            readRequired<WorkStatus>(payload, "status"),
-            readRequired<std::string>(payload, "suggestedRecovery"),
-            readOptional<WorkItemDependencyDeltaV2>(payload, "dependencyDeltaV2"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("id", &events::WorkItemDetailsUpdated::id),
+        field("commandID", &events::WorkItemDetailsUpdated::commandID),
+        field("at", &events::WorkItemDetailsUpdated::at),
+        field("itemID", &events::WorkItemDetailsUpdated::itemID),
+        field("title", &events::WorkItemDetailsUpdated::title),
+        field("summary", &events::WorkItemDetailsUpdated::summary),
+        field("status", &events::WorkItemDetailsUpdated::status),
+        field("suggestedRecovery", &events::WorkItemDetailsUpdated::suggestedRecovery),
+        field("dependencyDeltaV2", &events::WorkItemDetailsUpdated::dependencyDeltaV2),
+    };
 };
 
 template <>
 struct CaseCodec<events::ItemMoved> {
     static constexpr std::string_view key = "itemMoved";
-
-    static Json encode(const events::ItemMoved& value) {
-        Json out = Json::object();
-        write(out, "id", value.id);
-        write(out, "commandID", value.commandID);
-        write(out, "at", value.at);
-        write(out, "itemID", value.itemID);
-        write(out, "status", value.status);
-        return out;
-    }
-
-    static events::ItemMoved decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceEventID>(payload, "id"),
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<Instant>(payload, "at"),
-            readRequired<WorkItemID>(payload, "itemID"),
-            readRequired<WorkStatus>(payload, "status"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("id", &events::ItemMoved::id),
+        field("commandID", &events::ItemMoved::commandID),
+        field("at", &events::ItemMoved::at),
+        field("itemID", &events::ItemMoved::itemID),
+        field("status", &events::ItemMoved::status),
+    };
 };
 
 template <>
 struct CaseCodec<events::BlockerUpdated> {
     static constexpr std::string_view key = "blockerUpdated";
-
-    static Json encode(const events::BlockerUpdated& value) {
-        Json out = Json::object();
-        write(out, "id", value.id);
-        write(out, "commandID", value.commandID);
-        write(out, "at", value.at);
-        write(out, "itemID", value.itemID);
-        write(out, "blocker", value.blocker);
-        return out;
-    }
-
-    static events::BlockerUpdated decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceEventID>(payload, "id"),
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<Instant>(payload, "at"),
-            readRequired<WorkItemID>(payload, "itemID"),
-            readRequired<Blocker>(payload, "blocker"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("id", &events::BlockerUpdated::id),
+        field("commandID", &events::BlockerUpdated::commandID),
+        field("at", &events::BlockerUpdated::at),
+        field("itemID", &events::BlockerUpdated::itemID),
+        field("blocker", &events::BlockerUpdated::blocker),
+    };
 };
 
 template <>
 struct CaseCodec<events::BlockerCleared> {
     static constexpr std::string_view key = "blockerCleared";
-
-    static Json encode(const events::BlockerCleared& value) {
-        Json out = Json::object();
-        write(out, "id", value.id);
-        write(out, "commandID", value.commandID);
-        write(out, "at", value.at);
-        write(out, "itemID", value.itemID);
-        return out;
-    }
-
-    static events::BlockerCleared decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceEventID>(payload, "id"),
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<Instant>(payload, "at"),
-            readRequired<WorkItemID>(payload, "itemID"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("id", &events::BlockerCleared::id),
+        field("commandID", &events::BlockerCleared::commandID),
+        field("at", &events::BlockerCleared::at),
+        field("itemID", &events::BlockerCleared::itemID),
+    };
 };
 
 template <>
 struct CaseCodec<events::UnblockingTaskLinked> {
     static constexpr std::string_view key = "unblockingTaskLinked";
-
-    static Json encode(const events::UnblockingTaskLinked& value) {
-        Json out = Json::object();
-        write(out, "id", value.id);
-        write(out, "commandID", value.commandID);
-        write(out, "at", value.at);
-        write(out, "itemID", value.itemID);
-        write(out, "blockedItemID", value.blockedItemID);
-        return out;
-    }
-
-    static events::UnblockingTaskLinked decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceEventID>(payload, "id"),
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<Instant>(payload, "at"),
-            readRequired<WorkItemID>(payload, "itemID"),
-            readRequired<WorkItemID>(payload, "blockedItemID"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("id", &events::UnblockingTaskLinked::id),
+        field("commandID", &events::UnblockingTaskLinked::commandID),
+        field("at", &events::UnblockingTaskLinked::at),
+        field("itemID", &events::UnblockingTaskLinked::itemID),
+        field("blockedItemID", &events::UnblockingTaskLinked::blockedItemID),
+    };
 };
 
 template <>
 struct CaseCodec<events::DecisionRequested> {
     static constexpr std::string_view key = "decisionRequested";
-
-    static Json encode(const events::DecisionRequested& value) {
-        Json out = Json::object();
-        write(out, "id", value.id);
-        write(out, "commandID", value.commandID);
-        write(out, "at", value.at);
-        write(out, "itemID", value.itemID);
-        write(out, "reason", value.reason);
-        return out;
-    }
-
-    static events::DecisionRequested decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceEventID>(payload, "id"),
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<Instant>(payload, "at"),
-            readRequired<WorkItemID>(payload, "itemID"),
-            readRequired<std::string>(payload, "reason"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("id", &events::DecisionRequested::id),
+        field("commandID", &events::DecisionRequested::commandID),
+        field("at", &events::DecisionRequested::at),
+        field("itemID", &events::DecisionRequested::itemID),
+        field("reason", &events::DecisionRequested::reason),
+    };
 };
 
 template <>
 struct CaseCodec<events::PersonUpserted> {
     static constexpr std::string_view key = "personUpserted";
-
-    static Json encode(const events::PersonUpserted& value) {
-        Json out = Json::object();
-        write(out, "id", value.id);
-        write(out, "commandID", value.commandID);
-        write(out, "at", value.at);
-        write(out, "person", value.person);
-        return out;
-    }
-
-    static events::PersonUpserted decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceEventID>(payload, "id"),
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<Instant>(payload, "at"),
-            readRequired<Person>(payload, "person"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("id", &events::PersonUpserted::id),
+        field("commandID", &events::PersonUpserted::commandID),
+        field("at", &events::PersonUpserted::at),
+        field("person", &events::PersonUpserted::person),
+    };
 };
 
 template <>
 struct CaseCodec<events::AffectedPeopleAssigned> {
     static constexpr std::string_view key = "affectedPeopleAssigned";
-
-    static Json encode(const events::AffectedPeopleAssigned& value) {
-        Json out = Json::object();
-        write(out, "id", value.id);
-        write(out, "commandID", value.commandID);
-        write(out, "at", value.at);
-        write(out, "itemID", value.itemID);
-        write(out, "peopleIDs", value.peopleIDs);
-        return out;
-    }
-
-    static events::AffectedPeopleAssigned decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceEventID>(payload, "id"),
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<Instant>(payload, "at"),
-            readRequired<WorkItemID>(payload, "itemID"),
-            readRequired<std::vector<PersonID>>(payload, "peopleIDs"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("id", &events::AffectedPeopleAssigned::id),
+        field("commandID", &events::AffectedPeopleAssigned::commandID),
+        field("at", &events::AffectedPeopleAssigned::at),
+        field("itemID", &events::AffectedPeopleAssigned::itemID),
+        field("peopleIDs", &events::AffectedPeopleAssigned::peopleIDs),
+    };
 };
 
 template <>
 struct CaseCodec<events::MeetingUpserted> {
     static constexpr std::string_view key = "meetingUpserted";
-
-    static Json encode(const events::MeetingUpserted& value) {
-        Json out = Json::object();
-        write(out, "id", value.id);
-        write(out, "commandID", value.commandID);
-        write(out, "at", value.at);
-        write(out, "meeting", value.meeting);
-        return out;
-    }
-
-    static events::MeetingUpserted decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceEventID>(payload, "id"),
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<Instant>(payload, "at"),
-            readRequired<Meeting>(payload, "meeting"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("id", &events::MeetingUpserted::id),
+        field("commandID", &events::MeetingUpserted::commandID),
+        field("at", &events::MeetingUpserted::at),
+        field("meeting", &events::MeetingUpserted::meeting),
+    };
 };
 
 template <>
 struct CaseCodec<events::MeetingLinked> {
     static constexpr std::string_view key = "meetingLinked";
-
-    static Json encode(const events::MeetingLinked& value) {
-        Json out = Json::object();
-        write(out, "id", value.id);
-        write(out, "commandID", value.commandID);
-        write(out, "at", value.at);
-        write(out, "itemID", value.itemID);
-        write(out, "meetingID", value.meetingID);
-        return out;
-    }
-
-    static events::MeetingLinked decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceEventID>(payload, "id"),
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<Instant>(payload, "at"),
-            readRequired<WorkItemID>(payload, "itemID"),
-            readRequired<MeetingID>(payload, "meetingID"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("id", &events::MeetingLinked::id),
+        field("commandID", &events::MeetingLinked::commandID),
+        field("at", &events::MeetingLinked::at),
+        field("itemID", &events::MeetingLinked::itemID),
+        field("meetingID", &events::MeetingLinked::meetingID),
+    };
 };
 
 template <>
 struct CaseCodec<events::MeetingUnlinked> {
     static constexpr std::string_view key = "meetingUnlinked";
-
-    static Json encode(const events::MeetingUnlinked& value) {
-        Json out = Json::object();
-        write(out, "id", value.id);
-        write(out, "commandID", value.commandID);
-        write(out, "at", value.at);
-        write(out, "itemID", value.itemID);
-        return out;
-    }
-
-    static events::MeetingUnlinked decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceEventID>(payload, "id"),
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<Instant>(payload, "at"),
-            readRequired<WorkItemID>(payload, "itemID"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("id", &events::MeetingUnlinked::id),
+        field("commandID", &events::MeetingUnlinked::commandID),
+        field("at", &events::MeetingUnlinked::at),
+        field("itemID", &events::MeetingUnlinked::itemID),
+    };
 };
 
 template <>
 struct CaseCodec<events::SuggestedRecoveryUpdated> {
     static constexpr std::string_view key = "suggestedRecoveryUpdated";
-
-    static Json encode(const events::SuggestedRecoveryUpdated& value) {
-        Json out = Json::object();
-        write(out, "id", value.id);
-        write(out, "commandID", value.commandID);
-        write(out, "at", value.at);
-        write(out, "itemID", value.itemID);
-        write(out, "suggestedRecovery", value.suggestedRecovery);
-        return out;
-    }
-
-    static events::SuggestedRecoveryUpdated decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceEventID>(payload, "id"),
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<Instant>(payload, "at"),
-            readRequired<WorkItemID>(payload, "itemID"),
-            readRequired<std::string>(payload, "suggestedRecovery"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("id", &events::SuggestedRecoveryUpdated::id),
+        field("commandID", &events::SuggestedRecoveryUpdated::commandID),
+        field("at", &events::SuggestedRecoveryUpdated::at),
+        field("itemID", &events::SuggestedRecoveryUpdated::itemID),
+        field("suggestedRecovery", &events::SuggestedRecoveryUpdated::suggestedRecovery),
+    };
 };
 
 template <>
 struct CaseCodec<events::AttachmentAdded> {
     static constexpr std::string_view key = "attachmentAdded";
-
-    static Json encode(const events::AttachmentAdded& value) {
-        Json out = Json::object();
-        write(out, "id", value.id);
-        write(out, "commandID", value.commandID);
-        write(out, "at", value.at);
-        write(out, "itemID", value.itemID);
-        write(out, "attachment", value.attachment);
-        return out;
-    }
-
-    static events::AttachmentAdded decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceEventID>(payload, "id"),
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<Instant>(payload, "at"),
-            readRequired<WorkItemID>(payload, "itemID"),
-            readRequired<TaskAttachment>(payload, "attachment"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("id", &events::AttachmentAdded::id),
+        field("commandID", &events::AttachmentAdded::commandID),
+        field("at", &events::AttachmentAdded::at),
+        field("itemID", &events::AttachmentAdded::itemID),
+        field("attachment", &events::AttachmentAdded::attachment),
+    };
 };
 
 template <>
 struct CaseCodec<events::AttachmentRemoved> {
     static constexpr std::string_view key = "attachmentRemoved";
-
-    static Json encode(const events::AttachmentRemoved& value) {
-        Json out = Json::object();
-        write(out, "id", value.id);
-        write(out, "commandID", value.commandID);
-        write(out, "at", value.at);
-        write(out, "itemID", value.itemID);
-        write(out, "attachmentID", value.attachmentID);
-        return out;
-    }
-
-    static events::AttachmentRemoved decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceEventID>(payload, "id"),
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<Instant>(payload, "at"),
-            readRequired<WorkItemID>(payload, "itemID"),
-            readRequired<AttachmentID>(payload, "attachmentID"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("id", &events::AttachmentRemoved::id),
+        field("commandID", &events::AttachmentRemoved::commandID),
+        field("at", &events::AttachmentRemoved::at),
+        field("itemID", &events::AttachmentRemoved::itemID),
+        field("attachmentID", &events::AttachmentRemoved::attachmentID),
+    };
 };
 
 template <>
 struct CaseCodec<events::AttachmentStoragePromoted> {
     static constexpr std::string_view key = "attachmentStoragePromoted";
-
-    static Json encode(const events::AttachmentStoragePromoted& value) {
-        Json out = Json::object();
-        write(out, "id", value.id);
-        write(out, "commandID", value.commandID);
-        write(out, "at", value.at);
-        write(out, "itemID", value.itemID);
-        write(out, "attachment", value.attachment);
-        return out;
-    }
-
-    static events::AttachmentStoragePromoted decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceEventID>(payload, "id"),
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<Instant>(payload, "at"),
-            readRequired<WorkItemID>(payload, "itemID"),
-            readRequired<TaskAttachment>(payload, "attachment"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("id", &events::AttachmentStoragePromoted::id),
+        field("commandID", &events::AttachmentStoragePromoted::commandID),
+        field("at", &events::AttachmentStoragePromoted::at),
+        field("itemID", &events::AttachmentStoragePromoted::itemID),
+        field("attachment", &events::AttachmentStoragePromoted::attachment),
+    };
 };
 
 template <>
 struct CaseCodec<events::AssumptionCreated> {
     static constexpr std::string_view key = "assumptionCreated";
-
-    static Json encode(const events::AssumptionCreated& value) {
-        Json out = Json::object();
-        write(out, "id", value.id);
-        write(out, "commandID", value.commandID);
-        write(out, "at", value.at);
-        write(out, "assumption", value.assumption);
-        return out;
-    }
-
-    static events::AssumptionCreated decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceEventID>(payload, "id"),
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<Instant>(payload, "at"),
-            readRequired<Assumption>(payload, "assumption"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("id", &events::AssumptionCreated::id),
+        field("commandID", &events::AssumptionCreated::commandID),
+        field("at", &events::AssumptionCreated::at),
+        field("assumption", &events::AssumptionCreated::assumption),
+    };
 };
 
 template <>
 struct CaseCodec<events::AssumptionChallenged> {
     static constexpr std::string_view key = "assumptionChallenged";
-
-    static Json encode(const events::AssumptionChallenged& value) {
-        Json out = Json::object();
-        write(out, "id", value.id);
-        write(out, "commandID", value.commandID);
-        write(out, "at", value.at);
-        write(out, "assumptionID", value.assumptionID);
-        write(out, "challengeID", value.challengeID);
-        write(out, "type", value.type);
-        writeIfPresent(out, "actorID", value.actorID);
-        write(out, "reason", value.reason);
-        return out;
-    }
-
-    static events::AssumptionChallenged decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceEventID>(payload, "id"),
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<Instant>(payload, "at"),
-            readRequired<AssumptionID>(payload, "assumptionID"),
-            readRequired<ChallengeID>(payload, "challengeID"),
-            readRequired<ChallengeType>(payload, "type"),
-            readOptional<PersonID>(payload, "actorID"),
-            readRequired<std::string>(payload, "reason"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("id", &events::AssumptionChallenged::id),
+        field("commandID", &events::AssumptionChallenged::commandID),
+        field("at", &events::AssumptionChallenged::at),
+        field("assumptionID", &events::AssumptionChallenged::assumptionID),
+        field("challengeID", &events::AssumptionChallenged::challengeID),
+        field("type", &events::AssumptionChallenged::type),
+        field("actorID", &events::AssumptionChallenged::actorID),
+        field("reason", &events::AssumptionChallenged::reason),
+    };
 };
 
 template <>
 struct CaseCodec<events::AssumptionCommented> {
     static constexpr std::string_view key = "assumptionCommented";
-
-    static Json encode(const events::AssumptionCommented& value) {
-        Json out = Json::object();
-        write(out, "id", value.id);
-        write(out, "commandID", value.commandID);
-        write(out, "at", value.at);
-        write(out, "assumptionID", value.assumptionID);
-        write(out, "threadEntryID", value.threadEntryID);
-        writeIfPresent(out, "actorID", value.actorID);
-        write(out, "comment", value.comment);
-        return out;
-    }
-
-    static events::AssumptionCommented decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceEventID>(payload, "id"),
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<Instant>(payload, "at"),
-            readRequired<AssumptionID>(payload, "assumptionID"),
-            readRequired<ThreadEntryID>(payload, "threadEntryID"),
-            readOptional<PersonID>(payload, "actorID"),
-            readRequired<std::string>(payload, "comment"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("id", &events::AssumptionCommented::id),
+        field("commandID", &events::AssumptionCommented::commandID),
+        field("at", &events::AssumptionCommented::at),
+        field("assumptionID", &events::AssumptionCommented::assumptionID),
+        field("threadEntryID", &events::AssumptionCommented::threadEntryID),
+        field("actorID", &events::AssumptionCommented::actorID),
+        field("comment", &events::AssumptionCommented::comment),
+    };
 };
 
 template <>
 struct CaseCodec<events::AssumptionEscalated> {
     static constexpr std::string_view key = "assumptionEscalated";
-
-    static Json encode(const events::AssumptionEscalated& value) {
-        Json out = Json::object();
-        write(out, "id", value.id);
-        write(out, "commandID", value.commandID);
-        write(out, "at", value.at);
-        write(out, "assumptionID", value.assumptionID);
-        writeIfPresent(out, "actorID", value.actorID);
-        write(out, "note", value.note);
-        return out;
-    }
-
-    static events::AssumptionEscalated decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceEventID>(payload, "id"),
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<Instant>(payload, "at"),
-            readRequired<AssumptionID>(payload, "assumptionID"),
-            readOptional<PersonID>(payload, "actorID"),
-            readRequired<std::string>(payload, "note"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("id", &events::AssumptionEscalated::id),
+        field("commandID", &events::AssumptionEscalated::commandID),
+        field("at", &events::AssumptionEscalated::at),
+        field("assumptionID", &events::AssumptionEscalated::assumptionID),
+        field("actorID", &events::AssumptionEscalated::actorID),
+        field("note", &events::AssumptionEscalated::note),
+    };
 };
 
 template <>
 struct CaseCodec<events::AssumptionResolved> {
     static constexpr std::string_view key = "assumptionResolved";
-
-    static Json encode(const events::AssumptionResolved& value) {
-        Json out = Json::object();
-        write(out, "id", value.id);
-        write(out, "commandID", value.commandID);
-        write(out, "at", value.at);
-        write(out, "assumptionID", value.assumptionID);
-        writeIfPresent(out, "actorID", value.actorID);
-        write(out, "outcome", value.outcome);
-        write(out, "note", value.note);
-        return out;
-    }
-
-    static events::AssumptionResolved decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceEventID>(payload, "id"),
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<Instant>(payload, "at"),
-            readRequired<AssumptionID>(payload, "assumptionID"),
-            readOptional<PersonID>(payload, "actorID"),
-            readRequired<AssumptionResolutionOutcome>(payload, "outcome"),
-            readRequired<std::string>(payload, "note"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("id", &events::AssumptionResolved::id),
+        field("commandID", &events::AssumptionResolved::commandID),
+        field("at", &events::AssumptionResolved::at),
+        field("assumptionID", &events::AssumptionResolved::assumptionID),
+        field("actorID", &events::AssumptionResolved::actorID),
+        field("outcome", &events::AssumptionResolved::outcome),
+        field("note", &events::AssumptionResolved::note),
+    };
 };
 
 template <>
 struct CaseCodec<events::AssumptionExpired> {
     static constexpr std::string_view key = "assumptionExpired";
-
-    static Json encode(const events::AssumptionExpired& value) {
-        Json out = Json::object();
-        write(out, "id", value.id);
-        write(out, "commandID", value.commandID);
-        write(out, "at", value.at);
-        write(out, "assumptionID", value.assumptionID);
-        writeIfPresent(out, "actorID", value.actorID);
-        write(out, "note", value.note);
-        return out;
-    }
-
-    static events::AssumptionExpired decode(const Json& payload) {
-        return {
-            readRequired<WorkspaceEventID>(payload, "id"),
-            readRequired<WorkspaceCommandID>(payload, "commandID"),
-            readRequired<Instant>(payload, "at"),
-            readRequired<AssumptionID>(payload, "assumptionID"),
-            readOptional<PersonID>(payload, "actorID"),
-            readRequired<std::string>(payload, "note"),
-        };
-    }
+    static constexpr auto fields = std::tuple{
+        field("id", &events::AssumptionExpired::id),
+        field("commandID", &events::AssumptionExpired::commandID),
+        field("at", &events::AssumptionExpired::at),
+        field("assumptionID", &events::AssumptionExpired::assumptionID),
+        field("actorID", &events::AssumptionExpired::actorID),
+        field("note", &events::AssumptionExpired::note),
+    };
 };
 Json Codec<WorkspaceEvent>::encode(const WorkspaceEvent& event) { return encodeRecordUnion(event.value); }
 

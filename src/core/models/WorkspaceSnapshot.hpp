@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/models/AgentWorkState.hpp"
+#include "core/models/AssumptionActivityIndex.hpp"
 #include "core/models/Assumption.hpp"
 #include "core/models/AssumptionID.hpp"
 #include "core/models/Blocker.hpp"
@@ -44,6 +45,9 @@ struct WorkspaceSnapshot {
     // guard against applying one command twice. Derived: it takes no part in equality
     // or hashing.
     WorkspaceCommandIndex commandIndex;
+    // The latest activity of each assumption in `eventHistory`, kept by reduction for the
+    // agents board. Derived, like `commandIndex`.
+    AssumptionActivityIndex assumptionActivity;
 
     // Defined where the event type is complete (WorkspaceSnapshot.cpp).
     WorkspaceSnapshot();

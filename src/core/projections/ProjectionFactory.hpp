@@ -50,8 +50,9 @@ std::vector<BoardColumnProjection> boardColumns(const TaskEventIndex& index, Ins
                                                 const std::unordered_set<WorkItemID>& excluding = {});
 
 // The focus list of unblocked work in progress: no group when nothing qualifies,
-// otherwise one In Progress group.
-std::vector<FocusListGroupProjection> focusGroups(const WorkspaceSnapshot& snapshot, Instant now);
+// otherwise one In Progress group. Tasks whose identifiers are in `excluding` are left out.
+std::vector<FocusListGroupProjection> focusGroups(const WorkspaceSnapshot& snapshot, Instant now,
+                                                  const std::unordered_set<WorkItemID>& excluding = {});
 
 // The detail of a task; absent when the snapshot holds no such task.
 std::optional<TaskDetailProjection> taskDetail(const WorkItemID& itemID, const WorkspaceSnapshot& snapshot);

@@ -42,13 +42,16 @@ std::vector<BoardColumnProjection> boardColumns(const TaskEventIndex& index, Ins
     std::vector<BoardColumnProjection> columns;
     columns.reserve(3);
     for (const WorkLane columnLane : allCases<WorkLane>()) {
-        BoardColumnProjection column{columnLane, std::string(title(columnLane)), {}, {}};
-        for (const auto& entry : entries) {
-            if (lane(*entry.item) != columnLane) continue;
-            auto& cards = entry.blockedOnBoard ? column.blockedItems : column.activeItems;
-            cards.push_back(cardProjection(*entry.item, index, now, collective));
-        }
-        columns.push_back(std::move(column));
+        columns.push_back(BoardColumnProjection{columnLane, std::string(title(columnLane)), {}, {}});
+    }
+    // One pass over the ordered tasks: each card goes to its lane's column, in order.
+    for (const auto& entry : entries) {
+        const WorkLane taskLane = lane(*entry.item);
+        auto column = std::find_if(columns.begin(), columns.end(),
+                                   [taskLane](const BoardColumnProjection& candidate) { return candidate.id == taskLane; });
+        if (column == columns.end()) continue;
+        auto& cards = entry.blockedOnBoard ? column->blockedItems : column->activeItems;
+        cards.push_back(cardProjection(*entry.item, index, now, collective));
     }
     return columns;
 }
@@ -59,10 +62,12 @@ std::vector<BoardColumnProjection> boardColumns(const WorkspaceSnapshot& snapsho
     return boardColumns(TaskEventIndex(snapshot), now, collective, excluding);
 }
 
-std::vector<FocusListGroupProjection> focusGroups(const WorkspaceSnapshot& snapshot, Instant now) {
+std::vector<FocusListGroupProjection> focusGroups(const WorkspaceSnapshot& snapshot, Instant now,
+                                                  const std::unordered_set<WorkItemID>& excluding) {
     const std::vector<BoardEntry> entries = tasksInBoardOrder(snapshot);
     std::vector<const WorkItem*> kept;
     for (const auto& entry : entries) {
+        if (excluding.contains(entry.item->id)) continue;
         const WorkStatus status = entry.item->status;
         const bool moving = status == WorkStatus::inMotion || status == WorkStatus::recentlyUnblocked;
         if (moving && !entry.blockedOnBoard) kept.push_back(entry.item);

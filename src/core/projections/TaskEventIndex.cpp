@@ -1,7 +1,6 @@
 #include "core/projections/TaskEventIndex.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <functional>
 #include <iterator>
 #include <type_traits>
@@ -25,60 +24,6 @@ concept NamesAnAssumption = requires(const Event& event) {
 };
 
 }  // namespace
-
-void TaskEventIndex::Slots::reserve(std::size_t count) {
-    // At most half full, so probes stay short.
-    const std::size_t capacity = std::bit_ceil(std::max<std::size_t>(16, count * 2));
-    if (capacity > entries_.size()) grow(capacity);
-}
-
-void TaskEventIndex::Slots::grow(std::size_t capacity) {
-    std::vector<Entry> old = std::exchange(entries_, std::vector<Entry>(capacity));
-    const std::size_t mask = capacity - 1;
-    for (const Entry& entry : old) {
-        if (entry.slot == noSlot) continue;
-        std::size_t at = entry.hash & mask;
-        while (entries_[at].slot != noSlot) at = (at + 1) & mask;
-        entries_[at] = entry;
-    }
-}
-
-TaskEventIndex::Slot TaskEventIndex::Slots::slotOf(std::string_view key) {
-    if ((size_ + 1) * 2 > entries_.size()) grow(std::max<std::size_t>(16, entries_.size() * 2));
-    const std::size_t hash = std::hash<std::string_view>{}(key);
-    const std::size_t mask = entries_.size() - 1;
-    std::size_t at = hash & mask;
-    while (entries_[at].slot != noSlot) {
-        if (entries_[at].hash == hash && entries_[at].key == key) return entries_[at].slot;
-        at = (at + 1) & mask;
-    }
-    entries_[at] = Entry{hash, key, static_cast<Slot>(size_)};
-    return static_cast<Slot>(size_++);
-}
-
-TaskEventIndex::Slot TaskEventIndex::Slots::find(std::string_view key) const {
-    if (entries_.empty()) return noSlot;
-    const std::size_t hash = std::hash<std::string_view>{}(key);
-    const std::size_t mask = entries_.size() - 1;
-    for (std::size_t at = hash & mask; entries_[at].slot != noSlot; at = (at + 1) & mask) {
-        if (entries_[at].hash == hash && entries_[at].key == key) return entries_[at].slot;
-    }
-    return noSlot;
-}
-
-// A counting sort by slot, stable, so each slot keeps its values in the order given.
-template <typename Value>
-TaskEventIndex::Grouped<Value> TaskEventIndex::grouped(std::size_t slotCount,
-                                                       const std::vector<std::pair<Slot, Value>>& pairs) {
-    Grouped<Value> result;
-    result.offsets.assign(slotCount + 1, 0);
-    for (const auto& [slot, value] : pairs) ++result.offsets[slot + 1];
-    for (std::size_t slot = 0; slot < slotCount; ++slot) result.offsets[slot + 1] += result.offsets[slot];
-    result.values.resize(pairs.size());
-    std::vector<std::uint32_t> next(result.offsets.begin(), result.offsets.end() - 1);
-    for (const auto& [slot, value] : pairs) result.values[next[slot]++] = value;
-    return result;
-}
 
 TaskEventIndex::TaskEventIndex(const WorkspaceSnapshot& snapshot) : snapshot_(&snapshot) {
     const auto& history = snapshot.eventHistory;
@@ -130,9 +75,9 @@ TaskEventIndex::TaskEventIndex(const WorkspaceSnapshot& snapshot) : snapshot_(&s
         for (const Slot slot : linked) links.emplace_back(slot, &assumption);
     }
 
-    itemPositions_ = grouped(itemSlots_.size(), namedItems);
-    assumptionPositions_ = grouped(assumptionSlots_.size(), namedAssumptions);
-    linking_ = grouped(itemSlots_.size(), links);
+    itemPositions_ = Grouped<Position>::make(itemSlots_.size(), namedItems);
+    assumptionPositions_ = Grouped<Position>::make(assumptionSlots_.size(), namedAssumptions);
+    linking_ = Grouped<const Assumption*>::make(itemSlots_.size(), links);
     linkingSlots_.offsets = linking_.offsets;
     linkingSlots_.values.reserve(linking_.values.size());
     for (const Assumption* assumption : linking_.values) {

@@ -11,6 +11,8 @@
 #include "core/models/WorkItemID.hpp"
 #include "core/models/WorkspaceEventIDList.hpp"
 #include "core/models/WorkspaceSnapshot.hpp"
+#include "core/support/GroupedBySlot.hpp"
+#include "core/support/TextSlots.hpp"
 
 namespace dovede {
 
@@ -43,55 +45,21 @@ public:
 
 private:
     using Position = std::uint32_t;
-    using Slot = std::uint32_t;
-    static constexpr Slot noSlot = UINT32_MAX;
+    using Slot = TextSlots::Slot;
+    static constexpr Slot noSlot = TextSlots::none;
 
-    // Numbers the distinct identifiers it meets 0, 1, 2… in the order it meets them. The
-    // keys view identifiers held by the snapshot; open addressing over one flat table
-    // keeps a lookup to one probe of memory in the common case, where the history asks
-    // tens of thousands of times.
-    class Slots {
-    public:
-        void reserve(std::size_t count);
-        Slot slotOf(std::string_view key);
-        Slot find(std::string_view key) const;
-        std::size_t size() const { return size_; }
-
-    private:
-        struct Entry {
-            std::size_t hash = 0;
-            std::string_view key;
-            Slot slot = noSlot;
-        };
-        void grow(std::size_t capacity);
-        std::vector<Entry> entries_;
-        std::size_t size_ = 0;
-    };
-
-    // What each slot holds, as one flat list: slot k's values are
-    // `values[offsets[k] .. offsets[k + 1])`, in the order they were added.
     template <typename Value>
-    struct Grouped {
-        std::vector<std::uint32_t> offsets;
-        std::vector<Value> values;
-
-        std::span<const Value> of(Slot slot) const {
-            if (slot == noSlot || slot + 1 >= offsets.size()) return {};
-            return {values.data() + offsets[slot], values.data() + offsets[slot + 1]};
-        }
-    };
-    template <typename Value>
-    static Grouped<Value> grouped(std::size_t slotCount, const std::vector<std::pair<Slot, Value>>& pairs);
+    using Grouped = GroupedBySlot<Value>;
 
     const WorkspaceSnapshot* snapshot_;
     // Events that concern every task.
     std::vector<Position> everyTask_;
     // Tasks met in the history or among the assumptions' links.
-    Slots itemSlots_;
+    TextSlots itemSlots_;
     // Events naming the task itself, in their payload, rising.
     Grouped<Position> itemPositions_;
     // Events on an assumption, rising; they concern the tasks the assumption links now.
-    Slots assumptionSlots_;
+    TextSlots assumptionSlots_;
     Grouped<Position> assumptionPositions_;
     // The assumptions linking each task, and beside each its slot among the assumptions
     // of the history (`noSlot` when no event names it).

@@ -1,69 +1,60 @@
 #include "core/projections/TaskSurfaceProjector.hpp"
 
 namespace dovede::TaskSurfaceProjector {
-namespace {
 
-using ItemMap = std::unordered_map<WorkItemID, WorkItem>;
-
-std::unordered_set<WorkItemID> keysOf(const ItemMap& items) {
-    std::unordered_set<WorkItemID> out;
-    out.reserve(items.size());
-    for (const auto& entry : items) out.insert(entry.first);
-    return out;
-}
-
-}  // namespace
+using IDs = std::unordered_set<WorkItemID>;
 
 TaskSurfaceProjection project(const TaskSurfaceInput& input) {
-    ItemMap visible;
-    for (const auto& [id, item] : input.workItems) {
+    IDs visible;
+    visible.reserve(input.taskStatuses.size());
+    for (const auto& [id, status] : input.taskStatuses) {
         if (input.pendingCompletedDeletion.contains(id) || input.excludedItemIDs.contains(id)) continue;
-        visible.emplace(id, item);
+        visible.insert(id);
     }
     auto isVisibleContext = [&](const WorkItemID& id) {
         return input.contextOnlyItemIDs.contains(id) && visible.contains(id);
     };
-    ItemMap trackedContext;
-    for (const auto& [id, item] : visible) {
-        if (isVisibleContext(id) && input.trackedContextItemIDs.contains(id)) trackedContext.emplace(id, item);
+    IDs trackedContext;
+    for (const auto& id : input.trackedContextItemIDs) {
+        if (isVisibleContext(id)) trackedContext.insert(id);
     }
 
     TaskSurfaceProjection out;
     if (!input.boardMode) {
-        for (const auto& [id, item] : visible) {
-            if (!isVisibleContext(id)) out.personalItems.emplace(id, item);
+        for (const auto& id : visible) {
+            if (!isVisibleContext(id)) out.personalItemIDs.insert(id);
         }
-        out.boardItems = out.personalItems;
-        out.boardItems.insert(trackedContext.begin(), trackedContext.end());
-        out.selectionEligibleItemIDs = keysOf(out.boardItems);
+        out.boardItemIDs = out.personalItemIDs;
+        out.boardItemIDs.insert(trackedContext.begin(), trackedContext.end());
+        out.selectionEligibleItemIDs = out.boardItemIDs;
         return out;
     }
 
     if (input.currentAuthUserID) {
         const UUID& viewer = *input.currentAuthUserID;
-        for (const auto& [id, item] : visible) {
+        for (const auto& id : visible) {
             auto responsibility = input.responsibilities.find(id);
             if (responsibility == input.responsibilities.end()) continue;
-            if (responsibility->second.claimantUserID() == viewer) out.personalItems.emplace(id, item);
+            if (responsibility->second.claimantUserID() == viewer) out.personalItemIDs.insert(id);
         }
     }
 
     if (*input.boardMode == ProjectBoardMode::personal) {
-        out.boardItems = out.personalItems;
-        out.boardItems.insert(trackedContext.begin(), trackedContext.end());
-        out.selectionEligibleItemIDs = keysOf(out.boardItems);
+        out.boardItemIDs = out.personalItemIDs;
+        out.boardItemIDs.insert(trackedContext.begin(), trackedContext.end());
+        out.selectionEligibleItemIDs = out.boardItemIDs;
         return out;
     }
 
-    out.boardItems = visible;
-    out.selectionEligibleItemIDs = keysOf(visible);
-    for (const auto& [id, item] : visible) {
-        if (item.status == WorkStatus::complete) continue;
+    for (const auto& id : visible) {
+        if (input.taskStatuses.at(id) == WorkStatus::complete) continue;
         auto responsibility = input.responsibilities.find(id);
         if (responsibility != input.responsibilities.end() && responsibility->second.isAvailable()) {
             ++out.availableCount;
         }
     }
+    out.selectionEligibleItemIDs = visible;
+    out.boardItemIDs = std::move(visible);
     return out;
 }
 

@@ -182,6 +182,7 @@ std::expected<WorkspaceSnapshot, AgentReplayFailure> replayedHistory(std::vector
         events.push_back(std::move(last));
     }
     state->eventHistory = std::move(events);
+    state->assumptionActivity.rebuild(state->eventHistory);
     return state;
 }
 

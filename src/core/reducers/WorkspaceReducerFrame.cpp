@@ -142,6 +142,7 @@ std::optional<std::string> normalizedEmail(const std::optional<std::string>& ema
 void reduce(WorkspaceSnapshot& snapshot, const WorkspaceEvent& event) {
     detail::applyEvent(snapshot, event);
     snapshot.commandIndex.recordAppending(snapshot.eventHistory, event.commandID());
+    snapshot.assumptionActivity.recordAppending(snapshot.eventHistory, event);
     snapshot.eventHistory.push_back(event);
 }
 

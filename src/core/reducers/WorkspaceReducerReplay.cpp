@@ -71,6 +71,7 @@ AgentTaskValidation Replayer::apply(const WorkspaceEvent& event) {
     auto folded = fold(event);
     if (!recordsHistory_) return folded;
     snapshot_.commandIndex.recordAppending(snapshot_.eventHistory, event.commandID());
+    snapshot_.assumptionActivity.recordAppending(snapshot_.eventHistory, event);
     snapshot_.eventHistory.push_back(event);
     return folded;
 }
@@ -79,6 +80,7 @@ AgentTaskValidation Replayer::apply(WorkspaceEvent&& event) {
     auto folded = fold(event);
     if (!recordsHistory_) return folded;
     snapshot_.commandIndex.recordAppending(snapshot_.eventHistory, event.commandID());
+    snapshot_.assumptionActivity.recordAppending(snapshot_.eventHistory, event);
     snapshot_.eventHistory.push_back(std::move(event));
     return folded;
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/projections/MomentumBoardDisplayProjection.hpp"
+#include "core/projections/TaskBoardDisplayProjection.hpp"
 
 namespace dovede {
 
@@ -89,7 +89,7 @@ std::optional<BoardPoint> DoneClearCelebration::doneColumnBurstOrigin() const {
 
 std::vector<BoardColumnProjection> DoneClearCelebration::displayedColumns(
     const std::vector<BoardColumnProjection>& liveColumns) const {
-    return MomentumBoardDisplayProjection::displayedColumns(
+    return TaskBoardDisplayProjection::displayedColumns(
         liveColumns, state_.isActive() ? clearingDoneColumn_ : std::nullopt, state_.remainingItemIDSet());
 }
 

@@ -17,8 +17,9 @@ TaskInspectorWorkspaceStore::TaskInspectorWorkspaceStore(WorkspaceStore& store, 
 void TaskInspectorWorkspaceStore::setChangeHandler(std::function<void()> changed) { changed_ = std::move(changed); }
 
 bool TaskInspectorWorkspaceStore::hasBoardTasks() const {
-    for (const auto& column : store_.boardColumns()) {
-        if (!column.activeItems.empty() || !column.blockedItems.empty()) return true;
+    // The first task found on the board answers: the board's cards are not projected.
+    for (const auto& [itemID, item] : store_.snapshot().workItems) {
+        if (store_.taskSurfaceMembership(itemID, true).onBoard) return true;
     }
     return false;
 }

@@ -99,6 +99,7 @@
 #include "core/models/WorkspaceTeardownPlan.hpp"
 #include "core/models/WorkspaceViewer.hpp"
 #include "core/services/SharedWorkspaceSyncing.hpp"
+#include "core/stores/AccountDataRead.hpp"
 #include "core/stores/AgentDoneWindowStoring.hpp"
 #include "core/stores/LocalDeletionSession.hpp"
 #include "core/stores/PendingWorkspaceImportStoring.hpp"
@@ -588,6 +589,11 @@ public:
     // project and shared bindings, then refreshes everything shared in the background. A
     // second load for the same account only re-points the server client and refreshes.
     void loadWorkspace(const AuthSession& session, const std::string& apiBaseURLString, SessionProvider provider);
+    // The same load with the account's files read and its history replayed on the
+    // background executor: the main thread stays free while a large project is read, and
+    // the store changes once, when everything is in. Cancelling the task drops what was
+    // read; the store then stays bound to no account until the next load.
+    Task<void> loadWorkspaceInBackground(AuthSession session, std::string apiBaseURLString, SessionProvider provider);
     // Forgets what belonged to the previous account's shared state; answers to requests
     // made before are dropped.
     void forgetPreviousAccountState();
@@ -913,6 +919,14 @@ private:
     std::shared_ptr<AttachmentBlobStoring> makeAttachmentBlobStore(const ProjectID& projectID) const;
     void resetPerProjectState();
     void enterLoadFailure(const std::string& description, const std::string& accountKey);
+    // The main thread's part of a load before the account's files are read: the session,
+    // the server client, the previous account forgotten. The data folder's paths when its
+    // files are to be read; none when the load is over already (the same account again,
+    // or a failure entered).
+    std::optional<WorkspaceRuntimePaths> beginAccountLoad(const AuthSession& session, const std::string& apiBaseURLString,
+                                                          SessionProvider provider);
+    // Installs what was read (or enters its failure) and starts the shared refresh.
+    void finishAccountLoad(const AuthSession& session, std::expected<AccountDataRead, std::string> read);
     void startSharedRefresh();
     // The workspace of a shared project; none, with the refusal in `lastError`, for a
     // local one.

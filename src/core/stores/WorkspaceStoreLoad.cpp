@@ -5,12 +5,14 @@
 
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/services/SharedWorkspaceAPIClienting.hpp"
+#include "core/stores/AccountDataRead.hpp"
 #include "core/stores/PendingWorkspaceImportStore.hpp"
 #include "core/stores/SharedEditSession.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/deletion/DeletionStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
 #include "core/support/EmailAddress.hpp"
+#include "core/support/TaskAwaitables.hpp"
 
 namespace dovede {
 
@@ -29,6 +31,32 @@ std::string WorkspaceStore::accountKey(std::string_view email) { return EmailAdd
 void WorkspaceStore::loadWorkspace(const AuthSession& session, const std::string& apiBaseURLString,
                                    SessionProvider provider) {
     Transaction transaction(*this);
+    auto paths = beginAccountLoad(session, apiBaseURLString, std::move(provider));
+    if (!paths) return;
+    finishAccountLoad(session, readAccountData(*paths, dataClockSource(), dataIDSource()));
+}
+
+Task<void> WorkspaceStore::loadWorkspaceInBackground(AuthSession session, std::string apiBaseURLString,
+                                                     SessionProvider provider) {
+    std::optional<WorkspaceRuntimePaths> paths;
+    {
+        Transaction transaction(*this);
+        paths = beginAccountLoad(session, apiBaseURLString, std::move(provider));
+    }
+    if (!paths) co_return;
+    // The files are read and the history replayed on a worker; the store itself changes
+    // only here on the main thread, in one transaction, once everything is read.
+    auto read = [paths = *paths, clock = dataClockSource(), ids = dataIDSource()] {
+        return readAccountData(paths, clock, ids);
+    };
+    auto result = co_await runInBackground(runtime_.backgroundExecutor, runtime_.mainQueue, read);
+    Transaction transaction(*this);
+    finishAccountLoad(session, std::move(result));
+}
+
+std::optional<WorkspaceRuntimePaths> WorkspaceStore::beginAccountLoad(const AuthSession& session,
+                                                                      const std::string& apiBaseURLString,
+                                                                      SessionProvider provider) {
     const std::string key = accountKey(session.user.email);
     loadedSession_ = session;
     sessionProvider_ = std::move(provider);
@@ -45,67 +73,41 @@ void WorkspaceStore::loadWorkspace(const AuthSession& session, const std::string
         if (sharedSync_) sharedSync_->restoreKeptSharedEdits();
         sharedEditSession_->restoreKeptSharedEdits();
         startSharedRefresh();
-        return;
+        return std::nullopt;
     }
 
     forgetPreviousAccountState();
+    // Until the new account's data is in place the store is bound to no account, so a
+    // load that never finishes is started again in full by the next one.
+    loadedWorkspaceAccountEmail_.reset();
 
     auto paths = runtimePathsResolver_(key);
-    if (!paths) return enterLoadFailure(paths.error().description, key);
-
-    auto repository =
-        std::make_shared<WorkspaceProjectRepository>(*paths, nullptr, dataClockSource(), dataIDSource());
-    auto catalog = repository->loadCatalog();
-    if (!catalog) return enterLoadFailure(catalog.error().errorDescription(), key);
-
-    auto cacheStore = std::make_shared<SharedWorkspaceCacheStore>(paths->sharedWorkspaceCacheURL());
-    auto envelope = cacheStore->load();
-    if (!envelope) return enterLoadFailure(envelope.error().errorDescription(), key);
-
-    // Introduction projects are local sandboxes: a binding that points at one is stale.
-    std::unordered_set<ProjectID> introductionIDs;
-    for (const auto& project : catalog->projects) {
-        if (project.introductionVersion) introductionIDs.insert(project.id);
+    if (!paths) {
+        enterLoadFailure(paths.error().description, key);
+        return std::nullopt;
     }
-    std::vector<SharedWorkspaceProjectBinding> kept;
-    for (const auto& binding : envelope->bindings) {
-        if (!introductionIDs.contains(binding.localProjectID)) kept.push_back(binding);
-    }
-    if (kept != envelope->bindings) {
-        envelope->bindings = kept;
-        if (auto saved = cacheStore->save(*envelope); !saved) {
-            return enterLoadFailure(saved.error().errorDescription(), key);
-        }
-    }
+    return std::move(*paths);
+}
 
-    // Even a shared active project needs a folder for its local attachment commands. Its
-    // history is read through the dispatcher that will write it.
-    auto opened = openProjectSession(*repository, catalog->activeProjectID);
-    if (!opened) return enterLoadFailure(opened.error(), key);
-    const bool activeIsShared =
-        std::any_of(kept.begin(), kept.end(), [&](const SharedWorkspaceProjectBinding& binding) {
-            return binding.localProjectID == catalog->activeProjectID;
-        });
-    WorkspaceSnapshot loaded = WorkspaceSnapshot::empty();
-    if (!activeIsShared) {
-        auto replayed = opened->loadSnapshot();
-        if (!replayed) return enterLoadFailure(replayed.error(), key);
-        loaded = std::move(*replayed);
-    }
+void WorkspaceStore::finishAccountLoad(const AuthSession& session, std::expected<AccountDataRead, std::string> read) {
+    const std::string key = accountKey(session.user.email);
+    if (!read) return enterLoadFailure(read.error(), key);
+    const bool activeIsShared = read->activeIsShared;
+    const auto paths = read->repository->paths();
 
-    projectRepository_ = repository;
-    installProject(catalog->activeProjectID, std::move(*opened));
-    runtimePaths_ = *paths;
-    sharedCacheStore_ = cacheStore;
-    pendingWorkspaceImportStore_ = std::make_shared<PendingWorkspaceImportStore>(paths->pendingWorkspaceImportURL());
+    projectRepository_ = read->repository;
+    installProject(read->catalog.activeProjectID, std::move(read->activeSession));
+    runtimePaths_ = paths;
+    sharedCacheStore_ = read->cacheStore;
+    pendingWorkspaceImportStore_ = std::make_shared<PendingWorkspaceImportStore>(paths.pendingWorkspaceImportURL());
 
-    applyProjectCatalog(std::move(*catalog));
+    applyProjectCatalog(std::move(read->catalog));
     if (sharedSync_) sharedSync_->restoreKeptSharedEdits();
     sharedEditSession_->restoreKeptSharedEdits();
 
-    setSnapshot(std::move(loaded));
+    setSnapshot(std::move(read->snapshot));
     resetPerProjectState();
-    setSharedProjectBindings(std::move(kept));
+    setSharedProjectBindings(std::move(read->bindings));
     setSelectedNavigation(NavigationSection::work);
     setIsCreatingTask(false);
     deletion_->clearUndoableDelete();

@@ -32,17 +32,25 @@ void overlay(std::vector<WorkItemCardProjection>& cards, const std::unordered_ma
     for (auto& card : cards) card = withSharedEdit(std::move(card), edits, activeProjectID);
 }
 
-// `project` applied to the snapshot holding only the given tasks, everything else whole.
-// `items` are drawn from the snapshot's own tasks, so when there are as many of them the
-// snapshot is read as it is: the copy (its whole event history included) is made only
-// when some task is really left out.
-template <typename Project>
-auto projectedOver(const WorkspaceSnapshot& snapshot, std::unordered_map<WorkItemID, WorkItem> items,
-                   Project&& project) {
-    if (items.size() == snapshot.workItems.size()) return project(snapshot);
-    WorkspaceSnapshot restricted = snapshot;
-    restricted.workItems = std::move(items);
-    return project(restricted);
+// The snapshot's tasks that are not among `shown`: what a projection over the whole
+// snapshot leaves out, so that no copy of the snapshot (its history included) is made to
+// hold only the shown tasks. Usually a handful (agent tasks, a clear on its way).
+std::unordered_set<WorkItemID> leftOut(const WorkspaceSnapshot& snapshot, const std::unordered_set<WorkItemID>& shown) {
+    std::unordered_set<WorkItemID> out;
+    if (shown.size() == snapshot.workItems.size()) return out;
+    for (const auto& [id, item] : snapshot.workItems) {
+        if (!shown.contains(id)) out.insert(id);
+    }
+    return out;
+}
+
+std::unordered_map<WorkItemID, WorkItem> itemsWithIDs(const WorkspaceSnapshot& snapshot,
+                                                      const std::unordered_set<WorkItemID>& ids) {
+    std::unordered_map<WorkItemID, WorkItem> out;
+    for (const auto& id : ids) {
+        if (auto found = snapshot.workItems.find(id); found != snapshot.workItems.end()) out.emplace(id, found->second);
+    }
+    return out;
 }
 
 }  // namespace
@@ -51,7 +59,8 @@ TaskSurfaceInput WorkspaceStore::taskSurfaceProjectionInput() const {
     TaskSurfaceInput input;
     if (auto binding = activeSharedProjectBinding()) input.boardMode = binding->boardMode;
     input.currentAuthUserID = activeAuthUserID();
-    input.workItems = snapshot_.workItems;
+    input.taskStatuses.reserve(snapshot_.workItems.size());
+    for (const auto& [id, item] : snapshot_.workItems) input.taskStatuses.emplace(id, item.status);
     input.responsibilities = countedSharedResponsibilities();
     input.pendingCompletedDeletion = deletion_->session_.pending().itemIDs;
     input.contextOnlyItemIDs = contextOnlyWorkItemIDs();
@@ -89,22 +98,28 @@ std::unordered_set<WorkItemID> WorkspaceStore::youBoardExcludedItemIDs() const {
 }
 
 std::unordered_map<WorkItemID, WorkItem> WorkspaceStore::taskBoardWorkItems() const {
-    return taskSurface(true).boardItems;
+    return itemsWithIDs(snapshot_, taskSurface(true).boardItemIDs);
 }
 
 std::unordered_map<WorkItemID, WorkItem> WorkspaceStore::personalWorkItems() const {
-    return taskSurface(true).personalItems;
+    return itemsWithIDs(snapshot_, taskSurface(true).personalItemIDs);
 }
 
 std::unordered_map<WorkItemID, WorkItem> WorkspaceStore::agentEligibleWorkItems() const {
-    return taskSurface(false).boardItems;
+    return itemsWithIDs(snapshot_, taskSurface(false).boardItemIDs);
 }
 
 std::vector<WorkItem> WorkspaceStore::personalOrderedWorkItems() const {
-    return projectedOver(snapshot_, personalWorkItems(), [](const WorkspaceSnapshot& personal) {
-        const auto assumptionBlocked = assumptionBlockedItemIDs(personal);
-        return sortedWorkItems(personal, &assumptionBlocked);
-    });
+    // Board order is total and judges each task on its own, so the whole project's order
+    // kept to the viewer's tasks is the order of those tasks.
+    const auto personal = taskSurface(true).personalItemIDs;
+    const auto assumptionBlocked = assumptionBlockedItemIDs(snapshot_);
+    std::vector<WorkItem> ordered;
+    ordered.reserve(personal.size());
+    for (const auto& id : sortedWorkItemIDs(snapshot_, &assumptionBlocked)) {
+        if (personal.contains(id)) ordered.push_back(snapshot_.workItems.at(id));
+    }
+    return ordered;
 }
 
 std::unordered_set<WorkItemID> WorkspaceStore::completedClearProtectedIDs() const {
@@ -116,10 +131,8 @@ std::unordered_set<WorkItemID> WorkspaceStore::completedClearProtectedIDs() cons
 std::int64_t WorkspaceStore::availableCollectiveTaskCount() const { return taskSurface(true).availableCount; }
 
 std::vector<BoardColumnProjection> WorkspaceStore::boardColumns() const {
-    std::vector<BoardColumnProjection> columns =
-        projectedOver(snapshot_, taskBoardWorkItems(), [this](const WorkspaceSnapshot& board) {
-            return ProjectionFactory::boardColumns(board, projectionNow_);
-        });
+    std::vector<BoardColumnProjection> columns = ProjectionFactory::boardColumns(
+        snapshot_, projectionNow_, nullptr, leftOut(snapshot_, taskSurface(true).boardItemIDs));
     for (auto& column : columns) {
         overlay(column.activeItems, sharedEdits_, activeProjectID_);
         overlay(column.blockedItems, sharedEdits_, activeProjectID_);
@@ -128,10 +141,8 @@ std::vector<BoardColumnProjection> WorkspaceStore::boardColumns() const {
 }
 
 std::vector<FocusListGroupProjection> WorkspaceStore::focusGroups() const {
-    std::vector<FocusListGroupProjection> groups =
-        projectedOver(snapshot_, personalWorkItems(), [this](const WorkspaceSnapshot& personal) {
-            return ProjectionFactory::focusGroups(personal, projectionNow_);
-        });
+    std::vector<FocusListGroupProjection> groups = ProjectionFactory::focusGroups(
+        snapshot_, projectionNow_, leftOut(snapshot_, taskSurface(true).personalItemIDs));
     for (auto& group : groups) overlay(group.items, sharedEdits_, activeProjectID_);
     return groups;
 }
@@ -215,7 +226,9 @@ std::optional<std::int64_t> WorkspaceStore::sidebarNotificationCount(NavigationS
         case NavigationSection::work: {
             auto personID = viewerPersonID();
             if (!personID) return std::nullopt;
-            for (const auto& item : personalOrderedWorkItems()) {
+            // Read in place: the count needs no order and no copy of any task.
+            for (const auto& id : taskSurface(true).personalItemIDs) {
+                const WorkItem& item = snapshot_.workItems.at(id);
                 if (item.status == WorkStatus::complete) continue;
                 const auto& affected = item.affectedPersonIDs;
                 if (std::find(affected.begin(), affected.end(), *personID) != affected.end()) ++count;

@@ -261,7 +261,7 @@ void WorkspaceStore::setContextWorkItem(WorkItemID itemID, bool tracked) {
     applyProjectCatalog(std::move(next));
 
     if (!tracked && presentation_.selectedItemID == itemID && presentation_.selectedNavigation == NavigationSection::work) {
-        const auto board = taskSurface(true).boardItems;
+        const auto board = taskSurface(true).boardItemIDs;
         const auto assumptionBlocked = assumptionBlockedItemIDs(snapshot_);
         std::optional<WorkItemID> first;
         for (const auto& item : sortedWorkItems(snapshot_, &assumptionBlocked)) {

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/shell/MainWindow.hpp"
-#include "app/views/signin/AuthGate.hpp"
+#include "app/screens/signin/AuthGate.hpp"
 #include "core/services/NullSoftwareUpdater.hpp"
 #include "core/stores/AppUpdateController.hpp"
 #include "core/stores/AuthSessionStore.hpp"
@@ -21,7 +21,7 @@
 
 using namespace dovede;
 
-namespace {
+namespace leaving_with_unsent_edits_tests {
 
 // How long the fake server takes to answer a shared write, in seconds.
 constexpr double writeTakes = 2;
@@ -73,7 +73,6 @@ struct Harness : testing::AuthStoresHarness {
     void waitForTheWrite() { scheduler.advance(writeTakes, queue); }
 };
 
-}  // namespace
 
 class LeavingWithUnsentEditsTests : public QObject {
     Q_OBJECT
@@ -162,6 +161,10 @@ private Q_SLOTS:
         QVERIFY(!harness.store->sharedEditSession().hasUnsentSharedEdits());
     }
 };
+
+}  // namespace leaving_with_unsent_edits_tests
+
+using leaving_with_unsent_edits_tests::LeavingWithUnsentEditsTests;
 
 QTEST_MAIN(LeavingWithUnsentEditsTests)
 #include "LeavingWithUnsentEditsTests.moc"

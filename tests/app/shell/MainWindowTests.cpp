@@ -7,19 +7,21 @@
 #include <QSignalSpy>
 #include <QUuid>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
+#include "app/kit/ElidedTextLabel.hpp"
 #include "core/stores/deletion/DeletionStore.hpp"
 #include "app/platform/SingleInstance.hpp"
 #include "app/shell/MainWindow.hpp"
 #include "app/shell/MainWindowContent.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
-#include "app/views/inspector/ExpandedTaskEditorSheet.hpp"
-#include "app/views/inspector/TaskForm.hpp"
-#include "app/views/inspector/TaskInspectorBinding.hpp"
-#include "app/views/inspector/TaskInspectorColumn.hpp"
-#include "app/views/inspector/TaskInspectorContent.hpp"
-#include "app/views/kit/DovedeField.hpp"
+#include "app/screens/tasks/inspector/ExpandedTaskEditorSheet.hpp"
+#include "app/screens/tasks/inspector/TaskForm.hpp"
+#include "app/screens/tasks/inspector/TaskInspectorBinding.hpp"
+#include "app/screens/tasks/inspector/TaskInspectorColumn.hpp"
+#include "app/screens/tasks/inspector/TaskInspectorContent.hpp"
+#include "app/kit/DovedeField.hpp"
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "app/shell/WorkspaceHeader.hpp"
@@ -34,7 +36,7 @@
 
 using namespace dovede;
 
-namespace {
+namespace main_window_tests {
 
 // A window over an empty in-memory store, quitting into a counter.
 struct Harness {
@@ -75,23 +77,76 @@ std::unique_ptr<Harness> sampleWindow() {
     return harness;
 }
 
+// Counts the paint events of a widget and everything inside it.
+class PaintCounter final : public QObject {
+public:
+    explicit PaintCounter(QWidget* root) {
+        root->installEventFilter(this);
+        for (auto* child : root->findChildren<QWidget*>()) child->installEventFilter(this);
+    }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
 QKeySequence keys(MenuCommand command) {
     return QKeySequence(QString::fromStdString(MenuModel::shortcutText(*MenuModel::shortcut(command))),
                         QKeySequence::PortableText);
 }
 
-}  // namespace
 
 class MainWindowTests : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The sidebar re-reads the store only for what it shows: a change the window hears
+    // but the sidebar does not show leaves it unpainted, and one it shows repaints it.
+    void aStoreChangeTheSidebarDoesNotShowLeavesItUnpainted() {
+        struct Case {
+            const char* name;
+            std::function<void(WorkspaceStore&)> change;
+            bool repaints;
+        };
+        const Case cases[] = {
+            {"undo offered", [](WorkspaceStore& store) { store.deletion().setCanUndoLastDelete(true); }, false},
+            {"focus lists shown", [](WorkspaceStore& store) { store.setDisplayMode(WorkspaceDisplayMode::focusLists); },
+             false},
+            {"another card selected",
+             [](WorkspaceStore& store) {
+                 for (const auto& column : store.boardColumns()) {
+                     for (const auto& card : column.activeItems) {
+                         if (store.selectedItemID() == card.id) continue;
+                         store.selectItem(card.id);
+                         return;
+                     }
+                 }
+             },
+             false},
+            {"another section", [](WorkspaceStore& store) { store.setSelectedNavigation(NavigationSection::headsUp); },
+             true},
+        };
+        for (const auto& test : cases) {
+            auto harness = sampleWindow();
+            QVERIFY(harness != nullptr);
+            auto* sidebar = harness->window->findChild<QWidget*>("sidebarView");
+            QVERIFY(sidebar != nullptr);
+            PaintCounter counter(sidebar);
+            test.change(*harness->store);
+            harness->settle();
+            QVERIFY2((counter.paints > 0) == test.repaints, test.name);
+        }
+    }
+
     void opensWithTheProductNameAndDefaultSize() {
         Harness harness;
         auto& window = *harness.window;
         window.show();
         // Without an active project the sidebar's title is the product's own name.
-        auto* label = window.findChild<QLabel*>("projectTitleLabel");
+        auto* label = window.findChild<app::ElidedTextLabel*>("projectTitleLabel");
         QVERIFY(label != nullptr);
         QCOMPARE(label->text(), QString("Vizaduze"));
         QCOMPARE(window.windowTitle(), QString("Dovede"));
@@ -316,6 +371,10 @@ private Q_SLOTS:
         QCOMPARE(harness.quits, 1);
     }
 };
+
+}  // namespace main_window_tests
+
+using main_window_tests::MainWindowTests;
 
 QTEST_MAIN(MainWindowTests)
 #include "MainWindowTests.moc"

@@ -12,17 +12,17 @@
 #include "core/stores/deletion/DeletionStore.hpp"
 #include "app/shell/MainWindow.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
-#include "app/views/inspector/BlockerEditorSection.hpp"
-#include "app/views/inspector/AssumptionsEditorSection.hpp"
-#include "app/views/inspector/TaskForm.hpp"
-#include "app/views/inspector/TaskInspectorContent.hpp"
-#include "app/views/inspector/TaskInspectorColumn.hpp"
-#include "app/views/inspector/TaskInspectorBinding.hpp"
-#include "app/views/board/MomentumBoardView.hpp"
-#include "app/views/board/MomentumCardView.hpp"
-#include "app/views/board/UnblockingConfirmationAlert.hpp"
-#include "app/views/inspector/SharedEditHandBackBanner.hpp"
-#include "app/views/inspector/SharedEditHandBackNoticeView.hpp"
+#include "app/screens/tasks/inspector/BlockerEditorSection.hpp"
+#include "app/screens/tasks/inspector/AssumptionsEditorSection.hpp"
+#include "app/screens/tasks/inspector/TaskForm.hpp"
+#include "app/screens/tasks/inspector/TaskInspectorContent.hpp"
+#include "app/screens/tasks/inspector/TaskInspectorColumn.hpp"
+#include "app/screens/tasks/inspector/TaskInspectorBinding.hpp"
+#include "app/screens/tasks/board/TaskBoardView.hpp"
+#include "app/kit/TaskCardView.hpp"
+#include "app/screens/tasks/board/UnblockingConfirmationAlert.hpp"
+#include "app/screens/tasks/inspector/SharedEditHandBackBanner.hpp"
+#include "app/screens/tasks/inspector/SharedEditHandBackNoticeView.hpp"
 #include "core/stores/SharedEditSession.hpp"
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
@@ -30,7 +30,7 @@
 #include "core/stores/AppUpdateController.hpp"
 #include "core/stores/QuitDeferral.hpp"
 #include "core/stores/WorkspaceStore.hpp"
-#include "app/views/board/BoardColumnHeader.hpp"
+#include "app/screens/tasks/board/BoardColumnHeader.hpp"
 #include "core/models/DovedeCelebrationPreference.hpp"
 #include "core/stores/ClearSequenceRunner.hpp"
 #include "core/support/InMemoryUserDefaults.hpp"
@@ -40,7 +40,7 @@
 
 using namespace dovede;
 
-namespace {
+namespace main_workspace_view_tests {
 
 // The window over the sample workspace, held in memory, showing the board.
 struct SampleWindow {
@@ -64,7 +64,7 @@ struct SampleWindow {
     }
 
     app::MainWorkspaceView* pane() const { return window->findChild<app::MainWorkspaceView*>(); }
-    app::MomentumBoardView* board() const { return window->findChild<app::MomentumBoardView*>(); }
+    app::TaskBoardView* board() const { return window->findChild<app::TaskBoardView*>(); }
 
     // A finished task said to unblock a task of the sample that waits on a blocker.
     UnblockingConfirmation confirmation() const {
@@ -77,27 +77,44 @@ struct SampleWindow {
     }
 };
 
-}  // namespace
 
 class MainWorkspaceViewTests : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
     // Beside the focus lists, the inspector scrolls its form rather than squeezing its
-    // sections below the height they need.
+    // sections below the height they need: from the first frame the switched-to screen
+    // shows (its body is shown with the task already in the form), at the compact window
+    // size and on a roomy screen alike.
+    void besideTheFocusListsTheInspectorsSectionsKeepTheirHeight_data() {
+        QTest::addColumn<QSize>("windowSize");
+        QTest::addColumn<bool>("selectAfterSwitching");
+        QTest::newRow("compact, task already selected") << QSize(1280, 820) << false;
+        QTest::newRow("roomy, task already selected") << QSize(1600, 1000) << false;
+        QTest::newRow("compact, task selected beside the lists") << QSize(1280, 820) << true;
+    }
+
     void besideTheFocusListsTheInspectorsSectionsKeepTheirHeight() {
+        QFETCH(QSize, windowSize);
+        QFETCH(bool, selectAfterSwitching);
         SampleWindow harness;
+        harness.window->resize(windowSize);
         harness.window->show();
+        QCoreApplication::processEvents();
+        const WorkItemID selected = harness.store->snapshot().blockers.begin()->first;
+        if (!selectAfterSwitching) harness.store->selectItem(selected);
+        harness.queue.runUntilIdle();
+        QCoreApplication::processEvents();
         harness.store->setDisplayMode(WorkspaceDisplayMode::focusLists);
-        harness.store->selectItem(harness.store->snapshot().workItems.begin()->first);
-        for (int round = 0; round < 3; ++round) {
-            harness.queue.runUntilIdle();
-            QCoreApplication::processEvents();
-        }
+        if (selectAfterSwitching) harness.store->selectItem(selected);
+        // One turn of the store's queue and of the event loop: what the next frame paints.
+        harness.queue.runUntilIdle();
+        QCoreApplication::processEvents();
         auto* inspector = harness.pane()->inspector();
         QVERIFY(inspector != nullptr);
         auto* form = inspector->column()->content()->form();
         QVERIFY(form->isVisible());
+        QWidget* previous = nullptr;
         for (QWidget* section : {static_cast<QWidget*>(form->assumptions()), static_cast<QWidget*>(form->blocker())}) {
             QVERIFY(section->isVisible());
             QVERIFY2(section->height() >= section->minimumSizeHint().height(),
@@ -105,6 +122,19 @@ private Q_SLOTS:
                                     .arg(section->objectName())
                                     .arg(section->height())
                                     .arg(section->minimumSizeHint().height())));
+            // Each of the box's rows fits inside it, one under the other.
+            auto* box = section->findChild<QWidget*>("subsectionBox");
+            QVERIFY(box != nullptr);
+            int rowsBottom = 0;
+            for (auto* row : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (!row->isVisible()) continue;
+                QVERIFY2(row->height() >= row->minimumSizeHint().height(), qPrintable(row->objectName()));
+                QVERIFY(row->geometry().top() >= rowsBottom);
+                rowsBottom = row->geometry().bottom();
+            }
+            QVERIFY(rowsBottom <= box->height());
+            if (previous != nullptr) QVERIFY(section->y() > previous->geometry().bottom());
+            previous = section;
         }
     }
 
@@ -246,6 +276,10 @@ private Q_SLOTS:
         QVERIFY(harness.store->pendingUnblockingConfirmation() == second);
     }
 };
+
+}  // namespace main_workspace_view_tests
+
+using main_workspace_view_tests::MainWorkspaceViewTests;
 
 QTEST_MAIN(MainWorkspaceViewTests)
 #include "MainWorkspaceViewTests.moc"

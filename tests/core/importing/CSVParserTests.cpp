@@ -9,7 +9,7 @@
 #include "support/TestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace csv_parser_tests {
 
 using Records = std::vector<std::vector<std::string>>;
 
@@ -241,5 +241,5 @@ TEST(CSVParser, TextWalksPollAtLeastEveryFourThousandCharacters) {
     EXPECT_GE(counting.calls, 2 * 100'000 / 4'096);
 }
 
-}  // namespace
+}  // namespace csv_parser_tests
 }  // namespace dovede

@@ -7,7 +7,7 @@
 #include "core/importing/csv/JiraSourceURL.hpp"
 
 namespace dovede {
-namespace {
+namespace generic_csv_tests {
 
 using Code = ImportProblem::Code;
 using D = ImportTaskDisposition;
@@ -335,5 +335,5 @@ TEST(JiraSourceURL, IssueLinksEncodeTheKeyAsOnePathSegment) {
     EXPECT_EQ(JiraSourceURL::make("https://j.example.com/", "K-1"), "https://j.example.com//browse/K-1");
 }
 
-}  // namespace
+}  // namespace generic_csv_tests
 }  // namespace dovede

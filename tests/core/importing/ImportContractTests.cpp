@@ -14,7 +14,7 @@
 #include "support/TestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace import_contract_tests {
 
 using Json = nlohmann::json;
 
@@ -370,5 +370,5 @@ TEST(ImportReconciliationBackoff, WaitsGrowToAThirtySecondCeiling) {
     for (auto [attempt, seconds] : cases) EXPECT_EQ(ImportReconciliationBackoff::seconds(attempt), seconds) << attempt;
 }
 
-}  // namespace
+}  // namespace import_contract_tests
 }  // namespace dovede

@@ -4,7 +4,7 @@
 #include "core/importing/ImportNormalization.hpp"
 
 namespace dovede {
-namespace {
+namespace import_normalization_tests {
 
 TEST(ImportNormalization, TheTrimSetIsSpaceSeparatorsLineAndParagraphSeparatorsAndTheControls) {
     const char32_t trimmed[] = {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x20, 0x85, 0xA0, 0x1680, 0x2000, 0x2005,
@@ -70,5 +70,5 @@ TEST(ImportNormalization, DecimalsTakeOneSignAndDigitsOnly) {
     for (const auto& c : cases) EXPECT_EQ(importDecimal(c.text), c.expected) << c.text;
 }
 
-}  // namespace
+}  // namespace import_normalization_tests
 }  // namespace dovede

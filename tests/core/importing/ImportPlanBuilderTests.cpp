@@ -7,7 +7,7 @@
 #include "IntentReadBack.hpp"
 
 namespace dovede {
-namespace {
+namespace import_plan_builder_tests {
 
 using Code = ImportProblem::Code;
 const auto personal = ImportDestinationAuthority::personal();
@@ -160,5 +160,5 @@ TEST(ImportPlanBuilder, ACancelledPollEndsEveryOperation) {
     }
 }
 
-}  // namespace
+}  // namespace import_plan_builder_tests
 }  // namespace dovede

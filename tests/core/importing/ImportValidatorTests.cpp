@@ -9,7 +9,7 @@
 #include "IntentReadBack.hpp"
 
 namespace dovede {
-namespace {
+namespace import_validator_tests {
 
 using Code = ImportProblem::Code;
 using D = ImportTaskDisposition;
@@ -191,5 +191,5 @@ TEST(ImportValidator, SummaryLimitIsInclusive) {
               (std::vector<ImportProblem>{problem(Code::summaryTooLarge, 2, 65'536)}));
 }
 
-}  // namespace
+}  // namespace import_validator_tests
 }  // namespace dovede

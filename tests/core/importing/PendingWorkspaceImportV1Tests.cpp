@@ -4,7 +4,7 @@
 #include "support/TestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace pending_workspace_import_v1_tests {
 
 const std::string digest(64, 'a');
 const std::string fingerprint = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
@@ -70,5 +70,5 @@ TEST(PendingWorkspaceImportV1, ReadingRefusesOutOfBoundsValuesWithTheContractSen
     EXPECT_FALSE(json::decode<PendingWorkspaceImportV1>(badStatus));
 }
 
-}  // namespace
+}  // namespace pending_workspace_import_v1_tests
 }  // namespace dovede

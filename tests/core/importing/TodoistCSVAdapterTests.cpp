@@ -5,7 +5,7 @@
 #include "core/importing/csv/TodoistSectionSemantics.hpp"
 
 namespace dovede {
-namespace {
+namespace todoist_csv_adapter_tests {
 
 using Code = ImportProblem::Code;
 const std::string fingerprint(64, 'f');
@@ -218,5 +218,5 @@ TEST(TodoistSectionSemantics, SectionNamesSuggestDispositions) {
     EXPECT_FALSE(TodoistSectionSemantics::isWorkflowSection(std::nullopt));
 }
 
-}  // namespace
+}  // namespace todoist_csv_adapter_tests
 }  // namespace dovede

@@ -3,7 +3,7 @@
 #include "core/json/ArrayDecoding.hpp"
 
 namespace dovede {
-namespace {
+namespace array_decoding_tests {
 
 struct Pair {
     std::string name;
@@ -11,20 +11,20 @@ struct Pair {
     friend bool operator==(const Pair&, const Pair&) = default;
 };
 
-}  // namespace
+}  // namespace array_decoding_tests
 }  // namespace dovede
 
 template <>
-struct dovede::json::Codec<dovede::Pair> {
-    static Json encode(const dovede::Pair& value) { return {{"name", value.name}, {"count", value.count}}; }
-    static dovede::Pair decode(const Json& json) {
+struct dovede::json::Codec<dovede::array_decoding_tests::Pair> {
+    static Json encode(const dovede::array_decoding_tests::Pair& value) { return {{"name", value.name}, {"count", value.count}}; }
+    static dovede::array_decoding_tests::Pair decode(const Json& json) {
         expectObject(json);
         return {readRequired<std::string>(json, "name"), readRequired<std::int64_t>(json, "count")};
     }
 };
 
 namespace dovede {
-namespace {
+namespace array_decoding_tests {
 
 // Element by element must read exactly what the whole-document reader reads.
 TEST(ArrayDecoding, ReadsWhatTheWholeDocumentReaderReads) {
@@ -72,5 +72,5 @@ TEST(ArrayDecoding, ElementsAreSplitAtTheirOwnDelimitersOnly) {
     EXPECT_FALSE(json::topLevelArrayElements("[1,,2]"));
 }
 
-}  // namespace
+}  // namespace array_decoding_tests
 }  // namespace dovede

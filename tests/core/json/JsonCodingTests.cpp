@@ -13,7 +13,7 @@
 #include "support/TestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace json_coding_tests {
 
 using json::Json;
 using testing::parseJson;
@@ -25,27 +25,27 @@ struct Sample {
     friend bool operator==(const Sample&, const Sample&) = default;
 };
 
-}  // namespace
+}  // namespace json_coding_tests
 }  // namespace dovede
 
 template <>
-struct dovede::json::Codec<dovede::Sample> {
-    static Json encode(const dovede::Sample& value) {
+struct dovede::json::Codec<dovede::json_coding_tests::Sample> {
+    static Json encode(const dovede::json_coding_tests::Sample& value) {
         Json out = Json::object();
         write(out, "name", value.name);
         writeIfPresent(out, "note", value.note);
         write(out, "items", value.items);
         return out;
     }
-    static dovede::Sample decode(const Json& json) {
+    static dovede::json_coding_tests::Sample decode(const Json& json) {
         expectObject(json);
-        return dovede::Sample{readRequired<std::string>(json, "name"), readOptional<std::string>(json, "note"),
+        return dovede::json_coding_tests::Sample{readRequired<std::string>(json, "name"), readOptional<std::string>(json, "note"),
                               readOr<std::vector<dovede::WorkItemID>>(json, "items", {})};
     }
 };
 
 namespace dovede {
-namespace {
+namespace json_coding_tests {
 
 TEST(JsonRecords, OptionalFieldsAreOmittedAndNullReadsAsAbsent) {
     EXPECT_EQ(testing::canonicalJSON(Sample{"a", std::nullopt, {}}), R"({"items":[],"name":"a"})");
@@ -247,5 +247,5 @@ TEST(JsonScalars, IntegersAndBooleansAreStrict) {
     EXPECT_EQ(*json::decode<std::int64_t>(Json(std::int64_t{1} << 40)), std::int64_t{1} << 40);
 }
 
-}  // namespace
+}  // namespace json_coding_tests
 }  // namespace dovede

@@ -14,7 +14,7 @@
 // Connections and a project's setup as the server sends them: which fields are lenient,
 // which defaults apply, and which install links may be offered for opening.
 namespace dovede {
-namespace {
+namespace agent_connection_records_tests {
 
 using Json = nlohmann::json;
 using Kind = AgentConnectionClientKind;
@@ -250,5 +250,5 @@ TEST(AgentConnectionSetupRecord, OnlyAStrictHttpsLinkToTheInstallHostIsOffered) 
     }
 }
 
-}  // namespace
+}  // namespace agent_connection_records_tests
 }  // namespace dovede

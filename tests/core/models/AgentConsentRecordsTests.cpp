@@ -13,7 +13,7 @@
 // A consent request as the server describes it, the decision sent back, and the return
 // address the server answers with, which is opened only when it is safe.
 namespace dovede {
-namespace {
+namespace agent_consent_records_tests {
 
 using Json = nlohmann::json;
 using Kind = AgentConnectionClientKind;
@@ -242,5 +242,5 @@ TEST(AgentConsentCallbackRecord, LoopbackHostsAreReadExactly) {
     }
 }
 
-}  // namespace
+}  // namespace agent_consent_records_tests
 }  // namespace dovede

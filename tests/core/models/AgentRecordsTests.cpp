@@ -15,7 +15,7 @@
 #include "support/TestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace agent_records_tests {
 
 namespace agent = testing::agent;
 using Kind = json::DecodingError::Kind;
@@ -274,5 +274,5 @@ TEST(AgentTaskValidationError, EqualityByCaseAndLabel) {
     EXPECT_EQ(E::staleAttempt().label(), nullptr);
 }
 
-}  // namespace
+}  // namespace agent_records_tests
 }  // namespace dovede

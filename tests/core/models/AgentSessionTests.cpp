@@ -8,7 +8,7 @@
 #include "support/TestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace agent_session_tests {
 
 namespace agent = testing::agent;
 
@@ -112,6 +112,13 @@ TEST(AgentSession, EnvironmentLabel) {
         {"a ) b", "a b"},
         {"  ", std::nullopt},
         {"Cloud\u00A0 runner  (eu) ", "Cloud runner"},
+        {"a(b)c(d)e", "ace"},
+        {"x (a) (b) y", "x y"},
+        {"((a)", std::nullopt},
+        {"a)(b", "ab"},
+        {"(a))(b) c ( d", "c d"},
+        {"  lead  and   trail  ", "lead and trail"},
+        {"Tab\t(x) here", "Tab here"},
         {std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {
@@ -242,5 +249,5 @@ TEST(AgentCoordinationRequest, JSONRequiresTheOutputList) {
     EXPECT_EQ(*json::decode<AgentCoordinationRequest>(encoded), request);
 }
 
-}  // namespace
+}  // namespace agent_session_tests
 }  // namespace dovede

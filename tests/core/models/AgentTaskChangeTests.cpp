@@ -5,7 +5,7 @@
 #include "support/TestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace agent_task_change_tests {
 
 namespace agent = testing::agent;
 using Kind = json::DecodingError::Kind;
@@ -200,5 +200,5 @@ TEST(AgentTaskChange, CasesWithLookAlikeFieldsDiffer) {
     EXPECT_EQ(AgentTaskChange::outputRemoved("a").caseName(), "outputRemoved");
 }
 
-}  // namespace
+}  // namespace agent_task_change_tests
 }  // namespace dovede

@@ -5,7 +5,7 @@
 #include "support/TestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace agent_work_state_tests {
 
 namespace agent = testing::agent;
 using agent::at;
@@ -99,5 +99,5 @@ TEST(AgentWorkState, JSONOfAFreshRecordAndOfAFullOne) {
     EXPECT_EQ(json::decode<AgentWorkState>(encoded).error().description, R"(No value associated with key "outputs".)");
 }
 
-}  // namespace
+}  // namespace agent_work_state_tests
 }  // namespace dovede

@@ -10,7 +10,7 @@
 #include "support/TestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace assumption_tests {
 
 using Effect = AssumptionState::TaskEffect;
 using Outcome = AssumptionResolutionOutcome;
@@ -283,5 +283,5 @@ TEST(Assumption, EveryFieldTakesPartInEquality) {
     EXPECT_EQ(std::hash<Assumption>{}(base), std::hash<Assumption>{}(fullAssumption()));
 }
 
-}  // namespace
+}  // namespace assumption_tests
 }  // namespace dovede

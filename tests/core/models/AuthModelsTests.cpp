@@ -11,7 +11,7 @@
 #include "core/models/RefreshTokenBodyJson.hpp"
 
 namespace dovede {
-namespace {
+namespace auth_models_tests {
 
 constexpr const char* userID = "6F9619FF-8B86-D011-B42D-00C04FC964FF";
 
@@ -151,5 +151,5 @@ TEST(AuthSessionState, ComparesTheCaseAndTheSession) {
     EXPECT_EQ(AuthSessionState::signedOut().session(), nullptr);
 }
 
-}  // namespace
+}  // namespace auth_models_tests
 }  // namespace dovede

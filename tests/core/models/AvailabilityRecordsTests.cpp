@@ -9,7 +9,7 @@
 #include "core/models/WorkspaceAvailabilityEntryJson.hpp"
 
 namespace dovede {
-namespace {
+namespace availability_records_tests {
 
 using Json = nlohmann::json;
 
@@ -91,5 +91,5 @@ TEST(AvailabilityRecords, RecordsReadTheirVocabulariesAndOptionalKeys) {
                                            {"ends_on", "2027-01-01"}}));
 }
 
-}  // namespace
+}  // namespace availability_records_tests
 }  // namespace dovede

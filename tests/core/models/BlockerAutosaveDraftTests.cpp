@@ -5,7 +5,7 @@
 #include "core/models/BlockerAutosaveDraftJson.hpp"
 
 namespace dovede {
-namespace {
+namespace blocker_autosave_draft_tests {
 
 using Route = BlockerEditRoute;
 using Site = BlockerEditSite;
@@ -86,5 +86,5 @@ TEST(BlockerAutosaveDraft, DecodesWithoutKindAndRequiresWhat) {
     EXPECT_FALSE(json::decodeText<BlockerAutosaveDraft>(R"({"kind":"meeting","who":"Ana"})"));
 }
 
-}  // namespace
+}  // namespace blocker_autosave_draft_tests
 }  // namespace dovede

@@ -9,7 +9,7 @@
 #include "support/TestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace blocker_detail_projection_tests {
 
 const PersonReferenceProjection dana{PersonID("person.dana"), "Dana"};
 const PersonReferenceProjection lee{PersonID("person.lee"), "Lee"};
@@ -81,5 +81,5 @@ TEST(BlockerDetailProjection, JsonForms) {
     EXPECT_EQ(testing::roundTrip(lee), lee);
 }
 
-}  // namespace
+}  // namespace blocker_detail_projection_tests
 }  // namespace dovede

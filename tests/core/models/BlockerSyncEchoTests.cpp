@@ -3,7 +3,7 @@
 #include "core/models/BlockerSyncEcho.hpp"
 
 namespace dovede {
-namespace {
+namespace blocker_sync_echo_tests {
 
 const WorkItemID taskA("work.a");
 const WorkItemID taskB("work.b");
@@ -95,5 +95,5 @@ TEST(BlockerSyncEcho, ResetForgetsEverything) {
     EXPECT_TRUE(echo.shouldAdoptOwner(ana, taskA));
 }
 
-}  // namespace
+}  // namespace blocker_sync_echo_tests
 }  // namespace dovede

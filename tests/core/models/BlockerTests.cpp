@@ -11,7 +11,7 @@
 #include "support/TestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace blocker_tests {
 
 constexpr auto dependency = BlockerKind::dependency;
 constexpr auto decision = BlockerKind::decision;
@@ -323,5 +323,5 @@ TEST(Blocker, EveryFieldTakesPartInEquality) {
     EXPECT_EQ(std::hash<Blocker>{}(base), std::hash<Blocker>{}(fullBlocker()));
 }
 
-}  // namespace
+}  // namespace blocker_tests
 }  // namespace dovede

@@ -8,7 +8,7 @@
 #include "core/models/CalendarDay.hpp"
 
 namespace dovede {
-namespace {
+namespace calendar_day_tests {
 
 Instant at(const char* text) {
     auto instant = iso8601::parseInternetDateTime(text, false);
@@ -161,5 +161,5 @@ TEST(CalendarDay, StartOfDayIsTheFirstInstantOfTheDayInTheZone) {
     }
 }
 
-}  // namespace
+}  // namespace calendar_day_tests
 }  // namespace dovede

@@ -9,7 +9,7 @@
 #include "core/models/CalendarMonth.hpp"
 
 namespace dovede {
-namespace {
+namespace calendar_month_tests {
 
 using Labels = std::array<std::string_view, 7>;
 
@@ -163,5 +163,5 @@ TEST(CalendarMonth, EqualMonthsHashAlike) {
     EXPECT_EQ(months.size(), 2u);
 }
 
-}  // namespace
+}  // namespace calendar_month_tests
 }  // namespace dovede

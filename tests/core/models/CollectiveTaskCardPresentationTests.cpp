@@ -8,7 +8,7 @@
 #include "support/TestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace collective_task_card_presentation_tests {
 
 using Card = CollectiveTaskCardPresentation;
 using Action = CollectiveTaskCardAction;
@@ -247,5 +247,5 @@ TEST(CollectiveTaskCardPresentation, ReadingRefusesBrokenInvariantsInOrder) {
     EXPECT_FALSE(json::decodeText<Card>(R"({"label":"x","mayEdit":1})"));
 }
 
-}  // namespace
+}  // namespace collective_task_card_presentation_tests
 }  // namespace dovede

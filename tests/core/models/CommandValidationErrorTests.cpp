@@ -4,7 +4,7 @@
 #include "core/models/WorkspaceCommandContext.hpp"
 
 namespace dovede {
-namespace {
+namespace command_validation_error_tests {
 
 using Error = CommandValidationError;
 
@@ -71,5 +71,5 @@ TEST(WorkspaceCommandContext, StoresWhatItIsGivenAndLeavesTheRestAbsent) {
     EXPECT_EQ(attaching.workItemID, WorkItemID("work.1"));
 }
 
-}  // namespace
+}  // namespace command_validation_error_tests
 }  // namespace dovede

@@ -9,7 +9,7 @@
 #include "core/support/Sha256.hpp"
 
 namespace dovede {
-namespace {
+namespace completed_clear_tests {
 
 using Prediction = CompletedClear::Prediction;
 using Step = CompletedClear::Step;
@@ -175,5 +175,5 @@ TEST(CompletedClear, ItemCommandIDsAreStableAndDistinct) {
               CompletedClear::itemCommandID(WorkspaceCommandID("b"), WorkItemID("a")));
 }
 
-}  // namespace
+}  // namespace completed_clear_tests
 }  // namespace dovede

@@ -6,7 +6,7 @@
 #include <cmath>
 
 namespace dovede {
-namespace {
+namespace done_clear_confetti_piece_tests {
 
 TEST(DoneClearConfettiPiece, SeedNumberFoldsUnicodeScalars) {
     struct Case {
@@ -84,5 +84,5 @@ TEST(DoneClearConfettiPiece, NoCountNoPieces) {
     EXPECT_TRUE(DoneClearConfettiPiece::pieces(-3, "abc").empty());
 }
 
-}  // namespace
+}  // namespace done_clear_confetti_piece_tests
 }  // namespace dovede

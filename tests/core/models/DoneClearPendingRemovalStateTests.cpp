@@ -3,7 +3,7 @@
 #include "core/models/DoneClearPendingRemovalState.hpp"
 
 namespace dovede {
-namespace {
+namespace done_clear_pending_removal_state_tests {
 
 using IDs = std::unordered_set<WorkItemID>;
 
@@ -65,5 +65,5 @@ TEST(DoneClearPendingRemovalState, RemoveAndFinish) {
     EXPECT_EQ(std::hash<DoneClearPendingRemovalState>{}(forward), std::hash<DoneClearPendingRemovalState>{}(backward));
 }
 
-}  // namespace
+}  // namespace done_clear_pending_removal_state_tests
 }  // namespace dovede

@@ -7,7 +7,7 @@
 #include "core/support/InMemoryUserDefaults.hpp"
 
 namespace dovede {
-namespace {
+namespace done_clear_sequence_state_tests {
 
 const WorkItemID a("work.a"), b("work.b"), c("work.c"), outsider("work.z");
 
@@ -76,5 +76,5 @@ TEST(SignalToneColors, EachToneHasItsForegroundAndWash) {
     EXPECT_EQ(DovedeColor::card, DovedeColor::canvas.withOpacity(0.88));
 }
 
-}  // namespace
+}  // namespace done_clear_sequence_state_tests
 }  // namespace dovede

@@ -10,7 +10,7 @@
 #include "support/TestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace identifiers_tests {
 
 static_assert(!std::is_convertible_v<WorkItemID, PersonID>);
 static_assert(!std::is_constructible_v<PersonID, WorkItemID>);
@@ -85,5 +85,5 @@ TEST(AgentMention, DistinctTargetsSkipTheMentioningTaskAndAgent) {
     EXPECT_TRUE(AgentMention::targets(std::nullopt, WorkItemID("a"), std::nullopt).empty());
 }
 
-}  // namespace
+}  // namespace identifiers_tests
 }  // namespace dovede

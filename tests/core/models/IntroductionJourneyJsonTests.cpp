@@ -8,7 +8,7 @@
 #include "support/TestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace introduction_journey_json_tests {
 
 using Stage = IntroductionJourneyStage;
 using Reason = IntroductionUnavailableReason;
@@ -69,5 +69,5 @@ TEST(IntroductionJourneyJson, ReadersAcceptOnlyOneCaseKeyWithAnObjectPayload) {
     EXPECT_FALSE(testing::decodingFailure<IntroductionJourneyAction>(R"({"openHeadsUp":null})").empty());
 }
 
-}  // namespace
+}  // namespace introduction_journey_json_tests
 }  // namespace dovede

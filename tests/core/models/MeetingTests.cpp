@@ -5,7 +5,7 @@
 #include "support/TestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace meeting_tests {
 
 using testing::quoted;
 
@@ -94,5 +94,5 @@ TEST(Meeting, EqualityIsFieldByField) {
     EXPECT_EQ(std::hash<Meeting>{}(Meeting(meeting)), std::hash<Meeting>{}(meeting));
 }
 
-}  // namespace
+}  // namespace meeting_tests
 }  // namespace dovede

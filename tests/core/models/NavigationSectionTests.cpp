@@ -5,7 +5,7 @@
 #include "support/TestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace navigation_section_tests {
 
 using testing::quoted;
 
@@ -60,5 +60,5 @@ TEST(WorkspaceDisplayMode, TitlesAndRawTexts) {
     EXPECT_FALSE(fromRawValue<WorkspaceDisplayMode>("Board"));
 }
 
-}  // namespace
+}  // namespace navigation_section_tests
 }  // namespace dovede

@@ -4,7 +4,7 @@
 #include "support/TestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace person_tests {
 
 using Kind = json::DecodingError::Kind;
 
@@ -52,5 +52,5 @@ TEST(Person, NameAndRoleAreRequired) {
     }
 }
 
-}  // namespace
+}  // namespace person_tests
 }  // namespace dovede

@@ -4,7 +4,7 @@
 #include "support/TestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace project_board_mode_tests {
 
 TEST(ProjectBoardMode, RawValuesContractsAndJSON) {
     EXPECT_EQ(allCases<ProjectBoardMode>(), (std::vector{ProjectBoardMode::personal, ProjectBoardMode::collective}));
@@ -22,5 +22,5 @@ TEST(ProjectBoardMode, RawValuesContractsAndJSON) {
     }
 }
 
-}  // namespace
+}  // namespace project_board_mode_tests
 }  // namespace dovede

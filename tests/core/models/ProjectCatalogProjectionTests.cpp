@@ -4,7 +4,7 @@
 #include "support/TestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace project_catalog_projection_tests {
 
 const Instant reference = Instant::fromReferenceSeconds(801144000);
 
@@ -66,5 +66,5 @@ TEST(ProjectCatalogProjection, SummaryIntroductionAndTrackedItems) {
     EXPECT_FALSE(json::decodeText<ProjectIntroductionProjection>(R"({"viewerPersonID":"x"})"));
 }
 
-}  // namespace
+}  // namespace project_catalog_projection_tests
 }  // namespace dovede

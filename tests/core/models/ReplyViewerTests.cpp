@@ -9,7 +9,7 @@
 #include "core/projections/ProjectionFactory.hpp"
 
 namespace dovede {
-namespace {
+namespace reply_viewer_tests {
 
 using Resolution = WorkspaceViewer::Resolution;
 
@@ -83,5 +83,5 @@ TEST(ReplyViewer, InboxFromRows) {
     EXPECT_EQ(ProjectionFactory::headsUp(HeadsUpRows{nobody, {}}), HeadsUpInboxProjection::viewerUnresolved());
 }
 
-}  // namespace
+}  // namespace reply_viewer_tests
 }  // namespace dovede

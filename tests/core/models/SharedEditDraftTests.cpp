@@ -7,7 +7,7 @@
 #include "support/CommandEventSamples.hpp"
 
 namespace dovede {
-namespace {
+namespace shared_edit_draft_tests {
 
 using Text = SharedEditDraft::Text;
 namespace samples = testing::samples;
@@ -232,5 +232,5 @@ TEST(CommitTiming, Table) {
     EXPECT_EQ(CommitTiming::of(true, false, false, SharedEditWindows{1s}), CommitTiming::after(1s));
 }
 
-}  // namespace
+}  // namespace shared_edit_draft_tests
 }  // namespace dovede

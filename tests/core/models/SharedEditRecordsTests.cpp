@@ -6,7 +6,7 @@
 #include "support/TestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace shared_edit_records_tests {
 
 SharedEditDraft::Text typedText() {
     return SharedEditDraft::Text{"New / title", "Sum", "Board", "Board sum", true, false, {"b", "a"}, {}};
@@ -77,5 +77,5 @@ TEST(SharedEditHandBack, JSONLeavesOutAbsentTextsAndReadsNullAsAbsent) {
               R"(No value associated with key "message".)");
 }
 
-}  // namespace
+}  // namespace shared_edit_records_tests
 }  // namespace dovede

@@ -7,7 +7,7 @@
 #include "support/TestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace shared_team_records_tests {
 
 using testing::parseJson;
 
@@ -187,5 +187,5 @@ TEST(SharedWorkspaceNotification, ReadsAsSentAndWritesWithoutAbsentKeys) {
     EXPECT_EQ(testing::roundTrip(read), read);
 }
 
-}  // namespace
+}  // namespace shared_team_records_tests
 }  // namespace dovede

@@ -5,7 +5,7 @@
 #include "support/TestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace shared_workspace_api_error_tests {
 
 TEST(SharedWorkspaceAPIError, EveryCaseShowsItsSentence) {
     struct Case {
@@ -93,5 +93,5 @@ TEST(RuleRefusalCode, RawValuesAndStatuses) {
     EXPECT_FALSE(testing::decodingFailure<RuleRefusalCode>(R"("owner_required")").empty());
 }
 
-}  // namespace
+}  // namespace shared_workspace_api_error_tests
 }  // namespace dovede

@@ -8,7 +8,7 @@
 #include "support/TestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace shared_workspace_event_envelope_tests {
 
 const UUID workspace = *UUID::parse("10000000-0000-0000-0000-0000000000ab");
 const UUID project = *UUID::parse("20000000-0000-0000-0000-0000000000cd");
@@ -108,5 +108,5 @@ TEST(SharedWorkspaceEventEnvelope, EventTypeNameOfEveryKindIsTheKeyOfItsJSONObje
     EXPECT_EQ(moveEnvelope().payload.eventType(), "itemMoved");
 }
 
-}  // namespace
+}  // namespace shared_workspace_event_envelope_tests
 }  // namespace dovede

@@ -9,7 +9,7 @@
 #include "support/TestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace shared_workspace_records_tests {
 
 using testing::parseJson;
 
@@ -201,5 +201,5 @@ TEST(SharedWorkspaceRecords, OwnershipAndBillingOwner) {
     EXPECT_EQ(SharedWorkspaceInvite::pendingStatus, "pending");
 }
 
-}  // namespace
+}  // namespace shared_workspace_records_tests
 }  // namespace dovede

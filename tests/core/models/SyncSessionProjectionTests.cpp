@@ -4,7 +4,7 @@
 #include "support/TestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace sync_session_projection_tests {
 
 const Instant at = Instant::fromReferenceSeconds(801144000);
 UUID uuid(int n) { return *UUID::parse("AAAAAAAA-0000-4000-8000-0000000000" + std::to_string(10 + n)); }
@@ -148,5 +148,5 @@ TEST(SharedWorkspaceRosterProjection, MembersByEmailThenByIdText) {
     EXPECT_TRUE(SharedWorkspaceRosterProjection(binding("local", 5, 11), {w}).members.empty());
 }
 
-}  // namespace
+}  // namespace sync_session_projection_tests
 }  // namespace dovede

@@ -6,7 +6,7 @@
 #include "support/TestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace task_attachment_tests {
 
 using testing::quoted;
 
@@ -184,5 +184,5 @@ TEST(TaskAttachment, FileIconComesFromTheLastExtensionThenThePreviewKind) {
     EXPECT_EQ(attachment(std::nullopt).fileIconName(), "doc.richtext");
 }
 
-}  // namespace
+}  // namespace task_attachment_tests
 }  // namespace dovede

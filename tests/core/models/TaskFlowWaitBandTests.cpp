@@ -8,7 +8,7 @@
 #include "core/support/CivilDate.hpp"
 
 namespace dovede {
-namespace {
+namespace task_flow_wait_band_tests {
 
 using Band = TaskFlowWaitBand;
 using Row = TaskFlowWaitBands::PolicyBand;
@@ -107,5 +107,5 @@ TEST(TaskFlowWaitBandPolicy, CanonicalBytes) {
     EXPECT_EQ(TaskFlowWaitBandPolicy::ruleVersion, "dovede.task_flow_wait_band.v1");
 }
 
-}  // namespace
+}  // namespace task_flow_wait_band_tests
 }  // namespace dovede

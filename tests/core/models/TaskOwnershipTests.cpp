@@ -5,7 +5,7 @@
 #include "core/models/TaskOwnership.hpp"
 
 namespace dovede {
-namespace {
+namespace task_ownership_tests {
 
 UUID user(int n) {
     char text[37];
@@ -126,5 +126,5 @@ TEST(CountedResponsibility, AvailabilityAndClaimant) {
     EXPECT_NE(CountedResponsibility::lapsed(alice), CountedResponsibility::lapsed(bob));
 }
 
-}  // namespace
+}  // namespace task_ownership_tests
 }  // namespace dovede

@@ -5,7 +5,7 @@
 #include "core/models/TeamsLoadState.hpp"
 
 namespace dovede {
-namespace {
+namespace teams_load_state_tests {
 
 SharedTeam team(std::string name) {
     SharedTeam made;
@@ -55,5 +55,5 @@ TEST(TeamsLoadState, EqualsOnlyTheSameCaseWithTheSameTeamsAndHashesAlike) {
     EXPECT_EQ(set.size(), distinct.size());
 }
 
-}  // namespace
+}  // namespace teams_load_state_tests
 }  // namespace dovede

@@ -6,7 +6,7 @@
 #include "support/TestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace work_item_dependency_delta_v2_tests {
 
 using Relationship = DependencyRelationshipV2;
 using json::DecodingError;
@@ -102,5 +102,5 @@ TEST(WorkItemDependencyDeltaV2, ReadingStopsAtTheFirstMissingOrWrongKey) {
 
 TEST(WorkspaceLifecycleContractV2, NamesVersionTwo) { EXPECT_EQ(WorkspaceLifecycleContractV2::identifier, "dovede.lifecycle.v2"); }
 
-}  // namespace
+}  // namespace work_item_dependency_delta_v2_tests
 }  // namespace dovede

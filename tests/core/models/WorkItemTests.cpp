@@ -4,7 +4,7 @@
 #include "support/TestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace work_item_tests {
 
 using Kind = json::DecodingError::Kind;
 
@@ -161,5 +161,5 @@ TEST(WorkItem, EqualityAndHashFollowEveryField) {
     }
 }
 
-}  // namespace
+}  // namespace work_item_tests
 }  // namespace dovede

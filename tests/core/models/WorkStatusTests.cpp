@@ -7,7 +7,7 @@
 #include "support/TestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace work_status_tests {
 
 using testing::quoted;
 
@@ -118,5 +118,5 @@ TEST(WorkStatus, HashesAgreeWithEquality) {
     EXPECT_EQ(std::hash<WorkStatus>{}(WorkStatus::blocked), std::hash<std::string_view>{}("blocked"));
 }
 
-}  // namespace
+}  // namespace work_status_tests
 }  // namespace dovede

@@ -9,7 +9,7 @@
 #include "core/projections/SnapshotBuilder.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_analysis_date_tests {
 
 using testing::assumption;
 using testing::meeting;
@@ -114,5 +114,5 @@ TEST(WorkspaceAnalysisDate, RelativeDayLabels) {
     EXPECT_EQ(WorkspaceAnalysisDate::relativeDayLabel(lateFriday, friday, tokyo), "tomorrow");
 }
 
-}  // namespace
+}  // namespace workspace_analysis_date_tests
 }  // namespace dovede

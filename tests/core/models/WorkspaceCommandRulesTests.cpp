@@ -8,7 +8,7 @@
 #include "support/CommandEventSamples.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_command_rules_tests {
 
 using C = WorkspaceCommand;
 using Kind = WorkspaceCommandKind;
@@ -366,5 +366,5 @@ TEST(WorkspaceCommandRules, ServerEquivalentsAreStatusBased) {
     }
 }
 
-}  // namespace
+}  // namespace workspace_command_rules_tests
 }  // namespace dovede

@@ -8,7 +8,7 @@
 #include "support/TestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_command_tests {
 
 using C = WorkspaceCommand;
 using json::DecodingError;
@@ -186,5 +186,5 @@ TEST(WorkspaceCommandKind, MatchesTheCaseNameAndKeepsItsOwnOrder) {
     EXPECT_EQ(withBlocker.kind(), WorkspaceCommandKind::createWorkItemWithBlocker);
 }
 
-}  // namespace
+}  // namespace workspace_command_tests
 }  // namespace dovede

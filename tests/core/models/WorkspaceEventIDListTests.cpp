@@ -9,7 +9,7 @@
 #include "support/TestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_event_id_list_tests {
 
 std::vector<WorkspaceEventID> ids(std::initializer_list<const char*> texts) {
     std::vector<WorkspaceEventID> out;
@@ -72,5 +72,5 @@ TEST(WorkspaceEventIDList, IsWrittenAsTheListOfItsIdentifiers) {
     EXPECT_EQ(testing::roundTrip(shared), own);
 }
 
-}  // namespace
+}  // namespace workspace_event_id_list_tests
 }  // namespace dovede

@@ -8,7 +8,7 @@
 #include "support/TestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_event_tests {
 
 using E = WorkspaceEvent;
 using json::DecodingError;
@@ -201,5 +201,5 @@ TEST(WorkspaceEvent, EqualityNeedsTheSameKindAndEqualFields) {
               WorkspaceEvent(E::BlockerCleared{samples::eventID(), cmd, samples::at(), samples::item()}));
 }
 
-}  // namespace
+}  // namespace workspace_event_tests
 }  // namespace dovede

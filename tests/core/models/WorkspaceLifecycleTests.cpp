@@ -5,7 +5,7 @@
 #include "core/models/WorkspaceProjectCatalog.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_lifecycle_tests {
 
 const Instant reference = Instant::fromReferenceSeconds(801144000);  // 2026-05-22T12:00:00Z
 const UUID deleter = *UUID::parse("00000000-0000-4000-8000-0000000000aa");
@@ -96,5 +96,5 @@ TEST(WorkspaceLifecycle, EqualityAndHashCoverTheDeleter) {
               std::hash<WorkspaceLifecycle>{}(WorkspaceLifecycle{}));
 }
 
-}  // namespace
+}  // namespace workspace_lifecycle_tests
 }  // namespace dovede

@@ -6,7 +6,7 @@
 #include "support/TestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_project_catalog_tests {
 
 const Instant reference = Instant::fromReferenceSeconds(801144000);  // 2026-05-22T12:00:00Z
 
@@ -141,5 +141,5 @@ TEST(WorkspaceProjectCapabilities, IntroductionProjectsAreWithheldFromEveryEffec
     }
 }
 
-}  // namespace
+}  // namespace workspace_project_catalog_tests
 }  // namespace dovede

@@ -4,7 +4,7 @@
 #include "core/models/WorkspaceSnapshot.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_reference_integrity_tests {
 
 using Target = WorkspaceReference::Target;
 
@@ -153,5 +153,5 @@ TEST(WorkspaceReferenceIntegrityTest, SortingComparesCodePoints) {
     EXPECT_EQ(dangling[3].id, "work.e\u0301");
 }
 
-}  // namespace
+}  // namespace workspace_reference_integrity_tests
 }  // namespace dovede

@@ -6,7 +6,7 @@
 #include "support/TestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_snapshot_json_tests {
 
 using testing::SnapshotBuilder;
 
@@ -42,5 +42,5 @@ TEST(WorkspaceSnapshotJson, RoundTripAndLaterMapsOptional) {
               "");
 }
 
-}  // namespace
+}  // namespace workspace_snapshot_json_tests
 }  // namespace dovede

@@ -7,7 +7,7 @@
 #include "core/projections/SnapshotBuilder.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_snapshot_queries_tests {
 
 using testing::assumption;
 using testing::at;
@@ -218,5 +218,5 @@ TEST(WorkspaceSnapshotQueries, AttachmentBlobSetsByStorage) {
               (std::unordered_set<AttachmentBlobID>{AttachmentBlobID("available"), AttachmentBlobID("local")}));
 }
 
-}  // namespace
+}  // namespace workspace_snapshot_queries_tests
 }  // namespace dovede

@@ -10,7 +10,7 @@
 #include "core/models/WorkspaceSyncStatus.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_sync_status_tests {
 
 Instant t(double seconds) { return Instant::fromUnixSeconds(1'700'000'000 + seconds); }
 
@@ -134,5 +134,5 @@ TEST(SyncCadence, DeltaPollIsDueEveryNinetySecondsInTheForegroundOfASharedProjec
     }
 }
 
-}  // namespace
+}  // namespace workspace_sync_status_tests
 }  // namespace dovede

@@ -10,7 +10,7 @@
 #include "support/TestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_viewer_tests {
 
 using testing::person;
 using testing::SnapshotBuilder;
@@ -129,5 +129,5 @@ TEST(WorkspaceViewer, ProjectionAndItsJson) {
               "");
 }
 
-}  // namespace
+}  // namespace workspace_viewer_tests
 }  // namespace dovede

@@ -5,7 +5,7 @@
 #include "core/projections/BoardSwipeGestureMap.hpp"
 
 namespace dovede {
-namespace {
+namespace agent_text_order_tests {
 
 TEST(AgentTextOrder, ComparesComposedScalars) {
     struct Case {
@@ -76,5 +76,5 @@ TEST(ProjectAttentionCounts, AnOlderRefreshIsDropped) {
     EXPECT_EQ(counts.revision, 2);
 }
 
-}  // namespace
+}  // namespace agent_text_order_tests
 }  // namespace dovede

@@ -9,7 +9,7 @@
 #include "core/projections/SnapshotBuilder.hpp"
 
 namespace dovede {
-namespace {
+namespace assumption_projection_tests {
 
 namespace APF = AssumptionProjectionFactory;
 using testing::assumption;
@@ -423,5 +423,5 @@ TEST(AssumptionMetrics, ChallengeBeforeCreationCountsAsNoDelay) {
     EXPECT_EQ(APF::metrics(snapshot).averageChallengeLatencyHours, 0);
 }
 
-}  // namespace
+}  // namespace assumption_projection_tests
 }  // namespace dovede

@@ -5,7 +5,7 @@
 #include "core/projections/AttachmentPreviewClassifier.hpp"
 
 namespace dovede {
-namespace {
+namespace attachment_preview_classifier_tests {
 
 using Kind = AttachmentPreviewKind;
 namespace Classifier = AttachmentPreviewClassifier;
@@ -117,5 +117,5 @@ TEST(AttachmentPreviewClassifier, MetadataAsksTheFileThenTheExtension) {
               std::make_pair(std::string("application/octet-stream"), Kind::text));
 }
 
-}  // namespace
+}  // namespace attachment_preview_classifier_tests
 }  // namespace dovede

@@ -5,7 +5,7 @@
 #include "core/projections/AttachmentPreviewPresentation.hpp"
 
 namespace dovede {
-namespace {
+namespace attachment_preview_presentation_tests {
 
 namespace P = AttachmentPreviewPresentation;
 
@@ -46,5 +46,5 @@ TEST(AttachmentPreviewPresentation, TextIsShownUpToTheLimitAndSaysWhenItWasCut) 
     }
 }
 
-}  // namespace
+}  // namespace attachment_preview_presentation_tests
 }  // namespace dovede

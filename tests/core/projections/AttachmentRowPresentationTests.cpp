@@ -7,7 +7,7 @@
 
 using namespace dovede;
 
-namespace {
+namespace attachment_row_presentation_tests {
 
 struct DetailCase {
     const char* name;
@@ -98,4 +98,4 @@ TEST(AttachmentRowControls, OpenAndReplaceFollowTheKindAndTheStorage) {
     EXPECT_EQ(AttachmentRowPresentation::replaceTooltip(false), "Locate Replacement");
 }
 
-}  // namespace
+}  // namespace attachment_row_presentation_tests

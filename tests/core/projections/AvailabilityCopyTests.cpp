@@ -3,7 +3,7 @@
 #include "core/projections/AvailabilityCopy.hpp"
 
 namespace dovede {
-namespace {
+namespace availability_copy_tests {
 
 TEST(AvailabilityCopy, DayLabels) {
     struct Case {
@@ -27,5 +27,5 @@ TEST(AvailabilityCopy, DayLabels) {
     }
 }
 
-}  // namespace
+}  // namespace availability_copy_tests
 }  // namespace dovede

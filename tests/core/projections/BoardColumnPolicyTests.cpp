@@ -4,7 +4,7 @@
 #include "core/projections/BoardColumnPolicy.hpp"
 
 namespace dovede {
-namespace {
+namespace board_column_policy_tests {
 
 BoardColumnProjection column(WorkLane lane, std::size_t active, std::size_t blocked) {
     BoardColumnProjection projection;
@@ -99,5 +99,5 @@ TEST(BoardColumnHeaderPolicy, TitlesShowInCapitals) {
     EXPECT_EQ(BoardColumnHeaderPolicy::displayedTitle("Straße"), "STRASSE");
 }
 
-}  // namespace
+}  // namespace board_column_policy_tests
 }  // namespace dovede

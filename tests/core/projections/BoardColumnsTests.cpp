@@ -9,7 +9,7 @@
 #include "support/TestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace board_columns_tests {
 
 using testing::assumption;
 using testing::at;
@@ -168,5 +168,5 @@ TEST(BoardColumns, JsonForm) {
               "");
 }
 
-}  // namespace
+}  // namespace board_columns_tests
 }  // namespace dovede

@@ -4,7 +4,7 @@
 #include "core/projections/FocusListsPresentation.hpp"
 
 namespace dovede {
-namespace {
+namespace board_delete_policy_tests {
 
 const UUID me = *UUID::parse("11111111-1111-4111-8111-111111111111");
 const UUID teammate = *UUID::parse("22222222-2222-4222-8222-222222222222");
@@ -143,5 +143,5 @@ TEST(FocusListsPresentation, SelectionMatchesTheCardIdOnly) {
     }
 }
 
-}  // namespace
+}  // namespace board_delete_policy_tests
 }  // namespace dovede

@@ -4,7 +4,7 @@
 #include "core/projections/CardLookPolicy.hpp"
 
 namespace dovede {
-namespace {
+namespace card_look_policy_tests {
 
 constexpr ThemeColor white{1, 1, 1};
 constexpr ThemeColor teammateIdle{0.87, 0.87, 0.855};
@@ -55,5 +55,5 @@ TEST(CardLookPolicy, StripesCoverTheCardAt45Degrees) {
     EXPECT_EQ(CardLookPolicy::stripes(BoardRect{0, 0, 0, 0}).size(), 1u);
 }
 
-}  // namespace
+}  // namespace card_look_policy_tests
 }  // namespace dovede

@@ -12,7 +12,7 @@
 #include "support/TestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace card_projection_tests {
 
 using testing::assumption;
 using testing::blocker;
@@ -458,5 +458,5 @@ TEST(CardProjection, JsonForm) {
     EXPECT_EQ(testing::decodingFailure<CardSignal>(R"({"kind":"unblocking","icon":"x","tone":"info","label":"L"})"), "");
 }
 
-}  // namespace
+}  // namespace card_projection_tests
 }  // namespace dovede

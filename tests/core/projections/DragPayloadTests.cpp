@@ -6,7 +6,7 @@
 #include "core/projections/DragPayload.hpp"
 
 namespace dovede {
-namespace {
+namespace drag_payload_tests {
 
 const WorkItemID taskID("work.4b1c2e9a-0d7f-4e55-9a51-6f0b2c3d4e5f");
 
@@ -67,5 +67,5 @@ TEST(BoardDropPolicy, OnlyATaskOfThisBoardMoves) {
     }
 }
 
-}  // namespace
+}  // namespace drag_payload_tests
 }  // namespace dovede

@@ -9,9 +9,10 @@
 
 using namespace dovede;
 using namespace dovede::testing;
-namespace P = dovede::HeadsUpInspectorPresentation;
 
-namespace {
+namespace heads_up_inspector_presentation_tests {
+
+namespace P = dovede::HeadsUpInspectorPresentation;
 
 HeadsUpItem itemFor(HeadsUpItem::Ref ref) {
     return HeadsUpItem(std::move(ref), HeadsUpItemKind::assumption, HeadsUpSentence(std::vector<HeadsUpSentence::Run>{}),
@@ -32,7 +33,6 @@ WorkspaceSnapshot linkedSnapshot() {
     return snapshot;
 }
 
-}  // namespace
 
 TEST(HeadsUpInspectorPresentation, RoutesByReferenceAndSnapshot) {
     const auto snapshot = linkedSnapshot();
@@ -145,3 +145,5 @@ TEST(HeadsUpInspectorFacts, RaisedContextHeadingAndRelativeAge) {
         EXPECT_EQ(relativeAge(start, start.addingSeconds(seconds)), text) << seconds;
     }
 }
+
+}  // namespace heads_up_inspector_presentation_tests

@@ -10,7 +10,7 @@
 #include "core/projections/SnapshotBuilder.hpp"
 
 namespace dovede {
-namespace {
+namespace heads_up_inspector_wording_tests {
 
 namespace HU = HeadsUpProjectionFactory;
 using testing::assumption;
@@ -238,5 +238,5 @@ TEST(HeadsUpInspector, IndexedItemsEqualTheRescanningReference) {
     EXPECT_EQ(indexed, HU::itemsByRescanningHistory(snapshot, viewer, now, {}));
 }
 
-}  // namespace
+}  // namespace heads_up_inspector_wording_tests
 }  // namespace dovede

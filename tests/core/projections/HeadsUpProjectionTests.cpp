@@ -16,7 +16,7 @@
 #include "support/TestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace heads_up_projection_tests {
 
 namespace HU = HeadsUpProjectionFactory;
 using SentenceRun = HeadsUpSentence::Run;
@@ -600,5 +600,5 @@ TEST(HeadsUpInboxJson, Forms) {
     EXPECT_FALSE(testing::decodingFailure<HeadsUpKindOptionProjection>(R"({"id":"Blocker","title":"B"})").empty());
 }
 
-}  // namespace
+}  // namespace heads_up_projection_tests
 }  // namespace dovede

@@ -9,7 +9,7 @@
 
 using namespace dovede;
 
-namespace {
+namespace heads_up_screen_model_tests {
 
 using Action = HeadsUpScreenAction;
 using Effect = HeadsUpScreenEffect;
@@ -63,7 +63,6 @@ struct Scenario {
     std::vector<Effect> effects;
 };
 
-}  // namespace
 
 TEST(HeadsUpScreenModel, Scenarios) {
     using K = HeadsUpItemKind;
@@ -245,3 +244,5 @@ TEST(HeadsUpScreenPresentation, FactsLineSeparatesFragmentsOnly) {
         EXPECT_EQ(HeadsUpScreenPresentation::factsLine(fragments), line);
     }
 }
+
+}  // namespace heads_up_screen_model_tests

@@ -7,7 +7,7 @@
 #include "core/seeds/IntroductionWorkspaceFactory.hpp"
 
 namespace dovede {
-namespace {
+namespace introduction_journey_projection_tests {
 
 using Stage = IntroductionJourneyStage;
 using Reason = IntroductionUnavailableReason;
@@ -227,5 +227,5 @@ TEST(IntroductionJourneyPresentation, OneCardPerStage) {
               IntroductionJourneyPresentation::unavailableDetail(Reason::unsupportedVersion(2)));
 }
 
-}  // namespace
+}  // namespace introduction_journey_projection_tests
 }  // namespace dovede

@@ -7,7 +7,7 @@
 #include "core/projections/SnapshotBuilder.hpp"
 
 namespace dovede {
-namespace {
+namespace meeting_factual_projection_tests {
 
 namespace MFP = MeetingFactualProjectionFactory;
 using testing::referenceNow;
@@ -71,5 +71,5 @@ TEST(MeetingFactualRows, EveryMeetingEarliestFirstThenByIdentifier) {
     EXPECT_TRUE(MFP::rows(SnapshotBuilder().build()).empty());
 }
 
-}  // namespace
+}  // namespace meeting_factual_projection_tests
 }  // namespace dovede

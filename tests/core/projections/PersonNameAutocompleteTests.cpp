@@ -3,7 +3,7 @@
 #include "core/projections/PersonNameAutocomplete.hpp"
 
 namespace dovede {
-namespace {
+namespace person_name_autocomplete_tests {
 
 using Names = std::vector<std::string>;
 namespace Autocomplete = PersonNameAutocomplete;
@@ -78,5 +78,5 @@ TEST(PersonNameAutocomplete, TheCacheFoldsOncePerRosterRevision) {
     EXPECT_EQ(reads, 2);
 }
 
-}  // namespace
+}  // namespace person_name_autocomplete_tests
 }  // namespace dovede

@@ -3,7 +3,7 @@
 #include "core/projections/ProjectSwitcherProjection.hpp"
 
 namespace dovede {
-namespace {
+namespace project_switcher_projection_tests {
 
 const Instant reference = Instant::fromReferenceSeconds(801144000);  // 2026-05-22T12:00:00Z
 const UUID liveWorkspace = *UUID::parse("00000000-0000-4000-8000-000000000001");
@@ -56,5 +56,5 @@ TEST(ProjectSwitcherProjection, KeepsTheGivenOrder) {
               (std::vector<std::string>{"c", "a", "b"}));
 }
 
-}  // namespace
+}  // namespace project_switcher_projection_tests
 }  // namespace dovede

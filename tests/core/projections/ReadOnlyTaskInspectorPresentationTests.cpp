@@ -3,7 +3,7 @@
 #include "core/projections/ReadOnlyTaskInspectorPresentation.hpp"
 
 namespace dovede {
-namespace {
+namespace read_only_task_inspector_presentation_tests {
 
 namespace P = ReadOnlyTaskInspectorPresentation;
 
@@ -67,5 +67,5 @@ TEST(ReadOnlyTaskInspectorPresentation, AContextOnlyTaskNamesItsTeammateOrSaysTe
     EXPECT_EQ(P::contextOnly(task(""), "Mara").chip, "Mara's task · Read only");
 }
 
-}  // namespace
+}  // namespace read_only_task_inspector_presentation_tests
 }  // namespace dovede

@@ -9,7 +9,7 @@
 #include "core/projections/SnapshotBuilder.hpp"
 
 namespace dovede {
-namespace {
+namespace recently_decided_projection_tests {
 
 using Outcome = RecentlyDecidedItem::Outcome;
 using testing::assumption;
@@ -283,5 +283,5 @@ TEST(RecentlyDecided, OrderAndLimit) {
     }
 }
 
-}  // namespace
+}  // namespace recently_decided_projection_tests
 }  // namespace dovede

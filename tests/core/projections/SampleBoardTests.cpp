@@ -10,7 +10,7 @@
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 
 namespace dovede {
-namespace {
+namespace sample_board_tests {
 
 const Instant now = SampleWorkspaceFactory::referenceNow;
 
@@ -41,5 +41,5 @@ TEST(SampleBoard, EveryTaskOnceAndIndexedCardsEqualScannedCards) {
     EXPECT_EQ(replayedThrough(snapshot, analysisDate(snapshot)).workItems, snapshot.workItems);
 }
 
-}  // namespace
+}  // namespace sample_board_tests
 }  // namespace dovede

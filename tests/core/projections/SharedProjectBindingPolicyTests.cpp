@@ -4,7 +4,7 @@
 #include "support/SharedListingFixtures.hpp"
 
 namespace dovede {
-namespace {
+namespace shared_project_binding_policy_tests {
 
 using namespace listingfixture;
 namespace Policy = SharedProjectBindingPolicy;
@@ -234,5 +234,5 @@ TEST(SharedProjectBindingPolicy, TheOpenOriginIsReplacedByItsBoundProjectElseThe
               std::nullopt);
 }
 
-}  // namespace
+}  // namespace shared_project_binding_policy_tests
 }  // namespace dovede

@@ -12,7 +12,7 @@
 #include "core/projections/WorkspaceHeaderPresentation.hpp"
 
 namespace dovede {
-namespace {
+namespace shell_presentation_tests {
 
 // The first window shows the three lanes beside the sidebar and the inspector when the
 // screen has room, and the compact size otherwise.
@@ -350,5 +350,5 @@ TEST(ShellPickerPresentation, TaskSurfaceSegmentsWhileComposing) {
     }
 }
 
-}  // namespace
+}  // namespace shell_presentation_tests
 }  // namespace dovede

@@ -9,7 +9,7 @@
 #include "core/projections/TitleEditState.hpp"
 
 namespace dovede {
-namespace {
+namespace sidebar_presentation_tests {
 
 const UUID me = *UUID::parse("00000000-0000-0000-0000-00000000000a");
 const UUID someoneElse = *UUID::parse("00000000-0000-0000-0000-00000000000b");
@@ -191,5 +191,5 @@ TEST(TitleEditState, TabOutSavesAndNameChangesRespectTheDraft) {
     EXPECT_EQ(state.commit(), std::nullopt);
 }
 
-}  // namespace
+}  // namespace sidebar_presentation_tests
 }  // namespace dovede

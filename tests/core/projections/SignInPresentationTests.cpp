@@ -8,7 +8,7 @@
 #include "core/projections/PasswordSignInPresentation.hpp"
 
 namespace dovede {
-namespace {
+namespace sign_in_presentation_tests {
 
 AuthSession sessionOf(const char* id, std::string accessToken = "access") {
     AuthUser user{*UUID::parse(id), "ann@example.com", std::nullopt, Instant::fromReferenceSeconds(0)};
@@ -127,5 +127,5 @@ TEST(EmailCodeSignInPresentation, ShowsTheScreensOwnErrorBeforeTheStores) {
     EXPECT_EQ(errorLine(std::nullopt, std::nullopt), std::nullopt);
 }
 
-}  // namespace
+}  // namespace sign_in_presentation_tests
 }  // namespace dovede

@@ -10,7 +10,7 @@
 #include "core/projections/SyncFreshnessChipPresentation.hpp"
 
 namespace dovede {
-namespace {
+namespace sync_copy_tests {
 
 const Instant now = Instant::fromUnixSeconds(1'700'000'000.0);
 
@@ -66,5 +66,5 @@ TEST(SyncFreshnessChipPresentation, EachPhaseHasItsLabelSymbolAndTone) {
     EXPECT_EQ(SyncFreshnessChipPresentation::tone({SyncFreshnessPhase::Idle{}}), DovedeColor::inkFaint);
 }
 
-}  // namespace
+}  // namespace sync_copy_tests
 }  // namespace dovede

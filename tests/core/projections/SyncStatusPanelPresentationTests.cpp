@@ -7,7 +7,7 @@
 #include "core/projections/SyncStatusPanelPresentation.hpp"
 
 namespace dovede {
-namespace {
+namespace sync_status_panel_presentation_tests {
 
 using Input = SyncStatusPanelPresentation::Input;
 using Tone = SyncStatusRow::Tone;
@@ -182,5 +182,5 @@ TEST(SyncStatusPanelPresentation, WhileWorkingTheButtonsWaitAndTheLineSaysSyncin
     EXPECT_EQ(SyncStatusPanelPresentation::project(upToDate).freshnessTone, DovedeColor::positive);
 }
 
-}  // namespace
+}  // namespace sync_status_panel_presentation_tests
 }  // namespace dovede

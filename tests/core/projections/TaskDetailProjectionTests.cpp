@@ -11,7 +11,7 @@
 #include "support/TestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace task_detail_projection_tests {
 
 using testing::assumption;
 using testing::at;
@@ -215,5 +215,5 @@ TEST(TaskDetailProjection, RowJsonForms) {
               "");
 }
 
-}  // namespace
+}  // namespace task_detail_projection_tests
 }  // namespace dovede

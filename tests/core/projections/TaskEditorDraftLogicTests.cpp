@@ -3,7 +3,7 @@
 #include "core/projections/TaskEditorDraftLogic.hpp"
 
 namespace dovede {
-namespace {
+namespace task_editor_draft_logic_tests {
 
 std::vector<std::string> urlsOf(const std::vector<DraftTaskAttachment>& drafts) {
     std::vector<std::string> urls;
@@ -47,5 +47,5 @@ TEST(TaskEditorDraftLogic, AssumptionDraftsCountOnlyByTitle) {
     EXPECT_NE(DraftAssumption::make("t", "b").id, DraftAssumption::make("t", "b").id);
 }
 
-}  // namespace
+}  // namespace task_editor_draft_logic_tests
 }  // namespace dovede

@@ -3,7 +3,7 @@
 #include "core/projections/TaskInspectorPresentation.hpp"
 
 namespace dovede {
-namespace {
+namespace task_inspector_presentation_tests {
 
 namespace P = TaskInspectorPresentation;
 
@@ -75,5 +75,5 @@ TEST(TaskInspectorPresentation, TheFooterSaysWhetherAnEditIsStillUnsent) {
     EXPECT_EQ(P::footerNote(TaskInspectorMode::edit, true), "Not shared yet — sends when you pause or click away.");
 }
 
-}  // namespace
+}  // namespace task_inspector_presentation_tests
 }  // namespace dovede

@@ -14,7 +14,7 @@
 #include "core/support/Text.hpp"
 
 namespace dovede {
-namespace {
+namespace task_inspector_sections_tests {
 
 using namespace dovede::testing;
 
@@ -320,5 +320,5 @@ TEST(AssumptionsEditorSectionPresentation, RemovingADraftNeverEmptiesTheList) {
     }
 }
 
-}  // namespace
+}  // namespace task_inspector_sections_tests
 }  // namespace dovede

@@ -4,7 +4,7 @@
 #include "core/projections/TaskRelationshipsProjection.hpp"
 
 namespace dovede {
-namespace {
+namespace task_relationships_projection_tests {
 
 using Pill = TaskRelationshipsPresentation::PersonPill;
 using Row = TaskRelationshipsPresentation::AssumptionRow;
@@ -96,5 +96,5 @@ TEST(BlockerKindMenuPresentation, NoneThenTheKindsWithOneCheckmark) {
     }
 }
 
-}  // namespace
+}  // namespace task_relationships_projection_tests
 }  // namespace dovede

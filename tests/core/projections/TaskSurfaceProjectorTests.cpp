@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <set>
 
+#include "core/models/WorkItem.hpp"
 #include "core/projections/TaskSurfaceProjector.hpp"
 
 namespace dovede {
-namespace {
+namespace task_surface_projector_tests {
 
 using C = CountedResponsibility;
 using IDs = std::set<std::string>;
@@ -50,7 +51,7 @@ TaskSurfaceInput input(std::optional<ProjectBoardMode> mode) {
     for (auto it : {item("mine"), item("theirs"), item("open"), item("lapsed"), item("doneOpen", WorkStatus::complete),
                     item("noEntry"), item("context"), item("trackedContext"), item("pending", WorkStatus::complete),
                     item("agent")}) {
-        in.workItems.emplace(it.id, it);
+        in.taskStatuses.emplace(it.id, it.status);
     }
     in.responsibilities = {
         {WorkItemID("mine"), C::claimed(viewer)},
@@ -104,21 +105,20 @@ TEST(TaskSurfaceProjector, OutputsPerKindOfProject) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto out = TaskSurfaceProjector::project(c.in);
-        EXPECT_EQ(idsOf(out.boardItems), c.board);
-        EXPECT_EQ(idsOf(out.personalItems), c.personal);
+        EXPECT_EQ(idsOf(out.boardItemIDs), c.board);
+        EXPECT_EQ(idsOf(out.personalItemIDs), c.personal);
         EXPECT_EQ(idsOf(out.selectionEligibleItemIDs), c.selectable);
         EXPECT_EQ(out.availableCount, c.available);
-        for (const auto& [id, it] : out.boardItems) EXPECT_EQ(it, c.in.workItems.at(id));
     }
 }
 
 TEST(TaskSurfaceProjector, LocalProjectWithoutContextShowsEverything) {
     TaskSurfaceInput in;
-    in.workItems = {{WorkItemID("a"), item("a")}, {WorkItemID("b"), item("b", WorkStatus::complete)}};
+    in.taskStatuses = {{WorkItemID("a"), WorkStatus::backlog}, {WorkItemID("b"), WorkStatus::complete}};
     in.trackedContextItemIDs = set({"a"});  // tracked but not context: no effect
     const auto out = TaskSurfaceProjector::project(in);
-    EXPECT_EQ(out.boardItems, in.workItems);
-    EXPECT_EQ(out.personalItems, in.workItems);
+    EXPECT_EQ(idsOf(out.boardItemIDs), (IDs{"a", "b"}));
+    EXPECT_EQ(idsOf(out.personalItemIDs), (IDs{"a", "b"}));
     EXPECT_EQ(idsOf(out.selectionEligibleItemIDs), (IDs{"a", "b"}));
     EXPECT_EQ(out.availableCount, 0);
     EXPECT_EQ(TaskSurfaceProjector::project(TaskSurfaceInput{}), TaskSurfaceProjection{});
@@ -147,13 +147,13 @@ TEST(TaskSurfaceProjector, OneTaskIsPlacedWhereTheWholeSurfacePlacesIt) {
     for (const auto& [name, in] : cases) {
         const auto surface = TaskSurfaceProjector::project(in);
         std::vector<WorkItemID> ids{WorkItemID("absent")};
-        for (const auto& entry : in.workItems) ids.push_back(entry.first);
+        for (const auto& entry : in.taskStatuses) ids.push_back(entry.first);
         for (const auto& id : ids) {
             SCOPED_TRACE(std::string(name) + ": " + id.rawValue);
             TaskSurfaceItemFacts facts;
             facts.boardMode = in.boardMode;
             facts.currentAuthUserID = in.currentAuthUserID;
-            facts.exists = in.workItems.contains(id);
+            facts.exists = in.taskStatuses.contains(id);
             if (auto found = in.responsibilities.find(id); found != in.responsibilities.end()) {
                 facts.responsibility = found->second;
             }
@@ -161,12 +161,12 @@ TEST(TaskSurfaceProjector, OneTaskIsPlacedWhereTheWholeSurfacePlacesIt) {
             facts.contextOnly = in.contextOnlyItemIDs.contains(id);
             facts.trackedContext = in.trackedContextItemIDs.contains(id);
             facts.excluded = in.excludedItemIDs.contains(id);
-            const TaskSurfaceMembership expected{surface.boardItems.contains(id), surface.personalItems.contains(id)};
+            const TaskSurfaceMembership expected{surface.boardItemIDs.contains(id), surface.personalItemIDs.contains(id)};
             EXPECT_EQ(TaskSurfaceProjector::membership(facts), expected);
             EXPECT_EQ(expected.onBoard, surface.selectionEligibleItemIDs.contains(id));
         }
     }
 }
 
-}  // namespace
+}  // namespace task_surface_projector_tests
 }  // namespace dovede

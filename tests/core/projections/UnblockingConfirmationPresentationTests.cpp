@@ -3,7 +3,7 @@
 #include "core/projections/UnblockingConfirmationPresentation.hpp"
 
 namespace dovede {
-namespace {
+namespace unblocking_confirmation_presentation_tests {
 
 TEST(UnblockingConfirmationPresentation, NotifiesANamedOwnerOtherwiseOffersToUnblock) {
     const UnblockingConfirmationPresentation notifyVeze{
@@ -35,5 +35,5 @@ TEST(UnblockingConfirmationPresentation, KeepsTheTitlesExactlyAsGiven) {
     EXPECT_EQ(wording.title, "Notify Mira Lee?");
 }
 
-}  // namespace
+}  // namespace unblocking_confirmation_presentation_tests
 }  // namespace dovede

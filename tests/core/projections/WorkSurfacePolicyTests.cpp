@@ -5,7 +5,7 @@
 #include "core/projections/WorkSurfacePolicy.hpp"
 
 namespace dovede {
-namespace {
+namespace work_surface_policy_tests {
 
 const UUID me = *UUID::parse("11111111-1111-4111-8111-111111111111");
 
@@ -124,5 +124,5 @@ TEST(CollectiveCardBlockPresentation, ChipAndButtonTones) {
     EXPECT_EQ(actionHint(false), "Shared workspace actions require a signed-in online session.");
 }
 
-}  // namespace
+}  // namespace work_surface_policy_tests
 }  // namespace dovede

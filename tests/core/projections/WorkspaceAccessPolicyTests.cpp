@@ -9,7 +9,7 @@
 #include "support/SharedStoreFixture.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_access_policy_tests {
 
 namespace policy = WorkspaceAccessPolicy;
 using namespace testing;
@@ -131,5 +131,5 @@ TEST(WorkspaceAccessPolicy, AMemberIsNamedByDisplayNameElseByTheStartOfTheAddres
     EXPECT_EQ(policy::sharedMemberName(access.context(), viewerUser), std::nullopt);
 }
 
-}  // namespace
+}  // namespace workspace_access_policy_tests
 }  // namespace dovede

@@ -3,7 +3,7 @@
 #include "core/projections/WorkspaceTeardownProjection.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_teardown_projection_tests {
 
 const Instant reference = Instant::fromReferenceSeconds(801144000);  // 2026-05-22T12:00:00Z
 
@@ -149,5 +149,5 @@ TEST(WorkspaceTeardownPlan, IsEmptyOnlyForNone) {
               std::hash<WorkspaceTeardownPlan>{}(WorkspaceTeardownPlan{ids({"b", "a"})}));
 }
 
-}  // namespace
+}  // namespace workspace_teardown_projection_tests
 }  // namespace dovede

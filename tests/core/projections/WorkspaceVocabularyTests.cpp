@@ -9,7 +9,7 @@
 #include "support/TestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_vocabulary_tests {
 
 using testing::person;
 using testing::SnapshotBuilder;
@@ -68,5 +68,5 @@ TEST(WorkspaceVocabulary, JsonForm) {
     EXPECT_NE(testing::decodingFailure<WorkspaceVocabularyProjection>(R"({"blockerKindOptions":[]})"), "");
 }
 
-}  // namespace
+}  // namespace workspace_vocabulary_tests
 }  // namespace dovede

@@ -3,7 +3,7 @@
 #include "core/projections/WorldModelExportDisclosure.hpp"
 
 namespace dovede {
-namespace {
+namespace world_model_export_disclosure_tests {
 
 namespace disclosure = WorldModelExportDisclosure;
 
@@ -41,5 +41,5 @@ TEST(WorldModelExportDisclosure, TextsNameThisComputerAndTheEightEventTypes) {
                                      "assumption.challenged"}));
 }
 
-}  // namespace
+}  // namespace world_model_export_disclosure_tests
 }  // namespace dovede

@@ -4,7 +4,7 @@
 #include "support/AgentTaskFixture.hpp"
 
 namespace dovede {
-namespace {
+namespace agent_task_legacy_policy_tests {
 
 using namespace agentfixture;
 using Events = std::vector<WorkspaceEvent>;
@@ -91,5 +91,5 @@ TEST(AgentTaskLegacyPolicy, WithoutAgentWorkEventsPassUntouched) {
     EXPECT_EQ(AgentTaskLegacyPolicy::adapt(events, moveCommand, s), Result(events));
 }
 
-}  // namespace
+}  // namespace agent_task_legacy_policy_tests
 }  // namespace dovede

@@ -7,7 +7,7 @@
 #include "support/TemporaryFolder.hpp"
 
 namespace dovede {
-namespace {
+namespace agent_task_replay_tests {
 
 using namespace agentfixture;
 using Failure = std::expected<void, AgentReplayFailure>;
@@ -205,5 +205,5 @@ TEST(AgentTaskReplay, EnvelopeGroupsMustBeIntactAndBatchesWhole) {
     }
 }
 
-}  // namespace
+}  // namespace agent_task_replay_tests
 }  // namespace dovede

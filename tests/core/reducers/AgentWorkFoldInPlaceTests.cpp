@@ -13,7 +13,7 @@
 // drive both with the same long, mixed streams of changes, accepted and refused, and
 // require the same outcome after every change.
 namespace dovede {
-namespace {
+namespace agent_work_fold_in_place_tests {
 
 namespace agent = testing::agent;
 using agent::at;
@@ -312,5 +312,5 @@ TEST(AgentWorkFoldInPlace, MatchesTheCheckedFoldAfterEveryChangeOfMixedStreams) 
     for (const char* label : expected) EXPECT_TRUE(refusals.contains(label)) << "no stream met " << label;
 }
 
-}  // namespace
+}  // namespace agent_work_fold_in_place_tests
 }  // namespace dovede

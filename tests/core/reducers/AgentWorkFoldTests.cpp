@@ -4,7 +4,7 @@
 #include "support/AgentFixtures.hpp"
 
 namespace dovede {
-namespace {
+namespace agent_work_fold_tests {
 
 namespace agent = testing::agent;
 using agent::at;
@@ -397,5 +397,5 @@ TEST(AgentWorkFold, CompletionAndReopening) {
     EXPECT_FALSE(redone.completionSummary);
 }
 
-}  // namespace
+}  // namespace agent_work_fold_tests
 }  // namespace dovede

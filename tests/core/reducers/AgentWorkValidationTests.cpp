@@ -6,7 +6,7 @@
 #include "support/AgentFixtures.hpp"
 
 namespace dovede {
-namespace {
+namespace agent_work_validation_tests {
 
 namespace agent = testing::agent;
 using agent::at;
@@ -353,5 +353,5 @@ TEST(AgentWorkValidation, Handoff) {
     });
 }
 
-}  // namespace
+}  // namespace agent_work_validation_tests
 }  // namespace dovede

@@ -4,7 +4,7 @@
 #include "core/reducers/TaskMoveResponsibilityPolicy.hpp"
 
 namespace dovede {
-namespace {
+namespace task_move_responsibility_policy_tests {
 
 using Decision = TaskMoveResponsibilityDecision;
 using C = CountedResponsibility;
@@ -161,5 +161,5 @@ TEST(TaskMoveResponsibilityDecision, RawValuesRefusalsAndSentences) {
     EXPECT_EQ(TaskOwnershipWording::ownerOnly(false), "Only this task's owner can change it.");
 }
 
-}  // namespace
+}  // namespace task_move_responsibility_policy_tests
 }  // namespace dovede

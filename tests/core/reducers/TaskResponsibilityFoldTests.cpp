@@ -13,7 +13,7 @@ void PrintTo(const TaskResponsibilityInvariantViolation& violation, std::ostream
     *os << violation.errorDescription();
 }
 
-namespace {
+namespace task_responsibility_fold_tests {
 
 using E = WorkspaceEvent;
 using Envelopes = std::vector<SharedWorkspaceEventEnvelope>;
@@ -333,5 +333,5 @@ TEST(TaskResponsibilityFold, RetainingTasks) {
     EXPECT_TRUE(none.lifecycles.at(WorkItemID("d")).asDeleted());
 }
 
-}  // namespace
+}  // namespace task_responsibility_fold_tests
 }  // namespace dovede

@@ -15,7 +15,7 @@
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_reducer_command_tests {
 
 using namespace reducer_fixtures;
 
@@ -630,5 +630,5 @@ TEST(WorkspaceReducerCommandTest, SampleWorkspaceLoadsIntoAnEmptyProjectOnly) {
     EXPECT_TRUE(again->empty());
 }
 
-}  // namespace
+}  // namespace workspace_reducer_command_tests
 }  // namespace dovede

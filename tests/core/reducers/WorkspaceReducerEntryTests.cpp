@@ -12,7 +12,7 @@
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_reducer_entry_tests {
 
 using namespace reducer_fixtures;
 namespace reducer = WorkspaceReducer;
@@ -170,5 +170,5 @@ TEST(WorkspaceReducerEntryTest, IntroductionSeedOnlyIntoAnEmptyProject) {
               "Start Here version 2 is not supported by this app.");
 }
 
-}  // namespace
+}  // namespace workspace_reducer_entry_tests
 }  // namespace dovede

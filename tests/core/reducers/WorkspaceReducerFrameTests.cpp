@@ -6,7 +6,7 @@
 #include "ReducerFixtures.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_reducer_frame_tests {
 
 using namespace reducer_fixtures;
 namespace reducer = WorkspaceReducer;
@@ -162,5 +162,5 @@ TEST(WorkspaceReducerFrameTest, ValidationLeavesTheSnapshotUntouched) {
     EXPECT_EQ(snapshot.eventHistory.size(), before.eventHistory.size());
 }
 
-}  // namespace
+}  // namespace workspace_reducer_frame_tests
 }  // namespace dovede

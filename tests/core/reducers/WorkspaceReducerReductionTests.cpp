@@ -11,7 +11,7 @@
 #include "core/models/AgentWorkState.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_reducer_reduction_tests {
 
 using namespace reducer_fixtures;
 namespace reducer = WorkspaceReducer;
@@ -452,5 +452,5 @@ TEST(WorkspaceReducerReductionTest, EveryKindIsCovered) {
     for (std::size_t index = 0; index < covered.size(); ++index) EXPECT_TRUE(covered[index]) << "kind " << index;
 }
 
-}  // namespace
+}  // namespace workspace_reducer_reduction_tests
 }  // namespace dovede

@@ -10,7 +10,7 @@
 #include "ReducerFixtures.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_reducer_replay_tests {
 
 using namespace reducer_fixtures;
 namespace reducer = WorkspaceReducer;
@@ -102,5 +102,5 @@ TEST(WorkspaceReducerReplayTest, ReplayEqualsReducingOneByOne) {
     }
 }
 
-}  // namespace
+}  // namespace workspace_reducer_replay_tests
 }  // namespace dovede

@@ -7,7 +7,7 @@
 #include "ReducerFixtures.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_reducer_rule_tests {
 
 using namespace reducer_fixtures;
 namespace reducer = WorkspaceReducer;
@@ -177,5 +177,5 @@ TEST(WorkspaceReducerWorkItemRulesTest, SeedEventsMustNotLeaveDanglingReferences
     EXPECT_TRUE(reducer::requireInternallyConsistent(seedEvents()).has_value());
 }
 
-}  // namespace
+}  // namespace workspace_reducer_rule_tests
 }  // namespace dovede

@@ -6,7 +6,7 @@
 #include "core/reducers/WorkspaceSnapshotReplay.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_snapshot_replay_tests {
 
 using testing::referenceNow;
 
@@ -39,5 +39,5 @@ TEST(WorkspaceSnapshotReplay, ReplaysEventsUpToTheMomentInTimeThenIdentifierOrde
     EXPECT_EQ(snapshot.eventHistory, history);
 }
 
-}  // namespace
+}  // namespace workspace_snapshot_replay_tests
 }  // namespace dovede

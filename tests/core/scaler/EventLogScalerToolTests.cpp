@@ -10,7 +10,7 @@
 #include "support/TemporaryFolder.hpp"
 
 namespace dovede {
-namespace {
+namespace event_log_scaler_tool_tests {
 
 using testing::readFile;
 using testing::TemporaryFolder;
@@ -71,5 +71,5 @@ TEST(EventLogScalerTool, FailsWithOneLineOnStandardError) {
     EXPECT_FALSE(std::filesystem::exists(folder / "o.json"));
 }
 
-}  // namespace
+}  // namespace event_log_scaler_tool_tests
 }  // namespace dovede

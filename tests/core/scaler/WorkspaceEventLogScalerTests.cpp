@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -14,7 +15,7 @@
 #include "support/TemporaryFolder.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_event_log_scaler_tests {
 
 namespace fs = std::filesystem;
 namespace Scaler = WorkspaceEventLogScaler;
@@ -266,6 +267,26 @@ TEST(WorkspaceEventLogScaler, ScalesAScriptedSessionIntoALogTheReaderLoads) {
     EXPECT_EQ(descriptionOf(again), "refusing to overwrite " + output.string() + "; choose a path that does not exist.");
 }
 
+// The event codecs read and write every field of every kind the scripted session holds:
+// a log scaled to a hundred thousand events reads back and writes out byte for byte.
+TEST(WorkspaceEventLogScaler, AHundredThousandEventLogReadsAndWritesBackByteForByte) {
+    TemporaryFolder folder;
+    const auto output = folder / "measure/x100.json";
+    auto report = Scaler::scale(Scaler::Options{sessionFixture, output, 100, 30});
+    ASSERT_TRUE(report) << report.error().errorDescription();
+    ASSERT_EQ(report->outputEventCount, 100000);
+
+    const std::string written = readFile(output);
+    auto events = JSONWorkspaceEventLog::reader(output).loadEvents();
+    ASSERT_TRUE(events) << events.error().errorDescription();
+    const std::string rewritten = JSONWorkspaceEventLog::fileText(*events);
+    ASSERT_EQ(rewritten.size(), written.size());
+    EXPECT_TRUE(rewritten == written) << "first difference at byte "
+                                      << std::distance(written.begin(), std::mismatch(written.begin(), written.end(),
+                                                                                      rewritten.begin())
+                                                                            .first);
+}
+
 TEST(WorkspaceEventLogScaler, OneReplicaReproducesTheSource) {
     TemporaryFolder folder;
     writeFile(folder / "source.json", smallLog);
@@ -336,5 +357,5 @@ TEST(WorkspaceEventLogScaler, RefusesEachBadRunBeforeWritingAnything) {
     EXPECT_FALSE(fs::exists(folder / "o.json"));
 }
 
-}  // namespace
+}  // namespace workspace_event_log_scaler_tests
 }  // namespace dovede

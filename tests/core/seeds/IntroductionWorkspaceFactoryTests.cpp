@@ -4,7 +4,7 @@
 #include "core/seeds/IntroductionWorkspaceFactory.hpp"
 
 namespace dovede {
-namespace {
+namespace introduction_workspace_factory_tests {
 
 namespace intro = IntroductionWorkspaceFactory;
 
@@ -73,5 +73,5 @@ TEST(IntroductionWorkspaceFactoryTest, OtherVersionsAreRefused) {
     EXPECT_EQ(intro::blockerOwnerNames(1).at(intro::blockedItemID), "Veze");
 }
 
-}  // namespace
+}  // namespace introduction_workspace_factory_tests
 }  // namespace dovede

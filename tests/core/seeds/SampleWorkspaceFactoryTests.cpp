@@ -9,7 +9,7 @@
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 
 namespace dovede {
-namespace {
+namespace sample_workspace_factory_tests {
 
 namespace sample = SampleWorkspaceFactory;
 
@@ -89,5 +89,5 @@ TEST(SampleWorkspaceFactoryTest, ReplayedSampleHoldsTogether) {
     EXPECT_EQ(snapshot.eventHistory.front().commandID(), WorkspaceCommandID{"command.load.sample"});
 }
 
-}  // namespace
+}  // namespace sample_workspace_factory_tests
 }  // namespace dovede

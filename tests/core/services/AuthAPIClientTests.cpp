@@ -12,7 +12,7 @@
 #include "support/TaskRunning.hpp"
 
 namespace dovede {
-namespace {
+namespace auth_api_client_tests {
 
 using testing::LoopbackHTTPServer;
 using testing::RecordedRequest;
@@ -206,5 +206,5 @@ TEST(AuthAPIClientWire, ABaseURLChangedInFlightDoesNotMoveThatRequest) {
     EXPECT_EQ(second.requests().size(), 0u);
 }
 
-}  // namespace
+}  // namespace auth_api_client_tests
 }  // namespace dovede

@@ -9,7 +9,7 @@
 #include "support/TaskRunning.hpp"
 
 namespace dovede {
-namespace {
+namespace clerk_auth_provider_tests {
 
 using testing::runToEnd;
 using AttemptResult = IdentityServiceClienting::AttemptResult;
@@ -193,5 +193,5 @@ TEST_F(ProviderTest, WithoutAKeyNothingIsAskedOfTheService) {
     EXPECT_TRUE(client->calls.empty());
 }
 
-}  // namespace
+}  // namespace clerk_auth_provider_tests
 }  // namespace dovede

@@ -11,7 +11,7 @@
 #include "support/TaskRunning.hpp"
 
 namespace dovede {
-namespace {
+namespace clerk_frontend_api_client_tests {
 
 using testing::LoopbackHTTPServer;
 using testing::RecordedRequest;
@@ -144,5 +144,5 @@ TEST_F(FrontendAPIFixture, AnUnknownAddressSignsUpOverTheWire) {
     EXPECT_EQ(requests.back().path, "/v1/client/sessions/sess_2/tokens");
 }
 
-}  // namespace
+}  // namespace clerk_frontend_api_client_tests
 }  // namespace dovede

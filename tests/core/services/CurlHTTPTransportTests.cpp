@@ -8,7 +8,7 @@
 #include "support/LoopbackHTTPServer.hpp"
 
 namespace dovede {
-namespace {
+namespace curl_http_transport_tests {
 
 using testing::LoopbackHTTPServer;
 using testing::RecordedRequest;
@@ -178,5 +178,5 @@ TEST(CurlHTTPTransport, AnAnswerLargerThanTheRequestAllowsIsAbandoned) {
     }
 }
 
-}  // namespace
+}  // namespace curl_http_transport_tests
 }  // namespace dovede

@@ -5,7 +5,7 @@
 #include "support/FakeSharedWorkspaceAPIClient.hpp"
 
 namespace dovede {
-namespace {
+namespace fake_shared_workspace_api_client_tests {
 
 const UUID workspaceID = *UUID::parse("00000000-0000-4000-8000-00000000000a");
 const UUID ownerID = *UUID::parse("00000000-0000-4000-8000-0000000000bb");
@@ -85,5 +85,5 @@ TEST(FakeSharedWorkspaceAPIClient, UnscriptedOperationsRecordTheirCallAndFail) {
     }
 }
 
-}  // namespace
+}  // namespace fake_shared_workspace_api_client_tests
 }  // namespace dovede

@@ -4,7 +4,7 @@
 #include "support/TestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace shared_command_append_request_tests {
 
 TEST(SharedCommandAppendRequest, WritesTheCommandInItsOwnFormInsideTheSnakeCaseBody) {
     const SharedCommandAppendRequest request{
@@ -18,5 +18,5 @@ TEST(SharedCommandAppendRequest, WritesTheCommandInItsOwnFormInsideTheSnakeCaseB
               R"({"base_sequence":0,"command":{"clearCompletedWorkItems":{"commandID":"c"}},"producer_contract":""})");
 }
 
-}  // namespace
+}  // namespace shared_command_append_request_tests
 }  // namespace dovede

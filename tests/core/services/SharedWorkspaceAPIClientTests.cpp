@@ -16,7 +16,7 @@
 #include "support/TaskRunning.hpp"
 
 namespace dovede {
-namespace {
+namespace shared_workspace_api_client_tests {
 
 namespace Cases = testing::SharedWorkspaceWireCases;
 using Json = nlohmann::json;
@@ -861,5 +861,5 @@ TEST(SharedWorkspaceAPIClientInterface, BoardModeFormsReachTheOneOperationOfEach
               (std::vector<RecordingWorkspacesPort::Listing>{{Cases::workspace(), Cases::project(), 7, "t"}}));
 }
 
-}  // namespace
+}  // namespace shared_workspace_api_client_tests
 }  // namespace dovede

@@ -16,7 +16,7 @@
 // answers each operation's reply, so what the server receives is checked, not what the
 // client meant to send.
 namespace dovede {
-namespace {
+namespace shared_workspace_api_client_wire_tests {
 
 namespace Cases = testing::SharedWorkspaceWireCases;
 using Json = nlohmann::json;
@@ -111,5 +111,5 @@ TEST(SharedWorkspaceAPIClientOverHTTP, ImportRulesReadTheRetryAfterHeaderAsSent)
     }
 }
 
-}  // namespace
+}  // namespace shared_workspace_api_client_wire_tests
 }  // namespace dovede

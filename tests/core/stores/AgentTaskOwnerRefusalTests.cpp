@@ -4,7 +4,7 @@
 #include "support/StoreTestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace agent_task_owner_refusal_tests {
 
 using testing::SnapshotBuilder;
 using testing::StoreHarness;
@@ -97,5 +97,5 @@ TEST(AgentTaskOwnerRefusal, TheOwnersOwnChangeGoesThrough) {
     EXPECT_EQ(project.sync->writes[0].command.id(), WorkspaceCommandID("command.edit"));
 }
 
-}  // namespace
+}  // namespace agent_task_owner_refusal_tests
 }  // namespace dovede

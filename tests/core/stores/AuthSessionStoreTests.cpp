@@ -12,7 +12,7 @@
 #include "support/FakeAuthServices.hpp"
 
 namespace dovede {
-namespace {
+namespace auth_session_store_tests {
 
 using testing::FakeBackendSessionClient;
 using testing::InMemoryRefreshTokenStore;
@@ -572,5 +572,5 @@ TEST_F(SessionStoreTest, ASessionRestoredFromTheOldServerDoesNotLandAfterAMove) 
     EXPECT_EQ(keys->saves, 0);
 }
 
-}  // namespace
+}  // namespace auth_session_store_tests
 }  // namespace dovede

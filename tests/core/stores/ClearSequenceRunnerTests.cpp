@@ -4,7 +4,7 @@
 #include "core/support/VirtualScheduler.hpp"
 
 namespace dovede {
-namespace {
+namespace clear_sequence_runner_tests {
 
 BoardColumnProjection column(WorkLane lane, int cards, const std::string& prefix) {
     BoardColumnProjection result;
@@ -111,5 +111,5 @@ TEST_F(RunnerFixture, HidingMidSequenceDropsBurstsAndRestoresTheLiveLane) {
     EXPECT_EQ(runner.begin(live, true, false), ClearSequenceRunner::Outcome::celebrated);
 }
 
-}  // namespace
+}  // namespace clear_sequence_runner_tests
 }  // namespace dovede

@@ -4,7 +4,7 @@
 #include "core/support/VirtualScheduler.hpp"
 
 namespace dovede {
-namespace {
+namespace done_clear_celebration_tests {
 
 BoardColumnProjection doneColumn(int cards) {
     BoardColumnProjection column;
@@ -126,5 +126,5 @@ TEST(DoneClearCelebrationPolicy, PlaysOnlyWhenEnabledAndMotionIsWelcome) {
     EXPECT_FALSE(DoneClearCelebration::plays(false, false));
 }
 
-}  // namespace
+}  // namespace done_clear_celebration_tests
 }  // namespace dovede

@@ -6,7 +6,7 @@
 #include "core/support/VirtualScheduler.hpp"
 
 namespace dovede {
-namespace {
+namespace foreground_poll_loop_tests {
 
 struct ForegroundPollLoopTest : ::testing::Test {
     ManualMainQueue queue;
@@ -65,5 +65,5 @@ TEST_F(ForegroundPollLoopTest, AnotherAccountCancelsTheRunningTickAndStartsAfres
     EXPECT_EQ(started, 3) << "one loop runs, not two";
 }
 
-}  // namespace
+}  // namespace foreground_poll_loop_tests
 }  // namespace dovede

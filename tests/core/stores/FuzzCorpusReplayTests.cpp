@@ -15,7 +15,7 @@
 #include "support/TemporaryFolder.hpp"
 
 namespace dovede {
-namespace {
+namespace fuzz_corpus_replay_tests {
 
 namespace fs = std::filesystem;
 
@@ -62,5 +62,5 @@ TEST(FuzzCorpusReplay, ReadersAreFoundByTheirCorpusNames) {
     EXPECT_EQ(fuzz::reader("no-such-reader"), nullptr);
 }
 
-}  // namespace
+}  // namespace fuzz_corpus_replay_tests
 }  // namespace dovede

@@ -24,7 +24,7 @@
 #include "support/TemporaryFolder.hpp"
 
 namespace dovede {
-namespace {
+namespace json_workspace_event_log_tests {
 
 namespace fs = std::filesystem;
 using testing::readFile;
@@ -621,5 +621,5 @@ TEST(JSONWorkspaceEventLog, AnAppendWritesItsEventsNotTheHistory) {
     }
 }
 
-}  // namespace
+}  // namespace json_workspace_event_log_tests
 }  // namespace dovede

@@ -6,7 +6,7 @@
 #include "support/TestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace kept_shared_edits_store_tests {
 
 using testing::folderEntries;
 using testing::readFile;
@@ -140,5 +140,5 @@ TEST_F(KeptSharedEditsStoreTests, ASaveThatCannotWriteFailsWithThePlatformErrorA
     EXPECT_EQ(folderEntries(url.parent_path()), std::vector<std::string>{"kept-shared-edits.json"});
 }
 
-}  // namespace
+}  // namespace kept_shared_edits_store_tests
 }  // namespace dovede

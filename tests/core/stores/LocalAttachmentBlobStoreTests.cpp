@@ -14,7 +14,7 @@
 #include "support/ScratchFolder.hpp"
 
 namespace dovede {
-namespace {
+namespace local_attachment_blob_store_tests {
 
 namespace fs = std::filesystem;
 using testing::folderEntries;
@@ -356,5 +356,5 @@ TEST_F(LocalAttachmentBlobStoreLinkTest, ALinkAtTheFileOrStagingNameIsReplacedNo
     expectOutsideUntouched();
 }
 
-}  // namespace
+}  // namespace local_attachment_blob_store_tests
 }  // namespace dovede

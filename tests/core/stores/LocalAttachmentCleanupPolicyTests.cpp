@@ -7,7 +7,7 @@
 #include "core/stores/LocalAttachmentCleanupPolicy.hpp"
 
 namespace dovede {
-namespace {
+namespace local_attachment_cleanup_policy_tests {
 
 using testing::task;
 
@@ -125,5 +125,5 @@ TEST(LocalAttachmentCleanupPolicy, KeepsABlobThatARemainingAttachmentStillNeeds)
               (std::vector<std::string>{"blob.a1", "blob.a2", "blob.b1"}));
 }
 
-}  // namespace
+}  // namespace local_attachment_cleanup_policy_tests
 }  // namespace dovede

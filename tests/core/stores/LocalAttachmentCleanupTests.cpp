@@ -11,7 +11,7 @@
 #include "support/ScratchFolder.hpp"
 
 namespace dovede {
-namespace {
+namespace local_attachment_cleanup_tests {
 
 using testing::folderEntries;
 using testing::ScratchFolder;
@@ -147,5 +147,5 @@ TEST(LocalAttachmentCleanup, GarbageCollectionKeepsLocalAndDownloadedBlobsOnly) 
     EXPECT_EQ(folderEntries(scratch / "attachments"), (std::vector<std::string>{"b.available", "b.local"}));
 }
 
-}  // namespace
+}  // namespace local_attachment_cleanup_tests
 }  // namespace dovede

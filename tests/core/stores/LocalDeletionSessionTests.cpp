@@ -11,7 +11,7 @@
 #include "support/StoreTestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace local_deletion_session_tests {
 
 using Field = WorkspaceStoreField;
 using Held = LocalDeletionSession::HeldAttachmentBlobs;
@@ -342,5 +342,5 @@ TEST(LocalDeletionSessionContext, TheContextHoldsWhatTheDeletedTasksLeaveBehind)
     EXPECT_EQ(context.dependents.front().second, dependent.dependencyIDs);
 }
 
-}  // namespace
+}  // namespace local_deletion_session_tests
 }  // namespace dovede

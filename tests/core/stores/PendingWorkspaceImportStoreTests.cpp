@@ -7,7 +7,7 @@
 #include "support/TestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace pending_workspace_import_store_tests {
 
 using testing::readFile;
 using testing::writeFile;
@@ -110,5 +110,5 @@ TEST_F(PendingWorkspaceImportStoreTests, ASaveThatCannotCreateTheFolderFailsAndK
     EXPECT_EQ(readFile(folder / "blocked"), "a file where the account folder should be");
 }
 
-}  // namespace
+}  // namespace pending_workspace_import_store_tests
 }  // namespace dovede

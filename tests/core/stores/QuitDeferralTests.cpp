@@ -11,7 +11,7 @@
 #include "core/support/VirtualScheduler.hpp"
 
 namespace dovede {
-namespace {
+namespace quit_deferral_tests {
 
 // Sends through the scheduler: the edits settle after `sendSeconds`, or never.
 class FakeSender final : public UnsentSharedEditsSending {
@@ -202,5 +202,5 @@ TEST(AppUpdateController, AnswersTheChecksThePersonAskedFor) {
     }
 }
 
-}  // namespace
+}  // namespace quit_deferral_tests
 }  // namespace dovede

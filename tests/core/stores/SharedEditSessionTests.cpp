@@ -12,7 +12,7 @@
 #include "support/TaskRunning.hpp"
 
 namespace dovede {
-namespace {
+namespace shared_edit_session_tests {
 
 using testing::item;
 using testing::StoreHarness;
@@ -828,5 +828,5 @@ TEST(SharedEditKeeping, ADraftOfAProjectNotOpenOutlastsASignOutAndIsSentAtTheFir
     EXPECT_FALSE(store->sharedEdits().contains(task));
 }
 
-}  // namespace
+}  // namespace shared_edit_session_tests
 }  // namespace dovede

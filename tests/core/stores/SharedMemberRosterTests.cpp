@@ -4,7 +4,7 @@
 #include "support/SharedStoreFixture.hpp"
 
 namespace dovede {
-namespace {
+namespace shared_member_roster_tests {
 
 using namespace testing;
 
@@ -84,5 +84,5 @@ TEST_F(Roster, FollowsTheMembersAsTheyChangeAndKeepsItsRevisionOtherwise) {
     EXPECT_EQ(roster.personNamed("bruno"), std::nullopt);
 }
 
-}  // namespace
+}  // namespace shared_member_roster_tests
 }  // namespace dovede

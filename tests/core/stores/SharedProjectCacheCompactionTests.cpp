@@ -5,7 +5,7 @@
 #include "support/SharedCacheFixtures.hpp"
 
 namespace dovede {
-namespace {
+namespace shared_project_cache_compaction_tests {
 
 using namespace sharedfixture;
 namespace Compaction = SharedProjectCacheCompaction;
@@ -122,5 +122,5 @@ TEST(SharedProjectCacheCompaction, TheFullListIsPersistedWhenTheCompactedOneFail
     }
 }
 
-}  // namespace
+}  // namespace shared_project_cache_compaction_tests
 }  // namespace dovede

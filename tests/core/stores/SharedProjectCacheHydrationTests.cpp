@@ -26,7 +26,7 @@
 #include "support/SharedStoreFixture.hpp"
 
 namespace dovede {
-namespace {
+namespace shared_project_cache_hydration_tests {
 
 namespace fs = std::filesystem;
 using Envelopes = std::vector<SharedWorkspaceEventEnvelope>;
@@ -208,5 +208,5 @@ TEST_F(SharedProjectCacheHydrationTests, AppliesAfterHydrationKeepTheBoardEqualT
     }
 }
 
-}  // namespace
+}  // namespace shared_project_cache_hydration_tests
 }  // namespace dovede

@@ -20,7 +20,7 @@
 #include "support/SharedCacheFixtures.hpp"
 
 namespace dovede {
-namespace {
+namespace shared_project_event_cache_append_tests {
 
 namespace fs = std::filesystem;
 using namespace sharedfixture;
@@ -326,5 +326,5 @@ TEST_F(SharedProjectEventCacheAppendCrashTests, ACrashAtAnyStepLeavesTheCacheBef
     }
 }
 
-}  // namespace
+}  // namespace shared_project_event_cache_append_tests
 }  // namespace dovede

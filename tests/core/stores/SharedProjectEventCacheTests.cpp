@@ -8,7 +8,7 @@
 #include "support/SharedCacheFixtures.hpp"
 
 namespace dovede {
-namespace {
+namespace shared_project_event_cache_tests {
 
 using namespace sharedfixture;
 using testing::readFile;
@@ -206,5 +206,5 @@ TEST_F(SharedProjectEventCacheTests, TheWriterRunsOneCallAtATimeInOrder) {
     EXPECT_EQ(sequences(store.load()->events), (std::vector<std::int64_t>{1, 2}));
 }
 
-}  // namespace
+}  // namespace shared_project_event_cache_tests
 }  // namespace dovede

@@ -7,7 +7,7 @@
 #include "support/SharedStoreFixture.hpp"
 
 namespace dovede::testing {
-namespace {
+namespace shared_task_ownership_rescue_tests {
 
 using E = WorkspaceEvent;
 using Envelopes = std::vector<SharedWorkspaceEventEnvelope>;
@@ -272,5 +272,5 @@ TEST(SharedTaskOwnershipTest, ApplyingFoldsStrictlyOnTopOfTheStoresState) {
     EXPECT_EQ(shared.store->sharedTaskResponsibilityState(), personal);
 }
 
-}  // namespace
+}  // namespace shared_task_ownership_rescue_tests
 }  // namespace dovede::testing

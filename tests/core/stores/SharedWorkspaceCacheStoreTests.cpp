@@ -8,7 +8,7 @@
 #include "support/TestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace shared_workspace_cache_store_tests {
 
 using testing::folderEntries;
 using testing::readFile;
@@ -194,5 +194,5 @@ TEST_F(SharedWorkspaceCacheStoreTests, AFailedSaveKeepsThePreviousFile) {
     EXPECT_EQ(readFile(url), before);
 }
 
-}  // namespace
+}  // namespace shared_workspace_cache_store_tests
 }  // namespace dovede

@@ -10,7 +10,7 @@
 #include "support/SharedListingFixtures.hpp"
 
 namespace dovede {
-namespace {
+namespace shared_workspace_state_refresh_tests {
 
 using namespace listingfixture;
 using testing::AccountStoreHarness;
@@ -376,5 +376,5 @@ TEST(SharedWorkspaceStateRefresh, TheBindingsSurviveARestartOfTheStore) {
     EXPECT_TRUE(restarted->projectCatalog().project(binding(2).localProjectID));
 }
 
-}  // namespace
+}  // namespace shared_workspace_state_refresh_tests
 }  // namespace dovede

@@ -11,7 +11,7 @@
 #include "support/SharedSyncClientFixture.hpp"
 
 namespace dovede::testing {
-namespace {
+namespace shared_workspace_sync_client_apply_tests {
 
 using Envelopes = std::vector<SharedWorkspaceEventEnvelope>;
 using ApplyResult = SharedWorkspaceSyncClient::ApplyResult;
@@ -251,5 +251,5 @@ TEST(SharedWorkspaceSyncClientReloadTest, AnAccountSwitchDuringTheListingLeavesT
     EXPECT_FALSE(f.store->isSharedWorkspaceWorking());
 }
 
-}  // namespace
+}  // namespace shared_workspace_sync_client_apply_tests
 }  // namespace dovede::testing

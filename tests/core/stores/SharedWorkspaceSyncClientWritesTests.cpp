@@ -9,7 +9,7 @@
 #include "support/SharedSyncClientFixture.hpp"
 
 namespace dovede::testing {
-namespace {
+namespace shared_workspace_sync_client_writes_tests {
 
 using Client = SharedWorkspaceSyncClient;
 
@@ -495,5 +495,5 @@ TEST(SharedWorkspaceSyncClientClaimsTest, TheProjectOwnerMayReleaseAnotherMember
     EXPECT_EQ(f.server->appends[0].command.id(), WorkspaceCommandID("command.release"));
 }
 
-}  // namespace
+}  // namespace shared_workspace_sync_client_writes_tests
 }  // namespace dovede::testing

@@ -23,7 +23,7 @@
 // authorisation windows, focus, binding, reconciling and board commands, with a recording
 // server client and sync client.
 namespace dovede {
-namespace {
+namespace sync_session_tests {
 
 using testing::at;
 using testing::item;
@@ -742,5 +742,5 @@ TEST(SyncSessionReload, GoesThroughTheSyncClient) {
     EXPECT_EQ(board.sync->reloadCount, 1);
 }
 
-}  // namespace
+}  // namespace sync_session_tests
 }  // namespace dovede

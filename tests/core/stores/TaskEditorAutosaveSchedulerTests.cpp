@@ -8,7 +8,7 @@
 #include "core/support/VirtualScheduler.hpp"
 
 namespace dovede {
-namespace {
+namespace task_editor_autosave_scheduler_tests {
 
 const WorkItemID taskA("work.a");
 const WorkItemID taskB("work.b");
@@ -142,5 +142,5 @@ TEST(DeferredNotify, ReleasingTheObjectDropsTheAction) {
     EXPECT_FALSE(ran);
 }
 
-}  // namespace
+}  // namespace task_editor_autosave_scheduler_tests
 }  // namespace dovede

@@ -11,7 +11,7 @@
 #include "support/SharedStoreFixture.hpp"
 
 namespace dovede {
-namespace {
+namespace task_inspector_controller_tests {
 
 using testing::AccountStoreHarness;
 
@@ -811,6 +811,43 @@ TEST_F(SharedInspector, ObserversHearEachChangeOnce) {
     subscription.cancel();
     inspector->setTitle("y");
     EXPECT_EQ(heard, 1);
+}
+
+}  // namespace task_inspector_controller_tests
+}  // namespace dovede
+
+namespace dovede {
+namespace {
+
+// The inspector's empty state asks whether the board shows any task: the port answers as
+// the board's lanes do, agent tasks kept apart included, without projecting them.
+TEST(TaskInspectorPort, WhetherTheBoardShowsATaskIsAnsweredAsTheLanesShowIt) {
+    struct Case {
+        const char* name;
+        WorkspaceSnapshot snapshot;
+        bool separatesAgentTasks;
+        bool expected;
+    };
+    const WorkspaceSnapshot agentOnly =
+        testing::SnapshotBuilder{}.with(testing::item("work.agent", WorkStatus::inMotion, 1)).agentWork("work.agent").build();
+    const Case cases[] = {
+        {"no task", WorkspaceSnapshot{}, false, false},
+        {"a task", testing::SnapshotBuilder{}.with(testing::item("work.a", WorkStatus::backlog, 1)).build(), false, true},
+        {"only an agent task, kept apart", agentOnly, true, false},
+        {"only an agent task, shown", agentOnly, false, true},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        testing::StoreHarness harness;
+        auto configuration = harness.configuration(test.snapshot);
+        configuration.separatesAgentTasks = test.separatesAgentTasks;
+        auto store = harness.make(std::move(configuration));
+        TaskInspectorWorkspaceStore port(*store, harness.scheduler);
+        bool lanesShowATask = false;
+        for (const auto& column : store->boardColumns()) lanesShowATask |= !column.items().empty();
+        EXPECT_EQ(port.hasBoardTasks(), test.expected);
+        EXPECT_EQ(lanesShowATask, test.expected);
+    }
 }
 
 }  // namespace

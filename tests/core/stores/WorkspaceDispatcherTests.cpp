@@ -11,7 +11,7 @@
 #include "support/TemporaryFolder.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_dispatcher_tests {
 
 using testing::readFile;
 using testing::TemporaryFolder;
@@ -291,5 +291,5 @@ TEST_F(DispatcherTest, SeedsTheIntroductionOnceAndOnlyIntoAnEmptyProject) {
     EXPECT_EQ(refused.error().errorDescription(), "Start Here can only be prepared in an empty project.");
 }
 
-}  // namespace
+}  // namespace workspace_dispatcher_tests
 }  // namespace dovede

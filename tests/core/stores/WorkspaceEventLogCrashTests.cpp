@@ -27,7 +27,7 @@
 #include "support/TemporaryFolder.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_event_log_crash_tests {
 
 namespace fs = std::filesystem;
 using testing::ScriptedFileOperations;
@@ -349,5 +349,5 @@ TEST_F(CrashTest, TwoWholeWritesAtOnceNeverMixTheirFiles) {
     EXPECT_EQ(testing::folderEntries(log.parent_path()), std::vector<std::string>{"workspace-events.json"});
 }
 
-}  // namespace
+}  // namespace workspace_event_log_crash_tests
 }  // namespace dovede

@@ -11,7 +11,7 @@
 #include "support/TemporaryFolder.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_event_log_reading_tests {
 
 // The same text read the plain way: parse it whole, read the header, then the envelope.
 std::expected<WorkspaceEventLogEnvelope, json::DecodingError> readWhole(std::string_view text) {
@@ -145,5 +145,5 @@ TEST(WorkspaceEventLogReading, AFileThatCannotBeReadFailsAsTheReaderDoes) {
     }
 }
 
-}  // namespace
+}  // namespace workspace_event_log_reading_tests
 }  // namespace dovede

@@ -10,7 +10,7 @@
 #include "support/TemporaryFolder.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_event_log_v1_migration_tests {
 
 using testing::fixturePath;
 using testing::TemporaryFolder;
@@ -174,5 +174,5 @@ TEST(WorkspaceEventLogV1Migration, AVersionOneReadingThatFailsMakesTheFileCorrup
     EXPECT_EQ(JSONWorkspaceEventLog(path).loadEvents(), std::vector<WorkspaceEvent>{});
 }
 
-}  // namespace
+}  // namespace workspace_event_log_v1_migration_tests
 }  // namespace dovede

@@ -8,7 +8,7 @@
 #include "support/StoreTestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_presentation_state_tests {
 
 using State = WorkspacePresentationState;
 
@@ -66,5 +66,5 @@ TEST(WorkspacePresentationStateComposer, ANewTaskIsComposedInACreatableLaneOrThe
               WorkLane::done);
 }
 
-}  // namespace
+}  // namespace workspace_presentation_state_tests
 }  // namespace dovede

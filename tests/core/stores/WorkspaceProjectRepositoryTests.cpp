@@ -11,7 +11,7 @@
 #include "support/ScratchFolder.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_project_repository_tests {
 
 namespace fs = std::filesystem;
 using testing::readFile;
@@ -503,5 +503,5 @@ TEST_F(WorkspaceProjectRepositoryTests, ASaveThatCannotCreateTheFolderFailsWithT
         << saved.error().errorDescription();
 }
 
-}  // namespace
+}  // namespace workspace_project_repository_tests
 }  // namespace dovede

@@ -10,7 +10,7 @@
 #include "support/StoreTestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_project_session_tests {
 
 using testing::ScratchFolder;
 using testing::ScriptedIDGenerator;
@@ -63,5 +63,5 @@ TEST(WorkspaceProjectSession, AnOpenedProjectIsReadAndWrittenThroughOneLog) {
     EXPECT_FALSE(refused.error().empty());
 }
 
-}  // namespace
+}  // namespace workspace_project_session_tests
 }  // namespace dovede

@@ -3,7 +3,7 @@
 #include "support/StoreTestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_store_access_tests {
 
 using testing::SnapshotBuilder;
 using testing::StoreHarness;
@@ -249,5 +249,5 @@ TEST(WorkspaceStoreAccess, AgentTasksAreNotSelectableWhenTheyLiveOnTheirOwnSurfa
     }
 }
 
-}  // namespace
+}  // namespace workspace_store_access_tests
 }  // namespace dovede

@@ -9,7 +9,7 @@
 #include "support/StoreTestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_store_application_tests {
 
 using testing::ScratchFolder;
 using testing::StoreHarness;
@@ -296,5 +296,5 @@ TEST(WorkspaceStoreApplication, TheServerClientIsMadeOnceByTheFactoryAndRepointe
     }
 }
 
-}  // namespace
+}  // namespace workspace_store_application_tests
 }  // namespace dovede

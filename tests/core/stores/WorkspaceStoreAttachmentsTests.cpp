@@ -8,7 +8,7 @@
 #include "support/AccountStoreHarness.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_store_attachments_tests {
 
 using testing::AccountStoreHarness;
 
@@ -371,5 +371,5 @@ TEST(WorkspaceStoreAttachments, AReplacementThatFailsKeepsTheOldFile) {
     }
 }
 
-}  // namespace
+}  // namespace workspace_store_attachments_tests
 }  // namespace dovede

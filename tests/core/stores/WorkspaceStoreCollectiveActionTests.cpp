@@ -10,7 +10,7 @@
 #include "support/SharedSyncClientFixture.hpp"
 
 namespace dovede::testing {
-namespace {
+namespace workspace_store_collective_action_tests {
 
 namespace Policy = SharedClaimPolicy;
 
@@ -105,5 +105,5 @@ TEST(WorkspaceStoreCollectiveAction, ASharedProjectChecksLocallyBeforeAnythingIs
     }
 }
 
-}  // namespace
+}  // namespace workspace_store_collective_action_tests
 }  // namespace dovede::testing

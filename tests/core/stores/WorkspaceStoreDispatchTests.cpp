@@ -11,7 +11,7 @@
 #include "support/TemporaryFolder.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_store_dispatch_tests {
 
 using testing::SharedStore;
 using testing::SnapshotBuilder;
@@ -412,5 +412,5 @@ TEST_F(OnDiskStore, AFailedAppendKeepsTheOldSnapshotSelectionAndPendingSet) {
     EXPECT_FALSE(std::filesystem::exists(logPath));
 }
 
-}  // namespace
+}  // namespace workspace_store_dispatch_tests
 }  // namespace dovede

@@ -4,7 +4,7 @@
 #include "support/AccountStoreHarness.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_store_end_to_end_tests {
 
 using testing::AccountStoreHarness;
 
@@ -56,5 +56,5 @@ TEST(WorkspaceStoreEndToEnd, ALocalProjectSessionSurvivesASignInFromDisk) {
     EXPECT_FALSE(items.contains(print));
 }
 
-}  // namespace
+}  // namespace workspace_store_end_to_end_tests
 }  // namespace dovede

@@ -6,7 +6,7 @@
 #include "support/AccountStoreHarness.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_store_heads_up_tests {
 
 using testing::StoreHarness;
 
@@ -136,11 +136,11 @@ TEST(WorkspaceStoreHeadsUp, RecentDecisionsAreThoseOfTheLastTwoWeeksAtMostTwenty
     for (const auto& item : decided) EXPECT_GE(item.occurredAt, harness.scheduler.now().addingSeconds(-1209600));
 }
 
-}  // namespace
+}  // namespace workspace_store_heads_up_tests
 }  // namespace dovede
 
 namespace dovede {
-namespace {
+namespace workspace_store_heads_up_tests {
 
 TEST(WorkspaceStoreHeadsUp, DoesNotHoldReasonIsTrimmedWithADefaultForABlankOne) {
     struct Case {
@@ -167,5 +167,5 @@ TEST(WorkspaceStoreHeadsUp, DoesNotHoldReasonIsTrimmedWithADefaultForABlankOne) 
     }
 }
 
-}  // namespace
+}  // namespace workspace_store_heads_up_tests
 }  // namespace dovede

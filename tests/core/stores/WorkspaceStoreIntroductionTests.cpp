@@ -3,7 +3,7 @@
 #include "support/AccountStoreHarness.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_store_introduction_tests {
 
 using testing::AccountStoreHarness;
 using testing::StoreHarness;
@@ -133,5 +133,5 @@ TEST(WorkspaceStoreIntroduction, GraduationWithoutARepositoryStaysInMemory) {
     EXPECT_FALSE(store->hasProjectLog());
 }
 
-}  // namespace
+}  // namespace workspace_store_introduction_tests
 }  // namespace dovede

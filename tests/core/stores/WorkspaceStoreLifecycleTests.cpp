@@ -4,7 +4,7 @@
 #include "support/AccountStoreHarness.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_store_lifecycle_tests {
 
 using testing::AccountStoreHarness;
 using testing::FakeSharedWorkspaceAPIClient;
@@ -271,5 +271,5 @@ TEST(WorkspaceStoreLifecycle, DeletionDecisionsAndLookups) {
     EXPECT_EQ(store.activeProjectID(), harness.local);
 }
 
-}  // namespace
+}  // namespace workspace_store_lifecycle_tests
 }  // namespace dovede

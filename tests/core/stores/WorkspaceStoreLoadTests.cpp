@@ -2,10 +2,12 @@
 
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/stores/SharedWorkspaceCacheStore.hpp"
+#include "core/support/ManualBackgroundExecutor.hpp"
+#include "core/support/TaskScope.hpp"
 #include "support/AccountStoreHarness.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_store_load_tests {
 
 using testing::AccountStoreHarness;
 
@@ -47,6 +49,75 @@ TEST(WorkspaceStoreLoad, TheFirstLoadOfAnAccountSeedsItsStartHereProject) {
     EXPECT_EQ(harness.sync->hydrateCount, 0);
     EXPECT_EQ(harness.sync->forgetEditsCount, 1);
     EXPECT_EQ(harness.sync->restoreKeptEditsCount, 1);
+}
+
+// Read on a worker, the account reaches the store only once the worker is done and the
+// main thread takes it over, in one notification, the same as a load in place; until then
+// the store is bound to no account.
+TEST(WorkspaceStoreLoad, ALoadInTheBackgroundChangesTheStoreOnceEverythingIsRead) {
+    AccountStoreHarness reference;
+    auto inPlace = reference.makeStore();
+    reference.load(*inPlace, "ann@example.com");
+
+    AccountStoreHarness harness;
+    ManualBackgroundExecutor worker;
+    auto store = harness.makeStore({}, &worker);
+    int notifications = 0;
+    WorkspaceStoreFieldSet changed;
+    auto subscription = store->subscribe([&](const WorkspaceStoreFieldSet& fields) {
+        ++notifications;
+        changed = fields;
+    });
+    TaskScope scope;
+    bool ended = false;
+    scope.start(store->loadWorkspaceInBackground(AccountStoreHarness::session("ann@example.com"),
+                                                 "https://api.example.com", {}),
+                [&] { ended = true; });
+
+    EXPECT_EQ(worker.pendingCount(), 1u);
+    EXPECT_FALSE(store->loadedWorkspaceAccountEmail());
+    EXPECT_FALSE(store->projectRepository());
+    harness.queue.runUntilIdle();
+    EXPECT_FALSE(ended);
+    const int beforeRead = notifications;
+
+    worker.runAll();
+    EXPECT_FALSE(store->loadedWorkspaceAccountEmail());
+    EXPECT_EQ(notifications, beforeRead);
+    harness.queue.runUntilIdle();
+
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(notifications, beforeRead + 1);
+    EXPECT_TRUE(changed.contains(WorkspaceStoreField::snapshot));
+    EXPECT_FALSE(store->lastError());
+    EXPECT_EQ(store->loadedWorkspaceAccountEmail(), "ann@example.com");
+    EXPECT_EQ(store->projects().size(), inPlace->projects().size());
+    EXPECT_EQ(store->projects().front().name, "Start Here");
+    EXPECT_TRUE(seededWithIntroduction(store->snapshot()));
+    EXPECT_EQ(store->snapshot().workItems.size(), inPlace->snapshot().workItems.size());
+    EXPECT_EQ(AccountStoreHarness::eventsOnDisk(*store, store->activeProjectID()).size(),
+              store->snapshot().eventHistory.size());
+}
+
+// A load whose task goes (the window signed out) before the files are read installs
+// nothing, and the next load of the same account reads it in full.
+TEST(WorkspaceStoreLoad, ACancelledBackgroundLoadInstallsNothing) {
+    AccountStoreHarness harness;
+    ManualBackgroundExecutor worker;
+    auto store = harness.makeStore({}, &worker);
+    {
+        TaskScope scope;
+        scope.start(store->loadWorkspaceInBackground(AccountStoreHarness::session("ann@example.com"),
+                                                     "https://api.example.com", {}));
+    }
+    worker.runAll();
+    harness.queue.runUntilIdle();
+    EXPECT_FALSE(store->loadedWorkspaceAccountEmail());
+    EXPECT_FALSE(store->projectRepository());
+
+    harness.load(*store, "ann@example.com");
+    EXPECT_EQ(store->loadedWorkspaceAccountEmail(), "ann@example.com");
+    EXPECT_TRUE(seededWithIntroduction(store->snapshot()));
 }
 
 TEST(WorkspaceStoreLoad, TheSameAccountAgainOnlyRefreshesAndRepointsTheServerClient) {
@@ -291,5 +362,5 @@ TEST(WorkspaceStoreLoad, ForgettingThePreviousAccountKeepsTheLocalBinding) {
     EXPECT_EQ(store->loadedWorkspaceAccountEmail(), "ann@example.com");
 }
 
-}  // namespace
+}  // namespace workspace_store_load_tests
 }  // namespace dovede

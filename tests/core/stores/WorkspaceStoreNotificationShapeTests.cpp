@@ -14,7 +14,7 @@
 #include "support/SharedSyncClientFixture.hpp"
 
 namespace dovede::testing {
-namespace {
+namespace workspace_store_notification_shape_tests {
 
 using Field = WorkspaceStore::Field;
 using FieldSet = WorkspaceStore::FieldSet;
@@ -198,5 +198,5 @@ TEST(WorkspaceStoreNotificationShape, ATransactionTellsItsChangesOnceAndNothingW
     EXPECT_EQ(recorder.notifications.size(), 1u);
 }
 
-}  // namespace
+}  // namespace workspace_store_notification_shape_tests
 }  // namespace dovede::testing

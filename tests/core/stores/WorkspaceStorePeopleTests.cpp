@@ -6,7 +6,7 @@
 #include "support/StoreTestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_store_people_tests {
 
 using testing::SnapshotBuilder;
 using testing::StoreHarness;
@@ -179,5 +179,5 @@ TEST(CoreRecordDefaults, BuildersLeaveOptionalFieldsUnset) {
     EXPECT_FALSE(TaskSurfaceInput{}.boardMode || TaskSurfaceInput{}.currentAuthUserID);
 }
 
-}  // namespace
+}  // namespace workspace_store_people_tests
 }  // namespace dovede

@@ -8,7 +8,7 @@
 #include "support/StoreTestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_store_projections_tests {
 
 using testing::SnapshotBuilder;
 using testing::StoreHarness;
@@ -198,5 +198,5 @@ TEST(WorkspaceStoreProjections, TheStatusesThatClearABlocker) {
     }
 }
 
-}  // namespace
+}  // namespace workspace_store_projections_tests
 }  // namespace dovede

@@ -5,7 +5,7 @@
 #include "support/AccountStoreHarness.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_store_projects_tests {
 
 using testing::AccountStoreHarness;
 
@@ -237,5 +237,5 @@ TEST(WorkspaceStoreProjects, ChangingProjectDropsTheUndoOfferAndThePendingSet) {
     EXPECT_FALSE(holdsTask(store, "Done"));
 }
 
-}  // namespace
+}  // namespace workspace_store_projects_tests
 }  // namespace dovede

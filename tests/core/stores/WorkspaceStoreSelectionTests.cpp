@@ -11,7 +11,7 @@
 #include "support/StoreTestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_store_selection_tests {
 
 using testing::SnapshotBuilder;
 using testing::StoreHarness;
@@ -417,5 +417,5 @@ TEST(WorkspaceStoreSelection, EachEditorRequestIsANewValue) {
     EXPECT_EQ(store->takeLastError(), std::nullopt);
 }
 
-}  // namespace
+}  // namespace workspace_store_selection_tests
 }  // namespace dovede

@@ -4,7 +4,7 @@
 #include "support/StoreTestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_store_session_tests {
 
 using testing::StoreHarness;
 
@@ -155,5 +155,5 @@ TEST(WorkspaceStoreSession, CommandsTakeTheirIdentifiersAndTimeFromTheDispatcher
     EXPECT_EQ(event.occurredAt(), harness.scheduler.now());
 }
 
-}  // namespace
+}  // namespace workspace_store_session_tests
 }  // namespace dovede

@@ -7,7 +7,7 @@
 #include "support/SharedStoreFixture.hpp"
 
 namespace dovede::testing {
-namespace {
+namespace workspace_store_shared_refusals_tests {
 
 const std::string syncing = "Task responsibility is still syncing. Try again shortly.";
 const std::string network = "Shared workspace edits require network access.";
@@ -185,5 +185,5 @@ TEST(WorkspaceStoreSharedRefusals, PersonalBoardsLocalProjectsAndStatuslessComma
         << "no status change, even with nothing known and nobody signed in";
 }
 
-}  // namespace
+}  // namespace workspace_store_shared_refusals_tests
 }  // namespace dovede::testing

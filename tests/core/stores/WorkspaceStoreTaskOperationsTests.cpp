@@ -3,7 +3,7 @@
 #include "support/SharedStoreFixture.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_store_task_operations_tests {
 
 using testing::SharedStore;
 using testing::SnapshotBuilder;
@@ -374,5 +374,5 @@ TEST(WorkspaceStoreTaskEdits, BlockerSavesTrimAndClearsNeedABlocker) {
     EXPECT_EQ(eventKinds(*store), (std::vector<EventKind>{kindOf<WorkspaceEvent::BlockerUpdated>(), kindOf<WorkspaceEvent::BlockerCleared>()}));
 }
 
-}  // namespace
+}  // namespace workspace_store_task_operations_tests
 }  // namespace dovede

@@ -7,7 +7,7 @@
 #include "support/SharedListingFixtures.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_store_teams_tests {
 
 using testing::AccountStoreHarness;
 using testing::FakeSharedWorkspaceAPIClient;
@@ -179,5 +179,5 @@ TEST(WorkspaceStoreTeams, TheSharedRefreshLoadsTheTeamsAfterTheNotificationsAndG
     }
 }
 
-}  // namespace
+}  // namespace workspace_store_teams_tests
 }  // namespace dovede

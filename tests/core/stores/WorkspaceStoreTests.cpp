@@ -8,7 +8,7 @@
 #include "support/StoreTestSupport.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_store_tests {
 
 using testing::FieldRecorder;
 using testing::SnapshotBuilder;
@@ -242,5 +242,5 @@ TEST(WorkspaceStoreTeardown, CancelsTheClockAndEveryTask) {
     EXPECT_FALSE(scopedRan);
 }
 
-}  // namespace
+}  // namespace workspace_store_tests
 }  // namespace dovede

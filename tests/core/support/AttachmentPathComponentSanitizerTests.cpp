@@ -7,7 +7,7 @@
 #include "core/support/Text.hpp"
 
 namespace dovede {
-namespace {
+namespace attachment_path_component_sanitizer_tests {
 
 using AttachmentPathComponentSanitizer::sanitized;
 
@@ -85,5 +85,5 @@ TEST(AttachmentPathComponentSanitizer, ResultsAreFixedPointsAndNeverTraverse) {
     }
 }
 
-}  // namespace
+}  // namespace attachment_path_component_sanitizer_tests
 }  // namespace dovede

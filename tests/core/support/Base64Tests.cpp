@@ -3,7 +3,7 @@
 #include "core/support/Base64.hpp"
 
 namespace dovede {
-namespace {
+namespace base64_tests {
 
 TEST(Base64, RoundTripsTheStandardVectors) {
     // RFC 4648, section 10.
@@ -32,5 +32,5 @@ TEST(Base64, RefusesWhatIsNotBase64) {
     EXPECT_EQ(base64::decodeURL("+/8AEA"), std::nullopt);
 }
 
-}  // namespace
+}  // namespace base64_tests
 }  // namespace dovede

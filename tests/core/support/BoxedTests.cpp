@@ -7,7 +7,7 @@
 #include "core/support/Boxed.hpp"
 
 namespace dovede {
-namespace {
+namespace boxed_tests {
 
 // A boxed value must behave as the value: copies are independent, equality and hashing
 // are the value's, and a move takes the value without copying it.
@@ -32,5 +32,5 @@ TEST(Boxed, BehavesAsTheValueItHolds) {
     EXPECT_EQ(viewed, text);
 }
 
-}  // namespace
+}  // namespace boxed_tests
 }  // namespace dovede

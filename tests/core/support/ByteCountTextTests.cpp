@@ -6,7 +6,7 @@
 #include "core/support/ByteCountText.hpp"
 
 namespace dovede {
-namespace {
+namespace byte_count_text_tests {
 
 TEST(ByteCountText, WritesFileSizesInDecimalUnits) {
     struct Case {
@@ -36,5 +36,5 @@ TEST(ByteCountText, WritesFileSizesInDecimalUnits) {
     }
 }
 
-}  // namespace
+}  // namespace byte_count_text_tests
 }  // namespace dovede

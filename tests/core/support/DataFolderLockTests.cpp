@@ -9,7 +9,7 @@
 #include "support/ScratchFolder.hpp"
 
 namespace dovede {
-namespace {
+namespace data_folder_lock_tests {
 
 using testing::readFile;
 using testing::writeFile;
@@ -94,5 +94,5 @@ TEST(DataFolderLock, ALinkAtTheLockFileIsRefusedNotFollowed) {
     EXPECT_EQ(readFile(scratch / "outside.txt"), "theirs");
 }
 
-}  // namespace
+}  // namespace data_folder_lock_tests
 }  // namespace dovede

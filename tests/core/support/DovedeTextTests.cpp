@@ -5,7 +5,7 @@
 #include "core/support/SearchFolding.hpp"
 
 namespace dovede {
-namespace {
+namespace dovede_text_tests {
 
 TEST(DovedeText, TrimmedAndNormalizedEmail) {
     EXPECT_EQ(DovedeText::trimmed("\u00A0 x y\n\t"), "x y");
@@ -69,5 +69,5 @@ TEST(DovedeTextOrder, ComparesByTheLocaleIgnoringCase) {
     }
 }
 
-}  // namespace
+}  // namespace dovede_text_tests
 }  // namespace dovede

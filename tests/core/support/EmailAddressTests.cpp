@@ -6,7 +6,7 @@
 #include "core/support/EmailAddress.hpp"
 
 namespace dovede {
-namespace {
+namespace email_address_tests {
 
 TEST(EmailAddress, TrimsUnicodeWhiteSpaceAndLowerCasesWithoutFolding) {
     struct Case {
@@ -51,5 +51,5 @@ TEST(EmailAddress, SpellingsOfOneAddressAreEqualWithOneHash) {
     EXPECT_NE(plain->hashValue(), other->hashValue());
 }
 
-}  // namespace
+}  // namespace email_address_tests
 }  // namespace dovede

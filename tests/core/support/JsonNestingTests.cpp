@@ -5,7 +5,7 @@
 #include "core/support/JsonNesting.hpp"
 
 namespace dovede {
-namespace {
+namespace json_nesting_tests {
 
 TEST(JsonNesting, CountsOnlyBracketsOutsideStrings) {
     struct Case {
@@ -36,5 +36,5 @@ TEST(JsonNesting, CountsOnlyBracketsOutsideStrings) {
     EXPECT_FALSE(JsonNesting::isWithinLimit(std::string(257, '{')));
 }
 
-}  // namespace
+}  // namespace json_nesting_tests
 }  // namespace dovede

@@ -7,7 +7,7 @@
 #include "core/support/LogSink.hpp"
 
 namespace dovede {
-namespace {
+namespace log_sink_tests {
 
 TEST(LogSink, PrivateArgumentsAreKeptOutOfTheWrittenLine) {
     struct Case {
@@ -38,5 +38,5 @@ TEST(LogSink, PrivateArgumentsAreKeptOutOfTheWrittenLine) {
     }
 }
 
-}  // namespace
+}  // namespace log_sink_tests
 }  // namespace dovede

@@ -11,7 +11,7 @@
 #include "support/ScratchFolder.hpp"
 
 namespace dovede {
-namespace {
+namespace platform_atomic_replace_tests {
 
 using testing::folderEntries;
 using testing::readFile;
@@ -181,5 +181,5 @@ TEST_F(PlatformAtomicReplaceTests, WritesEmptyAndBinaryContentExactly) {
     EXPECT_EQ(readFile(target), "");
 }
 
-}  // namespace
+}  // namespace platform_atomic_replace_tests
 }  // namespace dovede

@@ -18,7 +18,7 @@
 #include "support/TemporaryFolder.hpp"
 
 namespace dovede {
-namespace {
+namespace platform_file_read_tests {
 
 namespace fs = std::filesystem;
 using testing::TemporaryFolder;
@@ -168,5 +168,5 @@ TEST(PlatformFiles, FindsTheFirstLinkBelowTheDataFolder) {
                   "\u201d: it is a symbolic link inside the data folder.");
 }
 
-}  // namespace
+}  // namespace platform_file_read_tests
 }  // namespace dovede

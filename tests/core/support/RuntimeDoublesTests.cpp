@@ -14,7 +14,7 @@
 #include "core/support/VirtualScheduler.hpp"
 
 namespace dovede {
-namespace {
+namespace runtime_doubles_tests {
 
 const Instant start = Instant::fromReferenceSeconds(801144000);
 
@@ -270,5 +270,5 @@ TEST(BackgroundExecutors, ThreadPoolRunsWorkOffTheCallingThreadAndFinishesEveryt
     EXPECT_FALSE(ranOnMainThread);
 }
 
-}  // namespace
+}  // namespace runtime_doubles_tests
 }  // namespace dovede

@@ -8,7 +8,7 @@
 #include "core/support/ThreadPoolBackgroundExecutor.hpp"
 
 namespace dovede {
-namespace {
+namespace serial_executor_tests {
 
 TEST(SerialExecutor, RunsWorkOneAtATimeInSubmissionOrder) {
     ManualBackgroundExecutor workers;
@@ -48,5 +48,5 @@ TEST(SerialExecutor, NeverOverlapsOnAPoolOfManyThreads) {
     for (int i = 0; i < 2000; ++i) ASSERT_EQ(order[i], i);
 }
 
-}  // namespace
+}  // namespace serial_executor_tests
 }  // namespace dovede

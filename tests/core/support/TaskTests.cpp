@@ -17,7 +17,7 @@
 #include "core/support/VirtualScheduler.hpp"
 
 namespace dovede {
-namespace {
+namespace task_tests {
 
 const Instant start = Instant::fromReferenceSeconds(801144000);
 
@@ -434,5 +434,5 @@ TEST_F(TaskTest, AScopeTracksItsTasksAndCancelsThoseStillRunning) {
     EXPECT_EQ(results, (std::vector<int>{0, 1, 0}));
 }
 
-}  // namespace
+}  // namespace task_tests
 }  // namespace dovede

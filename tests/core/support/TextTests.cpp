@@ -5,7 +5,7 @@
 #include "core/support/Uuid.hpp"
 
 namespace dovede {
-namespace {
+namespace text_tests {
 
 TEST(Text, TrimsUnicodeWhiteSpaceAndLineBreaksFromBothEnds) {
     struct Case {
@@ -66,5 +66,5 @@ TEST(Uuid, ParsesAndFormatsBothCases) {
     EXPECT_EQ(fresh.bytes[6] >> 4, 4);
 }
 
-}  // namespace
+}  // namespace text_tests
 }  // namespace dovede

@@ -12,7 +12,7 @@
 #include "support/ScratchFolder.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_account_paths_tests {
 
 namespace paths = WorkspaceAccountPaths;
 using testing::ScratchFolder;
@@ -157,5 +157,5 @@ TEST(UUIDWorkspaceIDGenerator, MintsPrefixedLowerCaseIdentifiers) {
     EXPECT_NE(ids.workItemID(), ids.workItemID());
 }
 
-}  // namespace
+}  // namespace workspace_account_paths_tests
 }  // namespace dovede

@@ -4,7 +4,7 @@
 #include "core/support/WorkspaceRuntimePaths.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_runtime_paths_tests {
 
 TEST(WorkspaceRuntimePaths, EveryLocationLiesInTheAccountFolder) {
     const WorkspaceRuntimePaths paths("/data/acct");
@@ -53,5 +53,5 @@ TEST(WorkspaceRuntimePaths, IdentifiersThatCouldLeaveTheProjectsFolderAreRefused
     EXPECT_EQ(ProjectPathPolicy::refusal(std::string(300, 'x')), "Not a valid project id: it is longer than 255 bytes.");
 }
 
-}  // namespace
+}  // namespace workspace_runtime_paths_tests
 }  // namespace dovede

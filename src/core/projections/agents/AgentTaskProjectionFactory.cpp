@@ -6,6 +6,7 @@
 #include "core/models/WorkspaceEvent.hpp"
 #include "core/models/WorkspaceSnapshotQueries.hpp"
 #include "core/projections/HeadsUpProjectionFactory.hpp"
+#include "core/support/GroupedBySlot.hpp"
 #include "core/support/Text.hpp"
 
 namespace dovede::AgentTaskProjectionFactory {
@@ -14,34 +15,14 @@ namespace {
 
 using Labels = std::unordered_map<std::string, std::string>;
 
-bool textLess(const WorkItemID& lhs, const WorkItemID& rhs) {
-    return identifier_text_order::less(lhs.rawValue, rhs.rawValue);
-}
-
-std::vector<WorkItemID> sortedByText(const std::unordered_set<WorkItemID>& ids) {
-    std::vector<WorkItemID> sorted(ids.begin(), ids.end());
-    std::sort(sorted.begin(), sorted.end(), textLess);
-    return sorted;
-}
-
 template <typename Map, typename Key>
 auto* findIn(const Map& map, const Key& key) {
     const auto found = map.find(key);
     return found == map.end() ? nullptr : &found->second;
 }
 
-// The assumption an event is about, for the events that make an assumption newer.
-const AssumptionID* activityAssumption(const WorkspaceEvent& event) {
-    if (const auto* created = event.getIf<WorkspaceEvent::AssumptionCreated>()) return &created->assumption.id;
-    if (const auto* e = event.getIf<WorkspaceEvent::AssumptionChallenged>()) return &e->assumptionID;
-    if (const auto* e = event.getIf<WorkspaceEvent::AssumptionEscalated>()) return &e->assumptionID;
-    if (const auto* e = event.getIf<WorkspaceEvent::AssumptionResolved>()) return &e->assumptionID;
-    if (const auto* e = event.getIf<WorkspaceEvent::AssumptionExpired>()) return &e->assumptionID;
-    return nullptr;
-}
-
 void recordActivity(std::unordered_map<AssumptionID, Instant>& table, const WorkspaceEvent& event) {
-    const AssumptionID* id = activityAssumption(event);
+    const AssumptionID* id = AssumptionActivityIndex::assumptionMadeNewer(event);
     if (id == nullptr) return;
     const Instant at = event.occurredAt();
     auto [entry, inserted] = table.try_emplace(*id, at);
@@ -70,100 +51,150 @@ bool isBlockerRowOf(const HeadsUpItem& item, const WorkItemID& taskID) {
 // What every task of one build shares, worked out once.
 struct Shared {
     const BoardInput& input;
-    std::vector<HeadsUpItem> headsUp;
+    const AgentEligibleTasks& eligible;
+    const std::vector<HeadsUpItem>& headsUp;
     std::unordered_set<WorkItemID> assumptionBlocked;
     std::vector<AgentCoordinationProjection> coordination;
     Labels labels;
 };
 
-std::vector<HeadsUpItem> headsUpItems(const BoardInput& input) {
+// The rows handed in, or the ones computed into `computed`.
+const std::vector<HeadsUpItem>& headsUpItems(const BoardInput& input, std::vector<HeadsUpItem>& computed) {
     if (input.headsUpItems) return *input.headsUpItems;
-    if (!input.viewerID) return {};
-    return HeadsUpProjectionFactory::items(input.snapshot, *input.viewerID, input.now, {});
+    if (input.viewerID) computed = HeadsUpProjectionFactory::items(input.snapshot, *input.viewerID, input.now, {});
+    return computed;
 }
 
-std::vector<AgentCoordinationProjection> coordinationEntries(const BoardInput& input) {
+std::vector<AgentCoordinationProjection> coordinationEntries(const AgentEligibleTasks& eligible) {
     std::vector<AgentCoordinationProjection> entries;
-    for (const auto& sourceID : sortedByText(input.eligibleIDs)) {
-        const AgentWorkState* work = findIn(input.agentWork, sourceID);
-        if (work == nullptr || !work->requests) continue;
-        const WorkItem* source = findIn(input.snapshot.workItems, sourceID);
-        for (const auto& request : *work->requests) {
-            const WorkItemID targetID(request.targetTaskID);
-            const WorkItem* target = findIn(input.snapshot.workItems, targetID);
-            if (!input.eligibleIDs.contains(targetID) || source == nullptr || target == nullptr) continue;
+    for (const auto& source : eligible.byText()) {
+        if (source.work == nullptr || !source.work->requests) continue;
+        for (const auto& request : *source.work->requests) {
+            const AgentEligibleTasks::Task* target = eligible.taskNamed(request.targetTaskID);
+            if (target == nullptr) continue;
             bool supersededBlocker = false;
             if (request.blockerID) {
-                const Blocker* blocker = findIn(input.snapshot.blockers, sourceID);
+                const Blocker* blocker = source.blocker;
                 supersededBlocker = !(blocker != nullptr && blocker->episodeID &&
                                       blocker->episodeID->rawValue == *request.blockerID);
             }
-            const AgentWorkState* targetWork = findIn(input.agentWork, targetID);
+            const AgentWorkState* targetWork = target->work;
             const bool supersededTargetSession =
                 !(targetWork != nullptr && targetWork->session && targetWork->session->id == request.targetSessionID);
-            entries.push_back(AgentCoordinationProjection{sourceID, source->title, target->title, request,
+            entries.push_back(AgentCoordinationProjection{*source.id, source.item->title, target->item->title, request,
                                                           supersededBlocker, supersededTargetSession});
         }
     }
     return entries;
 }
 
-// Per-task lookups over indexes built once for the whole build.
+// Asks the memory for the parts of an event a walk is about to read (its start, where its
+// identifiers and instant lie, and its end, where its kind lies) some events ahead. A walk
+// of a long history otherwise waits on memory at every event.
+void prefetchEvent(const WorkspaceEvent& event) {
+#if defined(__GNUC__)
+    const char* bytes = reinterpret_cast<const char*>(&event);
+    __builtin_prefetch(bytes);
+    __builtin_prefetch(bytes + 64);
+    __builtin_prefetch(bytes + sizeof(WorkspaceEvent) - 1);
+#else
+    (void)event;
+#endif
+}
+
+// Per-task lookups over indexes built once for the whole build: tasks by their position
+// among the eligible tasks, assumptions by a slot numbered among those linked to them.
 class IndexedLookup {
 public:
+    using Position = AgentEligibleTasks::Position;
+
     explicit IndexedLookup(const Shared& shared) : shared_(shared) {
         const auto& snapshot = shared.input.snapshot;
-        for (const auto& event : snapshot.eventHistory) recordActivity(activity_, event);
+        const auto& eligible = shared.eligible;
+        const std::size_t taskCount = eligible.byText().size();
+
+        // The assumptions linking each task, each once per task however often it lists it.
+        // Only they are ever asked about, so only they are numbered.
+        std::vector<std::pair<Position, const Assumption*>> links;
+        std::vector<Position> linked;
+        std::vector<const Assumption*> numbered;
+        assumptionSlots_.reserve(snapshot.assumptions.size());
         for (const auto& [id, assumption] : snapshot.assumptions) {
-            std::unordered_set<WorkItemID> seen;
+            linked.clear();
             for (const auto& taskID : assumption.linkedWorkItemIDs) {
-                if (shared.input.eligibleIDs.contains(taskID) && seen.insert(taskID).second) {
-                    assumptionsByTask_[taskID].push_back(&assumption);
+                if (const Position position = eligible.find(taskID.rawValue); position != AgentEligibleTasks::none) {
+                    linked.push_back(position);
                 }
             }
+            if (linked.empty()) continue;
+            std::sort(linked.begin(), linked.end());
+            linked.erase(std::unique(linked.begin(), linked.end()), linked.end());
+            if (assumptionSlots_.slotOf(assumption.id.rawValue) == numbered.size()) numbered.push_back(&assumption);
+            for (const Position position : linked) links.emplace_back(position, &assumption);
         }
+        assumptionsByTask_ = GroupedBySlot<const Assumption*>::make(taskCount, links);
+
+        activity_.assign(assumptionSlots_.size(), std::nullopt);
+        const auto& history = snapshot.eventHistory;
+        if (snapshot.assumptionActivity.covers(history)) {
+            for (std::size_t slot = 0; slot < numbered.size(); ++slot) {
+                activity_[slot] = snapshot.assumptionActivity.latest(numbered[slot]->id);
+            }
+        } else {
+            walkHistory(history);
+        }
+
+        std::vector<std::pair<Position, std::size_t>> coordination;
         for (std::size_t index = 0; index < shared.coordination.size(); ++index) {
             const auto& entry = shared.coordination[index];
-            coordinationByTask_[entry.sourceTaskID].push_back(index);
-            const WorkItemID target(entry.request.targetTaskID);
-            if (target != entry.sourceTaskID) coordinationByTask_[target].push_back(index);
+            const Position source = eligible.find(entry.sourceTaskID.rawValue);
+            const Position target = eligible.find(entry.request.targetTaskID);
+            coordination.emplace_back(source, index);
+            if (target != source) coordination.emplace_back(target, index);
         }
+        coordinationByTask_ = GroupedBySlot<std::size_t>::make(taskCount, coordination);
+
+        std::vector<std::pair<Position, std::size_t>> byTask;
+        std::vector<std::pair<TextSlots::Slot, std::size_t>> byAssumption;
         for (std::size_t index = 0; index < shared.headsUp.size(); ++index) {
             const auto& ref = shared.headsUp[index].ref().value;
             if (const auto* blocker = std::get_if<HeadsUpItem::Ref::Blocker>(&ref)) {
-                headsUpByTask_[blocker->id].push_back(index);
-            } else if (const auto* assumption = std::get_if<HeadsUpItem::Ref::Assumption>(&ref)) {
-                headsUpByAssumption_[assumption->id].push_back(index);
-            } else {
-                headsUpByAssumption_[std::get<HeadsUpItem::Ref::ChallengeResponse>(ref).id].push_back(index);
+                const Position position = eligible.find(blocker->id.rawValue);
+                if (position != AgentEligibleTasks::none) byTask.emplace_back(position, index);
+                continue;
             }
+            const auto* assumption = std::get_if<HeadsUpItem::Ref::Assumption>(&ref);
+            const AssumptionID& id =
+                assumption ? assumption->id : std::get<HeadsUpItem::Ref::ChallengeResponse>(ref).id;
+            const auto slot = assumptionSlots_.find(id.rawValue);
+            if (slot != TextSlots::none) byAssumption.emplace_back(slot, index);
         }
+        headsUpByTask_ = GroupedBySlot<std::size_t>::make(taskCount, byTask);
+        headsUpByAssumption_ = GroupedBySlot<std::size_t>::make(assumptionSlots_.size(), byAssumption);
     }
 
-    std::vector<const Assumption*> linkedAssumptions(const WorkItemID& taskID) const {
-        const auto* found = findIn(assumptionsByTask_, taskID);
-        return found ? *found : std::vector<const Assumption*>{};
+    std::span<const Assumption* const> linkedAssumptions(Position position, const WorkItemID&) const {
+        return assumptionsByTask_.of(position);
     }
     std::optional<Instant> latestActivity(const AssumptionID& id) const {
-        const Instant* found = findIn(activity_, id);
-        return found ? std::optional(*found) : std::nullopt;
+        const auto slot = assumptionSlots_.find(id.rawValue);
+        return slot == TextSlots::none ? std::nullopt : activity_[slot];
     }
-    std::vector<AgentCoordinationProjection> coordination(const WorkItemID& taskID) const {
+    std::vector<AgentCoordinationProjection> coordination(Position position, const WorkItemID&) const {
+        const auto indexes = coordinationByTask_.of(position);
         std::vector<AgentCoordinationProjection> entries;
-        if (const auto* indexes = findIn(coordinationByTask_, taskID)) {
-            for (std::size_t index : *indexes) entries.push_back(shared_.coordination[index]);
-        }
+        entries.reserve(indexes.size());
+        for (std::size_t index : indexes) entries.push_back(shared_.coordination[index]);
         return entries;
     }
     // The rows about the task, in heads-up order.
-    std::vector<const HeadsUpItem*> headsUpRows(const WorkItemID& taskID,
-                                                const std::vector<const Assumption*>& linked) const {
-        std::vector<std::size_t> indexes;
-        if (const auto* rows = findIn(headsUpByTask_, taskID)) indexes = *rows;
+    std::vector<const HeadsUpItem*> headsUpRows(Position position, const WorkItemID&,
+                                                std::span<const Assumption* const> linked) const {
+        const auto own = headsUpByTask_.of(position);
+        std::vector<std::size_t> indexes(own.begin(), own.end());
         for (const Assumption* assumption : linked) {
-            if (const auto* rows = findIn(headsUpByAssumption_, assumption->id)) {
-                indexes.insert(indexes.end(), rows->begin(), rows->end());
-            }
+            const auto rows = headsUpByAssumption_.of(assumptionSlots_.find(assumption->id.rawValue));
+            indexes.insert(indexes.end(), rows.begin(), rows.end());
         }
         std::sort(indexes.begin(), indexes.end());
         indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
@@ -172,23 +203,42 @@ public:
         for (std::size_t index : indexes) rows.push_back(&shared_.headsUp[index]);
         return rows;
     }
-    bool hasBlockerRow(const WorkItemID& taskID) const { return headsUpByTask_.contains(taskID); }
+    bool hasBlockerRow(Position position, const WorkItemID&) const { return !headsUpByTask_.of(position).empty(); }
 
 private:
+    // The activity of the numbered assumptions from the history itself, for a snapshot
+    // whose history was set without reduction.
+    void walkHistory(const std::vector<WorkspaceEvent>& history) {
+        constexpr std::size_t ahead = 8;
+        for (std::size_t index = 0; index < history.size(); ++index) {
+            if (index + ahead < history.size()) prefetchEvent(history[index + ahead]);
+            const AssumptionID* id = AssumptionActivityIndex::assumptionMadeNewer(history[index]);
+            if (id == nullptr) continue;
+            const auto slot = assumptionSlots_.find(id->rawValue);
+            if (slot == TextSlots::none) continue;
+            const Instant at = history[index].occurredAt();
+            auto& latest = activity_[slot];
+            if (!latest || !(at < *latest)) latest = at;
+        }
+    }
+
     const Shared& shared_;
-    std::unordered_map<AssumptionID, Instant> activity_;
-    std::unordered_map<WorkItemID, std::vector<const Assumption*>> assumptionsByTask_;
-    std::unordered_map<WorkItemID, std::vector<std::size_t>> coordinationByTask_;
-    std::unordered_map<WorkItemID, std::vector<std::size_t>> headsUpByTask_;
-    std::unordered_map<AssumptionID, std::vector<std::size_t>> headsUpByAssumption_;
+    TextSlots assumptionSlots_;
+    std::vector<std::optional<Instant>> activity_;
+    GroupedBySlot<const Assumption*> assumptionsByTask_;
+    GroupedBySlot<std::size_t> coordinationByTask_;
+    GroupedBySlot<std::size_t> headsUpByTask_;
+    GroupedBySlot<std::size_t> headsUpByAssumption_;
 };
 
 // The same lookups, each answered by scanning the project again.
 class ScanningLookup {
 public:
+    using Position = AgentEligibleTasks::Position;
+
     explicit ScanningLookup(const Shared& shared) : shared_(shared) {}
 
-    std::vector<const Assumption*> linkedAssumptions(const WorkItemID& taskID) const {
+    std::vector<const Assumption*> linkedAssumptions(Position, const WorkItemID& taskID) const {
         std::vector<const Assumption*> linked;
         for (const auto& [id, assumption] : shared_.input.snapshot.assumptions) {
             if (isLinkedTo(assumption, taskID)) linked.push_back(&assumption);
@@ -198,20 +248,20 @@ public:
     std::optional<Instant> latestActivity(const AssumptionID& id) const {
         std::unordered_map<AssumptionID, Instant> table;
         for (const auto& event : shared_.input.snapshot.eventHistory) {
-            const AssumptionID* about = activityAssumption(event);
+            const AssumptionID* about = AssumptionActivityIndex::assumptionMadeNewer(event);
             if (about != nullptr && *about == id) recordActivity(table, event);
         }
         const Instant* found = findIn(table, id);
         return found ? std::optional(*found) : std::nullopt;
     }
-    std::vector<AgentCoordinationProjection> coordination(const WorkItemID& taskID) const {
+    std::vector<AgentCoordinationProjection> coordination(Position, const WorkItemID& taskID) const {
         std::vector<AgentCoordinationProjection> entries;
         for (const auto& entry : shared_.coordination) {
             if (entry.sourceTaskID == taskID || entry.request.targetTaskID == taskID.rawValue) entries.push_back(entry);
         }
         return entries;
     }
-    std::vector<const HeadsUpItem*> headsUpRows(const WorkItemID& taskID,
+    std::vector<const HeadsUpItem*> headsUpRows(Position, const WorkItemID& taskID,
                                                 const std::vector<const Assumption*>& linked) const {
         std::unordered_set<AssumptionID> linkedIDs;
         for (const Assumption* assumption : linked) linkedIDs.insert(assumption->id);
@@ -221,7 +271,7 @@ public:
         }
         return rows;
     }
-    bool hasBlockerRow(const WorkItemID& taskID) const {
+    bool hasBlockerRow(Position, const WorkItemID& taskID) const {
         return std::any_of(shared_.headsUp.begin(), shared_.headsUp.end(),
                            [&](const HeadsUpItem& item) { return isBlockerRowOf(item, taskID); });
     }
@@ -230,16 +280,15 @@ private:
     const Shared& shared_;
 };
 
-std::optional<AgentWaitingTarget> waitingTarget(const BoardInput& input, const WorkItemID& taskID,
+std::optional<AgentWaitingTarget> waitingTarget(const AgentEligibleTasks& eligible, const WorkItemID& taskID,
                                                 const AgentWorkState& work) {
     if (!work.waitingOn) return std::nullopt;
     if (work.waitingOn->note) return AgentWaitingTarget{AgentWaitingTarget::Note{*work.waitingOn->note}};
     if (!work.waitingOn->taskID) return std::nullopt;
-    const WorkItemID target(*work.waitingOn->taskID);
-    if (target == taskID) return AgentWaitingTarget{AgentWaitingTarget::HiddenTask{}};
-    const WorkItem* item = findIn(input.snapshot.workItems, target);
-    if (item != nullptr && input.eligibleIDs.contains(target)) {
-        return AgentWaitingTarget{AgentWaitingTarget::Task{target, item->title}};
+    const std::string& target = *work.waitingOn->taskID;
+    if (target == taskID.rawValue) return AgentWaitingTarget{AgentWaitingTarget::HiddenTask{}};
+    if (const AgentEligibleTasks::Task* task = eligible.taskNamed(target)) {
+        return AgentWaitingTarget{AgentWaitingTarget::Task{WorkItemID(target), task->item->title}};
     }
     return AgentWaitingTarget{AgentWaitingTarget::HiddenTask{}};
 }
@@ -260,27 +309,27 @@ AgentMentionTarget mentionTarget(const Shared& shared, const AgentMention::Targe
         return AgentMentionTarget{AgentMentionTarget::HiddenAgent{}};
     }
     const WorkItemID& id = std::get<AgentMention::TaskTarget>(target).id;
-    const WorkItem* item = findIn(shared.input.snapshot.workItems, id);
-    if (item == nullptr || !shared.input.eligibleIDs.contains(id)) {
-        return AgentMentionTarget{AgentMentionTarget::HiddenTask{}};
-    }
+    const AgentEligibleTasks::Task* task = shared.eligible.taskNamed(id.rawValue);
+    if (task == nullptr) return AgentMentionTarget{AgentMentionTarget::HiddenTask{}};
     std::optional<std::string> agentLabel;
-    if (const AgentWorkState* work = findIn(shared.input.agentWork, id)) {
+    if (const AgentWorkState* work = task->work) {
         if (!work->unclaimed || work->unclaimed->isMalformed) {
             if (const std::string* label = findIn(shared.labels, work->executor.id)) agentLabel = *label;
         }
     }
-    return AgentMentionTarget{AgentMentionTarget::Task{id, item->title, agentLabel}};
+    return AgentMentionTarget{AgentMentionTarget::Task{id, task->item->title, agentLabel}};
 }
 
 template <typename Lookup>
-AgentTaskProjection buildTask(const Shared& shared, const Lookup& lookup, const WorkItem& item,
-                              const AgentWorkState& work) {
+AgentTaskProjection buildTask(const Shared& shared, const Lookup& lookup, AgentEligibleTasks::Position position) {
     const BoardInput& input = shared.input;
-    const auto linked = lookup.linkedAssumptions(item.id);
+    const AgentEligibleTasks::Task& task = shared.eligible.byText()[position];
+    const WorkItem& item = *task.item;
+    const AgentWorkState& work = *task.work;
+    const auto linked = lookup.linkedAssumptions(position, item.id);
 
     std::vector<AgentAttentionProjection> attention;
-    for (const HeadsUpItem* row : lookup.headsUpRows(item.id, linked)) {
+    for (const HeadsUpItem* row : lookup.headsUpRows(position, item.id, linked)) {
         const std::string rowID = row->id();
         const AgentAttentionAction* action = findIn(input.supportedActions, rowID);
         attention.push_back(AgentAttentionProjection{
@@ -288,7 +337,7 @@ AgentTaskProjection buildTask(const Shared& shared, const Lookup& lookup, const 
             action ? *action : AgentAttentionAction::unavailable(std::string(noSupportedActionReason))});
     }
 
-    const Blocker* blocker = findIn(input.snapshot.blockers, item.id);
+    const Blocker* blocker = task.blocker;
     std::optional<std::string> blockerSummary = blocker ? blocker->reasonBeyond(item.title) : std::nullopt;
 
     Instant semanticUpdatedAt = std::max(work.semanticUpdatedAt, item.updatedAt);
@@ -312,7 +361,7 @@ AgentTaskProjection buildTask(const Shared& shared, const Lookup& lookup, const 
         }
         blockerEntry = AgentBlockerProjection::make(
             blocker->kind, blockerWaitingOn(input, *blocker),
-            lookup.hasBlockerRow(item.id) ? std::nullopt : blockerSummary,
+            lookup.hasBlockerRow(position, item.id) ? std::nullopt : blockerSummary,
             blocker->episodeOpenedAt ? blocker->episodeOpenedAt : blocker->waitingSince, std::move(mentions));
     }
 
@@ -323,49 +372,26 @@ AgentTaskProjection buildTask(const Shared& shared, const Lookup& lookup, const 
         .lane = lane(item.status),
         .work = work.retainingRequests(input.eligibleIDs),
         .semanticUpdatedAt = semanticUpdatedAt,
-        .isBlocked = isBlockedOnBoard(input.snapshot, item, &shared.assumptionBlocked),
+        .isBlocked = blocker != nullptr || shared.assumptionBlocked.contains(item.id),
         .blockerSummary = std::move(blockerSummary),
         .assumptions = std::move(assumptions),
         .attention = std::move(attention),
-        .coordination = lookup.coordination(item.id),
+        .coordination = lookup.coordination(position, item.id),
         .reportsKnownAt = input.reportsKnownAt,
         .blocker = std::move(blockerEntry),
-        .waitingOn = waitingTarget(input, item.id, work),
+        .waitingOn = waitingTarget(shared.eligible, item.id, work),
     });
 }
 
-template <typename Lookup>
-AgentBoardProjection build(const BoardInput& input) {
-    if (!input.availability.isReady()) return AgentBoardProjection::make(input.availability, input.isStale, {});
-    Shared shared{input, headsUpItems(input), assumptionBlockedItemIDs(input.snapshot), coordinationEntries(input),
-                  agentLabels(input.agentWork, input.eligibleIDs)};
-    const Lookup lookup(shared);
-
-    std::vector<AgentTaskProjection> tasks;
-    tasks.reserve(input.eligibleIDs.size());
-    for (const auto& id : input.eligibleIDs) {
-        const WorkItem* item = findIn(input.snapshot.workItems, id);
-        const AgentWorkState* work = findIn(input.agentWork, id);
-        if (item == nullptr || work == nullptr) continue;
-        if (!work->validated()) {
-            return AgentBoardProjection::make(AgentBoardAvailability::unavailable(std::string(unreadableReportsSentence)),
-                                              true, {});
-        }
-        tasks.push_back(buildTask(shared, lookup, *item, *work));
-    }
-
-    auto tags = tagged(input.snapshot, input.agentWork, input.eligibleIDs, shared.labels);
-    tasks = linked(std::move(tasks), input.snapshot, input.eligibleIDs);
-    for (auto& task : tasks) {
-        if (auto found = tags.find(task.id); found != tags.end()) task.tags = std::move(found->second);
-    }
-    std::sort(tasks.begin(), tasks.end(), precedes);
-    return AgentBoardProjection::make(AgentBoardAvailability::ready(), input.isStale, std::move(tasks));
-}
-
-Instant orderingInstant(const AgentTaskProjection& task) {
-    return task.lane == WorkLane::done ? task.doneTime() : task.semanticUpdatedAt;
-}
+// What the board order reads of a task, read once per task rather than once per
+// comparison.
+struct OrderKey {
+    int laneRank = 0;
+    bool isPlanning = false;
+    bool needsYou = false;
+    Instant at;
+    const WorkItemID* id = nullptr;
+};
 
 int laneRank(WorkLane lane) {
     switch (lane) {
@@ -376,6 +402,62 @@ int laneRank(WorkLane lane) {
     return 0;
 }
 
+OrderKey orderKey(const AgentTaskProjection& task) {
+    return OrderKey{laneRank(task.lane), task.lane == WorkLane::backlog && task.isPlanning(), task.needsYou(),
+                    task.lane == WorkLane::done ? task.doneTime() : task.semanticUpdatedAt, &task.id};
+}
+
+bool keyPrecedes(const OrderKey& lhs, const OrderKey& rhs) {
+    if (lhs.laneRank != rhs.laneRank) return lhs.laneRank < rhs.laneRank;
+    if (lhs.isPlanning != rhs.isPlanning) return lhs.isPlanning;
+    if (lhs.needsYou != rhs.needsYou) return lhs.needsYou;
+    if (lhs.at != rhs.at) return lhs.at > rhs.at;
+    return identifier_text_order::less(lhs.id->rawValue, rhs.id->rawValue);
+}
+
+// The tasks in board order. The keys are sorted and each record is then moved once into
+// its place, instead of whole records being swapped through the sort.
+std::vector<AgentTaskProjection> inBoardOrder(std::vector<AgentTaskProjection> tasks) {
+    std::vector<std::pair<OrderKey, std::size_t>> keys;
+    keys.reserve(tasks.size());
+    for (std::size_t index = 0; index < tasks.size(); ++index) keys.emplace_back(orderKey(tasks[index]), index);
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto& lhs, const auto& rhs) { return keyPrecedes(lhs.first, rhs.first); });
+    std::vector<AgentTaskProjection> ordered;
+    ordered.reserve(tasks.size());
+    for (const auto& entry : keys) ordered.push_back(std::move(tasks[entry.second]));
+    return ordered;
+}
+
+template <typename Lookup>
+AgentBoardProjection build(const BoardInput& input) {
+    if (!input.availability.isReady()) return AgentBoardProjection::make(input.availability, input.isStale, {});
+    const AgentEligibleTasks eligible(input.snapshot, input.agentWork, input.eligibleIDs);
+    std::vector<HeadsUpItem> computedHeadsUp;
+    Shared shared{input, eligible, headsUpItems(input, computedHeadsUp), assumptionBlockedItemIDs(input.snapshot),
+                  coordinationEntries(eligible), agentLabels(input.agentWork, input.eligibleIDs)};
+    const Lookup lookup(shared);
+
+    std::vector<AgentTaskProjection> tasks;
+    tasks.reserve(eligible.byText().size());
+    for (AgentEligibleTasks::Position position = 0; position < eligible.byText().size(); ++position) {
+        const AgentWorkState* work = eligible.byText()[position].work;
+        if (work == nullptr) continue;
+        if (!work->validated()) {
+            return AgentBoardProjection::make(AgentBoardAvailability::unavailable(std::string(unreadableReportsSentence)),
+                                              true, {});
+        }
+        tasks.push_back(buildTask(shared, lookup, position));
+    }
+
+    auto tags = tagged(eligible, shared.labels);
+    tasks = linked(std::move(tasks), eligible);
+    for (auto& task : tasks) {
+        if (auto found = tags.find(task.id); found != tags.end()) task.tags = std::move(found->second);
+    }
+    return AgentBoardProjection::make(AgentBoardAvailability::ready(), input.isStale, inBoardOrder(std::move(tasks)));
+}
+
 }  // namespace
 
 AgentBoardProjection board(const BoardInput& input) { return build<IndexedLookup>(input); }
@@ -383,17 +465,7 @@ AgentBoardProjection board(const BoardInput& input) { return build<IndexedLookup
 AgentBoardProjection boardByScanning(const BoardInput& input) { return build<ScanningLookup>(input); }
 
 bool precedes(const AgentTaskProjection& lhs, const AgentTaskProjection& rhs) {
-    if (lhs.lane != rhs.lane) return laneRank(lhs.lane) < laneRank(rhs.lane);
-    if (lhs.lane == WorkLane::backlog) {
-        const bool lhsPlanning = lhs.isPlanning();
-        const bool rhsPlanning = rhs.isPlanning();
-        if (lhsPlanning != rhsPlanning) return lhsPlanning;
-    }
-    if (lhs.needsYou() != rhs.needsYou()) return lhs.needsYou();
-    const Instant lhsAt = orderingInstant(lhs);
-    const Instant rhsAt = orderingInstant(rhs);
-    if (lhsAt != rhsAt) return lhsAt > rhsAt;
-    return textLess(lhs.id, rhs.id);
+    return keyPrecedes(orderKey(lhs), orderKey(rhs));
 }
 
 }  // namespace dovede::AgentTaskProjectionFactory

@@ -16,6 +16,7 @@
 #include "core/models/agents/AgentBoardProjection.hpp"
 #include "core/models/agents/AgentTagProjection.hpp"
 #include "core/models/agents/AgentTaskProjection.hpp"
+#include "core/projections/agents/AgentEligibleTasks.hpp"
 #include "core/support/Instant.hpp"
 
 // Builds the agents board from a shared project's snapshot and the agents' reports:
@@ -73,5 +74,11 @@ std::unordered_map<WorkItemID, std::vector<AgentTagProjection>> tagged(
 // The tasks with `after`, `neededBy` and `waitingLink` filled; same length and order.
 std::vector<AgentTaskProjection> linked(std::vector<AgentTaskProjection> tasks, const WorkspaceSnapshot& snapshot,
                                         const std::unordered_set<WorkItemID>& eligibleIDs);
+
+// The same two, over the eligible tasks one build has already sorted and looked up. The
+// tags are only those on the agent tasks among them, the tasks of the board.
+std::unordered_map<WorkItemID, std::vector<AgentTagProjection>> tagged(
+    const AgentEligibleTasks& eligible, const std::unordered_map<std::string, std::string>& agents);
+std::vector<AgentTaskProjection> linked(std::vector<AgentTaskProjection> tasks, const AgentEligibleTasks& eligible);
 
 }  // namespace dovede::AgentTaskProjectionFactory

@@ -5,7 +5,9 @@
 #include "core/models/IdentifierTextOrder.hpp"
 #include "core/models/WorkspaceSnapshotQueries.hpp"
 #include "core/projections/agents/AgentTaskProjectionFactory.hpp"
+#include "core/support/GroupedBySlot.hpp"
 #include "core/support/Text.hpp"
+#include "core/support/TextSlots.hpp"
 
 namespace dovede::AgentTaskProjectionFactory {
 
@@ -15,36 +17,104 @@ bool idTextLess(const WorkItemID& lhs, const WorkItemID& rhs) {
     return identifier_text_order::less(lhs.rawValue, rhs.rawValue);
 }
 
-std::vector<WorkItemID> eligibleByText(const std::unordered_set<WorkItemID>& ids) {
-    std::vector<WorkItemID> sorted(ids.begin(), ids.end());
-    std::sort(sorted.begin(), sorted.end(), idTextLess);
-    return sorted;
-}
-
-struct TagContext {
-    const WorkspaceSnapshot& snapshot;
-    const std::unordered_map<WorkItemID, AgentWorkState>& agentWork;
-    const std::unordered_set<WorkItemID>& eligibleIDs;
-    const std::unordered_map<std::string, std::string>& agents;
-    std::unordered_map<WorkItemID, std::vector<AgentTagProjection>>& tags;
-};
+using TagsByTask = std::unordered_map<WorkItemID, std::vector<AgentTagProjection>>;
 
 // The tagging step: every task the mentions name, other than the source and its agent,
 // gets a tag naming the source. A source is always a task of the board itself.
-void add(const TagContext& c, const std::optional<std::vector<AgentMention>>& mentions, const WorkItemID& source,
-         const AgentTagProjection::Kind& kind) {
-    if (!c.eligibleIDs.contains(source)) return;
-    const auto item = c.snapshot.workItems.find(source);
-    const auto work = c.agentWork.find(source);
-    if (item == c.snapshot.workItems.end() || work == c.agentWork.end()) return;
-    const auto label = c.agents.find(work->second.executor.id);
-    if (label == c.agents.end()) return;
-    for (const auto& target : AgentMention::targets(mentions, source, work->second.executor.id)) {
-        const auto* task = std::get_if<AgentMention::TaskTarget>(&target);
+// Whether a tag on a task is kept: on every task, or only on the agent tasks of the
+// board being built, the only ones whose tags are read.
+using TagTargets = const AgentEligibleTasks*;
+
+void addTags(TagsByTask& tags, const std::unordered_map<std::string, std::string>& agents, TagTargets boardOnly,
+             const std::optional<std::vector<AgentMention>>& mentions, const AgentEligibleTasks::Task& source,
+             const AgentTagProjection::Kind& kind) {
+    if (source.work == nullptr) return;
+    const auto& executor = source.work->executor;
+    const auto label = agents.find(executor.id);
+    if (label == agents.end()) return;
+    for (auto& target : AgentMention::targets(mentions, *source.id, executor.id)) {
+        auto* task = std::get_if<AgentMention::TaskTarget>(&target);
         if (task == nullptr) continue;
-        c.tags[task->id].push_back(
-            AgentTagProjection{source, item->second.title, work->second.executor.id, label->second, kind});
+        if (boardOnly != nullptr) {
+            const AgentEligibleTasks::Task* target = boardOnly->taskNamed(task->id.rawValue);
+            if (target == nullptr || target->work == nullptr) continue;
+        }
+        tags[std::move(task->id)].push_back(
+            AgentTagProjection{*source.id, source.item->title, executor.id, label->second, kind});
     }
+}
+
+// The identifiers of the list, each once, in the order of first appearance, leaving out
+// `self`. Short lists, the common case, are searched instead of hashed.
+std::vector<const WorkItemID*> distinctOthers(const std::vector<WorkItemID>& ids, const WorkItemID& self) {
+    constexpr std::size_t searchedUpTo = 16;
+    std::vector<const WorkItemID*> distinct;
+    distinct.reserve(ids.size());
+    std::unordered_set<std::string_view> seen;
+    for (const auto& id : ids) {
+        if (id == self) continue;
+        if (ids.size() <= searchedUpTo) {
+            const auto same = [&](const WorkItemID* kept) { return *kept == id; };
+            if (std::any_of(distinct.begin(), distinct.end(), same)) continue;
+        } else if (!seen.insert(id.rawValue).second) {
+            continue;
+        }
+        distinct.push_back(&id);
+    }
+    return distinct;
+}
+
+TagsByTask taggedOver(const AgentEligibleTasks& eligible, const std::unordered_map<std::string, std::string>& agents,
+                      TagTargets boardOnly) {
+    TagsByTask tags;
+    for (const auto& source : eligible.byText()) {
+        if (source.blocker == nullptr) continue;
+        const Blocker& blocker = *source.blocker;
+        std::optional<std::string> reason;
+        const std::string trimmedReason = text::trimmed(blocker.reason);
+        if (!trimmedReason.empty() && trimmedReason != source.item->title) reason = blocker.reason;
+        addTags(tags, agents, boardOnly, blocker.mentions, source, AgentTagProjection::Blocker{reason});
+    }
+
+    const auto& snapshot = eligible.snapshot();
+    std::vector<const Assumption*> assumptions;
+    assumptions.reserve(snapshot.assumptions.size());
+    for (const auto& [id, assumption] : snapshot.assumptions) {
+        if (assumption.mentions && !assumption.mentions->empty()) assumptions.push_back(&assumption);
+    }
+    std::sort(assumptions.begin(), assumptions.end(), [](const Assumption* lhs, const Assumption* rhs) {
+        return identifier_text_order::less(lhs->id.rawValue, rhs->id.rawValue);
+    });
+    std::vector<AgentEligibleTasks::Position> sources;
+    for (const Assumption* assumption : assumptions) {
+        const auto& state = assumption->state.value;
+        if (std::holds_alternative<AssumptionState::Resolved>(state) ||
+            std::holds_alternative<AssumptionState::Expired>(state)) {
+            continue;
+        }
+        // Positions among the eligible tasks follow identifier text, so sorting them
+        // orders the sources by text.
+        sources.clear();
+        for (const auto& id : assumption->linkedWorkItemIDs) {
+            if (const auto position = eligible.find(id.rawValue); position != AgentEligibleTasks::none) {
+                sources.push_back(position);
+            }
+        }
+        std::sort(sources.begin(), sources.end());
+        sources.erase(std::unique(sources.begin(), sources.end()), sources.end());
+        for (const auto position : sources) {
+            addTags(tags, agents, boardOnly, assumption->mentions, eligible.byText()[position],
+                    AgentTagProjection::Assumption{assumption->id, assumption->title});
+        }
+    }
+
+    for (auto& [target, list] : tags) {
+        std::stable_sort(list.begin(), list.end(), [](const AgentTagProjection& lhs, const AgentTagProjection& rhs) {
+            if (lhs.sourceTaskID != rhs.sourceTaskID) return idTextLess(lhs.sourceTaskID, rhs.sourceTaskID);
+            return identifier_text_order::less(lhs.id(), rhs.id());
+        });
+    }
+    return tags;
 }
 
 }  // namespace
@@ -77,107 +147,87 @@ std::unordered_map<std::string, std::string> agentLabels(const std::unordered_ma
 std::unordered_map<WorkItemID, std::vector<AgentTagProjection>> tagged(
     const WorkspaceSnapshot& snapshot, const std::unordered_map<WorkItemID, AgentWorkState>& agentWork,
     const std::unordered_set<WorkItemID>& eligibleIDs, const std::unordered_map<std::string, std::string>& agents) {
-    std::unordered_map<WorkItemID, std::vector<AgentTagProjection>> tags;
-    const TagContext context{snapshot, agentWork, eligibleIDs, agents, tags};
-
-    for (const auto& source : eligibleByText(eligibleIDs)) {
-        const auto blocker = snapshot.blockers.find(source);
-        const auto item = snapshot.workItems.find(source);
-        if (blocker == snapshot.blockers.end() || item == snapshot.workItems.end()) continue;
-        std::optional<std::string> reason;
-        const std::string trimmedReason = text::trimmed(blocker->second.reason);
-        if (!trimmedReason.empty() && trimmedReason != item->second.title) reason = blocker->second.reason;
-        add(context, blocker->second.mentions, source, AgentTagProjection::Blocker{reason});
-    }
-
-    std::vector<const Assumption*> assumptions;
-    assumptions.reserve(snapshot.assumptions.size());
-    for (const auto& [id, assumption] : snapshot.assumptions) {
-        if (assumption.mentions && !assumption.mentions->empty()) assumptions.push_back(&assumption);
-    }
-    std::sort(assumptions.begin(), assumptions.end(), [](const Assumption* lhs, const Assumption* rhs) {
-        return identifier_text_order::less(lhs->id.rawValue, rhs->id.rawValue);
-    });
-    for (const Assumption* assumption : assumptions) {
-        const auto& state = assumption->state.value;
-        if (std::holds_alternative<AssumptionState::Resolved>(state) ||
-            std::holds_alternative<AssumptionState::Expired>(state)) {
-            continue;
-        }
-        std::vector<WorkItemID> sources = assumption->linkedWorkItemIDs;
-        std::sort(sources.begin(), sources.end(), idTextLess);
-        sources.erase(std::unique(sources.begin(), sources.end()), sources.end());
-        for (const auto& source : sources) {
-            add(context, assumption->mentions, source, AgentTagProjection::Assumption{assumption->id, assumption->title});
-        }
-    }
-
-    for (auto& [target, list] : tags) {
-        std::stable_sort(list.begin(), list.end(), [](const AgentTagProjection& lhs, const AgentTagProjection& rhs) {
-            if (lhs.sourceTaskID != rhs.sourceTaskID) return idTextLess(lhs.sourceTaskID, rhs.sourceTaskID);
-            return identifier_text_order::less(lhs.id(), rhs.id());
-        });
-    }
-    return tags;
+    return taggedOver(AgentEligibleTasks(snapshot, agentWork, eligibleIDs), agents, nullptr);
 }
+
+std::unordered_map<WorkItemID, std::vector<AgentTagProjection>> tagged(
+    const AgentEligibleTasks& eligible, const std::unordered_map<std::string, std::string>& agents) {
+    return taggedOver(eligible, agents, &eligible);
+}
+
 
 std::vector<AgentTaskProjection> linked(std::vector<AgentTaskProjection> tasks, const WorkspaceSnapshot& snapshot,
                                         const std::unordered_set<WorkItemID>& eligibleIDs) {
-    std::unordered_map<WorkItemID, std::size_t> byID;
-    byID.reserve(tasks.size());
-    for (std::size_t index = 0; index < tasks.size(); ++index) byID.emplace(tasks[index].id, index);
+    const std::unordered_map<WorkItemID, AgentWorkState> noWork;
+    return linked(std::move(tasks), AgentEligibleTasks(snapshot, noWork, eligibleIDs));
+}
 
-    std::unordered_map<WorkItemID, std::vector<WorkItemID>> neededBy;
-    for (const auto& dependent : eligibleByText(eligibleIDs)) {
-        const auto item = snapshot.workItems.find(dependent);
-        if (item == snapshot.workItems.end() || item->second.status == WorkStatus::complete) continue;
-        std::unordered_set<WorkItemID> seen;
-        for (const auto& prerequisite : item->second.dependencyIDs) {
-            if (prerequisite == dependent || !seen.insert(prerequisite).second) continue;
-            neededBy[prerequisite].push_back(dependent);
-        }
+std::vector<AgentTaskProjection> linked(std::vector<AgentTaskProjection> tasks, const AgentEligibleTasks& eligible) {
+    using Position = AgentEligibleTasks::Position;
+    const auto& known = eligible.byText();
+    // The task of the list at each eligible position, the first when two share one.
+    constexpr std::size_t noTask = SIZE_MAX;
+    std::vector<std::size_t> taskAt(known.size(), noTask);
+    for (std::size_t index = 0; index < tasks.size(); ++index) {
+        const Position position = eligible.find(tasks[index].id.rawValue);
+        if (position != AgentEligibleTasks::none && taskAt[position] == noTask) taskAt[position] = index;
     }
 
-    // What the link to a task shows; the tasks' own fields are read before any is changed.
-    std::unordered_map<WorkItemID, AgentTaskLink> links;
-    const auto link = [&](const WorkItemID& id) -> AgentTaskLink {
-        if (auto found = links.find(id); found != links.end()) return found->second;
-        AgentTaskLink made = AgentTaskLink::hidden(id);
-        const auto item = snapshot.workItems.find(id);
-        if (eligibleIDs.contains(id) && item != snapshot.workItems.end()) {
-            if (auto board = byID.find(id); board != byID.end()) {
-                const AgentTaskProjection& task = tasks[board->second];
-                std::string status = task.ownerState.word();
-                if (std::holds_alternative<AgentClaim::Claimed>(task.work.claim().value)) {
-                    status = std::string(title(task.work.executor.providerKind())) + " \u00b7 " + status;
-                }
-                made = AgentTaskLink{id, task.title, TaskSurfaceKind::agents, std::move(status),
-                                     task.lane == WorkLane::done};
-            } else {
-                made = AgentTaskLink{id, item->second.title, TaskSurfaceKind::tasks,
-                                     std::string(title(lane(item->second.status))),
-                                     item->second.status == WorkStatus::complete};
-            }
+    // By prerequisite: the open eligible tasks that come after it, by identifier text.
+    TextSlots prerequisites;
+    std::vector<std::pair<TextSlots::Slot, Position>> needs;
+    for (Position dependent = 0; dependent < known.size(); ++dependent) {
+        const WorkItem& item = *known[dependent].item;
+        if (item.status == WorkStatus::complete) continue;
+        for (const WorkItemID* prerequisite : distinctOthers(item.dependencyIDs, *known[dependent].id)) {
+            needs.emplace_back(prerequisites.slotOf(prerequisite->rawValue), dependent);
         }
-        links.emplace(id, made);
-        return made;
+    }
+    const auto neededBy = GroupedBySlot<Position>::make(prerequisites.size(), needs);
+
+    // What the link to a task shows; the tasks' own fields are read before any is changed.
+    std::vector<std::optional<AgentTaskLink>> links(known.size());
+    const auto link = [&](const WorkItemID& id) -> AgentTaskLink {
+        const Position position = eligible.find(id.rawValue);
+        if (position == AgentEligibleTasks::none) return AgentTaskLink::hidden(id);
+        auto& made = links[position];
+        if (made) return *made;
+        if (const std::size_t index = taskAt[position]; index != noTask) {
+            const AgentTaskProjection& task = tasks[index];
+            std::string status = task.ownerState.word();
+            if (std::holds_alternative<AgentClaim::Claimed>(task.work.claim().value)) {
+                status = std::string(title(task.work.executor.providerKind())) + " \u00b7 " + status;
+            }
+            made = AgentTaskLink{id, task.title, TaskSurfaceKind::agents, std::move(status), task.lane == WorkLane::done};
+        } else {
+            const WorkItem& item = *known[position].item;
+            made = AgentTaskLink{id, item.title, TaskSurfaceKind::tasks, std::string(title(lane(item.status))),
+                                 item.status == WorkStatus::complete};
+        }
+        return *made;
     };
 
     std::vector<std::vector<AgentTaskLink>> afters(tasks.size());
     std::vector<std::vector<AgentTaskLink>> neededBys(tasks.size());
     std::vector<std::optional<AgentTaskLink>> waiting(tasks.size());
+    const auto& workItems = eligible.snapshot().workItems;
     for (std::size_t index = 0; index < tasks.size(); ++index) {
         const AgentTaskProjection& task = tasks[index];
-        if (const auto item = snapshot.workItems.find(task.id); item != snapshot.workItems.end()) {
-            std::unordered_set<WorkItemID> taken;
-            for (const auto& dependency : item->second.dependencyIDs) {
-                if (dependency == task.id || !taken.insert(dependency).second) continue;
-                afters[index].push_back(link(dependency));
-            }
+        const Position position = eligible.find(task.id.rawValue);
+        const WorkItem* item = nullptr;
+        if (position != AgentEligibleTasks::none) {
+            item = known[position].item;
+        } else if (const auto found = workItems.find(task.id); found != workItems.end()) {
+            item = &found->second;
         }
-        if (auto found = neededBy.find(task.id); found != neededBy.end()) {
-            for (const auto& dependent : found->second) neededBys[index].push_back(link(dependent));
+        if (item != nullptr) {
+            const auto dependencies = distinctOthers(item->dependencyIDs, task.id);
+            afters[index].reserve(dependencies.size());
+            for (const WorkItemID* dependency : dependencies) afters[index].push_back(link(*dependency));
         }
+        const auto dependents = neededBy.of(prerequisites.find(task.id.rawValue));
+        neededBys[index].reserve(dependents.size());
+        for (const Position dependent : dependents) neededBys[index].push_back(link(*known[dependent].id));
         if (const auto* waitingState = task.ownerState.getIf<AgentOwnerState::Waiting>()) {
             if (waitingState->on) {
                 if (const auto* target = std::get_if<AgentWaitingTarget::Task>(&waitingState->on->value)) {

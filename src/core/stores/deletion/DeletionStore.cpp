@@ -56,7 +56,7 @@ std::vector<WorkItem> DeletionStore::clearableCompletedItems() const {
     const TaskSurfaceProjection surface = TaskSurfaceProjector::project(input);
     const auto binding = kernel_.activeSharedProjectBinding();
     const bool collective = binding && binding->boardMode == ProjectBoardMode::collective;
-    const auto& surfaceItems = collective ? surface.boardItems : surface.personalItems;
+    const auto& surfaceItems = collective ? surface.boardItemIDs : surface.personalItemIDs;
     const auto protectedIDs = kernel_.completedClearProtectedIDs();
 
     const auto assumptionBlocked = assumptionBlockedItemIDs(kernel_.snapshot_);

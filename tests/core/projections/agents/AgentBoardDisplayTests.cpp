@@ -12,7 +12,7 @@
 #include "core/support/CivilDate.hpp"
 
 namespace dovede {
-namespace {
+namespace agent_board_display_tests {
 
 using namespace testing;
 using namespace testing::agents;
@@ -355,7 +355,7 @@ TEST(AgentBoardDisplayTests, DetailSectionsInOrderAndControls) {
               AgentDetailSection{AgentDetailSection::NoOutputs{"No outputs reported"}});
 }
 
-}  // namespace
+}  // namespace agent_board_display_tests
 
 // Every text of a display, found by walking all of its fields. Declared in the namespace of
 // the records, where the walk over lists, optionals and cases finds each overload.
@@ -497,7 +497,7 @@ void collect(const AgentReadyBoardDisplay& ready, Texts& out) {
     if (ready.selected) collect(ready.selected->detail, out);
 }
 
-namespace {
+namespace agent_board_display_tests {
 
 TEST(AgentBoardDisplayTests, AHiddenTaskNeverLendsItsTitle) {
     const std::string secret = "Top secret merger";
@@ -574,5 +574,5 @@ TEST(AgentBoardDisplayTests, AHiddenTaskNeverLendsItsTitle) {
     EXPECT_EQ(states.size(), 17u);
 }
 
-}  // namespace
+}  // namespace agent_board_display_tests
 }  // namespace dovede

@@ -9,7 +9,7 @@
 #include "core/models/agents/AgentDoneColumn.hpp"
 
 namespace dovede {
-namespace {
+namespace agent_board_projection_tests {
 
 using namespace testing;
 using namespace testing::agents;
@@ -464,5 +464,39 @@ TEST(AgentBoardProjectionTests, ShuffledInputGivesTheSameBoardAndScanningAgrees)
     EXPECT_EQ(AgentTaskProjectionFactory::board(input), AgentTaskProjectionFactory::boardByScanning(input));
 }
 
-}  // namespace
+// The assumptions' activity comes from the index reduction keeps beside the history
+// while it covers the history, and from the history itself otherwise.
+TEST(AgentBoardProjectionTests, ActivityIndexGivesTheBoardTheHistoryGivesAndIsNotTrustedOnceStale) {
+    World world = richWorld(6);
+    const auto challenge = [](const char* id, Instant at) {
+        return WorkspaceEvent::AssumptionChallenged{WorkspaceEventID(id), WorkspaceCommandID(id), at, AssumptionID("a.1"),
+                                                    ChallengeID(id), ChallengeType::soft, std::nullopt, "why"};
+    };
+    world.builder.record(challenge("e.1", t(-2)));
+    const std::unordered_map<std::string, AgentAttentionAction> actions;
+    const auto boards = [&](const WorkspaceSnapshot& snapshot) {
+        const Factory input{snapshot, world.agentWork, world.eligible, std::nullopt, referenceNow,
+                            AgentBoardAvailability::ready(), false, t(0), actions, std::vector<HeadsUpItem>{}};
+        return std::pair(AgentTaskProjectionFactory::board(input), AgentTaskProjectionFactory::boardByScanning(input));
+    };
+
+    const WorkspaceSnapshot walked = world.snapshot();
+    ASSERT_FALSE(walked.assumptionActivity.covers(walked.eventHistory));
+    WorkspaceSnapshot indexed = walked;
+    indexed.assumptionActivity.rebuild(indexed.eventHistory);
+    const auto [fromIndex, scanned] = boards(indexed);
+    EXPECT_EQ(fromIndex, scanned);
+    EXPECT_EQ(fromIndex, boards(walked).first);
+    EXPECT_EQ(taskOf(fromIndex, "w.4").semanticUpdatedAt, t(-2));
+
+    // A later challenge added to the history by hand leaves the index behind: the build
+    // reads the history instead.
+    WorkspaceSnapshot stale = indexed;
+    stale.eventHistory.push_back(challenge("e.2", t(-1)));
+    const auto [afterHand, scannedAfterHand] = boards(stale);
+    EXPECT_EQ(afterHand, scannedAfterHand);
+    EXPECT_EQ(taskOf(afterHand, "w.4").semanticUpdatedAt, t(-1));
+}
+
+}  // namespace agent_board_projection_tests
 }  // namespace dovede

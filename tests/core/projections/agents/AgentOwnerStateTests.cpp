@@ -11,7 +11,7 @@
 #include "core/support/ZonedCalendar.hpp"
 
 namespace dovede {
-namespace {
+namespace agent_owner_state_tests {
 
 using namespace testing::agents;
 using State = AgentOwnerState;
@@ -326,5 +326,5 @@ TEST(AgentOwnerStateTests, DayAndTimeAndLastReportTexts) {
     EXPECT_EQ(german.find("PM"), std::string::npos);
 }
 
-}  // namespace
+}  // namespace agent_owner_state_tests
 }  // namespace dovede

@@ -5,7 +5,7 @@
 #include "core/projections/agents/AgentOwnership.hpp"
 
 namespace dovede {
-namespace {
+namespace agent_ownership_tests {
 
 using namespace testing;
 using namespace testing::agents;
@@ -316,5 +316,5 @@ TEST(AgentOwnershipTests, SupportedActionsPerRowKind) {
     EXPECT_TRUE(Ownership::supportedActions(snapshot, agentWork, {}, ready, grounded, basis).empty());
 }
 
-}  // namespace
+}  // namespace agent_ownership_tests
 }  // namespace dovede

@@ -6,7 +6,7 @@
 #include "support/SharedStoreFixture.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_store_deletion_tests {
 
 using testing::SharedStore;
 using testing::SnapshotBuilder;
@@ -484,5 +484,5 @@ TEST(WorkspaceStoreSharedDeletion, ACollectiveBoardClearsItsBoardAndNotAnotherMe
     EXPECT_TRUE(personal.sync->writes.empty());
 }
 
-}  // namespace
+}  // namespace workspace_store_deletion_tests
 }  // namespace dovede

@@ -4,7 +4,7 @@
 #include "support/SharingStoreHarness.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_store_invitations_tests {
 
 using Harness = testing::SharingStoreHarness;
 using testing::at;
@@ -414,5 +414,5 @@ TEST(WorkspaceStoreInvitations, TheCurrentAccessToken) {
     EXPECT_EQ(store.lastError(), "Sign in first.");
 }
 
-}  // namespace
+}  // namespace workspace_store_invitations_tests
 }  // namespace dovede

@@ -8,7 +8,7 @@
 #include "support/SharingStoreHarness.hpp"
 
 namespace dovede {
-namespace {
+namespace workspace_store_sharing_tests {
 
 using Harness = testing::SharingStoreHarness;
 using Error = SharedWorkspaceAPIError;
@@ -500,5 +500,5 @@ TEST(WorkspaceStoreSharing, ABindingSaveOverAnUnreadableCacheWritesNothingAndFai
     }
 }
 
-}  // namespace
+}  // namespace workspace_store_sharing_tests
 }  // namespace dovede

@@ -10,7 +10,7 @@
 #include "support/SharedStoreFixture.hpp"
 
 namespace dovede::testing {
-namespace {
+namespace workspace_store_sync_polls_tests {
 
 using Outcome = SharedRefreshOutcome;
 using Reason = SyncRefreshSkipReason;
@@ -415,5 +415,5 @@ TEST_F(SyncPollsTest, TheSyncStoresSubscriptionHearsOnlyItsOwnFields) {
     EXPECT_EQ(heard.size(), 2u) << "a cancelled subscription hears nothing";
 }
 
-}  // namespace
+}  // namespace workspace_store_sync_polls_tests
 }  // namespace dovede::testing

@@ -1,0 +1,53 @@
+#include "app/kit/InspectorButtons.hpp"
+
+#include <QPushButton>
+#include <QToolButton>
+
+#include "app/platform/Symbols.hpp"
+#include "app/kit/Theme.hpp"
+
+namespace dovede::app::InspectorButtons {
+
+namespace {
+
+QString hex(const QColor& color) { return color.name(QColor::HexArgb); }
+
+}  // namespace
+
+void dressPlain(QPushButton* button) {
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QString("QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 7px;"
+                                  " padding: 3px 10px; } QPushButton:pressed { background: %4; }")
+                              .arg(hex(Theme::ink()), hex(Theme::field()), hex(Theme::fieldBorder()),
+                                   hex(Theme::accentWash())));
+}
+
+void dressProminent(QPushButton* button) {
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QString("QPushButton { color: white; background: %1; border: none; border-radius: 7px;"
+                                  " padding: 4px 12px; } QPushButton:disabled { background: %2; }")
+                              .arg(hex(Theme::accent()), hex(Theme::color(DovedeColor::accent, 0.35))));
+}
+
+void dressAccentLink(QPushButton* button, std::string_view symbol) {
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFont(Theme::font(13, QFont::DemiBold));
+    button->setIcon(QIcon(Symbols::tinted(symbol, 14, Theme::accent(), button->devicePixelRatioF())));
+    button->setStyleSheet(QString("QPushButton { border: none; text-align: left; padding: 0; color: %1; }")
+                              .arg(hex(Theme::accent())));
+}
+
+QToolButton* symbolButton(std::string_view symbol, int size, const QColor& color, const char* objectName,
+                          QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(objectName);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setIcon(QIcon(Symbols::tinted(symbol, size, color, button->devicePixelRatioF())));
+    button->setIconSize(QSize(size, size));
+    button->setStyleSheet("QToolButton { border: none; padding: 0; }");
+    return button;
+}
+
+}  // namespace dovede::app::InspectorButtons

@@ -1,0 +1,47 @@
+#include "app/kit/RelationshipPill.hpp"
+
+#include <QPainter>
+
+#include "app/platform/Symbols.hpp"
+#include "app/kit/Theme.hpp"
+
+namespace dovede::app {
+
+namespace {
+
+constexpr int horizontalPadding = 9;
+constexpr int verticalPadding = 5;
+constexpr int iconSize = 13;
+constexpr int iconGap = 5;
+
+}  // namespace
+
+RelationshipPill::RelationshipPill(const QString& text, std::string systemImage, QWidget* parent)
+    : QWidget(parent), text_(text), systemImage_(std::move(systemImage)) {
+    setObjectName("relationshipPill");
+    setAccessibleName(text);
+    setFont(Theme::font(12.5, QFont::Medium));
+}
+
+QSize RelationshipPill::sizeHint() const {
+    const int height = std::max(iconSize, fontMetrics().height()) + 2 * verticalPadding;
+    return QSize(2 * horizontalPadding + iconSize + iconGap + fontMetrics().horizontalAdvance(text_), height);
+}
+
+void RelationshipPill::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Theme::accentWash());
+    const double radius = height() / 2.0;
+    painter.drawRoundedRect(QRectF(rect()), radius, radius);
+    const QPixmap icon = Symbols::tinted(systemImage_, iconSize, Theme::accent(), devicePixelRatioF());
+    painter.drawPixmap(QPointF(horizontalPadding, (height() - iconSize) / 2.0), icon);
+    painter.setPen(Theme::accent());
+    painter.setFont(font());
+    const int textX = horizontalPadding + iconSize + iconGap;
+    painter.drawText(QRect(textX, 0, width() - textX - horizontalPadding, height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     fontMetrics().elidedText(text_, Qt::ElideRight, width() - textX - horizontalPadding));
+}
+
+}  // namespace dovede::app

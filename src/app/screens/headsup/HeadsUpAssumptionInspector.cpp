@@ -1,0 +1,84 @@
+#include "app/screens/headsup/HeadsUpAssumptionInspector.hpp"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "app/screens/headsup/HeadsUpDecisionSection.hpp"
+#include "app/screens/headsup/HeadsUpThreadSection.hpp"
+#include "app/screens/headsup/InspectorPrimitives.hpp"
+#include "app/screens/headsup/LinkedTaskContextSection.hpp"
+#include "app/kit/ScrollableDovedeTextEditor.hpp"
+#include "core/projections/HeadsUpProjectionFactory.hpp"
+#include "core/projections/HeadsUpDecisionPresentation.hpp"
+#include "core/projections/HeadsUpInspectorPresentation.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+
+namespace dovede::app {
+
+namespace {
+
+// The doesn't-hold button names how many tasks it would stop, counted afresh on each
+// refresh: linked tasks change while the inspector is open.
+QString pauseTitle(const Assumption& assumption, const WorkspaceSnapshot& snapshot) {
+    return QString::fromStdString(
+        HeadsUpDecisionPresentation::pauseLabel(HeadsUpProjectionFactory::pauseCount(assumption, snapshot)));
+}
+
+}  // namespace
+
+HeadsUpAssumptionInspector::HeadsUpAssumptionInspector(WorkspaceStore& store, Assumption assumption, QWidget* parent)
+    : HeadsUpInspectorPane(parent), store_(store), assumption_(std::move(assumption)) {
+    setObjectName("headsUpAssumptionInspector");
+    const auto& snapshot = store_.snapshot();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+
+    layout->addWidget(InspectorPrimitives::heading(
+        "Does this still hold?",
+        QString::fromStdString(
+            HeadsUpProjectionFactory::assumptionRaisedContext(assumption_, snapshot, store_.viewerPersonID())),
+        "headsUpRaisedBy", this));
+
+    layout->addWidget(InspectorPrimitives::divider(this));
+    layout->addWidget(new LinkedTaskContextSection(
+        QStringLiteral("Depends on this"), HeadsUpInspectorPresentation::linkedContext(assumption_, snapshot), store_,
+        this));
+    thread_ = HeadsUpThreadSection::addTo(layout, this);
+    thread_->setEntries(store_.assumptionThread(assumption_.id), store_.projectionNow());
+    layout->addWidget(InspectorPrimitives::divider(this));
+
+    decision_ = new HeadsUpDecisionSection(
+        {"Your decision",
+         QStringLiteral("Confirm it holds and the work keeps moving. If it doesn't, the linked tasks pause until it's "
+                        "worked out."),
+         QStringLiteral("Add a reason — the person who raised this will see it."),
+         QStringLiteral("Holds — keep going"),
+         pauseTitle(assumption_, snapshot)},
+        this);
+    layout->addWidget(decision_);
+
+    connect(decision_, &HeadsUpDecisionSection::reasonEdited, this, &HeadsUpInspectorPane::reasonEdited);
+    connect(decision_, &HeadsUpDecisionSection::primaryClicked, this, [this] {
+        decision_->send(store_,
+                        [this](const std::string& reason) { store_.confirmAssumption(assumption_.id, reason); });
+    });
+    connect(decision_, &HeadsUpDecisionSection::secondaryClicked, this, [this] {
+        decision_->send(store_,
+                        [this](const std::string& reason) { store_.rejectAssumption(assumption_.id, reason); });
+    });
+    connect(decision_, &HeadsUpDecisionSection::commentClicked, this, [this] {
+        decision_->send(store_,
+                        [this](const std::string& reason) { store_.commentOnAssumption(assumption_.id, reason); });
+    });
+}
+
+void HeadsUpAssumptionInspector::refresh() {
+    decision_->setSecondaryTitle(pauseTitle(assumption_, store_.snapshot()));
+    thread_->setEntries(store_.assumptionThread(assumption_.id), store_.projectionNow());
+}
+
+void HeadsUpAssumptionInspector::setReason(const QString& reason) { decision_->setReason(reason); }
+
+
+}  // namespace dovede::app

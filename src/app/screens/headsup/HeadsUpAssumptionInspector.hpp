@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/screens/headsup/HeadsUpInspectorPane.hpp"
+#include "core/models/Assumption.hpp"
+
+class QLabel;
+
+namespace dovede {
+class WorkspaceStore;
+}
+
+namespace dovede::app {
+
+class HeadsUpDecisionSection;
+class HeadsUpThreadSection;
+
+// Asks the viewer to decide one assumption, with what they need beside the buttons: who
+// raised it, the tasks that wait on it and its thread. The typed reason goes with the
+// decision or as a comment, and stays in the field when the store refuses the call, so
+// nothing typed is lost.
+class HeadsUpAssumptionInspector : public HeadsUpInspectorPane {
+    Q_OBJECT
+
+public:
+    HeadsUpAssumptionInspector(WorkspaceStore& store, Assumption assumption, QWidget* parent = nullptr);
+
+    void refresh() override;
+    void setReason(const QString& reason) override;
+    HeadsUpDecisionSection* decision() const { return decision_; }
+    HeadsUpThreadSection* thread() const { return thread_; }
+
+private:
+    WorkspaceStore& store_;
+    Assumption assumption_;
+    HeadsUpThreadSection* thread_;
+    HeadsUpDecisionSection* decision_;
+};
+
+}  // namespace dovede::app

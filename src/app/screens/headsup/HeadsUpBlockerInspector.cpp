@@ -1,0 +1,138 @@
+#include "app/screens/headsup/HeadsUpBlockerInspector.hpp"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "app/kit/TaskCardView.hpp"
+#include "app/screens/headsup/HeadsUpActionButton.hpp"
+#include "app/screens/headsup/HeadsUpPrivateTaskCard.hpp"
+#include "app/screens/headsup/HeadsUpStoreCall.hpp"
+#include "app/screens/headsup/InspectorPrimitives.hpp"
+#include "app/kit/KitLabels.hpp"
+#include "app/kit/Theme.hpp"
+#include "core/projections/HeadsUpProjectionFactory.hpp"
+#include "core/projections/HeadsUpInspectorPresentation.hpp"
+#include "core/projections/HeadsUpProjectionFactory.hpp"
+#include "core/projections/ProjectionFactory.hpp"
+#include "core/projections/WorkSurfacePolicy.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+
+namespace dovede::app {
+
+HeadsUpBlockerInspector::HeadsUpBlockerInspector(WorkspaceStore& store, WorkItemID itemID, Blocker blocker,
+                                                 QWidget* parent)
+    : HeadsUpInspectorPane(parent), store_(store), itemID_(std::move(itemID)), blocker_(std::move(blocker)) {
+    setObjectName("headsUpBlockerInspector");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    build();
+}
+
+void HeadsUpBlockerInspector::refresh() { build(); }
+
+void HeadsUpBlockerInspector::build() {
+    if (content_ != nullptr) {
+        content_->hide();
+        content_->deleteLater();
+    }
+    content_ = new QWidget(this);
+    layout()->addWidget(content_);
+    const auto& snapshot = store_.snapshot();
+    std::optional<std::string> ownerName;
+    const auto owners = store_.blockerOwnerNames();
+    if (const auto found = owners.find(itemID_); found != owners.end()) ownerName = found->second;
+
+    auto* column = new QVBoxLayout(content_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+
+    column->addWidget(InspectorPrimitives::heading(
+        QString::fromStdString(HeadsUpProjectionFactory::blockerHeading(itemID_, blocker_, snapshot, ownerName)),
+        QString::fromStdString(HeadsUpProjectionFactory::blockerRequestContext(itemID_, blocker_, snapshot, ownerName)),
+        "headsUpBlockerRequest", content_));
+    column->addWidget(InspectorPrimitives::divider(content_));
+
+    if (const auto unblocking = HeadsUpInspectorPresentation::unblockingTask(itemID_, snapshot)) {
+        auto* block = new QVBoxLayout();
+        block->setSpacing(6);
+        block->addWidget(InspectorPrimitives::sectionLabel("Unblock task", content_));
+        auto* line = InspectorPrimitives::paragraph(
+            QString::fromStdString(HeadsUpInspectorPresentation::unblockingTaskLine(*unblocking)), 13, Theme::inkSoft(),
+            content_);
+        line->setObjectName("headsUpUnblockingTask");
+        block->addWidget(line);
+        column->addLayout(block);
+        column->addWidget(InspectorPrimitives::divider(content_));
+    }
+
+    auto* buttons = new QVBoxLayout();
+    buttons->setSpacing(10);
+    clear_ = new HeadsUpActionButton(
+        QString::fromStdString(HeadsUpInspectorPresentation::clearedLabel(
+            HeadsUpProjectionFactory::blockerSubject(itemID_, blocker_, snapshot, ownerName))),
+        HeadsUpActionButton::Look::prominent, Theme::color(DovedeColor::positive), content_);
+    clear_->setObjectName("headsUpClearBlocker");
+    buttons->addWidget(clear_);
+    auto* create = new HeadsUpActionButton("Create a task to unblock", HeadsUpActionButton::Look::bordered,
+                                           Theme::accent(), content_);
+    create->setObjectName("headsUpCreateUnblockingTask");
+    buttons->addWidget(create);
+    if (blocker_.kind == BlockerKind::meeting) {
+        auto* meetings =
+            new HeadsUpActionButton("Go to Meetings", HeadsUpActionButton::Look::bordered, Theme::accent(), content_);
+        meetings->setObjectName("headsUpGoToMeetings");
+        buttons->addWidget(meetings);
+        connect(meetings, &QPushButton::clicked, this,
+                [this] { store_.setSelectedNavigation(NavigationSection::meetings); });
+    }
+    column->addLayout(buttons);
+    connect(clear_, &QPushButton::clicked, this,
+            [this] { HeadsUpStoreCall::accepted(store_, [this] { store_.clearBlocker(itemID_); }); });
+    connect(create, &QPushButton::clicked, this,
+            [this] { store_.openTaskCreatorToUnblock(itemID_, WorkLane::backlog); });
+
+    column->addWidget(InspectorPrimitives::divider(content_));
+    auto* cardSection = new QVBoxLayout();
+    cardSection->setSpacing(10);
+    reminder_ = nullptr;
+    const bool trackable = store_.canTrackContextWorkItem(itemID_);
+    if (trackable) {
+        cardSection->addWidget(InspectorPrimitives::sectionLabel("Add Reminder to Tasks", content_));
+        cardSection->addWidget(InspectorPrimitives::paragraph(
+            "This is the task that will be added to the Blocked section of In Progress as a read-only reminder.", 12.5,
+            Theme::inkSoft(), content_));
+    }
+    cardSection->addWidget(KitLabels::make("Task Card Preview", Theme::font(12.5), Theme::inkMeta(), content_));
+    if (const auto found = snapshot.workItems.find(itemID_); found != snapshot.workItems.end()) {
+        auto* preview =
+            new TaskCardView(ProjectionFactory::cardProjection(found->second, snapshot, store_.projectionNow()),
+                                 content_);
+        preview->setObjectName("headsUpTaskCardPreview");
+        // On a collective board the preview carries the holder's chip the board shows.
+        preview->setCollective(
+            store_.taskCardPresentation(itemID_), std::nullopt,
+            WorkSurfacePolicy::collectiveCardActionEnabled(store_.activeAuthUserID(), store_.isSharedWorkspaceWorking()));
+        // Shown for recognition only: no click, hover or drag reaches it.
+        preview->setAttribute(Qt::WA_TransparentForMouseEvents);
+        preview->setCanDrag(false);
+        preview->setFocusPolicy(Qt::NoFocus);
+        preview->setAccessibleName("Task card preview. " + QString::fromStdString(found->second.title));
+        cardSection->addWidget(preview);
+    } else {
+        cardSection->addWidget(new HeadsUpPrivateTaskCard(blocker_, content_));
+    }
+    if (trackable) {
+        const bool tracked = store_.isContextWorkItemTracked(itemID_);
+        reminder_ = new HeadsUpActionButton(
+            QString::fromStdString(HeadsUpInspectorPresentation::reminderTitle(tracked)),
+            HeadsUpActionButton::Look::bordered, Theme::inkSoft(), content_);
+        reminder_->setObjectName("headsUpReminderButton");
+        cardSection->addWidget(reminder_);
+        connect(reminder_, &QPushButton::clicked, this, [this] {
+            store_.setContextWorkItem(itemID_, !store_.isContextWorkItemTracked(itemID_));
+        });
+    }
+    column->addLayout(cardSection);
+}
+
+}  // namespace dovede::app

@@ -1,0 +1,72 @@
+#include "app/screens/headsup/HeadsUpChallengeInspector.hpp"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "app/screens/headsup/HeadsUpDecisionSection.hpp"
+#include "app/screens/headsup/HeadsUpThreadSection.hpp"
+#include "app/screens/headsup/InspectorPrimitives.hpp"
+#include "app/kit/ScrollableDovedeTextEditor.hpp"
+#include "app/kit/Theme.hpp"
+#include "core/projections/HeadsUpProjectionFactory.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+
+namespace dovede::app {
+
+HeadsUpChallengeInspector::HeadsUpChallengeInspector(WorkspaceStore& store, Assumption assumption, QWidget* parent)
+    : HeadsUpInspectorPane(parent), store_(store), assumption_(std::move(assumption)) {
+    setObjectName("headsUpChallengeInspector");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(16);
+
+    layout->addWidget(InspectorPrimitives::heading(
+        "Respond to the challenge", "Your assumption was challenged — the linked work is paused until you respond.",
+        "headsUpChallengeNote", this));
+
+    const auto reason = HeadsUpProjectionFactory::latestChallengeReason(assumption_.id, store_.snapshot());
+    if (reason && !reason->empty()) {
+        layout->addWidget(InspectorPrimitives::divider(this));
+        auto* block = new QVBoxLayout();
+        block->setSpacing(8);
+        block->addWidget(InspectorPrimitives::sectionLabel("The challenge", this));
+        auto* text = InspectorPrimitives::paragraph(QString::fromStdString(*reason), 13.5, Theme::inkSoft(), this);
+        text->setObjectName("headsUpChallengeReason");
+        block->addWidget(text);
+        layout->addLayout(block);
+    }
+    thread_ = HeadsUpThreadSection::addTo(layout, this);
+    refresh();
+    layout->addWidget(InspectorPrimitives::divider(this));
+
+    decision_ = new HeadsUpDecisionSection({"Your response", std::nullopt,
+                                            QStringLiteral("Explain what you changed, or why it still holds."),
+                                            QStringLiteral("Reworked it — resume the work"),
+                                            QStringLiteral("Drop it — leave the work stopped")},
+                                           this);
+    layout->addWidget(decision_);
+
+    connect(decision_, &HeadsUpDecisionSection::reasonEdited, this, &HeadsUpInspectorPane::reasonEdited);
+    connect(decision_, &HeadsUpDecisionSection::primaryClicked, this, [this] {
+        decision_->send(store_, [this](const std::string& note) {
+            store_.resolveAssumption(assumption_.id, AssumptionResolutionOutcome::changed, note);
+        });
+    });
+    connect(decision_, &HeadsUpDecisionSection::secondaryClicked, this, [this] {
+        decision_->send(store_, [this](const std::string& note) {
+            store_.resolveAssumption(assumption_.id, AssumptionResolutionOutcome::stopped, note);
+        });
+    });
+    connect(decision_, &HeadsUpDecisionSection::commentClicked, this, [this] {
+        decision_->send(store_,
+                        [this](const std::string& note) { store_.commentOnAssumption(assumption_.id, note); });
+    });
+}
+
+void HeadsUpChallengeInspector::refresh() {
+    thread_->setEntries(store_.assumptionThread(assumption_.id), store_.projectionNow());
+}
+
+void HeadsUpChallengeInspector::setReason(const QString& reason) { decision_->setReason(reason); }
+
+}  // namespace dovede::app

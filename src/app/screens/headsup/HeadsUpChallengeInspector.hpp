@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/screens/headsup/HeadsUpInspectorPane.hpp"
+#include "core/models/Assumption.hpp"
+
+namespace dovede {
+class WorkspaceStore;
+}
+
+namespace dovede::app {
+
+class HeadsUpDecisionSection;
+class HeadsUpThreadSection;
+
+// The answer to a challenge of the viewer's own assumption: the challenger's reason and
+// the thread, then the response: reworked (the work resumes), dropped (it stays stopped), or a comment.
+class HeadsUpChallengeInspector : public HeadsUpInspectorPane {
+    Q_OBJECT
+
+public:
+    HeadsUpChallengeInspector(WorkspaceStore& store, Assumption assumption, QWidget* parent = nullptr);
+
+    void refresh() override;
+    void setReason(const QString& reason) override;
+    HeadsUpDecisionSection* decision() const { return decision_; }
+    HeadsUpThreadSection* thread() const { return thread_; }
+
+private:
+
+    WorkspaceStore& store_;
+    Assumption assumption_;
+    HeadsUpThreadSection* thread_;
+    HeadsUpDecisionSection* decision_;
+};
+
+}  // namespace dovede::app

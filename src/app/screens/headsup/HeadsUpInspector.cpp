@@ -1,0 +1,93 @@
+#include "app/screens/headsup/HeadsUpInspector.hpp"
+
+#include <QVBoxLayout>
+
+#include "app/screens/headsup/HeadsUpAssumptionInspector.hpp"
+#include "app/screens/headsup/HeadsUpBlockerInspector.hpp"
+#include "app/screens/headsup/HeadsUpChallengeInspector.hpp"
+#include "app/screens/headsup/HeadsUpInspectorPane.hpp"
+#include "app/kit/EmptyStateView.hpp"
+#include "app/kit/QuietScrollArea.hpp"
+#include "app/kit/ShellCard.hpp"
+#include "core/projections/HeadsUpInspectorPresentation.hpp"
+#include "core/projections/HeadsUpScreenPresentation.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/support/Overloaded.hpp"
+
+namespace dovede::app {
+
+namespace {
+
+class EmptyPane final : public HeadsUpInspectorPane {
+public:
+    explicit EmptyPane(QWidget* parent) : HeadsUpInspectorPane(parent) {
+        setObjectName("headsUpInspectorEmpty");
+        const auto texts = HeadsUpScreenPresentation::nothingSelected();
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(new EmptyStateView(QString::fromStdString(texts.title), QString::fromStdString(texts.detail),
+                                             texts.symbol, this));
+    }
+};
+
+}  // namespace
+
+HeadsUpInspector::HeadsUpInspector(WorkspaceStore& store, QWidget* parent)
+    : QWidget(parent), store_(store), card_(new ShellCard(20)), route_{HeadsUpInspectorRoute::Nothing{}} {
+    setObjectName("headsUpInspector");
+    auto* holder = new QWidget();
+    auto* holderLayout = new QVBoxLayout(holder);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+    holderLayout->addWidget(card_);
+    holderLayout->addStretch(1);
+    auto* cardLayout = new QVBoxLayout(card_);
+    cardLayout->setContentsMargins(0, 0, 0, 0);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    scroll_ = QuietScrollArea::make(holder, this);
+    layout->addWidget(scroll_);
+}
+
+void HeadsUpInspector::showItem(const std::optional<HeadsUpItem>& item, const QString& reason) {
+    auto route = HeadsUpInspectorPresentation::route(item, store_.snapshot());
+    if (shown_ && route == route_ && pane_ != nullptr) {
+        pane_->refresh();
+        pane_->setReason(reason);
+        QuietScrollArea::refit(scroll_);
+        return;
+    }
+    shown_ = true;
+    route_ = std::move(route);
+    if (pane_ != nullptr) {
+        // Later, not now: the old inspector may be the one whose button led here.
+        pane_->hide();
+        pane_->disconnect(this);
+        pane_->deleteLater();
+    }
+    pane_ = std::visit(
+        Overloaded{
+            [&](const HeadsUpInspectorRoute::Nothing&) -> HeadsUpInspectorPane* { return new EmptyPane(card_); },
+            [&](const HeadsUpInspectorRoute::AssumptionDecision& decision) -> HeadsUpInspectorPane* {
+                return new HeadsUpAssumptionInspector(store_, decision.assumption, card_);
+            },
+            [&](const HeadsUpInspectorRoute::BlockerDecision& decision) -> HeadsUpInspectorPane* {
+                return new HeadsUpBlockerInspector(store_, decision.itemID, decision.blocker, card_);
+            },
+            [&](const HeadsUpInspectorRoute::ChallengeResponse& response) -> HeadsUpInspectorPane* {
+                return new HeadsUpChallengeInspector(store_, response.assumption, card_);
+            },
+        },
+        route_.value);
+    pane_->setReason(reason);
+    connect(pane_, &HeadsUpInspectorPane::reasonEdited, this, &HeadsUpInspector::reasonEdited);
+    card_->layout()->addWidget(pane_);
+    // Shown now rather than on the next turn of the event loop, so that the fit below
+    // measures the new inspector, not the card without it.
+    pane_->show();
+    // The card's size was last worked out for the inspector it held before.
+    card_->layout()->invalidate();
+    card_->updateGeometry();
+    QuietScrollArea::refit(scroll_);
+}
+
+}  // namespace dovede::app

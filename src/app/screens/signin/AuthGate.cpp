@@ -1,0 +1,108 @@
+#include "app/screens/signin/AuthGate.hpp"
+
+#include <QGuiApplication>
+#include <QVBoxLayout>
+
+#include "app/screens/signin/CheckingSessionScreen.hpp"
+#include "app/screens/signin/EmailCodeSignInScreen.hpp"
+#include "app/screens/signin/PasswordSignInForm.hpp"
+#include "app/screens/signin/SignedInWorkspaceHost.hpp"
+#include "core/projections/AuthGatePresentation.hpp"
+#include "core/services/ClerkAuthProvider.hpp"
+#include "core/stores/AuthSessionStore.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/support/UserDefaultsStoring.hpp"
+
+namespace dovede::app {
+
+AuthGate::AuthGate(Dependencies dependencies, QWidget* parent) : QWidget(parent), dependencies_(std::move(dependencies)) {
+    setObjectName("authGate");
+    if (!dependencies_.windowActive) {
+        dependencies_.windowActive = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; };
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    screen_ = AuthGatePresentation::screen(dependencies_.authStore.state());
+    current_ = makeScreen(screen_);
+    layout->addWidget(current_);
+    subscription_ = dependencies_.authStore.subscribe([this] { route(); });
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &AuthGate::windowActivityChanged);
+}
+
+AuthGate::~AuthGate() = default;
+
+SignedInWorkspaceHost* AuthGate::workspaceHost() const {
+    return screen_ == AuthGateScreen::workspace ? static_cast<SignedInWorkspaceHost*>(current_.data()) : nullptr;
+}
+
+void AuthGate::start() {
+    if (std::exchange(started_, true)) return;
+    dependencies_.authStore.updateBaseURLString(apiBaseURLString());
+    tasks_.start(dependencies_.authStore.bootstrap());
+}
+
+void AuthGate::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    start();
+}
+
+void AuthGate::apiBaseURLStringChanged() {
+    // Only after the start: the first address is applied by the start itself.
+    if (started_) dependencies_.authStore.updateBaseURLString(apiBaseURLString());
+}
+
+void AuthGate::windowActivityChanged() {
+    if (auto* host = workspaceHost()) host->refresh();
+}
+
+std::string AuthGate::apiBaseURLString() const {
+    return dependencies_.defaults.string(AuthSessionStore::apiBaseURLDefaultsKey)
+        .value_or(AuthSessionStore::productionAPIBaseURLString());
+}
+
+void AuthGate::route() {
+    const AuthGateScreen next = AuthGatePresentation::screen(dependencies_.authStore.state());
+    if (next == screen_) {
+        // Same screen: the host follows a new account or session itself.
+        if (auto* host = workspaceHost()) host->refresh();
+        return;
+    }
+    // The old screen may be the one whose task is running right now (a sign-in that just
+    // succeeded): it is hidden at once and deleted once control is back in the event loop.
+    screen_ = next;
+    QWidget* old = current_;
+    current_ = makeScreen(next);
+    layout()->replaceWidget(old, current_);
+    old->hide();
+    old->deleteLater();
+    current_->show();
+}
+
+QWidget* AuthGate::makeScreen(AuthGateScreen screen) {
+    switch (screen) {
+        case AuthGateScreen::checkingSession:
+            return new CheckingSessionScreen(dependencies_.scheduler, this);
+        case AuthGateScreen::signIn: {
+            // Whatever the previous account left in the workspace store goes now.
+            dependencies_.workspaceStore.forgetPreviousAccountState();
+            const auto kind = AuthGatePresentation::signInScreen(
+                dependencies_.defaults.boolean(AuthGatePresentation::clerkSignInEnabledDefaultsKey),
+                static_cast<bool>(dependencies_.makeCodeProvider));
+            if (kind == SignInScreenKind::emailCode) {
+                return new EmailCodeSignInScreen(dependencies_.authStore, dependencies_.makeCodeProvider(),
+                                                 dependencies_.scheduler, tasks_, this);
+            }
+            return new PasswordSignInForm(dependencies_.authStore, dependencies_.scheduler,
+                                          [this] { return apiBaseURLString(); }, tasks_, this);
+        }
+        case AuthGateScreen::workspace:
+            return new SignedInWorkspaceHost(
+                {dependencies_.workspaceStore, dependencies_.authStore, dependencies_.scheduler,
+                 [this] { return apiBaseURLString(); }, dependencies_.makeWorkspaceContent,
+                 dependencies_.foregroundTick, dependencies_.windowActive},
+                this);
+    }
+    return nullptr;
+}
+
+}  // namespace dovede::app

@@ -1,0 +1,81 @@
+#include "app/screens/signin/SignInCardScreen.hpp"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/kit/BrandBackdrop.hpp"
+#include "app/kit/ShellCard.hpp"
+#include "app/kit/ShellChrome.hpp"
+#include "app/kit/Theme.hpp"
+
+namespace dovede::app {
+
+namespace {
+constexpr int cardWidth = 360;
+constexpr double cardPadding = 24;
+
+QLabel* label(const QString& text, double points, QFont::Weight weight, QColor color, QWidget* parent) {
+    auto* result = new QLabel(text, parent);
+    result->setTextFormat(Qt::PlainText);
+    result->setFont(Theme::font(points, weight));
+    QPalette palette = result->palette();
+    palette.setColor(QPalette::WindowText, color);
+    result->setPalette(palette);
+    return result;
+}
+}  // namespace
+
+SignInCardScreen::SignInCardScreen(QWidget* parent) : QWidget(parent), card_(new ShellCard(cardPadding, this)) {
+    const QMarginsF shadow = ShellChrome::cardShadowMargins();
+    card_->setFixedWidth(cardWidth + qRound(shadow.left() + shadow.right()));
+
+    auto* outer = new QGridLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(card_, 0, 0, Qt::AlignCenter);
+
+    auto* column = new QVBoxLayout(card_);
+    column->setSpacing(18);
+    auto* header = new QVBoxLayout;
+    header->setSpacing(6);
+    auto* title = label("Dovede", 34, QFont::DemiBold, Theme::ink(), card_);
+    title->setObjectName("signInTitle");
+    subtitle_ = label({}, 15, QFont::Normal, Theme::inkSoft(), card_);
+    subtitle_->setObjectName("signInSubtitle");
+    subtitle_->setWordWrap(true);
+    header->addWidget(title);
+    header->addWidget(subtitle_);
+    column->addLayout(header);
+    rows_ = new QVBoxLayout;
+    rows_->setSpacing(18);
+    column->addLayout(rows_);
+}
+
+QLabel* SignInCardScreen::errorLabel(QWidget* parent) {
+    auto* result = label({}, 13, QFont::Normal, Theme::color(DovedeColor::critical), parent);
+    result->setObjectName("signInError");
+    result->setWordWrap(true);
+    result->hide();
+    return result;
+}
+
+QWidget* SignInCardScreen::textButton(const QString& objectName, QWidget* parent) {
+    auto* button = new QPushButton(parent);
+    button->setObjectName(objectName);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFont(Theme::font(13.5, QFont::Medium));
+    button->setStyleSheet(QString("QPushButton { border: none; background: transparent; color: %1; padding: 2px; }"
+                                  "QPushButton:hover { color: %2; }")
+                              .arg(Theme::inkMeta().name(QColor::HexArgb), Theme::ink().name(QColor::HexArgb)));
+    return button;
+}
+
+void SignInCardScreen::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    BrandBackdrop::paint(painter, QRectF(rect()));
+}
+
+}  // namespace dovede::app

@@ -1,0 +1,83 @@
+#include "app/screens/tasks/TasksScreen.hpp"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "app/kit/Theme.hpp"
+#include "app/platform/QtAttachmentContentTypes.hpp"
+#include "app/screens/tasks/board/TaskBoardView.hpp"
+#include "app/screens/tasks/focus/FocusListsView.hpp"
+#include "app/screens/tasks/inspector/QtFileChooser.hpp"
+#include "app/screens/tasks/inspector/SharedEditHandBackBanner.hpp"
+#include "app/screens/tasks/inspector/TaskInspectorBinding.hpp"
+#include "app/screens/tasks/inspector/TaskInspectorColumn.hpp"
+#include "core/models/DovedeCelebrationPreference.hpp"
+#include "core/projections/SharedEditHandBackPresentation.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+
+namespace dovede::app {
+
+TasksScreen::TasksScreen(WorkspaceStore& store, WorkspaceDisplayMode mode, QWidget* parent)
+    : QWidget(parent), store_(store) {
+    setObjectName("workSurface");
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 12);
+    row->setSpacing(16);
+    if (mode == WorkspaceDisplayMode::board) {
+        board_ = new TaskBoardView(store_, this);
+        // The inspector answers the store's expanded-editor request.
+        connect(board_, &TaskBoardView::expandItemRequested, this,
+                [this](const WorkItemID& itemID) { store_.openTaskExpanded(itemID); });
+        preferCelebrations();
+        row->addWidget(board_, 1);
+    } else {
+        row->addWidget(new FocusListsView(store_, this), 1);
+    }
+
+    auto* frame = new QFrame(this);
+    frame->setObjectName("taskInspectorFrame");
+    frame->setFixedWidth(360);
+    frame->setStyleSheet(QString("QFrame#taskInspectorFrame { background: %1; border: 1px solid %2; border-radius: 24px; }")
+                             .arg(Theme::color(DovedeColor::quiet, 0.9).name(QColor::HexArgb),
+                                  Theme::color(DovedeColor::ink, 0.08).name(QColor::HexArgb)));
+    auto* frameColumn = new QVBoxLayout(frame);
+    frameColumn->setContentsMargins(18, 18, 18, 18);
+    // What the server did not take stays in view, with the user's text to copy, until
+    // dismissed.
+    handBacks_ = new SharedEditHandBackBanner(frame);
+    handBacks_->setObjectName("sharedEditHandBackBanner");
+    connect(handBacks_, &SharedEditHandBackBanner::dismissRequested, this,
+            [this](qint64 handBackID) { store_.dismissSharedEditHandBack(handBackID); });
+    frameColumn->addWidget(handBacks_);
+    const auto& runtime = store_.runtime();
+    inspector_ = new TaskInspectorBinding({store_, runtime.mainQueue, runtime.scheduler, std::make_shared<QtFileChooser>(),
+                                           std::make_shared<QtAttachmentContentTypes>()},
+                                          frame);
+    frameColumn->addWidget(inspector_->column());
+    row->addWidget(frame);
+}
+
+void TasksScreen::refresh() {
+    handBacks_->setNotices(SharedEditHandBackPresentation::notices(store_.sharedEditHandBacks(), store_.snapshot()));
+}
+
+void TasksScreen::setUserDefaults(UserDefaultsStoring* defaults) {
+    defaults_ = defaults;
+    preferCelebrations();
+}
+
+void TasksScreen::setReduceMotion(bool reduceMotion) {
+    reduceMotion_ = reduceMotion;
+    preferCelebrations();
+}
+
+void TasksScreen::preferCelebrations() {
+    if (board_ == nullptr) return;
+    board_->setReduceMotion(reduceMotion_);
+    if (defaults_ == nullptr) return;
+    board_->setCelebrationPreference(
+        [defaults = defaults_] { return DovedeCelebrationPreference::isDoneClearEnabled(*defaults); });
+}
+
+}  // namespace dovede::app

@@ -1,0 +1,677 @@
+#include "app/screens/tasks/board/TaskBoardView.hpp"
+#include "core/stores/deletion/DeletionStore.hpp"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegion>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "app/platform/StoreBridge.hpp"
+#include "core/stores/WorkspaceViewFields.hpp"
+#include "app/screens/tasks/board/BoardColumnHeader.hpp"
+#include "app/screens/tasks/board/BoardColumnItemsView.hpp"
+#include "app/screens/tasks/board/BoardLanePanel.hpp"
+#include "app/screens/tasks/board/CardTransitionGhost.hpp"
+#include "app/kit/CollectiveCapsule.hpp"
+#include "app/kit/TaskCardView.hpp"
+#include "app/screens/tasks/board/ColumnCreateTaskButton.hpp"
+#include "app/kit/DoneClearConfettiOverlay.hpp"
+#include "app/kit/DovedeTooltipBubble.hpp"
+#include "app/kit/QuietScrollArea.hpp"
+#include "app/kit/Theme.hpp"
+#include "core/projections/BoardColumnPolicy.hpp"
+#include "core/projections/BoardDeletePolicy.hpp"
+#include "core/projections/BoardDropPolicy.hpp"
+#include "core/projections/WorkSurfacePolicy.hpp"
+#include "core/stores/ClearSequenceRunner.hpp"
+#include "core/stores/DoneClearCelebration.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+
+namespace dovede::app {
+
+namespace {
+
+// A lane's panel: the soft fill under its content and the light border over it.
+class LanePanel : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        BoardLanePanel::paintBackground(painter, QRectF(rect()));
+        BoardLanePanel::paintBorder(painter, QRectF(rect()));
+    }
+};
+
+QScrollArea* transparentScrollArea(QWidget* parent) {
+    auto* area = new QScrollArea(parent);
+    QuietScrollArea::applyLook(area);
+    area->setWidgetResizable(true);
+    return area;
+}
+
+// Keeps a lane's list inside a rounded rectangle, so a card scrolled half out of view is
+// cut along the lane's curve rather than a straight edge.
+class RoundedViewportClip final : public QObject {
+public:
+    RoundedViewportClip(QScrollArea* area, double radius) : QObject(area), viewport_(area->viewport()), radius_(radius) {
+        viewport_->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == viewport_ && event->type() == QEvent::Resize) {
+            QPainterPath shape;
+            shape.addRoundedRect(QRectF(viewport_->rect()), radius_, radius_);
+            viewport_->setMask(QRegion(shape.toFillPolygon().toPolygon()));
+        }
+        return false;
+    }
+
+private:
+    QWidget* viewport_;
+    double radius_;
+};
+
+// QScrollArea fills the widget it is given; the board's content lies on the backdrop.
+void setScrolledWidget(QScrollArea* area, QWidget* widget) {
+    area->setWidget(widget);
+    widget->setAutoFillBackground(false);
+}
+
+// The clear tooltip comes and goes with the header's own hover easing, and sits this far
+// in from the lane's top-trailing corner.
+constexpr double clearTooltipSeconds = 0.12;
+constexpr int clearTooltipOffsetX = -38;
+constexpr int clearTooltipOffsetY = -28;
+
+constexpr std::array boardLanes{WorkLane::backlog, WorkLane::inProgress, WorkLane::done};
+
+// What a lane's stretch is figured with before anything is measured: a lane not laid out
+// yet counts as this tall, a card never built as this tall, the Blocked header as this
+// tall, and a card stack as this wide.
+constexpr int unshownViewHeight = 900;
+constexpr int unmeasuredCardHeight = 110;
+constexpr int blockedHeaderHeight = 40;
+constexpr int laneCardsWidth = static_cast<int>(BoardColumnPolicy::columnWidth - 2 * BoardColumnPolicy::columnPadding) - 4;
+// Card widgets kept for reuse when they leave every lane's view.
+constexpr std::size_t poolSize = 48;
+
+// Whether, of what the board shows, a notification changed only which task is selected.
+bool changesOnlySelection(const WorkspaceStoreFieldSet& fields) {
+    const WorkspaceStoreFieldSet shown = WorkspaceViewFields::board();
+    for (const auto field : fields.fields()) {
+        if (field != WorkspaceStoreField::selectedItemID && shown.contains(field)) return false;
+    }
+    return fields.contains(WorkspaceStoreField::selectedItemID);
+}
+
+}  // namespace
+
+TaskBoardView::TaskBoardView(WorkspaceStore& store, QWidget* parent)
+    : QWidget(parent), store_(store), bridge_(new StoreBridge(store, WorkspaceViewFields::board(), this)), scroll_(transparentScrollArea(this)) {
+    setObjectName("taskBoard");
+    setAccessibleName("Board");
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(10);
+    availablePill_ = new CollectiveCapsule(10, 5, this);
+    availablePill_->setObjectName("availableTaskPill");
+    availablePill_->setFont(Theme::font(12.5, QFont::DemiBold));
+    availablePill_->setTone(Theme::color(DovedeColor::positive), Theme::color(DovedeColor::positiveWash));
+    availablePill_->setFocusPolicy(Qt::NoFocus);
+    availablePill_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    availablePill_->hide();
+    outer->addWidget(availablePill_, 0, Qt::AlignLeft);
+    scroll_->setObjectName("boardLanes");
+    // The lanes scroll sideways (wheel, touchpad) without a bar of their own.
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(scroll_);
+
+    auto* row = new QWidget();
+    row->setAutoFillBackground(false);
+    auto* rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 12);
+    rowLayout->setSpacing(static_cast<int>(BoardColumnPolicy::lanesSpacing));
+    rowLayout->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+
+    for (const WorkLane lane : boardLanes) {
+        const QString laneName = QString::fromUtf8(rawValue(lane).data(), static_cast<qsizetype>(rawValue(lane).size()));
+        auto* panel = new LanePanel(row);
+        panel->setObjectName("boardLane." + laneName);
+        panel->setFixedWidth(static_cast<int>(BoardColumnPolicy::columnWidth));
+        auto* column = new QVBoxLayout(panel);
+        const int padding = static_cast<int>(BoardColumnPolicy::columnPadding);
+        column->setContentsMargins(padding, padding, padding, padding);
+        column->setSpacing(static_cast<int>(BoardColumnPolicy::columnSpacing));
+        auto* header = new BoardColumnHeader(lane, panel);
+        connect(header, &BoardColumnHeader::clearCompletedRequested, this, [this] { beginClearCompletedTasks(); });
+        connect(header, &BoardColumnHeader::clearHoverChanged, this,
+                [this, lane](bool hovered) { setClearTooltipLane(hovered ? std::optional(lane) : std::nullopt); });
+        column->addWidget(header);
+        auto* cardsScroll = transparentScrollArea(panel);
+        cardsScroll->setObjectName("boardLaneScroll." + laneName);
+        cardsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        new RoundedViewportClip(cardsScroll, BoardColumnPolicy::listClipRadius);
+        auto* items = new BoardColumnItemsView(
+            lane, [this](WorkLane target, std::span<const DropItem> dropped) { handleDrop(target, dropped); });
+        setScrolledWidget(cardsScroll, items);
+        if (lane == WorkLane::done) {
+            items->setDeleteDropHandler([this](std::span<const DropItem> dropped) { handleDeleteDrop(dropped); });
+        }
+        connect(items, &BoardColumnItemsView::createTaskRequested, this,
+                [this](WorkLane target) { store_.openTaskCreator(target); });
+        column->addWidget(cardsScroll, 1);
+        rowLayout->addWidget(panel);
+        lanes_.push_back(Lane{lane, panel, header, cardsScroll, items, {}, {}, {}, {}, {}, {}});
+    }
+    rowLayout->addStretch(1);
+    setScrolledWidget(scroll_, row);
+    // The lanes are all in place: their references hold from here on.
+    for (auto& lane : lanes_) {
+        Lane* entry = &lane;
+        connect(lane.scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, entry] { followScroll(*entry); });
+        lane.scroll->viewport()->installEventFilter(this);
+    }
+
+    // The confetti lies over the lanes, in the board's own coordinates, and lets every
+    // click through.
+    overlay_ = new DoneClearConfettiOverlay(store_.scheduler(), this);
+    overlay_->setObjectName("doneClearConfetti");
+    overlay_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    overlay_->raise();
+    clearTooltip_ = new DovedeTooltipBubble(clearTooltipSeconds, this);
+    clearTooltip_->setObjectName("clearTooltip");
+    clearTooltip_->setText("Clear completed tasks");
+    setReduceMotion(false);
+    clearRunner_ = std::make_unique<ClearSequenceRunner>(store_.scheduler(), [this] { store_.deletion().clearCompletedItems(); });
+    clearRunner_->celebration().setChangeObserver([this] {
+        overlay_->setBursts(clearRunner_->celebration().bursts());
+        refresh();
+        // The cards still to go have moved up into the room the others left; the next
+        // burst starts from where they are now.
+        if (clearRunner_->isClearing()) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            reportDoneFrames();
+        }
+    });
+
+    connect(bridge_, &StoreBridge::changed, this, [this](const WorkspaceStoreFieldSet& fields) {
+        // A click on a card changes the selection alone: two cards change their look, and
+        // the lanes are not projected again.
+        if (changesOnlySelection(fields)) {
+            showSelection();
+        } else {
+            refresh();
+        }
+    });
+    refresh();
+}
+
+void TaskBoardView::showSelection() {
+    const auto& selected = store_.selectedItemID();
+    if (shownSelection_ == selected) return;
+    if (shownSelection_) {
+        if (auto* previous = card(*shownSelection_)) previous->setSelected(false);
+    }
+    if (selected) {
+        if (auto* next = card(*selected)) next->setSelected(true);
+    }
+    shownSelection_ = selected;
+}
+
+TaskBoardView::~TaskBoardView() {
+    // The sequence must not redraw a board that is going away.
+    clearRunner_->celebration().setChangeObserver({});
+    delete clearTooltip_.data();
+}
+
+void TaskBoardView::setReduceMotion(bool reduceMotion) {
+    reduceMotion_ = reduceMotion;
+    Scheduler* scheduler = reduceMotion ? nullptr : &store_.scheduler();
+    for (const auto& lane : lanes_) {
+        lane.header->setScheduler(scheduler);
+        if (auto* button = lane.items->createButton()) button->setScheduler(scheduler);
+    }
+    if (clearTooltip_) clearTooltip_->setScheduler(scheduler);
+}
+
+DovedeTooltipBubble* TaskBoardView::clearTooltip() const { return clearTooltip_.data(); }
+
+void TaskBoardView::setClearTooltipLane(std::optional<WorkLane> lane) {
+    clearTooltipLane_ = lane;
+    if (!clearTooltip_) return;
+    if (lane) placeClearTooltip();
+    clearTooltip_->setPresented(lane.has_value());
+}
+
+void TaskBoardView::placeClearTooltip() {
+    if (!clearTooltipLane_ || !clearTooltip_) return;
+    // The bubble reaches above the lane's top, out of the board, so it is drawn by the
+    // window the board sits in now.
+    QWidget* host = window();
+    if (clearTooltip_->parentWidget() != host) {
+        clearTooltip_->setParent(host);
+        if (clearTooltip_->isPresented()) clearTooltip_->show();
+    }
+    for (const auto& lane : lanes_) {
+        if (lane.lane != *clearTooltipLane_) continue;
+        // Over the lane's top-trailing corner, drawn in from it.
+        const QPoint corner = lane.panel->mapTo(host, QPoint(lane.panel->width(), 0));
+        clearTooltip_->placeBodyTopRight(corner + QPoint(clearTooltipOffsetX, clearTooltipOffsetY));
+        clearTooltip_->raise();
+    }
+}
+
+void TaskBoardView::beginClearCompletedTasks() {
+    setClearTooltipLane(std::nullopt);
+    // The celebration plays over the Done lane: on a board narrower than its lanes, that
+    // lane comes into view first, so the cards fly out where the person sees them.
+    for (const auto& lane : lanes_) {
+        if (lane.lane == WorkLane::done) scroll_->ensureWidgetVisible(lane.panel, 0, 0);
+    }
+    reportDoneFrames();
+    clearRunner_->begin(store_.boardColumns(), celebrationsEnabled_(), reduceMotion_);
+}
+
+void TaskBoardView::reportDoneFrames() {
+    DoneClearItemFrames frames;
+    for (const auto& lane : lanes_) {
+        if (lane.lane != WorkLane::done) continue;
+        // A card that has only just come into the lane waits hidden behind the picture that
+        // fades it in; that picture stands where the card is seen, so it reports the frame.
+        std::unordered_map<const QWidget*, const QWidget*> entering;
+        for (const auto* ghost : lane.items->findChildren<CardTransitionGhost*>()) {
+            if (ghost->direction() == CardTransitionGhost::Direction::entering && ghost->isVisible()) {
+                entering[ghost->card()] = ghost;
+            }
+        }
+        for (const auto* ids : {&lane.shownActive, &lane.shownBlocked}) {
+            for (const auto& itemID : *ids) {
+                const QWidget* widget = card(itemID);
+                if (widget != nullptr && !widget->isVisible()) {
+                    const auto picture = entering.find(widget);
+                    widget = picture == entering.end() ? nullptr : picture->second;
+                }
+                if (widget == nullptr) continue;
+                const QPoint origin = widget->mapTo(this, QPoint(0, 0));
+                frames.report(itemID, BoardRect{double(origin.x()), double(origin.y()), double(widget->width()),
+                                                double(widget->height())});
+            }
+        }
+    }
+    clearRunner_->celebration().setItemFrames(std::move(frames));
+}
+
+void TaskBoardView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    laidOut_ = true;
+    if (refreshWhenShown_) refresh();
+}
+
+void TaskBoardView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    clearRunner_->tearDown();
+}
+
+BoardColumnItemsView* TaskBoardView::columnItems(WorkLane lane) const {
+    for (const auto& entry : lanes_) {
+        if (entry.lane == lane) return entry.items;
+    }
+    return nullptr;
+}
+
+BoardColumnHeader* TaskBoardView::columnHeader(WorkLane lane) const {
+    for (const auto& entry : lanes_) {
+        if (entry.lane == lane) return entry.header;
+    }
+    return nullptr;
+}
+
+TaskCardView* TaskBoardView::card(const WorkItemID& itemID) const {
+    const auto found = cards_.find(itemID);
+    return found == cards_.end() ? nullptr : found->second;
+}
+
+TaskCardView* TaskBoardView::cardFor(const WorkItemCardProjection& item) {
+    // A card that is already shown keeps its widget, wherever its task now stands.
+    auto*& widget = cards_[item.id];
+    if (widget == nullptr) {
+        if (!pool_.empty()) {
+            widget = pool_.back();
+            pool_.pop_back();
+            widget->setItem(item);
+        } else {
+            widget = new TaskCardView(item);
+            // A pooled widget shows other tasks over its life: it answers for the one it
+            // shows when it is pressed.
+            TaskCardView* card = widget;
+            connect(card, &TaskCardView::clicked, this, [this, card] { store_.selectItem(card->item().id); });
+            connect(card, &TaskCardView::doubleClicked, this,
+                    [this, card] { Q_EMIT expandItemRequested(card->item().id); });
+            connect(card, &TaskCardView::collectiveActionRequested, this, [this, card](CollectiveTaskCardAction action) {
+                store_.performCollectiveAction(card->item().id, action);
+            });
+        }
+        fresh_.emplace_back(widget);
+    } else if (!(widget->item() == item)) {
+        widget->setItem(item);
+        fresh_.emplace_back(widget);
+    }
+    widget->setSelected(context_.selected == item.id);
+    widget->setCanDrag(!context_.contextOnly.contains(item.id));
+    std::optional<CollectiveTaskCardPresentation> presentation;
+    if (context_.collectiveBoard || context_.contextOnly.contains(item.id)) {
+        presentation = store_.taskCardPresentation(item.id);
+    }
+    const auto creatorName = [this](const UUID& userID) { return store_.sharedMemberName(userID); };
+    const auto creatorLine = presentation ? presentation->creatorLine(creatorName) : std::nullopt;
+    widget->setCollective(presentation, creatorLine, context_.actionEnabled);
+    widget->setUnshared(WorkSurfacePolicy::isSharedEditUnsent(store_.sharedEdits(), store_.activeProjectID(), item.id));
+    return widget;
+}
+
+int TaskBoardView::cardHeight(const WorkItemID& itemID) const {
+    if (const auto found = heights_.find(itemID); found != heights_.end()) return found->second;
+    // A card never built stands in at the mean of those built so far.
+    if (!heights_.empty()) return static_cast<int>(heightSum_ / static_cast<long long>(heights_.size()));
+    return unmeasuredCardHeight;
+}
+
+void TaskBoardView::measureFreshCards() {
+    for (const auto& card : fresh_) {
+        if (!card) continue;
+        const QWidget* stack = card->parentWidget();
+        const int width = stack != nullptr && stack->isVisible() && stack->width() > 0 ? stack->width() : laneCardsWidth;
+        const int height = card->hasHeightForWidth() ? card->heightForWidth(width) : card->sizeHint().height();
+        auto [entry, added] = heights_.try_emplace(card->item().id, height);
+        if (!added) heightSum_ -= entry->second;
+        entry->second = height;
+        heightSum_ += height;
+    }
+    fresh_.clear();
+}
+
+TaskBoardView::Placement TaskBoardView::place(Lane& lane) {
+    const auto& active = lane.shown.activeItems;
+    const auto& blocked = lane.shown.blockedItems;
+    // The lane's view in its list's coordinates, widened by the built margin. A lane not
+    // laid out yet builds as much as a tall window would show.
+    const int viewTop = lane.scroll->verticalScrollBar()->value();
+    const int viewHeight = laidOut_ ? lane.scroll->viewport()->height() : unshownViewHeight;
+    const int top = viewTop - builtMargin;
+    const int bottom = viewTop + std::max(viewHeight, 1) + builtMargin;
+
+    // The cards of one group whose room meets [top, bottom): built; the rooms of those
+    // above and below stand for the others.
+    const auto stretchOf = [&](const std::vector<WorkItemCardProjection>& cards, int origin, int& above, int& below,
+                               std::vector<TaskCardView*>& built) {
+        int y = origin;
+        for (const auto& card : cards) {
+            const int height = cardHeight(card.id);
+            if (y + height <= top) {
+                above += height;
+            } else if (y < bottom) {
+                built.push_back(cardFor(card));
+            } else {
+                below += height;
+            }
+            y += height;
+        }
+        return y - origin;
+    };
+
+    Placement placement;
+    placement.stretch.activeCount = active.size();
+    placement.stretch.blockedCount = blocked.size();
+    const int activeTop = lane.items->activeCardsTop();
+    const int activeHeight =
+        stretchOf(active, activeTop, placement.stretch.activeAbove, placement.stretch.activeBelow, placement.active);
+    // The blocked cards start under the active ones, the group's gap and its header.
+    const int blockedTop = activeTop + activeHeight + static_cast<int>(BoardColumnPolicy::stackSpacing) +
+                           (active.empty() ? 0 : static_cast<int>(BoardColumnPolicy::blockedGroupMinimumGap)) +
+                           blockedHeaderHeight;
+    stretchOf(blocked, blockedTop, placement.stretch.blockedAbove, placement.stretch.blockedBelow, placement.blocked);
+    return placement;
+}
+
+void TaskBoardView::letCardGo(TaskCardView* card, bool taskOnBoard) {
+    cards_.erase(card->item().id);
+    if (taskOnBoard && !card->isDragging() && pool_.size() < poolSize) {
+        card->hide();
+        pool_.push_back(card);
+        return;
+    }
+    // A card dropped on the delete zone is the source of the drag that is still running
+    // while the store deletes its task; the card goes once that drag is over.
+    card->retire();
+}
+
+void TaskBoardView::dropUnplaced() {
+    std::unordered_set<const TaskCardView*> placed;
+    for (const auto& lane : lanes_) {
+        placed.insert(lane.placedActive.begin(), lane.placedActive.end());
+        placed.insert(lane.placedBlocked.begin(), lane.placedBlocked.end());
+    }
+    std::vector<TaskCardView*> going;
+    for (const auto& [itemID, card] : cards_) {
+        if (!placed.contains(card)) going.push_back(card);
+    }
+    for (auto* card : going) letCardGo(card, onBoard_.contains(card->item().id));
+}
+
+void TaskBoardView::followScroll(Lane& lane) {
+    // Placing the stretch changes the lane's height, which may move its view again; that
+    // move is followed when its own signal comes.
+    if (followingScroll_ || (laidOut_ && !isVisible())) return;
+    followingScroll_ = true;
+    Placement placement = place(lane);
+    if (placement.active != lane.placedActive || placement.blocked != lane.placedBlocked ||
+        placement.stretch != lane.placedStretch) {
+        std::unordered_set<const TaskCardView*> kept(placement.active.begin(), placement.active.end());
+        kept.insert(placement.blocked.begin(), placement.blocked.end());
+        std::vector<TaskCardView*> leaving;
+        for (const auto* group : {&lane.placedActive, &lane.placedBlocked}) {
+            for (auto* card : *group) {
+                if (!kept.contains(card)) leaving.push_back(card);
+            }
+        }
+        // Scrolling moves no task: the cards leaving the view go without a picture.
+        lane.items->release(leaving);
+        lane.items->setCards(placement.active, placement.blocked, std::nullopt, placement.stretch);
+        lane.placedActive = std::move(placement.active);
+        lane.placedBlocked = std::move(placement.blocked);
+        lane.placedStretch = placement.stretch;
+        for (auto* card : leaving) letCardGo(card, true);
+    }
+    measureFreshCards();
+    followingScroll_ = false;
+}
+
+bool TaskBoardView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize) {
+        for (auto& lane : lanes_) {
+            if (lane.scroll->viewport() == watched) followScroll(lane);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TaskBoardView::refresh() {
+    // A board that has been on screen and is now out of sight (another section, the window
+    // closing) does nothing until it shows again: no card is built or moved for nobody.
+    if (laidOut_ && !isVisible()) {
+        refreshWhenShown_ = true;
+        return;
+    }
+    refreshWhenShown_ = false;
+    const auto columns = clearRunner_ ? clearRunner_->celebration().displayedColumns(store_.boardColumns()) : store_.boardColumns();
+    const auto binding = store_.activeSharedProjectBinding();
+    const bool canClear = BoardDeletePolicy::canClearCompleted(binding);
+    const bool clearing = clearRunner_ && clearRunner_->isClearing();
+    // Asked once per refresh, not per card: each answer walks the whole project.
+    context_ = CardContext{store_.selectedItemID(), store_.contextOnlyWorkItemIDs(),
+                           binding && binding->boardMode == ProjectBoardMode::collective,
+                           WorkSurfacePolicy::collectiveCardActionEnabled(store_.activeAuthUserID(),
+                                                                          store_.isSharedWorkspaceWorking())};
+
+    onBoard_.clear();
+    std::vector<Placement> placements;
+    std::vector<std::vector<WorkItemID>> activeIDs;
+    std::vector<std::vector<WorkItemID>> blockedIDs;
+    for (auto& lane : lanes_) {
+        const auto column = std::find_if(columns.begin(), columns.end(),
+                                         [&](const BoardColumnProjection& entry) { return entry.id == lane.lane; });
+        lane.shown = column == columns.end() ? BoardColumnProjection{lane.lane, std::string(title(lane.lane)), {}, {}}
+                                             : *column;
+        auto& active = activeIDs.emplace_back();
+        auto& blocked = blockedIDs.emplace_back();
+        for (const auto& item : lane.shown.activeItems) active.push_back(item.id);
+        for (const auto& item : lane.shown.blockedItems) blocked.push_back(item.id);
+        onBoard_.insert(active.begin(), active.end());
+        onBoard_.insert(blocked.begin(), blocked.end());
+    }
+    for (auto& lane : lanes_) placements.push_back(place(lane));
+
+    // A card still in its lane but out of the new stretch goes quietly; only a task that
+    // leaves the lane leaves a picture.
+    for (std::size_t index = 0; index < lanes_.size(); ++index) {
+        auto& lane = lanes_[index];
+        std::unordered_set<WorkItemID> inLane(activeIDs[index].begin(), activeIDs[index].end());
+        inLane.insert(blockedIDs[index].begin(), blockedIDs[index].end());
+        std::unordered_set<const TaskCardView*> kept(placements[index].active.begin(), placements[index].active.end());
+        kept.insert(placements[index].blocked.begin(), placements[index].blocked.end());
+        std::vector<TaskCardView*> quiet;
+        for (const auto* group : {&lane.placedActive, &lane.placedBlocked}) {
+            for (auto* card : *group) {
+                if (!kept.contains(card) && inLane.contains(card->item().id)) quiet.push_back(card);
+            }
+        }
+        lane.items->release(quiet);
+    }
+    // Every lane lets its leaving cards go first, so a card moving between lanes is still
+    // where it was when its picture is taken.
+    for (std::size_t index = 0; index < lanes_.size(); ++index) {
+        std::unordered_set<const QWidget*> kept(placements[index].active.begin(), placements[index].active.end());
+        kept.insert(placements[index].blocked.begin(), placements[index].blocked.end());
+        lanes_[index].items->letGo(kept, cardMotion(lanes_[index].lane));
+    }
+    for (std::size_t index = 0; index < lanes_.size(); ++index) {
+        auto& lane = lanes_[index];
+        auto& placement = placements[index];
+        lane.header->setColumn(lane.shown);
+        lane.header->setClearState(canClear, clearing);
+        if (placement.active != lane.placedActive || placement.blocked != lane.placedBlocked ||
+            placement.stretch != lane.placedStretch) {
+            lane.items->setCards(placement.active, placement.blocked, cardMotion(lane.lane), placement.stretch);
+            lane.placedActive = std::move(placement.active);
+            lane.placedBlocked = std::move(placement.blocked);
+            lane.placedStretch = placement.stretch;
+        }
+        lane.shownActive = std::move(activeIDs[index]);
+        lane.shownBlocked = std::move(blockedIDs[index]);
+        showDeleteZone(lane, lane.shown);
+    }
+
+    showAvailablePill();
+    shownSelection_ = context_.selected;
+    dropUnplaced();
+    measureFreshCards();
+}
+
+std::optional<BoardColumnItemsView::CardMotion> TaskBoardView::cardMotion(WorkLane lane) const {
+    // Nothing moves for a board off screen or on a desktop that asks for reduced motion.
+    if (reduceMotion_ || !isVisible()) return std::nullopt;
+    const bool clearing = clearRunner_ && clearRunner_->isClearing();
+    const double seconds = clearing && lane == WorkLane::done ? DoneClearCelebration::cardExitSeconds
+                                                              : BoardColumnPolicy::displayedColumnsChangeSeconds;
+    return BoardColumnItemsView::CardMotion{&store_.scheduler(), seconds};
+}
+
+void TaskBoardView::showAvailablePill() {
+    // The count builds the whole task surface: only a collective board asks for it.
+    const auto binding = store_.activeSharedProjectBinding();
+    const bool collective = binding && binding->boardMode == ProjectBoardMode::collective;
+    const auto count = WorkSurfacePolicy::availableTaskCount(binding, collective ? store_.availableCollectiveTaskCount() : 0);
+    const bool wasShown = !availablePill_->isHidden();
+    if (!count) {
+        availablePill_->hide();
+        if (wasShown) layoutLanes();
+        return;
+    }
+    availablePill_->setText(QString::fromStdString(WorkSurfacePolicy::availablePillText(*count)));
+    availablePill_->setAccessibleName(QString::fromStdString(WorkSurfacePolicy::availablePillAccessibleName(*count)));
+    availablePill_->updateGeometry();
+    availablePill_->show();
+    if (!wasShown) layoutLanes();
+}
+
+void TaskBoardView::handleDrop(WorkLane lane, std::span<const DropItem> items) {
+    const auto move = BoardDropPolicy::columnDrop(items, lane, [this](const WorkItemID& itemID) { return onBoard_.contains(itemID); });
+    if (!move) {
+        return;
+    }
+    store_.dropItem(move->itemID, move->lane);
+}
+
+bool TaskBoardView::canDeleteCompletedTask(const WorkItemID& itemID) const {
+    return BoardDeletePolicy::canDeleteCompletedTask(store_.isContextOnlyWorkItem(itemID), store_.activeSharedProjectBinding(),
+                                                     store_.countedResponsibility(itemID), store_.activeAuthUserID());
+}
+
+void TaskBoardView::showDeleteZone(Lane& lane, const BoardColumnProjection& column) {
+    const bool shown =
+        BoardDeletePolicy::showsDeleteZone(column, [this](const WorkItemID& itemID) { return canDeleteCompletedTask(itemID); });
+    lane.items->setDeleteZone(shown, deleteZoneGap_);
+}
+
+void TaskBoardView::handleDeleteDrop(std::span<const DropItem> items) {
+    // Only a card shown in Done that the user may delete goes; the selection stays.
+    const auto itemID = BoardDeletePolicy::deleteZoneDrop(items, [this](const WorkItemID& candidate) {
+        const auto done = std::find_if(lanes_.begin(), lanes_.end(), [](const Lane& entry) { return entry.lane == WorkLane::done; });
+        if (done == lanes_.end()) return false;
+        const bool inDone = std::find(done->shownActive.begin(), done->shownActive.end(), candidate) != done->shownActive.end() ||
+                            std::find(done->shownBlocked.begin(), done->shownBlocked.end(), candidate) != done->shownBlocked.end();
+        return inDone && canDeleteCompletedTask(candidate);
+    });
+    if (itemID) store_.deletion().deleteCompletedItem(*itemID);
+}
+
+void TaskBoardView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutLanes();
+    overlay_->setGeometry(rect());
+    overlay_->raise();
+    placeClearTooltip();
+}
+
+void TaskBoardView::layoutLanes() {
+    // The lanes fill the board's height, less the row's 12 points of bottom padding and
+    // the pill over them when it shows.
+    const int pillRoom = availablePill_->isHidden() ? 0 : availablePill_->sizeHint().height() + 10;
+    const double lanesHeight = height() - 12 - pillRoom;
+    const int columnHeight = static_cast<int>(BoardColumnPolicy::columnHeight(lanesHeight));
+    const int dropHeight = static_cast<int>(BoardColumnPolicy::minimumDropHeight(lanesHeight));
+    for (auto& lane : lanes_) {
+        lane.panel->setFixedHeight(columnHeight);
+        lane.items->setMinimumHeight(dropHeight);
+    }
+    deleteZoneGap_ = static_cast<int>(BoardDeletePolicy::deleteZoneGap(dropHeight));
+    for (auto& lane : lanes_) {
+        if (lane.items->deleteZone() != nullptr) lane.items->setDeleteZone(lane.items->showsDeleteZone(), deleteZoneGap_);
+    }
+}
+
+}  // namespace dovede::app

@@ -1,0 +1,76 @@
+#include "app/screens/tasks/inspector/BlockerEditorSection.hpp"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+#include "app/screens/tasks/inspector/PersonAutocompleteField.hpp"
+#include "app/kit/BlockerKindMenu.hpp"
+#include "app/kit/EditorSubsection.hpp"
+#include "app/kit/LabeledDovedeField.hpp"
+#include "app/kit/ScrollableDovedeTextEditor.hpp"
+#include "core/projections/BlockerEditorSectionPresentation.hpp"
+
+namespace dovede::app {
+
+namespace P = BlockerEditorSectionPresentation;
+
+BlockerEditorSection::BlockerEditorSection(QWidget* parent, NetworkReachability* reachability) : QWidget(parent) {
+    setObjectName("blockerEditorSection");
+    setAccessibleName(P::sectionTitle);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    subsection_ = new EditorSubsection(P::sectionTitle, this);
+    layout->addWidget(subsection_);
+
+    kindMenu_ = new BlockerKindMenu(std::nullopt);
+    subsection_->contentLayout()->addWidget(new LabeledDovedeField(P::typeLabel, kindMenu_));
+
+    whatEditor_ = new ScrollableDovedeTextEditor(QString(), 64);
+    whatEditor_->setObjectName("blockerWhatEditor");
+    whatEditor_->setAccessibleName(P::whatLabel);
+    whatRow_ = new LabeledDovedeField(P::whatLabel, whatEditor_);
+    whatRow_->setObjectName("blockerWhatRow");
+    subsection_->contentLayout()->addWidget(whatRow_);
+
+    whoField_ = new PersonAutocompleteField(nullptr, reachability);
+    whoField_->setAccessibleFieldName(P::whoLabel);
+    whoRow_ = new LabeledDovedeField(P::whoLabel, whoField_);
+    whoRow_->setObjectName("blockerWhoRow");
+    subsection_->contentLayout()->addWidget(whoRow_);
+
+    connect(kindMenu_, &BlockerKindMenu::selectionChosen, this, [this](std::optional<BlockerKind> kind) {
+        kind_ = kind;
+        renderFields();
+        Q_EMIT kindChanged(kind);
+    });
+    connect(whatEditor_, &ScrollableDovedeTextEditor::textEdited, this, &BlockerEditorSection::whatChanged);
+    connect(whoField_, &PersonAutocompleteField::textEdited, this, &BlockerEditorSection::whoChanged);
+    renderFields();
+}
+
+void BlockerEditorSection::setValues(std::optional<BlockerKind> kind, const QString& who, const QString& what) {
+    kind_ = kind;
+    kindMenu_->setSelection(kind);
+    // Hidden or not, "What" keeps its text.
+    if (whatEditor_->text() != what) whatEditor_->setText(what);
+    whoField_->setText(who);
+    renderFields();
+}
+
+void BlockerEditorSection::setMemberNames(std::vector<std::string> names) { whoField_->setNames(std::move(names)); }
+
+void BlockerEditorSection::setWhoNotifying(bool notifying) { whoField_->setNotifying(notifying); }
+
+void BlockerEditorSection::renderFields() {
+    const BlockerEditorFields fields = P::fields(kind_);
+    whatRow_->setVisible(fields.showsWhat);
+    whoRow_->setVisible(fields.showsWho);
+    const QString prompt = QString::fromStdString(fields.whatPrompt);
+    if (fields.showsWhat && whatEditor_->placeholder()->text() != prompt) {
+        whatEditor_->placeholder()->setText(prompt);
+        whatEditor_->placeholder()->adjustSize();
+    }
+}
+
+}  // namespace dovede::app

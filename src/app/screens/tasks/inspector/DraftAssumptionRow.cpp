@@ -1,0 +1,84 @@
+#include "app/screens/tasks/inspector/DraftAssumptionRow.hpp"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/platform/Symbols.hpp"
+#include "app/kit/InspectorButtons.hpp"
+#include "app/screens/tasks/inspector/InspectorChrome.hpp"
+#include "app/screens/tasks/inspector/PersonAutocompleteField.hpp"
+#include "app/kit/LabeledDovedeField.hpp"
+#include "app/kit/ScrollableDovedeTextEditor.hpp"
+#include "app/kit/Theme.hpp"
+#include "core/projections/AssumptionsEditorSectionPresentation.hpp"
+
+namespace dovede::app {
+
+namespace P = AssumptionsEditorSectionPresentation;
+
+DraftAssumptionRow::DraftAssumptionRow(const DraftAssumption& draft, QWidget* parent,
+                                       NetworkReachability* reachability)
+    : QWidget(parent), draft_(draft) {
+    setObjectName("draftAssumptionRow");
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 10, 10, 10);
+    row->setSpacing(10);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(8);
+    title_ = new ScrollableDovedeTextEditor(QString::fromUtf8(P::assumptionPrompt), 64);
+    title_->setObjectName("draftAssumptionTitle");
+    title_->setAccessibleName(P::assumptionLabel);
+    column->addWidget(new LabeledDovedeField(P::assumptionLabel, title_));
+    leader_ = new PersonAutocompleteField(nullptr, reachability);
+    leader_->setObjectName("draftAssumptionLeader");
+    leader_->setAccessibleFieldName(P::leaderLabel);
+    column->addWidget(new LabeledDovedeField(P::leaderLabel, leader_));
+    row->addLayout(column, 1);
+
+    remove_ = InspectorButtons::symbolButton("minus.circle", 16, Theme::inkFaint(), "draftAssumptionRemove", this);
+    remove_->setAccessibleName("Remove assumption");
+    remove_->setToolTip(remove_->accessibleName());
+    auto* removeColumn = new QVBoxLayout;
+    removeColumn->setContentsMargins(0, 11, 0, 0);
+    removeColumn->addWidget(remove_);
+    removeColumn->addStretch(1);
+    row->addLayout(removeColumn);
+
+    title_->setText(QString::fromStdString(draft_.title));
+    leader_->setText(QString::fromStdString(draft_.bossName));
+
+    connect(title_, &ScrollableDovedeTextEditor::textEdited, this, [this](const QString& text) {
+        draft_.title = text.toStdString();
+        Q_EMIT draftChanged(draft_);
+    });
+    connect(leader_, &PersonAutocompleteField::textEdited, this, [this](const QString& text) {
+        draft_.bossName = text.toStdString();
+        Q_EMIT draftChanged(draft_);
+    });
+    connect(remove_, &QToolButton::clicked, this, [this] { Q_EMIT removeRequested(draft_.id); });
+}
+
+void DraftAssumptionRow::setDraft(const DraftAssumption& draft) {
+    draft_.id = draft.id;
+    if (draft_.title != draft.title) {
+        draft_.title = draft.title;
+        title_->setText(QString::fromStdString(draft.title));
+    }
+    if (draft_.bossName != draft.bossName) {
+        draft_.bossName = draft.bossName;
+        leader_->setText(QString::fromStdString(draft.bossName));
+    }
+}
+
+void DraftAssumptionRow::setMemberNames(std::vector<std::string> names) { leader_->setNames(std::move(names)); }
+
+void DraftAssumptionRow::setNotifying(bool notifying) { leader_->setNotifying(notifying); }
+
+void DraftAssumptionRow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    InspectorChrome::paintRounded(painter, rect(), 14, Theme::inset(), Theme::color(DovedeColor::inkFaint, 0.22));
+}
+
+}  // namespace dovede::app

@@ -1,0 +1,72 @@
+#include "app/screens/tasks/inspector/ExistingAssumptionRow.hpp"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "app/platform/Symbols.hpp"
+#include "app/screens/tasks/inspector/BossAvatar.hpp"
+#include "app/screens/tasks/inspector/InspectorChrome.hpp"
+#include "app/kit/KitLabels.hpp"
+#include "app/kit/Theme.hpp"
+
+namespace dovede::app {
+
+ExistingAssumptionRow::ExistingAssumptionRow(const ExistingAssumptionRowContent& content, QWidget* parent)
+    : QAbstractButton(parent) {
+    setObjectName("existingAssumptionRow");
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 10, 10, 10);
+    row->setSpacing(9);
+    avatar_ = new BossAvatar(QString(), this);
+    row->addWidget(avatar_, 0, Qt::AlignVCenter);
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(2);
+    title_ = KitLabels::make(QString(), Theme::font(13.5, QFont::DemiBold), Theme::ink(), this);
+    title_->setObjectName("existingAssumptionTitle");
+    title_->setWordWrap(true);
+    title_->setMaximumHeight(2 * title_->fontMetrics().lineSpacing());
+    subtitle_ = KitLabels::make(QString(), Theme::font(12.5), Theme::inkMeta(), this);
+    subtitle_->setObjectName("existingAssumptionSubtitle");
+    lines->addWidget(title_);
+    lines->addWidget(subtitle_);
+    row->addLayout(lines, 1);
+    stateIcon_ = new QLabel(this);
+    stateIcon_->setObjectName("existingAssumptionStateIcon");
+    row->addWidget(stateIcon_, 0, Qt::AlignVCenter);
+    for (QLabel* label : {title_, subtitle_, stateIcon_}) {
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // Inside a button a label would take the button's text colour instead of its own.
+        label->setForegroundRole(QPalette::WindowText);
+    }
+    avatar_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(this, &QAbstractButton::clicked, this, [this] { Q_EMIT openRequested(content_.assumptionID); });
+    setContent(content);
+}
+
+void ExistingAssumptionRow::setContent(const ExistingAssumptionRowContent& content) {
+    content_ = content;
+    avatar_->setName(QString::fromStdString(content.bossName));
+    title_->setText(QString::fromStdString(content.title));
+    subtitle_->setText(QString::fromStdString(content.subtitle));
+    if (content.stateIcon) {
+        stateIcon_->setPixmap(
+            Symbols::tinted(content.stateIcon->symbol, 16, Theme::color(content.stateIcon->color), devicePixelRatioF()));
+        stateIcon_->setAccessibleName(QString::fromStdString(content.stateIcon->symbol));
+    }
+    stateIcon_->setVisible(content.stateIcon.has_value());
+    setAccessibleName(title_->text());
+    setAccessibleDescription(subtitle_->text());
+}
+
+QSize ExistingAssumptionRow::sizeHint() const { return layout()->sizeHint(); }
+
+void ExistingAssumptionRow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    InspectorChrome::paintRounded(painter, rect(), 14, Theme::inset());
+}
+
+}  // namespace dovede::app

@@ -1,0 +1,55 @@
+#include "app/screens/tasks/inspector/InspectorAttachments.hpp"
+
+#include <QPointer>
+
+#include "app/screens/tasks/inspector/FileChooser.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+
+namespace dovede::app {
+
+namespace {
+
+std::vector<std::string> pathsOf(const QStringList& chosen) {
+    std::vector<std::string> paths;
+    paths.reserve(std::size_t(chosen.size()));
+    for (const QString& path : chosen) paths.push_back(path.toStdString());
+    return paths;
+}
+
+}  // namespace
+
+InspectorAttachments::InspectorAttachments(WorkspaceStore& store, FileChooser& chooser,
+                                           const AttachmentContentTypeResolving& types, QWidget* dialogParent,
+                                           QObject* parent)
+    : QObject(parent), store_(store), chooser_(chooser), types_(types), dialogParent_(dialogParent) {}
+
+void InspectorAttachments::presentAttachmentImporter(const WorkItemID& itemID) {
+    QPointer<InspectorAttachments> self(this);
+    chooser_.choose(dialogParent_, true, [self, itemID](const QStringList& chosen) {
+        if (self) self->importFiles(pathsOf(chosen), itemID);
+    });
+}
+
+void InspectorAttachments::presentAttachmentReplacementImporter(const TaskAttachment& attachment) {
+    QPointer<InspectorAttachments> self(this);
+    chooser_.choose(dialogParent_, false, [self, attachment](const QStringList& chosen) {
+        // The result is not used: the section follows the store's snapshot, and a failure
+        // is the store's to report.
+        if (self && !chosen.isEmpty()) {
+            (void)self->store_.replaceAttachmentFile(attachment, chosen.front().toStdString(), self->types_);
+        }
+    });
+}
+
+void InspectorAttachments::presentDraftAttachmentImporter(
+    std::function<void(const std::vector<std::string>& paths)> addDrafts) {
+    chooser_.choose(dialogParent_, true,
+                    [addDrafts = std::move(addDrafts)](const QStringList& chosen) { addDrafts(pathsOf(chosen)); });
+}
+
+void InspectorAttachments::importFiles(const std::vector<std::string>& paths, const WorkItemID& itemID) {
+    // Results are not used: the section follows the store's snapshot.
+    for (const auto& path : paths) (void)store_.importAttachment(path, itemID, types_);
+}
+
+}  // namespace dovede::app

@@ -1,0 +1,24 @@
+#include "app/screens/tasks/inspector/QtFileChooser.hpp"
+
+#include <QFileDialog>
+
+#include "core/projections/InspectorAttachmentsPresentation.hpp"
+
+namespace dovede::app {
+
+void QtFileChooser::choose(QWidget* parent, bool allowsMultipleSelection,
+                           std::function<void(const QStringList& paths)> onSelect) {
+    auto* dialog = new QFileDialog(parent);
+    dialog->setObjectName("attachmentFileChooser");
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(allowsMultipleSelection ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    const auto confirm = InspectorAttachmentsPresentation::chooserConfirmTitle(allowsMultipleSelection);
+    dialog->setLabelText(QFileDialog::Accept, QString::fromUtf8(confirm.data(), qsizetype(confirm.size())));
+    // Rejecting (cancel, Escape, closing) emits nothing, so a cancelled choice changes nothing.
+    QObject::connect(dialog, &QFileDialog::filesSelected, dialog,
+                     [onSelect = std::move(onSelect)](const QStringList& paths) { onSelect(paths); });
+    dialog->open();
+}
+
+}  // namespace dovede::app

@@ -1,0 +1,111 @@
+#include "app/screens/tasks/inspector/ReadOnlyTaskInspectorView.hpp"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/platform/Symbols.hpp"
+#include "app/kit/InspectorButtons.hpp"
+#include "app/kit/KitLabels.hpp"
+#include "app/kit/ShellCard.hpp"
+#include "app/kit/Theme.hpp"
+#include "core/projections/ReadOnlyTaskInspectorPresentation.hpp"
+
+namespace dovede::app {
+
+namespace {
+
+QLabel* wrappingLabel(const QFont& font, const QColor& color, const char* objectName, QWidget* parent) {
+    auto* label = KitLabels::make(QString(), font, color, parent);
+    label->setObjectName(objectName);
+    label->setWordWrap(true);
+    return label;
+}
+
+}  // namespace
+
+ReadOnlyTaskInspectorView::ReadOnlyTaskInspectorView(QWidget* parent) : QWidget(parent) {
+    setObjectName("readOnlyTaskInspector");
+    outer_ = new QVBoxLayout(this);
+    outer_->setContentsMargins(0, 0, 0, 0);
+    outer_->setSpacing(0);
+    inset_ = new ShellInset(this);
+    inset_->setObjectName("contextTaskInset");
+    new QVBoxLayout(inset_);
+    inset_->layout()->setContentsMargins(0, 0, 0, 0);
+    outer_->addWidget(inset_);
+
+    body_ = new QWidget(this);
+    auto* column = new QVBoxLayout(body_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+
+    chip_ = new QToolButton(body_);
+    chip_->setObjectName("readOnlyChip");
+    chip_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    chip_->setFont(Theme::font(12, QFont::DemiBold));
+    chip_->setIcon(QIcon(Symbols::tinted(ReadOnlyTaskInspectorPresentation::chipSymbol, 12, Theme::accent(),
+                                         devicePixelRatioF())));
+    chip_->setIconSize(QSize(12, 12));
+    chip_->setFocusPolicy(Qt::NoFocus);
+    // A label that looks like a capsule; it is never pressed.
+    chip_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    chip_->setStyleSheet(QString("QToolButton { color: %1; background: %2; border: none; border-radius: 11px;"
+                                 " padding: 5px 9px; }")
+                             .arg(Theme::accent().name(QColor::HexArgb), Theme::accentWash().name(QColor::HexArgb)));
+    column->addWidget(chip_, 0, Qt::AlignLeft);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(6);
+    title_ = wrappingLabel(Theme::font(18, QFont::DemiBold), Theme::ink(), "readOnlyTitle", body_);
+    summary_ = wrappingLabel(Theme::font(13.5), Theme::inkSoft(), "readOnlySummary", body_);
+    blocked_ = wrappingLabel(Theme::font(12.5), Theme::inkSoft(), "readOnlyBlocked", body_);
+    texts->addWidget(title_);
+    texts->addWidget(summary_);
+    texts->addWidget(blocked_);
+    column->addLayout(texts);
+
+    note_ = wrappingLabel(Theme::font(12.5), Theme::inkMeta(), "readOnlyNote", body_);
+    column->addWidget(note_);
+
+    remove_ = new QPushButton(QString::fromUtf8(ReadOnlyTaskInspectorPresentation::removeFromBoardTitle), body_);
+    remove_->setObjectName("removeFromBoardButton");
+    remove_->setFont(Theme::font(13));
+    InspectorButtons::dressPlain(remove_);
+    column->addWidget(remove_, 0, Qt::AlignLeft);
+    connect(remove_, &QPushButton::clicked, this, &ReadOnlyTaskInspectorView::removeFromBoardRequested);
+}
+
+void ReadOnlyTaskInspectorView::setContent(const ReadOnlyTaskInspectorContent& content) {
+    if (content_ == content) return;
+    const bool faceChanged = !content_ || content_->isContextOnly != content.isContextOnly;
+    content_ = content;
+    if (faceChanged) {
+        // The context-only face sits on the inset; the other stands on its own.
+        outer_->removeWidget(body_);
+        inset_->layout()->removeWidget(body_);
+        if (content.isContextOnly) {
+            inset_->layout()->addWidget(body_);
+        } else {
+            outer_->addWidget(body_);
+        }
+        inset_->setVisible(content.isContextOnly);
+        body_->setVisible(true);
+    }
+    chip_->setText(QString::fromStdString(content.chip));
+    chip_->setAccessibleName(chip_->text());
+    title_->setText(QString::fromStdString(content.title));
+    summary_->setText(QString::fromStdString(content.summary));
+    summary_->setVisible(!content.summary.empty());
+    blocked_->setText(content.blockedLine ? QString::fromStdString(*content.blockedLine) : QString());
+    blocked_->setVisible(content.blockedLine.has_value());
+    // Only the read-only face lets its texts be selected and copied.
+    const auto selectable = content.isContextOnly ? Qt::NoTextInteraction : Qt::TextSelectableByMouse;
+    title_->setTextInteractionFlags(selectable);
+    summary_->setTextInteractionFlags(selectable);
+    note_->setText(QString::fromStdString(content.note));
+    remove_->setVisible(content.isContextOnly);
+}
+
+}  // namespace dovede::app

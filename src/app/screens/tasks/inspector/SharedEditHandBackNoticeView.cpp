@@ -1,0 +1,93 @@
+#include "app/screens/tasks/inspector/SharedEditHandBackNoticeView.hpp"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMimeData>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/kit/InspectorButtons.hpp"
+#include "app/screens/tasks/inspector/InspectorChrome.hpp"
+#include "app/kit/KitLabels.hpp"
+#include "app/kit/Theme.hpp"
+#include "core/models/DovedeColor.hpp"
+#include "core/projections/SharedEditHandBackPresentation.hpp"
+
+namespace dovede::app {
+
+namespace {
+
+constexpr int userTextLineLimit = 6;
+
+QPushButton* smallButton(const char* title, const char* objectName, QWidget* parent) {
+    auto* button = new QPushButton(QString::fromUtf8(title), parent);
+    button->setObjectName(objectName);
+    button->setAccessibleName(button->text());
+    button->setFont(Theme::font(12));
+    InspectorButtons::dressPlain(button);
+    return button;
+}
+
+}  // namespace
+
+SharedEditHandBackNoticeView::SharedEditHandBackNoticeView(const SharedEditHandBackNotice& notice, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName("sharedEditHandBackNotice");
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(10, 10, 10, 10);
+    column->setSpacing(6);
+
+    headline_ = KitLabels::make(QString(), Theme::font(12.5, QFont::DemiBold), Theme::color(DovedeColor::critical), this);
+    headline_->setObjectName("handBackHeadline");
+    headline_->setWordWrap(true);
+    column->addWidget(headline_);
+
+    userText_ = KitLabels::make(QString(), Theme::font(12.5), Theme::ink(), this);
+    userText_->setObjectName("handBackUserText");
+    userText_->setWordWrap(true);
+    // The user may select their words; still plain text, never a link.
+    userText_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    userText_->setMaximumHeight(userTextLineLimit * userText_->fontMetrics().lineSpacing());
+    userText_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    column->addWidget(userText_);
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    copy_ = smallButton(SharedEditHandBackPresentation::copyButtonTitle, "handBackCopyButton", this);
+    dismiss_ = smallButton(SharedEditHandBackPresentation::dismissButtonTitle, "handBackDismissButton", this);
+    row->addWidget(copy_);
+    row->addStretch(1);
+    row->addWidget(dismiss_);
+    column->addLayout(row);
+
+    connect(copy_, &QPushButton::clicked, this, [this] { copyUserText(); });
+    connect(dismiss_, &QPushButton::clicked, this, [this] { Q_EMIT dismissRequested(notice_.handBackID); });
+    setNotice(notice);
+}
+
+void SharedEditHandBackNoticeView::setNotice(const SharedEditHandBackNotice& notice) {
+    notice_ = notice;
+    headline_->setText(QString::fromStdString(notice.headline));
+    userText_->setText(QString::fromStdString(notice.userText));
+    userText_->setVisible(notice.showsUserText());
+    copy_->setVisible(notice.showsUserText());
+    setAccessibleName(headline_->text());
+}
+
+void SharedEditHandBackNoticeView::copyUserText() const {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    auto* data = new QMimeData;
+    data->setText(QString::fromStdString(notice_.userText));
+    clipboard->setMimeData(data);
+}
+
+void SharedEditHandBackNoticeView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    InspectorChrome::paintRounded(painter, rect(), 10, Theme::color(DovedeColor::critical, 0.08));
+}
+
+}  // namespace dovede::app

@@ -1,0 +1,423 @@
+#include "app/screens/tasks/inspector/TaskInspectorBinding.hpp"
+
+#include <QApplication>
+#include <QLayout>
+#include <QScrollArea>
+#include <QEvent>
+
+
+#include "app/platform/AttachmentOpener.hpp"
+#include "app/platform/StoreBridge.hpp"
+#include "core/stores/WorkspaceViewFields.hpp"
+#include "app/screens/tasks/inspector/AttachmentPreviewSheet.hpp"
+#include "app/screens/tasks/inspector/AssumptionsEditorSection.hpp"
+#include "app/screens/tasks/inspector/AttachmentsSection.hpp"
+#include "app/screens/tasks/inspector/BlockerEditorSection.hpp"
+#include "app/screens/tasks/inspector/CollectiveResponsibilityControl.hpp"
+#include "app/screens/tasks/inspector/ExpandedTaskEditorSheet.hpp"
+#include "app/screens/tasks/inspector/FileChooser.hpp"
+#include "app/screens/tasks/inspector/InspectorAttachments.hpp"
+#include "app/screens/tasks/inspector/ReadOnlyTaskInspectorView.hpp"
+#include "app/screens/tasks/inspector/TaskForm.hpp"
+#include "app/screens/tasks/inspector/TaskInspectorColumn.hpp"
+#include "app/screens/tasks/inspector/TaskInspectorContent.hpp"
+#include "app/screens/tasks/inspector/TaskInspectorEmptyView.hpp"
+#include "app/screens/tasks/inspector/WorkLaneMenu.hpp"
+#include "app/kit/DovedeField.hpp"
+#include "core/models/AttachmentContentTypeResolving.hpp"
+#include "core/models/ProjectBoardMode.hpp"
+#include "core/projections/AssumptionsEditorSectionPresentation.hpp"
+#include "core/projections/AttachmentPreviewPresentation.hpp"
+#include "core/stores/AttachmentBlobStoring.hpp"
+#include "core/projections/CollectiveResponsibilityControlPresentation.hpp"
+#include "core/projections/ReadOnlyTaskInspectorPresentation.hpp"
+#include "core/projections/TaskInspectorPresentation.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/support/Text.hpp"
+
+namespace dovede::app {
+
+namespace {
+
+QString qt(const std::string& text) { return QString::fromStdString(text); }
+
+// The store's importer, free of the binding so that a running import never reaches into
+// an object that is gone: the store and the resolver are the application's.
+Task<void> importInto(WorkspaceStore* store, std::shared_ptr<const AttachmentContentTypeResolving> types,
+                      std::string path, WorkItemID itemID) {
+    (void)store->importAttachment(path, itemID, *types);
+    co_return;
+}
+
+// Reports the title field's focus to the controller as the user moves it.
+class TitleFocusWatcher final : public QObject {
+public:
+    TitleFocusWatcher(TaskInspectorController& controller, TaskTitleFocusTarget target, QObject* parent)
+        : QObject(parent), controller_(controller), target_(target) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) controller_.setFocusedTitleField(target_);
+        if (event->type() == QEvent::FocusOut && controller_.state().focusedTitleField == target_) {
+            controller_.setFocusedTitleField(std::nullopt);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TaskInspectorController& controller_;
+    TaskTitleFocusTarget target_;
+};
+
+}  // namespace
+
+TaskInspectorBinding::TaskInspectorBinding(Services services, QWidget* host)
+    : QObject(host),
+      store_(services.store),
+      chooser_(std::move(services.chooser)),
+      contentTypes_(std::move(services.contentTypes)),
+      // Subscribed before the inspector's store: the store tells this watch first, then the
+      // controller (which may render at once), then the bridge; so a render knows what the
+      // store changed since the last one.
+      storeWatch_(services.store.subscribe([this](const WorkspaceStoreFieldSet& fields) { noteStoreChange(fields); })),
+      inspectorStore_(services.store, services.scheduler,
+                      [store = &services.store, types = contentTypes_](std::string path, WorkItemID itemID) {
+                          return importInto(store, types, std::move(path), std::move(itemID));
+                      }),
+      controller_(std::make_unique<TaskInspectorController>(inspectorStore_, services.mainQueue, services.scheduler)),
+      column_(new TaskInspectorColumn(host, services.reachability)),
+      sheet_(new ExpandedTaskEditorSheet(host, services.reachability)),
+      host_(host),
+      attachments_(new InspectorAttachments(services.store, *chooser_, *contentTypes_, host, this)),
+      bridge_(new StoreBridge(services.store, WorkspaceViewFields::taskInspector(), this)) {
+    connectContent(column_->content(), TaskTitleFocusTarget::inlineField);
+    connectContent(sheet_->content(), TaskTitleFocusTarget::expanded);
+    connect(column_, &TaskInspectorColumn::expandRequested, this, [this] { controller_->expand(); });
+    // "Close" and any other dismissal only close the sheet; the keyboard goes back to the
+    // window, so its shortcuts work at once.
+    connect(sheet_, &QDialog::finished, this, [this] {
+        controller_->closeExpanded();
+        returnFocusToWindow();
+    });
+    // A change the controller already showed (it renders as it hears of the store) is not
+    // shown a second time.
+    connect(bridge_, &StoreBridge::changed, this, [this] {
+        if (renderedStoreChange_ != storeChanges_) render();
+    });
+    subscription_ = controller_->subscribe([this] { render(); });
+    render();
+}
+
+TaskInspectorBinding::~TaskInspectorBinding() {
+    subscription_.cancel();
+    controller_->leave();
+}
+
+TaskInspectorColumn* TaskInspectorBinding::column() const { return column_.data(); }
+ExpandedTaskEditorSheet* TaskInspectorBinding::sheet() const { return sheet_.data(); }
+AttachmentPreviewSheet* TaskInspectorBinding::attachmentPreview() const { return preview_.data(); }
+
+void TaskInspectorBinding::connectContent(TaskInspectorContent* content, TaskTitleFocusTarget target) {
+    auto& controller = *controller_;
+    TaskForm* form = content->form();
+    connect(form, &TaskForm::titleEdited, this, [&controller](const QString& title) {
+        controller.setTitle(title.toStdString());
+    });
+    connect(form, &TaskForm::summaryEdited, this, [&controller](const QString& summary) {
+        controller.setSummary(summary.toStdString());
+    });
+    connect(form, &TaskForm::titleSubmitted, this, [&controller] { controller.submitTitle(); });
+    connect(form, &TaskForm::cancelRequested, this, [&controller] { controller.cancelCreate(); });
+    connect(form, &TaskForm::createRequested, this, [&controller] { controller.commitCreatedTask(); });
+    // The watcher is the binding's: a field destroyed after the controller (its focus
+    // leaving as it goes) then has no watcher left to tell the controller.
+    form->titleField()->installEventFilter(new TitleFocusWatcher(controller, target, this));
+
+    connect(form->laneMenu(), &WorkLaneMenu::selectionChosen, this,
+            [&controller](WorkLane lane) { controller.setCreateLane(lane); });
+
+    BlockerEditorSection* blocker = form->blocker();
+    connect(blocker, &BlockerEditorSection::kindChanged, this,
+            [&controller](std::optional<BlockerKind> kind) { controller.setBlockerKind(kind); });
+    connect(blocker, &BlockerEditorSection::whoChanged, this,
+            [&controller](const QString& who) { controller.setBlockerWho(who.toStdString()); });
+    connect(blocker, &BlockerEditorSection::whatChanged, this,
+            [&controller](const QString& what) { controller.setBlockerWhat(what.toStdString()); });
+
+    AssumptionsEditorSection* assumptions = form->assumptions();
+    connect(assumptions, &AssumptionsEditorSection::draftChanged, this,
+            [&controller](const DraftAssumption& row) { controller.changeDraftAssumption(row); });
+    connect(assumptions, &AssumptionsEditorSection::draftsReplaced, this,
+            [&controller](const std::vector<DraftAssumption>& rows) { controller.replaceDraftAssumptions(rows); });
+    connect(assumptions, &AssumptionsEditorSection::commitDraftsRequested, this,
+            [&controller] { controller.commitDraftAssumptions(); });
+    // The heads-up section first, so that it shows the assumption it is given.
+    connect(assumptions, &AssumptionsEditorSection::assumptionOpenRequested, this,
+            [this](const AssumptionID& assumptionID) {
+                store_.setSelectedNavigation(NavigationSection::headsUp);
+                store_.setSelectedAssumptionID(assumptionID);
+            });
+
+    AttachmentsSection* files = form->attachments();
+    connect(files, &AttachmentsSection::addRequested, this, [this] { presentFileChooser(); });
+    connect(files, &AttachmentsSection::openRequested, this,
+            [this](const TaskAttachment& attachment) { openAttachment(attachment); });
+    connect(files, &AttachmentsSection::replaceRequested, this, [this](const TaskAttachment& attachment) {
+        attachments_->presentAttachmentReplacementImporter(attachment);
+    });
+    connect(files, &AttachmentsSection::draftRemoveRequested, this,
+            [&controller](const UUID& draftID) { controller.removeDraftAttachment(draftID); });
+    connect(files, &AttachmentsSection::filesDropped, this, [this](const QStringList& paths) {
+        std::vector<std::string> picked;
+        for (const auto& path : paths) picked.push_back(path.toStdString());
+        addFiles(picked);
+    });
+
+    // The row's press takes the same road as a card's take or release on the board.
+    connect(content->responsibility(), &CollectiveResponsibilityControl::actionRequested, this,
+            [this](CollectiveTaskCardAction action) {
+                if (auto itemID = controller_->state().shownItemID) store_.performCollectiveAction(*itemID, action);
+            });
+    connect(content->emptyView(), &TaskInspectorEmptyView::newTaskRequested, this,
+            [&controller] { controller.openNewTask(); });
+    connect(content->readOnlyView(), &ReadOnlyTaskInspectorView::removeFromBoardRequested, this, [this] {
+        if (auto itemID = controller_->state().shownItemID) store_.setContextWorkItem(*itemID, false);
+    });
+}
+
+// Images and text are previewed here; other files open in their own application, never
+// one that would run.
+void TaskInspectorBinding::openAttachment(const TaskAttachment& attachment) {
+    const auto file = AttachmentOpener::localFile(store_, attachment);
+    if (!file) return;
+    if (AttachmentPreviewPresentation::area(attachment.previewKind) == AttachmentPreviewPresentation::Area::message) {
+        AttachmentOpener::openExternally(store_, attachment, *file);
+        return;
+    }
+    controller_->presentAttachmentPreview(AttachmentPreviewSelection{attachment, file->string()});
+}
+
+// A saved task takes the files at once; the composer keeps them until the task exists.
+void TaskInspectorBinding::addFiles(const std::vector<std::string>& paths) {
+    const auto& state = controller_->state();
+    if (state.mode == TaskInspectorMode::create) {
+        controller_->addDraftAttachments(paths);
+    } else if (state.mode == TaskInspectorMode::edit && state.shownItemID) {
+        attachments_->importFiles(paths, *state.shownItemID);
+    }
+}
+
+void TaskInspectorBinding::presentFileChooser() {
+    const auto& state = controller_->state();
+    if (state.mode == TaskInspectorMode::create) {
+        attachments_->presentDraftAttachmentImporter(
+            [this](const std::vector<std::string>& paths) { controller_->addDraftAttachments(paths); });
+    } else if (state.mode == TaskInspectorMode::edit && state.shownItemID) {
+        attachments_->presentAttachmentImporter(*state.shownItemID);
+    }
+}
+
+void TaskInspectorBinding::noteStoreChange(const WorkspaceStoreFieldSet& fields) {
+    ++storeChanges_;
+    // The rows come from the snapshot's assumptions and people and the project's members.
+    for (auto field : {WorkspaceStoreField::snapshot, WorkspaceStoreField::activeProjectID,
+                       WorkspaceStoreField::sharedProjectBindings, WorkspaceStoreField::sharedWorkspaces}) {
+        if (fields.contains(field)) linkedRows_.current = false;
+    }
+}
+
+const std::vector<ExistingAssumptionRowContent>& TaskInspectorBinding::linkedAssumptionRows() {
+    const auto& itemID = controller_->state().shownItemID;
+    const auto& roster = inspectorStore_.roster();
+    if (!linkedRows_.current || linkedRows_.itemID != itemID || linkedRows_.rosterRevision != roster.revision()) {
+        linkedRows_.rows = AssumptionsEditorSectionPresentation::rows(store_.snapshot(), itemID, roster.namesByPerson());
+        linkedRows_.itemID = itemID;
+        linkedRows_.rosterRevision = roster.revision();
+        linkedRows_.current = true;
+    }
+    return linkedRows_.rows;
+}
+
+void TaskInspectorBinding::render() {
+    if (!column_ || !sheet_) return;
+    renderedStoreChange_ = storeChanges_;
+    const auto& state = controller_->state();
+    column_->setHeader(qt(TaskInspectorPresentation::headerTitle(state.mode, state.emptyState)),
+                       qt(TaskInspectorPresentation::headerDetail(state.mode, state.emptyState)),
+                       qt(TaskInspectorPresentation::expandTooltip(state.mode)));
+    sheet_->setTitle(qt(TaskInspectorPresentation::expandedSheetTitle(state.mode)));
+    renderContent(column_->content(), true);
+    // A hidden sheet is brought up to date when it is shown again, not on every key.
+    if (state.showingExpandedTaskEditor || sheet_->isVisible()) renderContent(sheet_->content(), false);
+    renderSheetPresence();
+    renderAttachmentPreview();
+    renderFocus();
+}
+
+void TaskInspectorBinding::renderAttachmentPreview() {
+    const auto& wanted = controller_->state().attachmentPreview;
+    if (!wanted) {
+        // Hidden without `done`, so that closing from the controller is not reported back.
+        if (preview_ && preview_->isVisible()) preview_->hide();
+        return;
+    }
+    if (!preview_) {
+        preview_ = new AttachmentPreviewSheet(host_);
+        connect(preview_, &QDialog::finished, this, [this] { controller_->closeAttachmentPreview(); });
+    }
+    if (preview_->isVisible() && preview_->selection() == *wanted) return;
+    preview_->setSelection(*wanted);
+    if (!preview_->isVisible()) preview_->open();
+}
+
+void TaskInspectorBinding::renderContent(TaskInspectorContent* content, bool inColumn) {
+    const auto& state = controller_->state();
+    const auto item = state.shownItemID ? store_.selectedItem() : std::nullopt;
+    const bool showsTask = item && item->id == state.shownItemID;
+
+    // The take and release row stands above a task in the column, and above the
+    // read-only face alone in the sheet.
+    const bool offersResponsibility =
+        showsTask && (state.mode == TaskInspectorMode::readOnly || (inColumn && state.mode == TaskInspectorMode::edit));
+    std::optional<CollectiveResponsibilityControlContent> responsibility;
+    if (offersResponsibility) {
+        const auto binding = store_.activeSharedProjectBinding();
+        responsibility = CollectiveResponsibilityControlPresentation::content(
+            binding && binding->boardMode == ProjectBoardMode::collective, store_.taskCardPresentation(item->id),
+            store_.activeAuthUserID().has_value(), store_.isSharedWorkspaceWorking());
+    }
+    content->responsibility()->setContent(responsibility);
+
+    switch (state.mode) {
+    case TaskInspectorMode::empty: {
+        const auto empty = state.emptyState.value_or(TaskInspectorPresentation::emptyState(false));
+        content->showEmptyState(qt(empty.title), qt(empty.detail), empty.systemImage, qt(empty.actionTitle));
+        return;
+    }
+    case TaskInspectorMode::readOnly:
+    case TaskInspectorMode::contextOnly: {
+        if (!showsTask) {
+            content->showNothing();
+            return;
+        }
+        if (state.mode == TaskInspectorMode::contextOnly) {
+            const auto names = store_.blockerOwnerNames();
+            const auto found = names.find(item->id);
+            content->showReadOnly(ReadOnlyTaskInspectorPresentation::contextOnly(
+                *item, found == names.end() ? std::nullopt : std::optional(found->second)));
+        } else {
+            const auto owner = store_.sharedTaskOwner(item->id);
+            const auto responsibilityCount = store_.countedResponsibility(item->id);
+            content->showReadOnly(ReadOnlyTaskInspectorPresentation::notYours(
+                *item, owner ? store_.sharedMemberName(*owner) : std::nullopt,
+                responsibilityCount ? std::optional(responsibilityCount->isAvailable()) : std::nullopt,
+                inspectorStore_.blocker(item->id)));
+        }
+        return;
+    }
+    case TaskInspectorMode::create:
+    case TaskInspectorMode::edit:
+        break;
+    }
+
+    const bool creating = state.mode == TaskInspectorMode::create;
+    content->showForm(creating);
+    TaskForm* form = content->form();
+    form->setTitle(qt(state.title));
+    form->setSummary(qt(state.summary));
+    form->setCreateLane(state.createLane, store_.creatableLanes());
+    form->setShowsAttachments(true);
+    if (creating) {
+        form->attachments()->setDraftAttachments(state.draftAttachments);
+    } else {
+        const auto& byTask = store_.snapshot().attachmentsByWorkItem;
+        const auto found = state.shownItemID ? byTask.find(*state.shownItemID) : byTask.end();
+        const auto blobs = store_.attachmentBlobStore();
+        form->attachments()->setAttachments(
+            found == byTask.end() ? std::vector<TaskAttachment>{} : found->second,
+            [&blobs](const TaskAttachment& attachment) {
+                return blobs && blobs->fileExists(attachment.blobID, attachment.filename);
+            });
+    }
+    form->setFooterNote(qt(TaskInspectorPresentation::footerNote(state.mode, controller_->isSharedEditUnsent())));
+    form->setSubmitting(state.isSubmittingCreate);
+    form->setCreateEnabled(controller_->canSubmitCreate());
+    form->setCreateError(state.createError ? std::optional(qt(*state.createError)) : std::nullopt);
+
+    // The person fields are given the names again only when the members changed.
+    const auto& roster = inspectorStore_.roster();
+    auto& shownRoster = inColumn ? columnRoster_ : sheetRoster_;
+    const bool rosterChanged = shownRoster != roster.revision();
+    shownRoster = roster.revision();
+    AssumptionsEditorSection* assumptions = form->assumptions();
+    if (rosterChanged) assumptions->setMemberNames(roster.names());
+    if (creating) {
+        assumptions->setExistingRows({});
+    } else {
+        assumptions->setExistingRows(linkedAssumptionRows());
+    }
+    assumptions->setDrafts(state.draftAssumptions);
+    assumptions->setNotifyingDraftID(state.notifyingDraftID);
+
+    BlockerEditorSection* blocker = form->blocker();
+    if (rosterChanged) blocker->setMemberNames(roster.names());
+    blocker->setValues(state.blockerKind, qt(state.blockerWho), qt(state.blockerWhat));
+    blocker->setWhoNotifying(controller_->isNotifyingBlockerOwner());
+}
+
+void TaskInspectorBinding::renderSheetPresence() {
+    const auto& state = controller_->state();
+    if (state.showingExpandedTaskEditor && !sheet_->isVisible()) {
+        sheet_->open();
+        if (state.mode == TaskInspectorMode::create) {
+            controller_->formAppeared(TaskTitleFocusTarget::expanded);
+        } else {
+            controller_->expandedEditorAppeared();
+        }
+    } else if (!state.showingExpandedTaskEditor && sheet_->isVisible()) {
+        // Hidden without `done`, so that closing from the controller is not reported
+        // back as a dismissal.
+        sheet_->hide();
+        returnFocusToWindow();
+    }
+    // Noted before the controller hears of it, as it may publish again at once.
+    const bool composerShown = state.mode == TaskInspectorMode::create;
+    const bool composerAppeared = composerShown && !columnFormShown_;
+    columnFormShown_ = composerShown;
+    if (composerAppeared) controller_->formAppeared(TaskTitleFocusTarget::inlineField);
+}
+
+void TaskInspectorBinding::returnFocusToWindow() {
+    QWidget* window = host_ ? host_->window() : nullptr;
+    if (!window || !window->isVisible()) return;
+    window->activateWindow();
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && window->isAncestorOf(focused) && focused->isVisible()) return;
+    // Nothing of the window holds the keyboard: the window itself takes it.
+    window->setFocus(Qt::OtherFocusReason);
+}
+
+void TaskInspectorBinding::renderFocus() {
+    const auto& state = controller_->state();
+    if (state.focusReleaseCount != focusReleaseCount_) {
+        focusReleaseCount_ = state.focusReleaseCount;
+        if (QWidget* focused = QApplication::focusWidget();
+            focused && (column_->isAncestorOf(focused) || sheet_->isAncestorOf(focused))) {
+            focused->clearFocus();
+        }
+    }
+    if (state.focusedTitleField == shownFocus_) return;
+    shownFocus_ = state.focusedTitleField;
+    if (!shownFocus_) return;
+    const bool expanded = *shownFocus_ == TaskTitleFocusTarget::expanded;
+    auto* field = expanded ? sheet_->content()->form()->titleField() : column_->content()->form()->titleField();
+    if (!field->isVisible()) return;
+    // The field being typed into is in view: the body may still be scrolled to where the
+    // previous task's form was read.
+    QScrollArea* scroll = expanded ? sheet_->scrollArea() : column_->scrollArea();
+    if (QLayout* layout = scroll->widget() ? scroll->widget()->layout() : nullptr) layout->activate();
+    scroll->ensureWidgetVisible(field, 0, 24);
+    if (!field->hasFocus()) field->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace dovede::app

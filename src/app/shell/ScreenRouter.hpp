@@ -1,0 +1,67 @@
+#pragma once
+
+#include <span>
+
+#include "core/models/NavigationSection.hpp"
+#include "core/models/TaskSurfaceKind.hpp"
+#include "core/models/WorkspaceDisplayMode.hpp"
+
+#include <optional>
+
+class QWidget;
+
+namespace dovede {
+class UserDefaultsStoring;
+class WorkspaceStore;
+}
+
+namespace dovede::app {
+
+// Where the main pane is: the sidebar's section, the Tasks section's You / Agents surface
+// and the board / focus lists display mode. The store keeps all three whatever the
+// section, so a place names one screen.
+struct ScreenPlace {
+    NavigationSection section = NavigationSection::work;
+    TaskSurfaceKind surface = TaskSurfaceKind::tasks;
+    WorkspaceDisplayMode mode = WorkspaceDisplayMode::board;
+
+    bool operator==(const ScreenPlace&) const = default;
+};
+
+// What a screen is built from.
+struct ScreenEnvironment {
+    WorkspaceStore& store;
+    // Where the user's preferences live; none in tests that do not need them.
+    UserDefaultsStoring* defaults = nullptr;
+    // The desktop's reduce-motion setting, read once at start-up.
+    bool reduceMotion = false;
+};
+
+using ScreenFactory = QWidget* (*)(const ScreenEnvironment& environment, QWidget* parent);
+
+// One row of the router's table: the places it serves and the screen built there. A
+// surface or mode left empty matches every value, for screens that do not depend on it.
+struct ScreenRoute {
+    const char* screen;
+    NavigationSection section;
+    std::optional<TaskSurfaceKind> surface;
+    std::optional<WorkspaceDisplayMode> mode;
+    ScreenFactory make;
+
+    bool serves(const ScreenPlace& place) const;
+};
+
+// The table from a place to the screen built there. Adding a screen is a folder under
+// screens/ and a row here; a place no row serves shows a quiet, empty body under the
+// section's header until its screen is built.
+namespace ScreenRouter {
+
+std::span<const ScreenRoute> routes();
+// The row serving the place, or none.
+const ScreenRoute* route(const ScreenPlace& place);
+// The place's screen, or the empty body (named "sectionBody") where no row serves it.
+QWidget* makeScreen(const ScreenPlace& place, const ScreenEnvironment& environment, QWidget* parent);
+
+}  // namespace ScreenRouter
+
+}  // namespace dovede::app

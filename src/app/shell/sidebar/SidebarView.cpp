@@ -1,0 +1,168 @@
+#include "app/shell/sidebar/SidebarView.hpp"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "app/platform/StoreBridge.hpp"
+#include "core/stores/WorkspaceViewFields.hpp"
+#include "app/platform/Symbols.hpp"
+#include "app/kit/Theme.hpp"
+#include "app/shell/sidebar/EditableProjectTitle.hpp"
+#include "app/shell/sidebar/SidebarItem.hpp"
+#include "core/projections/SidebarPresentation.hpp"
+#include "core/stores/AuthSessionStore.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+
+namespace dovede::app {
+
+namespace {
+
+QLabel* plainLabel(const QString& objectName, const QFont& font, const QColor& color, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    // Inside a button with a style sheet the palette is not used, so the colour is also
+    // given in the sheet's own terms.
+    label->setStyleSheet(QStringLiteral("QLabel { color: rgba(%1, %2, %3, %4); }")
+                             .arg(color.red())
+                             .arg(color.green())
+                             .arg(color.blue())
+                             .arg(color.alphaF()));
+    return label;
+}
+
+}  // namespace
+
+SidebarView::SidebarView(WorkspaceStore& store, AuthSessionStore* authStore, QWidget* parent)
+    : QWidget(parent),
+      store_(store),
+      authStore_(authStore),
+      bridge_(new StoreBridge(store, WorkspaceViewFields::sidebar(), this)),
+      layout_(new QVBoxLayout(this)),
+      title_(new EditableProjectTitle(this)),
+      accountButton_(new QPushButton(this)),
+      logOutButton_(new QToolButton(this)) {
+    setObjectName("sidebarView");
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(0);
+    layout_->addSpacing(static_cast<int>(SidebarPresentation::topInset));
+
+    // The brand block.
+    auto* brand = new QVBoxLayout;
+    brand->setContentsMargins(4, 0, 4, 18);
+    brand->setSpacing(4);
+    brand->addWidget(title_);
+    auto* tagline = plainLabel("sidebarTagline", Theme::font(12.5), Theme::inkSoft(), this);
+    tagline->setText(SidebarPresentation::tagline);
+    brand->addWidget(tagline);
+    layout_->addLayout(brand);
+    connect(title_, &EditableProjectTitle::renameRequested, this,
+            [this](const QString& name) { store_.renameActiveProject(name.toStdString()); });
+
+    // The section list.
+    auto* sections = new QVBoxLayout;
+    sections->setContentsMargins(4, 8, 4, 8 + 18);
+    sections->setSpacing(6);
+    for (const auto& row : SidebarPresentation::rows(store_.selectedNavigation(), {})) {
+        auto* item = new SidebarItem(row, this);
+        item->setScheduler(&store_.scheduler());
+        const auto section = row.section;
+        connect(item, &SidebarItem::clicked, this, [this, section] {
+            if (store_.selectedNavigation() != section) {
+                store_.setSelectedNavigation(section);
+            }
+        });
+        items_.push_back(item);
+        sections->addWidget(item);
+    }
+    layout_->addLayout(sections);
+    layout_->addStretch(1);
+
+    // The account row.
+    auto* account = new QHBoxLayout;
+    account->setContentsMargins(0, 0, 0, 12);
+    account->setSpacing(8);
+    accountButton_->setObjectName("projectSwitcherButton");
+    accountButton_->setToolTip(SidebarPresentation::switchProjectTooltip);
+    accountButton_->setCursor(Qt::PointingHandCursor);
+    accountButton_->setFlat(true);
+    accountButton_->setStyleSheet("QPushButton { border: none; background: transparent; text-align: left; }");
+    auto* accountText = new QVBoxLayout(accountButton_);
+    accountText->setContentsMargins(10, 8, 10, 8);
+    accountText->setSpacing(4);
+    QFont nameFont = Theme::font(16, QFont::DemiBold);
+    nameFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.4);
+    accountName_ = plainLabel("accountNameLabel", nameFont, Theme::ink(), accountButton_);
+    accountName_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    projectKind_ = plainLabel("projectKindLabel", Theme::font(14), Theme::inkSoft(), accountButton_);
+    accountName_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    projectKind_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    accountText->addWidget(accountName_);
+    accountText->addWidget(projectKind_);
+    accountButton_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    accountButton_->setMinimumHeight(accountText->sizeHint().height());
+    connect(accountButton_, &QPushButton::clicked, this, &SidebarView::projectSwitcherRequested);
+    account->addWidget(accountButton_, 1);
+
+    logOutButton_->setObjectName("sidebarLogOutButton");
+    logOutButton_->setAccessibleName("Log Out");
+    logOutButton_->setToolTip(SidebarPresentation::logOutTooltip);
+    logOutButton_->setCursor(Qt::PointingHandCursor);
+    logOutButton_->setFixedSize(32, 32);
+    logOutButton_->setIcon(
+        QIcon(Symbols::tinted("rectangle.portrait.and.arrow.right", 14, Theme::inkMeta(), devicePixelRatioF())));
+    logOutButton_->setIconSize(QSize(14, 14));
+    logOutButton_->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 11px; background: %1; }")
+                                     .arg(Theme::quiet().name(QColor::HexArgb)));
+    connect(logOutButton_, &QToolButton::clicked, this, &SidebarView::logOutRequested);
+    account->addWidget(logOutButton_);
+    layout_->addLayout(account);
+
+    connect(bridge_, &StoreBridge::changed, this, [this] { refresh(); });
+    if (authStore_) {
+        authSubscription_ = authStore_->subscribe([this] { refresh(); });
+    }
+    refresh();
+}
+
+SidebarView::~SidebarView() = default;
+
+void SidebarView::setReduceMotion(bool reduceMotion) {
+    for (auto* item : items_) item->setScheduler(reduceMotion ? nullptr : &store_.scheduler());
+}
+
+void SidebarView::refresh() {
+    title_->setName(QString::fromStdString(SidebarPresentation::projectTitle(store_.activeProject())));
+    // Each count is computed once per change, here.
+    const auto rows = SidebarPresentation::rows(
+        store_.selectedNavigation(), [this](NavigationSection section) { return store_.sidebarNotificationCount(section); });
+    for (std::size_t index = 0; index < rows.size() && index < items_.size(); ++index) {
+        items_[index]->setRow(rows[index]);
+    }
+    const auto session = authStore_ ? authStore_->currentSession() : std::nullopt;
+    const auto sharedName = SidebarPresentation::sharedWorkspaceProfileName(
+        session, store_.activeSharedMemberForCurrentAccount(), store_.activeSharedMembers(), store_.snapshot().people);
+    const auto name = QString::fromStdString(SidebarPresentation::accountDisplayName(session, sharedName));
+    accountName_->setText(accountName_->fontMetrics().elidedText(name, Qt::ElideRight, std::max(accountName_->width(), 40)));
+    accountName_->setToolTip(name);
+    accountButton_->setAccessibleName(name);
+    projectKind_->setText(QString::fromStdString(SidebarPresentation::activeProjectTypeLabel(store_.activeSharedProjectBinding())));
+    logOutButton_->setEnabled(!(authStore_ && authStore_->isWorking()));
+}
+
+void SidebarView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The account name is elided to the width it now has.
+    refresh();
+}
+
+}  // namespace dovede::app

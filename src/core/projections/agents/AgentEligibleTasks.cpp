@@ -1,0 +1,40 @@
+#include "core/projections/agents/AgentEligibleTasks.hpp"
+
+#include <algorithm>
+
+#include "core/models/IdentifierTextOrder.hpp"
+
+namespace dovede {
+
+AgentEligibleTasks::AgentEligibleTasks(const WorkspaceSnapshot& snapshot,
+                                       const std::unordered_map<WorkItemID, AgentWorkState>& agentWork,
+                                       const std::unordered_set<WorkItemID>& eligibleIDs)
+    : snapshot_(&snapshot) {
+    tasks_.reserve(eligibleIDs.size());
+    for (const auto& id : eligibleIDs) {
+        const auto item = snapshot.workItems.find(id);
+        if (item == snapshot.workItems.end()) continue;
+        const auto work = agentWork.find(id);
+        const auto blocker = snapshot.blockers.find(id);
+        tasks_.push_back(Task{&id, &item->second, work == agentWork.end() ? nullptr : &work->second,
+                              blocker == snapshot.blockers.end() ? nullptr : &blocker->second});
+    }
+    // Identifiers are nearly always ASCII, where the text order is the order of the bytes:
+    // one look at each identifier spares every comparison the same look.
+    const bool ascii = std::all_of(tasks_.begin(), tasks_.end(), [](const Task& task) {
+        return std::all_of(task.id->rawValue.begin(), task.id->rawValue.end(),
+                           [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    });
+    if (ascii) {
+        std::sort(tasks_.begin(), tasks_.end(),
+                  [](const Task& lhs, const Task& rhs) { return lhs.id->rawValue < rhs.id->rawValue; });
+    } else {
+        std::sort(tasks_.begin(), tasks_.end(), [](const Task& lhs, const Task& rhs) {
+            return identifier_text_order::less(lhs.id->rawValue, rhs.id->rawValue);
+        });
+    }
+    positions_.reserve(tasks_.size());
+    for (const Task& task : tasks_) positions_.slotOf(task.id->rawValue);
+}
+
+}  // namespace dovede

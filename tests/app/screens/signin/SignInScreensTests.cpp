@@ -1,0 +1,263 @@
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+#include "app/shell/MainWindow.hpp"
+#include "app/kit/DovedeField.hpp"
+#include "app/screens/signin/AuthGate.hpp"
+#include "app/screens/signin/EmailCodeSignInScreen.hpp"
+#include "app/screens/signin/PasswordSignInForm.hpp"
+#include "app/screens/signin/SignInPrimaryButton.hpp"
+#include "app/screens/signin/SignedInWorkspaceHost.hpp"
+#include "core/projections/AuthGatePresentation.hpp"
+#include "core/services/ClerkAuthProvider.hpp"
+#include "core/services/IdentityServiceClienting.hpp"
+#include "core/services/NullSoftwareUpdater.hpp"
+#include "core/stores/AppUpdateController.hpp"
+#include "core/stores/AuthSessionStore.hpp"
+#include "core/stores/QuitDeferral.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/support/InMemoryUserDefaults.hpp"
+#include "core/support/InlineBackgroundExecutor.hpp"
+#include "core/support/ManualBackgroundExecutor.hpp"
+#include "core/support/ManualMainQueue.hpp"
+#include "core/support/VirtualScheduler.hpp"
+#include "support/AuthStoresHarness.hpp"
+
+using namespace dovede;
+
+namespace sign_in_screens_tests {
+
+// The identity service answering every start with an attempt that waits for its code.
+class FakeIdentityService final : public IdentityServiceClienting {
+public:
+    std::vector<std::string> startedFor;
+    bool configured = false;
+
+    bool isConfigured() const override { return configured; }
+    void configure(std::string) override { configured = true; }
+    Task<std::expected<void, IdentityServiceError>> signOut() override { co_return std::expected<void, IdentityServiceError>{}; }
+    Task<AttemptResult> startEmailCodeSignIn(std::string email) override {
+        startedFor.push_back(email);
+        co_return IdentityServiceAttempt{"sia_1", "needs_first_factor", std::nullopt};
+    }
+    Task<AttemptResult> createSignUp(std::string) override { co_return unscripted(); }
+    Task<AttemptResult> sendSignUpEmailCode(IdentityServiceAttempt) override { co_return unscripted(); }
+    Task<AttemptResult> verifySignInCode(IdentityServiceAttempt, std::string) override { co_return unscripted(); }
+    Task<AttemptResult> verifySignUpCode(IdentityServiceAttempt, std::string) override { co_return unscripted(); }
+    Task<std::expected<void, IdentityServiceError>> setActiveSession(std::string) override {
+        co_return std::unexpected(IdentityServiceError{IdentityServiceError::Other{"unscripted"}});
+    }
+    Task<std::expected<std::optional<std::string>, IdentityServiceError>> sessionToken(std::string) override {
+        co_return std::unexpected(IdentityServiceError{IdentityServiceError::Other{"unscripted"}});
+    }
+
+private:
+    static AttemptResult unscripted() { return std::unexpected(IdentityServiceError{IdentityServiceError::Other{"unscripted"}}); }
+};
+
+// A gate over a fake account server and an in-memory key store, with a workspace store
+// whose accounts live in a temporary folder.
+struct Harness : testing::AuthStoresHarness {
+    std::shared_ptr<FakeIdentityService> identity = std::make_shared<FakeIdentityService>();
+    int ticks = 0;
+    std::unique_ptr<app::AuthGate> gate;
+
+    explicit Harness(bool identityService, BackgroundExecutor* workspaceWorker = nullptr) {
+        makeStores({}, workspaceWorker);
+        server->onLogin = [](const std::string&) { return testing::annSession(); };
+        std::function<std::shared_ptr<ClerkAuthProvider>()> makeCodeProvider;
+        if (identityService) {
+            makeCodeProvider = [this] { return std::make_shared<ClerkAuthProvider>(identity, "pk_test_key"); };
+        }
+        gate = std::make_unique<app::AuthGate>(app::AuthGate::Dependencies{
+            *store, *authStore, scheduler, defaults, [](QWidget* parent) { return new QLabel("workspace", parent); },
+            makeCodeProvider,
+            [this]() -> Task<void> {
+                ++ticks;
+                co_return;
+            },
+            [] { return true; }});
+        gate->resize(1000, 700);
+    }
+
+    // Shows the gate, lets the saved session be checked and lays out the screen it routes
+    // to, so clicks land inside the buttons.
+    void startSignedOut() {
+        gate->show();
+        queue.runUntilIdle();
+        QCoreApplication::processEvents();
+    }
+
+    template <typename Screen>
+    Screen* screen() const {
+        return qobject_cast<Screen*>(gate->currentScreen());
+    }
+};
+
+
+class SignInScreensTests : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void showsTheSpinnerAloneUntilTheSavedSessionIsChecked() {
+        Harness harness(false);
+        QCOMPARE(harness.gate->screen(), AuthGateScreen::checkingSession);
+        auto* checking = harness.gate->currentScreen();
+        QCOMPARE(checking->objectName(), QString("checkingSessionScreen"));
+        QVERIFY(checking->findChildren<QLabel*>().isEmpty());
+        QVERIFY(checking->findChildren<QAbstractButton*>().isEmpty());
+        harness.startSignedOut();
+        QCOMPARE(harness.gate->screen(), AuthGateScreen::signIn);
+        QVERIFY(harness.screen<app::PasswordSignInForm>() != nullptr);
+    }
+
+    void passwordOfEightCharactersEnablesLogIn_data() {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("seven") << "1234567" << false;
+        QTest::newRow("eight") << "12345678" << true;
+    }
+    void passwordOfEightCharactersEnablesLogIn() {
+        QFETCH(QString, password);
+        QFETCH(bool, enabled);
+        Harness harness(false);
+        harness.startSignedOut();
+        auto* form = harness.screen<app::PasswordSignInForm>();
+        QVERIFY(form != nullptr);
+        QCOMPARE(form->submitButton()->text(), QString("Log In"));
+        QVERIFY(!form->submitButton()->isEnabled());
+        QTest::keyClicks(form->emailField(), " ann@example.com ");
+        QTest::keyClicks(form->passwordField(), password);
+        QCOMPARE(form->submitButton()->isEnabled(), enabled);
+    }
+
+    void returnSubmitsOnlyWhenEnabledAndTheGateOpensTheWorkspace() {
+        Harness harness(false);
+        harness.startSignedOut();
+        auto* form = harness.screen<app::PasswordSignInForm>();
+        QTest::keyClicks(form->emailField(), " ann@example.com ");
+        QTest::keyClicks(form->passwordField(), "1234567");
+        QTest::keyClick(form->passwordField(), Qt::Key_Return);
+        harness.queue.runUntilIdle();
+        QCOMPARE(harness.server->count("login"), std::size_t(0));
+
+        QTest::keyClicks(form->passwordField(), "8");
+        QTest::keyClick(form->passwordField(), Qt::Key_Return);
+        harness.queue.runUntilIdle();
+        QCOMPARE(harness.server->calls.back(), std::string("login:ann@example.com:12345678"));
+        QCOMPARE(harness.gate->screen(), AuthGateScreen::workspace);
+        auto* host = harness.gate->workspaceHost();
+        QVERIFY(host != nullptr);
+        QCOMPARE(qobject_cast<QLabel*>(host->content())->text(), QString("workspace"));
+        QCOMPARE(host->preparedAccountID(), std::optional<UUID>(testing::annSession().user.id));
+        QCOMPARE(harness.ticks, 1);
+        harness.scheduler.advance(AuthGatePresentation::foregroundPollIntervalSeconds, harness.queue);
+        QCOMPARE(harness.ticks, 2);
+    }
+
+    // The account's files are read on a worker: meanwhile the content's place holds the
+    // turning spinner alone, and the content comes back once the store holds the account.
+    void theWorkspaceShowsTheSpinnerWhileTheAccountIsRead() {
+        ManualBackgroundExecutor worker;
+        Harness harness(false, &worker);
+        harness.startSignedOut();
+        auto* form = harness.screen<app::PasswordSignInForm>();
+        QTest::keyClicks(form->emailField(), "ann@example.com");
+        QTest::keyClicks(form->passwordField(), "12345678");
+        QTest::keyClick(form->passwordField(), Qt::Key_Return);
+        harness.queue.runUntilIdle();
+        auto* host = harness.gate->workspaceHost();
+        QVERIFY(host != nullptr);
+        QVERIFY(host->isLoading());
+        auto* spinner = host->findChild<QWidget*>("workspaceLoadingScreen");
+        QVERIFY(spinner != nullptr);
+        QVERIFY(!spinner->isHidden());
+        QVERIFY(host->content()->isHidden());
+        QVERIFY(!harness.store->loadedWorkspaceAccountEmail());
+
+        QVERIFY(worker.runAll() > 0);
+        harness.queue.runUntilIdle();
+        QVERIFY(!host->isLoading());
+        QVERIFY(spinner->isHidden());
+        QVERIFY(!host->content()->isHidden());
+        QCOMPARE(harness.store->loadedWorkspaceAccountEmail(), std::optional<std::string>("ann@example.com"));
+    }
+
+    void modeSwitchChangesTheTextsAndKeepsWhatWasTyped() {
+        Harness harness(false);
+        harness.startSignedOut();
+        auto* form = harness.screen<app::PasswordSignInForm>();
+        QTest::keyClicks(form->emailField(), "ann@example.com");
+        QTest::mouseClick(form->modeSwitch(), Qt::LeftButton);
+        QCOMPARE(form->mode(), AuthMode::signup);
+        QCOMPARE(form->subtitle()->text(), QString("Create an account to continue."));
+        QCOMPARE(form->submitButton()->text(), QString("Create Account"));
+        QCOMPARE(form->modeSwitch()->text(), QString("Already have an account? Log in"));
+        QCOMPARE(form->emailField()->text(), QString("ann@example.com"));
+    }
+
+    void codeScreenRepeatsTheAddressAsTyped() {
+        Harness harness(true);
+        harness.startSignedOut();
+        auto* screen = harness.screen<app::EmailCodeSignInScreen>();
+        QVERIFY(screen != nullptr);
+        QCOMPARE(screen->subtitle()->text(), QString("Sign in or create your account with your email."));
+        QVERIFY(!screen->sendButton()->isEnabled());
+        QTest::keyClicks(screen->emailField(), " ann@example.com ");
+        QTest::keyClick(screen->emailField(), Qt::Key_Return);
+        harness.queue.runUntilIdle();
+        QVERIFY2(harness.identity->startedFor.empty(), "Return starts nothing on this screen");
+        QTest::mouseClick(screen->sendButton(), Qt::LeftButton);
+        harness.queue.runUntilIdle();
+        QCOMPARE(harness.identity->startedFor, std::vector<std::string>{"ann@example.com"});
+        QVERIFY(screen->codeSent());
+        QCOMPARE(screen->subtitle()->text(), QString("Enter the code we emailed to  ann@example.com ."));
+        QVERIFY(!screen->verifyButton()->isEnabled());
+        QTest::mouseClick(screen->differentEmailButton(), Qt::LeftButton);
+        QVERIFY(!screen->codeSent());
+        QCOMPARE(screen->emailField()->text(), QString(" ann@example.com "));
+    }
+
+    void codeScreenNeedsTheSwitchOn() {
+        Harness harness(true);
+        harness.defaults.setBool(AuthGatePresentation::clerkSignInEnabledDefaultsKey, false);
+        harness.startSignedOut();
+        QVERIFY(harness.screen<app::PasswordSignInForm>() != nullptr);
+    }
+
+    void logOutFollowsTheSessionAndRunsOnce() {
+        Harness harness(false);
+        AppUpdateController updates(
+            [](SoftwareUpdateListening& listener) { return std::make_unique<NullSoftwareUpdater>(listener); }, {});
+        QuitDeferral quitDeferral(harness.scheduler);
+        harness.tokens->token = "refresh";
+        harness.server->onRefresh = [](const std::string&) { return testing::annSession(); };
+        app::MainWindow window({*harness.store, updates, quitDeferral, [] {},
+                                app::MainWindow::Services::SignIn{*harness.authStore, harness.scheduler,
+                                                                  harness.defaults, {}}});
+        QAction* logOut = window.action(MenuCommand::logOut);
+        QVERIFY(!logOut->isEnabled());
+        window.show();
+        harness.queue.runUntilIdle();
+        QCOMPARE(window.gate()->screen(), AuthGateScreen::workspace);
+        QVERIFY(window.content() != nullptr);
+        QVERIFY(logOut->isEnabled());
+
+        // The second request arrives while the first still waits for the server.
+        logOut->trigger();
+        logOut->trigger();
+        harness.queue.runUntilIdle();
+        QCOMPARE(harness.server->count("logout"), std::size_t(1));
+        QCOMPARE(window.gate()->screen(), AuthGateScreen::signIn);
+        QVERIFY(!logOut->isEnabled());
+    }
+};
+
+}  // namespace sign_in_screens_tests
+
+using sign_in_screens_tests::SignInScreensTests;
+
+QTEST_MAIN(SignInScreensTests)
+#include "SignInScreensTests.moc"

@@ -1,0 +1,211 @@
+#include <QLabel>
+#include <QtTest>
+
+#include "app/kit/CollectiveCapsule.hpp"
+#include "app/screens/tasks/board/TaskBoardView.hpp"
+#include "app/kit/TaskCardView.hpp"
+#include "app/screens/headsup/HeadsUpBlockerInspector.hpp"
+#include "app/kit/Theme.hpp"
+#include "support/SharedStoreFixture.hpp"
+
+using namespace dovede;
+using namespace dovede::testing;
+
+namespace collective_board_tests {
+
+const WorkItemID open("work.open");
+const WorkItemID mine("work.mine");
+const WorkItemID theirs("work.theirs");
+
+// Each task concerns the viewer, so that a personal board shows it too.
+WorkspaceSnapshot tasks() {
+    const std::vector<PersonID> viewer{PersonID("person.viewer")};
+    return SnapshotBuilder{}
+        .with(item("work.open", WorkStatus::backlog, 0, viewer))
+        .with(item("work.mine", WorkStatus::backlog, 0, viewer))
+        .with(item("work.theirs", WorkStatus::backlog, 0, viewer))
+        .build();
+}
+
+// A board over a shared project: who holds what is known for the three tasks of a
+// collective board; the viewer holds "work.mine", a teammate "work.theirs".
+struct SharedBoard {
+    StoreHarness harness;
+    SharedStore shared;
+    std::unique_ptr<app::TaskBoardView> board;
+
+    explicit SharedBoard(ProjectBoardMode mode, bool signedIn = true) : shared(harness, tasks(), mode, signedIn) {
+        shared.holders({{"work.open", std::nullopt}, {"work.mine", viewerUser}, {"work.theirs", teammateUser}});
+        board = std::make_unique<app::TaskBoardView>(*shared.store);
+        board->resize(1000, 700);
+    }
+    WorkspaceStore& store() { return *shared.store; }
+    app::TaskCardView* card(const WorkItemID& id) const { return board->card(id); }
+};
+
+
+class CollectiveBoardTests : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void thePillCountsWhatIsAvailableOnlyOnACollectiveBoard() {
+        SharedBoard collective(ProjectBoardMode::collective);
+        auto* pill = collective.board->availablePill();
+        QVERIFY(!pill->isHidden());
+        QCOMPARE(pill->text(), QString("1 available"));
+        QCOMPARE(pill->accessibleName(), QString("1 available task"));
+
+        SharedBoard personal(ProjectBoardMode::personal);
+        QVERIFY(personal.board->availablePill()->isHidden());
+    }
+
+    void theLanesMakeRoomForThePill() {
+        SharedBoard harness(ProjectBoardMode::collective);
+        auto& board = *harness.board;
+        board.resize(1000, 760);
+        board.show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QVERIFY(!board.availablePill()->isHidden());
+        for (const char* lane : {"boardLane.backlog", "boardLane.inProgress", "boardLane.done"}) {
+            auto* panel = board.findChild<QWidget*>(lane);
+            QVERIFY2(panel != nullptr, lane);
+            const int bottom = panel->mapTo(&board, QPoint(0, panel->height())).y();
+            QVERIFY2(bottom <= board.height() - 12, lane);
+            QVERIFY2(panel->mapTo(&board, QPoint(0, 0)).y() >= board.availablePill()->geometry().bottom(), lane);
+        }
+    }
+
+    void cardsSayWhoHoldsTheTaskAndOfferTheOneAction_data() {
+        QTest::addColumn<QString>("task");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("teammateLook");
+        QTest::newRow("available") << "work.open" << "Take task" << false;
+        QTest::newRow("the viewer's") << "work.mine" << "Release" << false;
+        QTest::newRow("a teammate's") << "work.theirs" << "" << true;
+    }
+
+    void cardsSayWhoHoldsTheTaskAndOfferTheOneAction() {
+        QFETCH(QString, task);
+        QFETCH(QString, action);
+        QFETCH(bool, teammateLook);
+        SharedBoard harness(ProjectBoardMode::collective);
+        auto* card = harness.card(WorkItemID(task.toStdString()));
+        QVERIFY(card != nullptr);
+        QVERIFY(card->collective().has_value());
+        QCOMPARE(card->collectiveChip()->text(), QString::fromStdString(card->collective()->label));
+        QCOMPARE(card->collectiveChip()->accessibleName(), card->collectiveChip()->text());
+        auto* button = card->collectiveActionButton();
+        QCOMPARE(!button->isHidden(), !action.isEmpty());
+        if (!action.isEmpty()) QCOMPARE(button->text(), action);
+        QCOMPARE(card->look().striped, teammateLook);
+        // An available task reads positive; one somebody holds reads in the accent.
+        const QColor expectedChip =
+            action == "Take task" ? app::Theme::color(DovedeColor::positive) : app::Theme::accent();
+        QCOMPARE(card->collectiveChip()->textColor(), expectedChip);
+    }
+
+    void takeAndReleaseGoToTheSharedWriteQueue() {
+        SharedBoard harness(ProjectBoardMode::collective);
+        harness.card(open)->collectiveActionButton()->click();
+        harness.card(mine)->collectiveActionButton()->click();
+        harness.harness.queue.runUntilIdle();
+        QCOMPARE(harness.shared.sync->writes.size(), std::size_t{2});
+        const auto* claim = harness.shared.sync->writes[0].command.getIf<WorkspaceCommand::ClaimWorkItem>();
+        const auto* release = harness.shared.sync->writes[1].command.getIf<WorkspaceCommand::ReleaseWorkItem>();
+        QVERIFY(claim != nullptr && claim->itemID == open);
+        QVERIFY(release != nullptr && release->itemID == mine);
+    }
+
+    void aTakeTheBoardKnowsIsRefusedSendsNothing() {
+        SharedBoard harness(ProjectBoardMode::collective);
+        auto* take = harness.card(open)->collectiveActionButton();
+        // Somebody took it meanwhile; the card still offers the take until it refreshes.
+        harness.shared.holders({{"work.open", teammateUser}, {"work.mine", viewerUser}, {"work.theirs", teammateUser}});
+        take->click();
+        harness.harness.queue.runUntilIdle();
+        QVERIFY(harness.shared.sync->writes.empty());
+        QCOMPARE(harness.store().lastError(), std::optional<std::string>("This task has just been taken."));
+    }
+
+    void signedOutTheButtonIsGreyedAndSaysWhy() {
+        SharedBoard harness(ProjectBoardMode::collective, false);
+        auto* take = harness.card(open)->collectiveActionButton();
+        QVERIFY(!take->isHidden());
+        QVERIFY(!take->isEnabled());
+        QCOMPARE(take->accessibleDescription(), QString("Shared workspace actions require a signed-in online session."));
+        QCOMPARE(take->textColor(), app::Theme::inkFaint());
+        take->click();
+        harness.harness.queue.runUntilIdle();
+        QVERIFY(harness.shared.sync->writes.empty());
+
+        SharedBoard signedIn(ProjectBoardMode::collective);
+        QVERIFY(signedIn.card(open)->collectiveActionButton()->isEnabled());
+        QCOMPARE(signedIn.card(open)->collectiveActionButton()->accessibleDescription(), QString());
+    }
+
+    void theBlockerPreviewShowsTheCardAsTheBoardDoes_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("task");
+        QTest::addRow("collective, held by a teammate") << int(ProjectBoardMode::collective) << "work.theirs";
+        QTest::addRow("collective, available") << int(ProjectBoardMode::collective) << "work.open";
+        QTest::addRow("personal board") << int(ProjectBoardMode::personal) << "work.mine";
+    }
+
+    void theBlockerPreviewShowsTheCardAsTheBoardDoes() {
+        QFETCH(int, mode);
+        QFETCH(QString, task);
+        SharedBoard harness(static_cast<ProjectBoardMode>(mode));
+        const WorkItemID id(task.toStdString());
+        app::HeadsUpBlockerInspector pane(harness.store(), id, Blocker{});
+        auto* preview = pane.findChild<app::TaskCardView*>("headsUpTaskCardPreview");
+        QVERIFY(preview != nullptr);
+        auto* onBoard = harness.card(id);
+        QVERIFY(onBoard != nullptr);
+        QCOMPARE(preview->collective(), onBoard->collective());
+        QCOMPARE(preview->look(), onBoard->look());
+        if (preview->collective()) {
+            QCOMPARE(preview->collectiveChip()->text(), onBoard->collectiveChip()->text());
+            QCOMPARE(preview->collectiveActionButton()->isHidden(), onBoard->collectiveActionButton()->isHidden());
+        }
+    }
+
+    void aLocalBoardShowsNoCollectiveBlock() {
+        StoreHarness local;
+        auto store = local.make(tasks());
+        app::TaskBoardView board(*store);
+        QVERIFY(board.availablePill()->isHidden());
+        for (const auto& id : {open, mine, theirs}) {
+            auto* card = board.card(id);
+            QVERIFY(card != nullptr);
+            QVERIFY(!card->collective().has_value());
+            QVERIFY(card->collectiveChip() == nullptr || card->collectiveChip()->isHidden());
+        }
+    }
+
+    void aCardWithAnUnsentSharedEditIsMarkedUntilItIsSent() {
+        SharedBoard harness(ProjectBoardMode::collective);
+        auto* card = harness.card(open);
+        QVERIFY(card->unsharedMark() == nullptr || card->unsharedMark()->isHidden());
+        const int unmarkedHeight = card->sizeHint().height();
+
+        std::unordered_map<WorkItemID, SharedEditDraft> edits;
+        edits[open] = SharedEditDraft{.itemID = open, .projectID = harness.store().activeProjectID()};
+        harness.store().setSharedEdits(edits);
+        QVERIFY(card->unsharedMark() != nullptr && !card->unsharedMark()->isHidden());
+        QCOMPARE(card->unsharedMark()->accessibleName(), QString("Not shared with your team yet"));
+        QVERIFY(card->unsharedMark()->findChild<QLabel*>() != nullptr);
+        QVERIFY(card->sizeHint().height() > unmarkedHeight);
+        QVERIFY(harness.card(mine)->unsharedMark() == nullptr);
+
+        harness.store().setSharedEdits({});
+        QVERIFY(card->unsharedMark()->isHidden());
+        QCOMPARE(card->sizeHint().height(), unmarkedHeight);
+    }
+};
+
+}  // namespace collective_board_tests
+
+using collective_board_tests::CollectiveBoardTests;
+
+QTEST_MAIN(CollectiveBoardTests)
+#include "CollectiveBoardTests.moc"

@@ -1,0 +1,584 @@
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "app/platform/AttachmentOpener.hpp"
+#include "app/platform/Symbols.hpp"
+#include "app/shell/MainWorkspaceView.hpp"
+#include "app/screens/tasks/board/TaskBoardView.hpp"
+#include "app/kit/TaskCardView.hpp"
+#include "app/screens/headsup/HeadsUpView.hpp"
+#include "app/screens/tasks/inspector/AssumptionsEditorSection.hpp"
+#include "app/screens/tasks/inspector/AttachmentPreviewSheet.hpp"
+#include "app/screens/tasks/inspector/AttachmentsSection.hpp"
+#include "app/screens/tasks/inspector/BlockerEditorSection.hpp"
+#include "app/screens/tasks/inspector/CollectiveResponsibilityControl.hpp"
+#include "app/screens/tasks/inspector/DraftAssumptionRow.hpp"
+#include "app/screens/tasks/inspector/ExistingAssumptionRow.hpp"
+#include "app/screens/tasks/inspector/ExpandedTaskEditorSheet.hpp"
+#include "app/screens/tasks/inspector/FileChooser.hpp"
+#include "app/screens/tasks/inspector/PersonAutocompleteField.hpp"
+#include "app/screens/tasks/inspector/ReadOnlyTaskInspectorView.hpp"
+#include "app/screens/tasks/inspector/TaskForm.hpp"
+#include "app/screens/tasks/inspector/TaskInspectorBinding.hpp"
+#include "app/screens/tasks/inspector/TaskInspectorColumn.hpp"
+#include "app/kit/ElidedTextLabel.hpp"
+#include "app/screens/tasks/inspector/TaskInspectorContent.hpp"
+#include "app/screens/tasks/inspector/TaskInspectorEmptyView.hpp"
+#include "app/kit/BlockerKindMenu.hpp"
+#include "app/kit/DovedeField.hpp"
+#include "app/kit/ScrollableDovedeTextEditor.hpp"
+#include "core/models/AttachmentContentTypeResolving.hpp"
+#include "core/models/WorkspaceEvent.hpp"
+#include "core/reducers/SampleWorkspaceSnapshot.hpp"
+#include "core/seeds/SampleWorkspaceFactory.hpp"
+#include "core/stores/LocalAttachmentBlobStore.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/support/InlineBackgroundExecutor.hpp"
+#include "core/support/ManualMainQueue.hpp"
+#include "core/support/VirtualScheduler.hpp"
+#include "support/SharedStoreFixture.hpp"
+
+using namespace dovede;
+using namespace dovede::app;
+
+namespace task_inspector_binding_tests {
+
+// Answers at once with the files the test set, or cancels when it set none.
+class ScriptedFileChooser final : public FileChooser {
+public:
+    std::optional<QStringList> answer;
+    void choose(QWidget*, bool, std::function<void(const QStringList&)> onSelect) override {
+        if (answer) onSelect(*answer);
+    }
+};
+
+struct NameOnlyContentTypes final : AttachmentContentTypeResolving {
+    std::optional<UniformType> contentTypeOfFile(const std::string&) const override { return std::nullopt; }
+    std::optional<UniformType> contentTypeForExtension(std::string_view) const override { return std::nullopt; }
+};
+
+// The sample workspace in a store whose attachment files go to a scratch folder, on
+// virtual time.
+struct SampleWorkspace {
+    QTemporaryDir scratch;
+    std::filesystem::path root{scratch.path().toStdString()};
+    ManualMainQueue queue;
+    VirtualScheduler scheduler;
+    InlineBackgroundExecutor executor;
+    std::shared_ptr<LocalAttachmentBlobStore> blobs = std::make_shared<LocalAttachmentBlobStore>(
+        root / "attachments", LocalAttachmentBlobStore::defaultMaximumByteSize);
+    std::unique_ptr<WorkspaceStore> store;
+
+    SampleWorkspace() {
+        WorkspaceStore::Configuration configuration;
+        configuration.snapshot = SampleWorkspaceFactory::makeSnapshot(SampleWorkspaceFactory::referenceNow);
+        configuration.attachmentBlobStore = blobs;
+        configuration.clock = [this] { return scheduler.now(); };
+        store = std::make_unique<WorkspaceStore>(WorkspaceStore::Runtime{queue, scheduler, executor},
+                                                 std::move(configuration));
+    }
+
+    void settle() {
+        queue.runUntilIdle();
+        QCoreApplication::processEvents();
+    }
+};
+
+// The inspector over the sample workspace in a shown window, with a scripted chooser.
+struct Inspector : SampleWorkspace {
+    std::shared_ptr<ScriptedFileChooser> chooser = std::make_shared<ScriptedFileChooser>();
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    TaskInspectorBinding* binding;
+
+    Inspector()
+        : binding(new TaskInspectorBinding({*store, queue, scheduler, chooser, std::make_shared<NameOnlyContentTypes>()},
+                                           window.get())) {
+        auto* layout = new QVBoxLayout(window.get());
+        layout->addWidget(binding->column());
+        window->resize(360, 900);
+        window->show();
+        settle();
+    }
+
+    TaskForm* form() const { return binding->column()->content()->form(); }
+};
+
+// The column over a collective board where nobody holds "work.open", the viewer holds
+// "work.mine" and a teammate "work.theirs".
+struct CollectiveInspector {
+    testing::StoreHarness harness;
+    testing::SharedStore shared;
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    TaskInspectorBinding* binding;
+
+    CollectiveInspector()
+        : shared(harness,
+                 testing::SnapshotBuilder{}
+                     .with(testing::item("work.open"))
+                     .with(testing::item("work.mine"))
+                     .with(testing::item("work.theirs"))
+                     .build(),
+                 ProjectBoardMode::collective),
+          binding(new TaskInspectorBinding({*shared.store, harness.queue, harness.scheduler,
+                                            std::make_shared<ScriptedFileChooser>(),
+                                            std::make_shared<NameOnlyContentTypes>()},
+                                           window.get())) {
+        shared.holders({{"work.open", std::nullopt},
+                        {"work.mine", testing::viewerUser},
+                        {"work.theirs", testing::teammateUser}});
+        auto* layout = new QVBoxLayout(window.get());
+        layout->addWidget(binding->column());
+        window->resize(360, 900);
+        window->show();
+        settle();
+    }
+
+    void settle() {
+        harness.queue.runUntilIdle();
+        QCoreApplication::processEvents();
+    }
+
+    // Selects the task and presses the row's button, which must read `title`.
+    void press(const char* itemID, const QString& title) {
+        shared.store->selectItem(WorkItemID(itemID));
+        settle();
+        QPushButton* button = binding->column()->content()->responsibility()->actionButton();
+        QVERIFY(button->isVisible());
+        QCOMPARE(button->text(), title);
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+    }
+};
+
+void typeInto(QWidget* field, const QString& text) {
+    field->setFocus();
+    for (const QChar character : text) QTest::keyClicks(field, QString(character));
+}
+
+std::optional<WorkItemID> itemTitled(const WorkspaceSnapshot& snapshot, const std::string& title) {
+    for (const auto& [id, item] : snapshot.workItems) {
+        if (item.title == title) return id;
+    }
+    return std::nullopt;
+}
+
+
+class TaskInspectorBindingTests : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { Symbols::installTheme(); }
+
+    void aTaskCreatedInTheColumnKeepsItsBlockerAssumptionAndFile() {
+        Inspector inspector;
+        const auto picked = inspector.root / "picked" / "Brief.txt";
+        std::filesystem::create_directories(picked.parent_path());
+        std::ofstream(picked) << "the brief";
+
+        inspector.store->selectItem(std::nullopt);
+        inspector.settle();
+        auto* newTask = inspector.binding->column()->content()->emptyView()->actionButton();
+        QVERIFY(newTask->isVisible());
+        QTest::mouseClick(newTask, Qt::LeftButton);
+        inspector.settle();
+        QCOMPARE(inspector.binding->column()->headerTitle()->text(), QString("Create task"));
+        QVERIFY(inspector.form()->isVisible());
+        QVERIFY(inspector.form()->isCreating());
+
+        typeInto(inspector.form()->titleField(), "Write the launch brief");
+        BlockerEditorSection* blocker = inspector.form()->blocker();
+        blocker->kindMenu()->menu()->findChild<QAction*>("blockerKind.decision")->trigger();
+        inspector.settle();
+        typeInto(blocker->whatEditor()->editor(), "Legal sign-off");
+        typeInto(blocker->whoField()->field(), "Ines");
+        QVERIFY(!inspector.form()->assumptions()->draftRows().empty());
+        typeInto(inspector.form()->assumptions()->draftRows().front()->titleEditor()->editor(),
+                 "Legal answers within a week");
+        inspector.chooser->answer = QStringList{QString::fromStdString(picked.string())};
+        QTest::mouseClick(inspector.form()->attachments()->addButton(), Qt::LeftButton);
+        inspector.settle();
+        QCOMPARE(inspector.form()->attachments()->rowTitles(), QStringList{"Brief.txt"});
+        // Picking a file copies nothing until the task exists.
+        QVERIFY(!std::filesystem::exists(inspector.root / "attachments") ||
+                std::filesystem::is_empty(inspector.root / "attachments"));
+
+        QVERIFY(inspector.form()->createButton()->isEnabled());
+        QTest::mouseClick(inspector.form()->createButton(), Qt::LeftButton);
+        inspector.scheduler.advance(1, inspector.queue);
+        inspector.settle();
+
+        QCOMPARE(inspector.store->lastError(), std::nullopt);
+        const auto& snapshot = inspector.store->snapshot();
+        const auto created = itemTitled(snapshot, "Write the launch brief");
+        QVERIFY(created);
+        QVERIFY(snapshot.blockers.contains(*created));
+        const Blocker& saved = snapshot.blockers.at(*created);
+        QCOMPARE(saved.kind, BlockerKind::decision);
+        QCOMPARE(saved.reason, std::string("Legal sign-off"));
+        QVERIFY(saved.ownerID);
+        QCOMPARE(snapshot.people.at(*saved.ownerID).name, std::string("Ines"));
+
+        const auto linked = std::count_if(snapshot.assumptions.begin(), snapshot.assumptions.end(), [&](const auto& entry) {
+            const auto& ids = entry.second.linkedWorkItemIDs;
+            return entry.second.title == "Legal answers within a week" &&
+                   std::find(ids.begin(), ids.end(), *created) != ids.end();
+        });
+        QCOMPARE(linked, 1);
+
+        QVERIFY(snapshot.attachmentsByWorkItem.contains(*created));
+        QCOMPARE(snapshot.attachmentsByWorkItem.at(*created).size(), std::size_t(1));
+        const TaskAttachment& attachment = snapshot.attachmentsByWorkItem.at(*created).front();
+        QCOMPARE(attachment.filename, std::string("Brief.txt"));
+        const auto stored = inspector.blobs->url(attachment.blobID, attachment.filename);
+        QVERIFY(stored);
+        std::ifstream in(*stored);
+        QCOMPARE(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
+                 std::string("the brief"));
+
+        // The new task is selected and edited in the column, its file listed.
+        QCOMPARE(inspector.store->selectedItemID(), created);
+        QVERIFY(!inspector.form()->isCreating());
+        QCOMPARE(inspector.form()->titleField()->text(), QString("Write the launch brief"));
+        QCOMPARE(inspector.form()->attachments()->rowTitles(), QStringList{"Brief.txt"});
+    }
+
+    void typingATitleSavesItOnceAfterTheQuietSpell() {
+        Inspector inspector;
+        const WorkItemID itemID("work.mobile-handoff");
+        inspector.store->selectItem(itemID);
+        inspector.settle();
+        QCOMPARE(inspector.form()->titleField()->text(), QString("Mobile interaction handoff"));
+        const auto eventsBefore = inspector.store->snapshot().eventHistory.size();
+
+        typeInto(inspector.form()->titleField(), " v2");
+        inspector.scheduler.advance(0.44, inspector.queue);
+        QCOMPARE(inspector.store->snapshot().workItems.at(itemID).title, std::string("Mobile interaction handoff"));
+        QCOMPARE(inspector.store->snapshot().eventHistory.size(), eventsBefore);
+
+        inspector.scheduler.advance(0.02, inspector.queue);
+        QCOMPARE(inspector.store->snapshot().workItems.at(itemID).title, std::string("Mobile interaction handoff v2"));
+        QCOMPARE(inspector.store->snapshot().eventHistory.size(), eventsBefore + 1);
+        // Nothing more is owed: later time saves nothing again.
+        inspector.scheduler.advance(5, inspector.queue);
+        QCOMPARE(inspector.store->snapshot().eventHistory.size(), eventsBefore + 1);
+    }
+
+    void closingTheWindowWhileTypingSavesTheTitleAtOnce() {
+        Inspector inspector;
+        const WorkItemID itemID("work.mobile-handoff");
+        inspector.store->selectItem(itemID);
+        inspector.settle();
+        typeInto(inspector.form()->titleField(), "!");
+        QVERIFY(inspector.form()->titleField()->hasFocus());
+        // The window goes with focus still in the title field.
+        inspector.window.reset();
+        QCOMPARE(inspector.store->snapshot().workItems.at(itemID).title, std::string("Mobile interaction handoff!"));
+        inspector.scheduler.advance(1, inspector.queue);
+        QCOMPARE(inspector.store->snapshot().workItems.at(itemID).title, std::string("Mobile interaction handoff!"));
+    }
+
+    void theSheetShowsTheColumnsFieldsAndOpensOnTheStoresRequest() {
+        Inspector inspector;
+        const WorkItemID itemID("work.pricing-research");
+        inspector.store->openTaskExpanded(itemID);
+        inspector.settle();
+        ExpandedTaskEditorSheet* sheet = inspector.binding->sheet();
+        QVERIFY(sheet->isVisible());
+        QCOMPARE(sheet->title()->text(), QString("Selected task"));
+        auto* sheetForm = sheet->content()->form();
+        QCOMPARE(sheetForm->titleField()->text(), inspector.form()->titleField()->text());
+
+        // What is typed in the sheet is what the column shows; closing keeps it.
+        typeInto(sheetForm->titleField(), "!");
+        QCOMPARE(inspector.form()->titleField()->text(), sheetForm->titleField()->text());
+        QTest::mouseClick(sheet->closeButton(), Qt::LeftButton);
+        inspector.settle();
+        QVERIFY(!sheet->isVisible());
+        QVERIFY(!inspector.binding->controller().state().showingExpandedTaskEditor);
+        QCOMPARE(inspector.form()->titleField()->text(), sheetForm->titleField()->text());
+
+        // The column's expand button opens it again.
+        QTest::mouseClick(inspector.binding->column()->expandButton(), Qt::LeftButton);
+        inspector.settle();
+        QVERIFY(sheet->isVisible());
+        sheet->reject();
+        inspector.settle();
+    }
+
+    void theReadOnlyFacesShowOnlyTheirOwnParts_data() {
+        QTest::addColumn<bool>("contextOnly");
+        QTest::addColumn<QString>("summary");
+        QTest::addColumn<bool>("blocked");
+        QTest::addRow("read-only, blocked, with a summary") << false << "Why we do it" << true;
+        QTest::addRow("read-only, no summary, not blocked") << false << "" << false;
+        QTest::addRow("context-only, with a summary") << true << "Why we do it" << false;
+        QTest::addRow("context-only, no summary") << true << "" << false;
+    }
+
+    void theReadOnlyFacesShowOnlyTheirOwnParts() {
+        QFETCH(bool, contextOnly);
+        QFETCH(QString, summary);
+        QFETCH(bool, blocked);
+        auto* view = new ReadOnlyTaskInspectorView;
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(view);
+        window.show();
+        // Each face after the other, so that switching faces is covered too.
+        ReadOnlyTaskInspectorContent other{"Read only", "Other", "", std::nullopt, "Note", !contextOnly};
+        view->setContent(other);
+        view->setContent(ReadOnlyTaskInspectorContent{"Nora's task · Read only", "Plan", summary.toStdString(),
+                                                      blocked ? std::optional<std::string>("Blocked: Legal") : std::nullopt,
+                                                      "Only this task's owner can change it.", contextOnly});
+        QCoreApplication::processEvents();
+
+        QCOMPARE(view->chip()->text(), QString("Nora's task · Read only"));
+        QCOMPARE(view->titleLabel()->text(), QString("Plan"));
+        QCOMPARE(view->summaryLabel()->isVisible(), !summary.isEmpty());
+        QCOMPARE(view->blockedLabel()->isVisible(), blocked);
+        QCOMPARE(view->removeButton()->isVisible(), contextOnly);
+        QCOMPARE(view->findChild<QWidget*>("contextTaskInset")->isVisible(), contextOnly);
+        QCOMPARE(view->titleLabel()->textInteractionFlags().testFlag(Qt::TextSelectableByMouse), !contextOnly);
+        QVERIFY(view->titleLabel()->isVisible());
+        if (contextOnly) {
+            QSignalSpy removals(view, &ReadOnlyTaskInspectorView::removeFromBoardRequested);
+            QTest::mouseClick(view->removeButton(), Qt::LeftButton);
+            QCOMPARE(removals.size(), 1);
+        }
+    }
+
+    void theColumnsTakeAndReleaseGoOutAsClaimAndRelease() {
+        CollectiveInspector inspector;
+        inspector.press("work.open", "Take task");
+        inspector.press("work.mine", "Release");
+        QCOMPARE(inspector.shared.store->lastError(), std::nullopt);
+        const auto& writes = inspector.shared.sync->writes;
+        QCOMPARE(writes.size(), std::size_t{2});
+        const auto* claim = writes[0].command.getIf<WorkspaceCommand::ClaimWorkItem>();
+        const auto* release = writes[1].command.getIf<WorkspaceCommand::ReleaseWorkItem>();
+        QVERIFY(claim != nullptr && claim->itemID == WorkItemID("work.open"));
+        QVERIFY(release != nullptr && release->itemID == WorkItemID("work.mine"));
+        // Each write carries its own command identifier.
+        QVERIFY(claim->commandID != release->commandID);
+    }
+
+    void clickingALinkedAssumptionOpensItInTheHeadsUpSection() {
+        SampleWorkspace workspace;
+        MainWorkspaceView view(*workspace.store);
+        view.resize(1400, 900);
+        view.show();
+        workspace.settle();
+        const WorkItemID task("work.packaging-decision");
+        const AssumptionID chosen("assumption.linked");
+        WorkspaceSnapshot snapshot = workspace.store->snapshot();
+        Assumption linked;
+        linked.id = chosen;
+        linked.title = "Retail keeps the launch date";
+        linked.createdAt = workspace.scheduler.now();
+        linked.linkedWorkItemIDs = {task};
+        snapshot.assumptions[chosen] = linked;
+        workspace.store->setSnapshot(std::move(snapshot));
+        workspace.store->selectItem(task);
+        workspace.settle();
+        const auto rows = view.inspector()->column()->content()->form()->assumptions()->existingRows();
+        const auto row = std::find_if(rows.begin(), rows.end(),
+                                      [&](ExistingAssumptionRow* shown) { return shown->content().assumptionID == chosen; });
+        QVERIFY(row != rows.end());
+        QVERIFY(workspace.store->selectedAssumptionID() != chosen);
+
+        QTest::mouseClick(*row, Qt::LeftButton);
+        workspace.settle();
+        QCOMPARE(workspace.store->selectedNavigation(), NavigationSection::headsUp);
+        QCOMPARE(workspace.store->selectedAssumptionID(), std::optional(chosen));
+        // The window refreshes its pane on the store's change.
+        view.refresh();
+        workspace.settle();
+        auto* headsUp = view.findChild<HeadsUpView*>();
+        QVERIFY(headsUp != nullptr && headsUp->isVisible());
+    }
+
+    // A row's open button previews images and text in the sheet, hands other files to
+    // their application, and the replace button gives the attachment the chosen file.
+    void attachmentRowsPreviewOpenAndReplaceTheirFiles() {
+        Inspector inspector;
+        QList<QUrl> openedElsewhere;
+        AttachmentOpener::setOpener([&openedElsewhere](const QUrl& url) {
+            openedElsewhere << url;
+            return true;
+        });
+        const WorkItemID itemID("work.mobile-handoff");
+        inspector.store->selectItem(itemID);
+        const auto picked = inspector.root / "picked";
+        std::filesystem::create_directories(picked);
+        std::ofstream(picked / "notes.txt") << "hello, preview";
+        QImage photo(40, 20, QImage::Format_RGB32);
+        photo.fill(Qt::darkCyan);
+        QVERIFY(photo.save(QString::fromStdString((picked / "photo.png").string())));
+        std::ofstream(picked / "plan.pdf") << "%PDF-1.4";
+        for (const char* name : {"notes.txt", "photo.png", "plan.pdf"}) {
+            QVERIFY(inspector.store->importAttachment(picked / name, itemID, NameOnlyContentTypes{}));
+        }
+        inspector.settle();
+        AttachmentsSection* section = inspector.form()->attachments();
+        QCOMPARE(section->rowTitles().size(), 3);
+        // The button of the row that shows the file.
+        const auto button = [section](const char* name, const QString& filename) -> QToolButton* {
+            for (auto* found : section->findChildren<QToolButton*>(name)) {
+                if (found->parentWidget()->accessibleName() == filename) return found;
+            }
+            return nullptr;
+        };
+        QCOMPARE(button("attachmentOpen", "notes.txt")->toolTip(), QString("Preview"));
+        QCOMPARE(button("attachmentReplace", "notes.txt")->toolTip(), QString("Replace"));
+
+        struct Case {
+            const char* filename;
+            const char* shown;  // the preview's part that shows, or none when opened elsewhere
+        };
+        for (const Case& c : {Case{"notes.txt", "attachmentPreviewText"}, Case{"photo.png", "attachmentPreviewImage"},
+                              Case{"plan.pdf", nullptr}}) {
+            QTest::mouseClick(button("attachmentOpen", c.filename), Qt::LeftButton);
+            inspector.settle();
+            AttachmentPreviewSheet* preview = inspector.binding->attachmentPreview();
+            if (!c.shown) {
+                QVERIFY(!preview || !preview->isVisible());
+                QCOMPARE(openedElsewhere.size(), 1);
+                QVERIFY(openedElsewhere.front().toLocalFile().endsWith("plan.pdf"));
+                continue;
+            }
+            QVERIFY(preview && preview->isVisible());
+            QVERIFY(preview->findChild<QWidget*>(c.shown)->isVisible());
+            QCOMPARE(preview->filenameLabel()->toolTip(), QString(c.filename));
+            if (preview->textView()->isVisible()) QCOMPARE(preview->textView()->toPlainText(), QString("hello, preview"));
+            if (preview->imageView()->isVisible()) QVERIFY(!preview->imageView()->pixmap().isNull());
+            QTest::mouseClick(preview->doneButton(), Qt::LeftButton);
+            inspector.settle();
+            QVERIFY(!preview->isVisible());
+            QVERIFY(!inspector.binding->controller().state().attachmentPreview);
+        }
+
+        // A cancelled choice changes nothing; a chosen file takes the attachment's place.
+        const auto before = inspector.store->snapshot().attachmentsByWorkItem.at(itemID);
+        inspector.chooser->answer.reset();
+        QTest::mouseClick(button("attachmentReplace", "notes.txt"), Qt::LeftButton);
+        inspector.settle();
+        QCOMPARE(inspector.store->snapshot().attachmentsByWorkItem.at(itemID), before);
+        std::ofstream(picked / "notes v2.txt") << "second notes";
+        inspector.chooser->answer = QStringList{QString::fromStdString((picked / "notes v2.txt").string())};
+        QTest::mouseClick(button("attachmentReplace", "notes.txt"), Qt::LeftButton);
+        inspector.settle();
+        QCOMPARE(inspector.store->lastError(), std::nullopt);
+        const auto after = inspector.store->snapshot().attachmentsByWorkItem.at(itemID);
+        QCOMPARE(after.size(), before.size());
+        const auto notes = std::find_if(before.begin(), before.end(),
+                                        [](const TaskAttachment& file) { return file.filename == "notes.txt"; });
+        const auto replaced = std::find_if(after.begin(), after.end(),
+                                           [&](const TaskAttachment& file) { return file.id == notes->id; });
+        QVERIFY(replaced != after.end());
+        QCOMPARE(replaced->filename, std::string("notes v2.txt"));
+        QVERIFY(!inspector.blobs->fileExists(notes->blobID, notes->filename));
+        QVERIFY(section->rowTitles().contains("notes v2.txt"));
+        QVERIFY(!section->rowTitles().contains("notes.txt"));
+        AttachmentOpener::setOpener([](const QUrl&) { return false; });
+    }
+
+    // Keys in the form leave the linked assumptions' rows alone, while a change of the
+    // store still reaches them, in the column and in a sheet opened after it.
+    void linkedRowsStayWhileTypingAndFollowTheStoreIntoAReopenedSheet() {
+        Inspector inspector;
+        const WorkItemID itemID("work.packaging-decision");
+        const auto link = [&](const char* id, const char* title) {
+            WorkspaceSnapshot snapshot = inspector.store->snapshot();
+            Assumption linked;
+            linked.id = AssumptionID(id);
+            linked.title = title;
+            linked.createdAt = inspector.scheduler.now();
+            linked.linkedWorkItemIDs = {itemID};
+            snapshot.assumptions[linked.id] = linked;
+            inspector.store->setSnapshot(std::move(snapshot));
+            inspector.settle();
+        };
+        const auto titles = [](AssumptionsEditorSection* section) {
+            QStringList shown;
+            for (auto* row : section->existingRows()) shown << QString::fromStdString(row->content().title);
+            return shown;
+        };
+        inspector.store->selectItem(itemID);
+        link("assumption.first", "Retail keeps the launch date");
+        AssumptionsEditorSection* assumptions = inspector.form()->assumptions();
+        QVERIFY(titles(assumptions).contains("Retail keeps the launch date"));
+        const auto before = assumptions->existingRows();
+
+        BlockerEditorSection* blocker = inspector.form()->blocker();
+        blocker->kindMenu()->menu()->findChild<QAction*>("blockerKind.decision")->trigger();
+        inspector.settle();
+        typeInto(blocker->whoField()->field(), "Ines");
+        typeInto(inspector.form()->titleField(), "!");
+        inspector.settle();
+        QCOMPARE(assumptions->existingRows(), before);
+
+        link("assumption.second", "Legal answers within a week");
+        QVERIFY(titles(assumptions).contains("Legal answers within a week"));
+        QCOMPARE(titles(assumptions).size(), before.size() + 1);
+
+        // The sheet was never shown while the store changed; opened, it is up to date.
+        inspector.store->openTaskExpanded(itemID);
+        inspector.settle();
+        ExpandedTaskEditorSheet* sheet = inspector.binding->sheet();
+        QVERIFY(sheet->isVisible());
+        QCOMPARE(titles(sheet->content()->form()->assumptions()), titles(assumptions));
+        QCOMPARE(sheet->content()->form()->blocker()->whoField()->field()->text(),
+                 blocker->whoField()->field()->text());
+        sheet->reject();
+        inspector.settle();
+        link("assumption.third", "Stores restock by May");
+        inspector.store->openTaskExpanded(itemID);
+        inspector.settle();
+        QCOMPARE(titles(sheet->content()->form()->assumptions()), titles(assumptions));
+        sheet->reject();
+        inspector.settle();
+    }
+
+    void selectingACardOnTheBoardShowsItInTheColumn() {
+        SampleWorkspace workspace;
+        MainWorkspaceView view(*workspace.store);
+        view.resize(1400, 900);
+        view.show();
+        workspace.settle();
+        auto* board = view.findChild<TaskBoardView*>();
+        QVERIFY(board);
+        QVERIFY(view.inspector());
+        const WorkItemID itemID("work.packaging-decision");
+        auto* card = board->card(itemID);
+        QVERIFY(card);
+        QTest::mouseClick(card, Qt::LeftButton);
+        workspace.settle();
+
+        QCOMPARE(workspace.store->selectedItemID(), itemID);
+        TaskInspectorColumn* column = view.inspector()->column();
+        QVERIFY(column->isVisible());
+        QCOMPARE(column->headerTitle()->text(), QString("Selected task"));
+        QCOMPARE(column->content()->form()->titleField()->text(), QString("Packaging decision"));
+        QCOMPARE(column->parentWidget()->width(), 360);
+    }
+};
+
+}  // namespace task_inspector_binding_tests
+
+using task_inspector_binding_tests::TaskInspectorBindingTests;
+
+QTEST_MAIN(TaskInspectorBindingTests)
+#include "TaskInspectorBindingTests.moc"

@@ -1,0 +1,276 @@
+// Appends that arrive together are committed in one transaction: each is answered only
+// after the commit that holds it, a refused append joins no group and waits for none, a
+// write that cannot be stored is left out alone, and a failed commit acknowledges none of
+// its group (and leaves memory as it was).
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <expected>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/models/WorkspaceCommand.hpp"
+#include "core/support/Uuid.hpp"
+#include "devserver/EventGroupCommitter.hpp"
+#include "devserver/ProjectLogs.hpp"
+#include "devserver/WorkspaceDatabase.hpp"
+#include "support/ScratchFolder.hpp"
+
+namespace dovede::devserver {
+namespace {
+
+using Outcome = std::expected<AppendOutcome, AppendRefusal>;
+
+// The database's group write behind a gate: a group can be held at the gate while later
+// writes gather, and groups can be made to fail. Records each group's size.
+class GatedCommit {
+public:
+    explicit GatedCommit(WorkspaceDatabase*& database) : database_(database) {}
+
+    EventGroupCommitter::Committing committing() {
+        return [this](std::span<const WorkspaceDatabase::EventWrite* const> writes) {
+            std::unique_lock lock(mutex_);
+            sizes_.push_back(writes.size());
+            if (holdNext_) {
+                holdNext_ = false;
+                holding_ = true;
+                changed_.notify_all();
+                changed_.wait(lock, [this] { return !holding_; });
+            }
+            if (failing_) return std::vector<bool>(writes.size(), false);
+            lock.unlock();
+            return database_->appendEventGroup(writes);
+        };
+    }
+    // The next group waits at the gate until `release`.
+    void holdNext() {
+        std::lock_guard lock(mutex_);
+        holdNext_ = true;
+    }
+    void waitUntilHolding() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return holding_; });
+    }
+    void release() {
+        std::lock_guard lock(mutex_);
+        holding_ = false;
+        changed_.notify_all();
+    }
+    void setFailing(bool failing) {
+        std::lock_guard lock(mutex_);
+        failing_ = failing;
+    }
+    std::vector<std::size_t> sizes() {
+        std::lock_guard lock(mutex_);
+        return sizes_;
+    }
+
+private:
+    WorkspaceDatabase*& database_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool holdNext_ = false;
+    bool holding_ = false;
+    bool failing_ = false;
+    std::vector<std::size_t> sizes_;
+};
+
+struct GroupCommitFixture {
+    testing::ScratchFolder folder;
+    std::unique_ptr<WorkspaceDatabase> database;
+    WorkspaceDatabase* databasePointer = nullptr;
+    GatedCommit gate{databasePointer};
+    std::unique_ptr<ProjectLogs> logs;
+    std::string userID = UUID::random().uuidString();
+    std::string workspaceID = UUID::random().lowercaseString();
+    std::vector<std::string> projects;
+
+    explicit GroupCommitFixture(int projectCount) {
+        database = std::move(*WorkspaceDatabase::open(folder.path()));
+        databasePointer = database.get();
+        logs = std::make_unique<ProjectLogs>(*database, gate.committing());
+        for (int index = 0; index < projectCount; ++index) {
+            const std::string ownWorkspace = index == 0 ? workspaceID : UUID::random().lowercaseString();
+            const std::string projectID = UUID::random().lowercaseString();
+            const bool created = database->createWorkspace(
+                StoredWorkspace{ownWorkspace, "Launch", userID, std::nullopt, 1, 1, std::nullopt, std::nullopt},
+                StoredMember{UUID::random().lowercaseString(), ownWorkspace, userID, "owner", "person.1", 1},
+                StoredProject{projectID, ownWorkspace, "client." + std::to_string(index), "Project", "personal", 2, 1, 1},
+                std::nullopt, {});
+            if (!created || logs->load(projectID, "personal")) throw std::runtime_error("project not created");
+            projects.push_back(projectID);
+        }
+    }
+
+    ~GroupCommitFixture() {
+        // A failed assertion may leave writers behind the gate.
+        gate.release();
+        joinWriters();
+    }
+
+    Outcome append(int project, std::int64_t base, const std::string& commandID, const std::string& title = "Task") {
+        const AppendRequest request{workspaceID,
+                                    projects[static_cast<std::size_t>(project)],
+                                    userID,
+                                    true,
+                                    SharedWorkspace{},
+                                    base,
+                                    WorkspaceCommand::CreateWorkItem{WorkspaceCommandID(commandID), title, "",
+                                                                     WorkStatus::backlog, ""},
+                                    "dovede.lifecycle.v2",
+                                    Instant::fromUnixSeconds(std::int64_t{1'700'000'000})};
+        return logs->append(request);
+    }
+
+    std::size_t storedEvents(int project) { return database->events(projects[static_cast<std::size_t>(project)], 0).size(); }
+
+    // Waits (without sleeping) until `count` writes wait for their group's commit.
+    void waitForWaitingWrites(std::size_t count) {
+        while (logs->writesWaitingForCommit() < count) std::this_thread::yield();
+    }
+
+    // Appends to projects 0 … count - 1 on threads of their own, with base 0 and the given
+    // command id: the first is held in its commit while the others gather behind it.
+    // Each outcome lands at its project's place once `joinWriters` returns.
+    void appendBehindAHeldCommit(int count, const std::string& commandID) {
+        outcomes.assign(static_cast<std::size_t>(count), std::nullopt);
+        gate.holdNext();
+        for (int project = 0; project < count; ++project) {
+            writers.emplace_back(
+                [this, project, commandID] { outcomes[static_cast<std::size_t>(project)] = append(project, 0, commandID); });
+            if (project == 0) gate.waitUntilHolding();
+        }
+        waitForWaitingWrites(static_cast<std::size_t>(count - 1));
+    }
+    void joinWriters() {
+        for (auto& writer : writers) writer.join();
+        writers.clear();
+    }
+    std::vector<std::optional<Outcome>> outcomes;
+    std::vector<std::thread> writers;
+};
+
+TEST(DevServerGroupCommit, AppendsThatArriveTogetherShareOneCommitAndRefusalsWaitForNone) {
+    GroupCommitFixture f(5);
+    ASSERT_TRUE(f.append(4, 0, "recorded.1", "Recorded"));
+
+    // One append is held in its commit; three more, to other projects, gather meanwhile.
+    f.appendBehindAHeldCommit(4, "first.0");
+
+    // Refusals and a replay are answered at once, while the commit is still held.
+    const Outcome stale = f.append(4, 0, "late.1");
+    ASSERT_FALSE(stale);
+    EXPECT_EQ(stale.error().code, "STALE_SEQUENCE");
+    const Outcome reused = f.append(4, 1, "recorded.1", "Another change");
+    ASSERT_FALSE(reused);
+    EXPECT_EQ(reused.error().code, "COMMAND_ID_CONFLICT");
+    const Outcome replayed = f.append(4, 1, "recorded.1", "Recorded");
+    ASSERT_TRUE(replayed);
+    EXPECT_TRUE(replayed->envelopes.empty());
+    for (const auto& outcome : f.outcomes) EXPECT_FALSE(outcome.has_value());
+
+    f.gate.release();
+    f.joinWriters();
+    for (int project = 0; project <= 3; ++project) {
+        SCOPED_TRACE(project);
+        const auto& outcome = f.outcomes[static_cast<std::size_t>(project)];
+        ASSERT_TRUE(outcome && *outcome);
+        EXPECT_EQ((*outcome)->latestSequence, 1);
+        EXPECT_EQ((*outcome)->envelopes.size(), 1u);
+        EXPECT_EQ(f.storedEvents(project), 1u);
+    }
+    // The first append alone, the held one alone, then the three that gathered together.
+    EXPECT_EQ(f.gate.sizes(), (std::vector<std::size_t>{1, 1, 3}));
+    EXPECT_EQ(f.storedEvents(4), 1u);
+}
+
+TEST(DevServerGroupCommit, AFailedCommitAcknowledgesNoneOfItsGroup) {
+    GroupCommitFixture f(3);
+    f.appendBehindAHeldCommit(3, "change.1");
+    f.gate.setFailing(true);
+    f.gate.release();
+    f.joinWriters();
+    EXPECT_EQ(f.gate.sizes(), (std::vector<std::size_t>{1, 2}));
+    for (int project = 0; project <= 2; ++project) {
+        SCOPED_TRACE(project);
+        const auto& outcome = f.outcomes[static_cast<std::size_t>(project)];
+        ASSERT_TRUE(outcome && !*outcome);
+        EXPECT_EQ(outcome->error().status, 500);
+        EXPECT_EQ(outcome->error().message, "The change could not be saved.");
+        EXPECT_EQ(f.storedEvents(project), 0u);
+        EXPECT_EQ(f.logs->latestSequence(f.projects[static_cast<std::size_t>(project)]), 0);
+    }
+
+    // Memory did not run ahead of the disk: the same append is taken again as new.
+    f.gate.setFailing(false);
+    const Outcome again = f.append(1, 0, "change.1");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->latestSequence, 1);
+    EXPECT_EQ(again->envelopes.size(), 1u);
+    EXPECT_EQ(f.storedEvents(1), 1u);
+}
+
+TEST(DevServerGroupCommit, AWriteThatCannotBeStoredIsLeftOutOfItsGroupAlone) {
+    GroupCommitFixture f(3);
+    ASSERT_TRUE(f.append(1, 0, "taken.1"));
+    const auto write = [&](int project, std::int64_t first, const std::string& commandID) {
+        return WorkspaceDatabase::EventWrite{f.projects[static_cast<std::size_t>(project)], first, {"{}"}, 2,
+                                             WorkspaceDatabase::RecordedCommand{commandID, "digest"}};
+    };
+    struct Case {
+        std::string name;
+        WorkspaceDatabase::EventWrite clash;
+    };
+    const std::vector<Case> cases = {
+        {"a sequence already taken", write(1, 1, "other.1")},
+        {"a command id already recorded", write(1, 2, "taken.1")},
+        {"a project that does not exist", WorkspaceDatabase::EventWrite{"no-such-project", 1, {"{}"}, 2, std::nullopt}},
+    };
+    std::int64_t next = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto before = write(0, next, "before." + std::to_string(next));
+        const auto after = write(2, next, "after." + std::to_string(next));
+        const std::vector<const WorkspaceDatabase::EventWrite*> group = {&before, &c.clash, &after};
+        EXPECT_EQ(f.database->appendEventGroup(group), (std::vector<bool>{true, false, true}));
+        ++next;
+        EXPECT_EQ(f.storedEvents(0), static_cast<std::size_t>(next - 1));
+        EXPECT_EQ(f.storedEvents(1), 1u);
+        EXPECT_EQ(f.storedEvents(2), static_cast<std::size_t>(next - 1));
+    }
+}
+
+TEST(DevServerGroupCommit, EveryWriterIsAnsweredWhenMoreArriveThanAGroupHolds) {
+    std::mutex mutex;
+    std::vector<std::size_t> sizes;
+    EventGroupCommitter committer(
+        [&](std::span<const WorkspaceDatabase::EventWrite* const> writes) {
+            std::lock_guard lock(mutex);
+            sizes.push_back(writes.size());
+            std::vector<bool> stored;
+            for (const auto* write : writes) stored.push_back(write->firstSequence % 2 == 0);
+            return stored;
+        },
+        2);
+    std::vector<WorkspaceDatabase::EventWrite> writes(9);
+    std::vector<int> answers(writes.size(), -1);
+    std::vector<std::thread> threads;
+    for (std::size_t index = 0; index < writes.size(); ++index) {
+        writes[index].firstSequence = static_cast<std::int64_t>(index);
+        threads.emplace_back([&, index] { answers[index] = committer.commit(writes[index]) ? 1 : 0; });
+    }
+    for (auto& thread : threads) thread.join();
+    for (std::size_t index = 0; index < writes.size(); ++index) EXPECT_EQ(answers[index], index % 2 == 0 ? 1 : 0) << index;
+    std::size_t total = 0;
+    for (std::size_t size : sizes) {
+        EXPECT_LE(size, 2u);
+        total += size;
+    }
+    EXPECT_EQ(total, writes.size());
+}
+
+}  // namespace
+}  // namespace dovede::devserver

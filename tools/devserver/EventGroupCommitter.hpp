@@ -1,0 +1,67 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "devserver/WorkspaceDatabase.hpp"
+
+namespace dovede::devserver {
+
+// Commits appends that arrive together in one transaction, so that they share one sync to
+// the disk. Each caller hands in its write and waits; the first waiting caller that finds
+// no commit running takes every write waiting then (its own among them, oldest first) and
+// commits them together, and each caller is answered with the outcome of the commit that
+// held its write. Callers keep the order of one project's writes by holding that project's
+// lock until they are answered, so a group holds at most one write per project.
+//
+// Writers answered by a commit usually come back with their next write a moment later.
+// Left alone, steady writers split into two groups that take turns (one gathers while the
+// other commits), each paying a whole commit for half of them; so a commit first waits
+// until as many writes wait as the last commit answered plus those that gathered meanwhile,
+// but no longer than the last commit took (waiting costs the writers no more than the
+// second commit would have) nor `gatherWait`.
+class EventGroupCommitter {
+public:
+    // Stores the writes in one transaction; each write's outcome, in order (all false when
+    // the transaction did not commit).
+    using Committing = std::function<std::vector<bool>(std::span<const WorkspaceDatabase::EventWrite* const>)>;
+
+    explicit EventGroupCommitter(Committing commit, std::size_t maximumGroup = 256,
+                                 std::chrono::microseconds gatherWait = std::chrono::microseconds(5'000));
+    EventGroupCommitter(const EventGroupCommitter&) = delete;
+    EventGroupCommitter& operator=(const EventGroupCommitter&) = delete;
+
+    // Returns once the commit that held the write is over: true when the write is stored.
+    bool commit(const WorkspaceDatabase::EventWrite& write);
+    // Writes handed in whose commit has not started (tests wait for a group to gather).
+    std::size_t waiting() const;
+
+private:
+    struct Waiter {
+        const WorkspaceDatabase::EventWrite* write = nullptr;
+        std::optional<bool> outcome;
+    };
+
+    Committing commit_;
+    std::size_t maximumGroup_;
+    std::chrono::microseconds gatherWait_;
+    mutable std::mutex mutex_;
+    // A commit ended (outcomes given, a new one may start).
+    std::condition_variable changed_;
+    // A write arrived (the gathering commit counts them).
+    std::condition_variable arrived_;
+    std::deque<Waiter*> queue_;
+    bool committing_ = false;
+    // How many writes the next commit expects to gather.
+    std::size_t expected_ = 1;
+    std::chrono::microseconds lastCommit_{0};
+};
+
+}  // namespace dovede::devserver
