@@ -1,4 +1,5 @@
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/introduction/IntroductionStore.hpp"
 #include "core/stores/deletion/DeletionStore.hpp"
 
 #include <utility>
@@ -198,7 +199,8 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
       sharedSync_(std::move(configuration.sharedSync)),
       deletion_(std::make_unique<DeletionStore>(*this, configuration.undoDeleteWindow)),
       sync_(std::make_unique<SharedSyncStore>(*this)),
-      sharing_(std::make_unique<SharingStore>(*this)) {
+      sharing_(std::make_unique<SharingStore>(*this)),
+      introduction_(std::make_unique<IntroductionStore>(*this)) {
     // The fields are stored directly: the write hooks do not run while the store is built.
     if (agentDoneWindowStore_) agentDoneWindow_ = agentDoneWindowStore_->loadAgentDoneWindow().value_or(AgentDoneWindow::day);
     projectionNow_ = clock_();

@@ -46,8 +46,6 @@
 #include "core/models/HeadsUpRows.hpp"
 #include "core/models/InboundInvitation.hpp"
 #include "core/models/InboundInvitation.hpp"
-#include "core/models/IntroductionJourneyPresentation.hpp"
-#include "core/models/IntroductionJourneyStage.hpp"
 #include "core/models/InvitationAcceptOutcome.hpp"
 #include "core/models/MeetingFactualRow.hpp"
 #include "core/models/MeetingID.hpp"
@@ -140,6 +138,7 @@ class SharedWorkspaceAPIClienting;
 class SharedSyncStore;
 class SharingStore;
 class DeletionStore;
+class IntroductionStore;
 
 // The one observable store of the signed-in workspace. It lives on the main thread for
 // the life of the process and is re-pointed, never replaced, when the account or the
@@ -222,6 +221,9 @@ public:
     // Deletion and undo: deleting and clearing tasks, the pending set, the undo offer.
     DeletionStore& deletion() { return *deletion_; }
     const DeletionStore& deletion() const { return *deletion_; }
+    // The "Start Here" introduction: seeding it, its journey, graduating it.
+    IntroductionStore& introduction() { return *introduction_; }
+    const IntroductionStore& introduction() const { return *introduction_; }
 
     // --- Observation
 
@@ -621,15 +623,6 @@ public:
     // project.
     void applyProjectCatalog(WorkspaceProjectCatalog catalog);
 
-    // --- Introduction project
-
-    void seedIntroductionIfNeeded(const std::optional<AuthUser>& user);
-    IntroductionJourneyStage introductionJourneyStage() const;
-    std::optional<IntroductionJourneyPresentation> introductionJourneyPresentation() const;
-    std::int64_t introductionUserContentCount() const;
-    std::optional<ProjectID> graduateIntroduction(std::string_view name);
-    static constexpr std::string_view introductionSeedCommandID = "command.introduction.v1";
-
     // --- Project lifecycle
 
     // What a lifecycle call's success means for this account: the project stays listed
@@ -860,6 +853,7 @@ private:
     friend class SharedSyncStore;
     friend class SharingStore;
     friend class DeletionStore;
+    friend class IntroductionStore;
 
     ProjectBoardMode resolvedOwnershipMode(std::optional<ProjectBoardMode> mode) const;
     void adoptSharedTaskOwnership(TaskResponsibilityState state);
@@ -1012,6 +1006,7 @@ private:
     // The feature stores, reached by name.
     std::unique_ptr<SharedSyncStore> sync_;
     std::unique_ptr<SharingStore> sharing_;
+    std::unique_ptr<IntroductionStore> introduction_;
     // The shared edits' session; after the fields it reads, so it goes before them.
     std::unique_ptr<SharedEditSession> sharedEditSession_;
 

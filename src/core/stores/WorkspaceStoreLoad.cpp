@@ -10,6 +10,7 @@
 #include "core/stores/SharedEditSession.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/deletion/DeletionStore.hpp"
+#include "core/stores/introduction/IntroductionStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
 #include "core/support/EmailAddress.hpp"
 #include "core/support/TaskAwaitables.hpp"
@@ -117,7 +118,7 @@ void WorkspaceStore::finishAccountLoad(const AuthSession& session, std::expected
     localDataUnavailableMessage_.reset();
     setLastError(std::nullopt);
 
-    if (!activeIsShared) seedIntroductionIfNeeded(session.user);
+    if (!activeIsShared) introduction_->seedIntroductionIfNeeded(session.user);
     if (const auto project = activeProject(); !project || !project->introductionVersion) {
         ensureCurrentAccountPersonIfNeeded();
     }

@@ -10,6 +10,7 @@
 #include "core/projections/TaskSurfaceProjector.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/deletion/DeletionStore.hpp"
+#include "core/stores/introduction/IntroductionStore.hpp"
 #include "core/support/SystemWorkspaceClock.hpp"
 #include "core/support/Text.hpp"
 
@@ -124,7 +125,7 @@ void WorkspaceStore::switchProject(ProjectID projectID) {
             taskScope_.start(sync->reloadActiveSharedProject());
         }
     } else {
-        seedIntroductionIfNeeded(loadedSession_ ? std::optional<AuthUser>(loadedSession_->user) : std::nullopt);
+        introduction_->seedIntroductionIfNeeded(loadedSession_ ? std::optional<AuthUser>(loadedSession_->user) : std::nullopt);
     }
     setIsCreatingTask(false);
     deletion_->clearUndoableDelete();
@@ -181,7 +182,7 @@ std::optional<ProjectID> WorkspaceStore::createProject(std::string_view name, bo
     attachmentCleanupDebt_.clear();
     setLastError(std::nullopt);
     if (includeDemo) {
-        seedIntroductionIfNeeded(loadedSession_->user);
+        introduction_->seedIntroductionIfNeeded(loadedSession_->user);
     } else {
         ensureCurrentAccountPersonIfNeeded();
     }
