@@ -9,6 +9,7 @@
 #include <chrono>
 
 #include "BoundSharedSyncStore.hpp"
+#include "core/stores/sync/SharedSyncStore.hpp"
 
 using namespace dovede;
 
@@ -29,7 +30,7 @@ void BM_DeltaPoll(benchmark::State& state) {
     {
         bound.server->record(bench::sharedHistory(1, next++));
         const auto started = std::chrono::steady_clock::now();
-        auto outcome = bound.run(bound.store->pollActiveSharedProjectDelta());
+        auto outcome = bound.run(bound.store->sync().pollActiveSharedProjectDelta());
         state.counters["first_poll_ms"] =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
         if (!outcome || *outcome != SharedRefreshOutcome::refreshed() || bound.cursor() != next - 1) {
@@ -45,7 +46,7 @@ void BM_DeltaPoll(benchmark::State& state) {
         }
         state.ResumeTiming();
 
-        auto outcome = bound.run(bound.store->pollActiveSharedProjectDelta());
+        auto outcome = bound.run(bound.store->sync().pollActiveSharedProjectDelta());
 
         state.PauseTiming();
         if (!outcome || *outcome != SharedRefreshOutcome::refreshed() || bound.cursor() != next - 1) {

@@ -9,9 +9,11 @@
 
 #include <memory>
 
+#include "core/stores/deletion/DeletionStore.hpp"
 #include "BoundSharedSyncStore.hpp"
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/stores/WorkspaceViewFields.hpp"
+#include "core/stores/sync/SharedSyncStore.hpp"
 #include "support/StoreTestSupport.hpp"
 
 using namespace dovede;
@@ -90,8 +92,8 @@ void BM_SampleDeleteAndUndo(benchmark::State& state) {
     PublishCounter counter(*sample.store);
     std::int64_t operations = 0;
     for (auto _ : state) {
-        sample.store->deleteCompletedItem(deleted);
-        sample.store->undoLastDelete();
+        sample.store->deletion().deleteCompletedItem(deleted);
+        sample.store->deletion().undoLastDelete();
         operations += 2;
     }
     if (!sample.store->snapshot().workItems.contains(deleted)) state.SkipWithError("the undo did not restore the task");
@@ -113,7 +115,7 @@ void BM_SharedBoardDeltaPoll(benchmark::State& state) {
     // The first poll that brings something reads the cache file whole once.
     bound.server->record(bench::sharedHistory(5, next));
     next += 5;
-    (void)bound.run(bound.store->pollActiveSharedProjectDelta());
+    (void)bound.run(bound.store->sync().pollActiveSharedProjectDelta());
 
     PublishCounter counter(*bound.store);
     Counts polled;
@@ -130,7 +132,7 @@ void BM_SharedBoardDeltaPoll(benchmark::State& state) {
         const std::int64_t repaints = counter.boardRepaints;
         state.ResumeTiming();
 
-        auto outcome = bound.run(bound.store->pollActiveSharedProjectDelta());
+        auto outcome = bound.run(bound.store->sync().pollActiveSharedProjectDelta());
 
         state.PauseTiming();
         if (!outcome || !outcome->isRefreshed() || bound.cursor() != next - 1) {

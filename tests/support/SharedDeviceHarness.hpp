@@ -15,6 +15,7 @@
 #include "core/services/CurlHTTPTransport.hpp"
 #include "core/services/SharedWorkspaceAPIClient.hpp"
 #include "core/stores/SharedWorkspaceSyncClient.hpp"
+#include "core/stores/sync/SharedSyncStore.hpp"
 #include "support/AccountStoreHarness.hpp"
 #include "support/InProcessDevServer.hpp"
 #include "support/TaskRunning.hpp"
@@ -88,7 +89,7 @@ struct SharedDeviceHarness : AccountStoreHarness {
             };
         });
         device.sync->attach(*device.store);
-        device.store->setSyncLogSink(LogSink{});
+        device.store->sync().setSyncLogSink(LogSink{});
         device.store->loadWorkspace(account, server.server->baseURL(),
                                     [account]() -> Task<std::expected<AuthSession, AuthError>> { co_return account; });
         settle();
@@ -111,7 +112,7 @@ struct SharedDeviceHarness : AccountStoreHarness {
     }
 
     // What the store does on a foreground tick for the open project: its events after the cursor.
-    void catchUp(Device& device) { run(device->pollActiveSharedProjectDelta()); }
+    void catchUp(Device& device) { run(device->sync().pollActiveSharedProjectDelta()); }
 };
 
 }  // namespace dovede::testing

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/stores/deletion/DeletionStore.hpp"
 #include "support/FakeSharedWorkspaceSync.hpp"
 #include "support/StoreTestSupport.hpp"
 
@@ -96,7 +97,7 @@ struct SharedStore {
                 return;
             }
             store->setSnapshot(std::move(next));
-            store->reconcilePendingCompletedDeletion();
+            store->deletion().reconcilePendingCompletedDeletion();
         };
     }
 

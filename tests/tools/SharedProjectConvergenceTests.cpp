@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/stores/deletion/DeletionStore.hpp"
+#include "core/stores/sharing/SharingStore.hpp"
 #include "support/SharedDeviceHarness.hpp"
 
 // Two accounts edit one collective project through their own stores, each with the real
@@ -62,14 +64,14 @@ void interleaveEdits(const ServerFault& fault) {
     auto dee = wire.open(deeAccount, wire.folder / "dee-laptop");
     auto bo = wire.open(boAccount, wire.folder / "bo-laptop");
 
-    ASSERT_EQ(wire.run(dee->createAndShareProject("Launch", ProjectBoardMode::collective, std::nullopt)), std::nullopt);
+    ASSERT_EQ(wire.run(dee->sharing().createAndShareProject("Launch", ProjectBoardMode::collective, std::nullopt)), std::nullopt);
     const auto binding = dee->activeSharedProjectBinding();
     ASSERT_TRUE(binding);
-    ASSERT_EQ(wire.run(dee->inviteToWorkspace(binding->workspaceID, "bo@example.com")), std::nullopt);
+    ASSERT_EQ(wire.run(dee->sharing().inviteToWorkspace(binding->workspaceID, "bo@example.com")), std::nullopt);
     const auto pending = wire.run(bo->sharedAPIClient()->listPendingInvites(boAccount.tokens.accessToken));
     ASSERT_TRUE(pending);
     ASSERT_EQ(pending->size(), 1u);
-    ASSERT_EQ(wire.run(bo->acceptSharedInvite(pending->front())), InvitationAcceptOutcome::accepted(true));
+    ASSERT_EQ(wire.run(bo->sharing().acceptSharedInvite(pending->front())), InvitationAcceptOutcome::accepted(true));
     ASSERT_EQ(bo->activeProjectID(), dee->activeProjectID());
     eventsPath = "/api/v1/workspaces/" + binding->workspaceID.lowercaseString() + "/projects/" +
                  binding->serverProjectID.lowercaseString() + "/events";
@@ -103,7 +105,7 @@ void interleaveEdits(const ServerFault& fault) {
     wire.settle();
     bo->moveItem(*room, WorkLane::done);
     wire.settle();
-    bo->deleteCompletedItem(*room);
+    bo->deletion().deleteCompletedItem(*room);
     wire.settle();
 
     // Dee finishes hers; Bo gives his last one up.
@@ -115,8 +117,8 @@ void interleaveEdits(const ServerFault& fault) {
     bo->performCollectiveAction(*slides, CollectiveTaskCardAction::release);
     wire.settle();
 
-    wire.run(dee->refreshSharedWorkspaceStateWithRecovery());
-    wire.run(bo->refreshSharedWorkspaceStateWithRecovery());
+    wire.run(dee->sync().refreshSharedWorkspaceStateWithRecovery());
+    wire.run(bo->sync().refreshSharedWorkspaceStateWithRecovery());
     wire.catchUp(dee);
     at(Moment::boCatchesUpLast);
     wire.catchUp(bo);

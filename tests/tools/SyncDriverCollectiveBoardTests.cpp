@@ -12,6 +12,8 @@
 #include "core/reducers/WorkspaceReducer.hpp"
 #include "core/stores/SharedWorkspaceCacheStore.hpp"
 #include "core/stores/SyncSession.hpp"
+#include "core/stores/sharing/SharingStore.hpp"
+#include "core/stores/sync/SharedSyncStore.hpp"
 #include "support/SharedDeviceHarness.hpp"
 #include "support/SyncDriverProcess.hpp"
 
@@ -48,7 +50,7 @@ struct CollectiveBoard : testing::SharedDeviceHarness {
 
     // Dee shares a collective project and Bo joins its workspace.
     void shareWithBo() {
-        ASSERT_EQ(run(deeLaptop->createAndShareProject("Launch", ProjectBoardMode::collective, std::nullopt)),
+        ASSERT_EQ(run(deeLaptop->sharing().createAndShareProject("Launch", ProjectBoardMode::collective, std::nullopt)),
                   std::nullopt);
         ASSERT_TRUE(deeLaptop->activeSharedProjectBinding());
         shared = *deeLaptop->activeSharedProjectBinding();
@@ -56,13 +58,13 @@ struct CollectiveBoard : testing::SharedDeviceHarness {
     }
     // Dee invites the account, which accepts through the server's API.
     void join(const AuthSession& member) {
-        ASSERT_EQ(run(deeLaptop->inviteToWorkspace(shared.workspaceID, member.user.email)), std::nullopt);
+        ASSERT_EQ(run(deeLaptop->sharing().inviteToWorkspace(shared.workspaceID, member.user.email)), std::nullopt);
         const auto pending = run(client.listPendingInvites(member.tokens.accessToken));
         ASSERT_TRUE(pending && pending->size() == 1u);
         ASSERT_TRUE(run(client.acceptInvite(pending->front().id, member.tokens.accessToken)));
         // Dee's store learns of her new member the way the app does when it comes to the
         // front; until then a claim by the member counts as one by someone who left.
-        EXPECT_EQ(run(deeLaptop->refreshSharedWorkspaceStateWithRecovery()), SharedRefreshOutcome::refreshed());
+        EXPECT_EQ(run(deeLaptop->sync().refreshSharedWorkspaceStateWithRecovery()), SharedRefreshOutcome::refreshed());
     }
     // Bo's side: reconcile the listing, bind the shared project under its local id, focus it.
     void boFocuses(const std::filesystem::path& dataFolder) {
@@ -151,7 +153,7 @@ struct CollectiveBoard : testing::SharedDeviceHarness {
 
     // Dee's store takes in what the server has after her cursor, as its foreground tick does.
     void deeCatchesUp() {
-        EXPECT_EQ(run(deeLaptop->pollActiveSharedProjectDelta()), SharedRefreshOutcome::refreshed());
+        EXPECT_EQ(run(deeLaptop->sync().pollActiveSharedProjectDelta()), SharedRefreshOutcome::refreshed());
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include "core/services/CurlHTTPTransport.hpp"
 #include "core/services/SharedWorkspaceAPIClient.hpp"
+#include "core/stores/sharing/SharingStore.hpp"
 #include "support/InProcessDevServer.hpp"
 #include "support/SharingStoreHarness.hpp"
 
@@ -49,8 +50,8 @@ TEST(WorkspaceStoreSharingAgainstDevServer, CreateAfterALostAnswerThenInviteAndJ
     const auto dropped = wire.server.caller.call("POST", "/test/faults",
                                                  Json{{"method", "POST"}, {"path", "/api/v1/workspaces"}, {"drop", true}});
     ASSERT_EQ(dropped.status, 200);
-    EXPECT_TRUE(wire.run(dee->createAndShareProject("Launch", ProjectBoardMode::collective, std::nullopt)));
-    EXPECT_EQ(wire.run(dee->createAndShareProject("Launch", ProjectBoardMode::collective, std::nullopt)), std::nullopt);
+    EXPECT_TRUE(wire.run(dee->sharing().createAndShareProject("Launch", ProjectBoardMode::collective, std::nullopt)));
+    EXPECT_EQ(wire.run(dee->sharing().createAndShareProject("Launch", ProjectBoardMode::collective, std::nullopt)), std::nullopt);
     const auto binding = dee->activeSharedProjectBinding();
     ASSERT_TRUE(binding);
     EXPECT_EQ(dee->activeProjectID(), SharedWorkspaceProjectBinding::canonicalLocalProjectID(binding->serverProjectID));
@@ -60,12 +61,12 @@ TEST(WorkspaceStoreSharingAgainstDevServer, CreateAfterALostAnswerThenInviteAndJ
     ASSERT_TRUE(listed);
     EXPECT_EQ(listed->size(), 1u);
 
-    EXPECT_EQ(wire.run(dee->inviteToWorkspace(binding->workspaceID, "Bo@Example.com")), std::nullopt);
+    EXPECT_EQ(wire.run(dee->sharing().inviteToWorkspace(binding->workspaceID, "Bo@Example.com")), std::nullopt);
 
     const auto pending = wire.run(bo->sharedAPIClient()->listPendingInvites(bo->loadedSession()->tokens.accessToken));
     ASSERT_TRUE(pending);
     ASSERT_EQ(pending->size(), 1u);
-    EXPECT_EQ(wire.run(bo->acceptSharedInvite(pending->front())), InvitationAcceptOutcome::accepted(true));
+    EXPECT_EQ(wire.run(bo->sharing().acceptSharedInvite(pending->front())), InvitationAcceptOutcome::accepted(true));
     EXPECT_EQ(bo->activeProjectID(), dee->activeProjectID());
     ASSERT_TRUE(bo->activeSharedWorkspace());
     EXPECT_EQ(bo->activeSharedWorkspace()->role, SharedWorkspaceRole::member);
@@ -73,8 +74,8 @@ TEST(WorkspaceStoreSharingAgainstDevServer, CreateAfterALostAnswerThenInviteAndJ
     EXPECT_EQ(bo->activeSharedMemberForCurrentAccount()->email, "bo@example.com");
 
     // The owner hears of it.
-    wire.run(dee->pollSharedNotifications());
-    EXPECT_FALSE(dee->sharedNotifications().empty());
+    wire.run(dee->sharing().pollSharedNotifications());
+    EXPECT_FALSE(dee->sharing().sharedNotifications().empty());
     EXPECT_FALSE(dee->lastError());
 }
 

@@ -42,22 +42,24 @@
 #include "app/screens/signin/EmailCodeSignInScreen.hpp"
 #include "app/screens/signin/PasswordSignInForm.hpp"
 #include "app/screens/signin/SignInPrimaryButton.hpp"
+#include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/services/AuthProvider.hpp"
 #include "core/services/BackendSessionClienting.hpp"
 #include "core/services/ClerkAuthProvider.hpp"
 #include "core/services/IdentityServiceClienting.hpp"
-#include "core/stores/AuthRefreshTokenStoring.hpp"
-#include "core/stores/AuthSessionStore.hpp"
-#include "core/support/InMemoryUserDefaults.hpp"
-#include "core/support/TaskAwaitables.hpp"
-#include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/services/NullSoftwareUpdater.hpp"
 #include "core/stores/AppUpdateController.hpp"
+#include "core/stores/AuthRefreshTokenStoring.hpp"
+#include "core/stores/AuthSessionStore.hpp"
 #include "core/stores/QuitDeferral.hpp"
+#include "core/stores/SharedEditSession.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/sync/SharedSyncStore.hpp"
+#include "core/support/InMemoryUserDefaults.hpp"
 #include "core/support/InlineBackgroundExecutor.hpp"
-#include "core/support/Overloaded.hpp"
 #include "core/support/ManualMainQueue.hpp"
+#include "core/support/Overloaded.hpp"
+#include "core/support/TaskAwaitables.hpp"
 #include "core/support/VirtualScheduler.hpp"
 
 using namespace dovede;
@@ -567,9 +569,9 @@ int main(int argc, char** argv) {
         auto bindings = store.sharedProjectBindings();
         bindings[0].lastServerSequence = 214;
         store.setSharedProjectBindings(bindings);
-        store.noteSharedCachedEventCount(214, bindings[0].localProjectID);
+        store.sync().noteSharedCachedEventCount(214, bindings[0].localProjectID);
         store.setLoadedAccountEmail("ann@example.com");
-        store.recordSyncSuccess();
+        store.sync().recordSyncSuccess();
         team.settle();
         written = save(folder, "sync-chip-up-to-date", team.window()) && written;
         // While a write is on its way the ring turns; caught a quarter of a turn in.
@@ -586,8 +588,8 @@ int main(int argc, char** argv) {
         }
         bindings[0].lastServerSequence = 201;
         store.setSharedProjectBindings(bindings);
-        store.recordSharedFailure(SharedWorkspaceAPIError::transport("The workspace server could not be reached."));
-        store.recordSyncSkip(SyncRefreshSkipReason::noToken);
+        store.sync().recordSharedFailure(SharedWorkspaceAPIError::transport("The workspace server could not be reached."));
+        store.sync().recordSyncSkip(SyncRefreshSkipReason::noToken);
         team.advance(3 * 60);
         written = save(folder, "sync-chip-offline", team.window()) && written;
         if (main != nullptr && main->syncStatusSheet() != nullptr) {

@@ -1,3 +1,4 @@
+#include "core/stores/deletion/DeletionStore.hpp"
 #include "syncdriver/SyncDriverSession.hpp"
 
 #include <algorithm>
@@ -93,7 +94,7 @@ Members boardTasks(const WorkspaceStore& store) {
 // already told it may not delete.
 std::set<WorkItemID> clearableByThisAccount(const SyncSession& session) {
     std::set<WorkItemID> ids;
-    for (const auto& item : session.store().clearableCompletedItems()) {
+    for (const auto& item : session.store().deletion().clearableCompletedItems()) {
         if (!std::holds_alternative<CompletedClear::Prediction::Refused>(session.completedDeletePrediction(item.id).value)) {
             ids.insert(item.id);
         }

@@ -23,10 +23,13 @@
 #include "core/projections/ScenePhasePolicy.hpp"
 #include "core/projections/ShellLayout.hpp"
 #include "core/stores/AppUpdateController.hpp"
+#include "core/stores/AuthSessionStore.hpp"
 #include "core/stores/QuitDeferral.hpp"
 #include "core/stores/SharedEditSession.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/deletion/DeletionStore.hpp"
 #include "core/stores/WorkspaceViewFields.hpp"
+#include "core/stores/sync/SharedSyncStore.hpp"
 
 namespace dovede::app {
 
@@ -103,7 +106,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
                                   return content_.data();
                               },
                               signIn.makeCodeProvider,
-                              [&store = services_.store] { return store.pollSharedForeground(); }, {}},
+                              [&store = services_.store] { return store.sync().pollSharedForeground(); }, {}},
                              this);
         setCentralWidget(gate_);
         authSubscription_ = signIn.authStore.subscribe([this] { refresh(); });
@@ -236,7 +239,7 @@ void MainWindow::refresh() {
     inputs.selectedNavigation = store.selectedNavigation();
     inputs.taskSurfaceKind = store.taskSurfaceKind();
     inputs.isCreatingTask = store.isCreatingTask();
-    inputs.canUndoLastDelete = store.canUndoLastDelete();
+    inputs.canUndoLastDelete = store.deletion().canUndoLastDelete();
     inputs.agentDoneWindow = store.agentDoneWindow();
     inputs.availableUpdateVersion = services_.updates.availableVersion();
     const auto items = MenuModel::items(inputs);
@@ -304,7 +307,7 @@ void MainWindow::perform(MenuCommand command) {
         case MenuCommand::doneShowsDay: store.setAgentDoneWindow(AgentDoneWindow::day); break;
         case MenuCommand::doneShowsTwoDays: store.setAgentDoneWindow(AgentDoneWindow::twoDays); break;
         case MenuCommand::doneShowsWeek: store.setAgentDoneWindow(AgentDoneWindow::week); break;
-        case MenuCommand::undoDelete: store.undoLastDelete(); break;
+        case MenuCommand::undoDelete: store.deletion().undoLastDelete(); break;
         case MenuCommand::newTask: store.openTaskCreator(WorkLane::backlog); break;
         case MenuCommand::showBoard: ShellActions::showDisplayMode(store, WorkspaceDisplayMode::board); break;
         case MenuCommand::showFocusList: ShellActions::showDisplayMode(store, WorkspaceDisplayMode::focusLists); break;
@@ -369,7 +372,7 @@ void MainWindow::applicationStateChanged(Qt::ApplicationState state) {
     // The refresh outlives the window's reaction: the store's own scope runs it. The
     // world-model export is started here once the store offers it.
     if (reaction == ScenePhaseReaction::refreshSharedWorkspace) {
-        services_.store.tasks().start(services_.store.refreshSharedWorkspaceStateWithRecovery());
+        services_.store.tasks().start(services_.store.sync().refreshSharedWorkspaceStateWithRecovery());
     }
 }
 

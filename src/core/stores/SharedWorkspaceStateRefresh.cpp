@@ -1,4 +1,5 @@
 #include "core/stores/SharedWorkspaceStateRefresh.hpp"
+#include "core/stores/sharing/SharingStore.hpp"
 
 #include "core/models/InboundInvitation.hpp"
 #include "core/projections/SharedProjectBindingPolicy.hpp"
@@ -65,13 +66,13 @@ Task<SharedRefreshOutcome> SharedWorkspaceStateRefresh::run() {
     if (stale()) co_return cancelled;
     if (!invites) co_return fail(WorkspaceStore::sharedMessage(invites.error()), rejectsAuthorization(invites.error()));
 
-    std::vector<YondelCompanyInvitation> companies = co_await store_.companyInvitations(client, token);
+    std::vector<YondelCompanyInvitation> companies = co_await store_.sharing().companyInvitations(client, token);
     if (stale()) co_return cancelled;
     std::vector<InboundInvitation> pending;
     pending.reserve(invites->size() + companies.size());
     for (auto& invite : *invites) pending.push_back(InboundInvitation::project(std::move(invite)));
     for (auto& invitation : companies) pending.push_back(InboundInvitation::company(std::move(invitation)));
-    store_.setPendingInvitations(InboundInvitation::sortedByUrgency(std::move(pending)));
+    store_.sharing().setPendingInvitations(InboundInvitation::sortedByUrgency(std::move(pending)));
 
     auto notifications = co_await client->listNotifications(token);
     if (stale()) co_return cancelled;
@@ -79,7 +80,7 @@ Task<SharedRefreshOutcome> SharedWorkspaceStateRefresh::run() {
         co_return fail(WorkspaceStore::sharedMessage(notifications.error()),
                        rejectsAuthorization(notifications.error()));
     }
-    store_.setSharedNotifications(std::move(*notifications));
+    store_.sharing().setSharedNotifications(std::move(*notifications));
 
     if (hooks_.refreshTeams) {
         co_await hooks_.refreshTeams();

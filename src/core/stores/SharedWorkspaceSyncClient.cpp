@@ -1,8 +1,9 @@
-#include "core/stores/SharedWorkspaceSyncClient.hpp"
 #include "core/stores/SharedWorkspaceStateRefresh.hpp"
+#include "core/stores/SharedWorkspaceSyncClient.hpp"
 
 #include "core/services/SharedWorkspaceAPIClienting.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/sync/SharedSyncStore.hpp"
 
 namespace dovede {
 
@@ -24,13 +25,13 @@ void SharedWorkspaceSyncClient::attach(WorkspaceStore& store) {
     hooks.reloadActiveSharedProject = [this] { return reloadActiveSharedProjectOutcome(); };
     hooks.refreshTeams = [&store] { return ignoringResult(store.refreshTeams()); };
     hooks.recordSkip = [weak = store_](const SyncRefreshSkipRecord& skip) {
-        if (auto current = weak.lock()) current->recordSyncSkip(skip.reason);
+        if (auto current = weak.lock()) current->sync().recordSyncSkip(skip.reason);
     };
     hooks.recordFailure = [weak = store_](const SyncRefreshErrorRecord& failure) {
-        if (auto current = weak.lock()) current->recordSharedFailure(failure.message, failure.kind);
+        if (auto current = weak.lock()) current->sync().recordSharedFailure(failure.message, failure.kind);
     };
     hooks.recordSuccess = [weak = store_](Instant) {
-        if (auto current = weak.lock()) current->recordSyncSuccess();
+        if (auto current = weak.lock()) current->sync().recordSyncSuccess();
     };
     refresh_ = std::make_unique<SharedWorkspaceStateRefresh>(store, std::move(hooks), log_);
 }

@@ -1,6 +1,7 @@
 // Taking server events into the open shared board: the one road between full reloads.
 #include <algorithm>
 
+#include "core/stores/deletion/DeletionStore.hpp"
 #include "core/reducers/AgentTaskReplay.hpp"
 #include "core/reducers/TaskResponsibilityFold.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
@@ -10,6 +11,7 @@
 #include "core/stores/SharedProjectEventCacheWriter.hpp"
 #include "core/stores/SharedWorkspaceSyncClient.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/support/TaskAwaitables.hpp"
 
 namespace dovede {
@@ -155,7 +157,7 @@ Task<SharedWorkspaceSyncClient::ApplyResult> SharedWorkspaceSyncClient::applyTak
     // From here to the end nothing waits: the board, its responsibility state, the owners,
     // the cursor and what follows from them change together and are told once.
     WorkspaceStore::Transaction transaction(*current);
-    if (cachedCount) current->noteSharedCachedEventCount(*cachedCount, binding.localProjectID);
+    if (cachedCount) current->sync().noteSharedCachedEventCount(*cachedCount, binding.localProjectID);
     active = current->activeSharedProjectBinding();
     if (!active) co_return std::unexpected(applyCancelled());
     const std::int64_t secondCursor = active->lastServerSequence;
@@ -196,7 +198,7 @@ Task<SharedWorkspaceSyncClient::ApplyResult> SharedWorkspaceSyncClient::applyTak
         }
     }
 
-    current->reconcilePendingCompletedDeletion();
+    current->deletion().reconcilePendingCompletedDeletion();
     current->sanitizeSelection();
     current->reconcileAgentSelection();
     for (const auto& itemID : SharedBoardReconstruction::completedWorkItemIDs(taken)) {

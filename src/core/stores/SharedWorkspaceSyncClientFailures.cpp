@@ -4,6 +4,7 @@
 #include "core/services/SharedWorkspaceAPIClienting.hpp"
 #include "core/stores/SharedWorkspaceSyncClient.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/sync/SharedSyncStore.hpp"
 
 namespace dovede {
 
@@ -22,7 +23,7 @@ void SharedWorkspaceSyncClient::recordSharedFailure(const SharedWriteError& erro
     if (!current) return;
     // The store's one recorder: the sentence in `lastError` and the sync status, a
     // pending refresh no longer owed.
-    current->recordSharedFailure(error.sentence(), error.syncErrorKind());
+    current->sync().recordSharedFailure(error.sentence(), error.syncErrorKind());
 }
 
 SharedWriteResult SharedWorkspaceSyncClient::recordSharedWriteFailure(const SharedWriteError& error,
@@ -61,9 +62,9 @@ void SharedWorkspaceSyncClient::noteServerRefusal(const SharedWorkspaceAPIError&
     WorkspaceStore* current = store();
     if (!current) return;
     if (error.is<SharedWorkspaceAPIError::CommandInvalid>()) {
-        current->noteSharedServerRefusal(command.id(), std::nullopt);
+        current->sync().noteSharedServerRefusal(command.id(), std::nullopt);
     } else if (const auto* rule = std::get_if<SharedWorkspaceAPIError::RefusedByRule>(&error.value)) {
-        current->noteSharedServerRefusal(command.id(), rule->code);
+        current->sync().noteSharedServerRefusal(command.id(), rule->code);
     }
 }
 

@@ -2,6 +2,7 @@
 // rebuilt from the server's whole history on reload.
 #include <algorithm>
 
+#include "core/stores/deletion/DeletionStore.hpp"
 #include "core/reducers/AgentTaskReplay.hpp"
 #include "core/services/SharedWorkspaceAPIClienting.hpp"
 #include "core/stores/AgentReplayFailureText.hpp"
@@ -10,6 +11,7 @@
 #include "core/stores/SharedTaskOwnershipRescue.hpp"
 #include "core/stores/SharedWorkspaceSyncClient.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/support/TaskAwaitables.hpp"
 
 namespace dovede {
@@ -21,7 +23,7 @@ std::optional<SharedProjectEventCacheEnvelope> loadSharedEventCache(WorkspaceSto
     auto url = paths ? paths->sharedEventCacheURL(projectID) : WorkspaceRuntimePaths::Location(std::unexpect, "");
     std::optional<SharedProjectEventCacheEnvelope> cache;
     if (url) cache = SharedProjectEventCacheStore(*url).load();
-    store.noteSharedCachedEventCount(cache ? std::optional<std::int64_t>(static_cast<std::int64_t>(cache->events.size()))
+    store.sync().noteSharedCachedEventCount(cache ? std::optional<std::int64_t>(static_cast<std::int64_t>(cache->events.size()))
                                            : std::nullopt,
                                      projectID);
     return cache;
@@ -112,12 +114,12 @@ SharedRefreshOutcome SharedWorkspaceSyncClient::endReload(SharedRefreshOutcome o
 }
 
 void SharedWorkspaceSyncClient::recordRefreshSuccess() {
-    if (WorkspaceStore* current = store()) current->recordSyncSuccess();
+    if (WorkspaceStore* current = store()) current->sync().recordSyncSuccess();
 }
 
 SharedRefreshOutcome SharedWorkspaceSyncClient::recordSkip(SyncRefreshSkipReason reason) {
     // A missing client or session arms the next foreground refresh; other skips disarm it.
-    if (WorkspaceStore* current = store()) current->recordSyncSkip(reason);
+    if (WorkspaceStore* current = store()) current->sync().recordSyncSkip(reason);
     return SharedRefreshOutcome::skipped(reason);
 }
 
@@ -221,7 +223,7 @@ Task<SharedRefreshOutcome> SharedWorkspaceSyncClient::reloadActiveSharedProjectO
     current->setSharedTaskResponsibilityState(std::move(rescued->responsibilityState));
     current->setSharedTaskOwners(current->sharedTaskResponsibilityState().owners());
     current->setAgentBoardAcquiredProjectID(captured->localProjectID);
-    current->reconcilePendingCompletedDeletion();
+    current->deletion().reconcilePendingCompletedDeletion();
     current->sanitizeSelection();
     current->reconcileAgentSelection();
 
@@ -286,7 +288,7 @@ Task<bool> SharedWorkspaceSyncClient::persistSharedProjectCache(SharedWorkspaceP
     if (!count) co_return false;
     current = store();
     if (current && current->agentBoardScopeGeneration() == generation) {
-        current->noteSharedCachedEventCount(*count, binding.localProjectID);
+        current->sync().noteSharedCachedEventCount(*count, binding.localProjectID);
     }
     co_return true;
 }

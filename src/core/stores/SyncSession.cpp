@@ -1,3 +1,4 @@
+#include "core/stores/deletion/DeletionStore.hpp"
 #include "core/stores/SyncSession.hpp"
 
 #include "core/models/SyncRefreshErrorClassifier.hpp"
@@ -9,6 +10,7 @@
 
 #include "core/services/SharedWorkspaceAPIClienting.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/sync/SharedSyncStore.hpp"
 
 namespace dovede {
 
@@ -86,7 +88,7 @@ void SyncSession::openWindow(const SyncSessionAuthorization& authorization) {
     }
     if (boardIsForeign) releaseSharedFocus();
     if (userChanged || boardIsForeign) {
-        store_.resetSyncStatus();
+        store_.sync().resetSyncStatus();
         store_.setLastError(std::nullopt);
     }
 
@@ -157,7 +159,7 @@ std::optional<std::int64_t> SyncSession::sharedBoardAvailableCount() const {
     return store_.availableCollectiveTaskCount();
 }
 
-const WorkspaceSyncStatus& SyncSession::syncStatus() const { return store_.syncStatus(); }
+const WorkspaceSyncStatus& SyncSession::syncStatus() const { return store_.sync().syncStatus(); }
 
 std::optional<SharedWorkspaceRosterProjection> SyncSession::activeSharedRosterProjection() const {
     const auto binding = store_.activeSharedProjectBinding();
@@ -167,7 +169,7 @@ std::optional<SharedWorkspaceRosterProjection> SyncSession::activeSharedRosterPr
 
 SyncSessionProjection SyncSession::syncSessionProjection() const {
     const auto active = store_.activeSharedProjectBinding();
-    const auto phase = store_.syncStatus().freshnessPhase(false, active.has_value());
+    const auto phase = store_.sync().syncStatus().freshnessPhase(false, active.has_value());
 
     std::optional<std::string> localEventLogPath;
     if (const auto& repository = store_.projectRepository()) {
@@ -187,8 +189,8 @@ SyncSessionProjection SyncSession::syncSessionProjection() const {
     std::optional<std::string> viewerPersonID;
     if (const auto member = store_.activeSharedMemberForCurrentAccount()) viewerPersonID = member->personID.rawValue;
 
-    return SyncSessionProjection(store_.sharedProjectBindings(), active, phase, store_.syncStatus(),
-                                 sharedBoardAvailableCount(), store_.sharedCachedEventCount(store_.activeProjectID()),
+    return SyncSessionProjection(store_.sharedProjectBindings(), active, phase, store_.sync().syncStatus(),
+                                 sharedBoardAvailableCount(), store_.sync().sharedCachedEventCount(store_.activeProjectID()),
                                  std::move(localEventLogPath), serverLatestSequence, std::move(viewerPersonID),
                                  store_.sharedWorkspaces(), store_.hasAcceptedWorkspaceListing());
 }
@@ -198,12 +200,12 @@ SyncSessionProjection SyncSession::syncSessionProjection() const {
 Task<SharedRefreshOutcome> SyncSession::reconcileSharedBindingsFromServer() {
     const std::shared_ptr<SharedWorkspacesClienting> client = store_.sharedAPIClient();
     if (!client) {
-        store_.recordSyncSkip(SyncRefreshSkipReason::noClient);
+        store_.sync().recordSyncSkip(SyncRefreshSkipReason::noClient);
         co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noClient);
     }
     const std::optional<AuthSession> session = co_await store_.currentSession(std::nullopt);
     if (!session) {
-        store_.recordSyncSkip(SyncRefreshSkipReason::noToken);
+        store_.sync().recordSyncSkip(SyncRefreshSkipReason::noToken);
         co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noToken);
     }
 
@@ -229,14 +231,14 @@ Task<SharedRefreshOutcome> SyncSession::reconcileSharedBindingsFromServer() {
         }
     }
     if (failure) {
-        store_.recordSharedFailure(failure->message, failure->kind);
+        store_.sync().recordSharedFailure(failure->message, failure->kind);
         co_return SharedRefreshOutcome::failed();
     }
 
     store_.setSharedWorkspaces(std::move(*listed));
     store_.acceptWorkspaceListing();
     if (!store_.activeSharedProjectBinding()) {
-        store_.recordSyncSuccess();
+        store_.sync().recordSyncSuccess();
         store_.setLastError(std::nullopt);
     }
     co_return SharedRefreshOutcome::refreshed();
@@ -305,7 +307,7 @@ std::optional<std::string> SyncSession::localRefusal(const WorkspaceCommand& com
 Task<SharedBoardCommandOutcome> SyncSession::submitSharedBoardCommand(WorkspaceCommand command) {
     if (const auto* clear = std::get_if<WorkspaceCommand::ClearCompletedWorkItems>(&command.value)) {
         std::vector<WorkItemID> itemIDs;
-        for (const auto& item : store_.clearableCompletedItems()) itemIDs.push_back(item.id);
+        for (const auto& item : store_.deletion().clearableCompletedItems()) itemIDs.push_back(item.id);
         const WorkspaceCommandID clearing = clear->commandID;
         co_return co_await submitSharedClear(std::move(itemIDs), clearing);
     }
@@ -348,7 +350,7 @@ Task<SharedWriteResult> SyncSession::written(WorkspaceCommand command) {
 SharedBoardCommandOutcome SyncSession::outcome(const SharedWriteResult& result, const WorkspaceCommandID& commandID) {
     // The write path notes the server's refusals by command; the note is taken whatever
     // the result, so none outlives the command's answer.
-    const std::optional<std::optional<RuleRefusalCode>> noted = store_.takeSharedServerRefusal(commandID);
+    const std::optional<std::optional<RuleRefusalCode>> noted = store_.sync().takeSharedServerRefusal(commandID);
     return std::visit(
         [&](const auto& value) {
             using Case = std::decay_t<decltype(value)>;
@@ -405,10 +407,10 @@ Task<SharedBoardCommandOutcome> SyncSession::submitSharedClear(std::vector<WorkI
     // judging, since a task already gone is what the clear wanted.
     const std::vector<WorkItemID> refusedIDs = reread->refused;
     const std::string message = reread->message;
-    const SharedRefreshOutcome polled = co_await store_.pollActiveSharedProjectDelta();
+    const SharedRefreshOutcome polled = co_await store_.sync().pollActiveSharedProjectDelta();
     if (polled != SharedRefreshOutcome::refreshed()) {
         co_return SharedBoardCommandOutcome::failed(
-            store_.syncStatus().lastError ? store_.syncStatus().lastError->message : std::string(clearNotConfirmedMessage));
+            store_.sync().syncStatus().lastError ? store_.sync().syncStatus().lastError->message : std::string(clearNotConfirmedMessage));
     }
     const auto judged = CompletedClear::afterReread(
         refusedIDs, message, [this](const WorkItemID& itemID) { return !store_.snapshot().workItems.contains(itemID); });

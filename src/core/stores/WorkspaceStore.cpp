@@ -1,4 +1,6 @@
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/introduction/IntroductionStore.hpp"
+#include "core/stores/deletion/DeletionStore.hpp"
 
 #include <utility>
 
@@ -6,6 +8,8 @@
 #include "core/stores/SharedEditSession.hpp"
 #include "core/stores/SharedProjectEventCacheWriter.hpp"
 #include "core/stores/connections/ConnectionsStore.hpp"
+#include "core/stores/sharing/SharingStore.hpp"
+#include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/support/SystemWorkspaceClock.hpp"
 #include "core/support/WorkspaceAccountPaths.hpp"
 
@@ -74,7 +78,7 @@ void WorkspaceStore::setActiveProjectID(ProjectID value) {
     notify(Field::activeProjectID);
     resetAgentPresentation();
     // A refusal noted for another project's command would answer nothing here.
-    sharedSyncRecords_.serverRefusals.clear();
+    sync_->forgetSharedServerRefusals();
 }
 
 void WorkspaceStore::setAgentProviderFilter(std::optional<AgentProvider> value) {
@@ -143,11 +147,6 @@ void WorkspaceStore::setLocale(std::string localeIdentifier) {
 void WorkspaceStore::setExpandedTaskEditorRequest(std::optional<ExpandedTaskEditorRequest> value) {
     write(Field::expandedTaskEditorRequest, presentation_.expandedTaskEditorRequest, std::move(value));
 }
-void WorkspaceStore::setCanUndoLastDelete(bool value) { deletion_.setCanUndo(value); }
-void WorkspaceStore::setUndoDeleteRevision(std::int64_t value) { deletion_.setUndoRevision(value); }
-void WorkspaceStore::setPendingCompletedDeletionState(DoneClearPendingRemovalState value) {
-    deletion_.setPending(std::move(value));
-}
 void WorkspaceStore::setLoadedAccountEmail(std::optional<std::string> value) {
     write(Field::loadedAccountEmail, loadedAccountEmail_, std::move(value));
 }
@@ -199,7 +198,10 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
       dataClock_(std::move(configuration.dataClock)),
       sharedAPIClientFactory_(std::move(configuration.sharedAPIClientFactory)),
       sharedSync_(std::move(configuration.sharedSync)),
-      deletion_(runtime_.scheduler, runtime_.mainQueue, clock_, configuration.undoDeleteWindow, deletionHooks()) {
+      deletion_(std::make_unique<DeletionStore>(*this, configuration.undoDeleteWindow)),
+      sync_(std::make_unique<SharedSyncStore>(*this)),
+      sharing_(std::make_unique<SharingStore>(*this)),
+      introduction_(std::make_unique<IntroductionStore>(*this)) {
     // The fields are stored directly: the write hooks do not run while the store is built.
     if (agentDoneWindowStore_) agentDoneWindow_ = agentDoneWindowStore_->loadAgentDoneWindow().value_or(AgentDoneWindow::day);
     projectionNow_ = clock_();
@@ -247,7 +249,7 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
 
 WorkspaceStore::~WorkspaceStore() {
     projectionClockTimer_.cancel();
-    deletion_.cancelTimers();
+    deletion_->session_.cancelTimers();
     taskScope_.cancelAll();
 }
 

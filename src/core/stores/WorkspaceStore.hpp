@@ -17,7 +17,14 @@
 #include "core/models/AgentDoneWindow.hpp"
 #include "core/models/AgentOwnershipBasis.hpp"
 #include "core/models/AgentProvider.hpp"
+#include "core/models/AssumptionCardProjection.hpp"
+#include "core/models/AssumptionFilter.hpp"
+#include "core/models/AssumptionID.hpp"
+#include "core/models/AssumptionMetricsProjection.hpp"
 #include "core/models/AssumptionResolutionOutcome.hpp"
+#include "core/models/AssumptionThreadEntryProjection.hpp"
+#include "core/models/AttachmentBlobID.hpp"
+#include "core/models/AttachmentID.hpp"
 #include "core/models/AttachmentUploadProgress.hpp"
 #include "core/models/AuthError.hpp"
 #include "core/models/AuthSession.hpp"
@@ -36,53 +43,47 @@
 #include "core/models/FocusListGroupProjection.hpp"
 #include "core/models/HeadsUpItem.hpp"
 #include "core/models/HeadsUpItemKind.hpp"
+#include "core/models/HeadsUpRows.hpp"
 #include "core/models/InboundInvitation.hpp"
-#include "core/models/WorkItemID.hpp"
-#include "core/models/PersonID.hpp"
-#include "core/models/MeetingID.hpp"
-#include "core/models/AssumptionID.hpp"
-#include "core/models/AttachmentID.hpp"
-#include "core/models/AttachmentBlobID.hpp"
-#include "core/models/WorkspaceCommandID.hpp"
-#include "core/support/ProjectID.hpp"
-#include "core/models/IntroductionJourneyPresentation.hpp"
 #include "core/models/InboundInvitation.hpp"
-#include "core/models/IntroductionJourneyStage.hpp"
 #include "core/models/InvitationAcceptOutcome.hpp"
-#include "core/models/PendingSharedProjectCreation.hpp"
-#include "core/models/SharedWorkspaceNotification.hpp"
+#include "core/models/MeetingFactualRow.hpp"
+#include "core/models/MeetingID.hpp"
 #include "core/models/NavigationSection.hpp"
+#include "core/models/PendingSharedProjectCreation.hpp"
+#include "core/models/PersonID.hpp"
+#include "core/models/ProjectBoardMode.hpp"
 #include "core/models/ProjectMembership.hpp"
 #include "core/models/RecentlyDecidedItem.hpp"
-#include "core/models/AssumptionCardProjection.hpp"
-#include "core/models/AssumptionFilter.hpp"
-#include "core/models/AssumptionMetricsProjection.hpp"
-#include "core/models/AssumptionThreadEntryProjection.hpp"
-#include "core/models/HeadsUpRows.hpp"
-#include "core/models/MeetingFactualRow.hpp"
 #include "core/models/ReplyViewer.hpp"
+#include "core/models/RuleRefusalCode.hpp"
 #include "core/models/SharedEditDraft.hpp"
+#include "core/models/SharedEditHandBack.hpp"
+#include "core/models/SharedRefreshOutcome.hpp"
 #include "core/models/SharedWorkspace.hpp"
 #include "core/models/SharedWorkspaceAPIError.hpp"
+#include "core/models/SharedWorkspaceEventEnvelope.hpp"
+#include "core/models/SharedWorkspaceNotification.hpp"
 #include "core/models/SharedWorkspaceNotification.hpp"
 #include "core/models/SharedWorkspaceProjectBinding.hpp"
 #include "core/models/SharedWriteKind.hpp"
 #include "core/models/SharedWriteResult.hpp"
-#include "core/models/SharedEditHandBack.hpp"
+#include "core/models/SyncFreshnessPhase.hpp"
+#include "core/models/SyncRefreshBackoff.hpp"
 #include "core/models/TaskAttachment.hpp"
-#include "core/models/TaskResponsibilityState.hpp"
 #include "core/models/TaskResponsibilityInvariantViolation.hpp"
-#include "core/models/TeamsLoadState.hpp"
-#include "core/models/ProjectBoardMode.hpp"
-#include "core/models/SharedWorkspaceEventEnvelope.hpp"
+#include "core/models/TaskResponsibilityState.hpp"
 #include "core/models/TaskSurfaceInput.hpp"
 #include "core/models/TaskSurfaceKind.hpp"
 #include "core/models/TaskSurfaceMembership.hpp"
 #include "core/models/TaskSurfaceProjection.hpp"
+#include "core/models/TeamsLoadState.hpp"
 #include "core/models/UnblockingConfirmation.hpp"
+#include "core/models/WorkItemID.hpp"
 #include "core/models/WorkLane.hpp"
 #include "core/models/WorkspaceCommand.hpp"
 #include "core/models/WorkspaceCommandContext.hpp"
+#include "core/models/WorkspaceCommandID.hpp"
 #include "core/models/WorkspaceDisplayMode.hpp"
 #include "core/models/WorkspaceIDGenerating.hpp"
 #include "core/models/WorkspaceLifecycle.hpp"
@@ -92,10 +93,6 @@
 #include "core/models/WorkspaceProjectPersistenceError.hpp"
 #include "core/models/WorkspaceSnapshot.hpp"
 #include "core/models/WorkspaceSyncStatus.hpp"
-#include "core/models/RuleRefusalCode.hpp"
-#include "core/models/SharedRefreshOutcome.hpp"
-#include "core/models/SyncFreshnessPhase.hpp"
-#include "core/models/SyncRefreshBackoff.hpp"
 #include "core/models/WorkspaceSyncStatus.hpp"
 #include "core/models/WorkspaceTeardownPlan.hpp"
 #include "core/models/WorkspaceViewer.hpp"
@@ -103,25 +100,26 @@
 #include "core/stores/AccountDataRead.hpp"
 #include "core/stores/AgentDoneWindowStoring.hpp"
 #include "core/stores/LocalDeletionSession.hpp"
-#include "core/stores/WorkspaceDispatcher.hpp"
-#include "core/stores/WorkspacePresentationState.hpp"
-#include "core/stores/WorkspaceProjectSession.hpp"
-#include "core/stores/WorkspaceStoreApplicationOptions.hpp"
-#include "core/stores/WorkspaceStoreConfiguration.hpp"
-#include "core/stores/WorkspaceStoreField.hpp"
-#include "core/stores/WorkspaceStoreSubscription.hpp"
-#include "core/stores/WorkspaceStoreSystemPlace.hpp"
-#include "core/stores/WorkspaceStoreFieldSet.hpp"
 #include "core/stores/PendingWorkspaceImportStoring.hpp"
 #include "core/stores/SharedWorkspaceCacheStore.hpp"
 #include "core/stores/SyncSessionAttachFailure.hpp"
 #include "core/stores/WorkspaceDispatcher.hpp"
+#include "core/stores/WorkspaceDispatcher.hpp"
+#include "core/stores/WorkspacePresentationState.hpp"
 #include "core/stores/WorkspaceProjectRepository.hpp"
+#include "core/stores/WorkspaceProjectSession.hpp"
+#include "core/stores/WorkspaceStoreApplicationOptions.hpp"
+#include "core/stores/WorkspaceStoreConfiguration.hpp"
+#include "core/stores/WorkspaceStoreField.hpp"
+#include "core/stores/WorkspaceStoreFieldSet.hpp"
+#include "core/stores/WorkspaceStoreSubscription.hpp"
+#include "core/stores/WorkspaceStoreSystemPlace.hpp"
 #include "core/support/BackgroundExecutor.hpp"
 #include "core/support/Instant.hpp"
 #include "core/support/LogSink.hpp"
 #include "core/support/MainQueue.hpp"
 #include "core/support/PlatformFileError.hpp"
+#include "core/support/ProjectID.hpp"
 #include "core/support/Scheduler.hpp"
 #include "core/support/Task.hpp"
 #include "core/support/TaskScope.hpp"
@@ -138,6 +136,10 @@ class ConnectionsStore;
 class SharedEditSession;
 class SharedProjectEventCacheWriter;
 class SharedWorkspaceAPIClienting;
+class SharedSyncStore;
+class SharingStore;
+class DeletionStore;
+class IntroductionStore;
 
 // The one observable store of the signed-in workspace. It lives on the main thread for
 // the life of the process and is re-pointed, never replaced, when the account or the
@@ -208,6 +210,21 @@ public:
     // Stops the projection clock, cancels the undo, pending-deletion and shared deletion
     // tasks in that order, then every other task of the store.
     ~WorkspaceStore();
+
+    // --- The feature stores
+
+    // Shared sync and refresh: the sync status, the polls and the resynchronisation.
+    SharedSyncStore& sync() { return *sync_; }
+    const SharedSyncStore& sync() const { return *sync_; }
+    // Sharing and invitations: creating and sharing projects, invitations, notifications.
+    SharingStore& sharing() { return *sharing_; }
+    const SharingStore& sharing() const { return *sharing_; }
+    // Deletion and undo: deleting and clearing tasks, the pending set, the undo offer.
+    DeletionStore& deletion() { return *deletion_; }
+    const DeletionStore& deletion() const { return *deletion_; }
+    // The "Start Here" introduction: seeding it, its journey, graduating it.
+    IntroductionStore& introduction() { return *introduction_; }
+    const IntroductionStore& introduction() const { return *introduction_; }
 
     // --- Observation
 
@@ -281,9 +298,6 @@ public:
     const std::optional<ExpandedTaskEditorRequest>& expandedTaskEditorRequest() const {
         return presentation_.expandedTaskEditorRequest;
     }
-    bool canUndoLastDelete() const { return deletion_.canUndo(); }
-    std::int64_t undoDeleteRevision() const { return deletion_.undoRevision(); }
-    const DoneClearPendingRemovalState& pendingCompletedDeletionState() const { return deletion_.pending(); }
     const std::optional<std::string>& loadedAccountEmail() const { return loadedAccountEmail_; }
     const std::unordered_map<WorkItemID, SharedEditDraft>& sharedEdits() const { return sharedEdits_; }
 
@@ -329,9 +343,6 @@ public:
     void setTimeZone(TimeZone value);
     void setLocale(std::string localeIdentifier);
     void setExpandedTaskEditorRequest(std::optional<ExpandedTaskEditorRequest> value);
-    void setCanUndoLastDelete(bool value);
-    void setUndoDeleteRevision(std::int64_t value);
-    void setPendingCompletedDeletionState(DoneClearPendingRemovalState value);
     void setLoadedAccountEmail(std::optional<std::string> value);
     void setSharedEdits(std::unordered_map<WorkItemID, SharedEditDraft> value);
 
@@ -511,8 +522,6 @@ public:
     // project's attachment command locally, and applies a local project's command
     // through the dispatcher. The outcome shows in `snapshot` and `lastError`.
     void dispatch(const WorkspaceCommand& command);
-    // Keeps the pending completed deletions to tasks that still exist and are complete.
-    void reconcilePendingCompletedDeletion();
     // The refusal sentence for creating a task with the status on the active collective
     // board; none for local projects, personal boards and without a session.
     std::optional<std::string> sharedCreateRefusal(WorkStatus creatingInto) const;
@@ -580,26 +589,8 @@ public:
     // nothing and leaves its sentence in `lastError`.
     void performCollectiveAction(const WorkItemID& itemID, CollectiveTaskCardAction action);
 
-    // --- Completed-item deletion, clear and undo
-
-    void deleteCompletedItem(WorkItemID itemID);
-    void clearCompletedItems();
     // The scheduler the store runs on, for views whose sequences must keep the same time.
     Scheduler& scheduler() const { return runtime_.scheduler; }
-    void undoLastDelete();
-    // Deletes tasks of a local project; does nothing in a shared project.
-    void deleteWorkItems(std::vector<WorkItemID> itemIDs);
-    void deleteWorkItem(WorkItemID itemID);
-    // The completed tasks a clear removes, in display order.
-    std::vector<WorkItem> clearableCompletedItems() const;
-    CompletedClear completedClearPlan() const;
-    bool supportsWorkItemDeletion() const;
-    std::size_t undoableDeletedItemCount() const;
-    void clearUndoableDelete();
-    // Removes the identifiers from the pending set; none removes all and also stops the
-    // shared deletion run.
-    void clearPendingCompletedDeletion(const std::optional<std::vector<WorkItemID>>& itemIDs);
-    void expireUndoDeleteIfNeeded(std::optional<Instant> now);
 
     // --- Account load
 
@@ -639,15 +630,6 @@ public:
     // project.
     void applyProjectCatalog(WorkspaceProjectCatalog catalog);
 
-    // --- Introduction project
-
-    void seedIntroductionIfNeeded(const std::optional<AuthUser>& user);
-    IntroductionJourneyStage introductionJourneyStage() const;
-    std::optional<IntroductionJourneyPresentation> introductionJourneyPresentation() const;
-    std::int64_t introductionUserContentCount() const;
-    std::optional<ProjectID> graduateIntroduction(std::string_view name);
-    static constexpr std::string_view introductionSeedCommandID = "command.introduction.v1";
-
     // --- Project lifecycle
 
     // What a lifecycle call's success means for this account: the project stays listed
@@ -680,18 +662,10 @@ public:
     // Rewrites "shared-workspaces.json" with the current bindings, keeping the stored
     // pending project creation.
     std::expected<void, std::string> saveSharedCache();
-    // Records (none clears) a project's number of cached server events; observed as
-    // `sharedCachedEventCounts`, notifying only when a count changes.
-    void noteSharedCachedEventCount(std::optional<std::int64_t> count, const ProjectID& projectID);
     static std::string sharedMessage(const SharedWorkspaceAPIError& error);
 
     // --- Shared project bindings, invitations and notifications (kept by the shared refresh)
 
-    // Project and company invitations waiting for the user, soonest expiry first.
-    const std::vector<InboundInvitation>& pendingInvitations() const { return pendingInvitations_; }
-    void setPendingInvitations(std::vector<InboundInvitation> value);
-    const std::vector<SharedWorkspaceNotification>& sharedNotifications() const { return sharedNotifications_; }
-    void setSharedNotifications(std::vector<SharedWorkspaceNotification> value);
     // Now on the data folder's clock (the system time unless one was injected), which
     // dates new catalog entries.
     Instant dataFolderTime() const;
@@ -722,120 +696,14 @@ public:
     std::weak_ptr<WorkspaceStore> lifetimeHandle();
     // The account's folders; none before an account is loaded.
     const std::optional<WorkspaceRuntimePaths>& runtimePaths() const { return runtimePaths_; }
-    // The commands the server refused, with the rule code of a rule refusal and none for
-    // an invalid command; a later refusal of the same command replaces its entry.
-    const std::unordered_map<WorkspaceCommandID, std::optional<RuleRefusalCode>>& sharedServerRefusals() const {
-        return sharedSyncRecords_.serverRefusals;
-    }
-    void noteSharedServerRefusal(WorkspaceCommandID commandID, std::optional<RuleRefusalCode> code);
-    // Takes the command's entry out, answering it.
-    std::optional<std::optional<RuleRefusalCode>> takeSharedServerRefusal(const WorkspaceCommandID& commandID);
-    // How many server events the project's cache file holds, as last recorded.
-    std::optional<std::int64_t> sharedCachedEventCount(const ProjectID& projectID) const;
     // The store's clock, which stamps what the sync status records.
     Instant clockNow() const { return clock_(); }
 
 private:
-    struct SharedSyncRecords {
-        std::unordered_map<WorkspaceCommandID, std::optional<RuleRefusalCode>> serverRefusals;
-        std::shared_ptr<WorkspaceStore> lifetime;
-    };
-    SharedSyncRecords sharedSyncRecords_;
+    std::shared_ptr<WorkspaceStore> lifetime_;
 
 public:
-    // --- Sync status, foreground polls and resynchronisation (WorkspaceStoreSyncStatus.cpp,
-    // WorkspaceStoreSyncPolls.cpp)
 
-    // How the last attempts to bring shared state up to date went; observed.
-    const WorkspaceSyncStatus& syncStatus() const { return syncStatus_; }
-    // The recorders: each stamps the store's clock and changes `syncStatus` once.
-    void recordSyncSuccess();
-    void recordSyncSkip(SyncRefreshSkipReason reason);
-    void disarmPendingSharedRefresh();
-    // Starts the record over (another user took over a headless session's store).
-    void resetSyncStatus();
-    // A failure that counts as a sync failure: its sentence goes to `lastError` and into
-    // `syncStatus` with its kind, and the network failure count grows by one.
-    void recordSharedFailure(const SharedWorkspaceAPIError& error);
-    void recordSharedFailure(const AuthError& error);
-    void recordSharedFailure(std::string message, SyncRefreshErrorKind kind);
-    std::int64_t sharedNetworkFailureCount() const { return sharedNetworkFailureCount_; }
-    // The freshness of the active project, from `syncStatus`, the working flag and
-    // whether the project is shared.
-    SyncFreshnessPhase syncFreshnessPhase() const;
-    // The retry policy of a failed full refresh, read afresh before each retry.
-    const SyncRefreshBackoff& syncRefreshBackoff() const { return syncRefreshBackoff_; }
-    void setSyncRefreshBackoff(SyncRefreshBackoff backoff) { syncRefreshBackoff_ = backoff; }
-    // Where the "Sync" log lines go; standard error unless set.
-    void setSyncLogSink(LogSink sink) { syncLog_ = std::move(sink); }
-    // The poll of the signed-in user's notifications that each foreground tick runs;
-    // nothing when unset.
-    void setSharedNotificationPoll(std::function<Task<void>()> poll) { sharedNotificationPoll_ = std::move(poll); }
-
-    // One foreground tick: the full refresh a skip left pending, the notifications, and
-    // the active project's delta poll when it is due. Never overlaps itself when awaited.
-    Task<void> pollSharedForeground();
-    // The full refresh, retried after the backoff's waits while it fails; a skip is not
-    // retried.
-    Task<SharedRefreshOutcome> refreshSharedWorkspaceStateWithRecovery();
-    // The active shared project's server events after its cursor, applied through the
-    // sync client; a full reload when the board was not acquired for this project.
-    Task<SharedRefreshOutcome> pollActiveSharedProjectDelta();
-    // Starts the active shared project over: cursor 0, event cache removed, full reload.
-    Task<SharedRefreshOutcome> resyncActiveSharedProjectFromServer();
-    // Diagnostics of the active project for the sync status panel; none where unknown.
-    std::optional<std::filesystem::path> activeLocalEventLogURL() const;
-    std::optional<std::int64_t> activeLocalEventCount() const;
-    std::optional<std::int64_t> activeServerLatestSequence() const;
-    std::optional<std::int64_t> activeSharedCachedEventCount() const;
-
-    // --- Invitations, notifications and members; sharing and creating shared projects
-
-    // The project and company invitations waiting for the user, the soonest to expire
-    // first, and the server's notifications in its order. Both are forgotten with the
-    // account.
-    // The still pending invites of the active shared project, latest created first.
-    std::vector<SharedWorkspaceInvite> activePendingInvites() const;
-    // The access token of a valid session; none (with the session's sentence in
-    // `lastError` when a message is given) without one.
-    Task<std::optional<std::string>> currentAccessToken(std::optional<std::string> requiredMessage);
-    // Invites the address to a workspace the viewer owns: none once sent (and the shared
-    // state refreshed), else the sentence to show. Never writes `lastError` itself.
-    Task<std::optional<std::string>> inviteToWorkspace(UUID workspaceID, std::string email);
-    // Joins the invite's project and opens it.
-    Task<InvitationAcceptOutcome> acceptSharedInvite(SharedWorkspaceInvite invite);
-    // Joins a company roster; the open project stays.
-    Task<InvitationAcceptOutcome> acceptCompanyInvitation(YondelCompanyInvitation invitation);
-    Task<void> pollSharedNotifications();
-    Task<void> markSharedNotificationRead(SharedWorkspaceNotification notification);
-    void applySharedInboxForTesting(std::vector<InboundInvitation> invitations,
-                                    std::vector<SharedWorkspaceNotification> notifications);
-    // The company invitations the server lists; on any failure the ones already shown,
-    // so that a failing company listing neither empties the inbox nor fails a refresh.
-    Task<std::vector<YondelCompanyInvitation>> companyInvitations(std::shared_ptr<SharedWorkspaceAPIClienting> client,
-                                                                 std::string accessToken);
-
-    // Creates a server workspace with one empty project, binds it and opens it: none on
-    // success, else the sentence (also in `lastError`). The request's client creation id
-    // is kept on disk until the project is open, so a repeat after a lost answer, a
-    // failure that may not be final or a restart names the same creation.
-    Task<std::optional<std::string>> createAndShareProject(std::string name, ProjectBoardMode boardMode,
-                                                           std::optional<UUID> ownerTeamID);
-    // Uploads the open local project with its history and turns it into a shared one;
-    // the outcome shows in `lastError` and the store.
-    Task<void> shareActiveProject();
-    // Writes the shared cache with the current bindings and this creation (or none),
-    // without reading it first; the sentence of why it could not.
-    std::expected<void, std::string> persistPendingProjectCreation(const PendingSharedProjectCreation& creation);
-    std::expected<void, std::string> clearPendingProjectCreation();
-    // Binds the answered creation's project, opens it and forgets the creation.
-    std::expected<void, std::string> finishCreatedWorkspace(const SharedWorkspace& workspace,
-                                                            const PendingSharedProjectCreation& intent);
-    // Whether a failed create request can never succeed as it is, so its client creation
-    // id is dropped; a failure that may pass on a repeat keeps it.
-    static bool isDefinitiveCreateFailure(const SharedWorkspaceAPIError& error);
-    // The history a share uploads, without the attachment events when excluding.
-    std::vector<WorkspaceEvent> initialShareEvents(bool excludingAttachments) const;
 
     // --- People and assumptions
 
@@ -885,17 +753,9 @@ public:
     }
     // Attachment files whose deletion failed, retried later.
     const std::unordered_set<AttachmentBlobID>& attachmentCleanupDebt() const { return attachmentCleanupDebt_; }
-    const CompletedDeletionTracker& completedDeletionTracker() const { return deletion_.tracker(); }
-    // Whether the pending completed deletions are waiting to expire.
-    bool isPendingCompletedDeletionExpiryScheduled() const { return deletion_.isPendingExpiryScheduled(); }
-    // Whether the undo offer of the last deletion is waiting to expire.
-    bool isUndoDeleteExpiryScheduled() const { return deletion_.isUndoExpiryScheduled(); }
-    // How long a delete stays undoable, in seconds.
-    double undoDeleteWindow() const { return deletion_.undoWindow(); }
 
     // Agent-reported tasks are shown on their own agents surface.
     bool separatesAgentTasks() const { return separatesAgentTasks_; }
-    static constexpr double pendingCompletedDeletionExpiry = LocalDeletionSession::pendingExpiry;
     static constexpr std::string_view localDataUnavailablePrefix = "Local workspace data is unavailable. ";
 
     // --- The signed-in session and the account's sync state (never notify)
@@ -998,6 +858,10 @@ public:
 
 private:
     friend class ConnectionsStore;
+    friend class SharedSyncStore;
+    friend class SharingStore;
+    friend class DeletionStore;
+    friend class IntroductionStore;
 
     ProjectBoardMode resolvedOwnershipMode(std::optional<ProjectBoardMode> mode) const;
     void adoptSharedTaskOwnership(TaskResponsibilityState state);
@@ -1041,25 +905,12 @@ private:
     // in `lastError`), true when it went on its way.
     bool route(const WorkspaceCommand& command);
     void dispatchLocalOnlyAttachmentCommand(const WorkspaceCommand& command);
-    // The delta poll's attempt, recorded without telling anyone; `finishDeltaPoll` tells it
-    // with how the poll ended when the status differs from `before` the poll.
-    void recordDeltaPollAttempt();
-    void finishDeltaPoll(const WorkspaceSyncStatus& before);
     // Applies a local command through the dispatcher, which changes the snapshot in place
     // once the log holds the change; answers whether it changed (observers are not yet
     // told), false when nothing changed or it was refused (with `lastError` set).
     bool applyLocally(const WorkspaceCommand& command);
     void finishLocalChange(const WorkspaceCommand& command, std::vector<AttachmentBlobID> orphanedBlobIDs);
     bool dispatchLaneChange(const WorkItemID& itemID, WorkLane lane);
-    CompletedClear completedClearPlan(const std::vector<WorkItem>& clearable) const;
-    // Dispatches and answers whether the snapshot's history grew.
-    bool dispatchAndCheckGrowth(const WorkspaceCommand& command);
-    void startSharedCompletedDeletionRun(std::vector<WorkItem> items);
-    Task<void> submitSharedCompletedDeletions(std::vector<WorkItem> items, std::int64_t runID,
-                                              SharedWorkspaceProjectBinding binding);
-    Task<void> restoreSharedCompletedDeletionIfNeeded(WorkItem item, SharedWorkspaceProjectBinding binding);
-    void cancelSharedCompletedDeletionRun();
-    void restoreDeletedTaskContext(const LocalDeletionSession::DeletedTaskContext& context);
     // Installs the session of a project of the data folder (the one given, else one
     // opened now) with its attachment files; without a folder, an in-memory session.
     void installProject(const ProjectID& projectID, std::optional<WorkspaceProjectSession> opened = std::nullopt);
@@ -1093,7 +944,6 @@ private:
         Task<std::expected<SharedWorkspace, SharedWorkspaceAPIError>> call);
     // Deletes the files of a deletion that can no longer be undone.
     void releaseDeletedAttachmentBlobs(LocalDeletionSession::HeldAttachmentBlobs held);
-    LocalDeletionSession::Hooks deletionHooks();
 
     Runtime runtime_;
     const bool separatesAgentTasks_;
@@ -1123,7 +973,6 @@ private:
     std::shared_ptr<WorkspaceIDGenerating> dataIDGenerator_;
     std::function<std::shared_ptr<SharedWorkspaceAPIClienting>(const std::string& baseURL)> sharedAPIClientFactory_;
     std::shared_ptr<SharedWorkspaceSyncing> sharedSync_;
-    std::unordered_map<ProjectID, std::int64_t> sharedCachedEventCounts_;
 
     WorkspaceProjectSession project_;
     std::function<std::shared_ptr<AttachmentBlobStoring>(const std::filesystem::path& folder)>
@@ -1152,23 +1001,18 @@ private:
     std::string projectionLocale_;
     std::optional<std::string> loadedAccountEmail_;
     std::unordered_map<WorkItemID, SharedEditDraft> sharedEdits_;
-    // Kept by the shared refresh and the invitation flows.
-    std::vector<InboundInvitation> pendingInvitations_;
-    std::vector<SharedWorkspaceNotification> sharedNotifications_;
 
-    // The undo offer, the held attachment files and the pending completed deletions.
-    LocalDeletionSession deletion_;
+    // Deletion and undo; made before the fields below, whose hooks it does not use.
+    std::unique_ptr<DeletionStore> deletion_;
 
     TimerHandle projectionClockTimer_;
 
     std::unique_ptr<SharedProjectEventCacheWriter> sharedEventCacheWriter_;
 
-    // Shared sync status and its retry policy.
-    WorkspaceSyncStatus syncStatus_;
-    SyncRefreshBackoff syncRefreshBackoff_ = SyncRefreshBackoff::standard();
-    std::int64_t sharedNetworkFailureCount_ = 0;
-    LogSink syncLog_;
-    std::function<Task<void>()> sharedNotificationPoll_;
+    // The feature stores, reached by name.
+    std::unique_ptr<SharedSyncStore> sync_;
+    std::unique_ptr<SharingStore> sharing_;
+    std::unique_ptr<IntroductionStore> introduction_;
     // The shared edits' session; after the fields it reads, so it goes before them.
     std::unique_ptr<SharedEditSession> sharedEditSession_;
     std::unique_ptr<ConnectionsStore> connections_;

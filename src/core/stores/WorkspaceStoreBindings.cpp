@@ -6,14 +6,6 @@
 
 namespace dovede {
 
-void WorkspaceStore::setPendingInvitations(std::vector<InboundInvitation> value) {
-    write(Field::pendingInvitations, pendingInvitations_, std::move(value));
-}
-
-void WorkspaceStore::setSharedNotifications(std::vector<SharedWorkspaceNotification> value) {
-    write(Field::sharedNotifications, sharedNotifications_, std::move(value));
-}
-
 Instant WorkspaceStore::dataFolderTime() const { return dataClockSource()->now(); }
 
 ProjectID WorkspaceStore::sharedLocalProjectID(const SharedWorkspaceProject& project) const {

@@ -4,6 +4,7 @@
 #include "core/models/TaskOwnership.hpp"
 #include "core/reducers/TaskMoveResponsibilityPolicy.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/deletion/DeletionStore.hpp"
 
 namespace dovede {
 
@@ -95,15 +96,15 @@ bool WorkspaceStore::applyLocally(const WorkspaceCommand& command) {
 
 void WorkspaceStore::finishLocalChange(const WorkspaceCommand& command, std::vector<AttachmentBlobID> orphanedBlobIDs) {
     notify(Field::snapshot);
-    reconcilePendingCompletedDeletion();
+    deletion_->reconcilePendingCompletedDeletion();
     sanitizeSelection(presentation_.displayMode);
 
     const bool deletesTasks = command.is<WorkspaceCommand::DeleteCompletedWorkItem>() ||
                               command.is<WorkspaceCommand::DeleteWorkItems>() ||
                               command.is<WorkspaceCommand::ClearCompletedWorkItems>();
-    if (deletion_.isHolding() && deletesTasks) {
+    if (deletion_->session_.isHolding() && deletesTasks) {
         // The files stay while the deletion can be undone.
-        deletion_.hold(project_.attachmentBlobStore(), std::move(orphanedBlobIDs));
+        deletion_->session_.hold(project_.attachmentBlobStore(), std::move(orphanedBlobIDs));
         setLastError(std::nullopt);
         return;
     }
@@ -115,7 +116,6 @@ void WorkspaceStore::finishLocalChange(const WorkspaceCommand& command, std::vec
     }
 }
 
-void WorkspaceStore::reconcilePendingCompletedDeletion() { deletion_.reconcilePending(); }
 
 // --- Shared board refusals
 

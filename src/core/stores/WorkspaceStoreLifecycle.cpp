@@ -9,6 +9,7 @@
 #include "core/stores/SharedProjectEventCacheStore.hpp"
 #include "core/stores/SharedProjectEventCacheWriter.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/support/PlatformFiles.hpp"
 
 namespace dovede {
@@ -174,7 +175,7 @@ void WorkspaceStore::purgeLocalSharedState(const ProjectID& projectID) {
             // On the cache writer's queue, so that it cannot interleave with an append.
             sharedEventCacheWriter().serialExecutor().submit([cache] { cache.clear(); });
         }
-        noteSharedCachedEventCount(std::nullopt, projectID);
+        sync_->noteSharedCachedEventCount(std::nullopt, projectID);
     }
     if (projectRepository_) {
         if (auto log = projectRepository_->eventLogURL(projectID)) (void)PlatformFiles::removeFile(*log);
@@ -204,18 +205,6 @@ std::expected<void, std::string> WorkspaceStore::saveSharedCache() {
     next.bindings = sharedProjectBindings_;
     if (auto saved = sharedCacheStore_->save(next); !saved) return std::unexpected(saved.error().errorDescription());
     return {};
-}
-
-void WorkspaceStore::noteSharedCachedEventCount(std::optional<std::int64_t> count, const ProjectID& projectID) {
-    const auto found = sharedCachedEventCounts_.find(projectID);
-    if (count) {
-        if (found != sharedCachedEventCounts_.end() && found->second == *count) return;
-        sharedCachedEventCounts_.insert_or_assign(projectID, *count);
-    } else {
-        if (found == sharedCachedEventCounts_.end()) return;
-        sharedCachedEventCounts_.erase(found);
-    }
-    notify(Field::sharedCachedEventCounts);
 }
 
 void WorkspaceStore::handleWorkspaceDeleted(ProjectID projectID) {

@@ -10,6 +10,9 @@
 #include "core/stores/SharedEditSession.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/connections/ConnectionsStore.hpp"
+#include "core/stores/deletion/DeletionStore.hpp"
+#include "core/stores/introduction/IntroductionStore.hpp"
+#include "core/stores/sharing/SharingStore.hpp"
 #include "core/support/EmailAddress.hpp"
 #include "core/support/TaskAwaitables.hpp"
 
@@ -109,14 +112,14 @@ void WorkspaceStore::finishAccountLoad(const AuthSession& session, std::expected
     setSharedProjectBindings(std::move(read->bindings));
     setSelectedNavigation(NavigationSection::work);
     setIsCreatingTask(false);
-    clearUndoableDelete();
-    clearPendingCompletedDeletion(std::nullopt);
+    deletion_->clearUndoableDelete();
+    deletion_->clearPendingCompletedDeletion(std::nullopt);
     setLoadedAccountEmail(key);
     loadedWorkspaceAccountEmail_ = key;
     localDataUnavailableMessage_.reset();
     setLastError(std::nullopt);
 
-    if (!activeIsShared) seedIntroductionIfNeeded(session.user);
+    if (!activeIsShared) introduction_->seedIntroductionIfNeeded(session.user);
     if (const auto project = activeProject(); !project || !project->introductionVersion) {
         ensureCurrentAccountPersonIfNeeded();
     }
@@ -144,8 +147,8 @@ void WorkspaceStore::enterLoadFailure(const std::string& description, const std:
     setSharedProjectBindings({});
     setSelectedNavigation(NavigationSection::work);
     setIsCreatingTask(false);
-    clearUndoableDelete();
-    clearPendingCompletedDeletion(std::nullopt);
+    deletion_->clearUndoableDelete();
+    deletion_->clearPendingCompletedDeletion(std::nullopt);
 
     // The views show whose data failed; the store stays unbound, so that the next load of
     // the same account reads the local data again instead of keeping this empty state.
@@ -165,8 +168,8 @@ void WorkspaceStore::forgetPreviousAccountState() {
     ++availabilityRequestRevision_;
     connections_->forgetAccount();
     setSharedWorkspaces({});
-    setPendingInvitations({});
-    setSharedNotifications({});
+    sharing_->setPendingInvitations({});
+    sharing_->setSharedNotifications({});
     setTeamsState(TeamsLoadState::unknown());
     hasAcceptedWorkspaceListing_ = false;
     syncAuthorizationUserID_.reset();

@@ -8,6 +8,7 @@
 #include "core/projections/ProjectionFactory.hpp"
 #include "core/projections/TaskSurfaceProjector.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/deletion/DeletionStore.hpp"
 
 namespace dovede {
 
@@ -61,7 +62,7 @@ TaskSurfaceInput WorkspaceStore::taskSurfaceProjectionInput() const {
     input.taskStatuses.reserve(snapshot_.workItems.size());
     for (const auto& [id, item] : snapshot_.workItems) input.taskStatuses.emplace(id, item.status);
     input.responsibilities = countedSharedResponsibilities();
-    input.pendingCompletedDeletion = deletion_.pending().itemIDs;
+    input.pendingCompletedDeletion = deletion_->session_.pending().itemIDs;
     input.contextOnlyItemIDs = contextOnlyWorkItemIDs();
     if (auto project = activeProject()) input.trackedContextItemIDs = project->trackedContextItems();
     return input;
@@ -80,7 +81,7 @@ TaskSurfaceMembership WorkspaceStore::taskSurfaceMembership(const WorkItemID& it
     if (!facts.exists) return {};
     facts.currentAuthUserID = activeAuthUserID();
     if (facts.boardMode) facts.responsibility = countedResponsibility(itemID);
-    facts.pendingCompletedDeletion = deletion_.pending().itemIDs.contains(itemID);
+    facts.pendingCompletedDeletion = deletion_->session_.pending().itemIDs.contains(itemID);
     facts.contextOnly = isContextOnlyWorkItem(itemID);
     if (auto project = activeProject(); project && project->trackedContextItemIDs) {
         facts.trackedContext = project->trackedContextItemIDs->contains(itemID);

@@ -9,6 +9,8 @@
 #include "core/projections/ProjectSwitcherProjection.hpp"
 #include "core/projections/TaskSurfaceProjector.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/deletion/DeletionStore.hpp"
+#include "core/stores/introduction/IntroductionStore.hpp"
 #include "core/support/SystemWorkspaceClock.hpp"
 #include "core/support/Text.hpp"
 
@@ -123,11 +125,11 @@ void WorkspaceStore::switchProject(ProjectID projectID) {
             taskScope_.start(sync->reloadActiveSharedProject());
         }
     } else {
-        seedIntroductionIfNeeded(loadedSession_ ? std::optional<AuthUser>(loadedSession_->user) : std::nullopt);
+        introduction_->seedIntroductionIfNeeded(loadedSession_ ? std::optional<AuthUser>(loadedSession_->user) : std::nullopt);
     }
     setIsCreatingTask(false);
-    clearUndoableDelete();
-    clearPendingCompletedDeletion(std::nullopt);
+    deletion_->clearUndoableDelete();
+    deletion_->clearPendingCompletedDeletion(std::nullopt);
     sanitizeSelection(presentation_.displayMode);
     if (!shared) garbageCollectLocalAttachmentBlobs(false);
 }
@@ -180,13 +182,13 @@ std::optional<ProjectID> WorkspaceStore::createProject(std::string_view name, bo
     attachmentCleanupDebt_.clear();
     setLastError(std::nullopt);
     if (includeDemo) {
-        seedIntroductionIfNeeded(loadedSession_->user);
+        introduction_->seedIntroductionIfNeeded(loadedSession_->user);
     } else {
         ensureCurrentAccountPersonIfNeeded();
     }
     setIsCreatingTask(false);
-    clearUndoableDelete();
-    clearPendingCompletedDeletion(std::nullopt);
+    deletion_->clearUndoableDelete();
+    deletion_->clearPendingCompletedDeletion(std::nullopt);
     sanitizeSelection(presentation_.displayMode);
     garbageCollectLocalAttachmentBlobs(false);
     return newID;

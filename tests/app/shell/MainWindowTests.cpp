@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "app/kit/ElidedTextLabel.hpp"
+#include "core/stores/deletion/DeletionStore.hpp"
 #include "app/platform/SingleInstance.hpp"
 #include "app/shell/MainWindow.hpp"
 #include "app/shell/MainWindowContent.hpp"
@@ -111,7 +112,7 @@ private Q_SLOTS:
             bool repaints;
         };
         const Case cases[] = {
-            {"undo offered", [](WorkspaceStore& store) { store.setCanUndoLastDelete(true); }, false},
+            {"undo offered", [](WorkspaceStore& store) { store.deletion().setCanUndoLastDelete(true); }, false},
             {"focus lists shown", [](WorkspaceStore& store) { store.setDisplayMode(WorkspaceDisplayMode::focusLists); },
              false},
             {"another card selected",
@@ -167,7 +168,7 @@ private Q_SLOTS:
     void eachShortcutFiresItsCommandOnce() {
         QFETCH(int, command);
         Harness harness;
-        harness.store->setCanUndoLastDelete(true);
+        harness.store->deletion().setCanUndoLastDelete(true);
         auto& window = *harness.window;
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -210,7 +211,7 @@ private Q_SLOTS:
 
     void aFocusedTextFieldKeepsItsOwnUndo() {
         Harness harness;
-        harness.store->setCanUndoLastDelete(true);
+        harness.store->deletion().setCanUndoLastDelete(true);
         auto& window = *harness.window;
         auto* field = new QLineEdit(window.centralWidget());
         window.show();

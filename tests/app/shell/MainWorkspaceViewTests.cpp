@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "core/stores/deletion/DeletionStore.hpp"
 #include "app/shell/MainWindow.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
 #include "app/screens/tasks/inspector/BlockerEditorSection.hpp"
@@ -195,7 +196,7 @@ private Q_SLOTS:
         QVERIFY(!board->clearRunner().isClearing());
         QCOMPARE(doneCount(), std::size_t{0});
 
-        harness.store->undoLastDelete();
+        harness.store->deletion().undoLastDelete();
         QVERIFY(doneCount() > 0);
         defaults.setBool(DovedeCelebrationPreference::doneClearEnabledKey, true);
         board->columnHeader(WorkLane::done)->clearButton()->click();

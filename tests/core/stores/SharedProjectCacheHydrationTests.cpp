@@ -19,6 +19,7 @@
 #include "core/stores/SharedWorkspaceSyncClient.hpp"
 #include "core/stores/WorkspaceEventLogJournal.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/sync/SharedSyncStore.hpp"
 #include "support/FakeSharedEventServer.hpp"
 #include "support/ScratchFolder.hpp"
 #include "support/SharedHistoryFixture.hpp"
@@ -155,7 +156,7 @@ TEST_F(SharedProjectCacheHydrationTests, AUsableCacheShowsTheBoardAndCursorWitho
         } else {
             EXPECT_TRUE(store->snapshot().eventHistory.empty());
             EXPECT_TRUE(store->snapshot().workItems.empty());
-            EXPECT_EQ(store->sharedCachedEventCount(ProjectID("project.test")), std::nullopt);
+            EXPECT_EQ(store->sync().sharedCachedEventCount(ProjectID("project.test")), std::nullopt);
         }
     }
 }
@@ -202,7 +203,7 @@ TEST_F(SharedProjectCacheHydrationTests, AppliesAfterHydrationKeepTheBoardEqualT
         const auto replayed = SharedBoardReconstruction::replayShared(cached->events);
         EXPECT_EQ(store->snapshot().workItems, replayed.workItems);
         EXPECT_EQ(store->snapshot().eventHistory, replayed.eventHistory);
-        EXPECT_EQ(store->sharedCachedEventCount(ProjectID("project.test")), step.latest);
+        EXPECT_EQ(store->sync().sharedCachedEventCount(ProjectID("project.test")), step.latest);
         EXPECT_EQ(SharedProjectEventCacheStore(cacheURL).stamp()->inode, inode) << "the cache was rewritten whole";
     }
 }

@@ -4,6 +4,7 @@
 
 #include "core/stores/SharedWorkspaceCacheStore.hpp"
 #include "core/stores/SharedWorkspaceStateRefresh.hpp"
+#include "core/stores/sharing/SharingStore.hpp"
 #include "support/AccountStoreHarness.hpp"
 #include "support/FileReplacementCounter.hpp"
 #include "support/SharedListingFixtures.hpp"
@@ -125,9 +126,9 @@ TEST(SharedWorkspaceStateRefresh, AsksTheServerOneCallAfterAnotherAndKeepsWhatIt
     // company's "…1000000000201" before the project invitation's "…2000000000102"), though
     // project invitations come first in the list before it is sorted.
     std::vector<UUID> order;
-    for (const auto& pending : h.store->pendingInvitations()) order.push_back(pending.id());
+    for (const auto& pending : h.store->sharing().pendingInvitations()) order.push_back(pending.id());
     EXPECT_EQ(order, (std::vector<UUID>{companyInvitation(1, 0).id, invite(2, 0).id, invite(1, 0).id}));
-    EXPECT_EQ(h.store->sharedNotifications(), std::vector<SharedWorkspaceNotification>{notification(1)});
+    EXPECT_EQ(h.store->sharing().sharedNotifications(), std::vector<SharedWorkspaceNotification>{notification(1)});
     EXPECT_FALSE(h.store->lastError());
 }
 
@@ -175,7 +176,7 @@ TEST(SharedWorkspaceStateRefresh, AFailingStepStopsTheRefreshAndKeepsWhatEarlier
         EXPECT_EQ(h.failures[0].kind, c.kind);
         EXPECT_EQ(h.events.back(), "failure");
         EXPECT_EQ(h.store->sharedWorkspaces().empty(), c.failingStep == 0);
-        EXPECT_EQ(h.store->pendingInvitations().empty(), c.failingStep <= 1);
+        EXPECT_EQ(h.store->sharing().pendingInvitations().empty(), c.failingStep <= 1);
         EXPECT_TRUE(h.store->sharedProjectBindings().empty());
         EXPECT_TRUE(h.bindingsOnDisk().empty());
     }
@@ -202,7 +203,7 @@ TEST(SharedWorkspaceStateRefresh, AFailingCompanyListingKeepsTheCompanyInvitatio
 
     EXPECT_EQ(h.run(), SharedRefreshOutcome::refreshed());
 
-    EXPECT_EQ(h.store->pendingInvitations(),
+    EXPECT_EQ(h.store->sharing().pendingInvitations(),
               (std::vector<InboundInvitation>{InboundInvitation::project(invite(1, 10)),
                                               InboundInvitation::company(companyInvitation(1, 50))}));
 }

@@ -5,6 +5,7 @@
 #include "core/stores/JSONWorkspaceEventLog.hpp"
 #include "core/stores/LocalAttachmentBlobStore.hpp"
 #include "core/stores/SharedBoardReconstruction.hpp"
+#include "core/stores/sync/SharedSyncStore.hpp"
 #include "support/ScratchFolder.hpp"
 #include "support/ScriptedFileOperations.hpp"
 #include "support/SharedSyncClientFixture.hpp"
@@ -225,7 +226,7 @@ TEST(SharedWorkspaceSyncClientReloadTest, ReloadTakesTheServersHistoryAndSetsThe
     EXPECT_EQ(f.cursor(), 3);
     EXPECT_EQ(f.tasks(), 3u);
     EXPECT_EQ(f.server->listings, std::vector<std::int64_t>{0});
-    EXPECT_TRUE(f.store->syncStatus().lastSuccessfulRefreshAt.has_value());
+    EXPECT_TRUE(f.store->sync().syncStatus().lastSuccessfulRefreshAt.has_value());
     EXPECT_EQ(f.store->agentBoardAcquiredProjectID(), ProjectID("project.test"));
 }
 
@@ -235,7 +236,7 @@ TEST(SharedWorkspaceSyncClientReloadTest, ReloadWithoutAServerClientArmsTheRefre
     const auto outcome = f.run(f.client->reloadActiveSharedProjectOutcome());
     EXPECT_EQ(outcome, SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noClient));
     EXPECT_EQ(f.store->lastError(), "Shared workspace projects require network access.");
-    EXPECT_TRUE(f.store->syncStatus().pendingRefreshArmed);
+    EXPECT_TRUE(f.store->sync().syncStatus().pendingRefreshArmed);
 }
 
 TEST(SharedWorkspaceSyncClientReloadTest, AnAccountSwitchDuringTheListingLeavesTheBoard) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/stores/SharedEditSession.hpp"
+#include "core/stores/sync/SharedSyncStore.hpp"
 #include "support/SharedSyncClientFixture.hpp"
 
 namespace dovede::testing {
@@ -309,14 +310,14 @@ TEST(SharedWorkspaceSyncClientWritesTest, SendFailuresAreClassifiedWordedAndReco
         const auto command = f.create("Mine");
         EXPECT_EQ(f.submit(command), row.expected);
         EXPECT_EQ(f.store->lastError(), row.expected.message());
-        const auto& refusals = f.store->sharedServerRefusals();
+        const auto& refusals = f.store->sync().sharedServerRefusals();
         if (row.refusal) {
             ASSERT_TRUE(refusals.contains(command.id()));
             EXPECT_EQ(refusals.at(command.id()), *row.refusal);
         } else {
             EXPECT_TRUE(refusals.empty());
         }
-        const auto& recorded = f.store->syncStatus().lastError;
+        const auto& recorded = f.store->sync().syncStatus().lastError;
         EXPECT_EQ(recorded.has_value(), row.recordedAsSyncFailure);
         if (recorded) { EXPECT_EQ(recorded->message, *row.expected.message()); }
         EXPECT_EQ(f.server->listings.size(), row.caughtUp ? 1u : 0u);
@@ -351,7 +352,7 @@ TEST(SharedWorkspaceSyncClientWritesTest, AStaleWriteIsCaughtUpAndSentExactlyOnc
     const auto stale = SharedWorkspaceAPIError::staleSequence(0);
     EXPECT_EQ(twice.submit(twice.create("Mine")), SharedWriteResult::notLanded(*stale.errorDescription()));
     EXPECT_EQ(twice.server->appends.size(), 2u);
-    EXPECT_TRUE(twice.store->syncStatus().lastError.has_value());
+    EXPECT_TRUE(twice.store->sync().syncStatus().lastError.has_value());
 }
 
 TEST(SharedWorkspaceSyncClientWritesTest, AStaleEditOfATaskDeletedMeanwhileIsRefusedAsAConflict) {
@@ -427,7 +428,7 @@ TEST(SharedWorkspaceSyncClientWritesTest, AProjectOfANewerEventContractIsReadAga
         EXPECT_EQ(f.store->agentBoardAcquiredProjectID(),
                   row.eventContractVersion > 4 ? row.acquired : acquiredBefore);
         EXPECT_EQ(f.store->lastError(), row.expected.message());
-        const auto& recorded = f.store->syncStatus().lastError;
+        const auto& recorded = f.store->sync().syncStatus().lastError;
         EXPECT_EQ(recorded.has_value(), row.reloadFails);
         if (recorded) {
             EXPECT_EQ(recorded->message, *baseline.errorDescription());

@@ -10,6 +10,7 @@
 #include "core/models/SharedWorkspaceCacheEnvelope.hpp"
 #include "core/stores/SharedWorkspaceCacheStore.hpp"
 #include "core/stores/SyncSession.hpp"
+#include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/support/TaskAwaitables.hpp"
 #include "support/FakeSharedWorkspaceAPIClient.hpp"
 #include "support/FakeSharedWorkspaceSync.hpp"
@@ -623,12 +624,12 @@ TEST(SyncSessionBoard, AnswersHowTheWriteEndedAndWhoRefusedIt) {
         SCOPED_TRACE(c.name);
         FocusedBoard board;
         board.sync->results = {c.result};
-        if (c.noted) board.store->noteSharedServerRefusal(c.command.id(), *c.noted);
+        if (c.noted) board.store->sync().noteSharedServerRefusal(c.command.id(), *c.noted);
         EXPECT_EQ(board.submit(c.command), c.expected);
         ASSERT_EQ(board.sync->writes.size(), 1u);
         EXPECT_EQ(board.sync->writes[0].command, c.command);
         EXPECT_EQ(board.sync->writes[0].kind, SharedWriteKind::gesture);
-        EXPECT_FALSE(board.store->sharedServerRefusals().contains(c.command.id()));
+        EXPECT_FALSE(board.store->sync().sharedServerRefusals().contains(c.command.id()));
     }
 }
 
@@ -707,7 +708,7 @@ TEST(SyncSessionBoard, AClearTheServerRefusedWhollyIsJudgedAfterFetchingWhatItCa
          },
          [](const SharedBoardCommandOutcome& outcome, const WorkspaceStore& store) {
              const auto* failed = std::get_if<SharedBoardCommandOutcome::Failed>(&outcome.value);
-             return failed && store.syncStatus().lastError && failed->message == store.syncStatus().lastError->message;
+             return failed && store.sync().syncStatus().lastError && failed->message == store.sync().syncStatus().lastError->message;
          }},
     };
     for (const auto& c : cases) {
@@ -718,7 +719,7 @@ TEST(SyncSessionBoard, AClearTheServerRefusedWhollyIsJudgedAfterFetchingWhatItCa
         snapshot.workItems.emplace(WorkItemID("done1"), item("done1", WorkStatus::complete));
         board.store->setSnapshot(snapshot);
         const WorkspaceCommandID clearing("clear.server");
-        board.store->noteSharedServerRefusal(CompletedClear::itemCommandID(clearing, WorkItemID("done1")),
+        board.store->sync().noteSharedServerRefusal(CompletedClear::itemCommandID(clearing, WorkItemID("done1")),
                                              RuleRefusalCode::taskClaimRequired);
         board.sync->results = {SharedWriteResult::refused("Take this task first.")};
         c.server(board);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/stores/deletion/DeletionStore.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/stores/JSONWorkspaceEventLog.hpp"
 #include "core/stores/WorkspaceEventLogJournal.hpp"
@@ -60,7 +61,7 @@ TEST(WorkspaceStoreApplication, ANewDataFolderStartsWithTheIntroductionProject) 
     EXPECT_TRUE(std::filesystem::exists(harness.dataFolder() / "projects.json"));
     EXPECT_EQ(store->snapshot(), WorkspaceSnapshot::empty());
     EXPECT_TRUE(store->separatesAgentTasks());
-    EXPECT_EQ(store->undoDeleteWindow(), 30);
+    EXPECT_EQ(store->deletion().undoDeleteWindow(), 30);
     EXPECT_TRUE(store->nextCommandID().rawValue.starts_with("command."));
     EXPECT_FALSE(store->nextCommandID().rawValue.starts_with("command.local."));
 }

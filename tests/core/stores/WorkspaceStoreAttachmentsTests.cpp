@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "core/stores/deletion/DeletionStore.hpp"
 #include "core/models/AttachmentContentTypeResolving.hpp"
 #include "core/stores/LocalAttachmentBlobStore.hpp"
 #include "support/AccountStoreHarness.hpp"
@@ -118,11 +119,11 @@ TEST(WorkspaceStoreAttachments, AFileThatCannotBeDeletedIsReportedAndOwed) {
 TEST(WorkspaceStoreAttachments, ADeletedTasksFilesWaitForTheUndoWindow) {
     AttachmentHarness harness;
     auto& store = *harness.store;
-    store.deleteCompletedItem(harness.task);
+    store.deletion().deleteCompletedItem(harness.task);
     ASSERT_FALSE(store.snapshot().workItems.contains(harness.task));
     EXPECT_TRUE(harness.fileKept(harness.attachment));
 
-    store.undoLastDelete();
+    store.deletion().undoLastDelete();
     ASSERT_TRUE(store.snapshot().workItems.contains(harness.task));
     ASSERT_TRUE(store.snapshot().attachmentsByWorkItem.contains(harness.task));
     EXPECT_EQ(store.snapshot().attachmentsByWorkItem.at(harness.task).front().blobID, harness.attachment.blobID);
@@ -131,11 +132,11 @@ TEST(WorkspaceStoreAttachments, ADeletedTasksFilesWaitForTheUndoWindow) {
     harness.scheduler.advance(31, harness.queue);
     EXPECT_TRUE(harness.fileKept(harness.attachment));
 
-    store.deleteCompletedItem(harness.task);
+    store.deletion().deleteCompletedItem(harness.task);
     harness.scheduler.advance(29, harness.queue);
     EXPECT_TRUE(harness.fileKept(harness.attachment));
     harness.scheduler.advance(2, harness.queue);
-    EXPECT_FALSE(store.canUndoLastDelete());
+    EXPECT_FALSE(store.deletion().canUndoLastDelete());
     EXPECT_FALSE(harness.fileKept(harness.attachment));
 }
 
@@ -143,14 +144,14 @@ TEST(WorkspaceStoreAttachments, ANewDeletionOrAProjectSwitchEndsTheWaitOfEarlier
     AttachmentHarness harness;
     auto& store = *harness.store;
     const auto other = *store.createWorkItem("Second", "", WorkStatus::complete, "");
-    store.deleteCompletedItem(harness.task);
-    store.deleteCompletedItem(other);
+    store.deletion().deleteCompletedItem(harness.task);
+    store.deletion().deleteCompletedItem(other);
     EXPECT_FALSE(harness.fileKept(harness.attachment));
 
     AttachmentHarness second;
     auto& again = *second.store;
     const auto introduction = again.projects().back().id;
-    again.deleteCompletedItem(second.task);
+    again.deletion().deleteCompletedItem(second.task);
     const auto blobs = again.attachmentBlobStore();
     again.switchProject(introduction);
     EXPECT_FALSE(blobs->fileExists(second.attachment.blobID, second.attachment.filename));

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/stores/deletion/DeletionStore.hpp"
 #include "core/stores/JSONWorkspaceEventLog.hpp"
 #include "core/stores/LocalAttachmentBlobStore.hpp"
 #include "core/stores/WorkspaceDispatcher.hpp"
@@ -317,16 +318,16 @@ TEST(WorkspaceStoreDispatch, ReconcilingDropsPendingTasksThatAreGoneOrReopened) 
                                   .build());
     DoneClearPendingRemovalState pending;
     pending.register_({WorkItemID("work.a"), WorkItemID("work.b"), WorkItemID("work.gone")});
-    store->setPendingCompletedDeletionState(pending);
+    store->deletion().setPendingCompletedDeletionState(pending);
 
-    store->reconcilePendingCompletedDeletion();
-    EXPECT_EQ(store->pendingCompletedDeletionState().itemIDs,
+    store->deletion().reconcilePendingCompletedDeletion();
+    EXPECT_EQ(store->deletion().pendingCompletedDeletionState().itemIDs,
               (std::unordered_set<WorkItemID>{WorkItemID("work.a"), WorkItemID("work.b")}));
 
     store->dispatch(Command::DeleteCompletedWorkItem{commandID(), WorkItemID("work.a")});
-    EXPECT_EQ(store->pendingCompletedDeletionState().itemIDs, std::unordered_set<WorkItemID>{WorkItemID("work.b")});
+    EXPECT_EQ(store->deletion().pendingCompletedDeletionState().itemIDs, std::unordered_set<WorkItemID>{WorkItemID("work.b")});
     store->dispatch(move("work.b", WorkStatus::inMotion));
-    EXPECT_FALSE(store->pendingCompletedDeletionState().isActive());
+    EXPECT_FALSE(store->deletion().pendingCompletedDeletionState().isActive());
 }
 
 // A store over a project folder: a real event log behind a dispatcher.
@@ -389,7 +390,7 @@ TEST_F(OnDiskStore, AFailedAppendKeepsTheOldSnapshotSelectionAndPendingSet) {
     const auto before = store->snapshot();
     DoneClearPendingRemovalState pending;
     pending.register_({*created});
-    store->setPendingCompletedDeletionState(pending);
+    store->deletion().setPendingCompletedDeletionState(pending);
     store->selectItem(*created);
 
     // The log's place is taken by a folder: the rewrite cannot replace it.
@@ -400,7 +401,7 @@ TEST_F(OnDiskStore, AFailedAppendKeepsTheOldSnapshotSelectionAndPendingSet) {
     ASSERT_TRUE(store->lastError().has_value());
     EXPECT_TRUE(store->lastError()->starts_with("Workspace changes could not be saved.")) << *store->lastError();
     EXPECT_EQ(store->snapshot(), before);
-    EXPECT_EQ(store->pendingCompletedDeletionState(), pending);
+    EXPECT_EQ(store->deletion().pendingCompletedDeletionState(), pending);
     EXPECT_EQ(store->selectedItemID(), *created);
 
     // Unavailable local data is refused before the disk is touched.

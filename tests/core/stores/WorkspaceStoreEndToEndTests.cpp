@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/stores/deletion/DeletionStore.hpp"
 #include "support/AccountStoreHarness.hpp"
 
 namespace dovede {
@@ -26,14 +27,14 @@ TEST(WorkspaceStoreEndToEnd, ALocalProjectSessionSurvivesASignInFromDisk) {
     store->completeItem(draft);
     EXPECT_FALSE(store->lastError());
 
-    store->clearCompletedItems();
+    store->deletion().clearCompletedItems();
     EXPECT_FALSE(store->snapshot().workItems.contains(draft));
-    ASSERT_TRUE(store->canUndoLastDelete());
-    store->undoLastDelete();
+    ASSERT_TRUE(store->deletion().canUndoLastDelete());
+    store->deletion().undoLastDelete();
     EXPECT_TRUE(store->snapshot().workItems.contains(draft));
-    store->deleteWorkItem(print);
+    store->deletion().deleteWorkItem(print);
     harness.scheduler.advance(31, harness.queue);
-    EXPECT_FALSE(store->canUndoLastDelete());
+    EXPECT_FALSE(store->deletion().canUndoLastDelete());
 
     store->renameActiveProject("Launch plan");
     const WorkspaceSnapshot seen = store->snapshot();

@@ -3,6 +3,7 @@
 #include "core/projections/AssumptionProjectionFactory.hpp"
 #include "core/projections/MeetingFactualProjectionFactory.hpp"
 #include "core/projections/ProjectionFactory.hpp"
+#include "core/stores/introduction/IntroductionStore.hpp"
 #include "support/AccountStoreHarness.hpp"
 
 namespace dovede {
@@ -18,7 +19,7 @@ std::unique_ptr<WorkspaceStore> seededIntroduction(StoreHarness& harness) {
     const auto session = testing::AccountStoreHarness::session("ann@example.com");
     store->setLoadedSession(session);
     store->setLoadedAccountEmail("ann@example.com");
-    store->seedIntroductionIfNeeded(session.user);
+    store->introduction().seedIntroductionIfNeeded(session.user);
     return store;
 }
 

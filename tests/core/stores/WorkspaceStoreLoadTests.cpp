@@ -4,6 +4,7 @@
 #include "core/stores/SharedWorkspaceCacheStore.hpp"
 #include "core/support/ManualBackgroundExecutor.hpp"
 #include "core/support/TaskScope.hpp"
+#include "core/stores/introduction/IntroductionStore.hpp"
 #include "support/AccountStoreHarness.hpp"
 
 namespace dovede {
@@ -20,7 +21,7 @@ SharedWorkspaceProjectBinding binding(std::string localProjectID, ProjectBoardMo
 
 bool seededWithIntroduction(const WorkspaceSnapshot& snapshot) {
     return std::any_of(snapshot.eventHistory.begin(), snapshot.eventHistory.end(), [](const WorkspaceEvent& event) {
-        return event.commandID().rawValue == WorkspaceStore::introductionSeedCommandID;
+        return event.commandID().rawValue == IntroductionStore::introductionSeedCommandID;
     });
 }
 

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/stores/deletion/DeletionStore.hpp"
 #include "core/stores/WorkspaceViewFields.hpp"
+#include "core/stores/sync/SharedSyncStore.hpp"
 #include "support/AccountStoreHarness.hpp"
 #include "support/SharedSyncClientFixture.hpp"
 
@@ -105,17 +107,17 @@ TEST(WorkspaceStoreNotificationShape, EachOperationIsToldOnceWithTheBoardAndItsO
              StoreHarness harness;
              auto store = harness.make(localBoard());
              record(*store);
-             store->deleteCompletedItem(WorkItemID("work.done"));
-             EXPECT_TRUE(store->canUndoLastDelete());
+             store->deletion().deleteCompletedItem(WorkItemID("work.done"));
+             EXPECT_TRUE(store->deletion().canUndoLastDelete());
          },
          1, FieldSet{Field::snapshot, Field::canUndoLastDelete, Field::pendingCompletedDeletionState}, 1},
         {"the deletion undone",
          [](auto record) {
              StoreHarness harness;
              auto store = harness.make(localBoard());
-             store->deleteCompletedItem(WorkItemID("work.done"));
+             store->deletion().deleteCompletedItem(WorkItemID("work.done"));
              record(*store);
-             store->undoLastDelete();
+             store->deletion().undoLastDelete();
              EXPECT_TRUE(store->snapshot().workItems.contains(WorkItemID("work.done")));
          },
          1,
@@ -141,7 +143,7 @@ TEST(WorkspaceStoreNotificationShape, EachOperationIsToldOnceWithTheBoardAndItsO
              f.store->setAgentBoardAcquiredProjectID(ProjectID("project.test"));
              f.harness.scheduler.advance(60, f.harness.queue);
              record(*f.store);
-             EXPECT_TRUE(f.run(f.store->pollActiveSharedProjectDelta())->isRefreshed());
+             EXPECT_TRUE(f.run(f.store->sync().pollActiveSharedProjectDelta())->isRefreshed());
              EXPECT_EQ(f.server->listings, std::vector<std::int64_t>{0});
          },
          1, FieldSet{Field::syncStatus, Field::agentReportsSyncedAt}, 0},

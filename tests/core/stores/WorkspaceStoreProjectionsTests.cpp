@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/stores/deletion/DeletionStore.hpp"
 #include "core/models/WorkspaceSnapshotQueries.hpp"
 #include "core/projections/ProjectionFactory.hpp"
 #include "support/StoreTestSupport.hpp"
@@ -49,7 +50,7 @@ TEST(WorkspaceStoreProjections, PendingCompletedDeletionsAreHidden) {
                                   .with(testing::item("work.done", WorkStatus::complete))
                                   .with(testing::item("work.open"))
                                   .build());
-    store->setPendingCompletedDeletionState(DoneClearPendingRemovalState{{WorkItemID("work.done")}});
+    store->deletion().setPendingCompletedDeletionState(DoneClearPendingRemovalState{{WorkItemID("work.done")}});
     EXPECT_EQ(cardIDs(store->boardColumns()), std::vector<std::string>{"work.open"});
     EXPECT_FALSE(store->personalWorkItems().contains(WorkItemID("work.done")));
 }
@@ -128,7 +129,7 @@ TEST(WorkspaceStoreProjections, BoardAndFocusListAnswerAsOverTheShownTasksOnly) 
         configuration.separatesAgentTasks = test.separatesAgentTasks;
         auto store = harness.make(std::move(configuration));
         if (test.deletionPending) {
-            store->setPendingCompletedDeletionState(DoneClearPendingRemovalState{{WorkItemID("work.done")}});
+            store->deletion().setPendingCompletedDeletionState(DoneClearPendingRemovalState{{WorkItemID("work.done")}});
         }
 
         auto restricted = [&](std::unordered_map<WorkItemID, WorkItem> items) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/stores/deletion/DeletionStore.hpp"
 #include "core/stores/SharedWorkspaceCacheStore.hpp"
 #include "support/AccountStoreHarness.hpp"
 
@@ -78,7 +79,7 @@ TEST(WorkspaceStoreProjects, SwitchingReplaysEachProjectFromItsOwnLog) {
     ProjectsHarness harness;
     auto& store = *harness.store;
     store.createWorkItem("In Alpha", "", WorkStatus::backlog, "");
-    store.clearCompletedItems();
+    store.deletion().clearCompletedItems();
 
     store.switchProject(harness.introduction);
     EXPECT_EQ(store.activeProjectID(), harness.introduction);
@@ -226,12 +227,12 @@ TEST(WorkspaceStoreProjects, ChangingProjectDropsTheUndoOfferAndThePendingSet) {
     auto& store = *harness.store;
     const auto id = store.createWorkItem("Done", "", WorkStatus::complete, "");
     ASSERT_TRUE(id);
-    store.deleteCompletedItem(*id);
-    ASSERT_TRUE(store.canUndoLastDelete());
+    store.deletion().deleteCompletedItem(*id);
+    ASSERT_TRUE(store.deletion().canUndoLastDelete());
     store.switchProject(harness.introduction);
-    EXPECT_FALSE(store.canUndoLastDelete());
-    EXPECT_FALSE(store.pendingCompletedDeletionState().isActive());
-    store.undoLastDelete();
+    EXPECT_FALSE(store.deletion().canUndoLastDelete());
+    EXPECT_FALSE(store.deletion().pendingCompletedDeletionState().isActive());
+    store.deletion().undoLastDelete();
     store.switchProject(harness.alpha);
     EXPECT_FALSE(holdsTask(store, "Done"));
 }

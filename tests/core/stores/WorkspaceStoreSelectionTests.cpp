@@ -3,6 +3,7 @@
 #include <functional>
 #include <set>
 
+#include "core/stores/deletion/DeletionStore.hpp"
 #include "core/models/WorkspaceSnapshotQueries.hpp"
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/seeds/IntroductionWorkspaceFactory.hpp"
@@ -200,10 +201,10 @@ TEST(WorkspaceStoreSelection, OneTaskIsPlacedAsTheWholeSurfacePlacesIt) {
              auto store = harness.make(SampleWorkspaceFactory::makeSnapshot(testing::at(0)));
              for (const auto& [id, item] : store->snapshot().workItems) {
                  if (item.status != WorkStatus::complete) continue;
-                 store->setPendingCompletedDeletionState(DoneClearPendingRemovalState{{id}});
+                 store->deletion().setPendingCompletedDeletionState(DoneClearPendingRemovalState{{id}});
                  break;
              }
-             ASSERT_FALSE(store->pendingCompletedDeletionState().itemIDs.empty());
+             ASSERT_FALSE(store->deletion().pendingCompletedDeletionState().itemIDs.empty());
              check(*store);
          }},
         {"the introduction, whose story tasks are context",
@@ -262,7 +263,7 @@ TEST(WorkspaceStoreSelection, TheSelectionFollowsEditsMovesAndDeletionsOfTheSele
     expectMembershipOfEveryTaskAsOnTheSurface(*store);
 
     // Deleted, the selection moves to the first selectable task of the display order.
-    store->deleteWorkItem(selected);
+    store->deletion().deleteWorkItem(selected);
     ASSERT_FALSE(store->snapshot().workItems.contains(selected));
     const auto assumptionBlocked = assumptionBlockedItemIDs(store->snapshot());
     const auto order = sortedWorkItems(store->snapshot(), &assumptionBlocked);
@@ -272,7 +273,7 @@ TEST(WorkspaceStoreSelection, TheSelectionFollowsEditsMovesAndDeletionsOfTheSele
 
     // Hidden by a pending clear, it moves on as well.
     selected = *store->selectedItemID();
-    store->setPendingCompletedDeletionState(DoneClearPendingRemovalState{{selected}});
+    store->deletion().setPendingCompletedDeletionState(DoneClearPendingRemovalState{{selected}});
     store->sanitizeSelection();
     EXPECT_NE(store->selectedItemID(), selected);
     EXPECT_TRUE(store->selectedItemID());

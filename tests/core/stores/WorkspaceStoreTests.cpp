@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "core/stores/deletion/DeletionStore.hpp"
 #include "core/stores/UserDefaultsAgentDoneWindowStore.hpp"
+#include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/support/InMemoryUserDefaults.hpp"
 #include "core/support/TaskAwaitables.hpp"
 #include "support/StoreTestSupport.hpp"
@@ -109,12 +111,12 @@ TEST(WorkspaceStoreHooks, AnotherActiveProjectResetsTheAgentPresentation) {
     store->setSelectedAgentTaskID(WorkItemID("work.agent"));
     store->setAgentBoardAcquiredProjectID(ProjectID("project.test"));
     store->setRequestedHeadsUpRowID("row");
-    store->noteSharedServerRefusal(WorkspaceCommandID("command.refused"), std::nullopt);
+    store->sync().noteSharedServerRefusal(WorkspaceCommandID("command.refused"), std::nullopt);
 
     store->setActiveProjectID(ProjectID("project.test"));
     EXPECT_EQ(store->agentBoardScopeGeneration(), 0u);
     EXPECT_EQ(store->taskSurfaceKind(), TaskSurfaceKind::agents);
-    EXPECT_EQ(store->sharedServerRefusals().size(), 1u);
+    EXPECT_EQ(store->sync().sharedServerRefusals().size(), 1u);
 
     FieldRecorder recorder(*store);
     store->setActiveProjectID(ProjectID("project.other"));
@@ -125,7 +127,7 @@ TEST(WorkspaceStoreHooks, AnotherActiveProjectResetsTheAgentPresentation) {
     EXPECT_FALSE(store->agentBoardAcquiredProjectID());
     EXPECT_FALSE(store->requestedHeadsUpRowID());
     // A refusal noted for the other project's command would answer nothing here.
-    EXPECT_TRUE(store->sharedServerRefusals().empty());
+    EXPECT_TRUE(store->sync().sharedServerRefusals().empty());
     EXPECT_EQ(recorder.count(Field::agentBoardScopeGeneration), 1u);
     EXPECT_EQ(recorder.count(Field::agentReportsSyncedAt), 1u);
 }
@@ -163,8 +165,8 @@ TEST(WorkspaceStoreConstruction, StartsWithTheDefaultsAndTheFirstSelection) {
     EXPECT_EQ(store->creationLane(), WorkLane::backlog);
     EXPECT_FALSE(store->isCreatingTask());
     EXPECT_EQ(store->projectionNow(), harness.scheduler.now());
-    EXPECT_EQ(WorkspaceStore::pendingCompletedDeletionExpiry, 20);
-    EXPECT_EQ(store->completedDeletionTracker(), CompletedDeletionTracker{});
+    EXPECT_EQ(DeletionStore::pendingCompletedDeletionExpiry, 20);
+    EXPECT_EQ(store->deletion().completedDeletionTracker(), CompletedDeletionTracker{});
     EXPECT_TRUE(store->sharedTaskResponsibilityState().isSeeded);
     EXPECT_EQ(store->activeProjectID(), ProjectID("project.test"));
     EXPECT_FALSE(store->loadedAccountEmail());
@@ -230,8 +232,8 @@ TEST(WorkspaceStoreTeardown, CancelsTheClockAndEveryTask) {
     {
         // A deletion leaves its undo offer waiting to expire beside the projection clock.
         auto store = harness.make(SnapshotBuilder{}.with(testing::item("work.one")).build());
-        store->deleteWorkItem(WorkItemID("work.one"));
-        ASSERT_TRUE(store->isUndoDeleteExpiryScheduled());
+        store->deletion().deleteWorkItem(WorkItemID("work.one"));
+        ASSERT_TRUE(store->deletion().isUndoDeleteExpiryScheduled());
         store->tasks().start(sleepThenMark(harness.scheduler, harness.queue, &scopedRan));
         EXPECT_EQ(harness.scheduler.pendingCount(), 3u);
     }

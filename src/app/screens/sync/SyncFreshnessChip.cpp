@@ -12,6 +12,7 @@
 #include "app/kit/Theme.hpp"
 #include "core/projections/SyncFreshnessChipPresentation.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/sync/SharedSyncStore.hpp"
 
 namespace dovede::app {
 
@@ -76,7 +77,7 @@ void SyncFreshnessChip::hideEvent(QHideEvent* event) {
 }
 
 void SyncFreshnessChip::refresh() {
-    auto next = SyncFreshnessChipPresentation::look(store_.syncFreshnessPhase(), store_.projectionNow());
+    auto next = SyncFreshnessChipPresentation::look(store_.sync().syncFreshnessPhase(), store_.projectionNow());
     const bool changed = next != look_;
     look_ = std::move(next);
     setVisible(look_.has_value());

@@ -15,6 +15,7 @@
 #include "core/projections/SidebarPresentation.hpp"
 #include "core/projections/SyncStatusPanelPresentation.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/sync/SharedSyncStore.hpp"
 
 namespace dovede::app {
 
@@ -164,29 +165,29 @@ SyncStatusPanel::SyncStatusPanel(WorkspaceStore& store, std::optional<std::strin
     content->addLayout(buttons);
 
     connect(refreshButton_, &QPushButton::clicked, this,
-            [this] { store_.tasks().start(store_.refreshSharedWorkspaceStateWithRecovery()); });
+            [this] { store_.tasks().start(store_.sync().refreshSharedWorkspaceStateWithRecovery()); });
     connect(resyncButton_, &QPushButton::clicked, this,
-            [this] { store_.tasks().start(store_.resyncActiveSharedProjectFromServer()); });
+            [this] { store_.tasks().start(store_.sync().resyncActiveSharedProjectFromServer()); });
     refresh();
 }
 
 void SyncStatusPanel::refresh() {
     SyncStatusPanelPresentation::Input input;
-    input.status = store_.syncStatus();
+    input.status = store_.sync().syncStatus();
     input.isWorking = store_.isSharedWorkspaceWorking();
     input.binding = store_.activeSharedProjectBinding();
     input.now = store_.projectionNow();
     input.accountEmail = accountEmail_;
     input.deviceNoun = deviceNoun_;
     if (input.binding) {
-        input.serverLatestSequence = store_.activeServerLatestSequence();
-        input.cachedEventCount = store_.activeSharedCachedEventCount();
+        input.serverLatestSequence = store_.sync().activeServerLatestSequence();
+        input.cachedEventCount = store_.sync().activeSharedCachedEventCount();
         if (auto member = store_.activeSharedMemberForCurrentAccount()) {
             input.viewerName = SidebarPresentation::memberDisplayName(*member, store_.snapshot().people);
         }
     } else {
-        if (auto url = store_.activeLocalEventLogURL()) input.localEventLogPath = url->string();
-        input.localEventCount = store_.activeLocalEventCount();
+        if (auto url = store_.sync().activeLocalEventLogURL()) input.localEventLogPath = url->string();
+        input.localEventCount = store_.sync().activeLocalEventCount();
     }
     auto next = SyncStatusPanelPresentation::project(input);
     if (hasRendered_ && next == projection_) return;

@@ -14,6 +14,7 @@
 #include "core/stores/AppUpdateController.hpp"
 #include "core/stores/QuitDeferral.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/support/InlineBackgroundExecutor.hpp"
 #include "core/support/ManualMainQueue.hpp"
 #include "core/support/VirtualScheduler.hpp"
@@ -72,26 +73,26 @@ class SyncStatusViewsTests : public QObject {
 private Q_SLOTS:
     void theChipFollowsTheStoreAndTakesNoSpaceWhenIdle() {
         SyncWindow local(false);
-        local.store->recordSyncSuccess();
+        local.store->sync().recordSyncSuccess();
         QVERIFY(!local.chip()->isVisible());
         QVERIFY(!local.chip()->look());
 
         SyncWindow shared;
         QVERIFY2(!shared.chip()->isVisible(), "nothing recorded yet");
-        shared.store->recordSyncSuccess();
+        shared.store->sync().recordSyncSuccess();
         QVERIFY(shared.chip()->isVisible());
         QCOMPARE(shared.chip()->accessibleName(), QString("Sync status: Updated just now"));
         shared.store->setSharedWorkspaceWorking(true);
         QCOMPARE(shared.chip()->look()->label, std::string("Syncing\u2026"));
         shared.store->setSharedWorkspaceWorking(false);
-        shared.store->recordSharedFailure(SharedWorkspaceAPIError::transport("down"));
+        shared.store->sync().recordSharedFailure(SharedWorkspaceAPIError::transport("down"));
         QCOMPARE(shared.chip()->look()->label, std::string("Offline \u2014 retrying"));
         QVERIFY(shared.chip()->sizeHint().width() > 0);
     }
 
     void theSyncingRingTurnsOnlyWhileItIsShownAndMotionIsAllowed() {
         SyncWindow shared;
-        shared.store->recordSyncSuccess();
+        shared.store->sync().recordSyncSuccess();
         auto* chip = shared.chip();
         QVERIFY2(!chip->isTurning(), "a still symbol when not syncing");
         auto advance = [&shared](double seconds) { shared.scheduler.advance(seconds, shared.queue); };
@@ -129,7 +130,7 @@ private Q_SLOTS:
 
     void pressingTheChipOpensThePanelWhoseRefreshRunsTheRetryLoop() {
         SyncWindow shared;
-        shared.store->recordSyncSuccess();
+        shared.store->sync().recordSyncSuccess();
         QTest::mouseClick(shared.chip(), Qt::LeftButton);
         auto* sheet = shared.pane()->syncStatusSheet();
         QVERIFY(sheet != nullptr);
@@ -174,7 +175,7 @@ private Q_SLOTS:
 
         const std::vector<std::optional<std::int64_t>> counts = {12, 13, std::nullopt};
         for (const auto& count : counts) {
-            shared.store->noteSharedCachedEventCount(count, ProjectID("project.test"));
+            shared.store->sync().noteSharedCachedEventCount(count, ProjectID("project.test"));
             QCOMPARE(cachedEvents(), count ? QString::number(*count) : before);
         }
     }
@@ -186,7 +187,7 @@ private Q_SLOTS:
         QVERIFY(!button(&sheet, "syncResyncButton")->isVisibleTo(&sheet));
 
         const std::string message = "The workspace server could not be reached, and neither could the server behind it.";
-        local.store->recordSharedFailure(message, SyncRefreshErrorKind::network);
+        local.store->sync().recordSharedFailure(message, SyncRefreshErrorKind::network);
         QApplication::processEvents();
         QTextEdit* errorValue = nullptr;
         for (auto* value : sheet.findChildren<QTextEdit*>("syncStatusRowValue")) {

@@ -1,4 +1,5 @@
 #include "app/screens/tasks/board/TaskBoardView.hpp"
+#include "core/stores/deletion/DeletionStore.hpp"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -195,7 +196,7 @@ TaskBoardView::TaskBoardView(WorkspaceStore& store, QWidget* parent)
     clearTooltip_->setObjectName("clearTooltip");
     clearTooltip_->setText("Clear completed tasks");
     setReduceMotion(false);
-    clearRunner_ = std::make_unique<ClearSequenceRunner>(store_.scheduler(), [this] { store_.clearCompletedItems(); });
+    clearRunner_ = std::make_unique<ClearSequenceRunner>(store_.scheduler(), [this] { store_.deletion().clearCompletedItems(); });
     clearRunner_->celebration().setChangeObserver([this] {
         overlay_->setBursts(clearRunner_->celebration().bursts());
         refresh();
@@ -645,7 +646,7 @@ void TaskBoardView::handleDeleteDrop(std::span<const DropItem> items) {
                             std::find(done->shownBlocked.begin(), done->shownBlocked.end(), candidate) != done->shownBlocked.end();
         return inDone && canDeleteCompletedTask(candidate);
     });
-    if (itemID) store_.deleteCompletedItem(*itemID);
+    if (itemID) store_.deletion().deleteCompletedItem(*itemID);
 }
 
 void TaskBoardView::resizeEvent(QResizeEvent* event) {

@@ -8,6 +8,7 @@
 #include "app/screens/tasks/board/DeleteCompletedDropZone.hpp"
 #include "app/screens/tasks/board/TaskBoardView.hpp"
 #include "app/kit/TaskCardView.hpp"
+#include "core/stores/deletion/DeletionStore.hpp"
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/stores/WorkspaceStore.hpp"
@@ -83,10 +84,10 @@ private Q_SLOTS:
         QVERIFY(!harness.store->snapshot().workItems.contains(deleted));
         QCOMPARE(harness.store->snapshot().workItems.size(), before - 1);
         QVERIFY(harness.board->card(deleted) == nullptr);
-        QVERIFY(harness.store->canUndoLastDelete());
+        QVERIFY(harness.store->deletion().canUndoLastDelete());
         QCOMPARE(harness.store->selectedItemID(), selected);
 
-        harness.store->undoLastDelete();
+        harness.store->deletion().undoLastDelete();
         QVERIFY(harness.store->snapshot().workItems.contains(deleted));
     }
 
@@ -129,7 +130,7 @@ private Q_SLOTS:
 
         QCOMPARE(harness.store->snapshot(), snapshot);
         QCOMPARE(harness.store->selectedItemID(), selected);
-        QVERIFY(!harness.store->canUndoLastDelete());
+        QVERIFY(!harness.store->deletion().canUndoLastDelete());
         QVERIFY(!harness.store->lastError());
     }
 };

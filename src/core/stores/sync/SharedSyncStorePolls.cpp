@@ -10,6 +10,7 @@
 #include "core/stores/SharedProjectEventCacheWriter.hpp"
 #include "core/stores/SharedWorkScope.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/support/Overloaded.hpp"
 #include "core/support/TaskAwaitables.hpp"
 
@@ -48,85 +49,85 @@ bool restartCursor(WorkspaceStore& store, const ProjectID& projectID) {
     if (saved) return true;
     bindings[index].lastServerSequence = previousCursor;
     store.setSharedProjectBindings(std::move(bindings));
-    store.recordSharedFailure(saved.error(), SyncRefreshErrorKind::network);
+    store.sync().recordSharedFailure(saved.error(), SyncRefreshErrorKind::network);
     return false;
 }
 
 }  // namespace syncpolls_detail
 
-Task<void> WorkspaceStore::pollSharedForeground() {
-    if (syncStatus_.pendingRefreshArmed) (void)co_await refreshSharedWorkspaceStateWithRecovery();
-    if (sharedNotificationPoll_) {
-        const auto poll = sharedNotificationPoll_;
+Task<void> SharedSyncStore::pollSharedForeground() {
+    if (state_.status.pendingRefreshArmed) (void)co_await refreshSharedWorkspaceStateWithRecovery();
+    if (notificationPoll_) {
+        const auto poll = notificationPoll_;
         co_await poll();
     }
-    if (SyncCadence::shouldDeltaPoll(true, isActiveProjectShared(), syncStatus_.lastDeltaPollAt, clock_())) {
+    if (SyncCadence::shouldDeltaPoll(true, kernel_.isActiveProjectShared(), state_.status.lastDeltaPollAt, kernel_.clockNow())) {
         (void)co_await pollActiveSharedProjectDelta();
     }
 }
 
-Task<SharedRefreshOutcome> WorkspaceStore::refreshSharedWorkspaceStateWithRecovery() {
-    if (!sharedSync_) {
+Task<SharedRefreshOutcome> SharedSyncStore::refreshSharedWorkspaceStateWithRecovery() {
+    if (!kernel_.sharedSync_) {
         // Every run records how it ended, a skip included.
         recordSyncSkip(SyncRefreshSkipReason::noClient);
         co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noClient);
     }
-    const std::shared_ptr<SharedWorkspaceSyncing> sync = sharedSync_;
+    const std::shared_ptr<SharedWorkspaceSyncing> sync = kernel_.sharedSync_;
     for (std::int64_t attempt = 0;; ++attempt) {
         SharedRefreshOutcome outcome = co_await sync->refreshSharedWorkspaceStateWithOutcome();
         if (!outcome.isFailed()) co_return outcome;
         // Read afresh: a caller may have changed the policy while the refresh ran.
-        const std::optional<double> wait = syncRefreshBackoff_.delay(attempt);
+        const std::optional<double> wait = state_.backoff.delay(attempt);
         if (!wait) co_return outcome;
-        if (*wait > 0) co_await sleep(runtime_.scheduler, runtime_.mainQueue, *wait);
+        if (*wait > 0) co_await sleep(kernel_.runtime().scheduler, kernel_.runtime().mainQueue, *wait);
     }
 }
 
-Task<SharedRefreshOutcome> WorkspaceStore::pollActiveSharedProjectDelta() {
-    const auto binding = activeSharedProjectBinding();
+Task<SharedRefreshOutcome> SharedSyncStore::pollActiveSharedProjectDelta() {
+    const auto binding = kernel_.activeSharedProjectBinding();
     if (!binding) {
         recordSyncSkip(SyncRefreshSkipReason::notShared);
         co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::notShared);
     }
-    if (!sharedAPIClient_) {
+    if (!kernel_.sharedAPIClient()) {
         recordSyncSkip(SyncRefreshSkipReason::noClient);
         co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noClient);
     }
-    const SharedWorkScope scope = SharedWorkScope::capture(*this, *binding);
+    const SharedWorkScope scope = SharedWorkScope::capture(kernel_, *binding);
     const auto cancelled = SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled);
 
-    SessionLookup lookup = co_await currentSessionOrThrow();
+    WorkspaceStore::SessionLookup lookup = co_await kernel_.currentSessionOrThrow();
     if (!lookup) {
-        if (std::holds_alternative<SessionLookupCancelled>(lookup.error())) co_return cancelled;
-        if (!scope.holds(*this)) co_return cancelled;
-        Transaction transaction(*this);
-        const WorkspaceSyncStatus before = syncStatus_;
+        if (std::holds_alternative<WorkspaceStore::SessionLookupCancelled>(lookup.error())) co_return cancelled;
+        if (!scope.holds(kernel_)) co_return cancelled;
+        WorkspaceStore::Transaction transaction(kernel_);
+        const WorkspaceSyncStatus before = state_.status;
         recordDeltaPollAttempt();
         recordSharedFailure(std::get<AuthError>(lookup.error()));
         finishDeltaPoll(before);
         co_return SharedRefreshOutcome::failed();
     }
-    if (!scope.holds(*this)) co_return cancelled;
+    if (!scope.holds(kernel_)) co_return cancelled;
     if (!*lookup) {
         recordSyncSkip(SyncRefreshSkipReason::noToken);
         co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noToken);
     }
     const std::string accessToken = (*lookup)->tokens.accessToken;
-    const WorkspaceSyncStatus before = syncStatus_;
+    const WorkspaceSyncStatus before = state_.status;
     recordDeltaPollAttempt();
 
-    const std::shared_ptr<SharedWorkspaceSyncing> sync = sharedSync_;
+    const std::shared_ptr<SharedWorkspaceSyncing> sync = kernel_.sharedSync_;
     // Events above a cursor only make sense on a board built from the events below it: a
     // board painted for another project, or not acquired at all, is rebuilt in full.
-    if (presentation_.agentBoardAcquiredProjectID != std::optional<ProjectID>(binding->localProjectID)) {
+    if (kernel_.agentBoardAcquiredProjectID() != std::optional<ProjectID>(binding->localProjectID)) {
         if (!sync) co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noClient);
         co_return co_await sync->reloadActiveSharedProjectWithOutcome();
     }
 
-    const std::shared_ptr<SharedWorkspacesClienting> client = sharedAPIClient_;
+    const std::shared_ptr<SharedWorkspacesClienting> client = kernel_.sharedAPIClient();
     auto listed = co_await client->listEvents(binding->workspaceID, binding->serverProjectID,
                                               binding->lastServerSequence, binding->boardMode, accessToken);
-    if (!scope.holds(*this)) co_return cancelled;
+    if (!scope.holds(kernel_)) co_return cancelled;
 
     std::optional<SharedWorkspaceAPIError> failure;
     if (!listed) {
@@ -135,12 +136,12 @@ Task<SharedRefreshOutcome> WorkspaceStore::pollActiveSharedProjectDelta() {
         if (!sync) co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noClient);
         const std::int64_t latest = latestSequenceOf(*listed);
         auto applied = co_await sync->applySharedEvents(std::move(*listed), latest, *binding);
-        if (!scope.holds(*this)) co_return cancelled;
+        if (!scope.holds(kernel_)) co_return cancelled;
         if (!applied) {
             const SharedEventsApplyFailure& error = applied.error();
             if (error.isCancelled()) co_return cancelled;
             if (const auto* rejected = std::get_if<SharedEventsApplyFailure::Rejected>(&error.value)) {
-                Transaction transaction(*this);
+                WorkspaceStore::Transaction transaction(kernel_);
                 recordSharedFailure(rejected->message, SyncRefreshErrorKind::network);
                 finishDeltaPoll(before);
                 co_return SharedRefreshOutcome::failed();
@@ -150,63 +151,63 @@ Task<SharedRefreshOutcome> WorkspaceStore::pollActiveSharedProjectDelta() {
     }
     if (failure) {
         if (failure->is<SharedWorkspaceAPIError::BaselineRestartRequired>()) {
-            setAgentBoardAcquiredProjectID(std::nullopt);
+            kernel_.setAgentBoardAcquiredProjectID(std::nullopt);
             if (!sync) co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noClient);
             co_return co_await sync->reloadActiveSharedProjectWithOutcome();
         }
-        Transaction transaction(*this);
+        WorkspaceStore::Transaction transaction(kernel_);
         recordSharedFailure(*failure);
         finishDeltaPoll(before);
         co_return SharedRefreshOutcome::failed();
     }
 
     // A poll that brought nothing changes no board: it is told once, with its sync fields.
-    Transaction transaction(*this);
-    setAgentReportsSyncedAt(AgentReportsSync{binding->localProjectID, clock_()});
+    WorkspaceStore::Transaction transaction(kernel_);
+    kernel_.setAgentReportsSyncedAt(WorkspaceStore::AgentReportsSync{binding->localProjectID, kernel_.clockNow()});
     recordSyncSuccess();
-    setLastError(std::nullopt);
+    kernel_.setLastError(std::nullopt);
     finishDeltaPoll(before);
     co_return SharedRefreshOutcome::refreshed();
 }
 
-void WorkspaceStore::finishDeltaPoll(const WorkspaceSyncStatus& before) {
+void SharedSyncStore::finishDeltaPoll(const WorkspaceSyncStatus& before) {
     // The attempt was recorded without telling anyone; it is told now if the status as a
     // whole differs from before the poll.
-    if (!(syncStatus_ == before)) notify(Field::syncStatus);
+    if (!(state_.status == before)) kernel_.notify(WorkspaceStoreField::syncStatus);
 }
 
-Task<SharedRefreshOutcome> WorkspaceStore::resyncActiveSharedProjectFromServer() {
-    const auto binding = activeSharedProjectBinding();
+Task<SharedRefreshOutcome> SharedSyncStore::resyncActiveSharedProjectFromServer() {
+    const auto binding = kernel_.activeSharedProjectBinding();
     if (!binding) {
         recordSyncSkip(SyncRefreshSkipReason::notShared);
         co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::notShared);
     }
-    const LogSink log = syncLog_ ? syncLog_ : standardErrorLogSink();
+    const LogSink log = log_ ? log_ : standardErrorLogSink();
     log(LogRecord{LogLevel::info, "Sync",
                   "resync_from_server project=" + binding->serverProjectID.uuidString() + " dropping cursor " +
                       std::to_string(binding->lastServerSequence) + " → 0 and refetching the full log."});
 
     // Work in flight for the old generation, a delta poll among it, drops its result.
-    resetAgentPresentation();
-    const SharedWorkScope scope = SharedWorkScope::capture(*this, *binding);
+    kernel_.resetAgentPresentation();
+    const SharedWorkScope scope = SharedWorkScope::capture(kernel_, *binding);
 
-    if (!syncpolls_detail::restartCursor(*this, binding->localProjectID)) co_return SharedRefreshOutcome::failed();
+    if (!syncpolls_detail::restartCursor(kernel_, binding->localProjectID)) co_return SharedRefreshOutcome::failed();
 
-    if (runtimePaths_) {
-        if (auto cacheURL = runtimePaths_->sharedEventCacheURL(binding->localProjectID)) {
+    if (const auto& paths = kernel_.runtimePaths()) {
+        if (auto cacheURL = paths->sharedEventCacheURL(binding->localProjectID)) {
             const syncpolls_detail::CacheRemoval removal{SharedProjectEventCacheStore(*cacheURL)};
-            co_await runInBackground(sharedEventCacheWriter().serialExecutor(), runtime_.mainQueue, removal);
+            co_await runInBackground(kernel_.sharedEventCacheWriter().serialExecutor(), kernel_.runtime().mainQueue, removal);
         }
     }
-    if (!scope.holds(*this)) co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled);
+    if (!scope.holds(kernel_)) co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled);
 
     noteSharedCachedEventCount(std::nullopt, binding->localProjectID);
-    if (!sharedSync_) {
+    if (!kernel_.sharedSync_) {
         // Every run records how it ended, a skip included.
         recordSyncSkip(SyncRefreshSkipReason::noClient);
         co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noClient);
     }
-    const std::shared_ptr<SharedWorkspaceSyncing> sync = sharedSync_;
+    const std::shared_ptr<SharedWorkspaceSyncing> sync = kernel_.sharedSync_;
     co_return co_await sync->reloadActiveSharedProjectWithOutcome();
 }
 

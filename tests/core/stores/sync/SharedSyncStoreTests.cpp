@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/models/WorkspaceEvent.hpp"
+#include "core/stores/sync/SharedSyncStore.hpp"
 #include "support/FakeSharedWorkspaceAPIClient.hpp"
 #include "support/SharedStoreFixture.hpp"
 
@@ -34,7 +35,7 @@ struct PollingStore {
     PollingStore() {
         store.setSharedAPIClient(client);
         store.setAgentBoardAcquiredProjectID(ProjectID("project.test"));
-        store.setSyncLogSink([this](const LogRecord& record) { logged.push_back(record); });
+        store.sync().setSyncLogSink([this](const LogRecord& record) { logged.push_back(record); });
     }
 
     // Runs the task to its end on the virtual clock, letting up to `seconds` pass.
@@ -77,7 +78,7 @@ TEST_F(SyncPollsTest, TheRetryLoopWaitsByTheBackoffAndNeverRetriesASkip) {
         std::vector<double> runsAt;
         sync.refreshOutcomes = c.script;
         sync.onRefresh = [&] { runsAt.push_back(harness.scheduler.now().secondsSince(start)); };
-        EXPECT_EQ(run(store.refreshSharedWorkspaceStateWithRecovery(), 120), c.outcome);
+        EXPECT_EQ(run(store.sync().refreshSharedWorkspaceStateWithRecovery(), 120), c.outcome);
         EXPECT_EQ(runsAt, c.runsAt);
     }
 }
@@ -86,38 +87,38 @@ TEST(SyncPolls, TheRetryLoopWithoutASyncClientRecordsItsSkip) {
     StoreHarness harness;
     auto store = harness.make();
     std::optional<Outcome> outcome;
-    store->tasks().start(store->refreshSharedWorkspaceStateWithRecovery(),
+    store->tasks().start(store->sync().refreshSharedWorkspaceStateWithRecovery(),
                          [&outcome](Outcome value) { outcome = value; });
     harness.queue.runUntilIdle();
     EXPECT_EQ(outcome, Outcome::skipped(Reason::noClient));
-    ASSERT_TRUE(store->syncStatus().lastSkip);
-    EXPECT_EQ(store->syncStatus().lastSkip->reason, Reason::noClient);
+    ASSERT_TRUE(store->sync().syncStatus().lastSkip);
+    EXPECT_EQ(store->sync().syncStatus().lastSkip->reason, Reason::noClient);
 }
 
 TEST_F(SyncPollsTest, TheRetryLoopReadsTheStoresPolicyBeforeEachRetry) {
     sync.refreshOutcomes = {Outcome::failed(), Outcome::failed(), Outcome::failed()};
-    store.setSyncRefreshBackoff(SyncRefreshBackoff{0, 3, 30, 1});
-    EXPECT_EQ(run(store.refreshSharedWorkspaceStateWithRecovery()), Outcome::failed()) << "retried once, at once";
+    store.sync().setSyncRefreshBackoff(SyncRefreshBackoff{0, 3, 30, 1});
+    EXPECT_EQ(run(store.sync().refreshSharedWorkspaceStateWithRecovery()), Outcome::failed()) << "retried once, at once";
     EXPECT_EQ(sync.refreshCount, 2);
 }
 
 TEST_F(SyncPollsTest, TheForegroundTickRefreshesOnlyWhenArmedAndAlwaysPollsNotifications) {
     int notificationPolls = 0;
-    store.setSharedNotificationPoll([&]() -> Task<void> {
+    store.sync().setSharedNotificationPoll([&]() -> Task<void> {
         ++notificationPolls;
         co_return;
     });
-    EXPECT_TRUE(runVoid(store.pollSharedForeground()));
+    EXPECT_TRUE(runVoid(store.sync().pollSharedForeground()));
     EXPECT_EQ(sync.refreshCount, 0) << "nothing was skipped";
     EXPECT_EQ(notificationPolls, 1);
 
-    store.recordSyncSkip(Reason::noToken);
+    store.sync().recordSyncSkip(Reason::noToken);
     // The refresh that runs now records its success, as the real one does.
-    sync.onRefresh = [&] { store.recordSyncSuccess(); };
-    EXPECT_TRUE(runVoid(store.pollSharedForeground()));
+    sync.onRefresh = [&] { store.sync().recordSyncSuccess(); };
+    EXPECT_TRUE(runVoid(store.sync().pollSharedForeground()));
     EXPECT_EQ(sync.refreshCount, 1);
     EXPECT_EQ(notificationPolls, 2);
-    EXPECT_FALSE(store.syncStatus().pendingRefreshArmed);
+    EXPECT_FALSE(store.sync().syncStatus().pendingRefreshArmed);
 }
 
 TEST_F(SyncPollsTest, TheForegroundTickDeltaPollsAtMostEveryNinetySeconds) {
@@ -130,7 +131,7 @@ TEST_F(SyncPollsTest, TheForegroundTickDeltaPollsAtMostEveryNinetySeconds) {
         SCOPED_TRACE(i);
         harness.scheduler.advance(steps[i].after, harness.queue);
         const auto before = client->eventsRequests.size();
-        EXPECT_TRUE(runVoid(store.pollSharedForeground()));
+        EXPECT_TRUE(runVoid(store.sync().pollSharedForeground()));
         EXPECT_EQ(client->eventsRequests.size() - before, steps[i].polls ? 1u : 0u);
     }
 }
@@ -138,11 +139,11 @@ TEST_F(SyncPollsTest, TheForegroundTickDeltaPollsAtMostEveryNinetySeconds) {
 TEST_F(SyncPollsTest, ALocalProjectIsNeverDeltaPolled) {
     store.setSharedProjectBindings({});
     for (int tick = 0; tick < 4; ++tick) {
-        EXPECT_TRUE(runVoid(store.pollSharedForeground()));
+        EXPECT_TRUE(runVoid(store.sync().pollSharedForeground()));
         harness.scheduler.advance(100, harness.queue);
     }
     EXPECT_TRUE(client->eventsRequests.empty());
-    EXPECT_FALSE(store.syncStatus().lastSkip) << "the tick does not even try";
+    EXPECT_FALSE(store.sync().syncStatus().lastSkip) << "the tick does not even try";
 }
 
 TEST_F(SyncPollsTest, ADeltaPollWithNothingNewRecordsASuccess) {
@@ -150,14 +151,14 @@ TEST_F(SyncPollsTest, ADeltaPollWithNothingNewRecordsASuccess) {
     bindings[0].lastServerSequence = 41;
     store.setSharedProjectBindings(bindings);
     store.setLastError("Old failure");
-    store.recordSharedFailure(SharedWorkspaceAPIError::transport("down"));
+    store.sync().recordSharedFailure(SharedWorkspaceAPIError::transport("down"));
 
-    EXPECT_EQ(run(store.pollActiveSharedProjectDelta()), Outcome::refreshed());
+    EXPECT_EQ(run(store.sync().pollActiveSharedProjectDelta()), Outcome::refreshed());
     EXPECT_EQ(client->eventsRequests, (std::vector<FakeSharedWorkspaceAPIClient::EventsRequest>{{sharedWorkspaceID, 41}}));
     EXPECT_TRUE(sync.applies.empty()) << "nothing to apply";
-    EXPECT_EQ(store.syncStatus().lastSuccessfulRefreshAt, harness.scheduler.now());
-    EXPECT_EQ(store.syncStatus().lastDeltaPollAt, harness.scheduler.now());
-    EXPECT_FALSE(store.syncStatus().lastError);
+    EXPECT_EQ(store.sync().syncStatus().lastSuccessfulRefreshAt, harness.scheduler.now());
+    EXPECT_EQ(store.sync().syncStatus().lastDeltaPollAt, harness.scheduler.now());
+    EXPECT_FALSE(store.sync().syncStatus().lastError);
     EXPECT_FALSE(store.lastError());
     ASSERT_TRUE(store.agentReportsSyncedAt());
     EXPECT_EQ(store.agentReportsSyncedAt()->projectID, ProjectID("project.test"));
@@ -165,7 +166,7 @@ TEST_F(SyncPollsTest, ADeltaPollWithNothingNewRecordsASuccess) {
 
 TEST_F(SyncPollsTest, NewEventsGoToTheSyncClientWithTheirLatestSequence) {
     client->listEventsResults.push_back(std::vector{envelope(3), envelope(5), envelope(4)});
-    EXPECT_EQ(run(store.pollActiveSharedProjectDelta()), Outcome::refreshed());
+    EXPECT_EQ(run(store.sync().pollActiveSharedProjectDelta()), Outcome::refreshed());
     ASSERT_EQ(sync.applies.size(), 1u);
     EXPECT_EQ(sync.applies[0].envelopes.size(), 3u);
     EXPECT_EQ(sync.applies[0].latestSequence, 5);
@@ -183,10 +184,10 @@ TEST_F(SyncPollsTest, ABoardNotAcquiredForThisProjectIsReloadedInFullWhateverIts
             const int reloads = sync.reloadCount;
             const auto requests = client->eventsRequests.size();
             harness.scheduler.advance(1, harness.queue);
-            EXPECT_EQ(run(store.pollActiveSharedProjectDelta()), Outcome::refreshed());
+            EXPECT_EQ(run(store.sync().pollActiveSharedProjectDelta()), Outcome::refreshed());
             EXPECT_EQ(sync.reloadCount, reloads + 1);
             EXPECT_EQ(client->eventsRequests.size(), requests) << "no events above a cursor of another board";
-            EXPECT_EQ(store.syncStatus().lastDeltaPollAt, harness.scheduler.now()) << "stamped all the same";
+            EXPECT_EQ(store.sync().syncStatus().lastDeltaPollAt, harness.scheduler.now()) << "stamped all the same";
         }
     }
 }
@@ -217,24 +218,24 @@ TEST_F(SyncPollsTest, FailuresOfTheFetchOrTheApplyAreRecordedOrReloaded) {
         store.setLastError(std::nullopt);
         store.setAgentBoardAcquiredProjectID(ProjectID("project.test"));
         const int reloads = sync.reloadCount;
-        const auto failures = store.sharedNetworkFailureCount();
+        const auto failures = store.sync().sharedNetworkFailureCount();
         if (c.fetchError) {
             client->listEventsResults.push_back(std::unexpected(*c.fetchError));
         } else {
             client->listEventsResults.push_back(std::vector{envelope(1)});
         }
         sync.applyFailure = c.applyFailure;
-        EXPECT_EQ(run(store.pollActiveSharedProjectDelta()), c.outcome);
+        EXPECT_EQ(run(store.sync().pollActiveSharedProjectDelta()), c.outcome);
         EXPECT_EQ(store.lastError(), c.lastError);
         EXPECT_EQ(sync.reloadCount - reloads, c.reloads);
-        EXPECT_EQ(store.sharedNetworkFailureCount() - failures, c.outcome.isFailed() ? 1 : 0);
+        EXPECT_EQ(store.sync().sharedNetworkFailureCount() - failures, c.outcome.isFailed() ? 1 : 0);
         if (c.outcome.isFailed()) {
-            ASSERT_TRUE(store.syncStatus().lastError);
-            EXPECT_EQ(store.syncStatus().lastError->message, *c.lastError);
+            ASSERT_TRUE(store.sync().syncStatus().lastError);
+            EXPECT_EQ(store.sync().syncStatus().lastError->message, *c.lastError);
         }
         if (c.reloads) { EXPECT_FALSE(store.agentBoardAcquiredProjectID()) << "the board must be acquired again"; }
     }
-    EXPECT_EQ(store.syncStatus().lastError->kind, SyncRefreshErrorKind::network);
+    EXPECT_EQ(store.sync().syncStatus().lastError->kind, SyncRefreshErrorKind::network);
 }
 
 TEST_F(SyncPollsTest, APollWhoseScopeChangesWhileItWaitsDropsItsResult) {
@@ -274,12 +275,12 @@ TEST_F(SyncPollsTest, APollWhoseScopeChangesWhileItWaitsDropsItsResult) {
         fresh.client->listEventsResults.push_back(std::vector{envelope(1)});
         fresh.client->onListEvents = [&] { c.change(fresh.store, *fresh.client); };
 
-        EXPECT_EQ(fresh.run(fresh.store.pollActiveSharedProjectDelta()),
+        EXPECT_EQ(fresh.run(fresh.store.sync().pollActiveSharedProjectDelta()),
                   c.cancels ? Outcome::skipped(Reason::cancelled) : Outcome::refreshed());
         EXPECT_EQ(fresh.sync.applies.size(), c.cancels ? 0u : 1u);
         EXPECT_EQ(fresh.store.lastError(), c.cancels ? std::optional<std::string>("Earlier") : std::nullopt);
-        EXPECT_EQ(fresh.store.syncStatus().lastSuccessfulRefreshAt.has_value(), !c.cancels);
-        EXPECT_EQ(fresh.store.syncStatus().lastDeltaPollAt, fresh.harness.scheduler.now()) << "stamped before the request";
+        EXPECT_EQ(fresh.store.sync().syncStatus().lastSuccessfulRefreshAt.has_value(), !c.cancels);
+        EXPECT_EQ(fresh.store.sync().syncStatus().lastDeltaPollAt, fresh.harness.scheduler.now()) << "stamped before the request";
     }
 }
 
@@ -299,11 +300,11 @@ TEST_F(SyncPollsTest, ADeltaPollWithoutItsInputsIsSkippedAndSaysWhy) {
         SCOPED_TRACE(c.name);
         PollingStore fresh;
         c.prepare(fresh.store);
-        EXPECT_EQ(fresh.run(fresh.store.pollActiveSharedProjectDelta()), Outcome::skipped(c.reason));
-        ASSERT_TRUE(fresh.store.syncStatus().lastSkip);
-        EXPECT_EQ(fresh.store.syncStatus().lastSkip->reason, c.reason);
-        EXPECT_EQ(fresh.store.syncStatus().pendingRefreshArmed, c.armed);
-        EXPECT_FALSE(fresh.store.syncStatus().lastDeltaPollAt) << "tried again on the next tick";
+        EXPECT_EQ(fresh.run(fresh.store.sync().pollActiveSharedProjectDelta()), Outcome::skipped(c.reason));
+        ASSERT_TRUE(fresh.store.sync().syncStatus().lastSkip);
+        EXPECT_EQ(fresh.store.sync().syncStatus().lastSkip->reason, c.reason);
+        EXPECT_EQ(fresh.store.sync().syncStatus().pendingRefreshArmed, c.armed);
+        EXPECT_FALSE(fresh.store.sync().syncStatus().lastDeltaPollAt) << "tried again on the next tick";
     }
 }
 
@@ -311,10 +312,10 @@ TEST_F(SyncPollsTest, AFailedSessionLookupStampsThePollAndRecordsTheFailure) {
     store.setSessionProvider([]() -> Task<std::expected<AuthSession, AuthError>> {
         co_return std::unexpected(AuthError::server(401, "expired"));
     });
-    EXPECT_EQ(run(store.pollActiveSharedProjectDelta()), Outcome::failed());
+    EXPECT_EQ(run(store.sync().pollActiveSharedProjectDelta()), Outcome::failed());
     EXPECT_EQ(store.lastError(), "Your session has expired. Please sign in again.");
-    EXPECT_EQ(store.syncStatus().lastError->kind, SyncRefreshErrorKind::authorizationRejected);
-    EXPECT_EQ(store.syncStatus().lastDeltaPollAt, harness.scheduler.now());
+    EXPECT_EQ(store.sync().syncStatus().lastError->kind, SyncRefreshErrorKind::authorizationRejected);
+    EXPECT_EQ(store.sync().syncStatus().lastDeltaPollAt, harness.scheduler.now());
     EXPECT_TRUE(client->eventsRequests.empty());
 }
 
@@ -322,17 +323,17 @@ TEST_F(SyncPollsTest, ResynchronisingStartsTheProjectOverFromSequenceZero) {
     auto bindings = store.sharedProjectBindings();
     bindings[0].lastServerSequence = 42;
     store.setSharedProjectBindings(bindings);
-    store.noteSharedCachedEventCount(42, ProjectID("project.test"));
+    store.sync().noteSharedCachedEventCount(42, ProjectID("project.test"));
     const auto generation = store.agentBoardScopeGeneration();
     std::optional<std::int64_t> cursorAtReload;
     sync.onReload = [&] { cursorAtReload = store.sharedProjectBindings()[0].lastServerSequence; };
 
-    EXPECT_EQ(run(store.resyncActiveSharedProjectFromServer()), Outcome::refreshed());
+    EXPECT_EQ(run(store.sync().resyncActiveSharedProjectFromServer()), Outcome::refreshed());
     EXPECT_EQ(cursorAtReload, 0) << "the reload fetches the whole log";
     EXPECT_EQ(sync.reloadCount, 1);
     EXPECT_GT(store.agentBoardScopeGeneration(), generation) << "older work in flight drops its result";
     EXPECT_FALSE(store.agentBoardAcquiredProjectID());
-    EXPECT_FALSE(store.activeSharedCachedEventCount());
+    EXPECT_FALSE(store.sync().activeSharedCachedEventCount());
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_EQ(logged[0].category, "Sync");
     EXPECT_EQ(logged[0].message, "resync_from_server project=" + sharedWorkspaceID.uuidString() +
@@ -342,30 +343,30 @@ TEST_F(SyncPollsTest, ResynchronisingStartsTheProjectOverFromSequenceZero) {
 TEST_F(SyncPollsTest, ResynchronisingALocalProjectOnlyRecordsTheSkip) {
     store.setSharedProjectBindings({});
     const auto generation = store.agentBoardScopeGeneration();
-    EXPECT_EQ(run(store.resyncActiveSharedProjectFromServer()), Outcome::skipped(Reason::notShared));
-    EXPECT_EQ(store.syncStatus().lastSkip->reason, Reason::notShared);
+    EXPECT_EQ(run(store.sync().resyncActiveSharedProjectFromServer()), Outcome::skipped(Reason::notShared));
+    EXPECT_EQ(store.sync().syncStatus().lastSkip->reason, Reason::notShared);
     EXPECT_EQ(store.agentBoardScopeGeneration(), generation);
     EXPECT_EQ(sync.reloadCount, 0);
     EXPECT_TRUE(logged.empty());
 }
 
 TEST_F(SyncPollsTest, TheDiagnosticsReadTheActiveProject) {
-    EXPECT_FALSE(store.activeServerLatestSequence()) << "the listing does not hold the project";
+    EXPECT_FALSE(store.sync().activeServerLatestSequence()) << "the listing does not hold the project";
     auto workspaces = store.sharedWorkspaces();
     SharedWorkspaceProject project;
     project.id = sharedWorkspaceID;
     project.latestSequence = 57;
     workspaces[0].projects = {project};
     store.setSharedWorkspaces(workspaces);
-    store.noteSharedCachedEventCount(12, ProjectID("project.test"));
-    EXPECT_EQ(store.activeServerLatestSequence(), 57);
-    EXPECT_EQ(store.activeSharedCachedEventCount(), 12);
+    store.sync().noteSharedCachedEventCount(12, ProjectID("project.test"));
+    EXPECT_EQ(store.sync().activeServerLatestSequence(), 57);
+    EXPECT_EQ(store.sync().activeSharedCachedEventCount(), 12);
 
     store.setSharedProjectBindings({});
-    EXPECT_FALSE(store.activeServerLatestSequence());
-    EXPECT_FALSE(store.activeSharedCachedEventCount());
-    EXPECT_FALSE(store.activeLocalEventLogURL()) << "no project repository";
-    EXPECT_EQ(store.activeLocalEventCount(), 0) << "the in-memory history is empty";
+    EXPECT_FALSE(store.sync().activeServerLatestSequence());
+    EXPECT_FALSE(store.sync().activeSharedCachedEventCount());
+    EXPECT_FALSE(store.sync().activeLocalEventLogURL()) << "no project repository";
+    EXPECT_EQ(store.sync().activeLocalEventCount(), 0) << "the in-memory history is empty";
 }
 
 TEST_F(SyncPollsTest, TheCachedEventCountNotifiesOnlyWhenACountChanges) {
@@ -388,10 +389,30 @@ TEST_F(SyncPollsTest, TheCachedEventCountNotifiesOnlyWhenACountChanges) {
         {"a count cleared again", std::nullopt, "project.test", 4},
     };
     for (const auto& step : steps) {
-        store.noteSharedCachedEventCount(step.count, ProjectID(step.project));
+        store.sync().noteSharedCachedEventCount(step.count, ProjectID(step.project));
         EXPECT_EQ(heard, step.heardAfter) << step.name;
-        EXPECT_EQ(store.sharedCachedEventCount(ProjectID(step.project)), step.count) << step.name;
+        EXPECT_EQ(store.sync().sharedCachedEventCount(ProjectID(step.project)), step.count) << step.name;
     }
+}
+
+TEST_F(SyncPollsTest, TheSyncStoresSubscriptionHearsOnlyItsOwnFields) {
+    std::vector<WorkspaceStore::FieldSet> heard;
+    auto subscription = store.sync().subscribe([&](const WorkspaceStore::FieldSet& changed) { heard.push_back(changed); });
+    store.setSelectedNavigation(NavigationSection::headsUp);
+    EXPECT_TRUE(heard.empty()) << "a field of the kernel is not the sync store's";
+
+    store.sync().recordSyncSuccess();
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_TRUE(heard.back().contains(WorkspaceStore::Field::syncStatus));
+
+    // A failure is one notification of the kernel's and the sync store's fields together.
+    store.sync().recordSharedFailure(SharedWorkspaceAPIError::transport("down"));
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard.back(), (WorkspaceStore::FieldSet{WorkspaceStore::Field::lastError, WorkspaceStore::Field::syncStatus}));
+
+    subscription.cancel();
+    store.sync().recordSyncSkip(Reason::noToken);
+    EXPECT_EQ(heard.size(), 2u) << "a cancelled subscription hears nothing";
 }
 
 }  // namespace workspace_store_sync_polls_tests

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "core/stores/sharing/SharingStore.hpp"
 #include "support/ScratchFolder.hpp"
 #include "support/SharingStoreHarness.hpp"
 
@@ -31,7 +32,7 @@ TEST(WorkspaceStoreSharing, CreatingASharedProjectBindsOpensAndForgetsTheCreatio
     store.setLastError("earlier");
     harness.client->createWorkspaceResults.push_back(Harness::workspace(createdWorkspace, createdProject));
 
-    EXPECT_EQ(harness.run(store.createAndShareProject(" Launch\n", ProjectBoardMode::personal, team)), std::nullopt);
+    EXPECT_EQ(harness.run(store.sharing().createAndShareProject(" Launch\n", ProjectBoardMode::personal, team)), std::nullopt);
 
     ASSERT_EQ(harness.client->createRequests.size(), 1u);
     const auto& request = harness.client->createRequests.front();
@@ -73,7 +74,7 @@ TEST(WorkspaceStoreSharing, CreationRefusalsSendNothing) {
         Harness harness;
         test.arrange(harness);
         auto& store = *harness.store;
-        EXPECT_EQ(harness.run(store.createAndShareProject(test.projectName, ProjectBoardMode::personal, std::nullopt)),
+        EXPECT_EQ(harness.run(store.sharing().createAndShareProject(test.projectName, ProjectBoardMode::personal, std::nullopt)),
                   test.sentence);
         EXPECT_EQ(store.lastError(), test.sentence);
         EXPECT_TRUE(harness.client->createRequests.empty());
@@ -86,7 +87,7 @@ TEST(WorkspaceStoreSharing, AnUnreadableCacheStopsTheCreationBeforeItIsSent) {
     auto& store = *harness.store;
     testing::writeFile(harness.accountFolder("ann@example.com") / "shared-workspaces.json", "{ not json");
 
-    const auto result = harness.run(store.createAndShareProject("Launch", ProjectBoardMode::personal, std::nullopt));
+    const auto result = harness.run(store.sharing().createAndShareProject("Launch", ProjectBoardMode::personal, std::nullopt));
     ASSERT_TRUE(result);
     EXPECT_EQ(result->rfind("Shared workspace cache could not be read. ", 0), 0u);
     EXPECT_EQ(store.lastError(), result);
@@ -127,7 +128,7 @@ TEST(WorkspaceStoreSharing, ACreationAnsweredAfterTheAccountChangedIsNotBoundInt
             harness.store->setLoadedSession(other);
         };
 
-        EXPECT_EQ(harness.run(store.createAndShareProject("Launch", ProjectBoardMode::personal, std::nullopt)),
+        EXPECT_EQ(harness.run(store.sharing().createAndShareProject("Launch", ProjectBoardMode::personal, std::nullopt)),
                   test.sentence);
         EXPECT_NE(store.lastError(), test.sentence);
         EXPECT_EQ(store.activeProjectID(), before);
@@ -141,7 +142,7 @@ TEST(WorkspaceStoreSharing, ACreationAnsweredAfterTheAccountChangedIsNotBoundInt
 TEST(WorkspaceStoreSharing, ARepeatedCreationReusesItsIdUntilAnotherIsAskedFor) {
     Harness harness;
     const auto create = [&](const std::string& name) {
-        return harness.run(harness.store->createAndShareProject(name, ProjectBoardMode::collective, std::nullopt));
+        return harness.run(harness.store->sharing().createAndShareProject(name, ProjectBoardMode::collective, std::nullopt));
     };
     const auto lostReply = Error::transport("The network connection was lost.");
     harness.client->createWorkspaceResults.push_back(std::unexpected(lostReply));
@@ -201,10 +202,10 @@ TEST(WorkspaceStoreSharing, OnlyADefinitiveFailureDropsTheCreation) {
         harness.client->createWorkspaceResults.push_back(std::unexpected(test.failure));
         harness.client->createWorkspaceResults.push_back(std::unexpected(test.failure));
 
-        EXPECT_EQ(harness.run(store.createAndShareProject("Launch", ProjectBoardMode::personal, std::nullopt)),
+        EXPECT_EQ(harness.run(store.sharing().createAndShareProject("Launch", ProjectBoardMode::personal, std::nullopt)),
                   test.failure.errorDescription());
         EXPECT_EQ(pendingOnDisk(harness).has_value(), !test.dropped);
-        (void)harness.run(store.createAndShareProject("Launch", ProjectBoardMode::personal, std::nullopt));
+        (void)harness.run(store.sharing().createAndShareProject("Launch", ProjectBoardMode::personal, std::nullopt));
         const auto& requests = harness.client->createRequests;
         EXPECT_EQ(requests.at(0).clientCreationID == requests.at(1).clientCreationID, !test.dropped);
         EXPECT_FALSE(store.isSharedWorkspaceWorking());
@@ -230,7 +231,7 @@ TEST(WorkspaceStoreSharing, WhichCreateFailuresAreDefinitive) {
     };
     for (const auto& [error, definitive] : cases) {
         SCOPED_TRACE(*error.errorDescription());
-        EXPECT_EQ(WorkspaceStore::isDefinitiveCreateFailure(error), definitive);
+        EXPECT_EQ(SharingStore::isDefinitiveCreateFailure(error), definitive);
     }
 }
 
@@ -242,7 +243,7 @@ TEST(WorkspaceStoreSharing, AnUnexpectedCreationReplyKeepsTheRequestedCreation) 
     harness.client->createWorkspaceResults.push_back(Harness::workspace(
         createdWorkspace, createdProject, SharedWorkspaceRole::owner, ProjectBoardMode::collective, 2));
 
-    EXPECT_EQ(harness.run(store.createAndShareProject("Launch", ProjectBoardMode::collective, std::nullopt)),
+    EXPECT_EQ(harness.run(store.sharing().createAndShareProject("Launch", ProjectBoardMode::collective, std::nullopt)),
               unexpected);
     EXPECT_EQ(store.lastError(), unexpected);
     ASSERT_TRUE(pendingOnDisk(harness));
@@ -275,7 +276,7 @@ TEST(WorkspaceStoreSharing, AFinishThatFailsIsRetriedFromTheListing) {
         harness.client->createWorkspaceResults.push_back(deleted);
         if (test.listing) harness.client->listWorkspacesResults.push_back(*test.listing);
 
-        EXPECT_EQ(harness.run(store.createAndShareProject("Launch", ProjectBoardMode::personal, std::nullopt)),
+        EXPECT_EQ(harness.run(store.sharing().createAndShareProject("Launch", ProjectBoardMode::personal, std::nullopt)),
                   test.result);
         EXPECT_EQ(store.lastError(), test.result);
         EXPECT_EQ(store.activeProjectID() == createdLocal, !test.result);
@@ -309,7 +310,7 @@ TEST(WorkspaceStoreSharing, SharingUploadsTheHistoryAndBindsTheProjectUnderItsOw
     harness.client->shareResults.push_back(shareReply(local));
     const int reloads = harness.sync->reloadCount;
 
-    harness.run(store.shareActiveProject());
+    harness.run(store.sharing().shareActiveProject());
 
     ASSERT_EQ(harness.client->shareRequests.size(), 1u);
     const auto& request = harness.client->shareRequests.front();
@@ -332,7 +333,7 @@ TEST(WorkspaceStoreSharing, SharingUploadsTheHistoryAndBindsTheProjectUnderItsOw
 
     // Shared already: a second share does nothing.
     store.setLastError("kept");
-    harness.run(store.shareActiveProject());
+    harness.run(store.sharing().shareActiveProject());
     EXPECT_EQ(harness.client->shareRequests.size(), 1u);
     EXPECT_EQ(store.lastError(), "kept");
 }
@@ -344,7 +345,7 @@ TEST(WorkspaceStoreSharing, AReloadThatFailsAfterSharingStaysVisible) {
     harness.client->shareResults.push_back(shareReply(local));
     harness.sync->onReload = [&] { store.setLastError("The workspace server could not be reached."); };
 
-    harness.run(store.shareActiveProject());
+    harness.run(store.sharing().shareActiveProject());
     EXPECT_TRUE(store.activeSharedProjectBinding());
     EXPECT_EQ(store.lastError(), "The workspace server could not be reached.");
     EXPECT_FALSE(store.isSharedWorkspaceWorking());
@@ -395,7 +396,7 @@ TEST(WorkspaceStoreSharing, SharingRefusalsAndFailuresLeaveTheProjectLocal) {
         test.arrange(harness, local);
         const int reloads = harness.sync->reloadCount;
 
-        harness.run(store.shareActiveProject());
+        harness.run(store.sharing().shareActiveProject());
         EXPECT_EQ(store.lastError(), test.sentence);
         EXPECT_EQ(harness.client->shareRequests.size(), test.requests);
         EXPECT_TRUE(store.sharedProjectBindings().empty());
@@ -415,8 +416,8 @@ TEST(WorkspaceStoreSharing, ShareEventsLeaveOutAttachmentEventsOnlyWhenAsked) {
                                                                       WorkspaceCommandID("command.9"), at(3),
                                                                       WorkItemID("item.1"), AttachmentID("a.1")});
     store.setSnapshot(snapshot);
-    EXPECT_EQ(store.initialShareEvents(false), snapshot.eventHistory);
-    EXPECT_EQ(store.initialShareEvents(true), kept);
+    EXPECT_EQ(store.sharing().initialShareEvents(false), snapshot.eventHistory);
+    EXPECT_EQ(store.sharing().initialShareEvents(true), kept);
 }
 
 TEST(WorkspaceStoreSharing, BindingBookkeeping) {

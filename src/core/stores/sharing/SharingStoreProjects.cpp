@@ -8,9 +8,10 @@
 #include "core/services/ShareLocalProjectRequest.hpp"
 #include "core/services/SharedWorkspaceAPIClienting.hpp"
 #include "core/services/WorkspaceCreateRequest.hpp"
-#include "core/stores/SharedWorkspaceCacheStore.hpp"
 #include "core/stores/SharedAccountScope.hpp"
+#include "core/stores/SharedWorkspaceCacheStore.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/sharing/SharingStore.hpp"
 #include "core/support/Text.hpp"
 
 namespace dovede {
@@ -70,16 +71,16 @@ bool isAttachmentEvent(const WorkspaceEvent& event) {
 
 // --- The creation kept on disk
 
-std::expected<void, std::string> WorkspaceStore::persistPendingProjectCreation(
+std::expected<void, std::string> SharingStore::persistPendingProjectCreation(
     const PendingSharedProjectCreation& creation) {
-    return writeSharedCache(sharedCacheStore_.get(), sharedProjectBindings_, creation);
+    return writeSharedCache(kernel_.sharedCacheStore_.get(), kernel_.sharedProjectBindings_, creation);
 }
 
-std::expected<void, std::string> WorkspaceStore::clearPendingProjectCreation() {
-    return writeSharedCache(sharedCacheStore_.get(), sharedProjectBindings_, std::nullopt);
+std::expected<void, std::string> SharingStore::clearPendingProjectCreation() {
+    return writeSharedCache(kernel_.sharedCacheStore_.get(), kernel_.sharedProjectBindings_, std::nullopt);
 }
 
-bool WorkspaceStore::isDefinitiveCreateFailure(const SharedWorkspaceAPIError& error) {
+bool SharingStore::isDefinitiveCreateFailure(const SharedWorkspaceAPIError& error) {
     using Error = SharedWorkspaceAPIError;
     if (const auto* server = std::get_if<Error::Server>(&error.value)) {
         const auto status = server->statusCode;
@@ -92,7 +93,7 @@ bool WorkspaceStore::isDefinitiveCreateFailure(const SharedWorkspaceAPIError& er
 
 // --- Creating a shared project
 
-std::expected<void, std::string> WorkspaceStore::finishCreatedWorkspace(const SharedWorkspace& workspace,
+std::expected<void, std::string> SharingStore::finishCreatedWorkspace(const SharedWorkspace& workspace,
                                                                         const PendingSharedProjectCreation& intent) {
     const auto project = std::find_if(workspace.projects.begin(), workspace.projects.end(),
                                       [&](const SharedWorkspaceProject& listed) {
@@ -101,33 +102,33 @@ std::expected<void, std::string> WorkspaceStore::finishCreatedWorkspace(const Sh
     if (project == workspace.projects.end() || project->boardMode != intent.boardMode) {
         return std::unexpected(unexpectedResponse());
     }
-    const ProjectID localID = sharedLocalProjectID(*project);
-    if (auto bound = upsertSharedWorkspace(workspace, localID, false); !bound) return bound;
-    setSharedWorkspaces(replacing(workspace, sharedWorkspaces_));
-    switchProject(localID);
-    if (activeProjectID_ != localID) return std::unexpected(unexpectedResponse());
+    const ProjectID localID = kernel_.sharedLocalProjectID(*project);
+    if (auto bound = kernel_.upsertSharedWorkspace(workspace, localID, false); !bound) return bound;
+    kernel_.setSharedWorkspaces(WorkspaceStore::replacing(workspace, kernel_.sharedWorkspaces_));
+    kernel_.switchProject(localID);
+    if (kernel_.activeProjectID_ != localID) return std::unexpected(unexpectedResponse());
     return clearPendingProjectCreation();
 }
 
-Task<std::optional<std::string>> WorkspaceStore::createAndShareProject(std::string name, ProjectBoardMode boardMode,
+Task<std::optional<std::string>> SharingStore::createAndShareProject(std::string name, ProjectBoardMode boardMode,
                                                                        std::optional<UUID> ownerTeamID) {
     const auto refuse = [this](std::string sentence) {
-        setLastError(sentence);
+        kernel_.setLastError(sentence);
         return std::optional<std::string>(std::move(sentence));
     };
     std::string trimmed = text::trimmed(name);
     if (trimmed.empty()) co_return refuse(WorkspaceProjectPersistenceError::emptyProjectName().errorDescription());
-    if (!sharedCacheStore_) co_return refuse(std::string(creationStorageMessage));
-    if (!sharedAPIClient_) co_return refuse(std::string(actionsSessionMessage));
-    const std::shared_ptr<SharedWorkspaceAPIClienting> client = sharedAPIClient_;
-    const std::shared_ptr<SharedWorkspaceCacheStore> cacheStore = sharedCacheStore_;
-    const std::optional<AuthSession> session = co_await currentSession(std::string(actionsSessionMessage));
+    if (!kernel_.sharedCacheStore_) co_return refuse(std::string(creationStorageMessage));
+    if (!kernel_.sharedAPIClient_) co_return refuse(std::string(actionsSessionMessage));
+    const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.sharedAPIClient_;
+    const std::shared_ptr<SharedWorkspaceCacheStore> cacheStore = kernel_.sharedCacheStore_;
+    const std::optional<AuthSession> session = co_await kernel_.currentSession(std::string(actionsSessionMessage));
     if (!session) co_return refuse(std::string(actionsSessionMessage));
     const std::string accessToken = session->tokens.accessToken;
 
-    setSharedWorkspaceWorking(true);
+    kernel_.setSharedWorkspaceWorking(true);
     const auto fail = [&](std::string sentence) {
-        setSharedWorkspaceWorking(false);
+        kernel_.setSharedWorkspaceWorking(false);
         return refuse(std::move(sentence));
     };
     auto envelope = cacheStore->load();
@@ -145,19 +146,19 @@ Task<std::optional<std::string>> WorkspaceStore::createAndShareProject(std::stri
     // Tasks taking records are made before the co_await statement (see Task.hpp on GCC 12).
     WorkspaceCreateRequest request{pending.normalizedName, pending.boardMode, pending.clientCreationID,
                                    pending.ownerTeamID};
-    SharedAccountScope scope = SharedAccountScope::capture(*this);
+    SharedAccountScope scope = SharedAccountScope::capture(kernel_);
     auto created = co_await client->createWorkspace(std::move(request), accessToken);
-    if (!scope.holds(*this) || sharedCacheStore_ != cacheStore) {
+    if (!scope.holds(kernel_) || kernel_.sharedCacheStore_ != cacheStore) {
         // The store now shows another account or server: the creation stays pending in
         // the folder it was written to, and that account's refresh binds the project. The
         // sentence is only returned: the last error belongs to the account shown now.
-        setSharedWorkspaceWorking(false);
+        kernel_.setSharedWorkspaceWorking(false);
         co_return std::optional<std::string>(created ? std::string(createdForEarlierAccountMessage)
-                                                     : sharedMessage(created.error()));
+                                                     : WorkspaceStore::sharedMessage(created.error()));
     }
     if (!created) {
         if (isDefinitiveCreateFailure(created.error())) (void)clearPendingProjectCreation();
-        co_return fail(sharedMessage(created.error()));
+        co_return fail(WorkspaceStore::sharedMessage(created.error()));
     }
     if (!isExpectedCreation(*created, boardMode)) co_return fail(unexpectedResponse());
 
@@ -167,21 +168,21 @@ Task<std::optional<std::string>> WorkspaceStore::createAndShareProject(std::stri
     (void)persistPendingProjectCreation(answered);
 
     const auto finished = [&] {
-        setLastError(std::nullopt);
-        setSharedWorkspaceWorking(false);
+        kernel_.setLastError(std::nullopt);
+        kernel_.setSharedWorkspaceWorking(false);
         return std::optional<std::string>();
     };
     auto finishing = finishCreatedWorkspace(*created, answered);
     if (finishing) co_return finished();
 
     // The workspace exists on the server: the listing may hold a form of it that binds.
-    scope = SharedAccountScope::capture(*this);
+    scope = SharedAccountScope::capture(kernel_);
     auto listed = co_await client->listWorkspaces(accessToken);
-    if (!scope.holds(*this) || sharedCacheStore_ != cacheStore) {
-        setSharedWorkspaceWorking(false);
+    if (!scope.holds(kernel_) || kernel_.sharedCacheStore_ != cacheStore) {
+        kernel_.setSharedWorkspaceWorking(false);
         co_return std::optional<std::string>(std::string(createdForEarlierAccountMessage));
     }
-    if (!listed) co_return fail(sharedMessage(listed.error()));
+    if (!listed) co_return fail(WorkspaceStore::sharedMessage(listed.error()));
     const auto again = std::find_if(listed->begin(), listed->end(), [&](const SharedWorkspace& workspace) {
         return workspace.id == created->id &&
                std::any_of(workspace.projects.begin(), workspace.projects.end(),
@@ -194,49 +195,49 @@ Task<std::optional<std::string>> WorkspaceStore::createAndShareProject(std::stri
 
 // --- Sharing the open local project
 
-std::vector<WorkspaceEvent> WorkspaceStore::initialShareEvents(bool excludingAttachments) const {
+std::vector<WorkspaceEvent> SharingStore::initialShareEvents(bool excludingAttachments) const {
     std::vector<WorkspaceEvent> events;
-    events.reserve(snapshot_.eventHistory.size());
-    for (const auto& event : snapshot_.eventHistory) {
+    events.reserve(kernel_.snapshot_.eventHistory.size());
+    for (const auto& event : kernel_.snapshot_.eventHistory) {
         if (excludingAttachments && isAttachmentEvent(event)) continue;
         events.push_back(event);
     }
     return events;
 }
 
-Task<void> WorkspaceStore::shareActiveProject() {
-    if (sharedProjectBinding(activeProjectID_)) co_return;
-    const auto project = activeProject();
+Task<void> SharingStore::shareActiveProject() {
+    if (kernel_.sharedProjectBinding(kernel_.activeProjectID_)) co_return;
+    const auto project = kernel_.activeProject();
     if (!project) {
-        setLastError(WorkspaceProjectPersistenceError::projectNotFound(activeProjectID_).errorDescription());
+        kernel_.setLastError(WorkspaceProjectPersistenceError::projectNotFound(kernel_.activeProjectID_).errorDescription());
         co_return;
     }
     if (project->introductionVersion) {
-        setLastError(std::string(demoProjectMessage));
+        kernel_.setLastError(std::string(demoProjectMessage));
         co_return;
     }
     const bool hasLocalAttachments =
-        std::any_of(snapshot_.attachmentsByWorkItem.begin(), snapshot_.attachmentsByWorkItem.end(), [](const auto& entry) {
+        std::any_of(kernel_.snapshot_.attachmentsByWorkItem.begin(), kernel_.snapshot_.attachmentsByWorkItem.end(), [](const auto& entry) {
             return std::any_of(entry.second.begin(), entry.second.end(), [](const TaskAttachment& attachment) {
                 return attachment.storageKind == AttachmentStorageKind::local;
             });
         });
     if (hasLocalAttachments) {
-        setLastError(std::string(attachmentsNotSharableMessage));
+        kernel_.setLastError(std::string(attachmentsNotSharableMessage));
         co_return;
     }
-    if (!sharedAPIClient_) {
-        setLastError(std::string(actionsSessionMessage));
+    if (!kernel_.sharedAPIClient_) {
+        kernel_.setLastError(std::string(actionsSessionMessage));
         co_return;
     }
-    const std::shared_ptr<SharedWorkspaceAPIClienting> client = sharedAPIClient_;
-    const std::optional<AuthSession> session = co_await currentSession(std::string(actionsSessionMessage));
+    const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.sharedAPIClient_;
+    const std::optional<AuthSession> session = co_await kernel_.currentSession(std::string(actionsSessionMessage));
     if (!session) {
-        setLastError(std::string(actionsSessionMessage));
+        kernel_.setLastError(std::string(actionsSessionMessage));
         co_return;
     }
 
-    setSharedWorkspaceWorking(true);
+    kernel_.setSharedWorkspaceWorking(true);
     const ProjectID localID = project->id;
     ShareLocalProjectRequest request;
     request.workspaceName = project->name;
@@ -244,33 +245,33 @@ Task<void> WorkspaceStore::shareActiveProject() {
     for (const auto& event : initialShareEvents(false)) request.events.push_back(SharedEventUpload::of(event));
     request.boardMode = ProjectBoardMode::personal;
 
-    const SharedAccountScope scope = SharedAccountScope::capture(*this);
+    const SharedAccountScope scope = SharedAccountScope::capture(kernel_);
     auto shared = co_await client->shareLocalProject(std::move(request), session->tokens.accessToken);
-    if (!scope.holds(*this) || activeProjectID_ != localID) {
+    if (!scope.holds(kernel_) || kernel_.activeProjectID_ != localID) {
         // The user moved on while the upload ran: the next refresh finds the server copy
         // and binds it.
-        setSharedWorkspaceWorking(false);
+        kernel_.setSharedWorkspaceWorking(false);
         co_return;
     }
     const auto fail = [this](std::string sentence) {
-        setLastError(std::move(sentence));
-        setSharedWorkspaceWorking(false);
+        kernel_.setLastError(std::move(sentence));
+        kernel_.setSharedWorkspaceWorking(false);
     };
-    if (!shared) co_return fail(sharedMessage(shared.error()));
+    if (!shared) co_return fail(WorkspaceStore::sharedMessage(shared.error()));
     const bool included = std::any_of(shared->projects.begin(), shared->projects.end(),
                                       [&](const SharedWorkspaceProject& listed) { return listed.clientProjectID == localID; });
     if (!included) co_return fail(std::string(missingSharedProjectMessage));
-    if (auto bound = upsertSharedWorkspace(*shared, localID, true); !bound) co_return fail(std::move(bound.error()));
-    setSharedWorkspaces(replacing(*shared, sharedWorkspaces_));
+    if (auto bound = kernel_.upsertSharedWorkspace(*shared, localID, true); !bound) co_return fail(std::move(bound.error()));
+    kernel_.setSharedWorkspaces(WorkspaceStore::replacing(*shared, kernel_.sharedWorkspaces_));
 
     // Cleared before the reload rather than after it: a reload that fails leaves its
     // sentence for the user to see.
-    setLastError(std::nullopt);
-    if (sharedSync_) {
-        const std::shared_ptr<SharedWorkspaceSyncing> sync = sharedSync_;
+    kernel_.setLastError(std::nullopt);
+    if (kernel_.sharedSync_) {
+        const std::shared_ptr<SharedWorkspaceSyncing> sync = kernel_.sharedSync_;
         co_await sync->reloadActiveSharedProject();
     }
-    setSharedWorkspaceWorking(false);
+    kernel_.setSharedWorkspaceWorking(false);
 }
 
 }  // namespace dovede

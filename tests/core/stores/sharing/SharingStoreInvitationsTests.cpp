@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/stores/sharing/SharingStore.hpp"
 #include "support/SharingStoreHarness.hpp"
 
 namespace dovede {
@@ -83,7 +84,7 @@ TEST(WorkspaceStoreInvitations, InvitingChecksOwnershipThenConnectivityThenTheAd
         harness.client->inviteResults.push_back(invite(inviteID));
         const int refreshes = harness.sync->refreshCount;
 
-        EXPECT_EQ(harness.run(store.inviteToWorkspace(*UUID::parse(test.workspace), test.email)), test.result);
+        EXPECT_EQ(harness.run(store.sharing().inviteToWorkspace(*UUID::parse(test.workspace), test.email)), test.result);
         EXPECT_EQ(store.lastError(), test.lastError);
         EXPECT_EQ(harness.client->calls.size(), test.serverCalls);
         EXPECT_FALSE(store.isSharedWorkspaceWorking());
@@ -105,7 +106,7 @@ TEST(WorkspaceStoreInvitations, AFailedInviteIsTheAnswerNotTheStoresError) {
     harness.client->inviteResults.push_back(std::unexpected(SharedWorkspaceAPIError::server(409, "Already invited.")));
     const int refreshes = harness.sync->refreshCount;
 
-    EXPECT_EQ(harness.run(store.inviteToWorkspace(*UUID::parse(ownedWorkspace), "bob@example.com")),
+    EXPECT_EQ(harness.run(store.sharing().inviteToWorkspace(*UUID::parse(ownedWorkspace), "bob@example.com")),
               "Already invited.");
     EXPECT_EQ(store.lastError(), "earlier");
     EXPECT_EQ(harness.sync->refreshCount, refreshes);
@@ -116,7 +117,7 @@ TEST(WorkspaceStoreInvitations, AcceptingAProjectInviteBindsAndOpensTheProject) 
     Harness harness;
     auto& store = *harness.store;
     const ProjectID before = store.activeProjectID();
-    store.applySharedInboxForTesting({InboundInvitation::project(invite(inviteID, "pending", at(0), at(10))),
+    store.sharing().applySharedInboxForTesting({InboundInvitation::project(invite(inviteID, "pending", at(0), at(10))),
                                       InboundInvitation::company(companyInvitation(inviteID, at(20))),
                                       InboundInvitation::project(invite(otherInviteID, "pending", at(0), at(30)))},
                                      {});
@@ -124,15 +125,15 @@ TEST(WorkspaceStoreInvitations, AcceptingAProjectInviteBindsAndOpensTheProject) 
     const auto joined = Harness::workspace(memberWorkspace, joinedProject, SharedWorkspaceRole::member);
     harness.client->acceptInviteResults.push_back(joined);
 
-    EXPECT_EQ(harness.run(store.acceptSharedInvite(invite(inviteID))), InvitationAcceptOutcome::accepted(true));
+    EXPECT_EQ(harness.run(store.sharing().acceptSharedInvite(invite(inviteID))), InvitationAcceptOutcome::accepted(true));
 
     const ProjectID local("shared.22222222-0000-0000-0000-0000000000ab");
     EXPECT_NE(before, local);
     EXPECT_EQ(store.activeProjectID(), local);
     EXPECT_EQ(harness.client->acceptedInviteIDs, std::vector<UUID>{inviteID});
     EXPECT_EQ(store.sharedWorkspaces(), std::vector<SharedWorkspace>{joined});
-    ASSERT_EQ(store.pendingInvitations().size(), 1u);
-    EXPECT_EQ(store.pendingInvitations().front().id(), otherInviteID);
+    ASSERT_EQ(store.sharing().pendingInvitations().size(), 1u);
+    EXPECT_EQ(store.sharing().pendingInvitations().front().id(), otherInviteID);
     EXPECT_FALSE(store.lastError());
     EXPECT_FALSE(store.isSharedWorkspaceWorking());
     ASSERT_EQ(harness.cacheOnDisk().bindings.size(), 1u);
@@ -150,7 +151,7 @@ TEST(WorkspaceStoreInvitations, AnAcceptedProjectThatCannotOpenKeepsTheOpenProje
     joined.deletedAt = at(5);
     harness.client->acceptInviteResults.push_back(joined);
 
-    EXPECT_EQ(harness.run(store.acceptSharedInvite(invite(inviteID))), InvitationAcceptOutcome::accepted(false));
+    EXPECT_EQ(harness.run(store.sharing().acceptSharedInvite(invite(inviteID))), InvitationAcceptOutcome::accepted(false));
     EXPECT_EQ(store.activeProjectID(), before);
     EXPECT_EQ(store.projectCatalog().activeProjectID, before);
     EXPECT_EQ(store.lastError(), "That project has been deleted. Restore it from Settings to open it again.");
@@ -179,15 +180,15 @@ TEST(WorkspaceStoreInvitations, AcceptingAProjectInviteThatFails) {
         Harness harness;
         auto& store = *harness.store;
         const ProjectID before = store.activeProjectID();
-        store.applySharedInboxForTesting({InboundInvitation::project(invite(inviteID))}, {});
+        store.sharing().applySharedInboxForTesting({InboundInvitation::project(invite(inviteID))}, {});
         if (!test.withClient) store.setSharedAPIClient(nullptr);
         if (!test.signedIn) harness.signOut();
         if (test.answer) harness.client->acceptInviteResults.push_back(*test.answer);
 
-        EXPECT_EQ(harness.run(store.acceptSharedInvite(invite(inviteID))),
+        EXPECT_EQ(harness.run(store.sharing().acceptSharedInvite(invite(inviteID))),
                   InvitationAcceptOutcome::failed(test.sentence));
         EXPECT_EQ(store.lastError(), test.sentence);
-        EXPECT_EQ(store.pendingInvitations().size(), 1u);
+        EXPECT_EQ(store.sharing().pendingInvitations().size(), 1u);
         EXPECT_TRUE(store.sharedWorkspaces().empty());
         EXPECT_TRUE(store.sharedProjectBindings().empty());
         EXPECT_EQ(store.activeProjectID(), before);
@@ -202,7 +203,7 @@ TEST(WorkspaceStoreInvitations, AJoinAnsweredAfterTheAccountChangedIsNotWrittenI
     harness.client->acceptInviteResults.push_back(Harness::workspace(memberWorkspace, joinedProject));
     harness.changeAccountWhileTheServerIsAsked();
 
-    EXPECT_EQ(harness.run(store.acceptSharedInvite(invite(inviteID))), InvitationAcceptOutcome::accepted(false));
+    EXPECT_EQ(harness.run(store.sharing().acceptSharedInvite(invite(inviteID))), InvitationAcceptOutcome::accepted(false));
     EXPECT_TRUE(store.sharedProjectBindings().empty());
     EXPECT_TRUE(store.sharedWorkspaces().empty());
     EXPECT_EQ(store.activeProjectID(), before);
@@ -230,7 +231,7 @@ TEST(WorkspaceStoreInvitations, AcceptingACompanyInvitation) {
         auto& store = *harness.store;
         const ProjectID before = store.activeProjectID();
         // Both kinds carry the accepted id: both go.
-        store.applySharedInboxForTesting({InboundInvitation::company(companyInvitation(inviteID, at(10))),
+        store.sharing().applySharedInboxForTesting({InboundInvitation::company(companyInvitation(inviteID, at(10))),
                                           InboundInvitation::project(invite(inviteID, "pending", at(0), at(20))),
                                           InboundInvitation::project(invite(otherInviteID, "pending", at(0), at(30)))},
                                          {});
@@ -243,9 +244,9 @@ TEST(WorkspaceStoreInvitations, AcceptingACompanyInvitation) {
         }
         const int refreshes = harness.sync->refreshCount;
 
-        EXPECT_EQ(harness.run(store.acceptCompanyInvitation(companyInvitation(inviteID))), test.outcome);
+        EXPECT_EQ(harness.run(store.sharing().acceptCompanyInvitation(companyInvitation(inviteID))), test.outcome);
         EXPECT_EQ(store.lastError(), test.lastError);
-        EXPECT_EQ(store.pendingInvitations().size(), test.invitationsLeft);
+        EXPECT_EQ(store.sharing().pendingInvitations().size(), test.invitationsLeft);
         EXPECT_EQ(store.activeProjectID(), before);
         EXPECT_EQ(harness.sync->refreshCount, refreshes);
         EXPECT_FALSE(store.isSharedWorkspaceWorking());
@@ -271,39 +272,39 @@ TEST(WorkspaceStoreInvitations, TheNotificationPollAndMarkingRead) {
 
     // Listed in the server's order.
     harness.client->notificationResults.push_back(std::vector{second, first});
-    harness.run(store.pollSharedNotifications());
-    EXPECT_EQ(store.sharedNotifications(), (std::vector{second, first}));
+    harness.run(store.sharing().pollSharedNotifications());
+    EXPECT_EQ(store.sharing().sharedNotifications(), (std::vector{second, first}));
 
     // Read: the server's copy replaces the held one in place.
     harness.client->readResults.push_back(secondRead);
-    harness.run(store.markSharedNotificationRead(second));
+    harness.run(store.sharing().markSharedNotificationRead(second));
     EXPECT_EQ(harness.client->readNotificationIDs, std::vector<UUID>{second.id});
-    EXPECT_EQ(store.sharedNotifications(), (std::vector{secondRead, first}));
+    EXPECT_EQ(store.sharing().sharedNotifications(), (std::vector{secondRead, first}));
 
     // Read of one no longer held: nothing changes, nothing is said.
     harness.client->readResults.push_back(stranger);
-    harness.run(store.markSharedNotificationRead(stranger));
-    EXPECT_EQ(store.sharedNotifications(), (std::vector{secondRead, first}));
+    harness.run(store.sharing().markSharedNotificationRead(stranger));
+    EXPECT_EQ(store.sharing().sharedNotifications(), (std::vector{secondRead, first}));
     EXPECT_FALSE(store.lastError());
 
     // Failures keep what is held and say why.
     harness.client->notificationResults.push_back(std::unexpected(failure));
-    harness.run(store.pollSharedNotifications());
-    EXPECT_EQ(store.sharedNotifications(), (std::vector{secondRead, first}));
+    harness.run(store.sharing().pollSharedNotifications());
+    EXPECT_EQ(store.sharing().sharedNotifications(), (std::vector{secondRead, first}));
     EXPECT_EQ(store.lastError(), failureSentence);
     store.setLastError(std::nullopt);
     harness.client->readResults.push_back(std::unexpected(failure));
-    harness.run(store.markSharedNotificationRead(first));
+    harness.run(store.sharing().markSharedNotificationRead(first));
     EXPECT_EQ(store.lastError(), failureSentence);
 
     // Without a client or a session both are silent and ask nothing.
     store.setLastError(std::nullopt);
     const auto calls = harness.client->calls.size();
     harness.signOut();
-    harness.run(store.pollSharedNotifications());
-    harness.run(store.markSharedNotificationRead(first));
+    harness.run(store.sharing().pollSharedNotifications());
+    harness.run(store.sharing().markSharedNotificationRead(first));
     store.setSharedAPIClient(nullptr);
-    harness.run(store.pollSharedNotifications());
+    harness.run(store.sharing().pollSharedNotifications());
     EXPECT_EQ(harness.client->calls.size(), calls);
     EXPECT_FALSE(store.lastError());
     EXPECT_FALSE(store.isSharedWorkspaceWorking());
@@ -313,17 +314,17 @@ TEST(WorkspaceStoreInvitations, AFailingCompanyListingKeepsTheCompanyInvitations
     Harness harness;
     auto& store = *harness.store;
     const auto held = companyInvitation(inviteID, at(10));
-    store.applySharedInboxForTesting(
+    store.sharing().applySharedInboxForTesting(
         {InboundInvitation::project(invite(otherInviteID, "pending", at(0), at(5))), InboundInvitation::company(held)},
         {});
 
     harness.client->companyInvitationResults.push_back(std::unexpected(SharedWorkspaceAPIError::server(502, "down")));
-    EXPECT_EQ(harness.run(store.companyInvitations(harness.client, "access")), std::vector{held});
+    EXPECT_EQ(harness.run(store.sharing().companyInvitations(harness.client, "access")), std::vector{held});
     EXPECT_FALSE(store.lastError());
 
     const auto fresh = companyInvitation(*UUID::parse("33333333-0000-0000-0000-0000000000ff"));
     harness.client->companyInvitationResults.push_back(std::vector{fresh});
-    EXPECT_EQ(harness.run(store.companyInvitations(harness.client, "access")), std::vector{fresh});
+    EXPECT_EQ(harness.run(store.sharing().companyInvitations(harness.client, "access")), std::vector{fresh});
 }
 
 TEST(WorkspaceStoreInvitations, TheInboxIsOrderedByUrgency) {
@@ -331,16 +332,34 @@ TEST(WorkspaceStoreInvitations, TheInboxIsOrderedByUrgency) {
     const UUID high = *UUID::parse("FAAAAAAA-0000-0000-0000-000000000000");
     Harness harness;
     auto& store = *harness.store;
-    store.applySharedInboxForTesting({InboundInvitation::project(invite(high, "pending", at(0), at(50))),
+    store.sharing().applySharedInboxForTesting({InboundInvitation::project(invite(high, "pending", at(0), at(50))),
                                       InboundInvitation::company(companyInvitation(otherInviteID, at(90))),
                                       InboundInvitation::company(companyInvitation(low, at(50)))},
                                      {notification("55555555-0000-0000-0000-000000000002"),
                                       notification("55555555-0000-0000-0000-000000000001")});
     std::vector<UUID> order;
-    for (const auto& invitation : store.pendingInvitations()) order.push_back(invitation.id());
+    for (const auto& invitation : store.sharing().pendingInvitations()) order.push_back(invitation.id());
     EXPECT_EQ(order, (std::vector<UUID>{low, high, otherInviteID}));
     // Notifications keep the order given.
-    EXPECT_EQ(store.sharedNotifications().front().id, *UUID::parse("55555555-0000-0000-0000-000000000002"));
+    EXPECT_EQ(store.sharing().sharedNotifications().front().id, *UUID::parse("55555555-0000-0000-0000-000000000002"));
+}
+
+TEST(WorkspaceStoreInvitations, TheSharingStoresSubscriptionHearsTheInboxOnceAndNothingElse) {
+    Harness harness;
+    auto& store = *harness.store;
+    std::vector<WorkspaceStore::FieldSet> heard;
+    auto subscription = store.sharing().subscribe([&](const WorkspaceStore::FieldSet& changed) { heard.push_back(changed); });
+    store.setSelectedNavigation(NavigationSection::headsUp);
+    EXPECT_TRUE(heard.empty()) << "a field of the kernel is not the sharing store's";
+
+    store.sharing().applySharedInboxForTesting({InboundInvitation::project(invite(inviteID))},
+                                               {notification("55555555-0000-0000-0000-000000000001")});
+    ASSERT_EQ(heard.size(), 1u) << "invitations and notifications are told together";
+    EXPECT_EQ(heard.back(), (WorkspaceStore::FieldSet{WorkspaceStore::Field::pendingInvitations,
+                                                      WorkspaceStore::Field::sharedNotifications}));
+    store.sharing().applySharedInboxForTesting({InboundInvitation::project(invite(inviteID))},
+                                               {notification("55555555-0000-0000-0000-000000000001")});
+    EXPECT_EQ(heard.size(), 1u) << "the same inbox again changes nothing";
 }
 
 TEST(WorkspaceStoreInvitations, TheActiveProjectsPendingInvitesAndMembers) {
@@ -370,12 +389,12 @@ TEST(WorkspaceStoreInvitations, TheActiveProjectsPendingInvitesAndMembers) {
     const auto annLower = member("66666666-0000-0000-0000-000000000002", UUID::random(), "ann@example.com");
     joined.members = {zed, annUpper, annLower};
 
-    EXPECT_TRUE(store.activePendingInvites().empty());  // not a shared project yet
+    EXPECT_TRUE(store.sharing().activePendingInvites().empty());  // not a shared project yet
     harness.client->acceptInviteResults.push_back(joined);
-    ASSERT_EQ(harness.run(store.acceptSharedInvite(invite(inviteID))), InvitationAcceptOutcome::accepted(true));
+    ASSERT_EQ(harness.run(store.sharing().acceptSharedInvite(invite(inviteID))), InvitationAcceptOutcome::accepted(true));
 
     std::vector<UUID> pending;
-    for (const auto& shown : store.activePendingInvites()) pending.push_back(shown.id);
+    for (const auto& shown : store.sharing().activePendingInvites()) pending.push_back(shown.id);
     // Latest created first; equal times in the server's order; only exactly "pending".
     EXPECT_EQ(pending, (std::vector<UUID>{third, inviteID, fourth}));
 
@@ -389,9 +408,9 @@ TEST(WorkspaceStoreInvitations, TheActiveProjectsPendingInvitesAndMembers) {
 TEST(WorkspaceStoreInvitations, TheCurrentAccessToken) {
     Harness harness;
     auto& store = *harness.store;
-    EXPECT_EQ(harness.run(store.currentAccessToken(std::nullopt)), "access");
+    EXPECT_EQ(harness.run(store.sharing().currentAccessToken(std::nullopt)), "access");
     harness.signOut();
-    EXPECT_EQ(harness.run(store.currentAccessToken(std::string("Sign in first."))), std::nullopt);
+    EXPECT_EQ(harness.run(store.sharing().currentAccessToken(std::string("Sign in first."))), std::nullopt);
     EXPECT_EQ(store.lastError(), "Sign in first.");
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/stores/introduction/IntroductionStore.hpp"
 #include "support/AccountStoreHarness.hpp"
 
 namespace dovede {
@@ -45,7 +46,7 @@ TEST(WorkspaceStoreIntroduction, SeedingRefusals) {
         }
         if (test.otherEvent) store->createWorkItem("Mine", "", WorkStatus::backlog, "");
         const auto before = store->snapshot();
-        store->seedIntroductionIfNeeded(test.signedIn ? user() : std::nullopt);
+        store->introduction().seedIntroductionIfNeeded(test.signedIn ? user() : std::nullopt);
         EXPECT_EQ(store->lastError(), test.sentence);
         EXPECT_EQ(store->snapshot(), before);
     }
@@ -54,19 +55,19 @@ TEST(WorkspaceStoreIntroduction, SeedingRefusals) {
 TEST(WorkspaceStoreIntroduction, SeedingIsDoneOnceAndWithoutADispatcherOnlyInMemory) {
     StoreHarness harness;
     auto store = introductionStore(harness);
-    store->seedIntroductionIfNeeded(user());
+    store->introduction().seedIntroductionIfNeeded(user());
     EXPECT_FALSE(store->lastError());
     const auto seeded = store->snapshot();
     ASSERT_FALSE(seeded.eventHistory.empty());
     for (const auto& event : seeded.eventHistory) {
-        EXPECT_EQ(event.commandID().rawValue, WorkspaceStore::introductionSeedCommandID);
+        EXPECT_EQ(event.commandID().rawValue, IntroductionStore::introductionSeedCommandID);
     }
 
     // Already seeded: nothing happens, whatever else the project now holds.
     store->createWorkItem("Mine", "", WorkStatus::backlog, "");
     store->setLastError("earlier");
     const auto withMine = store->snapshot();
-    store->seedIntroductionIfNeeded(user());
+    store->introduction().seedIntroductionIfNeeded(user());
     EXPECT_EQ(store->snapshot(), withMine);
     EXPECT_EQ(store->lastError(), "earlier");
 }
@@ -77,7 +78,7 @@ TEST(WorkspaceStoreIntroduction, GraduationOpensANewEmptyProjectAndRetiresStartH
     harness.load(*store, "ann@example.com");
     const ProjectID introduction = store->activeProjectID();
 
-    const auto created = store->graduateIntroduction("  Launch plan ");
+    const auto created = store->introduction().graduateIntroduction("  Launch plan ");
     ASSERT_TRUE(created);
     EXPECT_FALSE(store->lastError());
     EXPECT_EQ(store->activeProjectID(), *created);
@@ -117,7 +118,7 @@ TEST(WorkspaceStoreIntroduction, GraduationRefusals) {
                                                                            "T", "B", SharedWorkspaceRole::owner, 0,
                                                                            ProjectBoardMode::personal)});
         }
-        EXPECT_FALSE(store->graduateIntroduction(test.projectName));
+        EXPECT_FALSE(store->introduction().graduateIntroduction(test.projectName));
         EXPECT_EQ(store->lastError(), test.sentence);
         EXPECT_EQ(store->activeProjectID(), ProjectID("project.intro"));
     }
@@ -126,7 +127,7 @@ TEST(WorkspaceStoreIntroduction, GraduationRefusals) {
 TEST(WorkspaceStoreIntroduction, GraduationWithoutARepositoryStaysInMemory) {
     StoreHarness harness;
     auto store = introductionStore(harness);
-    const auto created = store->graduateIntroduction("Mine");
+    const auto created = store->introduction().graduateIntroduction("Mine");
     ASSERT_TRUE(created);
     EXPECT_TRUE(created->rawValue.starts_with("project.local."));
     EXPECT_EQ(store->activeProjectID(), *created);

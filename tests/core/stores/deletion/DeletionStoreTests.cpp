@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/stores/deletion/DeletionStore.hpp"
 #include "support/SharedStoreFixture.hpp"
 
 namespace dovede {
@@ -58,10 +59,10 @@ TEST(WorkspaceStoreClearPlan, ProtectedTasksTurnTheClearIntoAListedDeletion) {
         SCOPED_TRACE("nothing protected");
         StoreHarness harness;
         auto store = harness.make(doneLane());
-        EXPECT_EQ(setOf(idsOf(store->clearableCompletedItems())),
+        EXPECT_EQ(setOf(idsOf(store->deletion().clearableCompletedItems())),
                   (IDs{WorkItemID("work.one"), WorkItemID("work.two"), WorkItemID("work.three")}));
-        EXPECT_EQ(store->completedClearPlan(), CompletedClear::clearAll());
-        store->clearCompletedItems();
+        EXPECT_EQ(store->deletion().completedClearPlan(), CompletedClear::clearAll());
+        store->deletion().clearCompletedItems();
         ASSERT_NE(lastEvent<WorkspaceEvent::CompletedWorkItemsDeleted>(*store), nullptr);
         EXPECT_EQ(store->snapshot().workItems.size(), 1u);
     }
@@ -72,12 +73,12 @@ TEST(WorkspaceStoreClearPlan, ProtectedTasksTurnTheClearIntoAListedDeletion) {
         snapshot.workItems[WorkItemID("work.introduction.send-to-print")] =
             testing::item("work.introduction.send-to-print", WorkStatus::complete);
         auto store = introductionStore(harness, snapshot);
-        const auto clearable = idsOf(store->clearableCompletedItems());
+        const auto clearable = idsOf(store->deletion().clearableCompletedItems());
         EXPECT_EQ(setOf(clearable),
                   (IDs{WorkItemID("work.one"), WorkItemID("work.two"), WorkItemID("work.three")}));
-        EXPECT_EQ(store->completedClearPlan(), CompletedClear::each(clearable));
+        EXPECT_EQ(store->deletion().completedClearPlan(), CompletedClear::each(clearable));
 
-        store->clearCompletedItems();
+        store->deletion().clearCompletedItems();
         const auto* deleted = lastEvent<WorkspaceEvent::WorkItemsDeleted>(*store);
         ASSERT_NE(deleted, nullptr);
         EXPECT_EQ(idsOf(deleted->items), clearable);
@@ -91,19 +92,19 @@ TEST(WorkspaceStoreClearPlan, ProtectedTasksTurnTheClearIntoAListedDeletion) {
             SnapshotBuilder{doneLane()}.with(testing::item("work.agent", WorkStatus::complete)).agentWork("work.agent").build());
         configuration.separatesAgentTasks = true;
         auto store = harness.make(std::move(configuration));
-        const auto clearable = idsOf(store->clearableCompletedItems());
+        const auto clearable = idsOf(store->deletion().clearableCompletedItems());
         EXPECT_FALSE(contains(clearable, WorkItemID("work.agent")));
-        EXPECT_EQ(store->completedClearPlan(), CompletedClear::each(clearable));
+        EXPECT_EQ(store->deletion().completedClearPlan(), CompletedClear::each(clearable));
     }
 }
 
 TEST(WorkspaceStoreClearPlan, AnEmptyDoneLaneIsNotCleared) {
     StoreHarness harness;
     auto store = harness.make(SnapshotBuilder{}.with(testing::item("work.open")).build());
-    store->clearCompletedItems();
+    store->deletion().clearCompletedItems();
     EXPECT_TRUE(store->snapshot().eventHistory.empty());
-    EXPECT_FALSE(store->canUndoLastDelete());
-    EXPECT_EQ(store->undoableDeletedItemCount(), 0u);
+    EXPECT_FALSE(store->deletion().canUndoLastDelete());
+    EXPECT_EQ(store->deletion().undoableDeletedItemCount(), 0u);
 }
 
 // --- Local deletion and undo
@@ -111,48 +112,67 @@ TEST(WorkspaceStoreClearPlan, AnEmptyDoneLaneIsNotCleared) {
 TEST(WorkspaceStoreLocalDeletion, AClearCanBeUndoneWithinTheWindow) {
     StoreHarness harness;
     auto store = harness.make(doneLane());
-    const auto cleared = store->clearableCompletedItems();
-    store->clearCompletedItems();
-    EXPECT_TRUE(store->canUndoLastDelete());
-    EXPECT_EQ(store->undoableDeletedItemCount(), 3u);
+    const auto cleared = store->deletion().clearableCompletedItems();
+    store->deletion().clearCompletedItems();
+    EXPECT_TRUE(store->deletion().canUndoLastDelete());
+    EXPECT_EQ(store->deletion().undoableDeletedItemCount(), 3u);
     // The pending set only hides tasks that still exist; locally they are gone at once.
-    EXPECT_FALSE(store->pendingCompletedDeletionState().isActive());
+    EXPECT_FALSE(store->deletion().pendingCompletedDeletionState().isActive());
 
     harness.scheduler.advance(29, harness.queue);
     store->openTaskCreator(WorkLane::backlog);
-    store->undoLastDelete();
+    store->deletion().undoLastDelete();
     for (const auto& item : cleared) EXPECT_EQ(store->snapshot().workItems.at(item.id), item);
     EXPECT_EQ(store->selectedItemID(), cleared.front().id);
     EXPECT_FALSE(store->isCreatingTask());
-    EXPECT_EQ(store->undoDeleteRevision(), 1);
-    EXPECT_FALSE(store->canUndoLastDelete());
-    EXPECT_EQ(store->undoableDeletedItemCount(), 0u);
+    EXPECT_EQ(store->deletion().undoDeleteRevision(), 1);
+    EXPECT_FALSE(store->deletion().canUndoLastDelete());
+    EXPECT_EQ(store->deletion().undoableDeletedItemCount(), 0u);
 
     // Nothing is left to undo.
     const auto history = store->snapshot().eventHistory.size();
-    store->undoLastDelete();
+    store->deletion().undoLastDelete();
     EXPECT_EQ(store->snapshot().eventHistory.size(), history);
-    EXPECT_EQ(store->undoDeleteRevision(), 1);
+    EXPECT_EQ(store->deletion().undoDeleteRevision(), 1);
+}
+
+TEST(WorkspaceStoreLocalDeletion, TheDeletionStoresSubscriptionHearsEachDeletionAndUndoOnce) {
+    StoreHarness harness;
+    auto store = harness.make(doneLane());
+    std::vector<WorkspaceStore::FieldSet> heard;
+    auto subscription =
+        store->deletion().subscribe([&](const WorkspaceStore::FieldSet& changed) { heard.push_back(changed); });
+    store->setSelectedNavigation(NavigationSection::headsUp);
+    EXPECT_TRUE(heard.empty()) << "a field of the kernel is not the deletion store's";
+
+    store->deletion().deleteCompletedItem(WorkItemID("work.one"));
+    ASSERT_EQ(heard.size(), 1u) << "the board and the undo offer are told together";
+    EXPECT_TRUE(heard.back().contains(WorkspaceStore::Field::snapshot));
+    EXPECT_TRUE(heard.back().contains(WorkspaceStore::Field::canUndoLastDelete));
+
+    store->deletion().undoLastDelete();
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_TRUE(heard.back().contains(WorkspaceStore::Field::undoDeleteRevision));
 }
 
 TEST(WorkspaceStoreLocalDeletion, TheUndoOfferEndsAfterItsWindow) {
     StoreHarness harness;
     auto store = harness.make(doneLane());
-    store->deleteCompletedItem(WorkItemID("work.one"));
-    EXPECT_TRUE(store->canUndoLastDelete());
+    store->deletion().deleteCompletedItem(WorkItemID("work.one"));
+    EXPECT_TRUE(store->deletion().canUndoLastDelete());
     harness.scheduler.advance(30, harness.queue);
-    EXPECT_FALSE(store->canUndoLastDelete());
+    EXPECT_FALSE(store->deletion().canUndoLastDelete());
     harness.scheduler.advance(1, harness.queue);
-    store->undoLastDelete();
+    store->deletion().undoLastDelete();
     EXPECT_FALSE(store->snapshot().workItems.contains(WorkItemID("work.one")));
-    EXPECT_EQ(store->undoDeleteRevision(), 0);
+    EXPECT_EQ(store->deletion().undoDeleteRevision(), 0);
 
     // Checked against the clock too, should the timer not have run yet.
-    store->deleteCompletedItem(WorkItemID("work.two"));
-    store->expireUndoDeleteIfNeeded(testing::at(31 + 29));
-    EXPECT_TRUE(store->canUndoLastDelete());
-    store->expireUndoDeleteIfNeeded(testing::at(31 + 30));
-    EXPECT_FALSE(store->canUndoLastDelete());
+    store->deletion().deleteCompletedItem(WorkItemID("work.two"));
+    store->deletion().expireUndoDeleteIfNeeded(testing::at(31 + 29));
+    EXPECT_TRUE(store->deletion().canUndoLastDelete());
+    store->deletion().expireUndoDeleteIfNeeded(testing::at(31 + 30));
+    EXPECT_FALSE(store->deletion().canUndoLastDelete());
 }
 
 TEST(WorkspaceStoreLocalDeletion, ANegativeWindowEndsTheOfferAtOnce) {
@@ -160,22 +180,22 @@ TEST(WorkspaceStoreLocalDeletion, ANegativeWindowEndsTheOfferAtOnce) {
     auto configuration = harness.configuration(doneLane());
     configuration.undoDeleteWindow = -5;
     auto store = harness.make(std::move(configuration));
-    store->deleteCompletedItem(WorkItemID("work.one"));
+    store->deletion().deleteCompletedItem(WorkItemID("work.one"));
     harness.scheduler.advance(0, harness.queue);
-    EXPECT_FALSE(store->canUndoLastDelete());
+    EXPECT_FALSE(store->deletion().canUndoLastDelete());
 }
 
 TEST(WorkspaceStoreLocalDeletion, OnlyTheLastDeleteCanBeUndone) {
     StoreHarness harness;
     auto store = harness.make(doneLane());
-    store->deleteCompletedItem(WorkItemID("work.one"));
+    store->deletion().deleteCompletedItem(WorkItemID("work.one"));
     harness.scheduler.advance(20, harness.queue);
-    store->deleteCompletedItem(WorkItemID("work.two"));
-    EXPECT_EQ(store->undoableDeletedItemCount(), 1u);
+    store->deletion().deleteCompletedItem(WorkItemID("work.two"));
+    EXPECT_EQ(store->deletion().undoableDeletedItemCount(), 1u);
     // The second offer runs its own full window.
     harness.scheduler.advance(20, harness.queue);
-    EXPECT_TRUE(store->canUndoLastDelete());
-    store->undoLastDelete();
+    EXPECT_TRUE(store->deletion().canUndoLastDelete());
+    store->deletion().undoLastDelete();
     EXPECT_TRUE(store->snapshot().workItems.contains(WorkItemID("work.two")));
     EXPECT_FALSE(store->snapshot().workItems.contains(WorkItemID("work.one")));
 }
@@ -205,14 +225,14 @@ TEST(WorkspaceStoreLocalDeletion, AnUndoRestoresBlockersLinksDependenciesAndAtta
 
     StoreHarness harness;
     auto store = harness.make(snapshot);
-    store->deleteWorkItem(WorkItemID("work.blocked"));
+    store->deletion().deleteWorkItem(WorkItemID("work.blocked"));
     EXPECT_EQ(store->snapshot().workItems.at(WorkItemID("work.waiting")).dependencyIDs,
               std::vector<WorkItemID>{WorkItemID("work.helper")});
     ASSERT_FALSE(store->snapshot().workItems.contains(WorkItemID("work.blocked")));
     EXPECT_TRUE(store->snapshot().unblockingLinks.empty());
-    EXPECT_TRUE(store->canUndoLastDelete());
+    EXPECT_TRUE(store->deletion().canUndoLastDelete());
 
-    store->undoLastDelete();
+    store->deletion().undoLastDelete();
     const auto& restored = store->snapshot();
     EXPECT_EQ(store->lastError(), std::nullopt);
     ASSERT_TRUE(restored.workItems.contains(WorkItemID("work.blocked")));
@@ -226,34 +246,34 @@ TEST(WorkspaceStoreLocalDeletion, AnUndoRestoresBlockersLinksDependenciesAndAtta
     EXPECT_EQ(restored.unblockingLinks, snapshot.unblockingLinks);
     EXPECT_EQ(restored.workItems.at(WorkItemID("work.waiting")).dependencyIDs, waitingDependencies);
     EXPECT_EQ(restored.attachmentsByWorkItem.at(WorkItemID("work.blocked")), std::vector<TaskAttachment>{attachment});
-    EXPECT_EQ(store->undoDeleteRevision(), 1);
+    EXPECT_EQ(store->deletion().undoDeleteRevision(), 1);
 }
 
 TEST(WorkspaceStoreLocalDeletion, AnUndoThatChangesNothingKeepsTheOffer) {
     StoreHarness harness;
     auto store = harness.make(doneLane());
-    store->deleteCompletedItem(WorkItemID("work.one"));
+    store->deletion().deleteCompletedItem(WorkItemID("work.one"));
     store->setLocalDataUnavailableMessage("Local workspace data is unavailable.");
-    store->undoLastDelete();
+    store->deletion().undoLastDelete();
     EXPECT_EQ(store->lastError(), "Local workspace data is unavailable.");
-    EXPECT_TRUE(store->canUndoLastDelete());
-    EXPECT_EQ(store->undoDeleteRevision(), 0);
+    EXPECT_TRUE(store->deletion().canUndoLastDelete());
+    EXPECT_EQ(store->deletion().undoDeleteRevision(), 0);
 
     store->setLocalDataUnavailableMessage(std::nullopt);
-    store->undoLastDelete();
+    store->deletion().undoLastDelete();
     EXPECT_TRUE(store->snapshot().workItems.contains(WorkItemID("work.one")));
-    EXPECT_EQ(store->undoDeleteRevision(), 1);
+    EXPECT_EQ(store->deletion().undoDeleteRevision(), 1);
 }
 
 TEST(WorkspaceStoreLocalDeletion, ARefusedLocalDeletionOffersNoUndo) {
     StoreHarness harness;
     auto store = harness.make(doneLane());
     store->setLocalDataUnavailableMessage("Local workspace data is unavailable.");
-    store->clearCompletedItems();
-    store->deleteCompletedItem(WorkItemID("work.one"));
-    store->deleteWorkItem(WorkItemID("work.open"));
+    store->deletion().clearCompletedItems();
+    store->deletion().deleteCompletedItem(WorkItemID("work.one"));
+    store->deletion().deleteWorkItem(WorkItemID("work.open"));
     EXPECT_EQ(store->lastError(), "Local workspace data is unavailable.");
-    EXPECT_FALSE(store->canUndoLastDelete());
+    EXPECT_FALSE(store->deletion().canUndoLastDelete());
     EXPECT_EQ(store->snapshot(), doneLane());
 }
 
@@ -265,26 +285,26 @@ TEST(WorkspaceStoreLocalDeletion, DeletingCardsSkipsWhatMayNotOrNeedNotBeDeleted
     auto store = introductionStore(harness, snapshot);
 
     // A completed-card delete needs a completed task.
-    store->deleteCompletedItem(WorkItemID("work.open"));
-    store->deleteCompletedItem(WorkItemID("work.missing"));
+    store->deletion().deleteCompletedItem(WorkItemID("work.open"));
+    store->deletion().deleteCompletedItem(WorkItemID("work.missing"));
     EXPECT_TRUE(store->snapshot().eventHistory.empty());
-    EXPECT_FALSE(store->canUndoLastDelete());
-    store->deleteCompletedItem(WorkItemID("work.introduction.send-to-print"));
+    EXPECT_FALSE(store->deletion().canUndoLastDelete());
+    store->deletion().deleteCompletedItem(WorkItemID("work.introduction.send-to-print"));
     EXPECT_EQ(store->lastError(), readOnlyStory);
     EXPECT_TRUE(store->snapshot().eventHistory.empty());
 
     // A task list loses its read-only tasks (naming the first) and its unknown ones.
     store->setLastError(std::nullopt);
-    store->deleteWorkItems({WorkItemID("work.missing")});
+    store->deletion().deleteWorkItems({WorkItemID("work.missing")});
     EXPECT_TRUE(store->snapshot().eventHistory.empty());
-    store->deleteWorkItems({WorkItemID("work.introduction.send-to-print"), WorkItemID("work.open"),
+    store->deletion().deleteWorkItems({WorkItemID("work.introduction.send-to-print"), WorkItemID("work.open"),
                             WorkItemID("work.missing"), WorkItemID("work.one")});
     const auto* deleted = lastEvent<WorkspaceEvent::WorkItemsDeleted>(*store);
     ASSERT_NE(deleted, nullptr);
     EXPECT_EQ(idsOf(deleted->items), (std::vector<WorkItemID>{WorkItemID("work.open"), WorkItemID("work.one")}));
     // The deletion's own success clears the refusal it followed.
     EXPECT_EQ(store->lastError(), std::nullopt);
-    EXPECT_EQ(store->undoableDeletedItemCount(), 2u);
+    EXPECT_EQ(store->deletion().undoableDeletedItemCount(), 2u);
     EXPECT_TRUE(store->snapshot().workItems.contains(WorkItemID("work.introduction.send-to-print")));
 }
 
@@ -303,11 +323,11 @@ struct SharedDeletion : ::testing::Test {
                         {"work.open", testing::viewerUser}});
         shared.applyLandedWrites();
         shared.sync->writeDelay = 5;
-        cleared = store.clearableCompletedItems();
+        cleared = store.deletion().clearableCompletedItems();
         ASSERT_EQ(cleared.size(), 3u);
     }
 
-    IDs pending() const { return store.pendingCompletedDeletionState().itemIDs; }
+    IDs pending() const { return store.deletion().pendingCompletedDeletionState().itemIDs; }
     const WorkItemID& id(std::size_t index) const { return cleared[index].id; }
     std::vector<WorkItemID> deletedIDs() const {
         std::vector<WorkItemID> ids;
@@ -322,9 +342,9 @@ struct SharedDeletion : ::testing::Test {
 };
 
 TEST_F(SharedDeletion, TheCardsVanishAtOnceAndTheDeletionsTravelOneAtATime) {
-    store.clearCompletedItems();
+    store.deletion().clearCompletedItems();
     EXPECT_EQ(pending(), (IDs{id(0), id(1), id(2)}));
-    EXPECT_TRUE(store.canUndoLastDelete());
+    EXPECT_TRUE(store.deletion().canUndoLastDelete());
     EXPECT_EQ(deletedIDs(), std::vector<WorkItemID>{id(0)});
     EXPECT_EQ(store.snapshot().workItems.size(), 4u);
 
@@ -333,14 +353,14 @@ TEST_F(SharedDeletion, TheCardsVanishAtOnceAndTheDeletionsTravelOneAtATime) {
     EXPECT_EQ(deletedIDs(), (std::vector<WorkItemID>{id(0), id(1)}));
     harness.scheduler.advance(10, harness.queue);
     EXPECT_EQ(deletedIDs(), (std::vector<WorkItemID>{id(0), id(1), id(2)}));
-    EXPECT_FALSE(store.pendingCompletedDeletionState().isActive());
-    EXPECT_FALSE(store.isPendingCompletedDeletionExpiryScheduled());
+    EXPECT_FALSE(store.deletion().pendingCompletedDeletionState().isActive());
+    EXPECT_FALSE(store.deletion().isPendingCompletedDeletionExpiryScheduled());
     EXPECT_EQ(store.snapshot().workItems.size(), 1u);
 }
 
 TEST_F(SharedDeletion, AFailedWriteDoesNotStopTheRunAndItsCardReturnsAfterTwentySeconds) {
     shared.sync->script = {true, false, true};
-    store.clearCompletedItems();
+    store.deletion().clearCompletedItems();
     harness.scheduler.advance(15, harness.queue);
     EXPECT_EQ(deletedIDs(), (std::vector<WorkItemID>{id(0), id(1), id(2)}));
     EXPECT_EQ(pending(), IDs{id(1)});
@@ -349,23 +369,23 @@ TEST_F(SharedDeletion, AFailedWriteDoesNotStopTheRunAndItsCardReturnsAfterTwenty
     harness.scheduler.advance(4.9, harness.queue);
     EXPECT_EQ(pending(), IDs{id(1)});
     harness.scheduler.advance(0.1, harness.queue);
-    EXPECT_FALSE(store.pendingCompletedDeletionState().isActive());
+    EXPECT_FALSE(store.deletion().pendingCompletedDeletionState().isActive());
 
     // The undo offer still lists it; restoring skips it, as the server still has it.
     harness.scheduler.advance(5, harness.queue);
-    store.undoLastDelete();
+    store.deletion().undoLastDelete();
     const auto* restore = shared.sync->writes.back().command.getIf<Command::RestoreWorkItems>();
     ASSERT_NE(restore, nullptr);
     EXPECT_EQ(idsOf(restore->items), (std::vector<WorkItemID>{id(0), id(2)}));
 }
 
 TEST_F(SharedDeletion, UndoRestoresWhatLandedAndStopsTheRestEvenMidWrite) {
-    store.clearCompletedItems();
+    store.deletion().clearCompletedItems();
     // The first deletion landed at 5 s; the second is on its way until 10 s.
     harness.scheduler.advance(7, harness.queue);
     ASSERT_EQ(deletedIDs(), (std::vector<WorkItemID>{id(0), id(1)}));
     store.openTaskCreator(WorkLane::backlog);
-    store.undoLastDelete();
+    store.deletion().undoLastDelete();
 
     ASSERT_EQ(shared.sync->writes.size(), 3u);
     const auto& undo = shared.sync->writes[2];
@@ -374,9 +394,9 @@ TEST_F(SharedDeletion, UndoRestoresWhatLandedAndStopsTheRestEvenMidWrite) {
     EXPECT_EQ(undo.command.getIf<Command::RestoreWorkItems>()->items, std::vector<WorkItem>{cleared[0]});
     EXPECT_EQ(store.selectedItemID(), id(0));
     EXPECT_FALSE(store.isCreatingTask());
-    EXPECT_EQ(store.undoDeleteRevision(), 1);
-    EXPECT_FALSE(store.canUndoLastDelete());
-    EXPECT_FALSE(store.pendingCompletedDeletionState().isActive());
+    EXPECT_EQ(store.deletion().undoDeleteRevision(), 1);
+    EXPECT_FALSE(store.deletion().canUndoLastDelete());
+    EXPECT_FALSE(store.deletion().pendingCompletedDeletionState().isActive());
 
     // The write in flight still finishes; having landed, its task is put back on its own.
     harness.scheduler.advance(30, harness.queue);
@@ -392,20 +412,20 @@ TEST_F(SharedDeletion, UndoRestoresWhatLandedAndStopsTheRestEvenMidWrite) {
 
 TEST_F(SharedDeletion, AWriteInFlightThatDoesNotLandNeedsNoRestore) {
     shared.sync->script = {false};
-    store.deleteCompletedItem(id(0));
+    store.deletion().deleteCompletedItem(id(0));
     EXPECT_EQ(pending(), IDs{id(0)});
-    EXPECT_EQ(store.undoableDeletedItemCount(), 1u);
-    store.undoLastDelete();
+    EXPECT_EQ(store.deletion().undoableDeletedItemCount(), 1u);
+    store.deletion().undoLastDelete();
     harness.scheduler.advance(30, harness.queue);
     EXPECT_EQ(shared.writtenKinds(), std::vector<Kind>{Kind::deleteCompletedWorkItem});
-    EXPECT_EQ(store.undoDeleteRevision(), 1);
+    EXPECT_EQ(store.deletion().undoDeleteRevision(), 1);
     EXPECT_EQ(store.selectedItemID(), id(0));
 }
 
 TEST_F(SharedDeletion, ANewClearReplacesTheRunningOne) {
-    store.deleteCompletedItem(id(0));
+    store.deletion().deleteCompletedItem(id(0));
     harness.scheduler.advance(1, harness.queue);
-    store.clearCompletedItems();
+    store.deletion().clearCompletedItems();
     harness.scheduler.advance(60, harness.queue);
     // The first deletion was in flight; it landed, and since its run had been replaced the
     // task is put back while the new run deletes the other two.
@@ -416,38 +436,38 @@ TEST_F(SharedDeletion, ANewClearReplacesTheRunningOne) {
 }
 
 TEST_F(SharedDeletion, ATaskReopenedMeanwhileIsNotDeleted) {
-    store.clearCompletedItems();
+    store.deletion().clearCompletedItems();
     WorkspaceSnapshot reopened = store.snapshot();
     reopened.workItems[id(1)].status = WorkStatus::inMotion;
     store.setSnapshot(reopened);
-    store.reconcilePendingCompletedDeletion();
+    store.deletion().reconcilePendingCompletedDeletion();
     EXPECT_EQ(pending(), (IDs{id(0), id(2)}));
     harness.scheduler.advance(30, harness.queue);
     EXPECT_EQ(deletedIDs(), (std::vector<WorkItemID>{id(0), id(2)}));
 }
 
 TEST_F(SharedDeletion, LeavingTheProjectStopsTheRunWithoutRestoring) {
-    store.clearCompletedItems();
+    store.deletion().clearCompletedItems();
     harness.scheduler.advance(2, harness.queue);
     // What a project switch does to this state.
     store.setSharedProjectBindings({testing::sharedBinding(ProjectBoardMode::personal, testing::otherWorkspaceID)});
-    store.clearUndoableDelete();
-    store.clearPendingCompletedDeletion(std::nullopt);
-    EXPECT_FALSE(store.canUndoLastDelete());
-    EXPECT_FALSE(store.pendingCompletedDeletionState().isActive());
-    EXPECT_FALSE(store.isPendingCompletedDeletionExpiryScheduled());
+    store.deletion().clearUndoableDelete();
+    store.deletion().clearPendingCompletedDeletion(std::nullopt);
+    EXPECT_FALSE(store.deletion().canUndoLastDelete());
+    EXPECT_FALSE(store.deletion().pendingCompletedDeletionState().isActive());
+    EXPECT_FALSE(store.deletion().isPendingCompletedDeletionExpiryScheduled());
 
     harness.scheduler.advance(60, harness.queue);
     EXPECT_EQ(shared.writtenKinds(), std::vector<Kind>{Kind::deleteCompletedWorkItem});
 }
 
 TEST_F(SharedDeletion, DeletingTaskListsIsForLocalProjectsOnly) {
-    EXPECT_FALSE(store.supportsWorkItemDeletion());
-    store.deleteWorkItems({id(0), WorkItemID("work.open")});
-    store.deleteWorkItem(id(1));
+    EXPECT_FALSE(store.deletion().supportsWorkItemDeletion());
+    store.deletion().deleteWorkItems({id(0), WorkItemID("work.open")});
+    store.deletion().deleteWorkItem(id(1));
     harness.scheduler.advance(10, harness.queue);
     EXPECT_TRUE(shared.sync->writes.empty());
-    EXPECT_FALSE(store.canUndoLastDelete());
+    EXPECT_FALSE(store.deletion().canUndoLastDelete());
     EXPECT_EQ(store.snapshot(), doneLane());
 }
 
@@ -456,11 +476,11 @@ TEST(WorkspaceStoreSharedDeletion, ACollectiveBoardClearsItsBoardAndNotAnotherMe
     SharedStore personal(harness, doneLane(), ProjectBoardMode::personal);
     // On a personal board only the viewer's own tasks are theirs to clear.
     personal.holders({{"work.one", testing::viewerUser}, {"work.two", testing::teammateUser}});
-    EXPECT_EQ(idsOf(personal.store->clearableCompletedItems()), std::vector<WorkItemID>{WorkItemID("work.one")});
-    personal.store->deleteCompletedItem(WorkItemID("work.two"));
+    EXPECT_EQ(idsOf(personal.store->deletion().clearableCompletedItems()), std::vector<WorkItemID>{WorkItemID("work.one")});
+    personal.store->deletion().deleteCompletedItem(WorkItemID("work.two"));
     EXPECT_EQ(personal.store->lastError(),
               "This teammate task is read-only. You can track its progress, but only its owner can edit or move it.");
-    EXPECT_FALSE(personal.store->canUndoLastDelete());
+    EXPECT_FALSE(personal.store->deletion().canUndoLastDelete());
     EXPECT_TRUE(personal.sync->writes.empty());
 }
 

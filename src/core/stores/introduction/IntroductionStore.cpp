@@ -1,0 +1,121 @@
+#include "core/stores/introduction/IntroductionStore.hpp"
+
+#include <algorithm>
+
+#include "core/models/CommandValidationError.hpp"
+#include "core/models/UUIDWorkspaceIDGenerator.hpp"
+#include "core/projections/IntroductionGraduationProjection.hpp"
+#include "core/projections/IntroductionJourneyProjection.hpp"
+#include "core/reducers/WorkspaceReducer.hpp"
+#include "core/stores/WorkspaceDispatchError.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/deletion/DeletionStore.hpp"
+
+namespace dovede {
+
+namespace {
+
+constexpr std::int64_t supportedIntroductionVersion = 1;
+
+}  // namespace
+
+void IntroductionStore::seedIntroductionIfNeeded(const std::optional<AuthUser>& user) {
+    const auto project = kernel_.activeProject();
+    if (!project || project->isDeleted() || !project->introductionVersion) return;
+    if (*project->introductionVersion != supportedIntroductionVersion) {
+        kernel_.setLastError(CommandValidationError::unsupportedIntroductionVersion(*project->introductionVersion)
+                         .errorDescription());
+        return;
+    }
+    if (kernel_.activeSharedProjectBinding()) {
+        kernel_.setLastError("Start Here could not be prepared because it was associated with shared data.");
+        return;
+    }
+    const auto& history = kernel_.snapshot_.eventHistory;
+    const bool seeded = std::any_of(history.begin(), history.end(), [](const WorkspaceEvent& event) {
+        return event.commandID().rawValue == introductionSeedCommandID;
+    });
+    if (seeded) return;
+    if (!history.empty()) {
+        kernel_.setLastError(CommandValidationError{CommandValidationError::IntroductionRequiresEmptyWorkspace{}}.errorDescription());
+        return;
+    }
+    if (!user) {
+        kernel_.setLastError("Start Here could not be prepared without a signed-in account.");
+        return;
+    }
+    const IntroductionSeedCommand seed{WorkspaceCommandID(std::string(introductionSeedCommandID)), user->displayName(),
+                                       user->email, supportedIntroductionVersion};
+    auto result = kernel_.project_.dispatcher().seedIntroduction(seed, kernel_.snapshot_);
+    if (!result) {
+        kernel_.setLastError(result.error().errorDescription());
+        return;
+    }
+    if (!result->isChanged()) return;
+    kernel_.setSnapshot(result->snapshot());
+    kernel_.project_.noteLogHolds(kernel_.snapshot_.eventHistory);
+}
+
+IntroductionJourneyStage IntroductionStore::introductionJourneyStage() const {
+    const auto project = kernel_.activeProject();
+    return IntroductionJourneyProjection::stage(project ? &*project : nullptr, kernel_.snapshot_);
+}
+
+std::optional<IntroductionJourneyPresentation> IntroductionStore::introductionJourneyPresentation() const {
+    return IntroductionJourneyPresentation::make(introductionJourneyStage(), kernel_.snapshot_);
+}
+
+std::int64_t IntroductionStore::introductionUserContentCount() const {
+    const auto project = kernel_.activeProject();
+    return IntroductionJourneyProjection::userContentCount(project ? &*project : nullptr, kernel_.snapshot_);
+}
+
+std::optional<ProjectID> IntroductionStore::graduateIntroduction(std::string_view name) {
+    WorkspaceStore::Transaction transaction(kernel_);
+    const auto project = kernel_.activeProject();
+    if (!project || project->isDeleted() || !project->introductionVersion) {
+        kernel_.setLastError("Start Here is not the active project.");
+        return std::nullopt;
+    }
+    if (kernel_.activeSharedProjectBinding()) {
+        kernel_.setLastError("Start Here is local and cannot be shared. Create your project to continue.");
+        return std::nullopt;
+    }
+    if (kernel_.localDataUnavailableMessage_) {
+        kernel_.setLastError(*kernel_.localDataUnavailableMessage_);
+        return std::nullopt;
+    }
+    std::optional<IntroductionGraduationPlan> plan;
+    if (kernel_.projectRepository_) {
+        auto planned = kernel_.projectRepository_->graduateIntroductionProject(project->id, name, kernel_.projectCatalog_);
+        if (!planned) {
+            kernel_.setLastError(planned.error().errorDescription());
+            return std::nullopt;
+        }
+        plan = std::move(*planned);
+    } else {
+        const ProjectID newID(UUIDWorkspaceIDGenerator::minted("project.local."));
+        auto planned = IntroductionGraduationProjection::plan(project->id, name, kernel_.projectCatalog_, newID, kernel_.clock_());
+        if (!planned) {
+            kernel_.setLastError(planned.error().errorDescription());
+            return std::nullopt;
+        }
+        plan = std::move(*planned);
+    }
+
+    const ProjectID createdID = plan->createdProject.id;
+    kernel_.applyProjectCatalog(std::move(plan->catalog));
+    kernel_.setSnapshot(WorkspaceSnapshot::empty());
+    kernel_.installProject(createdID);
+    kernel_.resetPerProjectState();
+    kernel_.ensureCurrentAccountPersonIfNeeded();
+    kernel_.setIsCreatingTask(false);
+    kernel_.deletion_->clearUndoableDelete();
+    kernel_.deletion_->clearPendingCompletedDeletion(std::nullopt);
+    kernel_.sanitizeSelection(kernel_.presentation_.displayMode);
+    kernel_.setLastError(std::nullopt);
+    kernel_.garbageCollectLocalAttachmentBlobs(false);
+    return createdID;
+}
+
+}  // namespace dovede

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "core/models/AuthUser.hpp"
+#include "core/models/IntroductionJourneyPresentation.hpp"
+#include "core/models/IntroductionJourneyStage.hpp"
+#include "core/support/ProjectID.hpp"
+
+namespace dovede {
+
+class WorkspaceStore;
+
+// The "Start Here" introduction project: seeding it once while it is empty, where the user
+// is in its journey, and graduating it into the user's own first project. Reached from the
+// workspace store as `store.introduction()`; it lives and dies with that store.
+//
+// It holds no state of its own: the journey is read from the active project and its
+// snapshot, and what it changes (the snapshot, the catalog, `lastError`) is the store's and
+// told through the store's notifications.
+class IntroductionStore {
+public:
+    explicit IntroductionStore(WorkspaceStore& kernel) : kernel_(kernel) {}
+    IntroductionStore(const IntroductionStore&) = delete;
+    IntroductionStore& operator=(const IntroductionStore&) = delete;
+
+    // Seeds the active introduction project for the user, once, while its history is empty;
+    // a refusal goes to `lastError`.
+    void seedIntroductionIfNeeded(const std::optional<AuthUser>& user);
+    IntroductionJourneyStage introductionJourneyStage() const;
+    std::optional<IntroductionJourneyPresentation> introductionJourneyPresentation() const;
+    std::int64_t introductionUserContentCount() const;
+    // Turns the active introduction project into a project of the user's named `name` and
+    // opens it; none, with `lastError` set, when it cannot.
+    std::optional<ProjectID> graduateIntroduction(std::string_view name);
+
+    // The command identifier of the seed, which marks a project as seeded.
+    static constexpr std::string_view introductionSeedCommandID = "command.introduction.v1";
+
+private:
+    WorkspaceStore& kernel_;
+};
+
+}  // namespace dovede

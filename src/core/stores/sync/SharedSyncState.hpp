@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+
+#include "core/models/RuleRefusalCode.hpp"
+#include "core/models/SyncRefreshBackoff.hpp"
+#include "core/models/WorkspaceCommandID.hpp"
+#include "core/models/WorkspaceSyncStatus.hpp"
+#include "core/support/ProjectID.hpp"
+
+namespace dovede {
+
+// What the shared sync feature keeps of the account's shared projects.
+struct SharedSyncState {
+    // How the last attempts to bring shared state up to date went; observed as
+    // `syncStatus`.
+    WorkspaceSyncStatus status;
+    // The retry policy of a failed full refresh, read afresh before each retry.
+    SyncRefreshBackoff backoff = SyncRefreshBackoff::standard();
+    std::int64_t networkFailureCount = 0;
+    // The commands the server refused, with the rule code of a rule refusal and none for an
+    // invalid command; a later refusal of the same command replaces its entry. Forgotten
+    // when another project opens.
+    std::unordered_map<WorkspaceCommandID, std::optional<RuleRefusalCode>> serverRefusals;
+    // How many server events each project's cache file holds, as last recorded; observed as
+    // `sharedCachedEventCounts`.
+    std::unordered_map<ProjectID, std::int64_t> cachedEventCounts;
+
+    friend bool operator==(const SharedSyncState&, const SharedSyncState&) = default;
+};
+
+}  // namespace dovede

@@ -1,0 +1,150 @@
+// The sync status (the one place every refresh, reload, poll, resynchronisation and shared
+// write records how it went), what the sync client notes, and the diagnostics the sync status
+// panel reads.
+#include "core/stores/sync/SharedSyncStore.hpp"
+
+#include <algorithm>
+
+#include "core/models/SyncRefreshErrorClassifier.hpp"
+#include "core/stores/FeatureStoreSubscription.hpp"
+#include "core/stores/WorkspaceEventLogging.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+
+namespace dovede {
+
+SharedSyncStore::SharedSyncStore(WorkspaceStore& kernel) : kernel_(kernel) {}
+
+WorkspaceStoreFieldSet SharedSyncStore::fields() {
+    return {WorkspaceStoreField::syncStatus, WorkspaceStoreField::sharedCachedEventCounts};
+}
+
+WorkspaceStoreSubscription SharedSyncStore::subscribe(WorkspaceStoreSubscription::Observer observer) {
+    return subscribeToFields(kernel_, fields(), std::move(observer));
+}
+
+// Tells the observers only of a real change.
+void SharedSyncStore::writeStatus(WorkspaceSyncStatus next) {
+    if (state_.status == next) return;
+    state_.status = std::move(next);
+    kernel_.notify(WorkspaceStoreField::syncStatus);
+}
+
+// Each recorder stamps the store's clock.
+void SharedSyncStore::recordSyncSuccess() {
+    WorkspaceSyncStatus next = state_.status;
+    next.recordSuccess(kernel_.clockNow());
+    writeStatus(std::move(next));
+}
+
+void SharedSyncStore::recordSyncSkip(SyncRefreshSkipReason reason) {
+    WorkspaceSyncStatus next = state_.status;
+    next.recordSkip(reason, kernel_.clockNow());
+    writeStatus(std::move(next));
+}
+
+void SharedSyncStore::recordDeltaPollAttempt() {
+    // Told with how the poll ends (`finishDeltaPoll`), so that a poll that brings nothing
+    // is one notification.
+    state_.status.recordDeltaPollAttempt(kernel_.clockNow());
+}
+
+void SharedSyncStore::disarmPendingSharedRefresh() {
+    WorkspaceSyncStatus next = state_.status;
+    next.disarmPendingRefresh();
+    writeStatus(std::move(next));
+}
+
+void SharedSyncStore::resetSyncStatus() { writeStatus(WorkspaceSyncStatus{}); }
+
+void SharedSyncStore::recordSharedFailure(const SharedWorkspaceAPIError& error) {
+    recordSharedFailure(WorkspaceStore::sharedMessage(error), SyncRefreshErrorClassifier::classify(error));
+}
+
+void SharedSyncStore::recordSharedFailure(const AuthError& error) {
+    recordSharedFailure(WorkspaceStore::sessionFailureMessage(WorkspaceStore::SessionLookupFailure(error), "The operation couldn't be completed."),
+                        SyncRefreshErrorClassifier::classify(error));
+}
+
+void SharedSyncStore::recordSharedFailure(std::string message, SyncRefreshErrorKind kind) {
+    WorkspaceStore::Transaction transaction(kernel_);
+    kernel_.setLastError(message);
+    WorkspaceSyncStatus next = state_.status;
+    next.recordError(std::move(message), kernel_.clockNow(), kind);
+    writeStatus(std::move(next));
+    ++state_.networkFailureCount;
+}
+
+SyncFreshnessPhase SharedSyncStore::syncFreshnessPhase() const {
+    return state_.status.freshnessPhase(kernel_.isSharedWorkspaceWorking(), kernel_.isActiveProjectShared());
+}
+
+// --- Diagnostics
+
+std::optional<std::filesystem::path> SharedSyncStore::activeLocalEventLogURL() const {
+    const auto& repository = kernel_.projectRepository();
+    if (!repository) return std::nullopt;
+    auto url = repository->eventLogURL(kernel_.activeProjectID());
+    if (!url) return std::nullopt;
+    return *url;
+}
+
+std::optional<std::int64_t> SharedSyncStore::activeLocalEventCount() const {
+    const auto& log = kernel_.dispatcher().eventLog;
+    if (!log) return std::nullopt;
+    auto events = log->loadEvents();
+    if (!events) return std::nullopt;
+    return static_cast<std::int64_t>(events->size());
+}
+
+std::optional<std::int64_t> SharedSyncStore::activeServerLatestSequence() const {
+    const auto binding = kernel_.activeSharedProjectBinding();
+    if (!binding) return std::nullopt;
+    const auto workspace = kernel_.activeSharedWorkspace();
+    if (!workspace) return std::nullopt;
+    auto project = std::find_if(workspace->projects.begin(), workspace->projects.end(),
+                                [&](const SharedWorkspaceProject& p) { return p.id == binding->serverProjectID; });
+    if (project == workspace->projects.end()) return std::nullopt;
+    return project->latestSequence;
+}
+
+std::optional<std::int64_t> SharedSyncStore::activeSharedCachedEventCount() const {
+    const auto binding = kernel_.activeSharedProjectBinding();
+    if (!binding) return std::nullopt;
+    return sharedCachedEventCount(binding->localProjectID);
+}
+
+// --- What the sync client notes
+
+void SharedSyncStore::noteSharedServerRefusal(WorkspaceCommandID commandID, std::optional<RuleRefusalCode> code) {
+    state_.serverRefusals.insert_or_assign(std::move(commandID), code);
+}
+
+std::optional<std::optional<RuleRefusalCode>> SharedSyncStore::takeSharedServerRefusal(
+    const WorkspaceCommandID& commandID) {
+    const auto found = state_.serverRefusals.find(commandID);
+    if (found == state_.serverRefusals.end()) return std::nullopt;
+    std::optional<RuleRefusalCode> code = found->second;
+    state_.serverRefusals.erase(found);
+    return code;
+}
+
+std::optional<std::int64_t> SharedSyncStore::sharedCachedEventCount(const ProjectID& projectID) const {
+    const auto found = state_.cachedEventCounts.find(projectID);
+    if (found == state_.cachedEventCounts.end()) return std::nullopt;
+    return found->second;
+}
+
+void SharedSyncStore::noteSharedCachedEventCount(std::optional<std::int64_t> count, const ProjectID& projectID) {
+    auto& counts = state_.cachedEventCounts;
+    const auto found = counts.find(projectID);
+    if (count) {
+        if (found != counts.end() && found->second == *count) return;
+        counts.insert_or_assign(projectID, *count);
+    } else {
+        if (found == counts.end()) return;
+        counts.erase(found);
+    }
+    kernel_.notify(WorkspaceStoreField::sharedCachedEventCounts);
+}
+
+}  // namespace dovede

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "core/models/RuleRefusalCode.hpp"
+#include "core/models/SharedRefreshOutcome.hpp"
+#include "core/models/SyncFreshnessPhase.hpp"
+#include "core/models/SyncRefreshBackoff.hpp"
+#include "core/models/SyncRefreshErrorKind.hpp"
+#include "core/models/SyncRefreshSkipReason.hpp"
+#include "core/models/WorkspaceCommandID.hpp"
+#include "core/models/WorkspaceSyncStatus.hpp"
+#include "core/stores/WorkspaceStoreFieldSet.hpp"
+#include "core/stores/WorkspaceStoreSubscription.hpp"
+#include "core/stores/sync/SharedSyncState.hpp"
+#include "core/support/LogSink.hpp"
+#include "core/support/ProjectID.hpp"
+#include "core/support/Task.hpp"
+
+namespace dovede {
+
+struct AuthError;
+struct SharedWorkspaceAPIError;
+class WorkspaceStore;
+
+// Shared sync and refresh: how the account's shared projects are kept fresh (the foreground
+// tick, the full refresh retried with backoff, the active project's delta poll, starting a
+// project over from the server), the sync status every attempt records, and what the sync
+// client notes as it goes (the server's refusals, the cached event counts). Reached from the
+// workspace store as `store.sync()`; it lives and dies with that store.
+//
+// Its changes are told through the store's notifications, inside the store's transactions,
+// so a poll's ending and the board it changed are told as the store tells them; `subscribe`
+// hears only notifications that carry one of this store's fields.
+class SharedSyncStore {
+public:
+    explicit SharedSyncStore(WorkspaceStore& kernel);
+    SharedSyncStore(const SharedSyncStore&) = delete;
+    SharedSyncStore& operator=(const SharedSyncStore&) = delete;
+
+    // The observed fields this store writes.
+    static WorkspaceStoreFieldSet fields();
+    [[nodiscard]] WorkspaceStoreSubscription subscribe(WorkspaceStoreSubscription::Observer observer);
+
+    const SharedSyncState& state() const { return state_; }
+
+    // --- Sync status
+
+    // How the last attempts to bring shared state up to date went; observed.
+    const WorkspaceSyncStatus& syncStatus() const { return state_.status; }
+    // The recorders: each stamps the store's clock and changes `syncStatus` once.
+    void recordSyncSuccess();
+    void recordSyncSkip(SyncRefreshSkipReason reason);
+    void disarmPendingSharedRefresh();
+    // Starts the record over (another user took over a headless session's store).
+    void resetSyncStatus();
+    // A failure that counts as a sync failure: its sentence goes to `lastError` and into
+    // `syncStatus` with its kind, and the network failure count grows by one.
+    void recordSharedFailure(const SharedWorkspaceAPIError& error);
+    void recordSharedFailure(const AuthError& error);
+    void recordSharedFailure(std::string message, SyncRefreshErrorKind kind);
+    std::int64_t sharedNetworkFailureCount() const { return state_.networkFailureCount; }
+    // The freshness of the active project, from `syncStatus`, the working flag and
+    // whether the project is shared.
+    SyncFreshnessPhase syncFreshnessPhase() const;
+    const SyncRefreshBackoff& syncRefreshBackoff() const { return state_.backoff; }
+    void setSyncRefreshBackoff(SyncRefreshBackoff backoff) { state_.backoff = backoff; }
+    // Where the "Sync" log lines go; standard error unless set.
+    void setSyncLogSink(LogSink sink) { log_ = std::move(sink); }
+    // The poll of the signed-in user's notifications that each foreground tick runs;
+    // nothing when unset.
+    void setSharedNotificationPoll(std::function<Task<void>()> poll) { notificationPoll_ = std::move(poll); }
+
+    // --- Polls and resynchronisation
+
+    // One foreground tick: the full refresh a skip left pending, the notifications, and
+    // the active project's delta poll when it is due. Never overlaps itself when awaited.
+    Task<void> pollSharedForeground();
+    // The full refresh, retried after the backoff's waits while it fails; a skip is not
+    // retried.
+    Task<SharedRefreshOutcome> refreshSharedWorkspaceStateWithRecovery();
+    // The active shared project's server events after its cursor, applied through the
+    // sync client; a full reload when the board was not acquired for this project.
+    Task<SharedRefreshOutcome> pollActiveSharedProjectDelta();
+    // Starts the active shared project over: cursor 0, event cache removed, full reload.
+    Task<SharedRefreshOutcome> resyncActiveSharedProjectFromServer();
+
+    // --- Diagnostics of the active project for the sync status panel; none where unknown
+
+    std::optional<std::filesystem::path> activeLocalEventLogURL() const;
+    std::optional<std::int64_t> activeLocalEventCount() const;
+    std::optional<std::int64_t> activeServerLatestSequence() const;
+    std::optional<std::int64_t> activeSharedCachedEventCount() const;
+
+    // --- What the sync client notes
+
+    const std::unordered_map<WorkspaceCommandID, std::optional<RuleRefusalCode>>& sharedServerRefusals() const {
+        return state_.serverRefusals;
+    }
+    void noteSharedServerRefusal(WorkspaceCommandID commandID, std::optional<RuleRefusalCode> code);
+    // Takes the command's entry out, answering it.
+    std::optional<std::optional<RuleRefusalCode>> takeSharedServerRefusal(const WorkspaceCommandID& commandID);
+    // A refusal noted for another project's command would answer nothing there.
+    void forgetSharedServerRefusals() { state_.serverRefusals.clear(); }
+    // How many server events the project's cache file holds, as last recorded.
+    std::optional<std::int64_t> sharedCachedEventCount(const ProjectID& projectID) const;
+    // Records (none clears) a project's number of cached server events; observed as
+    // `sharedCachedEventCounts`, notifying only when a count changes.
+    void noteSharedCachedEventCount(std::optional<std::int64_t> count, const ProjectID& projectID);
+
+private:
+    // The delta poll's attempt, recorded without telling anyone; `finishDeltaPoll` tells it
+    // with how the poll ended when the status differs from `before` the poll.
+    void recordDeltaPollAttempt();
+    void finishDeltaPoll(const WorkspaceSyncStatus& before);
+    void writeStatus(WorkspaceSyncStatus next);
+
+    WorkspaceStore& kernel_;
+    SharedSyncState state_;
+    LogSink log_;
+    std::function<Task<void>()> notificationPoll_;
+};
+
+}  // namespace dovede
