@@ -26,6 +26,7 @@
 #include "core/stores/QuitDeferral.hpp"
 #include "core/stores/SharedEditSession.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/agents/AgentsStore.hpp"
 #include "core/stores/WorkspaceViewFields.hpp"
 
 namespace dovede::app {
@@ -237,7 +238,7 @@ void MainWindow::refresh() {
     inputs.taskSurfaceKind = store.taskSurfaceKind();
     inputs.isCreatingTask = store.isCreatingTask();
     inputs.canUndoLastDelete = store.canUndoLastDelete();
-    inputs.agentDoneWindow = store.agentDoneWindow();
+    inputs.agentDoneWindow = store.agents().agentDoneWindow();
     inputs.availableUpdateVersion = services_.updates.availableVersion();
     const auto items = MenuModel::items(inputs);
     for (auto& [command, action] : actions_) {
@@ -301,9 +302,9 @@ void MainWindow::perform(MenuCommand command) {
                                                      ? TaskSurfaceKind::agents
                                                      : TaskSurfaceKind::tasks);
             break;
-        case MenuCommand::doneShowsDay: store.setAgentDoneWindow(AgentDoneWindow::day); break;
-        case MenuCommand::doneShowsTwoDays: store.setAgentDoneWindow(AgentDoneWindow::twoDays); break;
-        case MenuCommand::doneShowsWeek: store.setAgentDoneWindow(AgentDoneWindow::week); break;
+        case MenuCommand::doneShowsDay: store.agents().setAgentDoneWindow(AgentDoneWindow::day); break;
+        case MenuCommand::doneShowsTwoDays: store.agents().setAgentDoneWindow(AgentDoneWindow::twoDays); break;
+        case MenuCommand::doneShowsWeek: store.agents().setAgentDoneWindow(AgentDoneWindow::week); break;
         case MenuCommand::undoDelete: store.undoLastDelete(); break;
         case MenuCommand::newTask: store.openTaskCreator(WorkLane::backlog); break;
         case MenuCommand::showBoard: ShellActions::showDisplayMode(store, WorkspaceDisplayMode::board); break;

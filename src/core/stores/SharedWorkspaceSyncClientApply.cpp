@@ -10,6 +10,7 @@
 #include "core/stores/SharedProjectEventCacheWriter.hpp"
 #include "core/stores/SharedWorkspaceSyncClient.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/agents/AgentsStore.hpp"
 #include "core/support/TaskAwaitables.hpp"
 
 namespace dovede {
@@ -198,7 +199,7 @@ Task<SharedWorkspaceSyncClient::ApplyResult> SharedWorkspaceSyncClient::applyTak
 
     current->reconcilePendingCompletedDeletion();
     current->sanitizeSelection();
-    current->reconcileAgentSelection();
+    current->agents().reconcileAgentSelection();
     for (const auto& itemID : SharedBoardReconstruction::completedWorkItemIDs(taken)) {
         current->registerUnblockingCompletionIfNeeded(itemID);
     }

@@ -5,6 +5,7 @@
 #include "core/models/WorkspaceSnapshotQueries.hpp"
 #include "core/stores/SharedEditSession.hpp"
 #include "core/stores/SharedProjectEventCacheWriter.hpp"
+#include "core/stores/agents/AgentsStore.hpp"
 #include "core/support/SystemWorkspaceClock.hpp"
 #include "core/support/WorkspaceAccountPaths.hpp"
 
@@ -19,6 +20,8 @@ WorkspaceStore::Subscription WorkspaceStore::subscribe(Observer observer) {
 }
 
 void WorkspaceStore::notify(Field field) {
+    ++stateRevision_;
+    if (field == Field::snapshot) ++snapshotRevision_;
     if (notificationBatchDepth_ > 0) {
         batchedFields_.insert(field);
         return;
@@ -71,26 +74,12 @@ void WorkspaceStore::setActiveProjectID(ProjectID value) {
     if (activeProjectID_ == value) return;
     activeProjectID_ = std::move(value);
     notify(Field::activeProjectID);
-    resetAgentPresentation();
+    agents_->resetAgentPresentation();
     // A refusal noted for another project's command would answer nothing here.
     sharedSyncRecords_.serverRefusals.clear();
 }
 
-void WorkspaceStore::setAgentProviderFilter(std::optional<AgentProvider> value) {
-    write(Field::agentProviderFilter, presentation_.agentProviderFilter, value);
-}
 void WorkspaceStore::setTaskSurfaceKind(TaskSurfaceKind value) { write(Field::taskSurfaceKind, presentation_.taskSurfaceKind, value); }
-void WorkspaceStore::setSelectedAgentTaskID(std::optional<WorkItemID> value) {
-    write(Field::selectedAgentTaskID, presentation_.selectedAgentTaskID, std::move(value));
-}
-void WorkspaceStore::setAgentBoardAcquiredProjectID(std::optional<ProjectID> value) {
-    write(Field::agentBoardAcquiredProjectID, presentation_.agentBoardAcquiredProjectID, std::move(value));
-}
-void WorkspaceStore::setAgentReportsSyncedAt(std::optional<AgentReportsSync> value) {
-    agentReportsSyncedAt_ = std::move(value);
-    notify(Field::agentReportsSyncedAt);
-}
-void WorkspaceStore::setAgentDoneWindow(AgentDoneWindow value) { write(Field::agentDoneWindow, agentDoneWindow_, value); }
 void WorkspaceStore::setRequestedHeadsUpRowID(std::optional<std::string> value) {
     write(Field::requestedHeadsUpRowID, presentation_.requestedHeadsUpRowID, std::move(value));
 }
@@ -154,16 +143,6 @@ void WorkspaceStore::setSharedEdits(std::unordered_map<WorkItemID, SharedEditDra
     write(Field::sharedEdits, sharedEdits_, std::move(value));
 }
 
-void WorkspaceStore::resetAgentPresentation() {
-    change(Field::agentBoardScopeGeneration, presentation_.agentBoardScopeGeneration, [](std::uint64_t& generation) { ++generation; });
-    setAgentReportsSyncedAt(std::nullopt);
-    setAgentBoardAcquiredProjectID(std::nullopt);
-    setSelectedAgentTaskID(std::nullopt);
-    setAgentProviderFilter(std::nullopt);
-    setRequestedHeadsUpRowID(std::nullopt);
-    setTaskSurfaceKind(TaskSurfaceKind::tasks);
-}
-
 // --- Construction and teardown
 
 namespace {
@@ -192,15 +171,14 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
     : runtime_(runtimeServices),
       separatesAgentTasks_(configuration.separatesAgentTasks),
       clock_(configuration.clock ? std::move(configuration.clock) : systemClock()),
-      agentDoneWindowStore_(std::move(configuration.agentDoneWindowStore)),
       runtimePathsResolver_(configuration.runtimePathsResolver ? std::move(configuration.runtimePathsResolver)
                                                                : RuntimePathsResolver(liveForEmail)),
       dataClock_(std::move(configuration.dataClock)),
       sharedAPIClientFactory_(std::move(configuration.sharedAPIClientFactory)),
       sharedSync_(std::move(configuration.sharedSync)),
-      deletion_(runtime_.scheduler, runtime_.mainQueue, clock_, configuration.undoDeleteWindow, deletionHooks()) {
+      deletion_(runtime_.scheduler, runtime_.mainQueue, clock_, configuration.undoDeleteWindow, deletionHooks()),
+      agents_(std::make_unique<AgentsStore>(*this, std::move(configuration.agentDoneWindowStore))) {
     // The fields are stored directly: the write hooks do not run while the store is built.
-    if (agentDoneWindowStore_) agentDoneWindow_ = agentDoneWindowStore_->loadAgentDoneWindow().value_or(AgentDoneWindow::day);
     projectionNow_ = clock_();
 
     snapshot_ = std::move(configuration.snapshot);

@@ -9,6 +9,7 @@
 #include "core/stores/PendingWorkspaceImportStore.hpp"
 #include "core/stores/SharedEditSession.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/agents/AgentsStore.hpp"
 #include "core/support/EmailAddress.hpp"
 #include "core/support/TaskAwaitables.hpp"
 
@@ -57,6 +58,7 @@ std::optional<WorkspaceRuntimePaths> WorkspaceStore::beginAccountLoad(const Auth
                                                                       SessionProvider provider) {
     const std::string key = accountKey(session.user.email);
     loadedSession_ = session;
+    ++stateRevision_;
     sessionProvider_ = std::move(provider);
     if (isUsableBaseURL(apiBaseURLString)) {
         if (sharedAPIClient_) {
@@ -158,7 +160,7 @@ void WorkspaceStore::enterLoadFailure(const std::string& description, const std:
 }
 
 void WorkspaceStore::forgetPreviousAccountState() {
-    resetAgentPresentation();
+    agents_->resetAgentPresentation();
     if (sharedSync_) sharedSync_->forgetSharedEdits();
     sharedEditSession_->forgetSharedEdits();
     ++availabilityRequestRevision_;
@@ -169,12 +171,14 @@ void WorkspaceStore::forgetPreviousAccountState() {
     setSharedNotifications({});
     setTeamsState(TeamsLoadState::unknown());
     hasAcceptedWorkspaceListing_ = false;
+    ++stateRevision_;
     syncAuthorizationUserID_.reset();
 }
 
 void WorkspaceStore::resetPerProjectState() {
     setSharedTaskOwners({});
     sharedTaskResponsibilityState_ = TaskResponsibilityState::empty();
+    ++stateRevision_;
     attachmentCleanupDebt_.clear();
 }
 

@@ -10,6 +10,7 @@
 #include "core/stores/SharedProjectEventCacheWriter.hpp"
 #include "core/stores/SharedWorkScope.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/agents/AgentsStore.hpp"
 #include "core/support/Overloaded.hpp"
 #include "core/support/TaskAwaitables.hpp"
 
@@ -118,7 +119,7 @@ Task<SharedRefreshOutcome> WorkspaceStore::pollActiveSharedProjectDelta() {
     const std::shared_ptr<SharedWorkspaceSyncing> sync = sharedSync_;
     // Events above a cursor only make sense on a board built from the events below it: a
     // board painted for another project, or not acquired at all, is rebuilt in full.
-    if (presentation_.agentBoardAcquiredProjectID != std::optional<ProjectID>(binding->localProjectID)) {
+    if (agents_->agentBoardAcquiredProjectID() != std::optional<ProjectID>(binding->localProjectID)) {
         if (!sync) co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noClient);
         co_return co_await sync->reloadActiveSharedProjectWithOutcome();
     }
@@ -150,7 +151,7 @@ Task<SharedRefreshOutcome> WorkspaceStore::pollActiveSharedProjectDelta() {
     }
     if (failure) {
         if (failure->is<SharedWorkspaceAPIError::BaselineRestartRequired>()) {
-            setAgentBoardAcquiredProjectID(std::nullopt);
+            agents_->setAgentBoardAcquiredProjectID(std::nullopt);
             if (!sync) co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noClient);
             co_return co_await sync->reloadActiveSharedProjectWithOutcome();
         }
@@ -162,7 +163,7 @@ Task<SharedRefreshOutcome> WorkspaceStore::pollActiveSharedProjectDelta() {
 
     // A poll that brought nothing changes no board: it is told once, with its sync fields.
     Transaction transaction(*this);
-    setAgentReportsSyncedAt(AgentReportsSync{binding->localProjectID, clock_()});
+    agents_->setAgentReportsSyncedAt(AgentReportsSync{binding->localProjectID, clock_()});
     recordSyncSuccess();
     setLastError(std::nullopt);
     finishDeltaPoll(before);
@@ -187,7 +188,7 @@ Task<SharedRefreshOutcome> WorkspaceStore::resyncActiveSharedProjectFromServer()
                       std::to_string(binding->lastServerSequence) + " → 0 and refetching the full log."});
 
     // Work in flight for the old generation, a delta poll among it, drops its result.
-    resetAgentPresentation();
+    agents_->resetAgentPresentation();
     const SharedWorkScope scope = SharedWorkScope::capture(*this, *binding);
 
     if (!syncpolls_detail::restartCursor(*this, binding->localProjectID)) co_return SharedRefreshOutcome::failed();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/stores/WorkspaceViewFields.hpp"
+#include "core/stores/agents/AgentsStore.hpp"
 #include "support/AccountStoreHarness.hpp"
 #include "support/SharedSyncClientFixture.hpp"
 
@@ -138,7 +139,7 @@ TEST(WorkspaceStoreNotificationShape, EachOperationIsToldOnceWithTheBoardAndItsO
         {"a delta poll that brings nothing",
          [](auto record) {
              SharedSyncClientFixture f(ProjectBoardMode::personal);
-             f.store->setAgentBoardAcquiredProjectID(ProjectID("project.test"));
+             f.store->agents().setAgentBoardAcquiredProjectID(ProjectID("project.test"));
              f.harness.scheduler.advance(60, f.harness.queue);
              record(*f.store);
              EXPECT_TRUE(f.run(f.store->pollActiveSharedProjectDelta())->isRefreshed());

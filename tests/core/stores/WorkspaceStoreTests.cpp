@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/stores/UserDefaultsAgentDoneWindowStore.hpp"
+#include "core/stores/agents/AgentsStore.hpp"
 #include "core/support/InMemoryUserDefaults.hpp"
 #include "core/support/TaskAwaitables.hpp"
 #include "support/StoreTestSupport.hpp"
@@ -72,7 +73,7 @@ TEST(WorkspaceStoreObservation, InPlaceChangesAndReportsSyncAlwaysNotify) {
 
     store->clearAttachmentUploadProgress(WorkItemID("work.none"));
     store->clearRemoteAttachmentDownloadFailure(AttachmentID("attachment.none"));
-    store->setAgentReportsSyncedAt(std::nullopt);
+    store->agents().setAgentReportsSyncedAt(std::nullopt);
     EXPECT_EQ(recorder.fields, (std::vector<Field>{Field::attachmentUploadProgressByWorkItem,
                                                    Field::remoteAttachmentDownloadFailures,
                                                    Field::agentReportsSyncedAt}));
@@ -105,24 +106,24 @@ TEST(WorkspaceStoreHooks, AnotherActiveProjectResetsTheAgentPresentation) {
     StoreHarness harness;
     auto store = harness.make();
     store->setTaskSurfaceKind(TaskSurfaceKind::agents);
-    store->setAgentProviderFilter(AgentProvider::claude);
-    store->setSelectedAgentTaskID(WorkItemID("work.agent"));
-    store->setAgentBoardAcquiredProjectID(ProjectID("project.test"));
+    store->agents().setAgentProviderFilter(AgentProvider::claude);
+    store->agents().setSelectedAgentTaskID(WorkItemID("work.agent"));
+    store->agents().setAgentBoardAcquiredProjectID(ProjectID("project.test"));
     store->setRequestedHeadsUpRowID("row");
     store->noteSharedServerRefusal(WorkspaceCommandID("command.refused"), std::nullopt);
 
     store->setActiveProjectID(ProjectID("project.test"));
-    EXPECT_EQ(store->agentBoardScopeGeneration(), 0u);
+    EXPECT_EQ(store->agents().agentBoardScopeGeneration(), 0u);
     EXPECT_EQ(store->taskSurfaceKind(), TaskSurfaceKind::agents);
     EXPECT_EQ(store->sharedServerRefusals().size(), 1u);
 
     FieldRecorder recorder(*store);
     store->setActiveProjectID(ProjectID("project.other"));
-    EXPECT_EQ(store->agentBoardScopeGeneration(), 1u);
+    EXPECT_EQ(store->agents().agentBoardScopeGeneration(), 1u);
     EXPECT_EQ(store->taskSurfaceKind(), TaskSurfaceKind::tasks);
-    EXPECT_FALSE(store->agentProviderFilter());
-    EXPECT_FALSE(store->selectedAgentTaskID());
-    EXPECT_FALSE(store->agentBoardAcquiredProjectID());
+    EXPECT_FALSE(store->agents().agentProviderFilter());
+    EXPECT_FALSE(store->agents().selectedAgentTaskID());
+    EXPECT_FALSE(store->agents().agentBoardAcquiredProjectID());
     EXPECT_FALSE(store->requestedHeadsUpRowID());
     // A refusal noted for the other project's command would answer nothing here.
     EXPECT_TRUE(store->sharedServerRefusals().empty());
@@ -158,8 +159,8 @@ TEST(WorkspaceStoreConstruction, StartsWithTheDefaultsAndTheFirstSelection) {
     EXPECT_EQ(store->selectedItemID(), WorkItemID("work.new"));
     EXPECT_EQ(store->selectedAssumptionID(), AssumptionID("assumption.new"));
     EXPECT_EQ(store->taskSurfaceKind(), TaskSurfaceKind::tasks);
-    EXPECT_FALSE(store->agentProviderFilter());
-    EXPECT_EQ(store->agentDoneWindow(), AgentDoneWindow::day);
+    EXPECT_FALSE(store->agents().agentProviderFilter());
+    EXPECT_EQ(store->agents().agentDoneWindow(), AgentDoneWindow::day);
     EXPECT_EQ(store->creationLane(), WorkLane::backlog);
     EXPECT_FALSE(store->isCreatingTask());
     EXPECT_EQ(store->projectionNow(), harness.scheduler.now());
@@ -186,7 +187,7 @@ TEST(WorkspaceStoreConstruction, TheDoneWindowComesFromItsStore) {
         if (c.stored) defaults->setString(UserDefaultsAgentDoneWindowStore::key, *c.stored);
         auto configuration = harness.configuration();
         configuration.agentDoneWindowStore = windows;
-        EXPECT_EQ(harness.make(configuration)->agentDoneWindow(), c.expected);
+        EXPECT_EQ(harness.make(configuration)->agents().agentDoneWindow(), c.expected);
     }
     windows->saveAgentDoneWindow(AgentDoneWindow::week);
     EXPECT_EQ(defaults->string(UserDefaultsAgentDoneWindowStore::key), "7d");
