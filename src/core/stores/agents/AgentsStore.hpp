@@ -153,8 +153,11 @@ private:
     };
 
     AgentBoardRequest currentRequest() const;
+    // The inputs without the snapshot and its agent work.
+    AgentBoardInputs gatherInputs(const AgentBoardRequest& request, WholeSecond asOf,
+                                  const std::optional<HeadsUpRows>& rows) const;
     MemoKey currentKey() const;
-    // Equal inputs, with the snapshots compared by their change stamps.
+    // Equal inputs, with the snapshots (and their agent work) compared by their change stamps.
     bool sameInputs(const AgentBoardInputs& lhs, std::uint64_t lhsSnapshot, const AgentBoardInputs& rhs,
                     std::uint64_t rhsSnapshot) const;
     const BoardMemo& boardMemo();

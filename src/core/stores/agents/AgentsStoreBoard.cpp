@@ -20,9 +20,15 @@ AgentBoardInputs AgentsStore::agentBoardInputs(const AgentBoardRequest& request,
 
 AgentBoardInputs AgentsStore::agentBoardInputs(const AgentBoardRequest& request, WholeSecond asOf,
                                                const std::optional<HeadsUpRows>& rows) const {
-    AgentBoardInputs inputs;
+    AgentBoardInputs inputs = gatherInputs(request, asOf, rows);
     inputs.snapshot = kernel_.snapshot();
     inputs.agentWork = inputs.snapshot.agentWorkByItemID;
+    return inputs;
+}
+
+AgentBoardInputs AgentsStore::gatherInputs(const AgentBoardRequest& request, WholeSecond asOf,
+                                           const std::optional<HeadsUpRows>& rows) const {
+    AgentBoardInputs inputs;
     inputs.eligibleIDs = kernel_.taskSurface(false).boardItemIDs;
     inputs.ownership = agentOwnershipBasis();
     inputs.viewer = rows ? rows->viewer.agent : agentViewer();
@@ -63,11 +69,12 @@ AgentsStore::MemoKey AgentsStore::currentKey() const {
 
 bool AgentsStore::sameInputs(const AgentBoardInputs& lhs, std::uint64_t lhsSnapshot, const AgentBoardInputs& rhs,
                              std::uint64_t rhsSnapshot) const {
-    // The snapshot's change stamp decides before anything deep is compared: an equal stamp
-    // is the same snapshot, whatever its size; a new stamp is compared whole, so a change
-    // that came back to an equal board is still recognised.
-    if (lhsSnapshot != rhsSnapshot && !(lhs.snapshot == rhs.snapshot)) return false;
-    return lhs.agentWork == rhs.agentWork && lhs.eligibleIDs == rhs.eligibleIDs && lhs.ownership == rhs.ownership &&
+    // The snapshot's change stamp decides before anything else: an equal stamp is the same
+    // snapshot (and agent work, which is the snapshot's), whatever the history's length;
+    // the store never writes a snapshot equal to the one it holds, so a new stamp is a new
+    // board.
+    if (lhsSnapshot != rhsSnapshot) return false;
+    return lhs.eligibleIDs == rhs.eligibleIDs && lhs.ownership == rhs.ownership &&
            lhs.viewer == rhs.viewer && lhs.availability == rhs.availability && lhs.freshness == rhs.freshness &&
            lhs.asOf == rhs.asOf && lhs.locale == rhs.locale && lhs.timeZone == rhs.timeZone &&
            lhs.doneWindow == rhs.doneWindow && lhs.provider == rhs.provider &&
@@ -79,13 +86,16 @@ const AgentsStore::BoardMemo& AgentsStore::boardMemo() {
     // Nothing the store holds changed since the memo was built, and the read asks for the
     // same instant and choices: the inputs are the same without gathering them.
     if (boardMemo_ && boardMemo_->key == key) return *boardMemo_;
-    AgentBoardInputs inputs = agentBoardInputs();
+    // Gathered without the snapshot: with an unchanged stamp it is the memo's own, and a
+    // long history is copied only for a board that is rebuilt.
+    AgentBoardInputs inputs = gatherInputs(key.request, key.asOf, std::nullopt);
     const std::uint64_t snapshotRevision = kernel_.snapshotRevision();
     if (boardMemo_ && sameInputs(boardMemo_->inputs, boardMemo_->snapshotRevision, inputs, snapshotRevision)) {
         boardMemo_->key = key;
-        boardMemo_->snapshotRevision = snapshotRevision;
         return *boardMemo_;
     }
+    inputs.snapshot = kernel_.snapshot();
+    inputs.agentWork = inputs.snapshot.agentWorkByItemID;
     AgentBoardDisplay display = AgentBoardDisplayFactory::make(inputs);
     ++boardBuilds_;
     boardMemo_ = BoardMemo{key, snapshotRevision, std::move(inputs), std::move(display)};
