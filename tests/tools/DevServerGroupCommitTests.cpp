@@ -8,11 +8,14 @@
 #include <expected>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "core/models/UUIDWorkspaceIDGenerator.hpp"
 #include "core/models/WorkspaceCommand.hpp"
+#include "core/reducers/WorkspaceReducer.hpp"
 #include "core/support/Uuid.hpp"
 #include "devserver/EventGroupCommitter.hpp"
 #include "devserver/ProjectLogs.hpp"
@@ -270,6 +273,69 @@ TEST(DevServerGroupCommit, EveryWriterIsAnsweredWhenMoreArriveThanAGroupHolds) {
         total += size;
     }
     EXPECT_EQ(total, writes.size());
+}
+
+// A server batch that makes one task, under the command id, grouped by the task it names.
+ServerBatch creatingBatch(const GroupCommitFixture& f, const std::string& commandID, const std::string& task) {
+    ServerBatch batch{f.workspaceID,
+                      f.projects[0],
+                      f.userID,
+                      std::nullopt,
+                      commandID,
+                      "digest." + commandID,
+                      Instant::fromUnixSeconds(std::int64_t{1'700'000'000}),
+                      [task](const ProjectState& state, const WorkspaceCommandID& id,
+                             Instant at) -> std::expected<std::vector<WorkspaceEvent>, AppendRefusal> {
+                          UUIDWorkspaceIDGenerator ids;
+                          const WorkspaceCommand command(
+                              WorkspaceCommand::CreateWorkItem{id, task, "", WorkStatus::backlog, ""});
+                          auto events = WorkspaceReducer::validateBase(
+                              command, state.snapshot, WorkspaceReducer::mintedContext(command, state.snapshot, at, ids));
+                          if (!events) return std::unexpected(AppendRefusal{});
+                          return std::move(*events);
+                      }};
+    batch.taskID = WorkItemID(task);
+    return batch;
+}
+
+TEST(DevServerGroupCommit, ServerBatchesOfOneProjectThatWaitTogetherShareOneWrite) {
+    GroupCommitFixture f(1);
+    const std::vector<std::pair<std::string, std::string>> batches = {
+        {"held", "work.a"}, {"second", "work.b"}, {"same-task", "work.b"}, {"other-task", "work.c"}};
+    std::vector<std::optional<std::expected<ServerBatchOutcome, AppendRefusal>>> answers(batches.size());
+    std::vector<ServerBatch> made;
+    for (const auto& [command, task] : batches) made.push_back(creatingBatch(f, command, task));
+    // The first is held in its commit; the others queue behind it one after another.
+    f.gate.holdNext();
+    std::vector<std::thread> threads;
+    for (std::size_t index = 0; index < made.size(); ++index) {
+        threads.emplace_back([&, index] { answers[index] = f.logs->appendServerBatch(made[index]); });
+        if (index == 0) {
+            f.gate.waitUntilHolding();
+        } else {
+            while (f.logs->serverBatchesWaiting(f.projects[0]) < index) std::this_thread::yield();
+        }
+    }
+    f.gate.release();
+    for (auto& thread : threads) thread.join();
+    std::set<std::int64_t> sequences;
+    for (std::size_t index = 0; index < answers.size(); ++index) {
+        SCOPED_TRACE(batches[index].first);
+        ASSERT_TRUE(answers[index] && *answers[index]);
+        EXPECT_FALSE((*answers[index])->replayed);
+        EXPECT_EQ((*answers[index])->appended.envelopes.size(), 1u);
+        sequences.insert((*answers[index])->appended.latestSequence);
+    }
+    EXPECT_EQ(sequences, (std::set<std::int64_t>{1, 2, 3, 4}));
+    // Three commits of one write each: the held batch, then two of different tasks
+    // together, then the one that waited for its task's earlier batch.
+    EXPECT_EQ(f.gate.sizes(), (std::vector<std::size_t>{1, 1, 1}));
+    EXPECT_EQ(f.storedEvents(0), 4u);
+    EXPECT_EQ(f.logs->latestSequence(f.projects[0]), 4);
+    // Each command is recorded: sent again, each is a replay.
+    const auto again = f.logs->appendServerBatch(made[3]);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->replayed);
 }
 
 }  // namespace

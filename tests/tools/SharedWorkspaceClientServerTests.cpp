@@ -301,12 +301,16 @@ TEST(SharedWorkspaceClientAgainstDevServer, AvailabilityAgentsAndMomentum) {
     ASSERT_TRUE(after);
     EXPECT_TRUE(after->enabled);
 
-    // This server offers no agent connections or companies, and says so in the codes the
-    // app acts on.
+    // A task without agent work is not found; a project without agent reporting says so
+    // in the code the app acts on.
     const auto revision = wire.run(wire.client.readAgentTaskRevision(workspace.id, P, "task/1", ann.token));
     ASSERT_FALSE(revision);
-    const AgentOperationError unavailable{AgentOperationRefusal{404, std::string("AGENT_TASKS_UNAVAILABLE")}};
-    EXPECT_EQ(revision.error(), unavailable);
+    EXPECT_EQ(revision.error(), (AgentOperationError{AgentOperationRefusal{404, std::string("AGENT_TASK_NOT_FOUND")}}));
+    const SharedWorkspace off = wire.workspace(ann);
+    const auto unavailable = wire.run(wire.client.readAgentTaskRevision(off.id, off.projects[0].id, "task/1", ann.token));
+    ASSERT_FALSE(unavailable);
+    EXPECT_EQ(unavailable.error(),
+              (AgentOperationError{AgentOperationRefusal{404, std::string("AGENT_TASKS_UNAVAILABLE")}}));
     EXPECT_EQ(serverStatus(wire.run(wire.client.disconnectAgentConnection(UUID::random(), ann.token))), 404);
     expectEmptyListing(wire.run(wire.client.listPendingCompanyInvitations(ann.token)));
     EXPECT_EQ(serverStatus(wire.run(wire.client.acceptCompanyInvitation(UUID::random(), UUID::random(), ann.token))), 404);

@@ -1,7 +1,6 @@
 #include "devserver/DevServer.hpp"
 
 #include <httplib.h>
-#include <openssl/rand.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -11,7 +10,6 @@
 #include <thread>
 
 #include "core/json/Iso8601.hpp"
-#include "core/support/Base64.hpp"
 #include "core/support/EmailAddress.hpp"
 #include "core/support/Sha256.hpp"
 #include "core/support/Text.hpp"
@@ -21,6 +19,7 @@
 #include "devserver/FaultScript.hpp"
 #include "devserver/ApiReply.hpp"
 #include "devserver/PresignedStorage.hpp"
+#include "devserver/RouteFields.hpp"
 #include "devserver/ProjectLogs.hpp"
 #include "devserver/WorkspaceDatabase.hpp"
 #include "devserver/WorkspaceRoutes.hpp"
@@ -51,14 +50,6 @@ std::optional<Json> textFields(const httplib::Request& request, httplib::Respons
         return std::nullopt;
     }
     return body;
-}
-
-std::string randomToken() {
-    std::string bytes(32, '\0');
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<int>(bytes.size())) != 1) {
-        throw std::runtime_error("no random bytes");
-    }
-    return base64::encodeURL(bytes);
 }
 
 // The declared body length; an unreadable one counts as too large.

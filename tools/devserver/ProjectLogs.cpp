@@ -1,6 +1,8 @@
 #include "devserver/ProjectLogs.hpp"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <unordered_set>
 
 #include "core/models/ProjectBoardMode.hpp"
 #include "core/models/SharedWorkspaceEventEnvelope.hpp"
@@ -8,18 +10,28 @@
 #include "core/models/TaskResponsibilityState.hpp"
 #include "core/models/UUIDWorkspaceIDGenerator.hpp"
 #include "core/models/WorkspaceSnapshot.hpp"
+#include "core/reducers/AgentTaskReplay.hpp"
 #include "core/reducers/TaskResponsibilityFold.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
 #include "core/models/WorkspaceCommandJson.hpp"
 #include "core/support/Sha256.hpp"
 #include "core/support/Uuid.hpp"
+#include "devserver/AgentRuleSentence.hpp"
 #include "devserver/CollectiveBoardRules.hpp"
 #include "devserver/WorkspaceDatabase.hpp"
 
 namespace dovede::devserver {
 
+struct ProjectLogs::PendingBatch {
+    const ServerBatch* batch = nullptr;
+    std::optional<std::expected<ServerBatchOutcome, AppendRefusal>> answer;
+};
+
 struct ProjectLogs::Project {
     std::mutex mutex;
+    // Server batches waiting for the project's lock, oldest first.
+    std::mutex queueMutex;
+    std::vector<PendingBatch*> queue;
     ProjectBoardMode boardMode = ProjectBoardMode::personal;
     WorkspaceSnapshot snapshot;
     TaskResponsibilityState responsibility;
@@ -79,6 +91,20 @@ std::optional<std::expected<std::vector<WorkspaceEvent>, AppendRefusal>> claimEv
         WorkspaceEvent::WorkItemReleased{ids.eventID(), release->commandID, request.now, itemID, reason, std::nullopt}};
 }
 
+// The claim state after the new envelopes, which the claim fold must accept as every
+// client will fold them.
+std::expected<TaskResponsibilityState, AppendRefusal> claimChecked(ProjectBoardMode boardMode,
+                                                                  TaskResponsibilityState responsibility,
+                                                                  const std::vector<std::string>& texts) {
+    for (const auto& text : texts) {
+        auto next = TaskResponsibilityFold::transition(
+            boardMode, std::move(responsibility), json::Codec<SharedWorkspaceEventEnvelope>::decode(Json::parse(text)));
+        if (!next) return std::unexpected(claimRefusal(next.error()));
+        responsibility = std::move(*next);
+    }
+    return responsibility;
+}
+
 std::optional<ProjectBoardMode> boardModeNamed(const std::string& name) {
     if (name == "personal") return ProjectBoardMode::personal;
     if (name == "collective") return ProjectBoardMode::collective;
@@ -93,7 +119,8 @@ std::string producerContractOf(const std::string& boardMode) {
 
 std::vector<std::string> envelopeTexts(const std::string& workspaceID, const std::string& projectID,
                                        std::int64_t firstSequence, const std::string& actorUserID,
-                                       const std::string& producerContract, const std::vector<WorkspaceEvent>& events) {
+                                       const std::string& producerContract, const std::vector<WorkspaceEvent>& events,
+                                       const std::optional<std::string>& actorAgentID) {
     const std::string batchID = UUID::random().lowercaseString();
     const auto count = static_cast<std::int64_t>(events.size());
     std::vector<std::string> texts;
@@ -103,7 +130,8 @@ std::vector<std::string> envelopeTexts(const std::string& workspaceID, const std
         SharedWorkspaceEventEnvelope envelope(envelopeSchemaVersion, firstSequence + index, event.id(),
                                               event.commandID(), *UUID::parse(workspaceID), *UUID::parse(projectID),
                                               UUID::parse(actorUserID), std::string(event.eventType()),
-                                              event.occurredAt(), event, batchID, index, count, std::nullopt,
+                                              event.occurredAt(), event, batchID, index, count,
+                                              actorAgentID ? UUID::parse(*actorAgentID) : std::nullopt,
                                               producerContract);
         texts.push_back(json::Codec<SharedWorkspaceEventEnvelope>::encode(envelope).dump());
     }
@@ -214,30 +242,175 @@ std::expected<AppendOutcome, AppendRefusal> ProjectLogs::append(const AppendRequ
     }
     if (events.empty()) return AppendOutcome{{}, state->latestSequence};
 
-    const std::int64_t first = state->latestSequence + 1;
+    return record(*state, request.workspaceID, request.projectID, request.actorUserID, std::nullopt, contract, events,
+                  request.now, WorkspaceDatabase::RecordedCommand{commandID, digest});
+}
+
+std::expected<AppendOutcome, AppendRefusal> ProjectLogs::record(Project& state, const std::string& workspaceID,
+                                                                const std::string& projectID,
+                                                                const std::string& actorUserID,
+                                                                const std::optional<std::string>& actorAgentID,
+                                                                const std::string& contract,
+                                                                const std::vector<WorkspaceEvent>& events, Instant now,
+                                                                WorkspaceDatabase::RecordedCommand command) {
+    const std::int64_t first = state.latestSequence + 1;
     std::vector<std::string> texts =
-        envelopeTexts(request.workspaceID, request.projectID, first, request.actorUserID, contract, events);
-    // The claim fold must accept the new envelopes as every client will fold them.
-    TaskResponsibilityState responsibility = state->responsibility;
-    for (const auto& text : texts) {
-        auto next = TaskResponsibilityFold::transition(
-            state->boardMode, std::move(responsibility),
-            json::Codec<SharedWorkspaceEventEnvelope>::decode(Json::parse(text)));
-        if (!next) return std::unexpected(claimRefusal(next.error()));
-        responsibility = std::move(*next);
-    }
+        envelopeTexts(workspaceID, projectID, first, actorUserID, contract, events, actorAgentID);
+    auto folded = claimChecked(state.boardMode, state.responsibility, texts);
+    if (!folded) return std::unexpected(std::move(folded).error());
+    TaskResponsibilityState responsibility = std::move(*folded);
     // Waits, still holding the project, for the commit that holds this write: a later
     // append to the project is checked against it only once it is stored.
-    WorkspaceDatabase::EventWrite write{request.projectID, first, std::move(texts),
-                                        static_cast<std::int64_t>(request.now.unixSeconds()),
-                                        WorkspaceDatabase::RecordedCommand{commandID, digest}};
+    WorkspaceDatabase::EventWrite write{projectID, first, std::move(texts), static_cast<std::int64_t>(now.unixSeconds()),
+                                        std::move(command)};
     if (!committer_.commit(write)) {
         return std::unexpected(AppendRefusal{500, std::nullopt, "The change could not be saved.", {}});
     }
-    for (const auto& event : events) WorkspaceReducer::reduce(state->snapshot, event);
-    state->responsibility = std::move(responsibility);
-    state->latestSequence = first + static_cast<std::int64_t>(events.size()) - 1;
-    return AppendOutcome{std::move(write.envelopes), state->latestSequence};
+    for (const auto& event : events) WorkspaceReducer::reduce(state.snapshot, event);
+    state.responsibility = std::move(responsibility);
+    state.latestSequence = first + static_cast<std::int64_t>(events.size()) - 1;
+    return AppendOutcome{std::move(write.envelopes), state.latestSequence};
+}
+
+std::size_t ProjectLogs::serverBatchesWaiting(const std::string& projectID) {
+    auto state = project(projectID);
+    if (!state) return 0;
+    std::lock_guard queued(state->queueMutex);
+    return state->queue.size();
+}
+
+bool ProjectLogs::inspect(const std::string& projectID, const std::function<void(const ProjectState&)>& read) {
+    auto state = project(projectID);
+    if (!state) return false;
+    std::lock_guard lock(state->mutex);
+    read(ProjectState{state->boardMode, state->snapshot, state->responsibility, state->latestSequence});
+    return true;
+}
+
+std::expected<ServerBatchOutcome, AppendRefusal> ProjectLogs::appendServerBatch(const ServerBatch& batch) {
+    auto state = project(batch.projectID);
+    if (!state) return std::unexpected(AppendRefusal{404, std::nullopt, "Project not found.", {}});
+    PendingBatch mine{&batch, std::nullopt};
+    {
+        std::lock_guard queued(state->queueMutex);
+        state->queue.push_back(&mine);
+    }
+    std::lock_guard lock(state->mutex);
+    std::vector<PendingBatch*> taken = {&mine};
+    {
+        std::lock_guard queued(state->queueMutex);
+        // Decided by the one that held the project before.
+        if (mine.answer) return std::move(*mine.answer);
+        for (auto* pending : state->queue) {
+            if (pending != &mine) taken.push_back(pending);
+        }
+        state->queue.clear();
+    }
+    auto deferred = decideServerBatches(*state, taken);
+    {
+        std::lock_guard queued(state->queueMutex);
+        state->queue.insert(state->queue.begin(), deferred.begin(), deferred.end());
+    }
+    return std::move(*mine.answer);
+}
+
+std::vector<ProjectLogs::PendingBatch*> ProjectLogs::decideServerBatches(Project& state,
+                                                                         const std::vector<PendingBatch*>& taken) {
+    struct Accepted {
+        PendingBatch* pending;
+        std::vector<WorkspaceEvent> events;
+        std::vector<std::string> texts;
+    };
+    std::vector<Accepted> accepted;
+    std::vector<PendingBatch*> deferred;
+    std::unordered_set<WorkItemID> tasks;
+    std::unordered_set<std::string> commands;
+    TaskResponsibilityState responsibility = state.responsibility;
+    std::int64_t next = state.latestSequence + 1;
+    const std::string contract =
+        producerContractOf(state.boardMode == ProjectBoardMode::collective ? "collective" : "personal");
+    const ProjectState view{state.boardMode, state.snapshot, state.responsibility, state.latestSequence};
+    // Answers recorded so far; a decision with no events keeps the committed sequence.
+    const auto settle = [&](PendingBatch* pending, std::expected<ServerBatchOutcome, AppendRefusal> answer) {
+        std::lock_guard queued(state.queueMutex);
+        pending->answer = std::move(answer);
+    };
+    for (auto* pending : taken) {
+        const ServerBatch& batch = *pending->batch;
+        if ((batch.taskID && tasks.contains(*batch.taskID)) || commands.contains(batch.commandID)) {
+            deferred.push_back(pending);
+            continue;
+        }
+        // Applied already: the answer a lost first answer would have been, and nothing more.
+        if (auto recorded = database_.commandDigest(batch.projectID, batch.commandID)) {
+            if (*recorded == batch.digest) {
+                settle(pending, ServerBatchOutcome{AppendOutcome{{}, state.latestSequence}, true});
+            } else {
+                settle(pending, std::unexpected(AppendRefusal{
+                                    409, "COMMAND_ID_CONFLICT",
+                                    "This change reused the identity of another change. It has not been saved.", {}}));
+            }
+            continue;
+        }
+        auto events = batch.build(view, WorkspaceCommandID(batch.commandID), batch.now);
+        if (!events) {
+            settle(pending, std::unexpected(std::move(events).error()));
+            continue;
+        }
+        if (events->empty()) {
+            settle(pending, ServerBatchOutcome{AppendOutcome{{}, state.latestSequence}, false});
+            continue;
+        }
+        // Every client runs these checks on what it receives and refuses the whole project's
+        // history when they fail, so a batch they refuse is never served.
+        if (auto checked = AgentTaskReplay::validate(*events, state.snapshot); !checked) {
+            settle(pending,
+                   std::unexpected(AppendRefusal{409, "AGENT_RULE_REFUSED", agentRuleSentence(checked.error()), {}}));
+            continue;
+        }
+        std::vector<std::string> texts = envelopeTexts(batch.workspaceID, batch.projectID, next, batch.actorUserID,
+                                                       contract, *events, batch.actorAgentID);
+        auto folded = claimChecked(state.boardMode, responsibility, texts);
+        if (!folded) {
+            settle(pending, std::unexpected(std::move(folded).error()));
+            continue;
+        }
+        responsibility = std::move(*folded);
+        next += static_cast<std::int64_t>(events->size());
+        if (batch.taskID) tasks.insert(*batch.taskID);
+        commands.insert(batch.commandID);
+        accepted.push_back(Accepted{pending, std::move(*events), std::move(texts)});
+    }
+    if (accepted.empty()) return deferred;
+
+    // One write for the group, stored or left out whole, so the log never has a gap; the
+    // project is held until it is committed.
+    WorkspaceDatabase::EventWrite write{accepted.front().pending->batch->projectID, state.latestSequence + 1, {}, 0,
+                                        std::nullopt};
+    for (const auto& one : accepted) {
+        const ServerBatch& batch = *one.pending->batch;
+        write.envelopes.insert(write.envelopes.end(), one.texts.begin(), one.texts.end());
+        write.now = std::max(write.now, static_cast<std::int64_t>(batch.now.unixSeconds()));
+        WorkspaceDatabase::RecordedCommand command{batch.commandID, batch.digest};
+        if (!write.command) {
+            write.command = std::move(command);
+        } else {
+            write.batchedCommands.push_back(std::move(command));
+        }
+    }
+    if (!committer_.commit(write)) {
+        for (const auto& one : accepted) {
+            settle(one.pending, std::unexpected(AppendRefusal{500, std::nullopt, "The change could not be saved.", {}}));
+        }
+        return deferred;
+    }
+    for (auto& one : accepted) {
+        for (const auto& event : one.events) WorkspaceReducer::reduce(state.snapshot, event);
+        state.latestSequence += static_cast<std::int64_t>(one.events.size());
+        settle(one.pending, ServerBatchOutcome{AppendOutcome{std::move(one.texts), state.latestSequence}, false});
+    }
+    state.responsibility = std::move(responsibility);
+    return deferred;
 }
 
 }  // namespace dovede::devserver

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -9,12 +10,16 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/models/ProjectBoardMode.hpp"
 #include "core/models/SharedWorkspace.hpp"
+#include "core/models/TaskResponsibilityState.hpp"
 #include "core/models/WorkspaceCommand.hpp"
 #include "core/models/WorkspaceEvent.hpp"
+#include "core/models/WorkspaceSnapshot.hpp"
 #include "core/support/Instant.hpp"
 #include "devserver/AppendRefusal.hpp"
 #include "devserver/EventGroupCommitter.hpp"
+#include "devserver/WorkspaceDatabase.hpp"
 
 namespace dovede::devserver {
 
@@ -42,6 +47,43 @@ struct AppendOutcome {
     std::int64_t latestSequence = 0;
 };
 
+// A project's folded state as an append under its lock sees it.
+struct ProjectState {
+    ProjectBoardMode boardMode;
+    const WorkspaceSnapshot& snapshot;
+    const TaskResponsibilityState& responsibility;
+    std::int64_t latestSequence;
+};
+
+// One batch of events built by the server itself (an agent's report, an owner's operation
+// on an agent task), under one command id.
+struct ServerBatch {
+    std::string workspaceID;
+    std::string projectID;
+    // Canonical (upper-case) UUID text of the account the batch is recorded for.
+    std::string actorUserID;
+    // The connected agent that reports, if one does.
+    std::optional<std::string> actorAgentID;
+    std::string commandID;
+    // What the command asked for: the same id with another digest is another command.
+    std::string digest;
+    Instant now;
+    // The batch's events from the project as it stands, or the refusal; called under the
+    // project's lock, only when the command id is new.
+    using Builder = std::function<std::expected<std::vector<WorkspaceEvent>, AppendRefusal>(
+        const ProjectState&, const WorkspaceCommandID&, Instant)>;
+    Builder build;
+    // The task the batch reads and changes (none for a new task): batches of different
+    // tasks that wait together are committed together.
+    std::optional<WorkItemID> taskID;
+};
+
+struct ServerBatchOutcome {
+    AppendOutcome appended;
+    // The command id was already applied with the same request: nothing was recorded.
+    bool replayed = false;
+};
+
 // Each project's log as the server knows it: its snapshot and claim state folded from the
 // stored envelopes, kept in memory and rebuilt from the database on start. An append is
 // checked and numbered against them under the project's own lock, which it keeps until its
@@ -63,16 +105,39 @@ public:
     std::optional<std::string> load(const std::string& projectID, const std::string& boardMode);
 
     std::expected<AppendOutcome, AppendRefusal> append(const AppendRequest& request);
+    // Records a batch the server builds, once its events pass the agent task checks every
+    // client applies; a command id already applied answers as replayed. Batches of one
+    // project that wait for it while a commit runs are decided together by the next to
+    // hold it, each against the project as committed (they name different tasks), and
+    // share one commit.
+    std::expected<ServerBatchOutcome, AppendRefusal> appendServerBatch(const ServerBatch& batch);
+    // Reads the project's state under its lock; false when the project is unknown.
+    bool inspect(const std::string& projectID, const std::function<void(const ProjectState&)>& read);
     std::int64_t latestSequence(const std::string& projectID);
     // Whether the project's log holds any event (agent reporting is offered only on a
     // project without history).
     bool hasHistory(const std::string& projectID) { return latestSequence(projectID) > 0; }
+    // Server batches waiting for the project's lock (tests wait for them to gather).
+    std::size_t serverBatchesWaiting(const std::string& projectID);
     // Appends' writes waiting for their group's commit to start.
     std::size_t writesWaitingForCommit() const { return committer_.waiting(); }
 
 private:
     struct Project;
     std::shared_ptr<Project> project(const std::string& projectID);
+    struct PendingBatch;
+    // Decides the waiting batches under the project's lock and commits those accepted in
+    // one write; a batch that names a task or command already in the group is handed back
+    // to wait for the next.
+    std::vector<PendingBatch*> decideServerBatches(Project& state, const std::vector<PendingBatch*>& taken);
+    // Checks the events against the claim rules, commits them as one batch and folds them
+    // in; the project's lock is held.
+    std::expected<AppendOutcome, AppendRefusal> record(Project& state, const std::string& workspaceID,
+                                                       const std::string& projectID, const std::string& actorUserID,
+                                                       const std::optional<std::string>& actorAgentID,
+                                                       const std::string& contract,
+                                                       const std::vector<WorkspaceEvent>& events, Instant now,
+                                                       WorkspaceDatabase::RecordedCommand command);
 
     WorkspaceDatabase& database_;
     EventGroupCommitter committer_;
@@ -84,7 +149,8 @@ private:
 // A batch's envelopes share a batch id and count and are numbered from 0.
 std::vector<std::string> envelopeTexts(const std::string& workspaceID, const std::string& projectID,
                                        std::int64_t firstSequence, const std::string& actorUserID,
-                                       const std::string& producerContract, const std::vector<WorkspaceEvent>& events);
+                                       const std::string& producerContract, const std::vector<WorkspaceEvent>& events,
+                                       const std::optional<std::string>& actorAgentID = std::nullopt);
 
 // "dovede.lifecycle.v2" for a personal board, "dovede.lifecycle.v3" for a collective one.
 std::string producerContractOf(const std::string& boardMode);

@@ -3,7 +3,11 @@
 #include <httplib.h>
 
 #include <nlohmann/json.hpp>
+#include <openssl/rand.h>
 
+#include <stdexcept>
+
+#include "core/support/Base64.hpp"
 #include "core/support/Text.hpp"
 #include "core/support/Uuid.hpp"
 #include "devserver/ApiReply.hpp"
@@ -26,6 +30,14 @@ std::optional<std::string> accountID(const std::string& text) {
 }
 
 std::string newID() { return UUID::random().lowercaseString(); }
+
+std::string randomToken() {
+    std::string bytes(32, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<int>(bytes.size())) != 1) {
+        throw std::runtime_error("no random bytes");
+    }
+    return base64::encodeURL(bytes);
+}
 
 std::optional<std::string> stringField(const Json& body, const char* key) {
     auto found = body.find(key);

@@ -34,6 +34,8 @@ std::optional<std::string> recordID(const std::string& text);
 // Accounts are named by their upper-case UUID text, as the account database mints them.
 std::optional<std::string> accountID(const std::string& text);
 std::string newID();
+// 32 random bytes in URL-safe base64: a refresh or access token.
+std::string randomToken();
 
 std::optional<std::string> stringField(const nlohmann::json& body, const char* key);
 // A name that is not blank and not too long, trimmed.

@@ -559,9 +559,12 @@ std::vector<bool> WorkspaceDatabase::appendEventGroup(std::span<const EventWrite
     SqliteTransaction transaction(connection);
     if (!transaction.began()) return stored;
     const auto write = [connection](const EventWrite& one) {
-        if (one.command) {
+        std::vector<const RecordedCommand*> commands;
+        if (one.command) commands.push_back(&*one.command);
+        for (const auto& more : one.batchedCommands) commands.push_back(&more);
+        for (const auto* command : commands) {
             Statement record(connection, "INSERT INTO commands (project_id, command_id, digest) VALUES (?, ?, ?)");
-            record.bind(1, one.projectID).bind(2, one.command->commandID).bind(3, one.command->digest);
+            record.bind(1, one.projectID).bind(2, command->commandID).bind(3, command->digest);
             if (!record.run()) return false;
         }
         std::int64_t sequence = one.firstSequence;

@@ -105,6 +105,9 @@ public:
         std::vector<std::string> envelopes;
         std::int64_t now = 0;
         std::optional<RecordedCommand> command;
+        // The further commands of a write that holds several commands' batches of one
+        // project, stored or left out together with it.
+        std::vector<RecordedCommand> batchedCommands;
     };
     // Stores the writes in one transaction (one sync to the disk), each under a savepoint of
     // its own: a write whose rows cannot be stored (a sequence or the command id already

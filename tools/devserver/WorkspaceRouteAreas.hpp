@@ -27,4 +27,7 @@ void installAvailabilityAgentEndpoints(httplib::Server& server, WorkspaceAreaCon
 // project's connection setup.
 void installAgentConnectionEndpoints(httplib::Server& server, WorkspaceAreaContext& shared);
 
+// Each project's MCP endpoint for connected agents, and the test-only token route.
+void installMcpEndpoint(httplib::Server& server, WorkspaceAreaContext& shared);
+
 }  // namespace dovede::devserver

@@ -23,6 +23,7 @@ void WorkspaceRoutes::install(httplib::Server& server) {
     installTeamEndpoints(server, impl_->shared);
     installAvailabilityAgentEndpoints(server, impl_->shared);
     installAgentConnectionEndpoints(server, impl_->shared);
+    installMcpEndpoint(server, impl_->shared);
     installAttachmentEndpoints(server, impl_->shared);
 }
 

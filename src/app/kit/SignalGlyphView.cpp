@@ -13,9 +13,9 @@ namespace dovede::app {
 
 namespace {
 
-constexpr int iconSize = 12;
+constexpr int glyphIconSize = 12;
 constexpr int spacing = 4;
-constexpr int verticalPadding = 5;
+constexpr int glyphVerticalPadding = 5;
 constexpr double hoverSeconds = 0.18;
 
 }  // namespace
@@ -66,9 +66,9 @@ QSize SignalGlyphView::sizeFor(bool hovering) const {
     const QFontMetrics metrics(hovering ? Theme::font(11.5, QFont::Medium) : Theme::font(11, QFont::DemiBold));
     const QString text = hovering ? QString::fromStdString(signal_.label)
                                   : (signal_.detail ? QString::fromStdString(*signal_.detail) : QString());
-    int width = iconSize + 2 * (hovering ? 10 : 5);
+    int width = glyphIconSize + 2 * (hovering ? 10 : 5);
     if (!text.isEmpty()) width += spacing + metrics.horizontalAdvance(text);
-    const int height = std::max(iconSize, metrics.height()) + 2 * verticalPadding;
+    const int height = std::max(glyphIconSize, metrics.height()) + 2 * glyphVerticalPadding;
     return QSize(width, height);
 }
 
@@ -94,13 +94,13 @@ void SignalGlyphView::paintEvent(QPaintEvent*) {
     }
     const QColor tint = Theme::foreground(signal_.tone);
     const double padding = 5 + 5 * hoverAmount_;
-    const QPixmap icon = Symbols::tinted(signal_.icon, iconSize, tint, devicePixelRatioF());
-    painter.drawPixmap(QPointF(padding, (height() - iconSize) / 2.0), icon);
+    const QPixmap icon = Symbols::tinted(signal_.icon, glyphIconSize, tint, devicePixelRatioF());
+    painter.drawPixmap(QPointF(padding, (height() - glyphIconSize) / 2.0), icon);
     const QString text = shownText();
     if (!text.isEmpty()) {
         painter.setFont(textFont());
         painter.setPen(tint);
-        const int x = static_cast<int>(std::lround(padding)) + iconSize + spacing;
+        const int x = static_cast<int>(std::lround(padding)) + glyphIconSize + spacing;
         // One line only: a long label is cut, never wrapped.
         painter.drawText(QRect(x, 0, std::max(0, width() - x - static_cast<int>(padding)), height()),
                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,

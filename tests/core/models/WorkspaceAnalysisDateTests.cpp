@@ -11,13 +11,13 @@
 namespace dovede {
 namespace workspace_analysis_date_tests {
 
-using testing::assumption;
-using testing::meeting;
-using testing::SnapshotBuilder;
-using testing::task;
+using testing::snapshots::assumption;
+using testing::snapshots::meeting;
+using testing::snapshots::SnapshotBuilder;
+using testing::snapshots::task;
 
 // 2026-05-22T12:00:00Z, a Friday.
-const Instant friday = testing::referenceNow;
+const Instant friday = testing::snapshots::referenceNow;
 const TimeZone utc = TimeZone::utc();
 const TimeZone london{"Europe/London"};
 const TimeZone tokyo{"Asia/Tokyo"};

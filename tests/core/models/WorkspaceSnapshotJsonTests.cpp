@@ -8,7 +8,7 @@
 namespace dovede {
 namespace workspace_snapshot_json_tests {
 
-using testing::SnapshotBuilder;
+using testing::snapshots::SnapshotBuilder;
 
 TEST(WorkspaceSnapshotJson, EmptyForm) {
     EXPECT_EQ(testing::canonicalJSON(WorkspaceSnapshot::empty()),
@@ -18,14 +18,14 @@ TEST(WorkspaceSnapshotJson, EmptyForm) {
 
 TEST(WorkspaceSnapshotJson, RoundTripAndLaterMapsOptional) {
     SnapshotBuilder builder;
-    builder.add(testing::task("work.a", WorkStatus::blocked))
-        .add(testing::person("person.a", "Ada", "ada@example.com"))
-        .add(testing::meeting("meeting.m", "Sync"))
-        .add(testing::assumption("assumption.a", AssumptionState::operating(), {WorkItemID("work.a")}))
-        .block("work.a", testing::blocker(BlockerKind::review, "Review"))
+    builder.add(testing::snapshots::task("work.a", WorkStatus::blocked))
+        .add(testing::snapshots::person("person.a", "Ada", "ada@example.com"))
+        .add(testing::snapshots::meeting("meeting.m", "Sync"))
+        .add(testing::snapshots::assumption("assumption.a", AssumptionState::operating(), {WorkItemID("work.a")}))
+        .block("work.a", testing::snapshots::blocker(BlockerKind::review, "Review"))
         .link("work.b", "work.a")
         .record(WorkspaceEvent::BlockerCleared{WorkspaceEventID("event.1"), WorkspaceCommandID("command.1"),
-                                               testing::referenceNow, WorkItemID("work.a")});
+                                               testing::snapshots::referenceNow, WorkItemID("work.a")});
     const auto snapshot = builder.build();
     EXPECT_EQ(testing::roundTrip(snapshot), snapshot);
 

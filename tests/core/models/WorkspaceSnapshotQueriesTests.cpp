@@ -9,12 +9,12 @@
 namespace dovede {
 namespace workspace_snapshot_queries_tests {
 
-using testing::assumption;
-using testing::at;
-using testing::blocker;
-using testing::person;
-using testing::SnapshotBuilder;
-using testing::task;
+using testing::snapshots::assumption;
+using testing::snapshots::at;
+using testing::snapshots::blocker;
+using testing::snapshots::person;
+using testing::snapshots::SnapshotBuilder;
+using testing::snapshots::task;
 
 std::vector<std::string> ids(const std::vector<WorkItem>& items) {
     std::vector<std::string> result;

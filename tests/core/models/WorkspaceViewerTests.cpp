@@ -12,8 +12,8 @@
 namespace dovede {
 namespace workspace_viewer_tests {
 
-using testing::person;
-using testing::SnapshotBuilder;
+using testing::snapshots::person;
+using testing::snapshots::SnapshotBuilder;
 using Resolution = WorkspaceViewer::Resolution;
 using Account = WorkspaceViewer::AccountContext;
 

@@ -12,11 +12,11 @@ namespace dovede {
 namespace assumption_projection_tests {
 
 namespace APF = AssumptionProjectionFactory;
-using testing::assumption;
-using testing::person;
-using testing::referenceNow;
-using testing::SnapshotBuilder;
-using testing::task;
+using testing::snapshots::assumption;
+using testing::snapshots::person;
+using testing::snapshots::referenceNow;
+using testing::snapshots::SnapshotBuilder;
+using testing::snapshots::task;
 
 const Instant now = referenceNow;
 const WorkspaceCommandID command("command.1");
@@ -227,7 +227,7 @@ TEST(AssumptionCards, PeopleMeetingAndEvents) {
     const auto snapshot = SnapshotBuilder()
                               .add(person("person.ada", "Ada"))
                               .add(person("person.ben", "Ben"))
-                              .add(testing::meeting("m.1", "Weekly"))
+                              .add(testing::snapshots::meeting("m.1", "Weekly"))
                               .add(a)
                               .add(unrelated)
                               .record(created("e.1", a, hoursFrom(-3)))

@@ -11,12 +11,12 @@
 namespace dovede {
 namespace board_columns_tests {
 
-using testing::assumption;
-using testing::at;
-using testing::blocker;
-using testing::referenceNow;
-using testing::SnapshotBuilder;
-using testing::task;
+using testing::snapshots::assumption;
+using testing::snapshots::at;
+using testing::snapshots::blocker;
+using testing::snapshots::referenceNow;
+using testing::snapshots::SnapshotBuilder;
+using testing::snapshots::task;
 
 using Ids = std::vector<std::string>;
 

@@ -14,13 +14,13 @@
 namespace dovede {
 namespace card_projection_tests {
 
-using testing::assumption;
-using testing::blocker;
-using testing::meeting;
-using testing::person;
-using testing::referenceNow;
-using testing::SnapshotBuilder;
-using testing::task;
+using testing::snapshots::assumption;
+using testing::snapshots::blocker;
+using testing::snapshots::meeting;
+using testing::snapshots::person;
+using testing::snapshots::referenceNow;
+using testing::snapshots::SnapshotBuilder;
+using testing::snapshots::task;
 using Kind = CardSignal::Kind;
 
 const Instant now = referenceNow;

@@ -9,6 +9,7 @@
 
 using namespace dovede;
 using namespace dovede::testing;
+using namespace dovede::testing::snapshots;
 
 namespace heads_up_inspector_presentation_tests {
 

@@ -13,12 +13,12 @@ namespace dovede {
 namespace heads_up_inspector_wording_tests {
 
 namespace HU = HeadsUpProjectionFactory;
-using testing::assumption;
-using testing::blocker;
-using testing::person;
-using testing::referenceNow;
-using testing::SnapshotBuilder;
-using testing::task;
+using testing::snapshots::assumption;
+using testing::snapshots::blocker;
+using testing::snapshots::person;
+using testing::snapshots::referenceNow;
+using testing::snapshots::SnapshotBuilder;
+using testing::snapshots::task;
 
 const Instant now = referenceNow;
 const PersonID viewer("person.viewer");

@@ -20,12 +20,12 @@ namespace heads_up_projection_tests {
 
 namespace HU = HeadsUpProjectionFactory;
 using SentenceRun = HeadsUpSentence::Run;
-using testing::assumption;
-using testing::blocker;
-using testing::person;
-using testing::referenceNow;
-using testing::SnapshotBuilder;
-using testing::task;
+using testing::snapshots::assumption;
+using testing::snapshots::blocker;
+using testing::snapshots::person;
+using testing::snapshots::referenceNow;
+using testing::snapshots::SnapshotBuilder;
+using testing::snapshots::task;
 
 const Instant now = referenceNow;
 const PersonID viewer("person.viewer");
@@ -124,7 +124,7 @@ TEST(HeadsUpItemModel, KindRawValuesAndTitles) {
 TEST(HeadsUpItemJson, WritesEveryFieldAndLeavesOutAbsentOnes) {
     const HeadsUpItem item(HeadsUpItem::Ref::blocker(WorkItemID("work.a")), HeadsUpItemKind::blocker,
                            HeadsUpSentence({SentenceRun::run("Action requested by a teammate")}), "What needs attention",
-                           std::nullopt, {"1 task waiting"}, testing::at(1'700'000'000), 0);
+                           std::nullopt, {"1 task waiting"}, testing::snapshots::at(1'700'000'000), 0);
     EXPECT_EQ(testing::canonicalJSON(item),
               R"({"accessibilityText":"Action requested by a teammate. What needs attention. 1 task waiting",)"
               R"("detailPrompt":"What needs attention","id":"blocker:work.a","impact":0,"kind":"blocker",)"

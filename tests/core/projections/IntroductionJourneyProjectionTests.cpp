@@ -11,7 +11,7 @@ namespace introduction_journey_projection_tests {
 
 using Stage = IntroductionJourneyStage;
 using Reason = IntroductionUnavailableReason;
-using testing::referenceNow;
+using testing::snapshots::referenceNow;
 
 const WorkItemID story{"work.introduction.send-to-print"};
 const WorkItemID printer{"work.introduction.choose-printer"};
@@ -30,10 +30,10 @@ struct Journey {
             WorkspaceEventID("event.seed"), WorkspaceCommandID("command.introduction.v1"), referenceNow, {}, {}, {}});
         add(story, WorkStatus::blocked, "Send the cards to print");
         add(printer, WorkStatus::complete, "Choose a printer");
-        snapshot.blockers[story] = testing::blocker(BlockerKind::review, "Approve the final card details");
+        snapshot.blockers[story] = testing::snapshots::blocker(BlockerKind::review, "Approve the final card details");
     }
     Journey& add(const WorkItemID& id, WorkStatus status, std::string title = "") {
-        snapshot.workItems[id] = testing::task(id.rawValue, status, referenceNow, std::move(title));
+        snapshot.workItems[id] = testing::snapshots::task(id.rawValue, status, referenceNow, std::move(title));
         return *this;
     }
     Journey& link(const WorkItemID& id, const WorkItemID& target = story) {

@@ -10,12 +10,12 @@ namespace dovede {
 namespace meeting_factual_projection_tests {
 
 namespace MFP = MeetingFactualProjectionFactory;
-using testing::referenceNow;
-using testing::SnapshotBuilder;
-using testing::task;
+using testing::snapshots::referenceNow;
+using testing::snapshots::SnapshotBuilder;
+using testing::snapshots::task;
 
 Meeting relatedTo(std::string id, std::vector<std::string> related, Instant startsAt = referenceNow) {
-    auto m = testing::meeting(std::move(id), "Sync", startsAt);
+    auto m = testing::snapshots::meeting(std::move(id), "Sync", startsAt);
     for (auto& r : related) m.relatedItemIDs.emplace_back(std::move(r));
     return m;
 }

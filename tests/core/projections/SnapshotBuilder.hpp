@@ -9,7 +9,7 @@
 
 // Snapshots built directly, field by field, for projection tests: projections read a
 // snapshot and never care how it was reduced.
-namespace dovede::testing {
+namespace dovede::testing::snapshots {
 
 inline Instant at(std::int64_t unixSeconds) { return Instant::fromUnixSeconds(unixSeconds); }
 
@@ -99,4 +99,4 @@ private:
     WorkspaceSnapshot snapshot_;
 };
 
-}  // namespace dovede::testing
+}  // namespace dovede::testing::snapshots

@@ -13,12 +13,12 @@
 namespace dovede {
 namespace task_detail_projection_tests {
 
-using testing::assumption;
-using testing::at;
-using testing::blocker;
-using testing::person;
-using testing::SnapshotBuilder;
-using testing::task;
+using testing::snapshots::assumption;
+using testing::snapshots::at;
+using testing::snapshots::blocker;
+using testing::snapshots::person;
+using testing::snapshots::SnapshotBuilder;
+using testing::snapshots::task;
 
 RelatedWorkItemProjection row(const char* id, const char* title, std::optional<std::string> summary,
                               bool unresolved) {

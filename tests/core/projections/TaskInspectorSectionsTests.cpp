@@ -17,6 +17,7 @@ namespace dovede {
 namespace task_inspector_sections_tests {
 
 using namespace dovede::testing;
+using namespace dovede::testing::snapshots;
 
 TEST(BossAvatarPresentation, InitialsOfTheFirstTwoWords) {
     struct Case {

@@ -11,8 +11,8 @@
 namespace dovede {
 namespace workspace_vocabulary_tests {
 
-using testing::person;
-using testing::SnapshotBuilder;
+using testing::snapshots::person;
+using testing::snapshots::SnapshotBuilder;
 
 TEST(WorkspaceVocabulary, KindOptionsWithoutPeople) {
     const auto vocabulary = ProjectionFactory::workspaceVocabulary(WorkspaceSnapshot::empty());

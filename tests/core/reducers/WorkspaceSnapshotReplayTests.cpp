@@ -8,7 +8,7 @@
 namespace dovede {
 namespace workspace_snapshot_replay_tests {
 
-using testing::referenceNow;
+using testing::snapshots::referenceNow;
 
 const WorkspaceCommandID command("command.1");
 const WorkItemID a("work.a");
@@ -16,7 +16,7 @@ const WorkItemID a("work.a");
 Instant second(int n) { return referenceNow.addingSeconds(n); }
 
 TEST(WorkspaceSnapshotReplay, ReplaysEventsUpToTheMomentInTimeThenIdentifierOrder) {
-    const WorkItem created = testing::task("work.a", WorkStatus::backlog, second(0));
+    const WorkItem created = testing::snapshots::task("work.a", WorkStatus::backlog, second(0));
     const std::vector<WorkspaceEvent> history{
         WorkspaceEvent::WorkItemCreated{WorkspaceEventID("event.1"), command, second(0), created},
         // Two moves at the same moment, held in the opposite order of their identifiers.

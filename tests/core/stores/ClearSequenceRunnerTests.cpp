@@ -29,7 +29,7 @@ DoneClearItemFrames framesFor(int cards) {
     return frames;
 }
 
-struct RunnerFixture : testing::Test {
+struct RunnerFixture : ::testing::Test {
     VirtualScheduler scheduler;
     int clears = 0;
     ClearSequenceRunner runner{scheduler, [this] { ++clears; }};

@@ -26,7 +26,7 @@ DoneClearItemFrames framesFor(int cards) {
     return frames;
 }
 
-struct CelebrationFixture : testing::Test {
+struct CelebrationFixture : ::testing::Test {
     VirtualScheduler scheduler;
     int nextBurst = 0;
     DoneClearCelebration celebration{scheduler, [this] {

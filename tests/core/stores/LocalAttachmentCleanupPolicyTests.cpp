@@ -9,7 +9,7 @@
 namespace dovede {
 namespace local_attachment_cleanup_policy_tests {
 
-using testing::task;
+using testing::snapshots::task;
 
 TaskAttachment attachment(const std::string& id, const std::string& itemID, const std::string& blobID,
                           AttachmentStorageKind storageKind = AttachmentStorageKind::local) {

@@ -13,7 +13,7 @@ namespace task_editor_autosave_scheduler_tests {
 const WorkItemID taskA("work.a");
 const WorkItemID taskB("work.b");
 
-struct AutosaveFixture : testing::Test {
+struct AutosaveFixture : ::testing::Test {
     VirtualScheduler scheduler;
     TaskEditorAutosaveScheduler autosave{scheduler, TaskEditorAutosaveScheduler::textDelay};
     std::vector<std::string> ran;

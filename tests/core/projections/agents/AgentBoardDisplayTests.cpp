@@ -15,6 +15,7 @@ namespace dovede {
 namespace agent_board_display_tests {
 
 using namespace testing;
+using namespace dovede::testing::snapshots;
 using namespace testing::agents;
 namespace Factory = AgentBoardDisplayFactory;
 
@@ -539,7 +540,7 @@ TEST(AgentBoardDisplayTests, AHiddenTaskNeverLendsItsTitle) {
         item.dependencyIDs = {WorkItemID("w.secret")};
         world.agentTask(item, state);
     }
-    Blocker blocker = testing::blocker(BlockerKind::dependency, "held");
+    Blocker blocker = testing::snapshots::blocker(BlockerKind::dependency, "held");
     blocker.mentions = std::vector{AgentMention::task("w.secret"), AgentMention::agent("agent.s")};
     world.builder.block("w.blocked", blocker);
     auto a = assumption("a.1", AssumptionState::challenged(ChallengeType::soft), {WorkItemID("w.needs"), WorkItemID("w.secret")});

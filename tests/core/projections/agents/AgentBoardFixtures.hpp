@@ -17,6 +17,8 @@
 // Agent work states that pass validation, and a small board world to build them into.
 namespace dovede::testing::agents {
 
+using namespace snapshots;
+
 inline Instant t(std::int64_t minutes) { return referenceNow.addingSeconds(static_cast<double>(minutes) * 60.0); }
 
 inline const std::string sessionA = "11111111-1111-4111-8111-111111111111";

@@ -12,6 +12,7 @@ namespace dovede {
 namespace agent_board_projection_tests {
 
 using namespace testing;
+using namespace dovede::testing::snapshots;
 using namespace testing::agents;
 using Factory = AgentTaskProjectionFactory::BoardInput;
 
@@ -100,7 +101,7 @@ TEST(AgentBoardProjectionTests, AttentionBlockerEntryAndAssumptions) {
     world.agentTask(task("w.1", WorkStatus::blocked, t(-100), "Deploy"), work("agent.a", "A", "codex", t(-100)))
         .agentTask(task("w.2", WorkStatus::inMotion, t(-100)), work("agent.b", "B", "codex", t(-100)))
         .agentTask(task("w.3", WorkStatus::inMotion, t(-50)), work("agent.c", "C", "codex", t(-50)));
-    Blocker blocker = testing::blocker(BlockerKind::decision, "Need the keys", PersonID("p.gone"), t(-90));
+    Blocker blocker = testing::snapshots::blocker(BlockerKind::decision, "Need the keys", PersonID("p.gone"), t(-90));
     blocker.episodeOpenedAt = t(-95);
     world.builder.block("w.1", blocker).add(person("p.blank", "   "));
     auto shared = assumption("a.1", AssumptionState::challenged(ChallengeType::soft), {WorkItemID("w.1"), WorkItemID("w.2")},
@@ -150,10 +151,10 @@ TEST(AgentBoardProjectionTests, AttentionBlockerEntryAndAssumptions) {
     // A blocker owned by the viewer names nobody; a blank name reads as the identifier.
     World mine;
     mine.agentTask(task("w.1", WorkStatus::blocked), work());
-    mine.builder.block("w.1", testing::blocker(BlockerKind::review, "x", PersonID("p.me")))
+    mine.builder.block("w.1", testing::snapshots::blocker(BlockerKind::review, "x", PersonID("p.me")))
         .add(person("p.me", "Me"));
     EXPECT_FALSE(taskOf(mine.board(PersonID("p.me")), "w.1").blocker->waitingOn);
-    mine.builder.block("w.1", testing::blocker(BlockerKind::review, "x", PersonID("p.blank")))
+    mine.builder.block("w.1", testing::snapshots::blocker(BlockerKind::review, "x", PersonID("p.blank")))
         .add(person("p.blank", "  "));
     EXPECT_EQ(taskOf(mine.board(PersonID("p.me")), "w.1").blocker->waitingOn, "p.blank");
 }
@@ -173,7 +174,7 @@ TEST(AgentBoardProjectionTests, WaitingTargetsCoordinationAndMentionsNeverLendHi
         .agentTask(task("w.b", WorkStatus::inMotion), b)
         .agentTask(task("w.c", WorkStatus::inMotion), c)
         .agentTask(task("w.secret", WorkStatus::inMotion, referenceNow, "Secret"), work("agent.s", "S"), false);
-    Blocker blocker = testing::blocker(BlockerKind::dependency, "waiting on others");
+    Blocker blocker = testing::snapshots::blocker(BlockerKind::dependency, "waiting on others");
     blocker.episodeID = BlockerEpisodeID("episode.1");
     blocker.mentions = std::vector{AgentMention::task("w.secret"), AgentMention::task("w.b"),
                                    AgentMention::agent("agent.c"), AgentMention::agent("agent.unknown")};
@@ -233,9 +234,9 @@ TEST(AgentBoardProjectionTests, LabelsTagsAndCaptions) {
     EXPECT_EQ(AgentTaskProjectionFactory::agentLabels(world.agentWork, world.eligible).at("agent.x"), "New label");
     EXPECT_FALSE(AgentTaskProjectionFactory::agentLabels(world.agentWork, world.eligible).contains("agent.h"));
 
-    Blocker onTarget = testing::blocker(BlockerKind::dependency, "  Task w.1  ");
+    Blocker onTarget = testing::snapshots::blocker(BlockerKind::dependency, "  Task w.1  ");
     onTarget.mentions = std::vector{AgentMention::task("w.target"), AgentMention::task("w.target")};
-    Blocker withReason = testing::blocker(BlockerKind::dependency, " waits ");
+    Blocker withReason = testing::snapshots::blocker(BlockerKind::dependency, " waits ");
     withReason.mentions = std::vector{AgentMention::task("w.target")};
     world.builder.block("w.1", onTarget).block("w.3", withReason).block("w.hidden", withReason);
     auto open = assumption("a.1", AssumptionState::operating(), {WorkItemID("w.1"), WorkItemID("w.4")});
@@ -438,7 +439,7 @@ World richWorld(std::uint32_t seed) {
             state.requests = std::vector{request(i, "w." + std::to_string((i + 2) % 12))};
         }
         world.agentTask(item, state);
-        Blocker b = testing::blocker(BlockerKind::dependency, "r" + std::to_string(i));
+        Blocker b = testing::snapshots::blocker(BlockerKind::dependency, "r" + std::to_string(i));
         b.mentions = std::vector{AgentMention::task("w." + std::to_string((i + 3) % 12))};
         if (i % 2) world.builder.block(id, b);
     }

@@ -8,6 +8,7 @@ namespace dovede {
 namespace agent_ownership_tests {
 
 using namespace testing;
+using namespace dovede::testing::snapshots;
 using namespace testing::agents;
 namespace Ownership = AgentOwnership;
 

@@ -17,7 +17,7 @@
 
 namespace dovede::app {
 
-namespace P = AttachmentPreviewPresentation;
+namespace Preview = AttachmentPreviewPresentation;
 
 namespace {
 
@@ -62,7 +62,7 @@ private:
 std::optional<std::string> readStart(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray bytes = file.read(qint64(P::textByteLimit));
+    const QByteArray bytes = file.read(qint64(Preview::textByteLimit));
     if (bytes.isNull() && file.error() != QFileDevice::NoError) return std::nullopt;
     return std::string(bytes.constData(), std::size_t(bytes.size()));
 }
@@ -89,7 +89,7 @@ AttachmentPreviewSheet::AttachmentPreviewSheet(QWidget* parent) : QDialog(parent
     name->setObjectName("attachmentPreviewFilename");
     filename_ = name;
     header->addWidget(filename_, 1, Qt::AlignVCenter);
-    done_ = InspectorChrome::sheetButton(qt(P::doneTitle), "attachmentPreviewDone", this);
+    done_ = InspectorChrome::sheetButton(qt(Preview::doneTitle), "attachmentPreviewDone", this);
     header->addWidget(done_, 0, Qt::AlignVCenter);
     column->addLayout(header);
 
@@ -141,13 +141,13 @@ void AttachmentPreviewSheet::setSelection(const AttachmentPreviewSelection& sele
     text_->hide();
     message_->hide();
     picture_ = QPixmap();
-    switch (P::area(attachment.previewKind)) {
-    case P::Area::image: {
+    switch (Preview::area(attachment.previewKind)) {
+    case Preview::Area::image: {
         QImageReader reader(path);
         reader.setAutoTransform(true);
         const QImage read = reader.read();
         if (read.isNull()) {
-            showMessage(qt(P::imageFailure));
+            showMessage(qt(Preview::imageFailure));
             return;
         }
         picture_ = QPixmap::fromImage(read);
@@ -155,16 +155,16 @@ void AttachmentPreviewSheet::setSelection(const AttachmentPreviewSelection& sele
         fitImage();
         return;
     }
-    case P::Area::text: {
+    case Preview::Area::text: {
         const auto bytes = readStart(path);
         const std::string shown =
-            P::text(bytes ? std::optional<std::string_view>(*bytes) : std::nullopt, attachment.byteSize);
+            Preview::text(bytes ? std::optional<std::string_view>(*bytes) : std::nullopt, attachment.byteSize);
         text_->setPlainText(QString::fromStdString(shown));
         text_->show();
         return;
     }
-    case P::Area::message:
-        showMessage(qt(P::nativeAppMessage));
+    case Preview::Area::message:
+        showMessage(qt(Preview::nativeAppMessage));
         return;
     }
 }

@@ -13,29 +13,29 @@
 
 namespace dovede::app {
 
-namespace P = BlockerEditorSectionPresentation;
+namespace BlockerText = BlockerEditorSectionPresentation;
 
 BlockerEditorSection::BlockerEditorSection(QWidget* parent, NetworkReachability* reachability) : QWidget(parent) {
     setObjectName("blockerEditorSection");
-    setAccessibleName(P::sectionTitle);
+    setAccessibleName(BlockerText::sectionTitle);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    subsection_ = new EditorSubsection(P::sectionTitle, this);
+    subsection_ = new EditorSubsection(BlockerText::sectionTitle, this);
     layout->addWidget(subsection_);
 
     kindMenu_ = new BlockerKindMenu(std::nullopt);
-    subsection_->contentLayout()->addWidget(new LabeledDovedeField(P::typeLabel, kindMenu_));
+    subsection_->contentLayout()->addWidget(new LabeledDovedeField(BlockerText::typeLabel, kindMenu_));
 
     whatEditor_ = new ScrollableDovedeTextEditor(QString(), 64);
     whatEditor_->setObjectName("blockerWhatEditor");
-    whatEditor_->setAccessibleName(P::whatLabel);
-    whatRow_ = new LabeledDovedeField(P::whatLabel, whatEditor_);
+    whatEditor_->setAccessibleName(BlockerText::whatLabel);
+    whatRow_ = new LabeledDovedeField(BlockerText::whatLabel, whatEditor_);
     whatRow_->setObjectName("blockerWhatRow");
     subsection_->contentLayout()->addWidget(whatRow_);
 
     whoField_ = new PersonAutocompleteField(nullptr, reachability);
-    whoField_->setAccessibleFieldName(P::whoLabel);
-    whoRow_ = new LabeledDovedeField(P::whoLabel, whoField_);
+    whoField_->setAccessibleFieldName(BlockerText::whoLabel);
+    whoRow_ = new LabeledDovedeField(BlockerText::whoLabel, whoField_);
     whoRow_->setObjectName("blockerWhoRow");
     subsection_->contentLayout()->addWidget(whoRow_);
 
@@ -63,7 +63,7 @@ void BlockerEditorSection::setMemberNames(std::vector<std::string> names) { whoF
 void BlockerEditorSection::setWhoNotifying(bool notifying) { whoField_->setNotifying(notifying); }
 
 void BlockerEditorSection::renderFields() {
-    const BlockerEditorFields fields = P::fields(kind_);
+    const BlockerEditorFields fields = BlockerText::fields(kind_);
     whatRow_->setVisible(fields.showsWhat);
     whoRow_->setVisible(fields.showsWho);
     const QString prompt = QString::fromStdString(fields.whatPrompt);

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <thread>
+
+#include "support/AgentServerHarness.hpp"
+#include "support/InProcessDevServer.hpp"
+#include "support/ScratchFolder.hpp"
+
+extern char** environ;
+
+// The reporting tool as its own process against a running server, and reports that the
+// server acknowledged surviving a kill of the server.
+namespace dovede {
+namespace agent_report_process_tests {
+
+using Json = nlohmann::json;
+using testing::AgentAccount;
+using testing::AgentProject;
+using testing::McpClient;
+
+struct Finished {
+    int exitCode = -1;
+    std::vector<Json> answers;
+    std::string errorText;
+};
+
+// Runs the tool with `input` on its standard input until it ends.
+Finished runReporter(const std::vector<std::string>& arguments, const std::string& input) {
+    int in[2], out[2], err[2];
+    if (::pipe(in) != 0 || ::pipe(out) != 0 || ::pipe(err) != 0) throw std::runtime_error("pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+    for (int end : {in[1], out[0], err[0]}) posix_spawn_file_actions_addclose(&actions, end);
+    std::vector<std::string> all = {DOVEDE_AGENT_REPORT};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& argument : all) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, DOVEDE_AGENT_REPORT, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    for (int end : {in[0], out[1], err[1]}) ::close(end);
+    if (spawned != 0) throw std::runtime_error("spawn");
+    // The input is small enough for the pipe; the tool reads it all before it ends.
+    if (::write(in[1], input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
+        throw std::runtime_error("write");
+    }
+    ::close(in[1]);
+    auto drain = [](int fd) {
+        std::string text;
+        char buffer[4096];
+        ssize_t n = 0;
+        while ((n = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+        ::close(fd);
+        return text;
+    };
+    const std::string output = drain(out[0]);
+    Finished finished;
+    finished.errorText = drain(err[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    finished.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) finished.answers.push_back(Json::parse(line, nullptr, false));
+    return finished;
+}
+
+std::string tokenFile(const std::filesystem::path& path, const std::string& token, mode_t mode) {
+    std::ofstream(path) << token << "\n";
+    ::chmod(path.c_str(), mode);
+    return path.string();
+}
+
+struct ReportingServer {
+    testing::InProcessDevServer server{[](devserver::DevServerOptions& options) { options.testFaults = true; }};
+    testing::AgentServerSteps steps{server.caller};
+    AgentAccount ann = steps.account("ann@example.com");
+    AgentProject project = steps.project(ann);
+    std::string connection = steps.connection(ann, project, testing::allAgentScopes);
+    std::string token = steps.mint(ann, connection);
+    std::string url = server.caller.baseURL + "/mcp/" + project.projectID;
+};
+
+TEST(AgentReportProcess, ReportsOneAnswerPerLineAndReadsOnAfterABadOne) {
+    ReportingServer s;
+    const std::string file = tokenFile(s.server.folder / "token", s.token, 0600);
+    const std::string input = R"({"tool":"create_agent_task","arguments":{"title":"Write the importer"}})"
+                              "\n"
+                              "this is not JSON\n"
+                              "\n"
+                              R"({"arguments":{}})"
+                              "\n"
+                              R"({"tool":"report_progress","arguments":{"task_id":"work.none","summary":"x"}})"
+                              "\n"
+                              R"({"tool":"list_agent_tasks"})"
+                              "\n";
+    const Finished run = runReporter({"--url", s.url, "--token-file", file}, input);
+    EXPECT_EQ(run.exitCode, 0) << run.errorText;
+    ASSERT_EQ(run.answers.size(), 5u) << run.errorText;
+    EXPECT_EQ(run.answers[0]["ok"], true);
+    EXPECT_TRUE(run.answers[0]["result"]["task_id"].is_string());
+    EXPECT_EQ(run.answers[1]["line"], 2);
+    EXPECT_EQ(run.answers[1]["ok"], false);
+    EXPECT_TRUE(run.answers[1]["error"].get<std::string>().starts_with("This line is not a JSON object"));
+    EXPECT_EQ(run.answers[2]["line"], 4);
+    EXPECT_EQ(run.answers[2]["error"], "This line names no tool.");
+    EXPECT_EQ(run.answers[3]["error"], "The project has no such task.");
+    EXPECT_EQ(run.answers[4]["ok"], true);
+    EXPECT_EQ(run.answers[4]["result"]["tasks"].size(), 1u);
+    // The agent's reports count as the connection's first request.
+    EXPECT_EQ(s.steps.call(s.ann, "GET", "/api/v1/agent-connections").body["connections"][0]["status"], "connected");
+}
+
+TEST(AgentReportProcess, RefusesATokenFileOthersCanReadAndADeadToken) {
+    ReportingServer s;
+    const std::int64_t before = s.steps.latestSequence(s.ann, s.project);
+    const std::string input = R"({"tool":"create_agent_task","arguments":{"title":"Sneaked in"}})"
+                              "\n";
+    const Finished shared =
+        runReporter({"--url", s.url, "--token-file", tokenFile(s.server.folder / "shared", s.token, 0644)}, input);
+    EXPECT_EQ(shared.exitCode, 2);
+    EXPECT_TRUE(shared.answers.empty());
+    EXPECT_NE(shared.errorText.find("only you can read"), std::string::npos) << shared.errorText;
+    const Finished dead =
+        runReporter({"--url", s.url, "--token-file", tokenFile(s.server.folder / "dead", "not-a-token", 0600)}, input);
+    EXPECT_EQ(dead.exitCode, 1);
+    EXPECT_NE(dead.errorText.find("The token was refused"), std::string::npos) << dead.errorText;
+    EXPECT_EQ(runReporter({"--url", s.url}, input).exitCode, 2);
+    EXPECT_EQ(s.steps.latestSequence(s.ann, s.project), before);
+}
+
+TEST(AgentReportServerProcess, AcknowledgedReportsSurviveAKillOfTheServer) {
+    testing::ScratchFolder folder;
+    AgentAccount ann;
+    AgentProject project;
+    std::string taskID;
+    std::string token;
+    std::map<std::int64_t, std::string> acknowledged;
+    {
+        testing::DevServerProcess process(DOVEDE_DEV_SERVER, folder / "data", {"--test-faults"});
+        testing::DevServerCaller caller{process.baseURL};
+        testing::AgentServerSteps steps{caller};
+        ann = steps.account("ann@example.com");
+        project = steps.project(ann);
+        McpClient agent = steps.agent(ann, project, testing::allAgentScopes);
+        token = *agent.token;
+        taskID = agent.tool("create_agent_task", {{"title", "Write the importer"}})["task_id"];
+        agent.tool("start_attempt", {{"task_id", taskID}, {"id", "attempt-1"}});
+        std::atomic<int> count{0};
+        std::atomic<bool> stop{false};
+        std::thread reporter([&] {
+            testing::DevServerCaller own{process.baseURL};
+            McpClient client{&own, agent.endpoint, agent.token};
+            for (int i = 0; !stop; ++i) {
+                const std::string summary = "Step " + std::to_string(i);
+                const testing::DevServerAnswer answer =
+                    client.callTool("report_progress", {{"task_id", taskID}, {"summary", summary}});
+                if (answer.status != 200 || answer.body["result"]["isError"] != false) break;
+                acknowledged[answer.body["result"]["structuredContent"]["latest_sequence"]] = summary;
+                ++count;
+            }
+        });
+        // Kill it mid-stream once enough reports are acknowledged: count them, not the clock.
+        while (count < 30) std::this_thread::yield();
+        process.stop(SIGKILL);
+        stop = true;
+        reporter.join();
+    }
+    ASSERT_GE(acknowledged.size(), 30u);
+    testing::DevServerProcess restarted(DOVEDE_DEV_SERVER, folder / "data", {"--test-faults"});
+    testing::DevServerCaller caller{restarted.baseURL};
+    const testing::DevServerAnswer listed = caller.call("GET", project.path() + "/events?after_sequence=0", {}, ann.token);
+    ASSERT_EQ(listed.status, 200) << listed.text;
+    std::map<std::int64_t, std::string> stored;
+    for (const auto& envelope : listed.body) {
+        const Json& change = envelope["payload"].value("agentTaskUpdated", Json::object()).value("change", Json::object());
+        if (change.contains("progressReported")) {
+            stored[envelope["server_sequence"]] = change["progressReported"]["summary"];
+        }
+    }
+    for (const auto& [sequence, summary] : acknowledged) {
+        SCOPED_TRACE(sequence);
+        EXPECT_EQ(stored[sequence], summary);
+    }
+    // The agent goes on reporting where the log stands.
+    McpClient agent{&caller, "/mcp/" + project.projectID, token};
+    const Json after = agent.tool("report_progress", {{"task_id", taskID}, {"summary", "After the restart"}});
+    EXPECT_EQ(after["latest_sequence"], listed.body.size() + 1);
+}
+
+}  // namespace agent_report_process_tests
+}  // namespace dovede

@@ -1,0 +1,511 @@
+#include <httplib.h>
+
+#include <array>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <string_view>
+
+#include "core/json/DecodingError.hpp"
+#include "core/models/AgentExecutorJson.hpp"
+#include "core/models/AgentTaskChangeJson.hpp"
+#include "core/models/UUIDWorkspaceIDGenerator.hpp"
+#include "core/models/WorkspaceCommand.hpp"
+#include "core/reducers/WorkspaceReducer.hpp"
+#include "core/support/Sha256.hpp"
+#include "core/support/Uuid.hpp"
+#include "devserver/AgentTaskBatches.hpp"
+#include "devserver/ApiReply.hpp"
+#include "devserver/ProjectLogs.hpp"
+#include "devserver/RouteFields.hpp"
+#include "devserver/WorkspaceArea.hpp"
+#include "devserver/WorkspaceAreaContext.hpp"
+#include "devserver/WorkspaceDatabase.hpp"
+#include "devserver/WorkspaceRouteAreas.hpp"
+
+// The MCP endpoint of each project: JSON-RPC 2.0 over HTTP POST, one request per body,
+// answered in JSON. A connected agent reads the project's agent tasks, creates tasks for
+// agents and reports its work, each tool offered only under the permission its connection
+// was granted. Access tokens are stored only as their digests.
+namespace dovede::devserver {
+namespace {
+
+using Json = nlohmann::json;
+using httplib::Request;
+using httplib::Response;
+using ApiReply::answer;
+using ApiReply::fail;
+using ApiReply::timestamp;
+
+constexpr const char* connectionKind = "agent-connection";
+constexpr const char* tokenKind = "agent-access-token";
+constexpr const char* protocolVersion = "2025-06-18";
+constexpr int parseError = -32700;
+constexpr int invalidRequest = -32600;
+constexpr int methodNotFound = -32601;
+constexpr int invalidParams = -32602;
+constexpr const char* placeholderTime = "2000-01-01T00:00:00Z";
+
+// The permission each kind of tool needs.
+constexpr const char* readScope = "dovede.read";
+constexpr const char* createScope = "dovede.create";
+constexpr const char* reportScope = "dovede.report";
+constexpr const char* completeScope = "dovede.complete";
+
+// One reporting tool per kind of agent task change: its name, the change's case, what it
+// does, the permission it needs, its arguments besides the task (required first) and
+// whether the server fills in the reporting agent as the change's executor.
+struct ReportTool {
+    std::string_view name;
+    std::string_view caseName;
+    std::string_view description;
+    const char* scope;
+    std::vector<std::pair<std::string_view, std::string_view>> arguments;  // name, JSON type
+    std::size_t requiredCount;
+    bool carriesExecutor;
+};
+
+const std::vector<ReportTool>& reportTools() {
+    static const std::vector<ReportTool> tools = {
+        {"report_provider", "providerReported", "Say which provider runs this agent: codex, claude or other.",
+         reportScope, {{"provider", "string"}}, 1, false},
+        {"report_session", "sessionReported", "Report the session and conversation the agent works in.", reportScope,
+         {{"session", "object"}}, 1, false},
+        {"update_coordination", "coordinationUpdated",
+         "Open, update or withdraw (no request) a coordination request to a person.", reportScope,
+         {{"id", "string"}, {"request", "object"}}, 1, false},
+        {"enroll", "enrolled", "Enrol this agent on the task.", reportScope, {{"unclaimed", "object"}}, 0, true},
+        {"start_attempt", "attemptStarted", "Start an attempt on the task, promising the next report in time.",
+         reportScope, {{"id", "string"}, {"reportWithinMinutes", "integer"}}, 1, true},
+        {"finish_attempt", "attemptFinished", "Finish the running attempt as succeeded, failed or cancelled.",
+         completeScope, {{"id", "string"}, {"outcome", "string"}, {"summary", "string"}, {"handoff", "object"},
+                         {"unclaimed", "object"}}, 2, false},
+        {"set_activity", "activityChanged", "Say what the agent is doing now, or what it waits on.", reportScope,
+         {{"activity", "string"}, {"reportWithinMinutes", "integer"}, {"waitingOn", "object"}}, 0, false},
+        {"replace_plan", "planReplaced", "Replace the task's plan.", reportScope, {{"plan", "object"}}, 1, false},
+        {"update_checkpoint", "checkpointUpdated", "Update one checkpoint of the plan.", reportScope,
+         {{"checkpoint", "object"}}, 1, false},
+        {"report_progress", "progressReported", "Report progress, optionally against a checkpoint.", reportScope,
+         {{"summary", "string"}, {"checkpointID", "string"}, {"handoff", "object"}}, 1, false},
+        {"record_output", "outputRecorded", "Record an output of the work (a file, a link, a change).", reportScope,
+         {{"output", "object"}}, 1, false},
+        {"remove_output", "outputRemoved", "Remove a recorded output.", reportScope, {{"id", "string"}}, 1, false},
+        {"set_completion", "completionChanged", "Mark the task complete, or withdraw its completion.", completeScope,
+         {{"completed", "boolean"}, {"summary", "string"}, {"handoff", "object"}, {"reason", "string"}}, 1, false},
+    };
+    return tools;
+}
+
+// An argument error: the sentence, and the argument it names.
+struct ArgumentError {
+    std::string message;
+    std::string argument;
+};
+
+std::string tokenDigest(const std::string& token) { return sha256::hexDigest("agent-token\n" + token); }
+
+Json rpcError(const Json& id, int code, const std::string& message, const Json& data = Json()) {
+    Json error = {{"code", code}, {"message", message}};
+    if (!data.is_null()) error["data"] = data;
+    return {{"jsonrpc", "2.0"}, {"id", id}, {"error", error}};
+}
+
+Json rpcResult(const Json& id, Json result) { return {{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}}; }
+
+// A tool's answer: the text an agent reads, with the structured value when there is one.
+Json toolResult(const Json& value) {
+    return {{"content", Json::array({{{"type", "text"}, {"text", value.dump()}}})},
+            {"structuredContent", value},
+            {"isError", false}};
+}
+
+// A well-formed call the rules refused: a sentence naming the rule.
+Json toolRefusal(const std::string& sentence) {
+    return {{"content", Json::array({{{"type", "text"}, {"text", sentence}}})}, {"isError", true}};
+}
+
+Json schema(const std::vector<std::pair<std::string_view, std::string_view>>& properties, std::size_t requiredCount,
+            bool writes) {
+    Json out = {{"type", "object"}, {"properties", Json::object()}, {"additionalProperties", false}};
+    Json required = Json::array();
+    std::size_t index = 0;
+    for (const auto& [name, type] : properties) {
+        out["properties"][std::string(name)] = {{"type", type}};
+        if (index++ < requiredCount) required.push_back(name);
+    }
+    if (writes) {
+        out["properties"]["command_id"] = {
+            {"type", "string"},
+            {"description", "A UUID naming this change; send it again after an uncertain answer and the change is "
+                            "recorded once."}};
+    }
+    out["required"] = required;
+    return out;
+}
+
+class McpEndpoint : public WorkspaceArea {
+public:
+    using WorkspaceArea::WorkspaceArea;
+
+    // One first request at a time marks a connection connected.
+    std::mutex connectionMutex;
+
+    // Who calls: the connection behind the token, its account, workspace and project.
+    struct Caller {
+        Json connection;
+        StoredUser user;
+        WorkspaceAreaContext::Access granted;
+        StoredProject project;
+
+        bool may(const char* scope) const {
+            const Json& scopes = connection.value("scopes", Json::array());
+            return std::find(scopes.begin(), scopes.end(), scope) != scopes.end();
+        }
+        std::string agentID() const { return connection["agent"]["agent_id"].get<std::string>(); }
+        AgentExecutor executor() const {
+            const std::string kind = connection.value("client_kind", "other");
+            return AgentExecutor{agentID(), connection["agent"]["label"].get<std::string>(),
+                                 kind == "codex" || kind == "claude" ? std::optional(kind) : std::nullopt};
+        }
+    };
+
+    // The caller of a request to the project's endpoint, or nothing with 401 (no token,
+    // or one no live connection holds) or 403 (another project, or access lost) set.
+    std::optional<Caller> caller(const Request& request, Response& response, const std::string& projectText) {
+        auto unauthorized = [&] {
+            response.set_header("WWW-Authenticate", "Bearer");
+            fail(response, 401, "This request needs a valid access token for an agent connection.", "invalid_token");
+            return std::nullopt;
+        };
+        const std::string header = request.get_header_value("Authorization");
+        constexpr std::string_view prefix = "Bearer ";
+        if (!header.starts_with(prefix) || header.size() == prefix.size()) return unauthorized();
+        auto stored = db.document(tokenKind, tokenDigest(header.substr(prefix.size())));
+        const Json token = stored ? Json::parse(*stored, nullptr, false) : Json();
+        if (!token.is_object()) return unauthorized();
+        auto connectionText = db.document(connectionKind, token.value("connection_id", ""));
+        Json connection = connectionText ? Json::parse(*connectionText, nullptr, false) : Json();
+        if (!connection.is_object() || connection["status"] == "disconnected") return unauthorized();
+        auto user = shared.context.accounts.userByID(connection.value("owner_user_id", ""));
+        if (!user) return unauthorized();
+        auto forbidden = [&] {
+            fail(response, 403, "This connection does not reach this project.", "forbidden");
+            return std::nullopt;
+        };
+        if (recordID(projectText) != connection.value("project_id", "")) return forbidden();
+        Response scratch;
+        auto granted = shared.access(connection.value("workspace_id", ""), *user, scratch);
+        if (!granted) return forbidden();
+        auto project = shared.project(*granted, connection["project_id"].get<std::string>(), scratch);
+        if (!project) return forbidden();
+        if (project->eventContractVersion < 5) {
+            fail(response, 403, "Agent reporting is off for this project.", "AGENT_TASKS_UNAVAILABLE");
+            return std::nullopt;
+        }
+        return Caller{std::move(connection), std::move(*user), std::move(*granted), std::move(*project)};
+    }
+
+    // The first accepted request verifies the connection.
+    void markConnected(Caller& who) {
+        std::lock_guard lock(connectionMutex);
+        auto current = db.document(connectionKind, who.connection["connection_id"].get<std::string>());
+        Json connection = current ? Json::parse(*current, nullptr, false) : Json();
+        if (!connection.is_object() || connection["status"] == "connected") return;
+        const std::string now = timestamp(shared.now());
+        connection["status"] = "connected";
+        connection["verified_at"] = now;
+        connection["last_used_at"] = now;
+        db.putDocument(connectionKind, connection["connection_id"].get<std::string>(), who.user.id, connection.dump());
+        who.connection = std::move(connection);
+    }
+
+    void serve(const Request& request, Response& response) {
+        auto who = caller(request, response, request.matches[1]);
+        if (!who) return;
+        const Json message = Json::parse(request.body, nullptr, false);
+        if (message.is_discarded()) {
+            return answer(response, rpcError(nullptr, parseError, "The body is not JSON."), 400);
+        }
+        const Json id = message.is_object() ? message.value("id", Json()) : Json();
+        const bool validID = id.is_null() || id.is_string() || id.is_number_integer();
+        if (!message.is_object() || message.value("jsonrpc", Json()) != "2.0" || !message.contains("method") ||
+            !message["method"].is_string() || !validID ||
+            (message.contains("params") && !message["params"].is_object())) {
+            const char* sentence = message.is_array() ? "Batches are not accepted: send one request per body."
+                                                      : "The body is not a JSON-RPC 2.0 request.";
+            return answer(response, rpcError(validID ? id : Json(), invalidRequest, sentence), 400);
+        }
+        markConnected(*who);
+        const std::string method = message["method"];
+        // A notification is acknowledged and never answered.
+        if (!message.contains("id")) {
+            response.status = 202;
+            return;
+        }
+        const Json params = message.value("params", Json::object());
+        if (method == "initialize") return answer(response, rpcResult(id, initialized(params)));
+        if (method == "ping") return answer(response, rpcResult(id, Json::object()));
+        if (method == "tools/list") return answer(response, rpcResult(id, {{"tools", toolList(*who)}}));
+        if (method == "tools/call") return answer(response, call(*who, id, params));
+        answer(response, rpcError(id, methodNotFound, "Unknown method \"" + method + "\"."));
+    }
+
+    Json initialized(const Json& params) const {
+        const Json asked = params.value("protocolVersion", Json());
+        return {{"protocolVersion", asked.is_string() ? asked : Json(protocolVersion)},
+                {"capabilities", {{"tools", {{"listChanged", false}}}}},
+                {"serverInfo", {{"name", "dovede"}, {"version", "1"}}},
+                {"instructions", "Report your work on this project's agent tasks. Read a task before you change it."}};
+    }
+
+    Json toolList(const Caller& who) const {
+        Json tools = Json::array();
+        if (who.may(readScope)) {
+            tools.push_back({{"name", "list_agent_tasks"},
+                             {"description", "List the project's agent tasks with their status and revision."},
+                             {"inputSchema", schema({}, 0, false)}});
+            tools.push_back({{"name", "read_agent_task"},
+                             {"description", "Read one agent task: its status, revision and agent work."},
+                             {"inputSchema", schema({{"task_id", "string"}}, 1, false)}});
+        }
+        if (who.may(createScope)) {
+            tools.push_back({{"name", "create_agent_task"},
+                             {"description", "Create a task for agents, enrolled and open for an agent to pick up."},
+                             {"inputSchema", schema({{"title", "string"}, {"summary", "string"}}, 1, true)}});
+        }
+        for (const auto& tool : reportTools()) {
+            if (!who.may(tool.scope)) continue;
+            std::vector<std::pair<std::string_view, std::string_view>> arguments = {{"task_id", "string"}};
+            arguments.insert(arguments.end(), tool.arguments.begin(), tool.arguments.end());
+            tools.push_back({{"name", tool.name},
+                             {"description", tool.description},
+                             {"inputSchema", schema(arguments, tool.requiredCount + 1, true)}});
+        }
+        return tools;
+    }
+
+    // The tool the caller may use under that name, as its listing shows it.
+    std::optional<Json> offered(const Caller& who, const std::string& name) const {
+        for (const auto& tool : toolList(who)) {
+            if (tool["name"] == name) return tool;
+        }
+        return std::nullopt;
+    }
+
+    // The arguments checked against the tool's schema: known names, required ones present,
+    // each of its type.
+    static std::optional<ArgumentError> misfit(const Json& inputSchema, const Json& arguments) {
+        const Json& properties = inputSchema["properties"];
+        for (const auto& [name, value] : arguments.items()) {
+            if (!properties.contains(name)) return ArgumentError{"Unknown argument \"" + name + "\".", name};
+            const std::string type = properties[name]["type"];
+            const bool fits = value.is_null() || (type == "string" && value.is_string()) ||
+                              (type == "object" && value.is_object()) ||
+                              (type == "integer" && value.is_number_integer()) ||
+                              (type == "boolean" && value.is_boolean());
+            if (!fits) return ArgumentError{"The argument \"" + name + "\" must be a " + type + ".", name};
+        }
+        for (const auto& name : inputSchema["required"]) {
+            if (!arguments.contains(name) || arguments[name].is_null()) {
+                return ArgumentError{"The argument \"" + name.get<std::string>() + "\" is required.", name};
+            }
+        }
+        if (arguments.contains("command_id") && !arguments["command_id"].is_null() &&
+            !UUID::parse(arguments["command_id"].get<std::string>())) {
+            return ArgumentError{"The argument \"command_id\" must be a UUID.", "command_id"};
+        }
+        return std::nullopt;
+    }
+
+    Json call(Caller& who, const Json& id, const Json& params) {
+        const Json name = params.value("name", Json());
+        const Json arguments = params.value("arguments", Json::object());
+        if (!name.is_string()) return rpcError(id, invalidParams, "The call needs the tool's name.", {{"argument", "name"}});
+        if (!arguments.is_object()) {
+            return rpcError(id, invalidParams, "The tool's arguments must be an object.", {{"argument", "arguments"}});
+        }
+        auto tool = offered(who, name.get<std::string>());
+        if (!tool) return rpcError(id, invalidParams, "Unknown tool \"" + name.get<std::string>() + "\".");
+        if (auto error = misfit((*tool)["inputSchema"], arguments)) {
+            return rpcError(id, invalidParams, error->message, {{"argument", error->argument}});
+        }
+        if (name == "list_agent_tasks") return rpcResult(id, toolResult(listTasks(who)));
+        if (name == "read_agent_task") {
+            auto document = AgentTaskBatches::readTask(shared.context.logs, who.project.id,
+                                                       WorkItemID(arguments["task_id"].get<std::string>()));
+            return rpcResult(id, document ? toolResult(*document) : toolRefusal("This task has no agent work."));
+        }
+        std::variant<Json, ArgumentError> outcome =
+            name == "create_agent_task" ? createTask(who, arguments) : report(who, name.get<std::string>(), arguments);
+        if (const auto* error = std::get_if<ArgumentError>(&outcome)) {
+            return rpcError(id, invalidParams, error->message, {{"argument", error->argument}});
+        }
+        return rpcResult(id, std::get<Json>(outcome));
+    }
+
+    Json listTasks(const Caller& who) {
+        Json tasks = Json::array();
+        shared.context.logs.inspect(who.project.id, [&](const ProjectState& state) {
+            for (const auto& [taskID, work] : state.snapshot.agentWorkByItemID) {
+                const auto item = state.snapshot.workItems.find(taskID);
+                if (item == state.snapshot.workItems.end()) continue;
+                tasks.push_back({{"task_id", taskID.rawValue},
+                                 {"title", item->second.title},
+                                 {"status", AgentTaskBatches::statusWord(item->second.status)},
+                                 {"revision", work.revision}});
+            }
+        });
+        std::sort(tasks.begin(), tasks.end(), [](const Json& a, const Json& b) { return a["task_id"] < b["task_id"]; });
+        return {{"tasks", tasks}};
+    }
+
+    // The batch under the call's command id (the one sent, or a new one), recorded for the
+    // connection's account as its agent.
+    Json record(const Caller& who, const std::string& toolName, const Json& arguments, const ServerBatch::Builder& build,
+                const std::optional<WorkItemID>& taskID, const std::function<Json(const ProjectState&)>& answerOf) {
+        const Json sent = arguments.value("command_id", Json());
+        const std::string commandID = sent.is_string() ? UUID::parse(sent.get<std::string>())->lowercaseString()
+                                                       : UUID::random().lowercaseString();
+        ServerBatch batch{who.granted.workspace.id,
+                          who.project.id,
+                          who.user.id,
+                          who.agentID(),
+                          commandID,
+                          sha256::hexDigest("agent-report\n" + who.agentID() + "\n" + toolName + "\n" + arguments.dump()),
+                          Instant::fromUnixSeconds(shared.now()),
+                          build,
+                          taskID};
+        auto recorded = shared.context.logs.appendServerBatch(batch);
+        if (!recorded) return toolRefusal(recorded.error().message);
+        Json out = {{"command_id", commandID}, {"latest_sequence", recorded->appended.latestSequence}};
+        if (recorded->replayed) out["replayed"] = true;
+        shared.context.logs.inspect(who.project.id, [&](const ProjectState& state) { out.update(answerOf(state)); });
+        return toolResult(out);
+    }
+
+    std::variant<Json, ArgumentError> createTask(const Caller& who, const Json& arguments) {
+        const auto title = nameField(arguments, "title");
+        if (!title) return ArgumentError{"The argument \"title\" must hold 1 to 200 characters.", "title"};
+        const std::string summary = arguments.value("summary", Json("")).is_string() ? arguments.value("summary", "") : "";
+        auto created = std::make_shared<std::optional<WorkItemID>>();
+        auto build = [&who, title = *title, summary, created](const ProjectState& state,
+                                                              const WorkspaceCommandID& commandID,
+                                                              Instant at) -> std::expected<std::vector<WorkspaceEvent>, AppendRefusal> {
+            UUIDWorkspaceIDGenerator ids;
+            const WorkspaceCommand command(WorkspaceCommand::CreateWorkItem{commandID, title, summary, WorkStatus::backlog, ""});
+            const auto context = WorkspaceReducer::mintedContext(command, state.snapshot, at, ids);
+            auto events = WorkspaceReducer::validateBase(command, state.snapshot, context);
+            if (!events) return std::unexpected(AppendRefusal{422, "COMMAND_INVALID", events.error().errorDescription(), {}});
+            const auto* item = events->empty() ? nullptr : events->front().getIf<WorkspaceEvent::WorkItemCreated>();
+            if (!item) return std::unexpected(AppendRefusal{422, "COMMAND_INVALID", "The task could not be made.", {}});
+            *created = item->item.id;
+            events->push_back(WorkspaceEvent::AgentTaskUpdated{
+                ids.eventID(), commandID, at, item->item.id,
+                AgentTaskChange::enrolled(who.executor(), AgentUnclaimed::from(AgentUnclaimed::How::agentCreated))});
+            return std::move(*events);
+        };
+        return record(who, "create_agent_task", arguments, build, std::nullopt, [created](const ProjectState& state) {
+            Json out = Json::object();
+            if (*created) {
+                const auto work = state.snapshot.agentWorkByItemID.find(**created);
+                out["task_id"] = (*created)->rawValue;
+                if (work != state.snapshot.agentWorkByItemID.end()) out["revision"] = work->second.revision;
+            }
+            return out;
+        });
+    }
+
+    std::variant<Json, ArgumentError> report(const Caller& who, const std::string& toolName, const Json& arguments) {
+        const auto tool = std::ranges::find(reportTools(), toolName, &ReportTool::name);
+        Json fields = arguments;
+        fields.erase("task_id");
+        fields.erase("command_id");
+        if (tool->carriesExecutor) fields["executor"] = json::Codec<AgentExecutor>::encode(who.executor());
+        // What the server stamps itself (the agent, the time, the revision) need not be sent;
+        // placeholders let the change read, and the batch overwrites them.
+        if (tool->caseName == "providerReported") fields["id"] = who.agentID();
+        if (fields.contains("session") && fields["session"].is_object()) {
+            fields["session"]["reportedAt"] = placeholderTime;
+        }
+        if (fields.contains("request") && fields["request"].is_object()) {
+            Json& request = fields["request"];
+            if (!request.contains("id") && fields.contains("id")) request["id"] = fields["id"];
+            for (const char* key : {"createdAt", "updatedAt"}) request[key] = placeholderTime;
+            request["revision"] = "";
+        }
+        std::optional<AgentTaskChange> change;
+        try {
+            change = json::Codec<AgentTaskChange>::decode(Json{{std::string(tool->caseName), fields}});
+        } catch (const json::DecodingError& error) {
+            // The path runs from the change's case; the argument is its first step after it.
+            std::string path = error.codingPath;
+            if (const auto dot = path.find('.'); dot != std::string::npos) path = path.substr(dot + 1);
+            const std::string argument = path.substr(0, path.find_first_of(".["));
+            return ArgumentError{"The argument \"" + (argument.empty() ? path : argument) +
+                                     "\" does not read: " + error.message(),
+                                 argument.empty() ? path : argument};
+        }
+        const WorkItemID taskID(arguments["task_id"].get<std::string>());
+        const std::string agentID = who.agentID();
+        auto build = [taskID, agentID, change = std::move(*change)](
+                         const ProjectState& state, const WorkspaceCommandID& commandID,
+                         Instant at) -> std::expected<std::vector<WorkspaceEvent>, AppendRefusal> {
+            const auto item = state.snapshot.workItems.find(taskID);
+            if (item == state.snapshot.workItems.end()) {
+                return std::unexpected(AppendRefusal{404, "AGENT_TASK_NOT_FOUND", "The project has no such task.", {}});
+            }
+            // An agent reports only on its own work: a task another agent holds is not its.
+            const auto work = state.snapshot.agentWorkByItemID.find(taskID);
+            if (work != state.snapshot.agentWorkByItemID.end()) {
+                if (const auto holder = work->second.holder(); holder && holder->id != agentID) {
+                    return std::unexpected(
+                        AppendRefusal{403, "AGENT_NOT_HOLDER", "Another agent holds this task.", {}});
+                }
+            }
+            UUIDWorkspaceIDGenerator ids;
+            return AgentTaskBatches::changeEvents(
+                item->second, change, commandID, at, ids,
+                work != state.snapshot.agentWorkByItemID.end() ? &work->second : nullptr);
+        };
+        return record(who, toolName, arguments, build, taskID, [taskID](const ProjectState& state) {
+            Json out = {{"task_id", taskID.rawValue}};
+            const auto work = state.snapshot.agentWorkByItemID.find(taskID);
+            if (work != state.snapshot.agentWorkByItemID.end()) out["revision"] = work->second.revision;
+            return out;
+        });
+    }
+
+    // For tests, until agent applications authorize themselves: a new access token for one
+    // of the account's connections that is not disconnected.
+    void mintToken(const StoredUser& user, const Request& request, Response& response) {
+        auto id = recordID(request.matches[1]);
+        auto stored = id ? db.document(connectionKind, *id) : std::nullopt;
+        const Json connection = stored ? Json::parse(*stored, nullptr, false) : Json();
+        if (!connection.is_object() || connection.value("owner_user_id", "") != user.id) {
+            return fail(response, 404, "The agent record was not found.", "CONNECTION_NOT_FOUND");
+        }
+        if (connection["status"] == "disconnected") {
+            return fail(response, 409, "This connection is disconnected.", "CONNECTION_DISCONNECTED");
+        }
+        const std::string token = randomToken();
+        const Json record = {{"connection_id", *id}, {"created_at", timestamp(shared.now())}};
+        if (!db.putDocument(tokenKind, tokenDigest(token), user.id, record.dump())) {
+            return fail(response, 500, "The token could not be saved.", std::nullopt);
+        }
+        answer(response, {{"access_token", token}, {"token_type", "Bearer"}});
+    }
+};
+
+}  // namespace
+
+void installMcpEndpoint(httplib::Server& server, WorkspaceAreaContext& shared) {
+    const auto area = std::make_shared<McpEndpoint>(shared);
+    server.Post("/mcp/" + uuidPattern, [area](const Request& request, Response& response) {
+        area->serve(request, response);
+    });
+    if (shared.context.testRoutes) {
+        server.Post("/test/agent-connections/([^/]+)/token", shared.authenticated(area, &McpEndpoint::mintToken));
+    }
+}
+
+}  // namespace dovede::devserver
