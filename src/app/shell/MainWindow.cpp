@@ -28,6 +28,7 @@
 #include "core/stores/SharedEditSession.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/deletion/DeletionStore.hpp"
+#include "core/stores/agents/AgentsStore.hpp"
 #include "core/stores/WorkspaceViewFields.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 
@@ -240,7 +241,7 @@ void MainWindow::refresh() {
     inputs.taskSurfaceKind = store.taskSurfaceKind();
     inputs.isCreatingTask = store.isCreatingTask();
     inputs.canUndoLastDelete = store.deletion().canUndoLastDelete();
-    inputs.agentDoneWindow = store.agentDoneWindow();
+    inputs.agentDoneWindow = store.agents().agentDoneWindow();
     inputs.availableUpdateVersion = services_.updates.availableVersion();
     const auto items = MenuModel::items(inputs);
     for (auto& [command, action] : actions_) {
@@ -304,9 +305,9 @@ void MainWindow::perform(MenuCommand command) {
                                                      ? TaskSurfaceKind::agents
                                                      : TaskSurfaceKind::tasks);
             break;
-        case MenuCommand::doneShowsDay: store.setAgentDoneWindow(AgentDoneWindow::day); break;
-        case MenuCommand::doneShowsTwoDays: store.setAgentDoneWindow(AgentDoneWindow::twoDays); break;
-        case MenuCommand::doneShowsWeek: store.setAgentDoneWindow(AgentDoneWindow::week); break;
+        case MenuCommand::doneShowsDay: store.agents().setAgentDoneWindow(AgentDoneWindow::day); break;
+        case MenuCommand::doneShowsTwoDays: store.agents().setAgentDoneWindow(AgentDoneWindow::twoDays); break;
+        case MenuCommand::doneShowsWeek: store.agents().setAgentDoneWindow(AgentDoneWindow::week); break;
         case MenuCommand::undoDelete: store.deletion().undoLastDelete(); break;
         case MenuCommand::newTask: store.openTaskCreator(WorkLane::backlog); break;
         case MenuCommand::showBoard: ShellActions::showDisplayMode(store, WorkspaceDisplayMode::board); break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,16 @@ namespace dovede {
 // optional reason.
 struct AgentReopenRequest {
     static constexpr std::string_view protocolVersion = "dovede.agent_task.v1";
+    // The most Unicode scalars a note may hold.
+    static constexpr std::size_t noteLimit = 2000;
+
+    // The longest start of the text within the note limit, cut between whole characters.
+    // The note field applies it to every edit.
+    static std::string limited(std::string_view text);
+    // The note to send for what the owner typed: line breaks made line feeds, cut to the
+    // limit, other control characters made spaces; none when nothing meaningful is left.
+    // The text is not trimmed.
+    static std::optional<std::string> note(std::string_view typed);
 
     UUID commandID;
     std::string taskID;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "core/models/agents/AgentTaskStatusWord.hpp"
 #include "core/support/Hashing.hpp"
 
 namespace dovede {
@@ -11,8 +12,8 @@ namespace dovede {
 // the task's status word and the attempt that is running, if any.
 struct AgentTaskRevision {
     std::string revision;
-    // "backlog", "in_progress" or "done"; any other word reads as none.
-    std::optional<std::string> status;
+    // None when the server sent no status or a word outside the vocabulary.
+    std::optional<AgentTaskStatusWord> status;
     std::optional<std::string> runningAttemptID;
 
     friend bool operator==(const AgentTaskRevision&, const AgentTaskRevision&) = default;

@@ -8,19 +8,19 @@ AgentTaskRevision Codec<AgentTaskRevision>::decode(const Json& json) {
     expectObject(json);
     AgentTaskRevision value;
     value.revision = readRequired<std::string>(json, "revision");
-    const auto status = readOptional<std::string>(json, "status");
-    if (status && (*status == "backlog" || *status == "in_progress" || *status == "done")) value.status = status;
+    // The status is only advice to the flows: a word they do not know, or no word at all,
+    // reads as none.
+    if (const auto status = readLenient<std::string>(json, "status")) value.status = agentTaskStatusWord(*status);
     const auto work = json.find("agent_work");
-    if (work != json.end() && work->is_object()) {
-        const auto execution = work->find("execution");
-        if (execution != work->end() && execution->is_object()) {
-            const auto running = execution->find("running");
-            if (running != execution->end() && !running->is_null()) {
-                expectObject(*running);
-                value.runningAttemptID = readRequired<std::string>(*running, "id");
-            }
-        }
-    }
+    if (work == json.end() || !work->is_object()) return value;
+    const auto execution = work->find("execution");
+    if (execution == work->end() || !execution->is_object()) return value;
+    const auto running = execution->find("running");
+    if (running == execution->end()) return value;
+    // A "running" member that is there must name its attempt: a null or a bare value would
+    // let a stop believe no attempt runs while one does.
+    expectObject(*running);
+    value.runningAttemptID = readRequired<std::string>(*running, "id");
     return value;
 }
 

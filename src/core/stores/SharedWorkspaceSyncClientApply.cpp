@@ -12,6 +12,7 @@
 #include "core/stores/SharedWorkspaceSyncClient.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
+#include "core/stores/agents/AgentsStore.hpp"
 #include "core/support/TaskAwaitables.hpp"
 
 namespace dovede {
@@ -200,7 +201,7 @@ Task<SharedWorkspaceSyncClient::ApplyResult> SharedWorkspaceSyncClient::applyTak
 
     current->deletion().reconcilePendingCompletedDeletion();
     current->sanitizeSelection();
-    current->reconcileAgentSelection();
+    current->agents().reconcileAgentSelection();
     for (const auto& itemID : SharedBoardReconstruction::completedWorkItemIDs(taken)) {
         current->registerUnblockingCompletionIfNeeded(itemID);
     }

@@ -5,6 +5,7 @@
 #include "core/services/SharedWorkspaceAPIClienting.hpp"
 #include "core/stores/SharedWorkspaceSyncClient.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/agents/AgentsStore.hpp"
 #include "core/support/SystemWorkspaceClock.hpp"
 
 namespace dovede {
@@ -31,7 +32,7 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::recoverSharedCommand(Workspac
     // Catching up: a failure here happened before the command was sent again.
     std::optional<SharedWriteError> catchUpFailure;
     if (binding.eventContractVersion > 4) {
-        current->setAgentBoardAcquiredProjectID(std::nullopt);
+        current->agents().setAgentBoardAcquiredProjectID(std::nullopt);
         const SharedRefreshOutcome outcome = co_await reloadActiveSharedProjectOutcome();
         if (!outcome.isRefreshed()) catchUpFailure = SharedWriteError{SharedWorkspaceAPIError::baselineRestartRequired()};
     }

@@ -12,6 +12,7 @@
 #include "core/stores/SharedWorkspaceSyncClient.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
+#include "core/stores/agents/AgentsStore.hpp"
 #include "core/support/TaskAwaitables.hpp"
 
 namespace dovede {
@@ -102,10 +103,10 @@ void SharedWorkspaceSyncClient::hydrateActiveSharedProjectFromCache() {
     current->setSharedTaskResponsibilityState(std::move(state));
     current->setSharedTaskOwners(current->sharedTaskResponsibilityState().owners());
     if (current->activeProjectID() == binding->localProjectID) {
-        current->setAgentBoardAcquiredProjectID(binding->localProjectID);
+        current->agents().setAgentBoardAcquiredProjectID(binding->localProjectID);
     }
     current->sanitizeSelection();
-    current->reconcileAgentSelection();
+    current->agents().reconcileAgentSelection();
 }
 
 SharedRefreshOutcome SharedWorkspaceSyncClient::endReload(SharedRefreshOutcome outcome) {
@@ -222,10 +223,10 @@ Task<SharedRefreshOutcome> SharedWorkspaceSyncClient::reloadActiveSharedProjectO
     current->setSnapshot(std::move(rescued->snapshot));
     current->setSharedTaskResponsibilityState(std::move(rescued->responsibilityState));
     current->setSharedTaskOwners(current->sharedTaskResponsibilityState().owners());
-    current->setAgentBoardAcquiredProjectID(captured->localProjectID);
+    current->agents().setAgentBoardAcquiredProjectID(captured->localProjectID);
     current->deletion().reconcilePendingCompletedDeletion();
     current->sanitizeSelection();
-    current->reconcileAgentSelection();
+    current->agents().reconcileAgentSelection();
 
     auto bindings = current->sharedProjectBindings();
     const auto own = std::find_if(bindings.begin(), bindings.end(), [&](const SharedWorkspaceProjectBinding& each) {
@@ -241,7 +242,7 @@ Task<SharedRefreshOutcome> SharedWorkspaceSyncClient::reloadActiveSharedProjectO
     }
     current->garbageCollectLocalAttachmentBlobs(false);
     current->setLastError(std::nullopt);
-    current->setAgentReportsSyncedAt(WorkspaceStore::AgentReportsSync{captured->localProjectID, current->clockNow()});
+    current->agents().setAgentReportsSyncedAt(AgentReportsSync{captured->localProjectID, current->clockNow()});
     recordRefreshSuccess();
     co_return endReload(SharedRefreshOutcome::refreshed());
 }
@@ -257,7 +258,7 @@ Task<bool> SharedWorkspaceSyncClient::persistSharedProjectCache(SharedWorkspaceP
     if (!paths) co_return !current->sharedCacheStore();
     auto url = paths->sharedEventCacheURL(binding.localProjectID);
     if (!url) co_return false;
-    const std::uint64_t generation = current->agentBoardScopeGeneration();
+    const std::uint64_t generation = current->agents().agentBoardScopeGeneration();
     const std::int64_t highest = SharedBoardReconstruction::highestSequence(envelopes);
 
     std::vector<SharedWorkspaceEventEnvelope> list = envelopes;
@@ -287,7 +288,7 @@ Task<bool> SharedWorkspaceSyncClient::persistSharedProjectCache(SharedWorkspaceP
     const std::optional<std::int64_t> count = co_await runInBackground(writer.serialExecutor(), mainQueue_, replace);
     if (!count) co_return false;
     current = store();
-    if (current && current->agentBoardScopeGeneration() == generation) {
+    if (current && current->agents().agentBoardScopeGeneration() == generation) {
         current->sync().noteSharedCachedEventCount(*count, binding.localProjectID);
     }
     co_return true;

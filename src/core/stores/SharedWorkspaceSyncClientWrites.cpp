@@ -6,6 +6,7 @@
 #include "core/stores/SharedEditSession.hpp"
 #include "core/stores/SharedWorkspaceSyncClient.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/agents/AgentsStore.hpp"
 
 namespace dovede {
 
@@ -212,7 +213,7 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::applyAcceptedReply(SharedWork
 
     if (scope.binding.eventContractVersion > 4) {
         // The reply's events are not taken in: the whole project is read again.
-        store()->setAgentBoardAcquiredProjectID(std::nullopt);
+        store()->agents().setAgentBoardAcquiredProjectID(std::nullopt);
         const SharedRefreshOutcome outcome = co_await reloadActiveSharedProjectOutcome();
         if (!isCurrent(scope)) co_return endWorking(closedProject());
         if (!outcome.isRefreshed()) {

@@ -11,6 +11,7 @@
 #include "core/services/SharedWorkspaceAPIClienting.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
+#include "core/stores/agents/AgentsStore.hpp"
 
 namespace dovede {
 
@@ -32,7 +33,7 @@ struct SyncSessionScope {
 
 static SyncSessionScope scopeOf(const WorkspaceStore& store) {
     SyncSessionScope scope;
-    scope.generation = store.agentBoardScopeGeneration();
+    scope.generation = store.agents().agentBoardScopeGeneration();
     if (const auto& session = store.loadedSession()) scope.userID = session->user.id;
     if (const auto& client = store.sharedAPIClient()) scope.serverAddress = client->baseURL();
     if (const auto binding = store.activeSharedProjectBinding()) {

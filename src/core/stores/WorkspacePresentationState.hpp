@@ -39,14 +39,8 @@ struct WorkspacePresentationState {
     std::optional<UnblockingConfirmation> pendingUnblockingConfirmation;
     std::optional<ExpandedTaskEditorRequest> expandedTaskEditorRequest;
 
-    // The agents surface.
+    // Which surface the task area shows; the Agents board's own state is the agents store's.
     TaskSurfaceKind taskSurfaceKind = TaskSurfaceKind::tasks;
-    std::optional<AgentProvider> agentProviderFilter;
-    std::optional<WorkItemID> selectedAgentTaskID;
-    std::optional<ProjectID> agentBoardAcquiredProjectID;
-    // Raised whenever the agents board's scope resets, so that answers for an earlier
-    // scope are dropped.
-    std::uint64_t agentBoardScopeGeneration = 0;
     std::optional<std::string> requestedHeadsUpRowID;
 
     friend bool operator==(const WorkspacePresentationState&, const WorkspacePresentationState&) = default;

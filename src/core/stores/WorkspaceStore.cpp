@@ -10,6 +10,7 @@
 #include "core/stores/connections/ConnectionsStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
+#include "core/stores/agents/AgentsStore.hpp"
 #include "core/support/SystemWorkspaceClock.hpp"
 #include "core/support/WorkspaceAccountPaths.hpp"
 
@@ -24,6 +25,8 @@ WorkspaceStore::Subscription WorkspaceStore::subscribe(Observer observer) {
 }
 
 void WorkspaceStore::notify(Field field) {
+    ++stateRevision_;
+    if (field == Field::snapshot) ++snapshotRevision_;
     if (notificationBatchDepth_ > 0) {
         batchedFields_.insert(field);
         return;
@@ -76,26 +79,12 @@ void WorkspaceStore::setActiveProjectID(ProjectID value) {
     if (activeProjectID_ == value) return;
     activeProjectID_ = std::move(value);
     notify(Field::activeProjectID);
-    resetAgentPresentation();
+    agents_->resetAgentPresentation();
     // A refusal noted for another project's command would answer nothing here.
     sync_->forgetSharedServerRefusals();
 }
 
-void WorkspaceStore::setAgentProviderFilter(std::optional<AgentProvider> value) {
-    write(Field::agentProviderFilter, presentation_.agentProviderFilter, value);
-}
 void WorkspaceStore::setTaskSurfaceKind(TaskSurfaceKind value) { write(Field::taskSurfaceKind, presentation_.taskSurfaceKind, value); }
-void WorkspaceStore::setSelectedAgentTaskID(std::optional<WorkItemID> value) {
-    write(Field::selectedAgentTaskID, presentation_.selectedAgentTaskID, std::move(value));
-}
-void WorkspaceStore::setAgentBoardAcquiredProjectID(std::optional<ProjectID> value) {
-    write(Field::agentBoardAcquiredProjectID, presentation_.agentBoardAcquiredProjectID, std::move(value));
-}
-void WorkspaceStore::setAgentReportsSyncedAt(std::optional<AgentReportsSync> value) {
-    agentReportsSyncedAt_ = std::move(value);
-    notify(Field::agentReportsSyncedAt);
-}
-void WorkspaceStore::setAgentDoneWindow(AgentDoneWindow value) { write(Field::agentDoneWindow, agentDoneWindow_, value); }
 void WorkspaceStore::setRequestedHeadsUpRowID(std::optional<std::string> value) {
     write(Field::requestedHeadsUpRowID, presentation_.requestedHeadsUpRowID, std::move(value));
 }
@@ -154,16 +143,6 @@ void WorkspaceStore::setSharedEdits(std::unordered_map<WorkItemID, SharedEditDra
     write(Field::sharedEdits, sharedEdits_, std::move(value));
 }
 
-void WorkspaceStore::resetAgentPresentation() {
-    change(Field::agentBoardScopeGeneration, presentation_.agentBoardScopeGeneration, [](std::uint64_t& generation) { ++generation; });
-    setAgentReportsSyncedAt(std::nullopt);
-    setAgentBoardAcquiredProjectID(std::nullopt);
-    setSelectedAgentTaskID(std::nullopt);
-    setAgentProviderFilter(std::nullopt);
-    setRequestedHeadsUpRowID(std::nullopt);
-    setTaskSurfaceKind(TaskSurfaceKind::tasks);
-}
-
 // --- Construction and teardown
 
 namespace {
@@ -192,18 +171,17 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
     : runtime_(runtimeServices),
       separatesAgentTasks_(configuration.separatesAgentTasks),
       clock_(configuration.clock ? std::move(configuration.clock) : systemClock()),
-      agentDoneWindowStore_(std::move(configuration.agentDoneWindowStore)),
       runtimePathsResolver_(configuration.runtimePathsResolver ? std::move(configuration.runtimePathsResolver)
                                                                : RuntimePathsResolver(liveForEmail)),
       dataClock_(std::move(configuration.dataClock)),
       sharedAPIClientFactory_(std::move(configuration.sharedAPIClientFactory)),
       sharedSync_(std::move(configuration.sharedSync)),
       deletion_(std::make_unique<DeletionStore>(*this, configuration.undoDeleteWindow)),
+      agents_(std::make_unique<AgentsStore>(*this, std::move(configuration.agentDoneWindowStore))),
       sync_(std::make_unique<SharedSyncStore>(*this)),
       sharing_(std::make_unique<SharingStore>(*this)),
       introduction_(std::make_unique<IntroductionStore>(*this)) {
     // The fields are stored directly: the write hooks do not run while the store is built.
-    if (agentDoneWindowStore_) agentDoneWindow_ = agentDoneWindowStore_->loadAgentDoneWindow().value_or(AgentDoneWindow::day);
     projectionNow_ = clock_();
 
     snapshot_ = std::move(configuration.snapshot);

@@ -21,6 +21,7 @@
 #include "core/models/AssumptionFilter.hpp"
 #include "core/models/AssumptionID.hpp"
 #include "core/models/AssumptionMetricsProjection.hpp"
+#include "core/models/agents/AgentReportsSync.hpp"
 #include "core/models/AssumptionResolutionOutcome.hpp"
 #include "core/models/AssumptionThreadEntryProjection.hpp"
 #include "core/models/AttachmentBlobID.hpp"
@@ -140,6 +141,7 @@ class SharedSyncStore;
 class SharingStore;
 class DeletionStore;
 class IntroductionStore;
+class AgentsStore;
 
 // The one observable store of the signed-in workspace. It lives on the main thread for
 // the life of the process and is re-pointed, never replaced, when the account or the
@@ -173,10 +175,7 @@ public:
     using Subscription = WorkspaceStoreSubscription;
 
     // When the agent reports of a project were last synced.
-    struct AgentReportsSync {
-        ProjectID projectID;
-        Instant at;
-    };
+    using AgentReportsSync = dovede::AgentReportsSync;
 
     using SystemPlace = WorkspaceStoreSystemPlace;
 
@@ -225,6 +224,9 @@ public:
     // The "Start Here" introduction: seeding it, its journey, graduating it.
     IntroductionStore& introduction() { return *introduction_; }
     const IntroductionStore& introduction() const { return *introduction_; }
+    // The Agents board: its state, gate, memoised board and the owner's commands.
+    AgentsStore& agents() { return *agents_; }
+    const AgentsStore& agents() const { return *agents_; }
 
     // --- Observation
 
@@ -264,13 +266,7 @@ public:
     const WorkspaceSnapshot& snapshot() const { return snapshot_; }
     const std::vector<WorkspaceProject>& projects() const { return projects_; }
     const ProjectID& activeProjectID() const { return activeProjectID_; }
-    const std::optional<AgentProvider>& agentProviderFilter() const { return presentation_.agentProviderFilter; }
     TaskSurfaceKind taskSurfaceKind() const { return presentation_.taskSurfaceKind; }
-    const std::optional<WorkItemID>& selectedAgentTaskID() const { return presentation_.selectedAgentTaskID; }
-    const std::optional<ProjectID>& agentBoardAcquiredProjectID() const { return presentation_.agentBoardAcquiredProjectID; }
-    const std::optional<AgentReportsSync>& agentReportsSyncedAt() const { return agentReportsSyncedAt_; }
-    AgentDoneWindow agentDoneWindow() const { return agentDoneWindow_; }
-    std::uint64_t agentBoardScopeGeneration() const { return presentation_.agentBoardScopeGeneration; }
     const std::optional<std::string>& requestedHeadsUpRowID() const { return presentation_.requestedHeadsUpRowID; }
     NavigationSection selectedNavigation() const { return presentation_.selectedNavigation; }
     const std::optional<WorkItemID>& selectedItemID() const { return presentation_.selectedItemID; }
@@ -316,13 +312,7 @@ public:
     void setProjects(std::vector<WorkspaceProject> value);
     // A change of project resets the agent presentation.
     void setActiveProjectID(ProjectID value);
-    void setAgentProviderFilter(std::optional<AgentProvider> value);
     void setTaskSurfaceKind(TaskSurfaceKind value);
-    void setSelectedAgentTaskID(std::optional<WorkItemID> value);
-    void setAgentBoardAcquiredProjectID(std::optional<ProjectID> value);
-    // Every write notifies, also nil over nil.
-    void setAgentReportsSyncedAt(std::optional<AgentReportsSync> value);
-    void setAgentDoneWindow(AgentDoneWindow value);
     void setRequestedHeadsUpRowID(std::optional<std::string> value);
     void setSelectedNavigation(NavigationSection value);
     void setSelectedItemID(std::optional<WorkItemID> value);
@@ -346,10 +336,12 @@ public:
     void setLoadedAccountEmail(std::optional<std::string> value);
     void setSharedEdits(std::unordered_map<WorkItemID, SharedEditDraft> value);
 
-    // Raises the agents-board scope generation by one (always notifying), forgets when the
-    // agent reports were synced, and clears the agents-board selection, filter, acquired
-    // project and requested heads-up row, showing the tasks surface again.
-    void resetAgentPresentation();
+    // Counts every change of the store's state that a reader may depend on (each observed
+    // field's notification and each write of the unobserved session, responsibility and
+    // listing state); an unchanged count means nothing changed. The snapshot's own count
+    // moves only with the snapshot.
+    std::uint64_t stateRevision() const { return stateRevision_; }
+    std::uint64_t snapshotRevision() const { return snapshotRevision_; }
 
     // --- Access rules and edit permissions
 
@@ -473,9 +465,6 @@ public:
 
     void selectItem(std::optional<WorkItemID> itemID);
     void sanitizeSelection();
-    // Deselects the agent task once it has left the agents board (deleted, no longer
-    // agent work, or hidden by the provider filter); otherwise changes nothing.
-    void reconcileAgentSelection();
     void sanitizeTaskSelection(WorkspaceDisplayMode mode);
     std::vector<WorkLane> creatableLanes() const;
     void beginCreatingTask(WorkLane lane);
@@ -763,7 +752,10 @@ public:
     // The session the store acts as: set by a load, refreshed by a session lookup; none
     // when signed out.
     const std::optional<AuthSession>& loadedSession() const { return loadedSession_; }
-    void setLoadedSession(std::optional<AuthSession> session) { loadedSession_ = std::move(session); }
+    void setLoadedSession(std::optional<AuthSession> session) {
+        loadedSession_ = std::move(session);
+        ++stateRevision_;
+    }
     // Where a session lookup asks for a valid session; none: the loaded session is used.
     void setSessionProvider(SessionProvider provider) { sessionProvider_ = std::move(provider); }
     // Set when the account's local data could not be read: every write is refused with
@@ -776,6 +768,7 @@ public:
     const TaskResponsibilityState& sharedTaskResponsibilityState() const { return sharedTaskResponsibilityState_; }
     void setSharedTaskResponsibilityState(TaskResponsibilityState state) {
         sharedTaskResponsibilityState_ = std::move(state);
+        ++stateRevision_;
     }
     // Raised by each account load, so that answers to requests made for an earlier
     // account are dropped.
@@ -787,7 +780,10 @@ public:
     // From now on, deciding a workspace's deletion waits for a listing of the user's
     // workspaces.
     void requireWorkspaceListing(UUID userID) { syncAuthorizationUserID_ = userID; }
-    void acceptWorkspaceListing() { hasAcceptedWorkspaceListing_ = true; }
+    void acceptWorkspaceListing() {
+        hasAcceptedWorkspaceListing_ = true;
+        ++stateRevision_;
+    }
     // The workspace server client; made for the base address by each account load.
     const std::shared_ptr<SharedWorkspaceAPIClienting>& sharedAPIClient() const { return sharedAPIClient_; }
     void setSharedAPIClient(std::shared_ptr<SharedWorkspaceAPIClienting> client) {
@@ -862,6 +858,7 @@ private:
     friend class SharingStore;
     friend class DeletionStore;
     friend class IntroductionStore;
+    friend class AgentsStore;
 
     ProjectBoardMode resolvedOwnershipMode(std::optional<ProjectBoardMode> mode) const;
     void adoptSharedTaskOwnership(TaskResponsibilityState state);
@@ -895,7 +892,6 @@ private:
     TaskSurfaceProjection taskSurface(bool excludeAgentTasks) const;
     std::optional<ProjectMembership> claimCountingMembership() const;
     std::optional<PersonID> actingPersonID() const;
-    bool isOnAgentBoard(const WorkItemID& itemID) const;
 
     // The one check of a command against the viewer's rights and the board's rules: the
     // sentence of the first rule that refuses it, none when it may go.
@@ -948,7 +944,6 @@ private:
     Runtime runtime_;
     const bool separatesAgentTasks_;
     const Clock clock_;
-    std::shared_ptr<AgentDoneWindowStoring> agentDoneWindowStore_;
     std::optional<AuthSession> loadedSession_;
     SessionProvider sessionProvider_;
     std::optional<std::string> localDataUnavailableMessage_;
@@ -987,8 +982,8 @@ private:
     WorkspacePresentationState presentation_;
     std::vector<WorkspaceProject> projects_;
     ProjectID activeProjectID_;
-    std::optional<AgentReportsSync> agentReportsSyncedAt_;
-    AgentDoneWindow agentDoneWindow_ = AgentDoneWindow::day;
+    std::uint64_t stateRevision_ = 0;
+    std::uint64_t snapshotRevision_ = 0;
     std::optional<std::string> lastError_;
     std::vector<SharedWorkspaceProjectBinding> sharedProjectBindings_;
     std::vector<SharedWorkspace> sharedWorkspaces_;
@@ -1004,6 +999,8 @@ private:
 
     // Deletion and undo; made before the fields below, whose hooks it does not use.
     std::unique_ptr<DeletionStore> deletion_;
+    // The Agents board's state and flows.
+    std::unique_ptr<AgentsStore> agents_;
 
     TimerHandle projectionClockTimer_;
 

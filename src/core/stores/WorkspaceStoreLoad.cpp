@@ -13,6 +13,7 @@
 #include "core/stores/deletion/DeletionStore.hpp"
 #include "core/stores/introduction/IntroductionStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
+#include "core/stores/agents/AgentsStore.hpp"
 #include "core/support/EmailAddress.hpp"
 #include "core/support/TaskAwaitables.hpp"
 
@@ -61,6 +62,7 @@ std::optional<WorkspaceRuntimePaths> WorkspaceStore::beginAccountLoad(const Auth
                                                                       SessionProvider provider) {
     const std::string key = accountKey(session.user.email);
     loadedSession_ = session;
+    ++stateRevision_;
     sessionProvider_ = std::move(provider);
     if (isUsableBaseURL(apiBaseURLString)) {
         if (sharedAPIClient_) {
@@ -162,7 +164,7 @@ void WorkspaceStore::enterLoadFailure(const std::string& description, const std:
 }
 
 void WorkspaceStore::forgetPreviousAccountState() {
-    resetAgentPresentation();
+    agents_->resetAgentPresentation();
     if (sharedSync_) sharedSync_->forgetSharedEdits();
     sharedEditSession_->forgetSharedEdits();
     ++availabilityRequestRevision_;
@@ -172,12 +174,14 @@ void WorkspaceStore::forgetPreviousAccountState() {
     sharing_->setSharedNotifications({});
     setTeamsState(TeamsLoadState::unknown());
     hasAcceptedWorkspaceListing_ = false;
+    ++stateRevision_;
     syncAuthorizationUserID_.reset();
 }
 
 void WorkspaceStore::resetPerProjectState() {
     setSharedTaskOwners({});
     sharedTaskResponsibilityState_ = TaskResponsibilityState::empty();
+    ++stateRevision_;
     attachmentCleanupDebt_.clear();
 }
 

@@ -3,6 +3,7 @@
 // completed, offers to clear the blocked task's blocker.
 #include "core/models/WorkspaceSnapshotQueries.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/agents/AgentsStore.hpp"
 #include "core/support/Text.hpp"
 
 namespace dovede {
@@ -17,35 +18,21 @@ std::optional<std::string> trimmedNonEmptyForConfirmation(std::string_view text)
 
 }  // namespace
 
-bool WorkspaceStore::isOnAgentBoard(const WorkItemID& itemID) const {
-    // A task with agent work, under the provider filter. The agents board narrows this
-    // further (its done window) once it is built.
-    if (!snapshot_.workItems.contains(itemID)) return false;
-    const auto work = snapshot_.agentWorkByItemID.find(itemID);
-    if (work == snapshot_.agentWorkByItemID.end()) return false;
-    const auto& filter = presentation_.agentProviderFilter;
-    return !filter || work->second.executor.providerKind() == *filter;
-}
-
 void WorkspaceStore::selectItem(std::optional<WorkItemID> itemID) {
     Transaction transaction(*this);
     if (separatesAgentTasks_ && itemID && snapshot_.agentWorkByItemID.contains(*itemID)) {
         setIsCreatingTask(false);
         presentation_.pendingUnblockingSourceItemID.reset();
         setTaskSurfaceKind(TaskSurfaceKind::agents);
-        setAgentProviderFilter(std::nullopt);
-        setSelectedAgentTaskID(isOnAgentBoard(*itemID) ? itemID : std::nullopt);
+        // Resolved against the filtered board the viewer will see, with the filter cleared.
+        agents_->setAgentProviderFilter(std::nullopt);
+        agents_->selectAgentTask(std::move(itemID));
         return;
     }
     setTaskSurfaceKind(TaskSurfaceKind::tasks);
     presentation_.pendingUnblockingSourceItemID.reset();
     setSelectedItemID(std::move(itemID));
     setIsCreatingTask(false);
-}
-
-void WorkspaceStore::reconcileAgentSelection() {
-    const auto& selected = presentation_.selectedAgentTaskID;
-    if (selected && !isOnAgentBoard(*selected)) setSelectedAgentTaskID(std::nullopt);
 }
 
 void WorkspaceStore::sanitizeSelection() { sanitizeSelection(presentation_.displayMode); }

@@ -2,6 +2,7 @@
 // the identifiers of the commands the store builds.
 #include "core/models/UUIDWorkspaceIDGenerator.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/agents/AgentsStore.hpp"
 #include "core/support/EmailAddress.hpp"
 #include "core/support/Text.hpp"
 
@@ -10,7 +11,7 @@ namespace dovede {
 Task<WorkspaceStore::SessionLookup> WorkspaceStore::currentSessionOrThrow() {
     if (!sessionProvider_) co_return SessionLookup(loadedSession_);
 
-    const std::uint64_t generation = presentation_.agentBoardScopeGeneration;
+    const std::uint64_t generation = agents_->agentBoardScopeGeneration();
     const std::optional<UUID> userID = loadedSession_ ? std::optional<UUID>(loadedSession_->user.id) : std::nullopt;
 
     std::expected<AuthSession, AuthError> provided = co_await sessionProvider_();
@@ -19,12 +20,13 @@ Task<WorkspaceStore::SessionLookup> WorkspaceStore::currentSessionOrThrow() {
     // a late answer must not overwrite the new scope's session.
     const std::optional<UUID> currentUserID =
         loadedSession_ ? std::optional<UUID>(loadedSession_->user.id) : std::nullopt;
-    if (presentation_.agentBoardScopeGeneration != generation || currentUserID != userID) {
+    if (agents_->agentBoardScopeGeneration() != generation || currentUserID != userID) {
         co_return std::unexpected(SessionLookupFailure(SessionLookupCancelled{}));
     }
     if (!provided) co_return std::unexpected(SessionLookupFailure(provided.error()));
 
     loadedSession_ = *provided;
+    ++stateRevision_;
     setLoadedAccountEmail(EmailAddress::normalized(provided->user.email));
     co_return SessionLookup(std::optional<AuthSession>(*provided));
 }

@@ -12,6 +12,7 @@ void WorkspaceStore::changeSharedBoardInPlace(const std::function<void(Workspace
     board(snapshot_);
     if (snapshot_.eventHistory.size() != before) notify(Field::snapshot);
     responsibility(sharedTaskResponsibilityState_);
+    ++stateRevision_;
     setSharedTaskOwners(sharedTaskResponsibilityState_.owners());
 }
 

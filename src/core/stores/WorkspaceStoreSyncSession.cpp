@@ -21,6 +21,7 @@ std::expected<void, SyncSessionAttachFailure> WorkspaceStore::attachSyncSession(
 
     Transaction transaction(*this);
     hasAcceptedWorkspaceListing_ = false;
+    ++stateRevision_;
     syncAuthorizationUserID_.reset();
     setSharedWorkspaces({});
     runtimePaths_ = paths;
@@ -37,6 +38,7 @@ std::expected<void, SyncSessionAttachFailure> WorkspaceStore::attachSyncSession(
 void WorkspaceStore::forgetWorkspaceListing() {
     setSharedWorkspaces({});
     hasAcceptedWorkspaceListing_ = false;
+    ++stateRevision_;
 }
 
 

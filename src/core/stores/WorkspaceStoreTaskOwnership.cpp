@@ -15,6 +15,7 @@ ProjectBoardMode WorkspaceStore::resolvedOwnershipMode(std::optional<ProjectBoar
 void WorkspaceStore::adoptSharedTaskOwnership(TaskResponsibilityState state) {
     setSharedTaskOwners(state.owners());
     sharedTaskResponsibilityState_ = std::move(state);
+    ++stateRevision_;
 }
 
 std::expected<void, TaskResponsibilityInvariantViolation> WorkspaceStore::rebuildSharedTaskOwnership(

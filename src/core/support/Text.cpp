@@ -6,6 +6,7 @@
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace dovede::text {
@@ -157,6 +158,36 @@ std::string firstGrapheme(std::string_view text) {
     iterator->first();
     const int32_t end = iterator->next();
     return toUTF8(unicode.tempSubString(0, end == icu::BreakIterator::DONE ? unicode.length() : end));
+}
+
+std::string prefixWithinScalarLimit(std::string_view text, std::size_t limit) {
+    if (isPlainASCII(text) && text.find('\r') == std::string_view::npos) {
+        return std::string(text.substr(0, std::min(limit, text.size())));
+    }
+    icu::UnicodeString unicode = toUnicode(text);
+    UErrorCode status = U_ZERO_ERROR;
+    thread_local std::unique_ptr<icu::BreakIterator> iterator(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    std::size_t scalars = 0;
+    int32_t kept = 0;
+    const auto keep = [&](int32_t end) {
+        const auto count = static_cast<std::size_t>(unicode.countChar32(kept, end - kept));
+        if (scalars + count > limit) return false;
+        scalars += count;
+        kept = end;
+        return true;
+    };
+    if (iterator) {
+        iterator->setText(unicode);
+        iterator->first();
+        for (int32_t end = iterator->next(); end != icu::BreakIterator::DONE; end = iterator->next()) {
+            if (!keep(end)) break;
+        }
+    } else {
+        while (kept < unicode.length() && keep(unicode.moveIndex32(kept, 1))) {
+        }
+    }
+    return toUTF8(unicode.tempSubString(0, kept));
 }
 
 }  // namespace dovede::text

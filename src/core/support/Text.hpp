@@ -35,5 +35,9 @@ std::size_t unicodeScalarCount(std::string_view text);
 std::size_t graphemeCount(std::string_view text);
 // The first user-perceived character (extended grapheme cluster); empty for empty text.
 std::string firstGrapheme(std::string_view text);
+// The longest run of whole user-perceived characters from the start whose Unicode scalars
+// number at most `limit`: a character that would cross the limit is left out whole, with
+// everything after it.
+std::string prefixWithinScalarLimit(std::string_view text, std::size_t limit);
 
 }  // namespace dovede::text

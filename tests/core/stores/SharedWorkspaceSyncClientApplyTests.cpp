@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/models/SharedWriteFailureKind.hpp"
+#include "core/stores/agents/AgentsStore.hpp"
 #include "core/stores/JSONWorkspaceEventLog.hpp"
 #include "core/stores/LocalAttachmentBlobStore.hpp"
 #include "core/stores/SharedBoardReconstruction.hpp"
@@ -175,13 +176,13 @@ TEST(SharedWorkspaceSyncClientApplyTest, EventsAlreadyOnTheBoardAreDropped) {
 
 TEST(SharedWorkspaceSyncClientApplyTest, ApplyAndReloadLetGoOfAnAgentTaskNoLongerOnTheBoard) {
     ApplyFixture f;
-    f.store->setSelectedAgentTaskID(WorkItemID("work.gone"));
+    f.store->agents().setSelectedAgentTaskID(WorkItemID("work.gone"));
     ASSERT_TRUE(f.apply(f.serverEvents, 3));
-    EXPECT_FALSE(f.store->selectedAgentTaskID());
+    EXPECT_FALSE(f.store->agents().selectedAgentTaskID());
 
-    f.store->setSelectedAgentTaskID(WorkItemID("work.gone"));
+    f.store->agents().setSelectedAgentTaskID(WorkItemID("work.gone"));
     ASSERT_EQ(f.run(f.client->reloadActiveSharedProjectOutcome()), SharedRefreshOutcome::refreshed());
-    EXPECT_FALSE(f.store->selectedAgentTaskID());
+    EXPECT_FALSE(f.store->agents().selectedAgentTaskID());
 }
 
 TEST(SharedWorkspaceSyncClientApplyTest, NothingAboveTheCursorChangesNothing) {
@@ -227,7 +228,7 @@ TEST(SharedWorkspaceSyncClientReloadTest, ReloadTakesTheServersHistoryAndSetsThe
     EXPECT_EQ(f.tasks(), 3u);
     EXPECT_EQ(f.server->listings, std::vector<std::int64_t>{0});
     EXPECT_TRUE(f.store->sync().syncStatus().lastSuccessfulRefreshAt.has_value());
-    EXPECT_EQ(f.store->agentBoardAcquiredProjectID(), ProjectID("project.test"));
+    EXPECT_EQ(f.store->agents().agentBoardAcquiredProjectID(), ProjectID("project.test"));
 }
 
 TEST(SharedWorkspaceSyncClientReloadTest, ReloadWithoutAServerClientArmsTheRefresh) {

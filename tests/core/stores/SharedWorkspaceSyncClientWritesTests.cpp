@@ -6,6 +6,7 @@
 
 #include "core/stores/SharedEditSession.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
+#include "core/stores/agents/AgentsStore.hpp"
 #include "support/SharedSyncClientFixture.hpp"
 
 namespace dovede::testing {
@@ -415,8 +416,8 @@ TEST(SharedWorkspaceSyncClientWritesTest, AProjectOfANewerEventContractIsReadAga
             };
         }
         if (row.reloadFails) f.server->listScript.push_back(std::unexpected(down));
-        f.store->setAgentBoardAcquiredProjectID(project);
-        const auto acquiredBefore = f.store->agentBoardAcquiredProjectID();
+        f.store->agents().setAgentBoardAcquiredProjectID(project);
+        const auto acquiredBefore = f.store->agents().agentBoardAcquiredProjectID();
 
         EXPECT_EQ(f.submit(f.create("Mine")), row.expected);
         std::vector<std::int64_t> bases;
@@ -425,7 +426,7 @@ TEST(SharedWorkspaceSyncClientWritesTest, AProjectOfANewerEventContractIsReadAga
         EXPECT_EQ(f.server->listings, row.listings);
         EXPECT_EQ(f.store->snapshot().workItems.size(), row.tasks);
         EXPECT_EQ(f.cursor(), row.cursor);
-        EXPECT_EQ(f.store->agentBoardAcquiredProjectID(),
+        EXPECT_EQ(f.store->agents().agentBoardAcquiredProjectID(),
                   row.eventContractVersion > 4 ? row.acquired : acquiredBefore);
         EXPECT_EQ(f.store->lastError(), row.expected.message());
         const auto& recorded = f.store->sync().syncStatus().lastError;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/models/SharedWorkspaceCacheEnvelope.hpp"
+#include "core/stores/agents/AgentsStore.hpp"
 #include "core/stores/SharedWorkspaceCacheStore.hpp"
 #include "core/stores/SyncSession.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
@@ -255,7 +256,7 @@ TEST(SyncSessionFocus, FocusEmptiesTheBoardAndStartsANewScope) {
         snapshot.workItems.emplace(WorkItemID("t"), item("t"));
         return snapshot;
     }());
-    const auto generation = attached.store->agentBoardScopeGeneration();
+    const auto generation = attached.store->agents().agentBoardScopeGeneration();
 
     attached.window<bool>(ann, [&](SyncSession& s) {
         s.focusSharedProject(binding);
@@ -263,7 +264,7 @@ TEST(SyncSessionFocus, FocusEmptiesTheBoardAndStartsANewScope) {
     });
     EXPECT_EQ(attached.store->activeProjectID(), binding.localProjectID);
     EXPECT_TRUE(attached.store->snapshot().workItems.empty());
-    EXPECT_GT(attached.store->agentBoardScopeGeneration(), generation);
+    EXPECT_GT(attached.store->agents().agentBoardScopeGeneration(), generation);
     EXPECT_EQ(attached.session->sharedBoardLoadedFor(), ann);
     EXPECT_TRUE(attached.session->sharedBoardBelongs(ann));
     EXPECT_FALSE(attached.session->sharedBoardBelongs(bob));
@@ -274,10 +275,10 @@ TEST(SyncSessionFocus, FocusEmptiesTheBoardAndStartsANewScope) {
         snapshot.workItems.emplace(WorkItemID("kept"), item("kept"));
         return snapshot;
     }());
-    const auto focusedGeneration = attached.store->agentBoardScopeGeneration();
+    const auto focusedGeneration = attached.store->agents().agentBoardScopeGeneration();
     attached.session->focusSharedProject(binding);
     EXPECT_TRUE(attached.store->snapshot().workItems.contains(WorkItemID("kept")));
-    EXPECT_EQ(attached.store->agentBoardScopeGeneration(), focusedGeneration);
+    EXPECT_EQ(attached.store->agents().agentBoardScopeGeneration(), focusedGeneration);
     EXPECT_EQ(attached.session->sharedBoardLoadedFor(), ann) << "the last authorised user stays after the window";
 }
 
@@ -385,7 +386,7 @@ TEST(SyncSessionReconcile, SkipsFailsOrAcceptsTheListing) {
     {
         Attached attached;
         attached.client->listWorkspacesResults = {standardListing()};
-        attached.client->whileListing = [&] { attached.store->resetAgentPresentation(); };
+        attached.client->whileListing = [&] { attached.store->agents().resetAgentPresentation(); };
         EXPECT_EQ(attached.reconcile(ann), SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled));
         EXPECT_TRUE(attached.store->sharedWorkspaces().empty());
         EXPECT_EQ(attached.session->syncStatus(), WorkspaceSyncStatus{});
@@ -714,7 +715,7 @@ TEST(SyncSessionBoard, AClearTheServerRefusedWhollyIsJudgedAfterFetchingWhatItCa
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FocusedBoard board(SharedWorkspaceRole::owner);
-        board.store->setAgentBoardAcquiredProjectID(board.binding.localProjectID);
+        board.store->agents().setAgentBoardAcquiredProjectID(board.binding.localProjectID);
         WorkspaceSnapshot snapshot;
         snapshot.workItems.emplace(WorkItemID("done1"), item("done1", WorkStatus::complete));
         board.store->setSnapshot(snapshot);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/seeds/SampleWorkspaceFactory.hpp"
+#include "core/stores/agents/AgentsStore.hpp"
 #include "core/stores/SharedWorkspaceCacheStore.hpp"
 #include "core/support/ManualBackgroundExecutor.hpp"
 #include "core/support/TaskScope.hpp"
@@ -156,7 +157,7 @@ TEST(WorkspaceStoreLoad, AnotherAccountIsLoadedFromItsOwnFolderAndForgetsTheFirs
     auto store = harness.makeStore();
     harness.load(*store, "ann@example.com");
     store->createProject("Ann's", false);
-    const auto generation = store->agentBoardScopeGeneration();
+    const auto generation = store->agents().agentBoardScopeGeneration();
     const auto availability = store->availabilityRequestRevision();
     store->acceptWorkspaceListing();
 
@@ -165,7 +166,7 @@ TEST(WorkspaceStoreLoad, AnotherAccountIsLoadedFromItsOwnFolderAndForgetsTheFirs
     EXPECT_EQ(store->loadedAccountEmail(), "bo@example.com");
     ASSERT_EQ(store->projects().size(), 1u);
     EXPECT_EQ(store->projects().front().name, "Start Here");
-    EXPECT_GT(store->agentBoardScopeGeneration(), generation);
+    EXPECT_GT(store->agents().agentBoardScopeGeneration(), generation);
     EXPECT_EQ(store->availabilityRequestRevision(), availability + 1);
     EXPECT_FALSE(store->hasAcceptedWorkspaceListing());
     EXPECT_EQ(harness.sync->forgetEditsCount, 2);

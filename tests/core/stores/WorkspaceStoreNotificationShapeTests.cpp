@@ -10,6 +10,7 @@
 #include "core/stores/deletion/DeletionStore.hpp"
 #include "core/stores/WorkspaceViewFields.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
+#include "core/stores/agents/AgentsStore.hpp"
 #include "support/AccountStoreHarness.hpp"
 #include "support/SharedSyncClientFixture.hpp"
 
@@ -140,7 +141,7 @@ TEST(WorkspaceStoreNotificationShape, EachOperationIsToldOnceWithTheBoardAndItsO
         {"a delta poll that brings nothing",
          [](auto record) {
              SharedSyncClientFixture f(ProjectBoardMode::personal);
-             f.store->setAgentBoardAcquiredProjectID(ProjectID("project.test"));
+             f.store->agents().setAgentBoardAcquiredProjectID(ProjectID("project.test"));
              f.harness.scheduler.advance(60, f.harness.queue);
              record(*f.store);
              EXPECT_TRUE(f.run(f.store->sync().pollActiveSharedProjectDelta())->isRefreshed());

@@ -5,6 +5,7 @@
 
 #include "core/stores/deletion/DeletionStore.hpp"
 #include "core/models/WorkspaceSnapshotQueries.hpp"
+#include "core/stores/agents/AgentsStore.hpp"
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/seeds/IntroductionWorkspaceFactory.hpp"
 #include "support/SharedStoreFixture.hpp"
@@ -52,56 +53,20 @@ TEST(WorkspaceStoreSelection, AgentTasksAreSelectedOnTheirOwnSurface) {
         configuration.separatesAgentTasks = separates;
         auto store = harness.make(std::move(configuration));
         store->selectItem(WorkItemID("work.human"));
-        store->setAgentProviderFilter(AgentProvider::codex);
+        store->agents().setAgentProviderFilter(AgentProvider::codex);
 
         store->selectItem(WorkItemID("work.agent"));
         if (separates) {
             EXPECT_EQ(store->selectedItemID(), WorkItemID("work.human"));
             EXPECT_EQ(store->taskSurfaceKind(), TaskSurfaceKind::agents);
-            EXPECT_FALSE(store->agentProviderFilter());
-            EXPECT_EQ(store->selectedAgentTaskID(), WorkItemID("work.agent"));
+            EXPECT_FALSE(store->agents().agentProviderFilter());
+            // A local project has no agents board to select the task on (the selection on a
+            // ready board is the agents store's test).
+            EXPECT_FALSE(store->agents().selectedAgentTaskID());
         } else {
             EXPECT_EQ(store->selectedItemID(), WorkItemID("work.agent"));
             EXPECT_EQ(store->taskSurfaceKind(), TaskSurfaceKind::tasks);
         }
-    }
-}
-
-TEST(WorkspaceStoreSelection, TheAgentSelectionIsDroppedOnceItsTaskLeavesTheAgentsBoard) {
-    struct Row {
-        const char* name;
-        std::function<void(WorkspaceStore&)> change;
-        bool kept;
-    };
-    const std::vector<Row> rows = {
-        {"nothing changed", [](WorkspaceStore&) {}, true},
-        {"the task was deleted",
-         [](WorkspaceStore& store) {
-             auto snapshot = store.snapshot();
-             snapshot.workItems.erase(WorkItemID("work.agent"));
-             store.setSnapshot(std::move(snapshot));
-         },
-         false},
-        {"the task lost its agent work",
-         [](WorkspaceStore& store) {
-             auto snapshot = store.snapshot();
-             snapshot.agentWorkByItemID.erase(WorkItemID("work.agent"));
-             store.setSnapshot(std::move(snapshot));
-         },
-         false},
-        {"a provider filter hides it",
-         [](WorkspaceStore& store) { store.setAgentProviderFilter(AgentProvider::claude); }, false},
-        {"the filter names its own kind",
-         [](WorkspaceStore& store) { store.setAgentProviderFilter(AgentProvider::unknown); }, true},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        StoreHarness harness;
-        auto store = harness.make(SnapshotBuilder{}.with(testing::item("work.agent")).agentWork("work.agent").build());
-        store->setSelectedAgentTaskID(WorkItemID("work.agent"));
-        row.change(*store);
-        store->reconcileAgentSelection();
-        EXPECT_EQ(store->selectedAgentTaskID().has_value(), row.kept);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/stores/deletion/DeletionStore.hpp"
 #include "core/stores/UserDefaultsAgentDoneWindowStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
+#include "core/stores/agents/AgentsStore.hpp"
 #include "core/support/InMemoryUserDefaults.hpp"
 #include "core/support/TaskAwaitables.hpp"
 #include "support/StoreTestSupport.hpp"
@@ -74,7 +75,7 @@ TEST(WorkspaceStoreObservation, InPlaceChangesAndReportsSyncAlwaysNotify) {
 
     store->clearAttachmentUploadProgress(WorkItemID("work.none"));
     store->clearRemoteAttachmentDownloadFailure(AttachmentID("attachment.none"));
-    store->setAgentReportsSyncedAt(std::nullopt);
+    store->agents().setAgentReportsSyncedAt(std::nullopt);
     EXPECT_EQ(recorder.fields, (std::vector<Field>{Field::attachmentUploadProgressByWorkItem,
                                                    Field::remoteAttachmentDownloadFailures,
                                                    Field::agentReportsSyncedAt}));
@@ -107,24 +108,24 @@ TEST(WorkspaceStoreHooks, AnotherActiveProjectResetsTheAgentPresentation) {
     StoreHarness harness;
     auto store = harness.make();
     store->setTaskSurfaceKind(TaskSurfaceKind::agents);
-    store->setAgentProviderFilter(AgentProvider::claude);
-    store->setSelectedAgentTaskID(WorkItemID("work.agent"));
-    store->setAgentBoardAcquiredProjectID(ProjectID("project.test"));
+    store->agents().setAgentProviderFilter(AgentProvider::claude);
+    store->agents().setSelectedAgentTaskID(WorkItemID("work.agent"));
+    store->agents().setAgentBoardAcquiredProjectID(ProjectID("project.test"));
     store->setRequestedHeadsUpRowID("row");
     store->sync().noteSharedServerRefusal(WorkspaceCommandID("command.refused"), std::nullopt);
 
     store->setActiveProjectID(ProjectID("project.test"));
-    EXPECT_EQ(store->agentBoardScopeGeneration(), 0u);
+    EXPECT_EQ(store->agents().agentBoardScopeGeneration(), 0u);
     EXPECT_EQ(store->taskSurfaceKind(), TaskSurfaceKind::agents);
     EXPECT_EQ(store->sync().sharedServerRefusals().size(), 1u);
 
     FieldRecorder recorder(*store);
     store->setActiveProjectID(ProjectID("project.other"));
-    EXPECT_EQ(store->agentBoardScopeGeneration(), 1u);
+    EXPECT_EQ(store->agents().agentBoardScopeGeneration(), 1u);
     EXPECT_EQ(store->taskSurfaceKind(), TaskSurfaceKind::tasks);
-    EXPECT_FALSE(store->agentProviderFilter());
-    EXPECT_FALSE(store->selectedAgentTaskID());
-    EXPECT_FALSE(store->agentBoardAcquiredProjectID());
+    EXPECT_FALSE(store->agents().agentProviderFilter());
+    EXPECT_FALSE(store->agents().selectedAgentTaskID());
+    EXPECT_FALSE(store->agents().agentBoardAcquiredProjectID());
     EXPECT_FALSE(store->requestedHeadsUpRowID());
     // A refusal noted for the other project's command would answer nothing here.
     EXPECT_TRUE(store->sync().sharedServerRefusals().empty());
@@ -160,8 +161,8 @@ TEST(WorkspaceStoreConstruction, StartsWithTheDefaultsAndTheFirstSelection) {
     EXPECT_EQ(store->selectedItemID(), WorkItemID("work.new"));
     EXPECT_EQ(store->selectedAssumptionID(), AssumptionID("assumption.new"));
     EXPECT_EQ(store->taskSurfaceKind(), TaskSurfaceKind::tasks);
-    EXPECT_FALSE(store->agentProviderFilter());
-    EXPECT_EQ(store->agentDoneWindow(), AgentDoneWindow::day);
+    EXPECT_FALSE(store->agents().agentProviderFilter());
+    EXPECT_EQ(store->agents().agentDoneWindow(), AgentDoneWindow::day);
     EXPECT_EQ(store->creationLane(), WorkLane::backlog);
     EXPECT_FALSE(store->isCreatingTask());
     EXPECT_EQ(store->projectionNow(), harness.scheduler.now());
@@ -188,7 +189,7 @@ TEST(WorkspaceStoreConstruction, TheDoneWindowComesFromItsStore) {
         if (c.stored) defaults->setString(UserDefaultsAgentDoneWindowStore::key, *c.stored);
         auto configuration = harness.configuration();
         configuration.agentDoneWindowStore = windows;
-        EXPECT_EQ(harness.make(configuration)->agentDoneWindow(), c.expected);
+        EXPECT_EQ(harness.make(configuration)->agents().agentDoneWindow(), c.expected);
     }
     windows->saveAgentDoneWindow(AgentDoneWindow::week);
     EXPECT_EQ(defaults->string(UserDefaultsAgentDoneWindowStore::key), "7d");

@@ -1,6 +1,7 @@
 #include "core/projections/agents/AgentTaskDetailPresentation.hpp"
 
-#include "core/projections/agents/AgentReopenCopy.hpp"
+#include "core/models/agents/AgentReopenCopy.hpp"
+#include "core/models/agents/AgentStopCopy.hpp"
 #include "core/projections/agents/AgentTaskText.hpp"
 #include "core/support/Text.hpp"
 
@@ -48,12 +49,11 @@ std::optional<AgentStopDisplay> stopControl(const AgentTaskProjection& task, boo
     if (!canStop || !attemptID) return std::nullopt;
     return AgentStopDisplay{
         *attemptID,
-        "Stop this attempt so another agent can pick the task up.",
-        "Stop this attempt\u2026",
-        "Stop " + task.work.executor.ownerName() + "\u2019s attempt?",
-        "Dovede can\u2019t stop the agent. This only marks the attempt stopped, so another agent can pick the task "
-        "up. Its plan and progress stay.",
-        "Stop attempt",
+        std::string(AgentStopCopy::row),
+        std::string(AgentStopCopy::button),
+        AgentStopCopy::title(task.work.executor.ownerName()),
+        std::string(AgentStopCopy::body),
+        std::string(AgentStopCopy::confirm),
     };
 }
 
@@ -61,10 +61,10 @@ AgentStateSlotDisplay stateSlot(const AgentTaskProjection& task, bool canReopen,
     if (canReopen && note && task.work.completedAt) {
         const AgentExecutor& executor = task.work.executor;
         return AgentStateSlotDisplay{AgentStateSlotDisplay::Reopen{
-            *note, AgentReopenDisplay{"Reopen\u2026", "Reopen this task?",
+            *note, AgentReopenDisplay{std::string(AgentReopenCopy::button), std::string(AgentReopenCopy::title),
                                       AgentReopenCopy::body(executor.ownerName(), executor.label),
-                                      "What still needs doing? (optional)", "Reopen", AgentReopenCopy::noteLimit,
-                                      *task.work.completedAt}}};
+                                      std::string(AgentReopenCopy::field), std::string(AgentReopenCopy::confirm),
+                                      AgentReopenCopy::noteLimit, *task.work.completedAt}}};
     }
     if (task.blockerIsReferent() || !note) return AgentStateSlotDisplay{AgentStateSlotDisplay::Empty{}};
     return AgentStateSlotDisplay{AgentStateSlotDisplay::Note{*note}};

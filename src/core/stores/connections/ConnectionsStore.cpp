@@ -9,7 +9,9 @@
 #include "core/projections/connections/AgentReportingPolicy.hpp"
 #include "core/services/SharedWorkspaceAPIClienting.hpp"
 #include "core/services/SharedWorkspaceSyncing.hpp"
+#include "core/stores/agents/AgentsStore.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/sharing/SharingStore.hpp"
 #include "core/support/OneShotValue.hpp"
 #include "core/support/TaskAwaitables.hpp"
 
@@ -309,7 +311,7 @@ Task<ConnectionsStore::SetupResult> ConnectionsStore::loadAgentConnectionSetup(S
 
 Task<AgentProjectCreation> ConnectionsStore::createProjectForAgents(std::string name, ProjectBoardMode boardMode,
                                                                    std::optional<UUID> ownerTeamID) {
-    const std::optional<std::string> notCreated = co_await kernel_.createAndShareProject(name, boardMode, ownerTeamID);
+    const std::optional<std::string> notCreated = co_await kernel_.sharing().createAndShareProject(name, boardMode, ownerTeamID);
     if (notCreated) co_return AgentProjectCreation::notCreated(*notCreated);
     const std::optional<std::string> notTurnedOn = co_await enableAgentReporting();
     if (notTurnedOn) co_return AgentProjectCreation::createdWithoutReporting(*notTurnedOn);
@@ -375,7 +377,7 @@ Task<bool> ConnectionsStore::schedulerSleep(double seconds) {
 // --- Consent
 
 bool ConnectionsStore::consentStillCurrent(const UUID& accountID, std::uint64_t generation) const {
-    return signedInUserID() == accountID && kernel_.agentBoardScopeGeneration() == generation;
+    return signedInUserID() == accountID && kernel_.agents().agentBoardScopeGeneration() == generation;
 }
 
 Task<std::expected<std::string, AgentConsentFailure>> ConnectionsStore::consentAccess(UUID accountID,
@@ -399,7 +401,7 @@ Task<std::expected<std::string, AgentConsentFailure>> ConnectionsStore::consentA
 
 Task<std::expected<AgentConsent, AgentConsentFailure>> ConnectionsStore::readAgentConsent(UUID authorizationID,
                                                                                          UUID accountID) {
-    const std::uint64_t generation = kernel_.agentBoardScopeGeneration();
+    const std::uint64_t generation = kernel_.agents().agentBoardScopeGeneration();
     const auto token = co_await consentAccess(accountID, generation);
     if (!token) co_return std::unexpected(token.error());
     const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.sharedAPIClient();
@@ -414,7 +416,7 @@ Task<std::expected<AgentConsent, AgentConsentFailure>> ConnectionsStore::readAge
 
 Task<std::expected<AgentConsentCallback, AgentConsentFailure>> ConnectionsStore::decideAgentConsent(
     UUID authorizationID, UUID accountID, AgentConsentDecision decision) {
-    const std::uint64_t generation = kernel_.agentBoardScopeGeneration();
+    const std::uint64_t generation = kernel_.agents().agentBoardScopeGeneration();
     const auto token = co_await consentAccess(accountID, generation);
     if (!token) co_return std::unexpected(token.error());
     const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.sharedAPIClient();

@@ -11,6 +11,7 @@
 #include "core/stores/SharedWorkScope.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
+#include "core/stores/agents/AgentsStore.hpp"
 #include "core/support/Overloaded.hpp"
 #include "core/support/TaskAwaitables.hpp"
 
@@ -119,7 +120,7 @@ Task<SharedRefreshOutcome> SharedSyncStore::pollActiveSharedProjectDelta() {
     const std::shared_ptr<SharedWorkspaceSyncing> sync = kernel_.sharedSync_;
     // Events above a cursor only make sense on a board built from the events below it: a
     // board painted for another project, or not acquired at all, is rebuilt in full.
-    if (kernel_.agentBoardAcquiredProjectID() != std::optional<ProjectID>(binding->localProjectID)) {
+    if (kernel_.agents().agentBoardAcquiredProjectID() != std::optional<ProjectID>(binding->localProjectID)) {
         if (!sync) co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noClient);
         co_return co_await sync->reloadActiveSharedProjectWithOutcome();
     }
@@ -151,7 +152,7 @@ Task<SharedRefreshOutcome> SharedSyncStore::pollActiveSharedProjectDelta() {
     }
     if (failure) {
         if (failure->is<SharedWorkspaceAPIError::BaselineRestartRequired>()) {
-            kernel_.setAgentBoardAcquiredProjectID(std::nullopt);
+            kernel_.agents().setAgentBoardAcquiredProjectID(std::nullopt);
             if (!sync) co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noClient);
             co_return co_await sync->reloadActiveSharedProjectWithOutcome();
         }
@@ -163,7 +164,7 @@ Task<SharedRefreshOutcome> SharedSyncStore::pollActiveSharedProjectDelta() {
 
     // A poll that brought nothing changes no board: it is told once, with its sync fields.
     WorkspaceStore::Transaction transaction(kernel_);
-    kernel_.setAgentReportsSyncedAt(WorkspaceStore::AgentReportsSync{binding->localProjectID, kernel_.clockNow()});
+    kernel_.agents().setAgentReportsSyncedAt(AgentReportsSync{binding->localProjectID, kernel_.clockNow()});
     recordSyncSuccess();
     kernel_.setLastError(std::nullopt);
     finishDeltaPoll(before);
@@ -188,7 +189,7 @@ Task<SharedRefreshOutcome> SharedSyncStore::resyncActiveSharedProjectFromServer(
                       std::to_string(binding->lastServerSequence) + " → 0 and refetching the full log."});
 
     // Work in flight for the old generation, a delta poll among it, drops its result.
-    kernel_.resetAgentPresentation();
+    kernel_.agents().resetAgentPresentation();
     const SharedWorkScope scope = SharedWorkScope::capture(kernel_, *binding);
 
     if (!syncpolls_detail::restartCursor(kernel_, binding->localProjectID)) co_return SharedRefreshOutcome::failed();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/stores/agents/AgentsStore.hpp"
 #include "core/stores/connections/ConnectionsStore.hpp"
 #include "support/AgentConnectionFixtures.hpp"
 #include "support/FakeAgentConnectionsClient.hpp"
@@ -611,7 +612,7 @@ TEST(ConnectionsStoreConsent, AnswersLandOnlyForTheSameAccountScopeAndRequest) {
         harness.agents->decision = [](UUID) {
             return Answer<AgentConsentCallback>(AgentConsentCallback{"http://127.0.0.1:9/cb", testing::at(60)});
         };
-        harness.agents->onAgentCall = [&harness](const std::string&) { harness.store->resetAgentPresentation(); };
+        harness.agents->onAgentCall = [&harness](const std::string&) { harness.store->agents().resetAgentPresentation(); };
         const auto decided = harness.run(harness.connections().decideAgentConsent(
             request, account, AgentConsentDecision::make(true, Kind::codex, {"dovede.read"}, "Codex on Launch")));
         EXPECT_EQ(decided.error(), AgentConsentFailure::interruption());

@@ -6,6 +6,7 @@
 
 #include "core/models/WorkspaceEvent.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
+#include "core/stores/agents/AgentsStore.hpp"
 #include "support/FakeSharedWorkspaceAPIClient.hpp"
 #include "support/SharedStoreFixture.hpp"
 
@@ -34,7 +35,7 @@ struct PollingStore {
 
     PollingStore() {
         store.setSharedAPIClient(client);
-        store.setAgentBoardAcquiredProjectID(ProjectID("project.test"));
+        store.agents().setAgentBoardAcquiredProjectID(ProjectID("project.test"));
         store.sync().setSyncLogSink([this](const LogRecord& record) { logged.push_back(record); });
     }
 
@@ -160,8 +161,8 @@ TEST_F(SyncPollsTest, ADeltaPollWithNothingNewRecordsASuccess) {
     EXPECT_EQ(store.sync().syncStatus().lastDeltaPollAt, harness.scheduler.now());
     EXPECT_FALSE(store.sync().syncStatus().lastError);
     EXPECT_FALSE(store.lastError());
-    ASSERT_TRUE(store.agentReportsSyncedAt());
-    EXPECT_EQ(store.agentReportsSyncedAt()->projectID, ProjectID("project.test"));
+    ASSERT_TRUE(store.agents().agentReportsSyncedAt());
+    EXPECT_EQ(store.agents().agentReportsSyncedAt()->projectID, ProjectID("project.test"));
 }
 
 TEST_F(SyncPollsTest, NewEventsGoToTheSyncClientWithTheirLatestSequence) {
@@ -180,7 +181,7 @@ TEST_F(SyncPollsTest, ABoardNotAcquiredForThisProjectIsReloadedInFullWhateverIts
         bindings[0].eventContractVersion = contract;
         store.setSharedProjectBindings(bindings);
         for (const std::optional<ProjectID>& acquired : {std::optional<ProjectID>(), std::optional(ProjectID("other"))}) {
-            store.setAgentBoardAcquiredProjectID(acquired);
+            store.agents().setAgentBoardAcquiredProjectID(acquired);
             const int reloads = sync.reloadCount;
             const auto requests = client->eventsRequests.size();
             harness.scheduler.advance(1, harness.queue);
@@ -216,7 +217,7 @@ TEST_F(SyncPollsTest, FailuresOfTheFetchOrTheApplyAreRecordedOrReloaded) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         store.setLastError(std::nullopt);
-        store.setAgentBoardAcquiredProjectID(ProjectID("project.test"));
+        store.agents().setAgentBoardAcquiredProjectID(ProjectID("project.test"));
         const int reloads = sync.reloadCount;
         const auto failures = store.sync().sharedNetworkFailureCount();
         if (c.fetchError) {
@@ -233,7 +234,7 @@ TEST_F(SyncPollsTest, FailuresOfTheFetchOrTheApplyAreRecordedOrReloaded) {
             ASSERT_TRUE(store.sync().syncStatus().lastError);
             EXPECT_EQ(store.sync().syncStatus().lastError->message, *c.lastError);
         }
-        if (c.reloads) { EXPECT_FALSE(store.agentBoardAcquiredProjectID()) << "the board must be acquired again"; }
+        if (c.reloads) { EXPECT_FALSE(store.agents().agentBoardAcquiredProjectID()) << "the board must be acquired again"; }
     }
     EXPECT_EQ(store.sync().syncStatus().lastError->kind, SyncRefreshErrorKind::network);
 }
@@ -257,7 +258,7 @@ TEST_F(SyncPollsTest, APollWhoseScopeChangesWhileItWaitsDropsItsResult) {
          true},
         {"another server", [](auto&, FakeSharedWorkspaceAPIClient& c) { c.setBaseURL("https://other.example.test"); },
          true},
-        {"scope reset", [](WorkspaceStore& s, auto&) { s.resetAgentPresentation(); }, true},
+        {"scope reset", [](WorkspaceStore& s, auto&) { s.agents().resetAgentPresentation(); }, true},
         {"project unbound", [](WorkspaceStore& s, auto&) { s.setSharedProjectBindings({}); }, true},
         {"board mode", editBinding([](auto& b) { b.boardMode = ProjectBoardMode::collective; }), true},
         {"contract", editBinding([](auto& b) { b.eventContractVersion = 9; }), true},
@@ -324,15 +325,15 @@ TEST_F(SyncPollsTest, ResynchronisingStartsTheProjectOverFromSequenceZero) {
     bindings[0].lastServerSequence = 42;
     store.setSharedProjectBindings(bindings);
     store.sync().noteSharedCachedEventCount(42, ProjectID("project.test"));
-    const auto generation = store.agentBoardScopeGeneration();
+    const auto generation = store.agents().agentBoardScopeGeneration();
     std::optional<std::int64_t> cursorAtReload;
     sync.onReload = [&] { cursorAtReload = store.sharedProjectBindings()[0].lastServerSequence; };
 
     EXPECT_EQ(run(store.sync().resyncActiveSharedProjectFromServer()), Outcome::refreshed());
     EXPECT_EQ(cursorAtReload, 0) << "the reload fetches the whole log";
     EXPECT_EQ(sync.reloadCount, 1);
-    EXPECT_GT(store.agentBoardScopeGeneration(), generation) << "older work in flight drops its result";
-    EXPECT_FALSE(store.agentBoardAcquiredProjectID());
+    EXPECT_GT(store.agents().agentBoardScopeGeneration(), generation) << "older work in flight drops its result";
+    EXPECT_FALSE(store.agents().agentBoardAcquiredProjectID());
     EXPECT_FALSE(store.sync().activeSharedCachedEventCount());
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_EQ(logged[0].category, "Sync");
@@ -342,10 +343,10 @@ TEST_F(SyncPollsTest, ResynchronisingStartsTheProjectOverFromSequenceZero) {
 
 TEST_F(SyncPollsTest, ResynchronisingALocalProjectOnlyRecordsTheSkip) {
     store.setSharedProjectBindings({});
-    const auto generation = store.agentBoardScopeGeneration();
+    const auto generation = store.agents().agentBoardScopeGeneration();
     EXPECT_EQ(run(store.sync().resyncActiveSharedProjectFromServer()), Outcome::skipped(Reason::notShared));
     EXPECT_EQ(store.sync().syncStatus().lastSkip->reason, Reason::notShared);
-    EXPECT_EQ(store.agentBoardScopeGeneration(), generation);
+    EXPECT_EQ(store.agents().agentBoardScopeGeneration(), generation);
     EXPECT_EQ(sync.reloadCount, 0);
     EXPECT_TRUE(logged.empty());
 }

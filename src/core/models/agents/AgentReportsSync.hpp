@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/support/Instant.hpp"
+#include "core/support/ProjectID.hpp"
+
+namespace dovede {
+
+// When the agents' reports of a project were last read from the server.
+struct AgentReportsSync {
+    ProjectID projectID;
+    Instant at;
+    friend bool operator==(const AgentReportsSync&, const AgentReportsSync&) = default;
+};
+
+}  // namespace dovede

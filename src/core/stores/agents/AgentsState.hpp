@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "core/models/AgentDoneWindow.hpp"
+#include "core/models/AgentProvider.hpp"
+#include "core/models/WorkItemID.hpp"
+#include "core/models/agents/AgentReportsSync.hpp"
+#include "core/support/ProjectID.hpp"
+
+namespace dovede {
+
+// The Agents board's interaction state: what the viewer chose on it and how far the
+// project's agent data has been acquired.
+struct AgentsState {
+    // The board shows only tasks of this provider; none shows all.
+    std::optional<AgentProvider> providerFilter;
+    std::optional<WorkItemID> selectedTaskID;
+    // The project whose agent board data has been acquired from the server.
+    std::optional<ProjectID> acquiredProjectID;
+    std::optional<AgentReportsSync> reportsSyncedAt;
+    AgentDoneWindow doneWindow = AgentDoneWindow::day;
+    // Raised by every reset: work started under an older generation no longer applies.
+    std::uint64_t scopeGeneration = 0;
+
+    friend bool operator==(const AgentsState&, const AgentsState&) = default;
+};
+
+}  // namespace dovede

@@ -1,0 +1,234 @@
+// The Agents board's state value with its writers and reset, the access gate, and the
+// surface, selection, filter, done window, attention and attachment operations.
+#include "core/stores/agents/AgentsStore.hpp"
+
+#include <algorithm>
+
+#include "core/projections/TaskSurfaceProjector.hpp"
+#include "core/projections/agents/AgentBoardDisplayFactory.hpp"
+#include "core/projections/agents/AgentOwnership.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+
+namespace dovede {
+
+namespace {
+
+using Field = WorkspaceStoreField;
+
+std::optional<UUID> sessionUserID(const WorkspaceStore& store) {
+    const auto& session = store.loadedSession();
+    return session ? std::optional(session->user.id) : std::nullopt;
+}
+
+}  // namespace
+
+AgentsStore::AgentsStore(WorkspaceStore& kernel, std::shared_ptr<AgentDoneWindowStoring> doneWindowStore)
+    : kernel_(kernel), doneWindowStore_(std::move(doneWindowStore)) {
+    if (doneWindowStore_) state_.doneWindow = doneWindowStore_->loadAgentDoneWindow().value_or(AgentDoneWindow::day);
+}
+
+WorkspaceStoreFieldSet AgentsStore::fields() {
+    return {Field::agentProviderFilter,   Field::selectedAgentTaskID, Field::agentBoardAcquiredProjectID,
+            Field::agentReportsSyncedAt,  Field::agentDoneWindow,     Field::agentBoardScopeGeneration};
+}
+
+WorkspaceStoreSubscription AgentsStore::subscribe(WorkspaceStoreSubscription::Observer observer) {
+    return kernel_.subscribe([observer = std::move(observer)](const WorkspaceStoreFieldSet& changed) {
+        if (changed.intersects(fields())) observer(changed);
+    });
+}
+
+// --- Writers
+
+void AgentsStore::setSelectedAgentTaskID(std::optional<WorkItemID> value) {
+    kernel_.write(Field::selectedAgentTaskID, state_.selectedTaskID, std::move(value));
+}
+void AgentsStore::setAgentBoardAcquiredProjectID(std::optional<ProjectID> value) {
+    kernel_.write(Field::agentBoardAcquiredProjectID, state_.acquiredProjectID, std::move(value));
+}
+void AgentsStore::setAgentReportsSyncedAt(std::optional<AgentReportsSync> value) {
+    state_.reportsSyncedAt = std::move(value);
+    kernel_.notify(Field::agentReportsSyncedAt);
+}
+
+void AgentsStore::resetAgentPresentation() {
+    WorkspaceStore::Transaction transaction(kernel_);
+    kernel_.change(Field::agentBoardScopeGeneration, state_.scopeGeneration, [](std::uint64_t& generation) { ++generation; });
+    setAgentBoardAcquiredProjectID(std::nullopt);
+    setAgentReportsSyncedAt(std::nullopt);
+    kernel_.setTaskSurfaceKind(TaskSurfaceKind::tasks);
+    setSelectedAgentTaskID(std::nullopt);
+    kernel_.write(Field::agentProviderFilter, state_.providerFilter, std::optional<AgentProvider>());
+    kernel_.setRequestedHeadsUpRowID(std::nullopt);
+}
+
+// --- The access gate
+
+AgentBoardAvailability AgentsStore::agentBoardAvailability() const {
+    const auto binding = kernel_.activeSharedProjectBinding();
+    if (!binding) return AgentBoardAvailability::noSharedProject();
+    if (binding->eventContractVersion < 4) return AgentBoardAvailability::unavailable("Agents is not enabled for this project.");
+    if (binding->eventContractVersion > 5) return AgentBoardAvailability::updateRequired();
+    const auto user = sessionUserID(kernel_);
+    if (!user) return AgentBoardAvailability::accessRevoked();
+    const auto workspace = kernel_.activeSharedWorkspace();
+    if (!workspace) {
+        return kernel_.hasAcceptedWorkspaceListing() ? AgentBoardAvailability::accessRevoked()
+                                                     : AgentBoardAvailability::loading();
+    }
+    if (workspace->deletedAt) return AgentBoardAvailability::accessRevoked();
+    const auto& projects = workspace->projects;
+    if (std::none_of(projects.begin(), projects.end(),
+                     [&](const auto& project) { return project.id == binding->serverProjectID; })) {
+        return AgentBoardAvailability::accessRevoked();
+    }
+    const auto& members = workspace->members;
+    if (workspace->ownerUserID != *user &&
+        std::none_of(members.begin(), members.end(), [&](const auto& member) { return member.userID == *user; })) {
+        return AgentBoardAvailability::accessRevoked();
+    }
+    if (state_.acquiredProjectID == std::optional(kernel_.activeProjectID())) return AgentBoardAvailability::ready();
+    return AgentBoardAvailability::loading();
+}
+
+AgentOwnershipBasis AgentsStore::agentOwnershipBasis() const {
+    AgentOwnershipBasis basis;
+    if (const auto binding = kernel_.activeSharedProjectBinding()) basis.boardMode = binding->boardMode;
+    basis.contextOnlyIDs = kernel_.contextOnlyWorkItemIDs();
+    basis.recordedOwners = kernel_.sharedTaskOwners();
+    basis.collective = kernel_.ownershipBasis();
+    basis.blockerOwnerNames = kernel_.blockerOwnerNames();
+    const auto& folded = kernel_.sharedTaskResponsibilityState();
+    if (!folded.isSeeded) basis.folded = folded;
+    return basis;
+}
+
+AgentViewer AgentsStore::agentViewer() const { return AgentViewer::make(sessionUserID(kernel_), kernel_.viewer()); }
+
+bool AgentsStore::ownsAgentTask(const WorkItemID& taskID) const {
+    return AgentOwnership::owns(taskID, sessionUserID(kernel_), kernel_.snapshot(), agentOwnershipBasis());
+}
+
+std::unordered_map<std::string, AgentAttentionAction> AgentsStore::agentSupportedAttentionActions() const {
+    const auto& snapshot = kernel_.snapshot();
+    return AgentOwnership::supportedActions(snapshot, snapshot.agentWorkByItemID, kernel_.headsUpItems(),
+                                            agentBoardAvailability(), agentViewer(), agentOwnershipBasis());
+}
+
+std::unordered_map<std::string, AgentAttentionAction> AgentsStore::offeredAnswers(const HeadsUpRows& rows) const {
+    const auto& snapshot = kernel_.snapshot();
+    return AgentOwnership::supportedActions(snapshot, snapshot.agentWorkByItemID, rows.items, agentBoardAvailability(),
+                                            rows.viewer.agent, agentOwnershipBasis());
+}
+
+// --- Surface, selection, filter and done window
+
+bool AgentsStore::canSwitchTaskSurface() const { return !kernel_.isCreatingTask(); }
+
+bool AgentsStore::canShowTaskSurface(TaskSurfaceKind kind) const {
+    return kernel_.taskSurfaceKind() == kind || canSwitchTaskSurface();
+}
+
+void AgentsStore::showTaskSurface(TaskSurfaceKind kind) {
+    if (!canShowTaskSurface(kind)) return;
+    WorkspaceStore::Transaction transaction(kernel_);
+    kernel_.setTaskSurfaceKind(kind);
+    if (kind == TaskSurfaceKind::agents) {
+        reconcileAgentSelection();
+    } else if (!kernel_.isCreatingTask()) {
+        kernel_.sanitizeSelection(kernel_.displayMode());
+    }
+}
+
+std::optional<WorkItemID> AgentsStore::resolvedAgentSelection(const std::optional<WorkItemID>& taskID) const {
+    if (!taskID) return std::nullopt;
+    return AgentBoardDisplayFactory::resolveSelection(taskID, filteredAgentBoardProjection());
+}
+
+void AgentsStore::reconcileAgentSelection() {
+    if (!state_.selectedTaskID) return;
+    if (!resolvedAgentSelection(state_.selectedTaskID)) setSelectedAgentTaskID(std::nullopt);
+}
+
+void AgentsStore::setAgentProviderFilter(std::optional<AgentProvider> value) {
+    WorkspaceStore::Transaction transaction(kernel_);
+    kernel_.write(Field::agentProviderFilter, state_.providerFilter, value);
+    reconcileAgentSelection();
+}
+
+void AgentsStore::selectAgentTask(std::optional<WorkItemID> taskID) {
+    setSelectedAgentTaskID(resolvedAgentSelection(taskID));
+}
+
+void AgentsStore::setAgentDoneWindow(AgentDoneWindow value) {
+    kernel_.write(Field::agentDoneWindow, state_.doneWindow, value);
+    saveDoneWindow(value);
+}
+
+void AgentsStore::saveDoneWindow(AgentDoneWindow value) {
+    if (doneWindowStore_) doneWindowStore_->saveAgentDoneWindow(value);
+}
+
+// --- Attention and attachments
+
+void AgentsStore::openAgentAttention(const WorkItemID& taskID, const std::string& requestID) {
+    const AgentBoardProjection board = agentBoardProjection();
+    const auto task = std::find_if(board.tasks.begin(), board.tasks.end(),
+                                   [&](const AgentTaskProjection& candidate) { return candidate.id == taskID; });
+    if (task == board.tasks.end()) return;
+    const auto entry = std::find_if(task->attention.begin(), task->attention.end(),
+                                    [&](const auto& attention) { return attention.id == requestID; });
+    if (entry == task->attention.end()) return;
+    const auto* headsUp = std::get_if<AgentAttentionAction::HeadsUp>(&entry->action.value);
+    if (headsUp == nullptr) return;
+    WorkspaceStore::Transaction transaction(kernel_);
+    kernel_.setRequestedHeadsUpRowID(headsUp->rowID);
+    kernel_.setSelectedNavigation(NavigationSection::headsUp);
+}
+
+std::vector<TaskAttachment> AgentsStore::agentTaskAttachments(const WorkItemID& taskID) const {
+    if (!agentBoardAvailability().isReady()) return {};
+    if (!kernel_.taskSurface(false).boardItemIDs.contains(taskID)) return {};
+    const auto& snapshot = kernel_.snapshot();
+    if (!snapshot.agentWorkByItemID.contains(taskID)) return {};
+    if (kernel_.contextOnlyWorkItemIDs().contains(taskID)) return {};
+    if (const auto collective = kernel_.ownershipBasis()) {
+        if (collective->mayEdit(taskID, sessionUserID(kernel_)) == std::optional(false)) return {};
+    }
+    const auto found = snapshot.attachmentsByWorkItem.find(taskID);
+    return found == snapshot.attachmentsByWorkItem.end() ? std::vector<TaskAttachment>{} : found->second;
+}
+
+bool AgentsStore::canOpenAgentOutputAttachment(const AgentOutput& output, const WorkItemID& taskID) const {
+    const auto& snapshot = kernel_.snapshot();
+    const auto work = snapshot.agentWorkByItemID.find(taskID);
+    if (work == snapshot.agentWorkByItemID.end()) return false;
+    const auto& outputs = work->second.outputs;
+    if (std::find(outputs.begin(), outputs.end(), output) == outputs.end()) return false;
+    const auto* attachment = std::get_if<AgentOutputLocator::Attachment>(&output.locator.value);
+    if (attachment == nullptr) return false;
+    const auto attachments = agentTaskAttachments(taskID);
+    return std::any_of(attachments.begin(), attachments.end(),
+                       [&](const TaskAttachment& candidate) { return candidate.id.rawValue == attachment->id; });
+}
+
+void AgentsStore::openAgentOutputAttachment(const AgentOutput& output, const WorkItemID& taskID) {
+    if (!canOpenAgentOutputAttachment(output, taskID)) return;
+    WorkspaceStore::Transaction transaction(kernel_);
+    kernel_.selectItem(taskID);
+    kernel_.setSelectedNavigation(NavigationSection::work);
+}
+
+// --- Whether the owner's controls are offered
+
+bool AgentsStore::canStopAgentAttempt(const AgentTaskProjection& task) const {
+    return AgentOwnership::canStop(task, agentBoardAvailability(), agentViewer(), kernel_.snapshot(),
+                                   agentOwnershipBasis());
+}
+
+bool AgentsStore::canReopenAgentTask(const AgentTaskProjection& task) const {
+    return AgentOwnership::canReopen(task, agentBoardAvailability(), agentViewer(), kernel_.snapshot(),
+                                     agentOwnershipBasis());
+}
+
+}  // namespace dovede

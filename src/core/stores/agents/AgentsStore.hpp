@@ -1,0 +1,176 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/models/AgentOutput.hpp"
+#include "core/models/AgentOwnershipBasis.hpp"
+#include "core/models/AgentViewer.hpp"
+#include "core/models/HeadsUpRows.hpp"
+#include "core/models/TaskAttachment.hpp"
+#include "core/models/TaskSurfaceKind.hpp"
+#include "core/models/agents/AgentAttentionAction.hpp"
+#include "core/models/agents/AgentBoardAvailability.hpp"
+#include "core/models/agents/AgentBoardDisplay.hpp"
+#include "core/models/agents/AgentBoardFreshness.hpp"
+#include "core/models/agents/AgentBoardInputs.hpp"
+#include "core/models/agents/AgentBoardProjection.hpp"
+#include "core/models/agents/AgentBoardRequest.hpp"
+#include "core/models/agents/AgentReopenOutcome.hpp"
+#include "core/models/agents/AgentStopOutcome.hpp"
+#include "core/models/agents/AgentTaskProjection.hpp"
+#include "core/models/agents/WholeSecond.hpp"
+#include "core/stores/AgentDoneWindowStoring.hpp"
+#include "core/stores/WorkspaceStoreFieldSet.hpp"
+#include "core/stores/WorkspaceStoreSubscription.hpp"
+#include "core/stores/agents/AgentsState.hpp"
+#include "core/support/Task.hpp"
+
+namespace dovede {
+
+class WorkspaceStore;
+
+// The Agents board: its interaction state (surface, selection, provider filter, done
+// window, scope generation), the access gate, the memoised board and task expansion, and
+// the owner's stop and reopen commands. Reached from the workspace store as
+// `store.agents()`; it lives and dies with that store. Main thread only.
+//
+// No operation here writes `lastError`: the commands return outcomes, the rest change
+// observed fields. `subscribe` hears only notifications that carry one of this store's
+// fields.
+class AgentsStore {
+public:
+    AgentsStore(WorkspaceStore& kernel, std::shared_ptr<AgentDoneWindowStoring> doneWindowStore);
+    AgentsStore(const AgentsStore&) = delete;
+    AgentsStore& operator=(const AgentsStore&) = delete;
+
+    // The observed fields this store writes.
+    static WorkspaceStoreFieldSet fields();
+    [[nodiscard]] WorkspaceStoreSubscription subscribe(WorkspaceStoreSubscription::Observer observer);
+
+    // --- Observed fields
+
+    const AgentsState& state() const { return state_; }
+    const std::optional<AgentProvider>& agentProviderFilter() const { return state_.providerFilter; }
+    const std::optional<WorkItemID>& selectedAgentTaskID() const { return state_.selectedTaskID; }
+    const std::optional<ProjectID>& agentBoardAcquiredProjectID() const { return state_.acquiredProjectID; }
+    const std::optional<AgentReportsSync>& agentReportsSyncedAt() const { return state_.reportsSyncedAt; }
+    AgentDoneWindow agentDoneWindow() const { return state_.doneWindow; }
+    std::uint64_t agentBoardScopeGeneration() const { return state_.scopeGeneration; }
+
+    // Plain writers, notifying only on a change (the reports time on every write). The
+    // viewer's choices go through the operations below, which keep the selection valid.
+    void setSelectedAgentTaskID(std::optional<WorkItemID> value);
+    void setAgentBoardAcquiredProjectID(std::optional<ProjectID> value);
+    void setAgentReportsSyncedAt(std::optional<AgentReportsSync> value);
+
+    // Forgets the board's interaction state, in this order: a new scope generation, no
+    // acquired project, no reports time, the tasks surface, no selection, no provider
+    // filter, no requested heads-up row. The done window stays.
+    void resetAgentPresentation();
+
+    // --- The access gate (recomputed on every read)
+
+    AgentBoardAvailability agentBoardAvailability() const;
+    AgentOwnershipBasis agentOwnershipBasis() const;
+    AgentViewer agentViewer() const;
+    bool ownsAgentTask(const WorkItemID& taskID) const;
+    // By heads-up row identifier: what the viewer may answer from the board.
+    std::unordered_map<std::string, AgentAttentionAction> agentSupportedAttentionActions() const;
+    // The same for rows already computed, answered as the rows' viewer.
+    std::unordered_map<std::string, AgentAttentionAction> offeredAnswers(const HeadsUpRows& rows) const;
+
+    // --- The board's inputs, memoised display and expansion
+
+    AgentBoardInputs agentBoardInputs() const;
+    AgentBoardInputs agentBoardInputs(const AgentBoardRequest& request, WholeSecond asOf) const;
+    AgentBoardInputs agentBoardInputs(const AgentBoardRequest& request, WholeSecond asOf,
+                                      const std::optional<HeadsUpRows>& rows) const;
+    AgentBoardProjection agentBoardProjection() const;
+    AgentBoardProjection filteredAgentBoardProjection() const;
+    AgentBoardFreshness agentBoardFreshness() const;
+    // When this project's agent reports were last read; none for another project's read.
+    std::optional<Instant> agentReportsKnownAt() const;
+    // Rebuilt only when the inputs changed since the last read.
+    const AgentBoardDisplay& agentBoardDisplay();
+    std::optional<AgentTaskExpansionDisplay> agentTaskExpansion(const WorkItemID& taskID);
+    // How many times the memo built the board or an expansion (for tests and benchmarks).
+    std::int64_t agentBoardBuildCount() const { return boardBuilds_; }
+    std::int64_t agentExpansionBuildCount() const { return expansionBuilds_; }
+
+    // --- Surface, selection, filter, done window, attention and attachments
+
+    bool canSwitchTaskSurface() const;
+    bool canShowTaskSurface(TaskSurfaceKind kind) const;
+    void showTaskSurface(TaskSurfaceKind kind);
+    // Clears the selection once its task has left the filtered board.
+    void reconcileAgentSelection();
+    void setAgentProviderFilter(std::optional<AgentProvider> value);
+    // Selects the task when the filtered board shows it, else clears the selection.
+    void selectAgentTask(std::optional<WorkItemID> taskID);
+    // Stores the window (notifying on a change) and saves every choice.
+    void setAgentDoneWindow(AgentDoneWindow value);
+    void openAgentAttention(const WorkItemID& taskID, const std::string& requestID);
+    std::vector<TaskAttachment> agentTaskAttachments(const WorkItemID& taskID) const;
+    bool canOpenAgentOutputAttachment(const AgentOutput& output, const WorkItemID& taskID) const;
+    void openAgentOutputAttachment(const AgentOutput& output, const WorkItemID& taskID);
+    // The selection a board task identifier resolves to on the filtered board.
+    std::optional<WorkItemID> resolvedAgentSelection(const std::optional<WorkItemID>& taskID) const;
+
+    // --- The owner's commands
+
+    bool canStopAgentAttempt(const AgentTaskProjection& task) const;
+    Task<AgentStopOutcome> stopAgentAttempt(WorkItemID taskID, std::string attemptID);
+    bool canReopenAgentTask(const AgentTaskProjection& task) const;
+    Task<AgentReopenOutcome> reopenAgentTask(WorkItemID taskID, std::string note);
+
+private:
+    friend class WorkspaceStore;
+
+    // The memo's cheap key: the store's state revision and the request and instant of the
+    // read. Equal keys mean equal inputs; unequal ones are checked field by field.
+    struct MemoKey {
+        std::uint64_t stateRevision = 0;
+        AgentBoardRequest request;
+        WholeSecond asOf;
+        friend bool operator==(const MemoKey&, const MemoKey&) = default;
+    };
+    struct BoardMemo {
+        MemoKey key;
+        std::uint64_t snapshotRevision = 0;
+        AgentBoardInputs inputs;
+        AgentBoardDisplay display;
+    };
+    struct ExpansionMemo {
+        // The board build the expansion belongs to: a new build means new inputs.
+        std::int64_t boardBuild = 0;
+        WorkItemID id;
+        std::optional<AgentTaskExpansionDisplay> expansion;
+    };
+
+    AgentBoardRequest currentRequest() const;
+    // The inputs without the snapshot and its agent work.
+    AgentBoardInputs gatherInputs(const AgentBoardRequest& request, WholeSecond asOf,
+                                  const std::optional<HeadsUpRows>& rows) const;
+    MemoKey currentKey() const;
+    // Equal inputs, with the snapshots (and their agent work) compared by their change stamps.
+    bool sameInputs(const AgentBoardInputs& lhs, std::uint64_t lhsSnapshot, const AgentBoardInputs& rhs,
+                    std::uint64_t rhsSnapshot) const;
+    const BoardMemo& boardMemo();
+    void saveDoneWindow(AgentDoneWindow value);
+
+    WorkspaceStore& kernel_;
+    std::shared_ptr<AgentDoneWindowStoring> doneWindowStore_;
+    AgentsState state_;
+    // Not observed: writing them re-renders nothing.
+    std::optional<BoardMemo> boardMemo_;
+    std::optional<ExpansionMemo> expansionMemo_;
+    std::int64_t boardBuilds_ = 0;
+    std::int64_t expansionBuilds_ = 0;
+};
+
+}  // namespace dovede

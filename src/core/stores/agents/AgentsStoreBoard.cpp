@@ -1,0 +1,122 @@
+// The Agents board's inputs, freshness and memoised display and expansion.
+#include "core/projections/agents/AgentBoardDisplayFactory.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/sync/SharedSyncStore.hpp"
+#include "core/stores/agents/AgentsStore.hpp"
+
+namespace dovede {
+
+AgentBoardRequest AgentsStore::currentRequest() const {
+    return AgentBoardRequest{state_.doneWindow, state_.providerFilter, state_.selectedTaskID,
+                             kernel_.projectionLocale(), kernel_.projectionTimeZone()};
+}
+
+AgentBoardInputs AgentsStore::agentBoardInputs() const {
+    return agentBoardInputs(currentRequest(), WholeSecond{kernel_.projectionNow()}, std::nullopt);
+}
+
+AgentBoardInputs AgentsStore::agentBoardInputs(const AgentBoardRequest& request, WholeSecond asOf) const {
+    return agentBoardInputs(request, asOf, std::nullopt);
+}
+
+AgentBoardInputs AgentsStore::agentBoardInputs(const AgentBoardRequest& request, WholeSecond asOf,
+                                               const std::optional<HeadsUpRows>& rows) const {
+    AgentBoardInputs inputs = gatherInputs(request, asOf, rows);
+    inputs.snapshot = kernel_.snapshot();
+    inputs.agentWork = inputs.snapshot.agentWorkByItemID;
+    return inputs;
+}
+
+AgentBoardInputs AgentsStore::gatherInputs(const AgentBoardRequest& request, WholeSecond asOf,
+                                           const std::optional<HeadsUpRows>& rows) const {
+    AgentBoardInputs inputs;
+    inputs.eligibleIDs = kernel_.taskSurface(false).boardItemIDs;
+    inputs.ownership = agentOwnershipBasis();
+    inputs.viewer = rows ? rows->viewer.agent : agentViewer();
+    inputs.availability = agentBoardAvailability();
+    inputs.freshness = agentBoardFreshness();
+    inputs.asOf = asOf.date;
+    inputs.apply(request);
+    inputs.headsUp = rows;
+    return inputs;
+}
+
+AgentBoardProjection AgentsStore::agentBoardProjection() const {
+    return AgentBoardDisplayFactory::projection(agentBoardInputs());
+}
+
+AgentBoardProjection AgentsStore::filteredAgentBoardProjection() const {
+    return agentBoardProjection().filtered(state_.providerFilter);
+}
+
+std::optional<Instant> AgentsStore::agentReportsKnownAt() const {
+    const auto& synced = state_.reportsSyncedAt;
+    if (!synced || synced->projectID != kernel_.activeProjectID()) return std::nullopt;
+    return synced->at;
+}
+
+AgentBoardFreshness AgentsStore::agentBoardFreshness() const {
+    const auto known = agentReportsKnownAt();
+    const auto& status = kernel_.sync().syncStatus();
+    if (status.lastError || !status.lastSuccessfulRefreshAt) return AgentBoardFreshness::stale(known);
+    return AgentBoardFreshness::current(known);
+}
+
+// --- The memo
+
+AgentsStore::MemoKey AgentsStore::currentKey() const {
+    return MemoKey{kernel_.stateRevision(), currentRequest(), WholeSecond{kernel_.projectionNow()}};
+}
+
+bool AgentsStore::sameInputs(const AgentBoardInputs& lhs, std::uint64_t lhsSnapshot, const AgentBoardInputs& rhs,
+                             std::uint64_t rhsSnapshot) const {
+    // The snapshot's change stamp decides before anything else: an equal stamp is the same
+    // snapshot (and agent work, which is the snapshot's), whatever the history's length;
+    // the store never writes a snapshot equal to the one it holds, so a new stamp is a new
+    // board.
+    if (lhsSnapshot != rhsSnapshot) return false;
+    return lhs.eligibleIDs == rhs.eligibleIDs && lhs.ownership == rhs.ownership &&
+           lhs.viewer == rhs.viewer && lhs.availability == rhs.availability && lhs.freshness == rhs.freshness &&
+           lhs.asOf == rhs.asOf && lhs.locale == rhs.locale && lhs.timeZone == rhs.timeZone &&
+           lhs.doneWindow == rhs.doneWindow && lhs.provider == rhs.provider &&
+           lhs.selectedTaskID == rhs.selectedTaskID && lhs.headsUp == rhs.headsUp;
+}
+
+const AgentsStore::BoardMemo& AgentsStore::boardMemo() {
+    const MemoKey key = currentKey();
+    // Nothing the store holds changed since the memo was built, and the read asks for the
+    // same instant and choices: the inputs are the same without gathering them.
+    if (boardMemo_ && boardMemo_->key == key) return *boardMemo_;
+    // Gathered without the snapshot: with an unchanged stamp it is the memo's own, and a
+    // long history is copied only for a board that is rebuilt.
+    AgentBoardInputs inputs = gatherInputs(key.request, key.asOf, std::nullopt);
+    const std::uint64_t snapshotRevision = kernel_.snapshotRevision();
+    if (boardMemo_ && sameInputs(boardMemo_->inputs, boardMemo_->snapshotRevision, inputs, snapshotRevision)) {
+        boardMemo_->key = key;
+        return *boardMemo_;
+    }
+    inputs.snapshot = kernel_.snapshot();
+    inputs.agentWork = inputs.snapshot.agentWorkByItemID;
+    AgentBoardDisplay display = AgentBoardDisplayFactory::make(inputs);
+    ++boardBuilds_;
+    boardMemo_ = BoardMemo{key, snapshotRevision, std::move(inputs), std::move(display)};
+    return *boardMemo_;
+}
+
+const AgentBoardDisplay& AgentsStore::agentBoardDisplay() { return boardMemo().display; }
+
+std::optional<AgentTaskExpansionDisplay> AgentsStore::agentTaskExpansion(const WorkItemID& taskID) {
+    const BoardMemo& memo = boardMemo();
+    if (const auto* ready = memo.display.ready(); ready && ready->selected && ready->selected->taskID == taskID) {
+        if (auto card = ready->card(taskID)) return AgentTaskExpansionDisplay{std::move(*card), ready->selected->detail};
+    }
+    if (expansionMemo_ && expansionMemo_->boardBuild == boardBuilds_ && expansionMemo_->id == taskID) {
+        return expansionMemo_->expansion;
+    }
+    auto expansion = AgentBoardDisplayFactory::expansion(taskID, memo.inputs);
+    ++expansionBuilds_;
+    expansionMemo_ = ExpansionMemo{boardBuilds_, taskID, expansion};
+    return expansion;
+}
+
+}  // namespace dovede
