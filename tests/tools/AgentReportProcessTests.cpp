@@ -1,23 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <thread>
 
+#include "support/AgentReportProcess.hpp"
 #include "support/AgentServerHarness.hpp"
 #include "support/InProcessDevServer.hpp"
 #include "support/ScratchFolder.hpp"
-
-extern char** environ;
 
 // The reporting tool as its own process against a running server, and reports that the
 // server acknowledged surviving a kill of the server.
@@ -29,60 +22,9 @@ using testing::AgentAccount;
 using testing::AgentProject;
 using testing::McpClient;
 
-struct Finished {
-    int exitCode = -1;
-    std::vector<Json> answers;
-    std::string errorText;
-};
-
 // Runs the tool with `input` on its standard input until it ends.
-Finished runReporter(const std::vector<std::string>& arguments, const std::string& input) {
-    int in[2], out[2], err[2];
-    if (::pipe(in) != 0 || ::pipe(out) != 0 || ::pipe(err) != 0) throw std::runtime_error("pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
-    for (int end : {in[1], out[0], err[0]}) posix_spawn_file_actions_addclose(&actions, end);
-    std::vector<std::string> all = {DOVEDE_AGENT_REPORT};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& argument : all) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, DOVEDE_AGENT_REPORT, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    for (int end : {in[0], out[1], err[1]}) ::close(end);
-    if (spawned != 0) throw std::runtime_error("spawn");
-    // The input is small enough for the pipe; the tool reads it all before it ends.
-    if (::write(in[1], input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
-        throw std::runtime_error("write");
-    }
-    ::close(in[1]);
-    auto drain = [](int fd) {
-        std::string text;
-        char buffer[4096];
-        ssize_t n = 0;
-        while ((n = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
-        ::close(fd);
-        return text;
-    };
-    const std::string output = drain(out[0]);
-    Finished finished;
-    finished.errorText = drain(err[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    finished.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) finished.answers.push_back(Json::parse(line, nullptr, false));
-    return finished;
-}
-
-std::string tokenFile(const std::filesystem::path& path, const std::string& token, mode_t mode) {
-    std::ofstream(path) << token << "\n";
-    ::chmod(path.c_str(), mode);
-    return path.string();
+testing::FinishedReporter runReporter(const std::vector<std::string>& arguments, const std::string& input) {
+    return testing::runReporter(DOVEDE_AGENT_REPORT, arguments, input);
 }
 
 struct ReportingServer {
@@ -97,7 +39,7 @@ struct ReportingServer {
 
 TEST(AgentReportProcess, ReportsOneAnswerPerLineAndReadsOnAfterABadOne) {
     ReportingServer s;
-    const std::string file = tokenFile(s.server.folder / "token", s.token, 0600);
+    const std::string file = testing::reporterTokenFile(s.server.folder / "token", s.token, 0600);
     const std::string input = R"({"tool":"create_agent_task","arguments":{"title":"Write the importer"}})"
                               "\n"
                               "this is not JSON\n"
@@ -108,7 +50,7 @@ TEST(AgentReportProcess, ReportsOneAnswerPerLineAndReadsOnAfterABadOne) {
                               "\n"
                               R"({"tool":"list_agent_tasks"})"
                               "\n";
-    const Finished run = runReporter({"--url", s.url, "--token-file", file}, input);
+    const testing::FinishedReporter run = runReporter({"--url", s.url, "--token-file", file}, input);
     EXPECT_EQ(run.exitCode, 0) << run.errorText;
     ASSERT_EQ(run.answers.size(), 5u) << run.errorText;
     EXPECT_EQ(run.answers[0]["ok"], true);
@@ -130,13 +72,14 @@ TEST(AgentReportProcess, RefusesATokenFileOthersCanReadAndADeadToken) {
     const std::int64_t before = s.steps.latestSequence(s.ann, s.project);
     const std::string input = R"({"tool":"create_agent_task","arguments":{"title":"Sneaked in"}})"
                               "\n";
-    const Finished shared =
-        runReporter({"--url", s.url, "--token-file", tokenFile(s.server.folder / "shared", s.token, 0644)}, input);
+    const testing::FinishedReporter shared = runReporter(
+        {"--url", s.url, "--token-file", testing::reporterTokenFile(s.server.folder / "shared", s.token, 0644)}, input);
     EXPECT_EQ(shared.exitCode, 2);
     EXPECT_TRUE(shared.answers.empty());
     EXPECT_NE(shared.errorText.find("only you can read"), std::string::npos) << shared.errorText;
-    const Finished dead =
-        runReporter({"--url", s.url, "--token-file", tokenFile(s.server.folder / "dead", "not-a-token", 0600)}, input);
+    const testing::FinishedReporter dead = runReporter(
+        {"--url", s.url, "--token-file", testing::reporterTokenFile(s.server.folder / "dead", "not-a-token", 0600)},
+        input);
     EXPECT_EQ(dead.exitCode, 1);
     EXPECT_NE(dead.errorText.find("The token was refused"), std::string::npos) << dead.errorText;
     EXPECT_EQ(runReporter({"--url", s.url}, input).exitCode, 2);
@@ -146,13 +89,16 @@ TEST(AgentReportProcess, RefusesATokenFileOthersCanReadAndADeadToken) {
 TEST(AgentReportProcess, ReadsTheAccessTokenFromTheFileConnectWrites) {
     ReportingServer s;
     const std::string written = nlohmann::json{{"access_token", s.token}, {"refresh_token", "r"}}.dump();
-    const Finished run = runReporter({"--url", s.url, "--token-file", tokenFile(s.server.folder / "connected.json", written, 0600)},
-                                     "{\"tool\":\"list_agent_tasks\"}\n");
+    const testing::FinishedReporter run = runReporter(
+        {"--url", s.url, "--token-file", testing::reporterTokenFile(s.server.folder / "connected.json", written, 0600)},
+        "{\"tool\":\"list_agent_tasks\"}\n");
     EXPECT_EQ(run.exitCode, 0) << run.errorText;
     ASSERT_EQ(run.answers.size(), 1u) << run.errorText;
     EXPECT_EQ(run.answers[0]["ok"], true);
-    const Finished empty = runReporter(
-        {"--url", s.url, "--token-file", tokenFile(s.server.folder / "empty.json", R"({"refresh_token":"r"})", 0600)}, "");
+    const testing::FinishedReporter empty =
+        runReporter({"--url", s.url, "--token-file",
+                     testing::reporterTokenFile(s.server.folder / "empty.json", R"({"refresh_token":"r"})", 0600)},
+                    "");
     EXPECT_EQ(empty.exitCode, 2);
     EXPECT_NE(empty.errorText.find("holds no token"), std::string::npos) << empty.errorText;
 }
