@@ -301,6 +301,55 @@ TEST(AgentsStoreGate, BasisCarriesTheFoldOnlyWhenNotSeeded) {
     EXPECT_EQ(f.store.agents().offeredAnswers(rows), f.store.agents().agentSupportedAttentionActions());
 }
 
+// The answers offered for rows are decided as the rows' viewer, behind the store's gate.
+TEST(AgentsStoreGate, OfferedAnswersPerRowAndViewer) {
+    using Ref = HeadsUpItem::Ref;
+    const auto row = [](Ref ref) {
+        return HeadsUpItem(std::move(ref), HeadsUpItemKind::blocker, HeadsUpSentence(), std::nullopt, std::nullopt, {},
+                           std::nullopt, 0);
+    };
+    const std::vector<HeadsUpItem> blockers{row(Ref::blocker(WorkItemID("work.agent"))),
+                                            row(Ref::blocker(WorkItemID("work.human"))),
+                                            row(Ref::blocker(WorkItemID("work.missing")))};
+    const auto agentRow = std::unordered_map<std::string, AgentAttentionAction>{
+        {"blocker:work.agent", AgentAttentionAction::headsUp("blocker:work.agent")}};
+    const AgentViewer someoneElse{AgentViewer::Account{*UUID::parse("99999999-0000-0000-0000-000000000009"),
+                                                       std::nullopt, false}};
+    struct Case {
+        std::string name;
+        std::function<void(AgentsFixture&)> change;
+        // Absent: the store's own viewer.
+        std::optional<AgentViewer> rowsViewer;
+        std::vector<HeadsUpItem> items;
+        std::unordered_map<std::string, AgentAttentionAction> expected;
+    };
+    const std::vector<Case> cases = {
+        {"the owner's agent task only", [](AgentsFixture&) {}, std::nullopt, blockers, agentRow},
+        {"no rows", [](AgentsFixture&) {}, std::nullopt, {}, {}},
+        {"rows of a signed-out viewer", [](AgentsFixture&) {}, AgentViewer{}, blockers, {}},
+        {"rows of another account", [](AgentsFixture&) {}, someoneElse, blockers, {}},
+        {"board not acquired",
+         [](AgentsFixture& f) { f.store.agents().setAgentBoardAcquiredProjectID(std::nullopt); }, std::nullopt,
+         blockers, {}},
+        {"agents switched off",
+         [](AgentsFixture& f) {
+             auto binding = *f.store.activeSharedProjectBinding();
+             binding.eventContractVersion = 3;
+             f.store.setSharedProjectBindings({binding});
+         },
+         std::nullopt, blockers, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AgentsFixture f;
+        c.change(f);
+        HeadsUpRows rows;
+        rows.viewer.agent = c.rowsViewer.value_or(f.store.agents().agentViewer());
+        rows.items = c.items;
+        EXPECT_EQ(f.store.agents().offeredAnswers(rows), c.expected);
+    }
+}
+
 TEST(AgentsStoreMemo, HitsAndMisses) {
     AgentsFixture f;
     auto& agents = f.store.agents();
