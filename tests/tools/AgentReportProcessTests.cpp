@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "core/support/Uuid.hpp"
 #include "support/AgentReportProcess.hpp"
 #include "support/AgentServerHarness.hpp"
 #include "support/InProcessDevServer.hpp"
@@ -119,7 +120,7 @@ TEST(AgentReportServerProcess, AcknowledgedReportsSurviveAKillOfTheServer) {
         McpClient agent = steps.agent(ann, project, testing::allAgentScopes);
         token = *agent.token;
         taskID = agent.tool("create_agent_task", {{"title", "Write the importer"}})["task_id"];
-        agent.tool("start_attempt", {{"task_id", taskID}, {"id", "attempt-1"}});
+        agent.tool("start_attempt", {{"task_id", taskID}, {"id", UUID::random().lowercaseString()}});
         std::atomic<int> count{0};
         std::atomic<bool> stop{false};
         std::thread reporter([&] {

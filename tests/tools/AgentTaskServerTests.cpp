@@ -181,7 +181,7 @@ TEST(AgentTaskServer, OnACollectiveBoardTheAccountWhoseAgentMadeTheTaskOwnsIt) {
     wire.steps.join(ann, project, bob);
     McpClient agent = wire.steps.agent(bob, project, testing::allAgentScopes);
     const std::string taskID = agent.tool("create_agent_task", {{"title", "Write the importer"}})["task_id"];
-    agent.tool("start_attempt", {{"task_id", taskID}, {"id", "attempt-1"}});
+    agent.tool("start_attempt", {{"task_id", taskID}, {"id", UUID::random().lowercaseString()}});
     const DevServerAnswer read = wire.steps.call(bob, "GET", project.path() + "/agent-tasks/" + taskID);
     ASSERT_EQ(read.status, 200) << read.text;
     Json stop = {{"protocol_version", "dovede.agent_task.v1"},

@@ -96,6 +96,8 @@ TEST(McpEndpoint, BadInputIsAnsweredByItsCodeAndWritesNothing) {
          "command_id"},
         {"a plan that does not read", call("replace_plan", {{"task_id", taskID}, {"plan", {{"checkpoints", 3}}}}), 200,
          -32602, "plan"},
+        {"an attempt not named by a UUID", call("start_attempt", {{"task_id", taskID}, {"id", "attempt-1"}}), 200,
+         -32602, "id"},
         {"a bad outcome", call("finish_attempt", {{"task_id", taskID}, {"id", "a1"}, {"outcome", "maybe"}}), 200, -32602,
          "outcome"},
     };
@@ -318,7 +320,7 @@ TEST(McpEndpoint, AnAgentReportsOnlyOnWorkItHolds) {
     McpClient first = s.steps.agent(s.ann, s.project, testing::allAgentScopes, "First agent");
     McpClient second = s.steps.agent(s.ann, s.project, testing::allAgentScopes, "Second agent");
     const std::string taskID = first.tool("create_agent_task", {{"title", "Write the importer"}})["task_id"];
-    first.tool("start_attempt", {{"task_id", taskID}, {"id", "attempt-1"}});
+    first.tool("start_attempt", {{"task_id", taskID}, {"id", UUID::random().lowercaseString()}});
     const DevServerAnswer refused = second.callTool("report_progress", {{"task_id", taskID}, {"summary", "Mine now"}});
     EXPECT_EQ(refused.body["result"]["isError"], true) << refused.text;
     EXPECT_EQ(refused.body["result"]["content"][0]["text"], "Another agent holds this task.");

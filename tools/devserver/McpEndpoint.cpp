@@ -437,6 +437,13 @@ public:
         // What the server stamps itself (the agent, the time, the revision) need not be sent;
         // placeholders let the change read, and the batch overwrites them.
         if (tool->caseName == "providerReported") fields["id"] = who.agentID();
+        // The owner stops an attempt by its identifier, which the stop sends as a UUID: an
+        // attempt named any other way could never be stopped.
+        if (tool->caseName == "attemptStarted") {
+            const auto attempt = UUID::parse(fields["id"].get<std::string>());
+            if (!attempt) return ArgumentError{"The argument \"id\" must be a UUID naming the attempt.", "id"};
+            fields["id"] = attempt->lowercaseString();
+        }
         if (fields.contains("session") && fields["session"].is_object()) {
             fields["session"]["reportedAt"] = placeholderTime;
         }
