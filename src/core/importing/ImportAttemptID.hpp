@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 
 #include "core/support/Uuid.hpp"
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 
 #include "core/models/WorkItemID.hpp"
 #include "core/models/WorkLane.hpp"

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <string_view>
 
 #include "core/support/RawValueEnum.hpp"

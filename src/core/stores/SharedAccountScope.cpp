@@ -2,13 +2,12 @@
 
 #include "core/services/SharedWorkspaceAPIClienting.hpp"
 #include "core/stores/WorkspaceStore.hpp"
-#include "core/stores/agents/AgentsStore.hpp"
 
 namespace dovede {
 
 SharedAccountScope SharedAccountScope::capture(const WorkspaceStore& store) {
     SharedAccountScope scope;
-    scope.generation = store.agents().agentBoardScopeGeneration();
+    scope.generation = store.accountScopeGeneration();
     if (const auto& session = store.loadedSession()) scope.userID = session->user.id;
     if (const auto& client = store.sharedAPIClient()) scope.baseURL = client->baseURL();
     return scope;

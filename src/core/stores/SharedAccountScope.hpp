@@ -10,8 +10,8 @@ namespace dovede {
 
 class WorkspaceStore;
 
-// Who and where shared work started for, taken before its first wait: the store's scope
-// generation, the signed-in user and the workspace server's address. An answer that
+// Who and where shared work started for, taken before its first wait: the store's account
+// scope generation (raised by every reset of the account's scope), the signed-in user and the workspace server's address. An answer that
 // arrives after any of them changed belongs to another account, project scope or server
 // and is dropped.
 struct SharedAccountScope {

@@ -11,8 +11,10 @@
 #include "core/services/SharedWorkspaceSyncing.hpp"
 #include "core/stores/KeptSharedEdits.hpp"
 #include "core/stores/KeptSharedEditsStore.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/SharedEditStoring.hpp"
+#include "core/support/MainQueue.hpp"
 #include "core/support/Overloaded.hpp"
+#include "core/support/Scheduler.hpp"
 #include "core/support/Text.hpp"
 
 namespace dovede {
@@ -50,7 +52,7 @@ Task<void> nextTurn(MainQueue& queue) {
 
 }  // namespace
 
-SharedEditSession::SharedEditSession(WorkspaceStore& store, HandBacksChanged handBacksChanged)
+SharedEditSession::SharedEditSession(SharedEditStoring& store, HandBacksChanged handBacksChanged)
     : store_(store), handBacksChanged_(std::move(handBacksChanged)) {}
 
 SharedEditSession::~SharedEditSession() {
@@ -99,7 +101,7 @@ std::optional<SharedEditDraft::BlockerEcho> SharedEditSession::stageSharedBlocke
 }
 
 bool SharedEditSession::isSendable(const SharedEditDraft& draft) const {
-    return draft.projectID == store_.activeProjectID() && store_.activeSharedProjectBinding().has_value() &&
+    return draft.projectID == store_.activeProjectID() && store_.isActiveProjectBound() &&
            store_.snapshot().workItems.contains(draft.itemID);
 }
 
@@ -254,9 +256,7 @@ SharedEditDraft::Judgement SharedEditSession::judged(const SharedEditDraft& draf
 }
 
 std::optional<UUID> SharedEditSession::accountID() const {
-    const auto& session = store_.loadedSession();
-    if (!session) return std::nullopt;
-    return session->user.id;
+    return store_.signedInUserID();
 }
 
 // --- Sending
@@ -277,7 +277,7 @@ Write SharedEditSession::send(const WorkItemID& itemID) {
 
 Task<void> SharedEditSession::runQueue() {
     // Writes run in a later turn than the staging that queued them, one at a time.
-    co_await nextTurn(store_.runtime().mainQueue);
+    co_await nextTurn(store_.mainQueue());
     while (!queue_.empty()) {
         const QueuedWrite next = queue_.front();
         SharedWriteResult result = SharedWriteResult::landed();
@@ -552,7 +552,7 @@ Task<void> SharedEditSession::drainSharedWrites() {
     for (;;) {
         if (!queue_.empty()) {
             Write last = queue_.back().write;
-            auto waiting = awaitValue(last, store_.runtime().mainQueue);
+            auto waiting = awaitValue(last, store_.mainQueue());
             (void)co_await waiting;
             continue;
         }
@@ -586,7 +586,7 @@ Task<bool> SharedEditSession::sendPendingSharedEdits(double within) {
         answer->give(true);
         limit->cancel();
     }));
-    auto waiting = awaitValue(answer, store_.runtime().mainQueue);
+    auto waiting = awaitValue(answer, store_.mainQueue());
     const bool drained = co_await waiting;
     co_return drained;
 }

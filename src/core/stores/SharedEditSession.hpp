@@ -28,7 +28,7 @@
 
 namespace dovede {
 
-class WorkspaceStore;
+class SharedEditStoring;
 
 // The user's edits of shared tasks between the editor and the server: each task's typing
 // is staged as one draft, sent once the user pauses for the edit window (or at once when
@@ -52,7 +52,7 @@ public:
     // How long leaving waits for unsent edits, in seconds.
     static constexpr double leaveWaitLimit = 5;
 
-    SharedEditSession(WorkspaceStore& store, HandBacksChanged handBacksChanged);
+    SharedEditSession(SharedEditStoring& store, HandBacksChanged handBacksChanged);
     SharedEditSession(const SharedEditSession&) = delete;
     SharedEditSession& operator=(const SharedEditSession&) = delete;
     ~SharedEditSession();
@@ -167,7 +167,7 @@ private:
     void saveKept(std::vector<SharedEditDraft> drafts, std::vector<SharedEditHandBack> handBacks);
     void addHandBack(SharedEditHandBack handBack);
 
-    WorkspaceStore& store_;
+    SharedEditStoring& store_;
     HandBacksChanged handBacksChanged_;
     SharedEditWindows windows_ = SharedEditWindows::standard();
     std::optional<WorkItemID> pendingItemID_;

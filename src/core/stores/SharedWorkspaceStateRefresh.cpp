@@ -1,12 +1,11 @@
 #include "core/stores/SharedWorkspaceStateRefresh.hpp"
-#include "core/stores/sharing/SharingStore.hpp"
 
 #include "core/models/InboundInvitation.hpp"
 #include "core/projections/SharedProjectBindingPolicy.hpp"
 #include "core/projections/WorkspaceTeardownProjection.hpp"
 #include "core/services/SharedWorkspaceAPIClienting.hpp"
-#include "core/stores/SharedAccountScope.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/SharedRefreshStoring.hpp"
+#include "core/stores/SharedWorkspaceFailureText.hpp"
 
 namespace dovede {
 
@@ -21,7 +20,7 @@ bool rejectsAuthorization(const SharedWorkspaceAPIError& error) {
 
 }  // namespace
 
-SharedWorkspaceStateRefresh::SharedWorkspaceStateRefresh(WorkspaceStore& store, Hooks hooks, LogSink log)
+SharedWorkspaceStateRefresh::SharedWorkspaceStateRefresh(SharedRefreshStoring& store, Hooks hooks, LogSink log)
     : store_(store), hooks_(std::move(hooks)), log_(std::move(log)) {}
 
 SharedRefreshOutcome SharedWorkspaceStateRefresh::skip(SyncRefreshSkipReason reason) {
@@ -42,16 +41,16 @@ SharedRefreshOutcome SharedWorkspaceStateRefresh::fail(std::string message, bool
 Task<SharedRefreshOutcome> SharedWorkspaceStateRefresh::run() {
     const std::shared_ptr<SharedWorkspaceAPIClienting> client = store_.sharedAPIClient();
     if (!client) co_return skip(SyncRefreshSkipReason::noClient);
-    const SharedAccountScope scope = SharedAccountScope::capture(store_);
-    const auto stale = [&] { return !scope.holds(store_) || store_.sharedAPIClient() != client; };
+    const SharedAccountScope scope = store_.accountScope();
+    const auto stale = [&] { return store_.accountScope() != scope || store_.sharedAPIClient() != client; };
     const SharedRefreshOutcome cancelled = SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled);
 
-    const WorkspaceStore::SessionLookup lookup = co_await store_.currentSessionOrThrow();
+    const SessionLookup lookup = co_await store_.currentSessionOrThrow();
     if (stale()) co_return cancelled;
     if (!lookup) {
-        if (std::holds_alternative<WorkspaceStore::SessionLookupCancelled>(lookup.error())) co_return cancelled;
+        if (std::holds_alternative<SessionLookupCancelled>(lookup.error())) co_return cancelled;
         const auto* error = std::get_if<AuthError>(&lookup.error());
-        co_return fail(WorkspaceStore::sessionFailureMessage(lookup.error(), unknownFailure),
+        co_return fail(sessionFailureMessage(lookup.error(), unknownFailure),
                        error && error->isExpiredSession());
     }
     if (!*lookup) co_return skip(SyncRefreshSkipReason::noToken);
@@ -59,28 +58,28 @@ Task<SharedRefreshOutcome> SharedWorkspaceStateRefresh::run() {
 
     auto listing = co_await client->listWorkspaces(token);
     if (stale()) co_return cancelled;
-    if (!listing) co_return fail(WorkspaceStore::sharedMessage(listing.error()), rejectsAuthorization(listing.error()));
+    if (!listing) co_return fail(sharedWorkspaceFailureText(listing.error()), rejectsAuthorization(listing.error()));
     store_.setSharedWorkspaces(*listing);
 
     auto invites = co_await client->listPendingInvites(token);
     if (stale()) co_return cancelled;
-    if (!invites) co_return fail(WorkspaceStore::sharedMessage(invites.error()), rejectsAuthorization(invites.error()));
+    if (!invites) co_return fail(sharedWorkspaceFailureText(invites.error()), rejectsAuthorization(invites.error()));
 
-    std::vector<YondelCompanyInvitation> companies = co_await store_.sharing().companyInvitations(client, token);
+    std::vector<YondelCompanyInvitation> companies = co_await store_.companyInvitations(client, token);
     if (stale()) co_return cancelled;
     std::vector<InboundInvitation> pending;
     pending.reserve(invites->size() + companies.size());
     for (auto& invite : *invites) pending.push_back(InboundInvitation::project(std::move(invite)));
     for (auto& invitation : companies) pending.push_back(InboundInvitation::company(std::move(invitation)));
-    store_.sharing().setPendingInvitations(InboundInvitation::sortedByUrgency(std::move(pending)));
+    store_.setPendingInvitations(InboundInvitation::sortedByUrgency(std::move(pending)));
 
     auto notifications = co_await client->listNotifications(token);
     if (stale()) co_return cancelled;
     if (!notifications) {
-        co_return fail(WorkspaceStore::sharedMessage(notifications.error()),
+        co_return fail(sharedWorkspaceFailureText(notifications.error()),
                        rejectsAuthorization(notifications.error()));
     }
-    store_.sharing().setSharedNotifications(std::move(*notifications));
+    store_.setSharedNotifications(std::move(*notifications));
 
     if (hooks_.refreshTeams) {
         co_await hooks_.refreshTeams();
@@ -107,7 +106,7 @@ std::expected<void, std::string> SharedWorkspaceStateRefresh::reconcileSharedWor
     const Instant now = store_.dataFolderTime();
     SharedProjectBindingPolicy::Reconciliation next = SharedProjectBindingPolicy::reconciled(
         store_.sharedProjectBindings(), store_.projectCatalog(), listing, now);
-    if (!store_.projectRepository()) next.catalog = store_.projectCatalog();
+    if (!store_.hasProjectRepository()) next.catalog = store_.projectCatalog();
     for (const auto& heal : next.selfHeals) {
         if (!log_) break;
         log_(LogRecord{LogLevel::error, std::string(logCategory),

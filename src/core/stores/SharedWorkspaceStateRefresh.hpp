@@ -19,8 +19,8 @@
 
 namespace dovede {
 
+class SharedRefreshStoring;
 class SharedWorkspaceAPIClienting;
-class WorkspaceStore;
 
 // Brings everything the signed-in account shares into the store in one pass: its server
 // workspaces, pending project and company invitations, notifications and teams, one
@@ -33,9 +33,9 @@ class WorkspaceStore;
 // address, and otherwise ends as cancelled without writing anything more, so an answer
 // for one account never lands in another's store, files or teardown.
 //
-// Main thread only. The refresh holds the store by reference: it is owned beside the store
-// (by its sync client) and its tasks run in the store's task scope, which ends them before
-// the store goes.
+// Main thread only. The refresh holds the store's port by reference: it is owned beside the
+// store (by its sync client) and its tasks run in the store's task scope, which ends them
+// before the store goes.
 class SharedWorkspaceStateRefresh {
 public:
     // What the refresh asks of the parts built around it; each may be left empty.
@@ -52,7 +52,7 @@ public:
         std::function<void(Instant)> recordSuccess;
     };
 
-    SharedWorkspaceStateRefresh(WorkspaceStore& store, Hooks hooks, LogSink log = {});
+    SharedWorkspaceStateRefresh(SharedRefreshStoring& store, Hooks hooks, LogSink log = {});
 
     // One whole refresh. Never fails: failures are recorded and answered as `failed`.
     Task<SharedRefreshOutcome> run();
@@ -74,7 +74,7 @@ private:
     SharedRefreshOutcome fail(std::string message, bool authorizationRejected);
     SharedRefreshOutcome skip(SyncRefreshSkipReason reason);
 
-    WorkspaceStore& store_;
+    SharedRefreshStoring& store_;
     Hooks hooks_;
     LogSink log_;
 };

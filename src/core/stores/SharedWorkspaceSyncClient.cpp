@@ -1,4 +1,5 @@
 #include "core/stores/SharedWorkspaceStateRefresh.hpp"
+#include "core/stores/SharedRefreshStoring.hpp"
 #include "core/stores/SharedWorkspaceSyncClient.hpp"
 
 #include "core/services/SharedWorkspaceAPIClienting.hpp"
@@ -33,7 +34,7 @@ void SharedWorkspaceSyncClient::attach(WorkspaceStore& store) {
     hooks.recordSuccess = [weak = store_](Instant) {
         if (auto current = weak.lock()) current->sync().recordSyncSuccess();
     };
-    refresh_ = std::make_unique<SharedWorkspaceStateRefresh>(store, std::move(hooks), log_);
+    refresh_ = std::make_unique<SharedWorkspaceStateRefresh>(sharedRefreshPort(store), std::move(hooks), log_);
 }
 
 WorkspaceStore* SharedWorkspaceSyncClient::store() const { return store_.lock().get(); }

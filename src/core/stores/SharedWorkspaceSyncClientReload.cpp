@@ -258,7 +258,7 @@ Task<bool> SharedWorkspaceSyncClient::persistSharedProjectCache(SharedWorkspaceP
     if (!paths) co_return !current->sharedCacheStore();
     auto url = paths->sharedEventCacheURL(binding.localProjectID);
     if (!url) co_return false;
-    const std::uint64_t generation = current->agents().agentBoardScopeGeneration();
+    const std::uint64_t generation = current->accountScopeGeneration();
     const std::int64_t highest = SharedBoardReconstruction::highestSequence(envelopes);
 
     std::vector<SharedWorkspaceEventEnvelope> list = envelopes;
@@ -288,7 +288,7 @@ Task<bool> SharedWorkspaceSyncClient::persistSharedProjectCache(SharedWorkspaceP
     const std::optional<std::int64_t> count = co_await runInBackground(writer.serialExecutor(), mainQueue_, replace);
     if (!count) co_return false;
     current = store();
-    if (current && current->agents().agentBoardScopeGeneration() == generation) {
+    if (current && current->accountScopeGeneration() == generation) {
         current->sync().noteSharedCachedEventCount(*count, binding.localProjectID);
     }
     co_return true;

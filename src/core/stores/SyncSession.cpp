@@ -33,7 +33,7 @@ struct SyncSessionScope {
 
 static SyncSessionScope scopeOf(const WorkspaceStore& store) {
     SyncSessionScope scope;
-    scope.generation = store.agents().agentBoardScopeGeneration();
+    scope.generation = store.accountScopeGeneration();
     if (const auto& session = store.loadedSession()) scope.userID = session->user.id;
     if (const auto& client = store.sharedAPIClient()) scope.serverAddress = client->baseURL();
     if (const auto binding = store.activeSharedProjectBinding()) {

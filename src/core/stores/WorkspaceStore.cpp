@@ -1,3 +1,4 @@
+#include "core/stores/WorkspaceStorePorts.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/introduction/IntroductionStore.hpp"
 #include "core/stores/deletion/DeletionStore.hpp"
@@ -176,6 +177,7 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
       dataClock_(std::move(configuration.dataClock)),
       sharedAPIClientFactory_(std::move(configuration.sharedAPIClientFactory)),
       sharedSync_(std::move(configuration.sharedSync)),
+      ports_(std::make_unique<WorkspaceStorePorts>(*this)),
       deletion_(std::make_unique<DeletionStore>(*this, configuration.undoDeleteWindow)),
       agents_(std::make_unique<AgentsStore>(*this, std::move(configuration.agentDoneWindowStore))),
       sync_(std::make_unique<SharedSyncStore>(*this)),
@@ -220,7 +222,7 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
     projectionLocale_ = std::move(configuration.systemPlace.localeIdentifier);
 
     sanitizeSelection(presentation_.displayMode);
-    sharedEditSession_ = std::make_unique<SharedEditSession>(*this, [this] { notify(Field::sharedEditHandBacks); });
+    sharedEditSession_ = std::make_unique<SharedEditSession>(*ports_, [this] { notify(Field::sharedEditHandBacks); });
     connections_ = std::make_unique<ConnectionsStore>(*this);
     startProjectionClock();
 }

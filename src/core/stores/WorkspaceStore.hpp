@@ -28,6 +28,7 @@
 #include "core/models/AttachmentID.hpp"
 #include "core/models/AttachmentUploadProgress.hpp"
 #include "core/models/AuthError.hpp"
+#include "core/stores/SessionLookup.hpp"
 #include "core/models/AuthSession.hpp"
 #include "core/models/AuthUser.hpp"
 #include "core/models/Blocker.hpp"
@@ -142,6 +143,7 @@ class SharingStore;
 class DeletionStore;
 class IntroductionStore;
 class AgentsStore;
+class WorkspaceStorePorts;
 
 // The one observable store of the signed-in workspace. It lives on the main thread for
 // the life of the process and is re-pointed, never replaced, when the account or the
@@ -425,12 +427,9 @@ public:
 
     // --- Session lookup and command identifiers
 
-    // The cancellation failure: the store was re-pointed while the session was looked up.
-    struct SessionLookupCancelled {
-        friend bool operator==(const SessionLookupCancelled&, const SessionLookupCancelled&) = default;
-    };
-    using SessionLookupFailure = std::variant<SessionLookupCancelled, AuthError>;
-    using SessionLookup = std::expected<std::optional<AuthSession>, SessionLookupFailure>;
+    using SessionLookupCancelled = dovede::SessionLookupCancelled;
+    using SessionLookupFailure = dovede::SessionLookupFailure;
+    using SessionLookup = dovede::SessionLookup;
 
     Task<SessionLookup> currentSessionOrThrow();
     Task<std::optional<AuthSession>> currentSession(std::optional<std::string> requiredMessage);
@@ -687,6 +686,8 @@ public:
     const std::optional<WorkspaceRuntimePaths>& runtimePaths() const { return runtimePaths_; }
     // The store's clock, which stamps what the sync status records.
     Instant clockNow() const { return clock_(); }
+    // Raised by every reset of the account's scope (see SharedAccountScope).
+    std::uint64_t accountScopeGeneration() const { return accountScopeGeneration_; }
 
 private:
     std::shared_ptr<WorkspaceStore> lifetime_;
@@ -859,6 +860,7 @@ private:
     friend class DeletionStore;
     friend class IntroductionStore;
     friend class AgentsStore;
+    friend class WorkspaceStorePorts;
 
     ProjectBoardMode resolvedOwnershipMode(std::optional<ProjectBoardMode> mode) const;
     void adoptSharedTaskOwnership(TaskResponsibilityState state);
@@ -996,6 +998,12 @@ private:
     std::string projectionLocale_;
     std::optional<std::string> loadedAccountEmail_;
     std::unordered_map<WorkItemID, SharedEditDraft> sharedEdits_;
+
+    // The narrow ports the shared collaborators are written against.
+    std::unique_ptr<WorkspaceStorePorts> ports_;
+    // Raised whenever the account's scope is reset: shared work started under an older
+    // generation no longer applies (see SharedAccountScope).
+    std::uint64_t accountScopeGeneration_ = 0;
 
     // Deletion and undo; made before the fields below, whose hooks it does not use.
     std::unique_ptr<DeletionStore> deletion_;

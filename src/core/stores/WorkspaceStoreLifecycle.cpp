@@ -8,6 +8,7 @@
 #include "core/services/SharedWorkspaceAPIClienting.hpp"
 #include "core/stores/SharedProjectEventCacheStore.hpp"
 #include "core/stores/SharedProjectEventCacheWriter.hpp"
+#include "core/stores/SharedWorkspaceFailureText.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/support/PlatformFiles.hpp"
@@ -21,8 +22,7 @@ constexpr std::string_view freshProjectName = "Vizaduze";
 }  // namespace
 
 std::string WorkspaceStore::sharedMessage(const SharedWorkspaceAPIError& error) {
-    if (auto description = error.errorDescription(); description && !description->empty()) return *description;
-    return "The operation couldn't be completed.";
+    return sharedWorkspaceFailureText(error);
 }
 
 // --- Shared lifecycle calls

@@ -11,7 +11,7 @@ namespace dovede {
 Task<WorkspaceStore::SessionLookup> WorkspaceStore::currentSessionOrThrow() {
     if (!sessionProvider_) co_return SessionLookup(loadedSession_);
 
-    const std::uint64_t generation = agents_->agentBoardScopeGeneration();
+    const std::uint64_t generation = accountScopeGeneration_;
     const std::optional<UUID> userID = loadedSession_ ? std::optional<UUID>(loadedSession_->user.id) : std::nullopt;
 
     std::expected<AuthSession, AuthError> provided = co_await sessionProvider_();
@@ -20,7 +20,7 @@ Task<WorkspaceStore::SessionLookup> WorkspaceStore::currentSessionOrThrow() {
     // a late answer must not overwrite the new scope's session.
     const std::optional<UUID> currentUserID =
         loadedSession_ ? std::optional<UUID>(loadedSession_->user.id) : std::nullopt;
-    if (agents_->agentBoardScopeGeneration() != generation || currentUserID != userID) {
+    if (accountScopeGeneration_ != generation || currentUserID != userID) {
         co_return std::unexpected(SessionLookupFailure(SessionLookupCancelled{}));
     }
     if (!provided) co_return std::unexpected(SessionLookupFailure(provided.error()));
@@ -44,11 +44,7 @@ Task<std::optional<AuthSession>> WorkspaceStore::currentSession(std::optional<st
 }
 
 std::string WorkspaceStore::sessionFailureMessage(const SessionLookupFailure& failure, std::string_view fallback) {
-    if (const auto* error = std::get_if<AuthError>(&failure)) {
-        if (error->isExpiredSession()) return "Your session has expired. Please sign in again.";
-        if (auto description = error->errorDescription(); description && !description->empty()) return *description;
-    }
-    return std::string(fallback);
+    return dovede::sessionFailureMessage(failure, fallback);
 }
 
 WorkspaceCommandID WorkspaceStore::nextCommandID() const { return project_.dispatcher().commandID(); }

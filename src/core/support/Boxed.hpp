@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
-#include <memory>
 #include <utility>
+
+#include "core/support/StdHash.hpp"
 
 namespace dovede {
 
@@ -15,21 +15,31 @@ template <typename T>
 class Boxed {
 public:
     // Implicit, so that a record is built and assigned from the plain value.
-    Boxed(T value) : value_(std::make_unique<T>(std::move(value))) {}  // NOLINT(google-explicit-constructor)
-    Boxed(const Boxed& other) : value_(other.value_ ? std::make_unique<T>(*other.value_) : nullptr) {}
-    Boxed(Boxed&&) noexcept = default;
+    Boxed(T value) : value_(new T(std::move(value))) {}  // NOLINT(google-explicit-constructor)
+    Boxed(const Boxed& other) : value_(other.value_ ? new T(*other.value_) : nullptr) {}
+    Boxed(Boxed&& other) noexcept : value_(std::exchange(other.value_, nullptr)) {}
     Boxed& operator=(const Boxed& other) {
-        if (this != &other) value_ = other.value_ ? std::make_unique<T>(*other.value_) : nullptr;
+        if (this != &other) {
+            T* copy = other.value_ ? new T(*other.value_) : nullptr;
+            delete value_;
+            value_ = copy;
+        }
         return *this;
     }
-    Boxed& operator=(Boxed&&) noexcept = default;
-    ~Boxed() = default;
+    Boxed& operator=(Boxed&& other) noexcept {
+        if (this != &other) {
+            delete value_;
+            value_ = std::exchange(other.value_, nullptr);
+        }
+        return *this;
+    }
+    ~Boxed() { delete value_; }
 
     const T& get() const { return *value_; }
     T& get() { return *value_; }
     operator const T&() const { return *value_; }  // NOLINT(google-explicit-constructor)
-    const T* operator->() const { return value_.get(); }
-    T* operator->() { return value_.get(); }
+    const T* operator->() const { return value_; }
+    T* operator->() { return value_; }
 
     friend bool operator==(const Boxed& lhs, const Boxed& rhs) {
         if (!lhs.value_ || !rhs.value_) return lhs.value_ == rhs.value_;
@@ -37,7 +47,9 @@ public:
     }
 
 private:
-    std::unique_ptr<T> value_;
+    // Owned; a plain pointer rather than std::unique_ptr keeps <memory> out of every file
+    // that reads an event.
+    T* value_ = nullptr;
 };
 
 }  // namespace dovede

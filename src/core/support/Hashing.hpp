@@ -2,15 +2,28 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <optional>
-#include <string>
-#include <unordered_map>
+#include <utility>
 #include <variant>
 #include <vector>
 
 namespace dovede {
+
+// Maps are recognised by their member types rather than named, so that this header, read by
+// nearly every model, does not bring both map headers with it.
+template <typename M>
+concept HashedMapLike = requires {
+    typename M::key_type;
+    typename M::mapped_type;
+    typename M::hasher;
+};
+
+template <typename M>
+concept OrderedMapLike = requires {
+    typename M::key_type;
+    typename M::mapped_type;
+    typename M::key_compare;
+};
 
 // Feeds values into one hash, field by field. Lists feed their count and then their
 // elements; optionals a presence flag and then the value; unordered maps their pairs
@@ -53,14 +66,14 @@ public:
     static std::size_t hashOf(const std::pair<K, V>& pair) {
         return Hasher{}.combine(pair.first).combine(pair.second).finalize();
     }
-    template <typename K, typename V, typename H, typename E, typename A>
-    static std::size_t hashOf(const std::unordered_map<K, V, H, E, A>& map) {
+    template <HashedMapLike M>
+    static std::size_t hashOf(const M& map) {
         std::size_t sum = 0;
         for (const auto& entry : map) sum += Hasher{}.combine(entry.first).combine(entry.second).finalize();
         return Hasher{}.combine(map.size()).combine(sum).finalize();
     }
-    template <typename K, typename V, typename C, typename A>
-    static std::size_t hashOf(const std::map<K, V, C, A>& map) {
+    template <OrderedMapLike M>
+    static std::size_t hashOf(const M& map) {
         Hasher h;
         h.mix(map.size());
         for (const auto& entry : map) h.combine(entry.first).combine(entry.second);

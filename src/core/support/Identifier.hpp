@@ -1,7 +1,7 @@
 #pragma once
 
 #include <compare>
-#include <functional>
+#include <cstddef>
 #include <string>
 #include <utility>
 

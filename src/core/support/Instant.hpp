@@ -1,8 +1,10 @@
 #pragma once
 
 #include <compare>
+#include <cstddef>
 #include <cstdint>
-#include <functional>
+
+#include "core/support/StdHash.hpp"
 
 namespace dovede {
 
@@ -41,6 +43,6 @@ struct Instant {
 template <>
 struct std::hash<dovede::Instant> {
     std::size_t operator()(const dovede::Instant& instant) const noexcept {
-        return std::hash<std::int64_t>{}(instant.microsecondsSinceEpoch);
+        return static_cast<std::size_t>(instant.microsecondsSinceEpoch);
     }
 };

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <unordered_set>
 
 #include "core/support/Hashing.hpp"

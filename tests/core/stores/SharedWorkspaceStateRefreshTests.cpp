@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "core/stores/SharedWorkspaceCacheStore.hpp"
+#include "core/stores/SharedRefreshStoring.hpp"
 #include "core/stores/SharedWorkspaceStateRefresh.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
 #include "support/AccountStoreHarness.hpp"
@@ -85,7 +86,7 @@ struct RefreshHarness {
             failures.push_back(record);
         };
         hooks.recordSuccess = [this](Instant) { events.push_back("success"); };
-        refresh = std::make_unique<SharedWorkspaceStateRefresh>(*store, std::move(hooks),
+        refresh = std::make_unique<SharedWorkspaceStateRefresh>(sharedRefreshPort(*store), std::move(hooks),
                                                                 [this](const LogRecord& line) { logs.push_back(line); });
     }
 

@@ -256,7 +256,7 @@ TEST(SyncSessionFocus, FocusEmptiesTheBoardAndStartsANewScope) {
         snapshot.workItems.emplace(WorkItemID("t"), item("t"));
         return snapshot;
     }());
-    const auto generation = attached.store->agents().agentBoardScopeGeneration();
+    const auto generation = attached.store->accountScopeGeneration();
 
     attached.window<bool>(ann, [&](SyncSession& s) {
         s.focusSharedProject(binding);
@@ -264,7 +264,7 @@ TEST(SyncSessionFocus, FocusEmptiesTheBoardAndStartsANewScope) {
     });
     EXPECT_EQ(attached.store->activeProjectID(), binding.localProjectID);
     EXPECT_TRUE(attached.store->snapshot().workItems.empty());
-    EXPECT_GT(attached.store->agents().agentBoardScopeGeneration(), generation);
+    EXPECT_GT(attached.store->accountScopeGeneration(), generation);
     EXPECT_EQ(attached.session->sharedBoardLoadedFor(), ann);
     EXPECT_TRUE(attached.session->sharedBoardBelongs(ann));
     EXPECT_FALSE(attached.session->sharedBoardBelongs(bob));
@@ -275,10 +275,10 @@ TEST(SyncSessionFocus, FocusEmptiesTheBoardAndStartsANewScope) {
         snapshot.workItems.emplace(WorkItemID("kept"), item("kept"));
         return snapshot;
     }());
-    const auto focusedGeneration = attached.store->agents().agentBoardScopeGeneration();
+    const auto focusedGeneration = attached.store->accountScopeGeneration();
     attached.session->focusSharedProject(binding);
     EXPECT_TRUE(attached.store->snapshot().workItems.contains(WorkItemID("kept")));
-    EXPECT_EQ(attached.store->agents().agentBoardScopeGeneration(), focusedGeneration);
+    EXPECT_EQ(attached.store->accountScopeGeneration(), focusedGeneration);
     EXPECT_EQ(attached.session->sharedBoardLoadedFor(), ann) << "the last authorised user stays after the window";
 }
 

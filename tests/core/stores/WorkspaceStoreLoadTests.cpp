@@ -157,7 +157,7 @@ TEST(WorkspaceStoreLoad, AnotherAccountIsLoadedFromItsOwnFolderAndForgetsTheFirs
     auto store = harness.makeStore();
     harness.load(*store, "ann@example.com");
     store->createProject("Ann's", false);
-    const auto generation = store->agents().agentBoardScopeGeneration();
+    const auto generation = store->accountScopeGeneration();
     const auto availability = store->availabilityRequestRevision();
     store->acceptWorkspaceListing();
 
@@ -166,7 +166,7 @@ TEST(WorkspaceStoreLoad, AnotherAccountIsLoadedFromItsOwnFolderAndForgetsTheFirs
     EXPECT_EQ(store->loadedAccountEmail(), "bo@example.com");
     ASSERT_EQ(store->projects().size(), 1u);
     EXPECT_EQ(store->projects().front().name, "Start Here");
-    EXPECT_GT(store->agents().agentBoardScopeGeneration(), generation);
+    EXPECT_GT(store->accountScopeGeneration(), generation);
     EXPECT_EQ(store->availabilityRequestRevision(), availability + 1);
     EXPECT_FALSE(store->hasAcceptedWorkspaceListing());
     EXPECT_EQ(harness.sync->forgetEditsCount, 2);

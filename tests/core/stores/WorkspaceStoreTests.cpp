@@ -115,13 +115,13 @@ TEST(WorkspaceStoreHooks, AnotherActiveProjectResetsTheAgentPresentation) {
     store->sync().noteSharedServerRefusal(WorkspaceCommandID("command.refused"), std::nullopt);
 
     store->setActiveProjectID(ProjectID("project.test"));
-    EXPECT_EQ(store->agents().agentBoardScopeGeneration(), 0u);
+    EXPECT_EQ(store->accountScopeGeneration(), 0u);
     EXPECT_EQ(store->taskSurfaceKind(), TaskSurfaceKind::agents);
     EXPECT_EQ(store->sync().sharedServerRefusals().size(), 1u);
 
     FieldRecorder recorder(*store);
     store->setActiveProjectID(ProjectID("project.other"));
-    EXPECT_EQ(store->agents().agentBoardScopeGeneration(), 1u);
+    EXPECT_EQ(store->accountScopeGeneration(), 1u);
     EXPECT_EQ(store->taskSurfaceKind(), TaskSurfaceKind::tasks);
     EXPECT_FALSE(store->agents().agentProviderFilter());
     EXPECT_FALSE(store->agents().selectedAgentTaskID());

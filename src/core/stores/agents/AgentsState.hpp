@@ -21,8 +21,6 @@ struct AgentsState {
     std::optional<ProjectID> acquiredProjectID;
     std::optional<AgentReportsSync> reportsSyncedAt;
     AgentDoneWindow doneWindow = AgentDoneWindow::day;
-    // Raised by every reset: work started under an older generation no longer applies.
-    std::uint64_t scopeGeneration = 0;
 
     friend bool operator==(const AgentsState&, const AgentsState&) = default;
 };

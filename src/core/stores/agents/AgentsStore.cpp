@@ -53,7 +53,7 @@ void AgentsStore::setAgentReportsSyncedAt(std::optional<AgentReportsSync> value)
 
 void AgentsStore::resetAgentPresentation() {
     WorkspaceStore::Transaction transaction(kernel_);
-    kernel_.change(Field::agentBoardScopeGeneration, state_.scopeGeneration, [](std::uint64_t& generation) { ++generation; });
+    kernel_.change(Field::agentBoardScopeGeneration, kernel_.accountScopeGeneration_, [](std::uint64_t& generation) { ++generation; });
     setAgentBoardAcquiredProjectID(std::nullopt);
     setAgentReportsSyncedAt(std::nullopt);
     kernel_.setTaskSurfaceKind(TaskSurfaceKind::tasks);

@@ -60,7 +60,6 @@ public:
     const std::optional<ProjectID>& agentBoardAcquiredProjectID() const { return state_.acquiredProjectID; }
     const std::optional<AgentReportsSync>& agentReportsSyncedAt() const { return state_.reportsSyncedAt; }
     AgentDoneWindow agentDoneWindow() const { return state_.doneWindow; }
-    std::uint64_t agentBoardScopeGeneration() const { return state_.scopeGeneration; }
 
     // Plain writers, notifying only on a change (the reports time on every write). The
     // viewer's choices go through the operations below, which keep the selection valid.
@@ -68,7 +67,8 @@ public:
     void setAgentBoardAcquiredProjectID(std::optional<ProjectID> value);
     void setAgentReportsSyncedAt(std::optional<AgentReportsSync> value);
 
-    // Forgets the board's interaction state, in this order: a new scope generation, no
+    // Forgets the board's interaction state, in this order: a new account scope
+    // generation (the kernel's, see SharedAccountScope), no
     // acquired project, no reports time, the tasks surface, no selection, no provider
     // filter, no requested heads-up row. The done window stays.
     void resetAgentPresentation();

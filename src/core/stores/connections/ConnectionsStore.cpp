@@ -377,7 +377,7 @@ Task<bool> ConnectionsStore::schedulerSleep(double seconds) {
 // --- Consent
 
 bool ConnectionsStore::consentStillCurrent(const UUID& accountID, std::uint64_t generation) const {
-    return signedInUserID() == accountID && kernel_.agents().agentBoardScopeGeneration() == generation;
+    return signedInUserID() == accountID && kernel_.accountScopeGeneration() == generation;
 }
 
 Task<std::expected<std::string, AgentConsentFailure>> ConnectionsStore::consentAccess(UUID accountID,
@@ -401,7 +401,7 @@ Task<std::expected<std::string, AgentConsentFailure>> ConnectionsStore::consentA
 
 Task<std::expected<AgentConsent, AgentConsentFailure>> ConnectionsStore::readAgentConsent(UUID authorizationID,
                                                                                          UUID accountID) {
-    const std::uint64_t generation = kernel_.agents().agentBoardScopeGeneration();
+    const std::uint64_t generation = kernel_.accountScopeGeneration();
     const auto token = co_await consentAccess(accountID, generation);
     if (!token) co_return std::unexpected(token.error());
     const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.sharedAPIClient();
@@ -416,7 +416,7 @@ Task<std::expected<AgentConsent, AgentConsentFailure>> ConnectionsStore::readAge
 
 Task<std::expected<AgentConsentCallback, AgentConsentFailure>> ConnectionsStore::decideAgentConsent(
     UUID authorizationID, UUID accountID, AgentConsentDecision decision) {
-    const std::uint64_t generation = kernel_.agents().agentBoardScopeGeneration();
+    const std::uint64_t generation = kernel_.accountScopeGeneration();
     const auto token = co_await consentAccess(accountID, generation);
     if (!token) co_return std::unexpected(token.error());
     const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.sharedAPIClient();

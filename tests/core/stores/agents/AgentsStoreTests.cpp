@@ -436,7 +436,7 @@ TEST(AgentsStoreSurface, ResetFollowsItsOrderAndKeepsTheDoneWindow) {
     std::vector<WorkspaceStoreFieldSet> heard;
     auto subscription = f.store.subscribe([&](const WorkspaceStoreFieldSet& fields) { heard.push_back(fields); });
     agents.resetAgentPresentation();
-    EXPECT_EQ(agents.agentBoardScopeGeneration(), 1u);
+    EXPECT_EQ(f.store.accountScopeGeneration(), 1u);
     EXPECT_FALSE(agents.agentBoardAcquiredProjectID());
     EXPECT_FALSE(agents.agentReportsSyncedAt());
     EXPECT_EQ(f.store.taskSurfaceKind(), TaskSurfaceKind::tasks);
@@ -449,7 +449,7 @@ TEST(AgentsStoreSurface, ResetFollowsItsOrderAndKeepsTheDoneWindow) {
     // From the start state a reset still raises the generation and writes the reports time.
     heard.clear();
     agents.resetAgentPresentation();
-    EXPECT_EQ(agents.agentBoardScopeGeneration(), 2u);
+    EXPECT_EQ(f.store.accountScopeGeneration(), 2u);
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_TRUE(heard[0].contains(WorkspaceStoreField::agentBoardScopeGeneration));
     EXPECT_TRUE(heard[0].contains(WorkspaceStoreField::agentReportsSyncedAt));

@@ -325,14 +325,14 @@ TEST_F(SyncPollsTest, ResynchronisingStartsTheProjectOverFromSequenceZero) {
     bindings[0].lastServerSequence = 42;
     store.setSharedProjectBindings(bindings);
     store.sync().noteSharedCachedEventCount(42, ProjectID("project.test"));
-    const auto generation = store.agents().agentBoardScopeGeneration();
+    const auto generation = store.accountScopeGeneration();
     std::optional<std::int64_t> cursorAtReload;
     sync.onReload = [&] { cursorAtReload = store.sharedProjectBindings()[0].lastServerSequence; };
 
     EXPECT_EQ(run(store.sync().resyncActiveSharedProjectFromServer()), Outcome::refreshed());
     EXPECT_EQ(cursorAtReload, 0) << "the reload fetches the whole log";
     EXPECT_EQ(sync.reloadCount, 1);
-    EXPECT_GT(store.agents().agentBoardScopeGeneration(), generation) << "older work in flight drops its result";
+    EXPECT_GT(store.accountScopeGeneration(), generation) << "older work in flight drops its result";
     EXPECT_FALSE(store.agents().agentBoardAcquiredProjectID());
     EXPECT_FALSE(store.sync().activeSharedCachedEventCount());
     ASSERT_EQ(logged.size(), 1u);
@@ -343,10 +343,10 @@ TEST_F(SyncPollsTest, ResynchronisingStartsTheProjectOverFromSequenceZero) {
 
 TEST_F(SyncPollsTest, ResynchronisingALocalProjectOnlyRecordsTheSkip) {
     store.setSharedProjectBindings({});
-    const auto generation = store.agents().agentBoardScopeGeneration();
+    const auto generation = store.accountScopeGeneration();
     EXPECT_EQ(run(store.sync().resyncActiveSharedProjectFromServer()), Outcome::skipped(Reason::notShared));
     EXPECT_EQ(store.sync().syncStatus().lastSkip->reason, Reason::notShared);
-    EXPECT_EQ(store.agents().agentBoardScopeGeneration(), generation);
+    EXPECT_EQ(store.accountScopeGeneration(), generation);
     EXPECT_EQ(sync.reloadCount, 0);
     EXPECT_TRUE(logged.empty());
 }
