@@ -22,6 +22,7 @@
 #include "core/support/InlineBackgroundExecutor.hpp"
 #include "core/support/ManualMainQueue.hpp"
 #include "core/support/VirtualScheduler.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
 
 namespace {
 
@@ -79,7 +80,7 @@ void BM_BoardMoveToLayout(benchmark::State& state) {
     const WorkItemID moved("work.0");
     bool toProgress = true;
     for (auto _ : state) {
-        fixture.store->moveItem(moved, toProgress ? WorkLane::inProgress : WorkLane::backlog);
+        fixture.store->editing().moveItem(moved, toProgress ? WorkLane::inProgress : WorkLane::backlog);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         toProgress = !toProgress;
     }
@@ -121,7 +122,7 @@ void BM_StoreMoveAlone(benchmark::State& state) {
     WorkspaceStore store(WorkspaceStore::Runtime{queue, scheduler, executor}, std::move(configuration));
     bool toProgress = true;
     for (auto _ : state) {
-        store.moveItem(WorkItemID("work.0"), toProgress ? WorkLane::inProgress : WorkLane::backlog);
+        store.editing().moveItem(WorkItemID("work.0"), toProgress ? WorkLane::inProgress : WorkLane::backlog);
         toProgress = !toProgress;
     }
 }

@@ -61,6 +61,8 @@
 #include "core/support/Overloaded.hpp"
 #include "core/support/TaskAwaitables.hpp"
 #include "core/support/VirtualScheduler.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
 
 using namespace dovede;
 
@@ -277,7 +279,7 @@ bool saveHeadsUp(const QDir& folder, WorkspaceSnapshot snapshot, const QString& 
     if (!screen.store().snapshot().workItems.empty() && screen.store().viewerPersonID()) {
         raiseAssumptions(screen.store());
     }
-    screen.store().setSelectedNavigation(NavigationSection::headsUp);
+    screen.store().selection().setSelectedNavigation(NavigationSection::headsUp);
     screen.rest();
     auto* view = screen.window().findChild<app::HeadsUpView*>();
     if (view == nullptr) return false;
@@ -300,7 +302,7 @@ bool saveHeadsUp(const QDir& folder, WorkspaceSnapshot snapshot, const QString& 
                        [&](const HeadsUpItem::Ref::Assumption& ref) {
                            screen.store().confirmAssumption(ref.id, "The buyer confirmed the date by mail.");
                        },
-                       [&](const HeadsUpItem::Ref::Blocker& ref) { screen.store().clearBlocker(ref.id); },
+                       [&](const HeadsUpItem::Ref::Blocker& ref) { screen.store().editing().clearBlocker(ref.id); },
                        [&](const HeadsUpItem::Ref::ChallengeResponse& ref) {
                            screen.store().resolveAssumption(ref.id, AssumptionResolutionOutcome::stopped, "");
                        },
@@ -395,7 +397,7 @@ int main(int argc, char** argv) {
     {
         Screen sample(SampleWorkspaceFactory::makeSnapshot(pictureTime));
         written = save(folder, "main-window-sample", sample.window()) && written;
-        sample.store().setDisplayMode(WorkspaceDisplayMode::focusLists);
+        sample.store().selection().setDisplayMode(WorkspaceDisplayMode::focusLists);
         sample.rest();
         written = save(folder, "main-window-focus-lists", sample.window()) && written;
     }
@@ -403,22 +405,22 @@ int main(int argc, char** argv) {
         // The task inspector beside the board, in each of its modes, and its sheet.
         Screen sample(SampleWorkspaceFactory::makeSnapshot(pictureTime));
         auto* inspector = sample.window().findChild<app::MainWorkspaceView*>()->inspector();
-        sample.store().selectItem(std::nullopt);
+        sample.store().selection().selectItem(std::nullopt);
         sample.settle();
         written = save(folder, "inspector-empty", sample.window()) && written;
         const WorkItemID shown("work.pricing-research");
-        sample.store().selectItem(shown);
+        sample.store().selection().selectItem(shown);
         sample.settle();
         sample.settle();
         written = save(folder, "inspector-edit", sample.window()) && written;
-        sample.store().openTaskCreator(WorkLane::inProgress);
+        sample.store().selection().openTaskCreator(WorkLane::inProgress);
         sample.settle();
         auto* createForm = inspector->column()->content()->form();
         createForm->titleField()->setText("Draft the launch brief");
         Q_EMIT createForm->titleEdited(createForm->titleField()->text());
         sample.settle();
         written = save(folder, "inspector-create", sample.window()) && written;
-        sample.store().selectItem(shown);
+        sample.store().selection().selectItem(shown);
         sample.settle();
         // The composer's title kept focus; letting it go later would redraw the editor.
         if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
@@ -439,7 +441,7 @@ int main(int argc, char** argv) {
                           "Expand selected task");
         QApplication::processEvents();
         written = save(folder, "inspector-context-only", sample.window()) && written;
-        sample.store().openTaskExpanded(shown);
+        sample.store().selection().openTaskExpanded(shown);
         sample.settle();
         written = save(folder, "inspector-expanded-sheet", *inspector->sheet()) && written;
         inspector->sheet()->reject();
@@ -618,9 +620,9 @@ int main(int argc, char** argv) {
             // Done holds the work in progress too, so that the clear is caught half-way.
             for (const auto& column : sample.store().boardColumns()) {
                 if (column.id != WorkLane::inProgress) continue;
-                for (const auto& item : column.items()) sample.store().moveItem(item.id, WorkLane::done);
+                for (const auto& item : column.items()) sample.store().editing().moveItem(item.id, WorkLane::done);
             }
-            sample.store().cancelPendingUnblock();
+            sample.store().selection().cancelPendingUnblock();
             sample.settle();
             header->clearButton()->click();
             sample.advance(0.3);

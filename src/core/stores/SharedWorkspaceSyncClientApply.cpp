@@ -14,6 +14,7 @@
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
 #include "core/support/TaskAwaitables.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
 
 namespace dovede {
 
@@ -200,10 +201,10 @@ Task<SharedWorkspaceSyncClient::ApplyResult> SharedWorkspaceSyncClient::applyTak
     }
 
     current->deletion().reconcilePendingCompletedDeletion();
-    current->sanitizeSelection();
+    current->selection().sanitizeSelection();
     current->agents().reconcileAgentSelection();
     for (const auto& itemID : SharedBoardReconstruction::completedWorkItemIDs(taken)) {
-        current->registerUnblockingCompletionIfNeeded(itemID);
+        current->selection().registerUnblockingCompletionIfNeeded(itemID);
     }
     co_return ApplyResult{};
 }

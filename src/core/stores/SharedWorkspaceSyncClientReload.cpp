@@ -14,6 +14,7 @@
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
 #include "core/support/TaskAwaitables.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
 
 namespace dovede {
 
@@ -105,7 +106,7 @@ void SharedWorkspaceSyncClient::hydrateActiveSharedProjectFromCache() {
     if (current->activeProjectID() == binding->localProjectID) {
         current->agents().setAgentBoardAcquiredProjectID(binding->localProjectID);
     }
-    current->sanitizeSelection();
+    current->selection().sanitizeSelection();
     current->agents().reconcileAgentSelection();
 }
 
@@ -225,7 +226,7 @@ Task<SharedRefreshOutcome> SharedWorkspaceSyncClient::reloadActiveSharedProjectO
     current->setSharedTaskOwners(current->sharedTaskResponsibilityState().owners());
     current->agents().setAgentBoardAcquiredProjectID(captured->localProjectID);
     current->deletion().reconcilePendingCompletedDeletion();
-    current->sanitizeSelection();
+    current->selection().sanitizeSelection();
     current->agents().reconcileAgentSelection();
 
     auto bindings = current->sharedProjectBindings();

@@ -8,7 +8,10 @@ namespace dovede {
 
 TaskInspectorWorkspaceStore::TaskInspectorWorkspaceStore(WorkspaceStore& store, Scheduler& scheduler,
                                                          AttachmentImporter importer)
-    : store_(store), scheduler_(scheduler), importer_(std::move(importer)), roster_(store) {
+    : store_(store),
+      selection_(store.selection()),
+      editing_(store.editing()),
+      scheduler_(scheduler), importer_(std::move(importer)), roster_(store) {
     subscription_ = store_.subscribe([this](const WorkspaceStore::FieldSet&) {
         if (changed_) changed_();
     });
@@ -92,7 +95,7 @@ void TaskInspectorWorkspaceStore::sendSharedEditDraft() { (void)store_.sharedEdi
 Task<std::optional<WorkItemID>> TaskInspectorWorkspaceStore::createWorkItemAndWait(std::string title,
                                                                                    std::string summary,
                                                                                    WorkStatus status) {
-    co_return co_await store_.createWorkItemAndWait(std::move(title), std::move(summary), status, "");
+    co_return co_await editing_.createWorkItemAndWait(std::move(title), std::move(summary), status, "");
 }
 
 bool TaskInspectorWorkspaceStore::createAssumption(const std::string& title, const WorkItemID& linkedItemID,

@@ -1,6 +1,8 @@
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/introduction/IntroductionStore.hpp"
 #include "core/stores/deletion/DeletionStore.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
 
 #include <utility>
 
@@ -84,33 +86,6 @@ void WorkspaceStore::setActiveProjectID(ProjectID value) {
     sync_->forgetSharedServerRefusals();
 }
 
-void WorkspaceStore::setTaskSurfaceKind(TaskSurfaceKind value) { write(Field::taskSurfaceKind, presentation_.taskSurfaceKind, value); }
-void WorkspaceStore::setRequestedHeadsUpRowID(std::optional<std::string> value) {
-    write(Field::requestedHeadsUpRowID, presentation_.requestedHeadsUpRowID, std::move(value));
-}
-void WorkspaceStore::setSelectedNavigation(NavigationSection value) {
-    write(Field::selectedNavigation, presentation_.selectedNavigation, value);
-}
-void WorkspaceStore::setSelectedItemID(std::optional<WorkItemID> value) {
-    write(Field::selectedItemID, presentation_.selectedItemID, std::move(value));
-}
-void WorkspaceStore::setSelectedAssumptionID(std::optional<AssumptionID> value) {
-    write(Field::selectedAssumptionID, presentation_.selectedAssumptionID, std::move(value));
-}
-void WorkspaceStore::setIsCreatingTask(bool value) { write(Field::isCreatingTask, presentation_.isCreatingTask, value); }
-void WorkspaceStore::setCreationLane(WorkLane value) { write(Field::creationLane, presentation_.creationLane, value); }
-void WorkspaceStore::setPendingUnblockingConfirmation(std::optional<UnblockingConfirmation> value) {
-    write(Field::pendingUnblockingConfirmation, presentation_.pendingUnblockingConfirmation, std::move(value));
-}
-
-void WorkspaceStore::setDisplayMode(WorkspaceDisplayMode value) {
-    if (presentation_.displayMode == value) return;
-    presentation_.displayMode = value;
-    notify(Field::displayMode);
-    if (presentation_.selectedNavigation != NavigationSection::work) return;
-    sanitizeSelection(value);
-}
-
 void WorkspaceStore::setLastError(std::optional<std::string> value) {
     write(Field::lastError, lastError_, std::move(value));
 }
@@ -132,9 +107,6 @@ void WorkspaceStore::setTimeZone(TimeZone value) {
 }
 void WorkspaceStore::setLocale(std::string localeIdentifier) {
     write(Field::projectionLocale, projectionLocale_, std::move(localeIdentifier));
-}
-void WorkspaceStore::setExpandedTaskEditorRequest(std::optional<ExpandedTaskEditorRequest> value) {
-    write(Field::expandedTaskEditorRequest, presentation_.expandedTaskEditorRequest, std::move(value));
 }
 void WorkspaceStore::setLoadedAccountEmail(std::optional<std::string> value) {
     write(Field::loadedAccountEmail, loadedAccountEmail_, std::move(value));
@@ -176,6 +148,8 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
       dataClock_(std::move(configuration.dataClock)),
       sharedAPIClientFactory_(std::move(configuration.sharedAPIClientFactory)),
       sharedSync_(std::move(configuration.sharedSync)),
+      selection_(std::make_unique<SelectionStore>(*this)),
+      editing_(std::make_unique<TaskEditingStore>(*this)),
       deletion_(std::make_unique<DeletionStore>(*this, configuration.undoDeleteWindow)),
       agents_(std::make_unique<AgentsStore>(*this, std::move(configuration.agentDoneWindowStore))),
       sync_(std::make_unique<SharedSyncStore>(*this)),
@@ -190,8 +164,10 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
     projects_ = projectCatalog_.recentsFirstProjects();
     activeProjectID_ = projectCatalog_.activeProjectID;
 
-    presentation_.selectedNavigation = configuration.selectedNavigation;
-    presentation_.displayMode = configuration.displayMode;
+    // The presentation starts as configured, before anyone listens.
+    WorkspacePresentationState& presentation = selection_->state_;
+    presentation.selectedNavigation = configuration.selectedNavigation;
+    presentation.displayMode = configuration.displayMode;
 
     dataIDGenerator_ = std::move(configuration.idGenerator);
     attachmentBlobStoreOpener_ = std::move(configuration.attachmentBlobStoreOpener);
@@ -206,8 +182,8 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
 
     const auto assumptionBlocked = assumptionBlockedItemIDs(snapshot_);
     const auto ordered = sortedWorkItemIDs(snapshot_, &assumptionBlocked);
-    if (!ordered.empty()) presentation_.selectedItemID = ordered.front();
-    presentation_.selectedAssumptionID = firstOrderedAssumptionID(snapshot_);
+    if (!ordered.empty()) presentation.selectedItemID = ordered.front();
+    presentation.selectedAssumptionID = firstOrderedAssumptionID(snapshot_);
 
     loadedSession_ = std::move(configuration.loadedSession);
     sharedProjectBindings_ = std::move(configuration.sharedProjectBindings);
@@ -219,7 +195,7 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
     projectionTimeZone_ = std::move(configuration.systemPlace.timeZone);
     projectionLocale_ = std::move(configuration.systemPlace.localeIdentifier);
 
-    sanitizeSelection(presentation_.displayMode);
+    selection_->sanitizeSelection();
     sharedEditSession_ = std::make_unique<SharedEditSession>(*this, [this] { notify(Field::sharedEditHandBacks); });
     connections_ = std::make_unique<ConnectionsStore>(*this);
     startProjectionClock();

@@ -106,7 +106,6 @@
 #include "core/stores/SyncSessionAttachFailure.hpp"
 #include "core/stores/WorkspaceDispatcher.hpp"
 #include "core/stores/WorkspaceDispatcher.hpp"
-#include "core/stores/WorkspacePresentationState.hpp"
 #include "core/stores/WorkspaceProjectRepository.hpp"
 #include "core/stores/WorkspaceProjectSession.hpp"
 #include "core/stores/WorkspaceStoreApplicationOptions.hpp"
@@ -142,6 +141,8 @@ class SharingStore;
 class DeletionStore;
 class IntroductionStore;
 class AgentsStore;
+class SelectionStore;
+class TaskEditingStore;
 
 // The one observable store of the signed-in workspace. It lives on the main thread for
 // the life of the process and is re-pointed, never replaced, when the account or the
@@ -227,6 +228,12 @@ public:
     // The Agents board: its state, gate, memoised board and the owner's commands.
     AgentsStore& agents() { return *agents_; }
     const AgentsStore& agents() const { return *agents_; }
+    // Selection and presentation: the section, mode, selections, composer and unblock flow.
+    SelectionStore& selection() { return *selection_; }
+    const SelectionStore& selection() const { return *selection_; }
+    // Task editing: creating, editing, blocking, moving and completing tasks.
+    TaskEditingStore& editing() { return *editing_; }
+    const TaskEditingStore& editing() const { return *editing_; }
 
     // --- Observation
 
@@ -266,17 +273,6 @@ public:
     const WorkspaceSnapshot& snapshot() const { return snapshot_; }
     const std::vector<WorkspaceProject>& projects() const { return projects_; }
     const ProjectID& activeProjectID() const { return activeProjectID_; }
-    TaskSurfaceKind taskSurfaceKind() const { return presentation_.taskSurfaceKind; }
-    const std::optional<std::string>& requestedHeadsUpRowID() const { return presentation_.requestedHeadsUpRowID; }
-    NavigationSection selectedNavigation() const { return presentation_.selectedNavigation; }
-    const std::optional<WorkItemID>& selectedItemID() const { return presentation_.selectedItemID; }
-    const std::optional<AssumptionID>& selectedAssumptionID() const { return presentation_.selectedAssumptionID; }
-    bool isCreatingTask() const { return presentation_.isCreatingTask; }
-    WorkLane creationLane() const { return presentation_.creationLane; }
-    const std::optional<UnblockingConfirmation>& pendingUnblockingConfirmation() const {
-        return presentation_.pendingUnblockingConfirmation;
-    }
-    WorkspaceDisplayMode displayMode() const { return presentation_.displayMode; }
     const std::optional<std::string>& lastError() const { return lastError_; }
     const std::vector<SharedWorkspaceProjectBinding>& sharedProjectBindings() const { return sharedProjectBindings_; }
     const std::vector<SharedWorkspace>& sharedWorkspaces() const { return sharedWorkspaces_; }
@@ -291,9 +287,6 @@ public:
     Instant projectionNow() const { return projectionNow_; }
     const TimeZone& projectionTimeZone() const { return projectionTimeZone_; }
     const std::string& projectionLocale() const { return projectionLocale_; }
-    const std::optional<ExpandedTaskEditorRequest>& expandedTaskEditorRequest() const {
-        return presentation_.expandedTaskEditorRequest;
-    }
     const std::optional<std::string>& loadedAccountEmail() const { return loadedAccountEmail_; }
     const std::unordered_map<WorkItemID, SharedEditDraft>& sharedEdits() const { return sharedEdits_; }
 
@@ -312,17 +305,6 @@ public:
     void setProjects(std::vector<WorkspaceProject> value);
     // A change of project resets the agent presentation.
     void setActiveProjectID(ProjectID value);
-    void setTaskSurfaceKind(TaskSurfaceKind value);
-    void setRequestedHeadsUpRowID(std::optional<std::string> value);
-    void setSelectedNavigation(NavigationSection value);
-    void setSelectedItemID(std::optional<WorkItemID> value);
-    void setSelectedAssumptionID(std::optional<AssumptionID> value);
-    void setIsCreatingTask(bool value);
-    void setCreationLane(WorkLane value);
-    void setPendingUnblockingConfirmation(std::optional<UnblockingConfirmation> value);
-    // A change while the work section is shown keeps the task selection valid for the
-    // new mode.
-    void setDisplayMode(WorkspaceDisplayMode value);
     void setLastError(std::optional<std::string> value);
     void setSharedProjectBindings(std::vector<SharedWorkspaceProjectBinding> value);
     void setSharedWorkspaces(std::vector<SharedWorkspace> value);
@@ -332,7 +314,6 @@ public:
     // The app calls these when the system's time zone or locale changes.
     void setTimeZone(TimeZone value);
     void setLocale(std::string localeIdentifier);
-    void setExpandedTaskEditorRequest(std::optional<ExpandedTaskEditorRequest> value);
     void setLoadedAccountEmail(std::optional<std::string> value);
     void setSharedEdits(std::unordered_map<WorkItemID, SharedEditDraft> value);
 
@@ -454,28 +435,12 @@ public:
     std::vector<BoardColumnProjection> boardColumns() const;
     std::vector<FocusListGroupProjection> focusGroups() const;
     std::optional<CollectiveTaskCardPresentation> taskCardPresentation(const WorkItemID& itemID) const;
-    std::optional<WorkItem> selectedItem() const;
-    std::optional<Assumption> selectedAssumption() const;
-    std::optional<Assumption> selectedTaggedAssumption() const;
     std::vector<BlockerInboxItem> blockersAwaitingMe() const;
     std::optional<std::int64_t> sidebarNotificationCount(NavigationSection section) const;
     static bool statusClearsBlocker(WorkStatus status);
 
-    // --- Selection and task creation
+    // --- Attachment progress and the last error
 
-    void selectItem(std::optional<WorkItemID> itemID);
-    void sanitizeSelection();
-    void sanitizeTaskSelection(WorkspaceDisplayMode mode);
-    std::vector<WorkLane> creatableLanes() const;
-    void beginCreatingTask(WorkLane lane);
-    void openTaskCreator(WorkLane lane);
-    void openTaskCreatorToUnblock(const WorkItemID& blockedItemID, WorkLane lane);
-    // Links the created task to the blocked task the composer was opened for, once.
-    Task<void> linkCreatedTaskToPendingUnblocker(WorkItemID createdItemID);
-    void registerUnblockingCompletionIfNeeded(const WorkItemID& itemID);
-    void confirmPendingUnblock();
-    void cancelPendingUnblock();
-    void openTaskExpanded(const WorkItemID& itemID);
     void setAttachmentUploadProgress(const WorkItemID& itemID, std::string filename, std::string status,
                                      double fraction);
     void clearAttachmentUploadProgress(const WorkItemID& itemID);
@@ -542,41 +507,6 @@ public:
         "Local file storage is unavailable for this workspace.";
     static constexpr std::string_view attachmentCleanupFailureMessage =
         "Some attachment files could not be deleted. Dovede will retry cleanup.";
-
-    // --- Task operations
-    //
-    // Task identifiers are taken by value: a caller may pass one that lives in the store's
-    // snapshot or selection, which these operations replace.
-
-    // Creates a task and answers its identifier once it exists: at once for a local
-    // project, after the shared write for a shared one; none when it was not created.
-    Task<std::optional<WorkItemID>> createWorkItemAndWait(std::string title, std::string summary, WorkStatus status,
-                                                          std::string suggestedRecovery);
-    // Creates a task; answers its identifier for a local project and none for a shared
-    // one, whose creation completes in the background.
-    std::optional<WorkItemID> createWorkItem(std::string title, std::string summary, WorkStatus status,
-                                             std::string suggestedRecovery);
-    Task<std::optional<WorkItemID>> submitCreateWorkItem(WorkspaceCommand command);
-    // Selects the task the create command made, if it exists, and closes the composer.
-    std::optional<WorkItemID> finishCreateWorkItem(const WorkspaceCommand& command);
-    void updateWorkItemCore(WorkItemID itemID, std::string_view title, std::string_view summary);
-    void updateSelectedItem(std::string_view title, std::string_view summary, WorkStatus status,
-                            std::string_view blockerReason, BlockerKind blockerKind, std::string_view suggestedRecovery);
-    void updateBlocker(WorkItemID itemID, BlockerKind kind, std::string_view reason,
-                       const std::optional<PersonID>& ownerID);
-    // Clears the blocker of a task that has one.
-    void clearBlocker(WorkItemID itemID);
-    // Moves the task to the lane's default status, selects it and closes the composer; a
-    // refused move changes neither selection nor composer.
-    void moveItem(WorkItemID itemID, WorkLane lane);
-    // A card dropped on a lane: the card is selected, then moved as `moveItem` does (a
-    // refused move keeps the selection of the dropped card); told once.
-    void dropItem(WorkItemID itemID, WorkLane lane);
-    void completeItem(WorkItemID itemID);
-    // Take or release from a card or the inspector, sent as the claim or release command.
-    // A take the responsibility state already refuses (still syncing, just taken) sends
-    // nothing and leaves its sentence in `lastError`.
-    void performCollectiveAction(const WorkItemID& itemID, CollectiveTaskCardAction action);
 
     // The scheduler the store runs on, for views whose sequences must keep the same time.
     Scheduler& scheduler() const { return runtime_.scheduler; }
@@ -859,6 +789,8 @@ private:
     friend class DeletionStore;
     friend class IntroductionStore;
     friend class AgentsStore;
+    friend class SelectionStore;
+    friend class TaskEditingStore;
 
     ProjectBoardMode resolvedOwnershipMode(std::optional<ProjectBoardMode> mode) const;
     void adoptSharedTaskOwnership(TaskResponsibilityState state);
@@ -886,7 +818,6 @@ private:
 
     void startProjectionClock();
     void tickProjectionClock();
-    void sanitizeSelection(WorkspaceDisplayMode taskDisplayMode);
 
     TaskSurfaceInput taskSurfaceProjectionInput() const;
     TaskSurfaceProjection taskSurface(bool excludeAgentTasks) const;
@@ -906,7 +837,6 @@ private:
     // told), false when nothing changed or it was refused (with `lastError` set).
     bool applyLocally(const WorkspaceCommand& command);
     void finishLocalChange(const WorkspaceCommand& command, std::vector<AttachmentBlobID> orphanedBlobIDs);
-    bool dispatchLaneChange(const WorkItemID& itemID, WorkLane lane);
     // Installs the session of a project of the data folder (the one given, else one
     // opened now) with its attachment files; without a folder, an in-memory session.
     void installProject(const ProjectID& projectID, std::optional<WorkspaceProjectSession> opened = std::nullopt);
@@ -978,8 +908,9 @@ private:
     FieldSet batchedFields_;
 
     WorkspaceSnapshot snapshot_;
-    // The section, mode, selections and composer the user is looking at.
-    WorkspacePresentationState presentation_;
+    // Selection and presentation, then task editing; made before the stores below.
+    std::unique_ptr<SelectionStore> selection_;
+    std::unique_ptr<TaskEditingStore> editing_;
     std::vector<WorkspaceProject> projects_;
     ProjectID activeProjectID_;
     std::uint64_t stateRevision_ = 0;

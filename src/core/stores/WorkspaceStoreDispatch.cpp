@@ -4,6 +4,7 @@
 #include "core/models/TaskOwnership.hpp"
 #include "core/reducers/TaskMoveResponsibilityPolicy.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/deletion/DeletionStore.hpp"
 
 namespace dovede {
@@ -97,7 +98,7 @@ bool WorkspaceStore::applyLocally(const WorkspaceCommand& command) {
 void WorkspaceStore::finishLocalChange(const WorkspaceCommand& command, std::vector<AttachmentBlobID> orphanedBlobIDs) {
     notify(Field::snapshot);
     deletion_->reconcilePendingCompletedDeletion();
-    sanitizeSelection(presentation_.displayMode);
+    selection_->sanitizeSelection();
 
     const bool deletesTasks = command.is<WorkspaceCommand::DeleteCompletedWorkItem>() ||
                               command.is<WorkspaceCommand::DeleteWorkItems>() ||

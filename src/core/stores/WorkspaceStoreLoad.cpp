@@ -9,6 +9,7 @@
 #include "core/stores/PendingWorkspaceImportStore.hpp"
 #include "core/stores/SharedEditSession.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/connections/ConnectionsStore.hpp"
 #include "core/stores/deletion/DeletionStore.hpp"
 #include "core/stores/introduction/IntroductionStore.hpp"
@@ -112,8 +113,8 @@ void WorkspaceStore::finishAccountLoad(const AuthSession& session, std::expected
     setSnapshot(std::move(read->snapshot));
     resetPerProjectState();
     setSharedProjectBindings(std::move(read->bindings));
-    setSelectedNavigation(NavigationSection::work);
-    setIsCreatingTask(false);
+    selection_->setSelectedNavigation(NavigationSection::work);
+    selection_->setIsCreatingTask(false);
     deletion_->clearUndoableDelete();
     deletion_->clearPendingCompletedDeletion(std::nullopt);
     setLoadedAccountEmail(key);
@@ -125,7 +126,7 @@ void WorkspaceStore::finishAccountLoad(const AuthSession& session, std::expected
     if (const auto project = activeProject(); !project || !project->introductionVersion) {
         ensureCurrentAccountPersonIfNeeded();
     }
-    sanitizeSelection(presentation_.displayMode);
+    selection_->sanitizeSelection();
 
     if (!activeIsShared) {
         garbageCollectLocalAttachmentBlobs(false);
@@ -147,8 +148,8 @@ void WorkspaceStore::enterLoadFailure(const std::string& description, const std:
     setSnapshot(WorkspaceSnapshot::empty());
     resetPerProjectState();
     setSharedProjectBindings({});
-    setSelectedNavigation(NavigationSection::work);
-    setIsCreatingTask(false);
+    selection_->setSelectedNavigation(NavigationSection::work);
+    selection_->setIsCreatingTask(false);
     deletion_->clearUndoableDelete();
     deletion_->clearPendingCompletedDeletion(std::nullopt);
 
@@ -156,7 +157,7 @@ void WorkspaceStore::enterLoadFailure(const std::string& description, const std:
     // the same account reads the local data again instead of keeping this empty state.
     setLoadedAccountEmail(key);
     loadedWorkspaceAccountEmail_.reset();
-    sanitizeSelection(presentation_.displayMode);
+    selection_->sanitizeSelection();
 
     std::string sentence = std::string(localDataUnavailablePrefix) + description;
     localDataUnavailableMessage_ = sentence;

@@ -5,6 +5,7 @@
 
 #include "core/models/WorkspaceSnapshotQueries.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
 #include "core/support/EmailAddress.hpp"
 #include "core/support/Text.hpp"
 
@@ -162,7 +163,7 @@ void WorkspaceStore::createAssumption(std::string title, std::string description
                                                 actingPersonID(), std::move(linkedWorkItemIDs),
                                                 std::move(linkedMeetingID), std::move(affectedPersonIDs), expiresAt});
     const auto ordered = orderedAssumptions(snapshot_);
-    setSelectedAssumptionID(ordered.empty() ? std::nullopt : std::optional<AssumptionID>(ordered.front().id));
+    selection_->setSelectedAssumptionID(ordered.empty() ? std::nullopt : std::optional<AssumptionID>(ordered.front().id));
 }
 
 void WorkspaceStore::challengeAssumption(const AssumptionID& assumptionID, ChallengeType type, std::string reason) {

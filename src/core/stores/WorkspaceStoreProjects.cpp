@@ -9,6 +9,7 @@
 #include "core/projections/ProjectSwitcherProjection.hpp"
 #include "core/projections/TaskSurfaceProjector.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/deletion/DeletionStore.hpp"
 #include "core/stores/introduction/IntroductionStore.hpp"
 #include "core/support/SystemWorkspaceClock.hpp"
@@ -127,10 +128,10 @@ void WorkspaceStore::switchProject(ProjectID projectID) {
     } else {
         introduction_->seedIntroductionIfNeeded(loadedSession_ ? std::optional<AuthUser>(loadedSession_->user) : std::nullopt);
     }
-    setIsCreatingTask(false);
+    selection_->setIsCreatingTask(false);
     deletion_->clearUndoableDelete();
     deletion_->clearPendingCompletedDeletion(std::nullopt);
-    sanitizeSelection(presentation_.displayMode);
+    selection_->sanitizeSelection();
     if (!shared) garbageCollectLocalAttachmentBlobs(false);
 }
 
@@ -186,10 +187,10 @@ std::optional<ProjectID> WorkspaceStore::createProject(std::string_view name, bo
     } else {
         ensureCurrentAccountPersonIfNeeded();
     }
-    setIsCreatingTask(false);
+    selection_->setIsCreatingTask(false);
     deletion_->clearUndoableDelete();
     deletion_->clearPendingCompletedDeletion(std::nullopt);
-    sanitizeSelection(presentation_.displayMode);
+    selection_->sanitizeSelection();
     garbageCollectLocalAttachmentBlobs(false);
     return newID;
 }
@@ -261,7 +262,7 @@ void WorkspaceStore::setContextWorkItem(WorkItemID itemID, bool tracked) {
     }
     applyProjectCatalog(std::move(next));
 
-    if (!tracked && presentation_.selectedItemID == itemID && presentation_.selectedNavigation == NavigationSection::work) {
+    if (!tracked && selection_->selectedItemID() == itemID && selection_->selectedNavigation() == NavigationSection::work) {
         const auto board = taskSurface(true).boardItemIDs;
         const auto assumptionBlocked = assumptionBlockedItemIDs(snapshot_);
         std::optional<WorkItemID> first;
@@ -271,7 +272,7 @@ void WorkspaceStore::setContextWorkItem(WorkItemID itemID, bool tracked) {
                 break;
             }
         }
-        setSelectedItemID(first);
+        selection_->setSelectedItemID(first);
     }
     setLastError(std::nullopt);
 }

@@ -37,6 +37,7 @@
 #include "core/support/InlineBackgroundExecutor.hpp"
 #include "core/support/ManualMainQueue.hpp"
 #include "core/support/VirtualScheduler.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
 
 using namespace dovede;
 
@@ -102,11 +103,11 @@ private Q_SLOTS:
         harness.window->show();
         QCoreApplication::processEvents();
         const WorkItemID selected = harness.store->snapshot().blockers.begin()->first;
-        if (!selectAfterSwitching) harness.store->selectItem(selected);
+        if (!selectAfterSwitching) harness.store->selection().selectItem(selected);
         harness.queue.runUntilIdle();
         QCoreApplication::processEvents();
-        harness.store->setDisplayMode(WorkspaceDisplayMode::focusLists);
-        if (selectAfterSwitching) harness.store->selectItem(selected);
+        harness.store->selection().setDisplayMode(WorkspaceDisplayMode::focusLists);
+        if (selectAfterSwitching) harness.store->selection().selectItem(selected);
         // One turn of the store's queue and of the event loop: what the next frame paints.
         harness.queue.runUntilIdle();
         QCoreApplication::processEvents();
@@ -172,15 +173,15 @@ private Q_SLOTS:
         const WorkItemID itemID = column.items().front().id;
         auto* card = harness.board()->card(itemID);
         QVERIFY(card != nullptr);
-        QVERIFY(!harness.store->expandedTaskEditorRequest());
+        QVERIFY(!harness.store->selection().expandedTaskEditorRequest());
 
         QTest::mouseDClick(card, Qt::LeftButton, {}, card->cardRect().center().toPoint());
 
-        const auto request = harness.store->expandedTaskEditorRequest();
+        const auto request = harness.store->selection().expandedTaskEditorRequest();
         QVERIFY(request.has_value());
         QCOMPARE(request->itemID, itemID);
         // The clicks of the double-click select the task as well.
-        QCOMPARE(harness.store->selectedItemID(), std::optional<WorkItemID>(itemID));
+        QCOMPARE(harness.store->selection().selectedItemID(), std::optional<WorkItemID>(itemID));
     }
 
     void theClearFollowsTheCelebrationPreferenceAsItIsNow() {
@@ -226,7 +227,7 @@ private Q_SLOTS:
         SampleWindow harness;
         QVERIFY(harness.pane()->unblockingConfirmation() == nullptr);
         const auto pending = harness.confirmation();
-        harness.store->setPendingUnblockingConfirmation(pending);
+        harness.store->selection().setPendingUnblockingConfirmation(pending);
         harness.pane()->refresh();
 
         QPointer<app::UnblockingConfirmationAlert> alert = harness.pane()->unblockingConfirmation();
@@ -249,7 +250,7 @@ private Q_SLOTS:
         harness.pane()->refresh();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-        QVERIFY(!harness.store->pendingUnblockingConfirmation());
+        QVERIFY(!harness.store->selection().pendingUnblockingConfirmation());
         QCOMPARE(harness.store->snapshot().blockers.contains(pending.blockedItemID), !confirm);
         QVERIFY(alert == nullptr);
         QVERIFY(harness.pane()->unblockingConfirmation() == nullptr);
@@ -258,14 +259,14 @@ private Q_SLOTS:
     void aQuestionAboutAnotherTaskReplacesTheOpenOne() {
         SampleWindow harness;
         auto first = harness.confirmation();
-        harness.store->setPendingUnblockingConfirmation(first);
+        harness.store->selection().setPendingUnblockingConfirmation(first);
         harness.pane()->refresh();
         QPointer<app::UnblockingConfirmationAlert> shown = harness.pane()->unblockingConfirmation();
 
         auto second = first;
         second.itemID = WorkItemID("work.another");
         second.taskTitle = "Another";
-        harness.store->setPendingUnblockingConfirmation(second);
+        harness.store->selection().setPendingUnblockingConfirmation(second);
         harness.pane()->refresh();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
@@ -273,7 +274,7 @@ private Q_SLOTS:
         QVERIFY(harness.pane()->unblockingConfirmation() != nullptr);
         QVERIFY(harness.pane()->unblockingConfirmation()->informativeText().startsWith("\u201C" "Another\u201D"));
         // The replaced question's answer is not taken for the new one.
-        QVERIFY(harness.store->pendingUnblockingConfirmation() == second);
+        QVERIFY(harness.store->selection().pendingUnblockingConfirmation() == second);
     }
 };
 

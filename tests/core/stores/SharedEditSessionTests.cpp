@@ -10,6 +10,7 @@
 #include "support/SharedStoreFixture.hpp"
 #include "support/SharedSyncClientFixture.hpp"
 #include "support/TaskRunning.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
 
 namespace dovede {
 namespace shared_edit_session_tests {
@@ -64,7 +65,7 @@ struct Edits {
     // Moves a task on the board; the sync client answers the move after `seconds`.
     void moveTaking(const std::string& id, double seconds) {
         sync->writeDelay = seconds;
-        store->moveItem(WorkItemID(id), WorkLane::inProgress);
+        store->editing().moveItem(WorkItemID(id), WorkLane::inProgress);
         harness.queue.runUntilIdle();
     }
     std::vector<std::string> writtenTitles() const {
@@ -514,7 +515,7 @@ TEST(SharedEditLeaving, SigningOutWaitsForATakeInFlight) {
                                ProjectBoardMode::collective);
     board.holders({{"work.free", std::nullopt}});
     board.sync->writeDelay = 3;
-    board.store->performCollectiveAction(WorkItemID("work.free"), CollectiveTaskCardAction::take);
+    board.store->editing().performCollectiveAction(WorkItemID("work.free"), CollectiveTaskCardAction::take);
     harness.queue.runUntilIdle();
     ASSERT_EQ(board.writtenKinds(), std::vector<WorkspaceCommandKind>{WorkspaceCommandKind::claimWorkItem});
 
@@ -666,7 +667,7 @@ TEST(SharedEditKeeping, TextTypedBeforeQuittingWithTheServerUnreachableIsBackAft
         auto store = account.harness.makeStore();
         account.harness.load(*store, "ann@example.com");
         ASSERT_TRUE(store->createProject("Work", false));
-        typedInto = *store->createWorkItem("Plan", "", WorkStatus::backlog, "");
+        typedInto = *store->editing().createWorkItem("Plan", "", WorkStatus::backlog, "");
         AccountEdits::share(*store);
         account.harness.sync->writeDelay = 600;
         store->sharedEditSession().stageSharedText(typedInto, "Typed before quitting", "");
@@ -768,7 +769,7 @@ TEST(SharedEditKeeping, OnlyDismissingTheLastMirroredHandBackDeletesTheKeptFile)
     account.harness.load(*store, "ann@example.com");
     ASSERT_EQ(store->sharedEditHandBacks().size(), 1u);
     ASSERT_TRUE(store->createProject("Work", false));
-    const WorkItemID task = *store->createWorkItem("Plan", "", WorkStatus::backlog, "");
+    const WorkItemID task = *store->editing().createWorkItem("Plan", "", WorkStatus::backlog, "");
     AccountEdits::share(*store);
 
     // A hand-back of this run's typing is not mirrored in the file.
@@ -799,7 +800,7 @@ TEST(SharedEditKeeping, ADraftOfAProjectNotOpenOutlastsASignOutAndIsSentAtTheFir
     account.harness.load(*store, "ann@example.com");
     ASSERT_TRUE(store->createProject("First", false));
     const ProjectID first = store->activeProjectID();
-    const WorkItemID task = *store->createWorkItem("Plan", "", WorkStatus::backlog, "");
+    const WorkItemID task = *store->editing().createWorkItem("Plan", "", WorkStatus::backlog, "");
     SharedEditDraft owed{task, first, SharedEditDraft::Text::board(store->snapshot().workItems.at(task)),
                          std::nullopt, true};
     owed.text->type("Typed in the first project", "");

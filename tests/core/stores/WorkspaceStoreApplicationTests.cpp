@@ -7,6 +7,8 @@
 #include "support/FakeSharedWorkspaceAPIClient.hpp"
 #include "support/ScratchFolder.hpp"
 #include "support/StoreTestSupport.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
 
 namespace dovede {
 namespace workspace_store_application_tests {
@@ -42,7 +44,7 @@ struct ApplicationHarness : StoreHarness {
         EXPECT_EQ(store.snapshot(), WorkspaceSnapshot::empty());
         EXPECT_EQ(store.projectCatalog(), WorkspaceProjectCatalog::initial(SampleWorkspaceFactory::referenceNow));
         // Writes are refused rather than kept in memory only.
-        EXPECT_FALSE(store.createWorkItem("Lost", "", WorkStatus::backlog, ""));
+        EXPECT_FALSE(store.editing().createWorkItem("Lost", "", WorkStatus::backlog, ""));
         EXPECT_EQ(store.lastError(), before);
         EXPECT_EQ(store.snapshot(), WorkspaceSnapshot::empty());
     }
@@ -120,7 +122,7 @@ TEST(WorkspaceStoreApplication, TasksCreatedHeadlessReachTheBoardAndTheLogOnDisk
     EXPECT_EQ(columns[0].activeItems[0].title, "Write the brief");
     ASSERT_EQ(columns[1].activeItems.size(), 1u);
     EXPECT_EQ(columns[1].activeItems[0].title, "Book the venue");
-    EXPECT_TRUE(store->selectedItemID());
+    EXPECT_TRUE(store->selection().selectedItemID());
 
     auto logURL = store->projectRepository()->eventLogURL(store->activeProjectID());
     ASSERT_TRUE(logURL);
@@ -144,7 +146,7 @@ TEST(WorkspaceStoreApplication, ASecondStoreOnTheSameDataFolderIsRefused) {
     ApplicationHarness harness;
     auto first = harness.open();
     ASSERT_FALSE(first->lastError()) << *first->lastError();
-    ASSERT_TRUE(first->createWorkItem("Kept", "", WorkStatus::backlog, ""));
+    ASSERT_TRUE(first->editing().createWorkItem("Kept", "", WorkStatus::backlog, ""));
     const auto logPath = std::static_pointer_cast<JSONWorkspaceEventLog>(first->dispatcher().eventLog)->url();
     const std::string logBefore = testing::readFile(logPath);
     const std::string catalogBefore = testing::readFile(harness.dataFolder() / "projects.json");
@@ -156,7 +158,7 @@ TEST(WorkspaceStoreApplication, ASecondStoreOnTheSameDataFolderIsRefused) {
     EXPECT_EQ(testing::readFile(logPath), logBefore);
     EXPECT_EQ(testing::readFile(harness.dataFolder() / "projects.json"), catalogBefore);
 
-    ASSERT_TRUE(first->createWorkItem("Still saved", "", WorkStatus::backlog, ""));
+    ASSERT_TRUE(first->editing().createWorkItem("Still saved", "", WorkStatus::backlog, ""));
     const auto history = first->snapshot().eventHistory;
     EXPECT_EQ(JSONWorkspaceEventLog(logPath).loadEvents(), history);
 
@@ -177,7 +179,7 @@ TEST(WorkspaceStoreApplication, OpeningRemovesStaleTemporaryFilesOfTheDataFolder
     std::string logBefore;
     {
         auto store = harness.open();
-        ASSERT_TRUE(store->createWorkItem("Kept", "", WorkStatus::backlog, ""));
+        ASSERT_TRUE(store->editing().createWorkItem("Kept", "", WorkStatus::backlog, ""));
         const auto logPath = std::static_pointer_cast<JSONWorkspaceEventLog>(store->dispatcher().eventLog)->url();
         projectFolder = logPath.parent_path().string();
         logBefore = testing::readFile(logPath);
@@ -234,7 +236,7 @@ TEST(WorkspaceStoreApplication, AnOpenedProjectIsWrittenByTheLogThatReadIt) {
     const ProjectID introduction = store->activeProjectID();
     store.reset();
     store = harness.open();
-    ASSERT_TRUE(store->createWorkItem("Write the brief", "", WorkStatus::backlog, ""));
+    ASSERT_TRUE(store->editing().createWorkItem("Write the brief", "", WorkStatus::backlog, ""));
     store.reset();
 
     auto logOf = [](const WorkspaceStore& opened) {
@@ -244,7 +246,7 @@ TEST(WorkspaceStoreApplication, AnOpenedProjectIsWrittenByTheLogThatReadIt) {
     ASSERT_EQ(store->activeProjectID(), launch);
     ASSERT_EQ(store->snapshot().eventHistory.size(), 1u);
     EXPECT_TRUE(logOf(*store)->continuesFrom(store->snapshot().eventHistory));
-    ASSERT_TRUE(store->createWorkItem("Book the venue", "", WorkStatus::backlog, ""));
+    ASSERT_TRUE(store->editing().createWorkItem("Book the venue", "", WorkStatus::backlog, ""));
     EXPECT_EQ(testing::readFile(logOf(*store)->url()), JSONWorkspaceEventLog::fileText(store->snapshot().eventHistory));
 
     store->switchProject(introduction);

@@ -6,6 +6,7 @@
 #include "core/models/AttachmentContentTypeResolving.hpp"
 #include "core/stores/LocalAttachmentBlobStore.hpp"
 #include "support/AccountStoreHarness.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
 
 namespace dovede {
 namespace workspace_store_attachments_tests {
@@ -69,7 +70,7 @@ struct AttachmentHarness : AccountStoreHarness {
     AttachmentHarness() {
         load(*store, "ann@example.com");
         store->createProject("Files", false);
-        task = *store->createWorkItem("With a file", "", WorkStatus::complete, "");
+        task = *store->editing().createWorkItem("With a file", "", WorkStatus::complete, "");
         attachment = stored("notes.txt", AttachmentBlobID("blob.notes"));
     }
 
@@ -143,7 +144,7 @@ TEST(WorkspaceStoreAttachments, ADeletedTasksFilesWaitForTheUndoWindow) {
 TEST(WorkspaceStoreAttachments, ANewDeletionOrAProjectSwitchEndsTheWaitOfEarlierFiles) {
     AttachmentHarness harness;
     auto& store = *harness.store;
-    const auto other = *store.createWorkItem("Second", "", WorkStatus::complete, "");
+    const auto other = *store.editing().createWorkItem("Second", "", WorkStatus::complete, "");
     store.deletion().deleteCompletedItem(harness.task);
     store.deletion().deleteCompletedItem(other);
     EXPECT_FALSE(harness.fileKept(harness.attachment));

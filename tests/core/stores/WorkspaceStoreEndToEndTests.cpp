@@ -2,6 +2,8 @@
 
 #include "core/stores/deletion/DeletionStore.hpp"
 #include "support/AccountStoreHarness.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
 
 namespace dovede {
 namespace workspace_store_end_to_end_tests {
@@ -16,15 +18,15 @@ TEST(WorkspaceStoreEndToEnd, ALocalProjectSessionSurvivesASignInFromDisk) {
     harness.load(*store, "ann@example.com");
     const ProjectID project = *store->createProject("Launch", false);
 
-    const WorkItemID draft = *store->createWorkItem("Draft copy", "", WorkStatus::backlog, "");
-    const WorkItemID review = *store->createWorkItem("Review copy", "", WorkStatus::backlog, "");
-    const WorkItemID print = *store->createWorkItem("Print", "", WorkStatus::backlog, "");
-    store->updateWorkItemCore(draft, "Draft the copy", "Two pages");
-    store->moveItem(draft, WorkLane::inProgress);
-    store->setSelectedItemID(review);
-    store->updateSelectedItem("Review copy", "", WorkStatus::blocked, "  Waiting for legal ", BlockerKind::review, "");
-    store->completeItem(print);
-    store->completeItem(draft);
+    const WorkItemID draft = *store->editing().createWorkItem("Draft copy", "", WorkStatus::backlog, "");
+    const WorkItemID review = *store->editing().createWorkItem("Review copy", "", WorkStatus::backlog, "");
+    const WorkItemID print = *store->editing().createWorkItem("Print", "", WorkStatus::backlog, "");
+    store->editing().updateWorkItemCore(draft, "Draft the copy", "Two pages");
+    store->editing().moveItem(draft, WorkLane::inProgress);
+    store->selection().setSelectedItemID(review);
+    store->editing().updateSelectedItem("Review copy", "", WorkStatus::blocked, "  Waiting for legal ", BlockerKind::review, "");
+    store->editing().completeItem(print);
+    store->editing().completeItem(draft);
     EXPECT_FALSE(store->lastError());
 
     store->deletion().clearCompletedItems();

@@ -2,6 +2,7 @@
 
 #include "core/stores/SharedWorkspaceCacheStore.hpp"
 #include "support/AccountStoreHarness.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
 
 namespace dovede {
 namespace workspace_store_lifecycle_tests {
@@ -195,7 +196,7 @@ TEST(WorkspaceStoreLifecycle, TearingDownRemovesTheProjectsFiles) {
     LifecycleHarness harness;
     auto& store = *harness.store;
     store.switchProject(harness.local);
-    store.createWorkItem("Here", "", WorkStatus::backlog, "");
+    store.editing().createWorkItem("Here", "", WorkStatus::backlog, "");
     const auto log = *store.projectRepository()->eventLogURL(harness.local);
     ASSERT_TRUE(std::filesystem::exists(log));
     store.applyTeardown(WorkspaceTeardownPlan{{harness.local}, harness.introduction, false});

@@ -7,6 +7,7 @@
 #include "core/support/TaskScope.hpp"
 #include "core/stores/introduction/IntroductionStore.hpp"
 #include "support/AccountStoreHarness.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
 
 namespace dovede {
 namespace workspace_store_load_tests {
@@ -133,7 +134,7 @@ TEST(WorkspaceStoreLoad, TheSameAccountAgainOnlyRefreshesAndRepointsTheServerCli
         };
     });
     harness.load(*store, "ann@example.com", "https://one.example.com");
-    store->createWorkItem("Mine", "", WorkStatus::backlog, "");
+    store->editing().createWorkItem("Mine", "", WorkStatus::backlog, "");
     const WorkspaceSnapshot before = store->snapshot();
     const WorkspaceProjectCatalog catalog = store->projectCatalog();
 
@@ -244,7 +245,7 @@ TEST(WorkspaceStoreLoad, UnreadableLocalDataLeavesAnEmptyWorkspaceThatRefusesWri
     EXPECT_EQ(store->loadedAccountEmail(), "ann@example.com");
 
     // Nothing the user writes is taken in and then lost.
-    EXPECT_FALSE(store->createWorkItem("Lost?", "", WorkStatus::backlog, ""));
+    EXPECT_FALSE(store->editing().createWorkItem("Lost?", "", WorkStatus::backlog, ""));
     EXPECT_TRUE(store->snapshot().workItems.empty());
     EXPECT_EQ(store->lastError(), sentence);
     EXPECT_FALSE(store->createProject("Elsewhere", false));
@@ -255,7 +256,7 @@ TEST(WorkspaceStoreLoad, UnreadableLocalDataLeavesAnEmptyWorkspaceThatRefusesWri
     harness.load(*store, "ann@example.com");
     EXPECT_FALSE(store->lastError());
     EXPECT_TRUE(store->hasProjectLog());
-    ASSERT_TRUE(store->createWorkItem("Kept", "", WorkStatus::backlog, ""));
+    ASSERT_TRUE(store->editing().createWorkItem("Kept", "", WorkStatus::backlog, ""));
     EXPECT_EQ(harness.sync->refreshCount, 1);
 }
 
@@ -298,7 +299,7 @@ TEST(WorkspaceStoreLoad, AnUnusableActiveProjectGivesWayToTheOtherProjects) {
     {
         auto first = harness.makeStore();
         harness.load(*first, "ann@example.com");
-        ASSERT_TRUE(first->createWorkItem("Still here", "", WorkStatus::backlog, ""));
+        ASSERT_TRUE(first->editing().createWorkItem("Still here", "", WorkStatus::backlog, ""));
         kept = first->activeProjectID();
     }
     const auto account = harness.accountFolder("ann@example.com");
@@ -331,14 +332,14 @@ TEST(WorkspaceStoreLoad, TextThatIsNotUTF8IsRefusedAndTheAccountStillLoads) {
     {
         auto store = harness.makeStore();
         harness.load(*store, "ann@example.com");
-        EXPECT_FALSE(store->createWorkItem("Caf\xE9", "", WorkStatus::backlog, ""));
+        EXPECT_FALSE(store->editing().createWorkItem("Caf\xE9", "", WorkStatus::backlog, ""));
         EXPECT_EQ(store->lastError(), "Text must be valid UTF-8.");
-        EXPECT_FALSE(store->createWorkItem("Fine", "\xFF", WorkStatus::backlog, ""));
+        EXPECT_FALSE(store->editing().createWorkItem("Fine", "\xFF", WorkStatus::backlog, ""));
         EXPECT_EQ(store->lastError(), "Text must be valid UTF-8.");
         EXPECT_FALSE(store->upsertPersonNamed("J\xF6rg", ""));
         EXPECT_FALSE(store->createProject("Proj\xE9t", false));
         EXPECT_EQ(store->lastError(), "Project name must be valid UTF-8.");
-        ASSERT_TRUE(store->createWorkItem("Caf\u00e9", "", WorkStatus::backlog, ""));
+        ASSERT_TRUE(store->editing().createWorkItem("Caf\u00e9", "", WorkStatus::backlog, ""));
     }
     auto again = harness.makeStore();
     harness.load(*again, "ann@example.com");

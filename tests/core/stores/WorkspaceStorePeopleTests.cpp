@@ -4,6 +4,7 @@
 #include "core/models/DoneClearPendingRemovalState.hpp"
 #include "support/FakeSharedWorkspaceSync.hpp"
 #include "support/StoreTestSupport.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
 
 namespace dovede {
 namespace workspace_store_people_tests {
@@ -147,7 +148,7 @@ TEST(WorkspaceStoreAssumptions, CommandsCarryTheActingPersonAndTheDefaults) {
     ASSERT_EQ(store->snapshot().assumptions.size(), 1u);
     const Assumption created = store->snapshot().assumptions.begin()->second;
     EXPECT_EQ(created.createdBy, PersonID("person.ann"));
-    EXPECT_EQ(store->selectedAssumptionID(), created.id);
+    EXPECT_EQ(store->selection().selectedAssumptionID(), created.id);
 
     store->rejectAssumption(created.id, "   ");
     const auto* challenged = store->snapshot().eventHistory.back().getIf<WorkspaceEvent::AssumptionChallenged>();

@@ -3,6 +3,8 @@
 #include "core/stores/deletion/DeletionStore.hpp"
 #include "core/stores/SharedWorkspaceCacheStore.hpp"
 #include "support/AccountStoreHarness.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
 
 namespace dovede {
 namespace workspace_store_projects_tests {
@@ -38,7 +40,7 @@ TEST(WorkspaceStoreProjects, CreatingAProjectOpensItEmptyUnderItsTrimmedName) {
     EXPECT_TRUE(store.snapshot().workItems.empty());
     EXPECT_EQ(store.snapshot().people.size(), 1u);
     // The dispatcher writes to the new project's log.
-    ASSERT_TRUE(store.createWorkItem("First", "", WorkStatus::backlog, ""));
+    ASSERT_TRUE(store.editing().createWorkItem("First", "", WorkStatus::backlog, ""));
     EXPECT_FALSE(AccountStoreHarness::eventsOnDisk(store, harness.alpha).empty());
     EXPECT_EQ(store.previousProject()->id, harness.introduction);
     EXPECT_EQ(store.activeProjectCapabilities(), WorkspaceProjectCapabilities{false});
@@ -49,7 +51,7 @@ TEST(WorkspaceStoreProjects, CreatingAProjectOpensItEmptyUnderItsTrimmedName) {
 TEST(WorkspaceStoreProjects, ASwitchNotifiesOnceWithEveryFieldItChanged) {
     ProjectsHarness harness;
     auto& store = *harness.store;
-    store.setSelectedNavigation(NavigationSection::settings);
+    store.selection().setSelectedNavigation(NavigationSection::settings);
     // Later, so that opening the project reorders the recent projects.
     harness.scheduler.advance(5);
     std::vector<WorkspaceStore::FieldSet> heard;
@@ -70,7 +72,7 @@ TEST(WorkspaceStoreProjects, ASwitchNotifiesOnceWithEveryFieldItChanged) {
     EXPECT_EQ(activeWhenHeard, std::vector<ProjectID>{harness.introduction});
 
     // A single write outside such an operation is heard at once, alone.
-    store.setSelectedNavigation(NavigationSection::work);
+    store.selection().setSelectedNavigation(NavigationSection::work);
     ASSERT_EQ(heard.size(), 2u);
     EXPECT_EQ(heard[1], WorkspaceStore::FieldSet{Field::selectedNavigation});
 }
@@ -78,7 +80,7 @@ TEST(WorkspaceStoreProjects, ASwitchNotifiesOnceWithEveryFieldItChanged) {
 TEST(WorkspaceStoreProjects, SwitchingReplaysEachProjectFromItsOwnLog) {
     ProjectsHarness harness;
     auto& store = *harness.store;
-    store.createWorkItem("In Alpha", "", WorkStatus::backlog, "");
+    store.editing().createWorkItem("In Alpha", "", WorkStatus::backlog, "");
     store.deletion().clearCompletedItems();
 
     store.switchProject(harness.introduction);
@@ -124,7 +126,7 @@ TEST(WorkspaceStoreProjects, AProjectWhoseLogCannotBeReadIsNotOpened) {
     ProjectsHarness harness;
     auto& store = *harness.store;
     testing::writeFile(*store.projectRepository()->eventLogURL(harness.introduction), "{ damaged");
-    store.createWorkItem("Stays here", "", WorkStatus::backlog, "");
+    store.editing().createWorkItem("Stays here", "", WorkStatus::backlog, "");
 
     store.switchProject(harness.introduction);
 
@@ -137,7 +139,7 @@ TEST(WorkspaceStoreProjects, AProjectWhoseLogCannotBeReadIsNotOpened) {
     EXPECT_EQ(saved->activeProjectID, harness.alpha);
     EXPECT_TRUE(holdsTask(store, "Stays here"));
     // The dispatcher still belongs to the open project.
-    store.createWorkItem("Also here", "", WorkStatus::backlog, "");
+    store.editing().createWorkItem("Also here", "", WorkStatus::backlog, "");
     const auto events = AccountStoreHarness::eventsOnDisk(store, harness.alpha);
     EXPECT_EQ(events.size(), store.snapshot().eventHistory.size());
 }
@@ -225,7 +227,7 @@ TEST(WorkspaceStoreProjects, RenamingToTheSameNameWritesNothing) {
 TEST(WorkspaceStoreProjects, ChangingProjectDropsTheUndoOfferAndThePendingSet) {
     ProjectsHarness harness;
     auto& store = *harness.store;
-    const auto id = store.createWorkItem("Done", "", WorkStatus::complete, "");
+    const auto id = store.editing().createWorkItem("Done", "", WorkStatus::complete, "");
     ASSERT_TRUE(id);
     store.deletion().deleteCompletedItem(*id);
     ASSERT_TRUE(store.deletion().canUndoLastDelete());

@@ -16,6 +16,8 @@
 #include "core/projections/ProjectionFactory.hpp"
 #include "core/projections/WorkSurfacePolicy.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
 
 namespace dovede::app {
 
@@ -83,13 +85,13 @@ void HeadsUpBlockerInspector::build() {
         meetings->setObjectName("headsUpGoToMeetings");
         buttons->addWidget(meetings);
         connect(meetings, &QPushButton::clicked, this,
-                [this] { store_.setSelectedNavigation(NavigationSection::meetings); });
+                [this] { store_.selection().setSelectedNavigation(NavigationSection::meetings); });
     }
     column->addLayout(buttons);
     connect(clear_, &QPushButton::clicked, this,
-            [this] { HeadsUpStoreCall::accepted(store_, [this] { store_.clearBlocker(itemID_); }); });
+            [this] { HeadsUpStoreCall::accepted(store_, [this] { store_.editing().clearBlocker(itemID_); }); });
     connect(create, &QPushButton::clicked, this,
-            [this] { store_.openTaskCreatorToUnblock(itemID_, WorkLane::backlog); });
+            [this] { store_.selection().openTaskCreatorToUnblock(itemID_, WorkLane::backlog); });
 
     column->addWidget(InspectorPrimitives::divider(content_));
     auto* cardSection = new QVBoxLayout();

@@ -22,6 +22,7 @@
 #include "core/projections/HeadsUpScreenPresentation.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/support/Overloaded.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
 
 namespace dovede::app {
 
@@ -150,9 +151,9 @@ HeadsUpView::~HeadsUpView() = default;
 HeadsUpScreenInputs HeadsUpView::readInputs() const {
     HeadsUpScreenInputs inputs;
     inputs.items = store_.headsUpItems();
-    inputs.requestedRowID = store_.requestedHeadsUpRowID();
-    inputs.selectedAssumptionID = store_.selectedAssumptionID();
-    inputs.navigation = store_.selectedNavigation();
+    inputs.requestedRowID = store_.selection().requestedHeadsUpRowID();
+    inputs.selectedAssumptionID = store_.selection().selectedAssumptionID();
+    inputs.navigation = store_.selection().selectedNavigation();
     return inputs;
 }
 
@@ -177,10 +178,10 @@ void HeadsUpView::dispatch(HeadsUpScreenAction action) {
 void HeadsUpView::run(const HeadsUpScreenEffect& effect) {
     std::visit(Overloaded{
                    [&](const HeadsUpScreenEffect::SetSelectedAssumption& value) {
-                       store_.setSelectedAssumptionID(value.assumptionID);
+                       store_.selection().setSelectedAssumptionID(value.assumptionID);
                    },
                    [&](const HeadsUpScreenEffect::ClearRequestedRow&) {
-                       store_.setRequestedHeadsUpRowID(std::nullopt);
+                       store_.selection().setRequestedHeadsUpRowID(std::nullopt);
                    },
                },
                effect.value);

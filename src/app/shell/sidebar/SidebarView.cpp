@@ -17,6 +17,7 @@
 #include "core/projections/SidebarPresentation.hpp"
 #include "core/stores/AuthSessionStore.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
 
 namespace dovede::app {
 
@@ -72,13 +73,13 @@ SidebarView::SidebarView(WorkspaceStore& store, AuthSessionStore* authStore, QWi
     auto* sections = new QVBoxLayout;
     sections->setContentsMargins(4, 8, 4, 8 + 18);
     sections->setSpacing(6);
-    for (const auto& row : SidebarPresentation::rows(store_.selectedNavigation(), {})) {
+    for (const auto& row : SidebarPresentation::rows(store_.selection().selectedNavigation(), {})) {
         auto* item = new SidebarItem(row, this);
         item->setScheduler(&store_.scheduler());
         const auto section = row.section;
         connect(item, &SidebarItem::clicked, this, [this, section] {
-            if (store_.selectedNavigation() != section) {
-                store_.setSelectedNavigation(section);
+            if (store_.selection().selectedNavigation() != section) {
+                store_.selection().setSelectedNavigation(section);
             }
         });
         items_.push_back(item);
@@ -144,7 +145,7 @@ void SidebarView::refresh() {
     title_->setName(QString::fromStdString(SidebarPresentation::projectTitle(store_.activeProject())));
     // Each count is computed once per change, here.
     const auto rows = SidebarPresentation::rows(
-        store_.selectedNavigation(), [this](NavigationSection section) { return store_.sidebarNotificationCount(section); });
+        store_.selection().selectedNavigation(), [this](NavigationSection section) { return store_.sidebarNotificationCount(section); });
     for (std::size_t index = 0; index < rows.size() && index < items_.size(); ++index) {
         items_[index]->setRow(rows[index]);
     }

@@ -8,6 +8,7 @@
 #include "core/projections/agents/AgentBoardDisplayFactory.hpp"
 #include "core/projections/agents/AgentOwnership.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
 
 namespace dovede {
 
@@ -56,10 +57,10 @@ void AgentsStore::resetAgentPresentation() {
     kernel_.change(Field::agentBoardScopeGeneration, state_.scopeGeneration, [](std::uint64_t& generation) { ++generation; });
     setAgentBoardAcquiredProjectID(std::nullopt);
     setAgentReportsSyncedAt(std::nullopt);
-    kernel_.setTaskSurfaceKind(TaskSurfaceKind::tasks);
+    kernel_.selection().setTaskSurfaceKind(TaskSurfaceKind::tasks);
     setSelectedAgentTaskID(std::nullopt);
     kernel_.write(Field::agentProviderFilter, state_.providerFilter, std::optional<AgentProvider>());
-    kernel_.setRequestedHeadsUpRowID(std::nullopt);
+    kernel_.selection().setRequestedHeadsUpRowID(std::nullopt);
 }
 
 // --- The access gate
@@ -123,20 +124,20 @@ std::unordered_map<std::string, AgentAttentionAction> AgentsStore::offeredAnswer
 
 // --- Surface, selection, filter and done window
 
-bool AgentsStore::canSwitchTaskSurface() const { return !kernel_.isCreatingTask(); }
+bool AgentsStore::canSwitchTaskSurface() const { return !kernel_.selection().isCreatingTask(); }
 
 bool AgentsStore::canShowTaskSurface(TaskSurfaceKind kind) const {
-    return kernel_.taskSurfaceKind() == kind || canSwitchTaskSurface();
+    return kernel_.selection().taskSurfaceKind() == kind || canSwitchTaskSurface();
 }
 
 void AgentsStore::showTaskSurface(TaskSurfaceKind kind) {
     if (!canShowTaskSurface(kind)) return;
     WorkspaceStore::Transaction transaction(kernel_);
-    kernel_.setTaskSurfaceKind(kind);
+    kernel_.selection().setTaskSurfaceKind(kind);
     if (kind == TaskSurfaceKind::agents) {
         reconcileAgentSelection();
-    } else if (!kernel_.isCreatingTask()) {
-        kernel_.sanitizeSelection(kernel_.displayMode());
+    } else if (!kernel_.selection().isCreatingTask()) {
+        kernel_.selection().sanitizeSelection();
     }
 }
 
@@ -182,8 +183,8 @@ void AgentsStore::openAgentAttention(const WorkItemID& taskID, const std::string
     const auto* headsUp = std::get_if<AgentAttentionAction::HeadsUp>(&entry->action.value);
     if (headsUp == nullptr) return;
     WorkspaceStore::Transaction transaction(kernel_);
-    kernel_.setRequestedHeadsUpRowID(headsUp->rowID);
-    kernel_.setSelectedNavigation(NavigationSection::headsUp);
+    kernel_.selection().setRequestedHeadsUpRowID(headsUp->rowID);
+    kernel_.selection().setSelectedNavigation(NavigationSection::headsUp);
 }
 
 std::vector<TaskAttachment> AgentsStore::agentTaskAttachments(const WorkItemID& taskID) const {
@@ -215,8 +216,8 @@ bool AgentsStore::canOpenAgentOutputAttachment(const AgentOutput& output, const 
 void AgentsStore::openAgentOutputAttachment(const AgentOutput& output, const WorkItemID& taskID) {
     if (!canOpenAgentOutputAttachment(output, taskID)) return;
     WorkspaceStore::Transaction transaction(kernel_);
-    kernel_.selectItem(taskID);
-    kernel_.setSelectedNavigation(NavigationSection::work);
+    kernel_.selection().selectItem(taskID);
+    kernel_.selection().setSelectedNavigation(NavigationSection::work);
 }
 
 // --- Whether the owner's controls are offered

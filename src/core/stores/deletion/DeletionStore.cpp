@@ -12,6 +12,7 @@
 #include "core/stores/FeatureStoreSubscription.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/support/TaskAwaitables.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
 
 namespace dovede {
 
@@ -277,8 +278,8 @@ void DeletionStore::undoLastDelete() {
         }
         restoreDeletedTaskContext(session_.undoContext());
     }
-    kernel_.setSelectedItemID(items.front().id);
-    kernel_.setIsCreatingTask(false);
+    kernel_.selection().setSelectedItemID(items.front().id);
+    kernel_.selection().setIsCreatingTask(false);
     clearPendingCompletedDeletion(idsOf(items));
     clearUndoableDelete();
     session_.countUndo();

@@ -10,6 +10,7 @@
 #include "core/stores/WorkspaceDispatchError.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/deletion/DeletionStore.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
 
 namespace dovede {
 
@@ -109,10 +110,10 @@ std::optional<ProjectID> IntroductionStore::graduateIntroduction(std::string_vie
     kernel_.installProject(createdID);
     kernel_.resetPerProjectState();
     kernel_.ensureCurrentAccountPersonIfNeeded();
-    kernel_.setIsCreatingTask(false);
+    kernel_.selection().setIsCreatingTask(false);
     kernel_.deletion_->clearUndoableDelete();
     kernel_.deletion_->clearPendingCompletedDeletion(std::nullopt);
-    kernel_.sanitizeSelection(kernel_.presentation_.displayMode);
+    kernel_.selection().sanitizeSelection();
     kernel_.setLastError(std::nullopt);
     kernel_.garbageCollectLocalAttachmentBlobs(false);
     return createdID;

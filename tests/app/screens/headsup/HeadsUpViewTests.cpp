@@ -42,6 +42,7 @@
 #include "core/support/InlineBackgroundExecutor.hpp"
 #include "core/support/ManualMainQueue.hpp"
 #include "core/support/VirtualScheduler.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
 
 using namespace dovede;
 
@@ -175,7 +176,7 @@ private Q_SLOTS:
         click(card);
         QCOMPARE(view.state().selectedID, std::optional(assumptionRow));
         QVERIFY(card->isSelected());
-        QCOMPARE(sample.store->selectedAssumptionID(), std::optional(sample.assumptionID));
+        QCOMPARE(sample.store->selection().selectedAssumptionID(), std::optional(sample.assumptionID));
         QVERIFY(qobject_cast<app::HeadsUpAssumptionInspector*>(view.inspector()->pane()) != nullptr);
 
         auto* decision = decisionOf(view);
@@ -455,23 +456,23 @@ private Q_SLOTS:
         QVERIFY(view.chip(1)->isChosen());
         QVERIFY(view.card(blockerRow) == nullptr);
         click(view.tabButton(1));
-        sample.store->setRequestedHeadsUpRowID(blockerRow);
+        sample.store->selection().setRequestedHeadsUpRowID(blockerRow);
         QCOMPARE(view.state().tab, HeadsUpTab::needsYou);
         QCOMPARE(view.state().kindFilter, std::nullopt);
         QCOMPARE(view.state().selectedID, std::optional(blockerRow));
-        QCOMPARE(sample.store->requestedHeadsUpRowID(), std::nullopt);
+        QCOMPARE(sample.store->selection().requestedHeadsUpRowID(), std::nullopt);
         QVERIFY(view.card(blockerRow)->isSelected());
         QVERIFY(view.chip(0)->isChosen());
 
         // An unknown request is consumed and changes nothing.
-        sample.store->setRequestedHeadsUpRowID("blocker:nowhere");
-        QCOMPARE(sample.store->requestedHeadsUpRowID(), std::nullopt);
+        sample.store->selection().setRequestedHeadsUpRowID("blocker:nowhere");
+        QCOMPARE(sample.store->selection().requestedHeadsUpRowID(), std::nullopt);
         QCOMPARE(view.state().selectedID, std::optional(blockerRow));
 
         // An assumption chosen elsewhere selects its row; clearing the choice selects nothing new.
-        sample.store->setSelectedAssumptionID(std::nullopt);
+        sample.store->selection().setSelectedAssumptionID(std::nullopt);
         QCOMPARE(view.state().selectedID, std::optional(blockerRow));
-        sample.store->setSelectedAssumptionID(sample.assumptionID);
+        sample.store->selection().setSelectedAssumptionID(sample.assumptionID);
         QCOMPARE(view.state().selectedID, std::optional(assumptionRow));
         QVERIFY(qobject_cast<app::HeadsUpAssumptionInspector*>(view.inspector()->pane()) != nullptr);
     }

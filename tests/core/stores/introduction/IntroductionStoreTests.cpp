@@ -2,6 +2,7 @@
 
 #include "core/stores/introduction/IntroductionStore.hpp"
 #include "support/AccountStoreHarness.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
 
 namespace dovede {
 namespace workspace_store_introduction_tests {
@@ -44,7 +45,7 @@ TEST(WorkspaceStoreIntroduction, SeedingRefusals) {
                                                                            "T", "B", SharedWorkspaceRole::owner, 0,
                                                                            ProjectBoardMode::personal)});
         }
-        if (test.otherEvent) store->createWorkItem("Mine", "", WorkStatus::backlog, "");
+        if (test.otherEvent) store->editing().createWorkItem("Mine", "", WorkStatus::backlog, "");
         const auto before = store->snapshot();
         store->introduction().seedIntroductionIfNeeded(test.signedIn ? user() : std::nullopt);
         EXPECT_EQ(store->lastError(), test.sentence);
@@ -64,7 +65,7 @@ TEST(WorkspaceStoreIntroduction, SeedingIsDoneOnceAndWithoutADispatcherOnlyInMem
     }
 
     // Already seeded: nothing happens, whatever else the project now holds.
-    store->createWorkItem("Mine", "", WorkStatus::backlog, "");
+    store->editing().createWorkItem("Mine", "", WorkStatus::backlog, "");
     store->setLastError("earlier");
     const auto withMine = store->snapshot();
     store->introduction().seedIntroductionIfNeeded(user());
@@ -90,7 +91,7 @@ TEST(WorkspaceStoreIntroduction, GraduationOpensANewEmptyProjectAndRetiresStartH
     ASSERT_EQ(deleted.size(), 1u);
     EXPECT_EQ(deleted.front().id, introduction);
     // The new project's tasks go to its own log.
-    store->createWorkItem("Ours", "", WorkStatus::backlog, "");
+    store->editing().createWorkItem("Ours", "", WorkStatus::backlog, "");
     EXPECT_FALSE(AccountStoreHarness::eventsOnDisk(*store, *created).empty());
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/stores/sharing/SharingStore.hpp"
 #include "support/SharingStoreHarness.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
 
 namespace dovede {
 namespace workspace_store_invitations_tests {
@@ -349,7 +350,7 @@ TEST(WorkspaceStoreInvitations, TheSharingStoresSubscriptionHearsTheInboxOnceAnd
     auto& store = *harness.store;
     std::vector<WorkspaceStore::FieldSet> heard;
     auto subscription = store.sharing().subscribe([&](const WorkspaceStore::FieldSet& changed) { heard.push_back(changed); });
-    store.setSelectedNavigation(NavigationSection::headsUp);
+    store.selection().setSelectedNavigation(NavigationSection::headsUp);
     EXPECT_TRUE(heard.empty()) << "a field of the kernel is not the sharing store's";
 
     store.sharing().applySharedInboxForTesting({InboundInvitation::project(invite(inviteID))},

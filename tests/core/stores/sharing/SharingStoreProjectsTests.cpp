@@ -6,6 +6,7 @@
 #include "core/stores/sharing/SharingStore.hpp"
 #include "support/ScratchFolder.hpp"
 #include "support/SharingStoreHarness.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
 
 namespace dovede {
 namespace workspace_store_sharing_tests {
@@ -302,8 +303,8 @@ TEST(WorkspaceStoreSharing, SharingUploadsTheHistoryAndBindsTheProjectUnderItsOw
     Harness harness;
     auto& store = *harness.store;
     const ProjectID local = *store.createProject("Notes", false);
-    store.createWorkItem("Draft", "", WorkStatus::backlog, "");
-    store.createWorkItem("Review", "", WorkStatus::backlog, "");
+    store.editing().createWorkItem("Draft", "", WorkStatus::backlog, "");
+    store.editing().createWorkItem("Review", "", WorkStatus::backlog, "");
     const auto history = store.snapshot().eventHistory;
     ASSERT_FALSE(history.empty());
     store.setLastError("earlier");
@@ -409,7 +410,7 @@ TEST(WorkspaceStoreSharing, ShareEventsLeaveOutAttachmentEventsOnlyWhenAsked) {
     Harness harness;
     auto& store = *harness.store;
     (void)store.createProject("Notes", false);
-    store.createWorkItem("Draft", "", WorkStatus::backlog, "");
+    store.editing().createWorkItem("Draft", "", WorkStatus::backlog, "");
     auto snapshot = store.snapshot();
     const auto kept = snapshot.eventHistory;
     snapshot.eventHistory.push_back(WorkspaceEvent::AttachmentRemoved{WorkspaceEventID("event.9"),

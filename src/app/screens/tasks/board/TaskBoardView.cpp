@@ -35,6 +35,8 @@
 #include "core/stores/ClearSequenceRunner.hpp"
 #include "core/stores/DoneClearCelebration.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
 
 namespace dovede::app {
 
@@ -172,7 +174,7 @@ TaskBoardView::TaskBoardView(WorkspaceStore& store, QWidget* parent)
             items->setDeleteDropHandler([this](std::span<const DropItem> dropped) { handleDeleteDrop(dropped); });
         }
         connect(items, &BoardColumnItemsView::createTaskRequested, this,
-                [this](WorkLane target) { store_.openTaskCreator(target); });
+                [this](WorkLane target) { store_.selection().openTaskCreator(target); });
         column->addWidget(cardsScroll, 1);
         rowLayout->addWidget(panel);
         lanes_.push_back(Lane{lane, panel, header, cardsScroll, items, {}, {}, {}, {}, {}, {}});
@@ -221,7 +223,7 @@ TaskBoardView::TaskBoardView(WorkspaceStore& store, QWidget* parent)
 }
 
 void TaskBoardView::showSelection() {
-    const auto& selected = store_.selectedItemID();
+    const auto& selected = store_.selection().selectedItemID();
     if (shownSelection_ == selected) return;
     if (shownSelection_) {
         if (auto* previous = card(*shownSelection_)) previous->setSelected(false);
@@ -358,11 +360,11 @@ TaskCardView* TaskBoardView::cardFor(const WorkItemCardProjection& item) {
             // A pooled widget shows other tasks over its life: it answers for the one it
             // shows when it is pressed.
             TaskCardView* card = widget;
-            connect(card, &TaskCardView::clicked, this, [this, card] { store_.selectItem(card->item().id); });
+            connect(card, &TaskCardView::clicked, this, [this, card] { store_.selection().selectItem(card->item().id); });
             connect(card, &TaskCardView::doubleClicked, this,
                     [this, card] { Q_EMIT expandItemRequested(card->item().id); });
             connect(card, &TaskCardView::collectiveActionRequested, this, [this, card](CollectiveTaskCardAction action) {
-                store_.performCollectiveAction(card->item().id, action);
+                store_.editing().performCollectiveAction(card->item().id, action);
             });
         }
         fresh_.emplace_back(widget);
@@ -522,7 +524,7 @@ void TaskBoardView::refresh() {
     const bool canClear = BoardDeletePolicy::canClearCompleted(binding);
     const bool clearing = clearRunner_ && clearRunner_->isClearing();
     // Asked once per refresh, not per card: each answer walks the whole project.
-    context_ = CardContext{store_.selectedItemID(), store_.contextOnlyWorkItemIDs(),
+    context_ = CardContext{store_.selection().selectedItemID(), store_.contextOnlyWorkItemIDs(),
                            binding && binding->boardMode == ProjectBoardMode::collective,
                            WorkSurfacePolicy::collectiveCardActionEnabled(store_.activeAuthUserID(),
                                                                           store_.isSharedWorkspaceWorking())};
@@ -623,7 +625,7 @@ void TaskBoardView::handleDrop(WorkLane lane, std::span<const DropItem> items) {
     if (!move) {
         return;
     }
-    store_.dropItem(move->itemID, move->lane);
+    store_.selection().dropItem(move->itemID, move->lane);
 }
 
 bool TaskBoardView::canDeleteCompletedTask(const WorkItemID& itemID) const {

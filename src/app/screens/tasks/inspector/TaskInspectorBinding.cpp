@@ -34,6 +34,8 @@
 #include "core/projections/TaskInspectorPresentation.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/support/Text.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
 
 namespace dovede::app {
 
@@ -154,8 +156,8 @@ void TaskInspectorBinding::connectContent(TaskInspectorContent* content, TaskTit
     // The heads-up section first, so that it shows the assumption it is given.
     connect(assumptions, &AssumptionsEditorSection::assumptionOpenRequested, this,
             [this](const AssumptionID& assumptionID) {
-                store_.setSelectedNavigation(NavigationSection::headsUp);
-                store_.setSelectedAssumptionID(assumptionID);
+                store_.selection().setSelectedNavigation(NavigationSection::headsUp);
+                store_.selection().setSelectedAssumptionID(assumptionID);
             });
 
     AttachmentsSection* files = form->attachments();
@@ -176,7 +178,7 @@ void TaskInspectorBinding::connectContent(TaskInspectorContent* content, TaskTit
     // The row's press takes the same road as a card's take or release on the board.
     connect(content->responsibility(), &CollectiveResponsibilityControl::actionRequested, this,
             [this](CollectiveTaskCardAction action) {
-                if (auto itemID = controller_->state().shownItemID) store_.performCollectiveAction(*itemID, action);
+                if (auto itemID = controller_->state().shownItemID) store_.editing().performCollectiveAction(*itemID, action);
             });
     connect(content->emptyView(), &TaskInspectorEmptyView::newTaskRequested, this,
             [&controller] { controller.openNewTask(); });
@@ -272,7 +274,7 @@ void TaskInspectorBinding::renderAttachmentPreview() {
 
 void TaskInspectorBinding::renderContent(TaskInspectorContent* content, bool inColumn) {
     const auto& state = controller_->state();
-    const auto item = state.shownItemID ? store_.selectedItem() : std::nullopt;
+    const auto item = state.shownItemID ? store_.selection().selectedItem() : std::nullopt;
     const bool showsTask = item && item->id == state.shownItemID;
 
     // The take and release row stands above a task in the column, and above the
@@ -325,7 +327,7 @@ void TaskInspectorBinding::renderContent(TaskInspectorContent* content, bool inC
     TaskForm* form = content->form();
     form->setTitle(qt(state.title));
     form->setSummary(qt(state.summary));
-    form->setCreateLane(state.createLane, store_.creatableLanes());
+    form->setCreateLane(state.createLane, store_.selection().creatableLanes());
     form->setShowsAttachments(true);
     if (creating) {
         form->attachments()->setDraftAttachments(state.draftAttachments);

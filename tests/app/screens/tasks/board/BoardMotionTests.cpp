@@ -23,6 +23,7 @@
 #include "core/support/ManualMainQueue.hpp"
 #include "core/support/VirtualScheduler.hpp"
 #include "support/ShownSampleBoard.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
 
 using namespace dovede;
 using Ghost = app::CardTransitionGhost;
@@ -232,7 +233,7 @@ private Q_SLOTS:
         ShownBoard harness;
         for (const auto& column : harness.store->boardColumns()) {
             if (column.id == WorkLane::done) continue;
-            for (const auto& item : column.items()) harness.store->moveItem(item.id, WorkLane::done);
+            for (const auto& item : column.items()) harness.store->editing().moveItem(item.id, WorkLane::done);
         }
         harness.settle();
         QVERIFY(!harness.ghosts(WorkLane::done, Ghost::Direction::entering).empty());

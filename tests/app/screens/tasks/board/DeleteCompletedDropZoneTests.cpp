@@ -15,6 +15,8 @@
 #include "core/support/InlineBackgroundExecutor.hpp"
 #include "core/support/ManualMainQueue.hpp"
 #include "core/support/VirtualScheduler.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
 
 using namespace dovede;
 
@@ -67,7 +69,7 @@ private Q_SLOTS:
         QVERIFY(harness.done()->showsDeleteZone());
 
         // When the last completed card leaves Done, the zone goes with it.
-        for (const auto& id : done) harness.store->moveItem(id, WorkLane::backlog);
+        for (const auto& id : done) harness.store->editing().moveItem(id, WorkLane::backlog);
         QVERIFY(!harness.done()->showsDeleteZone());
     }
 
@@ -76,7 +78,7 @@ private Q_SLOTS:
         const auto done = harness.laneIDs(WorkLane::done);
         QVERIFY(!done.empty());
         const auto deleted = done.front();
-        const auto selected = harness.store->selectedItemID();
+        const auto selected = harness.store->selection().selectedItemID();
         const auto before = harness.store->snapshot().workItems.size();
 
         harness.dropOnZone(QByteArray::fromStdString(deleted.rawValue));
@@ -85,7 +87,7 @@ private Q_SLOTS:
         QCOMPARE(harness.store->snapshot().workItems.size(), before - 1);
         QVERIFY(harness.board->card(deleted) == nullptr);
         QVERIFY(harness.store->deletion().canUndoLastDelete());
-        QCOMPARE(harness.store->selectedItemID(), selected);
+        QCOMPARE(harness.store->selection().selectedItemID(), selected);
 
         harness.store->deletion().undoLastDelete();
         QVERIFY(harness.store->snapshot().workItems.contains(deleted));
@@ -124,12 +126,12 @@ private Q_SLOTS:
         if (text == "in-progress") text = QByteArray::fromStdString(harness.laneIDs(WorkLane::inProgress).front().rawValue);
         if (text == "backlog") text = QByteArray::fromStdString(harness.laneIDs(WorkLane::backlog).front().rawValue);
         const auto snapshot = harness.store->snapshot();
-        const auto selected = harness.store->selectedItemID();
+        const auto selected = harness.store->selection().selectedItemID();
 
         harness.dropOnZone(text);
 
         QCOMPARE(harness.store->snapshot(), snapshot);
-        QCOMPARE(harness.store->selectedItemID(), selected);
+        QCOMPARE(harness.store->selection().selectedItemID(), selected);
         QVERIFY(!harness.store->deletion().canUndoLastDelete());
         QVERIFY(!harness.store->lastError());
     }

@@ -26,6 +26,8 @@
 #include "core/support/InlineBackgroundExecutor.hpp"
 #include "core/support/ManualMainQueue.hpp"
 #include "core/support/VirtualScheduler.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
 
 using namespace dovede;
 
@@ -162,7 +164,7 @@ private Q_SLOTS:
                 auto* card = harness.board->card(item.id);
                 QCOMPARE(card->findChild<QLabel*>("taskCardTitle")->text().toStdString(), item.title);
                 QCOMPARE(card->findChild<QLabel*>("taskCardTitle")->textFormat(), Qt::PlainText);
-                QCOMPARE(card->isSelected(), harness.store->selectedItemID() == item.id);
+                QCOMPARE(card->isSelected(), harness.store->selection().selectedItemID() == item.id);
             }
             QCOMPARE(harness.board->columnItems(column.id)->blockedGroup()->isVisibleTo(harness.board.get()),
                      !column.blockedItems.empty());
@@ -192,7 +194,7 @@ private Q_SLOTS:
 
         QVERIFY(!harness.store->lastError());
         QCOMPARE(harness.store->snapshot().workItems.at(moved).status, WorkStatus::inMotion);
-        QCOMPARE(harness.store->selectedItemID(), std::optional(moved));
+        QCOMPARE(harness.store->selection().selectedItemID(), std::optional(moved));
         QCOMPARE(laneShowing(*harness.board, moved), std::optional(WorkLane::inProgress));
         QVERIFY(harness.board->card(moved)->isSelected());
         // Every card keeps its widget, the moved one included: updated in place, not rebuilt.
@@ -217,11 +219,11 @@ private Q_SLOTS:
     void aDropOfForeignTextChangesNothing() {
         QFETCH(QByteArray, bytes);
         SampleBoard harness;
-        harness.store->openTaskCreator(WorkLane::backlog);
+        harness.store->selection().openTaskCreator(WorkLane::backlog);
         const auto columns = harness.store->boardColumns();
-        const auto selected = harness.store->selectedItemID();
+        const auto selected = harness.store->selection().selectedItemID();
         const auto snapshot = harness.store->snapshot();
-        QVERIFY(harness.store->isCreatingTask());
+        QVERIFY(harness.store->selection().isCreatingTask());
 
         harness.board->columnItems(WorkLane::done)->handleDrop(*textDrop(bytes));
         QMimeData noText;
@@ -229,8 +231,8 @@ private Q_SLOTS:
 
         QCOMPARE(harness.store->snapshot(), snapshot);
         QCOMPARE(harness.store->boardColumns(), columns);
-        QCOMPARE(harness.store->selectedItemID(), selected);
-        QVERIFY(harness.store->isCreatingTask());
+        QCOMPARE(harness.store->selection().selectedItemID(), selected);
+        QVERIFY(harness.store->selection().isCreatingTask());
     }
 
     void aDroppedMoveReachesTheEventLogOnDisk() {
@@ -259,7 +261,7 @@ private Q_SLOTS:
         {
             app::TaskBoardView board(*store);
             const auto before = store->snapshot().workItems.size();
-            QVERIFY(store->createWorkItem("Write the brief", "For the launch", WorkStatus::backlog, ""));
+            QVERIFY(store->editing().createWorkItem("Write the brief", "For the launch", WorkStatus::backlog, ""));
             QCOMPARE(store->snapshot().workItems.size(), before + 1);
             const auto backlog = store->boardColumns().front();
             const auto created = std::find_if(backlog.activeItems.begin(), backlog.activeItems.end(),

@@ -54,6 +54,7 @@
 #include "core/support/ManualMainQueue.hpp"
 #include "core/support/VirtualScheduler.hpp"
 #include "support/ShownWidgetHost.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
 
 using namespace dovede;
 using namespace dovede::app;
@@ -592,7 +593,7 @@ private Q_SLOTS:
         QTest::mouseClick(section->addButton(), Qt::LeftButton);
         QCOMPARE(section->rowTitles(), QStringList{"Brief.txt"});
 
-        const auto created = store.createWorkItem("Write the brief", "", WorkStatus::backlog, "");
+        const auto created = store.editing().createWorkItem("Write the brief", "", WorkStatus::backlog, "");
         QVERIFY(created);
         std::vector<std::string> paths;
         for (const auto& draft : drafts) paths.push_back(draft.url);

@@ -1,4 +1,4 @@
-#include "core/stores/WorkspacePresentationState.hpp"
+#include "core/stores/selection/WorkspacePresentationState.hpp"
 
 #include <algorithm>
 
