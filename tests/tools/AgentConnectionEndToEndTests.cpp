@@ -37,6 +37,9 @@ constexpr AgentConnectionClientKind connectionJourneyKind = AgentConnectionClien
 constexpr double connectionJourneyTimeout = 60;
 constexpr double connectionJourneyInterval = 3;
 
+// A status as the server writes it, so a failure names it.
+std::string connectionStatusWord(AgentConnectionStatus status) { return std::string(rawValue(status)); }
+
 struct ConnectionJourney : testing::SharedDeviceHarness {
     ConnectionJourney()
         : SharedDeviceHarness([this](devserver::DevServerOptions& options) {
@@ -104,7 +107,8 @@ struct ConnectionJourney : testing::SharedDeviceHarness {
     Reviewed review(const AgentConsentLink& link, bool approve) {
         auto consent = untilDone(laptop->connections().readAgentConsent(link.id, dee.user.id));
         if (!consent) throw std::runtime_error("the consent read failed: " + consent.error().sentence);
-        const std::string typedName = AgentConsentReview::defaultAgentName(connectionJourneyKind, consent->project.name);
+        const std::string typedName =
+            AgentConsentReview::defaultAgentName(connectionJourneyKind, consent->project.name);
         const std::set<std::string> scopes(consent->requestedScopes.begin(), consent->requestedScopes.end());
         if (approve && !AgentConsentReview::canApprove(typedName, scopes, false)) {
             throw std::runtime_error("the review would not approve");
@@ -164,7 +168,8 @@ TEST(AgentConnectionEndToEnd, ConnectEndsWithATokenFileOnceTheOwnerApprovesInHer
     // The new connection awaits its first request, which the reporter makes with that file.
     auto listed = j.listedConnections();
     ASSERT_EQ(listed.size(), 1u);
-    EXPECT_EQ(listed[0].status, AgentConnectionStatus::awaitingVerification);
+    EXPECT_EQ(connectionStatusWord(listed[0].status),
+              connectionStatusWord(AgentConnectionStatus::awaitingVerification));
     EXPECT_EQ(listed[0].clientKind, connectionJourneyKind);
     EXPECT_EQ(listed[0].label, "Codex on Launch");
     const testing::FinishedReporter call = j.agentCall(file, "list_agent_tasks");
@@ -172,7 +177,7 @@ TEST(AgentConnectionEndToEnd, ConnectEndsWithATokenFileOnceTheOwnerApprovesInHer
     EXPECT_EQ(call.answers[0]["ok"], true) << call.answers[0].dump();
     listed = j.listedConnections();
     ASSERT_EQ(listed.size(), 1u);
-    EXPECT_EQ(listed[0].status, AgentConnectionStatus::connected);
+    EXPECT_EQ(connectionStatusWord(listed[0].status), connectionStatusWord(AgentConnectionStatus::connected));
 }
 
 TEST(AgentConnectionEndToEnd, ConnectWritesNoFileWhenTheOwnerDeclinesInHerApp) {
@@ -196,7 +201,8 @@ TEST(AgentConnectionEndToEnd, TheWatchSeesTheFirstRequestOrTimesOutApprovedAwait
         AgentConnectionStatus listedAs;
     };
     const std::vector<Case> cases = {
-        {"the agent's first request", true, AgentConnectionWaitOutcome::Kind::connected, AgentConnectionStatus::connected},
+        {"the agent's first request", true, AgentConnectionWaitOutcome::Kind::connected,
+         AgentConnectionStatus::connected},
         {"no request before the deadline", false, AgentConnectionWaitOutcome::Kind::approvedAwaitingFirstRequest,
          AgentConnectionStatus::awaitingVerification},
     };
@@ -223,7 +229,8 @@ TEST(AgentConnectionEndToEnd, TheWatchSeesTheFirstRequestOrTimesOutApprovedAwait
         j.scheduler.advance(connectionJourneyInterval, j.queue);
         EXPECT_FALSE(outcome);
         ASSERT_EQ(j.laptop->connections().agentConnections().size(), 1u);
-        EXPECT_EQ(j.laptop->connections().agentConnections()[0].status, AgentConnectionStatus::awaitingVerification);
+        EXPECT_EQ(connectionStatusWord(j.laptop->connections().agentConnections()[0].status),
+                  connectionStatusWord(AgentConnectionStatus::awaitingVerification));
 
         if (c.agentCalls) {
             const testing::FinishedReporter call = j.agentCall(file, "list_agent_tasks");
@@ -240,7 +247,7 @@ TEST(AgentConnectionEndToEnd, TheWatchSeesTheFirstRequestOrTimesOutApprovedAwait
         ASSERT_TRUE(outcome->connection);
         EXPECT_EQ(outcome->connection->label, "Codex on Launch");
         EXPECT_EQ(outcome->connection->projectID, j.serverProjectID);
-        EXPECT_EQ(outcome->connection->status, c.listedAs);
+        EXPECT_EQ(connectionStatusWord(outcome->connection->status), connectionStatusWord(c.listedAs));
         if (c.agentCalls) {
             // Seen at the first pass after the request.
             EXPECT_EQ(passes, 1);
