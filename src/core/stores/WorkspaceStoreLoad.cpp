@@ -16,6 +16,9 @@
 #include "core/stores/agents/AgentsStore.hpp"
 #include "core/support/EmailAddress.hpp"
 #include "core/support/TaskAwaitables.hpp"
+#include "core/stores/attachments/AttachmentsStore.hpp"
+#include "core/stores/people/PeopleStore.hpp"
+#include "core/stores/teams/TeamsStore.hpp"
 
 namespace dovede {
 
@@ -123,12 +126,12 @@ void WorkspaceStore::finishAccountLoad(const AuthSession& session, std::expected
 
     if (!activeIsShared) introduction_->seedIntroductionIfNeeded(session.user);
     if (const auto project = activeProject(); !project || !project->introductionVersion) {
-        ensureCurrentAccountPersonIfNeeded();
+        people_->ensureCurrentAccountPersonIfNeeded();
     }
     sanitizeSelection(presentation_.displayMode);
 
     if (!activeIsShared) {
-        garbageCollectLocalAttachmentBlobs(false);
+        attachments_->garbageCollectLocalAttachmentBlobs(false);
     } else if (sharedSync_) {
         sharedSync_->hydrateActiveSharedProjectFromCache();
     }
@@ -172,7 +175,7 @@ void WorkspaceStore::forgetPreviousAccountState() {
     setSharedWorkspaces({});
     sharing_->setPendingInvitations({});
     sharing_->setSharedNotifications({});
-    setTeamsState(TeamsLoadState::unknown());
+    teams_->setTeamsState(TeamsLoadState::unknown());
     hasAcceptedWorkspaceListing_ = false;
     ++stateRevision_;
     syncAuthorizationUserID_.reset();
@@ -182,7 +185,7 @@ void WorkspaceStore::resetPerProjectState() {
     setSharedTaskOwners({});
     sharedTaskResponsibilityState_ = TaskResponsibilityState::empty();
     ++stateRevision_;
-    attachmentCleanupDebt_.clear();
+    attachments_->forgetCleanupDebt();
 }
 
 void WorkspaceStore::startSharedRefresh() {

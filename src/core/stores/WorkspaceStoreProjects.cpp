@@ -13,6 +13,8 @@
 #include "core/stores/introduction/IntroductionStore.hpp"
 #include "core/support/SystemWorkspaceClock.hpp"
 #include "core/support/Text.hpp"
+#include "core/stores/attachments/AttachmentsStore.hpp"
+#include "core/stores/people/PeopleStore.hpp"
 
 namespace dovede {
 
@@ -72,7 +74,7 @@ void WorkspaceStore::installProject(const ProjectID& projectID, std::optional<Wo
     } else {
         installMemoryProject();
     }
-    project_.setAttachmentBlobStore(makeAttachmentBlobStore(projectID));
+    project_.setAttachmentBlobStore(attachments_->makeAttachmentBlobStore(projectID));
 }
 
 void WorkspaceStore::switchProject(ProjectID projectID) {
@@ -131,7 +133,7 @@ void WorkspaceStore::switchProject(ProjectID projectID) {
     deletion_->clearUndoableDelete();
     deletion_->clearPendingCompletedDeletion(std::nullopt);
     sanitizeSelection(presentation_.displayMode);
-    if (!shared) garbageCollectLocalAttachmentBlobs(false);
+    if (!shared) attachments_->garbageCollectLocalAttachmentBlobs(false);
 }
 
 std::expected<WorkspaceProjectCatalog, WorkspaceProjectPersistenceError> WorkspaceStore::createLocalProject(
@@ -179,18 +181,18 @@ std::optional<ProjectID> WorkspaceStore::createProject(std::string_view name, bo
     applyProjectCatalog(std::move(*created));
     setSnapshot(WorkspaceSnapshot::empty());
     installProject(newID);
-    attachmentCleanupDebt_.clear();
+    attachments_->forgetCleanupDebt();
     setLastError(std::nullopt);
     if (includeDemo) {
         introduction_->seedIntroductionIfNeeded(loadedSession_->user);
     } else {
-        ensureCurrentAccountPersonIfNeeded();
+        people_->ensureCurrentAccountPersonIfNeeded();
     }
     setIsCreatingTask(false);
     deletion_->clearUndoableDelete();
     deletion_->clearPendingCompletedDeletion(std::nullopt);
     sanitizeSelection(presentation_.displayMode);
-    garbageCollectLocalAttachmentBlobs(false);
+    attachments_->garbageCollectLocalAttachmentBlobs(false);
     return newID;
 }
 
