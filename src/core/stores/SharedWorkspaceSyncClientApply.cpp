@@ -15,6 +15,7 @@
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
 #include "core/support/TaskAwaitables.hpp"
+#include "core/stores/attachments/AttachmentsStore.hpp"
 
 namespace dovede {
 
@@ -76,7 +77,7 @@ std::expected<std::vector<WorkspaceEvent>, SharedWriteError> SharedWorkspaceSync
     if (!current) return std::vector<WorkspaceEvent>{};
     // Read from the log once per opened project and kept up to date by the store's own
     // local writes, so an applied batch touches no file.
-    auto events = current->localAttachmentEvents();
+    auto events = current->attachments().localAttachmentEvents();
     if (!events) return std::unexpected(SharedWriteError::described(std::move(events).error()));
     return std::move(*events);
 }

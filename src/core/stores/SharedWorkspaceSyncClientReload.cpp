@@ -15,6 +15,7 @@
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
 #include "core/support/TaskAwaitables.hpp"
+#include "core/stores/attachments/AttachmentsStore.hpp"
 
 namespace dovede {
 
@@ -241,7 +242,7 @@ Task<SharedRefreshOutcome> SharedWorkspaceSyncClient::reloadActiveSharedProjectO
             co_return endReload(reloadFailed(scope, SharedWriteError::described(saved.error())));
         }
     }
-    current->garbageCollectLocalAttachmentBlobs(false);
+    current->attachments().garbageCollectLocalAttachmentBlobs(false);
     current->setLastError(std::nullopt);
     current->agents().setAgentReportsSyncedAt(AgentReportsSync{captured->localProjectID, current->clockNow()});
     recordRefreshSuccess();

@@ -3,6 +3,7 @@
 #include "core/models/WorkspaceCommand.hpp"
 #include "core/stores/SharedEditSession.hpp"
 #include "core/support/Text.hpp"
+#include "core/stores/people/PeopleStore.hpp"
 
 namespace dovede {
 
@@ -53,7 +54,7 @@ std::string TaskInspectorWorkspaceStore::ownerDisplayName(const PersonID& person
 std::optional<PersonID> TaskInspectorWorkspaceStore::resolveAssignedPersonID(const std::string& name) {
     if (text::isBlank(name)) return std::nullopt;
     if (auto member = memberPersonID(name)) return member;
-    return store_.upsertPersonNamed(name, "Teammate");
+    return store_.people().upsertPersonNamed(name, "Teammate");
 }
 
 // --- Shared-edit staging (the store's shared-edit session does the work)

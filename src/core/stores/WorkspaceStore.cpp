@@ -12,6 +12,9 @@
 #include "core/stores/sharing/SharingStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
+#include "core/stores/attachments/AttachmentsStore.hpp"
+#include "core/stores/people/PeopleStore.hpp"
+#include "core/stores/teams/TeamsStore.hpp"
 #include "core/support/SystemWorkspaceClock.hpp"
 #include "core/support/WorkspaceAccountPaths.hpp"
 
@@ -196,7 +199,9 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
     presentation_.displayMode = configuration.displayMode;
 
     dataIDGenerator_ = std::move(configuration.idGenerator);
-    attachmentBlobStoreOpener_ = std::move(configuration.attachmentBlobStoreOpener);
+    attachments_ = std::make_unique<AttachmentsStore>(*this, std::move(configuration.attachmentBlobStoreOpener));
+    people_ = std::make_unique<PeopleStore>(*this);
+    teams_ = std::make_unique<TeamsStore>(*this);
     if (configuration.dispatcher) {
         project_ = WorkspaceProjectSession::over(std::move(*configuration.dispatcher));
     } else {

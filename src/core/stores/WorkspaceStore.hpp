@@ -26,7 +26,6 @@
 #include "core/models/AssumptionThreadEntryProjection.hpp"
 #include "core/models/AttachmentBlobID.hpp"
 #include "core/models/AttachmentID.hpp"
-#include "core/models/AttachmentUploadProgress.hpp"
 #include "core/models/AuthError.hpp"
 #include "core/models/AuthSession.hpp"
 #include "core/models/AuthUser.hpp"
@@ -78,7 +77,6 @@
 #include "core/models/TaskSurfaceKind.hpp"
 #include "core/models/TaskSurfaceMembership.hpp"
 #include "core/models/TaskSurfaceProjection.hpp"
-#include "core/models/TeamsLoadState.hpp"
 #include "core/models/UnblockingConfirmation.hpp"
 #include "core/models/WorkItemID.hpp"
 #include "core/models/WorkLane.hpp"
@@ -142,6 +140,9 @@ class SharingStore;
 class DeletionStore;
 class IntroductionStore;
 class AgentsStore;
+class AttachmentsStore;
+class PeopleStore;
+class TeamsStore;
 class ProjectsStore;
 
 // The one observable store of the signed-in workspace. It lives on the main thread for
@@ -228,6 +229,15 @@ public:
     // The Agents board: its state, gate, memoised board and the owner's commands.
     AgentsStore& agents() { return *agents_; }
     const AgentsStore& agents() const { return *agents_; }
+    // Attachments: importing and replacing files, the project's files, uploads and downloads.
+    AttachmentsStore& attachments() { return *attachments_; }
+    const AttachmentsStore& attachments() const { return *attachments_; }
+    // The people of the active project: adding, recognising and updating them.
+    PeopleStore& people() { return *people_; }
+    const PeopleStore& people() const { return *people_; }
+    // The signed-in user's teams.
+    TeamsStore& teams() { return *teams_; }
+    const TeamsStore& teams() const { return *teams_; }
     // The account's projects: the catalog, switching and creating, local and shared
     // lifecycle, the bindings of server projects; the published list as `projects().list()`.
     ProjectsStore& projects() { return *projectsStore_; }
@@ -286,12 +296,6 @@ public:
     const std::vector<SharedWorkspace>& sharedWorkspaces() const { return sharedWorkspaces_; }
     bool isSharedWorkspaceWorking() const { return isSharedWorkspaceWorking_; }
     const std::unordered_map<WorkItemID, UUID>& sharedTaskOwners() const { return sharedTaskOwners_; }
-    const std::unordered_set<AttachmentID>& remoteAttachmentDownloadFailures() const {
-        return remoteAttachmentDownloadFailures_;
-    }
-    const std::unordered_map<WorkItemID, AttachmentUploadProgress>& attachmentUploadProgressByWorkItem() const {
-        return attachmentUploadProgressByWorkItem_;
-    }
     Instant projectionNow() const { return projectionNow_; }
     const TimeZone& projectionTimeZone() const { return projectionTimeZone_; }
     const std::string& projectionLocale() const { return projectionLocale_; }
@@ -480,33 +484,7 @@ public:
     void confirmPendingUnblock();
     void cancelPendingUnblock();
     void openTaskExpanded(const WorkItemID& itemID);
-    void setAttachmentUploadProgress(const WorkItemID& itemID, std::string filename, std::string status,
-                                     double fraction);
-    void clearAttachmentUploadProgress(const WorkItemID& itemID);
-    void recordRemoteAttachmentDownloadFailure(const AttachmentID& attachmentID);
-    void clearRemoteAttachmentDownloadFailure(const AttachmentID& attachmentID);
     std::optional<std::string> takeLastError();
-    // Copies a picked file into this machine's attachment files and attaches it to the
-    // task; the attachment, or none with the sentence in `lastError`. A refused attachment
-    // leaves no copy behind.
-    std::optional<TaskAttachment> importAttachment(const std::filesystem::path& file, const WorkItemID& itemID,
-                                                   const AttachmentContentTypeResolving& types);
-
-    // --- Replacing an attachment's file (the task inspector)
-
-    // Gives the attachment a new file on this machine, keeping its identifier, creation
-    // time and creator: the new file is copied and recorded first, and the old one is
-    // deleted only once the attachment names the new one, so a refusal or a failed copy
-    // leaves the attachment and its file as they were (the sentence in `lastError`).
-    // Answers the attachment as recorded, or none.
-    std::optional<TaskAttachment> replaceAttachmentFile(const TaskAttachment& attachment,
-                                                        const std::filesystem::path& file,
-                                                        const AttachmentContentTypeResolving& types);
-    static constexpr std::string_view attachmentMetadataUnavailableMessage =
-        "Attachment metadata is no longer available.";
-    // The blob store a new attachment file is copied into, made when missing; none, with
-    // the sentence in `lastError`, when this machine cannot keep the project's files.
-    std::shared_ptr<AttachmentBlobStoring> attachmentBlobStoreForNewFile();
 
     // --- Command routing
 
@@ -530,22 +508,6 @@ public:
     // Queues a command as a write of the active shared project; false when it did not
     // land or no sync client is attached.
     Task<bool> submitSharedCommand(WorkspaceCommand command, SharedWriteKind kind);
-
-    // --- Local attachment files
-
-    // With a project repository, creates the missing dispatcher and attachment blob store
-    // of the active project.
-    void ensureLocalAttachmentInfrastructure();
-    // The locally stored attachment files the command will leave without an owner,
-    // against the current snapshot.
-    std::vector<AttachmentBlobID> localAttachmentBlobIDsToDelete(const WorkspaceCommand& command) const;
-    // Deletes the files; answers those whose deletion failed (kept in the cleanup debt).
-    std::vector<AttachmentBlobID> cleanupLocalAttachmentBlobs(const std::vector<AttachmentBlobID>& blobIDs);
-    void garbageCollectLocalAttachmentBlobs(bool reportFailures);
-    static constexpr std::string_view localAttachmentUnavailableMessage =
-        "Local file storage is unavailable for this workspace.";
-    static constexpr std::string_view attachmentCleanupFailureMessage =
-        "Some attachment files could not be deleted. Dovede will retry cleanup.";
 
     // --- Task operations
     //
@@ -618,17 +580,8 @@ private:
 public:
 
 
-    // --- People and assumptions
+    // --- Assumptions
 
-    std::optional<PersonID> upsertPerson(const std::optional<PersonID>& personID, std::string_view name,
-                                         std::string_view role, const std::optional<std::string>& email);
-    std::optional<PersonID> upsertPersonNamed(std::string_view name, std::string_view role);
-    std::optional<PersonID> upsertPersonWithEmail(std::string_view email);
-    Task<std::optional<PersonID>> updateProfilePerson(std::optional<PersonID> personID, std::string name,
-                                                      std::string role, std::optional<std::string> email);
-    void ensureCurrentAccountPersonIfNeeded();
-    static std::string displayName(std::string_view fromEmail);
-    static std::optional<std::string> normalizedEmail(const std::optional<std::string>& email);
     void createAssumption(std::string title, std::string description, std::vector<WorkItemID> linkedWorkItemIDs,
                           std::optional<MeetingID> linkedMeetingID, std::vector<PersonID> affectedPersonIDs,
                           std::optional<Instant> expiresAt);
@@ -646,13 +599,6 @@ public:
     const WorkspaceDispatcher& dispatcher() const { return project_.dispatcher(); }
     // Whether the dispatcher writes the active project's log file.
     bool hasProjectLog() const { return project_.hasProjectLog(); }
-    // The attachment events of the active project's log, read from it once per opened
-    // project and kept in step with the store's own writes.
-    std::expected<std::vector<WorkspaceEvent>, std::string> localAttachmentEvents() const {
-        return project_.localAttachmentEvents();
-    }
-    // The attachment files of the active project; none without a folder for them.
-    const std::shared_ptr<AttachmentBlobStoring>& attachmentBlobStore() const { return project_.attachmentBlobStore(); }
     // The account's project folders and catalog; none before an account is loaded or
     // when its data could not be read.
     const std::shared_ptr<WorkspaceProjectRepository>& projectRepository() const { return projectRepository_; }
@@ -664,8 +610,6 @@ public:
     const std::shared_ptr<PendingWorkspaceImportStoring>& pendingWorkspaceImportStore() const {
         return pendingWorkspaceImportStore_;
     }
-    // Attachment files whose deletion failed, retried later.
-    const std::unordered_set<AttachmentBlobID>& attachmentCleanupDebt() const { return attachmentCleanupDebt_; }
 
     // Agent-reported tasks are shown on their own agents surface.
     bool separatesAgentTasks() const { return separatesAgentTasks_; }
@@ -752,20 +696,8 @@ public:
     // The shared workspace sync client; none on a store without one.
     SharedWorkspaceSyncing* sharedSyncClient() const { return sharedSync_.get(); }
 
-    // --- The account's teams (WorkspaceStoreTeams.cpp) and task ownership from envelopes
-    // (WorkspaceStoreTaskOwnership.cpp)
+    // --- Task ownership from envelopes (WorkspaceStoreTaskOwnership.cpp)
 
-    // Observed; unknown until a load of this account's teams ends, and again once the
-    // account is forgotten.
-    const TeamsLoadState& teamsState() const { return teamsState_; }
-    void setTeamsState(TeamsLoadState value);
-    // The teams `teamsState` carries, the last known ones while unavailable.
-    const std::vector<SharedTeam>& teams() const { return teamsState_.teams(); }
-    // Asks the server for the signed-in user's teams and keeps the answer: true when one was
-    // stored. Without a client, a session or an answer, the state turns unavailable with the
-    // teams known so far; when the account, scope or server changed meanwhile, nothing is
-    // written. Never fails.
-    Task<bool> refreshTeams();
     // The claim state of the envelopes alone, folded from nothing in the given board mode
     // (else the active binding's, else personal), replaces the store's; on a fold error
     // nothing changes and the error is answered.
@@ -783,11 +715,13 @@ private:
     friend class DeletionStore;
     friend class IntroductionStore;
     friend class AgentsStore;
+    friend class AttachmentsStore;
+    friend class PeopleStore;
+    friend class TeamsStore;
     friend class ProjectsStore;
 
     ProjectBoardMode resolvedOwnershipMode(std::optional<ProjectBoardMode> mode) const;
     void adoptSharedTaskOwnership(TaskResponsibilityState state);
-    TeamsLoadState teamsState_;
 
     // The write rule: an equal value is stored silently, a different one notifies.
     template <typename T>
@@ -839,7 +773,6 @@ private:
     // the project has no folder.
     std::expected<WorkspaceProjectSession, std::string> openProjectSession(const WorkspaceProjectRepository& repository,
                                                                            const ProjectID& projectID) const;
-    std::shared_ptr<AttachmentBlobStoring> makeAttachmentBlobStore(const ProjectID& projectID) const;
     void resetPerProjectState();
     void enterLoadFailure(const std::string& description, const std::string& accountKey);
     // The main thread's part of a load before the account's files are read: the session,
@@ -858,8 +791,6 @@ private:
     // Points the store at a session over a history kept in memory, starting from the
     // snapshot's, on the store's clock and the data folder's identifier source.
     void installMemoryProject();
-    // Deletes the files of a deletion that can no longer be undone.
-    void releaseDeletedAttachmentBlobs(LocalDeletionSession::HeldAttachmentBlobs held);
 
     Runtime runtime_;
     const bool separatesAgentTasks_;
@@ -882,7 +813,6 @@ private:
     RuntimePathsResolver runtimePathsResolver_;
     std::shared_ptr<SharedWorkspaceCacheStore> sharedCacheStore_;
     std::shared_ptr<PendingWorkspaceImportStoring> pendingWorkspaceImportStore_;
-    std::unordered_set<AttachmentBlobID> attachmentCleanupDebt_;
     // The clock and identifier source of the data folder's repository and dispatchers.
     std::shared_ptr<const WorkspaceClock> dataClock_;
     std::shared_ptr<WorkspaceIDGenerating> dataIDGenerator_;
@@ -890,8 +820,6 @@ private:
     std::shared_ptr<SharedWorkspaceSyncing> sharedSync_;
 
     WorkspaceProjectSession project_;
-    std::function<std::shared_ptr<AttachmentBlobStoring>(const std::filesystem::path& folder)>
-        attachmentBlobStoreOpener_;
 
     std::shared_ptr<Subscription::Registry> observers_ = std::make_shared<Subscription::Registry>();
     std::size_t notificationBatchDepth_ = 0;
@@ -909,8 +837,6 @@ private:
     std::vector<SharedWorkspace> sharedWorkspaces_;
     bool isSharedWorkspaceWorking_ = false;
     std::unordered_map<WorkItemID, UUID> sharedTaskOwners_;
-    std::unordered_set<AttachmentID> remoteAttachmentDownloadFailures_;
-    std::unordered_map<WorkItemID, AttachmentUploadProgress> attachmentUploadProgressByWorkItem_;
     Instant projectionNow_;
     TimeZone projectionTimeZone_;
     std::string projectionLocale_;
@@ -934,6 +860,9 @@ private:
     // The shared edits' session; after the fields it reads, so it goes before them.
     std::unique_ptr<SharedEditSession> sharedEditSession_;
     std::unique_ptr<ConnectionsStore> connections_;
+    std::unique_ptr<AttachmentsStore> attachments_;
+    std::unique_ptr<PeopleStore> people_;
+    std::unique_ptr<TeamsStore> teams_;
 
     // Last, so that it is destroyed first and no task outlives the fields it uses.
     TaskScope taskScope_;

@@ -5,6 +5,7 @@
 #include "core/reducers/TaskMoveResponsibilityPolicy.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/deletion/DeletionStore.hpp"
+#include "core/stores/attachments/AttachmentsStore.hpp"
 
 namespace dovede {
 
@@ -56,7 +57,7 @@ bool WorkspaceStore::route(const WorkspaceCommand& command) {
         setLastError(*localDataUnavailableMessage_);
         return true;
     }
-    auto orphaned = localAttachmentBlobIDsToDelete(command);
+    auto orphaned = attachments_->localAttachmentBlobIDsToDelete(command);
     if (!applyLocally(command)) return true;
     finishLocalChange(command, std::move(orphaned));
     return true;
@@ -68,12 +69,12 @@ void WorkspaceStore::dispatchLocalOnlyAttachmentCommand(const WorkspaceCommand& 
         setLastError(*localDataUnavailableMessage_);
         return;
     }
-    ensureLocalAttachmentInfrastructure();
+    attachments_->ensureLocalAttachmentInfrastructure();
     if (!project_.attachmentBlobStore()) {
-        setLastError(std::string(localAttachmentUnavailableMessage));
+        setLastError(std::string(AttachmentsStore::localAttachmentUnavailableMessage));
         return;
     }
-    auto orphaned = localAttachmentBlobIDsToDelete(command);
+    auto orphaned = attachments_->localAttachmentBlobIDsToDelete(command);
     if (!applyLocally(command)) return;
     finishLocalChange(command, std::move(orphaned));
 }
@@ -90,7 +91,7 @@ bool WorkspaceStore::applyLocally(const WorkspaceCommand& command) {
         setLastError(std::nullopt);
         return false;
     }
-    project_.noteLogHolds(snapshot_.eventHistory);
+    project_.noteAppended(*events);
     return true;
 }
 
@@ -108,11 +109,11 @@ void WorkspaceStore::finishLocalChange(const WorkspaceCommand& command, std::vec
         setLastError(std::nullopt);
         return;
     }
-    const auto failed = cleanupLocalAttachmentBlobs(orphanedBlobIDs);
+    const auto failed = attachments_->cleanupLocalAttachmentBlobs(orphanedBlobIDs);
     if (failed.empty()) {
         setLastError(std::nullopt);
     } else {
-        setLastError(std::string(attachmentCleanupFailureMessage));
+        setLastError(std::string(AttachmentsStore::attachmentCleanupFailureMessage));
     }
 }
 

@@ -20,6 +20,9 @@
 #include "core/support/EmailAddress.hpp"
 #include "core/support/SystemWorkspaceClock.hpp"
 #include "core/support/TaskAwaitables.hpp"
+#include "core/stores/attachments/AttachmentsStore.hpp"
+#include "core/stores/people/PeopleStore.hpp"
+#include "core/stores/teams/TeamsStore.hpp"
 
 namespace dovede {
 
@@ -127,12 +130,12 @@ void WorkspaceStore::finishAccountLoad(const AuthSession& session, std::expected
 
     if (!activeIsShared) introduction_->seedIntroductionIfNeeded(session.user);
     if (const auto project = ProjectCatalogProjection::activeProject(projects_, activeProjectID_); !project || !project->introductionVersion) {
-        ensureCurrentAccountPersonIfNeeded();
+        people_->ensureCurrentAccountPersonIfNeeded();
     }
     sanitizeSelection(presentation_.displayMode);
 
     if (!activeIsShared) {
-        garbageCollectLocalAttachmentBlobs(false);
+        attachments_->garbageCollectLocalAttachmentBlobs(false);
     } else if (sharedSync_) {
         sharedSync_->hydrateActiveSharedProjectFromCache();
     }
@@ -176,7 +179,7 @@ void WorkspaceStore::forgetPreviousAccountState() {
     setSharedWorkspaces({});
     sharing_->setPendingInvitations({});
     sharing_->setSharedNotifications({});
-    setTeamsState(TeamsLoadState::unknown());
+    teams_->setTeamsState(TeamsLoadState::unknown());
     hasAcceptedWorkspaceListing_ = false;
     ++stateRevision_;
     syncAuthorizationUserID_.reset();
@@ -186,7 +189,7 @@ void WorkspaceStore::resetPerProjectState() {
     setSharedTaskOwners({});
     sharedTaskResponsibilityState_ = TaskResponsibilityState::empty();
     ++stateRevision_;
-    attachmentCleanupDebt_.clear();
+    attachments_->forgetCleanupDebt();
 }
 
 void WorkspaceStore::startSharedRefresh() {
@@ -219,7 +222,7 @@ void WorkspaceStore::installProject(const ProjectID& projectID, std::optional<Wo
     } else {
         installMemoryProject();
     }
-    project_.setAttachmentBlobStore(makeAttachmentBlobStore(projectID));
+    project_.setAttachmentBlobStore(attachments_->makeAttachmentBlobStore(projectID));
 }
 
 }  // namespace dovede

@@ -7,6 +7,7 @@
 #include "core/support/ManualBackgroundExecutor.hpp"
 #include "core/support/TaskScope.hpp"
 #include "core/stores/introduction/IntroductionStore.hpp"
+#include "core/stores/people/PeopleStore.hpp"
 #include "support/AccountStoreHarness.hpp"
 
 namespace dovede {
@@ -336,7 +337,7 @@ TEST(WorkspaceStoreLoad, TextThatIsNotUTF8IsRefusedAndTheAccountStillLoads) {
         EXPECT_EQ(store->lastError(), "Text must be valid UTF-8.");
         EXPECT_FALSE(store->createWorkItem("Fine", "\xFF", WorkStatus::backlog, ""));
         EXPECT_EQ(store->lastError(), "Text must be valid UTF-8.");
-        EXPECT_FALSE(store->upsertPersonNamed("J\xF6rg", ""));
+        EXPECT_FALSE(store->people().upsertPersonNamed("J\xF6rg", ""));
         EXPECT_FALSE(store->projects().createProject("Proj\xE9t", false));
         EXPECT_EQ(store->lastError(), "Project name must be valid UTF-8.");
         ASSERT_TRUE(store->createWorkItem("Caf\u00e9", "", WorkStatus::backlog, ""));

@@ -7,6 +7,7 @@
 #include "core/stores/agents/AgentsStore.hpp"
 #include "core/support/InMemoryUserDefaults.hpp"
 #include "core/support/TaskAwaitables.hpp"
+#include "core/stores/attachments/AttachmentsStore.hpp"
 #include "support/StoreTestSupport.hpp"
 
 namespace dovede {
@@ -74,18 +75,18 @@ TEST(WorkspaceStoreObservation, InPlaceChangesAndReportsSyncAlwaysNotify) {
     auto store = harness.make();
     FieldRecorder recorder(*store);
 
-    store->clearAttachmentUploadProgress(WorkItemID("work.none"));
-    store->clearRemoteAttachmentDownloadFailure(AttachmentID("attachment.none"));
+    store->attachments().clearAttachmentUploadProgress(WorkItemID("work.none"));
+    store->attachments().clearRemoteAttachmentDownloadFailure(AttachmentID("attachment.none"));
     store->agents().setAgentReportsSyncedAt(std::nullopt);
     EXPECT_EQ(recorder.fields, (std::vector<Field>{Field::attachmentUploadProgressByWorkItem,
                                                    Field::remoteAttachmentDownloadFailures,
                                                    Field::agentReportsSyncedAt}));
 
-    store->setAttachmentUploadProgress(WorkItemID("work.a"), "a.pdf", "Uploading", 0.5);
-    EXPECT_EQ(store->attachmentUploadProgressByWorkItem().at(WorkItemID("work.a")),
+    store->attachments().setAttachmentUploadProgress(WorkItemID("work.a"), "a.pdf", "Uploading", 0.5);
+    EXPECT_EQ(store->attachments().attachmentUploadProgressByWorkItem().at(WorkItemID("work.a")),
               (AttachmentUploadProgress{"a.pdf", "Uploading", 0.5}));
-    store->recordRemoteAttachmentDownloadFailure(AttachmentID("attachment.a"));
-    EXPECT_TRUE(store->remoteAttachmentDownloadFailures().contains(AttachmentID("attachment.a")));
+    store->attachments().recordRemoteAttachmentDownloadFailure(AttachmentID("attachment.a"));
+    EXPECT_TRUE(store->attachments().remoteAttachmentDownloadFailures().contains(AttachmentID("attachment.a")));
 }
 
 TEST(WorkspaceStoreObservation, ASubscriptionEndsWithItsHandleAndMayOutliveTheStore) {

@@ -12,6 +12,7 @@
 #include "core/stores/FeatureStoreSubscription.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/support/TaskAwaitables.hpp"
+#include "core/stores/attachments/AttachmentsStore.hpp"
 
 namespace dovede {
 
@@ -109,7 +110,7 @@ LocalDeletionSession::Hooks DeletionStore::hooks() {
                 return liveDone;
             },
         .releaseFiles = [this](LocalDeletionSession::HeldAttachmentBlobs held) {
-            kernel_.releaseDeletedAttachmentBlobs(std::move(held));
+            kernel_.attachments_->releaseDeletedAttachmentBlobs(std::move(held));
         },
     };
 }

@@ -10,6 +10,8 @@
 #include "core/stores/WorkspaceDispatchError.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/deletion/DeletionStore.hpp"
+#include "core/stores/attachments/AttachmentsStore.hpp"
+#include "core/stores/people/PeopleStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 
 namespace dovede {
@@ -54,7 +56,7 @@ void IntroductionStore::seedIntroductionIfNeeded(const std::optional<AuthUser>& 
     }
     if (!result->isChanged()) return;
     kernel_.setSnapshot(result->snapshot());
-    kernel_.project_.noteLogHolds(kernel_.snapshot_.eventHistory);
+    kernel_.project_.noteAppended(result->changedResult()->events);
 }
 
 IntroductionJourneyStage IntroductionStore::introductionJourneyStage() const {
@@ -109,13 +111,13 @@ std::optional<ProjectID> IntroductionStore::graduateIntroduction(std::string_vie
     kernel_.setSnapshot(WorkspaceSnapshot::empty());
     kernel_.installProject(createdID);
     kernel_.resetPerProjectState();
-    kernel_.ensureCurrentAccountPersonIfNeeded();
+    kernel_.people().ensureCurrentAccountPersonIfNeeded();
     kernel_.setIsCreatingTask(false);
     kernel_.deletion_->clearUndoableDelete();
     kernel_.deletion_->clearPendingCompletedDeletion(std::nullopt);
     kernel_.sanitizeSelection(kernel_.presentation_.displayMode);
     kernel_.setLastError(std::nullopt);
-    kernel_.garbageCollectLocalAttachmentBlobs(false);
+    kernel_.attachments().garbageCollectLocalAttachmentBlobs(false);
     return createdID;
 }
 

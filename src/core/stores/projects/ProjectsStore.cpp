@@ -12,8 +12,10 @@
 #include "core/projections/projects/ProjectCatalogProjection.hpp"
 #include "core/stores/FeatureStoreSubscription.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/attachments/AttachmentsStore.hpp"
 #include "core/stores/deletion/DeletionStore.hpp"
 #include "core/stores/introduction/IntroductionStore.hpp"
+#include "core/stores/people/PeopleStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/support/Text.hpp"
 
@@ -124,7 +126,7 @@ void ProjectsStore::switchProject(ProjectID projectID) {
     k.deletion_->clearUndoableDelete();
     k.deletion_->clearPendingCompletedDeletion(std::nullopt);
     k.sanitizeSelection(k.presentation_.displayMode);
-    if (!shared) k.garbageCollectLocalAttachmentBlobs(false);
+    if (!shared) k.attachments().garbageCollectLocalAttachmentBlobs(false);
 }
 
 std::expected<WorkspaceProjectCatalog, WorkspaceProjectPersistenceError> ProjectsStore::createLocalProject(
@@ -173,18 +175,18 @@ std::optional<ProjectID> ProjectsStore::createProject(std::string_view name, boo
     applyProjectCatalog(std::move(*created));
     k.setSnapshot(WorkspaceSnapshot::empty());
     k.installProject(newID);
-    k.attachmentCleanupDebt_.clear();
+    k.attachments_->forgetCleanupDebt();
     k.setLastError(std::nullopt);
     if (includeDemo) {
         k.introduction_->seedIntroductionIfNeeded(k.loadedSession_->user);
     } else {
-        k.ensureCurrentAccountPersonIfNeeded();
+        k.people().ensureCurrentAccountPersonIfNeeded();
     }
     k.setIsCreatingTask(false);
     k.deletion_->clearUndoableDelete();
     k.deletion_->clearPendingCompletedDeletion(std::nullopt);
     k.sanitizeSelection(k.presentation_.displayMode);
-    k.garbageCollectLocalAttachmentBlobs(false);
+    k.attachments().garbageCollectLocalAttachmentBlobs(false);
     return newID;
 }
 

@@ -42,6 +42,7 @@
 #include "core/support/InlineBackgroundExecutor.hpp"
 #include "core/support/ManualMainQueue.hpp"
 #include "core/support/VirtualScheduler.hpp"
+#include "core/stores/attachments/AttachmentsStore.hpp"
 
 using namespace dovede;
 
@@ -375,9 +376,9 @@ private Q_SLOTS:
             file.write(content);
         }
         const auto attachment =
-            sample.store->importAttachment(source.toStdString(), linked, app::QtAttachmentContentTypes());
+            sample.store->attachments().importAttachment(source.toStdString(), linked, app::QtAttachmentContentTypes());
         QVERIFY(attachment.has_value());
-        const auto stored = sample.store->attachmentBlobStore()->url(attachment->blobID, attachment->filename);
+        const auto stored = sample.store->attachments().attachmentBlobStore()->url(attachment->blobID, attachment->filename);
         QVERIFY(stored.has_value());
         if (removeStoredCopy) std::filesystem::remove(*stored);
 

@@ -33,6 +33,7 @@
 #include "core/projections/ReadOnlyTaskInspectorPresentation.hpp"
 #include "core/projections/TaskInspectorPresentation.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/attachments/AttachmentsStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/support/Text.hpp"
 
@@ -46,7 +47,7 @@ QString qt(const std::string& text) { return QString::fromStdString(text); }
 // an object that is gone: the store and the resolver are the application's.
 Task<void> importInto(WorkspaceStore* store, std::shared_ptr<const AttachmentContentTypeResolving> types,
                       std::string path, WorkItemID itemID) {
-    (void)store->importAttachment(path, itemID, *types);
+    (void)store->attachments().importAttachment(path, itemID, *types);
     co_return;
 }
 
@@ -89,7 +90,7 @@ TaskInspectorBinding::TaskInspectorBinding(Services services, QWidget* host)
       column_(new TaskInspectorColumn(host, services.reachability)),
       sheet_(new ExpandedTaskEditorSheet(host, services.reachability)),
       host_(host),
-      attachments_(new InspectorAttachments(services.store, *chooser_, *contentTypes_, host, this)),
+      attachments_(new InspectorAttachments(services.store.attachments(), *chooser_, *contentTypes_, host, this)),
       bridge_(new StoreBridge(services.store, WorkspaceViewFields::taskInspector(), this)) {
     connectContent(column_->content(), TaskTitleFocusTarget::inlineField);
     connectContent(sheet_->content(), TaskTitleFocusTarget::expanded);
@@ -333,7 +334,7 @@ void TaskInspectorBinding::renderContent(TaskInspectorContent* content, bool inC
     } else {
         const auto& byTask = store_.snapshot().attachmentsByWorkItem;
         const auto found = state.shownItemID ? byTask.find(*state.shownItemID) : byTask.end();
-        const auto blobs = store_.attachmentBlobStore();
+        const auto blobs = store_.attachments().attachmentBlobStore();
         form->attachments()->setAttachments(
             found == byTask.end() ? std::vector<TaskAttachment>{} : found->second,
             [&blobs](const TaskAttachment& attachment) {
