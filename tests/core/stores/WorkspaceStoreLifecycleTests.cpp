@@ -131,7 +131,7 @@ TEST(WorkspaceStoreLifecycle, AWorkspaceGoneFromTheServer) {
         {"restore", [](auto& s, const auto& p) { return s.projects().restoreSharedProject(p); },
          [&](auto& c) { c.restoreResults.push_back(std::unexpected(gone)); }, false, false,
          "That project no longer exists on the server.", true},
-        {"transfer", [](auto& s, const auto& p) { return s.transferOwnership(p, newOwner, false); },
+        {"transfer", [](auto& s, const auto& p) { return s.projects().transferOwnership(p, newOwner, false); },
          [&](auto& c) { c.transferResults.push_back(std::unexpected(gone)); }, false, false,
          "That project no longer exists on the server.", true},
     };
