@@ -5,7 +5,7 @@
 namespace dovede {
 
 BoardOrderKey BoardOrderKey::of(const WorkItem& item, bool blockedOnBoard) {
-    return BoardOrderKey{lane(item.status), blockedOnBoard, item.updatedAt, item.id.rawValue};
+    return BoardOrderKey{dovede::lane(item.status), blockedOnBoard, item.updatedAt, item.id.rawValue};
 }
 
 bool boardOrderPrecedes(const BoardOrderKey& lhs, const BoardOrderKey& rhs) {
