@@ -8,6 +8,7 @@
 #include "core/stores/SharedEditSession.hpp"
 #include "core/stores/SharedProjectEventCacheWriter.hpp"
 #include "core/stores/connections/ConnectionsStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
@@ -180,7 +181,8 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
       agents_(std::make_unique<AgentsStore>(*this, std::move(configuration.agentDoneWindowStore))),
       sync_(std::make_unique<SharedSyncStore>(*this)),
       sharing_(std::make_unique<SharingStore>(*this)),
-      introduction_(std::make_unique<IntroductionStore>(*this)) {
+      introduction_(std::make_unique<IntroductionStore>(*this)),
+      projectsStore_(std::make_unique<ProjectsStore>(*this)) {
     // The fields are stored directly: the write hooks do not run while the store is built.
     projectionNow_ = clock_();
 

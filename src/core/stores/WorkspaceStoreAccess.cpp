@@ -2,6 +2,7 @@
 // read over the store as it is now, and a refusal also shows its sentence in `lastError`.
 #include "core/projections/WorkspaceAccessPolicy.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 
 namespace dovede {
 
@@ -11,7 +12,7 @@ namespace policy = WorkspaceAccessPolicy;
 
 WorkspaceAccessContext contextOf(const WorkspaceStore& store) {
     return WorkspaceAccessContext{.snapshot = store.snapshot(),
-                                  .projects = store.projects(),
+                                  .projects = store.projects().list(),
                                   .activeProjectID = store.activeProjectID(),
                                   .session = store.loadedSession(),
                                   .accountEmail = store.loadedAccountEmail(),
@@ -48,7 +49,6 @@ std::optional<SharedWorkspaceProjectBinding> WorkspaceStore::sharedProjectBindin
     return policy::sharedProjectBinding(contextOf(*this), projectID);
 }
 bool WorkspaceStore::isActiveProjectShared() const { return activeSharedProjectBinding().has_value(); }
-std::optional<WorkspaceProject> WorkspaceStore::activeProject() const { return policy::activeProject(contextOf(*this)); }
 std::optional<SharedWorkspace> WorkspaceStore::activeSharedWorkspace() const {
     return policy::activeSharedWorkspace(contextOf(*this));
 }

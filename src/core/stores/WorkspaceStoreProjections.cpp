@@ -7,6 +7,7 @@
 #include "core/models/WorkspaceSnapshotQueries.hpp"
 #include "core/projections/ProjectionFactory.hpp"
 #include "core/projections/TaskSurfaceProjector.hpp"
+#include "core/projections/projects/ProjectCatalogProjection.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/deletion/DeletionStore.hpp"
 
@@ -64,7 +65,7 @@ TaskSurfaceInput WorkspaceStore::taskSurfaceProjectionInput() const {
     input.responsibilities = countedSharedResponsibilities();
     input.pendingCompletedDeletion = deletion_->session_.pending().itemIDs;
     input.contextOnlyItemIDs = contextOnlyWorkItemIDs();
-    if (auto project = activeProject()) input.trackedContextItemIDs = project->trackedContextItems();
+    if (auto project = ProjectCatalogProjection::activeProject(projects_, activeProjectID_)) input.trackedContextItemIDs = project->trackedContextItems();
     return input;
 }
 
@@ -83,7 +84,7 @@ TaskSurfaceMembership WorkspaceStore::taskSurfaceMembership(const WorkItemID& it
     if (facts.boardMode) facts.responsibility = countedResponsibility(itemID);
     facts.pendingCompletedDeletion = deletion_->session_.pending().itemIDs.contains(itemID);
     facts.contextOnly = isContextOnlyWorkItem(itemID);
-    if (auto project = activeProject(); project && project->trackedContextItemIDs) {
+    if (auto project = ProjectCatalogProjection::activeProject(projects_, activeProjectID_); project && project->trackedContextItemIDs) {
         facts.trackedContext = project->trackedContextItemIDs->contains(itemID);
     }
     facts.excluded = excludeAgentTasks && separatesAgentTasks_ && snapshot_.agentWorkByItemID.contains(itemID);

@@ -8,6 +8,7 @@
 #include "core/stores/agents/AgentsStore.hpp"
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/seeds/IntroductionWorkspaceFactory.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "support/SharedStoreFixture.hpp"
 #include "support/StoreTestSupport.hpp"
 
@@ -178,7 +179,7 @@ TEST(WorkspaceStoreSelection, OneTaskIsPlacedAsTheWholeSurfacePlacesIt) {
              configuration.projectCatalog = StoreHarness::catalog(ProjectID("project.test"), 1);
              auto store = harness.make(std::move(configuration));
              check(*store);
-             store->setContextWorkItem(IntroductionWorkspaceFactory::blockedItemID, true);
+             store->projects().setContextWorkItem(IntroductionWorkspaceFactory::blockedItemID, true);
              ASSERT_TRUE(store->isContextWorkItemTracked(IntroductionWorkspaceFactory::blockedItemID));
              check(*store);
          }},
@@ -188,7 +189,7 @@ TEST(WorkspaceStoreSelection, OneTaskIsPlacedAsTheWholeSurfacePlacesIt) {
              holdInTurn(shared);
              check(*shared.store);
              for (const auto& id : shared.store->contextOnlyWorkItemIDs()) {
-                 shared.store->setContextWorkItem(id, true);
+                 shared.store->projects().setContextWorkItem(id, true);
                  break;
              }
              ASSERT_FALSE(shared.store->trackedContextWorkItemIDs().empty());

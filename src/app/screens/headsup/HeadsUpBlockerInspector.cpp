@@ -16,6 +16,7 @@
 #include "core/projections/ProjectionFactory.hpp"
 #include "core/projections/WorkSurfacePolicy.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 
 namespace dovede::app {
 
@@ -129,7 +130,7 @@ void HeadsUpBlockerInspector::build() {
         reminder_->setObjectName("headsUpReminderButton");
         cardSection->addWidget(reminder_);
         connect(reminder_, &QPushButton::clicked, this, [this] {
-            store_.setContextWorkItem(itemID_, !store_.isContextWorkItemTracked(itemID_));
+            store_.projects().setContextWorkItem(itemID_, !store_.isContextWorkItemTracked(itemID_));
         });
     }
     column->addLayout(cardSection);

@@ -17,6 +17,7 @@
 #include "core/projections/SidebarPresentation.hpp"
 #include "core/stores/AuthSessionStore.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 
 namespace dovede::app {
 
@@ -66,7 +67,7 @@ SidebarView::SidebarView(WorkspaceStore& store, AuthSessionStore* authStore, QWi
     brand->addWidget(tagline);
     layout_->addLayout(brand);
     connect(title_, &EditableProjectTitle::renameRequested, this,
-            [this](const QString& name) { store_.renameActiveProject(name.toStdString()); });
+            [this](const QString& name) { store_.projects().renameActiveProject(name.toStdString()); });
 
     // The section list.
     auto* sections = new QVBoxLayout;
@@ -141,7 +142,7 @@ void SidebarView::setReduceMotion(bool reduceMotion) {
 }
 
 void SidebarView::refresh() {
-    title_->setName(QString::fromStdString(SidebarPresentation::projectTitle(store_.activeProject())));
+    title_->setName(QString::fromStdString(SidebarPresentation::projectTitle(store_.projects().activeProject())));
     // Each count is computed once per change, here.
     const auto rows = SidebarPresentation::rows(
         store_.selectedNavigation(), [this](NavigationSection section) { return store_.sidebarNotificationCount(section); });

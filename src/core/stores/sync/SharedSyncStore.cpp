@@ -9,6 +9,7 @@
 #include "core/stores/FeatureStoreSubscription.hpp"
 #include "core/stores/WorkspaceEventLogging.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 
 namespace dovede {
 
@@ -57,7 +58,7 @@ void SharedSyncStore::disarmPendingSharedRefresh() {
 void SharedSyncStore::resetSyncStatus() { writeStatus(WorkspaceSyncStatus{}); }
 
 void SharedSyncStore::recordSharedFailure(const SharedWorkspaceAPIError& error) {
-    recordSharedFailure(WorkspaceStore::sharedMessage(error), SyncRefreshErrorClassifier::classify(error));
+    recordSharedFailure(ProjectsStore::sharedMessage(error), SyncRefreshErrorClassifier::classify(error));
 }
 
 void SharedSyncStore::recordSharedFailure(const AuthError& error) {

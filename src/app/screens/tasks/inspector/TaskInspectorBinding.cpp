@@ -33,6 +33,7 @@
 #include "core/projections/ReadOnlyTaskInspectorPresentation.hpp"
 #include "core/projections/TaskInspectorPresentation.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "core/support/Text.hpp"
 
 namespace dovede::app {
@@ -181,7 +182,7 @@ void TaskInspectorBinding::connectContent(TaskInspectorContent* content, TaskTit
     connect(content->emptyView(), &TaskInspectorEmptyView::newTaskRequested, this,
             [&controller] { controller.openNewTask(); });
     connect(content->readOnlyView(), &ReadOnlyTaskInspectorView::removeFromBoardRequested, this, [this] {
-        if (auto itemID = controller_->state().shownItemID) store_.setContextWorkItem(*itemID, false);
+        if (auto itemID = controller_->state().shownItemID) store_.projects().setContextWorkItem(*itemID, false);
     });
 }
 
