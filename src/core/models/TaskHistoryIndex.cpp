@@ -113,6 +113,9 @@ void TaskHistoryIndex::rebuild(const std::vector<WorkspaceEvent>& history) {
     byAssumption_.clear();
     idChunks_.clear();
     idChunks_.reserve((history.size() + chunkSize - 1) / chunkSize);
+    // A task is named several times over a history: room for one task per eight events
+    // spares most of the table's rehashing.
+    byTask_.reserve(history.size() / 8);
     for (std::size_t index = 0; index < history.size(); ++index) {
         record(history[index], static_cast<Position>(index));
     }
