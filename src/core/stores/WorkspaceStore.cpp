@@ -11,6 +11,10 @@
 #include "core/stores/sharing/SharingStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
+#include "core/stores/assumptions/AssumptionsStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
+#include "core/stores/headsup/HeadsUpStore.hpp"
 #include "core/support/SystemWorkspaceClock.hpp"
 #include "core/support/WorkspaceAccountPaths.hpp"
 
@@ -181,6 +185,10 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
       sync_(std::make_unique<SharedSyncStore>(*this)),
       sharing_(std::make_unique<SharingStore>(*this)),
       introduction_(std::make_unique<IntroductionStore>(*this)) {
+    access_ = std::make_unique<AccessStore>(*this);
+    headsUp_ = std::make_unique<HeadsUpStore>(*this);
+    board_ = std::make_unique<BoardStore>(*this);
+    assumptions_ = std::make_unique<AssumptionsStore>(*this);
     // The fields are stored directly: the write hooks do not run while the store is built.
     projectionNow_ = clock_();
 

@@ -8,6 +8,7 @@
 #include "core/stores/LocalAttachmentCleanup.hpp"
 #include "core/stores/LocalAttachmentCleanupPolicy.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
 
 namespace dovede {
 
@@ -93,7 +94,7 @@ std::optional<TaskAttachment> WorkspaceStore::importAttachment(const std::filesy
                               .previewKind = previewKind,
                               .storageKind = AttachmentStorageKind::local,
                               .createdAt = clock_(),
-                              .createdBy = viewerPersonID()};
+                              .createdBy = access_->viewerPersonID()};
     dispatch(WorkspaceCommand{WorkspaceCommand::AddAttachment{nextCommandID(), itemID, attachment}});
     // As recorded (the name and type trimmed), when the command was not refused.
     if (const auto list = snapshot_.attachmentsByWorkItem.find(itemID); list != snapshot_.attachmentsByWorkItem.end()) {

@@ -1,18 +1,16 @@
-// People and assumptions of the active project. The people operations tidy their input
-// and recognise a person who already exists by e-mail address or name instead of adding a
-// duplicate; the assumption operations fill in the acting person.
+// People of the active project. The operations tidy their input and recognise a person
+// who already exists by e-mail address or name instead of adding a duplicate.
 #include <algorithm>
 
 #include "core/models/WorkspaceSnapshotQueries.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
 #include "core/support/EmailAddress.hpp"
 #include "core/support/Text.hpp"
 
 namespace dovede {
 
 namespace {
-
-constexpr std::string_view defaultRejectionReason = "Rejected by leader — needs to be worked out.";
 
 bool namesEqualIgnoringCase(std::string_view lhs, std::string_view rhs) {
     return text::caseFolded(lhs) == text::caseFolded(rhs);
@@ -135,7 +133,7 @@ Task<std::optional<PersonID>> WorkspaceStore::updateProfilePerson(std::optional<
         if (meant) co_return meant;
         co_return personNamed(snapshot_, trimmedName);
     }
-    if (auto refusal = ownerOnlyRefusal(command)) {
+    if (auto refusal = access_->ownerOnlyRefusal(command)) {
         setLastError(std::move(refusal));
         co_return std::nullopt;
     }
@@ -150,49 +148,6 @@ void WorkspaceStore::ensureCurrentAccountPersonIfNeeded() {
     if (!snapshot_.people.empty()) return;
     if (!loadedAccountEmail_) return;
     (void)upsertPersonWithEmail(*loadedAccountEmail_);
-}
-
-std::optional<PersonID> WorkspaceStore::actingPersonID() const { return attributableViewerID(); }
-
-void WorkspaceStore::createAssumption(std::string title, std::string description,
-                                      std::vector<WorkItemID> linkedWorkItemIDs,
-                                      std::optional<MeetingID> linkedMeetingID,
-                                      std::vector<PersonID> affectedPersonIDs, std::optional<Instant> expiresAt) {
-    dispatch(WorkspaceCommand::CreateAssumption{nextCommandID(), std::move(title), std::move(description),
-                                                actingPersonID(), std::move(linkedWorkItemIDs),
-                                                std::move(linkedMeetingID), std::move(affectedPersonIDs), expiresAt});
-    const auto ordered = orderedAssumptions(snapshot_);
-    setSelectedAssumptionID(ordered.empty() ? std::nullopt : std::optional<AssumptionID>(ordered.front().id));
-}
-
-void WorkspaceStore::challengeAssumption(const AssumptionID& assumptionID, ChallengeType type, std::string reason) {
-    dispatch(WorkspaceCommand::ChallengeAssumption{nextCommandID(), assumptionID, type, std::nullopt, std::move(reason)});
-}
-
-void WorkspaceStore::commentOnAssumption(const AssumptionID& assumptionID, std::string comment) {
-    // The comment is the viewer's: the thread names who wrote it.
-    dispatch(WorkspaceCommand::CommentOnAssumption{nextCommandID(), assumptionID, actingPersonID(), std::move(comment)});
-}
-
-void WorkspaceStore::escalateAssumption(const AssumptionID& assumptionID, std::string note) {
-    dispatch(WorkspaceCommand::EscalateAssumption{nextCommandID(), assumptionID, std::nullopt, std::move(note)});
-}
-
-void WorkspaceStore::resolveAssumption(const AssumptionID& assumptionID, AssumptionResolutionOutcome outcome,
-                                       std::string note) {
-    dispatch(WorkspaceCommand::ResolveAssumption{nextCommandID(), assumptionID, actingPersonID(), outcome,
-                                                 std::move(note)});
-}
-
-void WorkspaceStore::confirmAssumption(const AssumptionID& assumptionID, std::string note) {
-    resolveAssumption(assumptionID, AssumptionResolutionOutcome::kept, std::move(note));
-}
-
-void WorkspaceStore::rejectAssumption(const AssumptionID& assumptionID, std::string reason) {
-    std::string trimmed = text::trimmed(reason);
-    if (trimmed.empty()) trimmed = std::string(defaultRejectionReason);
-    dispatch(WorkspaceCommand::ChallengeAssumption{nextCommandID(), assumptionID, ChallengeType::hard,
-                                                   actingPersonID(), std::move(trimmed)});
 }
 
 }  // namespace dovede

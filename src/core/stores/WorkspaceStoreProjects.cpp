@@ -9,6 +9,8 @@
 #include "core/projections/ProjectSwitcherProjection.hpp"
 #include "core/projections/TaskSurfaceProjector.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
 #include "core/stores/deletion/DeletionStore.hpp"
 #include "core/stores/introduction/IntroductionStore.hpp"
 #include "core/support/SystemWorkspaceClock.hpp"
@@ -232,8 +234,8 @@ void WorkspaceStore::renameActiveProject(std::string_view name) {
 }
 
 void WorkspaceStore::setContextWorkItem(WorkItemID itemID, bool tracked) {
-    if (!canTrackContextWorkItem(itemID)) return;
-    if (trackedContextWorkItemIDs().contains(itemID) == tracked) return;
+    if (!access_->canTrackContextWorkItem(itemID)) return;
+    if (access_->trackedContextWorkItemIDs().contains(itemID) == tracked) return;
     WorkspaceProjectCatalog next = projectCatalog_;
     if (projectRepository_) {
         auto changed = projectRepository_->setContextItem(itemID, tracked, activeProjectID_, projectCatalog_);
@@ -262,7 +264,7 @@ void WorkspaceStore::setContextWorkItem(WorkItemID itemID, bool tracked) {
     applyProjectCatalog(std::move(next));
 
     if (!tracked && presentation_.selectedItemID == itemID && presentation_.selectedNavigation == NavigationSection::work) {
-        const auto board = taskSurface(true).boardItemIDs;
+        const auto board = board_->taskSurface(true).boardItemIDs;
         const auto assumptionBlocked = assumptionBlockedItemIDs(snapshot_);
         std::optional<WorkItemID> first;
         for (const auto& item : sortedWorkItems(snapshot_, &assumptionBlocked)) {

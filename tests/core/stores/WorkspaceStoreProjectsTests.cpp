@@ -3,6 +3,7 @@
 #include "core/stores/deletion/DeletionStore.hpp"
 #include "core/stores/SharedWorkspaceCacheStore.hpp"
 #include "support/AccountStoreHarness.hpp"
+#include "core/stores/access/AccessStore.hpp"
 
 namespace dovede {
 namespace workspace_store_projects_tests {
@@ -86,11 +87,11 @@ TEST(WorkspaceStoreProjects, SwitchingReplaysEachProjectFromItsOwnLog) {
     EXPECT_FALSE(holdsTask(store, "In Alpha"));
     EXPECT_FALSE(store.snapshot().workItems.empty());  // the seeded story
     EXPECT_EQ(store.activeProjectCapabilities(), WorkspaceProjectCapabilities{true});
-    EXPECT_EQ(store.blockerOwnerNames().size(), 1u);
+    EXPECT_EQ(store.access().blockerOwnerNames().size(), 1u);
 
     store.switchProject(harness.alpha);
     EXPECT_TRUE(holdsTask(store, "In Alpha"));
-    EXPECT_TRUE(store.blockerOwnerNames().empty());
+    EXPECT_TRUE(store.access().blockerOwnerNames().empty());
     EXPECT_EQ(store.projects().front().id, harness.alpha);  // most recently opened first
     EXPECT_FALSE(store.lastError());
 }

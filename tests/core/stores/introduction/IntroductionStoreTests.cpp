@@ -2,6 +2,7 @@
 
 #include "core/stores/introduction/IntroductionStore.hpp"
 #include "support/AccountStoreHarness.hpp"
+#include "core/stores/access/AccessStore.hpp"
 
 namespace dovede {
 namespace workspace_store_introduction_tests {
@@ -85,7 +86,7 @@ TEST(WorkspaceStoreIntroduction, GraduationOpensANewEmptyProjectAndRetiresStartH
     EXPECT_EQ(store->activeProject()->name, "Launch plan");
     EXPECT_FALSE(store->activeProject()->introductionVersion);
     EXPECT_TRUE(store->snapshot().workItems.empty());
-    EXPECT_TRUE(store->blockerOwnerNames().empty());
+    EXPECT_TRUE(store->access().blockerOwnerNames().empty());
     const auto deleted = store->recentlyDeletedProjects();
     ASSERT_EQ(deleted.size(), 1u);
     EXPECT_EQ(deleted.front().id, introduction);
