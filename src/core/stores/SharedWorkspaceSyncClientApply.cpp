@@ -11,6 +11,7 @@
 #include "core/stores/SharedProjectEventCacheWriter.hpp"
 #include "core/stores/SharedWorkspaceSyncClient.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
 #include "core/support/TaskAwaitables.hpp"
@@ -194,7 +195,7 @@ Task<SharedWorkspaceSyncClient::ApplyResult> SharedWorkspaceSyncClient::applyTak
     if (own != bindings.end()) {
         own->lastServerSequence = std::max({secondCursor, coveredUpTo, own->lastServerSequence});
         current->setSharedProjectBindings(std::move(bindings));
-        if (auto saved = current->saveSharedCache(); !saved) {
+        if (auto saved = current->projects().saveSharedCache(); !saved) {
             co_return std::unexpected(applyFailed(SharedWriteError::described(saved.error())));
         }
     }

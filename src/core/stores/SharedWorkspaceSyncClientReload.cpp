@@ -11,6 +11,7 @@
 #include "core/stores/SharedTaskOwnershipRescue.hpp"
 #include "core/stores/SharedWorkspaceSyncClient.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
 #include "core/support/TaskAwaitables.hpp"
@@ -128,8 +129,8 @@ SharedRefreshOutcome SharedWorkspaceSyncClient::reloadFailed(const SharedWorkSco
     if (!isCurrent(scope)) return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled);
     WorkspaceStore* current = store();
     const auto* server = error.getIf<SharedWorkspaceAPIError>();
-    if (server && server->is<SharedWorkspaceAPIError::WorkspaceDeleted>() && current->canDecideWorkspaceDeletion()) {
-        current->handleWorkspaceDeleted(scope.binding.localProjectID);
+    if (server && server->is<SharedWorkspaceAPIError::WorkspaceDeleted>() && current->projects().canDecideWorkspaceDeletion()) {
+        current->projects().handleWorkspaceDeleted(scope.binding.localProjectID);
         recordRefreshSuccess();
         return SharedRefreshOutcome::refreshed();
     }
@@ -236,7 +237,7 @@ Task<SharedRefreshOutcome> SharedWorkspaceSyncClient::reloadActiveSharedProjectO
         // Set, not raised: the server's listing is the truth, even below the old cursor.
         own->lastServerSequence = highest;
         current->setSharedProjectBindings(std::move(bindings));
-        if (auto saved = current->saveSharedCache(); !saved) {
+        if (auto saved = current->projects().saveSharedCache(); !saved) {
             co_return endReload(reloadFailed(scope, SharedWriteError::described(saved.error())));
         }
     }

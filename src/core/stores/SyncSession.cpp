@@ -2,16 +2,17 @@
 #include "core/stores/SyncSession.hpp"
 
 #include "core/models/SyncRefreshErrorClassifier.hpp"
-#include "core/projections/SharedProjectBindingPolicy.hpp"
 
 #include <algorithm>
 #include <utility>
 #include <vector>
 
+#include "core/projections/SharedProjectBindingPolicy.hpp"
 #include "core/services/SharedWorkspaceAPIClienting.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
 
@@ -219,7 +220,7 @@ Task<SharedRefreshOutcome> SyncSession::reconcileSharedBindingsFromServer() {
 
     std::optional<SyncRefreshErrorRecord> failure;
     if (!listed) {
-        failure = SyncRefreshErrorRecord{WorkspaceStore::sharedMessage(listed.error()), store_.clockNow(),
+        failure = SyncRefreshErrorRecord{ProjectsStore::sharedMessage(listed.error()), store_.clockNow(),
                                          SyncRefreshErrorClassifier::classify(listed.error())};
     } else {
         // The same alignment the account refresh makes: names, mode, role, cursor healed.
@@ -227,7 +228,7 @@ Task<SharedRefreshOutcome> SyncSession::reconcileSharedBindingsFromServer() {
         if (aligned != store_.sharedProjectBindings()) {
             auto previous = store_.sharedProjectBindings();
             store_.setSharedProjectBindings(std::move(aligned));
-            if (auto saved = store_.saveSharedCache(); !saved) {
+            if (auto saved = store_.projects().saveSharedCache(); !saved) {
                 store_.setSharedProjectBindings(std::move(previous));
                 failure = SyncRefreshErrorRecord{saved.error(), store_.clockNow(), SyncRefreshErrorKind::network};
             }
@@ -289,7 +290,7 @@ SharedProjectBindOutcome SyncSession::bindSharedProject(const UUID& workspaceID,
     grown.emplace_back(expected, workspace->id, project.id, workspace->name, project.name, workspace->role, 0,
                        project.boardMode, project.eventContractVersion);
     store_.setSharedProjectBindings(std::move(grown));
-    if (auto saved = store_.saveSharedCache(); !saved) {
+    if (auto saved = store_.projects().saveSharedCache(); !saved) {
         store_.setSharedProjectBindings(previous);
         return SharedProjectBindOutcome::failed(saved.error());
     }

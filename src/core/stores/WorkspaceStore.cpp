@@ -8,6 +8,7 @@
 #include "core/stores/SharedEditSession.hpp"
 #include "core/stores/SharedProjectEventCacheWriter.hpp"
 #include "core/stores/connections/ConnectionsStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
@@ -184,7 +185,8 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
       agents_(std::make_unique<AgentsStore>(*this, std::move(configuration.agentDoneWindowStore))),
       sync_(std::make_unique<SharedSyncStore>(*this)),
       sharing_(std::make_unique<SharingStore>(*this)),
-      introduction_(std::make_unique<IntroductionStore>(*this)) {
+      introduction_(std::make_unique<IntroductionStore>(*this)),
+      projectsStore_(std::make_unique<ProjectsStore>(*this)) {
     access_ = std::make_unique<AccessStore>(*this);
     headsUp_ = std::make_unique<HeadsUpStore>(*this);
     board_ = std::make_unique<BoardStore>(*this);

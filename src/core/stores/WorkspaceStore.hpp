@@ -146,6 +146,7 @@ class AccessStore;
 class HeadsUpStore;
 class BoardStore;
 class AssumptionsStore;
+class ProjectsStore;
 
 // The one observable store of the signed-in workspace. It lives on the main thread for
 // the life of the process and is re-pointed, never replaced, when the account or the
@@ -240,6 +241,10 @@ public:
     // Raising, challenging and deciding assumptions.
     AssumptionsStore& assumptions() { return *assumptions_; }
     const AssumptionsStore& assumptions() const { return *assumptions_; }
+    // The account's projects: the catalog, switching and creating, local and shared
+    // lifecycle, the bindings of server projects; the published list as `projects().list()`.
+    ProjectsStore& projects() { return *projectsStore_; }
+    const ProjectsStore& projects() const { return *projectsStore_; }
 
     // --- Observation
 
@@ -277,7 +282,6 @@ public:
     // --- Observed fields: readers
 
     const WorkspaceSnapshot& snapshot() const { return snapshot_; }
-    const std::vector<WorkspaceProject>& projects() const { return projects_; }
     const ProjectID& activeProjectID() const { return activeProjectID_; }
     TaskSurfaceKind taskSurfaceKind() const { return presentation_.taskSurfaceKind; }
     const std::optional<std::string>& requestedHeadsUpRowID() const { return presentation_.requestedHeadsUpRowID; }
@@ -528,86 +532,6 @@ public:
     // The e-mail address trimmed of white space and new lines, then lower-cased.
     static std::string accountKey(std::string_view email);
 
-    // --- Projects
-    //
-    // Identifiers are taken by value: a caller may pass one that lives in the store's own
-    // published lists, which these operations replace.
-
-    // The active project among the published projects; none when it is deleted or absent.
-    std::optional<WorkspaceProject> activeProject() const;
-    std::vector<WorkspaceProject> switchableProjects() const;
-    std::optional<WorkspaceProject> previousProject() const;
-    std::optional<WorkspaceProjectCapabilities> activeProjectCapabilities() const;
-    void switchProject(ProjectID projectID);
-    std::optional<ProjectID> createProject(std::string_view name, bool includeDemo);
-    void renameActiveProject(std::string_view name);
-    void setContextWorkItem(WorkItemID itemID, bool tracked);
-    // The in-memory creation used when no project repository is installed.
-    std::expected<WorkspaceProjectCatalog, WorkspaceProjectPersistenceError> createLocalProject(
-        std::string_view name, bool includeDemo, const WorkspaceProjectCatalog& catalog) const;
-    // Publishes the catalog: the catalog, its live projects most recent first, the active
-    // project.
-    void applyProjectCatalog(WorkspaceProjectCatalog catalog);
-
-    // --- Project lifecycle
-
-    // What a lifecycle call's success means for this account: the project stays listed
-    // here, or it leaves the account and its local traces are torn down.
-    enum class LifecycleOutcome : std::uint8_t { keepLocal, releaseLocal };
-    using LifecycleOperation = std::function<Task<std::expected<void, SharedWorkspaceAPIError>>(
-        std::shared_ptr<SharedWorkspaceAPIClienting> client, std::string accessToken)>;
-    static constexpr std::string_view workspaceGoneMessage = "That project no longer exists on the server.";
-
-    Task<bool> deleteSharedProject(ProjectID projectID);
-    Task<bool> restoreSharedProject(ProjectID projectID);
-    Task<bool> leaveSharedProject(ProjectID projectID);
-    Task<bool> transferOwnership(ProjectID projectID, UUID newOwnerUserID, bool alsoLeave);
-    // Runs a lifecycle call with the signed-in session. A call answered "workspace
-    // deleted" tears the project down (unless the listing still shows the workspace) and
-    // counts as done only when `workspaceGoneIsSuccess`.
-    Task<bool> performLifecycleMutation(ProjectID projectID, LifecycleOutcome outcome, LifecycleOperation operation,
-                                        bool workspaceGoneIsSuccess = true);
-    void applyTeardown(WorkspaceTeardownPlan plan);
-    void handleWorkspaceDeleted(ProjectID projectID);
-    bool canDecideWorkspaceDeletion() const;
-    std::optional<ProjectID> localProjectID(const UUID& workspaceID) const;
-    std::optional<WorkspaceLifecycle> deletedLifecycle(const ProjectID& projectID) const;
-    void purgeLocalSharedState(const ProjectID& projectID);
-    std::expected<void, std::string> persistCatalogAndSharedCache(WorkspaceProjectCatalog catalog);
-    bool deleteLocalProject(ProjectID projectID);
-    bool restoreLocalProject(ProjectID projectID);
-    std::vector<WorkspaceProject> recentlyDeletedProjects() const;
-    void purgeExpiredDeletedProjects();
-    // Rewrites "shared-workspaces.json" with the current bindings, keeping the stored
-    // pending project creation.
-    std::expected<void, std::string> saveSharedCache();
-    static std::string sharedMessage(const SharedWorkspaceAPIError& error);
-
-    // --- Shared project bindings, invitations and notifications (kept by the shared refresh)
-
-    // Now on the data folder's clock (the system time unless one was injected), which
-    // dates new catalog entries.
-    Instant dataFolderTime() const;
-    // The local project that stands for the server project ("shared." and its lower-case
-    // UUID unless a binding already names a usable one).
-    ProjectID sharedLocalProjectID(const SharedWorkspaceProject& project) const;
-    static std::vector<SharedWorkspace> replacing(const SharedWorkspace& workspace,
-                                                  std::vector<SharedWorkspace> workspaces);
-    // Binds the workspace's first project to the local project, with its catalog entry, and
-    // saves both; on failure nothing changed (the sentence says why).
-    std::expected<void, std::string> upsertSharedWorkspace(const SharedWorkspace& workspace, ProjectID localProjectID,
-                                                           bool makeActive);
-    // Adds or renames the project's catalog entry and saves the catalog; without a project
-    // repository nothing changes.
-    std::expected<void, std::string> ensureProjectExists(ProjectID localProjectID, const SharedWorkspaceProject& project,
-                                                         bool makeActive);
-    // Publishes bindings and catalog together: the catalog is saved first (only when it
-    // changed and a repository exists), then "shared-workspaces.json" once; when either
-    // save fails, both are put back as they were.
-    std::expected<void, std::string> commitSharedBindings(std::vector<SharedWorkspaceProjectBinding> bindings,
-                                                          WorkspaceProjectCatalog catalog);
-    // Soft-deletes the projects in the catalog (saved first); nothing for an empty list.
-    std::expected<void, std::string> retireLocalOrigins(const std::vector<ProjectID>& projectIDs);
     // --- What the shared sync client reads and records (WorkspaceStoreSharedSync.cpp)
 
     // A handle that answers the store while it lives and nothing afterwards; it owns
@@ -780,6 +704,7 @@ private:
     friend class DeletionStore;
     friend class IntroductionStore;
     friend class AgentsStore;
+    friend class ProjectsStore;
 
     ProjectBoardMode resolvedOwnershipMode(std::optional<ProjectBoardMode> mode) const;
     void adoptSharedTaskOwnership(TaskResponsibilityState state);
@@ -843,9 +768,6 @@ private:
     // Installs what was read (or enters its failure) and starts the shared refresh.
     void finishAccountLoad(const AuthSession& session, std::expected<AccountDataRead, std::string> read);
     void startSharedRefresh();
-    // The workspace of a shared project; none, with the refusal in `lastError`, for a
-    // local one.
-    std::optional<UUID> sharedWorkspaceIDOrRefuse(const ProjectID& projectID);
     // The data folder's clock and identifier source: the injected ones, else the system
     // clock and random UUIDs.
     std::shared_ptr<const WorkspaceClock> dataClockSource() const;
@@ -853,8 +775,6 @@ private:
     // Points the store at a session over a history kept in memory, starting from the
     // snapshot's, on the store's clock and the data folder's identifier source.
     void installMemoryProject();
-    static Task<std::expected<void, SharedWorkspaceAPIError>> discardingResult(
-        Task<std::expected<SharedWorkspace, SharedWorkspaceAPIError>> call);
     // Deletes the files of a deletion that can no longer be undone.
     void releaseDeletedAttachmentBlobs(LocalDeletionSession::HeldAttachmentBlobs held);
 
@@ -927,6 +847,7 @@ private:
     std::unique_ptr<SharedSyncStore> sync_;
     std::unique_ptr<SharingStore> sharing_;
     std::unique_ptr<IntroductionStore> introduction_;
+    std::unique_ptr<ProjectsStore> projectsStore_;
     // The shared edits' session; after the fields it reads, so it goes before them.
     std::unique_ptr<SharedEditSession> sharedEditSession_;
     std::unique_ptr<ConnectionsStore> connections_;

@@ -4,6 +4,7 @@
 #include "core/projections/WorkspaceAccessPolicy.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 
 namespace dovede {
 
@@ -21,9 +22,6 @@ std::optional<SharedWorkspaceProjectBinding> WorkspaceStore::sharedProjectBindin
     return kernelAccessRules::sharedProjectBinding(access_->context(), projectID);
 }
 bool WorkspaceStore::isActiveProjectShared() const { return activeSharedProjectBinding().has_value(); }
-std::optional<WorkspaceProject> WorkspaceStore::activeProject() const {
-    return kernelAccessRules::activeProject(access_->context());
-}
 
 // --- Refusals
 

@@ -5,6 +5,7 @@
 
 #include "core/stores/TaskInspectorController.hpp"
 #include "core/stores/TaskInspectorWorkspaceStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "core/support/TaskAwaitables.hpp"
 #include "core/support/Text.hpp"
 #include "support/AccountStoreHarness.hpp"
@@ -23,7 +24,7 @@ protected:
     void SetUp() override {
         store = harness.makeStore();
         harness.load(*store, "ann@example.com");
-        project = *store->createProject("Launch", false);
+        project = *store->projects().createProject("Launch", false);
     }
 
     void open() {

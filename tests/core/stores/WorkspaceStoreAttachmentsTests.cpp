@@ -5,6 +5,7 @@
 #include "core/stores/deletion/DeletionStore.hpp"
 #include "core/models/AttachmentContentTypeResolving.hpp"
 #include "core/stores/LocalAttachmentBlobStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "support/AccountStoreHarness.hpp"
 
 namespace dovede {
@@ -68,7 +69,7 @@ struct AttachmentHarness : AccountStoreHarness {
 
     AttachmentHarness() {
         load(*store, "ann@example.com");
-        store->createProject("Files", false);
+        store->projects().createProject("Files", false);
         task = *store->createWorkItem("With a file", "", WorkStatus::complete, "");
         attachment = stored("notes.txt", AttachmentBlobID("blob.notes"));
     }
@@ -150,10 +151,10 @@ TEST(WorkspaceStoreAttachments, ANewDeletionOrAProjectSwitchEndsTheWaitOfEarlier
 
     AttachmentHarness second;
     auto& again = *second.store;
-    const auto introduction = again.projects().back().id;
+    const auto introduction = again.projects().list().back().id;
     again.deletion().deleteCompletedItem(second.task);
     const auto blobs = again.attachmentBlobStore();
-    again.switchProject(introduction);
+    again.projects().switchProject(introduction);
     EXPECT_FALSE(blobs->fileExists(second.attachment.blobID, second.attachment.filename));
 }
 
@@ -165,8 +166,8 @@ TEST(WorkspaceStoreAttachments, OpeningAProjectCollectsFilesNothingReferences) {
     const auto loose = harness.folder / "loose.txt";
     testing::writeFile(loose, "stray");
     ASSERT_TRUE(blobs->stageImport(loose, AttachmentBlobID("blob.loose"), "loose.txt"));
-    store.switchProject(store.projects().back().id);
-    store.switchProject(files);
+    store.projects().switchProject(store.projects().list().back().id);
+    store.projects().switchProject(files);
     EXPECT_FALSE(blobs->fileExists(AttachmentBlobID("blob.loose"), "loose.txt"));
     EXPECT_TRUE(harness.fileKept(harness.attachment));
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/stores/deletion/DeletionStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "support/AccountStoreHarness.hpp"
 
 namespace dovede {
@@ -14,7 +15,7 @@ TEST(WorkspaceStoreEndToEnd, ALocalProjectSessionSurvivesASignInFromDisk) {
     AccountStoreHarness harness;
     auto store = harness.makeStore();
     harness.load(*store, "ann@example.com");
-    const ProjectID project = *store->createProject("Launch", false);
+    const ProjectID project = *store->projects().createProject("Launch", false);
 
     const WorkItemID draft = *store->createWorkItem("Draft copy", "", WorkStatus::backlog, "");
     const WorkItemID review = *store->createWorkItem("Review copy", "", WorkStatus::backlog, "");
@@ -36,7 +37,7 @@ TEST(WorkspaceStoreEndToEnd, ALocalProjectSessionSurvivesASignInFromDisk) {
     harness.scheduler.advance(31, harness.queue);
     EXPECT_FALSE(store->deletion().canUndoLastDelete());
 
-    store->renameActiveProject("Launch plan");
+    store->projects().renameActiveProject("Launch plan");
     const WorkspaceSnapshot seen = store->snapshot();
     store.reset();
 
@@ -44,7 +45,7 @@ TEST(WorkspaceStoreEndToEnd, ALocalProjectSessionSurvivesASignInFromDisk) {
     harness.load(*again, "ann@example.com");
     EXPECT_FALSE(again->lastError());
     EXPECT_EQ(again->activeProjectID(), project);
-    EXPECT_EQ(again->activeProject()->name, "Launch plan");
+    EXPECT_EQ(again->projects().activeProject()->name, "Launch plan");
     EXPECT_EQ(again->snapshot(), seen);
     const auto& items = again->snapshot().workItems;
     ASSERT_TRUE(items.contains(draft));

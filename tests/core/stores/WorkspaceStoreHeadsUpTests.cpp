@@ -4,6 +4,7 @@
 #include "core/projections/MeetingFactualProjectionFactory.hpp"
 #include "core/projections/ProjectionFactory.hpp"
 #include "core/stores/introduction/IntroductionStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "support/AccountStoreHarness.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/assumptions/AssumptionsStore.hpp"
@@ -118,7 +119,7 @@ TEST(WorkspaceStoreHeadsUp, RecentDecisionsAreThoseOfTheLastTwoWeeksAtMostTwenty
     testing::AccountStoreHarness harness;
     auto store = harness.makeStore();
     harness.load(*store, "ann@example.com");
-    ASSERT_TRUE(store->createProject("Plain", false));
+    ASSERT_TRUE(store->projects().createProject("Plain", false));
     ASSERT_TRUE(store->access().viewer());
     std::vector<AssumptionID> ids;
     for (int index = 0; index < 22; ++index) {

@@ -8,6 +8,7 @@
 #include "core/stores/agents/AgentsStore.hpp"
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/seeds/IntroductionWorkspaceFactory.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "support/SharedStoreFixture.hpp"
 #include "support/StoreTestSupport.hpp"
 #include "core/stores/access/AccessStore.hpp"
@@ -180,7 +181,7 @@ TEST(WorkspaceStoreSelection, OneTaskIsPlacedAsTheWholeSurfacePlacesIt) {
              configuration.projectCatalog = StoreHarness::catalog(ProjectID("project.test"), 1);
              auto store = harness.make(std::move(configuration));
              check(*store);
-             store->setContextWorkItem(IntroductionWorkspaceFactory::blockedItemID, true);
+             store->projects().setContextWorkItem(IntroductionWorkspaceFactory::blockedItemID, true);
              ASSERT_TRUE(store->access().isContextWorkItemTracked(IntroductionWorkspaceFactory::blockedItemID));
              check(*store);
          }},
@@ -190,7 +191,7 @@ TEST(WorkspaceStoreSelection, OneTaskIsPlacedAsTheWholeSurfacePlacesIt) {
              holdInTurn(shared);
              check(*shared.store);
              for (const auto& id : shared.store->access().contextOnlyWorkItemIDs()) {
-                 shared.store->setContextWorkItem(id, true);
+                 shared.store->projects().setContextWorkItem(id, true);
                  break;
              }
              ASSERT_FALSE(shared.store->access().trackedContextWorkItemIDs().empty());

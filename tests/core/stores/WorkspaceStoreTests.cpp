@@ -2,6 +2,7 @@
 
 #include "core/stores/deletion/DeletionStore.hpp"
 #include "core/stores/UserDefaultsAgentDoneWindowStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
 #include "core/support/InMemoryUserDefaults.hpp"
@@ -28,7 +29,7 @@ TEST(WorkspaceStoreObservation, EqualWritesNotifyNobodyAndChangesNotifyOnce) {
 
     store->setSelectedNavigation(NavigationSection::work);
     store->setLastError(std::nullopt);
-    store->setProjects(store->projects());
+    store->setProjects(store->projects().list());
     store->setExpandedTaskEditorRequest(std::nullopt);
     EXPECT_TRUE(recorder.fields.empty());
 

@@ -18,6 +18,7 @@
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 
 namespace dovede::app {
 
@@ -131,7 +132,7 @@ void HeadsUpBlockerInspector::build() {
         reminder_->setObjectName("headsUpReminderButton");
         cardSection->addWidget(reminder_);
         connect(reminder_, &QPushButton::clicked, this, [this] {
-            store_.setContextWorkItem(itemID_, !store_.access().isContextWorkItemTracked(itemID_));
+            store_.projects().setContextWorkItem(itemID_, !store_.access().isContextWorkItemTracked(itemID_));
         });
     }
     column->addLayout(cardSection);

@@ -19,6 +19,7 @@
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/headsup/HeadsUpStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 
 namespace dovede::app {
 
@@ -68,7 +69,7 @@ SidebarView::SidebarView(WorkspaceStore& store, AuthSessionStore* authStore, QWi
     brand->addWidget(tagline);
     layout_->addLayout(brand);
     connect(title_, &EditableProjectTitle::renameRequested, this,
-            [this](const QString& name) { store_.renameActiveProject(name.toStdString()); });
+            [this](const QString& name) { store_.projects().renameActiveProject(name.toStdString()); });
 
     // The section list.
     auto* sections = new QVBoxLayout;
@@ -143,7 +144,7 @@ void SidebarView::setReduceMotion(bool reduceMotion) {
 }
 
 void SidebarView::refresh() {
-    title_->setName(QString::fromStdString(SidebarPresentation::projectTitle(store_.activeProject())));
+    title_->setName(QString::fromStdString(SidebarPresentation::projectTitle(store_.projects().activeProject())));
     // Each count is computed once per change, here.
     const auto rows = SidebarPresentation::rows(
         store_.selectedNavigation(), [this](NavigationSection section) { return store_.headsUp().sidebarNotificationCount(section); });

@@ -2,6 +2,7 @@
 
 #include "core/projections/WorkspaceAccessPolicy.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 
 namespace dovede {
 
@@ -11,7 +12,7 @@ namespace accessRules = WorkspaceAccessPolicy;
 // store and this front: the context reads them as they are at each question.
 AccessStore::AccessStore(const WorkspaceStore& kernel)
     : context_{.snapshot = kernel.snapshot(),
-               .projects = kernel.projects(),
+               .projects = kernel.projects().list(),
                .activeProjectID = kernel.activeProjectID(),
                .session = kernel.loadedSession(),
                .accountEmail = kernel.loadedAccountEmail(),

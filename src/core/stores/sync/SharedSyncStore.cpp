@@ -10,6 +10,7 @@
 #include "core/stores/WorkspaceEventLogging.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 
 namespace dovede {
 
@@ -58,7 +59,7 @@ void SharedSyncStore::disarmPendingSharedRefresh() {
 void SharedSyncStore::resetSyncStatus() { writeStatus(WorkspaceSyncStatus{}); }
 
 void SharedSyncStore::recordSharedFailure(const SharedWorkspaceAPIError& error) {
-    recordSharedFailure(WorkspaceStore::sharedMessage(error), SyncRefreshErrorClassifier::classify(error));
+    recordSharedFailure(ProjectsStore::sharedMessage(error), SyncRefreshErrorClassifier::classify(error));
 }
 
 void SharedSyncStore::recordSharedFailure(const AuthError& error) {

@@ -36,6 +36,7 @@
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/assumptions/AssumptionsStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "core/support/Text.hpp"
 
 namespace dovede::app {
@@ -184,7 +185,7 @@ void TaskInspectorBinding::connectContent(TaskInspectorContent* content, TaskTit
     connect(content->emptyView(), &TaskInspectorEmptyView::newTaskRequested, this,
             [&controller] { controller.openNewTask(); });
     connect(content->readOnlyView(), &ReadOnlyTaskInspectorView::removeFromBoardRequested, this, [this] {
-        if (auto itemID = controller_->state().shownItemID) store_.setContextWorkItem(*itemID, false);
+        if (auto itemID = controller_->state().shownItemID) store_.projects().setContextWorkItem(*itemID, false);
     });
 }
 
