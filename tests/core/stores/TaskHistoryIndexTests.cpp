@@ -14,6 +14,8 @@
 #include "core/stores/deletion/DeletionStore.hpp"
 #include "support/SharedSyncClientFixture.hpp"
 #include "support/StoreTestSupport.hpp"
+#include "core/stores/assumptions/AssumptionsStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
 
 namespace dovede {
 namespace task_history_index_tests {
