@@ -14,6 +14,7 @@
 #include "core/projections/ShellPickerPresentation.hpp"
 #include "core/projections/WorkspaceHeaderPresentation.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
 
 namespace dovede::app {
 
@@ -115,7 +116,7 @@ void MainWorkspaceView::showUnblockingConfirmation() {
         alertItemID_.reset();
     }
     if (!pending) return;
-    const auto owners = store_.blockerOwnerNames();
+    const auto owners = store_.access().blockerOwnerNames();
     const auto owner = owners.find(pending->blockedItemID);
     const auto wording = UnblockingConfirmationPresentation::make(
         pending->taskTitle, pending->blockedTitle,

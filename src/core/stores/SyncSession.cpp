@@ -10,6 +10,8 @@
 #include "core/projections/SharedProjectBindingPolicy.hpp"
 #include "core/services/SharedWorkspaceAPIClienting.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
@@ -146,19 +148,19 @@ std::optional<CollectiveBoardContext> SyncSession::sharedBoardContext() const {
     if (const auto& session = store_.loadedSession()) context.viewerUserID = session->user.id;
     context.viewerIsProjectOwner = binding->role == SharedWorkspaceRole::owner;
     if (binding->boardMode == ProjectBoardMode::collective) {
-        context.responsibilities = store_.countedSharedResponsibilities();
-        context.creators = store_.collectiveCreators();
+        context.responsibilities = store_.access().countedSharedResponsibilities();
+        context.creators = store_.access().collectiveCreators();
     }
-    context.contextOnlyItemIDs = store_.contextOnlyWorkItemIDs();
-    context.contextOwnerNames = store_.blockerOwnerNames();
-    context.mayEdit = store_.collectiveEditPermissions();
+    context.contextOnlyItemIDs = store_.access().contextOnlyWorkItemIDs();
+    context.contextOwnerNames = store_.access().blockerOwnerNames();
+    context.mayEdit = store_.access().collectiveEditPermissions();
     return context;
 }
 
 std::optional<std::int64_t> SyncSession::sharedBoardAvailableCount() const {
     const auto binding = store_.activeSharedProjectBinding();
     if (!binding || binding->boardMode != ProjectBoardMode::collective) return std::nullopt;
-    return store_.availableCollectiveTaskCount();
+    return store_.board().availableCollectiveTaskCount();
 }
 
 const WorkspaceSyncStatus& SyncSession::syncStatus() const { return store_.sync().syncStatus(); }
@@ -189,7 +191,7 @@ SyncSessionProjection SyncSession::syncSessionProjection() const {
         }
     }
     std::optional<std::string> viewerPersonID;
-    if (const auto member = store_.activeSharedMemberForCurrentAccount()) viewerPersonID = member->personID.rawValue;
+    if (const auto member = store_.access().activeSharedMemberForCurrentAccount()) viewerPersonID = member->personID.rawValue;
 
     return SyncSessionProjection(store_.sharedProjectBindings(), active, phase, store_.sync().syncStatus(),
                                  sharedBoardAvailableCount(), store_.sync().sharedCachedEventCount(store_.activeProjectID()),
@@ -303,7 +305,7 @@ Task<void> SyncSession::reloadActiveSharedProject() {
 
 std::optional<std::string> SyncSession::localRefusal(const WorkspaceCommand& command) const {
     if (auto refusal = store_.sharedResponsibilityRefusal(command)) return refusal;
-    return store_.ownerOnlyRefusal(command);
+    return store_.access().ownerOnlyRefusal(command);
 }
 
 Task<SharedBoardCommandOutcome> SyncSession::submitSharedBoardCommand(WorkspaceCommand command) {
@@ -430,7 +432,7 @@ CompletedClear::Prediction SyncSession::completedDeletePrediction(const WorkItem
     }
     const auto& session = store_.loadedSession();
     if (!session) return CompletedClear::Prediction::unknown();
-    const auto responsibility = store_.countedResponsibility(itemID);
+    const auto responsibility = store_.access().countedResponsibility(itemID);
     if (!responsibility) return CompletedClear::Prediction::unknown();
     if (const auto* claimed = std::get_if<CountedResponsibility::Claimed>(&responsibility->value);
         claimed && claimed->holder == session->user.id) {

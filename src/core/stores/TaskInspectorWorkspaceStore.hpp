@@ -6,6 +6,7 @@
 #include "core/stores/SharedMemberRoster.hpp"
 #include "core/stores/TaskInspectorStoring.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
 #include "core/support/Scheduler.hpp"
 
 namespace dovede {
@@ -31,8 +32,8 @@ public:
     std::optional<ExpandedTaskEditorRequest> expandedTaskEditorRequest() const override {
         return store_.expandedTaskEditorRequest();
     }
-    bool isContextOnlyWorkItem(const WorkItemID& itemID) const override { return store_.isContextOnlyWorkItem(itemID); }
-    bool mayEditWorkItem(const WorkItemID& itemID) const override { return store_.mayEditWorkItem(itemID); }
+    bool isContextOnlyWorkItem(const WorkItemID& itemID) const override { return store_.access().isContextOnlyWorkItem(itemID); }
+    bool mayEditWorkItem(const WorkItemID& itemID) const override { return store_.access().mayEditWorkItem(itemID); }
     bool hasBoardTasks() const override;
     std::optional<Blocker> blocker(const WorkItemID& itemID) const override;
     bool isActiveProjectShared() const override { return store_.isActiveProjectShared(); }

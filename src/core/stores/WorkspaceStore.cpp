@@ -15,6 +15,10 @@
 #include "core/stores/attachments/AttachmentsStore.hpp"
 #include "core/stores/people/PeopleStore.hpp"
 #include "core/stores/teams/TeamsStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
+#include "core/stores/assumptions/AssumptionsStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
+#include "core/stores/headsup/HeadsUpStore.hpp"
 #include "core/support/SystemWorkspaceClock.hpp"
 #include "core/support/WorkspaceAccountPaths.hpp"
 
@@ -186,6 +190,10 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
       sharing_(std::make_unique<SharingStore>(*this)),
       introduction_(std::make_unique<IntroductionStore>(*this)),
       projectsStore_(std::make_unique<ProjectsStore>(*this)) {
+    access_ = std::make_unique<AccessStore>(*this);
+    headsUp_ = std::make_unique<HeadsUpStore>(*this);
+    board_ = std::make_unique<BoardStore>(*this);
+    assumptions_ = std::make_unique<AssumptionsStore>(*this);
     // The fields are stored directly: the write hooks do not run while the store is built.
     projectionNow_ = clock_();
 

@@ -143,6 +143,10 @@ class AgentsStore;
 class AttachmentsStore;
 class PeopleStore;
 class TeamsStore;
+class AccessStore;
+class HeadsUpStore;
+class BoardStore;
+class AssumptionsStore;
 class ProjectsStore;
 
 // The one observable store of the signed-in workspace. It lives on the main thread for
@@ -238,6 +242,15 @@ public:
     // The signed-in user's teams.
     TeamsStore& teams() { return *teams_; }
     const TeamsStore& teams() const { return *teams_; }
+    // The access rules over the store as it is now: viewer, roster, owners, refusals.
+    const AccessStore& access() const { return *access_; }
+    // The heads-up inbox, assumption and meeting queries.
+    const HeadsUpStore& headsUp() const { return *headsUp_; }
+    // The task surface, the lanes, the focus lists and the cards.
+    const BoardStore& board() const { return *board_; }
+    // Raising, challenging and deciding assumptions.
+    AssumptionsStore& assumptions() { return *assumptions_; }
+    const AssumptionsStore& assumptions() const { return *assumptions_; }
     // The account's projects: the catalog, switching and creating, local and shared
     // lifecycle, the bindings of server projects; the published list as `projects().list()`.
     ProjectsStore& projects() { return *projectsStore_; }
@@ -351,85 +364,19 @@ public:
     std::uint64_t stateRevision() const { return stateRevision_; }
     std::uint64_t snapshotRevision() const { return snapshotRevision_; }
 
-    // --- Access rules and edit permissions
-
-    static std::string ownerOnlyExplanation(bool isAvailable);
+    // --- The signed-in user and the active binding (the rest of the access rules are
+    // `access()`'s)
 
     std::optional<UUID> activeAuthUserID() const;
-    std::optional<WorkspaceViewer::Resolved> viewer() const;
-    std::optional<PersonID> viewerPersonID() const;
-    std::optional<PersonID> attributableViewerID() const;
-    std::optional<WorkspaceViewer::Resolved> accountGroundedViewer() const;
-    std::vector<Person> teamPeople() const;
     std::optional<SharedWorkspaceProjectBinding> activeSharedProjectBinding() const;
     // The first binding of the project; none for a local project.
     std::optional<SharedWorkspaceProjectBinding> sharedProjectBinding(const ProjectID& projectID) const;
     bool isActiveProjectShared() const;
-    std::optional<ProjectMembership> activeProjectMembership() const;
-    std::optional<AgentOwnershipBasis::Collective> ownershipBasis() const;
-    std::optional<CountedResponsibility> countedResponsibility(const WorkItemID& itemID) const;
-    std::unordered_map<WorkItemID, CountedResponsibility> countedSharedResponsibilities() const;
-    std::optional<UUID> sharedTaskOwner(const WorkItemID& itemID) const;
-    std::optional<UUID> sharedTaskCreator(const WorkItemID& itemID) const;
-    std::unordered_map<WorkItemID, UUID> collectiveCreators() const;
-    std::optional<std::string> sharedMemberName(const UUID& userID) const;
-    std::optional<bool> editPermission(const WorkItemID& itemID) const;
-    bool mayEditWorkItem(const WorkItemID& itemID) const;
-    std::unordered_map<WorkItemID, bool> collectiveEditPermissions() const;
-    std::unordered_set<WorkItemID> contextOnlyWorkItemIDs() const;
-    bool isContextOnlyWorkItem(const WorkItemID& itemID) const;
-    std::unordered_set<WorkItemID> trackedContextWorkItemIDs() const;
-    bool isContextWorkItemTracked(const WorkItemID& itemID) const;
-    bool canTrackContextWorkItem(const WorkItemID& itemID) const;
     // True, with the read-only sentence in `lastError`, for a context-only task.
     bool refuseContextWorkItemMutation(const WorkItemID& itemID);
     // True, with the owner-only sentence in `lastError`, for a task the viewer is known
     // not to own.
     bool refuseNonOwnerMutation(const WorkItemID& itemID);
-    std::optional<std::string> ownerOnlyRefusal(const WorkspaceCommand& command) const;
-    std::optional<std::string> claimRefusal(const WorkItemID& itemID) const;
-    bool mayDecideAssumption(const AssumptionID& assumptionID) const;
-    bool isHumanSelectable(const WorkItemID& itemID) const;
-    // The owner-only sentence for an agent task the command touches that the signed-in
-    // user is known not to own; none on a local project.
-    std::optional<std::string> enrolledOwnerRefusal(const WorkspaceCommand& command) const;
-
-    // --- Shared workspace facts
-
-    std::optional<SharedWorkspace> activeSharedWorkspace() const;
-    std::vector<SharedWorkspaceMember> activeSharedMembers() const;
-    std::optional<SharedWorkspaceMember> activeSharedMemberForCurrentAccount() const;
-    // The first name of the owner of each story blocker: "Veze" for the blocked story
-    // task of a version-1 introduction project; empty otherwise.
-    std::unordered_map<WorkItemID, std::string> blockerOwnerNames() const;
-
-    // --- Inbox queries (recomputed on every read)
-
-    std::vector<HeadsUpItem> headsUpItems() const;
-    std::vector<HeadsUpItem> headsUpItems(std::optional<HeadsUpItemKind> filter) const;
-    std::vector<RecentlyDecidedItem> recentlyDecidedItems() const;
-    static constexpr double recentlyDecidedWindow = 1209600;
-    static constexpr std::int64_t recentlyDecidedLimit = 20;
-
-    // --- Assumption, meeting and reply-viewer queries (recomputed on every read, at the
-    // projection clock)
-
-    std::vector<AssumptionCardProjection> assumptionCards() const;
-    std::vector<AssumptionCardProjection> assumptionCards(std::optional<AssumptionFilter> filter) const;
-    // The assumptions that tag the viewer; empty without one.
-    std::vector<AssumptionCardProjection> taggedAssumptionCards(std::optional<AssumptionFilter> filter) const;
-    std::vector<AssumptionCardProjection> assumptionBoardLane() const;
-    // Empty when no assumption is given.
-    std::vector<AssumptionThreadEntryProjection> assumptionThread(const std::optional<AssumptionID>& assumptionID) const;
-    AssumptionMetricsProjection assumptionMetrics() const;
-    // All zeros without a viewer.
-    AssumptionMetricsProjection taggedAssumptionMetrics() const;
-    std::vector<MeetingFactualRow> meetingRows() const;
-    // The signed-in account and the person heads-up rows are answered as.
-    ReplyViewer replyViewer() const;
-    // The items waiting on the viewer's person; none when signed out or when the account
-    // resolves to no person.
-    HeadsUpRows headsUpRows(const ReplyViewer& viewer, Instant now) const;
 
     // --- Session lookup and command identifiers
 
@@ -447,26 +394,9 @@ public:
 
     // --- Projections
 
-    std::unordered_set<WorkItemID> youBoardExcludedItemIDs() const;
-    std::unordered_map<WorkItemID, WorkItem> taskBoardWorkItems() const;
-    std::unordered_map<WorkItemID, WorkItem> personalWorkItems() const;
-    std::unordered_map<WorkItemID, WorkItem> agentEligibleWorkItems() const;
-    // Where one task shows on the task surface (agent tasks kept off it when
-    // `excludeAgentTasks` and the store separates them), found without building the
-    // surface: the same answer as looking the task up in `taskBoardWorkItems` and
-    // `personalWorkItems` (or `agentEligibleWorkItems`).
-    TaskSurfaceMembership taskSurfaceMembership(const WorkItemID& itemID, bool excludeAgentTasks) const;
-    std::vector<WorkItem> personalOrderedWorkItems() const;
-    std::unordered_set<WorkItemID> completedClearProtectedIDs() const;
-    std::int64_t availableCollectiveTaskCount() const;
-    std::vector<BoardColumnProjection> boardColumns() const;
-    std::vector<FocusListGroupProjection> focusGroups() const;
-    std::optional<CollectiveTaskCardPresentation> taskCardPresentation(const WorkItemID& itemID) const;
     std::optional<WorkItem> selectedItem() const;
     std::optional<Assumption> selectedAssumption() const;
     std::optional<Assumption> selectedTaggedAssumption() const;
-    std::vector<BlockerInboxItem> blockersAwaitingMe() const;
-    std::optional<std::int64_t> sidebarNotificationCount(NavigationSection section) const;
     static bool statusClearsBlocker(WorkStatus status);
 
     // --- Selection and task creation
@@ -579,18 +509,6 @@ private:
 
 public:
 
-
-    // --- Assumptions
-
-    void createAssumption(std::string title, std::string description, std::vector<WorkItemID> linkedWorkItemIDs,
-                          std::optional<MeetingID> linkedMeetingID, std::vector<PersonID> affectedPersonIDs,
-                          std::optional<Instant> expiresAt);
-    void challengeAssumption(const AssumptionID& assumptionID, ChallengeType type, std::string reason);
-    void commentOnAssumption(const AssumptionID& assumptionID, std::string comment);
-    void escalateAssumption(const AssumptionID& assumptionID, std::string note);
-    void resolveAssumption(const AssumptionID& assumptionID, AssumptionResolutionOutcome outcome, std::string note);
-    void confirmAssumption(const AssumptionID& assumptionID, std::string note);
-    void rejectAssumption(const AssumptionID& assumptionID, std::string reason);
 
     // --- What the store works with (read-only; never notifies)
 
@@ -747,10 +665,6 @@ private:
     void tickProjectionClock();
     void sanitizeSelection(WorkspaceDisplayMode taskDisplayMode);
 
-    TaskSurfaceInput taskSurfaceProjectionInput() const;
-    TaskSurfaceProjection taskSurface(bool excludeAgentTasks) const;
-    std::optional<ProjectMembership> claimCountingMembership() const;
-    std::optional<PersonID> actingPersonID() const;
 
     // The one check of a command against the viewer's rights and the board's rules: the
     // sentence of the first rule that refuses it, none when it may go.
@@ -863,6 +777,13 @@ private:
     std::unique_ptr<AttachmentsStore> attachments_;
     std::unique_ptr<PeopleStore> people_;
     std::unique_ptr<TeamsStore> teams_;
+
+    // The access rules, heads-up and board queries, and the assumption operations; made
+    // first in the constructor, since they only read the fields above.
+    std::unique_ptr<AccessStore> access_;
+    std::unique_ptr<HeadsUpStore> headsUp_;
+    std::unique_ptr<BoardStore> board_;
+    std::unique_ptr<AssumptionsStore> assumptions_;
 
     // Last, so that it is destroyed first and no task outlives the fields it uses.
     TaskScope taskScope_;

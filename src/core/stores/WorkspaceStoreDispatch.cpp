@@ -4,6 +4,7 @@
 #include "core/models/TaskOwnership.hpp"
 #include "core/reducers/TaskMoveResponsibilityPolicy.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
 #include "core/stores/deletion/DeletionStore.hpp"
 #include "core/stores/attachments/AttachmentsStore.hpp"
 
@@ -31,12 +32,12 @@ void WorkspaceStore::dispatch(const WorkspaceCommand& command) {
 std::optional<std::string> WorkspaceStore::commandRefusal(const WorkspaceCommand& command) const {
     // Asked of the tasks the command writes, not by gathering every context-only task.
     for (const auto& itemID : command.contextWriteItemIDs(snapshot_)) {
-        if (isContextOnlyWorkItem(itemID)) return contextOnlyRefusal(itemID);
+        if (access_->isContextOnlyWorkItem(itemID)) return contextOnlyRefusal(itemID);
     }
     // A move or creation on a collective board is judged by the board's responsibility
     // rules first: they name the more particular reason.
     if (auto refusal = sharedResponsibilityRefusal(command)) return refusal;
-    return ownerOnlyRefusal(command);
+    return access_->ownerOnlyRefusal(command);
 }
 
 bool WorkspaceStore::route(const WorkspaceCommand& command) {
@@ -133,12 +134,12 @@ std::optional<std::string> WorkspaceStore::sharedResponsibilityRefusal(const Wor
     const auto binding = activeSharedProjectBinding();
     if (!binding || binding->boardMode != ProjectBoardMode::collective) return std::nullopt;
 
-    const auto responsibility = countedResponsibility(itemID);
+    const auto responsibility = access_->countedResponsibility(itemID);
     const std::optional<UUID> actor = loadedSession_ ? std::optional<UUID>(loadedSession_->user.id) : std::nullopt;
-    const auto membership = activeProjectMembership();
+    const auto membership = access_->activeProjectMembership();
     const std::optional<UUID> projectOwner = membership ? membership->ownerUserID : std::nullopt;
     std::optional<UUID> owner = actor;
-    if (const auto basis = ownershipBasis(); basis && basis->mayEdit(itemID, actor) == std::optional<bool>(false)) {
+    if (const auto basis = access_->ownershipBasis(); basis && basis->mayEdit(itemID, actor) == std::optional<bool>(false)) {
         owner = TaskOwnership::owner(basis->state, itemID, ProjectBoardMode::collective, basis->membership);
     }
     return sentenceOf(TaskMoveResponsibilityPolicy::decision(ProjectBoardMode::collective, from, to, responsibility,

@@ -3,6 +3,8 @@
 // completed, offers to clear the blocked task's blocker.
 #include "core/models/WorkspaceSnapshotQueries.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
 #include "core/support/Text.hpp"
 
@@ -47,8 +49,8 @@ void WorkspaceStore::sanitizeSelection(WorkspaceDisplayMode taskDisplayMode) {
     const bool inWork = presentation_.selectedNavigation == NavigationSection::work;
     const bool personalOnly = taskDisplayMode == WorkspaceDisplayMode::focusLists;
     auto passes = [&](const WorkItemID& id) {
-        if (!inWork) return isHumanSelectable(id);
-        const TaskSurfaceMembership membership = taskSurfaceMembership(id, true);
+        if (!inWork) return access_->isHumanSelectable(id);
+        const TaskSurfaceMembership membership = board_->taskSurfaceMembership(id, true);
         return personalOnly ? membership.personal : membership.onBoard;
     };
 
@@ -98,7 +100,7 @@ Task<void> WorkspaceStore::linkCreatedTaskToPendingUnblocker(WorkItemID createdI
         dispatch(command);
         co_return;
     }
-    if (auto refusal = ownerOnlyRefusal(command)) {
+    if (auto refusal = access_->ownerOnlyRefusal(command)) {
         setLastError(std::move(refusal));
         co_return;
     }

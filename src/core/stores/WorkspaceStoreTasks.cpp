@@ -3,6 +3,7 @@
 #include "core/projections/WorkSurfacePolicy.hpp"
 #include "core/services/SharedWorkspaceSyncing.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
 #include "core/support/Text.hpp"
 
 namespace dovede {
@@ -184,7 +185,7 @@ void WorkspaceStore::performCollectiveAction(const WorkItemID& itemID, Collectiv
         return;
     }
     auto command = WorkSurfacePolicy::collectiveActionCommand(action, itemID, nextCommandID(),
-                                                              activeSharedProjectBinding(), claimRefusal(itemID));
+                                                              activeSharedProjectBinding(), access_->claimRefusal(itemID));
     if (!command) {
         setLastError(command.error());
         return;

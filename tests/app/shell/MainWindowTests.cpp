@@ -30,6 +30,7 @@
 #include "core/stores/AppUpdateController.hpp"
 #include "core/stores/QuitDeferral.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
 #include "core/support/InlineBackgroundExecutor.hpp"
 #include "core/support/ManualMainQueue.hpp"
 #include "core/support/VirtualScheduler.hpp"
@@ -117,7 +118,7 @@ private Q_SLOTS:
              false},
             {"another card selected",
              [](WorkspaceStore& store) {
-                 for (const auto& column : store.boardColumns()) {
+                 for (const auto& column : store.board().boardColumns()) {
                      for (const auto& card : column.activeItems) {
                          if (store.selectedItemID() == card.id) continue;
                          store.selectItem(card.id);

@@ -14,6 +14,8 @@
 #include "core/stores/deletion/DeletionStore.hpp"
 #include "support/SharedSyncClientFixture.hpp"
 #include "support/StoreTestSupport.hpp"
+#include "core/stores/assumptions/AssumptionsStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
 
 namespace dovede {
 namespace task_history_index_tests {
@@ -87,9 +89,9 @@ TEST(TaskHistoryIndexTest, EveryChangeToALocalProjectLeavesTheIndexAgreeingWithA
          }},
         {"an assumption linking two tasks, challenged",
          [](WorkspaceStore& store, const StoreTasks& tasks) {
-             store.createAssumption("Print is cheap", "", {tasks.first, tasks.third}, std::nullopt, {}, std::nullopt);
+             store.assumptions().createAssumption("Print is cheap", "", {tasks.first, tasks.third}, std::nullopt, {}, std::nullopt);
              ASSERT_EQ(store.snapshot().assumptions.size(), 1u);
-             store.challengeAssumption(store.snapshot().assumptions.begin()->first, ChallengeType::hard, "Not so");
+             store.assumptions().challengeAssumption(store.snapshot().assumptions.begin()->first, ChallengeType::hard, "Not so");
          }},
         {"a delete", [](WorkspaceStore& store, const StoreTasks& tasks) { store.deletion().deleteWorkItem(tasks.second); }},
         {"a delete undone",
@@ -114,7 +116,7 @@ TEST(TaskHistoryIndexTest, EveryChangeToALocalProjectLeavesTheIndexAgreeingWithA
         const StoreTasks tasks = createTasks(*store);
         // A board is on screen while the history grows: its lists share the snapshot's
         // identifiers and must go on saying what they said.
-        const auto shown = store->boardColumns();
+        const auto shown = store->board().boardColumns();
         const auto listedBefore = listedIDs(shown);
         c.change(*store, tasks);
         ASSERT_FALSE(store->lastError());
@@ -127,7 +129,7 @@ TEST(TaskHistoryIndexTest, ReplaysAndCopiesKeepAnIndexOfTheirOwn) {
     StoreHarness harness;
     auto store = harness.make();
     const StoreTasks tasks = createTasks(*store);
-    store->createAssumption("Print is cheap", "", {tasks.first, tasks.first, tasks.third}, std::nullopt, {},
+    store->assumptions().createAssumption("Print is cheap", "", {tasks.first, tasks.first, tasks.third}, std::nullopt, {},
                             std::nullopt);
     store->updateWorkItemCore(tasks.second, "Review the copy", "");
     ASSERT_FALSE(store->lastError());
@@ -194,7 +196,7 @@ TEST(TaskHistoryIndexTest, ASharedBatchTakenInLeavesTheIndexAgreeingWithAWalk) {
         }
     }
     ASSERT_TRUE(*f.run(f.client->applyEvents(first, f.server->latestSequence(), f.binding())));
-    const auto shown = f.store->boardColumns();
+    const auto shown = f.store->board().boardColumns();
     const auto listedBefore = listedIDs(shown);
 
     std::vector<SharedWorkspaceEventEnvelope> second;

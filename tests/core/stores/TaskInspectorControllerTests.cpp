@@ -10,6 +10,7 @@
 #include "core/support/Text.hpp"
 #include "support/AccountStoreHarness.hpp"
 #include "support/SharedStoreFixture.hpp"
+#include "core/stores/board/BoardStore.hpp"
 
 namespace dovede {
 namespace task_inspector_controller_tests {
@@ -845,7 +846,7 @@ TEST(TaskInspectorPort, WhetherTheBoardShowsATaskIsAnsweredAsTheLanesShowIt) {
         auto store = harness.make(std::move(configuration));
         TaskInspectorWorkspaceStore port(*store, harness.scheduler);
         bool lanesShowATask = false;
-        for (const auto& column : store->boardColumns()) lanesShowATask |= !column.items().empty();
+        for (const auto& column : store->board().boardColumns()) lanesShowATask |= !column.items().empty();
         EXPECT_EQ(port.hasBoardTasks(), test.expected);
         EXPECT_EQ(lanesShowATask, test.expected);
     }

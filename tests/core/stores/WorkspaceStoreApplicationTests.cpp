@@ -8,6 +8,7 @@
 #include "support/FakeSharedWorkspaceAPIClient.hpp"
 #include "support/ScratchFolder.hpp"
 #include "support/StoreTestSupport.hpp"
+#include "core/stores/board/BoardStore.hpp"
 
 namespace dovede {
 namespace workspace_store_application_tests {
@@ -115,7 +116,7 @@ TEST(WorkspaceStoreApplication, TasksCreatedHeadlessReachTheBoardAndTheLogOnDisk
     ASSERT_FALSE(store->lastError()) << *store->lastError();
     ASSERT_EQ(store->snapshot().workItems.size(), 2u);
 
-    const auto columns = store->boardColumns();
+    const auto columns = store->board().boardColumns();
     ASSERT_EQ(columns.size(), 3u);
     ASSERT_EQ(columns[0].activeItems.size(), 1u);
     EXPECT_EQ(columns[0].activeItems[0].title, "Write the brief");

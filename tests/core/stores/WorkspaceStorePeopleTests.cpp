@@ -4,6 +4,7 @@
 #include "core/models/DoneClearPendingRemovalState.hpp"
 #include "support/FakeSharedWorkspaceSync.hpp"
 #include "support/StoreTestSupport.hpp"
+#include "core/stores/assumptions/AssumptionsStore.hpp"
 
 namespace dovede {
 namespace workspace_store_people_tests {
@@ -25,26 +26,26 @@ TEST(WorkspaceStoreAssumptions, CommandsCarryTheActingPersonAndTheDefaults) {
     auto store = harness.make(snapshot);
     store->setLoadedAccountEmail("ann@example.com");
 
-    store->createAssumption("Budget holds", "Q3", {WorkItemID("work.a")}, std::nullopt, {PersonID("person.bo")},
+    store->assumptions().createAssumption("Budget holds", "Q3", {WorkItemID("work.a")}, std::nullopt, {PersonID("person.bo")},
                             std::nullopt);
     ASSERT_EQ(store->snapshot().assumptions.size(), 1u);
     const Assumption created = store->snapshot().assumptions.begin()->second;
     EXPECT_EQ(created.createdBy, PersonID("person.ann"));
     EXPECT_EQ(store->selectedAssumptionID(), created.id);
 
-    store->rejectAssumption(created.id, "   ");
+    store->assumptions().rejectAssumption(created.id, "   ");
     const auto* challenged = store->snapshot().eventHistory.back().getIf<WorkspaceEvent::AssumptionChallenged>();
     ASSERT_TRUE(challenged);
     EXPECT_EQ(challenged->reason, "Rejected by leader — needs to be worked out.");
     EXPECT_EQ(challenged->type, ChallengeType::hard);
     EXPECT_EQ(challenged->actorID, PersonID("person.ann"));
 
-    store->commentOnAssumption(created.id, "Checked");
+    store->assumptions().commentOnAssumption(created.id, "Checked");
     const auto* comment = store->snapshot().eventHistory.back().getIf<WorkspaceEvent::AssumptionCommented>();
     ASSERT_TRUE(comment);
     EXPECT_EQ(comment->actorID, PersonID("person.ann"));
 
-    store->confirmAssumption(created.id, "Fine");
+    store->assumptions().confirmAssumption(created.id, "Fine");
     const auto* resolved = store->snapshot().eventHistory.back().getIf<WorkspaceEvent::AssumptionResolved>();
     ASSERT_TRUE(resolved);
     EXPECT_EQ(resolved->outcome, AssumptionResolutionOutcome::kept);

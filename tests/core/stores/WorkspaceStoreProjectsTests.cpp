@@ -4,6 +4,7 @@
 #include "core/stores/SharedWorkspaceCacheStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "support/AccountStoreHarness.hpp"
+#include "core/stores/access/AccessStore.hpp"
 
 namespace dovede {
 namespace workspace_store_projects_tests {
@@ -87,11 +88,11 @@ TEST(WorkspaceStoreProjects, SwitchingReplaysEachProjectFromItsOwnLog) {
     EXPECT_FALSE(holdsTask(store, "In Alpha"));
     EXPECT_FALSE(store.snapshot().workItems.empty());  // the seeded story
     EXPECT_EQ(store.projects().activeProjectCapabilities(), WorkspaceProjectCapabilities{true});
-    EXPECT_EQ(store.blockerOwnerNames().size(), 1u);
+    EXPECT_EQ(store.access().blockerOwnerNames().size(), 1u);
 
     store.projects().switchProject(harness.alpha);
     EXPECT_TRUE(holdsTask(store, "In Alpha"));
-    EXPECT_TRUE(store.blockerOwnerNames().empty());
+    EXPECT_TRUE(store.access().blockerOwnerNames().empty());
     EXPECT_EQ(store.projects().list().front().id, harness.alpha);  // most recently opened first
     EXPECT_FALSE(store.lastError());
 }

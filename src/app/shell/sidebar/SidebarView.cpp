@@ -17,6 +17,8 @@
 #include "core/projections/SidebarPresentation.hpp"
 #include "core/stores/AuthSessionStore.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
+#include "core/stores/headsup/HeadsUpStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 
 namespace dovede::app {
@@ -145,13 +147,13 @@ void SidebarView::refresh() {
     title_->setName(QString::fromStdString(SidebarPresentation::projectTitle(store_.projects().activeProject())));
     // Each count is computed once per change, here.
     const auto rows = SidebarPresentation::rows(
-        store_.selectedNavigation(), [this](NavigationSection section) { return store_.sidebarNotificationCount(section); });
+        store_.selectedNavigation(), [this](NavigationSection section) { return store_.headsUp().sidebarNotificationCount(section); });
     for (std::size_t index = 0; index < rows.size() && index < items_.size(); ++index) {
         items_[index]->setRow(rows[index]);
     }
     const auto session = authStore_ ? authStore_->currentSession() : std::nullopt;
     const auto sharedName = SidebarPresentation::sharedWorkspaceProfileName(
-        session, store_.activeSharedMemberForCurrentAccount(), store_.activeSharedMembers(), store_.snapshot().people);
+        session, store_.access().activeSharedMemberForCurrentAccount(), store_.access().activeSharedMembers(), store_.snapshot().people);
     const auto name = QString::fromStdString(SidebarPresentation::accountDisplayName(session, sharedName));
     accountName_->setText(accountName_->fontMetrics().elidedText(name, Qt::ElideRight, std::max(accountName_->width(), 40)));
     accountName_->setToolTip(name);

@@ -13,6 +13,7 @@
 #include "core/stores/LocalAttachmentCleanupPolicy.hpp"
 #include "core/stores/StoredAttachmentBlob.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
 
 namespace dovede {
 
@@ -176,7 +177,7 @@ std::optional<TaskAttachment> AttachmentsStore::importAttachment(const std::file
     const TaskAttachment attachment = storedLocally({.id = kernel_.dispatcher().attachmentID(),
                                                      .workItemID = itemID,
                                                      .createdAt = kernel_.clockNow(),
-                                                     .createdBy = kernel_.viewerPersonID()},
+                                                     .createdBy = kernel_.access().viewerPersonID()},
                                                     *staged, types);
     kernel_.dispatch(WorkspaceCommand{WorkspaceCommand::AddAttachment{kernel_.nextCommandID(), itemID, attachment}});
     // As recorded (the name and type trimmed), when the command was not refused.

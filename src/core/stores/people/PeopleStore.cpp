@@ -6,6 +6,7 @@
 
 #include "core/projections/people/PersonEmailPolicy.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
 #include "core/support/EmailAddress.hpp"
 #include "core/support/Text.hpp"
 
@@ -92,7 +93,7 @@ Task<std::optional<PersonID>> PeopleStore::updateProfilePerson(std::optional<Per
         if (meant) co_return meant;
         co_return personNamed(kernel_.snapshot(), trimmedName);
     }
-    if (auto refusal = kernel_.ownerOnlyRefusal(command)) {
+    if (auto refusal = kernel_.access().ownerOnlyRefusal(command)) {
         kernel_.setLastError(std::move(refusal));
         co_return std::nullopt;
     }

@@ -13,6 +13,8 @@
 #include "core/stores/FeatureStoreSubscription.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/attachments/AttachmentsStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
 #include "core/stores/deletion/DeletionStore.hpp"
 #include "core/stores/introduction/IntroductionStore.hpp"
 #include "core/stores/people/PeopleStore.hpp"
@@ -230,8 +232,8 @@ void ProjectsStore::renameActiveProject(std::string_view name) {
 
 void ProjectsStore::setContextWorkItem(WorkItemID itemID, bool tracked) {
     WorkspaceStore& k = kernel_;
-    if (!k.canTrackContextWorkItem(itemID)) return;
-    if (k.trackedContextWorkItemIDs().contains(itemID) == tracked) return;
+    if (!k.access().canTrackContextWorkItem(itemID)) return;
+    if (k.access().trackedContextWorkItemIDs().contains(itemID) == tracked) return;
     WorkspaceProjectCatalog next = k.projectCatalog_;
     if (k.projectRepository_) {
         auto changed = k.projectRepository_->setContextItem(itemID, tracked, k.activeProjectID_, k.projectCatalog_);
@@ -261,7 +263,7 @@ void ProjectsStore::setContextWorkItem(WorkItemID itemID, bool tracked) {
 
     if (!tracked && k.presentation_.selectedItemID == itemID &&
         k.presentation_.selectedNavigation == NavigationSection::work) {
-        const auto board = k.taskSurface(true).boardItemIDs;
+        const auto board = k.board().taskSurface(true).boardItemIDs;
         const auto assumptionBlocked = assumptionBlockedItemIDs(k.snapshot_);
         std::optional<WorkItemID> first;
         for (const auto& item : sortedWorkItems(k.snapshot_, &assumptionBlocked)) {

@@ -9,6 +9,7 @@
 #include "core/stores/FeatureStoreSubscription.hpp"
 #include "core/stores/SharedAccountScope.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
 #include "core/support/Text.hpp"
@@ -75,7 +76,7 @@ InvitationAcceptOutcome failedAcceptance(WorkspaceStore& store, std::string sent
 
 std::vector<SharedWorkspaceInvite> SharingStore::activePendingInvites() const {
     const auto binding = kernel_.activeSharedProjectBinding();
-    const auto workspace = kernel_.activeSharedWorkspace();
+    const auto workspace = kernel_.access().activeSharedWorkspace();
     if (!binding || !workspace) return {};
     std::vector<SharedWorkspaceInvite> pending;
     for (const auto& invite : workspace->invites) {

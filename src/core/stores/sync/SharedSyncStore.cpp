@@ -9,6 +9,7 @@
 #include "core/stores/FeatureStoreSubscription.hpp"
 #include "core/stores/WorkspaceEventLogging.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 
 namespace dovede {
@@ -100,7 +101,7 @@ std::optional<std::int64_t> SharedSyncStore::activeLocalEventCount() const {
 std::optional<std::int64_t> SharedSyncStore::activeServerLatestSequence() const {
     const auto binding = kernel_.activeSharedProjectBinding();
     if (!binding) return std::nullopt;
-    const auto workspace = kernel_.activeSharedWorkspace();
+    const auto workspace = kernel_.access().activeSharedWorkspace();
     if (!workspace) return std::nullopt;
     auto project = std::find_if(workspace->projects.begin(), workspace->projects.end(),
                                 [&](const SharedWorkspaceProject& p) { return p.id == binding->serverProjectID; });

@@ -3,6 +3,7 @@
 #include "core/stores/introduction/IntroductionStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "support/AccountStoreHarness.hpp"
+#include "core/stores/access/AccessStore.hpp"
 
 namespace dovede {
 namespace workspace_store_introduction_tests {
@@ -86,7 +87,7 @@ TEST(WorkspaceStoreIntroduction, GraduationOpensANewEmptyProjectAndRetiresStartH
     EXPECT_EQ(store->projects().activeProject()->name, "Launch plan");
     EXPECT_FALSE(store->projects().activeProject()->introductionVersion);
     EXPECT_TRUE(store->snapshot().workItems.empty());
-    EXPECT_TRUE(store->blockerOwnerNames().empty());
+    EXPECT_TRUE(store->access().blockerOwnerNames().empty());
     const auto deleted = store->projects().recentlyDeletedProjects();
     ASSERT_EQ(deleted.size(), 1u);
     EXPECT_EQ(deleted.front().id, introduction);

@@ -18,6 +18,7 @@
 #include "core/models/DovedeMetric.hpp"
 #include "core/projections/FocusListsPresentation.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
 
 namespace dovede::app {
 
@@ -147,7 +148,7 @@ TaskCardView* FocusListsView::cardFor(const WorkItemCardProjection& item, const 
 }
 
 void FocusListsView::refresh() {
-    const auto projections = store_.focusGroups();
+    const auto projections = store_.board().focusGroups();
     const auto& selection = store_.selectedItemID();
     emptyCard_->setVisible(FocusListsPresentation::showsEmptyState(projections));
 

@@ -34,6 +34,9 @@
 #include "core/projections/TaskInspectorPresentation.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/attachments/AttachmentsStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
+#include "core/stores/assumptions/AssumptionsStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/support/Text.hpp"
 
@@ -285,7 +288,7 @@ void TaskInspectorBinding::renderContent(TaskInspectorContent* content, bool inC
     if (offersResponsibility) {
         const auto binding = store_.activeSharedProjectBinding();
         responsibility = CollectiveResponsibilityControlPresentation::content(
-            binding && binding->boardMode == ProjectBoardMode::collective, store_.taskCardPresentation(item->id),
+            binding && binding->boardMode == ProjectBoardMode::collective, store_.board().taskCardPresentation(item->id),
             store_.activeAuthUserID().has_value(), store_.isSharedWorkspaceWorking());
     }
     content->responsibility()->setContent(responsibility);
@@ -303,15 +306,15 @@ void TaskInspectorBinding::renderContent(TaskInspectorContent* content, bool inC
             return;
         }
         if (state.mode == TaskInspectorMode::contextOnly) {
-            const auto names = store_.blockerOwnerNames();
+            const auto names = store_.access().blockerOwnerNames();
             const auto found = names.find(item->id);
             content->showReadOnly(ReadOnlyTaskInspectorPresentation::contextOnly(
                 *item, found == names.end() ? std::nullopt : std::optional(found->second)));
         } else {
-            const auto owner = store_.sharedTaskOwner(item->id);
-            const auto responsibilityCount = store_.countedResponsibility(item->id);
+            const auto owner = store_.access().sharedTaskOwner(item->id);
+            const auto responsibilityCount = store_.access().countedResponsibility(item->id);
             content->showReadOnly(ReadOnlyTaskInspectorPresentation::notYours(
-                *item, owner ? store_.sharedMemberName(*owner) : std::nullopt,
+                *item, owner ? store_.access().sharedMemberName(*owner) : std::nullopt,
                 responsibilityCount ? std::optional(responsibilityCount->isAvailable()) : std::nullopt,
                 inspectorStore_.blocker(item->id)));
         }
