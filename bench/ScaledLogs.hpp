@@ -49,10 +49,7 @@ public:
     const std::filesystem::path& folder() const { return folder_; }
 
 private:
-    static std::filesystem::path sourceLog() {
-        return std::filesystem::path(__FILE__).parent_path().parent_path() / "tests" / "fixtures" / "event-log" /
-               "scripted-session.json";
-    }
+    static std::filesystem::path sourceLog() { return DOVEDE_SCRIPTED_SESSION_LOG; }
 
     std::filesystem::path folder_;
     std::map<std::int64_t, std::filesystem::path> logs_;

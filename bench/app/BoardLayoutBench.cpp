@@ -19,6 +19,7 @@
 #include "app/kit/TaskCardView.hpp"
 #include "core/models/WorkspaceSnapshot.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
 #include "core/support/InlineBackgroundExecutor.hpp"
 #include "core/support/ManualMainQueue.hpp"
 #include "core/support/VirtualScheduler.hpp"
@@ -130,7 +131,7 @@ BENCHMARK(BM_StoreMoveAlone)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealT
 
 void BM_BoardColumnsAlone(benchmark::State& state) {
     Board fixture(static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(fixture.store->boardColumns());
+    for (auto _ : state) benchmark::DoNotOptimize(fixture.store->board().boardColumns());
 }
 BENCHMARK(BM_BoardColumnsAlone)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

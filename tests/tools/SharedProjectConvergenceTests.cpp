@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/stores/deletion/DeletionStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
 #include "support/SharedDeviceHarness.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
@@ -140,7 +141,7 @@ void interleaveEdits(const ServerFault& fault) {
 
     // Dee on a new machine: nothing on disk, everything from the server.
     auto fresh = wire.open(deeAccount, wire.folder / "dee-desktop");
-    fresh->switchProject(dee->activeProjectID());
+    fresh->projects().switchProject(dee->activeProjectID());
     wire.settle();
     wire.run(fresh.sync->reloadActiveSharedProjectWithOutcome());
     EXPECT_EQ(fresh->activeProjectID(), dee->activeProjectID());

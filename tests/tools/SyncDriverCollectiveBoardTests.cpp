@@ -17,6 +17,7 @@
 #include "support/SharedDeviceHarness.hpp"
 #include "support/SyncDriverProcess.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
 
 // Two accounts on one collective board over real HTTP: the owner through a store in this
 // process (its own data folder, the real sync client), a member through the built
@@ -280,7 +281,7 @@ TEST(SyncDriverCollectiveBoard, TheDriverAndAStoreEndOnTheServersBoard) {
     EXPECT_EQ(onServer, expected);
     EXPECT_EQ(boardOf(*wire.deeLaptop.store), expected);
     EXPECT_EQ(CollectiveBoard::boardRead(read), expected);
-    EXPECT_EQ(read["projection"]["availableCount"], wire.deeLaptop->availableCollectiveTaskCount());
+    EXPECT_EQ(read["projection"]["availableCount"], wire.deeLaptop->board().availableCollectiveTaskCount());
     EXPECT_EQ(read["projection"]["serverLatestSequence"], latest);
     EXPECT_EQ(wire.deeLaptop->activeSharedProjectBinding()->lastServerSequence, latest);
     EXPECT_FALSE(read.contains("lastError")) << read.dump();

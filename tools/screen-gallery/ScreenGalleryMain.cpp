@@ -54,6 +54,10 @@
 #include "core/stores/QuitDeferral.hpp"
 #include "core/stores/SharedEditSession.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
+#include "core/stores/assumptions/AssumptionsStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
+#include "core/stores/headsup/HeadsUpStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/support/InMemoryUserDefaults.hpp"
 #include "core/support/InlineBackgroundExecutor.hpp"
@@ -251,7 +255,7 @@ bool save(const QDir& folder, const QString& name, QWidget& widget);
 // Something of each kind waiting on the viewer beside the sample's blocker: a teammate's
 // assumption that tags the viewer, and the viewer's own assumption, challenged by a teammate.
 void raiseAssumptions(WorkspaceStore& store) {
-    const auto viewer = store.viewerPersonID();
+    const auto viewer = store.access().viewerPersonID();
     std::optional<PersonID> teammate;
     for (const auto& [id, person] : store.snapshot().people) {
         if (id != viewer && (!teammate || id.rawValue < teammate->rawValue)) teammate = id;
@@ -263,7 +267,7 @@ void raiseAssumptions(WorkspaceStore& store) {
     store.dispatch(WorkspaceCommand{WorkspaceCommand::CreateAssumption{
         store.nextCommandID(), "The retailer keeps the launch window on the 12th",
         "Campaign timing is built around it.", teammate, linked, std::nullopt, {*viewer}, std::nullopt}});
-    store.createAssumption("Legal signs off on the new packaging claims", "", {linked.front()}, std::nullopt,
+    store.assumptions().createAssumption("Legal signs off on the new packaging claims", "", {linked.front()}, std::nullopt,
                            {*teammate}, std::nullopt);
     for (const auto& [id, assumption] : store.snapshot().assumptions) {
         if (assumption.createdBy == viewer) {
@@ -276,7 +280,7 @@ void raiseAssumptions(WorkspaceStore& store) {
 
 bool saveHeadsUp(const QDir& folder, WorkspaceSnapshot snapshot, const QString& prefix) {
     Screen screen(std::move(snapshot));
-    if (!screen.store().snapshot().workItems.empty() && screen.store().viewerPersonID()) {
+    if (!screen.store().snapshot().workItems.empty() && screen.store().access().viewerPersonID()) {
         raiseAssumptions(screen.store());
     }
     screen.store().selection().setSelectedNavigation(NavigationSection::headsUp);
@@ -297,14 +301,14 @@ bool saveHeadsUp(const QDir& folder, WorkspaceSnapshot snapshot, const QString& 
         }
     }
     // Decide what waits, so the other tab has rows to show.
-    for (const auto& item : screen.store().headsUpItems()) {
+    for (const auto& item : screen.store().headsUp().headsUpItems()) {
         std::visit(Overloaded{
                        [&](const HeadsUpItem::Ref::Assumption& ref) {
-                           screen.store().confirmAssumption(ref.id, "The buyer confirmed the date by mail.");
+                           screen.store().assumptions().confirmAssumption(ref.id, "The buyer confirmed the date by mail.");
                        },
                        [&](const HeadsUpItem::Ref::Blocker& ref) { screen.store().editing().clearBlocker(ref.id); },
                        [&](const HeadsUpItem::Ref::ChallengeResponse& ref) {
-                           screen.store().resolveAssumption(ref.id, AssumptionResolutionOutcome::stopped, "");
+                           screen.store().assumptions().resolveAssumption(ref.id, AssumptionResolutionOutcome::stopped, "");
                        },
                    },
                    item.ref().value);
@@ -618,7 +622,7 @@ int main(int argc, char** argv) {
             written = false;
         } else {
             // Done holds the work in progress too, so that the clear is caught half-way.
-            for (const auto& column : sample.store().boardColumns()) {
+            for (const auto& column : sample.store().board().boardColumns()) {
                 if (column.id != WorkLane::inProgress) continue;
                 for (const auto& item : column.items()) sample.store().editing().moveItem(item.id, WorkLane::done);
             }

@@ -15,6 +15,7 @@
 #include "core/projections/WorkspaceHeaderPresentation.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
 
 namespace dovede::app {
 
@@ -116,7 +117,7 @@ void MainWorkspaceView::showUnblockingConfirmation() {
         alertItemID_.reset();
     }
     if (!pending) return;
-    const auto owners = store_.blockerOwnerNames();
+    const auto owners = store_.access().blockerOwnerNames();
     const auto owner = owners.find(pending->blockedItemID);
     const auto wording = UnblockingConfirmationPresentation::make(
         pending->taskTitle, pending->blockedTitle,

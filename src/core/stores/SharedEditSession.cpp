@@ -12,6 +12,7 @@
 #include "core/stores/KeptSharedEdits.hpp"
 #include "core/stores/KeptSharedEditsStore.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "core/support/Overloaded.hpp"
 #include "core/support/Text.hpp"
 
@@ -478,7 +479,7 @@ void SharedEditSession::restoreKeptSharedEdits() {
     const auto kept = KeptSharedEditsStore(paths->keptSharedEditsURL()).load();
     if (!kept) return;
     std::unordered_set<ProjectID> known;
-    for (const auto& project : store_.projects()) known.insert(project.id);
+    for (const auto& project : store_.projects().list()) known.insert(project.id);
     auto edits = store_.sharedEdits();
     for (const auto& record : kept->records) {
         if (edits.contains(record.itemID) || !known.contains(record.projectID)) continue;
@@ -604,7 +605,7 @@ Task<void> SharedEditSession::switchProjectSendingEdits(ProjectID projectID, dou
     if (projectID == store_.activeProjectID()) co_return;
     const ProjectID before = store_.activeProjectID();
     (void)co_await sendPendingSharedEdits(within);
-    if (store_.activeProjectID() == before) store_.switchProject(projectID);
+    if (store_.activeProjectID() == before) store_.projects().switchProject(projectID);
 }
 
 Task<void> SharedEditSession::leaveSendingEdits(double within, LeaveStep leave) {

@@ -7,6 +7,7 @@
 #include "core/services/SharedWorkspaceAPIClienting.hpp"
 #include "core/stores/SharedAccountScope.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 
 namespace dovede {
 
@@ -59,12 +60,12 @@ Task<SharedRefreshOutcome> SharedWorkspaceStateRefresh::run() {
 
     auto listing = co_await client->listWorkspaces(token);
     if (stale()) co_return cancelled;
-    if (!listing) co_return fail(WorkspaceStore::sharedMessage(listing.error()), rejectsAuthorization(listing.error()));
+    if (!listing) co_return fail(ProjectsStore::sharedMessage(listing.error()), rejectsAuthorization(listing.error()));
     store_.setSharedWorkspaces(*listing);
 
     auto invites = co_await client->listPendingInvites(token);
     if (stale()) co_return cancelled;
-    if (!invites) co_return fail(WorkspaceStore::sharedMessage(invites.error()), rejectsAuthorization(invites.error()));
+    if (!invites) co_return fail(ProjectsStore::sharedMessage(invites.error()), rejectsAuthorization(invites.error()));
 
     std::vector<YondelCompanyInvitation> companies = co_await store_.sharing().companyInvitations(client, token);
     if (stale()) co_return cancelled;
@@ -77,7 +78,7 @@ Task<SharedRefreshOutcome> SharedWorkspaceStateRefresh::run() {
     auto notifications = co_await client->listNotifications(token);
     if (stale()) co_return cancelled;
     if (!notifications) {
-        co_return fail(WorkspaceStore::sharedMessage(notifications.error()),
+        co_return fail(ProjectsStore::sharedMessage(notifications.error()),
                        rejectsAuthorization(notifications.error()));
     }
     store_.sharing().setSharedNotifications(std::move(*notifications));
@@ -90,7 +91,7 @@ Task<SharedRefreshOutcome> SharedWorkspaceStateRefresh::run() {
     if (auto reconciled = reconcileSharedWorkspaceBindings(*listing); !reconciled) {
         co_return fail(std::move(reconciled.error()), false);
     }
-    store_.applyTeardown(WorkspaceTeardownProjection::plan(store_.sharedProjectBindings(), *listing,
+    store_.projects().applyTeardown(WorkspaceTeardownProjection::plan(store_.sharedProjectBindings(), *listing,
                                                            store_.projectCatalog(), store_.activeProjectID()));
 
     if (store_.isActiveProjectShared() && hooks_.reloadActiveSharedProject) {
@@ -104,7 +105,7 @@ Task<SharedRefreshOutcome> SharedWorkspaceStateRefresh::run() {
 std::expected<void, std::string> SharedWorkspaceStateRefresh::reconcileSharedWorkspaceBindings(
     const std::vector<SharedWorkspace>& listing) {
     // Without a repository the catalog cannot take new entries; the bindings still follow.
-    const Instant now = store_.dataFolderTime();
+    const Instant now = store_.projects().dataFolderTime();
     SharedProjectBindingPolicy::Reconciliation next = SharedProjectBindingPolicy::reconciled(
         store_.sharedProjectBindings(), store_.projectCatalog(), listing, now);
     if (!store_.projectRepository()) next.catalog = store_.projectCatalog();
@@ -117,7 +118,7 @@ std::expected<void, std::string> SharedWorkspaceStateRefresh::reconcileSharedWor
                            " — resetting to server latest and forcing a full refetch on reload."});
     }
     if (next.bindings != store_.sharedProjectBindings() || next.catalog != store_.projectCatalog()) {
-        if (auto committed = store_.commitSharedBindings(std::move(next.bindings), std::move(next.catalog));
+        if (auto committed = store_.projects().commitSharedBindings(std::move(next.bindings), std::move(next.catalog));
             !committed) {
             return committed;
         }
@@ -130,7 +131,7 @@ std::expected<void, std::string> SharedWorkspaceStateRefresh::applySharedBinding
     SharedProjectBindingPolicy::MetadataRefresh next =
         SharedProjectBindingPolicy::refreshingMetadata(store_.sharedProjectBindings(), listing);
     if (next.bindings == store_.sharedProjectBindings()) return {};
-    return store_.commitSharedBindings(std::move(next.bindings), store_.projectCatalog());
+    return store_.projects().commitSharedBindings(std::move(next.bindings), store_.projectCatalog());
 }
 
 std::expected<void, std::string> SharedWorkspaceStateRefresh::retireRedundantLocalOrigins(
@@ -142,11 +143,11 @@ std::expected<void, std::string> SharedWorkspaceStateRefresh::retireRedundantLoc
     if (std::find(retiring.begin(), retiring.end(), active) != retiring.end()) {
         const auto target = SharedProjectBindingPolicy::replacementForActive(
             active, retiring, store_.projectCatalog(), store_.sharedProjectBindings(), listing, store_.clockNow());
-        if (target) store_.switchProject(*target);
+        if (target) store_.projects().switchProject(*target);
         // The open project is never retired from under the user.
         if (!target || store_.activeProjectID() != *target) std::erase(retiring, active);
     }
-    return store_.retireLocalOrigins(retiring);
+    return store_.projects().retireLocalOrigins(retiring);
 }
 
 }  // namespace dovede

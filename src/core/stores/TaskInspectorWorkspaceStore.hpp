@@ -8,6 +8,7 @@
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
 #include "core/support/Scheduler.hpp"
 
 namespace dovede {
@@ -33,8 +34,8 @@ public:
     std::optional<ExpandedTaskEditorRequest> expandedTaskEditorRequest() const override {
         return selection_.expandedTaskEditorRequest();
     }
-    bool isContextOnlyWorkItem(const WorkItemID& itemID) const override { return store_.isContextOnlyWorkItem(itemID); }
-    bool mayEditWorkItem(const WorkItemID& itemID) const override { return store_.mayEditWorkItem(itemID); }
+    bool isContextOnlyWorkItem(const WorkItemID& itemID) const override { return store_.access().isContextOnlyWorkItem(itemID); }
+    bool mayEditWorkItem(const WorkItemID& itemID) const override { return store_.access().mayEditWorkItem(itemID); }
     bool hasBoardTasks() const override;
     std::optional<Blocker> blocker(const WorkItemID& itemID) const override;
     bool isActiveProjectShared() const override { return store_.isActiveProjectShared(); }

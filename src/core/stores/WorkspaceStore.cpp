@@ -10,9 +10,17 @@
 #include "core/stores/SharedEditSession.hpp"
 #include "core/stores/SharedProjectEventCacheWriter.hpp"
 #include "core/stores/connections/ConnectionsStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
+#include "core/stores/attachments/AttachmentsStore.hpp"
+#include "core/stores/people/PeopleStore.hpp"
+#include "core/stores/teams/TeamsStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
+#include "core/stores/assumptions/AssumptionsStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
+#include "core/stores/headsup/HeadsUpStore.hpp"
 #include "core/support/SystemWorkspaceClock.hpp"
 #include "core/support/WorkspaceAccountPaths.hpp"
 
@@ -154,7 +162,12 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
       agents_(std::make_unique<AgentsStore>(*this, std::move(configuration.agentDoneWindowStore))),
       sync_(std::make_unique<SharedSyncStore>(*this)),
       sharing_(std::make_unique<SharingStore>(*this)),
-      introduction_(std::make_unique<IntroductionStore>(*this)) {
+      introduction_(std::make_unique<IntroductionStore>(*this)),
+      projectsStore_(std::make_unique<ProjectsStore>(*this)) {
+    access_ = std::make_unique<AccessStore>(*this);
+    headsUp_ = std::make_unique<HeadsUpStore>(*this);
+    board_ = std::make_unique<BoardStore>(*this);
+    assumptions_ = std::make_unique<AssumptionsStore>(*this);
     // The fields are stored directly: the write hooks do not run while the store is built.
     projectionNow_ = clock_();
 
@@ -170,7 +183,9 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
     presentation.displayMode = configuration.displayMode;
 
     dataIDGenerator_ = std::move(configuration.idGenerator);
-    attachmentBlobStoreOpener_ = std::move(configuration.attachmentBlobStoreOpener);
+    attachments_ = std::make_unique<AttachmentsStore>(*this, std::move(configuration.attachmentBlobStoreOpener));
+    people_ = std::make_unique<PeopleStore>(*this);
+    teams_ = std::make_unique<TeamsStore>(*this);
     if (configuration.dispatcher) {
         project_ = WorkspaceProjectSession::over(std::move(*configuration.dispatcher));
     } else {

@@ -30,6 +30,7 @@
 #include "core/stores/AppUpdateController.hpp"
 #include "core/stores/QuitDeferral.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
 #include "core/support/InlineBackgroundExecutor.hpp"
 #include "core/support/ManualMainQueue.hpp"
 #include "core/support/VirtualScheduler.hpp"
@@ -118,7 +119,7 @@ private Q_SLOTS:
              false},
             {"another card selected",
              [](WorkspaceStore& store) {
-                 for (const auto& column : store.boardColumns()) {
+                 for (const auto& column : store.board().boardColumns()) {
                      for (const auto& card : column.activeItems) {
                          if (store.selection().selectedItemID() == card.id) continue;
                          store.selection().selectItem(card.id);

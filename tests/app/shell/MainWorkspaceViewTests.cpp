@@ -30,6 +30,8 @@
 #include "core/stores/AppUpdateController.hpp"
 #include "core/stores/QuitDeferral.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/assumptions/AssumptionsStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
 #include "app/screens/tasks/board/BoardColumnHeader.hpp"
 #include "core/models/DovedeCelebrationPreference.hpp"
 #include "core/stores/ClearSequenceRunner.hpp"
@@ -168,7 +170,7 @@ private Q_SLOTS:
     void doubleClickingACardAsksForTheFullEditor() {
         SampleWindow harness;
         QVERIFY(harness.board() != nullptr);
-        const auto column = harness.store->boardColumns().front();
+        const auto column = harness.store->board().boardColumns().front();
         QVERIFY(!column.items().empty());
         const WorkItemID itemID = column.items().front().id;
         auto* card = harness.board()->card(itemID);
@@ -189,7 +191,7 @@ private Q_SLOTS:
         InMemoryUserDefaults defaults;
         harness.pane()->setUserDefaults(&defaults);
         auto* board = harness.board();
-        const auto doneCount = [&] { return harness.store->boardColumns().back().items().size(); };
+        const auto doneCount = [&] { return harness.store->board().boardColumns().back().items().size(); };
         QVERIFY(doneCount() > 0);
         // Turned off in the settings after the board was built: the lane clears at once.
         defaults.setBool(DovedeCelebrationPreference::doneClearEnabledKey, false);
@@ -213,7 +215,7 @@ private Q_SLOTS:
         auto* board = harness.board();
         board->columnHeader(WorkLane::done)->clearButton()->click();
         QVERIFY(!board->clearRunner().isClearing());
-        QVERIFY(harness.store->boardColumns().back().items().empty());
+        QVERIFY(harness.store->board().boardColumns().back().items().empty());
     }
 
     void theUnblockingQuestionClearsTheBlockerOnlyWhenConfirmed_data() {

@@ -6,6 +6,7 @@
 #include "core/stores/QuitDeferral.hpp"
 #include "core/stores/SharedEditQuitSending.hpp"
 #include "core/stores/SharedEditSession.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "support/AccountStoreHarness.hpp"
 #include "support/SharedStoreFixture.hpp"
 #include "support/SharedSyncClientFixture.hpp"
@@ -637,9 +638,9 @@ TEST(SharedEditLeaving, ASwitchIsDroppedWhenTheUserSwitchedElsewhereDuringTheWai
     auto store = account.signedInStore();
     const ProjectID first = store->activeProjectID();
     const WorkItemID task = store->snapshot().workItems.begin()->first;
-    const ProjectID two = *store->createProject("Two", false);
-    const ProjectID three = *store->createProject("Three", false);
-    store->switchProject(first);
+    const ProjectID two = *store->projects().createProject("Two", false);
+    const ProjectID three = *store->projects().createProject("Three", false);
+    store->projects().switchProject(first);
     ASSERT_EQ(store->activeProjectID(), first);
     account.harness.sync->writeDelay = 2;
     store->sharedEditSession().stageSharedText(task, "Before switching", "");
@@ -647,7 +648,7 @@ TEST(SharedEditLeaving, ASwitchIsDroppedWhenTheUserSwitchedElsewhereDuringTheWai
     bool finished = false;
     auto request = store->sharedEditSession().switchProjectSendingEdits(two, 5);
     request.start([&] { finished = true; });
-    store->switchProject(three);
+    store->projects().switchProject(three);
     account.harness.scheduler.advance(5, account.harness.queue);
     EXPECT_TRUE(finished);
     EXPECT_EQ(store->activeProjectID(), three);
@@ -666,7 +667,7 @@ TEST(SharedEditKeeping, TextTypedBeforeQuittingWithTheServerUnreachableIsBackAft
     {
         auto store = account.harness.makeStore();
         account.harness.load(*store, "ann@example.com");
-        ASSERT_TRUE(store->createProject("Work", false));
+        ASSERT_TRUE(store->projects().createProject("Work", false));
         typedInto = *store->editing().createWorkItem("Plan", "", WorkStatus::backlog, "");
         AccountEdits::share(*store);
         account.harness.sync->writeDelay = 600;
@@ -768,7 +769,7 @@ TEST(SharedEditKeeping, OnlyDismissingTheLastMirroredHandBackDeletesTheKeptFile)
     auto store = account.harness.makeStore();
     account.harness.load(*store, "ann@example.com");
     ASSERT_EQ(store->sharedEditHandBacks().size(), 1u);
-    ASSERT_TRUE(store->createProject("Work", false));
+    ASSERT_TRUE(store->projects().createProject("Work", false));
     const WorkItemID task = *store->editing().createWorkItem("Plan", "", WorkStatus::backlog, "");
     AccountEdits::share(*store);
 
@@ -798,13 +799,13 @@ TEST(SharedEditKeeping, ADraftOfAProjectNotOpenOutlastsASignOutAndIsSentAtTheFir
     AccountEdits account;
     auto store = account.harness.makeStore();
     account.harness.load(*store, "ann@example.com");
-    ASSERT_TRUE(store->createProject("First", false));
+    ASSERT_TRUE(store->projects().createProject("First", false));
     const ProjectID first = store->activeProjectID();
     const WorkItemID task = *store->editing().createWorkItem("Plan", "", WorkStatus::backlog, "");
     SharedEditDraft owed{task, first, SharedEditDraft::Text::board(store->snapshot().workItems.at(task)),
                          std::nullopt, true};
     owed.text->type("Typed in the first project", "");
-    ASSERT_TRUE(store->createProject("Second", false));
+    ASSERT_TRUE(store->projects().createProject("Second", false));
     ASSERT_NE(store->activeProjectID(), first);
     store->setSharedEdits({{task, owed}});
     (void)store->sharedEditSession().sendSharedEditDraft();
@@ -817,7 +818,7 @@ TEST(SharedEditKeeping, ADraftOfAProjectNotOpenOutlastsASignOutAndIsSentAtTheFir
     ASSERT_TRUE(store->sharedEdits().contains(task));
     EXPECT_TRUE(store->sharedEdits().at(task).isOwed);
 
-    store->switchProject(first);
+    store->projects().switchProject(first);
     AccountEdits::share(*store);
     EXPECT_TRUE(account.harness.sync->writes.empty());
     (void)store->sharedEditSession().sendSharedEditDraft();

@@ -5,12 +5,14 @@
 
 #include "core/stores/TaskInspectorController.hpp"
 #include "core/stores/TaskInspectorWorkspaceStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "core/support/TaskAwaitables.hpp"
 #include "core/support/Text.hpp"
 #include "support/AccountStoreHarness.hpp"
 #include "support/SharedStoreFixture.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
 
 namespace dovede {
 namespace task_inspector_controller_tests {
@@ -24,7 +26,7 @@ protected:
     void SetUp() override {
         store = harness.makeStore();
         harness.load(*store, "ann@example.com");
-        project = *store->createProject("Launch", false);
+        project = *store->projects().createProject("Launch", false);
     }
 
     void open() {
@@ -846,7 +848,7 @@ TEST(TaskInspectorPort, WhetherTheBoardShowsATaskIsAnsweredAsTheLanesShowIt) {
         auto store = harness.make(std::move(configuration));
         TaskInspectorWorkspaceStore port(*store, harness.scheduler);
         bool lanesShowATask = false;
-        for (const auto& column : store->boardColumns()) lanesShowATask |= !column.items().empty();
+        for (const auto& column : store->board().boardColumns()) lanesShowATask |= !column.items().empty();
         EXPECT_EQ(port.hasBoardTasks(), test.expected);
         EXPECT_EQ(lanesShowATask, test.expected);
     }

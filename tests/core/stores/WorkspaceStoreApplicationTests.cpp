@@ -4,11 +4,13 @@
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/stores/JSONWorkspaceEventLog.hpp"
 #include "core/stores/WorkspaceEventLogJournal.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "support/FakeSharedWorkspaceAPIClient.hpp"
 #include "support/ScratchFolder.hpp"
 #include "support/StoreTestSupport.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
 
 namespace dovede {
 namespace workspace_store_application_tests {
@@ -56,10 +58,10 @@ TEST(WorkspaceStoreApplication, ANewDataFolderStartsWithTheIntroductionProject) 
 
     EXPECT_FALSE(store->lastError());
     ASSERT_TRUE(store->hasProjectLog());
-    ASSERT_EQ(store->projects().size(), 1u);
-    EXPECT_EQ(store->projects().front().name, "Start Here");
-    EXPECT_EQ(store->projects().front().introductionVersion, 1);
-    EXPECT_EQ(store->activeProjectID(), store->projects().front().id);
+    ASSERT_EQ(store->projects().list().size(), 1u);
+    EXPECT_EQ(store->projects().list().front().name, "Start Here");
+    EXPECT_EQ(store->projects().list().front().introductionVersion, 1);
+    EXPECT_EQ(store->activeProjectID(), store->projects().list().front().id);
     EXPECT_TRUE(std::filesystem::exists(harness.dataFolder() / "projects.json"));
     EXPECT_EQ(store->snapshot(), WorkspaceSnapshot::empty());
     EXPECT_TRUE(store->separatesAgentTasks());
@@ -116,7 +118,7 @@ TEST(WorkspaceStoreApplication, TasksCreatedHeadlessReachTheBoardAndTheLogOnDisk
     ASSERT_FALSE(store->lastError()) << *store->lastError();
     ASSERT_EQ(store->snapshot().workItems.size(), 2u);
 
-    const auto columns = store->boardColumns();
+    const auto columns = store->board().boardColumns();
     ASSERT_EQ(columns.size(), 3u);
     ASSERT_EQ(columns[0].activeItems.size(), 1u);
     EXPECT_EQ(columns[0].activeItems[0].title, "Write the brief");
@@ -249,8 +251,8 @@ TEST(WorkspaceStoreApplication, AnOpenedProjectIsWrittenByTheLogThatReadIt) {
     ASSERT_TRUE(store->editing().createWorkItem("Book the venue", "", WorkStatus::backlog, ""));
     EXPECT_EQ(testing::readFile(logOf(*store)->url()), JSONWorkspaceEventLog::fileText(store->snapshot().eventHistory));
 
-    store->switchProject(introduction);
-    store->switchProject(launch);
+    store->projects().switchProject(introduction);
+    store->projects().switchProject(launch);
     ASSERT_FALSE(store->lastError()) << *store->lastError();
     ASSERT_EQ(store->snapshot().eventHistory.size(), 2u);
     EXPECT_TRUE(logOf(*store)->continuesFrom(store->snapshot().eventHistory));

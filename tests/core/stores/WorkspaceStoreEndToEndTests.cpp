@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/stores/deletion/DeletionStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "support/AccountStoreHarness.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
@@ -16,7 +17,7 @@ TEST(WorkspaceStoreEndToEnd, ALocalProjectSessionSurvivesASignInFromDisk) {
     AccountStoreHarness harness;
     auto store = harness.makeStore();
     harness.load(*store, "ann@example.com");
-    const ProjectID project = *store->createProject("Launch", false);
+    const ProjectID project = *store->projects().createProject("Launch", false);
 
     const WorkItemID draft = *store->editing().createWorkItem("Draft copy", "", WorkStatus::backlog, "");
     const WorkItemID review = *store->editing().createWorkItem("Review copy", "", WorkStatus::backlog, "");
@@ -38,7 +39,7 @@ TEST(WorkspaceStoreEndToEnd, ALocalProjectSessionSurvivesASignInFromDisk) {
     harness.scheduler.advance(31, harness.queue);
     EXPECT_FALSE(store->deletion().canUndoLastDelete());
 
-    store->renameActiveProject("Launch plan");
+    store->projects().renameActiveProject("Launch plan");
     const WorkspaceSnapshot seen = store->snapshot();
     store.reset();
 
@@ -46,7 +47,7 @@ TEST(WorkspaceStoreEndToEnd, ALocalProjectSessionSurvivesASignInFromDisk) {
     harness.load(*again, "ann@example.com");
     EXPECT_FALSE(again->lastError());
     EXPECT_EQ(again->activeProjectID(), project);
-    EXPECT_EQ(again->activeProject()->name, "Launch plan");
+    EXPECT_EQ(again->projects().activeProject()->name, "Launch plan");
     EXPECT_EQ(again->snapshot(), seen);
     const auto& items = again->snapshot().workItems;
     ASSERT_TRUE(items.contains(draft));

@@ -3,9 +3,11 @@
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
 #include "core/stores/SharedWorkspaceCacheStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "core/support/ManualBackgroundExecutor.hpp"
 #include "core/support/TaskScope.hpp"
 #include "core/stores/introduction/IntroductionStore.hpp"
+#include "core/stores/people/PeopleStore.hpp"
 #include "support/AccountStoreHarness.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
 
@@ -35,9 +37,9 @@ TEST(WorkspaceStoreLoad, TheFirstLoadOfAnAccountSeedsItsStartHereProject) {
     EXPECT_FALSE(store->lastError());
     EXPECT_EQ(store->loadedAccountEmail(), "ann@example.com");
     EXPECT_EQ(store->loadedWorkspaceAccountEmail(), "ann@example.com");
-    ASSERT_EQ(store->projects().size(), 1u);
-    EXPECT_EQ(store->projects().front().name, "Start Here");
-    EXPECT_EQ(store->activeProjectID(), store->projects().front().id);
+    ASSERT_EQ(store->projects().list().size(), 1u);
+    EXPECT_EQ(store->projects().list().front().name, "Start Here");
+    EXPECT_EQ(store->activeProjectID(), store->projects().list().front().id);
     ASSERT_TRUE(store->hasProjectLog());
     ASSERT_TRUE(store->projectRepository());
     EXPECT_TRUE(store->sharedCacheStore());
@@ -94,8 +96,8 @@ TEST(WorkspaceStoreLoad, ALoadInTheBackgroundChangesTheStoreOnceEverythingIsRead
     EXPECT_TRUE(changed.contains(WorkspaceStoreField::snapshot));
     EXPECT_FALSE(store->lastError());
     EXPECT_EQ(store->loadedWorkspaceAccountEmail(), "ann@example.com");
-    EXPECT_EQ(store->projects().size(), inPlace->projects().size());
-    EXPECT_EQ(store->projects().front().name, "Start Here");
+    EXPECT_EQ(store->projects().list().size(), inPlace->projects().list().size());
+    EXPECT_EQ(store->projects().list().front().name, "Start Here");
     EXPECT_TRUE(seededWithIntroduction(store->snapshot()));
     EXPECT_EQ(store->snapshot().workItems.size(), inPlace->snapshot().workItems.size());
     EXPECT_EQ(AccountStoreHarness::eventsOnDisk(*store, store->activeProjectID()).size(),
@@ -157,7 +159,7 @@ TEST(WorkspaceStoreLoad, AnotherAccountIsLoadedFromItsOwnFolderAndForgetsTheFirs
     AccountStoreHarness harness;
     auto store = harness.makeStore();
     harness.load(*store, "ann@example.com");
-    store->createProject("Ann's", false);
+    store->projects().createProject("Ann's", false);
     const auto generation = store->agents().agentBoardScopeGeneration();
     const auto availability = store->availabilityRequestRevision();
     store->acceptWorkspaceListing();
@@ -165,8 +167,8 @@ TEST(WorkspaceStoreLoad, AnotherAccountIsLoadedFromItsOwnFolderAndForgetsTheFirs
     harness.load(*store, "bo@example.com");
 
     EXPECT_EQ(store->loadedAccountEmail(), "bo@example.com");
-    ASSERT_EQ(store->projects().size(), 1u);
-    EXPECT_EQ(store->projects().front().name, "Start Here");
+    ASSERT_EQ(store->projects().list().size(), 1u);
+    EXPECT_EQ(store->projects().list().front().name, "Start Here");
     EXPECT_GT(store->agents().agentBoardScopeGeneration(), generation);
     EXPECT_EQ(store->availabilityRequestRevision(), availability + 1);
     EXPECT_FALSE(store->hasAcceptedWorkspaceListing());
@@ -180,7 +182,7 @@ TEST(WorkspaceStoreLoad, BindingsToIntroductionProjectsAreDroppedFromTheCacheFil
         auto first = harness.makeStore();
         harness.load(*first, "ann@example.com");
         const ProjectID introduction = first->activeProjectID();
-        first->createProject("Team", false);
+        first->projects().createProject("Team", false);
         SharedWorkspaceCacheEnvelope envelope;
         envelope.bindings = {binding(introduction.rawValue), binding("project.elsewhere")};
         ASSERT_TRUE(first->sharedCacheStore()->save(envelope));
@@ -208,7 +210,7 @@ TEST(WorkspaceStoreLoad, ASharedActiveProjectStartsEmptyAndIsPaintedFromItsCache
     {
         auto first = harness.makeStore();
         harness.load(*first, "ann@example.com");
-        shared = *first->createProject("Shared", false);
+        shared = *first->projects().createProject("Shared", false);
         SharedWorkspaceCacheEnvelope envelope;
         envelope.bindings = {binding(shared.rawValue)};
         ASSERT_TRUE(first->sharedCacheStore()->save(envelope));
@@ -248,7 +250,7 @@ TEST(WorkspaceStoreLoad, UnreadableLocalDataLeavesAnEmptyWorkspaceThatRefusesWri
     EXPECT_FALSE(store->editing().createWorkItem("Lost?", "", WorkStatus::backlog, ""));
     EXPECT_TRUE(store->snapshot().workItems.empty());
     EXPECT_EQ(store->lastError(), sentence);
-    EXPECT_FALSE(store->createProject("Elsewhere", false));
+    EXPECT_FALSE(store->projects().createProject("Elsewhere", false));
     EXPECT_EQ(store->lastError(), sentence);
 
     // Once the file is repaired, signing in again reads the data.
@@ -336,8 +338,8 @@ TEST(WorkspaceStoreLoad, TextThatIsNotUTF8IsRefusedAndTheAccountStillLoads) {
         EXPECT_EQ(store->lastError(), "Text must be valid UTF-8.");
         EXPECT_FALSE(store->editing().createWorkItem("Fine", "\xFF", WorkStatus::backlog, ""));
         EXPECT_EQ(store->lastError(), "Text must be valid UTF-8.");
-        EXPECT_FALSE(store->upsertPersonNamed("J\xF6rg", ""));
-        EXPECT_FALSE(store->createProject("Proj\xE9t", false));
+        EXPECT_FALSE(store->people().upsertPersonNamed("J\xF6rg", ""));
+        EXPECT_FALSE(store->projects().createProject("Proj\xE9t", false));
         EXPECT_EQ(store->lastError(), "Project name must be valid UTF-8.");
         ASSERT_TRUE(store->editing().createWorkItem("Caf\u00e9", "", WorkStatus::backlog, ""));
     }

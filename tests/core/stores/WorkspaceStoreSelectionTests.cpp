@@ -8,10 +8,13 @@
 #include "core/stores/agents/AgentsStore.hpp"
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/seeds/IntroductionWorkspaceFactory.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "support/SharedStoreFixture.hpp"
 #include "support/StoreTestSupport.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
 
 namespace dovede {
 namespace workspace_store_selection_tests {
@@ -124,16 +127,16 @@ void holdInTurn(testing::SharedStore& shared) {
 // The answer for one task, which the selection check asks after every change, against
 // where the whole surface puts that task.
 void expectMembershipOfEveryTaskAsOnTheSurface(const WorkspaceStore& store) {
-    const auto board = store.taskBoardWorkItems();
-    const auto personal = store.personalWorkItems();
-    const auto agentEligible = store.agentEligibleWorkItems();
+    const auto board = store.board().taskBoardWorkItems();
+    const auto personal = store.board().personalWorkItems();
+    const auto agentEligible = store.board().agentEligibleWorkItems();
     std::vector<WorkItemID> ids{WorkItemID("work.absent")};
     for (const auto& entry : store.snapshot().workItems) ids.push_back(entry.first);
     for (const auto& id : ids) {
         SCOPED_TRACE(id.rawValue);
-        EXPECT_EQ(store.taskSurfaceMembership(id, true),
+        EXPECT_EQ(store.board().taskSurfaceMembership(id, true),
                   (TaskSurfaceMembership{board.contains(id), personal.contains(id)}));
-        EXPECT_EQ(store.taskSurfaceMembership(id, false).onBoard, agentEligible.contains(id));
+        EXPECT_EQ(store.board().taskSurfaceMembership(id, false).onBoard, agentEligible.contains(id));
     }
 }
 
@@ -180,8 +183,8 @@ TEST(WorkspaceStoreSelection, OneTaskIsPlacedAsTheWholeSurfacePlacesIt) {
              configuration.projectCatalog = StoreHarness::catalog(ProjectID("project.test"), 1);
              auto store = harness.make(std::move(configuration));
              check(*store);
-             store->setContextWorkItem(IntroductionWorkspaceFactory::blockedItemID, true);
-             ASSERT_TRUE(store->isContextWorkItemTracked(IntroductionWorkspaceFactory::blockedItemID));
+             store->projects().setContextWorkItem(IntroductionWorkspaceFactory::blockedItemID, true);
+             ASSERT_TRUE(store->access().isContextWorkItemTracked(IntroductionWorkspaceFactory::blockedItemID));
              check(*store);
          }},
         {"a personal board, with a tracked teammate task",
@@ -189,11 +192,11 @@ TEST(WorkspaceStoreSelection, OneTaskIsPlacedAsTheWholeSurfacePlacesIt) {
              SharedStore shared(harness, sampleWithAgentTask(), ProjectBoardMode::personal);
              holdInTurn(shared);
              check(*shared.store);
-             for (const auto& id : shared.store->contextOnlyWorkItemIDs()) {
-                 shared.store->setContextWorkItem(id, true);
+             for (const auto& id : shared.store->access().contextOnlyWorkItemIDs()) {
+                 shared.store->projects().setContextWorkItem(id, true);
                  break;
              }
-             ASSERT_FALSE(shared.store->trackedContextWorkItemIDs().empty());
+             ASSERT_FALSE(shared.store->access().trackedContextWorkItemIDs().empty());
              check(*shared.store);
          }},
         {"a personal board, signed out",

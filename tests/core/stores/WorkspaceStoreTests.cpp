@@ -2,10 +2,12 @@
 
 #include "core/stores/deletion/DeletionStore.hpp"
 #include "core/stores/UserDefaultsAgentDoneWindowStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
 #include "core/support/InMemoryUserDefaults.hpp"
 #include "core/support/TaskAwaitables.hpp"
+#include "core/stores/attachments/AttachmentsStore.hpp"
 #include "support/StoreTestSupport.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 
@@ -29,7 +31,7 @@ TEST(WorkspaceStoreObservation, EqualWritesNotifyNobodyAndChangesNotifyOnce) {
 
     store->selection().setSelectedNavigation(NavigationSection::work);
     store->setLastError(std::nullopt);
-    store->setProjects(store->projects());
+    store->setProjects(store->projects().list());
     store->selection().setExpandedTaskEditorRequest(std::nullopt);
     EXPECT_TRUE(recorder.fields.empty());
 
@@ -74,18 +76,18 @@ TEST(WorkspaceStoreObservation, InPlaceChangesAndReportsSyncAlwaysNotify) {
     auto store = harness.make();
     FieldRecorder recorder(*store);
 
-    store->clearAttachmentUploadProgress(WorkItemID("work.none"));
-    store->clearRemoteAttachmentDownloadFailure(AttachmentID("attachment.none"));
+    store->attachments().clearAttachmentUploadProgress(WorkItemID("work.none"));
+    store->attachments().clearRemoteAttachmentDownloadFailure(AttachmentID("attachment.none"));
     store->agents().setAgentReportsSyncedAt(std::nullopt);
     EXPECT_EQ(recorder.fields, (std::vector<Field>{Field::attachmentUploadProgressByWorkItem,
                                                    Field::remoteAttachmentDownloadFailures,
                                                    Field::agentReportsSyncedAt}));
 
-    store->setAttachmentUploadProgress(WorkItemID("work.a"), "a.pdf", "Uploading", 0.5);
-    EXPECT_EQ(store->attachmentUploadProgressByWorkItem().at(WorkItemID("work.a")),
+    store->attachments().setAttachmentUploadProgress(WorkItemID("work.a"), "a.pdf", "Uploading", 0.5);
+    EXPECT_EQ(store->attachments().attachmentUploadProgressByWorkItem().at(WorkItemID("work.a")),
               (AttachmentUploadProgress{"a.pdf", "Uploading", 0.5}));
-    store->recordRemoteAttachmentDownloadFailure(AttachmentID("attachment.a"));
-    EXPECT_TRUE(store->remoteAttachmentDownloadFailures().contains(AttachmentID("attachment.a")));
+    store->attachments().recordRemoteAttachmentDownloadFailure(AttachmentID("attachment.a"));
+    EXPECT_TRUE(store->attachments().remoteAttachmentDownloadFailures().contains(AttachmentID("attachment.a")));
 }
 
 TEST(WorkspaceStoreObservation, ASubscriptionEndsWithItsHandleAndMayOutliveTheStore) {

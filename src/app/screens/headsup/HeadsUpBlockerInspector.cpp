@@ -18,6 +18,9 @@
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 
 namespace dovede::app {
 
@@ -41,7 +44,7 @@ void HeadsUpBlockerInspector::build() {
     layout()->addWidget(content_);
     const auto& snapshot = store_.snapshot();
     std::optional<std::string> ownerName;
-    const auto owners = store_.blockerOwnerNames();
+    const auto owners = store_.access().blockerOwnerNames();
     if (const auto found = owners.find(itemID_); found != owners.end()) ownerName = found->second;
 
     auto* column = new QVBoxLayout(content_);
@@ -97,7 +100,7 @@ void HeadsUpBlockerInspector::build() {
     auto* cardSection = new QVBoxLayout();
     cardSection->setSpacing(10);
     reminder_ = nullptr;
-    const bool trackable = store_.canTrackContextWorkItem(itemID_);
+    const bool trackable = store_.access().canTrackContextWorkItem(itemID_);
     if (trackable) {
         cardSection->addWidget(InspectorPrimitives::sectionLabel("Add Reminder to Tasks", content_));
         cardSection->addWidget(InspectorPrimitives::paragraph(
@@ -112,7 +115,7 @@ void HeadsUpBlockerInspector::build() {
         preview->setObjectName("headsUpTaskCardPreview");
         // On a collective board the preview carries the holder's chip the board shows.
         preview->setCollective(
-            store_.taskCardPresentation(itemID_), std::nullopt,
+            store_.board().taskCardPresentation(itemID_), std::nullopt,
             WorkSurfacePolicy::collectiveCardActionEnabled(store_.activeAuthUserID(), store_.isSharedWorkspaceWorking()));
         // Shown for recognition only: no click, hover or drag reaches it.
         preview->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -124,14 +127,14 @@ void HeadsUpBlockerInspector::build() {
         cardSection->addWidget(new HeadsUpPrivateTaskCard(blocker_, content_));
     }
     if (trackable) {
-        const bool tracked = store_.isContextWorkItemTracked(itemID_);
+        const bool tracked = store_.access().isContextWorkItemTracked(itemID_);
         reminder_ = new HeadsUpActionButton(
             QString::fromStdString(HeadsUpInspectorPresentation::reminderTitle(tracked)),
             HeadsUpActionButton::Look::bordered, Theme::inkSoft(), content_);
         reminder_->setObjectName("headsUpReminderButton");
         cardSection->addWidget(reminder_);
         connect(reminder_, &QPushButton::clicked, this, [this] {
-            store_.setContextWorkItem(itemID_, !store_.isContextWorkItemTracked(itemID_));
+            store_.projects().setContextWorkItem(itemID_, !store_.access().isContextWorkItemTracked(itemID_));
         });
     }
     column->addLayout(cardSection);

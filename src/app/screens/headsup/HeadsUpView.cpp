@@ -21,6 +21,7 @@
 #include "core/projections/HeadsUpScreenModel.hpp"
 #include "core/projections/HeadsUpScreenPresentation.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/headsup/HeadsUpStore.hpp"
 #include "core/support/Overloaded.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 
@@ -150,7 +151,7 @@ HeadsUpView::~HeadsUpView() = default;
 
 HeadsUpScreenInputs HeadsUpView::readInputs() const {
     HeadsUpScreenInputs inputs;
-    inputs.items = store_.headsUpItems();
+    inputs.items = store_.headsUp().headsUpItems();
     inputs.requestedRowID = store_.selection().requestedHeadsUpRowID();
     inputs.selectedAssumptionID = store_.selection().selectedAssumptionID();
     inputs.navigation = store_.selection().selectedNavigation();
@@ -280,7 +281,7 @@ void HeadsUpView::showEmptyState(QVBoxLayout* layout, QWidget*& slot, const std:
 }
 
 void HeadsUpView::renderDecided() {
-    auto items = store_.recentlyDecidedItems();
+    auto items = store_.headsUp().recentlyDecidedItems();
     const auto now = store_.projectionNow();
     if (shownDecided_ && shownDecided_->first == items && shownDecided_->second == now) return;
     for (auto* row : decidedRows_) {

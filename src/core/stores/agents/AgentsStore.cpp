@@ -9,6 +9,9 @@
 #include "core/projections/agents/AgentOwnership.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
+#include "core/stores/headsup/HeadsUpStore.hpp"
 
 namespace dovede {
 
@@ -72,7 +75,7 @@ AgentBoardAvailability AgentsStore::agentBoardAvailability() const {
     if (binding->eventContractVersion > 5) return AgentBoardAvailability::updateRequired();
     const auto user = sessionUserID(kernel_);
     if (!user) return AgentBoardAvailability::accessRevoked();
-    const auto workspace = kernel_.activeSharedWorkspace();
+    const auto workspace = kernel_.access().activeSharedWorkspace();
     if (!workspace) {
         return kernel_.hasAcceptedWorkspaceListing() ? AgentBoardAvailability::accessRevoked()
                                                      : AgentBoardAvailability::loading();
@@ -95,16 +98,16 @@ AgentBoardAvailability AgentsStore::agentBoardAvailability() const {
 AgentOwnershipBasis AgentsStore::agentOwnershipBasis() const {
     AgentOwnershipBasis basis;
     if (const auto binding = kernel_.activeSharedProjectBinding()) basis.boardMode = binding->boardMode;
-    basis.contextOnlyIDs = kernel_.contextOnlyWorkItemIDs();
+    basis.contextOnlyIDs = kernel_.access().contextOnlyWorkItemIDs();
     basis.recordedOwners = kernel_.sharedTaskOwners();
-    basis.collective = kernel_.ownershipBasis();
-    basis.blockerOwnerNames = kernel_.blockerOwnerNames();
+    basis.collective = kernel_.access().ownershipBasis();
+    basis.blockerOwnerNames = kernel_.access().blockerOwnerNames();
     const auto& folded = kernel_.sharedTaskResponsibilityState();
     if (!folded.isSeeded) basis.folded = folded;
     return basis;
 }
 
-AgentViewer AgentsStore::agentViewer() const { return AgentViewer::make(sessionUserID(kernel_), kernel_.viewer()); }
+AgentViewer AgentsStore::agentViewer() const { return AgentViewer::make(sessionUserID(kernel_), kernel_.access().viewer()); }
 
 bool AgentsStore::ownsAgentTask(const WorkItemID& taskID) const {
     return AgentOwnership::owns(taskID, sessionUserID(kernel_), kernel_.snapshot(), agentOwnershipBasis());
@@ -112,7 +115,7 @@ bool AgentsStore::ownsAgentTask(const WorkItemID& taskID) const {
 
 std::unordered_map<std::string, AgentAttentionAction> AgentsStore::agentSupportedAttentionActions() const {
     const auto& snapshot = kernel_.snapshot();
-    return AgentOwnership::supportedActions(snapshot, snapshot.agentWorkByItemID, kernel_.headsUpItems(),
+    return AgentOwnership::supportedActions(snapshot, snapshot.agentWorkByItemID, kernel_.headsUp().headsUpItems(),
                                             agentBoardAvailability(), agentViewer(), agentOwnershipBasis());
 }
 
@@ -189,11 +192,11 @@ void AgentsStore::openAgentAttention(const WorkItemID& taskID, const std::string
 
 std::vector<TaskAttachment> AgentsStore::agentTaskAttachments(const WorkItemID& taskID) const {
     if (!agentBoardAvailability().isReady()) return {};
-    if (!kernel_.taskSurface(false).boardItemIDs.contains(taskID)) return {};
+    if (!kernel_.board().taskSurface(false).boardItemIDs.contains(taskID)) return {};
     const auto& snapshot = kernel_.snapshot();
     if (!snapshot.agentWorkByItemID.contains(taskID)) return {};
-    if (kernel_.contextOnlyWorkItemIDs().contains(taskID)) return {};
-    if (const auto collective = kernel_.ownershipBasis()) {
+    if (kernel_.access().contextOnlyWorkItemIDs().contains(taskID)) return {};
+    if (const auto collective = kernel_.access().ownershipBasis()) {
         if (collective->mayEdit(taskID, sessionUserID(kernel_)) == std::optional(false)) return {};
     }
     const auto found = snapshot.attachmentsByWorkItem.find(taskID);

@@ -3,6 +3,7 @@
 #include "core/projections/WorkSurfacePolicy.hpp"
 #include "core/services/SharedWorkspaceSyncing.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/support/Text.hpp"
 
@@ -181,7 +182,7 @@ void TaskEditingStore::performCollectiveAction(const WorkItemID& itemID, Collect
         return;
     }
     auto command = WorkSurfacePolicy::collectiveActionCommand(action, itemID, kernel_.nextCommandID(),
-                                                              kernel_.activeSharedProjectBinding(), kernel_.claimRefusal(itemID));
+                                                              kernel_.activeSharedProjectBinding(), kernel_.access().claimRefusal(itemID));
     if (!command) {
         kernel_.setLastError(command.error());
         return;

@@ -4,7 +4,9 @@
 #include "core/projections/selection/SelectionProjection.hpp"
 #include "core/stores/FeatureStoreSubscription.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/support/Text.hpp"
 
@@ -117,8 +119,8 @@ void SelectionStore::sanitizeSelection(WorkspaceDisplayMode taskDisplayMode) {
     const bool inWork = state_.selectedNavigation == NavigationSection::work;
     const bool personalOnly = taskDisplayMode == WorkspaceDisplayMode::focusLists;
     auto passes = [&](const WorkItemID& id) {
-        if (!inWork) return kernel_.isHumanSelectable(id);
-        const TaskSurfaceMembership membership = kernel_.taskSurfaceMembership(id, true);
+        if (!inWork) return kernel_.access().isHumanSelectable(id);
+        const TaskSurfaceMembership membership = kernel_.board().taskSurfaceMembership(id, true);
         return personalOnly ? membership.personal : membership.onBoard;
     };
 
@@ -131,7 +133,7 @@ void SelectionStore::sanitizeSelection(WorkspaceDisplayMode taskDisplayMode) {
 }
 
 std::optional<WorkItem> SelectionStore::selectedItem() const {
-    const bool selectable = state_.selectedItemID && kernel_.isHumanSelectable(*state_.selectedItemID);
+    const bool selectable = state_.selectedItemID && kernel_.access().isHumanSelectable(*state_.selectedItemID);
     return SelectionProjection::selectedItem(kernel_.snapshot(), state_.selectedItemID, selectable);
 }
 
@@ -190,7 +192,7 @@ Task<void> SelectionStore::linkCreatedTaskToPendingUnblocker(WorkItemID createdI
         kernel_.dispatch(command);
         co_return;
     }
-    if (auto refusal = kernel_.ownerOnlyRefusal(command)) {
+    if (auto refusal = kernel_.access().ownerOnlyRefusal(command)) {
         kernel_.setLastError(std::move(refusal));
         co_return;
     }

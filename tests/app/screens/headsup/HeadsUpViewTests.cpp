@@ -38,11 +38,14 @@
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/stores/AttachmentBlobStoring.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
+#include "core/stores/headsup/HeadsUpStore.hpp"
 #include "core/support/Text.hpp"
 #include "core/support/InlineBackgroundExecutor.hpp"
 #include "core/support/ManualMainQueue.hpp"
 #include "core/support/VirtualScheduler.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/attachments/AttachmentsStore.hpp"
 
 using namespace dovede;
 
@@ -84,9 +87,9 @@ struct SampleFolder {
         store.reset();
         store = make();
         store->dispatch(WorkspaceCommand{WorkspaceCommand::LoadSampleWorkspace{store->nextCommandID()}});
-        if (store->lastError() || !store->viewerPersonID()) return false;
+        if (store->lastError() || !store->access().viewerPersonID()) return false;
 
-        const auto viewer = *store->viewerPersonID();
+        const auto viewer = *store->access().viewerPersonID();
         std::optional<PersonID> teammate;
         for (const auto& [id, person] : store->snapshot().people) {
             if (id != viewer) teammate = id;
@@ -101,7 +104,7 @@ struct SampleFolder {
         for (const auto& [id, assumption] : store->snapshot().assumptions) {
             if (assumption.title == "The retailer keeps the 12th") assumptionID = id;
         }
-        for (const auto& item : store->headsUpItems()) {
+        for (const auto& item : store->headsUp().headsUpItems()) {
             if (const auto* blocker = std::get_if<HeadsUpItem::Ref::Blocker>(&item.ref().value)) blockedID = blocker->id;
         }
         return !assumptionID.rawValue.empty() && !blockedID.rawValue.empty() && !store->lastError();
@@ -376,9 +379,9 @@ private Q_SLOTS:
             file.write(content);
         }
         const auto attachment =
-            sample.store->importAttachment(source.toStdString(), linked, app::QtAttachmentContentTypes());
+            sample.store->attachments().importAttachment(source.toStdString(), linked, app::QtAttachmentContentTypes());
         QVERIFY(attachment.has_value());
-        const auto stored = sample.store->attachmentBlobStore()->url(attachment->blobID, attachment->filename);
+        const auto stored = sample.store->attachments().attachmentBlobStore()->url(attachment->blobID, attachment->filename);
         QVERIFY(stored.has_value());
         if (removeStoredCopy) std::filesystem::remove(*stored);
 

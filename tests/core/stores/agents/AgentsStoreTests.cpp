@@ -13,6 +13,7 @@
 #include "support/SharedStoreFixture.hpp"
 #include "support/StoreTestSupport.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/headsup/HeadsUpStore.hpp"
 
 namespace agents_store_tests {
 
@@ -298,7 +299,7 @@ TEST(AgentsStoreGate, BasisCarriesTheFoldOnlyWhenNotSeeded) {
     EXPECT_EQ(f.store.agents().agentViewer(), AgentViewer{});
     EXPECT_FALSE(f.store.agents().ownsAgentTask(WorkItemID("work.agent")));
     // The offered answers of rows are the store's own when the rows are the store's.
-    const auto rows = f.store.headsUpRows(f.store.replyViewer(), f.store.projectionNow());
+    const auto rows = f.store.headsUp().headsUpRows(f.store.headsUp().replyViewer(), f.store.projectionNow());
     EXPECT_EQ(f.store.agents().offeredAnswers(rows), f.store.agents().agentSupportedAttentionActions());
 }
 

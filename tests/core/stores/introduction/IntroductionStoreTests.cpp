@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "core/stores/introduction/IntroductionStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "support/AccountStoreHarness.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
 
 namespace dovede {
 namespace workspace_store_introduction_tests {
@@ -83,11 +85,11 @@ TEST(WorkspaceStoreIntroduction, GraduationOpensANewEmptyProjectAndRetiresStartH
     ASSERT_TRUE(created);
     EXPECT_FALSE(store->lastError());
     EXPECT_EQ(store->activeProjectID(), *created);
-    EXPECT_EQ(store->activeProject()->name, "Launch plan");
-    EXPECT_FALSE(store->activeProject()->introductionVersion);
+    EXPECT_EQ(store->projects().activeProject()->name, "Launch plan");
+    EXPECT_FALSE(store->projects().activeProject()->introductionVersion);
     EXPECT_TRUE(store->snapshot().workItems.empty());
-    EXPECT_TRUE(store->blockerOwnerNames().empty());
-    const auto deleted = store->recentlyDeletedProjects();
+    EXPECT_TRUE(store->access().blockerOwnerNames().empty());
+    const auto deleted = store->projects().recentlyDeletedProjects();
     ASSERT_EQ(deleted.size(), 1u);
     EXPECT_EQ(deleted.front().id, introduction);
     // The new project's tasks go to its own log.

@@ -3,6 +3,7 @@
 #include "core/stores/sharing/SharingStore.hpp"
 #include "support/SharingStoreHarness.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
 
 namespace dovede {
 namespace workspace_store_invitations_tests {
@@ -400,10 +401,10 @@ TEST(WorkspaceStoreInvitations, TheActiveProjectsPendingInvitesAndMembers) {
     EXPECT_EQ(pending, (std::vector<UUID>{third, inviteID, fourth}));
 
     // E-mails equal but for case fall back to the member id.
-    EXPECT_EQ(store.activeSharedMembers(), (std::vector{annLower, annUpper, zed}));
-    EXPECT_EQ(store.activeSharedMemberForCurrentAccount(), annUpper);
+    EXPECT_EQ(store.access().activeSharedMembers(), (std::vector{annLower, annUpper, zed}));
+    EXPECT_EQ(store.access().activeSharedMemberForCurrentAccount(), annUpper);
     store.setLoadedSession(std::nullopt);
-    EXPECT_FALSE(store.activeSharedMemberForCurrentAccount());
+    EXPECT_FALSE(store.access().activeSharedMemberForCurrentAccount());
 }
 
 TEST(WorkspaceStoreInvitations, TheCurrentAccessToken) {

@@ -20,6 +20,7 @@
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
 
 namespace dovede::app {
 
@@ -149,7 +150,7 @@ TaskCardView* FocusListsView::cardFor(const WorkItemCardProjection& item, const 
 }
 
 void FocusListsView::refresh() {
-    const auto projections = store_.focusGroups();
+    const auto projections = store_.board().focusGroups();
     const auto& selection = store_.selection().selectedItemID();
     emptyCard_->setVisible(FocusListsPresentation::showsEmptyState(projections));
 

@@ -12,6 +12,7 @@
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
 #include "core/support/InlineBackgroundExecutor.hpp"
 #include "core/support/ManualMainQueue.hpp"
 #include "core/support/VirtualScheduler.hpp"
@@ -42,7 +43,7 @@ struct SampleBoard {
     app::BoardColumnItemsView* done() const { return board->columnItems(WorkLane::done); }
     std::vector<WorkItemID> laneIDs(WorkLane lane) const {
         std::vector<WorkItemID> ids;
-        for (const auto& column : store->boardColumns()) {
+        for (const auto& column : store->board().boardColumns()) {
             if (column.id != lane) continue;
             for (const auto& item : column.items()) ids.push_back(item.id);
         }

@@ -22,6 +22,7 @@
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/stores/ClearSequenceRunner.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
 #include "core/support/Text.hpp"
 #include "core/support/InlineBackgroundExecutor.hpp"
 #include "core/support/ManualMainQueue.hpp"
@@ -97,7 +98,7 @@ private Q_SLOTS:
         harness.board->show();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         for (auto lane : lanes) {
-            const auto columns = harness.store->boardColumns();
+            const auto columns = harness.store->board().boardColumns();
             const auto column = *std::find_if(columns.begin(), columns.end(), [&](const auto& c) { return c.id == lane; });
             auto* items = harness.board->columnItems(lane);
             auto* group = items->findChild<QWidget*>("blockedGroup");
@@ -151,7 +152,7 @@ private Q_SLOTS:
 
     void eachLaneShowsItsCardsWithTitlesAndCounts() {
         SampleBoard harness;
-        const auto columns = harness.store->boardColumns();
+        const auto columns = harness.store->board().boardColumns();
         QCOMPARE(columns.size(), std::size_t{3});
         std::size_t total = 0;
         for (const auto& column : columns) {
@@ -182,11 +183,11 @@ private Q_SLOTS:
 
     void aDropMovesTheTaskAndKeepsItsCard() {
         SampleBoard harness;
-        const auto backlog = harness.store->boardColumns().front();
+        const auto backlog = harness.store->board().boardColumns().front();
         QVERIFY(!backlog.items().empty());
         const WorkItemID moved = backlog.items().front().id;
         std::unordered_map<WorkItemID, app::TaskCardView*> before;
-        for (const auto& column : harness.store->boardColumns()) {
+        for (const auto& column : harness.store->board().boardColumns()) {
             for (const auto& item : column.items()) before[item.id] = harness.board->card(item.id);
         }
 
@@ -220,7 +221,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         SampleBoard harness;
         harness.store->selection().openTaskCreator(WorkLane::backlog);
-        const auto columns = harness.store->boardColumns();
+        const auto columns = harness.store->board().boardColumns();
         const auto selected = harness.store->selection().selectedItemID();
         const auto snapshot = harness.store->snapshot();
         QVERIFY(harness.store->selection().isCreatingTask());
@@ -230,7 +231,7 @@ private Q_SLOTS:
         harness.board->columnItems(WorkLane::done)->handleDrop(noText);
 
         QCOMPARE(harness.store->snapshot(), snapshot);
-        QCOMPARE(harness.store->boardColumns(), columns);
+        QCOMPARE(harness.store->board().boardColumns(), columns);
         QCOMPARE(harness.store->selection().selectedItemID(), selected);
         QVERIFY(harness.store->selection().isCreatingTask());
     }
@@ -263,7 +264,7 @@ private Q_SLOTS:
             const auto before = store->snapshot().workItems.size();
             QVERIFY(store->editing().createWorkItem("Write the brief", "For the launch", WorkStatus::backlog, ""));
             QCOMPARE(store->snapshot().workItems.size(), before + 1);
-            const auto backlog = store->boardColumns().front();
+            const auto backlog = store->board().boardColumns().front();
             const auto created = std::find_if(backlog.activeItems.begin(), backlog.activeItems.end(),
                                               [](const auto& item) { return item.title == "Write the brief"; });
             QVERIFY(created != backlog.activeItems.end());
@@ -286,7 +287,7 @@ private Q_SLOTS:
     void theDoneHeadersClearControlClearsTheLaneOnceThroughTheCelebration() {
         SampleBoard harness;
         auto& board = *harness.board;
-        const auto done = harness.store->boardColumns().back();
+        const auto done = harness.store->board().boardColumns().back();
         QCOMPARE(done.id, WorkLane::done);
         QVERIFY(!done.items().empty());
         for (const WorkLane lane : {WorkLane::backlog, WorkLane::inProgress}) {
@@ -302,14 +303,14 @@ private Q_SLOTS:
         // The store has cleared at once; the board lets the copied cards go one by one.
         QVERIFY(board.clearRunner().isClearing());
         QVERIFY(!control->isEnabled());
-        const auto liveDone = harness.store->boardColumns().back();
+        const auto liveDone = harness.store->board().boardColumns().back();
         QVERIFY(liveDone.items().size() < done.items().size());
         control->click();  // ignored while the sequence runs
 
         harness.scheduler.advance(1.30, harness.queue);
         QVERIFY(!board.clearRunner().isClearing());
         QVERIFY(control->isEnabled() || !header->offersClearControl());
-        const auto after = harness.store->boardColumns().back().items();
+        const auto after = harness.store->board().boardColumns().back().items();
         QCOMPARE(after.size(), liveDone.items().size());
         for (const auto& item : done.items()) {
             const bool stillLive = std::any_of(after.begin(), after.end(),

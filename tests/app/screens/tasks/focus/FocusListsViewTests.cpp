@@ -14,6 +14,7 @@
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
 #include "core/support/InlineBackgroundExecutor.hpp"
 #include "core/support/ManualMainQueue.hpp"
 #include "core/support/VirtualScheduler.hpp"
@@ -52,7 +53,7 @@ struct SampleFocusLists {
 
 std::vector<WorkItemID> projectedIDs(const WorkspaceStore& store) {
     std::vector<WorkItemID> ids;
-    for (const auto& group : store.focusGroups()) {
+    for (const auto& group : store.board().focusGroups()) {
         for (const auto& item : group.items) ids.push_back(item.id);
     }
     return ids;
@@ -65,7 +66,7 @@ class FocusListsViewTests : public QObject {
 private Q_SLOTS:
     void showsTheInProgressTasksInProjectionOrder() {
         SampleFocusLists harness;
-        const auto groups = harness.store->focusGroups();
+        const auto groups = harness.store->board().focusGroups();
         QCOMPARE(groups.size(), std::size_t{1});
         QVERIFY(!groups.front().items.empty());
         QVERIFY(harness.view->emptyState()->isHidden());
@@ -137,7 +138,7 @@ private Q_SLOTS:
         SampleFocusLists harness;
         for (const auto& id : harness.shownIDs()) harness.store->editing().moveItem(id, WorkLane::backlog);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(harness.store->focusGroups().empty());
+        QVERIFY(harness.store->board().focusGroups().empty());
         QVERIFY(!harness.view->emptyState()->isHidden());
         QVERIFY(harness.view->groupTitles().empty());
         QCOMPARE(harness.view->cardCount(), std::size_t{0});
@@ -147,7 +148,7 @@ private Q_SLOTS:
                                    "here ready to check off."));
 
         // Work started again brings the group back in place of the empty state.
-        const auto backlog = harness.store->boardColumns().front().activeItems.front().id;
+        const auto backlog = harness.store->board().boardColumns().front().activeItems.front().id;
         harness.store->editing().moveItem(backlog, WorkLane::inProgress);
         QVERIFY(harness.view->emptyState()->isHidden());
         QCOMPARE(harness.shownIDs(), std::vector<WorkItemID>{backlog});

@@ -49,6 +49,7 @@
 #include "core/support/InlineBackgroundExecutor.hpp"
 #include "core/support/ManualMainQueue.hpp"
 #include "core/support/VirtualScheduler.hpp"
+#include "core/stores/attachments/AttachmentsStore.hpp"
 #include "support/SharedStoreFixture.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 
@@ -430,7 +431,7 @@ private Q_SLOTS:
         QVERIFY(photo.save(QString::fromStdString((picked / "photo.png").string())));
         std::ofstream(picked / "plan.pdf") << "%PDF-1.4";
         for (const char* name : {"notes.txt", "photo.png", "plan.pdf"}) {
-            QVERIFY(inspector.store->importAttachment(picked / name, itemID, NameOnlyContentTypes{}));
+            QVERIFY(inspector.store->attachments().importAttachment(picked / name, itemID, NameOnlyContentTypes{}));
         }
         inspector.settle();
         AttachmentsSection* section = inspector.form()->attachments();

@@ -53,6 +53,7 @@
 #include "core/support/InlineBackgroundExecutor.hpp"
 #include "core/support/ManualMainQueue.hpp"
 #include "core/support/VirtualScheduler.hpp"
+#include "core/stores/attachments/AttachmentsStore.hpp"
 #include "support/ShownWidgetHost.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
 
@@ -561,7 +562,7 @@ private Q_SLOTS:
         NameOnlyContentTypes types;
         auto* section = new AttachmentsSection;
         Host host(section);
-        InspectorAttachments attachments(store, chooser, types, section);
+        InspectorAttachments attachments(store.attachments(), chooser, types, section);
         // The composer's picked files, as the inspector keeps them.
         std::vector<DraftTaskAttachment> drafts;
         const auto addDrafts = [&](const std::vector<std::string>& paths) {

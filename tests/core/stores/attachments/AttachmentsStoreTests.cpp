@@ -2,14 +2,16 @@
 
 #include <functional>
 
+#include "core/stores/attachments/AttachmentsStore.hpp"
 #include "core/stores/deletion/DeletionStore.hpp"
 #include "core/models/AttachmentContentTypeResolving.hpp"
 #include "core/stores/LocalAttachmentBlobStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "support/AccountStoreHarness.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
 
 namespace dovede {
-namespace workspace_store_attachments_tests {
+namespace attachments_store_tests {
 
 using testing::AccountStoreHarness;
 
@@ -69,7 +71,7 @@ struct AttachmentHarness : AccountStoreHarness {
 
     AttachmentHarness() {
         load(*store, "ann@example.com");
-        store->createProject("Files", false);
+        store->projects().createProject("Files", false);
         task = *store->editing().createWorkItem("With a file", "", WorkStatus::complete, "");
         attachment = stored("notes.txt", AttachmentBlobID("blob.notes"));
     }
@@ -77,7 +79,7 @@ struct AttachmentHarness : AccountStoreHarness {
     TaskAttachment stored(std::string filename, AttachmentBlobID blobID) {
         const auto source = folder / filename;
         testing::writeFile(source, "hello");
-        EXPECT_TRUE(store->attachmentBlobStore()->stageImport(source, blobID, filename));
+        EXPECT_TRUE(store->attachments().attachmentBlobStore()->stageImport(source, blobID, filename));
         TaskAttachment made;
         made.id = AttachmentID("attachment." + blobID.rawValue);
         made.workItemID = task;
@@ -91,11 +93,11 @@ struct AttachmentHarness : AccountStoreHarness {
     }
 
     bool fileKept(const TaskAttachment& file) const {
-        return store->attachmentBlobStore()->fileExists(file.blobID, file.filename);
+        return store->attachments().attachmentBlobStore()->fileExists(file.blobID, file.filename);
     }
 };
 
-TEST(WorkspaceStoreAttachments, RemovingAnAttachmentDeletesItsFile) {
+TEST(AttachmentsStore, RemovingAnAttachmentDeletesItsFile) {
     AttachmentHarness harness;
     auto& store = *harness.store;
     ASSERT_TRUE(harness.fileKept(harness.attachment));
@@ -105,19 +107,19 @@ TEST(WorkspaceStoreAttachments, RemovingAnAttachmentDeletesItsFile) {
     EXPECT_FALSE(harness.fileKept(harness.attachment));
 }
 
-TEST(WorkspaceStoreAttachments, AFileThatCannotBeDeletedIsReportedAndOwed) {
+TEST(AttachmentsStore, AFileThatCannotBeDeletedIsReportedAndOwed) {
     AttachmentHarness harness;
     auto& store = *harness.store;
     harness.stuck->insert(harness.attachment.blobID);
     store.dispatch(WorkspaceCommand{
         WorkspaceCommand::RemoveAttachment{store.nextCommandID(), harness.task, harness.attachment.id}});
     EXPECT_EQ(store.lastError(), "Some attachment files could not be deleted. Dovede will retry cleanup.");
-    EXPECT_TRUE(store.attachmentCleanupDebt().contains(harness.attachment.blobID));
+    EXPECT_TRUE(store.attachments().attachmentCleanupDebt().contains(harness.attachment.blobID));
     // The change itself stands.
     EXPECT_FALSE(store.snapshot().attachmentsByWorkItem.contains(harness.task));
 }
 
-TEST(WorkspaceStoreAttachments, ADeletedTasksFilesWaitForTheUndoWindow) {
+TEST(AttachmentsStore, ADeletedTasksFilesWaitForTheUndoWindow) {
     AttachmentHarness harness;
     auto& store = *harness.store;
     store.deletion().deleteCompletedItem(harness.task);
@@ -141,7 +143,7 @@ TEST(WorkspaceStoreAttachments, ADeletedTasksFilesWaitForTheUndoWindow) {
     EXPECT_FALSE(harness.fileKept(harness.attachment));
 }
 
-TEST(WorkspaceStoreAttachments, ANewDeletionOrAProjectSwitchEndsTheWaitOfEarlierFiles) {
+TEST(AttachmentsStore, ANewDeletionOrAProjectSwitchEndsTheWaitOfEarlierFiles) {
     AttachmentHarness harness;
     auto& store = *harness.store;
     const auto other = *store.editing().createWorkItem("Second", "", WorkStatus::complete, "");
@@ -151,28 +153,28 @@ TEST(WorkspaceStoreAttachments, ANewDeletionOrAProjectSwitchEndsTheWaitOfEarlier
 
     AttachmentHarness second;
     auto& again = *second.store;
-    const auto introduction = again.projects().back().id;
+    const auto introduction = again.projects().list().back().id;
     again.deletion().deleteCompletedItem(second.task);
-    const auto blobs = again.attachmentBlobStore();
-    again.switchProject(introduction);
+    const auto blobs = again.attachments().attachmentBlobStore();
+    again.projects().switchProject(introduction);
     EXPECT_FALSE(blobs->fileExists(second.attachment.blobID, second.attachment.filename));
 }
 
-TEST(WorkspaceStoreAttachments, OpeningAProjectCollectsFilesNothingReferences) {
+TEST(AttachmentsStore, OpeningAProjectCollectsFilesNothingReferences) {
     AttachmentHarness harness;
     auto& store = *harness.store;
     const ProjectID files = store.activeProjectID();
-    const auto blobs = store.attachmentBlobStore();
+    const auto blobs = store.attachments().attachmentBlobStore();
     const auto loose = harness.folder / "loose.txt";
     testing::writeFile(loose, "stray");
     ASSERT_TRUE(blobs->stageImport(loose, AttachmentBlobID("blob.loose"), "loose.txt"));
-    store.switchProject(store.projects().back().id);
-    store.switchProject(files);
+    store.projects().switchProject(store.projects().list().back().id);
+    store.projects().switchProject(files);
     EXPECT_FALSE(blobs->fileExists(AttachmentBlobID("blob.loose"), "loose.txt"));
     EXPECT_TRUE(harness.fileKept(harness.attachment));
 }
 
-TEST(WorkspaceStoreAttachments, ASharedProjectsAttachmentsStayOnThisMachine) {
+TEST(AttachmentsStore, ASharedProjectsAttachmentsStayOnThisMachine) {
     AttachmentHarness harness;
     const auto& loaded = *harness.store;
     const SharedWorkspaceProjectBinding binding(loaded.activeProjectID(), UUID{}, UUID{}, "T", "B",
@@ -188,12 +190,12 @@ TEST(WorkspaceStoreAttachments, ASharedProjectsAttachmentsStayOnThisMachine) {
     };
 
     auto store = reopened(loaded.projectRepository());
-    ASSERT_FALSE(store->attachmentBlobStore());
+    ASSERT_FALSE(store->attachments().attachmentBlobStore());
     ASSERT_FALSE(store->hasProjectLog());
     store->dispatch(WorkspaceCommand{
         WorkspaceCommand::RemoveAttachment{store->nextCommandID(), harness.task, harness.attachment.id}});
     // The store opened what it needs from the account's folder and applied it here.
-    EXPECT_TRUE(store->attachmentBlobStore());
+    EXPECT_TRUE(store->attachments().attachmentBlobStore());
     EXPECT_TRUE(store->hasProjectLog());
     EXPECT_FALSE(store->lastError());
     EXPECT_FALSE(store->snapshot().attachmentsByWorkItem.contains(harness.task));
@@ -231,12 +233,12 @@ int copiesNamed(const std::filesystem::path& root, const std::string& filename) 
     return count;
 }
 
-TEST(WorkspaceStoreAttachments, ImportingAFileCopiesItAndAttachesIt) {
+TEST(AttachmentsStore, ImportingAFileCopiesItAndAttachesIt) {
     AttachmentHarness harness;
     auto& store = *harness.store;
     const auto picked = harness.folder / "picked" / "Plan.pdf";
     testing::writeFile(picked, "%PDF-1.4 plan");
-    const auto first = store.importAttachment(picked, harness.task, NameOnlyContentTypes{});
+    const auto first = store.attachments().importAttachment(picked, harness.task, NameOnlyContentTypes{});
     ASSERT_TRUE(first);
     EXPECT_FALSE(store.lastError());
     EXPECT_EQ(first->workItemID, harness.task);
@@ -245,10 +247,10 @@ TEST(WorkspaceStoreAttachments, ImportingAFileCopiesItAndAttachesIt) {
     EXPECT_EQ(first->storageKind, AttachmentStorageKind::local);
     EXPECT_EQ(first->previewKind, AttachmentPreviewKind::pdf);
     ASSERT_TRUE(harness.fileKept(*first));
-    EXPECT_EQ(testing::readFile(*store.attachmentBlobStore()->url(first->blobID, first->filename)), "%PDF-1.4 plan");
+    EXPECT_EQ(testing::readFile(*store.attachments().attachmentBlobStore()->url(first->blobID, first->filename)), "%PDF-1.4 plan");
 
     // The same file again is a second attachment with a copy of its own.
-    const auto second = store.importAttachment(picked, harness.task, NameOnlyContentTypes{});
+    const auto second = store.attachments().importAttachment(picked, harness.task, NameOnlyContentTypes{});
     ASSERT_TRUE(second);
     EXPECT_NE(second->id, first->id);
     EXPECT_NE(second->blobID, first->blobID);
@@ -263,7 +265,7 @@ TEST(WorkspaceStoreAttachments, ImportingAFileCopiesItAndAttachesIt) {
     EXPECT_EQ(listed.at(second->id), *second);
 }
 
-TEST(WorkspaceStoreAttachments, AnImportThatFailsLeavesNoCopyAndSaysWhy) {
+TEST(AttachmentsStore, AnImportThatFailsLeavesNoCopyAndSaysWhy) {
     AttachmentHarness harness;
     auto& store = *harness.store;
     const auto before = store.snapshot();
@@ -271,26 +273,26 @@ TEST(WorkspaceStoreAttachments, AnImportThatFailsLeavesNoCopyAndSaysWhy) {
     testing::writeFile(picked, "plan");
 
     // A task that is gone refuses the attachment; its copy is removed again.
-    EXPECT_FALSE(store.importAttachment(picked, WorkItemID("work.gone"), NameOnlyContentTypes{}));
+    EXPECT_FALSE(store.attachments().importAttachment(picked, WorkItemID("work.gone"), NameOnlyContentTypes{}));
     EXPECT_TRUE(store.lastError());
     EXPECT_EQ(copiesNamed(harness.folder.path(), "Plan.pdf"), 1);
     EXPECT_EQ(store.snapshot(), before);
 
     // A file that vanished before it was copied.
     store.setLastError(std::nullopt);
-    EXPECT_FALSE(store.importAttachment(harness.folder / "picked" / "gone.txt", harness.task, NameOnlyContentTypes{}));
+    EXPECT_FALSE(store.attachments().importAttachment(harness.folder / "picked" / "gone.txt", harness.task, NameOnlyContentTypes{}));
     EXPECT_TRUE(store.lastError());
     EXPECT_EQ(store.snapshot(), before);
 }
 
-TEST(WorkspaceStoreAttachments, ReplacingAFileKeepsTheAttachmentAndDeletesTheOldFileOnlyAfterwards) {
+TEST(AttachmentsStore, ReplacingAFileKeepsTheAttachmentAndDeletesTheOldFileOnlyAfterwards) {
     AttachmentHarness harness;
     auto& store = *harness.store;
     const auto old = harness.attachment;
     const auto picked = harness.folder / "picked" / "Plan v2.pdf";
     testing::writeFile(picked, "%PDF-1.4 second plan");
 
-    const auto replaced = store.replaceAttachmentFile(old, picked, NameOnlyContentTypes{});
+    const auto replaced = store.attachments().replaceAttachmentFile(old, picked, NameOnlyContentTypes{});
     ASSERT_TRUE(replaced);
     EXPECT_FALSE(store.lastError());
     EXPECT_EQ(replaced->id, old.id);
@@ -303,14 +305,14 @@ TEST(WorkspaceStoreAttachments, ReplacingAFileKeepsTheAttachmentAndDeletesTheOld
     EXPECT_EQ(replaced->previewKind, AttachmentPreviewKind::pdf);
     EXPECT_EQ(replaced->storageKind, AttachmentStorageKind::local);
     EXPECT_EQ(store.snapshot().attachmentsByWorkItem.at(harness.task), std::vector<TaskAttachment>{*replaced});
-    EXPECT_EQ(testing::readFile(*store.attachmentBlobStore()->url(replaced->blobID, replaced->filename)),
+    EXPECT_EQ(testing::readFile(*store.attachments().attachmentBlobStore()->url(replaced->blobID, replaced->filename)),
               "%PDF-1.4 second plan");
     EXPECT_FALSE(harness.fileKept(old));
 }
 
 // Whatever goes wrong, the attachment and its old file stay and no new copy is left;
 // only an old file that cannot be deleted leaves the replacement standing with a debt.
-TEST(WorkspaceStoreAttachments, AReplacementThatFailsKeepsTheOldFile) {
+TEST(AttachmentsStore, AReplacementThatFailsKeepsTheOldFile) {
     struct Case {
         const char* name;
         // Prepares the harness and answers the file to pick and the attachment to name.
@@ -353,7 +355,7 @@ TEST(WorkspaceStoreAttachments, AReplacementThatFailsKeepsTheOldFile) {
         const auto [file, named] = c.prepare(harness);
         const auto before = store.snapshot().attachmentsByWorkItem.at(harness.task);
 
-        const auto result = store.replaceAttachmentFile(named, file, NameOnlyContentTypes{});
+        const auto result = store.attachments().replaceAttachmentFile(named, file, NameOnlyContentTypes{});
         EXPECT_EQ(result.has_value(), c.replaced);
         ASSERT_TRUE(store.lastError());
         if (c.error) {
@@ -361,7 +363,7 @@ TEST(WorkspaceStoreAttachments, AReplacementThatFailsKeepsTheOldFile) {
         }
         EXPECT_TRUE(harness.fileKept(harness.attachment));
         if (c.replaced) {
-            EXPECT_TRUE(store.attachmentCleanupDebt().contains(harness.attachment.blobID));
+            EXPECT_TRUE(store.attachments().attachmentCleanupDebt().contains(harness.attachment.blobID));
             EXPECT_EQ(store.snapshot().attachmentsByWorkItem.at(harness.task).front().filename, "new.txt");
         } else {
             EXPECT_EQ(store.snapshot().attachmentsByWorkItem.at(harness.task), before);
@@ -372,5 +374,5 @@ TEST(WorkspaceStoreAttachments, AReplacementThatFailsKeepsTheOldFile) {
     }
 }
 
-}  // namespace workspace_store_attachments_tests
+}  // namespace attachments_store_tests
 }  // namespace dovede

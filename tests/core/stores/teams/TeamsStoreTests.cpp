@@ -3,11 +3,12 @@
 #include <functional>
 
 #include "core/stores/SharedWorkspaceSyncClient.hpp"
+#include "core/stores/teams/TeamsStore.hpp"
 #include "support/AccountStoreHarness.hpp"
 #include "support/SharedListingFixtures.hpp"
 
 namespace dovede {
-namespace workspace_store_teams_tests {
+namespace teams_store_tests {
 
 using testing::AccountStoreHarness;
 using testing::FakeSharedWorkspaceAPIClient;
@@ -40,20 +41,20 @@ struct TeamsHarness {
             };
         });
         harness.load(*store, "ann@example.com");
-        subscription = store->subscribe([this](const WorkspaceStore::FieldSet& changed) {
+        subscription = store->teams().subscribe([this](const WorkspaceStore::FieldSet& changed) {
             if (changed.contains(WorkspaceStore::Field::teamsState)) ++teamNotifications;
         });
     }
 
     std::optional<bool> refreshTeams() {
         std::optional<bool> stored;
-        store->refreshTeams().start([&](bool value) { stored = value; });
+        store->teams().refreshTeams().start([&](bool value) { stored = value; });
         harness.queue.runUntilIdle();
         return stored;
     }
 };
 
-TEST(WorkspaceStoreTeams, EachLoadLeavesTheStateTheAnswerOrItsAbsenceCallsFor) {
+TEST(TeamsStore, EachLoadLeavesTheStateTheAnswerOrItsAbsenceCallsFor) {
     using Answer = FakeSharedWorkspaceAPIClient::ListResult<SharedTeam>;
     struct Case {
         const char* name;
@@ -114,7 +115,7 @@ TEST(WorkspaceStoreTeams, EachLoadLeavesTheStateTheAnswerOrItsAbsenceCallsFor) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TeamsHarness h(c.withClient);
-        h.store->setTeamsState(c.before);
+        h.store->teams().setTeamsState(c.before);
         if (c.arrange) c.arrange(h);
         if (h.client) {
             if (c.answer) h.client->teamListings.push_back(*c.answer);
@@ -125,8 +126,8 @@ TEST(WorkspaceStoreTeams, EachLoadLeavesTheStateTheAnswerOrItsAbsenceCallsFor) {
 
         EXPECT_EQ(h.refreshTeams(), c.stored);
 
-        EXPECT_EQ(h.store->teamsState(), c.expected);
-        EXPECT_EQ(h.store->teams(), c.expected.teams());
+        EXPECT_EQ(h.store->teams().teamsState(), c.expected);
+        EXPECT_EQ(h.store->teams().teams(), c.expected.teams());
         const auto requests = h.client ? h.client->calls.size() : 0;
         ASSERT_EQ(requests, c.requests);
         if (requests > 0) {
@@ -135,7 +136,7 @@ TEST(WorkspaceStoreTeams, EachLoadLeavesTheStateTheAnswerOrItsAbsenceCallsFor) {
     }
 }
 
-TEST(WorkspaceStoreTeams, TheStateNotifiesOnlyWhenItChangesAndIsForgottenWithTheAccount) {
+TEST(TeamsStore, TheStateNotifiesOnlyWhenItChangesAndIsForgottenWithTheAccount) {
     TeamsHarness h;
     h.client->teamListings = {answered, answered};
 
@@ -144,22 +145,22 @@ TEST(WorkspaceStoreTeams, TheStateNotifiesOnlyWhenItChangesAndIsForgottenWithThe
     EXPECT_EQ(h.teamNotifications, 1);
 
     h.harness.load(*h.store, "ann@example.com");
-    EXPECT_EQ(h.store->teamsState(), TeamsLoadState::loaded(answered)) << "the same account keeps its teams";
+    EXPECT_EQ(h.store->teams().teamsState(), TeamsLoadState::loaded(answered)) << "the same account keeps its teams";
 
     h.harness.load(*h.store, "bea@example.com");
-    EXPECT_EQ(h.store->teamsState(), TeamsLoadState::unknown());
-    EXPECT_TRUE(h.store->teams().empty());
+    EXPECT_EQ(h.store->teams().teamsState(), TeamsLoadState::unknown());
+    EXPECT_TRUE(h.store->teams().teams().empty());
     EXPECT_EQ(h.teamNotifications, 2);
 }
 
-TEST(WorkspaceStoreTeams, TheSharedRefreshLoadsTheTeamsAfterTheNotificationsAndGoesOnWhenThatFails) {
+TEST(TeamsStore, TheSharedRefreshLoadsTheTeamsAfterTheNotificationsAndGoesOnWhenThatFails) {
     for (const bool teamsFail : {false, true}) {
         SCOPED_TRACE(teamsFail ? "the teams load fails" : "the teams load succeeds");
         TeamsHarness h;
         SharedWorkspaceSyncClient sync(h.harness.queue, SharedWorkspaceSyncClient::Hooks{}, [](const LogRecord&) {});
         sync.attach(*h.store);
         if (teamsFail) {
-            h.store->setTeamsState(TeamsLoadState::loaded(earlier));
+            h.store->teams().setTeamsState(TeamsLoadState::loaded(earlier));
             h.client->teamListings.push_back(std::unexpected(SharedWorkspaceAPIError::transport("offline")));
         } else {
             h.client->teamListings.push_back(answered);
@@ -174,10 +175,10 @@ TEST(WorkspaceStoreTeams, TheSharedRefreshLoadsTheTeamsAfterTheNotificationsAndG
         EXPECT_EQ(h.client->operations(),
                   (std::vector<std::string>{"listWorkspaces", "listPendingInvites", "listPendingCompanyInvitations",
                                             "listNotifications", "listTeams"}));
-        EXPECT_EQ(h.store->teamsState(),
+        EXPECT_EQ(h.store->teams().teamsState(),
                   teamsFail ? TeamsLoadState::unavailable(earlier) : TeamsLoadState::loaded(answered));
     }
 }
 
-}  // namespace workspace_store_teams_tests
+}  // namespace teams_store_tests
 }  // namespace dovede
