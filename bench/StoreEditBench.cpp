@@ -189,12 +189,27 @@ BENCHMARK(BM_BoardColumnsOfScaledLog)
     ->Args({10'000, 50'000})
     ->Unit(benchmark::kMillisecond);
 
-// The board's index of the history alone, the part of the board that grows with the
-// history rather than with the tasks shown.
+// The board's index of the history, read from the one the replayed snapshot keeps: what
+// a board pays for the history on every build.
 void BM_TaskEventIndexOfScaledLog(benchmark::State& state) {
     const WorkspaceSnapshot snapshot = scaledProject(state.range(0), state.range(1));
     for (auto _ : state) benchmark::DoNotOptimize(TaskEventIndex(snapshot));
 }
 BENCHMARK(BM_TaskEventIndexOfScaledLog)->ArgNames({"tasks", "events"})->Args({2'000, 50'000})->Unit(benchmark::kMillisecond);
+
+// The kept index made afresh from the whole history, as a replay makes it one event at a
+// time and as a board makes it for a snapshot whose history was set by other means.
+void BM_TaskHistoryIndexRebuildOfScaledLog(benchmark::State& state) {
+    const WorkspaceSnapshot snapshot = scaledProject(state.range(0), state.range(1));
+    for (auto _ : state) {
+        TaskHistoryIndex index;
+        index.rebuild(snapshot.eventHistory);
+        benchmark::DoNotOptimize(index);
+    }
+}
+BENCHMARK(BM_TaskHistoryIndexRebuildOfScaledLog)
+    ->ArgNames({"tasks", "events"})
+    ->Args({10'000, 50'000})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "core/stores/WorkspaceViewFields.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "support/StoreTestSupport.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
 
 using namespace dovede;
 
@@ -66,7 +68,7 @@ void BM_SampleCardDrop(benchmark::State& state) {
     std::int64_t operations = 0;
     bool toDone = true;
     for (auto _ : state) {
-        sample.store->dropItem(moved, toDone ? WorkLane::done : WorkLane::inProgress);
+        sample.store->selection().dropItem(moved, toDone ? WorkLane::done : WorkLane::inProgress);
         toDone = !toDone;
         ++operations;
     }
@@ -79,7 +81,7 @@ void BM_SampleCreateTask(benchmark::State& state) {
     PublishCounter counter(*sample.store);
     std::int64_t operations = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(sample.store->createWorkItem("New", "", WorkStatus::backlog, ""));
+        benchmark::DoNotOptimize(sample.store->editing().createWorkItem("New", "", WorkStatus::backlog, ""));
         ++operations;
     }
     report(state, counter, operations);

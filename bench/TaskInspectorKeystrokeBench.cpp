@@ -21,6 +21,7 @@
 
 #include "CountingIDs.hpp"
 #include "TaskInspectorBenchProject.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
 
 namespace {
 
@@ -52,7 +53,7 @@ struct Session {
                                                  std::move(configuration));
         port = std::make_unique<TaskInspectorWorkspaceStore>(*store, scheduler);
         inspector = std::make_unique<TaskInspectorController>(*port, queue, scheduler);
-        store->selectItem(edited);
+        store->selection().selectItem(edited);
         queue.runUntilIdle();
     }
 };

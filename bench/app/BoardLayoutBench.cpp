@@ -19,9 +19,11 @@
 #include "app/kit/TaskCardView.hpp"
 #include "core/models/WorkspaceSnapshot.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
 #include "core/support/InlineBackgroundExecutor.hpp"
 #include "core/support/ManualMainQueue.hpp"
 #include "core/support/VirtualScheduler.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
 
 namespace {
 
@@ -79,7 +81,7 @@ void BM_BoardMoveToLayout(benchmark::State& state) {
     const WorkItemID moved("work.0");
     bool toProgress = true;
     for (auto _ : state) {
-        fixture.store->moveItem(moved, toProgress ? WorkLane::inProgress : WorkLane::backlog);
+        fixture.store->editing().moveItem(moved, toProgress ? WorkLane::inProgress : WorkLane::backlog);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         toProgress = !toProgress;
     }
@@ -121,7 +123,7 @@ void BM_StoreMoveAlone(benchmark::State& state) {
     WorkspaceStore store(WorkspaceStore::Runtime{queue, scheduler, executor}, std::move(configuration));
     bool toProgress = true;
     for (auto _ : state) {
-        store.moveItem(WorkItemID("work.0"), toProgress ? WorkLane::inProgress : WorkLane::backlog);
+        store.editing().moveItem(WorkItemID("work.0"), toProgress ? WorkLane::inProgress : WorkLane::backlog);
         toProgress = !toProgress;
     }
 }
@@ -129,7 +131,7 @@ BENCHMARK(BM_StoreMoveAlone)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealT
 
 void BM_BoardColumnsAlone(benchmark::State& state) {
     Board fixture(static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(fixture.store->boardColumns());
+    for (auto _ : state) benchmark::DoNotOptimize(fixture.store->board().boardColumns());
 }
 BENCHMARK(BM_BoardColumnsAlone)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -35,6 +35,7 @@
 #include "core/support/VirtualScheduler.hpp"
 
 #include "../TaskInspectorBenchProject.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
 
 namespace {
 
@@ -106,7 +107,7 @@ struct Inspector {
         layout->addWidget(binding->column());
         window->resize(360, 900);
         window->show();
-        store->selectItem(edited);
+        store->selection().selectItem(edited);
         settle();
     }
 

@@ -1,31 +1,27 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstring>
-#include <fstream>
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "core/models/AgentConsentLink.hpp"
 #include "core/support/Base64.hpp"
 #include "core/support/Sha256.hpp"
 #include "devserver/WorkspaceDatabase.hpp"
+#include "support/AgentAuthorizationBrowser.hpp"
 #include "support/AgentServerHarness.hpp"
 #include "support/InProcessDevServer.hpp"
 
-extern char** environ;
-
 // An agent application authorizing itself on the development server over real HTTP: the
 // metadata it starts from, the browser's sign-in, the user's decision through the consent
-// route, the code exchange and the refresh rules, with `dovede-agent-report connect` as its
-// own process; and every refused request leaving the stored records as they were.
+// route, the code exchange and the refresh rules; and every refused request leaving the
+// stored records as they were. `dovede-agent-report connect` with the owner's store making
+// the decision is in the connection end-to-end tests.
 namespace dovede {
 namespace agent_authorization_tests {
 
@@ -33,6 +29,8 @@ using Json = nlohmann::json;
 using testing::AgentAccount;
 using testing::AgentProject;
 using testing::DevServerAnswer;
+using testing::formEncoded;
+using testing::queryOf;
 
 constexpr std::int64_t authorizationTestDay = 24 * 60 * 60;
 const std::string authorizationTestVerifier = "a-verifier-of-enough-length-for-pkce-0123456789";
@@ -41,49 +39,6 @@ const std::string authorizationTestRedirect = "http://127.0.0.1:9/callback";
 std::string challengeOf(const std::string& verifier) {
     const auto digest = sha256::digest(verifier);
     return base64::encodeURL(std::string_view(reinterpret_cast<const char*>(digest.data()), digest.size()));
-}
-
-std::string formEncoded(const std::map<std::string, std::string>& fields) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const auto& [key, value] : fields) {
-        if (!out.empty()) out += '&';
-        out += key + "=";
-        for (const char c : value) {
-            const auto byte = static_cast<unsigned char>(c);
-            if (std::isalnum(byte) || c == '-' || c == '.' || c == '_' || c == '~') {
-                out += c;
-            } else {
-                out += '%';
-                out += hex[byte >> 4];
-                out += hex[byte & 0xF];
-            }
-        }
-    }
-    return out;
-}
-
-// The query parameters of an address, decoded.
-std::map<std::string, std::string> queryOf(const std::string& url) {
-    std::map<std::string, std::string> out;
-    const std::size_t question = url.find('?');
-    if (question == std::string::npos) return out;
-    std::istringstream pairs(url.substr(question + 1));
-    for (std::string pair; std::getline(pairs, pair, '&');) {
-        const std::size_t equals = pair.find('=');
-        std::string value = equals == std::string::npos ? "" : pair.substr(equals + 1);
-        std::string decoded;
-        for (std::size_t i = 0; i < value.size(); ++i) {
-            if (value[i] == '%' && i + 2 < value.size()) {
-                decoded += static_cast<char>(std::stoi(value.substr(i + 1, 2), nullptr, 16));
-                i += 2;
-            } else {
-                decoded += value[i] == '+' ? ' ' : value[i];
-            }
-        }
-        out[pair.substr(0, equals)] = decoded;
-    }
-    return out;
 }
 
 struct AuthorizingServer {
@@ -98,15 +53,8 @@ struct AuthorizingServer {
         return server.caller.raw("POST", path.starts_with("http") ? path : server.caller.baseURL + path, body,
                                  {{"Content-Type", type}, {"Accept", "application/json"}});
     }
-    // As a browser sends a form, and without following the answer's redirect, so the test
-    // sees where the browser would go.
     DevServerAnswer form(const std::string& path, const std::map<std::string, std::string>& fields) {
-        httplib::Client browser(server.caller.baseURL);
-        auto answer = browser.Post(path, formEncoded(fields), "application/x-www-form-urlencoded");
-        if (!answer) return DevServerAnswer{-1, Json(), "no answer", {}};
-        DevServerAnswer out{answer->status, Json::parse(answer->body, nullptr, false), answer->body, {}};
-        for (const auto& [name, value] : answer->headers) out.headers.emplace_back(name, value);
-        return out;
+        return testing::browserForm(server.caller.baseURL, path, fields);
     }
     DevServerAnswer registerApp(const Json& metadata) {
         return post("/register", metadata.dump(), "application/json");
@@ -127,11 +75,9 @@ struct AuthorizingServer {
                 {"resource", mcpURL}};
     }
     // The browser's sign-in on the authorization form.
-    DevServerAnswer signIn(std::map<std::string, std::string> fields, const std::string& email = "ann@example.com",
+    DevServerAnswer signIn(const std::map<std::string, std::string>& fields, const std::string& email = "ann@example.com",
                            const std::string& password = "correct horse") {
-        fields["email"] = email;
-        fields["password"] = password;
-        return form("/authorize", fields);
+        return testing::signInToAuthorize(server.caller.baseURL, fields, email, password);
     }
     // The user's decision on the pending request the sign-in left: where the browser goes.
     std::string approve(const DevServerAnswer& signedIn, const std::vector<std::string>& scopes = {"dovede.read", "dovede.report"}) {
@@ -387,129 +333,6 @@ TEST(AgentAuthorizationServer, TheSetupReadRefusesWhileReportingIsOffAndToAnAcco
     EXPECT_EQ(setup(s.eve, s.project).status, 403);
     EXPECT_EQ(setup(s.ann, AgentProject{s.project.workspaceID, UUID::random().lowercaseString()}).status, 403);
     EXPECT_EQ(setup(s.ann, AgentProject{UUID::random().lowercaseString(), s.project.projectID}).status, 403);
-}
-
-// `dovede-agent-report connect` as its own process, its output read as it comes.
-struct ConnectProcess {
-    pid_t pid = -1;
-    int out = -1;
-    int err = -1;
-    std::string outText;
-
-    explicit ConnectProcess(const std::vector<std::string>& arguments) {
-        int outPipe[2], errPipe[2];
-        if (::pipe(outPipe) != 0 || ::pipe(errPipe) != 0) throw std::runtime_error("pipe");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
-        posix_spawn_file_actions_addclose(&actions, outPipe[0]);
-        posix_spawn_file_actions_addclose(&actions, errPipe[0]);
-        std::vector<std::string> all = {DOVEDE_AGENT_REPORT, "connect"};
-        all.insert(all.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (auto& argument : all) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        // No desktop: the tool must not try to open a browser here.
-        std::vector<char*> env;
-        for (char** entry = environ; *entry; ++entry) {
-            if (std::strncmp(*entry, "DISPLAY=", 8) != 0 && std::strncmp(*entry, "WAYLAND_DISPLAY=", 16) != 0) {
-                env.push_back(*entry);
-            }
-        }
-        env.push_back(nullptr);
-        const int spawned = posix_spawn(&pid, DOVEDE_AGENT_REPORT, &actions, nullptr, argv.data(), env.data());
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(outPipe[1]);
-        ::close(errPipe[1]);
-        out = outPipe[0];
-        err = errPipe[0];
-        if (spawned != 0) throw std::runtime_error("spawn");
-    }
-    ~ConnectProcess() {
-        if (pid > 0) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-        }
-        ::close(out);
-        ::close(err);
-    }
-    // The first line of standard output that starts with `prefix`.
-    std::string lineStartingWith(const std::string& prefix) {
-        char buffer[1024];
-        while (true) {
-            std::size_t at = 0;
-            while ((at = outText.find('\n')) != std::string::npos) {
-                const std::string line = outText.substr(0, at);
-                outText.erase(0, at + 1);
-                if (line.starts_with(prefix)) return line;
-            }
-            const ssize_t n = ::read(out, buffer, sizeof buffer);
-            if (n <= 0) return "";
-            outText.append(buffer, static_cast<std::size_t>(n));
-        }
-    }
-    // The exit status and standard error once the process ended.
-    std::pair<int, std::string> finish() {
-        std::string text;
-        char buffer[1024];
-        ssize_t n = 0;
-        while ((n = ::read(err, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        pid = -1;
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
-    }
-};
-
-TEST(AgentAuthorizationServer, ConnectAsItsOwnProcessEndsWithATokenFileTheReporterUses) {
-    AuthorizingServer s;
-    const std::string file = (s.server.folder / "agent-token.json").string();
-    ConnectProcess connect({"--url", s.mcpURL, "--token-file", file, "--client-name", "Nightly builder"});
-    const std::string address = connect.lineStartingWith(s.server.caller.baseURL + "/authorize?");
-    ASSERT_FALSE(address.empty());
-    // The browser: the form, the sign-in with the address's own fields, the decision.
-    const DevServerAnswer page = s.server.caller.raw("GET", address, "");
-    ASSERT_EQ(page.status, 200) << page.text;
-    EXPECT_NE(page.text.find("Nightly builder"), std::string::npos);
-    const auto fields = queryOf(address);
-    EXPECT_EQ(fields.at("resource"), s.mcpURL);
-    const std::string back = s.approve(s.signIn({fields.begin(), fields.end()}));
-    EXPECT_TRUE(back.starts_with("http://127.0.0.1:"));
-    EXPECT_EQ(s.server.caller.raw("GET", back, "").status, 200);
-    const auto [exitCode, errorText] = connect.finish();
-    ASSERT_EQ(exitCode, 0) << errorText;
-
-    struct stat info {};
-    ASSERT_EQ(::stat(file.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600u);
-    std::ifstream in(file);
-    const Json stored = Json::parse(in, nullptr, false);
-    ASSERT_TRUE(stored.is_object());
-    EXPECT_EQ(stored["mcp_url"], s.mcpURL);
-    EXPECT_EQ(s.onlyConnection()["status"], "awaiting_verification");
-    EXPECT_EQ(s.mcpStatus(stored["access_token"]), 200);
-    EXPECT_EQ(s.onlyConnection()["status"], "connected");
-}
-
-TEST(AgentAuthorizationServer, ConnectSaysSoWhenTheUserDeclines) {
-    AuthorizingServer s;
-    const std::string file = (s.server.folder / "declined.json").string();
-    ConnectProcess connect({"--url", s.mcpURL, "--token-file", file});
-    const std::string address = connect.lineStartingWith(s.server.caller.baseURL + "/authorize?");
-    const auto fields = queryOf(address);
-    const DevServerAnswer signedIn = s.signIn({fields.begin(), fields.end()});
-    const auto link = AgentConsentLink::parse(signedIn.header("Location").value_or(""));
-    ASSERT_TRUE(link) << signedIn.text;
-    const DevServerAnswer declined =
-        s.steps.call(s.ann, "POST", "/api/v1/agent-connections/authorizations/" + link->id.lowercaseString() + "/decision",
-                     Json{{"decision", "deny"}});
-    ASSERT_EQ(declined.status, 200) << declined.text;
-    EXPECT_EQ(s.server.caller.raw("GET", declined.body["redirect_to"].get<std::string>(), "").status, 200);
-    const auto [exitCode, errorText] = connect.finish();
-    EXPECT_EQ(exitCode, 1);
-    EXPECT_EQ(errorText, "The connection was not approved.\n");
-    EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 }  // namespace agent_authorization_tests

@@ -43,7 +43,10 @@ public:
                 changed_.notify_all();
                 changed_.wait(lock, [this] { return !holding_; });
             }
-            if (failing_) return std::vector<bool>(writes.size(), false);
+            if (failing_ || failHeld_) {
+                failHeld_ = false;
+                return std::vector<bool>(writes.size(), false);
+            }
             lock.unlock();
             return database_->appendEventGroup(writes);
         };
@@ -66,6 +69,11 @@ public:
         std::lock_guard lock(mutex_);
         failing_ = failing;
     }
+    // The group held at the gate fails once released; later groups do not.
+    void failHeldGroup() {
+        std::lock_guard lock(mutex_);
+        failHeld_ = true;
+    }
     std::vector<std::size_t> sizes() {
         std::lock_guard lock(mutex_);
         return sizes_;
@@ -78,6 +86,7 @@ private:
     bool holdNext_ = false;
     bool holding_ = false;
     bool failing_ = false;
+    bool failHeld_ = false;
     std::vector<std::size_t> sizes_;
 };
 
@@ -275,6 +284,61 @@ TEST(DevServerGroupCommit, EveryWriterIsAnsweredWhenMoreArriveThanAGroupHolds) {
     EXPECT_EQ(total, writes.size());
 }
 
+TEST(DevServerGroupCommit, AnAppendTheWriteInFlightCouldMakeStaleIsAnsweredOnlyAfterItsCommit) {
+    struct Case {
+        std::string name;
+        bool commitFails;
+        // What the append that waited is answered: refused with the stored latest sequence,
+        // or taken when the write in flight was not stored.
+        std::optional<std::int64_t> waiterTakenAt;
+        std::int64_t latestAfter;
+    };
+    const std::vector<Case> cases = {
+        {"the write in flight is stored", false, std::nullopt, 2},
+        {"the write in flight fails", true, 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GroupCommitFixture f(1);
+        ASSERT_TRUE(f.append(0, 0, "stored.1"));
+
+        // A write based on sequence 1 is held in its commit.
+        f.outcomes.assign(2, std::nullopt);
+        f.gate.holdNext();
+        f.writers.emplace_back([&] { f.outcomes[0] = f.append(0, 1, "in-flight.2"); });
+        f.gate.waitUntilHolding();
+        if (c.commitFails) f.gate.failHeldGroup();
+        // Another based on sequence 1 too: stale if the held write is stored, so it waits.
+        f.writers.emplace_back([&] { f.outcomes[1] = f.append(0, 1, "waiting.2"); });
+        while (f.logs->appendsWaitingForCommit(f.projects[0]) < 1) std::this_thread::yield();
+
+        // Meanwhile a base behind the stored log is refused at once with the stored
+        // sequence, and readers see the stored state without waiting for the disk.
+        const Outcome behind = f.append(0, 0, "behind.1");
+        ASSERT_FALSE(behind);
+        EXPECT_EQ(behind.error().code, "STALE_SEQUENCE");
+        EXPECT_EQ(behind.error().latestSequence, 1);
+        EXPECT_EQ(f.logs->latestSequence(f.projects[0]), 1);
+        EXPECT_FALSE(f.outcomes[0].has_value());
+        EXPECT_FALSE(f.outcomes[1].has_value());
+
+        f.gate.release();
+        f.joinWriters();
+        ASSERT_TRUE(f.outcomes[0] && f.outcomes[1]);
+        EXPECT_EQ(f.outcomes[0]->has_value(), !c.commitFails);
+        if (c.waiterTakenAt) {
+            ASSERT_TRUE(*f.outcomes[1]);
+            EXPECT_EQ((*f.outcomes[1])->latestSequence, *c.waiterTakenAt);
+        } else {
+            ASSERT_FALSE(*f.outcomes[1]);
+            EXPECT_EQ(f.outcomes[1]->error().code, "STALE_SEQUENCE");
+            EXPECT_EQ(f.outcomes[1]->error().latestSequence, 2);
+        }
+        EXPECT_EQ(f.logs->latestSequence(f.projects[0]), c.latestAfter);
+        EXPECT_EQ(f.storedEvents(0), static_cast<std::size_t>(c.latestAfter));
+    }
+}
+
 // A server batch that makes one task, under the command id, grouped by the task it names.
 ServerBatch creatingBatch(const GroupCommitFixture& f, const std::string& commandID, const std::string& task) {
     ServerBatch batch{f.workspaceID,
@@ -336,6 +400,26 @@ TEST(DevServerGroupCommit, ServerBatchesOfOneProjectThatWaitTogetherShareOneWrit
     const auto again = f.logs->appendServerBatch(made[3]);
     ASSERT_TRUE(again);
     EXPECT_TRUE(again->replayed);
+}
+
+TEST(DevServerGroupCommit, AServerBatchWaitsForTheAppendInFlightAndIsNumberedAfterIt) {
+    GroupCommitFixture f(1);
+    f.outcomes.assign(1, std::nullopt);
+    f.gate.holdNext();
+    f.writers.emplace_back([&] { f.outcomes[0] = f.append(0, 0, "in-flight.1"); });
+    f.gate.waitUntilHolding();
+    const ServerBatch batch = creatingBatch(f, "batch.2", "work.z");
+    std::optional<std::expected<ServerBatchOutcome, AppendRefusal>> answer;
+    f.writers.emplace_back([&] { answer = f.logs->appendServerBatch(batch); });
+    while (f.logs->serverBatchesWaiting(f.projects[0]) < 1) std::this_thread::yield();
+
+    f.gate.release();
+    f.joinWriters();
+    ASSERT_TRUE(f.outcomes[0] && *f.outcomes[0]);
+    EXPECT_EQ((*f.outcomes[0])->latestSequence, 1);
+    ASSERT_TRUE(answer && *answer);
+    EXPECT_EQ((*answer)->appended.latestSequence, 2);
+    EXPECT_EQ(f.storedEvents(0), 2u);
 }
 
 }  // namespace

@@ -10,10 +10,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/json/JsonCoding.hpp"
@@ -125,15 +127,17 @@ std::string nested(std::size_t depth) { return std::string(depth, '[') + std::st
 
 // ---- The server, with its timeouts small so the slow cases stay short
 
+constexpr std::chrono::milliseconds hostileConnectionTimeout{300};
+
 struct HostileFixture : testing::InProcessDevServer {
     std::string token;
     json workspace;
 
     explicit HostileFixture(std::function<void(DevServerOptions&)> more = {})
         : InProcessDevServer([more](DevServerOptions& options) {
-              options.connections.headerDeadline = 300ms;
-              options.connections.idleTimeout = 300ms;
-              options.connections.bodyStallTimeout = 300ms;
+              options.connections.headerDeadline = hostileConnectionTimeout;
+              options.connections.idleTimeout = hostileConnectionTimeout;
+              options.connections.bodyStallTimeout = hostileConnectionTimeout;
               options.testFaults = false;
               if (more) more(options);
           }) {
@@ -319,8 +323,29 @@ TEST(DevServerHostileClients, ACommandIdNamesOneCommandForGood) {
 
 // ---- Connections
 
+// The front end's clock, moved only by the test.
+class FrontEndTestClock {
+public:
+    std::chrono::steady_clock::time_point now() const {
+        return std::chrono::steady_clock::time_point(std::chrono::nanoseconds(elapsed_.load()));
+    }
+    void pass(std::chrono::milliseconds time) {
+        elapsed_ += std::chrono::duration_cast<std::chrono::nanoseconds>(time).count();
+    }
+    std::chrono::milliseconds elapsed() const {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::nanoseconds(elapsed_.load()));
+    }
+
+private:
+    std::atomic<std::int64_t> elapsed_{0};
+};
+
 TEST(DevServerHostileClients, SlowHeaderSectionsAreCutOffAndHoldNoWorker) {
-    HostileFixture f([](DevServerOptions& options) { options.connections.workers = 2; });
+    FrontEndTestClock clock;
+    HostileFixture f([&clock](DevServerOptions& options) {
+        options.connections.workers = 2;
+        options.connectionClock = [&clock] { return clock.now(); };
+    });
     // More slow clients than workers, each sending its header a byte at a time.
     std::vector<std::unique_ptr<RawConnection>> slow;
     for (int i = 0; i < 6; ++i) {
@@ -328,23 +353,34 @@ TEST(DevServerHostileClients, SlowHeaderSectionsAreCutOffAndHoldNoWorker) {
         ASSERT_TRUE(slow.back()->send("G"));
     }
     expectAnswersAnotherClient(f.port());
-    // Bytes keep coming, each well within any per-byte wait, but the whole header section
-    // does not arrive in time: the server answers 408 and closes. A client stops sending
-    // once its answer is there.
+    // A byte every 10 ms of the server's time, well within any per-byte wait, but the whole
+    // header section does not arrive in time: once its deadline has passed, the server
+    // answers 408 and closes. A client stops sending once its answer is there.
     const std::string rest = "ET /api/v1/auth/me HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Padding: " + std::string(500, 'a');
     std::vector<bool> answered(slow.size(), false);
+    std::optional<std::chrono::milliseconds> firstAnswer;
     for (std::size_t i = 0; i < rest.size(); ++i) {
+        clock.pass(10ms);
         bool waiting = false;
         for (std::size_t c = 0; c < slow.size(); ++c) {
-            answered[c] = answered[c] || slow[c]->readable();
+            if (!answered[c] && slow[c]->readable()) {
+                answered[c] = true;
+                if (!firstAnswer) firstAnswer = clock.elapsed();
+            }
             if (!answered[c]) waiting = slow[c]->send(rest.substr(i, 1)) || waiting;
         }
         if (!waiting) break;
-        std::this_thread::sleep_for(10ms);
+        // Halfway to the deadline every slow client is still sending, and the server
+        // answers another one all the same.
+        if (clock.elapsed() == hostileConnectionTimeout / 2) expectAnswersAnotherClient(f.port());
     }
     for (auto& connection : slow) {
         const std::string answer = connection->receive(2s);
         EXPECT_EQ(statusOf(answer), 408) << answer;
+    }
+    // Nobody was cut off before the deadline.
+    if (firstAnswer) {
+        EXPECT_GE(*firstAnswer, hostileConnectionTimeout);
     }
     expectAnswersAnotherClient(f.port());
 }

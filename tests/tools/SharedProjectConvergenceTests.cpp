@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "core/stores/deletion/DeletionStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
 #include "support/SharedDeviceHarness.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
 
 // Two accounts edit one collective project through their own stores, each with the real
 // sync client over HTTP against the development server in this process; whatever order
@@ -77,33 +79,33 @@ void interleaveEdits(const ServerFault& fault) {
                  binding->serverProjectID.lowercaseString() + "/events";
 
     // Each creates a task, the second after seeing the first's.
-    const auto brief = wire.run(dee->createWorkItemAndWait("Write the brief", "", WorkStatus::backlog, ""));
+    const auto brief = wire.run(dee->editing().createWorkItemAndWait("Write the brief", "", WorkStatus::backlog, ""));
     ASSERT_TRUE(brief);
     wire.catchUp(bo);
-    const auto room = wire.run(bo->createWorkItemAndWait("Book the room", "", WorkStatus::backlog, ""));
+    const auto room = wire.run(bo->editing().createWorkItemAndWait("Book the room", "", WorkStatus::backlog, ""));
     ASSERT_TRUE(room);
-    const auto slides = wire.run(bo->createWorkItemAndWait("Draft the slides", "", WorkStatus::backlog, ""));
+    const auto slides = wire.run(bo->editing().createWorkItemAndWait("Draft the slides", "", WorkStatus::backlog, ""));
     ASSERT_TRUE(slides);
 
     // Dee has not heard of Bo's tasks when taking and moving her own: a stale write.
     ASSERT_LT(dee->activeSharedProjectBinding()->lastServerSequence,
               bo->activeSharedProjectBinding()->lastServerSequence);
     at(Moment::deeTakesBehind);
-    dee->performCollectiveAction(*brief, CollectiveTaskCardAction::take);
+    dee->editing().performCollectiveAction(*brief, CollectiveTaskCardAction::take);
     wire.settle();
     if (fault.losesDeesWrite) {
         EXPECT_TRUE(dee->lastError());
         dee->setLastError(std::nullopt);
     }
-    dee->moveItem(*brief, WorkLane::inProgress);
+    dee->editing().moveItem(*brief, WorkLane::inProgress);
     wire.settle();
 
     // Bo, behind Dee's take and move, takes both of his and finishes one.
-    bo->performCollectiveAction(*room, CollectiveTaskCardAction::take);
+    bo->editing().performCollectiveAction(*room, CollectiveTaskCardAction::take);
     wire.settle();
-    bo->performCollectiveAction(*slides, CollectiveTaskCardAction::take);
+    bo->editing().performCollectiveAction(*slides, CollectiveTaskCardAction::take);
     wire.settle();
-    bo->moveItem(*room, WorkLane::done);
+    bo->editing().moveItem(*room, WorkLane::done);
     wire.settle();
     bo->deletion().deleteCompletedItem(*room);
     wire.settle();
@@ -112,9 +114,9 @@ void interleaveEdits(const ServerFault& fault) {
     at(Moment::deeCatchesUp);
     wire.catchUp(dee);
     at(Moment::deeFinishes);
-    dee->moveItem(*brief, WorkLane::done);
+    dee->editing().moveItem(*brief, WorkLane::done);
     wire.settle();
-    bo->performCollectiveAction(*slides, CollectiveTaskCardAction::release);
+    bo->editing().performCollectiveAction(*slides, CollectiveTaskCardAction::release);
     wire.settle();
 
     wire.run(dee->sync().refreshSharedWorkspaceStateWithRecovery());
@@ -139,7 +141,7 @@ void interleaveEdits(const ServerFault& fault) {
 
     // Dee on a new machine: nothing on disk, everything from the server.
     auto fresh = wire.open(deeAccount, wire.folder / "dee-desktop");
-    fresh->switchProject(dee->activeProjectID());
+    fresh->projects().switchProject(dee->activeProjectID());
     wire.settle();
     wire.run(fresh.sync->reloadActiveSharedProjectWithOutcome());
     EXPECT_EQ(fresh->activeProjectID(), dee->activeProjectID());

@@ -16,6 +16,8 @@
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "support/SharedDeviceHarness.hpp"
 #include "support/SyncDriverProcess.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
 
 // Two accounts on one collective board over real HTTP: the owner through a store in this
 // process (its own data folder, the real sync client), a member through the built
@@ -169,8 +171,8 @@ TEST(SyncDriverCollectiveBoard, TheDriverAndAStoreEndOnTheServersBoard) {
     EXPECT_EQ(wire.send({{"command", "reload"}})["workItems"], 0);
 
     // Dee adds two tasks; Bo reloads and sees them, nobody holding either.
-    const auto brief = wire.run(wire.deeLaptop->createWorkItemAndWait("Write the brief", "", WorkStatus::backlog, ""));
-    const auto room = wire.run(wire.deeLaptop->createWorkItemAndWait("Book the room", "", WorkStatus::backlog, ""));
+    const auto brief = wire.run(wire.deeLaptop->editing().createWorkItemAndWait("Write the brief", "", WorkStatus::backlog, ""));
+    const auto room = wire.run(wire.deeLaptop->editing().createWorkItemAndWait("Book the room", "", WorkStatus::backlog, ""));
     ASSERT_TRUE(brief && room);
     EXPECT_EQ(wire.send({{"command", "reload"}})["workItems"], 2);
     Json read = wire.send({{"command", "read"}});
@@ -186,25 +188,25 @@ TEST(SyncDriverCollectiveBoard, TheDriverAndAStoreEndOnTheServersBoard) {
     // finishes that.
     wire.deeCatchesUp();
     EXPECT_EQ(wire.deeLaptop->sharedTaskOwners().at(*room), wire.bo.user.id);
-    wire.deeLaptop->moveItem(*room, WorkLane::done);
+    wire.deeLaptop->editing().moveItem(*room, WorkLane::done);
     wire.settle();
     EXPECT_EQ(wire.deeLaptop->lastError(), std::string(assignedToAnother));
     wire.deeLaptop->setLastError(std::nullopt);
-    wire.deeLaptop->performCollectiveAction(*brief, CollectiveTaskCardAction::take);
+    wire.deeLaptop->editing().performCollectiveAction(*brief, CollectiveTaskCardAction::take);
     wire.settle();
-    wire.deeLaptop->moveItem(*brief, WorkLane::done);
+    wire.deeLaptop->editing().moveItem(*brief, WorkLane::done);
     wire.settle();
     EXPECT_FALSE(wire.deeLaptop->lastError()) << *wire.deeLaptop->lastError();
 
     // An open task moved into In Progress by the owner is accepted and still held by
     // nobody, so her move on to Done asks her to take it first.
-    const auto badges = wire.run(wire.deeLaptop->createWorkItemAndWait("Order badges", "", WorkStatus::backlog, ""));
+    const auto badges = wire.run(wire.deeLaptop->editing().createWorkItemAndWait("Order badges", "", WorkStatus::backlog, ""));
     ASSERT_TRUE(badges);
-    wire.deeLaptop->moveItem(*badges, WorkLane::inProgress);
+    wire.deeLaptop->editing().moveItem(*badges, WorkLane::inProgress);
     wire.settle();
     EXPECT_FALSE(wire.deeLaptop->lastError()) << *wire.deeLaptop->lastError();
     EXPECT_EQ(wire.serverBoard().at(badges->rawValue), (BoardTask{"Order badges", WorkStatus::inMotion, std::nullopt}));
-    wire.deeLaptop->moveItem(*badges, WorkLane::done);
+    wire.deeLaptop->editing().moveItem(*badges, WorkLane::done);
     wire.settle();
     EXPECT_EQ(wire.deeLaptop->lastError(), std::string(claimBeforeDone));
     wire.deeLaptop->setLastError(std::nullopt);
@@ -218,7 +220,7 @@ TEST(SyncDriverCollectiveBoard, TheDriverAndAStoreEndOnTheServersBoard) {
         const Json created = wire.submit(C::CreateWorkItem{wire.commandID(), titles.back(), "", WorkStatus::backlog, ""});
         EXPECT_EQ(created["outcome"], "applied") << created.dump();
         if (n == 6) {
-            agenda = wire.run(wire.deeLaptop->createWorkItemAndWait("Print the agenda", "", WorkStatus::backlog, ""));
+            agenda = wire.run(wire.deeLaptop->editing().createWorkItemAndWait("Print the agenda", "", WorkStatus::backlog, ""));
             ASSERT_TRUE(agenda);
         }
     }
@@ -242,9 +244,9 @@ TEST(SyncDriverCollectiveBoard, TheDriverAndAStoreEndOnTheServersBoard) {
     EXPECT_EQ(wire.deeLaptop->snapshot().workItems.size(), 6u) << "room, brief, badges, agenda and two boxes";
 
     // Dee moves the agenda on and takes it between Bo's clears.
-    wire.deeLaptop->performCollectiveAction(*agenda, CollectiveTaskCardAction::take);
+    wire.deeLaptop->editing().performCollectiveAction(*agenda, CollectiveTaskCardAction::take);
     wire.settle();
-    wire.deeLaptop->moveItem(*agenda, WorkLane::inProgress);
+    wire.deeLaptop->editing().moveItem(*agenda, WorkLane::inProgress);
     wire.settle();
     EXPECT_FALSE(wire.deeLaptop->lastError()) << *wire.deeLaptop->lastError();
 
@@ -279,7 +281,7 @@ TEST(SyncDriverCollectiveBoard, TheDriverAndAStoreEndOnTheServersBoard) {
     EXPECT_EQ(onServer, expected);
     EXPECT_EQ(boardOf(*wire.deeLaptop.store), expected);
     EXPECT_EQ(CollectiveBoard::boardRead(read), expected);
-    EXPECT_EQ(read["projection"]["availableCount"], wire.deeLaptop->availableCollectiveTaskCount());
+    EXPECT_EQ(read["projection"]["availableCount"], wire.deeLaptop->board().availableCollectiveTaskCount());
     EXPECT_EQ(read["projection"]["serverLatestSequence"], latest);
     EXPECT_EQ(wire.deeLaptop->activeSharedProjectBinding()->lastServerSequence, latest);
     EXPECT_FALSE(read.contains("lastError")) << read.dump();
@@ -298,7 +300,7 @@ TEST(SyncDriverCollectiveBoard, TheServersRuleRefusalReachesTheDriverWithItsCode
     wire.boFocuses(wire.folder / "bo-driver");
     const AuthSession cy = wire.signUp("cy@example.com");
     wire.join(cy);
-    const auto caterer = wire.run(wire.deeLaptop->createWorkItemAndWait("Hire a caterer", "", WorkStatus::backlog, ""));
+    const auto caterer = wire.run(wire.deeLaptop->editing().createWorkItemAndWait("Hire a caterer", "", WorkStatus::backlog, ""));
     ASSERT_TRUE(caterer);
     std::int64_t latest = 0;
     wire.serverBoard(&latest);

@@ -9,6 +9,7 @@
 #include "core/stores/sharing/SharingStore.hpp"
 #include "support/InProcessDevServer.hpp"
 #include "support/SharingStoreHarness.hpp"
+#include "core/stores/access/AccessStore.hpp"
 
 // The store's creating, inviting and joining over real HTTP against the development
 // server in this process: two accounts, each with its own store and data folder.
@@ -68,10 +69,10 @@ TEST(WorkspaceStoreSharingAgainstDevServer, CreateAfterALostAnswerThenInviteAndJ
     ASSERT_EQ(pending->size(), 1u);
     EXPECT_EQ(wire.run(bo->sharing().acceptSharedInvite(pending->front())), InvitationAcceptOutcome::accepted(true));
     EXPECT_EQ(bo->activeProjectID(), dee->activeProjectID());
-    ASSERT_TRUE(bo->activeSharedWorkspace());
-    EXPECT_EQ(bo->activeSharedWorkspace()->role, SharedWorkspaceRole::member);
-    EXPECT_EQ(bo->activeSharedMembers().size(), 2u);
-    EXPECT_EQ(bo->activeSharedMemberForCurrentAccount()->email, "bo@example.com");
+    ASSERT_TRUE(bo->access().activeSharedWorkspace());
+    EXPECT_EQ(bo->access().activeSharedWorkspace()->role, SharedWorkspaceRole::member);
+    EXPECT_EQ(bo->access().activeSharedMembers().size(), 2u);
+    EXPECT_EQ(bo->access().activeSharedMemberForCurrentAccount()->email, "bo@example.com");
 
     // The owner hears of it.
     wire.run(dee->sharing().pollSharedNotifications());

@@ -48,7 +48,8 @@ std::expected<std::unique_ptr<AccountDatabase>, std::string> AccountDatabase::op
     return std::unique_ptr<AccountDatabase>(new AccountDatabase(connection));
 }
 
-AccountDatabase::~AccountDatabase() { sqlite3_close(connection_); }
+// Closed once the kept statements are finalised, after this body.
+AccountDatabase::~AccountDatabase() { sqlite3_close_v2(connection_); }
 
 bool AccountDatabase::execute(const char* statement) {
     return sqlite3_exec(connection_, statement, nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -56,7 +57,7 @@ bool AccountDatabase::execute(const char* statement) {
 
 std::expected<bool, std::string> AccountDatabase::createUser(const StoredUser& user) {
     std::lock_guard lock(mutex_);
-    Statement insert(connection_,
+    Statement insert(statements_,
                      "INSERT INTO users (id, email, password_hash, display_name, created_at) VALUES (?, ?, ?, ?, ?)");
     insert.bind(1, user.id).bind(2, user.email).bind(3, user.passwordHash).bind(4, user.displayName).bind(5, user.createdAt);
     const int result = insert.step();
@@ -67,7 +68,7 @@ std::expected<bool, std::string> AccountDatabase::createUser(const StoredUser& u
 
 std::optional<StoredUser> AccountDatabase::userByEmail(const std::string& email) {
     std::lock_guard lock(mutex_);
-    Statement select(connection_, "SELECT id, email, password_hash, display_name, created_at FROM users WHERE email = ?");
+    Statement select(statements_, "SELECT id, email, password_hash, display_name, created_at FROM users WHERE email = ?");
     select.bind(1, email);
     if (select.step() != SQLITE_ROW) return std::nullopt;
     return readUser(select);
@@ -75,7 +76,7 @@ std::optional<StoredUser> AccountDatabase::userByEmail(const std::string& email)
 
 std::optional<StoredUser> AccountDatabase::userByID(const std::string& id) {
     std::lock_guard lock(mutex_);
-    Statement select(connection_, "SELECT id, email, password_hash, display_name, created_at FROM users WHERE id = ?");
+    Statement select(statements_, "SELECT id, email, password_hash, display_name, created_at FROM users WHERE id = ?");
     select.bind(1, id);
     if (select.step() != SQLITE_ROW) return std::nullopt;
     return readUser(select);
@@ -83,7 +84,7 @@ std::optional<StoredUser> AccountDatabase::userByID(const std::string& id) {
 
 bool AccountDatabase::setDisplayName(const std::string& userID, const std::string& displayName) {
     std::lock_guard lock(mutex_);
-    Statement update(connection_, "UPDATE users SET display_name = ? WHERE id = ?");
+    Statement update(statements_, "UPDATE users SET display_name = ? WHERE id = ?");
     update.bind(1, displayName).bind(2, userID);
     return update.step() == SQLITE_DONE && sqlite3_changes(connection_) == 1;
 }
@@ -93,9 +94,9 @@ bool AccountDatabase::createSession(const std::string& sessionID, const std::str
                                     std::int64_t refreshExpiresAt) {
     std::lock_guard lock(mutex_);
     if (!execute("BEGIN IMMEDIATE")) return false;
-    Statement session(connection_, "INSERT INTO sessions (id, user_id, created_at) VALUES (?, ?, ?)");
+    Statement session(statements_, "INSERT INTO sessions (id, user_id, created_at) VALUES (?, ?, ?)");
     session.bind(1, sessionID).bind(2, userID).bind(3, now);
-    Statement token(connection_, "INSERT INTO refresh_tokens (token_hash, session_id, expires_at) VALUES (?, ?, ?)");
+    Statement token(statements_, "INSERT INTO refresh_tokens (token_hash, session_id, expires_at) VALUES (?, ?, ?)");
     token.bind(1, refreshTokenHash).bind(2, sessionID).bind(3, refreshExpiresAt);
     if (session.step() != SQLITE_DONE || token.step() != SQLITE_DONE) {
         execute("ROLLBACK");
@@ -106,14 +107,14 @@ bool AccountDatabase::createSession(const std::string& sessionID, const std::str
 
 bool AccountDatabase::sessionIsActive(const std::string& sessionID) {
     std::lock_guard lock(mutex_);
-    Statement select(connection_, "SELECT revoked FROM sessions WHERE id = ?");
+    Statement select(statements_, "SELECT revoked FROM sessions WHERE id = ?");
     select.bind(1, sessionID);
     return select.step() == SQLITE_ROW && select.integer(0) == 0;
 }
 
 void AccountDatabase::revokeSession(const std::string& sessionID) {
     std::lock_guard lock(mutex_);
-    Statement update(connection_, "UPDATE sessions SET revoked = 1 WHERE id = ?");
+    Statement update(statements_, "UPDATE sessions SET revoked = 1 WHERE id = ?");
     update.bind(1, sessionID);
     update.step();
 }
@@ -126,7 +127,7 @@ std::expected<AccountDatabase::Rotation, RefreshRefusal> AccountDatabase::rotate
         execute(why == RefreshRefusal::reused ? "COMMIT" : "ROLLBACK");
         return std::unexpected(why);
     };
-    Statement select(connection_,
+    Statement select(statements_,
                      "SELECT t.session_id, t.expires_at, t.used, s.user_id, s.revoked FROM refresh_tokens t "
                      "JOIN sessions s ON s.id = t.session_id WHERE t.token_hash = ?");
     select.bind(1, tokenHash);
@@ -137,15 +138,15 @@ std::expected<AccountDatabase::Rotation, RefreshRefusal> AccountDatabase::rotate
     const bool revoked = select.integer(4) != 0;
     if (revoked) return refuse(RefreshRefusal::unknown);
     if (used) {
-        Statement revoke(connection_, "UPDATE sessions SET revoked = 1 WHERE id = ?");
+        Statement revoke(statements_, "UPDATE sessions SET revoked = 1 WHERE id = ?");
         revoke.bind(1, rotation.sessionID);
         revoke.step();
         return refuse(RefreshRefusal::reused);
     }
     if (expiresAt <= now) return refuse(RefreshRefusal::expired);
-    Statement markUsed(connection_, "UPDATE refresh_tokens SET used = 1 WHERE token_hash = ?");
+    Statement markUsed(statements_, "UPDATE refresh_tokens SET used = 1 WHERE token_hash = ?");
     markUsed.bind(1, tokenHash);
-    Statement insert(connection_, "INSERT INTO refresh_tokens (token_hash, session_id, expires_at) VALUES (?, ?, ?)");
+    Statement insert(statements_, "INSERT INTO refresh_tokens (token_hash, session_id, expires_at) VALUES (?, ?, ?)");
     insert.bind(1, successorHash).bind(2, rotation.sessionID).bind(3, successorExpiresAt);
     if (markUsed.step() != SQLITE_DONE || insert.step() != SQLITE_DONE || !execute("COMMIT")) {
         execute("ROLLBACK");

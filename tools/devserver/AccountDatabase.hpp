@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "devserver/SqliteStatementCache.hpp"
+
 struct sqlite3;
 
 namespace dovede::devserver {
@@ -61,6 +63,7 @@ private:
 
     sqlite3* connection_;
     std::mutex mutex_;
+    SqliteStatementCache statements_{connection_};
 };
 
 }  // namespace dovede::devserver

@@ -230,6 +230,8 @@ public:
     ~FrontEndServer() override { shutdownLoop(); }
 
 private:
+    Clock::time_point now() const { return hooks_.now ? hooks_.now() : Clock::now(); }
+
     // The accepting thread hands each new socket here; it goes straight to the event loop.
     class AdoptingQueue final : public httplib::TaskQueue {
     public:
@@ -246,7 +248,7 @@ private:
         const int on = 1;
         ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         auto connection = std::make_unique<Connection>(socket);
-        connection->deadline = Clock::now() + limits_.idleTimeout;
+        connection->deadline = now() + limits_.idleTimeout;
         handBack(std::move(connection));
         return true;
     }
@@ -331,9 +333,11 @@ private:
     }
 
     int waitMilliseconds() const {
-        auto nearest = Clock::now() + std::chrono::seconds(1);
+        // At most a second, so a clock that is not the steady one is looked at again soon.
+        const auto current = now();
+        auto nearest = current + std::chrono::seconds(1);
         for (const auto& [fd, connection] : connections_) nearest = std::min(nearest, connection->deadline);
-        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(nearest - Clock::now()).count();
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(nearest - current).count();
         return static_cast<int>(std::max<std::int64_t>(0, wait));
     }
 
@@ -349,9 +353,9 @@ private:
             if (kept.phase == Phase::draining) {
                 ::shutdown(fd, SHUT_WR);
                 kept.buffer.clear();
-                kept.deadline = Clock::now() + lingerTime;
+                kept.deadline = now() + lingerTime;
             } else if (kept.served > 0 && kept.phase == Phase::waiting) {
-                kept.deadline = Clock::now() + limits_.idleTimeout;
+                kept.deadline = now() + limits_.idleTimeout;
             }
             epoll_event event{};
             event.events = EPOLLIN | EPOLLRDHUP;
@@ -369,10 +373,10 @@ private:
     }
 
     void expire() {
-        const auto now = Clock::now();
+        const auto reached = now();
         std::vector<Connection*> late;
         for (const auto& [fd, connection] : connections_) {
-            if (connection->deadline <= now) late.push_back(connection.get());
+            if (connection->deadline <= reached) late.push_back(connection.get());
         }
         for (Connection* connection : late) {
             // A request that started but did not arrive in time is told so; an idle or
@@ -423,7 +427,7 @@ private:
             ended = true;
         }
         if (progressed && connection.phase == Phase::body) {
-            connection.deadline = Clock::now() + limits_.bodyStallTimeout;
+            connection.deadline = now() + limits_.bodyStallTimeout;
         }
         const int fd = connection.fd;
         advance(connection);
@@ -438,7 +442,7 @@ private:
         ::shutdown(connection.fd, SHUT_WR);
         connection.phase = Phase::draining;
         connection.buffer.clear();
-        connection.deadline = Clock::now() + lingerTime;
+        connection.deadline = now() + lingerTime;
     }
 
     // Moves the connection on with what it has received and hands a whole request to the
@@ -464,7 +468,7 @@ private:
             if (connection.buffer.empty()) return {Kind::incomplete};
             if (connection.phase == Phase::waiting) {
                 connection.phase = Phase::header;
-                connection.deadline = Clock::now() + limits_.headerDeadline;
+                connection.deadline = now() + limits_.headerDeadline;
             }
             if (!findHeaderEnd(connection)) {
                 if (connection.lines > limits_.maximumHeaderLines ||
@@ -495,7 +499,7 @@ private:
             const auto expect = connection.head.header("Expect");
             connection.expectsContinue = expect && sameLetters(*expect, "100-continue");
             connection.phase = Phase::body;
-            connection.deadline = Clock::now() + limits_.bodyStallTimeout;
+            connection.deadline = now() + limits_.bodyStallTimeout;
         }
         if (connection.buffer.size() >= connection.headerEnd + connection.bodyLength) {
             return {Kind::whole, connection.headerEnd + connection.bodyLength, false};

@@ -64,6 +64,10 @@ struct FrontEndHooks {
     std::function<std::optional<EarlyAnswer>(const RequestHead&, std::string_view body)> screen;
     // The JSON body of an answer given by the front end itself.
     std::function<std::string(const EarlyAnswer&)> errorBody;
+    // The time the connections' deadlines (header section, idle, stalled body, the linger
+    // after a refusal) are kept in; the steady clock when empty. Called from the event loop
+    // and the workers.
+    std::function<std::chrono::steady_clock::time_point()> now;
 };
 
 // An HTTP server whose connections are read by one event loop, off the worker pool: a

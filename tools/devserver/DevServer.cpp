@@ -97,7 +97,8 @@ struct DevServer::Impl {
         server = makeFrontEndServer(
             options.connections, {[this](const RequestHead& head) { return bodyLimit(head.path); },
                      [this](const RequestHead& head, std::string_view body) { return screen(head, body); },
-                     [](const EarlyAnswer& refusal) { return errorBody(refusal.message, refusal.code); }});
+                     [](const EarlyAnswer& refusal) { return errorBody(refusal.message, refusal.code); },
+                     options.connectionClock});
         logs = std::make_unique<ProjectLogs>(*workspaces);
         storage = std::make_unique<PresignedStorage>(options.dataFolder / "blobs");
         if (options.testFaults) {

@@ -42,6 +42,9 @@ struct DevServerOptions {
     // Connections: the header section's size and deadline, idle and stalled connections,
     // and the threads that run handlers (reading requests never holds one).
     ConnectionLimits connections;
+    // The time the connections' deadlines are kept in; the steady clock when empty. Tests
+    // pass one they move, so a deadline passes without waiting for it.
+    std::function<std::chrono::steady_clock::time_point()> connectionClock;
     // For tests only: serves "/test/faults" (POST a fault, DELETE all) and applies the
     // scripted faults. Never on unless a test or `--test-faults` asks for it.
     bool testFaults = false;

@@ -18,8 +18,8 @@ namespace dovede::devserver {
 // the disk. Each caller hands in its write and waits; the first waiting caller that finds
 // no commit running takes every write waiting then (its own among them, oldest first) and
 // commits them together, and each caller is answered with the outcome of the commit that
-// held its write. Callers keep the order of one project's writes by holding that project's
-// lock until they are answered, so a group holds at most one write per project.
+// held its write. Callers keep the order of one project's writes by keeping one of them in
+// flight at a time, so a group holds at most one write per project.
 //
 // Writers answered by a commit usually come back with their next write a moment later.
 // Left alone, steady writers split into two groups that take turns (one gathers while the

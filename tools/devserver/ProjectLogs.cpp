@@ -1,6 +1,7 @@
 #include "devserver/ProjectLogs.hpp"
 
 #include <algorithm>
+#include <condition_variable>
 #include <nlohmann/json.hpp>
 #include <unordered_set>
 
@@ -29,6 +30,12 @@ struct ProjectLogs::PendingBatch {
 
 struct ProjectLogs::Project {
     std::mutex mutex;
+    // A write of the project is being committed, with `mutex` released meanwhile: the
+    // state stays as stored until the commit ends, and no other write is decided before.
+    bool committing = false;
+    std::condition_variable commitEnded;
+    // Appends waiting for that commit to end.
+    std::size_t appendsWaiting = 0;
     // Server batches waiting for the project's lock, oldest first.
     std::mutex queueMutex;
     std::vector<PendingBatch*> queue;
@@ -93,16 +100,20 @@ std::optional<std::expected<std::vector<WorkspaceEvent>, AppendRefusal>> claimEv
 
 // The claim state after the new envelopes, which the claim fold must accept as every
 // client will fold them.
-std::expected<TaskResponsibilityState, AppendRefusal> claimChecked(ProjectBoardMode boardMode,
-                                                                  TaskResponsibilityState responsibility,
-                                                                  const std::vector<std::string>& texts) {
-    for (const auto& text : texts) {
-        auto next = TaskResponsibilityFold::transition(
-            boardMode, std::move(responsibility), json::Codec<SharedWorkspaceEventEnvelope>::decode(Json::parse(text)));
-        if (!next) return std::unexpected(claimRefusal(next.error()));
-        responsibility = std::move(*next);
+std::expected<TaskResponsibilityState, AppendRefusal> claimChecked(
+    ProjectBoardMode boardMode, TaskResponsibilityState responsibility,
+    const std::vector<SharedWorkspaceEventEnvelope>& envelopes) {
+    if (auto violation = TaskResponsibilityFold::foldInPlace(boardMode, envelopes, responsibility)) {
+        return std::unexpected(claimRefusal(*violation));
     }
     return responsibility;
+}
+
+std::vector<std::string> textsOf(const std::vector<SharedWorkspaceEventEnvelope>& envelopes) {
+    std::vector<std::string> texts;
+    texts.reserve(envelopes.size());
+    for (const auto& envelope : envelopes) texts.push_back(json::Codec<SharedWorkspaceEventEnvelope>::encode(envelope).dump());
+    return texts;
 }
 
 std::optional<ProjectBoardMode> boardModeNamed(const std::string& name) {
@@ -117,26 +128,64 @@ std::string producerContractOf(const std::string& boardMode) {
     return boardMode == "collective" ? "dovede.lifecycle.v3" : "dovede.lifecycle.v2";
 }
 
+namespace {
+
+std::vector<SharedWorkspaceEventEnvelope> envelopesOf(const std::string& workspaceID, const std::string& projectID,
+                                                      std::int64_t firstSequence, const std::string& actorUserID,
+                                                      const std::string& producerContract,
+                                                      const std::vector<WorkspaceEvent>& events,
+                                                      const std::optional<std::string>& actorAgentID) {
+    const std::string batchID = UUID::random().lowercaseString();
+    const auto count = static_cast<std::int64_t>(events.size());
+    const UUID workspace = *UUID::parse(workspaceID);
+    const UUID project = *UUID::parse(projectID);
+    const std::optional<UUID> actor = UUID::parse(actorUserID);
+    const std::optional<UUID> agent = actorAgentID ? UUID::parse(*actorAgentID) : std::nullopt;
+    std::vector<SharedWorkspaceEventEnvelope> envelopes;
+    envelopes.reserve(events.size());
+    for (std::int64_t index = 0; index < count; ++index) {
+        const WorkspaceEvent& event = events[static_cast<std::size_t>(index)];
+        envelopes.emplace_back(envelopeSchemaVersion, firstSequence + index, event.id(), event.commandID(), workspace,
+                               project, actor, std::string(event.eventType()), event.occurredAt(), event, batchID,
+                               index, count, agent, producerContract);
+    }
+    return envelopes;
+}
+
+}  // namespace
+
 std::vector<std::string> envelopeTexts(const std::string& workspaceID, const std::string& projectID,
                                        std::int64_t firstSequence, const std::string& actorUserID,
                                        const std::string& producerContract, const std::vector<WorkspaceEvent>& events,
                                        const std::optional<std::string>& actorAgentID) {
-    const std::string batchID = UUID::random().lowercaseString();
-    const auto count = static_cast<std::int64_t>(events.size());
-    std::vector<std::string> texts;
-    texts.reserve(events.size());
-    for (std::int64_t index = 0; index < count; ++index) {
-        const WorkspaceEvent& event = events[static_cast<std::size_t>(index)];
-        SharedWorkspaceEventEnvelope envelope(envelopeSchemaVersion, firstSequence + index, event.id(),
-                                              event.commandID(), *UUID::parse(workspaceID), *UUID::parse(projectID),
-                                              UUID::parse(actorUserID), std::string(event.eventType()),
-                                              event.occurredAt(), event, batchID, index, count,
-                                              actorAgentID ? UUID::parse(*actorAgentID) : std::nullopt,
-                                              producerContract);
-        texts.push_back(json::Codec<SharedWorkspaceEventEnvelope>::encode(envelope).dump());
-    }
-    return texts;
+    return textsOf(envelopesOf(workspaceID, projectID, firstSequence, actorUserID, producerContract, events, actorAgentID));
 }
+
+// Marks the project's write as in flight and releases its lock for the commit, so that
+// readers and refusals do not wait for the disk; `stored` takes the lock back to fold the
+// stored write in. Ends the flight (its lock held) when it goes out of scope, once memory
+// shows what the disk holds, and wakes the project's waiting writers.
+class ProjectLogs::CommitInFlight {
+public:
+    CommitInFlight(Project& state, std::unique_lock<std::mutex>& lock) : state_(state), lock_(lock) {
+        state_.committing = true;
+        lock_.unlock();
+    }
+    CommitInFlight(const CommitInFlight&) = delete;
+    CommitInFlight& operator=(const CommitInFlight&) = delete;
+    void stored() {
+        if (!lock_.owns_lock()) lock_.lock();
+    }
+    ~CommitInFlight() {
+        stored();
+        state_.committing = false;
+        state_.commitEnded.notify_all();
+    }
+
+private:
+    Project& state_;
+    std::unique_lock<std::mutex>& lock_;
+};
 
 ProjectLogs::ProjectLogs(WorkspaceDatabase& database, EventGroupCommitter::Committing commit)
     : database_(database),
@@ -193,12 +242,22 @@ std::int64_t ProjectLogs::latestSequence(const std::string& projectID) {
 std::expected<AppendOutcome, AppendRefusal> ProjectLogs::append(const AppendRequest& request) {
     auto state = project(request.projectID);
     if (!state) return std::unexpected(AppendRefusal{404, std::nullopt, "Project not found.", {}});
-    std::lock_guard lock(state->mutex);
-    if (request.baseSequence != state->latestSequence) {
-        return std::unexpected(AppendRefusal{409, "STALE_SEQUENCE",
-                                             "This shared project has newer changes. Latest sequence: " +
-                                                 std::to_string(state->latestSequence) + ".",
-                                             state->latestSequence});
+    std::unique_lock lock(state->mutex);
+    // A base behind the stored log is refused at once, even while a write of the project is
+    // being committed. A base equal to it waits for that commit: the write makes it stale,
+    // unless the commit fails; answered before, a refusal or a replay would name a sequence
+    // the disk may never hold.
+    while (true) {
+        if (request.baseSequence != state->latestSequence) {
+            return std::unexpected(AppendRefusal{409, "STALE_SEQUENCE",
+                                                 "This shared project has newer changes. Latest sequence: " +
+                                                     std::to_string(state->latestSequence) + ".",
+                                                 state->latestSequence});
+        }
+        if (!state->committing) break;
+        ++state->appendsWaiting;
+        state->commitEnded.wait(lock);
+        --state->appendsWaiting;
     }
     // A command id names one command for good: sent again with the same command it is a
     // replay (answered, nothing recorded); with another command it is refused, so the
@@ -242,11 +301,12 @@ std::expected<AppendOutcome, AppendRefusal> ProjectLogs::append(const AppendRequ
     }
     if (events.empty()) return AppendOutcome{{}, state->latestSequence};
 
-    return record(*state, request.workspaceID, request.projectID, request.actorUserID, std::nullopt, contract, events,
-                  request.now, WorkspaceDatabase::RecordedCommand{commandID, digest});
+    return record(*state, lock, request.workspaceID, request.projectID, request.actorUserID, std::nullopt, contract,
+                  events, request.now, WorkspaceDatabase::RecordedCommand{commandID, digest});
 }
 
-std::expected<AppendOutcome, AppendRefusal> ProjectLogs::record(Project& state, const std::string& workspaceID,
+std::expected<AppendOutcome, AppendRefusal> ProjectLogs::record(Project& state, std::unique_lock<std::mutex>& lock,
+                                                                const std::string& workspaceID,
                                                                 const std::string& projectID,
                                                                 const std::string& actorUserID,
                                                                 const std::optional<std::string>& actorAgentID,
@@ -254,20 +314,23 @@ std::expected<AppendOutcome, AppendRefusal> ProjectLogs::record(Project& state, 
                                                                 const std::vector<WorkspaceEvent>& events, Instant now,
                                                                 WorkspaceDatabase::RecordedCommand command) {
     const std::int64_t first = state.latestSequence + 1;
-    std::vector<std::string> texts =
-        envelopeTexts(workspaceID, projectID, first, actorUserID, contract, events, actorAgentID);
-    auto folded = claimChecked(state.boardMode, state.responsibility, texts);
-    if (!folded) return std::unexpected(std::move(folded).error());
-    TaskResponsibilityState responsibility = std::move(*folded);
-    // Waits, still holding the project, for the commit that holds this write: a later
-    // append to the project is checked against it only once it is stored.
-    WorkspaceDatabase::EventWrite write{projectID, first, std::move(texts), static_cast<std::int64_t>(now.unixSeconds()),
+    const auto envelopes = envelopesOf(workspaceID, projectID, first, actorUserID, contract, events, actorAgentID);
+    // Checked against the records of the tasks the envelopes name, not a copy of the
+    // project's whole claim state.
+    if (auto checked = TaskResponsibilityFold::check(state.boardMode, envelopes, state.responsibility); !checked) {
+        return std::unexpected(claimRefusal(checked.error()));
+    }
+    // A later append to the project is checked against this write only once it is stored.
+    WorkspaceDatabase::EventWrite write{projectID, first, textsOf(envelopes), static_cast<std::int64_t>(now.unixSeconds()),
                                         std::move(command)};
+    CommitInFlight inFlight(state, lock);
     if (!committer_.commit(write)) {
         return std::unexpected(AppendRefusal{500, std::nullopt, "The change could not be saved.", {}});
     }
+    inFlight.stored();
     for (const auto& event : events) WorkspaceReducer::reduce(state.snapshot, event);
-    state.responsibility = std::move(responsibility);
+    // The check above passed against this very state, so the fold cannot stop part way.
+    TaskResponsibilityFold::foldInPlace(state.boardMode, envelopes, state.responsibility);
     state.latestSequence = first + static_cast<std::int64_t>(events.size()) - 1;
     return AppendOutcome{std::move(write.envelopes), state.latestSequence};
 }
@@ -277,6 +340,13 @@ std::size_t ProjectLogs::serverBatchesWaiting(const std::string& projectID) {
     if (!state) return 0;
     std::lock_guard queued(state->queueMutex);
     return state->queue.size();
+}
+
+std::size_t ProjectLogs::appendsWaitingForCommit(const std::string& projectID) {
+    auto state = project(projectID);
+    if (!state) return 0;
+    std::lock_guard lock(state->mutex);
+    return state->appendsWaiting;
 }
 
 bool ProjectLogs::inspect(const std::string& projectID, const std::function<void(const ProjectState&)>& read) {
@@ -295,7 +365,9 @@ std::expected<ServerBatchOutcome, AppendRefusal> ProjectLogs::appendServerBatch(
         std::lock_guard queued(state->queueMutex);
         state->queue.push_back(&mine);
     }
-    std::lock_guard lock(state->mutex);
+    std::unique_lock lock(state->mutex);
+    // A batch taken by a write whose commit is in flight is answered once it ends.
+    state->commitEnded.wait(lock, [&] { return !state->committing; });
     std::vector<PendingBatch*> taken = {&mine};
     {
         std::lock_guard queued(state->queueMutex);
@@ -306,7 +378,7 @@ std::expected<ServerBatchOutcome, AppendRefusal> ProjectLogs::appendServerBatch(
         }
         state->queue.clear();
     }
-    auto deferred = decideServerBatches(*state, taken);
+    auto deferred = decideServerBatches(*state, lock, taken);
     {
         std::lock_guard queued(state->queueMutex);
         state->queue.insert(state->queue.begin(), deferred.begin(), deferred.end());
@@ -315,6 +387,7 @@ std::expected<ServerBatchOutcome, AppendRefusal> ProjectLogs::appendServerBatch(
 }
 
 std::vector<ProjectLogs::PendingBatch*> ProjectLogs::decideServerBatches(Project& state,
+                                                                         std::unique_lock<std::mutex>& lock,
                                                                          const std::vector<PendingBatch*>& taken) {
     struct Accepted {
         PendingBatch* pending;
@@ -368,9 +441,9 @@ std::vector<ProjectLogs::PendingBatch*> ProjectLogs::decideServerBatches(Project
                    std::unexpected(AppendRefusal{409, "AGENT_RULE_REFUSED", agentRuleSentence(checked.error()), {}}));
             continue;
         }
-        std::vector<std::string> texts = envelopeTexts(batch.workspaceID, batch.projectID, next, batch.actorUserID,
-                                                       contract, *events, batch.actorAgentID);
-        auto folded = claimChecked(state.boardMode, responsibility, texts);
+        const auto envelopes = envelopesOf(batch.workspaceID, batch.projectID, next, batch.actorUserID, contract,
+                                           *events, batch.actorAgentID);
+        auto folded = claimChecked(state.boardMode, responsibility, envelopes);
         if (!folded) {
             settle(pending, std::unexpected(std::move(folded).error()));
             continue;
@@ -379,7 +452,7 @@ std::vector<ProjectLogs::PendingBatch*> ProjectLogs::decideServerBatches(Project
         next += static_cast<std::int64_t>(events->size());
         if (batch.taskID) tasks.insert(*batch.taskID);
         commands.insert(batch.commandID);
-        accepted.push_back(Accepted{pending, std::move(*events), std::move(texts)});
+        accepted.push_back(Accepted{pending, std::move(*events), textsOf(envelopes)});
     }
     if (accepted.empty()) return deferred;
 
@@ -398,12 +471,14 @@ std::vector<ProjectLogs::PendingBatch*> ProjectLogs::decideServerBatches(Project
             write.batchedCommands.push_back(std::move(command));
         }
     }
+    CommitInFlight inFlight(state, lock);
     if (!committer_.commit(write)) {
         for (const auto& one : accepted) {
             settle(one.pending, std::unexpected(AppendRefusal{500, std::nullopt, "The change could not be saved.", {}}));
         }
         return deferred;
     }
+    inFlight.stored();
     for (auto& one : accepted) {
         for (const auto& event : one.events) WorkspaceReducer::reduce(state.snapshot, event);
         state.latestSequence += static_cast<std::int64_t>(one.events.size());

@@ -33,7 +33,7 @@ struct AppendRequest {
     std::string actorUserID;
     bool actorOwnsWorkspace = false;
     // The workspace's owner and members with their persons, as a collective board's
-    // rules count them.
+    // rules count them (a personal board's appends leave it empty).
     SharedWorkspace roster;
     std::int64_t baseSequence = 0;
     WorkspaceCommand command;
@@ -86,10 +86,13 @@ struct ServerBatchOutcome {
 
 // Each project's log as the server knows it: its snapshot and claim state folded from the
 // stored envelopes, kept in memory and rebuilt from the database on start. An append is
-// checked and numbered against them under the project's own lock, which it keeps until its
-// write is committed; only a committed append changes them, so memory never runs ahead of
-// disk. Appends to different projects run in parallel, and their writes that arrive
-// together are committed in one transaction; a refused append never joins one.
+// checked and numbered against them under the project's own lock; one write of a project is
+// in flight at a time, and the lock is released while it is committed, so readers and
+// appends refused against the stored log do not wait for the disk. Only a committed write
+// changes them, so memory never runs ahead of disk, and an append that the write in flight
+// could make stale is answered only after its commit. Appends to different projects run in
+// parallel, and their writes that arrive together are committed in one transaction; a
+// refused append never joins one.
 class ProjectLogs {
 public:
     // `commit` stores a group of appends' writes; the database's own group write when empty
@@ -119,6 +122,8 @@ public:
     bool hasHistory(const std::string& projectID) { return latestSequence(projectID) > 0; }
     // Server batches waiting for the project's lock (tests wait for them to gather).
     std::size_t serverBatchesWaiting(const std::string& projectID);
+    // Appends of the project waiting for the commit of its write in flight.
+    std::size_t appendsWaitingForCommit(const std::string& projectID);
     // Appends' writes waiting for their group's commit to start.
     std::size_t writesWaitingForCommit() const { return committer_.waiting(); }
 
@@ -126,13 +131,17 @@ private:
     struct Project;
     std::shared_ptr<Project> project(const std::string& projectID);
     struct PendingBatch;
+    class CommitInFlight;
     // Decides the waiting batches under the project's lock and commits those accepted in
     // one write; a batch that names a task or command already in the group is handed back
     // to wait for the next.
-    std::vector<PendingBatch*> decideServerBatches(Project& state, const std::vector<PendingBatch*>& taken);
+    std::vector<PendingBatch*> decideServerBatches(Project& state, std::unique_lock<std::mutex>& lock,
+                                                   const std::vector<PendingBatch*>& taken);
     // Checks the events against the claim rules, commits them as one batch and folds them
-    // in; the project's lock is held.
-    std::expected<AppendOutcome, AppendRefusal> record(Project& state, const std::string& workspaceID,
+    // in. Called with the project's lock held and no write of it in flight; the lock is
+    // released during the commit and held again on return.
+    std::expected<AppendOutcome, AppendRefusal> record(Project& state, std::unique_lock<std::mutex>& lock,
+                                                       const std::string& workspaceID,
                                                        const std::string& projectID, const std::string& actorUserID,
                                                        const std::optional<std::string>& actorAgentID,
                                                        const std::string& contract,

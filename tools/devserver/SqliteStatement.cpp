@@ -8,7 +8,25 @@ SqliteStatement::SqliteStatement(sqlite3* connection, const char* sql) {
     sqlite3_prepare_v2(connection, sql, -1, &statement_, nullptr);
 }
 
-SqliteStatement::~SqliteStatement() { sqlite3_finalize(statement_); }
+SqliteStatement::SqliteStatement(SqliteStatementCache& cache, const char* sql) : borrowed_(cache.take(sql)) {
+    if (borrowed_) {
+        statement_ = borrowed_->statement;
+    } else {
+        sqlite3_prepare_v2(cache.connection(), sql, -1, &statement_, nullptr);
+    }
+}
+
+SqliteStatement::~SqliteStatement() {
+    if (!borrowed_) {
+        sqlite3_finalize(statement_);
+        return;
+    }
+    // Reset: its read (if it stopped before its last row) ends, and its next caller finds
+    // it unbound.
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+    borrowed_->inUse = false;
+}
 
 SqliteStatement& SqliteStatement::bind(int index, const std::string& text) {
     sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);

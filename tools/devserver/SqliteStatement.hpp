@@ -6,6 +6,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "devserver/SqliteStatementCache.hpp"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -13,9 +15,11 @@ namespace dovede::devserver {
 
 // One prepared statement with bound parameters, finalised on every path. Every value
 // that comes from a request reaches SQLite through `bind`, never through the SQL text.
+// Made from a cache, it borrows the cache's statement and hands it back reset.
 class SqliteStatement {
 public:
     SqliteStatement(sqlite3* connection, const char* sql);
+    SqliteStatement(SqliteStatementCache& cache, const char* sql);
     ~SqliteStatement();
     SqliteStatement(const SqliteStatement&) = delete;
     SqliteStatement& operator=(const SqliteStatement&) = delete;
@@ -38,6 +42,7 @@ public:
 
 private:
     sqlite3_stmt* statement_ = nullptr;
+    SqliteStatementCache::Kept* borrowed_ = nullptr;
 };
 
 // Binds the values to the statement's parameters in order, from the first.
@@ -49,9 +54,10 @@ void bindInOrder(SqliteStatement& statement, const Values&... values) {
 
 // A query's rows, each made by `read` from the statement standing on it; the values are
 // the query's parameters in order.
-template <typename Read, typename... Values>
-auto allRows(sqlite3* connection, const std::string& sql, Read read, const Values&... values) {
-    SqliteStatement select(connection, sql.c_str());
+// `Source` is a connection or its statement cache.
+template <typename Source, typename Read, typename... Values>
+auto allRows(Source&& source, const std::string& sql, Read read, const Values&... values) {
+    SqliteStatement select(source, sql.c_str());
     bindInOrder(select, values...);
     std::vector<std::invoke_result_t<Read&, const SqliteStatement&>> rows;
     while (select.nextRow()) rows.push_back(read(select));
@@ -59,10 +65,10 @@ auto allRows(sqlite3* connection, const std::string& sql, Read read, const Value
 }
 
 // The query's first row, or none.
-template <typename Read, typename... Values>
-auto firstRow(sqlite3* connection, const std::string& sql, Read read, const Values&... values)
+template <typename Source, typename Read, typename... Values>
+auto firstRow(Source&& source, const std::string& sql, Read read, const Values&... values)
     -> std::optional<std::invoke_result_t<Read&, const SqliteStatement&>> {
-    SqliteStatement select(connection, sql.c_str());
+    SqliteStatement select(source, sql.c_str());
     bindInOrder(select, values...);
     if (!select.nextRow()) return std::nullopt;
     return read(select);

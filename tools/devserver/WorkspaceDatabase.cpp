@@ -196,8 +196,9 @@ std::expected<std::unique_ptr<WorkspaceDatabase>, std::string> WorkspaceDatabase
 }
 
 WorkspaceDatabase::~WorkspaceDatabase() {
-    sqlite3_close(eventConnection_);
-    sqlite3_close(connection_);
+    // Closed once the kept statements are finalised, after this body.
+    sqlite3_close_v2(eventConnection_);
+    sqlite3_close_v2(connection_);
 }
 
 bool WorkspaceDatabase::insertWorkspaceRows(const StoredWorkspace& workspace, const StoredMember& owner,
@@ -205,7 +206,7 @@ bool WorkspaceDatabase::insertWorkspaceRows(const StoredWorkspace& workspace, co
                                             const std::optional<std::string>& creatorUserID,
                                             const std::optional<std::string>& clientCreationID,
                                             const std::vector<std::string>& envelopes) {
-    Statement insertWorkspace(connection_,
+    Statement insertWorkspace(statements_,
                               "INSERT INTO workspaces (id, name, owner_user_id, owner_team_id, created_at, updated_at, "
                               "creator_user_id, client_creation_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     insertWorkspace.bind(1, workspace.id)
@@ -217,7 +218,7 @@ bool WorkspaceDatabase::insertWorkspaceRows(const StoredWorkspace& workspace, co
         .bind(7, creatorUserID)
         .bind(8, clientCreationID);
     if (!insertWorkspace.run()) return false;
-    Statement insertMember(connection_,
+    Statement insertMember(statements_,
                            "INSERT INTO members (id, workspace_id, user_id, role, person_id, joined_at) "
                            "VALUES (?, ?, ?, ?, ?, ?)");
     insertMember.bind(1, owner.id)
@@ -227,7 +228,7 @@ bool WorkspaceDatabase::insertWorkspaceRows(const StoredWorkspace& workspace, co
         .bind(5, owner.personID)
         .bind(6, owner.joinedAt);
     if (!insertMember.run()) return false;
-    Statement insertProject(connection_,
+    Statement insertProject(statements_,
                             "INSERT INTO projects (id, workspace_id, client_project_id, name, board_mode, "
                             "event_contract_version, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     insertProject.bind(1, project.id)
@@ -241,7 +242,7 @@ bool WorkspaceDatabase::insertWorkspaceRows(const StoredWorkspace& workspace, co
     if (!insertProject.run()) return false;
     std::int64_t sequence = 0;
     for (const auto& envelope : envelopes) {
-        Statement insertEvent(connection_, "INSERT INTO events (project_id, sequence, envelope) VALUES (?, ?, ?)");
+        Statement insertEvent(statements_, "INSERT INTO events (project_id, sequence, envelope) VALUES (?, ?, ?)");
         insertEvent.bind(1, project.id).bind(2, ++sequence).bind(3, envelope);
         if (!insertEvent.run()) return false;
     }
@@ -262,18 +263,18 @@ bool WorkspaceDatabase::createWorkspace(const StoredWorkspace& workspace, const 
 std::optional<std::string> WorkspaceDatabase::workspaceByCreation(const std::string& userID,
                                                                   const std::string& clientCreationID) {
     std::lock_guard lock(mutex_);
-    return firstRow(connection_, "SELECT id FROM workspaces WHERE creator_user_id = ? AND client_creation_id = ?",
+    return firstRow(statements_, "SELECT id FROM workspaces WHERE creator_user_id = ? AND client_creation_id = ?",
                     firstColumnText, userID, clientCreationID);
 }
 
 std::optional<StoredWorkspace> WorkspaceDatabase::workspace(const std::string& id) {
     std::lock_guard lock(mutex_);
-    return firstRow(connection_, std::string(workspaceColumns) + "WHERE id = ?", readWorkspace, id);
+    return firstRow(statements_, std::string(workspaceColumns) + "WHERE id = ?", readWorkspace, id);
 }
 
 std::vector<StoredWorkspace> WorkspaceDatabase::workspacesOf(const std::string& userID) {
     std::lock_guard lock(mutex_);
-    return allRows(connection_,
+    return allRows(statements_,
                    std::string(workspaceColumns) +
                        "WHERE deleted_at IS NULL AND (id IN (SELECT workspace_id FROM members WHERE "
                        "user_id = ?) OR owner_team_id IN (SELECT m.team_id FROM team_members m JOIN teams t "
@@ -284,31 +285,31 @@ std::vector<StoredWorkspace> WorkspaceDatabase::workspacesOf(const std::string& 
 
 std::vector<StoredMember> WorkspaceDatabase::members(const std::string& workspaceID) {
     std::lock_guard lock(mutex_);
-    return allRows(connection_, std::string(memberColumns) + "WHERE workspace_id = ? ORDER BY joined_at, id",
+    return allRows(statements_, std::string(memberColumns) + "WHERE workspace_id = ? ORDER BY joined_at, id",
                    readMember, workspaceID);
 }
 
 std::optional<StoredMember> WorkspaceDatabase::member(const std::string& workspaceID, const std::string& userID) {
     std::lock_guard lock(mutex_);
-    return firstRow(connection_, std::string(memberColumns) + "WHERE workspace_id = ? AND user_id = ?", readMember,
+    return firstRow(statements_, std::string(memberColumns) + "WHERE workspace_id = ? AND user_id = ?", readMember,
                     workspaceID, userID);
 }
 
 std::vector<StoredProject> WorkspaceDatabase::projects(const std::string& workspaceID) {
     std::lock_guard lock(mutex_);
-    return allRows(connection_, std::string(projectColumns) + "WHERE workspace_id = ? ORDER BY created_at, rowid",
+    return allRows(statements_, std::string(projectColumns) + "WHERE workspace_id = ? ORDER BY created_at, rowid",
                    readProject, workspaceID);
 }
 
 std::vector<StoredProject> WorkspaceDatabase::allProjects() {
     std::lock_guard lock(mutex_);
-    return allRows(connection_, std::string(projectColumns) + "ORDER BY rowid", readProject);
+    return allRows(statements_, std::string(projectColumns) + "ORDER BY rowid", readProject);
 }
 
 bool WorkspaceDatabase::setDeleted(const std::string& workspaceID, std::optional<std::int64_t> deletedAt,
                                    const std::optional<std::string>& byUserID, std::int64_t now) {
     std::lock_guard lock(mutex_);
-    Statement update(connection_,
+    Statement update(statements_,
                      "UPDATE workspaces SET deleted_at = ?, deleted_by_user_id = ?, updated_at = ? WHERE id = ?");
     update.bind(1, deletedAt).bind(2, byUserID).bind(3, now).bind(4, workspaceID);
     return update.run() && sqlite3_changes(connection_) == 1;
@@ -317,9 +318,9 @@ bool WorkspaceDatabase::setDeleted(const std::string& workspaceID, std::optional
 bool WorkspaceDatabase::removeMember(const std::string& workspaceID, const std::string& userID, std::int64_t now) {
     std::lock_guard lock(mutex_);
     SqliteTransaction transaction(connection_);
-    Statement remove(connection_, "DELETE FROM members WHERE workspace_id = ? AND user_id = ?");
+    Statement remove(statements_, "DELETE FROM members WHERE workspace_id = ? AND user_id = ?");
     remove.bind(1, workspaceID).bind(2, userID);
-    Statement touch(connection_, "UPDATE workspaces SET updated_at = ? WHERE id = ?");
+    Statement touch(statements_, "UPDATE workspaces SET updated_at = ? WHERE id = ?");
     touch.bind(1, now).bind(2, workspaceID);
     return transaction.began() && remove.run() && sqlite3_changes(connection_) == 1 && touch.run() &&
            transaction.commit();
@@ -330,12 +331,12 @@ bool WorkspaceDatabase::transferOwnership(const std::string& workspaceID, const 
     std::lock_guard lock(mutex_);
     SqliteTransaction transaction(connection_);
     if (!transaction.began()) return false;
-    Statement owner(connection_, "UPDATE workspaces SET owner_user_id = ?, updated_at = ? WHERE id = ?");
+    Statement owner(statements_, "UPDATE workspaces SET owner_user_id = ?, updated_at = ? WHERE id = ?");
     owner.bind(1, newOwner).bind(2, now).bind(3, workspaceID);
-    Statement promote(connection_, "UPDATE members SET role = 'owner' WHERE workspace_id = ? AND user_id = ?");
+    Statement promote(statements_, "UPDATE members SET role = 'owner' WHERE workspace_id = ? AND user_id = ?");
     promote.bind(1, workspaceID).bind(2, newOwner);
     if (!owner.run() || !promote.run() || sqlite3_changes(connection_) != 1) return false;
-    Statement previous(connection_, leave ? "DELETE FROM members WHERE workspace_id = ? AND user_id = ?"
+    Statement previous(statements_, leave ? "DELETE FROM members WHERE workspace_id = ? AND user_id = ?"
                                           : "UPDATE members SET role = 'member' WHERE workspace_id = ? AND user_id = ?");
     previous.bind(1, workspaceID).bind(2, previousOwner);
     return previous.run() && transaction.commit();
@@ -344,7 +345,7 @@ bool WorkspaceDatabase::transferOwnership(const std::string& workspaceID, const 
 bool WorkspaceDatabase::setEventContractVersion(const std::string& projectID, std::int64_t version,
                                                 std::int64_t now) {
     std::lock_guard lock(mutex_);
-    Statement update(connection_, "UPDATE projects SET event_contract_version = ?, updated_at = ? WHERE id = ?");
+    Statement update(statements_, "UPDATE projects SET event_contract_version = ?, updated_at = ? WHERE id = ?");
     update.bind(1, version).bind(2, now).bind(3, projectID);
     return update.run() && sqlite3_changes(connection_) == 1;
 }
@@ -352,14 +353,14 @@ bool WorkspaceDatabase::setEventContractVersion(const std::string& projectID, st
 bool WorkspaceDatabase::setOwnerTeam(const std::string& workspaceID, const std::optional<std::string>& teamID,
                                      std::int64_t now) {
     std::lock_guard lock(mutex_);
-    Statement update(connection_, "UPDATE workspaces SET owner_team_id = ?, updated_at = ? WHERE id = ?");
+    Statement update(statements_, "UPDATE workspaces SET owner_team_id = ?, updated_at = ? WHERE id = ?");
     update.bind(1, teamID).bind(2, now).bind(3, workspaceID);
     return update.run() && sqlite3_changes(connection_) == 1;
 }
 
 std::vector<std::string> WorkspaceDatabase::liveAttachmentIDs(const std::string& projectID) {
     std::lock_guard lock(mutex_);
-    return allRows(connection_,
+    return allRows(statements_,
                    "SELECT DISTINCT attachment_id FROM attachments WHERE project_id = ? AND completed = 1 AND "
                    "deleted_at IS NULL ORDER BY attachment_id",
                    firstColumnText, projectID);
@@ -381,7 +382,7 @@ bool WorkspaceDatabase::createTeam(const StoredTeam& team, const StoredMember& o
                                    const std::optional<std::string>& clientCreationID) {
     std::lock_guard lock(mutex_);
     SqliteTransaction transaction(connection_);
-    Statement insertTeam(connection_,
+    Statement insertTeam(statements_,
                          "INSERT INTO teams (id, name, project_creation_policy, created_at, updated_at, "
                          "creator_user_id, client_creation_id) VALUES (?, ?, ?, ?, ?, ?, ?)");
     insertTeam.bind(1, team.id)
@@ -391,7 +392,7 @@ bool WorkspaceDatabase::createTeam(const StoredTeam& team, const StoredMember& o
         .bind(5, team.updatedAt)
         .bind(6, owner.userID)
         .bind(7, clientCreationID);
-    Statement insertMember(connection_,
+    Statement insertMember(statements_,
                            "INSERT INTO team_members (team_id, user_id, id, role, joined_at) VALUES (?, ?, ?, ?, ?)");
     insertMember.bind(1, team.id).bind(2, owner.userID).bind(3, owner.id).bind(4, owner.role).bind(5, owner.joinedAt);
     return transaction.began() && insertTeam.run() && insertMember.run() && transaction.commit();
@@ -400,18 +401,18 @@ bool WorkspaceDatabase::createTeam(const StoredTeam& team, const StoredMember& o
 std::optional<std::string> WorkspaceDatabase::teamByCreation(const std::string& userID,
                                                              const std::string& clientCreationID) {
     std::lock_guard lock(mutex_);
-    return firstRow(connection_, "SELECT id FROM teams WHERE creator_user_id = ? AND client_creation_id = ?",
+    return firstRow(statements_, "SELECT id FROM teams WHERE creator_user_id = ? AND client_creation_id = ?",
                     firstColumnText, userID, clientCreationID);
 }
 
 std::optional<StoredTeam> WorkspaceDatabase::team(const std::string& id) {
     std::lock_guard lock(mutex_);
-    return firstRow(connection_, std::string(teamColumns) + "WHERE id = ?", readTeam, id);
+    return firstRow(statements_, std::string(teamColumns) + "WHERE id = ?", readTeam, id);
 }
 
 std::vector<StoredTeam> WorkspaceDatabase::teamsOf(const std::string& userID) {
     std::lock_guard lock(mutex_);
-    return allRows(connection_,
+    return allRows(statements_,
                    std::string(teamColumns) +
                        "WHERE deleted_at IS NULL AND id IN (SELECT team_id FROM team_members WHERE "
                        "user_id = ?) ORDER BY created_at, id",
@@ -420,26 +421,26 @@ std::vector<StoredTeam> WorkspaceDatabase::teamsOf(const std::string& userID) {
 
 std::vector<StoredMember> WorkspaceDatabase::teamMembers(const std::string& teamID) {
     std::lock_guard lock(mutex_);
-    return allRows(connection_, std::string(teamMemberColumns) + "WHERE team_id = ? ORDER BY joined_at, id", readMember,
+    return allRows(statements_, std::string(teamMemberColumns) + "WHERE team_id = ? ORDER BY joined_at, id", readMember,
                    teamID);
 }
 
 std::optional<StoredMember> WorkspaceDatabase::teamMember(const std::string& teamID, const std::string& userID) {
     std::lock_guard lock(mutex_);
-    return firstRow(connection_, std::string(teamMemberColumns) + "WHERE team_id = ? AND user_id = ?", readMember,
+    return firstRow(statements_, std::string(teamMemberColumns) + "WHERE team_id = ? AND user_id = ?", readMember,
                     teamID, userID);
 }
 
 std::vector<std::string> WorkspaceDatabase::workspacesOfTeam(const std::string& teamID) {
     std::lock_guard lock(mutex_);
-    return allRows(connection_,
+    return allRows(statements_,
                    "SELECT id FROM workspaces WHERE owner_team_id = ? AND deleted_at IS NULL ORDER BY created_at, id",
                    firstColumnText, teamID);
 }
 
 bool WorkspaceDatabase::updateTeam(const StoredTeam& team) {
     std::lock_guard lock(mutex_);
-    Statement update(connection_,
+    Statement update(statements_,
                      "UPDATE teams SET name = ?, project_creation_policy = ?, updated_at = ?, deleted_at = ? "
                      "WHERE id = ?");
     update.bind(1, team.name).bind(2, team.projectCreationPolicy).bind(3, team.updatedAt).bind(4, team.deletedAt).bind(5, team.id);
@@ -450,14 +451,14 @@ bool WorkspaceDatabase::setTeamRole(const std::string& teamID, const std::string
                                     std::int64_t now) {
     std::lock_guard lock(mutex_);
     SqliteTransaction transaction(connection_);
-    Statement update(connection_, "UPDATE team_members SET role = ? WHERE team_id = ? AND user_id = ?");
+    Statement update(statements_, "UPDATE team_members SET role = ? WHERE team_id = ? AND user_id = ?");
     update.bind(1, role).bind(2, teamID).bind(3, userID);
     if (!transaction.began() || !update.run() || sqlite3_changes(connection_) != 1) return false;
     // The check and the change are one transaction: two demotions at once cannot both
     // leave the team without an owner.
-    Statement owners(connection_, "SELECT COUNT(*) FROM team_members WHERE team_id = ? AND role = 'owner'");
+    Statement owners(statements_, "SELECT COUNT(*) FROM team_members WHERE team_id = ? AND role = 'owner'");
     owners.bind(1, teamID);
-    Statement touch(connection_, "UPDATE teams SET updated_at = ? WHERE id = ?");
+    Statement touch(statements_, "UPDATE teams SET updated_at = ? WHERE id = ?");
     touch.bind(1, now).bind(2, teamID);
     return owners.step() == SQLITE_ROW && owners.integer(0) > 0 && touch.run() && transaction.commit();
 }
@@ -465,12 +466,12 @@ bool WorkspaceDatabase::setTeamRole(const std::string& teamID, const std::string
 bool WorkspaceDatabase::removeTeamMember(const std::string& teamID, const std::string& userID, std::int64_t now) {
     std::lock_guard lock(mutex_);
     SqliteTransaction transaction(connection_);
-    Statement remove(connection_, "DELETE FROM team_members WHERE team_id = ? AND user_id = ?");
+    Statement remove(statements_, "DELETE FROM team_members WHERE team_id = ? AND user_id = ?");
     remove.bind(1, teamID).bind(2, userID);
     if (!transaction.began() || !remove.run() || sqlite3_changes(connection_) != 1) return false;
-    Statement owners(connection_, "SELECT COUNT(*) FROM team_members WHERE team_id = ? AND role = 'owner'");
+    Statement owners(statements_, "SELECT COUNT(*) FROM team_members WHERE team_id = ? AND role = 'owner'");
     owners.bind(1, teamID);
-    Statement touch(connection_, "UPDATE teams SET updated_at = ? WHERE id = ?");
+    Statement touch(statements_, "UPDATE teams SET updated_at = ? WHERE id = ?");
     touch.bind(1, now).bind(2, teamID);
     return owners.step() == SQLITE_ROW && owners.integer(0) > 0 && touch.run() && transaction.commit();
 }
@@ -479,21 +480,21 @@ bool WorkspaceDatabase::acceptTeamInvite(const std::string& inviteID, const Stor
     std::lock_guard lock(mutex_);
     SqliteTransaction transaction(connection_);
     if (!transaction.began()) return false;
-    Statement accept(connection_,
+    Statement accept(statements_,
                      "UPDATE invites SET status = 'accepted' WHERE kind = 'team' AND id = ? AND status = 'pending'");
     accept.bind(1, inviteID);
     if (!accept.run() || sqlite3_changes(connection_) != 1) return false;
-    Statement insert(connection_,
+    Statement insert(statements_,
                      "INSERT OR IGNORE INTO team_members (team_id, user_id, id, role, joined_at) VALUES (?, ?, ?, ?, ?)");
     insert.bind(1, member.workspaceID).bind(2, member.userID).bind(3, member.id).bind(4, member.role).bind(5, member.joinedAt);
-    Statement touch(connection_, "UPDATE teams SET updated_at = ? WHERE id = ?");
+    Statement touch(statements_, "UPDATE teams SET updated_at = ? WHERE id = ?");
     touch.bind(1, now).bind(2, member.workspaceID);
     return insert.run() && touch.run() && transaction.commit();
 }
 
 bool WorkspaceDatabase::createInvite(const std::string& kind, const StoredInvite& invite) {
     std::lock_guard lock(mutex_);
-    Statement insert(connection_,
+    Statement insert(statements_,
                      "INSERT INTO invites (kind, id, target_id, invited_email, inviter_user_id, status, expires_at, "
                      "created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     insert.bind(1, kind)
@@ -509,19 +510,19 @@ bool WorkspaceDatabase::createInvite(const std::string& kind, const StoredInvite
 
 std::optional<StoredInvite> WorkspaceDatabase::invite(const std::string& kind, const std::string& id) {
     std::lock_guard lock(mutex_);
-    return firstRow(connection_, std::string(inviteColumns) + "WHERE kind = ? AND id = ?", readInvite, kind, id);
+    return firstRow(statements_, std::string(inviteColumns) + "WHERE kind = ? AND id = ?", readInvite, kind, id);
 }
 
 std::vector<StoredInvite> WorkspaceDatabase::invitesOf(const std::string& kind, const std::string& targetID) {
     std::lock_guard lock(mutex_);
-    return allRows(connection_, std::string(inviteColumns) + "WHERE kind = ? AND target_id = ? ORDER BY created_at, id",
+    return allRows(statements_, std::string(inviteColumns) + "WHERE kind = ? AND target_id = ? ORDER BY created_at, id",
                    readInvite, kind, targetID);
 }
 
 std::vector<StoredInvite> WorkspaceDatabase::pendingInvitesFor(const std::string& kind, const std::string& email,
                                                                std::int64_t now) {
     std::lock_guard lock(mutex_);
-    return allRows(connection_,
+    return allRows(statements_,
                    std::string(inviteColumns) +
                        "WHERE kind = ? AND invited_email = ? AND status = 'pending' AND expires_at > ? "
                        "ORDER BY created_at, id",
@@ -533,12 +534,12 @@ bool WorkspaceDatabase::acceptWorkspaceInvite(const std::string& inviteID, const
     std::lock_guard lock(mutex_);
     SqliteTransaction transaction(connection_);
     if (!transaction.began()) return false;
-    Statement accept(connection_,
+    Statement accept(statements_,
                      "UPDATE invites SET status = 'accepted' WHERE kind = 'workspace' AND id = ? AND status = 'pending'");
     accept.bind(1, inviteID);
     if (!accept.run() || sqlite3_changes(connection_) != 1) return false;
     // Someone who already belongs keeps the membership they have.
-    Statement insert(connection_,
+    Statement insert(statements_,
                      "INSERT OR IGNORE INTO members (id, workspace_id, user_id, role, person_id, joined_at) "
                      "VALUES (?, ?, ?, ?, ?, ?)");
     insert.bind(1, member.id)
@@ -547,7 +548,7 @@ bool WorkspaceDatabase::acceptWorkspaceInvite(const std::string& inviteID, const
         .bind(4, member.role)
         .bind(5, member.personID)
         .bind(6, member.joinedAt);
-    Statement touch(connection_, "UPDATE workspaces SET updated_at = ? WHERE id = ?");
+    Statement touch(statements_, "UPDATE workspaces SET updated_at = ? WHERE id = ?");
     touch.bind(1, now).bind(2, member.workspaceID);
     return insert.run() && touch.run() && transaction.commit();
 }
@@ -558,22 +559,22 @@ std::vector<bool> WorkspaceDatabase::appendEventGroup(std::span<const EventWrite
     sqlite3* const connection = eventConnection_;
     SqliteTransaction transaction(connection);
     if (!transaction.began()) return stored;
-    const auto write = [connection](const EventWrite& one) {
+    const auto write = [this](const EventWrite& one) {
         std::vector<const RecordedCommand*> commands;
         if (one.command) commands.push_back(&*one.command);
         for (const auto& more : one.batchedCommands) commands.push_back(&more);
         for (const auto* command : commands) {
-            Statement record(connection, "INSERT INTO commands (project_id, command_id, digest) VALUES (?, ?, ?)");
+            Statement record(eventStatements_, "INSERT INTO commands (project_id, command_id, digest) VALUES (?, ?, ?)");
             record.bind(1, one.projectID).bind(2, command->commandID).bind(3, command->digest);
             if (!record.run()) return false;
         }
         std::int64_t sequence = one.firstSequence;
         for (const auto& envelope : one.envelopes) {
-            Statement insert(connection, "INSERT INTO events (project_id, sequence, envelope) VALUES (?, ?, ?)");
+            Statement insert(eventStatements_, "INSERT INTO events (project_id, sequence, envelope) VALUES (?, ?, ?)");
             insert.bind(1, one.projectID).bind(2, sequence++).bind(3, envelope);
             if (!insert.run()) return false;
         }
-        Statement touch(connection, "UPDATE projects SET updated_at = ? WHERE id = ?");
+        Statement touch(eventStatements_, "UPDATE projects SET updated_at = ? WHERE id = ?");
         touch.bind(1, one.now).bind(2, one.projectID);
         return touch.run();
     };
@@ -596,7 +597,7 @@ std::vector<bool> WorkspaceDatabase::appendEventGroup(std::span<const EventWrite
 
 std::optional<std::string> WorkspaceDatabase::commandDigest(const std::string& projectID, const std::string& commandID) {
     std::lock_guard lock(mutex_);
-    Statement select(connection_, "SELECT digest FROM commands WHERE project_id = ? AND command_id = ?");
+    Statement select(statements_, "SELECT digest FROM commands WHERE project_id = ? AND command_id = ?");
     select.bind(1, projectID).bind(2, commandID);
     if (select.step() != SQLITE_ROW) return std::nullopt;
     return select.text(0);
@@ -604,20 +605,20 @@ std::optional<std::string> WorkspaceDatabase::commandDigest(const std::string& p
 
 std::vector<std::string> WorkspaceDatabase::events(const std::string& projectID, std::int64_t afterSequence) {
     std::lock_guard lock(mutex_);
-    return allRows(connection_, "SELECT envelope FROM events WHERE project_id = ? AND sequence > ? ORDER BY sequence",
+    return allRows(statements_, "SELECT envelope FROM events WHERE project_id = ? AND sequence > ? ORDER BY sequence",
                    firstColumnText, projectID, afterSequence);
 }
 
 std::int64_t WorkspaceDatabase::latestSequence(const std::string& projectID) {
     std::lock_guard lock(mutex_);
-    Statement select(connection_, "SELECT COALESCE(MAX(sequence), 0) FROM events WHERE project_id = ?");
+    Statement select(statements_, "SELECT COALESCE(MAX(sequence), 0) FROM events WHERE project_id = ?");
     select.bind(1, projectID);
     return select.step() == SQLITE_ROW ? select.integer(0) : 0;
 }
 
 bool WorkspaceDatabase::createNotification(const Notification& notification) {
     std::lock_guard lock(mutex_);
-    Statement insert(connection_,
+    Statement insert(statements_,
                      "INSERT INTO notifications (id, user_id, workspace_id, project_id, actor_user_id, type, payload, "
                      "created_at, read_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     insert.bind(1, notification.id)
@@ -634,7 +635,7 @@ bool WorkspaceDatabase::createNotification(const Notification& notification) {
 
 std::vector<WorkspaceDatabase::Notification> WorkspaceDatabase::notificationsOf(const std::string& userID) {
     std::lock_guard lock(mutex_);
-    return allRows(connection_, std::string(notificationColumns) + "WHERE user_id = ? ORDER BY created_at DESC, id",
+    return allRows(statements_, std::string(notificationColumns) + "WHERE user_id = ? ORDER BY created_at DESC, id",
                    readNotification, userID);
 }
 
@@ -642,16 +643,16 @@ std::optional<WorkspaceDatabase::Notification> WorkspaceDatabase::markNotificati
                                                                                       const std::string& userID,
                                                                                       std::int64_t now) {
     std::lock_guard lock(mutex_);
-    Statement update(connection_,
+    Statement update(statements_,
                      "UPDATE notifications SET read_at = COALESCE(read_at, ?) WHERE id = ? AND user_id = ?");
     update.bind(1, now).bind(2, id).bind(3, userID);
     if (!update.run() || sqlite3_changes(connection_) != 1) return std::nullopt;
-    return firstRow(connection_, std::string(notificationColumns) + "WHERE id = ?", readNotification, id);
+    return firstRow(statements_, std::string(notificationColumns) + "WHERE id = ?", readNotification, id);
 }
 
 bool WorkspaceDatabase::createUpload(const Attachment& upload) {
     std::lock_guard lock(mutex_);
-    Statement insert(connection_,
+    Statement insert(statements_,
                      "INSERT INTO attachments (upload_id, workspace_id, project_id, work_item_id, attachment_id, "
                      "blob_id, object_key, filename, content_type, byte_size, created_by_user_id, created_at) "
                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
@@ -673,7 +674,7 @@ bool WorkspaceDatabase::createUpload(const Attachment& upload) {
 std::optional<WorkspaceDatabase::Attachment> WorkspaceDatabase::upload(const std::string& projectID,
                                                                        const std::string& uploadID) {
     std::lock_guard lock(mutex_);
-    return firstRow(connection_, std::string(attachmentColumns) + "WHERE project_id = ? AND upload_id = ?",
+    return firstRow(statements_, std::string(attachmentColumns) + "WHERE project_id = ? AND upload_id = ?",
                     readAttachment, projectID, uploadID);
 }
 
@@ -681,7 +682,7 @@ std::optional<WorkspaceDatabase::Attachment> WorkspaceDatabase::attachment(const
                                                                            const std::string& attachmentID) {
     std::lock_guard lock(mutex_);
     // The latest completed upload of the attachment is the one it stands for.
-    return firstRow(connection_,
+    return firstRow(statements_,
                     std::string(attachmentColumns) +
                         "WHERE project_id = ? AND attachment_id = ? AND completed = 1 "
                         "ORDER BY created_at DESC, rowid DESC LIMIT 1",
@@ -690,12 +691,12 @@ std::optional<WorkspaceDatabase::Attachment> WorkspaceDatabase::attachment(const
 
 std::optional<WorkspaceDatabase::Attachment> WorkspaceDatabase::attachmentByObjectKey(const std::string& objectKey) {
     std::lock_guard lock(mutex_);
-    return firstRow(connection_, std::string(attachmentColumns) + "WHERE object_key = ?", readAttachment, objectKey);
+    return firstRow(statements_, std::string(attachmentColumns) + "WHERE object_key = ?", readAttachment, objectKey);
 }
 
 bool WorkspaceDatabase::completeUpload(const std::string& uploadID) {
     std::lock_guard lock(mutex_);
-    Statement update(connection_, "UPDATE attachments SET completed = 1 WHERE upload_id = ?");
+    Statement update(statements_, "UPDATE attachments SET completed = 1 WHERE upload_id = ?");
     update.bind(1, uploadID);
     return update.run() && sqlite3_changes(connection_) == 1;
 }
@@ -703,7 +704,7 @@ bool WorkspaceDatabase::completeUpload(const std::string& uploadID) {
 bool WorkspaceDatabase::deleteAttachment(const std::string& projectID, const std::string& attachmentID,
                                          std::int64_t now) {
     std::lock_guard lock(mutex_);
-    Statement update(connection_,
+    Statement update(statements_,
                      "UPDATE attachments SET deleted_at = COALESCE(deleted_at, ?) WHERE project_id = ? AND "
                      "attachment_id = ?");
     update.bind(1, now).bind(2, projectID).bind(3, attachmentID);
@@ -714,7 +715,7 @@ std::optional<WorkspaceDatabase::ImportReceipt> WorkspaceDatabase::importReceipt
                                                                                  const std::string& clientImportID) {
     std::lock_guard lock(mutex_);
     return firstRow(
-        connection_, "SELECT digest, result FROM import_receipts WHERE user_id = ? AND client_import_id = ?",
+        statements_, "SELECT digest, result FROM import_receipts WHERE user_id = ? AND client_import_id = ?",
         [](const Statement& row) {
             return ImportReceipt{row.text(0), row.text(1)};
         },
@@ -730,7 +731,7 @@ bool WorkspaceDatabase::createImportedWorkspace(const StoredWorkspace& workspace
     if (!transaction.began() || !insertWorkspaceRows(workspace, owner, project, userID, std::nullopt, envelopes)) {
         return false;
     }
-    Statement insert(connection_,
+    Statement insert(statements_,
                      "INSERT INTO import_receipts (user_id, client_import_id, digest, result) VALUES (?, ?, ?, ?)");
     insert.bind(1, userID).bind(2, clientImportID).bind(3, receipt.digest).bind(4, receipt.result);
     return insert.run() && transaction.commit();
@@ -739,7 +740,7 @@ bool WorkspaceDatabase::createImportedWorkspace(const StoredWorkspace& workspace
 bool WorkspaceDatabase::putDocument(const std::string& kind, const std::string& id, const std::string& ownerID,
                                     const std::string& body) {
     std::lock_guard lock(mutex_);
-    Statement upsert(connection_,
+    Statement upsert(statements_,
                      "INSERT INTO documents (kind, id, owner_id, body) VALUES (?, ?, ?, ?) "
                      "ON CONFLICT (kind, id) DO UPDATE SET owner_id = excluded.owner_id, body = excluded.body");
     upsert.bind(1, kind).bind(2, id).bind(3, ownerID).bind(4, body);
@@ -751,7 +752,7 @@ bool WorkspaceDatabase::putDocuments(const std::vector<Document>& documents) {
     SqliteTransaction transaction(connection_);
     if (!transaction.began()) return false;
     for (const auto& document : documents) {
-        Statement upsert(connection_,
+        Statement upsert(statements_,
                          "INSERT INTO documents (kind, id, owner_id, body) VALUES (?, ?, ?, ?) "
                          "ON CONFLICT (kind, id) DO UPDATE SET owner_id = excluded.owner_id, body = excluded.body");
         upsert.bind(1, document.kind).bind(2, document.id).bind(3, document.ownerID).bind(4, document.body);
@@ -762,23 +763,23 @@ bool WorkspaceDatabase::putDocuments(const std::vector<Document>& documents) {
 
 std::optional<std::string> WorkspaceDatabase::document(const std::string& kind, const std::string& id) {
     std::lock_guard lock(mutex_);
-    return firstRow(connection_, "SELECT body FROM documents WHERE kind = ? AND id = ?", firstColumnText, kind, id);
+    return firstRow(statements_, "SELECT body FROM documents WHERE kind = ? AND id = ?", firstColumnText, kind, id);
 }
 
 std::vector<std::string> WorkspaceDatabase::documents(const std::string& kind) {
     std::lock_guard lock(mutex_);
-    return allRows(connection_, "SELECT body FROM documents WHERE kind = ? ORDER BY rowid", firstColumnText, kind);
+    return allRows(statements_, "SELECT body FROM documents WHERE kind = ? ORDER BY rowid", firstColumnText, kind);
 }
 
 std::vector<std::string> WorkspaceDatabase::documentsOwnedBy(const std::string& kind, const std::string& ownerID) {
     std::lock_guard lock(mutex_);
-    return allRows(connection_, "SELECT body FROM documents WHERE kind = ? AND owner_id = ? ORDER BY rowid",
+    return allRows(statements_, "SELECT body FROM documents WHERE kind = ? AND owner_id = ? ORDER BY rowid",
                    firstColumnText, kind, ownerID);
 }
 
 bool WorkspaceDatabase::deleteDocument(const std::string& kind, const std::string& id) {
     std::lock_guard lock(mutex_);
-    Statement remove(connection_, "DELETE FROM documents WHERE kind = ? AND id = ?");
+    Statement remove(statements_, "DELETE FROM documents WHERE kind = ? AND id = ?");
     remove.bind(1, kind).bind(2, id);
     return remove.run() && sqlite3_changes(connection_) == 1;
 }

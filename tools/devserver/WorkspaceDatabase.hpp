@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "devserver/SqliteStatementCache.hpp"
 #include "devserver/StoredInvite.hpp"
 #include "devserver/StoredMember.hpp"
 #include "devserver/StoredProject.hpp"
@@ -207,9 +208,11 @@ private:
 
     sqlite3* connection_;
     std::mutex mutex_;
+    SqliteStatementCache statements_{connection_};
     // Appends' writes only: their commits wait for the disk without holding `mutex_`.
     sqlite3* eventConnection_;
     std::mutex eventMutex_;
+    SqliteStatementCache eventStatements_{eventConnection_};
 };
 
 }  // namespace dovede::devserver

@@ -195,7 +195,8 @@ public:
                              found->id,
                              user.id,
                              granted->owns(),
-                             shared.roster(granted->workspace),
+                             // Only a collective board's rules count the roster.
+                             found->boardMode == "collective" ? shared.roster(granted->workspace) : SharedWorkspace{},
                              base.get<std::int64_t>(),
                              std::move(*command),
                              contract.is_string() ? std::optional(contract.get<std::string>()) : std::nullopt,

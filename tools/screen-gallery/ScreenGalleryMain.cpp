@@ -54,6 +54,10 @@
 #include "core/stores/QuitDeferral.hpp"
 #include "core/stores/SharedEditSession.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
+#include "core/stores/assumptions/AssumptionsStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
+#include "core/stores/headsup/HeadsUpStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/support/InMemoryUserDefaults.hpp"
 #include "core/support/InlineBackgroundExecutor.hpp"
@@ -61,6 +65,8 @@
 #include "core/support/Overloaded.hpp"
 #include "core/support/TaskAwaitables.hpp"
 #include "core/support/VirtualScheduler.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
 
 using namespace dovede;
 
@@ -249,7 +255,7 @@ bool save(const QDir& folder, const QString& name, QWidget& widget);
 // Something of each kind waiting on the viewer beside the sample's blocker: a teammate's
 // assumption that tags the viewer, and the viewer's own assumption, challenged by a teammate.
 void raiseAssumptions(WorkspaceStore& store) {
-    const auto viewer = store.viewerPersonID();
+    const auto viewer = store.access().viewerPersonID();
     std::optional<PersonID> teammate;
     for (const auto& [id, person] : store.snapshot().people) {
         if (id != viewer && (!teammate || id.rawValue < teammate->rawValue)) teammate = id;
@@ -261,7 +267,7 @@ void raiseAssumptions(WorkspaceStore& store) {
     store.dispatch(WorkspaceCommand{WorkspaceCommand::CreateAssumption{
         store.nextCommandID(), "The retailer keeps the launch window on the 12th",
         "Campaign timing is built around it.", teammate, linked, std::nullopt, {*viewer}, std::nullopt}});
-    store.createAssumption("Legal signs off on the new packaging claims", "", {linked.front()}, std::nullopt,
+    store.assumptions().createAssumption("Legal signs off on the new packaging claims", "", {linked.front()}, std::nullopt,
                            {*teammate}, std::nullopt);
     for (const auto& [id, assumption] : store.snapshot().assumptions) {
         if (assumption.createdBy == viewer) {
@@ -274,10 +280,10 @@ void raiseAssumptions(WorkspaceStore& store) {
 
 bool saveHeadsUp(const QDir& folder, WorkspaceSnapshot snapshot, const QString& prefix) {
     Screen screen(std::move(snapshot));
-    if (!screen.store().snapshot().workItems.empty() && screen.store().viewerPersonID()) {
+    if (!screen.store().snapshot().workItems.empty() && screen.store().access().viewerPersonID()) {
         raiseAssumptions(screen.store());
     }
-    screen.store().setSelectedNavigation(NavigationSection::headsUp);
+    screen.store().selection().setSelectedNavigation(NavigationSection::headsUp);
     screen.rest();
     auto* view = screen.window().findChild<app::HeadsUpView*>();
     if (view == nullptr) return false;
@@ -295,14 +301,14 @@ bool saveHeadsUp(const QDir& folder, WorkspaceSnapshot snapshot, const QString& 
         }
     }
     // Decide what waits, so the other tab has rows to show.
-    for (const auto& item : screen.store().headsUpItems()) {
+    for (const auto& item : screen.store().headsUp().headsUpItems()) {
         std::visit(Overloaded{
                        [&](const HeadsUpItem::Ref::Assumption& ref) {
-                           screen.store().confirmAssumption(ref.id, "The buyer confirmed the date by mail.");
+                           screen.store().assumptions().confirmAssumption(ref.id, "The buyer confirmed the date by mail.");
                        },
-                       [&](const HeadsUpItem::Ref::Blocker& ref) { screen.store().clearBlocker(ref.id); },
+                       [&](const HeadsUpItem::Ref::Blocker& ref) { screen.store().editing().clearBlocker(ref.id); },
                        [&](const HeadsUpItem::Ref::ChallengeResponse& ref) {
-                           screen.store().resolveAssumption(ref.id, AssumptionResolutionOutcome::stopped, "");
+                           screen.store().assumptions().resolveAssumption(ref.id, AssumptionResolutionOutcome::stopped, "");
                        },
                    },
                    item.ref().value);
@@ -395,7 +401,7 @@ int main(int argc, char** argv) {
     {
         Screen sample(SampleWorkspaceFactory::makeSnapshot(pictureTime));
         written = save(folder, "main-window-sample", sample.window()) && written;
-        sample.store().setDisplayMode(WorkspaceDisplayMode::focusLists);
+        sample.store().selection().setDisplayMode(WorkspaceDisplayMode::focusLists);
         sample.rest();
         written = save(folder, "main-window-focus-lists", sample.window()) && written;
     }
@@ -403,22 +409,22 @@ int main(int argc, char** argv) {
         // The task inspector beside the board, in each of its modes, and its sheet.
         Screen sample(SampleWorkspaceFactory::makeSnapshot(pictureTime));
         auto* inspector = sample.window().findChild<app::MainWorkspaceView*>()->inspector();
-        sample.store().selectItem(std::nullopt);
+        sample.store().selection().selectItem(std::nullopt);
         sample.settle();
         written = save(folder, "inspector-empty", sample.window()) && written;
         const WorkItemID shown("work.pricing-research");
-        sample.store().selectItem(shown);
+        sample.store().selection().selectItem(shown);
         sample.settle();
         sample.settle();
         written = save(folder, "inspector-edit", sample.window()) && written;
-        sample.store().openTaskCreator(WorkLane::inProgress);
+        sample.store().selection().openTaskCreator(WorkLane::inProgress);
         sample.settle();
         auto* createForm = inspector->column()->content()->form();
         createForm->titleField()->setText("Draft the launch brief");
         Q_EMIT createForm->titleEdited(createForm->titleField()->text());
         sample.settle();
         written = save(folder, "inspector-create", sample.window()) && written;
-        sample.store().selectItem(shown);
+        sample.store().selection().selectItem(shown);
         sample.settle();
         // The composer's title kept focus; letting it go later would redraw the editor.
         if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
@@ -439,7 +445,7 @@ int main(int argc, char** argv) {
                           "Expand selected task");
         QApplication::processEvents();
         written = save(folder, "inspector-context-only", sample.window()) && written;
-        sample.store().openTaskExpanded(shown);
+        sample.store().selection().openTaskExpanded(shown);
         sample.settle();
         written = save(folder, "inspector-expanded-sheet", *inspector->sheet()) && written;
         inspector->sheet()->reject();
@@ -616,11 +622,11 @@ int main(int argc, char** argv) {
             written = false;
         } else {
             // Done holds the work in progress too, so that the clear is caught half-way.
-            for (const auto& column : sample.store().boardColumns()) {
+            for (const auto& column : sample.store().board().boardColumns()) {
                 if (column.id != WorkLane::inProgress) continue;
-                for (const auto& item : column.items()) sample.store().moveItem(item.id, WorkLane::done);
+                for (const auto& item : column.items()) sample.store().editing().moveItem(item.id, WorkLane::done);
             }
-            sample.store().cancelPendingUnblock();
+            sample.store().selection().cancelPendingUnblock();
             sample.settle();
             header->clearButton()->click();
             sample.advance(0.3);

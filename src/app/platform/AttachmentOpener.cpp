@@ -9,6 +9,7 @@
 #include "core/projections/AttachmentRowPresentation.hpp"
 #include "core/stores/AttachmentBlobStoring.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/attachments/AttachmentsStore.hpp"
 
 namespace dovede::app::AttachmentOpener {
 
@@ -24,7 +25,7 @@ Opener& opener() {
 void setOpener(Opener replacement) { opener() = std::move(replacement); }
 
 std::optional<std::filesystem::path> localFile(WorkspaceStore& store, const TaskAttachment& attachment) {
-    const auto blobs = store.attachmentBlobStore();
+    const auto blobs = store.attachments().attachmentBlobStore();
     if (!blobs) return std::nullopt;
     auto path = blobs->url(attachment.blobID, attachment.filename);
     if (!path) {

@@ -31,6 +31,7 @@
 #include "core/stores/agents/AgentsStore.hpp"
 #include "core/stores/WorkspaceViewFields.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
 
 namespace dovede::app {
 
@@ -237,9 +238,9 @@ void MainWindow::refresh() {
     WorkspaceStore& store = services_.store;
     MenuModelInputs inputs;
     inputs.signedIn = signedIn();
-    inputs.selectedNavigation = store.selectedNavigation();
-    inputs.taskSurfaceKind = store.taskSurfaceKind();
-    inputs.isCreatingTask = store.isCreatingTask();
+    inputs.selectedNavigation = store.selection().selectedNavigation();
+    inputs.taskSurfaceKind = store.selection().taskSurfaceKind();
+    inputs.isCreatingTask = store.selection().isCreatingTask();
     inputs.canUndoLastDelete = store.deletion().canUndoLastDelete();
     inputs.agentDoneWindow = store.agents().agentDoneWindow();
     inputs.availableUpdateVersion = services_.updates.availableVersion();
@@ -295,13 +296,13 @@ void MainWindow::chooseProject(const ProjectID& projectID) {
 void MainWindow::perform(MenuCommand command) {
     WorkspaceStore& store = services_.store;
     switch (command) {
-        case MenuCommand::showTasks: store.setSelectedNavigation(NavigationSection::work); break;
-        case MenuCommand::showHeadsUp: store.setSelectedNavigation(NavigationSection::headsUp); break;
-        case MenuCommand::showMomentum: store.setSelectedNavigation(NavigationSection::momentum); break;
-        case MenuCommand::showSettings: store.setSelectedNavigation(NavigationSection::settings); break;
+        case MenuCommand::showTasks: store.selection().setSelectedNavigation(NavigationSection::work); break;
+        case MenuCommand::showHeadsUp: store.selection().setSelectedNavigation(NavigationSection::headsUp); break;
+        case MenuCommand::showMomentum: store.selection().setSelectedNavigation(NavigationSection::momentum); break;
+        case MenuCommand::showSettings: store.selection().setSelectedNavigation(NavigationSection::settings); break;
         case MenuCommand::switchTaskSurface:
             // The surface is read again now: the menu's title may be older.
-            ShellActions::showTaskSurface(store, store.taskSurfaceKind() == TaskSurfaceKind::tasks
+            ShellActions::showTaskSurface(store, store.selection().taskSurfaceKind() == TaskSurfaceKind::tasks
                                                      ? TaskSurfaceKind::agents
                                                      : TaskSurfaceKind::tasks);
             break;
@@ -309,7 +310,7 @@ void MainWindow::perform(MenuCommand command) {
         case MenuCommand::doneShowsTwoDays: store.agents().setAgentDoneWindow(AgentDoneWindow::twoDays); break;
         case MenuCommand::doneShowsWeek: store.agents().setAgentDoneWindow(AgentDoneWindow::week); break;
         case MenuCommand::undoDelete: store.deletion().undoLastDelete(); break;
-        case MenuCommand::newTask: store.openTaskCreator(WorkLane::backlog); break;
+        case MenuCommand::newTask: store.selection().openTaskCreator(WorkLane::backlog); break;
         case MenuCommand::showBoard: ShellActions::showDisplayMode(store, WorkspaceDisplayMode::board); break;
         case MenuCommand::showFocusList: ShellActions::showDisplayMode(store, WorkspaceDisplayMode::focusLists); break;
         case MenuCommand::switchProject: showingProjectSwitcher_ = true; break;

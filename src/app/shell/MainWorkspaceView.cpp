@@ -14,6 +14,8 @@
 #include "core/projections/ShellPickerPresentation.hpp"
 #include "core/projections/WorkspaceHeaderPresentation.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
 
 namespace dovede::app {
 
@@ -58,7 +60,7 @@ MainWorkspaceView::MainWorkspaceView(WorkspaceStore& store, QWidget* parent)
     }
     connect(freshnessChip_, &SyncFreshnessChip::clicked, this, &MainWorkspaceView::openSyncStatus);
 
-    connect(header_, &WorkspaceHeader::captureRequested, this, [this] { store_.openTaskCreator(WorkLane::backlog); });
+    connect(header_, &WorkspaceHeader::captureRequested, this, [this] { store_.selection().openTaskCreator(WorkLane::backlog); });
     connect(surfacePicker_, &SegmentedPicker::segmentClicked, this, [this](int index) {
         ShellActions::showTaskSurface(store_, index == 0 ? TaskSurfaceKind::tasks : TaskSurfaceKind::agents);
     });
@@ -69,10 +71,10 @@ void MainWorkspaceView::refresh() {
     header_->refresh();
     freshnessChip_->refresh();
     if (syncStatusSheet_) syncStatusSheet_->refresh();
-    const auto content = WorkspaceHeaderPresentation::content(store_.selectedNavigation(), store_.taskSurfaceKind());
+    const auto content = WorkspaceHeaderPresentation::content(store_.selection().selectedNavigation(), store_.selection().taskSurfaceKind());
     std::vector<SegmentedPicker::Segment> segments;
     for (const auto& segment :
-         ShellPickerPresentation::taskSurfaceSegments(store_.taskSurfaceKind(), store_.isCreatingTask())) {
+         ShellPickerPresentation::taskSurfaceSegments(store_.selection().taskSurfaceKind(), store_.selection().isCreatingTask())) {
         segments.push_back({QString::fromStdString(segment.label), segment.selected, segment.enabled,
                             QString::fromStdString(segment.helpText)});
     }
@@ -104,7 +106,7 @@ void MainWorkspaceView::setReduceMotion(bool reduceMotion) {
 UnblockingConfirmationAlert* MainWorkspaceView::unblockingConfirmation() const { return alert_; }
 
 void MainWorkspaceView::showUnblockingConfirmation() {
-    const auto& pending = store_.pendingUnblockingConfirmation();
+    const auto& pending = store_.selection().pendingUnblockingConfirmation();
     if (pending && alert_ && alertItemID_ == pending->itemID) return;
     if (alert_) {
         // Answered elsewhere, or replaced by a question about another task.
@@ -115,7 +117,7 @@ void MainWorkspaceView::showUnblockingConfirmation() {
         alertItemID_.reset();
     }
     if (!pending) return;
-    const auto owners = store_.blockerOwnerNames();
+    const auto owners = store_.access().blockerOwnerNames();
     const auto owner = owners.find(pending->blockedItemID);
     const auto wording = UnblockingConfirmationPresentation::make(
         pending->taskTitle, pending->blockedTitle,
@@ -123,8 +125,8 @@ void MainWorkspaceView::showUnblockingConfirmation() {
     alert_ = new UnblockingConfirmationAlert(wording, this);
     alertItemID_ = pending->itemID;
     alert_->setAttribute(Qt::WA_DeleteOnClose);
-    connect(alert_, &UnblockingConfirmationAlert::confirmed, this, [this] { store_.confirmPendingUnblock(); });
-    connect(alert_, &UnblockingConfirmationAlert::declined, this, [this] { store_.cancelPendingUnblock(); });
+    connect(alert_, &UnblockingConfirmationAlert::confirmed, this, [this] { store_.selection().confirmPendingUnblock(); });
+    connect(alert_, &UnblockingConfirmationAlert::declined, this, [this] { store_.selection().cancelPendingUnblock(); });
     alert_->open();
 }
 
@@ -149,7 +151,7 @@ void MainWorkspaceView::openSyncStatus() {
 void MainWorkspaceView::rebuildBody() {
     // Each section's screen is built afresh when the section is shown, so its own view
     // state starts over; the store's state stays.
-    const ScreenPlace place{store_.selectedNavigation(), store_.taskSurfaceKind(), store_.displayMode()};
+    const ScreenPlace place{store_.selection().selectedNavigation(), store_.selection().taskSurfaceKind(), store_.selection().displayMode()};
     if (place == bodyPlace_ && body_ != nullptr) {
         return;
     }

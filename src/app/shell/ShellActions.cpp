@@ -2,6 +2,7 @@
 
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
 
 namespace dovede::app::ShellActions {
 
@@ -9,8 +10,8 @@ void showTaskSurface(WorkspaceStore& store, TaskSurfaceKind kind) { store.agents
 
 void showDisplayMode(WorkspaceStore& store, WorkspaceDisplayMode mode) {
     showTaskSurface(store, TaskSurfaceKind::tasks);
-    store.setSelectedNavigation(NavigationSection::work);
-    store.setDisplayMode(mode);
+    store.selection().setSelectedNavigation(NavigationSection::work);
+    store.selection().setDisplayMode(mode);
 }
 
 }  // namespace dovede::app::ShellActions

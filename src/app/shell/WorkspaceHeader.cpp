@@ -11,6 +11,7 @@
 #include "core/projections/ShellPickerPresentation.hpp"
 #include "core/projections/WorkspaceHeaderPresentation.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
 
 namespace dovede::app {
 
@@ -66,9 +67,9 @@ WorkspaceHeader::WorkspaceHeader(WorkspaceStore& store, QWidget* parent)
     displayModePicker_->setAccessibleName("Display mode");
     row->addWidget(displayModePicker_, 0, Qt::AlignTop);
     connect(displayModePicker_, &SegmentedPicker::segmentClicked, this, [this](int index) {
-        const auto segments = ShellPickerPresentation::displayModeSegments(store_.displayMode());
+        const auto segments = ShellPickerPresentation::displayModeSegments(store_.selection().displayMode());
         // The store notifies only when the mode really changes.
-        store_.setDisplayMode(segments.at(static_cast<std::size_t>(index)).value);
+        store_.selection().setDisplayMode(segments.at(static_cast<std::size_t>(index)).value);
     });
 
     newTaskButton_->setObjectName("newTaskButton");
@@ -89,12 +90,12 @@ WorkspaceHeader::WorkspaceHeader(WorkspaceStore& store, QWidget* parent)
 }
 
 void WorkspaceHeader::refresh() {
-    const auto content = WorkspaceHeaderPresentation::content(store_.selectedNavigation(), store_.taskSurfaceKind());
+    const auto content = WorkspaceHeaderPresentation::content(store_.selection().selectedNavigation(), store_.selection().taskSurfaceKind());
     tile_->setPixmap(Symbols::tinted(content.symbolName, 20, Theme::inkMeta(), devicePixelRatioF()));
     title_->setText(qs(content.title));
     description_->setText(qs(content.description));
     std::vector<SegmentedPicker::Segment> segments;
-    for (const auto& segment : ShellPickerPresentation::displayModeSegments(store_.displayMode())) {
+    for (const auto& segment : ShellPickerPresentation::displayModeSegments(store_.selection().displayMode())) {
         segments.push_back({qs(segment.label), segment.selected, segment.enabled, qs(segment.helpText)});
     }
     displayModePicker_->setSegments(segments, "displayModeSegment");

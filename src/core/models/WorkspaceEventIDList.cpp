@@ -8,10 +8,13 @@ namespace dovede {
 
 WorkspaceEventIDList::WorkspaceEventIDList(std::vector<WorkspaceEventID> ids) : rows_(ids.size()) {
     std::iota(rows_.begin(), rows_.end(), Row{0});
-    table_ = std::make_shared<const Table>(std::move(ids));
+    table_ = std::make_shared<const WorkspaceEventIDTable>(std::make_shared<const Table>(std::move(ids)));
 }
 
 WorkspaceEventIDList::WorkspaceEventIDList(std::shared_ptr<const Table> table, std::vector<Row> rows)
+    : table_(std::make_shared<const WorkspaceEventIDTable>(std::move(table))), rows_(std::move(rows)) {}
+
+WorkspaceEventIDList::WorkspaceEventIDList(std::shared_ptr<const WorkspaceEventIDTable> table, std::vector<Row> rows)
     : table_(std::move(table)), rows_(std::move(rows)) {}
 
 bool operator==(const WorkspaceEventIDList& lhs, const WorkspaceEventIDList& rhs) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/models/WorkspaceEventID.hpp"
+#include "core/models/WorkspaceEventIDTable.hpp"
 #include "core/support/Hashing.hpp"
 
 namespace dovede {
@@ -21,7 +22,7 @@ namespace dovede {
 class WorkspaceEventIDList {
 public:
     using Table = std::vector<WorkspaceEventID>;
-    using Row = std::uint32_t;
+    using Row = WorkspaceEventIDTable::Row;
 
     class const_iterator {
     public:
@@ -32,7 +33,7 @@ public:
         using reference = const WorkspaceEventID&;
 
         const_iterator() = default;
-        const_iterator(const Table* table, const Row* row) : table_(table), row_(row) {}
+        const_iterator(const WorkspaceEventIDTable* table, const Row* row) : table_(table), row_(row) {}
 
         reference operator*() const { return (*table_)[*row_]; }
         pointer operator->() const { return &**this; }
@@ -53,7 +54,7 @@ public:
         friend auto operator<=>(const const_iterator& lhs, const const_iterator& rhs) { return lhs.row_ <=> rhs.row_; }
 
     private:
-        const Table* table_ = nullptr;
+        const WorkspaceEventIDTable* table_ = nullptr;
         const Row* row_ = nullptr;
     };
     using iterator = const_iterator;
@@ -68,6 +69,9 @@ public:
     // The identifiers at `rows` of a table shared with other lists. The table may grow
     // after this list is made (rows are only appended), never change what a row holds.
     WorkspaceEventIDList(std::shared_ptr<const Table> table, std::vector<Row> rows);
+    // The identifiers at `rows` of a chunked table, such as the one a snapshot keeps of
+    // its history.
+    WorkspaceEventIDList(std::shared_ptr<const WorkspaceEventIDTable> table, std::vector<Row> rows);
 
     std::size_t size() const { return rows_.size(); }
     bool empty() const { return rows_.empty(); }
@@ -82,7 +86,7 @@ public:
     std::size_t hashValue() const;
 
 private:
-    std::shared_ptr<const Table> table_;
+    std::shared_ptr<const WorkspaceEventIDTable> table_;
     std::vector<Row> rows_;
 };
 

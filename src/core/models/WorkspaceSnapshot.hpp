@@ -13,6 +13,7 @@
 #include "core/models/MeetingID.hpp"
 #include "core/models/Person.hpp"
 #include "core/models/PersonID.hpp"
+#include "core/models/TaskHistoryIndex.hpp"
 #include "core/models/TaskAttachment.hpp"
 #include "core/models/WorkItem.hpp"
 #include "core/models/WorkItemID.hpp"
@@ -48,6 +49,9 @@ struct WorkspaceSnapshot {
     // The latest activity of each assumption in `eventHistory`, kept by reduction for the
     // agents board. Derived, like `commandIndex`.
     AssumptionActivityIndex assumptionActivity;
+    // Where each task and assumption is named in `eventHistory`, and its identifiers,
+    // kept by reduction for the board. Derived, like `commandIndex`.
+    TaskHistoryIndex taskHistory;
 
     // Defined where the event type is complete (WorkspaceSnapshot.cpp).
     WorkspaceSnapshot();

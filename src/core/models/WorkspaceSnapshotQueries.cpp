@@ -4,6 +4,7 @@
 #include <utility>
 #include <variant>
 
+#include "core/models/BoardOrderKey.hpp"
 #include "core/models/IdentifierTextOrder.hpp"
 #include "core/models/WorkspaceEvent.hpp"
 
@@ -82,12 +83,7 @@ bool isBlockedOnBoard(const WorkspaceSnapshot& snapshot, const WorkItem& item,
 }
 
 bool boardOrderPrecedes(const WorkItem& lhs, bool lhsBlockedOnBoard, const WorkItem& rhs, bool rhsBlockedOnBoard) {
-    const WorkLane lhsLane = lane(lhs);
-    const WorkLane rhsLane = lane(rhs);
-    if (lhsLane != rhsLane) return static_cast<int>(lhsLane) < static_cast<int>(rhsLane);
-    if (lhsBlockedOnBoard != rhsBlockedOnBoard) return !lhsBlockedOnBoard;
-    if (lhs.updatedAt != rhs.updatedAt) return lhs.updatedAt > rhs.updatedAt;
-    return identifier_text_order::less(lhs.id.rawValue, rhs.id.rawValue);
+    return boardOrderPrecedes(BoardOrderKey::of(lhs, lhsBlockedOnBoard), BoardOrderKey::of(rhs, rhsBlockedOnBoard));
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/models/BoardOrderKey.hpp"
 #include "core/models/WorkspaceSnapshotQueries.hpp"
 #include "core/projections/ProjectionFactory.hpp"
 
@@ -10,20 +11,24 @@ namespace {
 
 struct BoardEntry {
     const WorkItem* item;
-    bool blockedOnBoard;
+    const Blocker* blocker;
+    BoardOrderKey key;
 };
 
-// Every task of the snapshot in board order, each with whether it is blocked on the
-// board; the assumption-blocked set is computed once for all of them.
+// Every task of the snapshot in board order, each with its blocker and whether it is
+// blocked on the board; the assumption-blocked set is computed once for all of them.
 std::vector<BoardEntry> tasksInBoardOrder(const WorkspaceSnapshot& snapshot) {
     const auto assumptionBlocked = assumptionBlockedItemIDs(snapshot);
     std::vector<BoardEntry> entries;
     entries.reserve(snapshot.workItems.size());
     for (const auto& [id, item] : snapshot.workItems) {
-        entries.push_back(BoardEntry{&item, isBlockedOnBoard(snapshot, item, &assumptionBlocked)});
+        const Blocker* found = blocker(snapshot, id);
+        const bool blockedOnBoard = found != nullptr || (!assumptionBlocked.empty() && assumptionBlocked.contains(id));
+        entries.push_back(BoardEntry{&item, found, BoardOrderKey::of(item, blockedOnBoard)});
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const BoardEntry& lhs, const BoardEntry& rhs) {
-        return boardOrderPrecedes(*lhs.item, lhs.blockedOnBoard, *rhs.item, rhs.blockedOnBoard);
+    // Identifiers are unique, so the order is total and a plain sort gives the one order.
+    std::sort(entries.begin(), entries.end(), [](const BoardEntry& lhs, const BoardEntry& rhs) {
+        return boardOrderPrecedes(lhs.key, rhs.key);
     });
     return entries;
 }
@@ -44,14 +49,23 @@ std::vector<BoardColumnProjection> boardColumns(const TaskEventIndex& index, Ins
     for (const WorkLane columnLane : allCases<WorkLane>()) {
         columns.push_back(BoardColumnProjection{columnLane, std::string(title(columnLane)), {}, {}});
     }
+    // Room for every card first, so that no card is moved as its column grows.
+    for (auto& column : columns) {
+        const auto counted = [&](bool blocked) {
+            return static_cast<std::size_t>(std::count_if(entries.begin(), entries.end(), [&](const BoardEntry& entry) {
+                return entry.key.lane == column.id && entry.key.blockedOnBoard == blocked;
+            }));
+        };
+        column.activeItems.reserve(counted(false));
+        column.blockedItems.reserve(counted(true));
+    }
     // One pass over the ordered tasks: each card goes to its lane's column, in order.
     for (const auto& entry : entries) {
-        const WorkLane taskLane = lane(*entry.item);
         auto column = std::find_if(columns.begin(), columns.end(),
-                                   [taskLane](const BoardColumnProjection& candidate) { return candidate.id == taskLane; });
+                                   [&entry](const BoardColumnProjection& candidate) { return candidate.id == entry.key.lane; });
         if (column == columns.end()) continue;
-        auto& cards = entry.blockedOnBoard ? column->blockedItems : column->activeItems;
-        cards.push_back(cardProjection(*entry.item, index, now, collective));
+        auto& cards = entry.key.blockedOnBoard ? column->blockedItems : column->activeItems;
+        cards.push_back(cardProjection(*entry.item, entry.blocker, index, now, collective));
     }
     return columns;
 }
@@ -70,7 +84,7 @@ std::vector<FocusListGroupProjection> focusGroups(const WorkspaceSnapshot& snaps
         if (excluding.contains(entry.item->id)) continue;
         const WorkStatus status = entry.item->status;
         const bool moving = status == WorkStatus::inMotion || status == WorkStatus::recentlyUnblocked;
-        if (moving && !entry.blockedOnBoard) kept.push_back(entry.item);
+        if (moving && !entry.key.blockedOnBoard) kept.push_back(entry.item);
     }
     if (kept.empty()) return {};
 

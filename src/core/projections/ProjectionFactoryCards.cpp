@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <span>
 #include <string_view>
 #include <type_traits>
 #include <variant>
@@ -20,9 +21,35 @@ std::optional<std::string> trimmedNonEmptyForProjection(std::string_view value) 
     return trimmed;
 }
 
+bool isASCII(std::string_view value) {
+    return std::all_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 bool equalIgnoringCase(std::string_view lhs, std::string_view rhs) {
+    // Folding ASCII text only lowers its letters, so the common case needs no Unicode
+    // tables; anything else may fold across scripts and takes the full folding.
+    if (isASCII(lhs) && isASCII(rhs)) {
+        return std::equal(lhs.begin(), lhs.end(), rhs.begin(), rhs.end(),
+                          [](char l, char r) { return asciiLower(l) == asciiLower(r); });
+    }
     return text::caseFolded(lhs) == text::caseFolded(rhs);
 }
+
+// The assumptions behind a span of pointers, visited as references without copying the
+// span.
+struct IndirectRange {
+    std::span<const Assumption* const> pointers;
+    struct iterator {
+        const Assumption* const* at;
+        const Assumption& operator*() const { return **at; }
+        iterator& operator++() { ++at; return *this; }
+        bool operator==(const iterator&) const = default;
+    };
+    iterator begin() const { return {pointers.data()}; }
+    iterator end() const { return {pointers.data() + pointers.size()}; }
+};
 
 std::string_view blockerIcon(BlockerKind kind) {
     switch (kind) {
@@ -95,6 +122,8 @@ std::optional<CardSignal> blockerSignal(const WorkItem& item, const Blocker* blo
 }
 
 std::optional<CardSignal> unblockingSignal(const WorkItem& item, const WorkspaceSnapshot& snapshot) {
+    // Most projects have no such links; an empty map is not worth hashing the identifier.
+    if (snapshot.unblockingLinks.empty()) return std::nullopt;
     const auto link = snapshot.unblockingLinks.find(item.id);
     if (link == snapshot.unblockingLinks.end()) return std::nullopt;
     const WorkItemID& target = link->second;
@@ -153,10 +182,9 @@ std::optional<CardSignal> assumptionSignal(const Assumptions& linking) {
 // Everything of the card but the task's events and the assumptions linking it, which the
 // two entry points find in their own way.
 template <typename Assumptions>
-WorkItemCardProjection buildCard(const WorkItem& item, const WorkspaceSnapshot& snapshot, Instant now,
-                                 const CollectiveBoardContext* collective, const Assumptions& linking,
+WorkItemCardProjection buildCard(const WorkItem& item, const Blocker* currentBlocker, const WorkspaceSnapshot& snapshot,
+                                 Instant now, const CollectiveBoardContext* collective, const Assumptions& linking,
                                  WorkspaceEventIDList relatedEvents) {
-    const Blocker* currentBlocker = blocker(snapshot, item.id);
     std::vector<std::string> names;
     for (const auto& personID : item.affectedPersonIDs) {
         if (const auto person = snapshot.people.find(personID); person != snapshot.people.end()) {
@@ -289,14 +317,18 @@ WorkItemCardProjection cardProjection(const WorkItem& item, const WorkspaceSnaps
     for (const auto& [id, assumption] : snapshot.assumptions) {
         if (linksItem(assumption.linkedWorkItemIDs, item.id)) linking.emplace_back(assumption);
     }
-    return buildCard(item, snapshot, now, collective, linking, std::move(related));
+    return buildCard(item, blocker(snapshot, item.id), snapshot, now, collective, linking, std::move(related));
 }
 
 WorkItemCardProjection cardProjection(const WorkItem& item, const TaskEventIndex& index, Instant now,
                                       const CollectiveBoardContext* collective) {
-    std::vector<std::reference_wrapper<const Assumption>> linking;
-    for (const Assumption* assumption : index.assumptionsLinking(item.id)) linking.emplace_back(*assumption);
-    return buildCard(item, index.snapshot(), now, collective, linking, index.relatedEventIDs(item.id));
+    return cardProjection(item, blocker(index.snapshot(), item.id), index, now, collective);
+}
+
+WorkItemCardProjection cardProjection(const WorkItem& item, const Blocker* currentBlocker, const TaskEventIndex& index,
+                                      Instant now, const CollectiveBoardContext* collective) {
+    return buildCard(item, currentBlocker, index.snapshot(), now, collective,
+                     IndirectRange{index.assumptionsLinking(item.id)}, index.relatedEventIDs(item.id));
 }
 
 }  // namespace dovede::ProjectionFactory

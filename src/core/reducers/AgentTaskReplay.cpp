@@ -183,6 +183,7 @@ std::expected<WorkspaceSnapshot, AgentReplayFailure> replayedHistory(std::vector
     }
     state->eventHistory = std::move(events);
     state->assumptionActivity.rebuild(state->eventHistory);
+    state->taskHistory.rebuild(state->eventHistory);
     return state;
 }
 

@@ -143,6 +143,7 @@ void reduce(WorkspaceSnapshot& snapshot, const WorkspaceEvent& event) {
     detail::applyEvent(snapshot, event);
     snapshot.commandIndex.recordAppending(snapshot.eventHistory, event.commandID());
     snapshot.assumptionActivity.recordAppending(snapshot.eventHistory, event);
+    snapshot.taskHistory.recordAppending(snapshot.eventHistory, event);
     snapshot.eventHistory.push_back(event);
 }
 

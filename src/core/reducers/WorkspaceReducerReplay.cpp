@@ -72,6 +72,7 @@ AgentTaskValidation Replayer::apply(const WorkspaceEvent& event) {
     if (!recordsHistory_) return folded;
     snapshot_.commandIndex.recordAppending(snapshot_.eventHistory, event.commandID());
     snapshot_.assumptionActivity.recordAppending(snapshot_.eventHistory, event);
+    snapshot_.taskHistory.recordAppending(snapshot_.eventHistory, event);
     snapshot_.eventHistory.push_back(event);
     return folded;
 }
@@ -81,6 +82,7 @@ AgentTaskValidation Replayer::apply(WorkspaceEvent&& event) {
     if (!recordsHistory_) return folded;
     snapshot_.commandIndex.recordAppending(snapshot_.eventHistory, event.commandID());
     snapshot_.assumptionActivity.recordAppending(snapshot_.eventHistory, event);
+    snapshot_.taskHistory.recordAppending(snapshot_.eventHistory, event);
     snapshot_.eventHistory.push_back(std::move(event));
     return folded;
 }

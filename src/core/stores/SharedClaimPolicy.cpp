@@ -1,6 +1,7 @@
 #include "core/stores/SharedClaimPolicy.hpp"
 
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
 
 namespace dovede::SharedClaimPolicy {
 
@@ -14,7 +15,7 @@ std::optional<std::string> takeRefusal(const WorkspaceStore& store, const WorkIt
     const auto& items = store.snapshot().workItems;
     const auto item = items.find(itemID);
     if (item == items.end() || item->second.status == WorkStatus::complete) return std::string(activeTaskOnlyMessage);
-    return store.claimRefusal(itemID);
+    return store.access().claimRefusal(itemID);
 }
 
 std::optional<std::string> releaseRefusal(const WorkspaceStore& store, const WorkItemID& itemID) {

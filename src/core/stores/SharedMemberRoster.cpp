@@ -1,6 +1,7 @@
 #include "core/stores/SharedMemberRoster.hpp"
 
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
 #include "core/support/Text.hpp"
 
 namespace dovede {
@@ -28,7 +29,7 @@ void SharedMemberRoster::refresh() const {
     members_.clear();
     names_.clear();
     byPerson_.clear();
-    for (const auto& member : store_.activeSharedMembers()) {
+    for (const auto& member : store_.access().activeSharedMembers()) {
         if (!member.displayName) continue;
         std::string name = text::trimmed(*member.displayName);
         if (name.empty()) continue;

@@ -5,6 +5,7 @@
 #include "core/services/SharedWorkspaceAPIClienting.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
+#include "core/stores/teams/TeamsStore.hpp"
 
 namespace dovede {
 
@@ -24,7 +25,7 @@ void SharedWorkspaceSyncClient::attach(WorkspaceStore& store) {
     store_ = store.lifetimeHandle();
     SharedWorkspaceStateRefresh::Hooks hooks;
     hooks.reloadActiveSharedProject = [this] { return reloadActiveSharedProjectOutcome(); };
-    hooks.refreshTeams = [&store] { return ignoringResult(store.refreshTeams()); };
+    hooks.refreshTeams = [&store] { return ignoringResult(store.teams().refreshTeams()); };
     hooks.recordSkip = [weak = store_](const SyncRefreshSkipRecord& skip) {
         if (auto current = weak.lock()) current->sync().recordSyncSkip(skip.reason);
     };

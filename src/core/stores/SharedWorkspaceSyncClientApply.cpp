@@ -11,9 +11,12 @@
 #include "core/stores/SharedProjectEventCacheWriter.hpp"
 #include "core/stores/SharedWorkspaceSyncClient.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
 #include "core/support/TaskAwaitables.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/attachments/AttachmentsStore.hpp"
 
 namespace dovede {
 
@@ -75,7 +78,7 @@ std::expected<std::vector<WorkspaceEvent>, SharedWriteError> SharedWorkspaceSync
     if (!current) return std::vector<WorkspaceEvent>{};
     // Read from the log once per opened project and kept up to date by the store's own
     // local writes, so an applied batch touches no file.
-    auto events = current->localAttachmentEvents();
+    auto events = current->attachments().localAttachmentEvents();
     if (!events) return std::unexpected(SharedWriteError::described(std::move(events).error()));
     return std::move(*events);
 }
@@ -194,16 +197,16 @@ Task<SharedWorkspaceSyncClient::ApplyResult> SharedWorkspaceSyncClient::applyTak
     if (own != bindings.end()) {
         own->lastServerSequence = std::max({secondCursor, coveredUpTo, own->lastServerSequence});
         current->setSharedProjectBindings(std::move(bindings));
-        if (auto saved = current->saveSharedCache(); !saved) {
+        if (auto saved = current->projects().saveSharedCache(); !saved) {
             co_return std::unexpected(applyFailed(SharedWriteError::described(saved.error())));
         }
     }
 
     current->deletion().reconcilePendingCompletedDeletion();
-    current->sanitizeSelection();
+    current->selection().sanitizeSelection();
     current->agents().reconcileAgentSelection();
     for (const auto& itemID : SharedBoardReconstruction::completedWorkItemIDs(taken)) {
-        current->registerUnblockingCompletionIfNeeded(itemID);
+        current->selection().registerUnblockingCompletionIfNeeded(itemID);
     }
     co_return ApplyResult{};
 }

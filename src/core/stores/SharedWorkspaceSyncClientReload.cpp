@@ -11,9 +11,12 @@
 #include "core/stores/SharedTaskOwnershipRescue.hpp"
 #include "core/stores/SharedWorkspaceSyncClient.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
 #include "core/support/TaskAwaitables.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/attachments/AttachmentsStore.hpp"
 
 namespace dovede {
 
@@ -105,7 +108,7 @@ void SharedWorkspaceSyncClient::hydrateActiveSharedProjectFromCache() {
     if (current->activeProjectID() == binding->localProjectID) {
         current->agents().setAgentBoardAcquiredProjectID(binding->localProjectID);
     }
-    current->sanitizeSelection();
+    current->selection().sanitizeSelection();
     current->agents().reconcileAgentSelection();
 }
 
@@ -128,8 +131,8 @@ SharedRefreshOutcome SharedWorkspaceSyncClient::reloadFailed(const SharedWorkSco
     if (!isCurrent(scope)) return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled);
     WorkspaceStore* current = store();
     const auto* server = error.getIf<SharedWorkspaceAPIError>();
-    if (server && server->is<SharedWorkspaceAPIError::WorkspaceDeleted>() && current->canDecideWorkspaceDeletion()) {
-        current->handleWorkspaceDeleted(scope.binding.localProjectID);
+    if (server && server->is<SharedWorkspaceAPIError::WorkspaceDeleted>() && current->projects().canDecideWorkspaceDeletion()) {
+        current->projects().handleWorkspaceDeleted(scope.binding.localProjectID);
         recordRefreshSuccess();
         return SharedRefreshOutcome::refreshed();
     }
@@ -225,7 +228,7 @@ Task<SharedRefreshOutcome> SharedWorkspaceSyncClient::reloadActiveSharedProjectO
     current->setSharedTaskOwners(current->sharedTaskResponsibilityState().owners());
     current->agents().setAgentBoardAcquiredProjectID(captured->localProjectID);
     current->deletion().reconcilePendingCompletedDeletion();
-    current->sanitizeSelection();
+    current->selection().sanitizeSelection();
     current->agents().reconcileAgentSelection();
 
     auto bindings = current->sharedProjectBindings();
@@ -236,11 +239,11 @@ Task<SharedRefreshOutcome> SharedWorkspaceSyncClient::reloadActiveSharedProjectO
         // Set, not raised: the server's listing is the truth, even below the old cursor.
         own->lastServerSequence = highest;
         current->setSharedProjectBindings(std::move(bindings));
-        if (auto saved = current->saveSharedCache(); !saved) {
+        if (auto saved = current->projects().saveSharedCache(); !saved) {
             co_return endReload(reloadFailed(scope, SharedWriteError::described(saved.error())));
         }
     }
-    current->garbageCollectLocalAttachmentBlobs(false);
+    current->attachments().garbageCollectLocalAttachmentBlobs(false);
     current->setLastError(std::nullopt);
     current->agents().setAgentReportsSyncedAt(AgentReportsSync{captured->localProjectID, current->clockNow()});
     recordRefreshSuccess();

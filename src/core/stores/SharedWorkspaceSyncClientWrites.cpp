@@ -6,6 +6,7 @@
 #include "core/stores/SharedEditSession.hpp"
 #include "core/stores/SharedWorkspaceSyncClient.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
 
 namespace dovede {
@@ -150,7 +151,7 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::submitSharedCommandInTurn(Wor
     WorkspaceStore* current = store();
     if (!current) co_return SharedWriteResult::notLanded(std::string(storeClosedMessage));
 
-    const auto readOnly = current->contextOnlyWorkItemIDs();
+    const auto readOnly = current->access().contextOnlyWorkItemIDs();
     for (const auto& itemID : command.contextWriteItemIDs(current->snapshot())) {
         if (!readOnly.contains(itemID)) continue;
         current->refuseContextWorkItemMutation(itemID);

@@ -2,14 +2,17 @@
 #include "core/stores/SyncSession.hpp"
 
 #include "core/models/SyncRefreshErrorClassifier.hpp"
-#include "core/projections/SharedProjectBindingPolicy.hpp"
 
 #include <algorithm>
 #include <utility>
 #include <vector>
 
+#include "core/projections/SharedProjectBindingPolicy.hpp"
 #include "core/services/SharedWorkspaceAPIClienting.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
 
@@ -145,19 +148,19 @@ std::optional<CollectiveBoardContext> SyncSession::sharedBoardContext() const {
     if (const auto& session = store_.loadedSession()) context.viewerUserID = session->user.id;
     context.viewerIsProjectOwner = binding->role == SharedWorkspaceRole::owner;
     if (binding->boardMode == ProjectBoardMode::collective) {
-        context.responsibilities = store_.countedSharedResponsibilities();
-        context.creators = store_.collectiveCreators();
+        context.responsibilities = store_.access().countedSharedResponsibilities();
+        context.creators = store_.access().collectiveCreators();
     }
-    context.contextOnlyItemIDs = store_.contextOnlyWorkItemIDs();
-    context.contextOwnerNames = store_.blockerOwnerNames();
-    context.mayEdit = store_.collectiveEditPermissions();
+    context.contextOnlyItemIDs = store_.access().contextOnlyWorkItemIDs();
+    context.contextOwnerNames = store_.access().blockerOwnerNames();
+    context.mayEdit = store_.access().collectiveEditPermissions();
     return context;
 }
 
 std::optional<std::int64_t> SyncSession::sharedBoardAvailableCount() const {
     const auto binding = store_.activeSharedProjectBinding();
     if (!binding || binding->boardMode != ProjectBoardMode::collective) return std::nullopt;
-    return store_.availableCollectiveTaskCount();
+    return store_.board().availableCollectiveTaskCount();
 }
 
 const WorkspaceSyncStatus& SyncSession::syncStatus() const { return store_.sync().syncStatus(); }
@@ -188,7 +191,7 @@ SyncSessionProjection SyncSession::syncSessionProjection() const {
         }
     }
     std::optional<std::string> viewerPersonID;
-    if (const auto member = store_.activeSharedMemberForCurrentAccount()) viewerPersonID = member->personID.rawValue;
+    if (const auto member = store_.access().activeSharedMemberForCurrentAccount()) viewerPersonID = member->personID.rawValue;
 
     return SyncSessionProjection(store_.sharedProjectBindings(), active, phase, store_.sync().syncStatus(),
                                  sharedBoardAvailableCount(), store_.sync().sharedCachedEventCount(store_.activeProjectID()),
@@ -217,7 +220,7 @@ Task<SharedRefreshOutcome> SyncSession::reconcileSharedBindingsFromServer() {
 
     std::optional<SyncRefreshErrorRecord> failure;
     if (!listed) {
-        failure = SyncRefreshErrorRecord{WorkspaceStore::sharedMessage(listed.error()), store_.clockNow(),
+        failure = SyncRefreshErrorRecord{ProjectsStore::sharedMessage(listed.error()), store_.clockNow(),
                                          SyncRefreshErrorClassifier::classify(listed.error())};
     } else {
         // The same alignment the account refresh makes: names, mode, role, cursor healed.
@@ -225,7 +228,7 @@ Task<SharedRefreshOutcome> SyncSession::reconcileSharedBindingsFromServer() {
         if (aligned != store_.sharedProjectBindings()) {
             auto previous = store_.sharedProjectBindings();
             store_.setSharedProjectBindings(std::move(aligned));
-            if (auto saved = store_.saveSharedCache(); !saved) {
+            if (auto saved = store_.projects().saveSharedCache(); !saved) {
                 store_.setSharedProjectBindings(std::move(previous));
                 failure = SyncRefreshErrorRecord{saved.error(), store_.clockNow(), SyncRefreshErrorKind::network};
             }
@@ -287,7 +290,7 @@ SharedProjectBindOutcome SyncSession::bindSharedProject(const UUID& workspaceID,
     grown.emplace_back(expected, workspace->id, project.id, workspace->name, project.name, workspace->role, 0,
                        project.boardMode, project.eventContractVersion);
     store_.setSharedProjectBindings(std::move(grown));
-    if (auto saved = store_.saveSharedCache(); !saved) {
+    if (auto saved = store_.projects().saveSharedCache(); !saved) {
         store_.setSharedProjectBindings(previous);
         return SharedProjectBindOutcome::failed(saved.error());
     }
@@ -302,7 +305,7 @@ Task<void> SyncSession::reloadActiveSharedProject() {
 
 std::optional<std::string> SyncSession::localRefusal(const WorkspaceCommand& command) const {
     if (auto refusal = store_.sharedResponsibilityRefusal(command)) return refusal;
-    return store_.ownerOnlyRefusal(command);
+    return store_.access().ownerOnlyRefusal(command);
 }
 
 Task<SharedBoardCommandOutcome> SyncSession::submitSharedBoardCommand(WorkspaceCommand command) {
@@ -429,7 +432,7 @@ CompletedClear::Prediction SyncSession::completedDeletePrediction(const WorkItem
     }
     const auto& session = store_.loadedSession();
     if (!session) return CompletedClear::Prediction::unknown();
-    const auto responsibility = store_.countedResponsibility(itemID);
+    const auto responsibility = store_.access().countedResponsibility(itemID);
     if (!responsibility) return CompletedClear::Prediction::unknown();
     if (const auto* claimed = std::get_if<CountedResponsibility::Claimed>(&responsibility->value);
         claimed && claimed->holder == session->user.id) {

@@ -3,12 +3,18 @@
 #include "core/models/WorkspaceCommand.hpp"
 #include "core/stores/SharedEditSession.hpp"
 #include "core/support/Text.hpp"
+#include "core/stores/people/PeopleStore.hpp"
+#include "core/stores/assumptions/AssumptionsStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
 
 namespace dovede {
 
 TaskInspectorWorkspaceStore::TaskInspectorWorkspaceStore(WorkspaceStore& store, Scheduler& scheduler,
                                                          AttachmentImporter importer)
-    : store_(store), scheduler_(scheduler), importer_(std::move(importer)), roster_(store) {
+    : store_(store),
+      selection_(store.selection()),
+      editing_(store.editing()),
+      scheduler_(scheduler), importer_(std::move(importer)), roster_(store) {
     subscription_ = store_.subscribe([this](const WorkspaceStore::FieldSet&) {
         if (changed_) changed_();
     });
@@ -19,7 +25,7 @@ void TaskInspectorWorkspaceStore::setChangeHandler(std::function<void()> changed
 bool TaskInspectorWorkspaceStore::hasBoardTasks() const {
     // The first task found on the board answers: the board's cards are not projected.
     for (const auto& [itemID, item] : store_.snapshot().workItems) {
-        if (store_.taskSurfaceMembership(itemID, true).onBoard) return true;
+        if (store_.board().taskSurfaceMembership(itemID, true).onBoard) return true;
     }
     return false;
 }
@@ -32,7 +38,7 @@ std::optional<Blocker> TaskInspectorWorkspaceStore::blocker(const WorkItemID& it
 }
 
 std::optional<WorkItemID> TaskInspectorWorkspaceStore::firstPersonalWorkItemID() const {
-    const auto items = store_.personalOrderedWorkItems();
+    const auto items = store_.board().personalOrderedWorkItems();
     if (items.empty()) return std::nullopt;
     return items.front().id;
 }
@@ -53,7 +59,7 @@ std::string TaskInspectorWorkspaceStore::ownerDisplayName(const PersonID& person
 std::optional<PersonID> TaskInspectorWorkspaceStore::resolveAssignedPersonID(const std::string& name) {
     if (text::isBlank(name)) return std::nullopt;
     if (auto member = memberPersonID(name)) return member;
-    return store_.upsertPersonNamed(name, "Teammate");
+    return store_.people().upsertPersonNamed(name, "Teammate");
 }
 
 // --- Shared-edit staging (the store's shared-edit session does the work)
@@ -92,7 +98,7 @@ void TaskInspectorWorkspaceStore::sendSharedEditDraft() { (void)store_.sharedEdi
 Task<std::optional<WorkItemID>> TaskInspectorWorkspaceStore::createWorkItemAndWait(std::string title,
                                                                                    std::string summary,
                                                                                    WorkStatus status) {
-    co_return co_await store_.createWorkItemAndWait(std::move(title), std::move(summary), status, "");
+    co_return co_await editing_.createWorkItemAndWait(std::move(title), std::move(summary), status, "");
 }
 
 bool TaskInspectorWorkspaceStore::createAssumption(const std::string& title, const WorkItemID& linkedItemID,
@@ -105,7 +111,7 @@ bool TaskInspectorWorkspaceStore::createAssumption(const std::string& title, con
     const auto countBefore = store_.snapshot().assumptions.size();
     const bool shared = store_.isActiveProjectShared();
     const std::optional<std::string> errorBefore = store_.lastError();
-    store_.createAssumption(title, "", {linkedItemID}, std::nullopt, std::move(affectedPersonIDs), std::nullopt);
+    store_.assumptions().createAssumption(title, "", {linkedItemID}, std::nullopt, std::move(affectedPersonIDs), std::nullopt);
     if (!shared) return store_.snapshot().assumptions.size() > countBefore;
     return !refused && store_.lastError() == errorBefore;
 }

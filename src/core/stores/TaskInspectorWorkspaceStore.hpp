@@ -6,6 +6,9 @@
 #include "core/stores/SharedMemberRoster.hpp"
 #include "core/stores/TaskInspectorStoring.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
 #include "core/support/Scheduler.hpp"
 
 namespace dovede {
@@ -24,15 +27,15 @@ public:
 
     void setChangeHandler(std::function<void()> changed) override;
 
-    bool isCreatingTask() const override { return store_.isCreatingTask(); }
-    WorkLane creationLane() const override { return store_.creationLane(); }
-    std::optional<WorkItem> selectedItem() const override { return store_.selectedItem(); }
-    std::optional<WorkItemID> selectedItemID() const override { return store_.selectedItemID(); }
+    bool isCreatingTask() const override { return selection_.isCreatingTask(); }
+    WorkLane creationLane() const override { return selection_.creationLane(); }
+    std::optional<WorkItem> selectedItem() const override { return selection_.selectedItem(); }
+    std::optional<WorkItemID> selectedItemID() const override { return selection_.selectedItemID(); }
     std::optional<ExpandedTaskEditorRequest> expandedTaskEditorRequest() const override {
-        return store_.expandedTaskEditorRequest();
+        return selection_.expandedTaskEditorRequest();
     }
-    bool isContextOnlyWorkItem(const WorkItemID& itemID) const override { return store_.isContextOnlyWorkItem(itemID); }
-    bool mayEditWorkItem(const WorkItemID& itemID) const override { return store_.mayEditWorkItem(itemID); }
+    bool isContextOnlyWorkItem(const WorkItemID& itemID) const override { return store_.access().isContextOnlyWorkItem(itemID); }
+    bool mayEditWorkItem(const WorkItemID& itemID) const override { return store_.access().mayEditWorkItem(itemID); }
     bool hasBoardTasks() const override;
     std::optional<Blocker> blocker(const WorkItemID& itemID) const override;
     bool isActiveProjectShared() const override { return store_.isActiveProjectShared(); }
@@ -54,16 +57,16 @@ public:
                                                                    const BlockerAutosaveDraft& draft) override;
     void sendSharedEditDraft() override;
 
-    void openTaskCreator(WorkLane lane) override { store_.openTaskCreator(lane); }
-    void selectItem(std::optional<WorkItemID> itemID) override { store_.selectItem(std::move(itemID)); }
+    void openTaskCreator(WorkLane lane) override { selection_.openTaskCreator(lane); }
+    void selectItem(std::optional<WorkItemID> itemID) override { selection_.selectItem(std::move(itemID)); }
     void updateWorkItemCore(const WorkItemID& itemID, const std::string& title, const std::string& summary) override {
-        store_.updateWorkItemCore(itemID, title, summary);
+        editing_.updateWorkItemCore(itemID, title, summary);
     }
     void updateBlocker(const WorkItemID& itemID, BlockerKind kind, const std::string& reason,
                        const std::optional<PersonID>& ownerID) override {
-        store_.updateBlocker(itemID, kind, reason, ownerID);
+        editing_.updateBlocker(itemID, kind, reason, ownerID);
     }
-    void clearBlocker(const WorkItemID& itemID) override { store_.clearBlocker(itemID); }
+    void clearBlocker(const WorkItemID& itemID) override { editing_.clearBlocker(itemID); }
     Task<std::optional<WorkItemID>> createWorkItemAndWait(std::string title, std::string summary,
                                                           WorkStatus status) override;
     bool createAssumption(const std::string& title, const WorkItemID& linkedItemID,
@@ -72,6 +75,9 @@ public:
 
 private:
     WorkspaceStore& store_;
+    // The fronts the inspector's selection, composer and edits go through.
+    SelectionStore& selection_;
+    TaskEditingStore& editing_;
     Scheduler& scheduler_;
     AttachmentImporter importer_;
     SharedMemberRoster roster_;

@@ -52,9 +52,14 @@ std::expected<std::vector<WorkspaceEvent>, std::string> WorkspaceProjectSession:
     return *attachmentEvents_;
 }
 
-void WorkspaceProjectSession::noteLogHolds(const std::vector<WorkspaceEvent>& history) {
+void WorkspaceProjectSession::noteAppended(const std::vector<WorkspaceEvent>& events) {
     // Nothing to keep in step before anyone asked: a local project's edits never pay for it.
-    if (attachmentEvents_) attachmentEvents_ = SharedBoardReconstruction::localAttachmentEvents(history);
+    // What was appended is all that changed, so the kept events grow by its attachment
+    // events alone: the log is the truth, whatever board the events were reduced into.
+    if (!attachmentEvents_) return;
+    for (auto& event : SharedBoardReconstruction::localAttachmentEvents(events)) {
+        attachmentEvents_->push_back(std::move(event));
+    }
 }
 
 }  // namespace dovede

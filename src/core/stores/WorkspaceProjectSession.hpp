@@ -52,11 +52,11 @@ public:
     const WorkspaceDispatcher& dispatcher() const { return dispatcher_; }
     // The attachment events the log holds (a shared project keeps its files on this
     // machine only, in its own log): read from the log the first time they are asked for,
-    // then kept in step by `noteLogHolds`, so that asking again touches no file. The
+    // then kept in step by `noteAppended`, so that asking again touches no file. The
     // failure's sentence when the log cannot be read (asked again next time).
     std::expected<std::vector<WorkspaceEvent>, std::string> localAttachmentEvents() const;
-    // After a write through the dispatcher: the log now holds exactly `history`.
-    void noteLogHolds(const std::vector<WorkspaceEvent>& history);
+    // After a write through the dispatcher: the log now ends with `events`.
+    void noteAppended(const std::vector<WorkspaceEvent>& events);
     // Whether the dispatcher writes a log file.
     bool hasProjectLog() const { return hasProjectLog_; }
     const std::shared_ptr<AttachmentBlobStoring>& attachmentBlobStore() const { return attachmentBlobStore_; }

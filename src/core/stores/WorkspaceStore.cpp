@@ -2,6 +2,8 @@
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/introduction/IntroductionStore.hpp"
 #include "core/stores/deletion/DeletionStore.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
 
 #include <utility>
 
@@ -9,9 +11,17 @@
 #include "core/stores/SharedEditSession.hpp"
 #include "core/stores/SharedProjectEventCacheWriter.hpp"
 #include "core/stores/connections/ConnectionsStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
+#include "core/stores/attachments/AttachmentsStore.hpp"
+#include "core/stores/people/PeopleStore.hpp"
+#include "core/stores/teams/TeamsStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
+#include "core/stores/assumptions/AssumptionsStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
+#include "core/stores/headsup/HeadsUpStore.hpp"
 #include "core/support/SystemWorkspaceClock.hpp"
 #include "core/support/WorkspaceAccountPaths.hpp"
 
@@ -85,33 +95,6 @@ void WorkspaceStore::setActiveProjectID(ProjectID value) {
     sync_->forgetSharedServerRefusals();
 }
 
-void WorkspaceStore::setTaskSurfaceKind(TaskSurfaceKind value) { write(Field::taskSurfaceKind, presentation_.taskSurfaceKind, value); }
-void WorkspaceStore::setRequestedHeadsUpRowID(std::optional<std::string> value) {
-    write(Field::requestedHeadsUpRowID, presentation_.requestedHeadsUpRowID, std::move(value));
-}
-void WorkspaceStore::setSelectedNavigation(NavigationSection value) {
-    write(Field::selectedNavigation, presentation_.selectedNavigation, value);
-}
-void WorkspaceStore::setSelectedItemID(std::optional<WorkItemID> value) {
-    write(Field::selectedItemID, presentation_.selectedItemID, std::move(value));
-}
-void WorkspaceStore::setSelectedAssumptionID(std::optional<AssumptionID> value) {
-    write(Field::selectedAssumptionID, presentation_.selectedAssumptionID, std::move(value));
-}
-void WorkspaceStore::setIsCreatingTask(bool value) { write(Field::isCreatingTask, presentation_.isCreatingTask, value); }
-void WorkspaceStore::setCreationLane(WorkLane value) { write(Field::creationLane, presentation_.creationLane, value); }
-void WorkspaceStore::setPendingUnblockingConfirmation(std::optional<UnblockingConfirmation> value) {
-    write(Field::pendingUnblockingConfirmation, presentation_.pendingUnblockingConfirmation, std::move(value));
-}
-
-void WorkspaceStore::setDisplayMode(WorkspaceDisplayMode value) {
-    if (presentation_.displayMode == value) return;
-    presentation_.displayMode = value;
-    notify(Field::displayMode);
-    if (presentation_.selectedNavigation != NavigationSection::work) return;
-    sanitizeSelection(value);
-}
-
 void WorkspaceStore::setLastError(std::optional<std::string> value) {
     write(Field::lastError, lastError_, std::move(value));
 }
@@ -133,9 +116,6 @@ void WorkspaceStore::setTimeZone(TimeZone value) {
 }
 void WorkspaceStore::setLocale(std::string localeIdentifier) {
     write(Field::projectionLocale, projectionLocale_, std::move(localeIdentifier));
-}
-void WorkspaceStore::setExpandedTaskEditorRequest(std::optional<ExpandedTaskEditorRequest> value) {
-    write(Field::expandedTaskEditorRequest, presentation_.expandedTaskEditorRequest, std::move(value));
 }
 void WorkspaceStore::setLoadedAccountEmail(std::optional<std::string> value) {
     write(Field::loadedAccountEmail, loadedAccountEmail_, std::move(value));
@@ -177,12 +157,19 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
       dataClock_(std::move(configuration.dataClock)),
       sharedAPIClientFactory_(std::move(configuration.sharedAPIClientFactory)),
       sharedSync_(std::move(configuration.sharedSync)),
+      selection_(std::make_unique<SelectionStore>(*this)),
+      editing_(std::make_unique<TaskEditingStore>(*this)),
       ports_(std::make_unique<WorkspaceStorePorts>(*this)),
       deletion_(std::make_unique<DeletionStore>(*this, configuration.undoDeleteWindow)),
       agents_(std::make_unique<AgentsStore>(*this, std::move(configuration.agentDoneWindowStore))),
       sync_(std::make_unique<SharedSyncStore>(*this)),
       sharing_(std::make_unique<SharingStore>(*this)),
-      introduction_(std::make_unique<IntroductionStore>(*this)) {
+      introduction_(std::make_unique<IntroductionStore>(*this)),
+      projectsStore_(std::make_unique<ProjectsStore>(*this)) {
+    access_ = std::make_unique<AccessStore>(*this);
+    headsUp_ = std::make_unique<HeadsUpStore>(*this);
+    board_ = std::make_unique<BoardStore>(*this);
+    assumptions_ = std::make_unique<AssumptionsStore>(*this);
     // The fields are stored directly: the write hooks do not run while the store is built.
     projectionNow_ = clock_();
 
@@ -192,11 +179,15 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
     projects_ = projectCatalog_.recentsFirstProjects();
     activeProjectID_ = projectCatalog_.activeProjectID;
 
-    presentation_.selectedNavigation = configuration.selectedNavigation;
-    presentation_.displayMode = configuration.displayMode;
+    // The presentation starts as configured, before anyone listens.
+    WorkspacePresentationState& presentation = selection_->state_;
+    presentation.selectedNavigation = configuration.selectedNavigation;
+    presentation.displayMode = configuration.displayMode;
 
     dataIDGenerator_ = std::move(configuration.idGenerator);
-    attachmentBlobStoreOpener_ = std::move(configuration.attachmentBlobStoreOpener);
+    attachments_ = std::make_unique<AttachmentsStore>(*this, std::move(configuration.attachmentBlobStoreOpener));
+    people_ = std::make_unique<PeopleStore>(*this);
+    teams_ = std::make_unique<TeamsStore>(*this);
     if (configuration.dispatcher) {
         project_ = WorkspaceProjectSession::over(std::move(*configuration.dispatcher));
     } else {
@@ -208,8 +199,8 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
 
     const auto assumptionBlocked = assumptionBlockedItemIDs(snapshot_);
     const auto ordered = sortedWorkItemIDs(snapshot_, &assumptionBlocked);
-    if (!ordered.empty()) presentation_.selectedItemID = ordered.front();
-    presentation_.selectedAssumptionID = firstOrderedAssumptionID(snapshot_);
+    if (!ordered.empty()) presentation.selectedItemID = ordered.front();
+    presentation.selectedAssumptionID = firstOrderedAssumptionID(snapshot_);
 
     loadedSession_ = std::move(configuration.loadedSession);
     sharedProjectBindings_ = std::move(configuration.sharedProjectBindings);
@@ -221,7 +212,7 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
     projectionTimeZone_ = std::move(configuration.systemPlace.timeZone);
     projectionLocale_ = std::move(configuration.systemPlace.localeIdentifier);
 
-    sanitizeSelection(presentation_.displayMode);
+    selection_->sanitizeSelection();
     sharedEditSession_ = std::make_unique<SharedEditSession>(*ports_, [this] { notify(Field::sharedEditHandBacks); });
     connections_ = std::make_unique<ConnectionsStore>(*this);
     startProjectionClock();

@@ -26,7 +26,6 @@
 #include "core/models/AssumptionThreadEntryProjection.hpp"
 #include "core/models/AttachmentBlobID.hpp"
 #include "core/models/AttachmentID.hpp"
-#include "core/models/AttachmentUploadProgress.hpp"
 #include "core/models/AuthError.hpp"
 #include "core/stores/SessionLookup.hpp"
 #include "core/models/AuthSession.hpp"
@@ -79,7 +78,6 @@
 #include "core/models/TaskSurfaceKind.hpp"
 #include "core/models/TaskSurfaceMembership.hpp"
 #include "core/models/TaskSurfaceProjection.hpp"
-#include "core/models/TeamsLoadState.hpp"
 #include "core/models/UnblockingConfirmation.hpp"
 #include "core/models/WorkItemID.hpp"
 #include "core/models/WorkLane.hpp"
@@ -107,7 +105,6 @@
 #include "core/stores/SyncSessionAttachFailure.hpp"
 #include "core/stores/WorkspaceDispatcher.hpp"
 #include "core/stores/WorkspaceDispatcher.hpp"
-#include "core/stores/WorkspacePresentationState.hpp"
 #include "core/stores/WorkspaceProjectRepository.hpp"
 #include "core/stores/WorkspaceProjectSession.hpp"
 #include "core/stores/WorkspaceStoreApplicationOptions.hpp"
@@ -144,6 +141,16 @@ class DeletionStore;
 class IntroductionStore;
 class AgentsStore;
 class WorkspaceStorePorts;
+class SelectionStore;
+class TaskEditingStore;
+class AttachmentsStore;
+class PeopleStore;
+class TeamsStore;
+class AccessStore;
+class HeadsUpStore;
+class BoardStore;
+class AssumptionsStore;
+class ProjectsStore;
 
 // The one observable store of the signed-in workspace. It lives on the main thread for
 // the life of the process and is re-pointed, never replaced, when the account or the
@@ -229,6 +236,34 @@ public:
     // The Agents board: its state, gate, memoised board and the owner's commands.
     AgentsStore& agents() { return *agents_; }
     const AgentsStore& agents() const { return *agents_; }
+    // Selection and presentation: the section, mode, selections, composer and unblock flow.
+    SelectionStore& selection() { return *selection_; }
+    const SelectionStore& selection() const { return *selection_; }
+    // Task editing: creating, editing, blocking, moving and completing tasks.
+    TaskEditingStore& editing() { return *editing_; }
+    const TaskEditingStore& editing() const { return *editing_; }
+    // Attachments: importing and replacing files, the project's files, uploads and downloads.
+    AttachmentsStore& attachments() { return *attachments_; }
+    const AttachmentsStore& attachments() const { return *attachments_; }
+    // The people of the active project: adding, recognising and updating them.
+    PeopleStore& people() { return *people_; }
+    const PeopleStore& people() const { return *people_; }
+    // The signed-in user's teams.
+    TeamsStore& teams() { return *teams_; }
+    const TeamsStore& teams() const { return *teams_; }
+    // The access rules over the store as it is now: viewer, roster, owners, refusals.
+    const AccessStore& access() const { return *access_; }
+    // The heads-up inbox, assumption and meeting queries.
+    const HeadsUpStore& headsUp() const { return *headsUp_; }
+    // The task surface, the lanes, the focus lists and the cards.
+    const BoardStore& board() const { return *board_; }
+    // Raising, challenging and deciding assumptions.
+    AssumptionsStore& assumptions() { return *assumptions_; }
+    const AssumptionsStore& assumptions() const { return *assumptions_; }
+    // The account's projects: the catalog, switching and creating, local and shared
+    // lifecycle, the bindings of server projects; the published list as `projects().list()`.
+    ProjectsStore& projects() { return *projectsStore_; }
+    const ProjectsStore& projects() const { return *projectsStore_; }
 
     // --- Observation
 
@@ -266,36 +301,15 @@ public:
     // --- Observed fields: readers
 
     const WorkspaceSnapshot& snapshot() const { return snapshot_; }
-    const std::vector<WorkspaceProject>& projects() const { return projects_; }
     const ProjectID& activeProjectID() const { return activeProjectID_; }
-    TaskSurfaceKind taskSurfaceKind() const { return presentation_.taskSurfaceKind; }
-    const std::optional<std::string>& requestedHeadsUpRowID() const { return presentation_.requestedHeadsUpRowID; }
-    NavigationSection selectedNavigation() const { return presentation_.selectedNavigation; }
-    const std::optional<WorkItemID>& selectedItemID() const { return presentation_.selectedItemID; }
-    const std::optional<AssumptionID>& selectedAssumptionID() const { return presentation_.selectedAssumptionID; }
-    bool isCreatingTask() const { return presentation_.isCreatingTask; }
-    WorkLane creationLane() const { return presentation_.creationLane; }
-    const std::optional<UnblockingConfirmation>& pendingUnblockingConfirmation() const {
-        return presentation_.pendingUnblockingConfirmation;
-    }
-    WorkspaceDisplayMode displayMode() const { return presentation_.displayMode; }
     const std::optional<std::string>& lastError() const { return lastError_; }
     const std::vector<SharedWorkspaceProjectBinding>& sharedProjectBindings() const { return sharedProjectBindings_; }
     const std::vector<SharedWorkspace>& sharedWorkspaces() const { return sharedWorkspaces_; }
     bool isSharedWorkspaceWorking() const { return isSharedWorkspaceWorking_; }
     const std::unordered_map<WorkItemID, UUID>& sharedTaskOwners() const { return sharedTaskOwners_; }
-    const std::unordered_set<AttachmentID>& remoteAttachmentDownloadFailures() const {
-        return remoteAttachmentDownloadFailures_;
-    }
-    const std::unordered_map<WorkItemID, AttachmentUploadProgress>& attachmentUploadProgressByWorkItem() const {
-        return attachmentUploadProgressByWorkItem_;
-    }
     Instant projectionNow() const { return projectionNow_; }
     const TimeZone& projectionTimeZone() const { return projectionTimeZone_; }
     const std::string& projectionLocale() const { return projectionLocale_; }
-    const std::optional<ExpandedTaskEditorRequest>& expandedTaskEditorRequest() const {
-        return presentation_.expandedTaskEditorRequest;
-    }
     const std::optional<std::string>& loadedAccountEmail() const { return loadedAccountEmail_; }
     const std::unordered_map<WorkItemID, SharedEditDraft>& sharedEdits() const { return sharedEdits_; }
 
@@ -314,17 +328,6 @@ public:
     void setProjects(std::vector<WorkspaceProject> value);
     // A change of project resets the agent presentation.
     void setActiveProjectID(ProjectID value);
-    void setTaskSurfaceKind(TaskSurfaceKind value);
-    void setRequestedHeadsUpRowID(std::optional<std::string> value);
-    void setSelectedNavigation(NavigationSection value);
-    void setSelectedItemID(std::optional<WorkItemID> value);
-    void setSelectedAssumptionID(std::optional<AssumptionID> value);
-    void setIsCreatingTask(bool value);
-    void setCreationLane(WorkLane value);
-    void setPendingUnblockingConfirmation(std::optional<UnblockingConfirmation> value);
-    // A change while the work section is shown keeps the task selection valid for the
-    // new mode.
-    void setDisplayMode(WorkspaceDisplayMode value);
     void setLastError(std::optional<std::string> value);
     void setSharedProjectBindings(std::vector<SharedWorkspaceProjectBinding> value);
     void setSharedWorkspaces(std::vector<SharedWorkspace> value);
@@ -334,7 +337,6 @@ public:
     // The app calls these when the system's time zone or locale changes.
     void setTimeZone(TimeZone value);
     void setLocale(std::string localeIdentifier);
-    void setExpandedTaskEditorRequest(std::optional<ExpandedTaskEditorRequest> value);
     void setLoadedAccountEmail(std::optional<std::string> value);
     void setSharedEdits(std::unordered_map<WorkItemID, SharedEditDraft> value);
 
@@ -345,85 +347,19 @@ public:
     std::uint64_t stateRevision() const { return stateRevision_; }
     std::uint64_t snapshotRevision() const { return snapshotRevision_; }
 
-    // --- Access rules and edit permissions
-
-    static std::string ownerOnlyExplanation(bool isAvailable);
+    // --- The signed-in user and the active binding (the rest of the access rules are
+    // `access()`'s)
 
     std::optional<UUID> activeAuthUserID() const;
-    std::optional<WorkspaceViewer::Resolved> viewer() const;
-    std::optional<PersonID> viewerPersonID() const;
-    std::optional<PersonID> attributableViewerID() const;
-    std::optional<WorkspaceViewer::Resolved> accountGroundedViewer() const;
-    std::vector<Person> teamPeople() const;
     std::optional<SharedWorkspaceProjectBinding> activeSharedProjectBinding() const;
     // The first binding of the project; none for a local project.
     std::optional<SharedWorkspaceProjectBinding> sharedProjectBinding(const ProjectID& projectID) const;
     bool isActiveProjectShared() const;
-    std::optional<ProjectMembership> activeProjectMembership() const;
-    std::optional<AgentOwnershipBasis::Collective> ownershipBasis() const;
-    std::optional<CountedResponsibility> countedResponsibility(const WorkItemID& itemID) const;
-    std::unordered_map<WorkItemID, CountedResponsibility> countedSharedResponsibilities() const;
-    std::optional<UUID> sharedTaskOwner(const WorkItemID& itemID) const;
-    std::optional<UUID> sharedTaskCreator(const WorkItemID& itemID) const;
-    std::unordered_map<WorkItemID, UUID> collectiveCreators() const;
-    std::optional<std::string> sharedMemberName(const UUID& userID) const;
-    std::optional<bool> editPermission(const WorkItemID& itemID) const;
-    bool mayEditWorkItem(const WorkItemID& itemID) const;
-    std::unordered_map<WorkItemID, bool> collectiveEditPermissions() const;
-    std::unordered_set<WorkItemID> contextOnlyWorkItemIDs() const;
-    bool isContextOnlyWorkItem(const WorkItemID& itemID) const;
-    std::unordered_set<WorkItemID> trackedContextWorkItemIDs() const;
-    bool isContextWorkItemTracked(const WorkItemID& itemID) const;
-    bool canTrackContextWorkItem(const WorkItemID& itemID) const;
     // True, with the read-only sentence in `lastError`, for a context-only task.
     bool refuseContextWorkItemMutation(const WorkItemID& itemID);
     // True, with the owner-only sentence in `lastError`, for a task the viewer is known
     // not to own.
     bool refuseNonOwnerMutation(const WorkItemID& itemID);
-    std::optional<std::string> ownerOnlyRefusal(const WorkspaceCommand& command) const;
-    std::optional<std::string> claimRefusal(const WorkItemID& itemID) const;
-    bool mayDecideAssumption(const AssumptionID& assumptionID) const;
-    bool isHumanSelectable(const WorkItemID& itemID) const;
-    // The owner-only sentence for an agent task the command touches that the signed-in
-    // user is known not to own; none on a local project.
-    std::optional<std::string> enrolledOwnerRefusal(const WorkspaceCommand& command) const;
-
-    // --- Shared workspace facts
-
-    std::optional<SharedWorkspace> activeSharedWorkspace() const;
-    std::vector<SharedWorkspaceMember> activeSharedMembers() const;
-    std::optional<SharedWorkspaceMember> activeSharedMemberForCurrentAccount() const;
-    // The first name of the owner of each story blocker: "Veze" for the blocked story
-    // task of a version-1 introduction project; empty otherwise.
-    std::unordered_map<WorkItemID, std::string> blockerOwnerNames() const;
-
-    // --- Inbox queries (recomputed on every read)
-
-    std::vector<HeadsUpItem> headsUpItems() const;
-    std::vector<HeadsUpItem> headsUpItems(std::optional<HeadsUpItemKind> filter) const;
-    std::vector<RecentlyDecidedItem> recentlyDecidedItems() const;
-    static constexpr double recentlyDecidedWindow = 1209600;
-    static constexpr std::int64_t recentlyDecidedLimit = 20;
-
-    // --- Assumption, meeting and reply-viewer queries (recomputed on every read, at the
-    // projection clock)
-
-    std::vector<AssumptionCardProjection> assumptionCards() const;
-    std::vector<AssumptionCardProjection> assumptionCards(std::optional<AssumptionFilter> filter) const;
-    // The assumptions that tag the viewer; empty without one.
-    std::vector<AssumptionCardProjection> taggedAssumptionCards(std::optional<AssumptionFilter> filter) const;
-    std::vector<AssumptionCardProjection> assumptionBoardLane() const;
-    // Empty when no assumption is given.
-    std::vector<AssumptionThreadEntryProjection> assumptionThread(const std::optional<AssumptionID>& assumptionID) const;
-    AssumptionMetricsProjection assumptionMetrics() const;
-    // All zeros without a viewer.
-    AssumptionMetricsProjection taggedAssumptionMetrics() const;
-    std::vector<MeetingFactualRow> meetingRows() const;
-    // The signed-in account and the person heads-up rows are answered as.
-    ReplyViewer replyViewer() const;
-    // The items waiting on the viewer's person; none when signed out or when the account
-    // resolves to no person.
-    HeadsUpRows headsUpRows(const ReplyViewer& viewer, Instant now) const;
 
     // --- Session lookup and command identifiers
 
@@ -438,70 +374,11 @@ public:
 
     // --- Projections
 
-    std::unordered_set<WorkItemID> youBoardExcludedItemIDs() const;
-    std::unordered_map<WorkItemID, WorkItem> taskBoardWorkItems() const;
-    std::unordered_map<WorkItemID, WorkItem> personalWorkItems() const;
-    std::unordered_map<WorkItemID, WorkItem> agentEligibleWorkItems() const;
-    // Where one task shows on the task surface (agent tasks kept off it when
-    // `excludeAgentTasks` and the store separates them), found without building the
-    // surface: the same answer as looking the task up in `taskBoardWorkItems` and
-    // `personalWorkItems` (or `agentEligibleWorkItems`).
-    TaskSurfaceMembership taskSurfaceMembership(const WorkItemID& itemID, bool excludeAgentTasks) const;
-    std::vector<WorkItem> personalOrderedWorkItems() const;
-    std::unordered_set<WorkItemID> completedClearProtectedIDs() const;
-    std::int64_t availableCollectiveTaskCount() const;
-    std::vector<BoardColumnProjection> boardColumns() const;
-    std::vector<FocusListGroupProjection> focusGroups() const;
-    std::optional<CollectiveTaskCardPresentation> taskCardPresentation(const WorkItemID& itemID) const;
-    std::optional<WorkItem> selectedItem() const;
-    std::optional<Assumption> selectedAssumption() const;
-    std::optional<Assumption> selectedTaggedAssumption() const;
-    std::vector<BlockerInboxItem> blockersAwaitingMe() const;
-    std::optional<std::int64_t> sidebarNotificationCount(NavigationSection section) const;
     static bool statusClearsBlocker(WorkStatus status);
 
-    // --- Selection and task creation
+    // --- The last error
 
-    void selectItem(std::optional<WorkItemID> itemID);
-    void sanitizeSelection();
-    void sanitizeTaskSelection(WorkspaceDisplayMode mode);
-    std::vector<WorkLane> creatableLanes() const;
-    void beginCreatingTask(WorkLane lane);
-    void openTaskCreator(WorkLane lane);
-    void openTaskCreatorToUnblock(const WorkItemID& blockedItemID, WorkLane lane);
-    // Links the created task to the blocked task the composer was opened for, once.
-    Task<void> linkCreatedTaskToPendingUnblocker(WorkItemID createdItemID);
-    void registerUnblockingCompletionIfNeeded(const WorkItemID& itemID);
-    void confirmPendingUnblock();
-    void cancelPendingUnblock();
-    void openTaskExpanded(const WorkItemID& itemID);
-    void setAttachmentUploadProgress(const WorkItemID& itemID, std::string filename, std::string status,
-                                     double fraction);
-    void clearAttachmentUploadProgress(const WorkItemID& itemID);
-    void recordRemoteAttachmentDownloadFailure(const AttachmentID& attachmentID);
-    void clearRemoteAttachmentDownloadFailure(const AttachmentID& attachmentID);
     std::optional<std::string> takeLastError();
-    // Copies a picked file into this machine's attachment files and attaches it to the
-    // task; the attachment, or none with the sentence in `lastError`. A refused attachment
-    // leaves no copy behind.
-    std::optional<TaskAttachment> importAttachment(const std::filesystem::path& file, const WorkItemID& itemID,
-                                                   const AttachmentContentTypeResolving& types);
-
-    // --- Replacing an attachment's file (the task inspector)
-
-    // Gives the attachment a new file on this machine, keeping its identifier, creation
-    // time and creator: the new file is copied and recorded first, and the old one is
-    // deleted only once the attachment names the new one, so a refusal or a failed copy
-    // leaves the attachment and its file as they were (the sentence in `lastError`).
-    // Answers the attachment as recorded, or none.
-    std::optional<TaskAttachment> replaceAttachmentFile(const TaskAttachment& attachment,
-                                                        const std::filesystem::path& file,
-                                                        const AttachmentContentTypeResolving& types);
-    static constexpr std::string_view attachmentMetadataUnavailableMessage =
-        "Attachment metadata is no longer available.";
-    // The blob store a new attachment file is copied into, made when missing; none, with
-    // the sentence in `lastError`, when this machine cannot keep the project's files.
-    std::shared_ptr<AttachmentBlobStoring> attachmentBlobStoreForNewFile();
 
     // --- Command routing
 
@@ -526,57 +403,6 @@ public:
     // land or no sync client is attached.
     Task<bool> submitSharedCommand(WorkspaceCommand command, SharedWriteKind kind);
 
-    // --- Local attachment files
-
-    // With a project repository, creates the missing dispatcher and attachment blob store
-    // of the active project.
-    void ensureLocalAttachmentInfrastructure();
-    // The locally stored attachment files the command will leave without an owner,
-    // against the current snapshot.
-    std::vector<AttachmentBlobID> localAttachmentBlobIDsToDelete(const WorkspaceCommand& command) const;
-    // Deletes the files; answers those whose deletion failed (kept in the cleanup debt).
-    std::vector<AttachmentBlobID> cleanupLocalAttachmentBlobs(const std::vector<AttachmentBlobID>& blobIDs);
-    void garbageCollectLocalAttachmentBlobs(bool reportFailures);
-    static constexpr std::string_view localAttachmentUnavailableMessage =
-        "Local file storage is unavailable for this workspace.";
-    static constexpr std::string_view attachmentCleanupFailureMessage =
-        "Some attachment files could not be deleted. Dovede will retry cleanup.";
-
-    // --- Task operations
-    //
-    // Task identifiers are taken by value: a caller may pass one that lives in the store's
-    // snapshot or selection, which these operations replace.
-
-    // Creates a task and answers its identifier once it exists: at once for a local
-    // project, after the shared write for a shared one; none when it was not created.
-    Task<std::optional<WorkItemID>> createWorkItemAndWait(std::string title, std::string summary, WorkStatus status,
-                                                          std::string suggestedRecovery);
-    // Creates a task; answers its identifier for a local project and none for a shared
-    // one, whose creation completes in the background.
-    std::optional<WorkItemID> createWorkItem(std::string title, std::string summary, WorkStatus status,
-                                             std::string suggestedRecovery);
-    Task<std::optional<WorkItemID>> submitCreateWorkItem(WorkspaceCommand command);
-    // Selects the task the create command made, if it exists, and closes the composer.
-    std::optional<WorkItemID> finishCreateWorkItem(const WorkspaceCommand& command);
-    void updateWorkItemCore(WorkItemID itemID, std::string_view title, std::string_view summary);
-    void updateSelectedItem(std::string_view title, std::string_view summary, WorkStatus status,
-                            std::string_view blockerReason, BlockerKind blockerKind, std::string_view suggestedRecovery);
-    void updateBlocker(WorkItemID itemID, BlockerKind kind, std::string_view reason,
-                       const std::optional<PersonID>& ownerID);
-    // Clears the blocker of a task that has one.
-    void clearBlocker(WorkItemID itemID);
-    // Moves the task to the lane's default status, selects it and closes the composer; a
-    // refused move changes neither selection nor composer.
-    void moveItem(WorkItemID itemID, WorkLane lane);
-    // A card dropped on a lane: the card is selected, then moved as `moveItem` does (a
-    // refused move keeps the selection of the dropped card); told once.
-    void dropItem(WorkItemID itemID, WorkLane lane);
-    void completeItem(WorkItemID itemID);
-    // Take or release from a card or the inspector, sent as the claim or release command.
-    // A take the responsibility state already refuses (still syncing, just taken) sends
-    // nothing and leaves its sentence in `lastError`.
-    void performCollectiveAction(const WorkItemID& itemID, CollectiveTaskCardAction action);
-
     // The scheduler the store runs on, for views whose sequences must keep the same time.
     Scheduler& scheduler() const { return runtime_.scheduler; }
 
@@ -597,86 +423,6 @@ public:
     // The e-mail address trimmed of white space and new lines, then lower-cased.
     static std::string accountKey(std::string_view email);
 
-    // --- Projects
-    //
-    // Identifiers are taken by value: a caller may pass one that lives in the store's own
-    // published lists, which these operations replace.
-
-    // The active project among the published projects; none when it is deleted or absent.
-    std::optional<WorkspaceProject> activeProject() const;
-    std::vector<WorkspaceProject> switchableProjects() const;
-    std::optional<WorkspaceProject> previousProject() const;
-    std::optional<WorkspaceProjectCapabilities> activeProjectCapabilities() const;
-    void switchProject(ProjectID projectID);
-    std::optional<ProjectID> createProject(std::string_view name, bool includeDemo);
-    void renameActiveProject(std::string_view name);
-    void setContextWorkItem(WorkItemID itemID, bool tracked);
-    // The in-memory creation used when no project repository is installed.
-    std::expected<WorkspaceProjectCatalog, WorkspaceProjectPersistenceError> createLocalProject(
-        std::string_view name, bool includeDemo, const WorkspaceProjectCatalog& catalog) const;
-    // Publishes the catalog: the catalog, its live projects most recent first, the active
-    // project.
-    void applyProjectCatalog(WorkspaceProjectCatalog catalog);
-
-    // --- Project lifecycle
-
-    // What a lifecycle call's success means for this account: the project stays listed
-    // here, or it leaves the account and its local traces are torn down.
-    enum class LifecycleOutcome : std::uint8_t { keepLocal, releaseLocal };
-    using LifecycleOperation = std::function<Task<std::expected<void, SharedWorkspaceAPIError>>(
-        std::shared_ptr<SharedWorkspaceAPIClienting> client, std::string accessToken)>;
-    static constexpr std::string_view workspaceGoneMessage = "That project no longer exists on the server.";
-
-    Task<bool> deleteSharedProject(ProjectID projectID);
-    Task<bool> restoreSharedProject(ProjectID projectID);
-    Task<bool> leaveSharedProject(ProjectID projectID);
-    Task<bool> transferOwnership(ProjectID projectID, UUID newOwnerUserID, bool alsoLeave);
-    // Runs a lifecycle call with the signed-in session. A call answered "workspace
-    // deleted" tears the project down (unless the listing still shows the workspace) and
-    // counts as done only when `workspaceGoneIsSuccess`.
-    Task<bool> performLifecycleMutation(ProjectID projectID, LifecycleOutcome outcome, LifecycleOperation operation,
-                                        bool workspaceGoneIsSuccess = true);
-    void applyTeardown(WorkspaceTeardownPlan plan);
-    void handleWorkspaceDeleted(ProjectID projectID);
-    bool canDecideWorkspaceDeletion() const;
-    std::optional<ProjectID> localProjectID(const UUID& workspaceID) const;
-    std::optional<WorkspaceLifecycle> deletedLifecycle(const ProjectID& projectID) const;
-    void purgeLocalSharedState(const ProjectID& projectID);
-    std::expected<void, std::string> persistCatalogAndSharedCache(WorkspaceProjectCatalog catalog);
-    bool deleteLocalProject(ProjectID projectID);
-    bool restoreLocalProject(ProjectID projectID);
-    std::vector<WorkspaceProject> recentlyDeletedProjects() const;
-    void purgeExpiredDeletedProjects();
-    // Rewrites "shared-workspaces.json" with the current bindings, keeping the stored
-    // pending project creation.
-    std::expected<void, std::string> saveSharedCache();
-    static std::string sharedMessage(const SharedWorkspaceAPIError& error);
-
-    // --- Shared project bindings, invitations and notifications (kept by the shared refresh)
-
-    // Now on the data folder's clock (the system time unless one was injected), which
-    // dates new catalog entries.
-    Instant dataFolderTime() const;
-    // The local project that stands for the server project ("shared." and its lower-case
-    // UUID unless a binding already names a usable one).
-    ProjectID sharedLocalProjectID(const SharedWorkspaceProject& project) const;
-    static std::vector<SharedWorkspace> replacing(const SharedWorkspace& workspace,
-                                                  std::vector<SharedWorkspace> workspaces);
-    // Binds the workspace's first project to the local project, with its catalog entry, and
-    // saves both; on failure nothing changed (the sentence says why).
-    std::expected<void, std::string> upsertSharedWorkspace(const SharedWorkspace& workspace, ProjectID localProjectID,
-                                                           bool makeActive);
-    // Adds or renames the project's catalog entry and saves the catalog; without a project
-    // repository nothing changes.
-    std::expected<void, std::string> ensureProjectExists(ProjectID localProjectID, const SharedWorkspaceProject& project,
-                                                         bool makeActive);
-    // Publishes bindings and catalog together: the catalog is saved first (only when it
-    // changed and a repository exists), then "shared-workspaces.json" once; when either
-    // save fails, both are put back as they were.
-    std::expected<void, std::string> commitSharedBindings(std::vector<SharedWorkspaceProjectBinding> bindings,
-                                                          WorkspaceProjectCatalog catalog);
-    // Soft-deletes the projects in the catalog (saved first); nothing for an empty list.
-    std::expected<void, std::string> retireLocalOrigins(const std::vector<ProjectID>& projectIDs);
     // --- What the shared sync client reads and records (WorkspaceStoreSharedSync.cpp)
 
     // A handle that answers the store while it lives and nothing afterwards; it owns
@@ -695,27 +441,6 @@ private:
 public:
 
 
-    // --- People and assumptions
-
-    std::optional<PersonID> upsertPerson(const std::optional<PersonID>& personID, std::string_view name,
-                                         std::string_view role, const std::optional<std::string>& email);
-    std::optional<PersonID> upsertPersonNamed(std::string_view name, std::string_view role);
-    std::optional<PersonID> upsertPersonWithEmail(std::string_view email);
-    Task<std::optional<PersonID>> updateProfilePerson(std::optional<PersonID> personID, std::string name,
-                                                      std::string role, std::optional<std::string> email);
-    void ensureCurrentAccountPersonIfNeeded();
-    static std::string displayName(std::string_view fromEmail);
-    static std::optional<std::string> normalizedEmail(const std::optional<std::string>& email);
-    void createAssumption(std::string title, std::string description, std::vector<WorkItemID> linkedWorkItemIDs,
-                          std::optional<MeetingID> linkedMeetingID, std::vector<PersonID> affectedPersonIDs,
-                          std::optional<Instant> expiresAt);
-    void challengeAssumption(const AssumptionID& assumptionID, ChallengeType type, std::string reason);
-    void commentOnAssumption(const AssumptionID& assumptionID, std::string comment);
-    void escalateAssumption(const AssumptionID& assumptionID, std::string note);
-    void resolveAssumption(const AssumptionID& assumptionID, AssumptionResolutionOutcome outcome, std::string note);
-    void confirmAssumption(const AssumptionID& assumptionID, std::string note);
-    void rejectAssumption(const AssumptionID& assumptionID, std::string reason);
-
     // --- What the store works with (read-only; never notifies)
 
     // The command pipeline of the active project: over the project's log file when one
@@ -723,13 +448,6 @@ public:
     const WorkspaceDispatcher& dispatcher() const { return project_.dispatcher(); }
     // Whether the dispatcher writes the active project's log file.
     bool hasProjectLog() const { return project_.hasProjectLog(); }
-    // The attachment events of the active project's log, read from it once per opened
-    // project and kept in step with the store's own writes.
-    std::expected<std::vector<WorkspaceEvent>, std::string> localAttachmentEvents() const {
-        return project_.localAttachmentEvents();
-    }
-    // The attachment files of the active project; none without a folder for them.
-    const std::shared_ptr<AttachmentBlobStoring>& attachmentBlobStore() const { return project_.attachmentBlobStore(); }
     // The account's project folders and catalog; none before an account is loaded or
     // when its data could not be read.
     const std::shared_ptr<WorkspaceProjectRepository>& projectRepository() const { return projectRepository_; }
@@ -741,8 +459,6 @@ public:
     const std::shared_ptr<PendingWorkspaceImportStoring>& pendingWorkspaceImportStore() const {
         return pendingWorkspaceImportStore_;
     }
-    // Attachment files whose deletion failed, retried later.
-    const std::unordered_set<AttachmentBlobID>& attachmentCleanupDebt() const { return attachmentCleanupDebt_; }
 
     // Agent-reported tasks are shown on their own agents surface.
     bool separatesAgentTasks() const { return separatesAgentTasks_; }
@@ -829,20 +545,8 @@ public:
     // The shared workspace sync client; none on a store without one.
     SharedWorkspaceSyncing* sharedSyncClient() const { return sharedSync_.get(); }
 
-    // --- The account's teams (WorkspaceStoreTeams.cpp) and task ownership from envelopes
-    // (WorkspaceStoreTaskOwnership.cpp)
+    // --- Task ownership from envelopes (WorkspaceStoreTaskOwnership.cpp)
 
-    // Observed; unknown until a load of this account's teams ends, and again once the
-    // account is forgotten.
-    const TeamsLoadState& teamsState() const { return teamsState_; }
-    void setTeamsState(TeamsLoadState value);
-    // The teams `teamsState` carries, the last known ones while unavailable.
-    const std::vector<SharedTeam>& teams() const { return teamsState_.teams(); }
-    // Asks the server for the signed-in user's teams and keeps the answer: true when one was
-    // stored. Without a client, a session or an answer, the state turns unavailable with the
-    // teams known so far; when the account, scope or server changed meanwhile, nothing is
-    // written. Never fails.
-    Task<bool> refreshTeams();
     // The claim state of the envelopes alone, folded from nothing in the given board mode
     // (else the active binding's, else personal), replaces the store's; on a fold error
     // nothing changes and the error is answered.
@@ -861,10 +565,15 @@ private:
     friend class IntroductionStore;
     friend class AgentsStore;
     friend class WorkspaceStorePorts;
+    friend class SelectionStore;
+    friend class TaskEditingStore;
+    friend class AttachmentsStore;
+    friend class PeopleStore;
+    friend class TeamsStore;
+    friend class ProjectsStore;
 
     ProjectBoardMode resolvedOwnershipMode(std::optional<ProjectBoardMode> mode) const;
     void adoptSharedTaskOwnership(TaskResponsibilityState state);
-    TeamsLoadState teamsState_;
 
     // The write rule: an equal value is stored silently, a different one notifies.
     template <typename T>
@@ -888,12 +597,7 @@ private:
 
     void startProjectionClock();
     void tickProjectionClock();
-    void sanitizeSelection(WorkspaceDisplayMode taskDisplayMode);
 
-    TaskSurfaceInput taskSurfaceProjectionInput() const;
-    TaskSurfaceProjection taskSurface(bool excludeAgentTasks) const;
-    std::optional<ProjectMembership> claimCountingMembership() const;
-    std::optional<PersonID> actingPersonID() const;
 
     // The one check of a command against the viewer's rights and the board's rules: the
     // sentence of the first rule that refuses it, none when it may go.
@@ -908,7 +612,6 @@ private:
     // told), false when nothing changed or it was refused (with `lastError` set).
     bool applyLocally(const WorkspaceCommand& command);
     void finishLocalChange(const WorkspaceCommand& command, std::vector<AttachmentBlobID> orphanedBlobIDs);
-    bool dispatchLaneChange(const WorkItemID& itemID, WorkLane lane);
     // Installs the session of a project of the data folder (the one given, else one
     // opened now) with its attachment files; without a folder, an in-memory session.
     void installProject(const ProjectID& projectID, std::optional<WorkspaceProjectSession> opened = std::nullopt);
@@ -916,7 +619,6 @@ private:
     // the project has no folder.
     std::expected<WorkspaceProjectSession, std::string> openProjectSession(const WorkspaceProjectRepository& repository,
                                                                            const ProjectID& projectID) const;
-    std::shared_ptr<AttachmentBlobStoring> makeAttachmentBlobStore(const ProjectID& projectID) const;
     void resetPerProjectState();
     void enterLoadFailure(const std::string& description, const std::string& accountKey);
     // The main thread's part of a load before the account's files are read: the session,
@@ -928,9 +630,6 @@ private:
     // Installs what was read (or enters its failure) and starts the shared refresh.
     void finishAccountLoad(const AuthSession& session, std::expected<AccountDataRead, std::string> read);
     void startSharedRefresh();
-    // The workspace of a shared project; none, with the refusal in `lastError`, for a
-    // local one.
-    std::optional<UUID> sharedWorkspaceIDOrRefuse(const ProjectID& projectID);
     // The data folder's clock and identifier source: the injected ones, else the system
     // clock and random UUIDs.
     std::shared_ptr<const WorkspaceClock> dataClockSource() const;
@@ -938,10 +637,6 @@ private:
     // Points the store at a session over a history kept in memory, starting from the
     // snapshot's, on the store's clock and the data folder's identifier source.
     void installMemoryProject();
-    static Task<std::expected<void, SharedWorkspaceAPIError>> discardingResult(
-        Task<std::expected<SharedWorkspace, SharedWorkspaceAPIError>> call);
-    // Deletes the files of a deletion that can no longer be undone.
-    void releaseDeletedAttachmentBlobs(LocalDeletionSession::HeldAttachmentBlobs held);
 
     Runtime runtime_;
     const bool separatesAgentTasks_;
@@ -964,7 +659,6 @@ private:
     RuntimePathsResolver runtimePathsResolver_;
     std::shared_ptr<SharedWorkspaceCacheStore> sharedCacheStore_;
     std::shared_ptr<PendingWorkspaceImportStoring> pendingWorkspaceImportStore_;
-    std::unordered_set<AttachmentBlobID> attachmentCleanupDebt_;
     // The clock and identifier source of the data folder's repository and dispatchers.
     std::shared_ptr<const WorkspaceClock> dataClock_;
     std::shared_ptr<WorkspaceIDGenerating> dataIDGenerator_;
@@ -972,16 +666,15 @@ private:
     std::shared_ptr<SharedWorkspaceSyncing> sharedSync_;
 
     WorkspaceProjectSession project_;
-    std::function<std::shared_ptr<AttachmentBlobStoring>(const std::filesystem::path& folder)>
-        attachmentBlobStoreOpener_;
 
     std::shared_ptr<Subscription::Registry> observers_ = std::make_shared<Subscription::Registry>();
     std::size_t notificationBatchDepth_ = 0;
     FieldSet batchedFields_;
 
     WorkspaceSnapshot snapshot_;
-    // The section, mode, selections and composer the user is looking at.
-    WorkspacePresentationState presentation_;
+    // Selection and presentation, then task editing; made before the stores below.
+    std::unique_ptr<SelectionStore> selection_;
+    std::unique_ptr<TaskEditingStore> editing_;
     std::vector<WorkspaceProject> projects_;
     ProjectID activeProjectID_;
     std::uint64_t stateRevision_ = 0;
@@ -991,8 +684,6 @@ private:
     std::vector<SharedWorkspace> sharedWorkspaces_;
     bool isSharedWorkspaceWorking_ = false;
     std::unordered_map<WorkItemID, UUID> sharedTaskOwners_;
-    std::unordered_set<AttachmentID> remoteAttachmentDownloadFailures_;
-    std::unordered_map<WorkItemID, AttachmentUploadProgress> attachmentUploadProgressByWorkItem_;
     Instant projectionNow_;
     TimeZone projectionTimeZone_;
     std::string projectionLocale_;
@@ -1018,9 +709,20 @@ private:
     std::unique_ptr<SharedSyncStore> sync_;
     std::unique_ptr<SharingStore> sharing_;
     std::unique_ptr<IntroductionStore> introduction_;
+    std::unique_ptr<ProjectsStore> projectsStore_;
     // The shared edits' session; after the fields it reads, so it goes before them.
     std::unique_ptr<SharedEditSession> sharedEditSession_;
     std::unique_ptr<ConnectionsStore> connections_;
+    std::unique_ptr<AttachmentsStore> attachments_;
+    std::unique_ptr<PeopleStore> people_;
+    std::unique_ptr<TeamsStore> teams_;
+
+    // The access rules, heads-up and board queries, and the assumption operations; made
+    // first in the constructor, since they only read the fields above.
+    std::unique_ptr<AccessStore> access_;
+    std::unique_ptr<HeadsUpStore> headsUp_;
+    std::unique_ptr<BoardStore> board_;
+    std::unique_ptr<AssumptionsStore> assumptions_;
 
     // Last, so that it is destroyed first and no task outlives the fields it uses.
     TaskScope taskScope_;

@@ -4,7 +4,10 @@
 #include "core/models/TaskOwnership.hpp"
 #include "core/reducers/TaskMoveResponsibilityPolicy.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
 #include "core/stores/deletion/DeletionStore.hpp"
+#include "core/stores/attachments/AttachmentsStore.hpp"
 
 namespace dovede {
 
@@ -30,12 +33,12 @@ void WorkspaceStore::dispatch(const WorkspaceCommand& command) {
 std::optional<std::string> WorkspaceStore::commandRefusal(const WorkspaceCommand& command) const {
     // Asked of the tasks the command writes, not by gathering every context-only task.
     for (const auto& itemID : command.contextWriteItemIDs(snapshot_)) {
-        if (isContextOnlyWorkItem(itemID)) return contextOnlyRefusal(itemID);
+        if (access_->isContextOnlyWorkItem(itemID)) return contextOnlyRefusal(itemID);
     }
     // A move or creation on a collective board is judged by the board's responsibility
     // rules first: they name the more particular reason.
     if (auto refusal = sharedResponsibilityRefusal(command)) return refusal;
-    return ownerOnlyRefusal(command);
+    return access_->ownerOnlyRefusal(command);
 }
 
 bool WorkspaceStore::route(const WorkspaceCommand& command) {
@@ -56,7 +59,7 @@ bool WorkspaceStore::route(const WorkspaceCommand& command) {
         setLastError(*localDataUnavailableMessage_);
         return true;
     }
-    auto orphaned = localAttachmentBlobIDsToDelete(command);
+    auto orphaned = attachments_->localAttachmentBlobIDsToDelete(command);
     if (!applyLocally(command)) return true;
     finishLocalChange(command, std::move(orphaned));
     return true;
@@ -68,12 +71,12 @@ void WorkspaceStore::dispatchLocalOnlyAttachmentCommand(const WorkspaceCommand& 
         setLastError(*localDataUnavailableMessage_);
         return;
     }
-    ensureLocalAttachmentInfrastructure();
+    attachments_->ensureLocalAttachmentInfrastructure();
     if (!project_.attachmentBlobStore()) {
-        setLastError(std::string(localAttachmentUnavailableMessage));
+        setLastError(std::string(AttachmentsStore::localAttachmentUnavailableMessage));
         return;
     }
-    auto orphaned = localAttachmentBlobIDsToDelete(command);
+    auto orphaned = attachments_->localAttachmentBlobIDsToDelete(command);
     if (!applyLocally(command)) return;
     finishLocalChange(command, std::move(orphaned));
 }
@@ -90,14 +93,14 @@ bool WorkspaceStore::applyLocally(const WorkspaceCommand& command) {
         setLastError(std::nullopt);
         return false;
     }
-    project_.noteLogHolds(snapshot_.eventHistory);
+    project_.noteAppended(*events);
     return true;
 }
 
 void WorkspaceStore::finishLocalChange(const WorkspaceCommand& command, std::vector<AttachmentBlobID> orphanedBlobIDs) {
     notify(Field::snapshot);
     deletion_->reconcilePendingCompletedDeletion();
-    sanitizeSelection(presentation_.displayMode);
+    selection_->sanitizeSelection();
 
     const bool deletesTasks = command.is<WorkspaceCommand::DeleteCompletedWorkItem>() ||
                               command.is<WorkspaceCommand::DeleteWorkItems>() ||
@@ -108,11 +111,11 @@ void WorkspaceStore::finishLocalChange(const WorkspaceCommand& command, std::vec
         setLastError(std::nullopt);
         return;
     }
-    const auto failed = cleanupLocalAttachmentBlobs(orphanedBlobIDs);
+    const auto failed = attachments_->cleanupLocalAttachmentBlobs(orphanedBlobIDs);
     if (failed.empty()) {
         setLastError(std::nullopt);
     } else {
-        setLastError(std::string(attachmentCleanupFailureMessage));
+        setLastError(std::string(AttachmentsStore::attachmentCleanupFailureMessage));
     }
 }
 
@@ -132,12 +135,12 @@ std::optional<std::string> WorkspaceStore::sharedResponsibilityRefusal(const Wor
     const auto binding = activeSharedProjectBinding();
     if (!binding || binding->boardMode != ProjectBoardMode::collective) return std::nullopt;
 
-    const auto responsibility = countedResponsibility(itemID);
+    const auto responsibility = access_->countedResponsibility(itemID);
     const std::optional<UUID> actor = loadedSession_ ? std::optional<UUID>(loadedSession_->user.id) : std::nullopt;
-    const auto membership = activeProjectMembership();
+    const auto membership = access_->activeProjectMembership();
     const std::optional<UUID> projectOwner = membership ? membership->ownerUserID : std::nullopt;
     std::optional<UUID> owner = actor;
-    if (const auto basis = ownershipBasis(); basis && basis->mayEdit(itemID, actor) == std::optional<bool>(false)) {
+    if (const auto basis = access_->ownershipBasis(); basis && basis->mayEdit(itemID, actor) == std::optional<bool>(false)) {
         owner = TaskOwnership::owner(basis->state, itemID, ProjectBoardMode::collective, basis->membership);
     }
     return sentenceOf(TaskMoveResponsibilityPolicy::decision(ProjectBoardMode::collective, from, to, responsibility,

@@ -3,19 +3,27 @@
 #include <algorithm>
 #include <regex>
 
+#include "core/models/UUIDWorkspaceIDGenerator.hpp"
+#include "core/projections/projects/ProjectCatalogProjection.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/services/SharedWorkspaceAPIClienting.hpp"
 #include "core/stores/AccountDataRead.hpp"
 #include "core/stores/PendingWorkspaceImportStore.hpp"
 #include "core/stores/SharedEditSession.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/connections/ConnectionsStore.hpp"
 #include "core/stores/deletion/DeletionStore.hpp"
 #include "core/stores/introduction/IntroductionStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
 #include "core/support/EmailAddress.hpp"
+#include "core/support/SystemWorkspaceClock.hpp"
 #include "core/support/TaskAwaitables.hpp"
+#include "core/stores/attachments/AttachmentsStore.hpp"
+#include "core/stores/people/PeopleStore.hpp"
+#include "core/stores/teams/TeamsStore.hpp"
 
 namespace dovede {
 
@@ -105,15 +113,15 @@ void WorkspaceStore::finishAccountLoad(const AuthSession& session, std::expected
     sharedCacheStore_ = read->cacheStore;
     pendingWorkspaceImportStore_ = std::make_shared<PendingWorkspaceImportStore>(paths.pendingWorkspaceImportURL());
 
-    applyProjectCatalog(std::move(read->catalog));
+    projectsStore_->applyProjectCatalog(std::move(read->catalog));
     if (sharedSync_) sharedSync_->restoreKeptSharedEdits();
     sharedEditSession_->restoreKeptSharedEdits();
 
     setSnapshot(std::move(read->snapshot));
     resetPerProjectState();
     setSharedProjectBindings(std::move(read->bindings));
-    setSelectedNavigation(NavigationSection::work);
-    setIsCreatingTask(false);
+    selection_->setSelectedNavigation(NavigationSection::work);
+    selection_->setIsCreatingTask(false);
     deletion_->clearUndoableDelete();
     deletion_->clearPendingCompletedDeletion(std::nullopt);
     setLoadedAccountEmail(key);
@@ -122,17 +130,17 @@ void WorkspaceStore::finishAccountLoad(const AuthSession& session, std::expected
     setLastError(std::nullopt);
 
     if (!activeIsShared) introduction_->seedIntroductionIfNeeded(session.user);
-    if (const auto project = activeProject(); !project || !project->introductionVersion) {
-        ensureCurrentAccountPersonIfNeeded();
+    if (const auto project = ProjectCatalogProjection::activeProject(projects_, activeProjectID_); !project || !project->introductionVersion) {
+        people_->ensureCurrentAccountPersonIfNeeded();
     }
-    sanitizeSelection(presentation_.displayMode);
+    selection_->sanitizeSelection();
 
     if (!activeIsShared) {
-        garbageCollectLocalAttachmentBlobs(false);
+        attachments_->garbageCollectLocalAttachmentBlobs(false);
     } else if (sharedSync_) {
         sharedSync_->hydrateActiveSharedProjectFromCache();
     }
-    purgeExpiredDeletedProjects();
+    projectsStore_->purgeExpiredDeletedProjects();
     startSharedRefresh();
 }
 
@@ -143,12 +151,12 @@ void WorkspaceStore::enterLoadFailure(const std::string& description, const std:
     runtimePaths_.reset();
     pendingWorkspaceImportStore_.reset();
 
-    applyProjectCatalog(WorkspaceProjectCatalog::initial(SampleWorkspaceFactory::referenceNow));
+    projectsStore_->applyProjectCatalog(WorkspaceProjectCatalog::initial(SampleWorkspaceFactory::referenceNow));
     setSnapshot(WorkspaceSnapshot::empty());
     resetPerProjectState();
     setSharedProjectBindings({});
-    setSelectedNavigation(NavigationSection::work);
-    setIsCreatingTask(false);
+    selection_->setSelectedNavigation(NavigationSection::work);
+    selection_->setIsCreatingTask(false);
     deletion_->clearUndoableDelete();
     deletion_->clearPendingCompletedDeletion(std::nullopt);
 
@@ -156,7 +164,7 @@ void WorkspaceStore::enterLoadFailure(const std::string& description, const std:
     // the same account reads the local data again instead of keeping this empty state.
     setLoadedAccountEmail(key);
     loadedWorkspaceAccountEmail_.reset();
-    sanitizeSelection(presentation_.displayMode);
+    selection_->sanitizeSelection();
 
     std::string sentence = std::string(localDataUnavailablePrefix) + description;
     localDataUnavailableMessage_ = sentence;
@@ -172,7 +180,7 @@ void WorkspaceStore::forgetPreviousAccountState() {
     setSharedWorkspaces({});
     sharing_->setPendingInvitations({});
     sharing_->setSharedNotifications({});
-    setTeamsState(TeamsLoadState::unknown());
+    teams_->setTeamsState(TeamsLoadState::unknown());
     hasAcceptedWorkspaceListing_ = false;
     ++stateRevision_;
     syncAuthorizationUserID_.reset();
@@ -182,13 +190,40 @@ void WorkspaceStore::resetPerProjectState() {
     setSharedTaskOwners({});
     sharedTaskResponsibilityState_ = TaskResponsibilityState::empty();
     ++stateRevision_;
-    attachmentCleanupDebt_.clear();
+    attachments_->forgetCleanupDebt();
 }
 
 void WorkspaceStore::startSharedRefresh() {
     if (!sharedSync_) return;
     const std::shared_ptr<SharedWorkspaceSyncing> sync = sharedSync_;
     taskScope_.start(sync->refreshSharedWorkspaceState());
+}
+
+// --- Installing a project: the one road by which a project's session becomes the store's
+
+std::shared_ptr<const WorkspaceClock> WorkspaceStore::dataClockSource() const {
+    return dataClock_ ? dataClock_ : std::make_shared<SystemWorkspaceClock>();
+}
+
+std::shared_ptr<WorkspaceIDGenerating> WorkspaceStore::dataIDSource() const {
+    return dataIDGenerator_ ? dataIDGenerator_ : std::make_shared<UUIDWorkspaceIDGenerator>();
+}
+
+std::expected<WorkspaceProjectSession, std::string> WorkspaceStore::openProjectSession(
+    const WorkspaceProjectRepository& repository, const ProjectID& projectID) const {
+    return WorkspaceProjectSession::open(repository, projectID, dataClockSource(), dataIDSource());
+}
+
+void WorkspaceStore::installProject(const ProjectID& projectID, std::optional<WorkspaceProjectSession> opened) {
+    if (!opened && projectRepository_) {
+        if (auto made = openProjectSession(*projectRepository_, projectID)) opened = std::move(*made);
+    }
+    if (opened) {
+        project_ = std::move(*opened);
+    } else {
+        installMemoryProject();
+    }
+    project_.setAttachmentBlobStore(attachments_->makeAttachmentBlobStore(projectID));
 }
 
 }  // namespace dovede

@@ -1,6 +1,7 @@
 #include "core/stores/WorkspaceStorePorts.hpp"
 
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
 
 namespace dovede {
@@ -18,7 +19,7 @@ std::shared_ptr<SharedWorkspaceAPIClienting> WorkspaceStorePorts::sharedAPIClien
 SharedAccountScope WorkspaceStorePorts::accountScope() const { return SharedAccountScope::capture(store_); }
 Task<SessionLookup> WorkspaceStorePorts::currentSessionOrThrow() { return store_.currentSessionOrThrow(); }
 Instant WorkspaceStorePorts::clockNow() const { return store_.clockNow(); }
-Instant WorkspaceStorePorts::dataFolderTime() const { return store_.dataFolderTime(); }
+Instant WorkspaceStorePorts::dataFolderTime() const { return store_.projects().dataFolderTime(); }
 void WorkspaceStorePorts::setSharedWorkspaces(std::vector<SharedWorkspace> listing) {
     store_.setSharedWorkspaces(std::move(listing));
 }
@@ -39,15 +40,15 @@ const WorkspaceProjectCatalog& WorkspaceStorePorts::projectCatalog() const { ret
 bool WorkspaceStorePorts::hasProjectRepository() const { return store_.projectRepository() != nullptr; }
 std::expected<void, std::string> WorkspaceStorePorts::commitSharedBindings(
     std::vector<SharedWorkspaceProjectBinding> bindings, WorkspaceProjectCatalog catalog) {
-    return store_.commitSharedBindings(std::move(bindings), std::move(catalog));
+    return store_.projects().commitSharedBindings(std::move(bindings), std::move(catalog));
 }
 std::expected<void, std::string> WorkspaceStorePorts::retireLocalOrigins(const std::vector<ProjectID>& projectIDs) {
-    return store_.retireLocalOrigins(projectIDs);
+    return store_.projects().retireLocalOrigins(projectIDs);
 }
-void WorkspaceStorePorts::applyTeardown(WorkspaceTeardownPlan plan) { store_.applyTeardown(std::move(plan)); }
+void WorkspaceStorePorts::applyTeardown(WorkspaceTeardownPlan plan) { store_.projects().applyTeardown(std::move(plan)); }
 ProjectID WorkspaceStorePorts::activeProjectID() const { return store_.activeProjectID(); }
 bool WorkspaceStorePorts::isActiveProjectShared() const { return store_.isActiveProjectShared(); }
-void WorkspaceStorePorts::switchProject(ProjectID projectID) { store_.switchProject(std::move(projectID)); }
+void WorkspaceStorePorts::switchProject(ProjectID projectID) { store_.projects().switchProject(std::move(projectID)); }
 void WorkspaceStorePorts::setLastError(std::optional<std::string> message) { store_.setLastError(std::move(message)); }
 
 // --- The shared-edit session
@@ -62,7 +63,7 @@ void WorkspaceStorePorts::setSharedEdits(std::unordered_map<WorkItemID, SharedEd
 }
 bool WorkspaceStorePorts::isActiveProjectBound() const { return store_.activeSharedProjectBinding().has_value(); }
 const WorkspaceSnapshot& WorkspaceStorePorts::snapshot() const { return store_.snapshot(); }
-const std::vector<WorkspaceProject>& WorkspaceStorePorts::projects() const { return store_.projects(); }
+const std::vector<WorkspaceProject>& WorkspaceStorePorts::projects() const { return store_.projects().list(); }
 std::optional<UUID> WorkspaceStorePorts::signedInUserID() const {
     const auto& session = store_.loadedSession();
     if (!session) return std::nullopt;

@@ -5,6 +5,7 @@
 #include "core/services/SharedWorkspaceSyncing.hpp"
 #include "core/stores/SharedEditSession.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
 #include "core/support/Text.hpp"
 
 namespace dovede {
@@ -27,7 +28,7 @@ void WorkspaceStore::dismissSharedEditHandBack(std::int64_t handBackID) {
 std::optional<PersonID> WorkspaceStore::resolveAssignedMemberPersonID(std::string_view name) const {
     const std::string wanted = text::caseFolded(text::trimmed(name));
     if (wanted.empty()) return std::nullopt;
-    for (const auto& member : activeSharedMembers()) {
+    for (const auto& member : access_->activeSharedMembers()) {
         if (member.displayName && text::caseFolded(text::trimmed(*member.displayName)) == wanted) {
             return member.personID;
         }

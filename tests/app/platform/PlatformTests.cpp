@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <future>
+#include "core/stores/selection/SelectionStore.hpp"
 
 using namespace dovede;
 using namespace dovede::app;
@@ -209,7 +210,7 @@ private Q_SLOTS:
         WorkspaceStore store(WorkspaceStore::Runtime{queue, scheduler, executor}, std::move(configuration));
         StoreBridge bridge(store, {WorkspaceStoreField::selectedNavigation, WorkspaceStoreField::displayMode});
         QSignalSpy changed(&bridge, &StoreBridge::changed);
-        store.setSelectedNavigation(NavigationSection::headsUp);
+        store.selection().setSelectedNavigation(NavigationSection::headsUp);
         QCOMPARE(changed.count(), 1);
         // A field nobody listening shows is not passed on.
         store.setLastError(std::string("Something failed."));
@@ -217,7 +218,7 @@ private Q_SLOTS:
         // One notification of several fields is one signal.
         store.transact([&] {
             store.setLastError(std::nullopt);
-            store.setSelectedNavigation(NavigationSection::work);
+            store.selection().setSelectedNavigation(NavigationSection::work);
         });
         QCOMPARE(changed.count(), 2);
         QCOMPARE(&bridge.store(), &store);

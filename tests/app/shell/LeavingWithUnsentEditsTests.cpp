@@ -12,6 +12,7 @@
 #include "core/stores/QuitDeferral.hpp"
 #include "core/stores/SharedEditSession.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "core/support/InMemoryUserDefaults.hpp"
 #include "core/support/InlineBackgroundExecutor.hpp"
 #include "core/support/ManualMainQueue.hpp"
@@ -129,9 +130,9 @@ private Q_SLOTS:
     void choosingAnotherProjectSendsThePendingEditFirst() {
         Harness harness;
         const ProjectID first = harness.store->activeProjectID();
-        const auto second = harness.store->createProject("Second", false);
+        const auto second = harness.store->projects().createProject("Second", false);
         QVERIFY(second.has_value());
-        harness.store->switchProject(first);
+        harness.store->projects().switchProject(first);
         QCOMPARE(harness.store->activeProjectID(), first);
         harness.shareTheOpenProject();
         harness.type("Typed before switching");

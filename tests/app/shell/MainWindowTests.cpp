@@ -30,9 +30,11 @@
 #include "core/stores/AppUpdateController.hpp"
 #include "core/stores/QuitDeferral.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
 #include "core/support/InlineBackgroundExecutor.hpp"
 #include "core/support/ManualMainQueue.hpp"
 #include "core/support/VirtualScheduler.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
 
 using namespace dovede;
 
@@ -113,20 +115,20 @@ private Q_SLOTS:
         };
         const Case cases[] = {
             {"undo offered", [](WorkspaceStore& store) { store.deletion().setCanUndoLastDelete(true); }, false},
-            {"focus lists shown", [](WorkspaceStore& store) { store.setDisplayMode(WorkspaceDisplayMode::focusLists); },
+            {"focus lists shown", [](WorkspaceStore& store) { store.selection().setDisplayMode(WorkspaceDisplayMode::focusLists); },
              false},
             {"another card selected",
              [](WorkspaceStore& store) {
-                 for (const auto& column : store.boardColumns()) {
+                 for (const auto& column : store.board().boardColumns()) {
                      for (const auto& card : column.activeItems) {
-                         if (store.selectedItemID() == card.id) continue;
-                         store.selectItem(card.id);
+                         if (store.selection().selectedItemID() == card.id) continue;
+                         store.selection().selectItem(card.id);
                          return;
                      }
                  }
              },
              false},
-            {"another section", [](WorkspaceStore& store) { store.setSelectedNavigation(NavigationSection::headsUp); },
+            {"another section", [](WorkspaceStore& store) { store.selection().setSelectedNavigation(NavigationSection::headsUp); },
              true},
         };
         for (const auto& test : cases) {
@@ -188,18 +190,18 @@ private Q_SLOTS:
         Harness harness;
         auto& store = *harness.store;
         auto& window = *harness.window;
-        store.setSelectedNavigation(NavigationSection::headsUp);
-        store.setTaskSurfaceKind(TaskSurfaceKind::agents);
-        store.setDisplayMode(WorkspaceDisplayMode::focusLists);
+        store.selection().setSelectedNavigation(NavigationSection::headsUp);
+        store.selection().setTaskSurfaceKind(TaskSurfaceKind::agents);
+        store.selection().setDisplayMode(WorkspaceDisplayMode::focusLists);
         window.refresh();
         QCOMPARE(window.action(MenuCommand::switchTaskSurface)->isEnabled(), false);
         window.action(MenuCommand::showBoard)->trigger();
-        QCOMPARE(store.selectedNavigation(), NavigationSection::work);
-        QCOMPARE(store.taskSurfaceKind(), TaskSurfaceKind::tasks);
-        QCOMPARE(store.displayMode(), WorkspaceDisplayMode::board);
+        QCOMPARE(store.selection().selectedNavigation(), NavigationSection::work);
+        QCOMPARE(store.selection().taskSurfaceKind(), TaskSurfaceKind::tasks);
+        QCOMPARE(store.selection().displayMode(), WorkspaceDisplayMode::board);
         QCOMPARE(window.action(MenuCommand::switchTaskSurface)->text(), QString("Switch to Agents"));
         window.action(MenuCommand::switchTaskSurface)->trigger();
-        QCOMPARE(store.taskSurfaceKind(), TaskSurfaceKind::agents);
+        QCOMPARE(store.selection().taskSurfaceKind(), TaskSurfaceKind::agents);
         QCOMPARE(window.action(MenuCommand::switchTaskSurface)->text(), QString("Switch to You"));
         // The header follows: no picker and no New Task button on the Agents surface.
         QCOMPARE(window.findChild<QWidget*>("displayModePicker")->isVisibleTo(&window), false);
@@ -278,7 +280,7 @@ private Q_SLOTS:
         QVERIFY(harness);
         auto& window = *harness->window;
         const WorkItemID itemID = harness->store->snapshot().workItems.begin()->first;
-        harness->store->openTaskExpanded(itemID);
+        harness->store->selection().openTaskExpanded(itemID);
         harness->settle();
         auto* sheet = window.content()->mainView()->inspector()->sheet();
         QTRY_VERIFY(sheet->isVisible());
@@ -304,7 +306,7 @@ private Q_SLOTS:
         auto& window = *harness->window;
         window.resize(1280, 680);
         const WorkItemID itemID = harness->store->snapshot().workItems.begin()->first;
-        harness->store->selectItem(itemID);
+        harness->store->selection().selectItem(itemID);
         harness->settle();
         auto* column = window.content()->mainView()->inspector()->column();
         QScrollBar* scroll = column->scrollArea()->verticalScrollBar();

@@ -30,6 +30,8 @@
 #include "core/stores/AppUpdateController.hpp"
 #include "core/stores/QuitDeferral.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/assumptions/AssumptionsStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
 #include "app/screens/tasks/board/BoardColumnHeader.hpp"
 #include "core/models/DovedeCelebrationPreference.hpp"
 #include "core/stores/ClearSequenceRunner.hpp"
@@ -37,6 +39,7 @@
 #include "core/support/InlineBackgroundExecutor.hpp"
 #include "core/support/ManualMainQueue.hpp"
 #include "core/support/VirtualScheduler.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
 
 using namespace dovede;
 
@@ -102,11 +105,11 @@ private Q_SLOTS:
         harness.window->show();
         QCoreApplication::processEvents();
         const WorkItemID selected = harness.store->snapshot().blockers.begin()->first;
-        if (!selectAfterSwitching) harness.store->selectItem(selected);
+        if (!selectAfterSwitching) harness.store->selection().selectItem(selected);
         harness.queue.runUntilIdle();
         QCoreApplication::processEvents();
-        harness.store->setDisplayMode(WorkspaceDisplayMode::focusLists);
-        if (selectAfterSwitching) harness.store->selectItem(selected);
+        harness.store->selection().setDisplayMode(WorkspaceDisplayMode::focusLists);
+        if (selectAfterSwitching) harness.store->selection().selectItem(selected);
         // One turn of the store's queue and of the event loop: what the next frame paints.
         harness.queue.runUntilIdle();
         QCoreApplication::processEvents();
@@ -167,20 +170,20 @@ private Q_SLOTS:
     void doubleClickingACardAsksForTheFullEditor() {
         SampleWindow harness;
         QVERIFY(harness.board() != nullptr);
-        const auto column = harness.store->boardColumns().front();
+        const auto column = harness.store->board().boardColumns().front();
         QVERIFY(!column.items().empty());
         const WorkItemID itemID = column.items().front().id;
         auto* card = harness.board()->card(itemID);
         QVERIFY(card != nullptr);
-        QVERIFY(!harness.store->expandedTaskEditorRequest());
+        QVERIFY(!harness.store->selection().expandedTaskEditorRequest());
 
         QTest::mouseDClick(card, Qt::LeftButton, {}, card->cardRect().center().toPoint());
 
-        const auto request = harness.store->expandedTaskEditorRequest();
+        const auto request = harness.store->selection().expandedTaskEditorRequest();
         QVERIFY(request.has_value());
         QCOMPARE(request->itemID, itemID);
         // The clicks of the double-click select the task as well.
-        QCOMPARE(harness.store->selectedItemID(), std::optional<WorkItemID>(itemID));
+        QCOMPARE(harness.store->selection().selectedItemID(), std::optional<WorkItemID>(itemID));
     }
 
     void theClearFollowsTheCelebrationPreferenceAsItIsNow() {
@@ -188,7 +191,7 @@ private Q_SLOTS:
         InMemoryUserDefaults defaults;
         harness.pane()->setUserDefaults(&defaults);
         auto* board = harness.board();
-        const auto doneCount = [&] { return harness.store->boardColumns().back().items().size(); };
+        const auto doneCount = [&] { return harness.store->board().boardColumns().back().items().size(); };
         QVERIFY(doneCount() > 0);
         // Turned off in the settings after the board was built: the lane clears at once.
         defaults.setBool(DovedeCelebrationPreference::doneClearEnabledKey, false);
@@ -212,7 +215,7 @@ private Q_SLOTS:
         auto* board = harness.board();
         board->columnHeader(WorkLane::done)->clearButton()->click();
         QVERIFY(!board->clearRunner().isClearing());
-        QVERIFY(harness.store->boardColumns().back().items().empty());
+        QVERIFY(harness.store->board().boardColumns().back().items().empty());
     }
 
     void theUnblockingQuestionClearsTheBlockerOnlyWhenConfirmed_data() {
@@ -226,7 +229,7 @@ private Q_SLOTS:
         SampleWindow harness;
         QVERIFY(harness.pane()->unblockingConfirmation() == nullptr);
         const auto pending = harness.confirmation();
-        harness.store->setPendingUnblockingConfirmation(pending);
+        harness.store->selection().setPendingUnblockingConfirmation(pending);
         harness.pane()->refresh();
 
         QPointer<app::UnblockingConfirmationAlert> alert = harness.pane()->unblockingConfirmation();
@@ -249,7 +252,7 @@ private Q_SLOTS:
         harness.pane()->refresh();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-        QVERIFY(!harness.store->pendingUnblockingConfirmation());
+        QVERIFY(!harness.store->selection().pendingUnblockingConfirmation());
         QCOMPARE(harness.store->snapshot().blockers.contains(pending.blockedItemID), !confirm);
         QVERIFY(alert == nullptr);
         QVERIFY(harness.pane()->unblockingConfirmation() == nullptr);
@@ -258,14 +261,14 @@ private Q_SLOTS:
     void aQuestionAboutAnotherTaskReplacesTheOpenOne() {
         SampleWindow harness;
         auto first = harness.confirmation();
-        harness.store->setPendingUnblockingConfirmation(first);
+        harness.store->selection().setPendingUnblockingConfirmation(first);
         harness.pane()->refresh();
         QPointer<app::UnblockingConfirmationAlert> shown = harness.pane()->unblockingConfirmation();
 
         auto second = first;
         second.itemID = WorkItemID("work.another");
         second.taskTitle = "Another";
-        harness.store->setPendingUnblockingConfirmation(second);
+        harness.store->selection().setPendingUnblockingConfirmation(second);
         harness.pane()->refresh();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
@@ -273,7 +276,7 @@ private Q_SLOTS:
         QVERIFY(harness.pane()->unblockingConfirmation() != nullptr);
         QVERIFY(harness.pane()->unblockingConfirmation()->informativeText().startsWith("\u201C" "Another\u201D"));
         // The replaced question's answer is not taken for the new one.
-        QVERIFY(harness.store->pendingUnblockingConfirmation() == second);
+        QVERIFY(harness.store->selection().pendingUnblockingConfirmation() == second);
     }
 };
 

@@ -6,10 +6,12 @@
 #include "core/stores/QuitDeferral.hpp"
 #include "core/stores/SharedEditQuitSending.hpp"
 #include "core/stores/SharedEditSession.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "support/AccountStoreHarness.hpp"
 #include "support/SharedStoreFixture.hpp"
 #include "support/SharedSyncClientFixture.hpp"
 #include "support/TaskRunning.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
 
 namespace dovede {
 namespace shared_edit_session_tests {
@@ -64,7 +66,7 @@ struct Edits {
     // Moves a task on the board; the sync client answers the move after `seconds`.
     void moveTaking(const std::string& id, double seconds) {
         sync->writeDelay = seconds;
-        store->moveItem(WorkItemID(id), WorkLane::inProgress);
+        store->editing().moveItem(WorkItemID(id), WorkLane::inProgress);
         harness.queue.runUntilIdle();
     }
     std::vector<std::string> writtenTitles() const {
@@ -514,7 +516,7 @@ TEST(SharedEditLeaving, SigningOutWaitsForATakeInFlight) {
                                ProjectBoardMode::collective);
     board.holders({{"work.free", std::nullopt}});
     board.sync->writeDelay = 3;
-    board.store->performCollectiveAction(WorkItemID("work.free"), CollectiveTaskCardAction::take);
+    board.store->editing().performCollectiveAction(WorkItemID("work.free"), CollectiveTaskCardAction::take);
     harness.queue.runUntilIdle();
     ASSERT_EQ(board.writtenKinds(), std::vector<WorkspaceCommandKind>{WorkspaceCommandKind::claimWorkItem});
 
@@ -636,9 +638,9 @@ TEST(SharedEditLeaving, ASwitchIsDroppedWhenTheUserSwitchedElsewhereDuringTheWai
     auto store = account.signedInStore();
     const ProjectID first = store->activeProjectID();
     const WorkItemID task = store->snapshot().workItems.begin()->first;
-    const ProjectID two = *store->createProject("Two", false);
-    const ProjectID three = *store->createProject("Three", false);
-    store->switchProject(first);
+    const ProjectID two = *store->projects().createProject("Two", false);
+    const ProjectID three = *store->projects().createProject("Three", false);
+    store->projects().switchProject(first);
     ASSERT_EQ(store->activeProjectID(), first);
     account.harness.sync->writeDelay = 2;
     store->sharedEditSession().stageSharedText(task, "Before switching", "");
@@ -646,7 +648,7 @@ TEST(SharedEditLeaving, ASwitchIsDroppedWhenTheUserSwitchedElsewhereDuringTheWai
     bool finished = false;
     auto request = store->sharedEditSession().switchProjectSendingEdits(two, 5);
     request.start([&] { finished = true; });
-    store->switchProject(three);
+    store->projects().switchProject(three);
     account.harness.scheduler.advance(5, account.harness.queue);
     EXPECT_TRUE(finished);
     EXPECT_EQ(store->activeProjectID(), three);
@@ -665,8 +667,8 @@ TEST(SharedEditKeeping, TextTypedBeforeQuittingWithTheServerUnreachableIsBackAft
     {
         auto store = account.harness.makeStore();
         account.harness.load(*store, "ann@example.com");
-        ASSERT_TRUE(store->createProject("Work", false));
-        typedInto = *store->createWorkItem("Plan", "", WorkStatus::backlog, "");
+        ASSERT_TRUE(store->projects().createProject("Work", false));
+        typedInto = *store->editing().createWorkItem("Plan", "", WorkStatus::backlog, "");
         AccountEdits::share(*store);
         account.harness.sync->writeDelay = 600;
         store->sharedEditSession().stageSharedText(typedInto, "Typed before quitting", "");
@@ -767,8 +769,8 @@ TEST(SharedEditKeeping, OnlyDismissingTheLastMirroredHandBackDeletesTheKeptFile)
     auto store = account.harness.makeStore();
     account.harness.load(*store, "ann@example.com");
     ASSERT_EQ(store->sharedEditHandBacks().size(), 1u);
-    ASSERT_TRUE(store->createProject("Work", false));
-    const WorkItemID task = *store->createWorkItem("Plan", "", WorkStatus::backlog, "");
+    ASSERT_TRUE(store->projects().createProject("Work", false));
+    const WorkItemID task = *store->editing().createWorkItem("Plan", "", WorkStatus::backlog, "");
     AccountEdits::share(*store);
 
     // A hand-back of this run's typing is not mirrored in the file.
@@ -797,13 +799,13 @@ TEST(SharedEditKeeping, ADraftOfAProjectNotOpenOutlastsASignOutAndIsSentAtTheFir
     AccountEdits account;
     auto store = account.harness.makeStore();
     account.harness.load(*store, "ann@example.com");
-    ASSERT_TRUE(store->createProject("First", false));
+    ASSERT_TRUE(store->projects().createProject("First", false));
     const ProjectID first = store->activeProjectID();
-    const WorkItemID task = *store->createWorkItem("Plan", "", WorkStatus::backlog, "");
+    const WorkItemID task = *store->editing().createWorkItem("Plan", "", WorkStatus::backlog, "");
     SharedEditDraft owed{task, first, SharedEditDraft::Text::board(store->snapshot().workItems.at(task)),
                          std::nullopt, true};
     owed.text->type("Typed in the first project", "");
-    ASSERT_TRUE(store->createProject("Second", false));
+    ASSERT_TRUE(store->projects().createProject("Second", false));
     ASSERT_NE(store->activeProjectID(), first);
     store->setSharedEdits({{task, owed}});
     (void)store->sharedEditSession().sendSharedEditDraft();
@@ -816,7 +818,7 @@ TEST(SharedEditKeeping, ADraftOfAProjectNotOpenOutlastsASignOutAndIsSentAtTheFir
     ASSERT_TRUE(store->sharedEdits().contains(task));
     EXPECT_TRUE(store->sharedEdits().at(task).isOwed);
 
-    store->switchProject(first);
+    store->projects().switchProject(first);
     AccountEdits::share(*store);
     EXPECT_TRUE(account.harness.sync->writes.empty());
     (void)store->sharedEditSession().sendSharedEditDraft();

@@ -5,6 +5,7 @@
 #include "core/stores/SharedWorkspaceCacheStore.hpp"
 #include "core/stores/SharedRefreshStoring.hpp"
 #include "core/stores/SharedWorkspaceStateRefresh.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
 #include "support/AccountStoreHarness.hpp"
 #include "support/FileReplacementCounter.hpp"
@@ -171,9 +172,9 @@ TEST(SharedWorkspaceStateRefresh, AFailingStepStopsTheRefreshAndKeepsWhatEarlier
 
         EXPECT_EQ(h.run({workspace(1)}), SharedRefreshOutcome::failed());
 
-        EXPECT_EQ(h.store->lastError(), WorkspaceStore::sharedMessage(c.error));
+        EXPECT_EQ(h.store->lastError(), ProjectsStore::sharedMessage(c.error));
         ASSERT_EQ(h.failures.size(), 1u);
-        EXPECT_EQ(h.failures[0].message, WorkspaceStore::sharedMessage(c.error));
+        EXPECT_EQ(h.failures[0].message, ProjectsStore::sharedMessage(c.error));
         EXPECT_EQ(h.failures[0].kind, c.kind);
         EXPECT_EQ(h.events.back(), "failure");
         EXPECT_EQ(h.store->sharedWorkspaces().empty(), c.failingStep == 0);
@@ -251,7 +252,7 @@ TEST(SharedWorkspaceStateRefresh, BindingsFollowTheListingAsWorkspacesComeChange
 TEST(SharedWorkspaceStateRefresh, ACursorAboveTheServersLatestIsHealedOnceAndLogged) {
     RefreshHarness h;
     h.run({workspace(1, ProjectShape{.latestSequence = 120})});
-    ASSERT_TRUE(h.store->commitSharedBindings({binding(1, 120)}, h.store->projectCatalog()));
+    ASSERT_TRUE(h.store->projects().commitSharedBindings({binding(1, 120)}, h.store->projectCatalog()));
 
     h.run({workspace(1, ProjectShape{.latestSequence = 100})});
 
@@ -296,7 +297,7 @@ TEST(SharedWorkspaceStateRefresh, EachFileIsWrittenOncePerRefreshHoweverManyWork
 
 TEST(SharedWorkspaceStateRefresh, TheOpenLocalOriginOfASharedProjectIsRetiredAfterSwitchingToIt) {
     RefreshHarness h;
-    const ProjectID origin = *h.store->createProject("Origin", false);
+    const ProjectID origin = *h.store->projects().createProject("Origin", false);
     ASSERT_EQ(h.store->activeProjectID(), origin);
     const Instant created = h.catalogEntry(origin)->createdAt;
     h.reloadOutcome = SharedRefreshOutcome::failed();
@@ -308,7 +309,7 @@ TEST(SharedWorkspaceStateRefresh, TheOpenLocalOriginOfASharedProjectIsRetiredAft
     EXPECT_EQ(h.store->activeProjectID(), bound);
     ASSERT_TRUE(h.catalogEntry(origin));
     EXPECT_TRUE(h.catalogEntry(origin)->deletedAt);
-    const auto deleted = h.store->recentlyDeletedProjects();
+    const auto deleted = h.store->projects().recentlyDeletedProjects();
     EXPECT_TRUE(std::any_of(deleted.begin(), deleted.end(),
                             [&](const WorkspaceProject& project) { return project.id == origin; }));
     // The open project is shared now: its reload's outcome is the refresh's.

@@ -13,6 +13,7 @@
 #include "core/stores/SyncSession.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/support/TaskAwaitables.hpp"
+#include "core/stores/attachments/AttachmentsStore.hpp"
 #include "support/FakeSharedWorkspaceAPIClient.hpp"
 #include "support/FakeSharedWorkspaceSync.hpp"
 #include "support/ScratchFolder.hpp"
@@ -170,7 +171,7 @@ TEST(SyncSessionAttach, TakesTheCachedBindingsAndLeavesNoLocalProjectBehind) {
     EXPECT_EQ(attached.client->baseURL(), serverAddress);
     EXPECT_EQ(attached.store->projectRepository(), nullptr);
     EXPECT_FALSE(attached.store->hasProjectLog());
-    EXPECT_EQ(attached.store->attachmentBlobStore(), nullptr);
+    EXPECT_EQ(attached.store->attachments().attachmentBlobStore(), nullptr);
     EXPECT_FALSE(attached.store->hasAcceptedWorkspaceListing());
     EXPECT_FALSE(attached.store->syncAuthorizationUserID());
     EXPECT_FALSE(attached.session->syncSessionProjection().localEventLogPath);

@@ -5,10 +5,14 @@
 
 #include "core/stores/TaskInspectorController.hpp"
 #include "core/stores/TaskInspectorWorkspaceStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "core/support/TaskAwaitables.hpp"
 #include "core/support/Text.hpp"
 #include "support/AccountStoreHarness.hpp"
 #include "support/SharedStoreFixture.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
 
 namespace dovede {
 namespace task_inspector_controller_tests {
@@ -22,7 +26,7 @@ protected:
     void SetUp() override {
         store = harness.makeStore();
         harness.load(*store, "ann@example.com");
-        project = *store->createProject("Launch", false);
+        project = *store->projects().createProject("Launch", false);
     }
 
     void open() {
@@ -30,9 +34,9 @@ protected:
         inspector = std::make_unique<TaskInspectorController>(*port, harness.queue, harness.scheduler);
         harness.queue.runUntilIdle();
     }
-    WorkItemID task(const std::string& title) { return *store->createWorkItem(title, "", WorkStatus::backlog, ""); }
+    WorkItemID task(const std::string& title) { return *store->editing().createWorkItem(title, "", WorkStatus::backlog, ""); }
     void select(const WorkItemID& itemID) {
-        store->selectItem(itemID);
+        store->selection().selectItem(itemID);
         harness.queue.runUntilIdle();
     }
     void advance(double seconds) { harness.scheduler.advance(seconds, harness.queue); }
@@ -85,14 +89,14 @@ TEST_F(LocalInspector, ModesFollowTheStoreFromAnEmptyBoardToTheCreatedTask) {
     harness.queue.runUntilIdle();
 
     ASSERT_EQ(onDisk<WorkspaceEvent::WorkItemCreated>().size(), 1u);
-    const WorkItemID created = *store->selectedItemID();
+    const WorkItemID created = *store->selection().selectedItemID();
     EXPECT_EQ(store->snapshot().workItems.at(created).status, WorkStatus::complete);
     EXPECT_EQ(state().mode, TaskInspectorMode::edit);
     EXPECT_EQ(state().shownItemID, created);
     EXPECT_FALSE(state().isSubmittingCreate);
     EXPECT_FALSE(state().isSyncing);
 
-    store->selectItem(std::nullopt);
+    store->selection().selectItem(std::nullopt);
     EXPECT_EQ(state().mode, TaskInspectorMode::empty);
     ASSERT_TRUE(state().emptyState);
     EXPECT_EQ(state().emptyState->title, "No task selected");
@@ -249,7 +253,7 @@ TEST_F(LocalInspector, TheEchoOfASaveDoesNotOverwriteTypingAndTheWhoOfADependenc
 
 TEST_F(LocalInspector, AMeetingBlockerLoadsItsWhoFromTheReasonWithoutSaving) {
     const WorkItemID blocked = task("Review");
-    store->updateBlocker(blocked, BlockerKind::meeting, "Meeting required with Sam Ortiz", std::nullopt);
+    store->editing().updateBlocker(blocked, BlockerKind::meeting, "Meeting required with Sam Ortiz", std::nullopt);
     const auto before = onDisk<WorkspaceEvent::BlockerUpdated>().size();
     open();
     select(blocked);
@@ -320,7 +324,7 @@ TEST_F(LocalInspector, TheComposersBlockerAndRowsGoOntoTheNewTaskOnly) {
     harness.queue.runUntilIdle();
 
     ASSERT_EQ(onDisk<WorkspaceEvent::WorkItemCreated>().size(), 2u) << "one existing task, one created";
-    const WorkItemID created = *store->selectedItemID();
+    const WorkItemID created = *store->selection().selectedItemID();
     ASSERT_NE(created, existing);
     const Blocker blocker = store->snapshot().blockers.at(created);
     EXPECT_EQ(blocker.kind, BlockerKind::review);
@@ -358,7 +362,7 @@ TEST(SharedProjectInspector, TypingIsStagedAndSentWhenTheUserLeavesTheTaskOrPaus
     shared.holders({{"work.a", testing::viewerUser}, {"work.b", testing::viewerUser}});
     TaskInspectorWorkspaceStore port(store, harness.scheduler);
     TaskInspectorController inspector(port, harness.queue, harness.scheduler);
-    store.selectItem(WorkItemID("work.a"));
+    store.selection().selectItem(WorkItemID("work.a"));
     harness.queue.runUntilIdle();
     ASSERT_EQ(inspector.state().mode, TaskInspectorMode::edit);
 
@@ -368,7 +372,7 @@ TEST(SharedProjectInspector, TypingIsStagedAndSentWhenTheUserLeavesTheTaskOrPaus
     EXPECT_EQ(store.snapshot().workItems.at(WorkItemID("work.a")).title, "Task work.a");
     EXPECT_TRUE(inspector.isSharedEditUnsent());
 
-    store.selectItem(WorkItemID("work.b"));
+    store.selection().selectItem(WorkItemID("work.b"));
     harness.queue.runUntilIdle();
     ASSERT_EQ(shared.sync->writes.size(), 1u);
     const auto* sent = shared.sync->writes[0].command.getIf<WorkspaceCommand::UpdateWorkItemText>();
@@ -844,7 +848,7 @@ TEST(TaskInspectorPort, WhetherTheBoardShowsATaskIsAnsweredAsTheLanesShowIt) {
         auto store = harness.make(std::move(configuration));
         TaskInspectorWorkspaceStore port(*store, harness.scheduler);
         bool lanesShowATask = false;
-        for (const auto& column : store->boardColumns()) lanesShowATask |= !column.items().empty();
+        for (const auto& column : store->board().boardColumns()) lanesShowATask |= !column.items().empty();
         EXPECT_EQ(port.hasBoardTasks(), test.expected);
         EXPECT_EQ(lanesShowATask, test.expected);
     }

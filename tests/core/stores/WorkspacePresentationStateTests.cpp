@@ -4,7 +4,7 @@
 
 #include <unordered_set>
 
-#include "core/stores/WorkspacePresentationState.hpp"
+#include "core/stores/selection/WorkspacePresentationState.hpp"
 #include "support/StoreTestSupport.hpp"
 
 namespace dovede {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "support/StoreTestSupport.hpp"
+#include "core/stores/access/AccessStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
 
 namespace dovede {
 namespace workspace_store_access_tests {
@@ -81,14 +83,14 @@ WorkspaceCommand textEdit(const std::string& id) {
 TEST(WorkspaceStoreAccess, ALocalProjectRefusesNothing) {
     StoreHarness harness;
     auto store = harness.make(SnapshotBuilder{}.with(testing::item("work.a")).build());
-    EXPECT_TRUE(store->contextOnlyWorkItemIDs().empty());
-    EXPECT_FALSE(store->ownershipBasis());
-    EXPECT_TRUE(store->mayEditWorkItem(WorkItemID("work.a")));
-    EXPECT_FALSE(store->ownerOnlyRefusal(textEdit("work.a")));
+    EXPECT_TRUE(store->access().contextOnlyWorkItemIDs().empty());
+    EXPECT_FALSE(store->access().ownershipBasis());
+    EXPECT_TRUE(store->access().mayEditWorkItem(WorkItemID("work.a")));
+    EXPECT_FALSE(store->access().ownerOnlyRefusal(textEdit("work.a")));
     EXPECT_FALSE(store->refuseNonOwnerMutation(WorkItemID("work.a")));
     EXPECT_FALSE(store->refuseContextWorkItemMutation(WorkItemID("work.a")));
     EXPECT_FALSE(store->lastError());
-    EXPECT_FALSE(store->taskCardPresentation(WorkItemID("work.a")));
+    EXPECT_FALSE(store->board().taskCardPresentation(WorkItemID("work.a")));
 }
 
 TEST(WorkspaceStoreAccess, TheIntroductionsStoryTasksAreReadOnlyContext) {
@@ -111,7 +113,7 @@ TEST(WorkspaceStoreAccess, TheIntroductionsStoryTasksAreReadOnlyContext) {
 
         std::unordered_set<WorkItemID> expected;
         for (const auto& id : c.contextOnly) expected.insert(WorkItemID(id));
-        EXPECT_EQ(store->contextOnlyWorkItemIDs(), expected);
+        EXPECT_EQ(store->access().contextOnlyWorkItemIDs(), expected);
         if (c.version != 1) continue;
 
         EXPECT_TRUE(store->refuseContextWorkItemMutation(WorkItemID("work.introduction.send-to-print")));
@@ -124,7 +126,7 @@ TEST(WorkspaceStoreAccess, TheIntroductionsStoryTasksAreReadOnlyContext) {
             EXPECT_EQ(store->lastError(), "This teammate task is read-only. You can track its progress, but only "
                                           "its owner can edit or move it.");
         }
-        const auto card = store->taskCardPresentation(WorkItemID("work.introduction.send-to-print"));
+        const auto card = store->board().taskCardPresentation(WorkItemID("work.introduction.send-to-print"));
         ASSERT_TRUE(card);
         EXPECT_EQ(card->label, "Veze's task · Read only");
     }
@@ -132,15 +134,15 @@ TEST(WorkspaceStoreAccess, TheIntroductionsStoryTasksAreReadOnlyContext) {
 
 TEST(WorkspaceStoreAccess, APersonalBoardShowsTeammatesTasksAsContext) {
     SharedProject signedOut(ProjectBoardMode::personal, false);
-    EXPECT_EQ(signedOut.store->contextOnlyWorkItemIDs().size(), 5u);
+    EXPECT_EQ(signedOut.store->access().contextOnlyWorkItemIDs().size(), 5u);
 
     SharedProject project(ProjectBoardMode::personal);
-    EXPECT_EQ(project.store->contextOnlyWorkItemIDs(),
+    EXPECT_EQ(project.store->access().contextOnlyWorkItemIDs(),
               (std::unordered_set<WorkItemID>{WorkItemID("work.theirs"), WorkItemID("work.free"),
                                               WorkItemID("work.lapsed"), WorkItemID("work.done")}));
-    EXPECT_FALSE(project.store->ownershipBasis());
-    EXPECT_TRUE(project.store->canTrackContextWorkItem(WorkItemID("work.theirs")));
-    EXPECT_FALSE(project.store->canTrackContextWorkItem(WorkItemID("work.mine")));
+    EXPECT_FALSE(project.store->access().ownershipBasis());
+    EXPECT_TRUE(project.store->access().canTrackContextWorkItem(WorkItemID("work.theirs")));
+    EXPECT_FALSE(project.store->access().canTrackContextWorkItem(WorkItemID("work.mine")));
 }
 
 TEST(WorkspaceStoreAccess, OwnerChecksOnACollectiveBoard) {
@@ -163,45 +165,45 @@ TEST(WorkspaceStoreAccess, OwnerChecksOnACollectiveBoard) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
         const WorkItemID id(c.item);
-        EXPECT_EQ(store.editPermission(id), c.mayEdit);
-        EXPECT_EQ(store.ownerOnlyRefusal(textEdit(c.item)), c.refusal);
-        EXPECT_EQ(store.claimRefusal(id), c.claimRefusal);
+        EXPECT_EQ(store.access().editPermission(id), c.mayEdit);
+        EXPECT_EQ(store.access().ownerOnlyRefusal(textEdit(c.item)), c.refusal);
+        EXPECT_EQ(store.access().claimRefusal(id), c.claimRefusal);
         store.setLastError(std::nullopt);
         EXPECT_EQ(store.refuseNonOwnerMutation(id), c.refusal.has_value());
         EXPECT_EQ(store.lastError(), c.refusal);
     }
-    EXPECT_EQ(store.countedResponsibility(WorkItemID("work.lapsed")), CountedResponsibility::lapsed(departedUser));
-    EXPECT_EQ(store.sharedMemberName(teammateUser), "Mate Lane");
-    EXPECT_EQ(store.sharedMemberName(ownerUser), std::nullopt);
-    EXPECT_TRUE(store.contextOnlyWorkItemIDs().empty());
+    EXPECT_EQ(store.access().countedResponsibility(WorkItemID("work.lapsed")), CountedResponsibility::lapsed(departedUser));
+    EXPECT_EQ(store.access().sharedMemberName(teammateUser), "Mate Lane");
+    EXPECT_EQ(store.access().sharedMemberName(ownerUser), std::nullopt);
+    EXPECT_TRUE(store.access().contextOnlyWorkItemIDs().empty());
 
     // Deleting several tasks names the refused task whose identifier sorts first; the
     // completed one is not checked.
     const WorkspaceCommand deletion = WorkspaceCommand::DeleteWorkItems{
         WorkspaceCommandID("command.delete"),
         {WorkItemID("work.done"), WorkItemID("work.theirs"), WorkItemID("work.free")}};
-    EXPECT_EQ(store.ownerOnlyRefusal(deletion), takeIt);
+    EXPECT_EQ(store.access().ownerOnlyRefusal(deletion), takeIt);
 
     // A teammate's card carries no action for a member; the viewer's own reads "Yours".
-    const auto theirs = store.taskCardPresentation(WorkItemID("work.theirs"));
+    const auto theirs = store.board().taskCardPresentation(WorkItemID("work.theirs"));
     ASSERT_TRUE(theirs);
     EXPECT_EQ(theirs->label, "Mate Lane");
     EXPECT_FALSE(theirs->action);
-    EXPECT_EQ(store.taskCardPresentation(WorkItemID("work.mine"))->label, "Yours");
+    EXPECT_EQ(store.board().taskCardPresentation(WorkItemID("work.mine"))->label, "Yours");
 }
 
 TEST(WorkspaceStoreAccess, MissingFactsLetEditsThroughButNotClaims) {
     SharedProject seeded(ProjectBoardMode::collective, true, false);
-    EXPECT_FALSE(seeded.store->ownershipBasis());
-    EXPECT_FALSE(seeded.store->ownerOnlyRefusal(textEdit("work.theirs")));
-    EXPECT_TRUE(seeded.store->collectiveEditPermissions().empty());
+    EXPECT_FALSE(seeded.store->access().ownershipBasis());
+    EXPECT_FALSE(seeded.store->access().ownerOnlyRefusal(textEdit("work.theirs")));
+    EXPECT_TRUE(seeded.store->access().collectiveEditPermissions().empty());
 
     SharedProject unknownMembers(ProjectBoardMode::collective, true, true, false);
-    EXPECT_FALSE(unknownMembers.store->ownershipBasis());
-    EXPECT_TRUE(unknownMembers.store->mayEditWorkItem(WorkItemID("work.theirs")));
+    EXPECT_FALSE(unknownMembers.store->access().ownershipBasis());
+    EXPECT_TRUE(unknownMembers.store->access().mayEditWorkItem(WorkItemID("work.theirs")));
     // Without the members a claim still counts as held, and the claim waits.
-    EXPECT_EQ(unknownMembers.store->claimRefusal(WorkItemID("work.theirs")), syncing);
-    EXPECT_EQ(unknownMembers.store->claimRefusal(WorkItemID("work.lapsed")), syncing);
+    EXPECT_EQ(unknownMembers.store->access().claimRefusal(WorkItemID("work.theirs")), syncing);
+    EXPECT_EQ(unknownMembers.store->access().claimRefusal(WorkItemID("work.lapsed")), syncing);
 }
 
 TEST(WorkspaceStoreAccess, AssumptionDecisionsOnACollectiveBoard) {
@@ -226,15 +228,15 @@ TEST(WorkspaceStoreAccess, AssumptionDecisionsOnACollectiveBoard) {
                                            {"assumption.onTheirs", false},
                                            {"assumption.missing", true}}) {
         SCOPED_TRACE(c.id);
-        EXPECT_EQ(project.store->mayDecideAssumption(AssumptionID(c.id)), c.mayDecide);
+        EXPECT_EQ(project.store->access().mayDecideAssumption(AssumptionID(c.id)), c.mayDecide);
         const WorkspaceCommand resolve = WorkspaceCommand::ResolveAssumption{
             WorkspaceCommandID("command.resolve"), AssumptionID(c.id), std::nullopt, AssumptionResolutionOutcome::kept, ""};
-        EXPECT_EQ(project.store->ownerOnlyRefusal(resolve).has_value(), !c.mayDecide);
+        EXPECT_EQ(project.store->access().ownerOnlyRefusal(resolve).has_value(), !c.mayDecide);
     }
 
     StoreHarness local;
     auto store = local.make(SnapshotBuilder{}.with(testing::assumption("assumption.x", 0)).build());
-    EXPECT_TRUE(store->mayDecideAssumption(AssumptionID("assumption.x")));
+    EXPECT_TRUE(store->access().mayDecideAssumption(AssumptionID("assumption.x")));
 }
 
 TEST(WorkspaceStoreAccess, AgentTasksAreNotSelectableWhenTheyLiveOnTheirOwnSurface) {
@@ -244,8 +246,8 @@ TEST(WorkspaceStoreAccess, AgentTasksAreNotSelectableWhenTheyLiveOnTheirOwnSurfa
             SnapshotBuilder{}.with(testing::item("work.agent")).agentWork("work.agent").build());
         configuration.separatesAgentTasks = separates;
         auto store = harness.make(std::move(configuration));
-        EXPECT_EQ(store->isHumanSelectable(WorkItemID("work.agent")), !separates);
-        EXPECT_FALSE(store->isHumanSelectable(WorkItemID("work.missing")));
+        EXPECT_EQ(store->access().isHumanSelectable(WorkItemID("work.agent")), !separates);
+        EXPECT_FALSE(store->access().isHumanSelectable(WorkItemID("work.missing")));
     }
 }
 

@@ -4,9 +4,13 @@
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/stores/JSONWorkspaceEventLog.hpp"
 #include "core/stores/WorkspaceEventLogJournal.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "support/FakeSharedWorkspaceAPIClient.hpp"
 #include "support/ScratchFolder.hpp"
 #include "support/StoreTestSupport.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
 
 namespace dovede {
 namespace workspace_store_application_tests {
@@ -42,7 +46,7 @@ struct ApplicationHarness : StoreHarness {
         EXPECT_EQ(store.snapshot(), WorkspaceSnapshot::empty());
         EXPECT_EQ(store.projectCatalog(), WorkspaceProjectCatalog::initial(SampleWorkspaceFactory::referenceNow));
         // Writes are refused rather than kept in memory only.
-        EXPECT_FALSE(store.createWorkItem("Lost", "", WorkStatus::backlog, ""));
+        EXPECT_FALSE(store.editing().createWorkItem("Lost", "", WorkStatus::backlog, ""));
         EXPECT_EQ(store.lastError(), before);
         EXPECT_EQ(store.snapshot(), WorkspaceSnapshot::empty());
     }
@@ -54,10 +58,10 @@ TEST(WorkspaceStoreApplication, ANewDataFolderStartsWithTheIntroductionProject) 
 
     EXPECT_FALSE(store->lastError());
     ASSERT_TRUE(store->hasProjectLog());
-    ASSERT_EQ(store->projects().size(), 1u);
-    EXPECT_EQ(store->projects().front().name, "Start Here");
-    EXPECT_EQ(store->projects().front().introductionVersion, 1);
-    EXPECT_EQ(store->activeProjectID(), store->projects().front().id);
+    ASSERT_EQ(store->projects().list().size(), 1u);
+    EXPECT_EQ(store->projects().list().front().name, "Start Here");
+    EXPECT_EQ(store->projects().list().front().introductionVersion, 1);
+    EXPECT_EQ(store->activeProjectID(), store->projects().list().front().id);
     EXPECT_TRUE(std::filesystem::exists(harness.dataFolder() / "projects.json"));
     EXPECT_EQ(store->snapshot(), WorkspaceSnapshot::empty());
     EXPECT_TRUE(store->separatesAgentTasks());
@@ -114,13 +118,13 @@ TEST(WorkspaceStoreApplication, TasksCreatedHeadlessReachTheBoardAndTheLogOnDisk
     ASSERT_FALSE(store->lastError()) << *store->lastError();
     ASSERT_EQ(store->snapshot().workItems.size(), 2u);
 
-    const auto columns = store->boardColumns();
+    const auto columns = store->board().boardColumns();
     ASSERT_EQ(columns.size(), 3u);
     ASSERT_EQ(columns[0].activeItems.size(), 1u);
     EXPECT_EQ(columns[0].activeItems[0].title, "Write the brief");
     ASSERT_EQ(columns[1].activeItems.size(), 1u);
     EXPECT_EQ(columns[1].activeItems[0].title, "Book the venue");
-    EXPECT_TRUE(store->selectedItemID());
+    EXPECT_TRUE(store->selection().selectedItemID());
 
     auto logURL = store->projectRepository()->eventLogURL(store->activeProjectID());
     ASSERT_TRUE(logURL);
@@ -144,7 +148,7 @@ TEST(WorkspaceStoreApplication, ASecondStoreOnTheSameDataFolderIsRefused) {
     ApplicationHarness harness;
     auto first = harness.open();
     ASSERT_FALSE(first->lastError()) << *first->lastError();
-    ASSERT_TRUE(first->createWorkItem("Kept", "", WorkStatus::backlog, ""));
+    ASSERT_TRUE(first->editing().createWorkItem("Kept", "", WorkStatus::backlog, ""));
     const auto logPath = std::static_pointer_cast<JSONWorkspaceEventLog>(first->dispatcher().eventLog)->url();
     const std::string logBefore = testing::readFile(logPath);
     const std::string catalogBefore = testing::readFile(harness.dataFolder() / "projects.json");
@@ -156,7 +160,7 @@ TEST(WorkspaceStoreApplication, ASecondStoreOnTheSameDataFolderIsRefused) {
     EXPECT_EQ(testing::readFile(logPath), logBefore);
     EXPECT_EQ(testing::readFile(harness.dataFolder() / "projects.json"), catalogBefore);
 
-    ASSERT_TRUE(first->createWorkItem("Still saved", "", WorkStatus::backlog, ""));
+    ASSERT_TRUE(first->editing().createWorkItem("Still saved", "", WorkStatus::backlog, ""));
     const auto history = first->snapshot().eventHistory;
     EXPECT_EQ(JSONWorkspaceEventLog(logPath).loadEvents(), history);
 
@@ -177,7 +181,7 @@ TEST(WorkspaceStoreApplication, OpeningRemovesStaleTemporaryFilesOfTheDataFolder
     std::string logBefore;
     {
         auto store = harness.open();
-        ASSERT_TRUE(store->createWorkItem("Kept", "", WorkStatus::backlog, ""));
+        ASSERT_TRUE(store->editing().createWorkItem("Kept", "", WorkStatus::backlog, ""));
         const auto logPath = std::static_pointer_cast<JSONWorkspaceEventLog>(store->dispatcher().eventLog)->url();
         projectFolder = logPath.parent_path().string();
         logBefore = testing::readFile(logPath);
@@ -234,7 +238,7 @@ TEST(WorkspaceStoreApplication, AnOpenedProjectIsWrittenByTheLogThatReadIt) {
     const ProjectID introduction = store->activeProjectID();
     store.reset();
     store = harness.open();
-    ASSERT_TRUE(store->createWorkItem("Write the brief", "", WorkStatus::backlog, ""));
+    ASSERT_TRUE(store->editing().createWorkItem("Write the brief", "", WorkStatus::backlog, ""));
     store.reset();
 
     auto logOf = [](const WorkspaceStore& opened) {
@@ -244,11 +248,11 @@ TEST(WorkspaceStoreApplication, AnOpenedProjectIsWrittenByTheLogThatReadIt) {
     ASSERT_EQ(store->activeProjectID(), launch);
     ASSERT_EQ(store->snapshot().eventHistory.size(), 1u);
     EXPECT_TRUE(logOf(*store)->continuesFrom(store->snapshot().eventHistory));
-    ASSERT_TRUE(store->createWorkItem("Book the venue", "", WorkStatus::backlog, ""));
+    ASSERT_TRUE(store->editing().createWorkItem("Book the venue", "", WorkStatus::backlog, ""));
     EXPECT_EQ(testing::readFile(logOf(*store)->url()), JSONWorkspaceEventLog::fileText(store->snapshot().eventHistory));
 
-    store->switchProject(introduction);
-    store->switchProject(launch);
+    store->projects().switchProject(introduction);
+    store->projects().switchProject(launch);
     ASSERT_FALSE(store->lastError()) << *store->lastError();
     ASSERT_EQ(store->snapshot().eventHistory.size(), 2u);
     EXPECT_TRUE(logOf(*store)->continuesFrom(store->snapshot().eventHistory));

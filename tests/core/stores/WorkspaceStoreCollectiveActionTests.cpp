@@ -8,6 +8,7 @@
 
 #include "core/models/CollectiveTaskCardAction.hpp"
 #include "support/SharedSyncClientFixture.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
 
 namespace dovede::testing {
 namespace workspace_store_collective_action_tests {
@@ -80,7 +81,7 @@ TEST(WorkspaceStoreCollectiveAction, ASharedProjectChecksLocallyBeforeAnythingIs
         // action shows whether the action drew any in between.
         const auto before = f.harness.ids->eventID().rawValue;
 
-        store.performCollectiveAction(task, row.action);
+        store.editing().performCollectiveAction(task, row.action);
         f.settle();
 
         const auto after = f.harness.ids->eventID().rawValue;

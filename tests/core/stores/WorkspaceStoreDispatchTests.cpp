@@ -9,6 +9,8 @@
 #include "support/ScratchFolder.hpp"
 #include "support/SharedStoreFixture.hpp"
 #include "support/TemporaryFolder.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
 
 namespace dovede {
 namespace workspace_store_dispatch_tests {
@@ -117,7 +119,7 @@ TEST(WorkspaceStoreDispatch, EveryRefusalNamesItsReasonAndDoesNothingElse) {
         SharedStore shared(harness, collectiveBoard(), c.mode, c.signedIn);
         holdCollectiveTasks(shared);
         auto& store = *shared.store;
-        store.selectItem(WorkItemID("work.mine"));
+        store.selection().selectItem(WorkItemID("work.mine"));
         const auto before = store.snapshot();
 
         store.dispatch(c.command);
@@ -125,7 +127,7 @@ TEST(WorkspaceStoreDispatch, EveryRefusalNamesItsReasonAndDoesNothingElse) {
         EXPECT_EQ(store.lastError(), c.sentence);
         EXPECT_TRUE(shared.sync->writes.empty());
         EXPECT_EQ(store.snapshot(), before);
-        EXPECT_EQ(store.selectedItemID(), WorkItemID("work.mine"));
+        EXPECT_EQ(store.selection().selectedItemID(), WorkItemID("work.mine"));
     }
 }
 
@@ -258,10 +260,10 @@ TEST(WorkspaceStoreDispatch, AChangeDropsTheSelectionOfARemovedTask) {
                                   .with(testing::item("work.a"))
                                   .with(testing::item("work.done", WorkStatus::complete))
                                   .build());
-    store->selectItem(WorkItemID("work.done"));
+    store->selection().selectItem(WorkItemID("work.done"));
     store->dispatch(Command::DeleteCompletedWorkItem{commandID(), WorkItemID("work.done")});
     EXPECT_FALSE(store->snapshot().workItems.contains(WorkItemID("work.done")));
-    EXPECT_NE(store->selectedItemID(), WorkItemID("work.done"));
+    EXPECT_NE(store->selection().selectedItemID(), WorkItemID("work.done"));
 }
 
 TEST(WorkspaceStoreDispatch, UnavailableLocalDataRefusesEveryLocalWrite) {
@@ -372,7 +374,7 @@ struct OnDiskStore : ::testing::Test {
 };
 
 TEST_F(OnDiskStore, AChangeIsWrittenBeforeTheSnapshotShowsIt) {
-    const auto created = store->createWorkItem("Write the brief", "", WorkStatus::complete, "");
+    const auto created = store->editing().createWorkItem("Write the brief", "", WorkStatus::complete, "");
     ASSERT_TRUE(created);
     EXPECT_EQ(store->lastError(), std::nullopt);
     EXPECT_EQ(stored(), store->snapshot().eventHistory);
@@ -385,13 +387,13 @@ TEST_F(OnDiskStore, AChangeIsWrittenBeforeTheSnapshotShowsIt) {
 }
 
 TEST_F(OnDiskStore, AFailedAppendKeepsTheOldSnapshotSelectionAndPendingSet) {
-    const auto created = store->createWorkItem("Keep me", "", WorkStatus::complete, "");
+    const auto created = store->editing().createWorkItem("Keep me", "", WorkStatus::complete, "");
     ASSERT_TRUE(created);
     const auto before = store->snapshot();
     DoneClearPendingRemovalState pending;
     pending.register_({*created});
     store->deletion().setPendingCompletedDeletionState(pending);
-    store->selectItem(*created);
+    store->selection().selectItem(*created);
 
     // The log's place is taken by a folder: the rewrite cannot replace it.
     std::filesystem::remove(logPath);
@@ -402,7 +404,7 @@ TEST_F(OnDiskStore, AFailedAppendKeepsTheOldSnapshotSelectionAndPendingSet) {
     EXPECT_TRUE(store->lastError()->starts_with("Workspace changes could not be saved.")) << *store->lastError();
     EXPECT_EQ(store->snapshot(), before);
     EXPECT_EQ(store->deletion().pendingCompletedDeletionState(), pending);
-    EXPECT_EQ(store->selectedItemID(), *created);
+    EXPECT_EQ(store->selection().selectedItemID(), *created);
 
     // Unavailable local data is refused before the disk is touched.
     std::filesystem::remove_all(logPath);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "core/stores/deletion/DeletionStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "support/AccountStoreHarness.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
 
 namespace dovede {
 namespace workspace_store_end_to_end_tests {
@@ -14,17 +17,17 @@ TEST(WorkspaceStoreEndToEnd, ALocalProjectSessionSurvivesASignInFromDisk) {
     AccountStoreHarness harness;
     auto store = harness.makeStore();
     harness.load(*store, "ann@example.com");
-    const ProjectID project = *store->createProject("Launch", false);
+    const ProjectID project = *store->projects().createProject("Launch", false);
 
-    const WorkItemID draft = *store->createWorkItem("Draft copy", "", WorkStatus::backlog, "");
-    const WorkItemID review = *store->createWorkItem("Review copy", "", WorkStatus::backlog, "");
-    const WorkItemID print = *store->createWorkItem("Print", "", WorkStatus::backlog, "");
-    store->updateWorkItemCore(draft, "Draft the copy", "Two pages");
-    store->moveItem(draft, WorkLane::inProgress);
-    store->setSelectedItemID(review);
-    store->updateSelectedItem("Review copy", "", WorkStatus::blocked, "  Waiting for legal ", BlockerKind::review, "");
-    store->completeItem(print);
-    store->completeItem(draft);
+    const WorkItemID draft = *store->editing().createWorkItem("Draft copy", "", WorkStatus::backlog, "");
+    const WorkItemID review = *store->editing().createWorkItem("Review copy", "", WorkStatus::backlog, "");
+    const WorkItemID print = *store->editing().createWorkItem("Print", "", WorkStatus::backlog, "");
+    store->editing().updateWorkItemCore(draft, "Draft the copy", "Two pages");
+    store->editing().moveItem(draft, WorkLane::inProgress);
+    store->selection().setSelectedItemID(review);
+    store->editing().updateSelectedItem("Review copy", "", WorkStatus::blocked, "  Waiting for legal ", BlockerKind::review, "");
+    store->editing().completeItem(print);
+    store->editing().completeItem(draft);
     EXPECT_FALSE(store->lastError());
 
     store->deletion().clearCompletedItems();
@@ -36,7 +39,7 @@ TEST(WorkspaceStoreEndToEnd, ALocalProjectSessionSurvivesASignInFromDisk) {
     harness.scheduler.advance(31, harness.queue);
     EXPECT_FALSE(store->deletion().canUndoLastDelete());
 
-    store->renameActiveProject("Launch plan");
+    store->projects().renameActiveProject("Launch plan");
     const WorkspaceSnapshot seen = store->snapshot();
     store.reset();
 
@@ -44,7 +47,7 @@ TEST(WorkspaceStoreEndToEnd, ALocalProjectSessionSurvivesASignInFromDisk) {
     harness.load(*again, "ann@example.com");
     EXPECT_FALSE(again->lastError());
     EXPECT_EQ(again->activeProjectID(), project);
-    EXPECT_EQ(again->activeProject()->name, "Launch plan");
+    EXPECT_EQ(again->projects().activeProject()->name, "Launch plan");
     EXPECT_EQ(again->snapshot(), seen);
     const auto& items = again->snapshot().workItems;
     ASSERT_TRUE(items.contains(draft));

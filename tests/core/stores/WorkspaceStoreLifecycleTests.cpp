@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "core/projections/projects/ProjectCatalogProjection.hpp"
 #include "core/stores/SharedWorkspaceCacheStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "support/AccountStoreHarness.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
 
 namespace dovede {
 namespace workspace_store_lifecycle_tests {
@@ -25,9 +28,9 @@ struct LifecycleHarness : AccountStoreHarness {
         store->loadWorkspace(session("ann@example.com"), "https://api.example.com", provider());
         queue.runUntilIdle();
         introduction = store->activeProjectID();
-        local = *store->createProject("Local", false);
+        local = *store->projects().createProject("Local", false);
         scheduler.advance(60, queue);
-        shared = *store->createProject("Shared", false);
+        shared = *store->projects().createProject("Shared", false);
         store->setSharedProjectBindings({SharedWorkspaceProjectBinding(shared, workspaceID, UUID{}, "Team", "Board",
                                                                        SharedWorkspaceRole::owner, 0,
                                                                        ProjectBoardMode::personal)});
@@ -60,7 +63,7 @@ TEST(WorkspaceStoreLifecycle, LeavingTheActiveSharedProjectOpensTheMostRecentRem
     auto& store = *harness.store;
     const int refreshes = harness.sync->refreshCount;
 
-    EXPECT_EQ(harness.run(store.leaveSharedProject(harness.shared)), true);
+    EXPECT_EQ(harness.run(store.projects().leaveSharedProject(harness.shared)), true);
 
     ASSERT_EQ(harness.client->calls.size(), 1u);
     EXPECT_EQ(harness.client->calls.front().operation, "leaveWorkspace");
@@ -85,28 +88,28 @@ TEST(WorkspaceStoreLifecycle, LeavingTheLastProjectCreatesAFreshOne) {
     LifecycleHarness harness;
     auto& store = *harness.store;
     // Only the shared project is left alive.
-    ASSERT_TRUE(store.deleteLocalProject(harness.local));
-    ASSERT_TRUE(store.deleteLocalProject(harness.introduction));
+    ASSERT_TRUE(store.projects().deleteLocalProject(harness.local));
+    ASSERT_TRUE(store.projects().deleteLocalProject(harness.introduction));
     ASSERT_EQ(store.activeProjectID(), harness.shared);
 
-    EXPECT_EQ(harness.run(store.leaveSharedProject(harness.shared)), true);
-    ASSERT_TRUE(store.activeProject());
-    EXPECT_EQ(store.activeProject()->name, "Vizaduze");
+    EXPECT_EQ(harness.run(store.projects().leaveSharedProject(harness.shared)), true);
+    ASSERT_TRUE(store.projects().activeProject());
+    EXPECT_EQ(store.projects().activeProject()->name, "Vizaduze");
     EXPECT_NE(store.activeProjectID(), harness.shared);
 }
 
 TEST(WorkspaceStoreLifecycle, DeletingOrTransferringWithoutLeavingKeepsTheProject) {
     LifecycleHarness harness;
     auto& store = *harness.store;
-    EXPECT_EQ(harness.run(store.deleteSharedProject(harness.shared)), true);
-    EXPECT_EQ(harness.run(store.transferOwnership(harness.shared, newOwner, false)), true);
+    EXPECT_EQ(harness.run(store.projects().deleteSharedProject(harness.shared)), true);
+    EXPECT_EQ(harness.run(store.projects().transferOwnership(harness.shared, newOwner, false)), true);
     EXPECT_EQ(harness.client->operations(), (std::vector<std::string>{"deleteWorkspace", "transferOwnership"}));
     EXPECT_EQ(harness.client->calls.back().newOwnerUserID, newOwner);
     EXPECT_EQ(harness.client->calls.back().leave, false);
     EXPECT_TRUE(harness.listed(harness.shared));
     EXPECT_EQ(store.sharedProjectBindings().size(), 1u);
 
-    EXPECT_EQ(harness.run(store.transferOwnership(harness.shared, newOwner, true)), true);
+    EXPECT_EQ(harness.run(store.projects().transferOwnership(harness.shared, newOwner, true)), true);
     EXPECT_FALSE(harness.listed(harness.shared));
 }
 
@@ -122,14 +125,14 @@ TEST(WorkspaceStoreLifecycle, AWorkspaceGoneFromTheServer) {
     };
     const auto gone = SharedWorkspaceAPIError::workspaceDeleted();
     const std::vector<Case> cases = {
-        {"delete, not listed", [](auto& s, const auto& p) { return s.deleteSharedProject(p); },
+        {"delete, not listed", [](auto& s, const auto& p) { return s.projects().deleteSharedProject(p); },
          [&](auto& c) { c.deleteResults.push_back(std::unexpected(gone)); }, false, true, std::nullopt, true},
-        {"delete, still listed", [](auto& s, const auto& p) { return s.deleteSharedProject(p); },
+        {"delete, still listed", [](auto& s, const auto& p) { return s.projects().deleteSharedProject(p); },
          [&](auto& c) { c.deleteResults.push_back(std::unexpected(gone)); }, true, true, std::nullopt, false},
-        {"restore", [](auto& s, const auto& p) { return s.restoreSharedProject(p); },
+        {"restore", [](auto& s, const auto& p) { return s.projects().restoreSharedProject(p); },
          [&](auto& c) { c.restoreResults.push_back(std::unexpected(gone)); }, false, false,
          "That project no longer exists on the server.", true},
-        {"transfer", [](auto& s, const auto& p) { return s.transferOwnership(p, newOwner, false); },
+        {"transfer", [](auto& s, const auto& p) { return s.projects().transferOwnership(p, newOwner, false); },
          [&](auto& c) { c.transferResults.push_back(std::unexpected(gone)); }, false, false,
          "That project no longer exists on the server.", true},
     };
@@ -154,19 +157,19 @@ TEST(WorkspaceStoreLifecycle, RefusalsBeforeAndAfterTheServerCall) {
         bool called;
     };
     const std::vector<Case> cases = {
-        {"not shared", [](auto&) {}, [](auto& h) { return h.store->leaveSharedProject(h.local); },
+        {"not shared", [](auto&) {}, [](auto& h) { return h.store->projects().leaveSharedProject(h.local); },
          "That project is not a shared project.", false},
         {"no server client", [](auto& h) { h.store->setSharedAPIClient(nullptr); },
-         [](auto& h) { return h.store->deleteSharedProject(h.shared); }, "Not signed in to the workspace server.", false},
+         [](auto& h) { return h.store->projects().deleteSharedProject(h.shared); }, "Not signed in to the workspace server.", false},
         {"no session",
          [](auto& h) {
              h.store->setLoadedSession(std::nullopt);
              h.store->setSessionProvider({});
          },
-         [](auto& h) { return h.store->deleteSharedProject(h.shared); }, "Session expired. Sign in again.", false},
+         [](auto& h) { return h.store->projects().deleteSharedProject(h.shared); }, "Session expired. Sign in again.", false},
         {"server failure",
          [](auto& h) { h.client->leaveResults.push_back(std::unexpected(SharedWorkspaceAPIError::transport("offline"))); },
-         [](auto& h) { return h.store->leaveSharedProject(h.shared); },
+         [](auto& h) { return h.store->projects().leaveSharedProject(h.shared); },
          *SharedWorkspaceAPIError::transport("offline").errorDescription(), true},
     };
     for (const auto& test : cases) {
@@ -186,7 +189,7 @@ TEST(WorkspaceStoreLifecycle, AnEmptyTeardownPlanChangesNothing) {
     const auto catalogURL = harness.accountFolder("ann@example.com") / "projects.json";
     const std::string before = testing::readFile(catalogURL);
     const auto catalog = harness.store->projectCatalog();
-    harness.store->applyTeardown(WorkspaceTeardownPlan::none());
+    harness.store->projects().applyTeardown(WorkspaceTeardownPlan::none());
     EXPECT_EQ(harness.store->projectCatalog(), catalog);
     EXPECT_EQ(testing::readFile(catalogURL), before);
 }
@@ -194,11 +197,11 @@ TEST(WorkspaceStoreLifecycle, AnEmptyTeardownPlanChangesNothing) {
 TEST(WorkspaceStoreLifecycle, TearingDownRemovesTheProjectsFiles) {
     LifecycleHarness harness;
     auto& store = *harness.store;
-    store.switchProject(harness.local);
-    store.createWorkItem("Here", "", WorkStatus::backlog, "");
+    store.projects().switchProject(harness.local);
+    store.editing().createWorkItem("Here", "", WorkStatus::backlog, "");
     const auto log = *store.projectRepository()->eventLogURL(harness.local);
     ASSERT_TRUE(std::filesystem::exists(log));
-    store.applyTeardown(WorkspaceTeardownPlan{{harness.local}, harness.introduction, false});
+    store.projects().applyTeardown(WorkspaceTeardownPlan{{harness.local}, harness.introduction, false});
     harness.queue.runUntilIdle();
     EXPECT_FALSE(std::filesystem::exists(log));
     EXPECT_EQ(store.activeProjectID(), harness.introduction);
@@ -208,39 +211,39 @@ TEST(WorkspaceStoreLifecycle, TearingDownRemovesTheProjectsFiles) {
 TEST(WorkspaceStoreLifecycle, LocalProjectsAreDeletedAndRestoredWithinTheirWindow) {
     LifecycleHarness harness;
     auto& store = *harness.store;
-    store.switchProject(harness.local);
+    store.projects().switchProject(harness.local);
 
-    EXPECT_FALSE(store.deleteLocalProject(harness.shared));
+    EXPECT_FALSE(store.projects().deleteLocalProject(harness.shared));
     EXPECT_EQ(store.lastError(), "Shared projects are deleted or left from Team settings.");
 
-    ASSERT_TRUE(store.deleteLocalProject(harness.local));
+    ASSERT_TRUE(store.projects().deleteLocalProject(harness.local));
     EXPECT_NE(store.activeProjectID(), harness.local);
-    ASSERT_EQ(store.recentlyDeletedProjects().size(), 1u);
-    EXPECT_FALSE(store.deleteLocalProject(harness.local));  // already deleted
+    ASSERT_EQ(store.projects().recentlyDeletedProjects().size(), 1u);
+    EXPECT_FALSE(store.projects().deleteLocalProject(harness.local));  // already deleted
 
     harness.scheduler.advance(129599, harness.queue);
-    EXPECT_TRUE(store.restoreLocalProject(harness.local));
+    EXPECT_TRUE(store.projects().restoreLocalProject(harness.local));
     EXPECT_FALSE(store.lastError());
-    EXPECT_TRUE(store.recentlyDeletedProjects().empty());
+    EXPECT_TRUE(store.projects().recentlyDeletedProjects().empty());
 
-    ASSERT_TRUE(store.deleteLocalProject(harness.local));
+    ASSERT_TRUE(store.projects().deleteLocalProject(harness.local));
     harness.scheduler.advance(129600, harness.queue);
-    EXPECT_FALSE(store.restoreLocalProject(harness.local));
-    EXPECT_TRUE(store.recentlyDeletedProjects().empty());
+    EXPECT_FALSE(store.projects().restoreLocalProject(harness.local));
+    EXPECT_TRUE(store.projects().recentlyDeletedProjects().empty());
 }
 
 TEST(WorkspaceStoreLifecycle, ThePurgeSparesProjectsBoundToSharedWorkspaces) {
     LifecycleHarness harness;
     auto& store = *harness.store;
-    store.switchProject(harness.local);
+    store.projects().switchProject(harness.local);
     WorkspaceProjectCatalog catalog = store.projectCatalog();
     for (auto& project : catalog.projects) {
         if (project.id == harness.shared || project.id == harness.introduction) project.deletedAt = testing::at(0);
     }
-    ASSERT_TRUE(store.persistCatalogAndSharedCache(catalog));
+    ASSERT_TRUE(store.projects().persistCatalogAndSharedCache(catalog));
     harness.scheduler.advance(10 * 86400, harness.queue);
 
-    store.purgeExpiredDeletedProjects();
+    store.projects().purgeExpiredDeletedProjects();
     EXPECT_TRUE(harness.listed(harness.shared));
     EXPECT_FALSE(harness.listed(harness.introduction));
 }
@@ -248,26 +251,26 @@ TEST(WorkspaceStoreLifecycle, ThePurgeSparesProjectsBoundToSharedWorkspaces) {
 TEST(WorkspaceStoreLifecycle, DeletionDecisionsAndLookups) {
     LifecycleHarness harness;
     auto& store = *harness.store;
-    EXPECT_TRUE(store.canDecideWorkspaceDeletion());
+    EXPECT_TRUE(store.projects().canDecideWorkspaceDeletion());
     store.requireWorkspaceListing(UUID{});
-    EXPECT_FALSE(store.canDecideWorkspaceDeletion());
+    EXPECT_FALSE(store.projects().canDecideWorkspaceDeletion());
     store.acceptWorkspaceListing();
-    EXPECT_TRUE(store.canDecideWorkspaceDeletion());
+    EXPECT_TRUE(store.projects().canDecideWorkspaceDeletion());
 
-    EXPECT_EQ(store.localProjectID(workspaceID), harness.shared);
-    EXPECT_FALSE(store.localProjectID(newOwner));
-    EXPECT_FALSE(store.deletedLifecycle(harness.shared));
+    EXPECT_EQ(ProjectCatalogProjection::localProjectID(store.sharedProjectBindings(), workspaceID), harness.shared);
+    EXPECT_FALSE(ProjectCatalogProjection::localProjectID(store.sharedProjectBindings(), newOwner));
+    EXPECT_FALSE(ProjectCatalogProjection::deletedLifecycle(store.sharedProjectBindings(), store.sharedWorkspaces(), harness.shared));
 
     SharedWorkspace deleted;
     deleted.id = workspaceID;
     deleted.deletedAt = testing::at(100);
     deleted.deletedByUserID = newOwner;
     store.setSharedWorkspaces({deleted});
-    EXPECT_EQ(store.deletedLifecycle(harness.shared),
+    EXPECT_EQ(ProjectCatalogProjection::deletedLifecycle(store.sharedProjectBindings(), store.sharedWorkspaces(), harness.shared),
               WorkspaceLifecycle::deleted(testing::at(100), newOwner, testing::at(100 + 129600)));
     // No longer switchable while its workspace carries a deletion date.
-    store.switchProject(harness.local);
-    store.switchProject(harness.shared);
+    store.projects().switchProject(harness.local);
+    store.projects().switchProject(harness.shared);
     EXPECT_EQ(store.activeProjectID(), harness.local);
 }
 

@@ -3,10 +3,13 @@
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
 #include "core/stores/SharedWorkspaceCacheStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "core/support/ManualBackgroundExecutor.hpp"
 #include "core/support/TaskScope.hpp"
 #include "core/stores/introduction/IntroductionStore.hpp"
+#include "core/stores/people/PeopleStore.hpp"
 #include "support/AccountStoreHarness.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
 
 namespace dovede {
 namespace workspace_store_load_tests {
@@ -34,9 +37,9 @@ TEST(WorkspaceStoreLoad, TheFirstLoadOfAnAccountSeedsItsStartHereProject) {
     EXPECT_FALSE(store->lastError());
     EXPECT_EQ(store->loadedAccountEmail(), "ann@example.com");
     EXPECT_EQ(store->loadedWorkspaceAccountEmail(), "ann@example.com");
-    ASSERT_EQ(store->projects().size(), 1u);
-    EXPECT_EQ(store->projects().front().name, "Start Here");
-    EXPECT_EQ(store->activeProjectID(), store->projects().front().id);
+    ASSERT_EQ(store->projects().list().size(), 1u);
+    EXPECT_EQ(store->projects().list().front().name, "Start Here");
+    EXPECT_EQ(store->activeProjectID(), store->projects().list().front().id);
     ASSERT_TRUE(store->hasProjectLog());
     ASSERT_TRUE(store->projectRepository());
     EXPECT_TRUE(store->sharedCacheStore());
@@ -93,8 +96,8 @@ TEST(WorkspaceStoreLoad, ALoadInTheBackgroundChangesTheStoreOnceEverythingIsRead
     EXPECT_TRUE(changed.contains(WorkspaceStoreField::snapshot));
     EXPECT_FALSE(store->lastError());
     EXPECT_EQ(store->loadedWorkspaceAccountEmail(), "ann@example.com");
-    EXPECT_EQ(store->projects().size(), inPlace->projects().size());
-    EXPECT_EQ(store->projects().front().name, "Start Here");
+    EXPECT_EQ(store->projects().list().size(), inPlace->projects().list().size());
+    EXPECT_EQ(store->projects().list().front().name, "Start Here");
     EXPECT_TRUE(seededWithIntroduction(store->snapshot()));
     EXPECT_EQ(store->snapshot().workItems.size(), inPlace->snapshot().workItems.size());
     EXPECT_EQ(AccountStoreHarness::eventsOnDisk(*store, store->activeProjectID()).size(),
@@ -133,7 +136,7 @@ TEST(WorkspaceStoreLoad, TheSameAccountAgainOnlyRefreshesAndRepointsTheServerCli
         };
     });
     harness.load(*store, "ann@example.com", "https://one.example.com");
-    store->createWorkItem("Mine", "", WorkStatus::backlog, "");
+    store->editing().createWorkItem("Mine", "", WorkStatus::backlog, "");
     const WorkspaceSnapshot before = store->snapshot();
     const WorkspaceProjectCatalog catalog = store->projectCatalog();
 
@@ -156,7 +159,7 @@ TEST(WorkspaceStoreLoad, AnotherAccountIsLoadedFromItsOwnFolderAndForgetsTheFirs
     AccountStoreHarness harness;
     auto store = harness.makeStore();
     harness.load(*store, "ann@example.com");
-    store->createProject("Ann's", false);
+    store->projects().createProject("Ann's", false);
     const auto generation = store->accountScopeGeneration();
     const auto availability = store->availabilityRequestRevision();
     store->acceptWorkspaceListing();
@@ -164,8 +167,8 @@ TEST(WorkspaceStoreLoad, AnotherAccountIsLoadedFromItsOwnFolderAndForgetsTheFirs
     harness.load(*store, "bo@example.com");
 
     EXPECT_EQ(store->loadedAccountEmail(), "bo@example.com");
-    ASSERT_EQ(store->projects().size(), 1u);
-    EXPECT_EQ(store->projects().front().name, "Start Here");
+    ASSERT_EQ(store->projects().list().size(), 1u);
+    EXPECT_EQ(store->projects().list().front().name, "Start Here");
     EXPECT_GT(store->accountScopeGeneration(), generation);
     EXPECT_EQ(store->availabilityRequestRevision(), availability + 1);
     EXPECT_FALSE(store->hasAcceptedWorkspaceListing());
@@ -179,7 +182,7 @@ TEST(WorkspaceStoreLoad, BindingsToIntroductionProjectsAreDroppedFromTheCacheFil
         auto first = harness.makeStore();
         harness.load(*first, "ann@example.com");
         const ProjectID introduction = first->activeProjectID();
-        first->createProject("Team", false);
+        first->projects().createProject("Team", false);
         SharedWorkspaceCacheEnvelope envelope;
         envelope.bindings = {binding(introduction.rawValue), binding("project.elsewhere")};
         ASSERT_TRUE(first->sharedCacheStore()->save(envelope));
@@ -207,7 +210,7 @@ TEST(WorkspaceStoreLoad, ASharedActiveProjectStartsEmptyAndIsPaintedFromItsCache
     {
         auto first = harness.makeStore();
         harness.load(*first, "ann@example.com");
-        shared = *first->createProject("Shared", false);
+        shared = *first->projects().createProject("Shared", false);
         SharedWorkspaceCacheEnvelope envelope;
         envelope.bindings = {binding(shared.rawValue)};
         ASSERT_TRUE(first->sharedCacheStore()->save(envelope));
@@ -244,10 +247,10 @@ TEST(WorkspaceStoreLoad, UnreadableLocalDataLeavesAnEmptyWorkspaceThatRefusesWri
     EXPECT_EQ(store->loadedAccountEmail(), "ann@example.com");
 
     // Nothing the user writes is taken in and then lost.
-    EXPECT_FALSE(store->createWorkItem("Lost?", "", WorkStatus::backlog, ""));
+    EXPECT_FALSE(store->editing().createWorkItem("Lost?", "", WorkStatus::backlog, ""));
     EXPECT_TRUE(store->snapshot().workItems.empty());
     EXPECT_EQ(store->lastError(), sentence);
-    EXPECT_FALSE(store->createProject("Elsewhere", false));
+    EXPECT_FALSE(store->projects().createProject("Elsewhere", false));
     EXPECT_EQ(store->lastError(), sentence);
 
     // Once the file is repaired, signing in again reads the data.
@@ -255,7 +258,7 @@ TEST(WorkspaceStoreLoad, UnreadableLocalDataLeavesAnEmptyWorkspaceThatRefusesWri
     harness.load(*store, "ann@example.com");
     EXPECT_FALSE(store->lastError());
     EXPECT_TRUE(store->hasProjectLog());
-    ASSERT_TRUE(store->createWorkItem("Kept", "", WorkStatus::backlog, ""));
+    ASSERT_TRUE(store->editing().createWorkItem("Kept", "", WorkStatus::backlog, ""));
     EXPECT_EQ(harness.sync->refreshCount, 1);
 }
 
@@ -298,7 +301,7 @@ TEST(WorkspaceStoreLoad, AnUnusableActiveProjectGivesWayToTheOtherProjects) {
     {
         auto first = harness.makeStore();
         harness.load(*first, "ann@example.com");
-        ASSERT_TRUE(first->createWorkItem("Still here", "", WorkStatus::backlog, ""));
+        ASSERT_TRUE(first->editing().createWorkItem("Still here", "", WorkStatus::backlog, ""));
         kept = first->activeProjectID();
     }
     const auto account = harness.accountFolder("ann@example.com");
@@ -331,14 +334,14 @@ TEST(WorkspaceStoreLoad, TextThatIsNotUTF8IsRefusedAndTheAccountStillLoads) {
     {
         auto store = harness.makeStore();
         harness.load(*store, "ann@example.com");
-        EXPECT_FALSE(store->createWorkItem("Caf\xE9", "", WorkStatus::backlog, ""));
+        EXPECT_FALSE(store->editing().createWorkItem("Caf\xE9", "", WorkStatus::backlog, ""));
         EXPECT_EQ(store->lastError(), "Text must be valid UTF-8.");
-        EXPECT_FALSE(store->createWorkItem("Fine", "\xFF", WorkStatus::backlog, ""));
+        EXPECT_FALSE(store->editing().createWorkItem("Fine", "\xFF", WorkStatus::backlog, ""));
         EXPECT_EQ(store->lastError(), "Text must be valid UTF-8.");
-        EXPECT_FALSE(store->upsertPersonNamed("J\xF6rg", ""));
-        EXPECT_FALSE(store->createProject("Proj\xE9t", false));
+        EXPECT_FALSE(store->people().upsertPersonNamed("J\xF6rg", ""));
+        EXPECT_FALSE(store->projects().createProject("Proj\xE9t", false));
         EXPECT_EQ(store->lastError(), "Project name must be valid UTF-8.");
-        ASSERT_TRUE(store->createWorkItem("Caf\u00e9", "", WorkStatus::backlog, ""));
+        ASSERT_TRUE(store->editing().createWorkItem("Caf\u00e9", "", WorkStatus::backlog, ""));
     }
     auto again = harness.makeStore();
     harness.load(*again, "ann@example.com");

@@ -13,6 +13,8 @@
 #include "core/stores/agents/AgentsStore.hpp"
 #include "support/AccountStoreHarness.hpp"
 #include "support/SharedSyncClientFixture.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
 
 namespace dovede::testing {
 namespace workspace_store_notification_shape_tests {
@@ -87,10 +89,10 @@ TEST(WorkspaceStoreNotificationShape, EachOperationIsToldOnceWithTheBoardAndItsO
          [](auto record) {
              StoreHarness harness;
              auto store = harness.make(localBoard());
-             store->selectItem(WorkItemID("work.b"));
+             store->selection().selectItem(WorkItemID("work.b"));
              auto& recorder = record(*store);
-             store->dropItem(WorkItemID("work.a"), WorkLane::inProgress);
-             EXPECT_EQ(store->selectedItemID(), WorkItemID("work.a"));
+             store->selection().dropItem(WorkItemID("work.a"), WorkLane::inProgress);
+             EXPECT_EQ(store->selection().selectedItemID(), WorkItemID("work.a"));
              EXPECT_EQ(recorder.store.snapshot().workItems.at(WorkItemID("work.a")).status, WorkStatus::inMotion);
          },
          1, FieldSet{Field::snapshot, Field::selectedItemID}, 1},
@@ -98,9 +100,9 @@ TEST(WorkspaceStoreNotificationShape, EachOperationIsToldOnceWithTheBoardAndItsO
          [](auto record) {
              StoreHarness harness;
              auto store = harness.make(localBoard());
-             store->openTaskCreator(WorkLane::backlog);
+             store->selection().openTaskCreator(WorkLane::backlog);
              record(*store);
-             EXPECT_TRUE(store->createWorkItem("New", "", WorkStatus::backlog, ""));
+             EXPECT_TRUE(store->editing().createWorkItem("New", "", WorkStatus::backlog, ""));
          },
          1, FieldSet{Field::snapshot, Field::selectedItemID, Field::isCreatingTask}, 1},
         {"a completed task deleted",
@@ -185,7 +187,7 @@ TEST(WorkspaceStoreNotificationShape, ATransactionTellsItsChangesOnceAndNothingW
     FieldRecorder recorder(*store);
     const int answer = store->transact([&] {
         store->setLastError(std::string("First"));
-        store->setSelectedNavigation(NavigationSection::headsUp);
+        store->selection().setSelectedNavigation(NavigationSection::headsUp);
         // A transaction inside another is part of it.
         store->transact([&] { store->setLastError(std::string("Second")); });
         EXPECT_TRUE(recorder.notifications.empty());

@@ -6,6 +6,9 @@
 #include "core/models/WorkspaceSnapshotQueries.hpp"
 #include "core/projections/ProjectionFactory.hpp"
 #include "support/StoreTestSupport.hpp"
+#include "core/stores/access/AccessStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
+#include "core/stores/headsup/HeadsUpStore.hpp"
 
 namespace dovede {
 namespace workspace_store_projections_tests {
@@ -35,11 +38,11 @@ TEST(WorkspaceStoreProjections, AgentTasksLeaveTheTaskSurfaceWhenTheyHaveTheirOw
         auto store = harness.make(std::move(configuration));
         const WorkItemID agent("work.agent");
 
-        EXPECT_TRUE(store->agentEligibleWorkItems().contains(agent));
-        EXPECT_EQ(store->taskBoardWorkItems().contains(agent), !separates);
-        EXPECT_EQ(store->personalWorkItems().contains(agent), !separates);
-        EXPECT_EQ(store->completedClearProtectedIDs().contains(agent), separates);
-        const auto ids = cardIDs(store->boardColumns());
+        EXPECT_TRUE(store->board().agentEligibleWorkItems().contains(agent));
+        EXPECT_EQ(store->board().taskBoardWorkItems().contains(agent), !separates);
+        EXPECT_EQ(store->board().personalWorkItems().contains(agent), !separates);
+        EXPECT_EQ(store->board().completedClearProtectedIDs().contains(agent), separates);
+        const auto ids = cardIDs(store->board().boardColumns());
         EXPECT_EQ(std::find(ids.begin(), ids.end(), "work.agent") != ids.end(), !separates);
     }
 }
@@ -51,8 +54,8 @@ TEST(WorkspaceStoreProjections, PendingCompletedDeletionsAreHidden) {
                                   .with(testing::item("work.open"))
                                   .build());
     store->deletion().setPendingCompletedDeletionState(DoneClearPendingRemovalState{{WorkItemID("work.done")}});
-    EXPECT_EQ(cardIDs(store->boardColumns()), std::vector<std::string>{"work.open"});
-    EXPECT_FALSE(store->personalWorkItems().contains(WorkItemID("work.done")));
+    EXPECT_EQ(cardIDs(store->board().boardColumns()), std::vector<std::string>{"work.open"});
+    EXPECT_FALSE(store->board().personalWorkItems().contains(WorkItemID("work.done")));
 }
 
 TEST(WorkspaceStoreProjections, StagedSharedEditsChangeOnlyTheCards) {
@@ -81,14 +84,14 @@ TEST(WorkspaceStoreProjections, StagedSharedEditsChangeOnlyTheCards) {
                            {WorkItemID("work.c"), draft("work.c", "project.test", false)}});
 
     std::unordered_map<std::string, WorkItemCardProjection> cards;
-    for (const auto& column : store->boardColumns()) {
+    for (const auto& column : store->board().boardColumns()) {
         for (const auto& card : column.items()) cards.emplace(card.id.rawValue, card);
     }
     EXPECT_EQ(cards.at("work.a").title, "Edited title");
     EXPECT_EQ(cards.at("work.a").summary, "");
     EXPECT_EQ(cards.at("work.b").title, "Task work.b");
     EXPECT_EQ(cards.at("work.c").title, "Task work.c");
-    EXPECT_EQ(store->taskBoardWorkItems().at(WorkItemID("work.a")).title, "Task work.a");
+    EXPECT_EQ(store->board().taskBoardWorkItems().at(WorkItemID("work.a")).title, "Task work.a");
 }
 
 // The board, the focus list and the personal order read the snapshot as it is when every
@@ -137,14 +140,14 @@ TEST(WorkspaceStoreProjections, BoardAndFocusListAnswerAsOverTheShownTasksOnly) 
             copy.workItems = std::move(items);
             return copy;
         };
-        const WorkspaceSnapshot board = restricted(store->taskBoardWorkItems());
-        const WorkspaceSnapshot personal = restricted(store->personalWorkItems());
+        const WorkspaceSnapshot board = restricted(store->board().taskBoardWorkItems());
+        const WorkspaceSnapshot personal = restricted(store->board().personalWorkItems());
         for (const auto& id : test.leftOut) EXPECT_FALSE(board.workItems.contains(WorkItemID(id))) << id;
 
-        EXPECT_EQ(store->boardColumns(), ProjectionFactory::boardColumns(board, store->projectionNow()));
-        EXPECT_EQ(store->focusGroups(), ProjectionFactory::focusGroups(personal, store->projectionNow()));
+        EXPECT_EQ(store->board().boardColumns(), ProjectionFactory::boardColumns(board, store->projectionNow()));
+        EXPECT_EQ(store->board().focusGroups(), ProjectionFactory::focusGroups(personal, store->projectionNow()));
         const auto assumptionBlocked = assumptionBlockedItemIDs(personal);
-        EXPECT_EQ(store->personalOrderedWorkItems(), sortedWorkItems(personal, &assumptionBlocked));
+        EXPECT_EQ(store->board().personalOrderedWorkItems(), sortedWorkItems(personal, &assumptionBlocked));
     }
 }
 
@@ -157,7 +160,7 @@ TEST(WorkspaceStoreProjections, PersonalOrderIsTotal) {
                                   .with(testing::item("work.moving", WorkStatus::inMotion, 0))
                                   .build());
     std::vector<std::string> order;
-    for (const auto& item : store->personalOrderedWorkItems()) order.push_back(item.id.rawValue);
+    for (const auto& item : store->board().personalOrderedWorkItems()) order.push_back(item.id.rawValue);
     EXPECT_EQ(order, (std::vector<std::string>{"work.a", "work.b", "work.moving", "work.done"}));
 }
 
@@ -178,17 +181,17 @@ TEST(WorkspaceStoreProjections, BlockersAwaitingTheViewerAndTheWorkBadge) {
                                   .blocking("work.other", testing::blocker(PersonID("person.bo"), testing::at(0)))
                                   .build());
     // Without an account the first person in name order is the viewer.
-    EXPECT_EQ(store->viewerPersonID(), ann);
+    EXPECT_EQ(store->access().viewerPersonID(), ann);
     store->setLoadedAccountEmail("ann@example.com");
     std::vector<std::string> inbox;
-    for (const auto& entry : store->blockersAwaitingMe()) inbox.push_back(entry.id.rawValue);
+    for (const auto& entry : store->headsUp().blockersAwaitingMe()) inbox.push_back(entry.id.rawValue);
     EXPECT_EQ(inbox, (std::vector<std::string>{"work.early", "work.late", "work.undated"}));
-    EXPECT_EQ(store->sidebarNotificationCount(NavigationSection::work), 2);
-    EXPECT_EQ(store->sidebarNotificationCount(NavigationSection::meetings), std::nullopt);
+    EXPECT_EQ(store->headsUp().sidebarNotificationCount(NavigationSection::work), 2);
+    EXPECT_EQ(store->headsUp().sidebarNotificationCount(NavigationSection::meetings), std::nullopt);
 
     auto empty = harness.make();
-    EXPECT_TRUE(empty->blockersAwaitingMe().empty());
-    EXPECT_EQ(empty->sidebarNotificationCount(NavigationSection::work), std::nullopt);
+    EXPECT_TRUE(empty->headsUp().blockersAwaitingMe().empty());
+    EXPECT_EQ(empty->headsUp().sidebarNotificationCount(NavigationSection::work), std::nullopt);
 }
 
 TEST(WorkspaceStoreProjections, TheStatusesThatClearABlocker) {

@@ -2,7 +2,11 @@
 
 #include "core/stores/deletion/DeletionStore.hpp"
 #include "core/stores/SharedWorkspaceCacheStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "support/AccountStoreHarness.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
 
 namespace dovede {
 namespace workspace_store_projects_tests {
@@ -23,7 +27,7 @@ struct ProjectsHarness : AccountStoreHarness {
     ProjectsHarness() {
         load(*store, "ann@example.com");
         introduction = store->activeProjectID();
-        alpha = *store->createProject("  Alpha \n", false);
+        alpha = *store->projects().createProject("  Alpha \n", false);
     }
 };
 
@@ -31,17 +35,17 @@ TEST(WorkspaceStoreProjects, CreatingAProjectOpensItEmptyUnderItsTrimmedName) {
     ProjectsHarness harness;
     auto& store = *harness.store;
     EXPECT_EQ(store.activeProjectID(), harness.alpha);
-    ASSERT_TRUE(store.activeProject());
-    EXPECT_EQ(store.activeProject()->name, "Alpha");
+    ASSERT_TRUE(store.projects().activeProject());
+    EXPECT_EQ(store.projects().activeProject()->name, "Alpha");
     EXPECT_FALSE(store.lastError());
     // Only the account's own person is there.
     EXPECT_TRUE(store.snapshot().workItems.empty());
     EXPECT_EQ(store.snapshot().people.size(), 1u);
     // The dispatcher writes to the new project's log.
-    ASSERT_TRUE(store.createWorkItem("First", "", WorkStatus::backlog, ""));
+    ASSERT_TRUE(store.editing().createWorkItem("First", "", WorkStatus::backlog, ""));
     EXPECT_FALSE(AccountStoreHarness::eventsOnDisk(store, harness.alpha).empty());
-    EXPECT_EQ(store.previousProject()->id, harness.introduction);
-    EXPECT_EQ(store.activeProjectCapabilities(), WorkspaceProjectCapabilities{false});
+    EXPECT_EQ(store.projects().previousProject()->id, harness.introduction);
+    EXPECT_EQ(store.projects().activeProjectCapabilities(), WorkspaceProjectCapabilities{false});
 }
 
 // Observers hear a switch once, with every field it changed, after the store holds the
@@ -49,7 +53,7 @@ TEST(WorkspaceStoreProjects, CreatingAProjectOpensItEmptyUnderItsTrimmedName) {
 TEST(WorkspaceStoreProjects, ASwitchNotifiesOnceWithEveryFieldItChanged) {
     ProjectsHarness harness;
     auto& store = *harness.store;
-    store.setSelectedNavigation(NavigationSection::settings);
+    store.selection().setSelectedNavigation(NavigationSection::settings);
     // Later, so that opening the project reorders the recent projects.
     harness.scheduler.advance(5);
     std::vector<WorkspaceStore::FieldSet> heard;
@@ -59,7 +63,7 @@ TEST(WorkspaceStoreProjects, ASwitchNotifiesOnceWithEveryFieldItChanged) {
         activeWhenHeard.push_back(store.activeProjectID());
     });
 
-    store.switchProject(harness.introduction);
+    store.projects().switchProject(harness.introduction);
 
     ASSERT_EQ(heard.size(), 1u);
     using Field = WorkspaceStore::Field;
@@ -70,7 +74,7 @@ TEST(WorkspaceStoreProjects, ASwitchNotifiesOnceWithEveryFieldItChanged) {
     EXPECT_EQ(activeWhenHeard, std::vector<ProjectID>{harness.introduction});
 
     // A single write outside such an operation is heard at once, alone.
-    store.setSelectedNavigation(NavigationSection::work);
+    store.selection().setSelectedNavigation(NavigationSection::work);
     ASSERT_EQ(heard.size(), 2u);
     EXPECT_EQ(heard[1], WorkspaceStore::FieldSet{Field::selectedNavigation});
 }
@@ -78,32 +82,32 @@ TEST(WorkspaceStoreProjects, ASwitchNotifiesOnceWithEveryFieldItChanged) {
 TEST(WorkspaceStoreProjects, SwitchingReplaysEachProjectFromItsOwnLog) {
     ProjectsHarness harness;
     auto& store = *harness.store;
-    store.createWorkItem("In Alpha", "", WorkStatus::backlog, "");
+    store.editing().createWorkItem("In Alpha", "", WorkStatus::backlog, "");
     store.deletion().clearCompletedItems();
 
-    store.switchProject(harness.introduction);
+    store.projects().switchProject(harness.introduction);
     EXPECT_EQ(store.activeProjectID(), harness.introduction);
     EXPECT_FALSE(holdsTask(store, "In Alpha"));
     EXPECT_FALSE(store.snapshot().workItems.empty());  // the seeded story
-    EXPECT_EQ(store.activeProjectCapabilities(), WorkspaceProjectCapabilities{true});
-    EXPECT_EQ(store.blockerOwnerNames().size(), 1u);
+    EXPECT_EQ(store.projects().activeProjectCapabilities(), WorkspaceProjectCapabilities{true});
+    EXPECT_EQ(store.access().blockerOwnerNames().size(), 1u);
 
-    store.switchProject(harness.alpha);
+    store.projects().switchProject(harness.alpha);
     EXPECT_TRUE(holdsTask(store, "In Alpha"));
-    EXPECT_TRUE(store.blockerOwnerNames().empty());
-    EXPECT_EQ(store.projects().front().id, harness.alpha);  // most recently opened first
+    EXPECT_TRUE(store.access().blockerOwnerNames().empty());
+    EXPECT_EQ(store.projects().list().front().id, harness.alpha);  // most recently opened first
     EXPECT_FALSE(store.lastError());
 }
 
 TEST(WorkspaceStoreProjects, SwitchingToAnEmptyStartHereWhileSignedOutSaysWhyItStaysEmpty) {
     ProjectsHarness harness;
     auto& store = *harness.store;
-    const auto demo = *store.createProject("", true);
-    store.switchProject(harness.alpha);
+    const auto demo = *store.projects().createProject("", true);
+    store.projects().switchProject(harness.alpha);
     // Empty the demo's log, then come back to it signed out.
     std::filesystem::remove(*store.projectRepository()->eventLogURL(demo));
     store.setLoadedSession(std::nullopt);
-    store.switchProject(demo);
+    store.projects().switchProject(demo);
     EXPECT_EQ(store.activeProjectID(), demo);
     EXPECT_EQ(store.lastError(), "Start Here could not be prepared without a signed-in account.");
     EXPECT_TRUE(store.snapshot().workItems.empty());
@@ -115,7 +119,7 @@ TEST(WorkspaceStoreProjects, SwitchingToTheActiveProjectChangesNothing) {
     const auto catalog = store.projectCatalog();
     int notifications = 0;
     auto subscription = store.subscribe([&](const WorkspaceStore::FieldSet&) { ++notifications; });
-    store.switchProject(harness.alpha);
+    store.projects().switchProject(harness.alpha);
     EXPECT_EQ(notifications, 0);
     EXPECT_EQ(store.projectCatalog(), catalog);
 }
@@ -124,9 +128,9 @@ TEST(WorkspaceStoreProjects, AProjectWhoseLogCannotBeReadIsNotOpened) {
     ProjectsHarness harness;
     auto& store = *harness.store;
     testing::writeFile(*store.projectRepository()->eventLogURL(harness.introduction), "{ damaged");
-    store.createWorkItem("Stays here", "", WorkStatus::backlog, "");
+    store.editing().createWorkItem("Stays here", "", WorkStatus::backlog, "");
 
-    store.switchProject(harness.introduction);
+    store.projects().switchProject(harness.introduction);
 
     ASSERT_TRUE(store.lastError());
     EXPECT_EQ(store.activeProjectID(), harness.alpha);
@@ -137,7 +141,7 @@ TEST(WorkspaceStoreProjects, AProjectWhoseLogCannotBeReadIsNotOpened) {
     EXPECT_EQ(saved->activeProjectID, harness.alpha);
     EXPECT_TRUE(holdsTask(store, "Stays here"));
     // The dispatcher still belongs to the open project.
-    store.createWorkItem("Also here", "", WorkStatus::backlog, "");
+    store.editing().createWorkItem("Also here", "", WorkStatus::backlog, "");
     const auto events = AccountStoreHarness::eventsOnDisk(store, harness.alpha);
     EXPECT_EQ(events.size(), store.snapshot().eventHistory.size());
 }
@@ -157,25 +161,25 @@ TEST(WorkspaceStoreProjects, RefusalsOfTheProjectOperations) {
              h.store->setSharedWorkspaces({workspace});
              h.store->setSharedProjectBindings({SharedWorkspaceProjectBinding(
                  h.introduction, UUID{}, UUID{}, "T", "B", SharedWorkspaceRole::owner, 0, ProjectBoardMode::personal)});
-             h.store->switchProject(h.introduction);
+             h.store->projects().switchProject(h.introduction);
          },
          "That project has been deleted. Restore it from Settings to open it again."},
-        {"switch to an unknown project", [](ProjectsHarness& h) { h.store->switchProject(ProjectID("project.gone")); },
+        {"switch to an unknown project", [](ProjectsHarness& h) { h.store->projects().switchProject(ProjectID("project.gone")); },
          "Project not found: project.gone."},
-        {"blank name", [](ProjectsHarness& h) { h.store->createProject(" \n", false); },
+        {"blank name", [](ProjectsHarness& h) { h.store->projects().createProject(" \n", false); },
          "Project name cannot be empty."},
-        {"blank rename", [](ProjectsHarness& h) { h.store->renameActiveProject("  "); }, "Project name cannot be empty."},
+        {"blank rename", [](ProjectsHarness& h) { h.store->projects().renameActiveProject("  "); }, "Project name cannot be empty."},
         {"rename a shared project",
          [](ProjectsHarness& h) {
              h.store->setSharedProjectBindings({SharedWorkspaceProjectBinding(
                  h.alpha, UUID{}, UUID{}, "T", "B", SharedWorkspaceRole::owner, 0, ProjectBoardMode::personal)});
-             h.store->renameActiveProject("Beta");
+             h.store->projects().renameActiveProject("Beta");
          },
          "Shared workspace project renaming is not available yet."},
         {"demo while signed out",
          [](ProjectsHarness& h) {
              h.store->setLoadedSession(std::nullopt);
-             h.store->createProject("Demo", true);
+             h.store->projects().createProject("Demo", true);
          },
          "A signed-in account is required to create a demo project."},
     };
@@ -191,19 +195,19 @@ TEST(WorkspaceStoreProjects, RefusalsOfTheProjectOperations) {
 TEST(WorkspaceStoreProjects, WithoutARepositoryAProjectCannotBeOpened) {
     testing::StoreHarness harness;
     auto store = harness.make();
-    store->switchProject(ProjectID("project.other"));
+    store->projects().switchProject(ProjectID("project.other"));
     EXPECT_EQ(store->lastError(), "Project not found: project.other.");
 }
 
 TEST(WorkspaceStoreProjects, ANewDemoRetiresTheOlderOneAndIsSeeded) {
     ProjectsHarness harness;
     auto& store = *harness.store;
-    const auto demo = store.createProject("ignored", true);
+    const auto demo = store.projects().createProject("ignored", true);
     ASSERT_TRUE(demo);
-    EXPECT_EQ(store.activeProject()->name, "Start Here");
+    EXPECT_EQ(store.projects().activeProject()->name, "Start Here");
     EXPECT_NE(*demo, harness.introduction);
     EXPECT_FALSE(store.snapshot().workItems.empty());
-    const auto deleted = store.recentlyDeletedProjects();
+    const auto deleted = store.projects().recentlyDeletedProjects();
     ASSERT_EQ(deleted.size(), 1u);
     EXPECT_EQ(deleted.front().id, harness.introduction);
 }
@@ -213,11 +217,11 @@ TEST(WorkspaceStoreProjects, RenamingToTheSameNameWritesNothing) {
     auto& store = *harness.store;
     const auto catalogURL = harness.accountFolder("ann@example.com") / "projects.json";
     const std::string before = testing::readFile(catalogURL);
-    store.renameActiveProject(" Alpha ");
+    store.projects().renameActiveProject(" Alpha ");
     EXPECT_EQ(testing::readFile(catalogURL), before);
 
-    store.renameActiveProject("Beta");
-    EXPECT_EQ(store.activeProject()->name, "Beta");
+    store.projects().renameActiveProject("Beta");
+    EXPECT_EQ(store.projects().activeProject()->name, "Beta");
     EXPECT_NE(testing::readFile(catalogURL), before);
     EXPECT_FALSE(store.lastError());
 }
@@ -225,15 +229,15 @@ TEST(WorkspaceStoreProjects, RenamingToTheSameNameWritesNothing) {
 TEST(WorkspaceStoreProjects, ChangingProjectDropsTheUndoOfferAndThePendingSet) {
     ProjectsHarness harness;
     auto& store = *harness.store;
-    const auto id = store.createWorkItem("Done", "", WorkStatus::complete, "");
+    const auto id = store.editing().createWorkItem("Done", "", WorkStatus::complete, "");
     ASSERT_TRUE(id);
     store.deletion().deleteCompletedItem(*id);
     ASSERT_TRUE(store.deletion().canUndoLastDelete());
-    store.switchProject(harness.introduction);
+    store.projects().switchProject(harness.introduction);
     EXPECT_FALSE(store.deletion().canUndoLastDelete());
     EXPECT_FALSE(store.deletion().pendingCompletedDeletionState().isActive());
     store.deletion().undoLastDelete();
-    store.switchProject(harness.alpha);
+    store.projects().switchProject(harness.alpha);
     EXPECT_FALSE(holdsTask(store, "Done"));
 }
 

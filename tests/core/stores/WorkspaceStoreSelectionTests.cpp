@@ -8,8 +8,13 @@
 #include "core/stores/agents/AgentsStore.hpp"
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/seeds/IntroductionWorkspaceFactory.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "support/SharedStoreFixture.hpp"
 #include "support/StoreTestSupport.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
 
 namespace dovede {
 namespace workspace_store_selection_tests {
@@ -33,12 +38,12 @@ WorkspaceSnapshot linkedPair(std::string blockedTitle = "Ship it", std::string b
 TEST(WorkspaceStoreSelection, SelectingATaskShowsTheTasksSurfaceAndClosesTheComposer) {
     StoreHarness harness;
     auto store = harness.make(SnapshotBuilder{}.with(testing::item("work.a")).build());
-    store->beginCreatingTask(WorkLane::inProgress);
-    store->setTaskSurfaceKind(TaskSurfaceKind::agents);
-    store->selectItem(std::nullopt);
-    EXPECT_FALSE(store->selectedItemID());
-    EXPECT_FALSE(store->isCreatingTask());
-    EXPECT_EQ(store->taskSurfaceKind(), TaskSurfaceKind::tasks);
+    store->selection().beginCreatingTask(WorkLane::inProgress);
+    store->selection().setTaskSurfaceKind(TaskSurfaceKind::agents);
+    store->selection().selectItem(std::nullopt);
+    EXPECT_FALSE(store->selection().selectedItemID());
+    EXPECT_FALSE(store->selection().isCreatingTask());
+    EXPECT_EQ(store->selection().taskSurfaceKind(), TaskSurfaceKind::tasks);
 }
 
 TEST(WorkspaceStoreSelection, AgentTasksAreSelectedOnTheirOwnSurface) {
@@ -52,20 +57,20 @@ TEST(WorkspaceStoreSelection, AgentTasksAreSelectedOnTheirOwnSurface) {
                                                        .build());
         configuration.separatesAgentTasks = separates;
         auto store = harness.make(std::move(configuration));
-        store->selectItem(WorkItemID("work.human"));
+        store->selection().selectItem(WorkItemID("work.human"));
         store->agents().setAgentProviderFilter(AgentProvider::codex);
 
-        store->selectItem(WorkItemID("work.agent"));
+        store->selection().selectItem(WorkItemID("work.agent"));
         if (separates) {
-            EXPECT_EQ(store->selectedItemID(), WorkItemID("work.human"));
-            EXPECT_EQ(store->taskSurfaceKind(), TaskSurfaceKind::agents);
+            EXPECT_EQ(store->selection().selectedItemID(), WorkItemID("work.human"));
+            EXPECT_EQ(store->selection().taskSurfaceKind(), TaskSurfaceKind::agents);
             EXPECT_FALSE(store->agents().agentProviderFilter());
             // A local project has no agents board to select the task on (the selection on a
             // ready board is the agents store's test).
             EXPECT_FALSE(store->agents().selectedAgentTaskID());
         } else {
-            EXPECT_EQ(store->selectedItemID(), WorkItemID("work.agent"));
-            EXPECT_EQ(store->taskSurfaceKind(), TaskSurfaceKind::tasks);
+            EXPECT_EQ(store->selection().selectedItemID(), WorkItemID("work.agent"));
+            EXPECT_EQ(store->selection().taskSurfaceKind(), TaskSurfaceKind::tasks);
         }
     }
 }
@@ -78,22 +83,22 @@ TEST(WorkspaceStoreSelection, SanitisingKeepsTheSelectionOnWhatIsVisible) {
                                   .with(testing::assumption("assumption.old", 0))
                                   .with(testing::assumption("assumption.new", 10))
                                   .build());
-    store->setSelectedItemID(WorkItemID("work.gone"));
-    store->setSelectedAssumptionID(AssumptionID("assumption.gone"));
-    store->sanitizeSelection();
-    EXPECT_EQ(store->selectedItemID(), WorkItemID("work.new"));
-    EXPECT_EQ(store->selectedAssumptionID(), AssumptionID("assumption.new"));
+    store->selection().setSelectedItemID(WorkItemID("work.gone"));
+    store->selection().setSelectedAssumptionID(AssumptionID("assumption.gone"));
+    store->selection().sanitizeSelection();
+    EXPECT_EQ(store->selection().selectedItemID(), WorkItemID("work.new"));
+    EXPECT_EQ(store->selection().selectedAssumptionID(), AssumptionID("assumption.new"));
 
     // A valid selection stays, in and out of the work section.
-    store->setSelectedItemID(WorkItemID("work.old"));
-    store->setSelectedNavigation(NavigationSection::momentum);
-    store->sanitizeSelection();
-    EXPECT_EQ(store->selectedItemID(), WorkItemID("work.old"));
+    store->selection().setSelectedItemID(WorkItemID("work.old"));
+    store->selection().setSelectedNavigation(NavigationSection::momentum);
+    store->selection().sanitizeSelection();
+    EXPECT_EQ(store->selection().selectedItemID(), WorkItemID("work.old"));
 
     store->setSnapshot(WorkspaceSnapshot::empty());
-    store->sanitizeSelection();
-    EXPECT_FALSE(store->selectedItemID());
-    EXPECT_FALSE(store->selectedAssumptionID());
+    store->selection().sanitizeSelection();
+    EXPECT_FALSE(store->selection().selectedItemID());
+    EXPECT_FALSE(store->selection().selectedAssumptionID());
 }
 
 // The sample workspace with agent work on its first task (by identifier).
@@ -122,16 +127,16 @@ void holdInTurn(testing::SharedStore& shared) {
 // The answer for one task, which the selection check asks after every change, against
 // where the whole surface puts that task.
 void expectMembershipOfEveryTaskAsOnTheSurface(const WorkspaceStore& store) {
-    const auto board = store.taskBoardWorkItems();
-    const auto personal = store.personalWorkItems();
-    const auto agentEligible = store.agentEligibleWorkItems();
+    const auto board = store.board().taskBoardWorkItems();
+    const auto personal = store.board().personalWorkItems();
+    const auto agentEligible = store.board().agentEligibleWorkItems();
     std::vector<WorkItemID> ids{WorkItemID("work.absent")};
     for (const auto& entry : store.snapshot().workItems) ids.push_back(entry.first);
     for (const auto& id : ids) {
         SCOPED_TRACE(id.rawValue);
-        EXPECT_EQ(store.taskSurfaceMembership(id, true),
+        EXPECT_EQ(store.board().taskSurfaceMembership(id, true),
                   (TaskSurfaceMembership{board.contains(id), personal.contains(id)}));
-        EXPECT_EQ(store.taskSurfaceMembership(id, false).onBoard, agentEligible.contains(id));
+        EXPECT_EQ(store.board().taskSurfaceMembership(id, false).onBoard, agentEligible.contains(id));
     }
 }
 
@@ -178,8 +183,8 @@ TEST(WorkspaceStoreSelection, OneTaskIsPlacedAsTheWholeSurfacePlacesIt) {
              configuration.projectCatalog = StoreHarness::catalog(ProjectID("project.test"), 1);
              auto store = harness.make(std::move(configuration));
              check(*store);
-             store->setContextWorkItem(IntroductionWorkspaceFactory::blockedItemID, true);
-             ASSERT_TRUE(store->isContextWorkItemTracked(IntroductionWorkspaceFactory::blockedItemID));
+             store->projects().setContextWorkItem(IntroductionWorkspaceFactory::blockedItemID, true);
+             ASSERT_TRUE(store->access().isContextWorkItemTracked(IntroductionWorkspaceFactory::blockedItemID));
              check(*store);
          }},
         {"a personal board, with a tracked teammate task",
@@ -187,11 +192,11 @@ TEST(WorkspaceStoreSelection, OneTaskIsPlacedAsTheWholeSurfacePlacesIt) {
              SharedStore shared(harness, sampleWithAgentTask(), ProjectBoardMode::personal);
              holdInTurn(shared);
              check(*shared.store);
-             for (const auto& id : shared.store->contextOnlyWorkItemIDs()) {
-                 shared.store->setContextWorkItem(id, true);
+             for (const auto& id : shared.store->access().contextOnlyWorkItemIDs()) {
+                 shared.store->projects().setContextWorkItem(id, true);
                  break;
              }
-             ASSERT_FALSE(shared.store->trackedContextWorkItemIDs().empty());
+             ASSERT_FALSE(shared.store->access().trackedContextWorkItemIDs().empty());
              check(*shared.store);
          }},
         {"a personal board, signed out",
@@ -219,12 +224,12 @@ TEST(WorkspaceStoreSelection, TheSelectionFollowsEditsMovesAndDeletionsOfTheSele
     StoreHarness harness;
     auto store = harness.make(SampleWorkspaceFactory::makeSnapshot(testing::at(0)));
     WorkItemID selected = store->snapshot().workItems.begin()->first;
-    store->selectItem(selected);
+    store->selection().selectItem(selected);
     // An edit and a move keep it; the surface's answer still matches after each.
     store->dispatch(WorkspaceCommand::UpdateWorkItemText{store->nextCommandID(), selected, "Renamed", ""});
-    EXPECT_EQ(store->selectedItemID(), selected);
-    store->moveItem(selected, WorkLane::done);
-    EXPECT_EQ(store->selectedItemID(), selected);
+    EXPECT_EQ(store->selection().selectedItemID(), selected);
+    store->editing().moveItem(selected, WorkLane::done);
+    EXPECT_EQ(store->selection().selectedItemID(), selected);
     expectMembershipOfEveryTaskAsOnTheSurface(*store);
 
     // Deleted, the selection moves to the first selectable task of the display order.
@@ -233,15 +238,15 @@ TEST(WorkspaceStoreSelection, TheSelectionFollowsEditsMovesAndDeletionsOfTheSele
     const auto assumptionBlocked = assumptionBlockedItemIDs(store->snapshot());
     const auto order = sortedWorkItems(store->snapshot(), &assumptionBlocked);
     ASSERT_FALSE(order.empty());
-    EXPECT_EQ(store->selectedItemID(), order.front().id);
+    EXPECT_EQ(store->selection().selectedItemID(), order.front().id);
     expectMembershipOfEveryTaskAsOnTheSurface(*store);
 
     // Hidden by a pending clear, it moves on as well.
-    selected = *store->selectedItemID();
+    selected = *store->selection().selectedItemID();
     store->deletion().setPendingCompletedDeletionState(DoneClearPendingRemovalState{{selected}});
-    store->sanitizeSelection();
-    EXPECT_NE(store->selectedItemID(), selected);
-    EXPECT_TRUE(store->selectedItemID());
+    store->selection().sanitizeSelection();
+    EXPECT_NE(store->selection().selectedItemID(), selected);
+    EXPECT_TRUE(store->selection().selectedItemID());
 }
 
 TEST(WorkspaceStoreSelection, TheFocusListsKeepOnlyTheViewersOwnTaskSelected) {
@@ -254,11 +259,11 @@ TEST(WorkspaceStoreSelection, TheFocusListsKeepOnlyTheViewersOwnTaskSelected) {
                                 ProjectBoardMode::collective);
     shared.holders({{"work.mine", testing::viewerUser}, {"work.theirs", testing::teammateUser}, {"work.open", std::nullopt}});
     auto& store = *shared.store;
-    store.setSelectedItemID(WorkItemID("work.theirs"));
-    store.sanitizeSelection();
-    EXPECT_EQ(store.selectedItemID(), WorkItemID("work.theirs"));
-    store.setDisplayMode(WorkspaceDisplayMode::focusLists);
-    EXPECT_EQ(store.selectedItemID(), WorkItemID("work.mine"));
+    store.selection().setSelectedItemID(WorkItemID("work.theirs"));
+    store.selection().sanitizeSelection();
+    EXPECT_EQ(store.selection().selectedItemID(), WorkItemID("work.theirs"));
+    store.selection().setDisplayMode(WorkspaceDisplayMode::focusLists);
+    EXPECT_EQ(store.selection().selectedItemID(), WorkItemID("work.mine"));
 }
 
 TEST(WorkspaceStoreSelection, TheComposerOpensInALaneTheBoardAllows) {
@@ -280,12 +285,12 @@ TEST(WorkspaceStoreSelection, TheComposerOpensInALaneTheBoardAllows) {
                 ProjectID("project.test"), UUID{}, UUID{}, "W", "P", SharedWorkspaceRole::owner, 0, *c.mode)};
         }
         auto store = harness.make(std::move(configuration));
-        store->setSelectedNavigation(NavigationSection::settings);
-        store->openTaskCreator(c.asked);
-        EXPECT_EQ(store->selectedNavigation(), NavigationSection::work);
-        EXPECT_EQ(store->creationLane(), c.opened);
-        EXPECT_TRUE(store->isCreatingTask());
-        EXPECT_FALSE(store->selectedItemID());
+        store->selection().setSelectedNavigation(NavigationSection::settings);
+        store->selection().openTaskCreator(c.asked);
+        EXPECT_EQ(store->selection().selectedNavigation(), NavigationSection::work);
+        EXPECT_EQ(store->selection().creationLane(), c.opened);
+        EXPECT_TRUE(store->selection().isCreatingTask());
+        EXPECT_FALSE(store->selection().selectedItemID());
     }
 }
 
@@ -295,41 +300,41 @@ TEST(WorkspaceStoreSelection, ATaskCreatedToUnblockIsLinkedAndOffersToClearOnCom
     auto store = harness.make(
         SnapshotBuilder{}.with(blocked).blocking("work.blocked", testing::blocker()).build());
 
-    store->openTaskCreatorToUnblock(WorkItemID("work.blocked"), WorkLane::backlog);
+    store->selection().openTaskCreatorToUnblock(WorkItemID("work.blocked"), WorkLane::backlog);
     store->dispatch(WorkspaceCommand::CreateWorkItem{store->nextCommandID(), "Fix it", "", WorkStatus::backlog, ""});
     ASSERT_EQ(store->snapshot().workItems.size(), 2u);
     WorkItemID created;
     for (const auto& [id, item] : store->snapshot().workItems) {
         if (item.title == "Fix it") created = id;
     }
-    store->linkCreatedTaskToPendingUnblocker(created).start();
-    store->linkCreatedTaskToPendingUnblocker(created).start();
+    store->selection().linkCreatedTaskToPendingUnblocker(created).start();
+    store->selection().linkCreatedTaskToPendingUnblocker(created).start();
     EXPECT_EQ(store->snapshot().unblockingLinks.at(created), WorkItemID("work.blocked"));
     const auto linkedHistory = store->snapshot().eventHistory.size();
 
     store->dispatch(WorkspaceCommand::MoveItem{store->nextCommandID(), created, WorkStatus::complete});
     ASSERT_FALSE(store->lastError()) << *store->lastError();
     EXPECT_GT(store->snapshot().eventHistory.size(), linkedHistory);
-    store->registerUnblockingCompletionIfNeeded(created);
-    ASSERT_TRUE(store->pendingUnblockingConfirmation());
-    EXPECT_EQ(store->pendingUnblockingConfirmation()->blockedItemID, WorkItemID("work.blocked"));
+    store->selection().registerUnblockingCompletionIfNeeded(created);
+    ASSERT_TRUE(store->selection().pendingUnblockingConfirmation());
+    EXPECT_EQ(store->selection().pendingUnblockingConfirmation()->blockedItemID, WorkItemID("work.blocked"));
 
-    store->confirmPendingUnblock();
-    EXPECT_FALSE(store->pendingUnblockingConfirmation());
+    store->selection().confirmPendingUnblock();
+    EXPECT_FALSE(store->selection().pendingUnblockingConfirmation());
     EXPECT_FALSE(store->snapshot().blockers.contains(WorkItemID("work.blocked")));
     EXPECT_TRUE(store->snapshot().workItems.contains(created));
 
-    store->confirmPendingUnblock();
+    store->selection().confirmPendingUnblock();
     EXPECT_FALSE(store->lastError());
 }
 
 TEST(WorkspaceStoreSelection, ForgettingTheBlockedTaskLinksNothing) {
     StoreHarness harness;
     auto store = harness.make(linkedPair());
-    store->openTaskCreatorToUnblock(WorkItemID("work.blocked"), WorkLane::backlog);
-    store->selectItem(WorkItemID("work.fix"));
+    store->selection().openTaskCreatorToUnblock(WorkItemID("work.blocked"), WorkLane::backlog);
+    store->selection().selectItem(WorkItemID("work.fix"));
     const auto before = store->snapshot();
-    store->linkCreatedTaskToPendingUnblocker(WorkItemID("work.fix")).start();
+    store->selection().linkCreatedTaskToPendingUnblocker(WorkItemID("work.fix")).start();
     EXPECT_EQ(store->snapshot(), before);
 }
 
@@ -357,13 +362,13 @@ TEST(WorkspaceStoreSelection, TheOfferNeedsACompletedLinkedTaskAndABlocker) {
         SCOPED_TRACE(c.label);
         StoreHarness harness;
         auto store = harness.make(c.snapshot);
-        store->registerUnblockingCompletionIfNeeded(WorkItemID("work.fix"));
+        store->selection().registerUnblockingCompletionIfNeeded(WorkItemID("work.fix"));
         if (!c.blockedTitle) {
-            EXPECT_FALSE(store->pendingUnblockingConfirmation());
+            EXPECT_FALSE(store->selection().pendingUnblockingConfirmation());
             continue;
         }
-        ASSERT_TRUE(store->pendingUnblockingConfirmation());
-        EXPECT_EQ(*store->pendingUnblockingConfirmation(),
+        ASSERT_TRUE(store->selection().pendingUnblockingConfirmation());
+        EXPECT_EQ(*store->selection().pendingUnblockingConfirmation(),
                   (UnblockingConfirmation{WorkItemID("work.fix"), WorkItemID("work.blocked"), "  Fix it ",
                                           *c.blockedTitle}));
     }
@@ -372,10 +377,10 @@ TEST(WorkspaceStoreSelection, TheOfferNeedsACompletedLinkedTaskAndABlocker) {
 TEST(WorkspaceStoreSelection, EachEditorRequestIsANewValue) {
     StoreHarness harness;
     auto store = harness.make(SnapshotBuilder{}.with(testing::item("work.a")).build());
-    store->openTaskExpanded(WorkItemID("work.a"));
-    EXPECT_EQ(store->expandedTaskEditorRequest(), (ExpandedTaskEditorRequest{WorkItemID("work.a"), 1}));
-    store->openTaskExpanded(WorkItemID("work.a"));
-    EXPECT_EQ(store->expandedTaskEditorRequest(), (ExpandedTaskEditorRequest{WorkItemID("work.a"), 2}));
+    store->selection().openTaskExpanded(WorkItemID("work.a"));
+    EXPECT_EQ(store->selection().expandedTaskEditorRequest(), (ExpandedTaskEditorRequest{WorkItemID("work.a"), 1}));
+    store->selection().openTaskExpanded(WorkItemID("work.a"));
+    EXPECT_EQ(store->selection().expandedTaskEditorRequest(), (ExpandedTaskEditorRequest{WorkItemID("work.a"), 2}));
 
     store->setLastError("Broken");
     EXPECT_EQ(store->takeLastError(), "Broken");

@@ -2,6 +2,7 @@
 
 #include "core/support/TaskAwaitables.hpp"
 #include "support/StoreTestSupport.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
 
 namespace dovede {
 namespace workspace_store_session_tests {
@@ -146,7 +147,7 @@ TEST(WorkspaceStoreSession, CommandsTakeTheirIdentifiersAndTimeFromTheDispatcher
 
     // The create command, its event and its task are minted in that order from the one
     // source, and the event is stamped with the store's clock.
-    const auto created = store->createWorkItem("T", "", WorkStatus::backlog, "");
+    const auto created = store->editing().createWorkItem("T", "", WorkStatus::backlog, "");
     ASSERT_EQ(created, std::optional(WorkItemID("work.4")));
     ASSERT_EQ(store->snapshot().eventHistory.size(), 1u);
     const auto& event = store->snapshot().eventHistory.front();

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "support/SharedStoreFixture.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
 
 namespace dovede::testing {
 namespace workspace_store_shared_refusals_tests {
@@ -130,12 +132,12 @@ TEST(WorkspaceStoreSharedRefusals, MoveItemAndDispatchRefuseTheSameMovesWithTheS
         StoreHarness harness;
         auto shared = collectiveStore(harness, c);
         auto& store = *shared->store;
-        store.openTaskCreator(WorkLane::backlog);
-        store.moveItem(WorkItemID("task"), lane(c.to));
+        store.selection().openTaskCreator(WorkLane::backlog);
+        store.editing().moveItem(WorkItemID("task"), lane(c.to));
         EXPECT_EQ(store.lastError(), c.refusal);
         EXPECT_EQ(shared->sync->writes.size(), c.refusal ? 0u : 1u);
-        EXPECT_EQ(store.isCreatingTask(), c.refusal.has_value());
-        EXPECT_EQ(store.selectedItemID(), c.refusal ? std::nullopt : std::optional(WorkItemID("task")));
+        EXPECT_EQ(store.selection().isCreatingTask(), c.refusal.has_value());
+        EXPECT_EQ(store.selection().selectedItemID(), c.refusal ? std::nullopt : std::optional(WorkItemID("task")));
     }
     EXPECT_GE(laneMoves, 5u);
 }

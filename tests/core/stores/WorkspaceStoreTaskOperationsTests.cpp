@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "support/SharedStoreFixture.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
 
 namespace dovede {
 namespace workspace_store_task_operations_tests {
@@ -64,13 +66,13 @@ TEST(WorkspaceStoreLaneMoves, AMoveSendsTheLanesStatusOnlyWhenTheLaneChanges) {
                            ProjectBoardMode::personal);
         shared.holders({{"work.a", testing::viewerUser}});
         auto& store = *shared.store;
-        store.openTaskCreator(WorkLane::backlog);
+        store.selection().openTaskCreator(WorkLane::backlog);
 
-        store.moveItem(WorkItemID("work.a"), c.to);
+        store.editing().moveItem(WorkItemID("work.a"), c.to);
         if (!c.sent) {
             EXPECT_TRUE(shared.sync->writes.empty());
-            EXPECT_TRUE(store.isCreatingTask());
-            EXPECT_EQ(store.selectedItemID(), std::nullopt);
+            EXPECT_TRUE(store.selection().isCreatingTask());
+            EXPECT_EQ(store.selection().selectedItemID(), std::nullopt);
             continue;
         }
         ASSERT_EQ(shared.sync->writes.size(), 1u);
@@ -78,8 +80,8 @@ TEST(WorkspaceStoreLaneMoves, AMoveSendsTheLanesStatusOnlyWhenTheLaneChanges) {
         ASSERT_NE(sent, nullptr);
         EXPECT_EQ(sent->itemID, WorkItemID("work.a"));
         EXPECT_EQ(sent->status, *c.sent);
-        EXPECT_EQ(store.selectedItemID(), WorkItemID("work.a"));
-        EXPECT_FALSE(store.isCreatingTask());
+        EXPECT_EQ(store.selection().selectedItemID(), WorkItemID("work.a"));
+        EXPECT_FALSE(store.selection().isCreatingTask());
     }
 }
 
@@ -98,21 +100,21 @@ TEST(WorkspaceStoreLaneMoves, RefusalsEndTheMoveWithTheirSentence) {
     state.didLoadWorkspace = true;
     auto& store = *shared.store;
     store.setSharedTaskResponsibilityState(state);
-    const auto selected = store.selectedItemID();
+    const auto selected = store.selection().selectedItemID();
 
-    store.moveItem(WorkItemID("work.own"), WorkLane::done);
+    store.editing().moveItem(WorkItemID("work.own"), WorkLane::done);
     EXPECT_EQ(store.lastError(), takeBeforeDone);
-    store.completeItem(WorkItemID("work.theirs"));
+    store.editing().completeItem(WorkItemID("work.theirs"));
     EXPECT_EQ(store.lastError(),
               "This task is assigned to another member. Ask them or the project owner to release it first.");
-    EXPECT_EQ(store.selectedItemID(), selected);
+    EXPECT_EQ(store.selection().selectedItemID(), selected);
     EXPECT_TRUE(shared.sync->writes.empty());
 
     // Into progress the viewer's own unclaimed task may go (the server claims it).
-    store.moveItem(WorkItemID("work.own"), WorkLane::inProgress);
+    store.editing().moveItem(WorkItemID("work.own"), WorkLane::inProgress);
     EXPECT_EQ(shared.sync->writes.size(), 1u);
     // A task that does not exist is not moved.
-    store.moveItem(WorkItemID("work.missing"), WorkLane::done);
+    store.editing().moveItem(WorkItemID("work.missing"), WorkLane::done);
     EXPECT_EQ(shared.sync->writes.size(), 1u);
 }
 
@@ -121,16 +123,16 @@ TEST(WorkspaceStoreLaneMoves, FinishingTheUnblockingTaskOffersToClearTheBlocker)
         SCOPED_TRACE(viaMove ? "moveItem" : "completeItem");
         StoreHarness harness;
         auto store = harness.make(blockedPair());
-        store->selectItem(WorkItemID("work.idle"));
+        store->selection().selectItem(WorkItemID("work.idle"));
         if (viaMove) {
-            store->moveItem(WorkItemID("work.helper"), WorkLane::done);
+            store->editing().moveItem(WorkItemID("work.helper"), WorkLane::done);
         } else {
-            store->completeItem(WorkItemID("work.helper"));
+            store->editing().completeItem(WorkItemID("work.helper"));
         }
         EXPECT_EQ(store->snapshot().workItems.at(WorkItemID("work.helper")).status, WorkStatus::complete);
-        ASSERT_TRUE(store->pendingUnblockingConfirmation());
+        ASSERT_TRUE(store->selection().pendingUnblockingConfirmation());
         // Completing leaves the selection alone; a move selects the moved card.
-        EXPECT_EQ(store->selectedItemID(), viaMove ? WorkItemID("work.helper") : WorkItemID("work.idle"));
+        EXPECT_EQ(store->selection().selectedItemID(), viaMove ? WorkItemID("work.helper") : WorkItemID("work.idle"));
     }
 }
 
@@ -139,32 +141,32 @@ TEST(WorkspaceStoreLaneMoves, FinishingTheUnblockingTaskOffersToClearTheBlocker)
 TEST(WorkspaceStoreCreate, ALocalCreationSelectsTheTaskAndLinksItToTheTaskItUnblocks) {
     StoreHarness harness;
     auto store = harness.make(blockedPair());
-    store->openTaskCreatorToUnblock(WorkItemID("work.blocked"), WorkLane::inProgress);
+    store->selection().openTaskCreatorToUnblock(WorkItemID("work.blocked"), WorkLane::inProgress);
 
     std::optional<std::optional<WorkItemID>> result;
-    auto task = store->createWorkItemAndWait("  Call the vendor ", "", WorkStatus::inMotion, "");
+    auto task = store->editing().createWorkItemAndWait("  Call the vendor ", "", WorkStatus::inMotion, "");
     task.start([&](std::optional<WorkItemID> created) { result = created; });
     harness.queue.runUntilIdle();
     ASSERT_TRUE(result && *result);
     const WorkItemID created = **result;
     EXPECT_EQ(store->snapshot().workItems.at(created).title, "Call the vendor");
-    EXPECT_EQ(store->selectedItemID(), created);
-    EXPECT_FALSE(store->isCreatingTask());
+    EXPECT_EQ(store->selection().selectedItemID(), created);
+    EXPECT_FALSE(store->selection().isCreatingTask());
     EXPECT_EQ(store->snapshot().unblockingLinks.at(created), WorkItemID("work.blocked"));
 
     // The synchronous variant links too, once the main queue runs.
-    store->openTaskCreatorToUnblock(WorkItemID("work.blocked"), WorkLane::backlog);
-    const auto second = store->createWorkItem("Second", "", WorkStatus::backlog, "");
+    store->selection().openTaskCreatorToUnblock(WorkItemID("work.blocked"), WorkLane::backlog);
+    const auto second = store->editing().createWorkItem("Second", "", WorkStatus::backlog, "");
     ASSERT_TRUE(second);
     harness.queue.runUntilIdle();
     EXPECT_EQ(store->snapshot().unblockingLinks.at(*second), WorkItemID("work.blocked"));
-    EXPECT_EQ(store->selectedItemID(), second);
+    EXPECT_EQ(store->selection().selectedItemID(), second);
 
     // A refused creation answers nothing and keeps the composer open.
-    store->openTaskCreator(WorkLane::backlog);
-    EXPECT_EQ(store->createWorkItem("   ", "", WorkStatus::backlog, ""), std::nullopt);
+    store->selection().openTaskCreator(WorkLane::backlog);
+    EXPECT_EQ(store->editing().createWorkItem("   ", "", WorkStatus::backlog, ""), std::nullopt);
     EXPECT_EQ(store->lastError(), "Title cannot be empty.");
-    EXPECT_TRUE(store->isCreatingTask());
+    EXPECT_TRUE(store->selection().isCreatingTask());
 }
 
 // The server's answer to a landed creation: the task, under the creation's command.
@@ -192,24 +194,24 @@ TEST(WorkspaceStoreCreate, ASharedCreationWaitsForTheServerThenLinks) {
         shared.sync->lands = lands;
         createOnLanding(shared);
         auto& store = *shared.store;
-        store.openTaskCreatorToUnblock(WorkItemID("work.blocked"), WorkLane::backlog);
+        store.selection().openTaskCreatorToUnblock(WorkItemID("work.blocked"), WorkLane::backlog);
 
         std::optional<std::optional<WorkItemID>> result;
-        auto task = store.createWorkItemAndWait("Ask legal", "", WorkStatus::backlog, "");
+        auto task = store.editing().createWorkItemAndWait("Ask legal", "", WorkStatus::backlog, "");
         task.start([&](std::optional<WorkItemID> created) { result = created; });
         EXPECT_FALSE(result);
         harness.scheduler.advance(10, harness.queue);
         ASSERT_TRUE(result);
         if (!lands) {
             EXPECT_EQ(*result, std::nullopt);
-            EXPECT_TRUE(store.isCreatingTask());
-            EXPECT_EQ(store.selectedItemID(), std::nullopt);
+            EXPECT_TRUE(store.selection().isCreatingTask());
+            EXPECT_EQ(store.selection().selectedItemID(), std::nullopt);
             EXPECT_EQ(shared.writtenKinds(), std::vector<WorkspaceCommandKind>{WorkspaceCommandKind::createWorkItem});
             continue;
         }
         EXPECT_EQ(*result, WorkItemID("work.server"));
-        EXPECT_EQ(store.selectedItemID(), WorkItemID("work.server"));
-        EXPECT_FALSE(store.isCreatingTask());
+        EXPECT_EQ(store.selection().selectedItemID(), WorkItemID("work.server"));
+        EXPECT_FALSE(store.selection().isCreatingTask());
         ASSERT_EQ(shared.sync->writes.size(), 2u);
         EXPECT_EQ(shared.sync->writes[0].kind, SharedWriteKind::gesture);
         EXPECT_EQ(shared.sync->writes[1].command,
@@ -224,12 +226,12 @@ TEST(WorkspaceStoreCreate, TheSynchronousSharedCreationAnswersNothingAndMakesNoL
     SharedStore shared(harness, blockedPair(), ProjectBoardMode::personal);
     shared.holders({{"work.blocked", testing::viewerUser}});
     createOnLanding(shared);
-    shared.store->openTaskCreatorToUnblock(WorkItemID("work.blocked"), WorkLane::backlog);
+    shared.store->selection().openTaskCreatorToUnblock(WorkItemID("work.blocked"), WorkLane::backlog);
 
-    EXPECT_EQ(shared.store->createWorkItem("Ask legal", "", WorkStatus::backlog, ""), std::nullopt);
+    EXPECT_EQ(shared.store->editing().createWorkItem("Ask legal", "", WorkStatus::backlog, ""), std::nullopt);
     harness.scheduler.advance(10, harness.queue);
     EXPECT_EQ(shared.writtenKinds(), std::vector<WorkspaceCommandKind>{WorkspaceCommandKind::createWorkItem});
-    EXPECT_EQ(shared.store->selectedItemID(), WorkItemID("work.server"));
+    EXPECT_EQ(shared.store->selection().selectedItemID(), WorkItemID("work.server"));
 }
 
 TEST(WorkspaceStoreCreate, ACollectiveBoardRefusesACreationBeforeAnythingIsSent) {
@@ -237,7 +239,7 @@ TEST(WorkspaceStoreCreate, ACollectiveBoardRefusesACreationBeforeAnythingIsSent)
     SharedStore shared(harness, {}, ProjectBoardMode::collective);
     shared.holders({});
     std::optional<std::optional<WorkItemID>> result;
-    auto task = shared.store->createWorkItemAndWait("Done already", "", WorkStatus::complete, "");
+    auto task = shared.store->editing().createWorkItemAndWait("Done already", "", WorkStatus::complete, "");
     task.start([&](std::optional<WorkItemID> created) { result = created; });
     harness.queue.runUntilIdle();
     ASSERT_TRUE(result);
@@ -253,11 +255,11 @@ TEST(WorkspaceStoreTaskEdits, TextIsSavedOnlyWhenItChanged) {
     auto store = harness.make(SnapshotBuilder{}.with(testing::item("work.a")).build());
     const std::string title = store->snapshot().workItems.at(WorkItemID("work.a")).title;
 
-    store->updateWorkItemCore(WorkItemID("work.a"), title, "");
-    store->updateWorkItemCore(WorkItemID("work.missing"), "Other", "");
+    store->editing().updateWorkItemCore(WorkItemID("work.a"), title, "");
+    store->editing().updateWorkItemCore(WorkItemID("work.missing"), "Other", "");
     EXPECT_TRUE(store->snapshot().eventHistory.empty());
 
-    store->updateWorkItemCore(WorkItemID("work.a"), title, "More detail");
+    store->editing().updateWorkItemCore(WorkItemID("work.a"), title, "More detail");
     EXPECT_EQ(eventKinds(*store), std::vector<EventKind>{kindOf<WorkspaceEvent::WorkItemTextUpdated>()});
     EXPECT_EQ(store->snapshot().workItems.at(WorkItemID("work.a")).summary, "More detail");
 }
@@ -267,14 +269,14 @@ TEST(WorkspaceStoreTaskEdits, AnotherMembersTaskIsNotEdited) {
     SharedStore shared(harness, blockedPair(), ProjectBoardMode::collective);
     shared.holders({{"work.blocked", testing::teammateUser}});
     auto& store = *shared.store;
-    store.updateWorkItemCore(WorkItemID("work.blocked"), "Mine now", "");
+    store.editing().updateWorkItemCore(WorkItemID("work.blocked"), "Mine now", "");
     EXPECT_EQ(store.lastError(), ownerOnly);
     store.setLastError(std::nullopt);
-    store.updateBlocker(WorkItemID("work.blocked"), BlockerKind::decision, "Decide", std::nullopt);
+    store.editing().updateBlocker(WorkItemID("work.blocked"), BlockerKind::decision, "Decide", std::nullopt);
     EXPECT_EQ(store.lastError(), ownerOnly);
     store.setLastError(std::nullopt);
-    store.selectItem(WorkItemID("work.blocked"));
-    store.updateSelectedItem("Mine now", "", WorkStatus::blocked, "Reason", BlockerKind::dependency, "");
+    store.selection().selectItem(WorkItemID("work.blocked"));
+    store.editing().updateSelectedItem("Mine now", "", WorkStatus::blocked, "Reason", BlockerKind::dependency, "");
     EXPECT_EQ(store.lastError(), ownerOnly);
     EXPECT_TRUE(shared.sync->writes.empty());
 }
@@ -311,8 +313,8 @@ TEST(WorkspaceStoreTaskEdits, SavingDetailsSavesOrClearsTheBlockerAfterTheDetail
         StoreHarness harness;
         auto store = harness.make(blockedPair());
         const WorkItemID id(c.item);
-        store->selectItem(id);
-        store->updateSelectedItem("Retitled", "Summary", c.status, c.reason, BlockerKind::decision, "Try later");
+        store->selection().selectItem(id);
+        store->editing().updateSelectedItem("Retitled", "Summary", c.status, c.reason, BlockerKind::decision, "Try later");
         EXPECT_EQ(store->lastError(), std::nullopt);
         EXPECT_EQ(eventKinds(*store), c.events);
         EXPECT_EQ(store->snapshot().workItems.at(id).title, "Retitled");
@@ -329,8 +331,8 @@ TEST(WorkspaceStoreTaskEdits, SavingDetailsSavesOrClearsTheBlockerAfterTheDetail
 
     StoreHarness harness;
     auto store = harness.make(blockedPair());
-    store->selectItem(std::nullopt);
-    store->updateSelectedItem("Nothing selected", "", WorkStatus::blocked, "Reason", BlockerKind::decision, "");
+    store->selection().selectItem(std::nullopt);
+    store->editing().updateSelectedItem("Nothing selected", "", WorkStatus::blocked, "Reason", BlockerKind::decision, "");
     EXPECT_TRUE(store->snapshot().eventHistory.empty());
 }
 
@@ -344,13 +346,13 @@ TEST(WorkspaceStoreTaskEdits, ACollectiveBoardRefusesADetailsSaveThatMovesWithou
     state.didLoadWorkspace = true;
     auto& store = *shared.store;
     store.setSharedTaskResponsibilityState(state);
-    store.selectItem(WorkItemID("work.own"));
+    store.selection().selectItem(WorkItemID("work.own"));
 
-    store.updateSelectedItem("Finished", "", WorkStatus::complete, "", BlockerKind::dependency, "");
+    store.editing().updateSelectedItem("Finished", "", WorkStatus::complete, "", BlockerKind::dependency, "");
     EXPECT_EQ(store.lastError(), takeBeforeDone);
     EXPECT_TRUE(shared.sync->writes.empty());
 
-    store.updateSelectedItem("Renamed", "", WorkStatus::backlog, "", BlockerKind::dependency, "");
+    store.editing().updateSelectedItem("Renamed", "", WorkStatus::backlog, "", BlockerKind::dependency, "");
     EXPECT_EQ(shared.writtenKinds(),
               std::vector<WorkspaceCommandKind>{WorkspaceCommandKind::updateWorkItemDetails});
 }
@@ -359,17 +361,17 @@ TEST(WorkspaceStoreTaskEdits, BlockerSavesTrimAndClearsNeedABlocker) {
     StoreHarness harness;
     auto store = harness.make(blockedPair());
 
-    store->updateBlocker(WorkItemID("work.idle"), BlockerKind::dependency, " \t\n", std::nullopt);
-    store->clearBlocker(WorkItemID("work.idle"));
+    store->editing().updateBlocker(WorkItemID("work.idle"), BlockerKind::dependency, " \t\n", std::nullopt);
+    store->editing().clearBlocker(WorkItemID("work.idle"));
     EXPECT_TRUE(store->snapshot().eventHistory.empty());
     EXPECT_EQ(store->lastError(), std::nullopt);
 
-    store->updateBlocker(WorkItemID("work.idle"), BlockerKind::dependency, "  Waiting on Pat ", PersonID("person.pat"));
+    store->editing().updateBlocker(WorkItemID("work.idle"), BlockerKind::dependency, "  Waiting on Pat ", PersonID("person.pat"));
     const auto& blocker = store->snapshot().blockers.at(WorkItemID("work.idle"));
     EXPECT_EQ(blocker.reason, "Waiting on Pat");
     EXPECT_EQ(blocker.ownerID, PersonID("person.pat"));
 
-    store->clearBlocker(WorkItemID("work.blocked"));
+    store->editing().clearBlocker(WorkItemID("work.blocked"));
     EXPECT_FALSE(store->snapshot().blockers.contains(WorkItemID("work.blocked")));
     EXPECT_EQ(eventKinds(*store), (std::vector<EventKind>{kindOf<WorkspaceEvent::BlockerUpdated>(), kindOf<WorkspaceEvent::BlockerCleared>()}));
 }

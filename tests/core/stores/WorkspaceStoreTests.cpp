@@ -2,11 +2,14 @@
 
 #include "core/stores/deletion/DeletionStore.hpp"
 #include "core/stores/UserDefaultsAgentDoneWindowStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
 #include "core/support/InMemoryUserDefaults.hpp"
 #include "core/support/TaskAwaitables.hpp"
+#include "core/stores/attachments/AttachmentsStore.hpp"
 #include "support/StoreTestSupport.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
 
 namespace dovede {
 namespace workspace_store_tests {
@@ -26,17 +29,17 @@ TEST(WorkspaceStoreObservation, EqualWritesNotifyNobodyAndChangesNotifyOnce) {
     auto store = harness.make();
     FieldRecorder recorder(*store);
 
-    store->setSelectedNavigation(NavigationSection::work);
+    store->selection().setSelectedNavigation(NavigationSection::work);
     store->setLastError(std::nullopt);
-    store->setProjects(store->projects());
-    store->setExpandedTaskEditorRequest(std::nullopt);
+    store->setProjects(store->projects().list());
+    store->selection().setExpandedTaskEditorRequest(std::nullopt);
     EXPECT_TRUE(recorder.fields.empty());
 
     store->setLastError("Broken");
     store->setLastError("Broken");
-    store->setExpandedTaskEditorRequest(ExpandedTaskEditorRequest{WorkItemID("work.a"), 1});
-    store->setExpandedTaskEditorRequest(ExpandedTaskEditorRequest{WorkItemID("work.a"), 1});
-    store->setExpandedTaskEditorRequest(ExpandedTaskEditorRequest{WorkItemID("work.a"), 2});
+    store->selection().setExpandedTaskEditorRequest(ExpandedTaskEditorRequest{WorkItemID("work.a"), 1});
+    store->selection().setExpandedTaskEditorRequest(ExpandedTaskEditorRequest{WorkItemID("work.a"), 1});
+    store->selection().setExpandedTaskEditorRequest(ExpandedTaskEditorRequest{WorkItemID("work.a"), 2});
     EXPECT_EQ(recorder.fields, (std::vector<Field>{Field::lastError, Field::expandedTaskEditorRequest,
                                                    Field::expandedTaskEditorRequest}));
 }
@@ -73,18 +76,18 @@ TEST(WorkspaceStoreObservation, InPlaceChangesAndReportsSyncAlwaysNotify) {
     auto store = harness.make();
     FieldRecorder recorder(*store);
 
-    store->clearAttachmentUploadProgress(WorkItemID("work.none"));
-    store->clearRemoteAttachmentDownloadFailure(AttachmentID("attachment.none"));
+    store->attachments().clearAttachmentUploadProgress(WorkItemID("work.none"));
+    store->attachments().clearRemoteAttachmentDownloadFailure(AttachmentID("attachment.none"));
     store->agents().setAgentReportsSyncedAt(std::nullopt);
     EXPECT_EQ(recorder.fields, (std::vector<Field>{Field::attachmentUploadProgressByWorkItem,
                                                    Field::remoteAttachmentDownloadFailures,
                                                    Field::agentReportsSyncedAt}));
 
-    store->setAttachmentUploadProgress(WorkItemID("work.a"), "a.pdf", "Uploading", 0.5);
-    EXPECT_EQ(store->attachmentUploadProgressByWorkItem().at(WorkItemID("work.a")),
+    store->attachments().setAttachmentUploadProgress(WorkItemID("work.a"), "a.pdf", "Uploading", 0.5);
+    EXPECT_EQ(store->attachments().attachmentUploadProgressByWorkItem().at(WorkItemID("work.a")),
               (AttachmentUploadProgress{"a.pdf", "Uploading", 0.5}));
-    store->recordRemoteAttachmentDownloadFailure(AttachmentID("attachment.a"));
-    EXPECT_TRUE(store->remoteAttachmentDownloadFailures().contains(AttachmentID("attachment.a")));
+    store->attachments().recordRemoteAttachmentDownloadFailure(AttachmentID("attachment.a"));
+    EXPECT_TRUE(store->attachments().remoteAttachmentDownloadFailures().contains(AttachmentID("attachment.a")));
 }
 
 TEST(WorkspaceStoreObservation, ASubscriptionEndsWithItsHandleAndMayOutliveTheStore) {
@@ -107,26 +110,26 @@ TEST(WorkspaceStoreObservation, ASubscriptionEndsWithItsHandleAndMayOutliveTheSt
 TEST(WorkspaceStoreHooks, AnotherActiveProjectResetsTheAgentPresentation) {
     StoreHarness harness;
     auto store = harness.make();
-    store->setTaskSurfaceKind(TaskSurfaceKind::agents);
+    store->selection().setTaskSurfaceKind(TaskSurfaceKind::agents);
     store->agents().setAgentProviderFilter(AgentProvider::claude);
     store->agents().setSelectedAgentTaskID(WorkItemID("work.agent"));
     store->agents().setAgentBoardAcquiredProjectID(ProjectID("project.test"));
-    store->setRequestedHeadsUpRowID("row");
+    store->selection().setRequestedHeadsUpRowID("row");
     store->sync().noteSharedServerRefusal(WorkspaceCommandID("command.refused"), std::nullopt);
 
     store->setActiveProjectID(ProjectID("project.test"));
     EXPECT_EQ(store->accountScopeGeneration(), 0u);
-    EXPECT_EQ(store->taskSurfaceKind(), TaskSurfaceKind::agents);
+    EXPECT_EQ(store->selection().taskSurfaceKind(), TaskSurfaceKind::agents);
     EXPECT_EQ(store->sync().sharedServerRefusals().size(), 1u);
 
     FieldRecorder recorder(*store);
     store->setActiveProjectID(ProjectID("project.other"));
     EXPECT_EQ(store->accountScopeGeneration(), 1u);
-    EXPECT_EQ(store->taskSurfaceKind(), TaskSurfaceKind::tasks);
+    EXPECT_EQ(store->selection().taskSurfaceKind(), TaskSurfaceKind::tasks);
     EXPECT_FALSE(store->agents().agentProviderFilter());
     EXPECT_FALSE(store->agents().selectedAgentTaskID());
     EXPECT_FALSE(store->agents().agentBoardAcquiredProjectID());
-    EXPECT_FALSE(store->requestedHeadsUpRowID());
+    EXPECT_FALSE(store->selection().requestedHeadsUpRowID());
     // A refusal noted for the other project's command would answer nothing here.
     EXPECT_TRUE(store->sync().sharedServerRefusals().empty());
     EXPECT_EQ(recorder.count(Field::agentBoardScopeGeneration), 1u);
@@ -139,10 +142,10 @@ TEST(WorkspaceStoreHooks, ADisplayModeChangeChecksTheSelectionOnlyInTheWorkSecti
     for (NavigationSection section : {NavigationSection::work, NavigationSection::meetings}) {
         SCOPED_TRACE(std::string(rawValue(section)));
         auto store = harness.make(snapshot);
-        store->setSelectedNavigation(section);
-        store->setSelectedItemID(std::nullopt);
-        store->setDisplayMode(WorkspaceDisplayMode::focusLists);
-        EXPECT_EQ(store->selectedItemID().has_value(), section == NavigationSection::work);
+        store->selection().setSelectedNavigation(section);
+        store->selection().setSelectedItemID(std::nullopt);
+        store->selection().setDisplayMode(WorkspaceDisplayMode::focusLists);
+        EXPECT_EQ(store->selection().selectedItemID().has_value(), section == NavigationSection::work);
     }
 }
 
@@ -158,13 +161,13 @@ TEST(WorkspaceStoreConstruction, StartsWithTheDefaultsAndTheFirstSelection) {
                         .build();
     auto store = harness.make(snapshot);
 
-    EXPECT_EQ(store->selectedItemID(), WorkItemID("work.new"));
-    EXPECT_EQ(store->selectedAssumptionID(), AssumptionID("assumption.new"));
-    EXPECT_EQ(store->taskSurfaceKind(), TaskSurfaceKind::tasks);
+    EXPECT_EQ(store->selection().selectedItemID(), WorkItemID("work.new"));
+    EXPECT_EQ(store->selection().selectedAssumptionID(), AssumptionID("assumption.new"));
+    EXPECT_EQ(store->selection().taskSurfaceKind(), TaskSurfaceKind::tasks);
     EXPECT_FALSE(store->agents().agentProviderFilter());
     EXPECT_EQ(store->agents().agentDoneWindow(), AgentDoneWindow::day);
-    EXPECT_EQ(store->creationLane(), WorkLane::backlog);
-    EXPECT_FALSE(store->isCreatingTask());
+    EXPECT_EQ(store->selection().creationLane(), WorkLane::backlog);
+    EXPECT_FALSE(store->selection().isCreatingTask());
     EXPECT_EQ(store->projectionNow(), harness.scheduler.now());
     EXPECT_EQ(DeletionStore::pendingCompletedDeletionExpiry, 20);
     EXPECT_EQ(store->deletion().completedDeletionTracker(), CompletedDeletionTracker{});

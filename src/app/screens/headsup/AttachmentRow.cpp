@@ -17,6 +17,7 @@
 #include "core/projections/AttachmentRowPresentation.hpp"
 #include "core/stores/AttachmentBlobStoring.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/attachments/AttachmentsStore.hpp"
 
 namespace dovede::app {
 
@@ -25,7 +26,7 @@ void AttachmentRow::setOpener(Opener replacement) { AttachmentOpener::setOpener(
 AttachmentRow::AttachmentRow(WorkspaceStore& store, TaskAttachment attachment, QWidget* parent)
     : QWidget(parent), store_(store), attachment_(std::move(attachment)) {
     setObjectName("attachmentRow");
-    const auto blobs = store_.attachmentBlobStore();
+    const auto blobs = store_.attachments().attachmentBlobStore();
     const bool exists = blobs && blobs->fileExists(attachment_.blobID, attachment_.filename);
     const bool available = exists || attachment_.storageKind == AttachmentStorageKind::remoteAvailable;
 

@@ -12,6 +12,9 @@
 #include "core/projections/HeadsUpDecisionPresentation.hpp"
 #include "core/projections/HeadsUpInspectorPresentation.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
+#include "core/stores/assumptions/AssumptionsStore.hpp"
+#include "core/stores/headsup/HeadsUpStore.hpp"
 
 namespace dovede::app {
 
@@ -37,7 +40,7 @@ HeadsUpAssumptionInspector::HeadsUpAssumptionInspector(WorkspaceStore& store, As
     layout->addWidget(InspectorPrimitives::heading(
         "Does this still hold?",
         QString::fromStdString(
-            HeadsUpProjectionFactory::assumptionRaisedContext(assumption_, snapshot, store_.viewerPersonID())),
+            HeadsUpProjectionFactory::assumptionRaisedContext(assumption_, snapshot, store_.access().viewerPersonID())),
         "headsUpRaisedBy", this));
 
     layout->addWidget(InspectorPrimitives::divider(this));
@@ -45,7 +48,7 @@ HeadsUpAssumptionInspector::HeadsUpAssumptionInspector(WorkspaceStore& store, As
         QStringLiteral("Depends on this"), HeadsUpInspectorPresentation::linkedContext(assumption_, snapshot), store_,
         this));
     thread_ = HeadsUpThreadSection::addTo(layout, this);
-    thread_->setEntries(store_.assumptionThread(assumption_.id), store_.projectionNow());
+    thread_->setEntries(store_.headsUp().assumptionThread(assumption_.id), store_.projectionNow());
     layout->addWidget(InspectorPrimitives::divider(this));
 
     decision_ = new HeadsUpDecisionSection(
@@ -61,21 +64,21 @@ HeadsUpAssumptionInspector::HeadsUpAssumptionInspector(WorkspaceStore& store, As
     connect(decision_, &HeadsUpDecisionSection::reasonEdited, this, &HeadsUpInspectorPane::reasonEdited);
     connect(decision_, &HeadsUpDecisionSection::primaryClicked, this, [this] {
         decision_->send(store_,
-                        [this](const std::string& reason) { store_.confirmAssumption(assumption_.id, reason); });
+                        [this](const std::string& reason) { store_.assumptions().confirmAssumption(assumption_.id, reason); });
     });
     connect(decision_, &HeadsUpDecisionSection::secondaryClicked, this, [this] {
         decision_->send(store_,
-                        [this](const std::string& reason) { store_.rejectAssumption(assumption_.id, reason); });
+                        [this](const std::string& reason) { store_.assumptions().rejectAssumption(assumption_.id, reason); });
     });
     connect(decision_, &HeadsUpDecisionSection::commentClicked, this, [this] {
         decision_->send(store_,
-                        [this](const std::string& reason) { store_.commentOnAssumption(assumption_.id, reason); });
+                        [this](const std::string& reason) { store_.assumptions().commentOnAssumption(assumption_.id, reason); });
     });
 }
 
 void HeadsUpAssumptionInspector::refresh() {
     decision_->setSecondaryTitle(pauseTitle(assumption_, store_.snapshot()));
-    thread_->setEntries(store_.assumptionThread(assumption_.id), store_.projectionNow());
+    thread_->setEntries(store_.headsUp().assumptionThread(assumption_.id), store_.projectionNow());
 }
 
 void HeadsUpAssumptionInspector::setReason(const QString& reason) { decision_->setReason(reason); }

@@ -16,6 +16,11 @@
 #include "core/projections/ProjectionFactory.hpp"
 #include "core/projections/WorkSurfacePolicy.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 
 namespace dovede::app {
 
@@ -39,7 +44,7 @@ void HeadsUpBlockerInspector::build() {
     layout()->addWidget(content_);
     const auto& snapshot = store_.snapshot();
     std::optional<std::string> ownerName;
-    const auto owners = store_.blockerOwnerNames();
+    const auto owners = store_.access().blockerOwnerNames();
     if (const auto found = owners.find(itemID_); found != owners.end()) ownerName = found->second;
 
     auto* column = new QVBoxLayout(content_);
@@ -83,19 +88,19 @@ void HeadsUpBlockerInspector::build() {
         meetings->setObjectName("headsUpGoToMeetings");
         buttons->addWidget(meetings);
         connect(meetings, &QPushButton::clicked, this,
-                [this] { store_.setSelectedNavigation(NavigationSection::meetings); });
+                [this] { store_.selection().setSelectedNavigation(NavigationSection::meetings); });
     }
     column->addLayout(buttons);
     connect(clear_, &QPushButton::clicked, this,
-            [this] { HeadsUpStoreCall::accepted(store_, [this] { store_.clearBlocker(itemID_); }); });
+            [this] { HeadsUpStoreCall::accepted(store_, [this] { store_.editing().clearBlocker(itemID_); }); });
     connect(create, &QPushButton::clicked, this,
-            [this] { store_.openTaskCreatorToUnblock(itemID_, WorkLane::backlog); });
+            [this] { store_.selection().openTaskCreatorToUnblock(itemID_, WorkLane::backlog); });
 
     column->addWidget(InspectorPrimitives::divider(content_));
     auto* cardSection = new QVBoxLayout();
     cardSection->setSpacing(10);
     reminder_ = nullptr;
-    const bool trackable = store_.canTrackContextWorkItem(itemID_);
+    const bool trackable = store_.access().canTrackContextWorkItem(itemID_);
     if (trackable) {
         cardSection->addWidget(InspectorPrimitives::sectionLabel("Add Reminder to Tasks", content_));
         cardSection->addWidget(InspectorPrimitives::paragraph(
@@ -110,7 +115,7 @@ void HeadsUpBlockerInspector::build() {
         preview->setObjectName("headsUpTaskCardPreview");
         // On a collective board the preview carries the holder's chip the board shows.
         preview->setCollective(
-            store_.taskCardPresentation(itemID_), std::nullopt,
+            store_.board().taskCardPresentation(itemID_), std::nullopt,
             WorkSurfacePolicy::collectiveCardActionEnabled(store_.activeAuthUserID(), store_.isSharedWorkspaceWorking()));
         // Shown for recognition only: no click, hover or drag reaches it.
         preview->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -122,14 +127,14 @@ void HeadsUpBlockerInspector::build() {
         cardSection->addWidget(new HeadsUpPrivateTaskCard(blocker_, content_));
     }
     if (trackable) {
-        const bool tracked = store_.isContextWorkItemTracked(itemID_);
+        const bool tracked = store_.access().isContextWorkItemTracked(itemID_);
         reminder_ = new HeadsUpActionButton(
             QString::fromStdString(HeadsUpInspectorPresentation::reminderTitle(tracked)),
             HeadsUpActionButton::Look::bordered, Theme::inkSoft(), content_);
         reminder_->setObjectName("headsUpReminderButton");
         cardSection->addWidget(reminder_);
         connect(reminder_, &QPushButton::clicked, this, [this] {
-            store_.setContextWorkItem(itemID_, !store_.isContextWorkItemTracked(itemID_));
+            store_.projects().setContextWorkItem(itemID_, !store_.access().isContextWorkItemTracked(itemID_));
         });
     }
     column->addLayout(cardSection);

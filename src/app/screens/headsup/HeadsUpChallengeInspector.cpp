@@ -10,6 +10,8 @@
 #include "app/kit/Theme.hpp"
 #include "core/projections/HeadsUpProjectionFactory.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/assumptions/AssumptionsStore.hpp"
+#include "core/stores/headsup/HeadsUpStore.hpp"
 
 namespace dovede::app {
 
@@ -49,22 +51,22 @@ HeadsUpChallengeInspector::HeadsUpChallengeInspector(WorkspaceStore& store, Assu
     connect(decision_, &HeadsUpDecisionSection::reasonEdited, this, &HeadsUpInspectorPane::reasonEdited);
     connect(decision_, &HeadsUpDecisionSection::primaryClicked, this, [this] {
         decision_->send(store_, [this](const std::string& note) {
-            store_.resolveAssumption(assumption_.id, AssumptionResolutionOutcome::changed, note);
+            store_.assumptions().resolveAssumption(assumption_.id, AssumptionResolutionOutcome::changed, note);
         });
     });
     connect(decision_, &HeadsUpDecisionSection::secondaryClicked, this, [this] {
         decision_->send(store_, [this](const std::string& note) {
-            store_.resolveAssumption(assumption_.id, AssumptionResolutionOutcome::stopped, note);
+            store_.assumptions().resolveAssumption(assumption_.id, AssumptionResolutionOutcome::stopped, note);
         });
     });
     connect(decision_, &HeadsUpDecisionSection::commentClicked, this, [this] {
         decision_->send(store_,
-                        [this](const std::string& note) { store_.commentOnAssumption(assumption_.id, note); });
+                        [this](const std::string& note) { store_.assumptions().commentOnAssumption(assumption_.id, note); });
     });
 }
 
 void HeadsUpChallengeInspector::refresh() {
-    thread_->setEntries(store_.assumptionThread(assumption_.id), store_.projectionNow());
+    thread_->setEntries(store_.headsUp().assumptionThread(assumption_.id), store_.projectionNow());
 }
 
 void HeadsUpChallengeInspector::setReason(const QString& reason) { decision_->setReason(reason); }

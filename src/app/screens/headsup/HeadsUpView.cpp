@@ -21,7 +21,9 @@
 #include "core/projections/HeadsUpScreenModel.hpp"
 #include "core/projections/HeadsUpScreenPresentation.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/headsup/HeadsUpStore.hpp"
 #include "core/support/Overloaded.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
 
 namespace dovede::app {
 
@@ -149,10 +151,10 @@ HeadsUpView::~HeadsUpView() = default;
 
 HeadsUpScreenInputs HeadsUpView::readInputs() const {
     HeadsUpScreenInputs inputs;
-    inputs.items = store_.headsUpItems();
-    inputs.requestedRowID = store_.requestedHeadsUpRowID();
-    inputs.selectedAssumptionID = store_.selectedAssumptionID();
-    inputs.navigation = store_.selectedNavigation();
+    inputs.items = store_.headsUp().headsUpItems();
+    inputs.requestedRowID = store_.selection().requestedHeadsUpRowID();
+    inputs.selectedAssumptionID = store_.selection().selectedAssumptionID();
+    inputs.navigation = store_.selection().selectedNavigation();
     return inputs;
 }
 
@@ -177,10 +179,10 @@ void HeadsUpView::dispatch(HeadsUpScreenAction action) {
 void HeadsUpView::run(const HeadsUpScreenEffect& effect) {
     std::visit(Overloaded{
                    [&](const HeadsUpScreenEffect::SetSelectedAssumption& value) {
-                       store_.setSelectedAssumptionID(value.assumptionID);
+                       store_.selection().setSelectedAssumptionID(value.assumptionID);
                    },
                    [&](const HeadsUpScreenEffect::ClearRequestedRow&) {
-                       store_.setRequestedHeadsUpRowID(std::nullopt);
+                       store_.selection().setRequestedHeadsUpRowID(std::nullopt);
                    },
                },
                effect.value);
@@ -279,7 +281,7 @@ void HeadsUpView::showEmptyState(QVBoxLayout* layout, QWidget*& slot, const std:
 }
 
 void HeadsUpView::renderDecided() {
-    auto items = store_.recentlyDecidedItems();
+    auto items = store_.headsUp().recentlyDecidedItems();
     const auto now = store_.projectionNow();
     if (shownDecided_ && shownDecided_->first == items && shownDecided_->second == now) return;
     for (auto* row : decidedRows_) {

@@ -15,6 +15,7 @@
 #include "core/projections/SidebarPresentation.hpp"
 #include "core/projections/SyncStatusPanelPresentation.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 
 namespace dovede::app {
@@ -182,7 +183,7 @@ void SyncStatusPanel::refresh() {
     if (input.binding) {
         input.serverLatestSequence = store_.sync().activeServerLatestSequence();
         input.cachedEventCount = store_.sync().activeSharedCachedEventCount();
-        if (auto member = store_.activeSharedMemberForCurrentAccount()) {
+        if (auto member = store_.access().activeSharedMemberForCurrentAccount()) {
             input.viewerName = SidebarPresentation::memberDisplayName(*member, store_.snapshot().people);
         }
     } else {

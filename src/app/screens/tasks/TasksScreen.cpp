@@ -15,6 +15,7 @@
 #include "core/models/DovedeCelebrationPreference.hpp"
 #include "core/projections/SharedEditHandBackPresentation.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
 
 namespace dovede::app {
 
@@ -28,7 +29,7 @@ TasksScreen::TasksScreen(WorkspaceStore& store, WorkspaceDisplayMode mode, QWidg
         board_ = new TaskBoardView(store_, this);
         // The inspector answers the store's expanded-editor request.
         connect(board_, &TaskBoardView::expandItemRequested, this,
-                [this](const WorkItemID& itemID) { store_.openTaskExpanded(itemID); });
+                [this](const WorkItemID& itemID) { store_.selection().openTaskExpanded(itemID); });
         preferCelebrations();
         row->addWidget(board_, 1);
     } else {

@@ -17,6 +17,10 @@
 #include "core/projections/SidebarPresentation.hpp"
 #include "core/stores/AuthSessionStore.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
+#include "core/stores/headsup/HeadsUpStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 
 namespace dovede::app {
 
@@ -66,19 +70,19 @@ SidebarView::SidebarView(WorkspaceStore& store, AuthSessionStore* authStore, QWi
     brand->addWidget(tagline);
     layout_->addLayout(brand);
     connect(title_, &EditableProjectTitle::renameRequested, this,
-            [this](const QString& name) { store_.renameActiveProject(name.toStdString()); });
+            [this](const QString& name) { store_.projects().renameActiveProject(name.toStdString()); });
 
     // The section list.
     auto* sections = new QVBoxLayout;
     sections->setContentsMargins(4, 8, 4, 8 + 18);
     sections->setSpacing(6);
-    for (const auto& row : SidebarPresentation::rows(store_.selectedNavigation(), {})) {
+    for (const auto& row : SidebarPresentation::rows(store_.selection().selectedNavigation(), {})) {
         auto* item = new SidebarItem(row, this);
         item->setScheduler(&store_.scheduler());
         const auto section = row.section;
         connect(item, &SidebarItem::clicked, this, [this, section] {
-            if (store_.selectedNavigation() != section) {
-                store_.setSelectedNavigation(section);
+            if (store_.selection().selectedNavigation() != section) {
+                store_.selection().setSelectedNavigation(section);
             }
         });
         items_.push_back(item);
@@ -141,16 +145,16 @@ void SidebarView::setReduceMotion(bool reduceMotion) {
 }
 
 void SidebarView::refresh() {
-    title_->setName(QString::fromStdString(SidebarPresentation::projectTitle(store_.activeProject())));
+    title_->setName(QString::fromStdString(SidebarPresentation::projectTitle(store_.projects().activeProject())));
     // Each count is computed once per change, here.
     const auto rows = SidebarPresentation::rows(
-        store_.selectedNavigation(), [this](NavigationSection section) { return store_.sidebarNotificationCount(section); });
+        store_.selection().selectedNavigation(), [this](NavigationSection section) { return store_.headsUp().sidebarNotificationCount(section); });
     for (std::size_t index = 0; index < rows.size() && index < items_.size(); ++index) {
         items_[index]->setRow(rows[index]);
     }
     const auto session = authStore_ ? authStore_->currentSession() : std::nullopt;
     const auto sharedName = SidebarPresentation::sharedWorkspaceProfileName(
-        session, store_.activeSharedMemberForCurrentAccount(), store_.activeSharedMembers(), store_.snapshot().people);
+        session, store_.access().activeSharedMemberForCurrentAccount(), store_.access().activeSharedMembers(), store_.snapshot().people);
     const auto name = QString::fromStdString(SidebarPresentation::accountDisplayName(session, sharedName));
     accountName_->setText(accountName_->fontMetrics().elidedText(name, Qt::ElideRight, std::max(accountName_->width(), 40)));
     accountName_->setToolTip(name);

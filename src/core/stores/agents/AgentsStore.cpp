@@ -8,6 +8,10 @@
 #include "core/projections/agents/AgentBoardDisplayFactory.hpp"
 #include "core/projections/agents/AgentOwnership.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
+#include "core/stores/headsup/HeadsUpStore.hpp"
 
 namespace dovede {
 
@@ -56,10 +60,10 @@ void AgentsStore::resetAgentPresentation() {
     kernel_.change(Field::agentBoardScopeGeneration, kernel_.accountScopeGeneration_, [](std::uint64_t& generation) { ++generation; });
     setAgentBoardAcquiredProjectID(std::nullopt);
     setAgentReportsSyncedAt(std::nullopt);
-    kernel_.setTaskSurfaceKind(TaskSurfaceKind::tasks);
+    kernel_.selection().setTaskSurfaceKind(TaskSurfaceKind::tasks);
     setSelectedAgentTaskID(std::nullopt);
     kernel_.write(Field::agentProviderFilter, state_.providerFilter, std::optional<AgentProvider>());
-    kernel_.setRequestedHeadsUpRowID(std::nullopt);
+    kernel_.selection().setRequestedHeadsUpRowID(std::nullopt);
 }
 
 // --- The access gate
@@ -71,7 +75,7 @@ AgentBoardAvailability AgentsStore::agentBoardAvailability() const {
     if (binding->eventContractVersion > 5) return AgentBoardAvailability::updateRequired();
     const auto user = sessionUserID(kernel_);
     if (!user) return AgentBoardAvailability::accessRevoked();
-    const auto workspace = kernel_.activeSharedWorkspace();
+    const auto workspace = kernel_.access().activeSharedWorkspace();
     if (!workspace) {
         return kernel_.hasAcceptedWorkspaceListing() ? AgentBoardAvailability::accessRevoked()
                                                      : AgentBoardAvailability::loading();
@@ -94,16 +98,16 @@ AgentBoardAvailability AgentsStore::agentBoardAvailability() const {
 AgentOwnershipBasis AgentsStore::agentOwnershipBasis() const {
     AgentOwnershipBasis basis;
     if (const auto binding = kernel_.activeSharedProjectBinding()) basis.boardMode = binding->boardMode;
-    basis.contextOnlyIDs = kernel_.contextOnlyWorkItemIDs();
+    basis.contextOnlyIDs = kernel_.access().contextOnlyWorkItemIDs();
     basis.recordedOwners = kernel_.sharedTaskOwners();
-    basis.collective = kernel_.ownershipBasis();
-    basis.blockerOwnerNames = kernel_.blockerOwnerNames();
+    basis.collective = kernel_.access().ownershipBasis();
+    basis.blockerOwnerNames = kernel_.access().blockerOwnerNames();
     const auto& folded = kernel_.sharedTaskResponsibilityState();
     if (!folded.isSeeded) basis.folded = folded;
     return basis;
 }
 
-AgentViewer AgentsStore::agentViewer() const { return AgentViewer::make(sessionUserID(kernel_), kernel_.viewer()); }
+AgentViewer AgentsStore::agentViewer() const { return AgentViewer::make(sessionUserID(kernel_), kernel_.access().viewer()); }
 
 bool AgentsStore::ownsAgentTask(const WorkItemID& taskID) const {
     return AgentOwnership::owns(taskID, sessionUserID(kernel_), kernel_.snapshot(), agentOwnershipBasis());
@@ -111,7 +115,7 @@ bool AgentsStore::ownsAgentTask(const WorkItemID& taskID) const {
 
 std::unordered_map<std::string, AgentAttentionAction> AgentsStore::agentSupportedAttentionActions() const {
     const auto& snapshot = kernel_.snapshot();
-    return AgentOwnership::supportedActions(snapshot, snapshot.agentWorkByItemID, kernel_.headsUpItems(),
+    return AgentOwnership::supportedActions(snapshot, snapshot.agentWorkByItemID, kernel_.headsUp().headsUpItems(),
                                             agentBoardAvailability(), agentViewer(), agentOwnershipBasis());
 }
 
@@ -123,20 +127,20 @@ std::unordered_map<std::string, AgentAttentionAction> AgentsStore::offeredAnswer
 
 // --- Surface, selection, filter and done window
 
-bool AgentsStore::canSwitchTaskSurface() const { return !kernel_.isCreatingTask(); }
+bool AgentsStore::canSwitchTaskSurface() const { return !kernel_.selection().isCreatingTask(); }
 
 bool AgentsStore::canShowTaskSurface(TaskSurfaceKind kind) const {
-    return kernel_.taskSurfaceKind() == kind || canSwitchTaskSurface();
+    return kernel_.selection().taskSurfaceKind() == kind || canSwitchTaskSurface();
 }
 
 void AgentsStore::showTaskSurface(TaskSurfaceKind kind) {
     if (!canShowTaskSurface(kind)) return;
     WorkspaceStore::Transaction transaction(kernel_);
-    kernel_.setTaskSurfaceKind(kind);
+    kernel_.selection().setTaskSurfaceKind(kind);
     if (kind == TaskSurfaceKind::agents) {
         reconcileAgentSelection();
-    } else if (!kernel_.isCreatingTask()) {
-        kernel_.sanitizeSelection(kernel_.displayMode());
+    } else if (!kernel_.selection().isCreatingTask()) {
+        kernel_.selection().sanitizeSelection();
     }
 }
 
@@ -182,17 +186,17 @@ void AgentsStore::openAgentAttention(const WorkItemID& taskID, const std::string
     const auto* headsUp = std::get_if<AgentAttentionAction::HeadsUp>(&entry->action.value);
     if (headsUp == nullptr) return;
     WorkspaceStore::Transaction transaction(kernel_);
-    kernel_.setRequestedHeadsUpRowID(headsUp->rowID);
-    kernel_.setSelectedNavigation(NavigationSection::headsUp);
+    kernel_.selection().setRequestedHeadsUpRowID(headsUp->rowID);
+    kernel_.selection().setSelectedNavigation(NavigationSection::headsUp);
 }
 
 std::vector<TaskAttachment> AgentsStore::agentTaskAttachments(const WorkItemID& taskID) const {
     if (!agentBoardAvailability().isReady()) return {};
-    if (!kernel_.taskSurface(false).boardItemIDs.contains(taskID)) return {};
+    if (!kernel_.board().taskSurface(false).boardItemIDs.contains(taskID)) return {};
     const auto& snapshot = kernel_.snapshot();
     if (!snapshot.agentWorkByItemID.contains(taskID)) return {};
-    if (kernel_.contextOnlyWorkItemIDs().contains(taskID)) return {};
-    if (const auto collective = kernel_.ownershipBasis()) {
+    if (kernel_.access().contextOnlyWorkItemIDs().contains(taskID)) return {};
+    if (const auto collective = kernel_.access().ownershipBasis()) {
         if (collective->mayEdit(taskID, sessionUserID(kernel_)) == std::optional(false)) return {};
     }
     const auto found = snapshot.attachmentsByWorkItem.find(taskID);
@@ -215,8 +219,8 @@ bool AgentsStore::canOpenAgentOutputAttachment(const AgentOutput& output, const 
 void AgentsStore::openAgentOutputAttachment(const AgentOutput& output, const WorkItemID& taskID) {
     if (!canOpenAgentOutputAttachment(output, taskID)) return;
     WorkspaceStore::Transaction transaction(kernel_);
-    kernel_.selectItem(taskID);
-    kernel_.setSelectedNavigation(NavigationSection::work);
+    kernel_.selection().selectItem(taskID);
+    kernel_.selection().setSelectedNavigation(NavigationSection::work);
 }
 
 // --- Whether the owner's controls are offered

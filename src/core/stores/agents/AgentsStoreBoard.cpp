@@ -1,6 +1,7 @@
 // The Agents board's inputs, freshness and memoised display and expansion.
 #include "core/projections/agents/AgentBoardDisplayFactory.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
 
@@ -30,7 +31,7 @@ AgentBoardInputs AgentsStore::agentBoardInputs(const AgentBoardRequest& request,
 AgentBoardInputs AgentsStore::gatherInputs(const AgentBoardRequest& request, WholeSecond asOf,
                                            const std::optional<HeadsUpRows>& rows) const {
     AgentBoardInputs inputs;
-    inputs.eligibleIDs = kernel_.taskSurface(false).boardItemIDs;
+    inputs.eligibleIDs = kernel_.board().taskSurface(false).boardItemIDs;
     inputs.ownership = agentOwnershipBasis();
     inputs.viewer = rows ? rows->viewer.agent : agentViewer();
     inputs.availability = agentBoardAvailability();

@@ -11,7 +11,11 @@
 #include "core/projections/TaskSurfaceProjector.hpp"
 #include "core/stores/FeatureStoreSubscription.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
 #include "core/support/TaskAwaitables.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/attachments/AttachmentsStore.hpp"
 
 namespace dovede {
 
@@ -50,14 +54,14 @@ std::vector<WorkItem> removedTasks(const WorkspaceSnapshot& before, const Worksp
 // --- Which tasks a clear removes
 
 std::vector<WorkItem> DeletionStore::clearableCompletedItems() const {
-    TaskSurfaceInput input = kernel_.taskSurfaceProjectionInput();
-    const auto agentTasks = kernel_.youBoardExcludedItemIDs();
+    TaskSurfaceInput input = kernel_.board().taskSurfaceProjectionInput();
+    const auto agentTasks = kernel_.board().youBoardExcludedItemIDs();
     input.excludedItemIDs = agentTasks;
     const TaskSurfaceProjection surface = TaskSurfaceProjector::project(input);
     const auto binding = kernel_.activeSharedProjectBinding();
     const bool collective = binding && binding->boardMode == ProjectBoardMode::collective;
     const auto& surfaceItems = collective ? surface.boardItemIDs : surface.personalItemIDs;
-    const auto protectedIDs = kernel_.completedClearProtectedIDs();
+    const auto protectedIDs = kernel_.board().completedClearProtectedIDs();
 
     const auto assumptionBlocked = assumptionBlockedItemIDs(kernel_.snapshot_);
     std::vector<WorkItem> clearable;
@@ -77,7 +81,7 @@ CompletedClear DeletionStore::completedClearPlan(const std::vector<WorkItem>& cl
     for (const auto& item : sortedWorkItems(kernel_.snapshot_, &assumptionBlocked)) {
         if (item.status == WorkStatus::complete) completed.push_back(item.id);
     }
-    return CompletedClear::plan(completed, idsOf(clearable), kernel_.completedClearProtectedIDs());
+    return CompletedClear::plan(completed, idsOf(clearable), kernel_.board().completedClearProtectedIDs());
 }
 
 bool DeletionStore::supportsWorkItemDeletion() const { return !kernel_.isActiveProjectShared(); }
@@ -109,7 +113,7 @@ LocalDeletionSession::Hooks DeletionStore::hooks() {
                 return liveDone;
             },
         .releaseFiles = [this](LocalDeletionSession::HeldAttachmentBlobs held) {
-            kernel_.releaseDeletedAttachmentBlobs(std::move(held));
+            kernel_.attachments_->releaseDeletedAttachmentBlobs(std::move(held));
         },
     };
 }
@@ -172,7 +176,7 @@ void DeletionStore::deleteCompletedItem(WorkItemID itemID) {
 void DeletionStore::deleteWorkItems(std::vector<WorkItemID> itemIDs) {
     WorkspaceStore::Transaction transaction(kernel_);
     if (!supportsWorkItemDeletion()) return;
-    const auto contextOnly = kernel_.contextOnlyWorkItemIDs();
+    const auto contextOnly = kernel_.access().contextOnlyWorkItemIDs();
     std::vector<WorkItemID> allowed;
     std::optional<WorkItemID> firstRefused;
     for (const auto& id : itemIDs) {
@@ -277,8 +281,8 @@ void DeletionStore::undoLastDelete() {
         }
         restoreDeletedTaskContext(session_.undoContext());
     }
-    kernel_.setSelectedItemID(items.front().id);
-    kernel_.setIsCreatingTask(false);
+    kernel_.selection().setSelectedItemID(items.front().id);
+    kernel_.selection().setIsCreatingTask(false);
     clearPendingCompletedDeletion(idsOf(items));
     clearUndoableDelete();
     session_.countUndo();

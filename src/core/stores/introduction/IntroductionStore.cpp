@@ -10,6 +10,10 @@
 #include "core/stores/WorkspaceDispatchError.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/deletion/DeletionStore.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/attachments/AttachmentsStore.hpp"
+#include "core/stores/people/PeopleStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 
 namespace dovede {
 
@@ -20,7 +24,7 @@ constexpr std::int64_t supportedIntroductionVersion = 1;
 }  // namespace
 
 void IntroductionStore::seedIntroductionIfNeeded(const std::optional<AuthUser>& user) {
-    const auto project = kernel_.activeProject();
+    const auto project = kernel_.projects().activeProject();
     if (!project || project->isDeleted() || !project->introductionVersion) return;
     if (*project->introductionVersion != supportedIntroductionVersion) {
         kernel_.setLastError(CommandValidationError::unsupportedIntroductionVersion(*project->introductionVersion)
@@ -53,11 +57,11 @@ void IntroductionStore::seedIntroductionIfNeeded(const std::optional<AuthUser>& 
     }
     if (!result->isChanged()) return;
     kernel_.setSnapshot(result->snapshot());
-    kernel_.project_.noteLogHolds(kernel_.snapshot_.eventHistory);
+    kernel_.project_.noteAppended(result->changedResult()->events);
 }
 
 IntroductionJourneyStage IntroductionStore::introductionJourneyStage() const {
-    const auto project = kernel_.activeProject();
+    const auto project = kernel_.projects().activeProject();
     return IntroductionJourneyProjection::stage(project ? &*project : nullptr, kernel_.snapshot_);
 }
 
@@ -66,13 +70,13 @@ std::optional<IntroductionJourneyPresentation> IntroductionStore::introductionJo
 }
 
 std::int64_t IntroductionStore::introductionUserContentCount() const {
-    const auto project = kernel_.activeProject();
+    const auto project = kernel_.projects().activeProject();
     return IntroductionJourneyProjection::userContentCount(project ? &*project : nullptr, kernel_.snapshot_);
 }
 
 std::optional<ProjectID> IntroductionStore::graduateIntroduction(std::string_view name) {
     WorkspaceStore::Transaction transaction(kernel_);
-    const auto project = kernel_.activeProject();
+    const auto project = kernel_.projects().activeProject();
     if (!project || project->isDeleted() || !project->introductionVersion) {
         kernel_.setLastError("Start Here is not the active project.");
         return std::nullopt;
@@ -104,17 +108,17 @@ std::optional<ProjectID> IntroductionStore::graduateIntroduction(std::string_vie
     }
 
     const ProjectID createdID = plan->createdProject.id;
-    kernel_.applyProjectCatalog(std::move(plan->catalog));
+    kernel_.projects().applyProjectCatalog(std::move(plan->catalog));
     kernel_.setSnapshot(WorkspaceSnapshot::empty());
     kernel_.installProject(createdID);
     kernel_.resetPerProjectState();
-    kernel_.ensureCurrentAccountPersonIfNeeded();
-    kernel_.setIsCreatingTask(false);
+    kernel_.people().ensureCurrentAccountPersonIfNeeded();
+    kernel_.selection().setIsCreatingTask(false);
     kernel_.deletion_->clearUndoableDelete();
     kernel_.deletion_->clearPendingCompletedDeletion(std::nullopt);
-    kernel_.sanitizeSelection(kernel_.presentation_.displayMode);
+    kernel_.selection().sanitizeSelection();
     kernel_.setLastError(std::nullopt);
-    kernel_.garbageCollectLocalAttachmentBlobs(false);
+    kernel_.attachments().garbageCollectLocalAttachmentBlobs(false);
     return createdID;
 }
 

@@ -4,10 +4,13 @@
 // an answer that arrives after the store was re-pointed elsewhere changes nothing.
 #include <algorithm>
 
+#include "core/projections/SharedProjectBindingPolicy.hpp"
 #include "core/services/SharedWorkspaceAPIClienting.hpp"
 #include "core/stores/FeatureStoreSubscription.hpp"
 #include "core/stores/SharedAccountScope.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
 #include "core/support/Text.hpp"
 
@@ -73,7 +76,7 @@ InvitationAcceptOutcome failedAcceptance(WorkspaceStore& store, std::string sent
 
 std::vector<SharedWorkspaceInvite> SharingStore::activePendingInvites() const {
     const auto binding = kernel_.activeSharedProjectBinding();
-    const auto workspace = kernel_.activeSharedWorkspace();
+    const auto workspace = kernel_.access().activeSharedWorkspace();
     if (!binding || !workspace) return {};
     std::vector<SharedWorkspaceInvite> pending;
     for (const auto& invite : workspace->invites) {
@@ -114,11 +117,11 @@ Task<std::optional<std::string>> SharingStore::inviteToWorkspace(UUID workspaceI
     auto created = co_await client->createInvite(workspaceID, std::move(email), session->tokens.accessToken);
     if (!scope.holds(kernel_)) {
         kernel_.setSharedWorkspaceWorking(false);
-        co_return created ? std::nullopt : std::optional<std::string>(WorkspaceStore::sharedMessage(created.error()));
+        co_return created ? std::nullopt : std::optional<std::string>(ProjectsStore::sharedMessage(created.error()));
     }
     if (!created) {
         kernel_.setSharedWorkspaceWorking(false);
-        co_return WorkspaceStore::sharedMessage(created.error());
+        co_return ProjectsStore::sharedMessage(created.error());
     }
     // The invitation reaches the screens through the refresh, not through the answer.
     if (kernel_.sharedSync_) {
@@ -143,24 +146,24 @@ Task<InvitationAcceptOutcome> SharingStore::acceptSharedInvite(SharedWorkspaceIn
         // that account binds it, nothing is written into this one.
         kernel_.setSharedWorkspaceWorking(false);
         co_return joined ? InvitationAcceptOutcome::accepted(false)
-                         : InvitationAcceptOutcome::failed(WorkspaceStore::sharedMessage(joined.error()));
+                         : InvitationAcceptOutcome::failed(ProjectsStore::sharedMessage(joined.error()));
     }
-    if (!joined) co_return failedAcceptance(kernel_, WorkspaceStore::sharedMessage(joined.error()));
+    if (!joined) co_return failedAcceptance(kernel_, ProjectsStore::sharedMessage(joined.error()));
     if (joined->projects.empty()) {
-        co_return failedAcceptance(kernel_, WorkspaceStore::sharedMessage(SharedWorkspaceAPIError::invalidResponse()));
+        co_return failedAcceptance(kernel_, ProjectsStore::sharedMessage(SharedWorkspaceAPIError::invalidResponse()));
     }
 
     WorkspaceStore::Transaction transaction(kernel_);
-    const ProjectID localID = kernel_.sharedLocalProjectID(joined->projects.front());
+    const ProjectID localID = kernel_.projects().sharedLocalProjectID(joined->projects.front());
     // Bound without being marked active: the switch below opens the project, and a
     // switch that cannot open it leaves the project the user had.
-    if (auto bound = kernel_.upsertSharedWorkspace(*joined, localID, false); !bound) {
+    if (auto bound = kernel_.projects().upsertSharedWorkspace(*joined, localID, false); !bound) {
         co_return failedAcceptance(kernel_, std::move(bound.error()));
     }
-    kernel_.setSharedWorkspaces(WorkspaceStore::replacing(*joined, kernel_.sharedWorkspaces_));
+    kernel_.setSharedWorkspaces(SharedProjectBindingPolicy::replacing(*joined, kernel_.sharedWorkspaces_));
     setPendingInvitations(withoutInvitation(state_.pendingInvitations, invite.id));
 
-    kernel_.switchProject(localID);
+    kernel_.projects().switchProject(localID);
     const bool opened = kernel_.activeProjectID_ == localID;
     // A switch that failed keeps its sentence: the invitation is accepted, but the user
     // must learn why the project did not open.
@@ -182,9 +185,9 @@ Task<InvitationAcceptOutcome> SharingStore::acceptCompanyInvitation(YondelCompan
     if (!scope.holds(kernel_)) {
         kernel_.setSharedWorkspaceWorking(false);
         co_return accepted ? InvitationAcceptOutcome::accepted(false)
-                           : InvitationAcceptOutcome::failed(WorkspaceStore::sharedMessage(accepted.error()));
+                           : InvitationAcceptOutcome::failed(ProjectsStore::sharedMessage(accepted.error()));
     }
-    if (!accepted) co_return failedAcceptance(kernel_, WorkspaceStore::sharedMessage(accepted.error()));
+    if (!accepted) co_return failedAcceptance(kernel_, ProjectsStore::sharedMessage(accepted.error()));
     setPendingInvitations(withoutInvitation(state_.pendingInvitations, invitation.id));
     kernel_.setLastError(std::nullopt);
     kernel_.setSharedWorkspaceWorking(false);
@@ -200,7 +203,7 @@ Task<void> SharingStore::pollSharedNotifications() {
     auto listed = co_await client->listNotifications(session->tokens.accessToken);
     if (!scope.holds(kernel_)) co_return;
     if (!listed) {
-        kernel_.setLastError(WorkspaceStore::sharedMessage(listed.error()));
+        kernel_.setLastError(ProjectsStore::sharedMessage(listed.error()));
         co_return;
     }
     setSharedNotifications(std::move(*listed));
@@ -215,7 +218,7 @@ Task<void> SharingStore::markSharedNotificationRead(SharedWorkspaceNotification 
     auto updated = co_await client->markNotificationRead(notification.id, session->tokens.accessToken);
     if (!scope.holds(kernel_)) co_return;
     if (!updated) {
-        kernel_.setLastError(WorkspaceStore::sharedMessage(updated.error()));
+        kernel_.setLastError(ProjectsStore::sharedMessage(updated.error()));
         co_return;
     }
     const auto found =

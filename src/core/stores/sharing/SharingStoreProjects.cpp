@@ -5,12 +5,14 @@
 #include <algorithm>
 
 #include "core/models/WorkspaceEvent.hpp"
+#include "core/projections/SharedProjectBindingPolicy.hpp"
 #include "core/services/ShareLocalProjectRequest.hpp"
 #include "core/services/SharedWorkspaceAPIClienting.hpp"
 #include "core/services/WorkspaceCreateRequest.hpp"
 #include "core/stores/SharedAccountScope.hpp"
 #include "core/stores/SharedWorkspaceCacheStore.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
 #include "core/support/Text.hpp"
 
@@ -32,7 +34,7 @@ constexpr std::string_view missingSharedProjectMessage =
 constexpr std::string_view attachmentsNotSharableMessage =
     "Projects with attached files cannot be shared yet. Remove the files, then share the project.";
 
-std::string unexpectedResponse() { return WorkspaceStore::sharedMessage(SharedWorkspaceAPIError::invalidResponse()); }
+std::string unexpectedResponse() { return ProjectsStore::sharedMessage(SharedWorkspaceAPIError::invalidResponse()); }
 
 bool sameCreation(const PendingSharedProjectCreation& pending, const std::string& name, ProjectBoardMode boardMode,
                   const std::optional<UUID>& ownerTeamID) {
@@ -102,10 +104,10 @@ std::expected<void, std::string> SharingStore::finishCreatedWorkspace(const Shar
     if (project == workspace.projects.end() || project->boardMode != intent.boardMode) {
         return std::unexpected(unexpectedResponse());
     }
-    const ProjectID localID = kernel_.sharedLocalProjectID(*project);
-    if (auto bound = kernel_.upsertSharedWorkspace(workspace, localID, false); !bound) return bound;
-    kernel_.setSharedWorkspaces(WorkspaceStore::replacing(workspace, kernel_.sharedWorkspaces_));
-    kernel_.switchProject(localID);
+    const ProjectID localID = kernel_.projects().sharedLocalProjectID(*project);
+    if (auto bound = kernel_.projects().upsertSharedWorkspace(workspace, localID, false); !bound) return bound;
+    kernel_.setSharedWorkspaces(SharedProjectBindingPolicy::replacing(workspace, kernel_.sharedWorkspaces_));
+    kernel_.projects().switchProject(localID);
     if (kernel_.activeProjectID_ != localID) return std::unexpected(unexpectedResponse());
     return clearPendingProjectCreation();
 }
@@ -154,11 +156,11 @@ Task<std::optional<std::string>> SharingStore::createAndShareProject(std::string
         // sentence is only returned: the last error belongs to the account shown now.
         kernel_.setSharedWorkspaceWorking(false);
         co_return std::optional<std::string>(created ? std::string(createdForEarlierAccountMessage)
-                                                     : WorkspaceStore::sharedMessage(created.error()));
+                                                     : ProjectsStore::sharedMessage(created.error()));
     }
     if (!created) {
         if (isDefinitiveCreateFailure(created.error())) (void)clearPendingProjectCreation();
-        co_return fail(WorkspaceStore::sharedMessage(created.error()));
+        co_return fail(ProjectsStore::sharedMessage(created.error()));
     }
     if (!isExpectedCreation(*created, boardMode)) co_return fail(unexpectedResponse());
 
@@ -182,7 +184,7 @@ Task<std::optional<std::string>> SharingStore::createAndShareProject(std::string
         kernel_.setSharedWorkspaceWorking(false);
         co_return std::optional<std::string>(std::string(createdForEarlierAccountMessage));
     }
-    if (!listed) co_return fail(WorkspaceStore::sharedMessage(listed.error()));
+    if (!listed) co_return fail(ProjectsStore::sharedMessage(listed.error()));
     const auto again = std::find_if(listed->begin(), listed->end(), [&](const SharedWorkspace& workspace) {
         return workspace.id == created->id &&
                std::any_of(workspace.projects.begin(), workspace.projects.end(),
@@ -207,7 +209,7 @@ std::vector<WorkspaceEvent> SharingStore::initialShareEvents(bool excludingAttac
 
 Task<void> SharingStore::shareActiveProject() {
     if (kernel_.sharedProjectBinding(kernel_.activeProjectID_)) co_return;
-    const auto project = kernel_.activeProject();
+    const auto project = kernel_.projects().activeProject();
     if (!project) {
         kernel_.setLastError(WorkspaceProjectPersistenceError::projectNotFound(kernel_.activeProjectID_).errorDescription());
         co_return;
@@ -257,12 +259,12 @@ Task<void> SharingStore::shareActiveProject() {
         kernel_.setLastError(std::move(sentence));
         kernel_.setSharedWorkspaceWorking(false);
     };
-    if (!shared) co_return fail(WorkspaceStore::sharedMessage(shared.error()));
+    if (!shared) co_return fail(ProjectsStore::sharedMessage(shared.error()));
     const bool included = std::any_of(shared->projects.begin(), shared->projects.end(),
                                       [&](const SharedWorkspaceProject& listed) { return listed.clientProjectID == localID; });
     if (!included) co_return fail(std::string(missingSharedProjectMessage));
-    if (auto bound = kernel_.upsertSharedWorkspace(*shared, localID, true); !bound) co_return fail(std::move(bound.error()));
-    kernel_.setSharedWorkspaces(WorkspaceStore::replacing(*shared, kernel_.sharedWorkspaces_));
+    if (auto bound = kernel_.projects().upsertSharedWorkspace(*shared, localID, true); !bound) co_return fail(std::move(bound.error()));
+    kernel_.setSharedWorkspaces(SharedProjectBindingPolicy::replacing(*shared, kernel_.sharedWorkspaces_));
 
     // Cleared before the reload rather than after it: a reload that fails leaves its
     // sentence for the user to see.

@@ -9,6 +9,8 @@
 #include "core/stores/FeatureStoreSubscription.hpp"
 #include "core/stores/WorkspaceEventLogging.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 
 namespace dovede {
 
@@ -57,7 +59,7 @@ void SharedSyncStore::disarmPendingSharedRefresh() {
 void SharedSyncStore::resetSyncStatus() { writeStatus(WorkspaceSyncStatus{}); }
 
 void SharedSyncStore::recordSharedFailure(const SharedWorkspaceAPIError& error) {
-    recordSharedFailure(WorkspaceStore::sharedMessage(error), SyncRefreshErrorClassifier::classify(error));
+    recordSharedFailure(ProjectsStore::sharedMessage(error), SyncRefreshErrorClassifier::classify(error));
 }
 
 void SharedSyncStore::recordSharedFailure(const AuthError& error) {
@@ -99,7 +101,7 @@ std::optional<std::int64_t> SharedSyncStore::activeLocalEventCount() const {
 std::optional<std::int64_t> SharedSyncStore::activeServerLatestSequence() const {
     const auto binding = kernel_.activeSharedProjectBinding();
     if (!binding) return std::nullopt;
-    const auto workspace = kernel_.activeSharedWorkspace();
+    const auto workspace = kernel_.access().activeSharedWorkspace();
     if (!workspace) return std::nullopt;
     auto project = std::find_if(workspace->projects.begin(), workspace->projects.end(),
                                 [&](const SharedWorkspaceProject& p) { return p.id == binding->serverProjectID; });

@@ -10,6 +10,7 @@
 #include "core/stores/SharedProjectEventCacheWriter.hpp"
 #include "core/stores/SharedWorkScope.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
 #include "core/support/Overloaded.hpp"
@@ -46,7 +47,7 @@ bool restartCursor(WorkspaceStore& store, const ProjectID& projectID) {
     const std::int64_t previousCursor = bindings[index].lastServerSequence;
     bindings[index].lastServerSequence = 0;
     store.setSharedProjectBindings(bindings);
-    auto saved = store.saveSharedCache();
+    auto saved = store.projects().saveSharedCache();
     if (saved) return true;
     bindings[index].lastServerSequence = previousCursor;
     store.setSharedProjectBindings(std::move(bindings));

@@ -38,10 +38,14 @@
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/stores/AttachmentBlobStoring.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
+#include "core/stores/headsup/HeadsUpStore.hpp"
 #include "core/support/Text.hpp"
 #include "core/support/InlineBackgroundExecutor.hpp"
 #include "core/support/ManualMainQueue.hpp"
 #include "core/support/VirtualScheduler.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/attachments/AttachmentsStore.hpp"
 
 using namespace dovede;
 
@@ -83,9 +87,9 @@ struct SampleFolder {
         store.reset();
         store = make();
         store->dispatch(WorkspaceCommand{WorkspaceCommand::LoadSampleWorkspace{store->nextCommandID()}});
-        if (store->lastError() || !store->viewerPersonID()) return false;
+        if (store->lastError() || !store->access().viewerPersonID()) return false;
 
-        const auto viewer = *store->viewerPersonID();
+        const auto viewer = *store->access().viewerPersonID();
         std::optional<PersonID> teammate;
         for (const auto& [id, person] : store->snapshot().people) {
             if (id != viewer) teammate = id;
@@ -100,7 +104,7 @@ struct SampleFolder {
         for (const auto& [id, assumption] : store->snapshot().assumptions) {
             if (assumption.title == "The retailer keeps the 12th") assumptionID = id;
         }
-        for (const auto& item : store->headsUpItems()) {
+        for (const auto& item : store->headsUp().headsUpItems()) {
             if (const auto* blocker = std::get_if<HeadsUpItem::Ref::Blocker>(&item.ref().value)) blockedID = blocker->id;
         }
         return !assumptionID.rawValue.empty() && !blockedID.rawValue.empty() && !store->lastError();
@@ -175,7 +179,7 @@ private Q_SLOTS:
         click(card);
         QCOMPARE(view.state().selectedID, std::optional(assumptionRow));
         QVERIFY(card->isSelected());
-        QCOMPARE(sample.store->selectedAssumptionID(), std::optional(sample.assumptionID));
+        QCOMPARE(sample.store->selection().selectedAssumptionID(), std::optional(sample.assumptionID));
         QVERIFY(qobject_cast<app::HeadsUpAssumptionInspector*>(view.inspector()->pane()) != nullptr);
 
         auto* decision = decisionOf(view);
@@ -375,9 +379,9 @@ private Q_SLOTS:
             file.write(content);
         }
         const auto attachment =
-            sample.store->importAttachment(source.toStdString(), linked, app::QtAttachmentContentTypes());
+            sample.store->attachments().importAttachment(source.toStdString(), linked, app::QtAttachmentContentTypes());
         QVERIFY(attachment.has_value());
-        const auto stored = sample.store->attachmentBlobStore()->url(attachment->blobID, attachment->filename);
+        const auto stored = sample.store->attachments().attachmentBlobStore()->url(attachment->blobID, attachment->filename);
         QVERIFY(stored.has_value());
         if (removeStoredCopy) std::filesystem::remove(*stored);
 
@@ -455,23 +459,23 @@ private Q_SLOTS:
         QVERIFY(view.chip(1)->isChosen());
         QVERIFY(view.card(blockerRow) == nullptr);
         click(view.tabButton(1));
-        sample.store->setRequestedHeadsUpRowID(blockerRow);
+        sample.store->selection().setRequestedHeadsUpRowID(blockerRow);
         QCOMPARE(view.state().tab, HeadsUpTab::needsYou);
         QCOMPARE(view.state().kindFilter, std::nullopt);
         QCOMPARE(view.state().selectedID, std::optional(blockerRow));
-        QCOMPARE(sample.store->requestedHeadsUpRowID(), std::nullopt);
+        QCOMPARE(sample.store->selection().requestedHeadsUpRowID(), std::nullopt);
         QVERIFY(view.card(blockerRow)->isSelected());
         QVERIFY(view.chip(0)->isChosen());
 
         // An unknown request is consumed and changes nothing.
-        sample.store->setRequestedHeadsUpRowID("blocker:nowhere");
-        QCOMPARE(sample.store->requestedHeadsUpRowID(), std::nullopt);
+        sample.store->selection().setRequestedHeadsUpRowID("blocker:nowhere");
+        QCOMPARE(sample.store->selection().requestedHeadsUpRowID(), std::nullopt);
         QCOMPARE(view.state().selectedID, std::optional(blockerRow));
 
         // An assumption chosen elsewhere selects its row; clearing the choice selects nothing new.
-        sample.store->setSelectedAssumptionID(std::nullopt);
+        sample.store->selection().setSelectedAssumptionID(std::nullopt);
         QCOMPARE(view.state().selectedID, std::optional(blockerRow));
-        sample.store->setSelectedAssumptionID(sample.assumptionID);
+        sample.store->selection().setSelectedAssumptionID(sample.assumptionID);
         QCOMPARE(view.state().selectedID, std::optional(assumptionRow));
         QVERIFY(qobject_cast<app::HeadsUpAssumptionInspector*>(view.inspector()->pane()) != nullptr);
     }

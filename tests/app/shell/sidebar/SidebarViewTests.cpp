@@ -19,6 +19,7 @@
 #include "core/support/InlineBackgroundExecutor.hpp"
 #include "core/support/ManualMainQueue.hpp"
 #include "core/support/VirtualScheduler.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
 
 using namespace dovede;
 
@@ -152,10 +153,10 @@ private Q_SLOTS:
         auto* settings = sidebar.findChild<app::SidebarItem*>("sidebarItem_settings");
         QVERIFY(settings != nullptr);
         QTest::mouseClick(settings, Qt::LeftButton);
-        QCOMPARE(harness.store->selectedNavigation(), NavigationSection::settings);
+        QCOMPARE(harness.store->selection().selectedNavigation(), NavigationSection::settings);
         QVERIFY(settings->row().isSelected);
         // A change from elsewhere (a menu command) moves the highlight too.
-        harness.store->setSelectedNavigation(NavigationSection::meetings);
+        harness.store->selection().setSelectedNavigation(NavigationSection::meetings);
         for (auto* item : sidebar.items()) {
             QVERIFY(!item->row().isSelected);
         }

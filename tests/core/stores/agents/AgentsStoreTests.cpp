@@ -12,6 +12,8 @@
 #include "support/FakeSharedWorkspaceAPIClient.hpp"
 #include "support/SharedStoreFixture.hpp"
 #include "support/StoreTestSupport.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/headsup/HeadsUpStore.hpp"
 
 namespace agents_store_tests {
 
@@ -297,7 +299,7 @@ TEST(AgentsStoreGate, BasisCarriesTheFoldOnlyWhenNotSeeded) {
     EXPECT_EQ(f.store.agents().agentViewer(), AgentViewer{});
     EXPECT_FALSE(f.store.agents().ownsAgentTask(WorkItemID("work.agent")));
     // The offered answers of rows are the store's own when the rows are the store's.
-    const auto rows = f.store.headsUpRows(f.store.replyViewer(), f.store.projectionNow());
+    const auto rows = f.store.headsUp().headsUpRows(f.store.headsUp().replyViewer(), f.store.projectionNow());
     EXPECT_EQ(f.store.agents().offeredAnswers(rows), f.store.agents().agentSupportedAttentionActions());
 }
 
@@ -428,10 +430,10 @@ TEST(AgentsStoreSurface, ResetFollowsItsOrderAndKeepsTheDoneWindow) {
     AgentsFixture f;
     auto& agents = f.store.agents();
     agents.setAgentDoneWindow(AgentDoneWindow::twoDays);
-    f.store.setTaskSurfaceKind(TaskSurfaceKind::agents);
+    f.store.selection().setTaskSurfaceKind(TaskSurfaceKind::agents);
     agents.selectAgentTask(WorkItemID("work.agent"));
     agents.setAgentProviderFilter(AgentProvider::unknown);
-    f.store.setRequestedHeadsUpRowID(std::string("row"));
+    f.store.selection().setRequestedHeadsUpRowID(std::string("row"));
     agents.setAgentReportsSyncedAt(AgentReportsSync{ProjectID("project.test"), at(1)});
     std::vector<WorkspaceStoreFieldSet> heard;
     auto subscription = f.store.subscribe([&](const WorkspaceStoreFieldSet& fields) { heard.push_back(fields); });
@@ -439,10 +441,10 @@ TEST(AgentsStoreSurface, ResetFollowsItsOrderAndKeepsTheDoneWindow) {
     EXPECT_EQ(f.store.accountScopeGeneration(), 1u);
     EXPECT_FALSE(agents.agentBoardAcquiredProjectID());
     EXPECT_FALSE(agents.agentReportsSyncedAt());
-    EXPECT_EQ(f.store.taskSurfaceKind(), TaskSurfaceKind::tasks);
+    EXPECT_EQ(f.store.selection().taskSurfaceKind(), TaskSurfaceKind::tasks);
     EXPECT_FALSE(agents.selectedAgentTaskID());
     EXPECT_FALSE(agents.agentProviderFilter());
-    EXPECT_FALSE(f.store.requestedHeadsUpRowID());
+    EXPECT_FALSE(f.store.selection().requestedHeadsUpRowID());
     EXPECT_EQ(agents.agentDoneWindow(), AgentDoneWindow::twoDays);
     ASSERT_EQ(heard.size(), 1u) << "one reset is told once";
 
@@ -493,10 +495,10 @@ TEST(AgentsStoreSurface, SelectionFollowsTheFilteredBoard) {
     EXPECT_FALSE(agents.selectedAgentTaskID());
 
     // While a task is being created only the surface already shown may be asked for.
-    f.store.beginCreatingTask(WorkLane::backlog);
+    f.store.selection().beginCreatingTask(WorkLane::backlog);
     EXPECT_FALSE(agents.canSwitchTaskSurface());
     agents.showTaskSurface(TaskSurfaceKind::agents);
-    EXPECT_EQ(f.store.taskSurfaceKind(), TaskSurfaceKind::tasks);
+    EXPECT_EQ(f.store.selection().taskSurfaceKind(), TaskSurfaceKind::tasks);
     EXPECT_TRUE(agents.canShowTaskSurface(TaskSurfaceKind::tasks));
 }
 
@@ -555,9 +557,9 @@ TEST(AgentsStoreAttachments, GatedByTheBoard) {
     foreign.title = "Not reported";
     EXPECT_FALSE(agents.canOpenAgentOutputAttachment(foreign, WorkItemID("work.agent")));
 
-    f.store.setSelectedNavigation(NavigationSection::headsUp);
+    f.store.selection().setSelectedNavigation(NavigationSection::headsUp);
     agents.openAgentOutputAttachment(attachmentOutput, WorkItemID("work.agent"));
-    EXPECT_EQ(f.store.selectedNavigation(), NavigationSection::work);
+    EXPECT_EQ(f.store.selection().selectedNavigation(), NavigationSection::work);
 
     agents.setAgentBoardAcquiredProjectID(std::nullopt);
     EXPECT_TRUE(agents.agentTaskAttachments(WorkItemID("work.agent")).empty()) << "a board that is not ready";

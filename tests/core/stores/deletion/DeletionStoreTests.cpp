@@ -4,6 +4,7 @@
 
 #include "core/stores/deletion/DeletionStore.hpp"
 #include "support/SharedStoreFixture.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
 
 namespace dovede {
 namespace workspace_store_deletion_tests {
@@ -120,11 +121,11 @@ TEST(WorkspaceStoreLocalDeletion, AClearCanBeUndoneWithinTheWindow) {
     EXPECT_FALSE(store->deletion().pendingCompletedDeletionState().isActive());
 
     harness.scheduler.advance(29, harness.queue);
-    store->openTaskCreator(WorkLane::backlog);
+    store->selection().openTaskCreator(WorkLane::backlog);
     store->deletion().undoLastDelete();
     for (const auto& item : cleared) EXPECT_EQ(store->snapshot().workItems.at(item.id), item);
-    EXPECT_EQ(store->selectedItemID(), cleared.front().id);
-    EXPECT_FALSE(store->isCreatingTask());
+    EXPECT_EQ(store->selection().selectedItemID(), cleared.front().id);
+    EXPECT_FALSE(store->selection().isCreatingTask());
     EXPECT_EQ(store->deletion().undoDeleteRevision(), 1);
     EXPECT_FALSE(store->deletion().canUndoLastDelete());
     EXPECT_EQ(store->deletion().undoableDeletedItemCount(), 0u);
@@ -142,7 +143,7 @@ TEST(WorkspaceStoreLocalDeletion, TheDeletionStoresSubscriptionHearsEachDeletion
     std::vector<WorkspaceStore::FieldSet> heard;
     auto subscription =
         store->deletion().subscribe([&](const WorkspaceStore::FieldSet& changed) { heard.push_back(changed); });
-    store->setSelectedNavigation(NavigationSection::headsUp);
+    store->selection().setSelectedNavigation(NavigationSection::headsUp);
     EXPECT_TRUE(heard.empty()) << "a field of the kernel is not the deletion store's";
 
     store->deletion().deleteCompletedItem(WorkItemID("work.one"));
@@ -384,7 +385,7 @@ TEST_F(SharedDeletion, UndoRestoresWhatLandedAndStopsTheRestEvenMidWrite) {
     // The first deletion landed at 5 s; the second is on its way until 10 s.
     harness.scheduler.advance(7, harness.queue);
     ASSERT_EQ(deletedIDs(), (std::vector<WorkItemID>{id(0), id(1)}));
-    store.openTaskCreator(WorkLane::backlog);
+    store.selection().openTaskCreator(WorkLane::backlog);
     store.deletion().undoLastDelete();
 
     ASSERT_EQ(shared.sync->writes.size(), 3u);
@@ -392,8 +393,8 @@ TEST_F(SharedDeletion, UndoRestoresWhatLandedAndStopsTheRestEvenMidWrite) {
     EXPECT_EQ(undo.kind, SharedWriteKind::gesture);
     ASSERT_TRUE(undo.command.is<Command::RestoreWorkItems>());
     EXPECT_EQ(undo.command.getIf<Command::RestoreWorkItems>()->items, std::vector<WorkItem>{cleared[0]});
-    EXPECT_EQ(store.selectedItemID(), id(0));
-    EXPECT_FALSE(store.isCreatingTask());
+    EXPECT_EQ(store.selection().selectedItemID(), id(0));
+    EXPECT_FALSE(store.selection().isCreatingTask());
     EXPECT_EQ(store.deletion().undoDeleteRevision(), 1);
     EXPECT_FALSE(store.deletion().canUndoLastDelete());
     EXPECT_FALSE(store.deletion().pendingCompletedDeletionState().isActive());
@@ -419,7 +420,7 @@ TEST_F(SharedDeletion, AWriteInFlightThatDoesNotLandNeedsNoRestore) {
     harness.scheduler.advance(30, harness.queue);
     EXPECT_EQ(shared.writtenKinds(), std::vector<Kind>{Kind::deleteCompletedWorkItem});
     EXPECT_EQ(store.deletion().undoDeleteRevision(), 1);
-    EXPECT_EQ(store.selectedItemID(), id(0));
+    EXPECT_EQ(store.selection().selectedItemID(), id(0));
 }
 
 TEST_F(SharedDeletion, ANewClearReplacesTheRunningOne) {

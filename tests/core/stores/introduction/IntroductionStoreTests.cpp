@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "core/stores/introduction/IntroductionStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "support/AccountStoreHarness.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
 
 namespace dovede {
 namespace workspace_store_introduction_tests {
@@ -44,7 +47,7 @@ TEST(WorkspaceStoreIntroduction, SeedingRefusals) {
                                                                            "T", "B", SharedWorkspaceRole::owner, 0,
                                                                            ProjectBoardMode::personal)});
         }
-        if (test.otherEvent) store->createWorkItem("Mine", "", WorkStatus::backlog, "");
+        if (test.otherEvent) store->editing().createWorkItem("Mine", "", WorkStatus::backlog, "");
         const auto before = store->snapshot();
         store->introduction().seedIntroductionIfNeeded(test.signedIn ? user() : std::nullopt);
         EXPECT_EQ(store->lastError(), test.sentence);
@@ -64,7 +67,7 @@ TEST(WorkspaceStoreIntroduction, SeedingIsDoneOnceAndWithoutADispatcherOnlyInMem
     }
 
     // Already seeded: nothing happens, whatever else the project now holds.
-    store->createWorkItem("Mine", "", WorkStatus::backlog, "");
+    store->editing().createWorkItem("Mine", "", WorkStatus::backlog, "");
     store->setLastError("earlier");
     const auto withMine = store->snapshot();
     store->introduction().seedIntroductionIfNeeded(user());
@@ -82,15 +85,15 @@ TEST(WorkspaceStoreIntroduction, GraduationOpensANewEmptyProjectAndRetiresStartH
     ASSERT_TRUE(created);
     EXPECT_FALSE(store->lastError());
     EXPECT_EQ(store->activeProjectID(), *created);
-    EXPECT_EQ(store->activeProject()->name, "Launch plan");
-    EXPECT_FALSE(store->activeProject()->introductionVersion);
+    EXPECT_EQ(store->projects().activeProject()->name, "Launch plan");
+    EXPECT_FALSE(store->projects().activeProject()->introductionVersion);
     EXPECT_TRUE(store->snapshot().workItems.empty());
-    EXPECT_TRUE(store->blockerOwnerNames().empty());
-    const auto deleted = store->recentlyDeletedProjects();
+    EXPECT_TRUE(store->access().blockerOwnerNames().empty());
+    const auto deleted = store->projects().recentlyDeletedProjects();
     ASSERT_EQ(deleted.size(), 1u);
     EXPECT_EQ(deleted.front().id, introduction);
     // The new project's tasks go to its own log.
-    store->createWorkItem("Ours", "", WorkStatus::backlog, "");
+    store->editing().createWorkItem("Ours", "", WorkStatus::backlog, "");
     EXPECT_FALSE(AccountStoreHarness::eventsOnDisk(*store, *created).empty());
 }
 

@@ -2,6 +2,8 @@
 
 #include "core/stores/sharing/SharingStore.hpp"
 #include "support/SharingStoreHarness.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
 
 namespace dovede {
 namespace workspace_store_invitations_tests {
@@ -349,7 +351,7 @@ TEST(WorkspaceStoreInvitations, TheSharingStoresSubscriptionHearsTheInboxOnceAnd
     auto& store = *harness.store;
     std::vector<WorkspaceStore::FieldSet> heard;
     auto subscription = store.sharing().subscribe([&](const WorkspaceStore::FieldSet& changed) { heard.push_back(changed); });
-    store.setSelectedNavigation(NavigationSection::headsUp);
+    store.selection().setSelectedNavigation(NavigationSection::headsUp);
     EXPECT_TRUE(heard.empty()) << "a field of the kernel is not the sharing store's";
 
     store.sharing().applySharedInboxForTesting({InboundInvitation::project(invite(inviteID))},
@@ -399,10 +401,10 @@ TEST(WorkspaceStoreInvitations, TheActiveProjectsPendingInvitesAndMembers) {
     EXPECT_EQ(pending, (std::vector<UUID>{third, inviteID, fourth}));
 
     // E-mails equal but for case fall back to the member id.
-    EXPECT_EQ(store.activeSharedMembers(), (std::vector{annLower, annUpper, zed}));
-    EXPECT_EQ(store.activeSharedMemberForCurrentAccount(), annUpper);
+    EXPECT_EQ(store.access().activeSharedMembers(), (std::vector{annLower, annUpper, zed}));
+    EXPECT_EQ(store.access().activeSharedMemberForCurrentAccount(), annUpper);
     store.setLoadedSession(std::nullopt);
-    EXPECT_FALSE(store.activeSharedMemberForCurrentAccount());
+    EXPECT_FALSE(store.access().activeSharedMemberForCurrentAccount());
 }
 
 TEST(WorkspaceStoreInvitations, TheCurrentAccessToken) {

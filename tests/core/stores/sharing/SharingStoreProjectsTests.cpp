@@ -3,9 +3,12 @@
 #include <filesystem>
 #include <functional>
 
+#include "core/projections/SharedProjectBindingPolicy.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
 #include "support/ScratchFolder.hpp"
 #include "support/SharingStoreHarness.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
 
 namespace dovede {
 namespace workspace_store_sharing_tests {
@@ -301,9 +304,9 @@ SharedWorkspace shareReply(const ProjectID& local) {
 TEST(WorkspaceStoreSharing, SharingUploadsTheHistoryAndBindsTheProjectUnderItsOwnId) {
     Harness harness;
     auto& store = *harness.store;
-    const ProjectID local = *store.createProject("Notes", false);
-    store.createWorkItem("Draft", "", WorkStatus::backlog, "");
-    store.createWorkItem("Review", "", WorkStatus::backlog, "");
+    const ProjectID local = *store.projects().createProject("Notes", false);
+    store.editing().createWorkItem("Draft", "", WorkStatus::backlog, "");
+    store.editing().createWorkItem("Review", "", WorkStatus::backlog, "");
     const auto history = store.snapshot().eventHistory;
     ASSERT_FALSE(history.empty());
     store.setLastError("earlier");
@@ -341,7 +344,7 @@ TEST(WorkspaceStoreSharing, SharingUploadsTheHistoryAndBindsTheProjectUnderItsOw
 TEST(WorkspaceStoreSharing, AReloadThatFailsAfterSharingStaysVisible) {
     Harness harness;
     auto& store = *harness.store;
-    const ProjectID local = *store.createProject("Notes", false);
+    const ProjectID local = *store.projects().createProject("Notes", false);
     harness.client->shareResults.push_back(shareReply(local));
     harness.sync->onReload = [&] { store.setLastError("The workspace server could not be reached."); };
 
@@ -361,10 +364,10 @@ TEST(WorkspaceStoreSharing, SharingRefusalsAndFailuresLeaveTheProjectLocal) {
     const std::vector<Case> cases = {
         {"the introduction project",
          [](Harness& h, const ProjectID&) {
-             const auto& projects = h.store->projects();
+             const auto& projects = h.store->projects().list();
              const auto intro = std::find_if(projects.begin(), projects.end(),
                                              [](const auto& project) { return project.introductionVersion.has_value(); });
-             h.store->switchProject(intro->id);
+             h.store->projects().switchProject(intro->id);
          },
          "Start Here is a demo project. Create your project before sharing.", 0},
         {"no client", [](Harness& h, const ProjectID&) { h.store->setSharedAPIClient(nullptr); }, actionsSession, 0},
@@ -392,7 +395,7 @@ TEST(WorkspaceStoreSharing, SharingRefusalsAndFailuresLeaveTheProjectLocal) {
         SCOPED_TRACE(test.name);
         Harness harness;
         auto& store = *harness.store;
-        const ProjectID local = *store.createProject("Notes", false);
+        const ProjectID local = *store.projects().createProject("Notes", false);
         test.arrange(harness, local);
         const int reloads = harness.sync->reloadCount;
 
@@ -408,8 +411,8 @@ TEST(WorkspaceStoreSharing, SharingRefusalsAndFailuresLeaveTheProjectLocal) {
 TEST(WorkspaceStoreSharing, ShareEventsLeaveOutAttachmentEventsOnlyWhenAsked) {
     Harness harness;
     auto& store = *harness.store;
-    (void)store.createProject("Notes", false);
-    store.createWorkItem("Draft", "", WorkStatus::backlog, "");
+    (void)store.projects().createProject("Notes", false);
+    store.editing().createWorkItem("Draft", "", WorkStatus::backlog, "");
     auto snapshot = store.snapshot();
     const auto kept = snapshot.eventHistory;
     snapshot.eventHistory.push_back(WorkspaceEvent::AttachmentRemoved{WorkspaceEventID("event.9"),
@@ -425,35 +428,35 @@ TEST(WorkspaceStoreSharing, BindingBookkeeping) {
     auto& store = *harness.store;
     auto workspace = Harness::workspace(createdWorkspace, createdProject);
     const auto& project = workspace.projects.front();
-    EXPECT_EQ(store.sharedLocalProjectID(project), createdLocal);
+    EXPECT_EQ(store.projects().sharedLocalProjectID(project), createdLocal);
 
     // A second upsert under the same id keeps the cursor; another id starts over and
     // takes the binding.
-    ASSERT_TRUE(store.upsertSharedWorkspace(workspace, createdLocal, false));
+    ASSERT_TRUE(store.projects().upsertSharedWorkspace(workspace, createdLocal, false));
     auto bindings = store.sharedProjectBindings();
     bindings.front().lastServerSequence = 7;
     store.setSharedProjectBindings(bindings);
     workspace.name = "Renamed";
-    ASSERT_TRUE(store.upsertSharedWorkspace(workspace, createdLocal, false));
+    ASSERT_TRUE(store.projects().upsertSharedWorkspace(workspace, createdLocal, false));
     EXPECT_EQ(store.sharedProjectBindings().front().lastServerSequence, 7);
     EXPECT_EQ(store.sharedProjectBindings().front().workspaceName, "Renamed");
-    const ProjectID moved = *store.createProject("Other", false);
-    ASSERT_TRUE(store.upsertSharedWorkspace(workspace, moved, false));
+    const ProjectID moved = *store.projects().createProject("Other", false);
+    ASSERT_TRUE(store.projects().upsertSharedWorkspace(workspace, moved, false));
     ASSERT_EQ(store.sharedProjectBindings().size(), 1u);
     EXPECT_EQ(store.sharedProjectBindings().front().localProjectID, moved);
     EXPECT_EQ(store.sharedProjectBindings().front().lastServerSequence, 0);
-    EXPECT_EQ(store.sharedLocalProjectID(project), moved);
+    EXPECT_EQ(store.projects().sharedLocalProjectID(project), moved);
 
     // A workspace without projects changes nothing.
     auto empty = workspace;
     empty.projects.clear();
-    EXPECT_EQ(store.upsertSharedWorkspace(empty, createdLocal, false), std::unexpected(unexpected));
+    EXPECT_EQ(store.projects().upsertSharedWorkspace(empty, createdLocal, false), std::unexpected(unexpected));
     EXPECT_EQ(store.sharedProjectBindings().front().localProjectID, moved);
 
     auto other = Harness::workspace("11111111-0000-0000-0000-0000000000FF", createdProject);
-    EXPECT_EQ(WorkspaceStore::replacing(workspace, {other}), (std::vector{other, workspace}));
+    EXPECT_EQ(SharedProjectBindingPolicy::replacing(workspace, {other}), (std::vector{other, workspace}));
     workspace.name = "Again";
-    EXPECT_EQ(WorkspaceStore::replacing(workspace, {other, Harness::workspace(createdWorkspace, createdProject)}),
+    EXPECT_EQ(SharedProjectBindingPolicy::replacing(workspace, {other, Harness::workspace(createdWorkspace, createdProject)}),
               (std::vector{other, workspace}));
 }
 
@@ -488,7 +491,7 @@ TEST(WorkspaceStoreSharing, ABindingSaveOverAnUnreadableCacheWritesNothingAndFai
         const std::string before = testing::readFile(url);
         const auto catalogBefore = store.projectCatalog();
 
-        const auto bound = store.upsertSharedWorkspace(Harness::workspace(createdWorkspace, createdProject), createdLocal,
+        const auto bound = store.projects().upsertSharedWorkspace(Harness::workspace(createdWorkspace, createdProject), createdLocal,
                                                        false);
 
         ASSERT_FALSE(bound);

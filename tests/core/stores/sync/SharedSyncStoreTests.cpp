@@ -9,6 +9,7 @@
 #include "core/stores/agents/AgentsStore.hpp"
 #include "support/FakeSharedWorkspaceAPIClient.hpp"
 #include "support/SharedStoreFixture.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
 
 namespace dovede::testing {
 namespace workspace_store_sync_polls_tests {
@@ -399,7 +400,7 @@ TEST_F(SyncPollsTest, TheCachedEventCountNotifiesOnlyWhenACountChanges) {
 TEST_F(SyncPollsTest, TheSyncStoresSubscriptionHearsOnlyItsOwnFields) {
     std::vector<WorkspaceStore::FieldSet> heard;
     auto subscription = store.sync().subscribe([&](const WorkspaceStore::FieldSet& changed) { heard.push_back(changed); });
-    store.setSelectedNavigation(NavigationSection::headsUp);
+    store.selection().setSelectedNavigation(NavigationSection::headsUp);
     EXPECT_TRUE(heard.empty()) << "a field of the kernel is not the sync store's";
 
     store.sync().recordSyncSuccess();

@@ -35,6 +35,10 @@
 #include "core/stores/ClearSequenceRunner.hpp"
 #include "core/stores/DoneClearCelebration.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
 
 namespace dovede::app {
 
@@ -172,7 +176,7 @@ TaskBoardView::TaskBoardView(WorkspaceStore& store, QWidget* parent)
             items->setDeleteDropHandler([this](std::span<const DropItem> dropped) { handleDeleteDrop(dropped); });
         }
         connect(items, &BoardColumnItemsView::createTaskRequested, this,
-                [this](WorkLane target) { store_.openTaskCreator(target); });
+                [this](WorkLane target) { store_.selection().openTaskCreator(target); });
         column->addWidget(cardsScroll, 1);
         rowLayout->addWidget(panel);
         lanes_.push_back(Lane{lane, panel, header, cardsScroll, items, {}, {}, {}, {}, {}, {}});
@@ -221,7 +225,7 @@ TaskBoardView::TaskBoardView(WorkspaceStore& store, QWidget* parent)
 }
 
 void TaskBoardView::showSelection() {
-    const auto& selected = store_.selectedItemID();
+    const auto& selected = store_.selection().selectedItemID();
     if (shownSelection_ == selected) return;
     if (shownSelection_) {
         if (auto* previous = card(*shownSelection_)) previous->setSelected(false);
@@ -283,7 +287,7 @@ void TaskBoardView::beginClearCompletedTasks() {
         if (lane.lane == WorkLane::done) scroll_->ensureWidgetVisible(lane.panel, 0, 0);
     }
     reportDoneFrames();
-    clearRunner_->begin(store_.boardColumns(), celebrationsEnabled_(), reduceMotion_);
+    clearRunner_->begin(store_.board().boardColumns(), celebrationsEnabled_(), reduceMotion_);
 }
 
 void TaskBoardView::reportDoneFrames() {
@@ -358,11 +362,11 @@ TaskCardView* TaskBoardView::cardFor(const WorkItemCardProjection& item) {
             // A pooled widget shows other tasks over its life: it answers for the one it
             // shows when it is pressed.
             TaskCardView* card = widget;
-            connect(card, &TaskCardView::clicked, this, [this, card] { store_.selectItem(card->item().id); });
+            connect(card, &TaskCardView::clicked, this, [this, card] { store_.selection().selectItem(card->item().id); });
             connect(card, &TaskCardView::doubleClicked, this,
                     [this, card] { Q_EMIT expandItemRequested(card->item().id); });
             connect(card, &TaskCardView::collectiveActionRequested, this, [this, card](CollectiveTaskCardAction action) {
-                store_.performCollectiveAction(card->item().id, action);
+                store_.editing().performCollectiveAction(card->item().id, action);
             });
         }
         fresh_.emplace_back(widget);
@@ -374,9 +378,9 @@ TaskCardView* TaskBoardView::cardFor(const WorkItemCardProjection& item) {
     widget->setCanDrag(!context_.contextOnly.contains(item.id));
     std::optional<CollectiveTaskCardPresentation> presentation;
     if (context_.collectiveBoard || context_.contextOnly.contains(item.id)) {
-        presentation = store_.taskCardPresentation(item.id);
+        presentation = store_.board().taskCardPresentation(item.id);
     }
-    const auto creatorName = [this](const UUID& userID) { return store_.sharedMemberName(userID); };
+    const auto creatorName = [this](const UUID& userID) { return store_.access().sharedMemberName(userID); };
     const auto creatorLine = presentation ? presentation->creatorLine(creatorName) : std::nullopt;
     widget->setCollective(presentation, creatorLine, context_.actionEnabled);
     widget->setUnshared(WorkSurfacePolicy::isSharedEditUnsent(store_.sharedEdits(), store_.activeProjectID(), item.id));
@@ -517,12 +521,12 @@ void TaskBoardView::refresh() {
         return;
     }
     refreshWhenShown_ = false;
-    const auto columns = clearRunner_ ? clearRunner_->celebration().displayedColumns(store_.boardColumns()) : store_.boardColumns();
+    const auto columns = clearRunner_ ? clearRunner_->celebration().displayedColumns(store_.board().boardColumns()) : store_.board().boardColumns();
     const auto binding = store_.activeSharedProjectBinding();
     const bool canClear = BoardDeletePolicy::canClearCompleted(binding);
     const bool clearing = clearRunner_ && clearRunner_->isClearing();
     // Asked once per refresh, not per card: each answer walks the whole project.
-    context_ = CardContext{store_.selectedItemID(), store_.contextOnlyWorkItemIDs(),
+    context_ = CardContext{store_.selection().selectedItemID(), store_.access().contextOnlyWorkItemIDs(),
                            binding && binding->boardMode == ProjectBoardMode::collective,
                            WorkSurfacePolicy::collectiveCardActionEnabled(store_.activeAuthUserID(),
                                                                           store_.isSharedWorkspaceWorking())};
@@ -604,7 +608,7 @@ void TaskBoardView::showAvailablePill() {
     // The count builds the whole task surface: only a collective board asks for it.
     const auto binding = store_.activeSharedProjectBinding();
     const bool collective = binding && binding->boardMode == ProjectBoardMode::collective;
-    const auto count = WorkSurfacePolicy::availableTaskCount(binding, collective ? store_.availableCollectiveTaskCount() : 0);
+    const auto count = WorkSurfacePolicy::availableTaskCount(binding, collective ? store_.board().availableCollectiveTaskCount() : 0);
     const bool wasShown = !availablePill_->isHidden();
     if (!count) {
         availablePill_->hide();
@@ -623,12 +627,12 @@ void TaskBoardView::handleDrop(WorkLane lane, std::span<const DropItem> items) {
     if (!move) {
         return;
     }
-    store_.dropItem(move->itemID, move->lane);
+    store_.selection().dropItem(move->itemID, move->lane);
 }
 
 bool TaskBoardView::canDeleteCompletedTask(const WorkItemID& itemID) const {
-    return BoardDeletePolicy::canDeleteCompletedTask(store_.isContextOnlyWorkItem(itemID), store_.activeSharedProjectBinding(),
-                                                     store_.countedResponsibility(itemID), store_.activeAuthUserID());
+    return BoardDeletePolicy::canDeleteCompletedTask(store_.access().isContextOnlyWorkItem(itemID), store_.activeSharedProjectBinding(),
+                                                     store_.access().countedResponsibility(itemID), store_.activeAuthUserID());
 }
 
 void TaskBoardView::showDeleteZone(Lane& lane, const BoardColumnProjection& column) {

@@ -18,6 +18,9 @@
 #include "core/models/DovedeMetric.hpp"
 #include "core/projections/FocusListsPresentation.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
 
 namespace dovede::app {
 
@@ -136,9 +139,9 @@ TaskCardView* FocusListsView::cardFor(const WorkItemCardProjection& item, const 
         const WorkItemID itemID = item.id;
         // The focus lists only check work off: cards are not dragged from here.
         widget->setCanDrag(false);
-        connect(widget, &TaskCardView::clicked, this, [this, itemID] { store_.selectItem(itemID); });
-        connect(widget, &TaskCardView::doubleClicked, this, [this, itemID] { store_.openTaskExpanded(itemID); });
-        widget->setMarkDone([this, itemID] { store_.completeItem(itemID); });
+        connect(widget, &TaskCardView::clicked, this, [this, itemID] { store_.selection().selectItem(itemID); });
+        connect(widget, &TaskCardView::doubleClicked, this, [this, itemID] { store_.selection().openTaskExpanded(itemID); });
+        widget->setMarkDone([this, itemID] { store_.editing().completeItem(itemID); });
     } else {
         widget->setItem(item);
     }
@@ -147,8 +150,8 @@ TaskCardView* FocusListsView::cardFor(const WorkItemCardProjection& item, const 
 }
 
 void FocusListsView::refresh() {
-    const auto projections = store_.focusGroups();
-    const auto& selection = store_.selectedItemID();
+    const auto projections = store_.board().focusGroups();
+    const auto& selection = store_.selection().selectedItemID();
     emptyCard_->setVisible(FocusListsPresentation::showsEmptyState(projections));
 
     std::unordered_set<WorkItemID> presentCards;

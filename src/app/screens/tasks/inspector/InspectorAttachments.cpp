@@ -3,7 +3,7 @@
 #include <QPointer>
 
 #include "app/screens/tasks/inspector/FileChooser.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/attachments/AttachmentsStore.hpp"
 
 namespace dovede::app {
 
@@ -18,10 +18,10 @@ std::vector<std::string> pathsOf(const QStringList& chosen) {
 
 }  // namespace
 
-InspectorAttachments::InspectorAttachments(WorkspaceStore& store, FileChooser& chooser,
+InspectorAttachments::InspectorAttachments(AttachmentsStore& attachments, FileChooser& chooser,
                                            const AttachmentContentTypeResolving& types, QWidget* dialogParent,
                                            QObject* parent)
-    : QObject(parent), store_(store), chooser_(chooser), types_(types), dialogParent_(dialogParent) {}
+    : QObject(parent), attachments_(attachments), chooser_(chooser), types_(types), dialogParent_(dialogParent) {}
 
 void InspectorAttachments::presentAttachmentImporter(const WorkItemID& itemID) {
     QPointer<InspectorAttachments> self(this);
@@ -36,7 +36,7 @@ void InspectorAttachments::presentAttachmentReplacementImporter(const TaskAttach
         // The result is not used: the section follows the store's snapshot, and a failure
         // is the store's to report.
         if (self && !chosen.isEmpty()) {
-            (void)self->store_.replaceAttachmentFile(attachment, chosen.front().toStdString(), self->types_);
+            (void)self->attachments_.replaceAttachmentFile(attachment, chosen.front().toStdString(), self->types_);
         }
     });
 }
@@ -49,7 +49,7 @@ void InspectorAttachments::presentDraftAttachmentImporter(
 
 void InspectorAttachments::importFiles(const std::vector<std::string>& paths, const WorkItemID& itemID) {
     // Results are not used: the section follows the store's snapshot.
-    for (const auto& path : paths) (void)store_.importAttachment(path, itemID, types_);
+    for (const auto& path : paths) (void)attachments_.importAttachment(path, itemID, types_);
 }
 
 }  // namespace dovede::app

@@ -14,7 +14,7 @@ class QWidget;
 
 namespace dovede {
 class AttachmentContentTypeResolving;
-class WorkspaceStore;
+class AttachmentsStore;
 }  // namespace dovede
 
 namespace dovede::app {
@@ -28,7 +28,7 @@ class FileChooser;
 class InspectorAttachments : public QObject {
     Q_OBJECT
 public:
-    InspectorAttachments(WorkspaceStore& store, FileChooser& chooser, const AttachmentContentTypeResolving& types,
+    InspectorAttachments(AttachmentsStore& attachments, FileChooser& chooser, const AttachmentContentTypeResolving& types,
                          QWidget* dialogParent, QObject* parent = nullptr);
 
     // Several files for a saved task, imported one after another in the chosen order.
@@ -43,7 +43,7 @@ public:
     void importFiles(const std::vector<std::string>& paths, const WorkItemID& itemID);
 
 private:
-    WorkspaceStore& store_;
+    AttachmentsStore& attachments_;
     FileChooser& chooser_;
     const AttachmentContentTypeResolving& types_;
     QWidget* dialogParent_;

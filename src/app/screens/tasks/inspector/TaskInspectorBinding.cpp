@@ -33,7 +33,14 @@
 #include "core/projections/ReadOnlyTaskInspectorPresentation.hpp"
 #include "core/projections/TaskInspectorPresentation.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/attachments/AttachmentsStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
+#include "core/stores/assumptions/AssumptionsStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 #include "core/support/Text.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
 
 namespace dovede::app {
 
@@ -45,7 +52,7 @@ QString qt(const std::string& text) { return QString::fromStdString(text); }
 // an object that is gone: the store and the resolver are the application's.
 Task<void> importInto(WorkspaceStore* store, std::shared_ptr<const AttachmentContentTypeResolving> types,
                       std::string path, WorkItemID itemID) {
-    (void)store->importAttachment(path, itemID, *types);
+    (void)store->attachments().importAttachment(path, itemID, *types);
     co_return;
 }
 
@@ -88,7 +95,7 @@ TaskInspectorBinding::TaskInspectorBinding(Services services, QWidget* host)
       column_(new TaskInspectorColumn(host, services.reachability)),
       sheet_(new ExpandedTaskEditorSheet(host, services.reachability)),
       host_(host),
-      attachments_(new InspectorAttachments(services.store, *chooser_, *contentTypes_, host, this)),
+      attachments_(new InspectorAttachments(services.store.attachments(), *chooser_, *contentTypes_, host, this)),
       bridge_(new StoreBridge(services.store, WorkspaceViewFields::taskInspector(), this)) {
     connectContent(column_->content(), TaskTitleFocusTarget::inlineField);
     connectContent(sheet_->content(), TaskTitleFocusTarget::expanded);
@@ -154,8 +161,8 @@ void TaskInspectorBinding::connectContent(TaskInspectorContent* content, TaskTit
     // The heads-up section first, so that it shows the assumption it is given.
     connect(assumptions, &AssumptionsEditorSection::assumptionOpenRequested, this,
             [this](const AssumptionID& assumptionID) {
-                store_.setSelectedNavigation(NavigationSection::headsUp);
-                store_.setSelectedAssumptionID(assumptionID);
+                store_.selection().setSelectedNavigation(NavigationSection::headsUp);
+                store_.selection().setSelectedAssumptionID(assumptionID);
             });
 
     AttachmentsSection* files = form->attachments();
@@ -176,12 +183,12 @@ void TaskInspectorBinding::connectContent(TaskInspectorContent* content, TaskTit
     // The row's press takes the same road as a card's take or release on the board.
     connect(content->responsibility(), &CollectiveResponsibilityControl::actionRequested, this,
             [this](CollectiveTaskCardAction action) {
-                if (auto itemID = controller_->state().shownItemID) store_.performCollectiveAction(*itemID, action);
+                if (auto itemID = controller_->state().shownItemID) store_.editing().performCollectiveAction(*itemID, action);
             });
     connect(content->emptyView(), &TaskInspectorEmptyView::newTaskRequested, this,
             [&controller] { controller.openNewTask(); });
     connect(content->readOnlyView(), &ReadOnlyTaskInspectorView::removeFromBoardRequested, this, [this] {
-        if (auto itemID = controller_->state().shownItemID) store_.setContextWorkItem(*itemID, false);
+        if (auto itemID = controller_->state().shownItemID) store_.projects().setContextWorkItem(*itemID, false);
     });
 }
 
@@ -272,7 +279,7 @@ void TaskInspectorBinding::renderAttachmentPreview() {
 
 void TaskInspectorBinding::renderContent(TaskInspectorContent* content, bool inColumn) {
     const auto& state = controller_->state();
-    const auto item = state.shownItemID ? store_.selectedItem() : std::nullopt;
+    const auto item = state.shownItemID ? store_.selection().selectedItem() : std::nullopt;
     const bool showsTask = item && item->id == state.shownItemID;
 
     // The take and release row stands above a task in the column, and above the
@@ -283,7 +290,7 @@ void TaskInspectorBinding::renderContent(TaskInspectorContent* content, bool inC
     if (offersResponsibility) {
         const auto binding = store_.activeSharedProjectBinding();
         responsibility = CollectiveResponsibilityControlPresentation::content(
-            binding && binding->boardMode == ProjectBoardMode::collective, store_.taskCardPresentation(item->id),
+            binding && binding->boardMode == ProjectBoardMode::collective, store_.board().taskCardPresentation(item->id),
             store_.activeAuthUserID().has_value(), store_.isSharedWorkspaceWorking());
     }
     content->responsibility()->setContent(responsibility);
@@ -301,15 +308,15 @@ void TaskInspectorBinding::renderContent(TaskInspectorContent* content, bool inC
             return;
         }
         if (state.mode == TaskInspectorMode::contextOnly) {
-            const auto names = store_.blockerOwnerNames();
+            const auto names = store_.access().blockerOwnerNames();
             const auto found = names.find(item->id);
             content->showReadOnly(ReadOnlyTaskInspectorPresentation::contextOnly(
                 *item, found == names.end() ? std::nullopt : std::optional(found->second)));
         } else {
-            const auto owner = store_.sharedTaskOwner(item->id);
-            const auto responsibilityCount = store_.countedResponsibility(item->id);
+            const auto owner = store_.access().sharedTaskOwner(item->id);
+            const auto responsibilityCount = store_.access().countedResponsibility(item->id);
             content->showReadOnly(ReadOnlyTaskInspectorPresentation::notYours(
-                *item, owner ? store_.sharedMemberName(*owner) : std::nullopt,
+                *item, owner ? store_.access().sharedMemberName(*owner) : std::nullopt,
                 responsibilityCount ? std::optional(responsibilityCount->isAvailable()) : std::nullopt,
                 inspectorStore_.blocker(item->id)));
         }
@@ -325,14 +332,14 @@ void TaskInspectorBinding::renderContent(TaskInspectorContent* content, bool inC
     TaskForm* form = content->form();
     form->setTitle(qt(state.title));
     form->setSummary(qt(state.summary));
-    form->setCreateLane(state.createLane, store_.creatableLanes());
+    form->setCreateLane(state.createLane, store_.selection().creatableLanes());
     form->setShowsAttachments(true);
     if (creating) {
         form->attachments()->setDraftAttachments(state.draftAttachments);
     } else {
         const auto& byTask = store_.snapshot().attachmentsByWorkItem;
         const auto found = state.shownItemID ? byTask.find(*state.shownItemID) : byTask.end();
-        const auto blobs = store_.attachmentBlobStore();
+        const auto blobs = store_.attachments().attachmentBlobStore();
         form->attachments()->setAttachments(
             found == byTask.end() ? std::vector<TaskAttachment>{} : found->second,
             [&blobs](const TaskAttachment& attachment) {

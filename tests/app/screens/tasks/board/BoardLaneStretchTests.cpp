@@ -16,6 +16,8 @@
 #include "core/support/InlineBackgroundExecutor.hpp"
 #include "core/support/ManualMainQueue.hpp"
 #include "core/support/VirtualScheduler.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
 
 using namespace dovede;
 
@@ -148,8 +150,8 @@ private Q_SLOTS:
         LongBoard harness;
         auto* first = harness.board->card(taskID(0));
         QVERIFY(first != nullptr);
-        harness.store->selectItem(taskID(1));
-        harness.store->moveItem(taskID(2), WorkLane::done);
+        harness.store->selection().selectItem(taskID(1));
+        harness.store->editing().moveItem(taskID(2), WorkLane::done);
         harness.settle();
         QCOMPARE(harness.board->card(taskID(0)), first);
 
@@ -169,7 +171,7 @@ private Q_SLOTS:
         auto* first = harness.board->card(taskID(0));
         const std::size_t built = harness.board->cardCount();
         harness.board->hide();
-        harness.store->moveItem(taskID(0), WorkLane::done);
+        harness.store->editing().moveItem(taskID(0), WorkLane::done);
         harness.settle();
         QCOMPARE(harness.board->card(taskID(0)), first);
         QVERIFY(harness.board->columnItems(WorkLane::backlog)->isAncestorOf(first));

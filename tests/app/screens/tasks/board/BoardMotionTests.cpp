@@ -19,10 +19,12 @@
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/stores/ClearSequenceRunner.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
 #include "core/support/InlineBackgroundExecutor.hpp"
 #include "core/support/ManualMainQueue.hpp"
 #include "core/support/VirtualScheduler.hpp"
 #include "support/ShownSampleBoard.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
 
 using namespace dovede;
 using Ghost = app::CardTransitionGhost;
@@ -52,7 +54,7 @@ struct ShownBoard : testing::ShownSampleBoard {
     // Where each Done card stands on the board now.
     std::vector<QRect> doneCardFrames() const {
         std::vector<QRect> frames;
-        for (const auto& item : store->boardColumns().back().items()) {
+        for (const auto& item : store->board().boardColumns().back().items()) {
             if (auto* card = board->card(item.id)) frames.emplace_back(card->mapTo(board.get(), QPoint(0, 0)), card->size());
         }
         return frames;
@@ -98,7 +100,7 @@ class BoardMotionTests : public QObject {
 private Q_SLOTS:
     void aCardMovingLanesFadesOutWhereItWasAndInWhereItGoes() {
         ShownBoard harness;
-        const auto moved = harness.store->boardColumns().front().items().front().id;
+        const auto moved = harness.store->board().boardColumns().front().items().front().id;
         auto* card = harness.board->card(moved);
         const QPoint before = card->mapTo(harness.board.get(), QPoint(0, 0));
 
@@ -135,7 +137,7 @@ private Q_SLOTS:
 
     void withReducedMotionCardsMoveAtOnce() {
         ShownBoard harness(true);
-        const auto moved = harness.store->boardColumns().front().items().front().id;
+        const auto moved = harness.store->board().boardColumns().front().items().front().id;
         harness.drop(moved, WorkLane::inProgress);
         for (const WorkLane lane : {WorkLane::backlog, WorkLane::inProgress}) {
             QVERIFY(harness.board->columnItems(lane)->findChildren<Ghost*>().isEmpty());
@@ -145,7 +147,7 @@ private Q_SLOTS:
 
     void aCardThatLeavesWhileComingInTakesItsPictureAlong() {
         ShownBoard harness;
-        const auto moved = harness.store->boardColumns().front().items().front().id;
+        const auto moved = harness.store->board().boardColumns().front().items().front().id;
         harness.drop(moved, WorkLane::inProgress);
         harness.advance(0.05);
         harness.drop(moved, WorkLane::backlog);
@@ -161,9 +163,9 @@ private Q_SLOTS:
 
     void clearedDoneCardsFadeOutInPlaceOneAfterTheOther() {
         ShownBoard harness;
-        harness.drop(harness.store->boardColumns().front().items().front().id, WorkLane::done);
+        harness.drop(harness.store->board().boardColumns().front().items().front().id, WorkLane::done);
         harness.advance(0.3);
-        const auto done = harness.store->boardColumns().back().items();
+        const auto done = harness.store->board().boardColumns().back().items();
         QVERIFY(done.size() >= 2);
         auto* firstCard = harness.board->card(done[0].id);
         auto* second = harness.board->card(done[1].id);
@@ -213,7 +215,7 @@ private Q_SLOTS:
 
     void aClearedDoneCardGoesWithConfettiOverIt() {
         ShownBoard harness;
-        harness.drop(harness.store->boardColumns().front().items().front().id, WorkLane::done);
+        harness.drop(harness.store->board().boardColumns().front().items().front().id, WorkLane::done);
         harness.advance(0.3);
         const auto frames = harness.doneCardFrames();
         QVERIFY(!frames.empty());
@@ -230,9 +232,9 @@ private Q_SLOTS:
     // cleared: they go with their confetti all the same.
     void cardsStillComingIntoDoneGoWithConfettiToo() {
         ShownBoard harness;
-        for (const auto& column : harness.store->boardColumns()) {
+        for (const auto& column : harness.store->board().boardColumns()) {
             if (column.id == WorkLane::done) continue;
-            for (const auto& item : column.items()) harness.store->moveItem(item.id, WorkLane::done);
+            for (const auto& item : column.items()) harness.store->editing().moveItem(item.id, WorkLane::done);
         }
         harness.settle();
         QVERIFY(!harness.ghosts(WorkLane::done, Ghost::Direction::entering).empty());

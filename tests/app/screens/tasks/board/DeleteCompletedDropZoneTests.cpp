@@ -12,9 +12,12 @@
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
 #include "core/support/InlineBackgroundExecutor.hpp"
 #include "core/support/ManualMainQueue.hpp"
 #include "core/support/VirtualScheduler.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
 
 using namespace dovede;
 
@@ -40,7 +43,7 @@ struct SampleBoard {
     app::BoardColumnItemsView* done() const { return board->columnItems(WorkLane::done); }
     std::vector<WorkItemID> laneIDs(WorkLane lane) const {
         std::vector<WorkItemID> ids;
-        for (const auto& column : store->boardColumns()) {
+        for (const auto& column : store->board().boardColumns()) {
             if (column.id != lane) continue;
             for (const auto& item : column.items()) ids.push_back(item.id);
         }
@@ -67,7 +70,7 @@ private Q_SLOTS:
         QVERIFY(harness.done()->showsDeleteZone());
 
         // When the last completed card leaves Done, the zone goes with it.
-        for (const auto& id : done) harness.store->moveItem(id, WorkLane::backlog);
+        for (const auto& id : done) harness.store->editing().moveItem(id, WorkLane::backlog);
         QVERIFY(!harness.done()->showsDeleteZone());
     }
 
@@ -76,7 +79,7 @@ private Q_SLOTS:
         const auto done = harness.laneIDs(WorkLane::done);
         QVERIFY(!done.empty());
         const auto deleted = done.front();
-        const auto selected = harness.store->selectedItemID();
+        const auto selected = harness.store->selection().selectedItemID();
         const auto before = harness.store->snapshot().workItems.size();
 
         harness.dropOnZone(QByteArray::fromStdString(deleted.rawValue));
@@ -85,7 +88,7 @@ private Q_SLOTS:
         QCOMPARE(harness.store->snapshot().workItems.size(), before - 1);
         QVERIFY(harness.board->card(deleted) == nullptr);
         QVERIFY(harness.store->deletion().canUndoLastDelete());
-        QCOMPARE(harness.store->selectedItemID(), selected);
+        QCOMPARE(harness.store->selection().selectedItemID(), selected);
 
         harness.store->deletion().undoLastDelete();
         QVERIFY(harness.store->snapshot().workItems.contains(deleted));
@@ -124,12 +127,12 @@ private Q_SLOTS:
         if (text == "in-progress") text = QByteArray::fromStdString(harness.laneIDs(WorkLane::inProgress).front().rawValue);
         if (text == "backlog") text = QByteArray::fromStdString(harness.laneIDs(WorkLane::backlog).front().rawValue);
         const auto snapshot = harness.store->snapshot();
-        const auto selected = harness.store->selectedItemID();
+        const auto selected = harness.store->selection().selectedItemID();
 
         harness.dropOnZone(text);
 
         QCOMPARE(harness.store->snapshot(), snapshot);
-        QCOMPARE(harness.store->selectedItemID(), selected);
+        QCOMPARE(harness.store->selection().selectedItemID(), selected);
         QVERIFY(!harness.store->deletion().canUndoLastDelete());
         QVERIFY(!harness.store->lastError());
     }

@@ -22,10 +22,13 @@
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/stores/ClearSequenceRunner.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
 #include "core/support/Text.hpp"
 #include "core/support/InlineBackgroundExecutor.hpp"
 #include "core/support/ManualMainQueue.hpp"
 #include "core/support/VirtualScheduler.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
 
 using namespace dovede;
 
@@ -95,7 +98,7 @@ private Q_SLOTS:
         harness.board->show();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         for (auto lane : lanes) {
-            const auto columns = harness.store->boardColumns();
+            const auto columns = harness.store->board().boardColumns();
             const auto column = *std::find_if(columns.begin(), columns.end(), [&](const auto& c) { return c.id == lane; });
             auto* items = harness.board->columnItems(lane);
             auto* group = items->findChild<QWidget*>("blockedGroup");
@@ -149,7 +152,7 @@ private Q_SLOTS:
 
     void eachLaneShowsItsCardsWithTitlesAndCounts() {
         SampleBoard harness;
-        const auto columns = harness.store->boardColumns();
+        const auto columns = harness.store->board().boardColumns();
         QCOMPARE(columns.size(), std::size_t{3});
         std::size_t total = 0;
         for (const auto& column : columns) {
@@ -162,7 +165,7 @@ private Q_SLOTS:
                 auto* card = harness.board->card(item.id);
                 QCOMPARE(card->findChild<QLabel*>("taskCardTitle")->text().toStdString(), item.title);
                 QCOMPARE(card->findChild<QLabel*>("taskCardTitle")->textFormat(), Qt::PlainText);
-                QCOMPARE(card->isSelected(), harness.store->selectedItemID() == item.id);
+                QCOMPARE(card->isSelected(), harness.store->selection().selectedItemID() == item.id);
             }
             QCOMPARE(harness.board->columnItems(column.id)->blockedGroup()->isVisibleTo(harness.board.get()),
                      !column.blockedItems.empty());
@@ -180,11 +183,11 @@ private Q_SLOTS:
 
     void aDropMovesTheTaskAndKeepsItsCard() {
         SampleBoard harness;
-        const auto backlog = harness.store->boardColumns().front();
+        const auto backlog = harness.store->board().boardColumns().front();
         QVERIFY(!backlog.items().empty());
         const WorkItemID moved = backlog.items().front().id;
         std::unordered_map<WorkItemID, app::TaskCardView*> before;
-        for (const auto& column : harness.store->boardColumns()) {
+        for (const auto& column : harness.store->board().boardColumns()) {
             for (const auto& item : column.items()) before[item.id] = harness.board->card(item.id);
         }
 
@@ -192,7 +195,7 @@ private Q_SLOTS:
 
         QVERIFY(!harness.store->lastError());
         QCOMPARE(harness.store->snapshot().workItems.at(moved).status, WorkStatus::inMotion);
-        QCOMPARE(harness.store->selectedItemID(), std::optional(moved));
+        QCOMPARE(harness.store->selection().selectedItemID(), std::optional(moved));
         QCOMPARE(laneShowing(*harness.board, moved), std::optional(WorkLane::inProgress));
         QVERIFY(harness.board->card(moved)->isSelected());
         // Every card keeps its widget, the moved one included: updated in place, not rebuilt.
@@ -217,20 +220,20 @@ private Q_SLOTS:
     void aDropOfForeignTextChangesNothing() {
         QFETCH(QByteArray, bytes);
         SampleBoard harness;
-        harness.store->openTaskCreator(WorkLane::backlog);
-        const auto columns = harness.store->boardColumns();
-        const auto selected = harness.store->selectedItemID();
+        harness.store->selection().openTaskCreator(WorkLane::backlog);
+        const auto columns = harness.store->board().boardColumns();
+        const auto selected = harness.store->selection().selectedItemID();
         const auto snapshot = harness.store->snapshot();
-        QVERIFY(harness.store->isCreatingTask());
+        QVERIFY(harness.store->selection().isCreatingTask());
 
         harness.board->columnItems(WorkLane::done)->handleDrop(*textDrop(bytes));
         QMimeData noText;
         harness.board->columnItems(WorkLane::done)->handleDrop(noText);
 
         QCOMPARE(harness.store->snapshot(), snapshot);
-        QCOMPARE(harness.store->boardColumns(), columns);
-        QCOMPARE(harness.store->selectedItemID(), selected);
-        QVERIFY(harness.store->isCreatingTask());
+        QCOMPARE(harness.store->board().boardColumns(), columns);
+        QCOMPARE(harness.store->selection().selectedItemID(), selected);
+        QVERIFY(harness.store->selection().isCreatingTask());
     }
 
     void aDroppedMoveReachesTheEventLogOnDisk() {
@@ -259,9 +262,9 @@ private Q_SLOTS:
         {
             app::TaskBoardView board(*store);
             const auto before = store->snapshot().workItems.size();
-            QVERIFY(store->createWorkItem("Write the brief", "For the launch", WorkStatus::backlog, ""));
+            QVERIFY(store->editing().createWorkItem("Write the brief", "For the launch", WorkStatus::backlog, ""));
             QCOMPARE(store->snapshot().workItems.size(), before + 1);
-            const auto backlog = store->boardColumns().front();
+            const auto backlog = store->board().boardColumns().front();
             const auto created = std::find_if(backlog.activeItems.begin(), backlog.activeItems.end(),
                                               [](const auto& item) { return item.title == "Write the brief"; });
             QVERIFY(created != backlog.activeItems.end());
@@ -284,7 +287,7 @@ private Q_SLOTS:
     void theDoneHeadersClearControlClearsTheLaneOnceThroughTheCelebration() {
         SampleBoard harness;
         auto& board = *harness.board;
-        const auto done = harness.store->boardColumns().back();
+        const auto done = harness.store->board().boardColumns().back();
         QCOMPARE(done.id, WorkLane::done);
         QVERIFY(!done.items().empty());
         for (const WorkLane lane : {WorkLane::backlog, WorkLane::inProgress}) {
@@ -300,14 +303,14 @@ private Q_SLOTS:
         // The store has cleared at once; the board lets the copied cards go one by one.
         QVERIFY(board.clearRunner().isClearing());
         QVERIFY(!control->isEnabled());
-        const auto liveDone = harness.store->boardColumns().back();
+        const auto liveDone = harness.store->board().boardColumns().back();
         QVERIFY(liveDone.items().size() < done.items().size());
         control->click();  // ignored while the sequence runs
 
         harness.scheduler.advance(1.30, harness.queue);
         QVERIFY(!board.clearRunner().isClearing());
         QVERIFY(control->isEnabled() || !header->offersClearControl());
-        const auto after = harness.store->boardColumns().back().items();
+        const auto after = harness.store->board().boardColumns().back().items();
         QCOMPARE(after.size(), liveDone.items().size());
         for (const auto& item : done.items()) {
             const bool stillLive = std::any_of(after.begin(), after.end(),

@@ -14,9 +14,12 @@
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
 #include "core/support/InlineBackgroundExecutor.hpp"
 #include "core/support/ManualMainQueue.hpp"
 #include "core/support/VirtualScheduler.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
 
 using namespace dovede;
 
@@ -35,7 +38,7 @@ struct SampleFocusLists {
         configuration.snapshot = SampleWorkspaceFactory::makeSnapshot(SampleWorkspaceFactory::referenceNow);
         configuration.clock = [this] { return scheduler.now(); };
         store = std::make_unique<WorkspaceStore>(WorkspaceStore::Runtime{queue, scheduler, executor}, std::move(configuration));
-        store->setDisplayMode(WorkspaceDisplayMode::focusLists);
+        store->selection().setDisplayMode(WorkspaceDisplayMode::focusLists);
         view = std::make_unique<app::FocusListsView>(*store);
         view->resize(800, 700);
     }
@@ -50,7 +53,7 @@ struct SampleFocusLists {
 
 std::vector<WorkItemID> projectedIDs(const WorkspaceStore& store) {
     std::vector<WorkItemID> ids;
-    for (const auto& group : store.focusGroups()) {
+    for (const auto& group : store.board().focusGroups()) {
         for (const auto& item : group.items) ids.push_back(item.id);
     }
     return ids;
@@ -63,7 +66,7 @@ class FocusListsViewTests : public QObject {
 private Q_SLOTS:
     void showsTheInProgressTasksInProjectionOrder() {
         SampleFocusLists harness;
-        const auto groups = harness.store->focusGroups();
+        const auto groups = harness.store->board().focusGroups();
         QCOMPARE(groups.size(), std::size_t{1});
         QVERIFY(!groups.front().items.empty());
         QVERIFY(harness.view->emptyState()->isHidden());
@@ -85,14 +88,14 @@ private Q_SLOTS:
         QVERIFY(!ids.empty());
         auto* card = harness.view->card(ids.back());
         QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(20, 20));
-        QCOMPARE(harness.store->selectedItemID(), std::optional(ids.back()));
+        QCOMPARE(harness.store->selection().selectedItemID(), std::optional(ids.back()));
         QCOMPARE(harness.view->card(ids.back()), card);
         for (const auto& id : ids) QCOMPARE(harness.view->card(id)->isSelected(), id == ids.back());
 
         // A double-click opens the task in the full editor.
         QTest::mouseDClick(harness.view->card(ids.front()), Qt::LeftButton, {}, QPoint(20, 20));
-        QVERIFY(harness.store->expandedTaskEditorRequest().has_value());
-        QCOMPARE(harness.store->expandedTaskEditorRequest()->itemID, ids.front());
+        QVERIFY(harness.store->selection().expandedTaskEditorRequest().has_value());
+        QCOMPARE(harness.store->selection().expandedTaskEditorRequest()->itemID, ids.front());
     }
 
     void markingDoneCompletesTheTaskAndItLeaves() {
@@ -133,9 +136,9 @@ private Q_SLOTS:
 
     void showsTheEmptyStateWhenNothingIsInProgress() {
         SampleFocusLists harness;
-        for (const auto& id : harness.shownIDs()) harness.store->moveItem(id, WorkLane::backlog);
+        for (const auto& id : harness.shownIDs()) harness.store->editing().moveItem(id, WorkLane::backlog);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(harness.store->focusGroups().empty());
+        QVERIFY(harness.store->board().focusGroups().empty());
         QVERIFY(!harness.view->emptyState()->isHidden());
         QVERIFY(harness.view->groupTitles().empty());
         QCOMPARE(harness.view->cardCount(), std::size_t{0});
@@ -145,8 +148,8 @@ private Q_SLOTS:
                                    "here ready to check off."));
 
         // Work started again brings the group back in place of the empty state.
-        const auto backlog = harness.store->boardColumns().front().activeItems.front().id;
-        harness.store->moveItem(backlog, WorkLane::inProgress);
+        const auto backlog = harness.store->board().boardColumns().front().activeItems.front().id;
+        harness.store->editing().moveItem(backlog, WorkLane::inProgress);
         QVERIFY(harness.view->emptyState()->isHidden());
         QCOMPARE(harness.shownIDs(), std::vector<WorkItemID>{backlog});
     }

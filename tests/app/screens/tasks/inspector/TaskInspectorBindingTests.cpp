@@ -49,7 +49,9 @@
 #include "core/support/InlineBackgroundExecutor.hpp"
 #include "core/support/ManualMainQueue.hpp"
 #include "core/support/VirtualScheduler.hpp"
+#include "core/stores/attachments/AttachmentsStore.hpp"
 #include "support/SharedStoreFixture.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
 
 using namespace dovede;
 using namespace dovede::app;
@@ -153,7 +155,7 @@ struct CollectiveInspector {
 
     // Selects the task and presses the row's button, which must read `title`.
     void press(const char* itemID, const QString& title) {
-        shared.store->selectItem(WorkItemID(itemID));
+        shared.store->selection().selectItem(WorkItemID(itemID));
         settle();
         QPushButton* button = binding->column()->content()->responsibility()->actionButton();
         QVERIFY(button->isVisible());
@@ -188,7 +190,7 @@ private Q_SLOTS:
         std::filesystem::create_directories(picked.parent_path());
         std::ofstream(picked) << "the brief";
 
-        inspector.store->selectItem(std::nullopt);
+        inspector.store->selection().selectItem(std::nullopt);
         inspector.settle();
         auto* newTask = inspector.binding->column()->content()->emptyView()->actionButton();
         QVERIFY(newTask->isVisible());
@@ -249,7 +251,7 @@ private Q_SLOTS:
                  std::string("the brief"));
 
         // The new task is selected and edited in the column, its file listed.
-        QCOMPARE(inspector.store->selectedItemID(), created);
+        QCOMPARE(inspector.store->selection().selectedItemID(), created);
         QVERIFY(!inspector.form()->isCreating());
         QCOMPARE(inspector.form()->titleField()->text(), QString("Write the launch brief"));
         QCOMPARE(inspector.form()->attachments()->rowTitles(), QStringList{"Brief.txt"});
@@ -258,7 +260,7 @@ private Q_SLOTS:
     void typingATitleSavesItOnceAfterTheQuietSpell() {
         Inspector inspector;
         const WorkItemID itemID("work.mobile-handoff");
-        inspector.store->selectItem(itemID);
+        inspector.store->selection().selectItem(itemID);
         inspector.settle();
         QCOMPARE(inspector.form()->titleField()->text(), QString("Mobile interaction handoff"));
         const auto eventsBefore = inspector.store->snapshot().eventHistory.size();
@@ -279,7 +281,7 @@ private Q_SLOTS:
     void closingTheWindowWhileTypingSavesTheTitleAtOnce() {
         Inspector inspector;
         const WorkItemID itemID("work.mobile-handoff");
-        inspector.store->selectItem(itemID);
+        inspector.store->selection().selectItem(itemID);
         inspector.settle();
         typeInto(inspector.form()->titleField(), "!");
         QVERIFY(inspector.form()->titleField()->hasFocus());
@@ -293,7 +295,7 @@ private Q_SLOTS:
     void theSheetShowsTheColumnsFieldsAndOpensOnTheStoresRequest() {
         Inspector inspector;
         const WorkItemID itemID("work.pricing-research");
-        inspector.store->openTaskExpanded(itemID);
+        inspector.store->selection().openTaskExpanded(itemID);
         inspector.settle();
         ExpandedTaskEditorSheet* sheet = inspector.binding->sheet();
         QVERIFY(sheet->isVisible());
@@ -391,18 +393,18 @@ private Q_SLOTS:
         linked.linkedWorkItemIDs = {task};
         snapshot.assumptions[chosen] = linked;
         workspace.store->setSnapshot(std::move(snapshot));
-        workspace.store->selectItem(task);
+        workspace.store->selection().selectItem(task);
         workspace.settle();
         const auto rows = view.inspector()->column()->content()->form()->assumptions()->existingRows();
         const auto row = std::find_if(rows.begin(), rows.end(),
                                       [&](ExistingAssumptionRow* shown) { return shown->content().assumptionID == chosen; });
         QVERIFY(row != rows.end());
-        QVERIFY(workspace.store->selectedAssumptionID() != chosen);
+        QVERIFY(workspace.store->selection().selectedAssumptionID() != chosen);
 
         QTest::mouseClick(*row, Qt::LeftButton);
         workspace.settle();
-        QCOMPARE(workspace.store->selectedNavigation(), NavigationSection::headsUp);
-        QCOMPARE(workspace.store->selectedAssumptionID(), std::optional(chosen));
+        QCOMPARE(workspace.store->selection().selectedNavigation(), NavigationSection::headsUp);
+        QCOMPARE(workspace.store->selection().selectedAssumptionID(), std::optional(chosen));
         // The window refreshes its pane on the store's change.
         view.refresh();
         workspace.settle();
@@ -420,7 +422,7 @@ private Q_SLOTS:
             return true;
         });
         const WorkItemID itemID("work.mobile-handoff");
-        inspector.store->selectItem(itemID);
+        inspector.store->selection().selectItem(itemID);
         const auto picked = inspector.root / "picked";
         std::filesystem::create_directories(picked);
         std::ofstream(picked / "notes.txt") << "hello, preview";
@@ -429,7 +431,7 @@ private Q_SLOTS:
         QVERIFY(photo.save(QString::fromStdString((picked / "photo.png").string())));
         std::ofstream(picked / "plan.pdf") << "%PDF-1.4";
         for (const char* name : {"notes.txt", "photo.png", "plan.pdf"}) {
-            QVERIFY(inspector.store->importAttachment(picked / name, itemID, NameOnlyContentTypes{}));
+            QVERIFY(inspector.store->attachments().importAttachment(picked / name, itemID, NameOnlyContentTypes{}));
         }
         inspector.settle();
         AttachmentsSection* section = inspector.form()->attachments();
@@ -516,7 +518,7 @@ private Q_SLOTS:
             for (auto* row : section->existingRows()) shown << QString::fromStdString(row->content().title);
             return shown;
         };
-        inspector.store->selectItem(itemID);
+        inspector.store->selection().selectItem(itemID);
         link("assumption.first", "Retail keeps the launch date");
         AssumptionsEditorSection* assumptions = inspector.form()->assumptions();
         QVERIFY(titles(assumptions).contains("Retail keeps the launch date"));
@@ -535,7 +537,7 @@ private Q_SLOTS:
         QCOMPARE(titles(assumptions).size(), before.size() + 1);
 
         // The sheet was never shown while the store changed; opened, it is up to date.
-        inspector.store->openTaskExpanded(itemID);
+        inspector.store->selection().openTaskExpanded(itemID);
         inspector.settle();
         ExpandedTaskEditorSheet* sheet = inspector.binding->sheet();
         QVERIFY(sheet->isVisible());
@@ -545,7 +547,7 @@ private Q_SLOTS:
         sheet->reject();
         inspector.settle();
         link("assumption.third", "Stores restock by May");
-        inspector.store->openTaskExpanded(itemID);
+        inspector.store->selection().openTaskExpanded(itemID);
         inspector.settle();
         QCOMPARE(titles(sheet->content()->form()->assumptions()), titles(assumptions));
         sheet->reject();
@@ -567,7 +569,7 @@ private Q_SLOTS:
         QTest::mouseClick(card, Qt::LeftButton);
         workspace.settle();
 
-        QCOMPARE(workspace.store->selectedItemID(), itemID);
+        QCOMPARE(workspace.store->selection().selectedItemID(), itemID);
         TaskInspectorColumn* column = view.inspector()->column();
         QVERIFY(column->isVisible());
         QCOMPARE(column->headerTitle()->text(), QString("Selected task"));

@@ -53,7 +53,9 @@
 #include "core/support/InlineBackgroundExecutor.hpp"
 #include "core/support/ManualMainQueue.hpp"
 #include "core/support/VirtualScheduler.hpp"
+#include "core/stores/attachments/AttachmentsStore.hpp"
 #include "support/ShownWidgetHost.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
 
 using namespace dovede;
 using namespace dovede::app;
@@ -560,7 +562,7 @@ private Q_SLOTS:
         NameOnlyContentTypes types;
         auto* section = new AttachmentsSection;
         Host host(section);
-        InspectorAttachments attachments(store, chooser, types, section);
+        InspectorAttachments attachments(store.attachments(), chooser, types, section);
         // The composer's picked files, as the inspector keeps them.
         std::vector<DraftTaskAttachment> drafts;
         const auto addDrafts = [&](const std::vector<std::string>& paths) {
@@ -592,7 +594,7 @@ private Q_SLOTS:
         QTest::mouseClick(section->addButton(), Qt::LeftButton);
         QCOMPARE(section->rowTitles(), QStringList{"Brief.txt"});
 
-        const auto created = store.createWorkItem("Write the brief", "", WorkStatus::backlog, "");
+        const auto created = store.editing().createWorkItem("Write the brief", "", WorkStatus::backlog, "");
         QVERIFY(created);
         std::vector<std::string> paths;
         for (const auto& draft : drafts) paths.push_back(draft.url);

@@ -1,0 +1,128 @@
+#include "core/stores/access/AccessStore.hpp"
+
+#include "core/projections/WorkspaceAccessPolicy.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
+
+namespace dovede {
+
+namespace accessRules = WorkspaceAccessPolicy;
+
+// The readers answer references to the store's own fields, which live as long as the
+// store and this front: the context reads them as they are at each question.
+AccessStore::AccessStore(const WorkspaceStore& kernel)
+    : context_{.snapshot = kernel.snapshot(),
+               .projects = kernel.projects().list(),
+               .activeProjectID = kernel.activeProjectID(),
+               .session = kernel.loadedSession(),
+               .accountEmail = kernel.loadedAccountEmail(),
+               .locale = kernel.projectionLocale(),
+               .bindings = kernel.sharedProjectBindings(),
+               .workspaces = kernel.sharedWorkspaces(),
+               .responsibility = kernel.sharedTaskResponsibilityState(),
+               .separatesAgentTasks = kernel.separatesAgentTasks()} {}
+
+// --- Viewer
+
+std::optional<WorkspaceViewer::Resolved> AccessStore::viewer() const { return accessRules::viewer(context_); }
+std::optional<PersonID> AccessStore::viewerPersonID() const { return accessRules::viewerPersonID(context_); }
+std::optional<PersonID> AccessStore::attributableViewerID() const {
+    return accessRules::attributableViewerID(context_);
+}
+std::optional<WorkspaceViewer::Resolved> AccessStore::accountGroundedViewer() const {
+    return accessRules::accountGroundedViewer(context_);
+}
+std::vector<Person> AccessStore::teamPeople() const { return accessRules::teamPeople(context_); }
+
+// --- The active shared workspace and membership
+
+std::optional<SharedWorkspace> AccessStore::activeSharedWorkspace() const {
+    return accessRules::activeSharedWorkspace(context_);
+}
+std::vector<SharedWorkspaceMember> AccessStore::activeSharedMembers() const {
+    return accessRules::activeSharedMembers(context_);
+}
+std::optional<SharedWorkspaceMember> AccessStore::activeSharedMemberForCurrentAccount() const {
+    return accessRules::activeSharedMemberForCurrentAccount(context_);
+}
+std::optional<ProjectMembership> AccessStore::activeProjectMembership() const {
+    return accessRules::activeProjectMembership(context_);
+}
+std::optional<ProjectMembership> AccessStore::claimCountingMembership() const {
+    return accessRules::claimCountingMembership(context_);
+}
+std::optional<AgentOwnershipBasis::Collective> AccessStore::ownershipBasis() const {
+    return accessRules::ownershipBasis(context_);
+}
+
+// --- Counted responsibility, owners, creators and names
+
+std::optional<CountedResponsibility> AccessStore::countedResponsibility(const WorkItemID& itemID) const {
+    return accessRules::countedResponsibility(context_, itemID);
+}
+std::unordered_map<WorkItemID, CountedResponsibility> AccessStore::countedSharedResponsibilities() const {
+    return accessRules::countedSharedResponsibilities(context_);
+}
+std::optional<UUID> AccessStore::sharedTaskOwner(const WorkItemID& itemID) const {
+    return accessRules::sharedTaskOwner(context_, itemID);
+}
+std::optional<UUID> AccessStore::sharedTaskCreator(const WorkItemID& itemID) const {
+    return accessRules::sharedTaskCreator(context_, itemID);
+}
+std::unordered_map<WorkItemID, UUID> AccessStore::collectiveCreators() const {
+    return accessRules::collectiveCreators(context_);
+}
+std::optional<std::string> AccessStore::sharedMemberName(const UUID& userID) const {
+    return accessRules::sharedMemberName(context_, userID);
+}
+std::unordered_map<WorkItemID, std::string> AccessStore::blockerOwnerNames() const {
+    return accessRules::blockerOwnerNames(context_);
+}
+
+// --- Edit permission
+
+std::optional<bool> AccessStore::editPermission(const WorkItemID& itemID) const {
+    return accessRules::editPermission(context_, itemID);
+}
+bool AccessStore::mayEditWorkItem(const WorkItemID& itemID) const { return editPermission(itemID).value_or(true); }
+std::unordered_map<WorkItemID, bool> AccessStore::collectiveEditPermissions() const {
+    return accessRules::collectiveEditPermissions(context_);
+}
+
+// --- Context-only and tracked tasks
+
+std::unordered_set<WorkItemID> AccessStore::contextOnlyWorkItemIDs() const {
+    return accessRules::contextOnlyWorkItemIDs(context_);
+}
+bool AccessStore::isContextOnlyWorkItem(const WorkItemID& itemID) const {
+    return accessRules::isContextOnlyWorkItem(context_, itemID);
+}
+std::unordered_set<WorkItemID> AccessStore::trackedContextWorkItemIDs() const {
+    return accessRules::trackedContextWorkItemIDs(context_);
+}
+bool AccessStore::isContextWorkItemTracked(const WorkItemID& itemID) const {
+    return trackedContextWorkItemIDs().contains(itemID);
+}
+bool AccessStore::canTrackContextWorkItem(const WorkItemID& itemID) const {
+    return accessRules::canTrackContextWorkItem(context_, itemID);
+}
+
+// --- Refusals
+
+std::optional<std::string> AccessStore::ownerOnlyRefusal(const WorkspaceCommand& command) const {
+    return accessRules::ownerOnlyRefusal(context_, command);
+}
+std::optional<std::string> AccessStore::enrolledOwnerRefusal(const WorkspaceCommand& command) const {
+    return accessRules::enrolledOwnerRefusal(context_, command);
+}
+std::optional<std::string> AccessStore::claimRefusal(const WorkItemID& itemID) const {
+    return accessRules::claimRefusal(context_, itemID);
+}
+bool AccessStore::mayDecideAssumption(const AssumptionID& assumptionID) const {
+    return accessRules::mayDecideAssumption(context_, assumptionID);
+}
+bool AccessStore::isHumanSelectable(const WorkItemID& itemID) const {
+    return accessRules::isHumanSelectable(context_, itemID);
+}
+
+}  // namespace dovede

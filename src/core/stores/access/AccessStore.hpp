@@ -1,0 +1,101 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "core/models/AgentOwnershipBasis.hpp"
+#include "core/models/AssumptionID.hpp"
+#include "core/models/CountedResponsibility.hpp"
+#include "core/models/Person.hpp"
+#include "core/models/PersonID.hpp"
+#include "core/models/ProjectMembership.hpp"
+#include "core/models/SharedWorkspace.hpp"
+#include "core/models/SharedWorkspaceMember.hpp"
+#include "core/models/WorkItemID.hpp"
+#include "core/models/WorkspaceCommand.hpp"
+#include "core/models/WorkspaceViewer.hpp"
+#include "core/projections/WorkspaceAccessContext.hpp"
+#include "core/support/Uuid.hpp"
+
+namespace dovede {
+
+class WorkspaceStore;
+
+// Who the viewer is, which membership and roster are active, who holds and who made each
+// shared task, what the viewer may edit, track and decide, and the refusals that come
+// before a write: the access rules (`WorkspaceAccessPolicy`) read over the workspace store
+// as it is now. Reached as `store.access()`; it keeps no state and notifies nobody.
+//
+// Its access context is a view of the store's own fields, made once with the store: every
+// answer reads the fields as they are when it is asked.
+class AccessStore {
+public:
+    explicit AccessStore(const WorkspaceStore& kernel);
+    AccessStore(const AccessStore&) = delete;
+    AccessStore& operator=(const AccessStore&) = delete;
+
+    // What the rules read, for the pure projections over it.
+    const WorkspaceAccessContext& context() const { return context_; }
+
+    // --- Viewer
+
+    std::optional<WorkspaceViewer::Resolved> viewer() const;
+    std::optional<PersonID> viewerPersonID() const;
+    std::optional<PersonID> attributableViewerID() const;
+    std::optional<WorkspaceViewer::Resolved> accountGroundedViewer() const;
+    std::vector<Person> teamPeople() const;
+
+    // --- The active shared workspace and membership
+
+    std::optional<SharedWorkspace> activeSharedWorkspace() const;
+    std::vector<SharedWorkspaceMember> activeSharedMembers() const;
+    std::optional<SharedWorkspaceMember> activeSharedMemberForCurrentAccount() const;
+    std::optional<ProjectMembership> activeProjectMembership() const;
+    // The membership claims are counted against: only on a collective board.
+    std::optional<ProjectMembership> claimCountingMembership() const;
+    std::optional<AgentOwnershipBasis::Collective> ownershipBasis() const;
+
+    // --- Counted responsibility, owners, creators and names
+
+    std::optional<CountedResponsibility> countedResponsibility(const WorkItemID& itemID) const;
+    std::unordered_map<WorkItemID, CountedResponsibility> countedSharedResponsibilities() const;
+    std::optional<UUID> sharedTaskOwner(const WorkItemID& itemID) const;
+    std::optional<UUID> sharedTaskCreator(const WorkItemID& itemID) const;
+    std::unordered_map<WorkItemID, UUID> collectiveCreators() const;
+    std::optional<std::string> sharedMemberName(const UUID& userID) const;
+    // The first name of the owner of each story blocker: "Veze" for the blocked story
+    // task of a version-1 introduction project; empty otherwise.
+    std::unordered_map<WorkItemID, std::string> blockerOwnerNames() const;
+
+    // --- Edit permission
+
+    std::optional<bool> editPermission(const WorkItemID& itemID) const;
+    bool mayEditWorkItem(const WorkItemID& itemID) const;
+    std::unordered_map<WorkItemID, bool> collectiveEditPermissions() const;
+
+    // --- Context-only and tracked tasks
+
+    std::unordered_set<WorkItemID> contextOnlyWorkItemIDs() const;
+    bool isContextOnlyWorkItem(const WorkItemID& itemID) const;
+    std::unordered_set<WorkItemID> trackedContextWorkItemIDs() const;
+    bool isContextWorkItemTracked(const WorkItemID& itemID) const;
+    bool canTrackContextWorkItem(const WorkItemID& itemID) const;
+
+    // --- Refusals (answers only; the store's dispatch shows them in `lastError`)
+
+    std::optional<std::string> ownerOnlyRefusal(const WorkspaceCommand& command) const;
+    // The owner-only sentence for an agent task the command touches that the signed-in
+    // user is known not to own; none on a local project.
+    std::optional<std::string> enrolledOwnerRefusal(const WorkspaceCommand& command) const;
+    std::optional<std::string> claimRefusal(const WorkItemID& itemID) const;
+    bool mayDecideAssumption(const AssumptionID& assumptionID) const;
+    bool isHumanSelectable(const WorkItemID& itemID) const;
+
+private:
+    WorkspaceAccessContext context_;
+};
+
+}  // namespace dovede

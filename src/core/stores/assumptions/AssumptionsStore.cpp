@@ -1,0 +1,76 @@
+#include "core/stores/assumptions/AssumptionsStore.hpp"
+
+#include "core/models/WorkspaceSnapshotQueries.hpp"
+#include "core/stores/FeatureStoreSubscription.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+#include "core/support/Text.hpp"
+
+namespace dovede {
+
+namespace assumptions_store_texts {
+
+constexpr std::string_view defaultRejectionReason = "Rejected by leader — needs to be worked out.";
+
+}  // namespace assumptions_store_texts
+
+WorkspaceStoreFieldSet AssumptionsStore::fields() {
+    using Field = WorkspaceStoreField;
+    return WorkspaceStoreFieldSet{Field::snapshot, Field::selectedAssumptionID, Field::lastError};
+}
+
+WorkspaceStoreSubscription AssumptionsStore::subscribe(WorkspaceStoreSubscription::Observer observer) {
+    return subscribeToFields(kernel_, fields(), std::move(observer));
+}
+
+// The command names the viewer as the one who acts: the thread shows who wrote what.
+std::optional<PersonID> AssumptionsStore::actingPersonID() const { return kernel_.access().attributableViewerID(); }
+
+void AssumptionsStore::createAssumption(std::string title, std::string description,
+                                        std::vector<WorkItemID> linkedWorkItemIDs,
+                                        std::optional<MeetingID> linkedMeetingID,
+                                        std::vector<PersonID> affectedPersonIDs, std::optional<Instant> expiresAt) {
+    kernel_.transact([&] {
+        kernel_.dispatch(WorkspaceCommand::CreateAssumption{
+            kernel_.nextCommandID(), std::move(title), std::move(description), actingPersonID(),
+            std::move(linkedWorkItemIDs), std::move(linkedMeetingID), std::move(affectedPersonIDs), expiresAt});
+        const auto ordered = orderedAssumptions(kernel_.snapshot());
+        kernel_.selection().setSelectedAssumptionID(
+            ordered.empty() ? std::nullopt : std::optional<AssumptionID>(ordered.front().id));
+    });
+}
+
+void AssumptionsStore::challengeAssumption(const AssumptionID& assumptionID, ChallengeType type, std::string reason) {
+    kernel_.dispatch(WorkspaceCommand::ChallengeAssumption{kernel_.nextCommandID(), assumptionID, type, std::nullopt,
+                                                           std::move(reason)});
+}
+
+void AssumptionsStore::commentOnAssumption(const AssumptionID& assumptionID, std::string comment) {
+    kernel_.dispatch(WorkspaceCommand::CommentOnAssumption{kernel_.nextCommandID(), assumptionID, actingPersonID(),
+                                                           std::move(comment)});
+}
+
+void AssumptionsStore::escalateAssumption(const AssumptionID& assumptionID, std::string note) {
+    kernel_.dispatch(
+        WorkspaceCommand::EscalateAssumption{kernel_.nextCommandID(), assumptionID, std::nullopt, std::move(note)});
+}
+
+void AssumptionsStore::resolveAssumption(const AssumptionID& assumptionID, AssumptionResolutionOutcome outcome,
+                                         std::string note) {
+    kernel_.dispatch(WorkspaceCommand::ResolveAssumption{kernel_.nextCommandID(), assumptionID, actingPersonID(),
+                                                         outcome, std::move(note)});
+}
+
+void AssumptionsStore::confirmAssumption(const AssumptionID& assumptionID, std::string note) {
+    resolveAssumption(assumptionID, AssumptionResolutionOutcome::kept, std::move(note));
+}
+
+void AssumptionsStore::rejectAssumption(const AssumptionID& assumptionID, std::string reason) {
+    std::string trimmed = text::trimmed(reason);
+    if (trimmed.empty()) trimmed = std::string(assumptions_store_texts::defaultRejectionReason);
+    kernel_.dispatch(WorkspaceCommand::ChallengeAssumption{kernel_.nextCommandID(), assumptionID, ChallengeType::hard,
+                                                           actingPersonID(), std::move(trimmed)});
+}
+
+}  // namespace dovede

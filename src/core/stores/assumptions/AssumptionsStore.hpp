@@ -1,0 +1,54 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/models/AssumptionID.hpp"
+#include "core/models/AssumptionResolutionOutcome.hpp"
+#include "core/models/ChallengeType.hpp"
+#include "core/models/MeetingID.hpp"
+#include "core/models/PersonID.hpp"
+#include "core/models/WorkItemID.hpp"
+#include "core/stores/WorkspaceStoreFieldSet.hpp"
+#include "core/stores/WorkspaceStoreSubscription.hpp"
+#include "core/support/Instant.hpp"
+
+namespace dovede {
+
+class WorkspaceStore;
+
+// Raising, challenging, discussing and deciding assumptions. Each operation is one
+// command through the workspace store's dispatch, filled in with the acting person, and
+// one transaction of that store: the board, the selected assumption and any refusal are
+// told together. Its state is the snapshot's assumptions; reached as `store.assumptions()`.
+// `subscribe` hears only notifications that carry one of the fields it writes.
+class AssumptionsStore {
+public:
+    explicit AssumptionsStore(WorkspaceStore& kernel) : kernel_(kernel) {}
+    AssumptionsStore(const AssumptionsStore&) = delete;
+    AssumptionsStore& operator=(const AssumptionsStore&) = delete;
+
+    // The observed fields its operations write.
+    static WorkspaceStoreFieldSet fields();
+    [[nodiscard]] WorkspaceStoreSubscription subscribe(WorkspaceStoreSubscription::Observer observer);
+
+    // Raises the assumption and selects the first assumption in board order.
+    void createAssumption(std::string title, std::string description, std::vector<WorkItemID> linkedWorkItemIDs,
+                          std::optional<MeetingID> linkedMeetingID, std::vector<PersonID> affectedPersonIDs,
+                          std::optional<Instant> expiresAt);
+    void challengeAssumption(const AssumptionID& assumptionID, ChallengeType type, std::string reason);
+    void commentOnAssumption(const AssumptionID& assumptionID, std::string comment);
+    void escalateAssumption(const AssumptionID& assumptionID, std::string note);
+    void resolveAssumption(const AssumptionID& assumptionID, AssumptionResolutionOutcome outcome, std::string note);
+    void confirmAssumption(const AssumptionID& assumptionID, std::string note);
+    // A blank reason becomes the leader's default one.
+    void rejectAssumption(const AssumptionID& assumptionID, std::string reason);
+
+private:
+    std::optional<PersonID> actingPersonID() const;
+
+    WorkspaceStore& kernel_;
+};
+
+}  // namespace dovede

@@ -1,0 +1,66 @@
+#include "core/stores/board/BoardStore.hpp"
+
+#include "core/projections/board/BoardQueries.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
+#include "core/stores/deletion/DeletionStore.hpp"
+
+namespace dovede {
+
+const std::unordered_set<WorkItemID>& BoardStore::pendingCompletedDeletion() const {
+    return kernel_.deletion().pendingCompletedDeletionState().itemIDs;
+}
+
+TaskSurfaceInput BoardStore::taskSurfaceProjectionInput() const {
+    return BoardQueries::surfaceInput(kernel_.access().context(), pendingCompletedDeletion());
+}
+
+TaskSurfaceProjection BoardStore::taskSurface(bool excludeAgentTasks) const {
+    return BoardQueries::surface(kernel_.access().context(), pendingCompletedDeletion(), excludeAgentTasks);
+}
+
+TaskSurfaceMembership BoardStore::taskSurfaceMembership(const WorkItemID& itemID, bool excludeAgentTasks) const {
+    return BoardQueries::membership(kernel_.access().context(), pendingCompletedDeletion(), itemID, excludeAgentTasks);
+}
+
+std::unordered_set<WorkItemID> BoardStore::youBoardExcludedItemIDs() const {
+    return BoardQueries::agentSurfaceItemIDs(kernel_.snapshot(), kernel_.separatesAgentTasks());
+}
+
+std::unordered_map<WorkItemID, WorkItem> BoardStore::taskBoardWorkItems() const {
+    return BoardQueries::itemsWithIDs(kernel_.snapshot(), taskSurface(true).boardItemIDs);
+}
+
+std::unordered_map<WorkItemID, WorkItem> BoardStore::personalWorkItems() const {
+    return BoardQueries::itemsWithIDs(kernel_.snapshot(), taskSurface(true).personalItemIDs);
+}
+
+std::unordered_map<WorkItemID, WorkItem> BoardStore::agentEligibleWorkItems() const {
+    return BoardQueries::itemsWithIDs(kernel_.snapshot(), taskSurface(false).boardItemIDs);
+}
+
+std::vector<WorkItem> BoardStore::personalOrderedWorkItems() const {
+    return BoardQueries::personalOrdered(kernel_.snapshot(), taskSurface(true).personalItemIDs);
+}
+
+std::unordered_set<WorkItemID> BoardStore::completedClearProtectedIDs() const {
+    return BoardQueries::completedClearProtectedIDs(kernel_.access().context());
+}
+
+std::int64_t BoardStore::availableCollectiveTaskCount() const { return taskSurface(true).availableCount; }
+
+std::vector<BoardColumnProjection> BoardStore::boardColumns() const {
+    return BoardQueries::columns(kernel_.snapshot(), kernel_.projectionNow(), taskSurface(true).boardItemIDs,
+                                 kernel_.sharedEdits(), kernel_.activeProjectID());
+}
+
+std::vector<FocusListGroupProjection> BoardStore::focusGroups() const {
+    return BoardQueries::focusGroups(kernel_.snapshot(), kernel_.projectionNow(), taskSurface(true).personalItemIDs,
+                                     kernel_.sharedEdits(), kernel_.activeProjectID());
+}
+
+std::optional<CollectiveTaskCardPresentation> BoardStore::taskCardPresentation(const WorkItemID& itemID) const {
+    return BoardQueries::taskCardPresentation(kernel_.access().context(), itemID);
+}
+
+}  // namespace dovede

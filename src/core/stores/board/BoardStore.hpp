@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "core/models/BoardColumnProjection.hpp"
+#include "core/models/CollectiveTaskCardPresentation.hpp"
+#include "core/models/FocusListGroupProjection.hpp"
+#include "core/models/TaskSurfaceInput.hpp"
+#include "core/models/TaskSurfaceMembership.hpp"
+#include "core/models/TaskSurfaceProjection.hpp"
+#include "core/models/WorkItem.hpp"
+#include "core/models/WorkItemID.hpp"
+
+namespace dovede {
+
+class WorkspaceStore;
+
+// The board as the viewer sees it now: the task surface (board, personal list, agent
+// tasks), the lanes and focus lists with staged shared edits on their cards, the personal
+// order and the collective cards' presentation. Each answer is a `BoardQueries`
+// projection over the workspace store's fields and the deletion store's pending set,
+// recomputed on every read. Reached as `store.board()`; it keeps no state and notifies
+// nobody.
+class BoardStore {
+public:
+    explicit BoardStore(const WorkspaceStore& kernel) : kernel_(kernel) {}
+    BoardStore(const BoardStore&) = delete;
+    BoardStore& operator=(const BoardStore&) = delete;
+
+    // The task surface's input, nothing excluded yet.
+    TaskSurfaceInput taskSurfaceProjectionInput() const;
+    // Agent tasks kept off it when `excludeAgentTasks` and the store separates them.
+    TaskSurfaceProjection taskSurface(bool excludeAgentTasks) const;
+    // Where one task shows on the task surface, found without building the surface: the
+    // same answer as looking the task up in `taskBoardWorkItems` and `personalWorkItems`
+    // (or `agentEligibleWorkItems`).
+    TaskSurfaceMembership taskSurfaceMembership(const WorkItemID& itemID, bool excludeAgentTasks) const;
+
+    std::unordered_set<WorkItemID> youBoardExcludedItemIDs() const;
+    std::unordered_map<WorkItemID, WorkItem> taskBoardWorkItems() const;
+    std::unordered_map<WorkItemID, WorkItem> personalWorkItems() const;
+    std::unordered_map<WorkItemID, WorkItem> agentEligibleWorkItems() const;
+    std::vector<WorkItem> personalOrderedWorkItems() const;
+    std::unordered_set<WorkItemID> completedClearProtectedIDs() const;
+    std::int64_t availableCollectiveTaskCount() const;
+
+    std::vector<BoardColumnProjection> boardColumns() const;
+    std::vector<FocusListGroupProjection> focusGroups() const;
+    std::optional<CollectiveTaskCardPresentation> taskCardPresentation(const WorkItemID& itemID) const;
+
+private:
+    const std::unordered_set<WorkItemID>& pendingCompletedDeletion() const;
+
+    const WorkspaceStore& kernel_;
+};
+
+}  // namespace dovede

@@ -1,0 +1,198 @@
+#include "core/stores/editing/TaskEditingStore.hpp"
+
+#include "core/projections/WorkSurfacePolicy.hpp"
+#include "core/services/SharedWorkspaceSyncing.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+#include "core/support/Text.hpp"
+
+namespace dovede {
+
+namespace {
+
+WorkspaceCommand createCommand(WorkspaceCommandID commandID, std::string title, std::string summary, WorkStatus status,
+                               std::string suggestedRecovery) {
+    return WorkspaceCommand{WorkspaceCommand::CreateWorkItem{.commandID = std::move(commandID),
+                                                             .title = std::move(title),
+                                                             .summary = std::move(summary),
+                                                             .status = status,
+                                                             .suggestedRecovery = std::move(suggestedRecovery)}};
+}
+
+// Statuses that leave no room for a blocker: a details save into them clears it.
+bool statusTakesNoBlocker(WorkStatus status) {
+    return status == WorkStatus::backlog || status == WorkStatus::inMotion || status == WorkStatus::recentlyUnblocked ||
+           status == WorkStatus::complete;
+}
+
+// Holds the sync client for as long as the take or release is on its way.
+Task<void> sendCollectiveAction(std::shared_ptr<SharedWorkspaceSyncing> sync, WorkItemID itemID,
+                                CollectiveTaskCardAction action) {
+    if (action == CollectiveTaskCardAction::release) {
+        (void)co_await sync->releaseWorkItemWrite(std::move(itemID), std::nullopt);
+    } else {
+        (void)co_await sync->claimWorkItemWrite(std::move(itemID), std::nullopt);
+    }
+}
+
+}  // namespace
+
+TaskEditingStore::TaskEditingStore(WorkspaceStore& kernel) : kernel_(kernel) {}
+
+Task<std::optional<WorkItemID>> TaskEditingStore::createWorkItemAndWait(std::string title, std::string summary,
+                                                                      WorkStatus status,
+                                                                      std::string suggestedRecovery) {
+    WorkspaceCommand command =
+        createCommand(kernel_.nextCommandID(), std::move(title), std::move(summary), status, std::move(suggestedRecovery));
+    std::optional<WorkItemID> created;
+    if (kernel_.isActiveProjectShared()) {
+        created = co_await submitCreateWorkItem(command);
+    } else {
+        kernel_.dispatch(command);
+        created = finishCreateWorkItem(command);
+    }
+    if (created) {
+        WorkItemID createdID = *created;
+        co_await kernel_.selection().linkCreatedTaskToPendingUnblocker(createdID);
+    }
+    co_return created;
+}
+
+std::optional<WorkItemID> TaskEditingStore::createWorkItem(std::string title, std::string summary, WorkStatus status,
+                                                         std::string suggestedRecovery) {
+    WorkspaceCommand command =
+        createCommand(kernel_.nextCommandID(), std::move(title), std::move(summary), status, std::move(suggestedRecovery));
+    if (kernel_.isActiveProjectShared()) {
+        kernel_.taskScope_.start(submitCreateWorkItem(std::move(command)));
+        return std::nullopt;
+    }
+    WorkspaceStore::Transaction transaction(kernel_);
+    kernel_.dispatch(command);
+    auto created = finishCreateWorkItem(command);
+    if (created) kernel_.taskScope_.start(kernel_.selection().linkCreatedTaskToPendingUnblocker(*created));
+    return created;
+}
+
+Task<std::optional<WorkItemID>> TaskEditingStore::submitCreateWorkItem(WorkspaceCommand command) {
+    if (auto refusal = kernel_.sharedResponsibilityRefusal(command)) {
+        kernel_.setLastError(std::move(refusal));
+        co_return std::nullopt;
+    }
+    WorkspaceCommand sent = command;
+    const bool landed = co_await kernel_.submitSharedCommand(std::move(sent), SharedWriteKind::gesture);
+    if (!landed) co_return std::nullopt;
+    co_return finishCreateWorkItem(command);
+}
+
+std::optional<WorkItemID> TaskEditingStore::finishCreateWorkItem(const WorkspaceCommand& command) {
+    auto created = command.createdWorkItemID(kernel_.snapshot_);
+    if (!created) return std::nullopt;
+    kernel_.selection().setSelectedItemID(*created);
+    kernel_.selection().setIsCreatingTask(false);
+    return created;
+}
+
+void TaskEditingStore::updateWorkItemCore(WorkItemID itemID, std::string_view title, std::string_view summary) {
+    if (kernel_.refuseContextWorkItemMutation(itemID) || kernel_.refuseNonOwnerMutation(itemID)) return;
+    const auto found = kernel_.snapshot_.workItems.find(itemID);
+    if (found == kernel_.snapshot_.workItems.end()) return;
+    if (found->second.title == title && found->second.summary == summary) return;
+    kernel_.dispatch(WorkspaceCommand{WorkspaceCommand::UpdateWorkItemText{
+        .commandID = kernel_.nextCommandID(), .itemID = itemID, .title = std::string(title), .summary = std::string(summary)}});
+}
+
+void TaskEditingStore::updateSelectedItem(std::string_view title, std::string_view summary, WorkStatus status,
+                                        std::string_view blockerReason, BlockerKind blockerKind,
+                                        std::string_view suggestedRecovery) {
+    if (!kernel_.selection().selectedItemID()) return;
+    const WorkItemID itemID = *kernel_.selection().selectedItemID();
+    if (kernel_.refuseContextWorkItemMutation(itemID) || kernel_.refuseNonOwnerMutation(itemID)) return;
+    const std::string reason = text::trimmed(blockerReason);
+
+    WorkspaceCommand details{WorkspaceCommand::UpdateWorkItemDetails{.commandID = kernel_.nextCommandID(),
+                                                                     .itemID = itemID,
+                                                                     .title = std::string(title),
+                                                                     .summary = std::string(summary),
+                                                                     .status = status,
+                                                                     .suggestedRecovery =
+                                                                         std::string(suggestedRecovery)}};
+    if (auto refusal = kernel_.sharedResponsibilityRefusal(details)) {
+        kernel_.setLastError(std::move(refusal));
+        return;
+    }
+    kernel_.dispatch(details);
+
+    if (statusTakesNoBlocker(status) || reason.empty()) {
+        clearBlocker(itemID);
+        return;
+    }
+    if (kernel_.refuseContextWorkItemMutation(itemID) || kernel_.refuseNonOwnerMutation(itemID)) return;
+    // A blocker that goes on keeps the owner it was given elsewhere; only a new blocker
+    // starts without one.
+    std::optional<PersonID> owner;
+    if (const auto existing = kernel_.snapshot_.blockers.find(itemID); existing != kernel_.snapshot_.blockers.end()) {
+        owner = existing->second.ownerID;
+    }
+    kernel_.dispatch(WorkspaceCommand{WorkspaceCommand::UpdateBlocker{
+        .commandID = kernel_.nextCommandID(), .itemID = itemID, .kind = blockerKind, .reason = reason, .ownerID = owner}});
+}
+
+void TaskEditingStore::updateBlocker(WorkItemID itemID, BlockerKind kind, std::string_view reason,
+                                   const std::optional<PersonID>& ownerID) {
+    if (kernel_.refuseContextWorkItemMutation(itemID) || kernel_.refuseNonOwnerMutation(itemID)) return;
+    std::string trimmed = text::trimmed(reason);
+    if (trimmed.empty()) return;
+    kernel_.dispatch(WorkspaceCommand{WorkspaceCommand::UpdateBlocker{
+        .commandID = kernel_.nextCommandID(), .itemID = itemID, .kind = kind, .reason = std::move(trimmed), .ownerID = ownerID}});
+}
+
+void TaskEditingStore::clearBlocker(WorkItemID itemID) {
+    if (!kernel_.snapshot_.blockers.contains(itemID)) return;
+    kernel_.dispatch(WorkspaceCommand{WorkspaceCommand::ClearBlocker{kernel_.nextCommandID(), itemID}});
+}
+
+bool TaskEditingStore::dispatchLaneChange(const WorkItemID& itemID, WorkLane lane) {
+    const auto found = kernel_.snapshot_.workItems.find(itemID);
+    if (found == kernel_.snapshot_.workItems.end()) return false;
+    const WorkStatus current = found->second.status;
+    if (dovede::lane(current) == lane) {
+        // Nothing to move, yet a read-only task still says why it would not move.
+        (void)kernel_.refuseContextWorkItemMutation(itemID);
+        return false;
+    }
+    // Every refusal is judged once, by the dispatch road.
+    return kernel_.route(WorkspaceCommand{
+        WorkspaceCommand::MoveItem{.commandID = kernel_.nextCommandID(), .itemID = itemID, .status = defaultStatus(lane)}});
+}
+
+void TaskEditingStore::moveItem(WorkItemID itemID, WorkLane lane) {
+    WorkspaceStore::Transaction transaction(kernel_);
+    if (!dispatchLaneChange(itemID, lane)) return;
+    kernel_.selection().setSelectedItemID(itemID);
+    kernel_.selection().setIsCreatingTask(false);
+    if (lane == WorkLane::done) kernel_.selection().registerUnblockingCompletionIfNeeded(itemID);
+}
+
+void TaskEditingStore::performCollectiveAction(const WorkItemID& itemID, CollectiveTaskCardAction action) {
+    if (kernel_.isActiveProjectShared() && kernel_.sharedSync_) {
+        // The sync client checks the board and the task before it names or queues a
+        // command, so a refusal costs neither an identifier nor a round trip.
+        kernel_.taskScope_.start(sendCollectiveAction(kernel_.sharedSync_, itemID, action));
+        return;
+    }
+    auto command = WorkSurfacePolicy::collectiveActionCommand(action, itemID, kernel_.nextCommandID(),
+                                                              kernel_.activeSharedProjectBinding(), kernel_.access().claimRefusal(itemID));
+    if (!command) {
+        kernel_.setLastError(command.error());
+        return;
+    }
+    kernel_.dispatch(*command);
+}
+
+void TaskEditingStore::completeItem(WorkItemID itemID) {
+    WorkspaceStore::Transaction transaction(kernel_);
+    if (dispatchLaneChange(itemID, WorkLane::done)) kernel_.selection().registerUnblockingCompletionIfNeeded(itemID);
+}
+
+}  // namespace dovede

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/models/BlockerKind.hpp"
+#include "core/models/CollectiveTaskCardAction.hpp"
+#include "core/models/PersonID.hpp"
+#include "core/models/WorkItemID.hpp"
+#include "core/models/WorkLane.hpp"
+#include "core/models/WorkStatus.hpp"
+#include "core/models/WorkspaceCommand.hpp"
+#include "core/support/Task.hpp"
+
+namespace dovede {
+
+class WorkspaceStore;
+
+// Creating, editing, blocking, moving and completing tasks, and the take and release of a
+// collective card: each builds one command and hands it to the store's one dispatch road,
+// after the checks that must come before the command exists. Reached from the workspace
+// store as `store.editing()`; it lives and dies with that store.
+//
+// It keeps no state and writes no observed field of its own: what an edit changes shows in
+// the store's snapshot and `lastError` and in the selection store's fields, each operation
+// told once.
+//
+// Task identifiers are taken by value: a caller may pass one that lives in the store's
+// snapshot or selection, which these operations replace.
+class TaskEditingStore {
+public:
+    explicit TaskEditingStore(WorkspaceStore& kernel);
+    TaskEditingStore(const TaskEditingStore&) = delete;
+    TaskEditingStore& operator=(const TaskEditingStore&) = delete;
+
+    // --- Creating
+
+    // Creates a task and answers its identifier once it exists: at once for a local
+    // project, after the shared write for a shared one; none when it was not created.
+    Task<std::optional<WorkItemID>> createWorkItemAndWait(std::string title, std::string summary, WorkStatus status,
+                                                          std::string suggestedRecovery);
+    // Creates a task; answers its identifier for a local project and none for a shared
+    // one, whose creation completes in the background.
+    std::optional<WorkItemID> createWorkItem(std::string title, std::string summary, WorkStatus status,
+                                             std::string suggestedRecovery);
+    Task<std::optional<WorkItemID>> submitCreateWorkItem(WorkspaceCommand command);
+    // Selects the task the create command made, if it exists, and closes the composer.
+    std::optional<WorkItemID> finishCreateWorkItem(const WorkspaceCommand& command);
+
+    // --- Editing and blocking
+
+    void updateWorkItemCore(WorkItemID itemID, std::string_view title, std::string_view summary);
+    void updateSelectedItem(std::string_view title, std::string_view summary, WorkStatus status,
+                            std::string_view blockerReason, BlockerKind blockerKind, std::string_view suggestedRecovery);
+    void updateBlocker(WorkItemID itemID, BlockerKind kind, std::string_view reason,
+                       const std::optional<PersonID>& ownerID);
+    // Clears the blocker of a task that has one.
+    void clearBlocker(WorkItemID itemID);
+
+    // --- Moving
+
+    // Moves the task to the lane's default status, selects it and closes the composer; a
+    // refused move changes neither selection nor composer.
+    void moveItem(WorkItemID itemID, WorkLane lane);
+    void completeItem(WorkItemID itemID);
+    // Take or release from a card or the inspector, sent as the claim or release command.
+    // A take the responsibility state already refuses (still syncing, just taken) sends
+    // nothing and leaves its sentence in `lastError`.
+    void performCollectiveAction(const WorkItemID& itemID, CollectiveTaskCardAction action);
+
+private:
+    // Sends the move to the lane on the dispatch road, which judges every refusal once;
+    // false when nothing moved.
+    bool dispatchLaneChange(const WorkItemID& itemID, WorkLane lane);
+
+    WorkspaceStore& kernel_;
+};
+
+}  // namespace dovede

@@ -1,0 +1,88 @@
+#include "core/stores/headsup/HeadsUpStore.hpp"
+
+#include "core/projections/AssumptionProjectionFactory.hpp"
+#include "core/projections/MeetingFactualProjectionFactory.hpp"
+#include "core/projections/headsup/HeadsUpQueries.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
+
+namespace dovede {
+
+// --- The inbox
+
+std::vector<HeadsUpItem> HeadsUpStore::headsUpItems(std::optional<HeadsUpItemKind> filter) const {
+    const AccessStore& access = kernel_.access();
+    const auto viewer = access.viewerPersonID();
+    if (!viewer) return {};
+    return HeadsUpQueries::items(kernel_.snapshot(), viewer, kernel_.projectionNow(), access.blockerOwnerNames(),
+                                 filter);
+}
+
+std::vector<RecentlyDecidedItem> HeadsUpStore::recentlyDecidedItems() const {
+    return HeadsUpQueries::recentlyDecided(kernel_.snapshot(), kernel_.access().viewerPersonID(),
+                                           kernel_.projectionNow());
+}
+
+ReplyViewer HeadsUpStore::replyViewer() const {
+    const AccessStore& access = kernel_.access();
+    const auto member = access.activeSharedMemberForCurrentAccount();
+    return ReplyViewer::make(kernel_.activeAuthUserID(), access.viewer(),
+                             member ? member->displayName : std::nullopt);
+}
+
+HeadsUpRows HeadsUpStore::headsUpRows(const ReplyViewer& viewer, Instant now) const {
+    const auto* account = viewer.agent.account();
+    if (account == nullptr || !account->person) return HeadsUpRows{viewer, {}};
+    return HeadsUpQueries::rows(kernel_.snapshot(), viewer, now, kernel_.access().blockerOwnerNames());
+}
+
+std::vector<BlockerInboxItem> HeadsUpStore::blockersAwaitingMe() const {
+    return HeadsUpQueries::blockersAwaitingMe(kernel_.snapshot(), kernel_.access().viewerPersonID());
+}
+
+std::optional<std::int64_t> HeadsUpStore::sidebarNotificationCount(NavigationSection section) const {
+    // Only the work section's badge reads the viewer's own list.
+    if (section != NavigationSection::work) {
+        return HeadsUpQueries::sidebarNotificationCount(section, kernel_.snapshot(), std::nullopt, {});
+    }
+    const auto viewer = kernel_.access().viewerPersonID();
+    if (!viewer) return std::nullopt;
+    return HeadsUpQueries::sidebarNotificationCount(section, kernel_.snapshot(), viewer,
+                                                    kernel_.board().taskSurface(true).personalItemIDs);
+}
+
+// --- Assumptions and meetings
+
+std::vector<AssumptionCardProjection> HeadsUpStore::assumptionCards(std::optional<AssumptionFilter> filter) const {
+    return AssumptionProjectionFactory::cards(kernel_.snapshot(), filter, kernel_.projectionNow());
+}
+
+std::vector<AssumptionCardProjection> HeadsUpStore::taggedAssumptionCards(
+    std::optional<AssumptionFilter> filter) const {
+    return HeadsUpQueries::taggedCards(kernel_.snapshot(), kernel_.access().viewerPersonID(), filter,
+                                       kernel_.projectionNow());
+}
+
+std::vector<AssumptionCardProjection> HeadsUpStore::assumptionBoardLane() const {
+    return AssumptionProjectionFactory::boardLane(kernel_.snapshot(), kernel_.projectionNow());
+}
+
+std::vector<AssumptionThreadEntryProjection> HeadsUpStore::assumptionThread(
+    const std::optional<AssumptionID>& assumptionID) const {
+    return HeadsUpQueries::thread(kernel_.snapshot(), assumptionID);
+}
+
+AssumptionMetricsProjection HeadsUpStore::assumptionMetrics() const {
+    return AssumptionProjectionFactory::metrics(kernel_.snapshot());
+}
+
+AssumptionMetricsProjection HeadsUpStore::taggedAssumptionMetrics() const {
+    return HeadsUpQueries::taggedMetrics(kernel_.snapshot(), kernel_.access().viewerPersonID());
+}
+
+std::vector<MeetingFactualRow> HeadsUpStore::meetingRows() const {
+    return MeetingFactualProjectionFactory::rows(kernel_.snapshot());
+}
+
+}  // namespace dovede

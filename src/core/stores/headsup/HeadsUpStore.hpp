@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "core/models/AssumptionCardProjection.hpp"
+#include "core/models/AssumptionFilter.hpp"
+#include "core/models/AssumptionID.hpp"
+#include "core/models/AssumptionMetricsProjection.hpp"
+#include "core/models/AssumptionThreadEntryProjection.hpp"
+#include "core/models/BlockerInboxItem.hpp"
+#include "core/models/HeadsUpItem.hpp"
+#include "core/models/HeadsUpItemKind.hpp"
+#include "core/models/HeadsUpRows.hpp"
+#include "core/models/MeetingFactualRow.hpp"
+#include "core/models/NavigationSection.hpp"
+#include "core/models/RecentlyDecidedItem.hpp"
+#include "core/models/ReplyViewer.hpp"
+#include "core/support/Instant.hpp"
+
+namespace dovede {
+
+class WorkspaceStore;
+
+// What screens read of the heads-up inbox, the assumptions and the meetings: each answer is
+// a projection (`HeadsUpQueries`, `AssumptionProjectionFactory`,
+// `MeetingFactualProjectionFactory`) over the workspace store's snapshot, the viewer and
+// the projection clock, recomputed on every read. Reached as `store.headsUp()`; it keeps no
+// state and notifies nobody.
+class HeadsUpStore {
+public:
+    explicit HeadsUpStore(const WorkspaceStore& kernel) : kernel_(kernel) {}
+    HeadsUpStore(const HeadsUpStore&) = delete;
+    HeadsUpStore& operator=(const HeadsUpStore&) = delete;
+
+    // --- The inbox
+
+    std::vector<HeadsUpItem> headsUpItems(std::optional<HeadsUpItemKind> filter = std::nullopt) const;
+    std::vector<RecentlyDecidedItem> recentlyDecidedItems() const;
+    // The signed-in account and the person heads-up rows are answered as.
+    ReplyViewer replyViewer() const;
+    // The items waiting on the viewer's person; none when signed out or when the account
+    // resolves to no person.
+    HeadsUpRows headsUpRows(const ReplyViewer& viewer, Instant now) const;
+    std::vector<BlockerInboxItem> blockersAwaitingMe() const;
+    std::optional<std::int64_t> sidebarNotificationCount(NavigationSection section) const;
+
+    // --- Assumptions and meetings
+
+    std::vector<AssumptionCardProjection> assumptionCards(std::optional<AssumptionFilter> filter = std::nullopt) const;
+    // The assumptions that tag the viewer; empty without one.
+    std::vector<AssumptionCardProjection> taggedAssumptionCards(std::optional<AssumptionFilter> filter) const;
+    std::vector<AssumptionCardProjection> assumptionBoardLane() const;
+    // Empty when no assumption is given.
+    std::vector<AssumptionThreadEntryProjection> assumptionThread(
+        const std::optional<AssumptionID>& assumptionID) const;
+    AssumptionMetricsProjection assumptionMetrics() const;
+    // All zeros without a viewer.
+    AssumptionMetricsProjection taggedAssumptionMetrics() const;
+    std::vector<MeetingFactualRow> meetingRows() const;
+
+private:
+    const WorkspaceStore& kernel_;
+};
+
+}  // namespace dovede

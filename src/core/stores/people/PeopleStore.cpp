@@ -1,0 +1,114 @@
+// People of the active project. The operations tidy their input and recognise a person who
+// already exists by e-mail address or name instead of adding a duplicate.
+#include "core/stores/people/PeopleStore.hpp"
+
+#include <unordered_set>
+
+#include "core/projections/people/PersonEmailPolicy.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
+#include "core/support/EmailAddress.hpp"
+#include "core/support/Text.hpp"
+
+namespace dovede {
+
+namespace {
+
+bool namesEqualIgnoringCase(std::string_view lhs, std::string_view rhs) {
+    return text::caseFolded(lhs) == text::caseFolded(rhs);
+}
+
+std::optional<PersonID> personNamed(const WorkspaceSnapshot& snapshot, std::string_view name) {
+    for (const auto& [id, person] : snapshot.people) {
+        if (namesEqualIgnoringCase(person.name, name)) return id;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<PersonID> PeopleStore::upsertPerson(const std::optional<PersonID>& personID, std::string_view name,
+                                                  std::string_view role, const std::optional<std::string>& email) {
+    const std::string trimmedName = text::trimmed(name);
+    if (trimmedName.empty()) return std::nullopt;
+    const std::string trimmedRole = text::trimmed(role);
+    const std::optional<std::string> address = PersonEmailPolicy::normalizedEmail(email);
+    const WorkspaceSnapshot& snapshot = kernel_.snapshot();
+
+    if (address) {
+        for (const auto& [id, person] : snapshot.people) {
+            if (personID == id || !person.email) continue;
+            if (*person.email == *address) return id;
+        }
+    }
+    for (const auto& [id, person] : snapshot.people) {
+        if (personID == id) continue;
+        if (namesEqualIgnoringCase(person.name, trimmedName)) return id;
+    }
+
+    std::unordered_set<PersonID> before;
+    for (const auto& [id, person] : snapshot.people) before.insert(id);
+
+    kernel_.dispatch(WorkspaceCommand::UpsertPerson{kernel_.nextCommandID(), personID, trimmedName, trimmedRole, address});
+    if (personID) return personID;
+
+    for (const auto& [id, person] : kernel_.snapshot().people) {
+        if (!before.contains(id)) return id;
+    }
+    return personNamed(kernel_.snapshot(), trimmedName);
+}
+
+std::optional<PersonID> PeopleStore::upsertPersonNamed(std::string_view name, std::string_view role) {
+    return upsertPerson(std::nullopt, name, role, std::nullopt);
+}
+
+std::optional<PersonID> PeopleStore::upsertPersonWithEmail(std::string_view email) {
+    const std::string address = EmailAddress::normalized(email);
+    if (address.find('@') == std::string::npos) return std::nullopt;
+    return upsertPerson(std::nullopt, PersonEmailPolicy::displayName(address), "", address);
+}
+
+Task<std::optional<PersonID>> PeopleStore::updateProfilePerson(std::optional<PersonID> personID, std::string name,
+                                                               std::string role, std::optional<std::string> email) {
+    const std::string trimmedName = text::trimmed(name);
+    if (trimmedName.empty()) co_return std::nullopt;
+    const std::string trimmedRole = text::trimmed(role);
+    const std::optional<std::string> address = PersonEmailPolicy::normalizedEmail(email);
+
+    std::optional<PersonID> meant = personID;
+    if (!meant && address) {
+        const std::string folded = text::caseFolded(*address);
+        for (const auto& [id, person] : kernel_.snapshot().people) {
+            if (person.email && text::caseFolded(*person.email) == folded) {
+                meant = id;
+                break;
+            }
+        }
+    }
+
+    WorkspaceCommand command =
+        WorkspaceCommand::UpsertPerson{kernel_.nextCommandID(), meant, trimmedName, trimmedRole, address};
+    if (!kernel_.isActiveProjectShared()) {
+        kernel_.dispatch(command);
+        if (meant) co_return meant;
+        co_return personNamed(kernel_.snapshot(), trimmedName);
+    }
+    if (auto refusal = kernel_.access().ownerOnlyRefusal(command)) {
+        kernel_.setLastError(std::move(refusal));
+        co_return std::nullopt;
+    }
+    const bool landed = co_await kernel_.submitSharedCommand(command, WorkspaceStore::SharedWriteKind::followUp);
+    if (!landed) co_return std::nullopt;
+    if (meant) co_return meant;
+    co_return personNamed(kernel_.snapshot(), trimmedName);
+}
+
+void PeopleStore::ensureCurrentAccountPersonIfNeeded() {
+    if (kernel_.isActiveProjectShared()) return;
+    if (!kernel_.snapshot().people.empty()) return;
+    const auto& email = kernel_.loadedAccountEmail();
+    if (!email) return;
+    (void)upsertPersonWithEmail(*email);
+}
+
+}  // namespace dovede

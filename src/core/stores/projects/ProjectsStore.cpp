@@ -1,0 +1,281 @@
+// The account's local project catalog: which project is active, switching, creating,
+// renaming and tracking teammates' tasks as context. After every change of the active
+// project the catalog, the snapshot, the dispatcher and the attachment store belong to the
+// same project.
+
+#include <algorithm>
+
+#include "core/models/UUIDWorkspaceIDGenerator.hpp"
+#include "core/models/WorkspaceSnapshotQueries.hpp"
+#include "core/projections/ProjectSwitcherProjection.hpp"
+#include "core/projections/TaskSurfaceProjector.hpp"
+#include "core/projections/projects/ProjectCatalogProjection.hpp"
+#include "core/stores/FeatureStoreSubscription.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/attachments/AttachmentsStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
+#include "core/stores/deletion/DeletionStore.hpp"
+#include "core/stores/introduction/IntroductionStore.hpp"
+#include "core/stores/people/PeopleStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+#include "core/support/Text.hpp"
+
+namespace dovede {
+
+namespace {
+
+constexpr std::string_view deletedProjectMessage =
+    "That project has been deleted. Restore it from Settings to open it again.";
+
+std::string projectNotFound(const ProjectID& id) {
+    return WorkspaceProjectPersistenceError::projectNotFound(id).errorDescription();
+}
+
+}  // namespace
+
+WorkspaceStoreFieldSet ProjectsStore::fields() {
+    return {WorkspaceStoreField::projects, WorkspaceStoreField::activeProjectID,
+            WorkspaceStoreField::sharedProjectBindings};
+}
+
+WorkspaceStoreSubscription ProjectsStore::subscribe(WorkspaceStoreSubscription::Observer observer) {
+    return subscribeToFields(kernel_, fields(), std::move(observer));
+}
+
+const std::vector<WorkspaceProject>& ProjectsStore::list() const { return kernel_.projects_; }
+
+std::optional<WorkspaceProject> ProjectsStore::activeProject() const {
+    return ProjectCatalogProjection::activeProject(kernel_.projects_, kernel_.activeProjectID_);
+}
+
+void ProjectsStore::applyProjectCatalog(WorkspaceProjectCatalog catalog) {
+    kernel_.projectCatalog_ = std::move(catalog);
+    kernel_.setProjects(kernel_.projectCatalog_.recentsFirstProjects());
+    kernel_.setActiveProjectID(kernel_.projectCatalog_.activeProjectID);
+}
+
+std::vector<WorkspaceProject> ProjectsStore::switchableProjects() const {
+    return ProjectSwitcherProjection::switchableProjects(kernel_.projects_, kernel_.sharedProjectBindings_,
+                                                         kernel_.sharedWorkspaces_);
+}
+
+std::optional<WorkspaceProject> ProjectsStore::previousProject() const {
+    return ProjectCatalogProjection::previousProject(switchableProjects(), kernel_.activeProjectID_);
+}
+
+std::optional<WorkspaceProjectCapabilities> ProjectsStore::activeProjectCapabilities() const {
+    const auto project = activeProject();
+    if (!project) return std::nullopt;
+    return WorkspaceProjectCapabilities::derive(*project);
+}
+
+void ProjectsStore::switchProject(ProjectID projectID) {
+    WorkspaceStore& k = kernel_;
+    WorkspaceStore::Transaction transaction(k);
+    if (projectID == k.activeProjectID_) return;
+    const bool listed = std::any_of(k.projects_.begin(), k.projects_.end(),
+                                    [&](const WorkspaceProject& project) { return project.id == projectID; });
+    if (listed) {
+        const auto switchable = switchableProjects();
+        const bool open = std::any_of(switchable.begin(), switchable.end(),
+                                      [&](const WorkspaceProject& project) { return project.id == projectID; });
+        if (!open) {
+            k.setLastError(std::string(deletedProjectMessage));
+            return;
+        }
+    }
+    if (!k.projectRepository_) {
+        k.setLastError(projectNotFound(projectID));
+        return;
+    }
+    const bool shared = k.sharedProjectBinding(projectID).has_value();
+    auto opened = k.openProjectSession(*k.projectRepository_, projectID);
+    WorkspaceSnapshot next = WorkspaceSnapshot::empty();
+    if (!shared) {
+        // The project's history is read before it is marked opened: if it cannot be
+        // read, the store and the saved catalog stay on the project they have.
+        auto replayed = opened ? opened->loadSnapshot()
+                               : std::expected<WorkspaceSnapshot, std::string>(std::unexpect, opened.error());
+        if (!replayed) {
+            k.setLastError(std::move(replayed.error()));
+            return;
+        }
+        next = std::move(*replayed);
+    }
+    auto marked = k.projectRepository_->markOpened(projectID, k.projectCatalog_);
+    if (!marked) {
+        k.setLastError(marked.error().errorDescription());
+        return;
+    }
+
+    applyProjectCatalog(std::move(*marked));
+    k.installProject(projectID, opened ? std::optional(std::move(*opened)) : std::nullopt);
+    k.setSnapshot(std::move(next));
+    k.resetPerProjectState();
+    // Cleared before seeding, so that a seed that cannot be prepared says why.
+    k.setLastError(std::nullopt);
+    if (shared) {
+        if (k.sharedSync_) {
+            const std::shared_ptr<SharedWorkspaceSyncing> sync = k.sharedSync_;
+            k.taskScope_.start(sync->reloadActiveSharedProject());
+        }
+    } else {
+        k.introduction_->seedIntroductionIfNeeded(k.loadedSession_ ? std::optional<AuthUser>(k.loadedSession_->user)
+                                                                   : std::nullopt);
+    }
+    k.selection().setIsCreatingTask(false);
+    k.deletion_->clearUndoableDelete();
+    k.deletion_->clearPendingCompletedDeletion(std::nullopt);
+    k.selection().sanitizeSelection();
+    if (!shared) k.attachments().garbageCollectLocalAttachmentBlobs(false);
+}
+
+std::expected<WorkspaceProjectCatalog, WorkspaceProjectPersistenceError> ProjectsStore::createLocalProject(
+    std::string_view name, bool includeDemo, const WorkspaceProjectCatalog& catalog) const {
+    std::string trimmed = text::trimmed(includeDemo ? std::string_view("Start Here") : name);
+    if (trimmed.empty()) return std::unexpected(WorkspaceProjectPersistenceError::emptyProjectName());
+    // Stamped with the store's clock: the project is real to the user for as long as
+    // the store lives.
+    const Instant now = kernel_.clock_();
+    WorkspaceProjectCatalog next = includeDemo ? catalog.retiringDemoProjects(now) : catalog;
+    WorkspaceProject project;
+    project.id = ProjectID(UUIDWorkspaceIDGenerator::minted("project.local."));
+    project.name = std::move(trimmed);
+    project.createdAt = now;
+    project.updatedAt = now;
+    project.lastOpenedAt = now;
+    if (includeDemo) project.introductionVersion = 1;
+    next.activeProjectID = project.id;
+    next.projects.push_back(std::move(project));
+    return next;
+}
+
+std::optional<ProjectID> ProjectsStore::createProject(std::string_view name, bool includeDemo) {
+    WorkspaceStore& k = kernel_;
+    WorkspaceStore::Transaction transaction(k);
+    if (includeDemo && !k.loadedSession_) {
+        k.setLastError("A signed-in account is required to create a demo project.");
+        return std::nullopt;
+    }
+    if (k.localDataUnavailableMessage_) {
+        k.setLastError(*k.localDataUnavailableMessage_);
+        return std::nullopt;
+    }
+    auto created = k.projectRepository_
+                       ? k.projectRepository_->createProject(name, includeDemo, std::nullopt, true, k.projectCatalog_)
+                       : createLocalProject(name, includeDemo, k.projectCatalog_);
+    if (!created) {
+        k.setLastError(created.error().errorDescription());
+        return std::nullopt;
+    }
+    if (!created->activeProject()) {
+        applyProjectCatalog(k.projectCatalog_);
+        return std::nullopt;
+    }
+    const ProjectID newID = created->activeProjectID;
+    applyProjectCatalog(std::move(*created));
+    k.setSnapshot(WorkspaceSnapshot::empty());
+    k.installProject(newID);
+    k.attachments_->forgetCleanupDebt();
+    k.setLastError(std::nullopt);
+    if (includeDemo) {
+        k.introduction_->seedIntroductionIfNeeded(k.loadedSession_->user);
+    } else {
+        k.people().ensureCurrentAccountPersonIfNeeded();
+    }
+    k.selection().setIsCreatingTask(false);
+    k.deletion_->clearUndoableDelete();
+    k.deletion_->clearPendingCompletedDeletion(std::nullopt);
+    k.selection().sanitizeSelection();
+    k.attachments().garbageCollectLocalAttachmentBlobs(false);
+    return newID;
+}
+
+void ProjectsStore::renameActiveProject(std::string_view name) {
+    WorkspaceStore& k = kernel_;
+    std::string trimmed = text::trimmed(name);
+    if (trimmed.empty()) {
+        k.setLastError(WorkspaceProjectPersistenceError::emptyProjectName().errorDescription());
+        return;
+    }
+    if (k.isActiveProjectShared()) {
+        k.setLastError("Shared workspace project renaming is not available yet.");
+        return;
+    }
+    if (const auto active = activeProject(); active && active->name == trimmed) return;
+    if (k.localDataUnavailableMessage_) {
+        k.setLastError(*k.localDataUnavailableMessage_);
+        return;
+    }
+    WorkspaceProjectCatalog next = k.projectCatalog_;
+    if (k.projectRepository_) {
+        auto renamed = k.projectRepository_->renameProject(k.activeProjectID_, trimmed, k.projectCatalog_);
+        if (!renamed) {
+            k.setLastError(renamed.error().errorDescription());
+            return;
+        }
+        next = std::move(*renamed);
+    } else {
+        auto found = std::find_if(next.projects.begin(), next.projects.end(),
+                                  [&](const WorkspaceProject& project) { return project.id == k.activeProjectID_; });
+        if (found == next.projects.end()) {
+            k.setLastError(projectNotFound(k.activeProjectID_));
+            return;
+        }
+        found->name = std::move(trimmed);
+        found->updatedAt = k.clock_();
+    }
+    applyProjectCatalog(std::move(next));
+    k.setLastError(std::nullopt);
+}
+
+void ProjectsStore::setContextWorkItem(WorkItemID itemID, bool tracked) {
+    WorkspaceStore& k = kernel_;
+    if (!k.access().canTrackContextWorkItem(itemID)) return;
+    if (k.access().trackedContextWorkItemIDs().contains(itemID) == tracked) return;
+    WorkspaceProjectCatalog next = k.projectCatalog_;
+    if (k.projectRepository_) {
+        auto changed = k.projectRepository_->setContextItem(itemID, tracked, k.activeProjectID_, k.projectCatalog_);
+        if (!changed) {
+            k.setLastError(changed.error().errorDescription());
+            return;
+        }
+        next = std::move(*changed);
+    } else {
+        auto found = std::find_if(next.projects.begin(), next.projects.end(), [&](const WorkspaceProject& project) {
+            return project.id == k.activeProjectID_ && !project.deletedAt;
+        });
+        if (found == next.projects.end()) {
+            k.setLastError(projectNotFound(k.activeProjectID_));
+            return;
+        }
+        auto items = found->trackedContextItems();
+        if (tracked) {
+            items.insert(itemID);
+        } else {
+            items.erase(itemID);
+        }
+        found->trackedContextItemIDs = items.empty() ? std::nullopt : std::optional(items);
+        found->updatedAt = k.clock_();
+    }
+    applyProjectCatalog(std::move(next));
+
+    if (!tracked && k.selection().selectedItemID() == itemID &&
+        k.selection().selectedNavigation() == NavigationSection::work) {
+        const auto board = k.board().taskSurface(true).boardItemIDs;
+        const auto assumptionBlocked = assumptionBlockedItemIDs(k.snapshot_);
+        std::optional<WorkItemID> first;
+        for (const auto& item : sortedWorkItems(k.snapshot_, &assumptionBlocked)) {
+            if (board.contains(item.id)) {
+                first = item.id;
+                break;
+            }
+        }
+        k.selection().setSelectedItemID(first);
+    }
+    k.setLastError(std::nullopt);
+}
+
+}  // namespace dovede

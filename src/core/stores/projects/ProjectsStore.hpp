@@ -1,0 +1,156 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/models/SharedWorkspace.hpp"
+#include "core/models/SharedWorkspaceProject.hpp"
+#include "core/models/SharedWorkspaceProjectBinding.hpp"
+#include "core/models/WorkItemID.hpp"
+#include "core/models/WorkspaceProject.hpp"
+#include "core/models/WorkspaceProjectCapabilities.hpp"
+#include "core/models/WorkspaceProjectCatalog.hpp"
+#include "core/models/WorkspaceProjectPersistenceError.hpp"
+#include "core/models/WorkspaceTeardownPlan.hpp"
+#include "core/stores/WorkspaceStoreFieldSet.hpp"
+#include "core/stores/WorkspaceStoreSubscription.hpp"
+#include "core/support/Instant.hpp"
+#include "core/support/ProjectID.hpp"
+#include "core/support/Task.hpp"
+#include "core/support/Uuid.hpp"
+
+namespace dovede {
+
+struct SharedWorkspaceAPIError;
+class SharedWorkspaceAPIClienting;
+class WorkspaceStore;
+
+// The account's projects: the catalog of local projects (switching, creating, renaming,
+// tracking teammates' tasks as context), how projects leave and come back (local deletion
+// with its restore window and purge; deleting, restoring, leaving and handing over a shared
+// project on the workspace server; tearing down what a project that left the account kept
+// on this machine), and the bindings of server projects to local ones. Reached from the
+// workspace store as `store.projects()`; it lives and dies with that store.
+//
+// It holds no state of its own: the catalog, the published projects, the active project
+// and the bindings are the store's, because the one load path installs them and every
+// feature reads them. Its operations change them through the store's writers, inside the
+// store's transactions, so that after every change of the active project the catalog, the
+// snapshot, the dispatcher and the attachment store belong to the same project; and memory,
+// "projects.json" and "shared-workspaces.json" agree after every change of the bindings.
+// `subscribe` hears only notifications that carry one of this store's fields.
+class ProjectsStore {
+public:
+    explicit ProjectsStore(WorkspaceStore& kernel) : kernel_(kernel) {}
+    ProjectsStore(const ProjectsStore&) = delete;
+    ProjectsStore& operator=(const ProjectsStore&) = delete;
+
+    // The observed fields this store's operations write (beyond `lastError`).
+    static WorkspaceStoreFieldSet fields();
+    [[nodiscard]] WorkspaceStoreSubscription subscribe(WorkspaceStoreSubscription::Observer observer);
+
+    // --- The catalog
+    //
+    // Identifiers are taken by value: a caller may pass one that lives in the store's own
+    // published lists, which these operations replace.
+
+    // The catalog's live projects, most recently opened first; observed as `projects`.
+    const std::vector<WorkspaceProject>& list() const;
+    // The active project among the published projects; none when it is deleted or absent.
+    std::optional<WorkspaceProject> activeProject() const;
+    std::vector<WorkspaceProject> switchableProjects() const;
+    std::optional<WorkspaceProject> previousProject() const;
+    std::optional<WorkspaceProjectCapabilities> activeProjectCapabilities() const;
+    void switchProject(ProjectID projectID);
+    std::optional<ProjectID> createProject(std::string_view name, bool includeDemo);
+    void renameActiveProject(std::string_view name);
+    void setContextWorkItem(WorkItemID itemID, bool tracked);
+    // The in-memory creation used when no project repository is installed.
+    std::expected<WorkspaceProjectCatalog, WorkspaceProjectPersistenceError> createLocalProject(
+        std::string_view name, bool includeDemo, const WorkspaceProjectCatalog& catalog) const;
+    // Publishes the catalog: the catalog, its live projects most recent first, the active
+    // project.
+    void applyProjectCatalog(WorkspaceProjectCatalog catalog);
+
+    // --- Local deletion and restore
+
+    bool deleteLocalProject(ProjectID projectID);
+    bool restoreLocalProject(ProjectID projectID);
+    std::vector<WorkspaceProject> recentlyDeletedProjects() const;
+    void purgeExpiredDeletedProjects();
+
+    // --- Shared project lifecycle
+
+    // What a lifecycle call's success means for this account: the project stays listed
+    // here, or it leaves the account and its local traces are torn down.
+    enum class LifecycleOutcome : std::uint8_t { keepLocal, releaseLocal };
+    using LifecycleOperation = std::function<Task<std::expected<void, SharedWorkspaceAPIError>>(
+        std::shared_ptr<SharedWorkspaceAPIClienting> client, std::string accessToken)>;
+    static constexpr std::string_view workspaceGoneMessage = "That project no longer exists on the server.";
+
+    Task<bool> deleteSharedProject(ProjectID projectID);
+    Task<bool> restoreSharedProject(ProjectID projectID);
+    Task<bool> leaveSharedProject(ProjectID projectID);
+    Task<bool> transferOwnership(ProjectID projectID, UUID newOwnerUserID, bool alsoLeave);
+    // Runs a lifecycle call with the signed-in session. A call answered "workspace
+    // deleted" tears the project down (unless the listing still shows the workspace) and
+    // counts as done only when `workspaceGoneIsSuccess`.
+    Task<bool> performLifecycleMutation(ProjectID projectID, LifecycleOutcome outcome, LifecycleOperation operation,
+                                        bool workspaceGoneIsSuccess = true);
+    void applyTeardown(WorkspaceTeardownPlan plan);
+    void handleWorkspaceDeleted(ProjectID projectID);
+    // Whether a workspace the server calls deleted may be torn down now.
+    bool canDecideWorkspaceDeletion() const;
+    void purgeLocalSharedState(const ProjectID& projectID);
+    std::expected<void, std::string> persistCatalogAndSharedCache(WorkspaceProjectCatalog catalog);
+    // Rewrites "shared-workspaces.json" with the current bindings, keeping the stored
+    // pending project creation.
+    std::expected<void, std::string> saveSharedCache();
+    static std::string sharedMessage(const SharedWorkspaceAPIError& error);
+
+    // --- Shared project bindings (kept by the shared refresh)
+
+    // Now on the data folder's clock (the system time unless one was injected), which
+    // dates new catalog entries.
+    Instant dataFolderTime() const;
+    // The local project that stands for the server project ("shared." and its lower-case
+    // UUID unless a binding already names a usable one).
+    ProjectID sharedLocalProjectID(const SharedWorkspaceProject& project) const;
+    // Binds the workspace's first project to the local project, with its catalog entry, and
+    // saves both; on failure nothing changed (the sentence says why).
+    std::expected<void, std::string> upsertSharedWorkspace(const SharedWorkspace& workspace, ProjectID localProjectID,
+                                                           bool makeActive);
+    // Adds or renames the project's catalog entry and saves the catalog; without a project
+    // repository nothing changes.
+    std::expected<void, std::string> ensureProjectExists(ProjectID localProjectID, const SharedWorkspaceProject& project,
+                                                         bool makeActive);
+    // Publishes bindings and catalog together: the catalog is saved first (only when it
+    // changed and a repository exists), then "shared-workspaces.json" once; when either
+    // save fails, both are put back as they were.
+    std::expected<void, std::string> commitSharedBindings(std::vector<SharedWorkspaceProjectBinding> bindings,
+                                                          WorkspaceProjectCatalog catalog);
+    // Soft-deletes the projects in the catalog (saved first); nothing for an empty list.
+    std::expected<void, std::string> retireLocalOrigins(const std::vector<ProjectID>& projectIDs);
+
+private:
+    // Runs the lifecycle call `operationFor` makes for the project's workspace; false, with
+    // the refusal in `lastError`, for a local project.
+    Task<bool> mutateBoundWorkspace(ProjectID projectID, LifecycleOutcome outcome,
+                                    std::function<LifecycleOperation(UUID workspaceID)> operationFor,
+                                    bool workspaceGoneIsSuccess = true);
+    static Task<std::expected<void, SharedWorkspaceAPIError>> discardingResult(
+        Task<std::expected<SharedWorkspace, SharedWorkspaceAPIError>> call);
+    // After the active project changed: a fresh local project when none is left, else the
+    // plan's next one.
+    void openAfterRemoval(const WorkspaceTeardownPlan& plan);
+
+    WorkspaceStore& kernel_;
+};
+
+}  // namespace dovede

@@ -1,0 +1,278 @@
+// How projects leave and come back: the shared lifecycle calls to the workspace server,
+// tearing down the local traces of projects gone from this account, and the local
+// recently deleted list with its restore window and purge.
+
+#include <algorithm>
+
+#include "core/models/WorkspaceSnapshotQueries.hpp"
+#include "core/projections/WorkspaceTeardownProjection.hpp"
+#include "core/projections/projects/ProjectCatalogProjection.hpp"
+#include "core/services/SharedWorkspaceAPIClienting.hpp"
+#include "core/stores/SharedProjectEventCacheStore.hpp"
+#include "core/stores/SharedProjectEventCacheWriter.hpp"
+#include "core/stores/SharedWorkspaceFailureText.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
+#include "core/stores/sync/SharedSyncStore.hpp"
+#include "core/support/PlatformFiles.hpp"
+
+namespace dovede {
+
+namespace {
+
+constexpr std::string_view freshProjectName = "Vizaduze";
+
+}  // namespace
+
+std::string ProjectsStore::sharedMessage(const SharedWorkspaceAPIError& error) {
+    return sharedWorkspaceFailureText(error);
+}
+
+// --- Shared lifecycle calls
+
+Task<bool> ProjectsStore::mutateBoundWorkspace(ProjectID projectID, LifecycleOutcome outcome,
+                                               std::function<LifecycleOperation(UUID workspaceID)> operationFor,
+                                               bool workspaceGoneIsSuccess) {
+    const auto binding = kernel_.sharedProjectBinding(projectID);
+    if (!binding) {
+        kernel_.setLastError("That project is not a shared project.");
+        co_return false;
+    }
+    const bool done = co_await performLifecycleMutation(projectID, outcome, operationFor(binding->workspaceID),
+                                                        workspaceGoneIsSuccess);
+    co_return done;
+}
+
+Task<bool> ProjectsStore::deleteSharedProject(ProjectID projectID) {
+    return mutateBoundWorkspace(projectID, LifecycleOutcome::keepLocal, [](UUID workspaceID) -> LifecycleOperation {
+        return [workspaceID](std::shared_ptr<SharedWorkspaceAPIClienting> client, std::string accessToken) {
+            return client->deleteWorkspace(workspaceID, std::move(accessToken));
+        };
+    });
+}
+
+Task<bool> ProjectsStore::restoreSharedProject(ProjectID projectID) {
+    // Restoring a workspace that no longer exists did not happen.
+    return mutateBoundWorkspace(
+        projectID, LifecycleOutcome::keepLocal,
+        [](UUID workspaceID) -> LifecycleOperation {
+            return [workspaceID](std::shared_ptr<SharedWorkspaceAPIClienting> client, std::string accessToken) {
+                return discardingResult(client->restoreWorkspace(workspaceID, std::move(accessToken)));
+            };
+        },
+        false);
+}
+
+Task<bool> ProjectsStore::leaveSharedProject(ProjectID projectID) {
+    return mutateBoundWorkspace(projectID, LifecycleOutcome::releaseLocal, [](UUID workspaceID) -> LifecycleOperation {
+        return [workspaceID](std::shared_ptr<SharedWorkspaceAPIClienting> client, std::string accessToken) {
+            return client->leaveWorkspace(workspaceID, std::move(accessToken));
+        };
+    });
+}
+
+Task<bool> ProjectsStore::transferOwnership(ProjectID projectID, UUID newOwnerUserID, bool alsoLeave) {
+    // Handing over a workspace that no longer exists did not happen.
+    return mutateBoundWorkspace(
+        projectID, alsoLeave ? LifecycleOutcome::releaseLocal : LifecycleOutcome::keepLocal,
+        [newOwnerUserID, alsoLeave](UUID workspaceID) -> LifecycleOperation {
+            return [workspaceID, newOwnerUserID, alsoLeave](std::shared_ptr<SharedWorkspaceAPIClienting> client,
+                                                            std::string accessToken) {
+                return client->transferOwnership(workspaceID, newOwnerUserID, alsoLeave, std::move(accessToken));
+            };
+        },
+        false);
+}
+
+Task<std::expected<void, SharedWorkspaceAPIError>> ProjectsStore::discardingResult(
+    Task<std::expected<SharedWorkspace, SharedWorkspaceAPIError>> call) {
+    auto result = co_await std::move(call);
+    if (!result) co_return std::unexpected(result.error());
+    co_return std::expected<void, SharedWorkspaceAPIError>{};
+}
+
+Task<bool> ProjectsStore::performLifecycleMutation(ProjectID projectID, LifecycleOutcome outcome,
+                                                    LifecycleOperation operation, bool workspaceGoneIsSuccess) {
+    if (!kernel_.sharedAPIClient_) {
+        kernel_.setLastError("Not signed in to the workspace server.");
+        co_return false;
+    }
+    const std::optional<AuthSession> session = co_await kernel_.currentSession(std::nullopt);
+    if (!session) {
+        kernel_.setLastError("Session expired. Sign in again.");
+        co_return false;
+    }
+    const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.sharedAPIClient_;
+    kernel_.setSharedWorkspaceWorking(true);
+    const std::expected<void, SharedWorkspaceAPIError> result =
+        co_await operation(client, session->tokens.accessToken);
+
+    if (result) {
+        kernel_.setLastError(std::nullopt);
+        if (outcome == LifecycleOutcome::releaseLocal) {
+            std::vector<ProjectID> released{projectID};
+            applyTeardown(WorkspaceTeardownProjection::plan(released, kernel_.projectCatalog_, kernel_.activeProjectID_));
+        }
+        if (kernel_.sharedSync_) {
+            const std::shared_ptr<SharedWorkspaceSyncing> sync = kernel_.sharedSync_;
+            co_await sync->refreshSharedWorkspaceState();
+        }
+        kernel_.setSharedWorkspaceWorking(false);
+        co_return true;
+    }
+    if (result.error().is<SharedWorkspaceAPIError::WorkspaceDeleted>()) {
+        handleWorkspaceDeleted(projectID);
+        kernel_.setSharedWorkspaceWorking(false);
+        if (workspaceGoneIsSuccess) co_return true;
+        // Restoring or handing over a workspace that no longer exists did not happen.
+        kernel_.setLastError(std::string(workspaceGoneMessage));
+        co_return false;
+    }
+    kernel_.setLastError(sharedMessage(result.error()));
+    kernel_.setSharedWorkspaceWorking(false);
+    co_return false;
+}
+
+// --- Teardown
+
+void ProjectsStore::openAfterRemoval(const WorkspaceTeardownPlan& plan) {
+    if (plan.nextActiveProjectID) {
+        switchProject(*plan.nextActiveProjectID);
+    } else if (plan.needsFreshLocalProject) {
+        (void)createProject(freshProjectName, false);
+    }
+}
+
+void ProjectsStore::applyTeardown(WorkspaceTeardownPlan plan) {
+    if (plan.isEmpty()) return;
+    WorkspaceStore::Transaction transaction(kernel_);
+    for (const auto& projectID : plan.projectsToRelease) purgeLocalSharedState(projectID);
+
+    const std::unordered_set<ProjectID> released(plan.projectsToRelease.begin(), plan.projectsToRelease.end());
+    if (!released.empty()) {
+        auto bindings = kernel_.sharedProjectBindings_;
+        std::erase_if(bindings, [&](const SharedWorkspaceProjectBinding& binding) {
+            return released.contains(binding.localProjectID);
+        });
+        kernel_.setSharedProjectBindings(std::move(bindings));
+        WorkspaceProjectCatalog catalog = kernel_.projectCatalog_;
+        std::erase_if(catalog.projects, [&](const WorkspaceProject& project) { return released.contains(project.id); });
+        (void)persistCatalogAndSharedCache(std::move(catalog));
+    }
+    openAfterRemoval(plan);
+}
+
+void ProjectsStore::purgeLocalSharedState(const ProjectID& projectID) {
+    if (kernel_.runtimePaths_) {
+        if (auto url = kernel_.runtimePaths_->sharedEventCacheURL(projectID)) {
+            const SharedProjectEventCacheStore cache(*url);
+            // On the cache writer's queue, so that it cannot interleave with an append.
+            kernel_.sharedEventCacheWriter().serialExecutor().submit([cache] { cache.clear(); });
+        }
+        kernel_.sync_->noteSharedCachedEventCount(std::nullopt, projectID);
+    }
+    if (kernel_.projectRepository_) {
+        if (auto log = kernel_.projectRepository_->eventLogURL(projectID)) (void)PlatformFiles::removeFile(*log);
+        if (auto folder = kernel_.projectRepository_->paths().attachmentsDirectory(projectID)) {
+            (void)WorkspaceProjectRepository::removeFolderRecursively(*folder);
+        }
+    }
+}
+
+std::expected<void, std::string> ProjectsStore::persistCatalogAndSharedCache(WorkspaceProjectCatalog catalog) {
+    if (kernel_.projectRepository_) {
+        if (auto saved = kernel_.projectRepository_->save(catalog); !saved) {
+            return std::unexpected(saved.error().errorDescription());
+        }
+    }
+    applyProjectCatalog(std::move(catalog));
+    return saveSharedCache();
+}
+
+std::expected<void, std::string> ProjectsStore::saveSharedCache() {
+    if (!kernel_.sharedCacheStore_) return {};
+    // A file that cannot be read may still hold a creation in flight (or bindings of a
+    // newer schema): it is left as it is rather than written over with what is known here.
+    auto envelope = kernel_.sharedCacheStore_->load();
+    if (!envelope) return std::unexpected(envelope.error().errorDescription());
+    SharedWorkspaceCacheEnvelope next = std::move(*envelope);
+    next.bindings = kernel_.sharedProjectBindings_;
+    if (auto saved = kernel_.sharedCacheStore_->save(next); !saved) return std::unexpected(saved.error().errorDescription());
+    return {};
+}
+
+void ProjectsStore::handleWorkspaceDeleted(ProjectID projectID) {
+    if (const auto binding = kernel_.sharedProjectBinding(projectID)) {
+        const bool listed =
+            std::any_of(kernel_.sharedWorkspaces_.begin(), kernel_.sharedWorkspaces_.end(),
+                        [&](const SharedWorkspace& workspace) { return workspace.id == binding->workspaceID; });
+        if (listed) {
+            kernel_.setLastError(std::nullopt);
+            return;
+        }
+    }
+    std::vector<ProjectID> released{projectID};
+    applyTeardown(WorkspaceTeardownProjection::plan(released, kernel_.projectCatalog_, kernel_.activeProjectID_));
+    kernel_.setLastError(std::nullopt);
+}
+
+bool ProjectsStore::canDecideWorkspaceDeletion() const {
+    return ProjectCatalogProjection::canDecideWorkspaceDeletion(kernel_.syncAuthorizationUserID_,
+                                                                kernel_.hasAcceptedWorkspaceListing_);
+}
+
+// --- Local deletion and restore
+
+bool ProjectsStore::deleteLocalProject(ProjectID projectID) {
+    if (kernel_.sharedProjectBinding(projectID)) {
+        kernel_.setLastError("Shared projects are deleted or left from Team settings.");
+        return false;
+    }
+    auto found = std::find_if(kernel_.projectCatalog_.projects.begin(), kernel_.projectCatalog_.projects.end(),
+                              [&](const WorkspaceProject& project) { return project.id == projectID; });
+    if (found == kernel_.projectCatalog_.projects.end() || found->isDeleted()) return false;
+    const WorkspaceTeardownPlan plan = WorkspaceTeardownProjection::plan(projectID, kernel_.projectCatalog_, kernel_.activeProjectID_);
+    WorkspaceProjectCatalog next = kernel_.projectCatalog_;
+    for (auto& project : next.projects) {
+        if (project.id == projectID) project.deletedAt = kernel_.clock_();
+    }
+    if (auto saved = persistCatalogAndSharedCache(std::move(next)); !saved) {
+        kernel_.setLastError(saved.error());
+        return false;
+    }
+    openAfterRemoval(plan);
+    kernel_.setLastError(std::nullopt);
+    return true;
+}
+
+bool ProjectsStore::restoreLocalProject(ProjectID projectID) {
+    auto found = std::find_if(kernel_.projectCatalog_.projects.begin(), kernel_.projectCatalog_.projects.end(),
+                              [&](const WorkspaceProject& project) { return project.id == projectID; });
+    if (found == kernel_.projectCatalog_.projects.end() || !found->deletedAt) return false;
+    if (!(found->deletedAt->addingSeconds(WorkspaceLifecycle::retention) > kernel_.clock_())) return false;
+    WorkspaceProjectCatalog next = kernel_.projectCatalog_;
+    for (auto& project : next.projects) {
+        if (project.id == projectID) project.deletedAt.reset();
+    }
+    if (auto saved = persistCatalogAndSharedCache(std::move(next)); !saved) {
+        kernel_.setLastError(saved.error());
+        return false;
+    }
+    kernel_.setLastError(std::nullopt);
+    return true;
+}
+
+std::vector<WorkspaceProject> ProjectsStore::recentlyDeletedProjects() const {
+    return kernel_.projectCatalog_.deletedProjects(kernel_.clock_());
+}
+
+void ProjectsStore::purgeExpiredDeletedProjects() {
+    if (!kernel_.projectRepository_) return;
+    std::unordered_set<ProjectID> protectedIDs;
+    for (const auto& binding : kernel_.sharedProjectBindings_) protectedIDs.insert(binding.localProjectID);
+    auto purge = kernel_.projectRepository_->purgeExpiredDeletedProjects(kernel_.projectCatalog_, protectedIDs, kernel_.clock_(),
+                                                                WorkspaceProjectRepository::removeFolderRecursively);
+    if (purge && !purge->purged.empty()) applyProjectCatalog(std::move(purge->catalog));
+}
+
+}  // namespace dovede

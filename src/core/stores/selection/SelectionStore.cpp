@@ -1,0 +1,232 @@
+#include "core/stores/selection/SelectionStore.hpp"
+
+#include "core/models/WorkspaceSnapshotQueries.hpp"
+#include "core/projections/selection/SelectionProjection.hpp"
+#include "core/stores/FeatureStoreSubscription.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
+#include "core/stores/agents/AgentsStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
+#include "core/support/Text.hpp"
+
+namespace dovede {
+
+namespace {
+
+std::optional<std::string> trimmedNonEmptyForConfirmation(std::string_view text) {
+    std::string trimmed = text::trimmed(text);
+    if (trimmed.empty()) return std::nullopt;
+    return trimmed;
+}
+
+}  // namespace
+
+SelectionStore::SelectionStore(WorkspaceStore& kernel) : kernel_(kernel) {}
+
+WorkspaceStoreFieldSet SelectionStore::fields() {
+    return {WorkspaceStoreField::selectedNavigation,
+            WorkspaceStoreField::displayMode,
+            WorkspaceStoreField::selectedItemID,
+            WorkspaceStoreField::selectedAssumptionID,
+            WorkspaceStoreField::isCreatingTask,
+            WorkspaceStoreField::creationLane,
+            WorkspaceStoreField::pendingUnblockingConfirmation,
+            WorkspaceStoreField::expandedTaskEditorRequest,
+            WorkspaceStoreField::taskSurfaceKind,
+            WorkspaceStoreField::requestedHeadsUpRowID};
+}
+
+WorkspaceStoreSubscription SelectionStore::subscribe(WorkspaceStoreSubscription::Observer observer) {
+    return subscribeToFields(kernel_, fields(), std::move(observer));
+}
+
+// --- Writers
+
+void SelectionStore::setSelectedNavigation(NavigationSection value) {
+    kernel_.write(WorkspaceStoreField::selectedNavigation, state_.selectedNavigation, value);
+}
+
+void SelectionStore::setDisplayMode(WorkspaceDisplayMode value) {
+    if (state_.displayMode == value) return;
+    state_.displayMode = value;
+    kernel_.notify(WorkspaceStoreField::displayMode);
+    if (state_.selectedNavigation != NavigationSection::work) return;
+    sanitizeSelection(value);
+}
+
+void SelectionStore::setSelectedItemID(std::optional<WorkItemID> value) {
+    kernel_.write(WorkspaceStoreField::selectedItemID, state_.selectedItemID, std::move(value));
+}
+
+void SelectionStore::setSelectedAssumptionID(std::optional<AssumptionID> value) {
+    kernel_.write(WorkspaceStoreField::selectedAssumptionID, state_.selectedAssumptionID, std::move(value));
+}
+
+void SelectionStore::setIsCreatingTask(bool value) {
+    kernel_.write(WorkspaceStoreField::isCreatingTask, state_.isCreatingTask, value);
+}
+
+void SelectionStore::setCreationLane(WorkLane value) {
+    kernel_.write(WorkspaceStoreField::creationLane, state_.creationLane, value);
+}
+
+void SelectionStore::setPendingUnblockingConfirmation(std::optional<UnblockingConfirmation> value) {
+    kernel_.write(WorkspaceStoreField::pendingUnblockingConfirmation, state_.pendingUnblockingConfirmation,
+                  std::move(value));
+}
+
+void SelectionStore::setExpandedTaskEditorRequest(std::optional<ExpandedTaskEditorRequest> value) {
+    kernel_.write(WorkspaceStoreField::expandedTaskEditorRequest, state_.expandedTaskEditorRequest, std::move(value));
+}
+
+void SelectionStore::setTaskSurfaceKind(TaskSurfaceKind value) {
+    kernel_.write(WorkspaceStoreField::taskSurfaceKind, state_.taskSurfaceKind, value);
+}
+
+void SelectionStore::setRequestedHeadsUpRowID(std::optional<std::string> value) {
+    kernel_.write(WorkspaceStoreField::requestedHeadsUpRowID, state_.requestedHeadsUpRowID, std::move(value));
+}
+
+// --- Selecting
+
+void SelectionStore::selectItem(std::optional<WorkItemID> itemID) {
+    WorkspaceStore::Transaction transaction(kernel_);
+    if (kernel_.separatesAgentTasks() && itemID && kernel_.snapshot().agentWorkByItemID.contains(*itemID)) {
+        setIsCreatingTask(false);
+        state_.pendingUnblockingSourceItemID.reset();
+        setTaskSurfaceKind(TaskSurfaceKind::agents);
+        // Resolved against the filtered board the viewer will see, with the filter cleared.
+        kernel_.agents().setAgentProviderFilter(std::nullopt);
+        kernel_.agents().selectAgentTask(std::move(itemID));
+        return;
+    }
+    setTaskSurfaceKind(TaskSurfaceKind::tasks);
+    state_.pendingUnblockingSourceItemID.reset();
+    setSelectedItemID(std::move(itemID));
+    setIsCreatingTask(false);
+}
+
+void SelectionStore::sanitizeSelection() { sanitizeSelection(state_.displayMode); }
+
+void SelectionStore::sanitizeTaskSelection(WorkspaceDisplayMode mode) {
+    if (state_.selectedNavigation == NavigationSection::work) sanitizeSelection(mode);
+}
+
+void SelectionStore::sanitizeSelection(WorkspaceDisplayMode taskDisplayMode) {
+    // Asked of one task at a time: building the whole surface for it would make every
+    // edit cost as much as the project is large.
+    const bool inWork = state_.selectedNavigation == NavigationSection::work;
+    const bool personalOnly = taskDisplayMode == WorkspaceDisplayMode::focusLists;
+    auto passes = [&](const WorkItemID& id) {
+        if (!inWork) return kernel_.access().isHumanSelectable(id);
+        const TaskSurfaceMembership membership = kernel_.board().taskSurfaceMembership(id, true);
+        return personalOnly ? membership.personal : membership.onBoard;
+    };
+
+    const WorkspaceSnapshot& snapshot = kernel_.snapshot();
+    setSelectedItemID(WorkspacePresentationState::repairedItemSelection(state_.selectedItemID, passes, [&] {
+        const auto assumptionBlocked = assumptionBlockedItemIDs(snapshot);
+        return sortedWorkItems(snapshot, &assumptionBlocked);
+    }));
+    setSelectedAssumptionID(WorkspacePresentationState::repairedAssumptionSelection(state_.selectedAssumptionID, snapshot));
+}
+
+std::optional<WorkItem> SelectionStore::selectedItem() const {
+    const bool selectable = state_.selectedItemID && kernel_.access().isHumanSelectable(*state_.selectedItemID);
+    return SelectionProjection::selectedItem(kernel_.snapshot(), state_.selectedItemID, selectable);
+}
+
+void SelectionStore::openTaskExpanded(const WorkItemID& itemID) {
+    WorkspaceStore::Transaction transaction(kernel_);
+    selectItem(itemID);
+    if (state_.taskSurfaceKind == TaskSurfaceKind::agents) return;
+    const std::int64_t requestID = state_.expandedTaskEditorRequest ? state_.expandedTaskEditorRequest->requestID + 1 : 1;
+    setExpandedTaskEditorRequest(ExpandedTaskEditorRequest{itemID, requestID});
+}
+
+void SelectionStore::dropItem(WorkItemID itemID, WorkLane lane) {
+    // The one setter of a drop's selection: the board leaves it to the store. The move
+    // is judged once, on the dispatch road.
+    WorkspaceStore::Transaction transaction(kernel_);
+    setSelectedItemID(itemID);
+    kernel_.editing().moveItem(std::move(itemID), lane);
+}
+
+// --- The new-task composer and the unblock flow
+
+std::vector<WorkLane> SelectionStore::creatableLanes() const {
+    const auto binding = kernel_.activeSharedProjectBinding();
+    return SelectionProjection::creatableLanes(binding ? std::optional(binding->boardMode) : std::nullopt);
+}
+
+void SelectionStore::beginCreatingTask(WorkLane lane) {
+    WorkspaceStore::Transaction transaction(kernel_);
+    setTaskSurfaceKind(TaskSurfaceKind::tasks);
+    state_.pendingUnblockingSourceItemID.reset();
+    setCreationLane(WorkspacePresentationState::creationLaneFor(lane, creatableLanes()));
+    setIsCreatingTask(true);
+    setSelectedItemID(std::nullopt);
+}
+
+void SelectionStore::openTaskCreator(WorkLane lane) {
+    WorkspaceStore::Transaction transaction(kernel_);
+    setSelectedNavigation(NavigationSection::work);
+    beginCreatingTask(lane);
+}
+
+void SelectionStore::openTaskCreatorToUnblock(const WorkItemID& blockedItemID, WorkLane lane) {
+    WorkspaceStore::Transaction transaction(kernel_);
+    openTaskCreator(lane);
+    state_.pendingUnblockingSourceItemID = blockedItemID;
+}
+
+Task<void> SelectionStore::linkCreatedTaskToPendingUnblocker(WorkItemID createdItemID) {
+    if (!state_.pendingUnblockingSourceItemID) co_return;
+    // Taken before anything waits, so one opening of the composer links at most one task.
+    const WorkItemID blockedItemID = *state_.pendingUnblockingSourceItemID;
+    state_.pendingUnblockingSourceItemID.reset();
+
+    WorkspaceCommand command = WorkspaceCommand::LinkUnblockingTask{kernel_.nextCommandID(), createdItemID, blockedItemID};
+    if (!kernel_.isActiveProjectShared()) {
+        kernel_.dispatch(command);
+        co_return;
+    }
+    if (auto refusal = kernel_.access().ownerOnlyRefusal(command)) {
+        kernel_.setLastError(std::move(refusal));
+        co_return;
+    }
+    (void)co_await kernel_.submitSharedCommand(command, SharedWriteKind::followUp);
+}
+
+void SelectionStore::registerUnblockingCompletionIfNeeded(const WorkItemID& itemID) {
+    const WorkspaceSnapshot& snapshot = kernel_.snapshot();
+    auto item = snapshot.workItems.find(itemID);
+    if (item == snapshot.workItems.end() || item->second.status != WorkStatus::complete) return;
+    auto link = snapshot.unblockingLinks.find(itemID);
+    if (link == snapshot.unblockingLinks.end()) return;
+    const WorkItemID& blockedItemID = link->second;
+    auto blocker = snapshot.blockers.find(blockedItemID);
+    if (blocker == snapshot.blockers.end()) return;
+    if (snapshot.agentWorkByItemID.contains(blockedItemID)) return;
+
+    std::optional<std::string> blockedTitle;
+    if (auto blocked = snapshot.workItems.find(blockedItemID); blocked != snapshot.workItems.end()) {
+        blockedTitle = trimmedNonEmptyForConfirmation(blocked->second.title);
+    }
+    if (!blockedTitle) blockedTitle = trimmedNonEmptyForConfirmation(blocker->second.title);
+    setPendingUnblockingConfirmation(UnblockingConfirmation{itemID, blockedItemID, item->second.title,
+                                                            blockedTitle.value_or("the originating task")});
+}
+
+void SelectionStore::confirmPendingUnblock() {
+    WorkspaceStore::Transaction transaction(kernel_);
+    if (!state_.pendingUnblockingConfirmation) return;
+    const WorkItemID blockedItemID = state_.pendingUnblockingConfirmation->blockedItemID;
+    kernel_.editing().clearBlocker(blockedItemID);
+    setPendingUnblockingConfirmation(std::nullopt);
+}
+
+void SelectionStore::cancelPendingUnblock() { setPendingUnblockingConfirmation(std::nullopt); }
+
+}  // namespace dovede

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/models/AssumptionID.hpp"
+#include "core/models/ExpandedTaskEditorRequest.hpp"
+#include "core/models/NavigationSection.hpp"
+#include "core/models/TaskSurfaceKind.hpp"
+#include "core/models/UnblockingConfirmation.hpp"
+#include "core/models/WorkItem.hpp"
+#include "core/models/WorkItemID.hpp"
+#include "core/models/WorkLane.hpp"
+#include "core/models/WorkspaceDisplayMode.hpp"
+#include "core/stores/WorkspaceStoreFieldSet.hpp"
+#include "core/stores/WorkspaceStoreSubscription.hpp"
+#include "core/stores/selection/WorkspacePresentationState.hpp"
+#include "core/support/Task.hpp"
+
+namespace dovede {
+
+class WorkspaceStore;
+
+// Where the user's attention is: the section and display mode shown, the selected task and
+// assumption, the task surface, the requested heads-up row, the new-task composer with its
+// lane and its unblock flow (a task created from a blocked task is linked to it and, once
+// completed, offers to clear the blocked task's blocker), and the expanded editor. Its state
+// value is the `WorkspacePresentationState` it owns. Reached from the workspace store as
+// `store.selection()`; it lives and dies with that store.
+//
+// Every write is told through the store's notifications, inside the store's transactions:
+// a card dropped on a lane is selected and moved in one notification. `subscribe` hears only
+// notifications that carry one of this store's fields.
+class SelectionStore {
+public:
+    explicit SelectionStore(WorkspaceStore& kernel);
+    SelectionStore(const SelectionStore&) = delete;
+    SelectionStore& operator=(const SelectionStore&) = delete;
+
+    // The observed fields this store writes.
+    static WorkspaceStoreFieldSet fields();
+    [[nodiscard]] WorkspaceStoreSubscription subscribe(WorkspaceStoreSubscription::Observer observer);
+
+    const WorkspacePresentationState& state() const { return state_; }
+
+    // --- Observed fields: readers
+
+    NavigationSection selectedNavigation() const { return state_.selectedNavigation; }
+    WorkspaceDisplayMode displayMode() const { return state_.displayMode; }
+    const std::optional<WorkItemID>& selectedItemID() const { return state_.selectedItemID; }
+    const std::optional<AssumptionID>& selectedAssumptionID() const { return state_.selectedAssumptionID; }
+    bool isCreatingTask() const { return state_.isCreatingTask; }
+    WorkLane creationLane() const { return state_.creationLane; }
+    const std::optional<UnblockingConfirmation>& pendingUnblockingConfirmation() const {
+        return state_.pendingUnblockingConfirmation;
+    }
+    const std::optional<ExpandedTaskEditorRequest>& expandedTaskEditorRequest() const {
+        return state_.expandedTaskEditorRequest;
+    }
+    TaskSurfaceKind taskSurfaceKind() const { return state_.taskSurfaceKind; }
+    const std::optional<std::string>& requestedHeadsUpRowID() const { return state_.requestedHeadsUpRowID; }
+
+    // --- Observed fields: writers (notify only on a change)
+
+    void setSelectedNavigation(NavigationSection value);
+    // A change while the work section is shown keeps the task selection valid for the
+    // new mode.
+    void setDisplayMode(WorkspaceDisplayMode value);
+    void setSelectedItemID(std::optional<WorkItemID> value);
+    void setSelectedAssumptionID(std::optional<AssumptionID> value);
+    void setIsCreatingTask(bool value);
+    void setCreationLane(WorkLane value);
+    void setPendingUnblockingConfirmation(std::optional<UnblockingConfirmation> value);
+    void setExpandedTaskEditorRequest(std::optional<ExpandedTaskEditorRequest> value);
+    void setTaskSurfaceKind(TaskSurfaceKind value);
+    void setRequestedHeadsUpRowID(std::optional<std::string> value);
+
+    // --- Selecting
+    //
+    // Task identifiers are taken by value where the operation replaces the selection they
+    // may live in.
+
+    // Selects a task (none clears the selection) and closes the composer; an agent task
+    // of a store that separates them is selected on the agents surface instead.
+    void selectItem(std::optional<WorkItemID> itemID);
+    // Keeps the task and assumption selections on what can still be selected.
+    void sanitizeSelection();
+    // The same, for the given display mode, only while the work section is shown.
+    void sanitizeTaskSelection(WorkspaceDisplayMode mode);
+    // The selected task's record, while a person may select it.
+    std::optional<WorkItem> selectedItem() const;
+    // Selects the task and asks the task section to open it in the expanded editor.
+    void openTaskExpanded(const WorkItemID& itemID);
+    // A card dropped on a lane: the card is selected, then moved as `moveItem` does (a
+    // refused move keeps the selection of the dropped card); told once.
+    void dropItem(WorkItemID itemID, WorkLane lane);
+
+    // --- The new-task composer and the unblock flow
+
+    // The lanes a task may be created in on the active board.
+    std::vector<WorkLane> creatableLanes() const;
+    void beginCreatingTask(WorkLane lane);
+    // Shows the work section with the composer open on the lane.
+    void openTaskCreator(WorkLane lane);
+    void openTaskCreatorToUnblock(const WorkItemID& blockedItemID, WorkLane lane);
+    // Links the created task to the blocked task the composer was opened for, once.
+    Task<void> linkCreatedTaskToPendingUnblocker(WorkItemID createdItemID);
+    // Offers to clear the blocker of the task a just-completed task was linked to.
+    void registerUnblockingCompletionIfNeeded(const WorkItemID& itemID);
+    void confirmPendingUnblock();
+    void cancelPendingUnblock();
+
+private:
+    friend class WorkspaceStore;
+
+    void sanitizeSelection(WorkspaceDisplayMode taskDisplayMode);
+
+    WorkspaceStore& kernel_;
+    // The section, mode, selections and composer the user is looking at.
+    WorkspacePresentationState state_;
+};
+
+}  // namespace dovede

@@ -1,0 +1,54 @@
+// The signed-in user's teams as the workspace knows them.
+#include "core/stores/teams/TeamsStore.hpp"
+
+#include "core/services/SharedWorkspaceAPIClienting.hpp"
+#include "core/stores/FeatureStoreSubscription.hpp"
+#include "core/stores/SharedAccountScope.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+
+namespace dovede {
+
+namespace {
+
+bool stillAsked(const WorkspaceStore& store, const SharedAccountScope& scope,
+                const std::shared_ptr<SharedTeamsClienting>& client) {
+    return scope.holds(store) && store.sharedAPIClient() == client;
+}
+
+}  // namespace
+
+WorkspaceStoreFieldSet TeamsStore::fields() { return {WorkspaceStoreField::teamsState}; }
+
+WorkspaceStoreSubscription TeamsStore::subscribe(WorkspaceStoreSubscription::Observer observer) {
+    return subscribeToFields(kernel_, fields(), std::move(observer));
+}
+
+void TeamsStore::setTeamsState(TeamsLoadState value) {
+    if (state_ == value) return;
+    state_ = std::move(value);
+    kernel_.notify(WorkspaceStoreField::teamsState);
+}
+
+Task<bool> TeamsStore::refreshTeams() {
+    const std::shared_ptr<SharedTeamsClienting> client = kernel_.sharedAPIClient();
+    // A load that cannot be made or fails keeps what was known, marked as not current.
+    std::optional<std::vector<SharedTeam>> answer;
+    if (client) {
+        // The answer belongs to the account, scope and server it was asked for: one
+        // arriving after any of them changed must not show another account's teams.
+        const SharedAccountScope scope = SharedAccountScope::capture(kernel_);
+        const WorkspaceStore::SessionLookup lookup = co_await kernel_.currentSessionOrThrow();
+        if (!stillAsked(kernel_, scope, client)) co_return false;
+        if (!lookup && std::holds_alternative<WorkspaceStore::SessionLookupCancelled>(lookup.error())) co_return false;
+        if (lookup && *lookup) {
+            auto listed = co_await client->listTeams((*lookup)->tokens.accessToken);
+            if (!stillAsked(kernel_, scope, client)) co_return false;
+            if (listed) answer = std::move(*listed);
+        }
+    }
+    const bool stored = answer.has_value();
+    setTeamsState(stored ? TeamsLoadState::loaded(std::move(*answer)) : TeamsLoadState::unavailable(teams()));
+    co_return stored;
+}
+
+}  // namespace dovede

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <vector>
+
+#include "core/models/SharedTeam.hpp"
+#include "core/models/TeamsLoadState.hpp"
+#include "core/stores/WorkspaceStoreFieldSet.hpp"
+#include "core/stores/WorkspaceStoreSubscription.hpp"
+#include "core/support/Task.hpp"
+
+namespace dovede {
+
+class WorkspaceStore;
+
+// The signed-in user's teams as the workspace knows them. Its state value is the
+// `TeamsLoadState`, observed as `teamsState`. Reached from the workspace store as
+// `store.teams()`; it lives and dies with that store, which forgets the teams with the
+// account.
+class TeamsStore {
+public:
+    explicit TeamsStore(WorkspaceStore& kernel) : kernel_(kernel) {}
+    TeamsStore(const TeamsStore&) = delete;
+    TeamsStore& operator=(const TeamsStore&) = delete;
+
+    // The observed fields this store writes.
+    static WorkspaceStoreFieldSet fields();
+    [[nodiscard]] WorkspaceStoreSubscription subscribe(WorkspaceStoreSubscription::Observer observer);
+
+    // Observed; unknown until a load of this account's teams ends, and again once the
+    // account is forgotten.
+    const TeamsLoadState& teamsState() const { return state_; }
+    void setTeamsState(TeamsLoadState value);
+    // The teams `teamsState` carries, the last known ones while unavailable.
+    const std::vector<SharedTeam>& teams() const { return state_.teams(); }
+    // Asks the server for the signed-in user's teams and keeps the answer: true when one was
+    // stored. Without a client, a session or an answer, the state turns unavailable with the
+    // teams known so far; when the account, scope or server changed meanwhile, nothing is
+    // written. Never fails.
+    Task<bool> refreshTeams();
+
+private:
+    WorkspaceStore& kernel_;
+    TeamsLoadState state_;
+};
+
+}  // namespace dovede
