@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <random>
 
+#include "core/stores/SharedRefreshStoring.hpp"
 #include "core/stores/SharedWorkspaceStateRefresh.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/support/InlineBackgroundExecutor.hpp"
@@ -60,7 +61,7 @@ void BM_FirstRefreshOfManyWorkspaces(benchmark::State& state) {
             store.loadWorkspace(session, "https://workspace.example.com", {});
             queue.runUntilIdle();
             client->workspaceListings.push_back(listing);
-            SharedWorkspaceStateRefresh refresh(store, {});
+            SharedWorkspaceStateRefresh refresh(sharedRefreshPort(store), {});
             testing::FileReplacementCounter bindingsFile(WorkspaceRuntimePaths(folder).sharedWorkspaceCacheURL());
             testing::FileReplacementCounter catalogFile(WorkspaceRuntimePaths(folder).projectCatalogURL);
             state.ResumeTiming();
