@@ -8,18 +8,13 @@
 #include "core/models/WorkspaceSnapshotQueries.hpp"
 #include "core/projections/ProjectionFactory.hpp"
 #include "core/support/Text.hpp"
+#include "core/support/TrimmedText.hpp"
 
 namespace dovede::ProjectionFactory {
 
 namespace {
 
 constexpr std::string_view derivedExplanation = "Derived from the current work status and dependency graph.";
-
-std::optional<std::string> trimmedNonEmptyForProjection(std::string_view value) {
-    std::string trimmed = text::trimmed(value);
-    if (trimmed.empty()) return std::nullopt;
-    return trimmed;
-}
 
 bool isASCII(std::string_view value) {
     return std::all_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -129,11 +124,11 @@ std::optional<CardSignal> unblockingSignal(const WorkItem& item, const Workspace
     const WorkItemID& target = link->second;
     std::optional<std::string> targetTitle;
     if (const auto task = snapshot.workItems.find(target); task != snapshot.workItems.end()) {
-        targetTitle = trimmedNonEmptyForProjection(task->second.title);
+        targetTitle = text::trimmedNonEmpty(task->second.title);
     }
     if (!targetTitle) {
         if (const auto held = snapshot.blockers.find(target); held != snapshot.blockers.end()) {
-            targetTitle = trimmedNonEmptyForProjection(held->second.title);
+            targetTitle = text::trimmedNonEmpty(held->second.title);
         }
     }
     return signal(CardSignal::Kind::unblocking, "lock.open", SignalTone::info, std::nullopt,

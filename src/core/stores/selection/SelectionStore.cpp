@@ -9,18 +9,9 @@
 #include "core/stores/board/BoardStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/support/Text.hpp"
+#include "core/support/TrimmedText.hpp"
 
 namespace dovede {
-
-namespace {
-
-std::optional<std::string> trimmedNonEmptyForConfirmation(std::string_view text) {
-    std::string trimmed = text::trimmed(text);
-    if (trimmed.empty()) return std::nullopt;
-    return trimmed;
-}
-
-}  // namespace
 
 SelectionStore::SelectionStore(WorkspaceStore& kernel) : kernel_(kernel) {}
 
@@ -212,9 +203,9 @@ void SelectionStore::registerUnblockingCompletionIfNeeded(const WorkItemID& item
 
     std::optional<std::string> blockedTitle;
     if (auto blocked = snapshot.workItems.find(blockedItemID); blocked != snapshot.workItems.end()) {
-        blockedTitle = trimmedNonEmptyForConfirmation(blocked->second.title);
+        blockedTitle = text::trimmedNonEmpty(blocked->second.title);
     }
-    if (!blockedTitle) blockedTitle = trimmedNonEmptyForConfirmation(blocker->second.title);
+    if (!blockedTitle) blockedTitle = text::trimmedNonEmpty(blocker->second.title);
     setPendingUnblockingConfirmation(UnblockingConfirmation{itemID, blockedItemID, item->second.title,
                                                             blockedTitle.value_or("the originating task")});
 }
