@@ -102,7 +102,7 @@ public:
 
     Task<std::expected<void, SharedEventsApplyFailure>> applySharedEvents(
         std::vector<SharedWorkspaceEventEnvelope> envelopes, std::int64_t latestSequence,
-        SharedWorkspaceProjectBinding binding) override {
+        SharedWorkspaceProjectBinding binding, Closure /*takenIn*/) override {
         applies.push_back(Apply{std::move(envelopes), latestSequence, std::move(binding)});
         if (applyFailure) co_return std::unexpected(*applyFailure);
         co_return std::expected<void, SharedEventsApplyFailure>{};

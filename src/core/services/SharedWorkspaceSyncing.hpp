@@ -13,6 +13,7 @@
 #include "core/models/SharedWriteKind.hpp"
 #include "core/models/WorkItemID.hpp"
 #include "core/models/WorkspaceCommand.hpp"
+#include "core/support/Closure.hpp"
 #include "core/support/Task.hpp"
 
 namespace dovede {
@@ -47,10 +48,13 @@ public:
     // Returns once none of those writes remains, also those queued while it waits.
     virtual Task<void> drainSharedWrites() { co_return; }
     // Takes in server events above the bound project's cursor: caches them, reduces them
-    // into the open board and raises the cursor to at least `latestSequence`.
+    // into the open board and raises the cursor to at least `latestSequence`. When the
+    // board took the batch in, `takenIn` (if any) runs inside the apply's one transaction,
+    // so that what it records is told in the same notification as the board; it does not
+    // run when nothing was above the cursor or the apply failed.
     virtual Task<std::expected<void, SharedEventsApplyFailure>> applySharedEvents(
         std::vector<SharedWorkspaceEventEnvelope> envelopes, std::int64_t latestSequence,
-        SharedWorkspaceProjectBinding binding) = 0;
+        SharedWorkspaceProjectBinding binding, Closure takenIn) = 0;
     // Refreshes workspaces, invitations, notifications, teams and the active shared board.
     virtual Task<void> refreshSharedWorkspaceState() = 0;
     // Paints the active shared board from its local event cache, when it can be used.

@@ -109,8 +109,9 @@ Task<bool> SharedWorkspaceSyncClient::submitSharedCommand(WorkspaceCommand comma
 
 Task<std::expected<void, SharedEventsApplyFailure>> SharedWorkspaceSyncClient::applySharedEvents(
     std::vector<SharedWorkspaceEventEnvelope> envelopes, std::int64_t latestSequence,
-    SharedWorkspaceProjectBinding binding) {
-    ApplyResult applied = co_await applyEvents(std::move(envelopes), latestSequence, std::move(binding));
+    SharedWorkspaceProjectBinding binding, Closure takenIn) {
+    ApplyResult applied =
+        co_await applyTakingIn(std::move(envelopes), latestSequence, std::move(binding), false, std::move(takenIn));
     if (applied) co_return std::expected<void, SharedEventsApplyFailure>{};
     if (applied.error().isCancelled()) co_return std::unexpected(SharedEventsApplyFailure::cancelled());
     const SharedWriteError& error = *applied.error().error;

@@ -105,7 +105,7 @@ public:
     Task<bool> submitSharedCommand(WorkspaceCommand command, SharedWriteKind kind) override;
     Task<std::expected<void, SharedEventsApplyFailure>> applySharedEvents(
         std::vector<SharedWorkspaceEventEnvelope> envelopes, std::int64_t latestSequence,
-        SharedWorkspaceProjectBinding binding) override;
+        SharedWorkspaceProjectBinding binding, Closure takenIn) override;
     Task<void> refreshSharedWorkspaceState() override;
     Task<SharedRefreshOutcome> refreshSharedWorkspaceStateWithOutcome() override;
     Task<SharedRefreshOutcome> reloadActiveSharedProjectWithOutcome() override;
@@ -169,9 +169,10 @@ private:
     using SessionAnswer = std::expected<std::optional<AuthSession>, std::optional<AuthError>>;
     Task<SessionAnswer> sessionLookup();
 
-    // Apply
+    // Apply; `takenIn` as for `applySharedEvents`.
     Task<ApplyResult> applyTakingIn(std::vector<SharedWorkspaceEventEnvelope> envelopes, std::int64_t latestSequence,
-                                    SharedWorkspaceProjectBinding binding, bool isServerListing);
+                                    SharedWorkspaceProjectBinding binding, bool isServerListing,
+                                    Closure takenIn = {});
     std::expected<std::vector<WorkspaceEvent>, SharedWriteError> localAttachmentEvents() const;
 
     // Reload

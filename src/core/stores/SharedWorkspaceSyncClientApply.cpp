@@ -92,7 +92,7 @@ Task<SharedWorkspaceSyncClient::ApplyResult> SharedWorkspaceSyncClient::applyEve
 
 Task<SharedWorkspaceSyncClient::ApplyResult> SharedWorkspaceSyncClient::applyTakingIn(
     std::vector<SharedWorkspaceEventEnvelope> envelopes, std::int64_t latestSequence,
-    SharedWorkspaceProjectBinding binding, bool isServerListing) {
+    SharedWorkspaceProjectBinding binding, bool isServerListing, Closure takenIn) {
     WorkspaceStore* current = store();
     if (!current) co_return std::unexpected(applyCancelled());
     const SharedWorkScope scope = SharedWorkScope::capture(*current, binding);
@@ -118,7 +118,8 @@ Task<SharedWorkspaceSyncClient::ApplyResult> SharedWorkspaceSyncClient::applyTak
                                                   binding.boardMode, session->tokens.accessToken);
         if (!isCurrent(scope)) co_return std::unexpected(applyCancelled());
         if (!listed) co_return std::unexpected(applyFailed(SharedWriteError{listed.error()}));
-        ApplyResult taken = co_await applyTakingIn(std::move(*listed), latestSequence, binding, true);
+        ApplyResult taken =
+            co_await applyTakingIn(std::move(*listed), latestSequence, binding, true, std::move(takenIn));
         co_return taken;
     }
 
@@ -208,6 +209,7 @@ Task<SharedWorkspaceSyncClient::ApplyResult> SharedWorkspaceSyncClient::applyTak
     for (const auto& itemID : SharedBoardReconstruction::completedWorkItemIDs(taken)) {
         current->selection().registerUnblockingCompletionIfNeeded(itemID);
     }
+    if (takenIn) takenIn();
     co_return ApplyResult{};
 }
 

@@ -211,7 +211,7 @@ TEST(SharedWorkspaceSyncClientApplyTest, AnAccountSwitchDuringTheFetchAppliesNot
 TEST(SharedWorkspaceSyncClientApplyTest, AFailedFetchIsReportedWithTheServersError) {
     ApplyFixture f;
     f.server->listScript.push_back(std::unexpected(SharedWorkspaceAPIError::server(500, "Down.")));
-    const auto applied = f.run(f.client->applySharedEvents({}, 3, f.binding()));
+    const auto applied = f.run(f.client->applySharedEvents({}, 3, f.binding(), {}));
     ASSERT_TRUE(applied && !*applied);
     EXPECT_EQ(applied->error(), SharedEventsApplyFailure::server(SharedWorkspaceAPIError::server(500, "Down.")));
     EXPECT_EQ(f.cursor(), 0);

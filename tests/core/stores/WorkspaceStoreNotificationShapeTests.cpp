@@ -150,6 +150,24 @@ TEST(WorkspaceStoreNotificationShape, EachOperationIsToldOnceWithTheBoardAndItsO
              EXPECT_EQ(f.server->listings, std::vector<std::int64_t>{0});
          },
          1, FieldSet{Field::syncStatus, Field::agentReportsSyncedAt}, 0},
+        {"a delta poll that brings a task a teammate created and took",
+         [](auto record) {
+             SharedSyncClientFixture f(ProjectBoardMode::collective);
+             f.store->agents().setAgentBoardAcquiredProjectID(ProjectID("project.test"));
+             const auto created = f.create("Theirs");
+             (void)f.server->recordCommand(created, teammateUser);
+             (void)claimedByTeammate(f, f.createdBy(created));
+             f.harness.scheduler.advance(60, f.harness.queue);
+             record(*f.store);
+             EXPECT_TRUE(f.run(f.store->sync().pollActiveSharedProjectDelta())->isRefreshed());
+             EXPECT_EQ(f.cursor(), f.server->latestSequence());
+             EXPECT_EQ(f.store->sharedTaskOwners().at(f.createdBy(created)), teammateUser);
+         },
+         // The poll's sync fields are told with the board it changed.
+         1,
+         FieldSet{Field::snapshot, Field::selectedItemID, Field::sharedTaskOwners, Field::sharedProjectBindings,
+                  Field::syncStatus, Field::agentReportsSyncedAt},
+         1},
         {"another account loaded",
          [](auto record) {
              AccountStoreHarness harness;

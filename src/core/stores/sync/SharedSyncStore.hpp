@@ -18,6 +18,7 @@
 #include "core/stores/WorkspaceStoreFieldSet.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
 #include "core/stores/sync/SharedSyncState.hpp"
+#include "core/support/Closure.hpp"
 #include "core/support/LogSink.hpp"
 #include "core/support/ProjectID.hpp"
 #include "core/support/Task.hpp"
@@ -118,6 +119,12 @@ private:
     // with how the poll ended when the status differs from `before` the poll.
     void recordDeltaPollAttempt();
     void finishDeltaPoll(const WorkspaceSyncStatus& before);
+    // The ending of a poll whose events (if any) were taken in: the agent reports synced,
+    // the success recorded, the last error cleared, the status told.
+    void finishRefreshedDeltaPoll(const ProjectID& projectID, const WorkspaceSyncStatus& before);
+    // That ending, for the apply to run inside its own transaction; `ended` is set once it
+    // ran. Made outside the poll's coroutine, so that its frame holds no closure type.
+    Closure refreshedDeltaPollEnding(ProjectID projectID, WorkspaceSyncStatus before, bool& ended);
     void writeStatus(WorkspaceSyncStatus next);
 
     WorkspaceStore& kernel_;

@@ -137,8 +137,13 @@ Task<SharedRefreshOutcome> SharedSyncStore::pollActiveSharedProjectDelta() {
     } else if (!listed->empty()) {
         if (!sync) co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noClient);
         const std::int64_t latest = latestSequenceOf(*listed);
-        auto applied = co_await sync->applySharedEvents(std::move(*listed), latest, *binding);
+        // The poll's ending is told with the board it changed, in the apply's notification.
+        bool endedWithTheBatch = false;
+        auto applied = co_await sync->applySharedEvents(
+            std::move(*listed), latest, *binding,
+            refreshedDeltaPollEnding(binding->localProjectID, before, endedWithTheBatch));
         if (!scope.holds(kernel_)) co_return cancelled;
+        if (applied && endedWithTheBatch) co_return SharedRefreshOutcome::refreshed();
         if (!applied) {
             const SharedEventsApplyFailure& error = applied.error();
             if (error.isCancelled()) co_return cancelled;
@@ -165,11 +170,22 @@ Task<SharedRefreshOutcome> SharedSyncStore::pollActiveSharedProjectDelta() {
 
     // A poll that brought nothing changes no board: it is told once, with its sync fields.
     WorkspaceStore::Transaction transaction(kernel_);
-    kernel_.agents().setAgentReportsSyncedAt(AgentReportsSync{binding->localProjectID, kernel_.clockNow()});
+    finishRefreshedDeltaPoll(binding->localProjectID, before);
+    co_return SharedRefreshOutcome::refreshed();
+}
+
+void SharedSyncStore::finishRefreshedDeltaPoll(const ProjectID& projectID, const WorkspaceSyncStatus& before) {
+    kernel_.agents().setAgentReportsSyncedAt(AgentReportsSync{projectID, kernel_.clockNow()});
     recordSyncSuccess();
     kernel_.setLastError(std::nullopt);
     finishDeltaPoll(before);
-    co_return SharedRefreshOutcome::refreshed();
+}
+
+Closure SharedSyncStore::refreshedDeltaPollEnding(ProjectID projectID, WorkspaceSyncStatus before, bool& ended) {
+    return [this, projectID = std::move(projectID), before = std::move(before), &ended] {
+        finishRefreshedDeltaPoll(projectID, before);
+        ended = true;
+    };
 }
 
 void SharedSyncStore::finishDeltaPoll(const WorkspaceSyncStatus& before) {
