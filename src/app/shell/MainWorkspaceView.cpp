@@ -22,7 +22,7 @@ namespace dovede::app {
 MainWorkspaceView::MainWorkspaceView(WorkspaceStore& store, QWidget* parent)
     : QWidget(parent),
       store_(store),
-      header_(new WorkspaceHeader(store, this)),
+      header_(new WorkspaceHeader(store.selection(), this)),
       surfaceControls_(new QWidget(this)),
       surfacePicker_(new SegmentedPicker({Theme::canvas(), Theme::color(DovedeColor::ink, 0.08), Theme::accent(),
                                           QColor(Qt::white), Theme::inkSoft(), 18, 18},
