@@ -8,6 +8,9 @@
 #include "core/models/BlockerJson.hpp"
 #include "core/models/BlockerKind.hpp"
 #include "core/models/BlockerWhoJson.hpp"
+#include "core/models/CompletedDeletionTracker.hpp"
+#include "core/models/DoneClearPendingRemovalState.hpp"
+#include "core/models/TaskSurfaceInput.hpp"
 #include "support/TestSupport.hpp"
 
 namespace dovede {
@@ -321,6 +324,18 @@ TEST(Blocker, EveryFieldTakesPartInEquality) {
         EXPECT_NE(changed, base);
     }
     EXPECT_EQ(std::hash<Blocker>{}(base), std::hash<Blocker>{}(fullBlocker()));
+}
+
+// The builders' optional fields start unset, so a record built without them says nothing.
+TEST(CoreRecordDefaults, BuildersLeaveOptionalFieldsUnset) {
+    Blocker blocker{BlockerKind::review, "Needs review", {}, {}, "Review", "Check"};
+    EXPECT_FALSE(blocker.ownerID || blocker.waitingSince || blocker.episodeID || blocker.episodeOpenedAt ||
+                 blocker.lifecycleSchemaVersion || blocker.mentions);
+    EXPECT_TRUE(CompletedDeletionTracker{}.lastUndoableDeletedItems.empty());
+    EXPECT_FALSE(CompletedDeletionTracker{}.undoDeleteExpiresAt);
+    EXPECT_EQ(CompletedDeletionTracker{}.sharedRunID, 0);
+    EXPECT_TRUE(DoneClearPendingRemovalState{}.itemIDs.empty());
+    EXPECT_FALSE(TaskSurfaceInput{}.boardMode || TaskSurfaceInput{}.currentAuthUserID);
 }
 
 }  // namespace blocker_tests
