@@ -98,6 +98,18 @@ protected:
     }
 };
 
+// Selects the first card of the lanes or groups that is not selected yet.
+template <typename Group, typename Cards>
+void selectAnotherCard(WorkspaceStore& store, const std::vector<Group>& groups, Cards Group::*cards) {
+    for (const auto& group : groups) {
+        for (const auto& card : group.*cards) {
+            if (store.selection().selectedItemID() == card.id) continue;
+            store.selection().selectItem(card.id);
+            return;
+        }
+    }
+}
+
 QKeySequence keys(MenuCommand command) {
     return QKeySequence(QString::fromStdString(MenuModel::shortcutText(*MenuModel::shortcut(command))),
                         QKeySequence::PortableText);
@@ -140,22 +152,10 @@ private Q_SLOTS:
             bool repaints;
         };
         const Change anotherBoardCard = [](WorkspaceStore& store) {
-            for (const auto& column : store.board().boardColumns()) {
-                for (const auto& card : column.activeItems) {
-                    if (store.selection().selectedItemID() == card.id) continue;
-                    store.selection().selectItem(card.id);
-                    return;
-                }
-            }
+            selectAnotherCard(store, store.board().boardColumns(), &BoardColumnProjection::activeItems);
         };
         const Change anotherFocusCard = [](WorkspaceStore& store) {
-            for (const auto& group : store.board().focusGroups()) {
-                for (const auto& card : group.items) {
-                    if (store.selection().selectedItemID() == card.id) continue;
-                    store.selection().selectItem(card.id);
-                    return;
-                }
-            }
+            selectAnotherCard(store, store.board().focusGroups(), &FocusListGroupProjection::items);
         };
         const Change undoOffered = [](WorkspaceStore& store) { store.deletion().setCanUndoLastDelete(true); };
         const Change syncRecorded = [](WorkspaceStore& store) { store.sync().recordSyncSuccess(); };
