@@ -29,6 +29,7 @@
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/deletion/DeletionStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
+#include "core/stores/WorkspaceStoreNotifications.hpp"
 #include "core/stores/WorkspaceViewFields.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
@@ -121,9 +122,8 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     }
     buildMenus();
 
-    subscription_ = services_.store.subscribe([this](const WorkspaceStoreFieldSet& fields) {
-        if (fields.intersects(WorkspaceViewFields::window())) refresh();
-    });
+    subscription_ = WorkspaceStoreNotifications(services_.store)
+                        .subscribe(WorkspaceViewFields::window(), [this](const WorkspaceStoreFieldSet&) { refresh(); });
     services_.updates.setOnChange([this] { refresh(); });
     services_.updates.setOnUserCheckAnswered([this](const std::string& answer) { showUpdateCheckAnswer(answer); });
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &MainWindow::applicationStateChanged);

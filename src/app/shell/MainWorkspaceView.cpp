@@ -15,6 +15,7 @@
 #include "core/projections/WorkspaceHeaderPresentation.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
 
 namespace dovede::app {
@@ -22,7 +23,7 @@ namespace dovede::app {
 MainWorkspaceView::MainWorkspaceView(WorkspaceStore& store, QWidget* parent)
     : QWidget(parent),
       store_(store),
-      header_(new WorkspaceHeader(store, this)),
+      header_(new WorkspaceHeader(store.selection(), this)),
       surfaceControls_(new QWidget(this)),
       surfacePicker_(new SegmentedPicker({Theme::canvas(), Theme::color(DovedeColor::ink, 0.08), Theme::accent(),
                                           QColor(Qt::white), Theme::inkSoft(), 18, 18},
@@ -48,7 +49,7 @@ MainWorkspaceView::MainWorkspaceView(WorkspaceStore& store, QWidget* parent)
 
     // The freshness chip sits in the header row, before the display mode picker, and
     // opens the sync status panel.
-    freshnessChip_ = new SyncFreshnessChip(store_, header_);
+    freshnessChip_ = new SyncFreshnessChip(store_.runtime().scheduler, header_);
     if (auto* row = qobject_cast<QHBoxLayout*>(header_->layout())) {
         const int picker = row->indexOf(header_->findChild<QWidget*>("displayModePicker"));
         auto* chipSlot = new QVBoxLayout();
@@ -69,7 +70,7 @@ MainWorkspaceView::MainWorkspaceView(WorkspaceStore& store, QWidget* parent)
 
 void MainWorkspaceView::refresh() {
     header_->refresh();
-    freshnessChip_->refresh();
+    freshnessChip_->setFreshness(store_.sync().syncFreshnessPhase(), store_.projectionNow());
     if (syncStatusSheet_) syncStatusSheet_->refresh();
     const auto content = WorkspaceHeaderPresentation::content(store_.selection().selectedNavigation(), store_.selection().taskSurfaceKind());
     std::vector<SegmentedPicker::Segment> segments;

@@ -10,7 +10,6 @@
 #include "app/kit/Theme.hpp"
 #include "core/projections/ShellPickerPresentation.hpp"
 #include "core/projections/WorkspaceHeaderPresentation.hpp"
-#include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 
 namespace dovede::app {
@@ -19,9 +18,9 @@ namespace {
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 }  // namespace
 
-WorkspaceHeader::WorkspaceHeader(WorkspaceStore& store, QWidget* parent)
+WorkspaceHeader::WorkspaceHeader(SelectionStore& selection, QWidget* parent)
     : QWidget(parent),
-      store_(store),
+      selection_(selection),
       tile_(new QLabel(this)),
       title_(new QLabel(this)),
       description_(new QLabel(this)),
@@ -67,9 +66,9 @@ WorkspaceHeader::WorkspaceHeader(WorkspaceStore& store, QWidget* parent)
     displayModePicker_->setAccessibleName("Display mode");
     row->addWidget(displayModePicker_, 0, Qt::AlignTop);
     connect(displayModePicker_, &SegmentedPicker::segmentClicked, this, [this](int index) {
-        const auto segments = ShellPickerPresentation::displayModeSegments(store_.selection().displayMode());
+        const auto segments = ShellPickerPresentation::displayModeSegments(selection_.displayMode());
         // The store notifies only when the mode really changes.
-        store_.selection().setDisplayMode(segments.at(static_cast<std::size_t>(index)).value);
+        selection_.setDisplayMode(segments.at(static_cast<std::size_t>(index)).value);
     });
 
     newTaskButton_->setObjectName("newTaskButton");
@@ -90,12 +89,12 @@ WorkspaceHeader::WorkspaceHeader(WorkspaceStore& store, QWidget* parent)
 }
 
 void WorkspaceHeader::refresh() {
-    const auto content = WorkspaceHeaderPresentation::content(store_.selection().selectedNavigation(), store_.selection().taskSurfaceKind());
+    const auto content = WorkspaceHeaderPresentation::content(selection_.selectedNavigation(), selection_.taskSurfaceKind());
     tile_->setPixmap(Symbols::tinted(content.symbolName, 20, Theme::inkMeta(), devicePixelRatioF()));
     title_->setText(qs(content.title));
     description_->setText(qs(content.description));
     std::vector<SegmentedPicker::Segment> segments;
-    for (const auto& segment : ShellPickerPresentation::displayModeSegments(store_.selection().displayMode())) {
+    for (const auto& segment : ShellPickerPresentation::displayModeSegments(selection_.displayMode())) {
         segments.push_back({qs(segment.label), segment.selected, segment.enabled, qs(segment.helpText)});
     }
     displayModePicker_->setSegments(segments, "displayModeSegment");

@@ -6,7 +6,7 @@ class QLabel;
 class QPushButton;
 
 namespace dovede {
-class WorkspaceStore;
+class SelectionStore;
 }
 
 namespace dovede::app {
@@ -19,16 +19,18 @@ class WorkspaceHeader : public QWidget {
     Q_OBJECT
 
 public:
-    explicit WorkspaceHeader(WorkspaceStore& store, QWidget* parent = nullptr);
+    // The header shows and changes only the presentation: the section, the surface and the
+    // display mode.
+    explicit WorkspaceHeader(SelectionStore& selection, QWidget* parent = nullptr);
 
-    // Re-reads the store.
+    // Re-reads the selection store.
     void refresh();
 
 Q_SIGNALS:
     void captureRequested();
 
 private:
-    WorkspaceStore& store_;
+    SelectionStore& selection_;
     QLabel* tile_;
     QLabel* title_;
     QLabel* description_;

@@ -1,7 +1,9 @@
 #include "core/stores/TaskInspectorWorkspaceStore.hpp"
 
 #include "core/models/WorkspaceCommand.hpp"
+#include "core/stores/FeatureStoreSubscription.hpp"
 #include "core/stores/SharedEditSession.hpp"
+#include "core/stores/WorkspaceViewFields.hpp"
 #include "core/support/Text.hpp"
 #include "core/stores/people/PeopleStore.hpp"
 #include "core/stores/assumptions/AssumptionsStore.hpp"
@@ -15,7 +17,9 @@ TaskInspectorWorkspaceStore::TaskInspectorWorkspaceStore(WorkspaceStore& store, 
       selection_(store.selection()),
       editing_(store.editing()),
       scheduler_(scheduler), importer_(std::move(importer)), roster_(store) {
-    subscription_ = store_.subscribe([this](const WorkspaceStore::FieldSet&) {
+    // The inspector follows only what it may show: a poll's sync record or the inbox
+    // changing leaves its controller (and so its views) alone.
+    subscription_ = subscribeToFields(store_, WorkspaceViewFields::taskInspector(), [this](const WorkspaceStore::FieldSet&) {
         if (changed_) changed_();
     });
 }

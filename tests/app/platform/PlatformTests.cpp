@@ -208,7 +208,7 @@ private Q_SLOTS:
         WorkspaceStore::Configuration configuration;
         configuration.clock = [&] { return scheduler.now(); };
         WorkspaceStore store(WorkspaceStore::Runtime{queue, scheduler, executor}, std::move(configuration));
-        StoreBridge bridge(store, {WorkspaceStoreField::selectedNavigation, WorkspaceStoreField::displayMode});
+        StoreBridge bridge(WorkspaceStoreNotifications(store), {WorkspaceStoreField::selectedNavigation, WorkspaceStoreField::displayMode});
         QSignalSpy changed(&bridge, &StoreBridge::changed);
         store.selection().setSelectedNavigation(NavigationSection::headsUp);
         QCOMPARE(changed.count(), 1);
@@ -221,7 +221,7 @@ private Q_SLOTS:
             store.selection().setSelectedNavigation(NavigationSection::work);
         });
         QCOMPARE(changed.count(), 2);
-        QCOMPARE(&bridge.store(), &store);
+        QVERIFY(bridge.notifications() == WorkspaceStoreNotifications(store));
     }
 };
 

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QUuid>
 #include <QtTest>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -31,6 +32,8 @@
 #include "core/stores/QuitDeferral.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
+#include "core/stores/headsup/HeadsUpStore.hpp"
+#include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/support/InlineBackgroundExecutor.hpp"
 #include "core/support/ManualMainQueue.hpp"
 #include "core/support/VirtualScheduler.hpp"
@@ -95,6 +98,18 @@ protected:
     }
 };
 
+// Selects the first card of the lanes or groups that is not selected yet.
+template <typename Group, typename Cards>
+void selectAnotherCard(WorkspaceStore& store, const std::vector<Group>& groups, Cards Group::*cards) {
+    for (const auto& group : groups) {
+        for (const auto& card : group.*cards) {
+            if (store.selection().selectedItemID() == card.id) continue;
+            store.selection().selectItem(card.id);
+            return;
+        }
+    }
+}
+
 QKeySequence keys(MenuCommand command) {
     return QKeySequence(QString::fromStdString(MenuModel::shortcutText(*MenuModel::shortcut(command))),
                         QKeySequence::PortableText);
@@ -105,41 +120,88 @@ class MainWindowTests : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    // The sidebar re-reads the store only for what it shows: a change the window hears
-    // but the sidebar does not show leaves it unpainted, and one it shows repaints it.
-    void aStoreChangeTheSidebarDoesNotShowLeavesItUnpainted() {
-        struct Case {
+    // Each view re-reads the store only for what it shows: a change the window hears but
+    // the view does not show leaves it unpainted, and one it shows repaints it.
+    void aStoreChangeAViewDoesNotShowLeavesItUnpainted() {
+        using Change = std::function<void(WorkspaceStore&)>;
+        struct View {
             const char* name;
-            std::function<void(WorkspaceStore&)> change;
+            // Brings the window to the place where the view is shown.
+            Change place;
+            std::function<QWidget*(QWidget&)> find;
+        };
+        const auto named = [](const char* objectName) {
+            return [objectName](QWidget& window) { return window.findChild<QWidget*>(objectName); };
+        };
+        const View views[] = {
+            {"sidebar", [](WorkspaceStore&) {}, named("sidebarView")},
+            {"board", [](WorkspaceStore&) {}, named("taskBoard")},
+            {"focus lists",
+             [](WorkspaceStore& store) { store.selection().setDisplayMode(WorkspaceDisplayMode::focusLists); },
+             named("focusLists")},
+            {"heads-up",
+             [](WorkspaceStore& store) { store.selection().setSelectedNavigation(NavigationSection::headsUp); },
+             named("headsUpView")},
+            {"inspector", [](WorkspaceStore&) {},
+             [](QWidget& window) -> QWidget* { return window.findChild<app::TaskInspectorColumn*>(); }},
+        };
+        struct Case {
+            const char* view;
+            const char* name;
+            Change change;
             bool repaints;
         };
+        const Change anotherBoardCard = [](WorkspaceStore& store) {
+            selectAnotherCard(store, store.board().boardColumns(), &BoardColumnProjection::activeItems);
+        };
+        const Change anotherFocusCard = [](WorkspaceStore& store) {
+            selectAnotherCard(store, store.board().focusGroups(), &FocusListGroupProjection::items);
+        };
+        const Change undoOffered = [](WorkspaceStore& store) { store.deletion().setCanUndoLastDelete(true); };
+        const Change syncRecorded = [](WorkspaceStore& store) { store.sync().recordSyncSuccess(); };
+        const Change lastHeadsUpRowRequested = [](WorkspaceStore& store) {
+            store.selection().setRequestedHeadsUpRowID(store.headsUp().headsUpItems().back().id());
+        };
         const Case cases[] = {
-            {"undo offered", [](WorkspaceStore& store) { store.deletion().setCanUndoLastDelete(true); }, false},
-            {"focus lists shown", [](WorkspaceStore& store) { store.selection().setDisplayMode(WorkspaceDisplayMode::focusLists); },
-             false},
-            {"another card selected",
-             [](WorkspaceStore& store) {
-                 for (const auto& column : store.board().boardColumns()) {
-                     for (const auto& card : column.activeItems) {
-                         if (store.selection().selectedItemID() == card.id) continue;
-                         store.selection().selectItem(card.id);
-                         return;
-                     }
-                 }
-             },
-             false},
-            {"another section", [](WorkspaceStore& store) { store.selection().setSelectedNavigation(NavigationSection::headsUp); },
-             true},
+            {"sidebar", "undo offered", undoOffered, false},
+            {"sidebar", "focus lists shown",
+             [](WorkspaceStore& store) { store.selection().setDisplayMode(WorkspaceDisplayMode::focusLists); }, false},
+            {"sidebar", "another card selected", anotherBoardCard, false},
+            {"sidebar", "another section",
+             [](WorkspaceStore& store) { store.selection().setSelectedNavigation(NavigationSection::headsUp); }, true},
+            {"board", "sync recorded", syncRecorded, false},
+            {"board", "undo offered", undoOffered, false},
+            {"board", "another card selected", anotherBoardCard, true},
+            {"focus lists", "sync recorded", syncRecorded, false},
+            {"focus lists", "undo offered", undoOffered, false},
+            {"focus lists", "another card selected", anotherFocusCard, true},
+            {"heads-up", "sync recorded", syncRecorded, false},
+            {"heads-up", "another card selected", anotherBoardCard, false},
+            {"heads-up", "another row requested", lastHeadsUpRowRequested, true},
+            {"inspector", "sync recorded", syncRecorded, false},
+            {"inspector", "another card selected", anotherBoardCard, true},
         };
         for (const auto& test : cases) {
+            const auto view = std::find_if(std::begin(views), std::end(views),
+                                           [&](const View& candidate) { return std::string(candidate.name) == test.view; });
+            QVERIFY(view != std::end(views));
             auto harness = sampleWindow();
             QVERIFY(harness != nullptr);
-            auto* sidebar = harness->window->findChild<QWidget*>("sidebarView");
-            QVERIFY(sidebar != nullptr);
-            PaintCounter counter(sidebar);
+            view->place(*harness->store);
+            harness->settle();
+            auto* widget = view->find(*harness->window);
+            QVERIFY2(widget != nullptr, test.view);
+            // A screen just built lays itself out over a few turns; the count starts once
+            // a turn goes by without a paint.
+            for (int turn = 0; turn < 10; ++turn) {
+                PaintCounter settling(widget);
+                harness->settle();
+                if (settling.paints == 0) break;
+            }
+            PaintCounter counter(widget);
             test.change(*harness->store);
             harness->settle();
-            QVERIFY2((counter.paints > 0) == test.repaints, test.name);
+            QVERIFY2((counter.paints > 0) == test.repaints, qPrintable(QString("%1: %2").arg(test.view, test.name)));
         }
     }
 

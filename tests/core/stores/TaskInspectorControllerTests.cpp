@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include "core/stores/TaskInspectorController.hpp"
@@ -13,6 +14,7 @@
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
+#include "core/stores/sync/SharedSyncStore.hpp"
 
 namespace dovede {
 namespace task_inspector_controller_tests {
@@ -100,6 +102,34 @@ TEST_F(LocalInspector, ModesFollowTheStoreFromAnEmptyBoardToTheCreatedTask) {
     EXPECT_EQ(state().mode, TaskInspectorMode::empty);
     ASSERT_TRUE(state().emptyState);
     EXPECT_EQ(state().emptyState->title, "No task selected");
+}
+
+// The adapter tells the controller only of fields the inspector may show: a poll's sync
+// record or a heads-up row request costs the inspector nothing, a selection or an error
+// is followed.
+TEST_F(LocalInspector, TheAdapterTellsOnlyOfFieldsTheInspectorShows) {
+    const WorkItemID first = task("First");
+    struct Case {
+        const char* name;
+        std::function<void(WorkspaceStore&)> change;
+        bool told;
+    };
+    const Case cases[] = {
+        {"sync recorded", [](WorkspaceStore& store) { store.sync().recordSyncSuccess(); }, false},
+        {"heads-up row requested",
+         [](WorkspaceStore& store) { store.selection().setRequestedHeadsUpRowID(std::string("assumption.a")); }, false},
+        {"a task selected", [&](WorkspaceStore& store) { store.selection().selectItem(first); }, true},
+        {"an error", [](WorkspaceStore& store) { store.setLastError(std::string("Something failed.")); }, true},
+    };
+    for (const auto& test : cases) {
+        store->selection().selectItem(std::nullopt);
+        store->setLastError(std::nullopt);
+        TaskInspectorWorkspaceStore adapter(*store, harness.scheduler);
+        int told = 0;
+        adapter.setChangeHandler([&told] { ++told; });
+        test.change(*store);
+        EXPECT_EQ(told > 0, test.told) << test.name;
+    }
 }
 
 TEST_F(LocalInspector, ABurstOfTypingSavesOnceAfterThePause) {

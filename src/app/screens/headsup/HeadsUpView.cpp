@@ -61,7 +61,7 @@ protected:
 HeadsUpView::HeadsUpView(WorkspaceStore& store, QWidget* parent)
     : QWidget(parent),
       store_(store),
-      bridge_(new StoreBridge(store, WorkspaceViewFields::headsUp(), this)),
+      bridge_(new StoreBridge(WorkspaceStoreNotifications(store), WorkspaceViewFields::headsUp(), this)),
       chipRow_(new QWidget(this)),
       pages_(new QStackedWidget(this)),
       cardList_(new QWidget()),

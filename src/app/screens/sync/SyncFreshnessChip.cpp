@@ -11,8 +11,7 @@
 #include "app/kit/ScheduledAnimation.hpp"
 #include "app/kit/Theme.hpp"
 #include "core/projections/SyncFreshnessChipPresentation.hpp"
-#include "core/stores/WorkspaceStore.hpp"
-#include "core/stores/sync/SharedSyncStore.hpp"
+#include "core/support/Scheduler.hpp"
 
 namespace dovede::app {
 
@@ -28,12 +27,13 @@ QFont labelFont() { return Theme::font(11, QFont::Medium); }
 
 }  // namespace
 
-SyncFreshnessChip::SyncFreshnessChip(WorkspaceStore& store, QWidget* parent) : QWidget(parent), store_(store) {
+SyncFreshnessChip::SyncFreshnessChip(Scheduler& scheduler, QWidget* parent) : QWidget(parent), scheduler_(scheduler) {
     setObjectName("syncFreshnessChip");
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    refresh();
+    // Nothing to say until the pane hands it a freshness.
+    setVisible(false);
 }
 
 SyncFreshnessChip::~SyncFreshnessChip() { frame_.cancel(); }
@@ -52,14 +52,14 @@ void SyncFreshnessChip::updateTurning() {
     }
     // Carries on from where the ring stopped.
     const auto offset = static_cast<std::int64_t>(turn_ * turnSeconds * 1e6);
-    turnStart_ = Instant{store_.scheduler().now().microsecondsSinceEpoch - offset};
+    turnStart_ = Instant{scheduler_.now().microsecondsSinceEpoch - offset};
     nextFrame();
 }
 
 void SyncFreshnessChip::nextFrame() {
-    frame_ = store_.scheduler().schedule(ScheduledAnimation::frameSeconds, [this] {
+    frame_ = scheduler_.schedule(ScheduledAnimation::frameSeconds, [this] {
         const double elapsed =
-            (store_.scheduler().now().microsecondsSinceEpoch - turnStart_.microsecondsSinceEpoch) / 1e6;
+            (scheduler_.now().microsecondsSinceEpoch - turnStart_.microsecondsSinceEpoch) / 1e6;
         turn_ = std::fmod(elapsed / turnSeconds, 1.0);
         update();
         nextFrame();
@@ -76,8 +76,8 @@ void SyncFreshnessChip::hideEvent(QHideEvent* event) {
     updateTurning();
 }
 
-void SyncFreshnessChip::refresh() {
-    auto next = SyncFreshnessChipPresentation::look(store_.sync().syncFreshnessPhase(), store_.projectionNow());
+void SyncFreshnessChip::setFreshness(SyncFreshnessPhase phase, Instant now) {
+    auto next = SyncFreshnessChipPresentation::look(phase, now);
     const bool changed = next != look_;
     look_ = std::move(next);
     setVisible(look_.has_value());

@@ -5,19 +5,21 @@
 #include <QWidget>
 
 #include "core/models/SyncFreshnessChipLook.hpp"
+#include "core/models/SyncFreshnessPhase.hpp"
 #include "core/support/Instant.hpp"
 #include "core/support/TimerHandle.hpp"
 
 namespace dovede {
-class WorkspaceStore;
+class Scheduler;
 }
 
 namespace dovede::app {
 
 // A small capsule that says how fresh the active shared project is: a tone, a symbol (a
 // spinner while syncing) and the label. Idle, it shows nothing and takes no space. A
-// press asks for the sync status panel. The spinner's ring turns on the store's scheduler
-// while it is shown, and stands still when motion is reduced.
+// press asks for the sync status panel. It holds no store: the pane that owns it hands it
+// the sync store's freshness and the projection clock. The spinner's ring turns on the
+// given scheduler while it is shown, and stands still when motion is reduced.
 class SyncFreshnessChip : public QWidget {
     Q_OBJECT
 
@@ -25,11 +27,12 @@ public:
     // One revolution of the spinner's ring, in seconds.
     static constexpr double turnSeconds = 1.0;
 
-    explicit SyncFreshnessChip(WorkspaceStore& store, QWidget* parent = nullptr);
+    explicit SyncFreshnessChip(Scheduler& scheduler, QWidget* parent = nullptr);
     ~SyncFreshnessChip() override;
 
-    // Re-reads the store's sync status, working flag, project and projection clock.
-    void refresh();
+    // Shows the active project's freshness (`SharedSyncStore::syncFreshnessPhase`) as of
+    // the projection clock's `now`.
+    void setFreshness(SyncFreshnessPhase phase, Instant now);
     const std::optional<SyncFreshnessChipLook>& look() const { return look_; }
     void setReduceMotion(bool reduceMotion);
     // How far the ring has turned, from 0 up to (not including) 1 revolution.
@@ -54,7 +57,7 @@ private:
     void updateTurning();
     void nextFrame();
 
-    WorkspaceStore& store_;
+    Scheduler& scheduler_;
     std::optional<SyncFreshnessChipLook> look_;
     bool reduceMotion_ = false;
     double turn_ = 0;

@@ -15,6 +15,8 @@
 #include "core/models/DovedeCelebrationPreference.hpp"
 #include "core/projections/SharedEditHandBackPresentation.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 
 namespace dovede::app {
@@ -33,7 +35,10 @@ TasksScreen::TasksScreen(WorkspaceStore& store, WorkspaceDisplayMode mode, QWidg
         preferCelebrations();
         row->addWidget(board_, 1);
     } else {
-        row->addWidget(new FocusListsView(store_, this), 1);
+        row->addWidget(new FocusListsView({WorkspaceStoreNotifications(store_), store_.board(), store_.selection(),
+                                           store_.editing()},
+                                          this),
+                       1);
     }
 
     auto* frame = new QFrame(this);

@@ -50,7 +50,7 @@ SidebarView::SidebarView(WorkspaceStore& store, AuthSessionStore* authStore, QWi
     : QWidget(parent),
       store_(store),
       authStore_(authStore),
-      bridge_(new StoreBridge(store, WorkspaceViewFields::sidebar(), this)),
+      bridge_(new StoreBridge(WorkspaceStoreNotifications(store), WorkspaceViewFields::sidebar(), this)),
       layout_(new QVBoxLayout(this)),
       title_(new EditableProjectTitle(this)),
       accountButton_(new QPushButton(this)),

@@ -124,7 +124,7 @@ bool changesOnlySelection(const WorkspaceStoreFieldSet& fields) {
 }  // namespace
 
 TaskBoardView::TaskBoardView(WorkspaceStore& store, QWidget* parent)
-    : QWidget(parent), store_(store), bridge_(new StoreBridge(store, WorkspaceViewFields::board(), this)), scroll_(transparentScrollArea(this)) {
+    : QWidget(parent), store_(store), bridge_(new StoreBridge(WorkspaceStoreNotifications(store), WorkspaceViewFields::board(), this)), scroll_(transparentScrollArea(this)) {
     setObjectName("taskBoard");
     setAccessibleName("Board");
     auto* outer = new QVBoxLayout(this);

@@ -17,7 +17,6 @@
 #include "app/kit/Theme.hpp"
 #include "core/models/DovedeMetric.hpp"
 #include "core/projections/FocusListsPresentation.hpp"
-#include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
@@ -39,10 +38,10 @@ ShellCard* quietCard(QWidget* parent) {
 
 }  // namespace
 
-FocusListsView::FocusListsView(WorkspaceStore& store, QWidget* parent)
+FocusListsView::FocusListsView(Stores stores, QWidget* parent)
     : QWidget(parent),
-      store_(store),
-      bridge_(new StoreBridge(store, WorkspaceViewFields::focusLists(), this)),
+      stores_(stores),
+      bridge_(new StoreBridge(stores.notifications, WorkspaceViewFields::focusLists(), this)),
       scroll_(nullptr),
       stack_(nullptr),
       emptyCard_(nullptr),
@@ -139,9 +138,9 @@ TaskCardView* FocusListsView::cardFor(const WorkItemCardProjection& item, const 
         const WorkItemID itemID = item.id;
         // The focus lists only check work off: cards are not dragged from here.
         widget->setCanDrag(false);
-        connect(widget, &TaskCardView::clicked, this, [this, itemID] { store_.selection().selectItem(itemID); });
-        connect(widget, &TaskCardView::doubleClicked, this, [this, itemID] { store_.selection().openTaskExpanded(itemID); });
-        widget->setMarkDone([this, itemID] { store_.editing().completeItem(itemID); });
+        connect(widget, &TaskCardView::clicked, this, [this, itemID] { stores_.selection.selectItem(itemID); });
+        connect(widget, &TaskCardView::doubleClicked, this, [this, itemID] { stores_.selection.openTaskExpanded(itemID); });
+        widget->setMarkDone([this, itemID] { stores_.editing.completeItem(itemID); });
     } else {
         widget->setItem(item);
     }
@@ -150,8 +149,8 @@ TaskCardView* FocusListsView::cardFor(const WorkItemCardProjection& item, const 
 }
 
 void FocusListsView::refresh() {
-    const auto projections = store_.board().focusGroups();
-    const auto& selection = store_.selection().selectedItemID();
+    const auto projections = stores_.board.focusGroups();
+    const auto& selection = stores_.selection.selectedItemID();
     emptyCard_->setVisible(FocusListsPresentation::showsEmptyState(projections));
 
     std::unordered_set<WorkItemID> presentCards;

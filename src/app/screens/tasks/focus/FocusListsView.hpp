@@ -8,13 +8,16 @@
 
 #include "core/models/FocusListGroupProjection.hpp"
 #include "core/models/WorkItemID.hpp"
+#include "core/stores/WorkspaceStoreNotifications.hpp"
 
 class QLabel;
 class QScrollArea;
 class QVBoxLayout;
 
 namespace dovede {
-class WorkspaceStore;
+class BoardStore;
+class SelectionStore;
+class TaskEditingStore;
 }
 
 namespace dovede::app {
@@ -33,7 +36,16 @@ class FocusListsView : public QWidget {
     Q_OBJECT
 
 public:
-    explicit FocusListsView(WorkspaceStore& store, QWidget* parent = nullptr);
+    // What the lists read, change and listen to: the focus groups, the selection, the
+    // completion of a task, and the notifications of the fields the lists show.
+    struct Stores {
+        WorkspaceStoreNotifications notifications;
+        const BoardStore& board;
+        SelectionStore& selection;
+        TaskEditingStore& editing;
+    };
+
+    explicit FocusListsView(Stores stores, QWidget* parent = nullptr);
 
     void refresh();
     TaskCardView* card(const WorkItemID& itemID) const;
@@ -59,7 +71,7 @@ private:
     Group& groupFor(const FocusListGroupProjection& projection, int position);
     TaskCardView* cardFor(const WorkItemCardProjection& item, const std::optional<WorkItemID>& selection);
 
-    WorkspaceStore& store_;
+    Stores stores_;
     StoreBridge* bridge_;
     QScrollArea* scroll_;
     QVBoxLayout* stack_;

@@ -86,7 +86,9 @@ TaskInspectorBinding::TaskInspectorBinding(Services services, QWidget* host)
       // Subscribed before the inspector's store: the store tells this watch first, then the
       // controller (which may render at once), then the bridge; so a render knows what the
       // store changed since the last one.
-      storeWatch_(services.store.subscribe([this](const WorkspaceStoreFieldSet& fields) { noteStoreChange(fields); })),
+      storeWatch_(WorkspaceStoreNotifications(services.store)
+                      .subscribe(WorkspaceViewFields::taskInspector(),
+                                 [this](const WorkspaceStoreFieldSet& fields) { noteStoreChange(fields); })),
       inspectorStore_(services.store, services.scheduler,
                       [store = &services.store, types = contentTypes_](std::string path, WorkItemID itemID) {
                           return importInto(store, types, std::move(path), std::move(itemID));
@@ -96,7 +98,7 @@ TaskInspectorBinding::TaskInspectorBinding(Services services, QWidget* host)
       sheet_(new ExpandedTaskEditorSheet(host, services.reachability)),
       host_(host),
       attachments_(new InspectorAttachments(services.store.attachments(), *chooser_, *contentTypes_, host, this)),
-      bridge_(new StoreBridge(services.store, WorkspaceViewFields::taskInspector(), this)) {
+      bridge_(new StoreBridge(WorkspaceStoreNotifications(services.store), WorkspaceViewFields::taskInspector(), this)) {
     connectContent(column_->content(), TaskTitleFocusTarget::inlineField);
     connectContent(sheet_->content(), TaskTitleFocusTarget::expanded);
     connect(column_, &TaskInspectorColumn::expandRequested, this, [this] { controller_->expand(); });

@@ -39,7 +39,8 @@ struct SampleFocusLists {
         configuration.clock = [this] { return scheduler.now(); };
         store = std::make_unique<WorkspaceStore>(WorkspaceStore::Runtime{queue, scheduler, executor}, std::move(configuration));
         store->selection().setDisplayMode(WorkspaceDisplayMode::focusLists);
-        view = std::make_unique<app::FocusListsView>(*store);
+        view = std::make_unique<app::FocusListsView>(app::FocusListsView::Stores{
+            WorkspaceStoreNotifications(*store), store->board(), store->selection(), store->editing()});
         view->resize(800, 700);
     }
 
