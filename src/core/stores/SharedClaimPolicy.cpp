@@ -1,24 +1,23 @@
 #include "core/stores/SharedClaimPolicy.hpp"
 
-#include "core/stores/WorkspaceStore.hpp"
-#include "core/stores/access/AccessStore.hpp"
+#include "core/stores/SharedSyncStoring.hpp"
 
 namespace dovede::SharedClaimPolicy {
 
-std::optional<std::string> boardRefusal(const WorkspaceStore& store) {
+std::optional<std::string> boardRefusal(const SharedSyncStoring& store) {
     const auto binding = store.activeSharedProjectBinding();
     if (!binding || binding->boardMode != ProjectBoardMode::collective) return std::string(collectiveBoardMessage);
     return std::nullopt;
 }
 
-std::optional<std::string> takeRefusal(const WorkspaceStore& store, const WorkItemID& itemID) {
+std::optional<std::string> takeRefusal(const SharedSyncStoring& store, const WorkItemID& itemID) {
     const auto& items = store.snapshot().workItems;
     const auto item = items.find(itemID);
     if (item == items.end() || item->second.status == WorkStatus::complete) return std::string(activeTaskOnlyMessage);
-    return store.access().claimRefusal(itemID);
+    return store.claimRefusal(itemID);
 }
 
-std::optional<std::string> releaseRefusal(const WorkspaceStore& store, const WorkItemID& itemID) {
+std::optional<std::string> releaseRefusal(const SharedSyncStoring& store, const WorkItemID& itemID) {
     const std::string refusal(releaseNotAllowedMessage);
     const auto& lifecycles = store.sharedTaskResponsibilityState().lifecycles;
     const auto lifecycle = lifecycles.find(itemID);
