@@ -330,13 +330,13 @@ WorkItemCardProjection cardProjection(const WorkItem& item, const WorkspaceSnaps
 
 WorkItemCardProjection cardProjection(const WorkItem& item, const TaskEventIndex& index, Instant now,
                                       const CollectiveBoardContext* collective) {
-    return cardProjection(item, blocker(index.snapshot(), item.id), index, now, collective);
+    return cardProjection(item, blocker(index.snapshot(), item.id), index.rowOf(item.id), index, now, collective);
 }
 
-WorkItemCardProjection cardProjection(const WorkItem& item, const Blocker* currentBlocker, const TaskEventIndex& index,
-                                      Instant now, const CollectiveBoardContext* collective) {
-    return buildCard(item, currentBlocker, index.snapshot(), now, collective,
-                     IndirectRange{index.assumptionsLinking(item.id)}, index.relatedEventIDs(item.id));
+WorkItemCardProjection cardProjection(const WorkItem& item, const Blocker* currentBlocker, TaskEventIndex::TaskRow row,
+                                      const TaskEventIndex& index, Instant now, const CollectiveBoardContext* collective) {
+    return buildCard(item, currentBlocker, index.snapshot(), now, collective, IndirectRange{index.assumptionsLinking(row)},
+                     index.relatedEventIDs(item.id, row));
 }
 
 }  // namespace dovede::ProjectionFactory
