@@ -15,6 +15,7 @@
 
 #include "core/stores/SharedProjectEventCacheWriter.hpp"
 #include "core/stores/SharedWorkspaceCacheStore.hpp"
+#include "core/stores/SharedSyncStoring.hpp"
 #include "core/stores/SharedWorkspaceSyncClient.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "support/FakeSharedEventServer.hpp"
@@ -76,7 +77,7 @@ struct BoundSharedSyncStore {
         store = harness.make(std::move(configuration));
         attached = store->attachSyncSession(paths, "https://workspace.example.com").has_value();
         store->setSharedAPIClient(server);
-        client->attach(*store);
+        client->attach(sharedSyncPort(*store));
         client->hydrateActiveSharedProjectFromCache();
     }
     BoundSharedSyncStore(const BoundSharedSyncStore&) = delete;

@@ -14,6 +14,7 @@
 
 #include "core/services/CurlHTTPTransport.hpp"
 #include "core/services/SharedWorkspaceAPIClient.hpp"
+#include "core/stores/SharedSyncStoring.hpp"
 #include "core/stores/SharedWorkspaceSyncClient.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "support/AccountStoreHarness.hpp"
@@ -88,7 +89,7 @@ struct SharedDeviceHarness : AccountStoreHarness {
                     std::make_shared<SharedWorkspaceAPIClient>(baseURL, transport, executor, queue));
             };
         });
-        device.sync->attach(*device.store);
+        device.sync->attach(sharedSyncPort(*device.store));
         device.store->sync().setSyncLogSink(LogSink{});
         device.store->loadWorkspace(account, server.server->baseURL(),
                                     [account]() -> Task<std::expected<AuthSession, AuthError>> { co_return account; });

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/stores/SharedSyncStoring.hpp"
 #include "core/stores/SharedWorkspaceSyncClient.hpp"
 #include "support/FakeSharedEventServer.hpp"
 #include "support/SharedStoreFixture.hpp"
@@ -42,7 +43,7 @@ struct SharedSyncClientFixture {
         if (configure) configure(configuration);
         store = harness.make(std::move(configuration));
         store->setSharedAPIClient(server);
-        client->attach(*store);
+        client->attach(sharedSyncPort(*store));
     }
 
     std::int64_t cursor() const { return store->activeSharedProjectBinding()->lastServerSequence; }

@@ -1,4 +1,3 @@
-#include "core/stores/deletion/DeletionStore.hpp"
 #include "syncdriver/SyncDriverSession.hpp"
 
 #include <algorithm>
@@ -13,8 +12,10 @@
 #include "core/models/WorkspaceCommandJson.hpp"
 #include "core/services/CurlHTTPTransport.hpp"
 #include "core/services/SharedWorkspaceAPIClient.hpp"
+#include "core/stores/SharedSyncStoring.hpp"
 #include "core/stores/SharedWorkspaceSyncClient.hpp"
 #include "core/stores/SyncSession.hpp"
+#include "core/stores/SyncSessionStoring.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/support/JsonNesting.hpp"
 #include "core/support/TaskRunning.hpp"
@@ -94,7 +95,7 @@ Members boardTasks(const WorkspaceStore& store) {
 // already told it may not delete.
 std::set<WorkItemID> clearableByThisAccount(const SyncSession& session) {
     std::set<WorkItemID> ids;
-    for (const auto& item : session.store().deletion().clearableCompletedItems()) {
+    for (const auto& item : session.store().clearableCompletedItems()) {
         if (!std::holds_alternative<CompletedClear::Prediction::Refused>(session.completedDeletePrediction(item.id).value)) {
             ids.insert(item.id);
         }
@@ -147,8 +148,8 @@ SyncDriverSession::SyncDriverSession(std::shared_ptr<SharedWorkspaceSyncing> sha
     };
     store_ = std::make_unique<WorkspaceStore>(WorkspaceStore::Runtime{queue_, scheduler_, executor_},
                                               std::move(configuration));
-    if (ownClient) ownClient->attach(*store_);
-    session_ = std::make_unique<SyncSession>(*store_);
+    if (ownClient) ownClient->attach(sharedSyncPort(*store_));
+    session_ = std::make_unique<SyncSession>(syncSessionPort(*store_));
 }
 
 SyncDriverSession::~SyncDriverSession() = default;

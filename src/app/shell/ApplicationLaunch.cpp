@@ -22,6 +22,7 @@
 #include "core/stores/QuitDeferral.hpp"
 #include "core/stores/SharedEditQuitSending.hpp"
 #include "core/stores/SharedEditSession.hpp"
+#include "core/stores/SharedSyncStoring.hpp"
 #include "core/stores/SharedWorkspaceSyncClient.hpp"
 #include "core/stores/UserDefaultsAgentDoneWindowStore.hpp"
 #include "core/stores/WorkspaceStore.hpp"
@@ -57,7 +58,7 @@ ApplicationLaunch::ApplicationLaunch(Options options)
         std::make_shared<SharedWorkspaceSyncClient>(*mainQueue_, SharedWorkspaceSyncClient::Hooks{}, options.log);
     storeOptions.sharedSync = sharedSync;
     store_ = WorkspaceStore::application({*mainQueue_, *scheduler_, *backgroundExecutor_}, std::move(storeOptions));
-    sharedSync->attach(*store_);
+    sharedSync->attach(sharedSyncPort(*store_));
 
     // The session store: the identity service's one client for the process (asked only
     // when this build has its key), the account server's client on the production

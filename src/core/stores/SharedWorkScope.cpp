@@ -1,5 +1,6 @@
 #include "core/stores/SharedWorkScope.hpp"
 
+#include "core/stores/SharedSyncStoring.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 
 namespace dovede {
@@ -10,6 +11,16 @@ SharedWorkScope SharedWorkScope::capture(const WorkspaceStore& store, SharedWork
 
 bool SharedWorkScope::holds(const WorkspaceStore& store) const {
     if (!account.holds(store)) return false;
+    const auto active = store.activeSharedProjectBinding();
+    return active && active->isSameProject(binding);
+}
+
+SharedWorkScope SharedWorkScope::capture(const SharedSyncStoring& store, SharedWorkspaceProjectBinding binding) {
+    return SharedWorkScope(store.accountScope(), std::move(binding));
+}
+
+bool SharedWorkScope::holds(const SharedSyncStoring& store) const {
+    if (store.accountScope() != account) return false;
     const auto active = store.activeSharedProjectBinding();
     return active && active->isSameProject(binding);
 }

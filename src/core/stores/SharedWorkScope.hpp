@@ -7,6 +7,7 @@
 
 namespace dovede {
 
+class SharedSyncStoring;
 class WorkspaceStore;
 
 // Shared work on one project: the account scope and the project's binding as it was.
@@ -20,8 +21,10 @@ struct SharedWorkScope {
     SharedWorkspaceProjectBinding binding;
 
     static SharedWorkScope capture(const WorkspaceStore& store, SharedWorkspaceProjectBinding binding);
+    static SharedWorkScope capture(const SharedSyncStoring& store, SharedWorkspaceProjectBinding binding);
     // The account scope still holds and the open project is still the same project.
     bool holds(const WorkspaceStore& store) const;
+    bool holds(const SharedSyncStoring& store) const;
 };
 
 }  // namespace dovede

@@ -1,11 +1,8 @@
 #include "core/stores/SharedWorkspaceStateRefresh.hpp"
-#include "core/stores/SharedRefreshStoring.hpp"
+#include "core/stores/SharedSyncStoring.hpp"
 #include "core/stores/SharedWorkspaceSyncClient.hpp"
 
 #include "core/services/SharedWorkspaceAPIClienting.hpp"
-#include "core/stores/WorkspaceStore.hpp"
-#include "core/stores/sync/SharedSyncStore.hpp"
-#include "core/stores/teams/TeamsStore.hpp"
 
 namespace dovede {
 
@@ -21,27 +18,27 @@ Task<void> ignoringResult(Task<bool> task) { (void)co_await std::move(task); }
 
 }  // namespace
 
-void SharedWorkspaceSyncClient::attach(WorkspaceStore& store) {
+void SharedWorkspaceSyncClient::attach(SharedSyncStoring& store) {
     store_ = store.lifetimeHandle();
     SharedWorkspaceStateRefresh::Hooks hooks;
     hooks.reloadActiveSharedProject = [this] { return reloadActiveSharedProjectOutcome(); };
-    hooks.refreshTeams = [&store] { return ignoringResult(store.teams().refreshTeams()); };
+    hooks.refreshTeams = [&store] { return ignoringResult(store.refreshTeams()); };
     hooks.recordSkip = [weak = store_](const SyncRefreshSkipRecord& skip) {
-        if (auto current = weak.lock()) current->sync().recordSyncSkip(skip.reason);
+        if (auto current = weak.lock()) current->recordSyncSkip(skip.reason);
     };
     hooks.recordFailure = [weak = store_](const SyncRefreshErrorRecord& failure) {
-        if (auto current = weak.lock()) current->sync().recordSharedFailure(failure.message, failure.kind);
+        if (auto current = weak.lock()) current->recordSharedFailure(failure.message, failure.kind);
     };
     hooks.recordSuccess = [weak = store_](Instant) {
-        if (auto current = weak.lock()) current->sync().recordSyncSuccess();
+        if (auto current = weak.lock()) current->recordSyncSuccess();
     };
-    refresh_ = std::make_unique<SharedWorkspaceStateRefresh>(sharedRefreshPort(store), std::move(hooks), log_);
+    refresh_ = std::make_unique<SharedWorkspaceStateRefresh>(store.refreshPort(), std::move(hooks), log_);
 }
 
-WorkspaceStore* SharedWorkspaceSyncClient::store() const { return store_.lock().get(); }
+SharedSyncStoring* SharedWorkspaceSyncClient::store() const { return store_.lock().get(); }
 
 bool SharedWorkspaceSyncClient::isCurrent(const SharedWorkScope& scope) const {
-    const WorkspaceStore* current = store();
+    const SharedSyncStoring* current = store();
     return current && scope.holds(*current);
 }
 
@@ -71,7 +68,7 @@ private:
 
 template <typename T>
 Task<std::optional<T>> SharedWorkspaceSyncClient::awaitOnStore(Task<T> task) {
-    WorkspaceStore* current = store();
+    SharedSyncStoring* current = store();
     if (!current) co_return std::nullopt;
     auto result = std::make_shared<OneShotValue<std::optional<T>>>();
     current->tasks().start(std::move(task),
@@ -81,7 +78,7 @@ Task<std::optional<T>> SharedWorkspaceSyncClient::awaitOnStore(Task<T> task) {
 }
 
 Task<std::optional<AuthSession>> SharedWorkspaceSyncClient::currentSession(std::optional<std::string> requiredMessage) {
-    WorkspaceStore* current = store();
+    SharedSyncStoring* current = store();
     if (!current) co_return std::nullopt;
     std::optional<std::optional<AuthSession>> session =
         co_await awaitOnStore(current->currentSession(std::move(requiredMessage)));
@@ -90,9 +87,9 @@ Task<std::optional<AuthSession>> SharedWorkspaceSyncClient::currentSession(std::
 }
 
 Task<SharedWorkspaceSyncClient::SessionAnswer> SharedWorkspaceSyncClient::sessionLookup() {
-    WorkspaceStore* current = store();
+    SharedSyncStoring* current = store();
     if (!current) co_return std::unexpected(std::optional<AuthError>());
-    std::optional<WorkspaceStore::SessionLookup> lookup = co_await awaitOnStore(current->currentSessionOrThrow());
+    std::optional<SessionLookup> lookup = co_await awaitOnStore(current->currentSessionOrThrow());
     if (!lookup) co_return std::unexpected(std::optional<AuthError>());
     if (*lookup) co_return SessionAnswer(**lookup);
     if (const auto* error = std::get_if<AuthError>(&lookup->error())) co_return std::unexpected(std::optional(*error));

@@ -36,9 +36,9 @@
 
 namespace dovede {
 
+class SharedSyncStoring;
 class SharedWorkspacesClienting;
 class SharedWorkspaceStateRefresh;
-class WorkspaceStore;
 
 // The workspace store's side of shared projects on the main road: it takes server events
 // into the open board, rebuilds the board from the cache and the server, and sends the
@@ -53,7 +53,7 @@ class SharedWorkspaceSyncClient final : public SharedWorkspaceSyncing {
 public:
     using WriteHandle = std::shared_ptr<OneShotValue<SharedWriteResult>>;
     using WriteBody = std::move_only_function<Task<SharedWriteResult>()>;
-    using Finished = std::move_only_function<void(WorkspaceStore&)>;
+    using Finished = std::move_only_function<void(SharedSyncStoring&)>;
 
     // What neighbouring parts of the sync client lend this one; each is optional.
     struct Hooks {
@@ -96,8 +96,9 @@ public:
     SharedWorkspaceSyncClient& operator=(const SharedWorkspaceSyncClient&) = delete;
     ~SharedWorkspaceSyncClient() override;
 
-    // Points the client at the store it serves (once the store exists).
-    void attach(WorkspaceStore& store);
+    // Points the client at the store it serves (once the store exists), through the
+    // store's port.
+    void attach(SharedSyncStoring& store);
     void setHooks(Hooks hooks) { hooks_ = std::move(hooks); }
 
     // --- What the store asks (SharedWorkspaceSyncing)
@@ -156,7 +157,7 @@ public:
     Task<bool> releaseWorkItem(WorkItemID itemID, std::optional<WorkspaceCommandID> commandID);
 
 private:
-    WorkspaceStore* store() const;
+    SharedSyncStoring* store() const;
     // Whether the store still lives and the work's scope still holds in it.
     bool isCurrent(const SharedWorkScope& scope) const;
     // Runs a task of the store in the store's own scope and answers its result, or none
@@ -226,7 +227,7 @@ private:
     MainQueue& mainQueue_;
     Hooks hooks_;
     LogSink log_;
-    std::weak_ptr<WorkspaceStore> store_;
+    std::weak_ptr<SharedSyncStoring> store_;
     // The refresh of the attached store; it holds the store by reference, so it is used
     // only while the store answers.
     std::unique_ptr<SharedWorkspaceStateRefresh> refresh_;

@@ -1,7 +1,6 @@
 // Taking server events into the open shared board: the one road between full reloads.
 #include <algorithm>
 
-#include "core/stores/deletion/DeletionStore.hpp"
 #include "core/reducers/AgentTaskReplay.hpp"
 #include "core/reducers/TaskResponsibilityFold.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
@@ -9,14 +8,9 @@
 #include "core/stores/AgentReplayFailureText.hpp"
 #include "core/stores/SharedBoardReconstruction.hpp"
 #include "core/stores/SharedProjectEventCacheWriter.hpp"
+#include "core/stores/SharedSyncStoring.hpp"
 #include "core/stores/SharedWorkspaceSyncClient.hpp"
-#include "core/stores/WorkspaceStore.hpp"
-#include "core/stores/projects/ProjectsStore.hpp"
-#include "core/stores/sync/SharedSyncStore.hpp"
-#include "core/stores/agents/AgentsStore.hpp"
 #include "core/support/TaskAwaitables.hpp"
-#include "core/stores/selection/SelectionStore.hpp"
-#include "core/stores/attachments/AttachmentsStore.hpp"
 
 namespace dovede {
 
@@ -43,7 +37,7 @@ Envelopes aboveInSequenceOrder(const Envelopes& envelopes, std::int64_t cursor) 
 
 // The checks a batch must pass before anything of it is kept: its agent batches, and its
 // claims and releases folded onto the current responsibility state (the tasks they name).
-std::expected<void, SharedWriteError> acceptedBatch(const Envelopes& batch, const WorkspaceStore& store,
+std::expected<void, SharedWriteError> acceptedBatch(const Envelopes& batch, const SharedSyncStoring& store,
                                                     ProjectBoardMode mode) {
     if (auto valid = SharedBoardReconstruction::validateAgentBatch(batch, store.snapshot()); !valid) {
         return std::unexpected(valid.error());
@@ -74,11 +68,11 @@ struct CacheAppend {
 }  // namespace syncclient_detail
 
 std::expected<std::vector<WorkspaceEvent>, SharedWriteError> SharedWorkspaceSyncClient::localAttachmentEvents() const {
-    const WorkspaceStore* current = store();
+    const SharedSyncStoring* current = store();
     if (!current) return std::vector<WorkspaceEvent>{};
     // Read from the log once per opened project and kept up to date by the store's own
     // local writes, so an applied batch touches no file.
-    auto events = current->attachments().localAttachmentEvents();
+    auto events = current->localAttachmentEvents();
     if (!events) return std::unexpected(SharedWriteError::described(std::move(events).error()));
     return std::move(*events);
 }
@@ -93,7 +87,7 @@ Task<SharedWorkspaceSyncClient::ApplyResult> SharedWorkspaceSyncClient::applyEve
 Task<SharedWorkspaceSyncClient::ApplyResult> SharedWorkspaceSyncClient::applyTakingIn(
     std::vector<SharedWorkspaceEventEnvelope> envelopes, std::int64_t latestSequence,
     SharedWorkspaceProjectBinding binding, bool isServerListing, Closure takenIn) {
-    WorkspaceStore* current = store();
+    SharedSyncStoring* current = store();
     if (!current) co_return std::unexpected(applyCancelled());
     const SharedWorkScope scope = SharedWorkScope::capture(*current, binding);
     if (!isCurrent(scope)) co_return std::unexpected(applyCancelled());
@@ -151,7 +145,7 @@ Task<SharedWorkspaceSyncClient::ApplyResult> SharedWorkspaceSyncClient::applyTak
             }
             if (!isCurrent(scope)) co_return std::unexpected(applyCancelled());
             cachedCount = *count;
-        } else if (current->sharedCacheStore()) {
+        } else if (current->hasSharedCacheStore()) {
             co_return std::unexpected(cacheNotWritten());
         }
     }
@@ -161,8 +155,8 @@ Task<SharedWorkspaceSyncClient::ApplyResult> SharedWorkspaceSyncClient::applyTak
     current = store();
     // From here to the end nothing waits: the board, its responsibility state, the owners,
     // the cursor and what follows from them change together and are told once.
-    WorkspaceStore::Transaction transaction(*current);
-    if (cachedCount) current->sync().noteSharedCachedEventCount(*cachedCount, binding.localProjectID);
+    const auto transaction = current->transaction();
+    if (cachedCount) current->noteSharedCachedEventCount(*cachedCount, binding.localProjectID);
     active = current->activeSharedProjectBinding();
     if (!active) co_return std::unexpected(applyCancelled());
     const std::int64_t secondCursor = active->lastServerSequence;
@@ -198,16 +192,16 @@ Task<SharedWorkspaceSyncClient::ApplyResult> SharedWorkspaceSyncClient::applyTak
     if (own != bindings.end()) {
         own->lastServerSequence = std::max({secondCursor, coveredUpTo, own->lastServerSequence});
         current->setSharedProjectBindings(std::move(bindings));
-        if (auto saved = current->projects().saveSharedCache(); !saved) {
+        if (auto saved = current->saveSharedCache(); !saved) {
             co_return std::unexpected(applyFailed(SharedWriteError::described(saved.error())));
         }
     }
 
-    current->deletion().reconcilePendingCompletedDeletion();
-    current->selection().sanitizeSelection();
-    current->agents().reconcileAgentSelection();
+    current->reconcilePendingCompletedDeletion();
+    current->sanitizeSelection();
+    current->reconcileAgentSelection();
     for (const auto& itemID : SharedBoardReconstruction::completedWorkItemIDs(taken)) {
-        current->selection().registerUnblockingCompletionIfNeeded(itemID);
+        current->registerUnblockingCompletionIfNeeded(itemID);
     }
     if (takenIn) takenIn();
     co_return ApplyResult{};

@@ -1,29 +1,28 @@
 // Taking and releasing tasks of a collective board: checked here first, decided by the
 // server.
-#include "core/stores/SharedClaimPolicy.hpp"
+#include "core/stores/SharedSyncStoring.hpp"
 #include "core/stores/SharedWorkspaceSyncClient.hpp"
-#include "core/stores/WorkspaceStore.hpp"
 
 namespace dovede {
 
 std::optional<std::string> SharedWorkspaceSyncClient::releaseRefusal(const WorkItemID& itemID) const {
-    const WorkspaceStore* current = store();
+    const SharedSyncStoring* current = store();
     if (!current) return std::string(releaseNotAllowedMessage);
-    return SharedClaimPolicy::releaseRefusal(*current, itemID);
+    return current->releaseRefusal(itemID);
 }
 
 std::optional<SharedWriteResult> SharedWorkspaceSyncClient::collectiveBoardRefusal() {
-    const WorkspaceStore* current = store();
+    const SharedSyncStoring* current = store();
     if (!current) return SharedWriteResult::notLanded(std::string(storeClosedMessage));
-    if (auto refusal = SharedClaimPolicy::boardRefusal(*current)) return refuse(std::move(*refusal));
+    if (auto refusal = current->claimBoardRefusal()) return refuse(std::move(*refusal));
     return std::nullopt;
 }
 
 Task<SharedWriteResult> SharedWorkspaceSyncClient::claimWorkItemWrite(WorkItemID itemID,
                                                                       std::optional<WorkspaceCommandID> commandID) {
     if (auto refused = collectiveBoardRefusal()) co_return std::move(*refused);
-    WorkspaceStore* current = store();
-    if (auto refusal = SharedClaimPolicy::takeRefusal(*current, itemID)) co_return refuse(std::move(*refusal));
+    SharedSyncStoring* current = store();
+    if (auto refusal = current->takeRefusal(itemID)) co_return refuse(std::move(*refusal));
     WorkspaceCommand::ClaimWorkItem claim{commandID ? *commandID : current->nextCommandID(), itemID};
     WriteHandle write = enqueueSharedCommand(WorkspaceCommand(std::move(claim)), SharedWriteKind::gesture);
     SharedWriteResult result = co_await awaitValue(write, mainQueue_);
@@ -33,7 +32,7 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::claimWorkItemWrite(WorkItemID
 Task<SharedWriteResult> SharedWorkspaceSyncClient::releaseWorkItemWrite(WorkItemID itemID,
                                                                         std::optional<WorkspaceCommandID> commandID) {
     if (auto refused = collectiveBoardRefusal()) co_return std::move(*refused);
-    WorkspaceStore* current = store();
+    SharedSyncStoring* current = store();
     if (auto refusal = releaseRefusal(itemID)) co_return refuse(std::move(*refusal));
     WorkspaceCommand::ReleaseWorkItem release{commandID ? *commandID : current->nextCommandID(), itemID};
     WriteHandle write = enqueueSharedCommand(WorkspaceCommand(std::move(release)), SharedWriteKind::gesture);

@@ -3,8 +3,7 @@
 #include "core/models/SharedWriteFailureKind.hpp"
 #include "core/services/SharedWorkspaceAPIClienting.hpp"
 #include "core/stores/SharedWorkspaceSyncClient.hpp"
-#include "core/stores/WorkspaceStore.hpp"
-#include "core/stores/sync/SharedSyncStore.hpp"
+#include "core/stores/SharedSyncStoring.hpp"
 
 namespace dovede {
 
@@ -19,16 +18,16 @@ bool namesSameServerProject(const std::optional<SharedWorkspaceProjectBinding>& 
 }  // namespace
 
 void SharedWorkspaceSyncClient::recordSharedFailure(const SharedWriteError& error) {
-    WorkspaceStore* current = store();
+    SharedSyncStoring* current = store();
     if (!current) return;
     // The store's one recorder: the sentence in `lastError` and the sync status, a
     // pending refresh no longer owed.
-    current->sync().recordSharedFailure(error.sentence(), error.syncErrorKind());
+    current->recordSharedFailure(error.sentence(), error.syncErrorKind());
 }
 
 SharedWriteResult SharedWorkspaceSyncClient::recordSharedWriteFailure(const SharedWriteError& error,
                                                                       SharedWriteStage stage) {
-    WorkspaceStore* current = store();
+    SharedSyncStoring* current = store();
     if (!current) return SharedWriteResult::notLanded(std::string(storeClosedMessage));
     if (SharedWriteFailureClassification::classify(error, stage) == SharedWriteFailureKind::transport) {
         recordSharedFailure(error);
@@ -48,23 +47,23 @@ SharedWriteResult SharedWorkspaceSyncClient::recordSharedWriteFailure(const Shar
 }
 
 SharedWriteResult SharedWorkspaceSyncClient::refuse(std::string sentence) {
-    if (WorkspaceStore* current = store()) current->setLastError(sentence);
+    if (SharedSyncStoring* current = store()) current->setLastError(sentence);
     return SharedWriteResult::refused(std::move(sentence));
 }
 
 SharedWriteResult SharedWorkspaceSyncClient::endWorking(SharedWriteResult result) {
-    if (WorkspaceStore* current = store()) current->setSharedWorkspaceWorking(false);
+    if (SharedSyncStoring* current = store()) current->setSharedWorkspaceWorking(false);
     return result;
 }
 
 void SharedWorkspaceSyncClient::noteServerRefusal(const SharedWorkspaceAPIError& error,
                                                   const WorkspaceCommand& command) {
-    WorkspaceStore* current = store();
+    SharedSyncStoring* current = store();
     if (!current) return;
     if (error.is<SharedWorkspaceAPIError::CommandInvalid>()) {
-        current->sync().noteSharedServerRefusal(command.id(), std::nullopt);
+        current->noteSharedServerRefusal(command.id(), std::nullopt);
     } else if (const auto* rule = std::get_if<SharedWorkspaceAPIError::RefusedByRule>(&error.value)) {
-        current->sync().noteSharedServerRefusal(command.id(), rule->code);
+        current->noteSharedServerRefusal(command.id(), rule->code);
     }
 }
 
@@ -73,7 +72,7 @@ Task<void> SharedWorkspaceSyncClient::catchUpAfterRuleRefusal(SharedWorkspaceAPI
                                                               std::string accessToken) {
     if (!isCurrent(scope)) co_return;
     if (!error.is<SharedWorkspaceAPIError::RefusedByRule>()) co_return;
-    const WorkspaceStore* current = store();
+    const SharedSyncStoring* current = store();
     const auto active = current->activeSharedProjectBinding();
     if (!namesSameServerProject(active, scope.binding)) co_return;
     const std::optional<UUID> userID = current->activeAuthUserID();

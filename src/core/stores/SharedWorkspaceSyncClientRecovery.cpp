@@ -3,16 +3,15 @@
 #include "core/models/UUIDWorkspaceIDGenerator.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
 #include "core/services/SharedWorkspaceAPIClienting.hpp"
+#include "core/stores/SharedSyncStoring.hpp"
 #include "core/stores/SharedWorkspaceSyncClient.hpp"
-#include "core/stores/WorkspaceStore.hpp"
-#include "core/stores/agents/AgentsStore.hpp"
 #include "core/support/SystemWorkspaceClock.hpp"
 
 namespace dovede {
 
 Task<SharedWriteResult> SharedWorkspaceSyncClient::recoverSharedCommand(WorkspaceCommand command,
                                                                         SharedWorkspaceProjectBinding binding) {
-    WorkspaceStore* current = store();
+    SharedSyncStoring* current = store();
     if (!current) co_return SharedWriteResult::notLanded(std::string(storeClosedMessage));
     const std::shared_ptr<SharedWorkspacesClienting> client = current->sharedAPIClient();
     if (!client) co_return refuse(std::string(networkMessage));
@@ -32,7 +31,7 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::recoverSharedCommand(Workspac
     // Catching up: a failure here happened before the command was sent again.
     std::optional<SharedWriteError> catchUpFailure;
     if (binding.eventContractVersion > 4) {
-        current->agents().setAgentBoardAcquiredProjectID(std::nullopt);
+        current->setAgentBoardAcquiredProjectID(std::nullopt);
         const SharedRefreshOutcome outcome = co_await reloadActiveSharedProjectOutcome();
         if (!outcome.isRefreshed()) catchUpFailure = SharedWriteError{SharedWorkspaceAPIError::baselineRestartRequired()};
     }
@@ -95,13 +94,13 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::recoverSharedCommand(Workspac
 
 bool SharedWorkspaceSyncClient::commandStillValidAfterRecovery(const WorkspaceCommand& command,
                                                                const SharedWorkspaceProjectBinding& binding) const {
-    const WorkspaceStore* current = store();
+    const SharedSyncStoring* current = store();
     if (!current) return false;
     if (const auto* release = command.getIf<WorkspaceCommand::ReleaseWorkItem>()) {
         return binding.boardMode == ProjectBoardMode::collective && !releaseRefusal(release->itemID);
     }
     if (const auto* claim = command.getIf<WorkspaceCommand::ClaimWorkItem>()) {
-        return binding.boardMode == ProjectBoardMode::collective && !SharedClaimPolicy::takeRefusal(*current, claim->itemID);
+        return binding.boardMode == ProjectBoardMode::collective && !current->takeRefusal(claim->itemID);
     }
     // A trial validation against the caught-up board, with throwaway identifiers and the
     // system's time; nothing of it is kept.

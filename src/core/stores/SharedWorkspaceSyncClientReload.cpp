@@ -2,46 +2,40 @@
 // rebuilt from the server's whole history on reload.
 #include <algorithm>
 
-#include "core/stores/deletion/DeletionStore.hpp"
 #include "core/reducers/AgentTaskReplay.hpp"
 #include "core/services/SharedWorkspaceAPIClienting.hpp"
 #include "core/stores/AgentReplayFailureText.hpp"
 #include "core/stores/SharedBoardReconstruction.hpp"
 #include "core/stores/SharedProjectEventCacheWriter.hpp"
+#include "core/stores/SharedSyncStoring.hpp"
 #include "core/stores/SharedTaskOwnershipRescue.hpp"
 #include "core/stores/SharedWorkspaceSyncClient.hpp"
-#include "core/stores/WorkspaceStore.hpp"
-#include "core/stores/projects/ProjectsStore.hpp"
-#include "core/stores/sync/SharedSyncStore.hpp"
-#include "core/stores/agents/AgentsStore.hpp"
 #include "core/support/TaskAwaitables.hpp"
-#include "core/stores/selection/SelectionStore.hpp"
-#include "core/stores/attachments/AttachmentsStore.hpp"
 
 namespace dovede {
 
 namespace {
 
-std::optional<SharedProjectEventCacheEnvelope> loadSharedEventCache(WorkspaceStore& store, const ProjectID& projectID) {
+std::optional<SharedProjectEventCacheEnvelope> loadSharedEventCache(SharedSyncStoring& store, const ProjectID& projectID) {
     const auto& paths = store.runtimePaths();
     auto url = paths ? paths->sharedEventCacheURL(projectID) : WorkspaceRuntimePaths::Location(std::unexpect, "");
     std::optional<SharedProjectEventCacheEnvelope> cache;
     if (url) cache = SharedProjectEventCacheStore(*url).load();
-    store.sync().noteSharedCachedEventCount(cache ? std::optional<std::int64_t>(static_cast<std::int64_t>(cache->events.size()))
+    store.noteSharedCachedEventCount(cache ? std::optional<std::int64_t>(static_cast<std::int64_t>(cache->events.size()))
                                            : std::nullopt,
                                      projectID);
     return cache;
 }
 
 // Whether a personal board may be taken from the local log, and the log when it may.
-SharedBoardReconstruction::LocalBoardSourceReader localBoardSource(const WorkspaceStore& store,
+SharedBoardReconstruction::LocalBoardSourceReader localBoardSource(const SharedSyncStoring& store,
                                                                    const SharedWorkspaceProjectBinding& binding) {
     return [&store, binding]() -> std::expected<std::optional<SharedBoardReconstruction::LocalBoardSource>,
                                                 SharedWriteError> {
         if (binding.boardMode != ProjectBoardMode::personal || !store.hasProjectLog() || !store.loadedSession()) {
             return std::nullopt;
         }
-        auto events = store.dispatcher().eventLog->loadEvents();
+        auto events = store.projectLogEvents();
         if (!events) return std::unexpected(SharedWriteError::described(events.error().errorDescription()));
         return SharedBoardReconstruction::LocalBoardSource{std::move(*events), store.loadedSession()->user.id};
     };
@@ -71,7 +65,7 @@ struct CacheReplace {
 }  // namespace syncclient_detail
 
 void SharedWorkspaceSyncClient::hydrateActiveSharedProjectFromCache() {
-    WorkspaceStore* current = store();
+    SharedSyncStoring* current = store();
     if (!current) return;
     const auto binding = current->activeSharedProjectBinding();
     if (!binding) return;
@@ -101,38 +95,38 @@ void SharedWorkspaceSyncClient::hydrateActiveSharedProjectFromCache() {
 
     TaskResponsibilityState state = board->seededResponsibility ? *board->seededResponsibility : *ownership;
     // Board, responsibility and owners are told together.
-    WorkspaceStore::Transaction transaction(*current);
+    const auto transaction = current->transaction();
     current->setSnapshot(std::move(board->snapshot));
     current->setSharedTaskResponsibilityState(std::move(state));
     current->setSharedTaskOwners(current->sharedTaskResponsibilityState().owners());
     if (current->activeProjectID() == binding->localProjectID) {
-        current->agents().setAgentBoardAcquiredProjectID(binding->localProjectID);
+        current->setAgentBoardAcquiredProjectID(binding->localProjectID);
     }
-    current->selection().sanitizeSelection();
-    current->agents().reconcileAgentSelection();
+    current->sanitizeSelection();
+    current->reconcileAgentSelection();
 }
 
 SharedRefreshOutcome SharedWorkspaceSyncClient::endReload(SharedRefreshOutcome outcome) {
-    if (WorkspaceStore* current = store()) current->setSharedWorkspaceWorking(false);
+    if (SharedSyncStoring* current = store()) current->setSharedWorkspaceWorking(false);
     return outcome;
 }
 
 void SharedWorkspaceSyncClient::recordRefreshSuccess() {
-    if (WorkspaceStore* current = store()) current->sync().recordSyncSuccess();
+    if (SharedSyncStoring* current = store()) current->recordSyncSuccess();
 }
 
 SharedRefreshOutcome SharedWorkspaceSyncClient::recordSkip(SyncRefreshSkipReason reason) {
     // A missing client or session arms the next foreground refresh; other skips disarm it.
-    if (WorkspaceStore* current = store()) current->sync().recordSyncSkip(reason);
+    if (SharedSyncStoring* current = store()) current->recordSyncSkip(reason);
     return SharedRefreshOutcome::skipped(reason);
 }
 
 SharedRefreshOutcome SharedWorkspaceSyncClient::reloadFailed(const SharedWorkScope& scope, const SharedWriteError& error) {
     if (!isCurrent(scope)) return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled);
-    WorkspaceStore* current = store();
+    SharedSyncStoring* current = store();
     const auto* server = error.getIf<SharedWorkspaceAPIError>();
-    if (server && server->is<SharedWorkspaceAPIError::WorkspaceDeleted>() && current->projects().canDecideWorkspaceDeletion()) {
-        current->projects().handleWorkspaceDeleted(scope.binding.localProjectID);
+    if (server && server->is<SharedWorkspaceAPIError::WorkspaceDeleted>() && current->canDecideWorkspaceDeletion()) {
+        current->handleWorkspaceDeleted(scope.binding.localProjectID);
         recordRefreshSuccess();
         return SharedRefreshOutcome::refreshed();
     }
@@ -141,7 +135,7 @@ SharedRefreshOutcome SharedWorkspaceSyncClient::reloadFailed(const SharedWorkSco
 }
 
 Task<SharedRefreshOutcome> SharedWorkspaceSyncClient::reloadActiveSharedProjectOutcome() {
-    WorkspaceStore* current = store();
+    SharedSyncStoring* current = store();
     if (!current) co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled);
     const auto captured = current->activeSharedProjectBinding();
     if (!captured) co_return recordSkip(SyncRefreshSkipReason::notShared);
@@ -222,14 +216,14 @@ Task<SharedRefreshOutcome> SharedWorkspaceSyncClient::reloadActiveSharedProjectO
     }
 
     // Nothing waits from here on: the new board and all that follows from it are told once.
-    WorkspaceStore::Transaction transaction(*current);
+    const auto transaction = current->transaction();
     current->setSnapshot(std::move(rescued->snapshot));
     current->setSharedTaskResponsibilityState(std::move(rescued->responsibilityState));
     current->setSharedTaskOwners(current->sharedTaskResponsibilityState().owners());
-    current->agents().setAgentBoardAcquiredProjectID(captured->localProjectID);
-    current->deletion().reconcilePendingCompletedDeletion();
-    current->selection().sanitizeSelection();
-    current->agents().reconcileAgentSelection();
+    current->setAgentBoardAcquiredProjectID(captured->localProjectID);
+    current->reconcilePendingCompletedDeletion();
+    current->sanitizeSelection();
+    current->reconcileAgentSelection();
 
     auto bindings = current->sharedProjectBindings();
     const auto own = std::find_if(bindings.begin(), bindings.end(), [&](const SharedWorkspaceProjectBinding& each) {
@@ -239,13 +233,13 @@ Task<SharedRefreshOutcome> SharedWorkspaceSyncClient::reloadActiveSharedProjectO
         // Set, not raised: the server's listing is the truth, even below the old cursor.
         own->lastServerSequence = highest;
         current->setSharedProjectBindings(std::move(bindings));
-        if (auto saved = current->projects().saveSharedCache(); !saved) {
+        if (auto saved = current->saveSharedCache(); !saved) {
             co_return endReload(reloadFailed(scope, SharedWriteError::described(saved.error())));
         }
     }
-    current->attachments().garbageCollectLocalAttachmentBlobs(false);
+    current->garbageCollectLocalAttachmentBlobs(false);
     current->setLastError(std::nullopt);
-    current->agents().setAgentReportsSyncedAt(AgentReportsSync{captured->localProjectID, current->clockNow()});
+    current->setAgentReportsSyncedAt(AgentReportsSync{captured->localProjectID, current->clockNow()});
     recordRefreshSuccess();
     co_return endReload(SharedRefreshOutcome::refreshed());
 }
@@ -255,10 +249,10 @@ Task<bool> SharedWorkspaceSyncClient::persistSharedProjectCache(SharedWorkspaceP
                                                                 std::optional<SharedProjectEventCacheEnvelope> expectedCache,
                                                                 std::unordered_set<WorkItemID> rescued,
                                                                 std::vector<SharedWorkspaceEventEnvelope> cached) {
-    WorkspaceStore* current = store();
+    SharedSyncStoring* current = store();
     if (!current) co_return false;
     const auto& paths = current->runtimePaths();
-    if (!paths) co_return !current->sharedCacheStore();
+    if (!paths) co_return !current->hasSharedCacheStore();
     auto url = paths->sharedEventCacheURL(binding.localProjectID);
     if (!url) co_return false;
     const std::uint64_t generation = current->accountScopeGeneration();
@@ -292,7 +286,7 @@ Task<bool> SharedWorkspaceSyncClient::persistSharedProjectCache(SharedWorkspaceP
     if (!count) co_return false;
     current = store();
     if (current && current->accountScopeGeneration() == generation) {
-        current->sync().noteSharedCachedEventCount(*count, binding.localProjectID);
+        current->noteSharedCachedEventCount(*count, binding.localProjectID);
     }
     co_return true;
 }

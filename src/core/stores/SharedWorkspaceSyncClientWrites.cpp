@@ -3,17 +3,14 @@
 #include <utility>
 
 #include "core/services/SharedWorkspaceAPIClienting.hpp"
-#include "core/stores/SharedEditSession.hpp"
+#include "core/stores/SharedSyncStoring.hpp"
 #include "core/stores/SharedWorkspaceSyncClient.hpp"
-#include "core/stores/WorkspaceStore.hpp"
-#include "core/stores/access/AccessStore.hpp"
-#include "core/stores/agents/AgentsStore.hpp"
 
 namespace dovede {
 
 SharedWorkspaceSyncClient::WriteHandle SharedWorkspaceSyncClient::enqueueSharedWrite(Finished finished,
                                                                                      WriteBody body) {
-    const WorkspaceStore* current = store();
+    const SharedSyncStoring* current = store();
     return enqueueWrite(current ? current->activeProjectID() : ProjectID(), std::move(finished), std::move(body));
 }
 
@@ -33,7 +30,7 @@ SharedWorkspaceSyncClient::WriteHandle SharedWorkspaceSyncClient::enqueueWrite(P
 Task<SharedWriteResult> SharedWorkspaceSyncClient::runWrite(WriteHandle predecessor, ProjectID recordedProject,
                                                             Finished finished, WriteBody body) {
     if (predecessor) (void)co_await awaitValue(predecessor, mainQueue_);
-    WorkspaceStore* current = store();
+    SharedSyncStoring* current = store();
     if (!current) {
         --outstanding_;
         co_return SharedWriteResult::notLanded(std::string(storeClosedMessage));
@@ -47,18 +44,17 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::runWrite(WriteHandle predeces
     SharedWriteResult result = co_await body();
     --outstanding_;
     if (finished) {
-        if (WorkspaceStore* after = store()) finished(*after);
+        if (SharedSyncStoring* after = store()) finished(*after);
     }
     co_return result;
 }
 
 std::optional<SharedWorkspaceSyncClient::WriteHandle> SharedWorkspaceSyncClient::pendingEditWrite() {
     if (hooks_.sendPendingSharedEdit) return hooks_.sendPendingSharedEdit();
-    WorkspaceStore* current = store();
+    SharedSyncStoring* current = store();
     if (!current) return std::nullopt;
-    SharedEditSession& edits = current->sharedEditSession();
-    if (auto sent = edits.sendSharedEditDraft()) return sent;
-    return edits.sharedEditInFlight();
+    if (auto sent = current->sendSharedEditDraft()) return sent;
+    return current->sharedEditInFlight();
 }
 
 SharedWorkspaceSyncClient::WriteHandle SharedWorkspaceSyncClient::enqueueSharedCommand(WorkspaceCommand command,
@@ -80,7 +76,7 @@ SharedWorkspaceSyncClient::WriteHandle SharedWorkspaceSyncClient::enqueueSharedC
     // The edit's own commands go through this queue as follow-ups queued after now. Were
     // the gesture queued ahead of them to wait for the edit, each would wait for the other;
     // so it waits outside the queue and enters it once the edit's write has ended.
-    const WorkspaceStore* current = store();
+    const SharedSyncStoring* current = store();
     ProjectID recordedProject = current ? current->activeProjectID() : ProjectID();
     Gate entered = std::make_shared<OneShotValue<bool>>();
     Gate previous = std::exchange(gestureGate_, entered);
@@ -138,7 +134,7 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::gestureBody(std::optional<Wri
         const SharedWriteResult sent = co_await awaitValue(*edit, mainQueue_);
         if (!sent.didLand()) {
             std::string sentence = sent.message().value_or("") + " The change you made after it was not sent.";
-            if (WorkspaceStore* current = store()) current->setLastError(sentence);
+            if (SharedSyncStoring* current = store()) current->setLastError(sentence);
             co_return sent.isNotLanded() ? SharedWriteResult::notLanded(std::move(sentence))
                                          : SharedWriteResult::refused(std::move(sentence));
         }
@@ -148,10 +144,10 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::gestureBody(std::optional<Wri
 }
 
 Task<SharedWriteResult> SharedWorkspaceSyncClient::submitSharedCommandInTurn(WorkspaceCommand command) {
-    WorkspaceStore* current = store();
+    SharedSyncStoring* current = store();
     if (!current) co_return SharedWriteResult::notLanded(std::string(storeClosedMessage));
 
-    const auto readOnly = current->access().contextOnlyWorkItemIDs();
+    const auto readOnly = current->contextOnlyWorkItemIDs();
     for (const auto& itemID : command.contextWriteItemIDs(current->snapshot())) {
         if (!readOnly.contains(itemID)) continue;
         current->refuseContextWorkItemMutation(itemID);
@@ -214,7 +210,7 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::applyAcceptedReply(SharedWork
 
     if (scope.binding.eventContractVersion > 4) {
         // The reply's events are not taken in: the whole project is read again.
-        store()->agents().setAgentBoardAcquiredProjectID(std::nullopt);
+        store()->setAgentBoardAcquiredProjectID(std::nullopt);
         const SharedRefreshOutcome outcome = co_await reloadActiveSharedProjectOutcome();
         if (!isCurrent(scope)) co_return endWorking(closedProject());
         if (!outcome.isRefreshed()) {

@@ -1,4 +1,3 @@
-#include "core/stores/deletion/DeletionStore.hpp"
 #include "core/stores/SyncSession.hpp"
 
 #include "core/models/SyncRefreshErrorClassifier.hpp"
@@ -9,12 +8,8 @@
 
 #include "core/projections/SharedProjectBindingPolicy.hpp"
 #include "core/services/SharedWorkspaceAPIClienting.hpp"
-#include "core/stores/WorkspaceStore.hpp"
-#include "core/stores/access/AccessStore.hpp"
-#include "core/stores/board/BoardStore.hpp"
-#include "core/stores/projects/ProjectsStore.hpp"
-#include "core/stores/sync/SharedSyncStore.hpp"
-#include "core/stores/agents/AgentsStore.hpp"
+#include "core/stores/SharedWorkspaceFailureText.hpp"
+#include "core/stores/SyncSessionStoring.hpp"
 
 namespace dovede {
 
@@ -34,7 +29,7 @@ struct SyncSessionScope {
     friend bool operator==(const SyncSessionScope&, const SyncSessionScope&) = default;
 };
 
-static SyncSessionScope scopeOf(const WorkspaceStore& store) {
+static SyncSessionScope scopeOf(const SyncSessionStoring& store) {
     SyncSessionScope scope;
     scope.generation = store.accountScopeGeneration();
     if (const auto& session = store.loadedSession()) scope.userID = session->user.id;
@@ -92,7 +87,7 @@ void SyncSession::openWindow(const SyncSessionAuthorization& authorization) {
     }
     if (boardIsForeign) releaseSharedFocus();
     if (userChanged || boardIsForeign) {
-        store_.sync().resetSyncStatus();
+        store_.resetSyncStatus();
         store_.setLastError(std::nullopt);
     }
 
@@ -148,22 +143,22 @@ std::optional<CollectiveBoardContext> SyncSession::sharedBoardContext() const {
     if (const auto& session = store_.loadedSession()) context.viewerUserID = session->user.id;
     context.viewerIsProjectOwner = binding->role == SharedWorkspaceRole::owner;
     if (binding->boardMode == ProjectBoardMode::collective) {
-        context.responsibilities = store_.access().countedSharedResponsibilities();
-        context.creators = store_.access().collectiveCreators();
+        context.responsibilities = store_.countedSharedResponsibilities();
+        context.creators = store_.collectiveCreators();
     }
-    context.contextOnlyItemIDs = store_.access().contextOnlyWorkItemIDs();
-    context.contextOwnerNames = store_.access().blockerOwnerNames();
-    context.mayEdit = store_.access().collectiveEditPermissions();
+    context.contextOnlyItemIDs = store_.contextOnlyWorkItemIDs();
+    context.contextOwnerNames = store_.blockerOwnerNames();
+    context.mayEdit = store_.collectiveEditPermissions();
     return context;
 }
 
 std::optional<std::int64_t> SyncSession::sharedBoardAvailableCount() const {
     const auto binding = store_.activeSharedProjectBinding();
     if (!binding || binding->boardMode != ProjectBoardMode::collective) return std::nullopt;
-    return store_.board().availableCollectiveTaskCount();
+    return store_.availableCollectiveTaskCount();
 }
 
-const WorkspaceSyncStatus& SyncSession::syncStatus() const { return store_.sync().syncStatus(); }
+const WorkspaceSyncStatus& SyncSession::syncStatus() const { return store_.syncStatus(); }
 
 std::optional<SharedWorkspaceRosterProjection> SyncSession::activeSharedRosterProjection() const {
     const auto binding = store_.activeSharedProjectBinding();
@@ -173,14 +168,9 @@ std::optional<SharedWorkspaceRosterProjection> SyncSession::activeSharedRosterPr
 
 SyncSessionProjection SyncSession::syncSessionProjection() const {
     const auto active = store_.activeSharedProjectBinding();
-    const auto phase = store_.sync().syncStatus().freshnessPhase(false, active.has_value());
+    const auto phase = store_.syncStatus().freshnessPhase(false, active.has_value());
 
-    std::optional<std::string> localEventLogPath;
-    if (const auto& repository = store_.projectRepository()) {
-        if (auto location = repository->paths().eventLogURLFor(store_.activeProjectID())) {
-            localEventLogPath = location->string();
-        }
-    }
+    std::optional<std::string> localEventLogPath = store_.projectEventLogPath(store_.activeProjectID());
     std::optional<std::int64_t> serverLatestSequence;
     if (active) {
         for (const auto& workspace : store_.sharedWorkspaces()) {
@@ -191,10 +181,10 @@ SyncSessionProjection SyncSession::syncSessionProjection() const {
         }
     }
     std::optional<std::string> viewerPersonID;
-    if (const auto member = store_.access().activeSharedMemberForCurrentAccount()) viewerPersonID = member->personID.rawValue;
+    if (const auto member = store_.activeSharedMemberForCurrentAccount()) viewerPersonID = member->personID.rawValue;
 
-    return SyncSessionProjection(store_.sharedProjectBindings(), active, phase, store_.sync().syncStatus(),
-                                 sharedBoardAvailableCount(), store_.sync().sharedCachedEventCount(store_.activeProjectID()),
+    return SyncSessionProjection(store_.sharedProjectBindings(), active, phase, store_.syncStatus(),
+                                 sharedBoardAvailableCount(), store_.sharedCachedEventCount(store_.activeProjectID()),
                                  std::move(localEventLogPath), serverLatestSequence, std::move(viewerPersonID),
                                  store_.sharedWorkspaces(), store_.hasAcceptedWorkspaceListing());
 }
@@ -204,12 +194,12 @@ SyncSessionProjection SyncSession::syncSessionProjection() const {
 Task<SharedRefreshOutcome> SyncSession::reconcileSharedBindingsFromServer() {
     const std::shared_ptr<SharedWorkspacesClienting> client = store_.sharedAPIClient();
     if (!client) {
-        store_.sync().recordSyncSkip(SyncRefreshSkipReason::noClient);
+        store_.recordSyncSkip(SyncRefreshSkipReason::noClient);
         co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noClient);
     }
     const std::optional<AuthSession> session = co_await store_.currentSession(std::nullopt);
     if (!session) {
-        store_.sync().recordSyncSkip(SyncRefreshSkipReason::noToken);
+        store_.recordSyncSkip(SyncRefreshSkipReason::noToken);
         co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noToken);
     }
 
@@ -220,7 +210,7 @@ Task<SharedRefreshOutcome> SyncSession::reconcileSharedBindingsFromServer() {
 
     std::optional<SyncRefreshErrorRecord> failure;
     if (!listed) {
-        failure = SyncRefreshErrorRecord{ProjectsStore::sharedMessage(listed.error()), store_.clockNow(),
+        failure = SyncRefreshErrorRecord{sharedWorkspaceFailureText(listed.error()), store_.clockNow(),
                                          SyncRefreshErrorClassifier::classify(listed.error())};
     } else {
         // The same alignment the account refresh makes: names, mode, role, cursor healed.
@@ -228,21 +218,21 @@ Task<SharedRefreshOutcome> SyncSession::reconcileSharedBindingsFromServer() {
         if (aligned != store_.sharedProjectBindings()) {
             auto previous = store_.sharedProjectBindings();
             store_.setSharedProjectBindings(std::move(aligned));
-            if (auto saved = store_.projects().saveSharedCache(); !saved) {
+            if (auto saved = store_.saveSharedCache(); !saved) {
                 store_.setSharedProjectBindings(std::move(previous));
                 failure = SyncRefreshErrorRecord{saved.error(), store_.clockNow(), SyncRefreshErrorKind::network};
             }
         }
     }
     if (failure) {
-        store_.sync().recordSharedFailure(failure->message, failure->kind);
+        store_.recordSharedFailure(failure->message, failure->kind);
         co_return SharedRefreshOutcome::failed();
     }
 
     store_.setSharedWorkspaces(std::move(*listed));
     store_.acceptWorkspaceListing();
     if (!store_.activeSharedProjectBinding()) {
-        store_.sync().recordSyncSuccess();
+        store_.recordSyncSuccess();
         store_.setLastError(std::nullopt);
     }
     co_return SharedRefreshOutcome::refreshed();
@@ -290,7 +280,7 @@ SharedProjectBindOutcome SyncSession::bindSharedProject(const UUID& workspaceID,
     grown.emplace_back(expected, workspace->id, project.id, workspace->name, project.name, workspace->role, 0,
                        project.boardMode, project.eventContractVersion);
     store_.setSharedProjectBindings(std::move(grown));
-    if (auto saved = store_.projects().saveSharedCache(); !saved) {
+    if (auto saved = store_.saveSharedCache(); !saved) {
         store_.setSharedProjectBindings(previous);
         return SharedProjectBindOutcome::failed(saved.error());
     }
@@ -305,13 +295,13 @@ Task<void> SyncSession::reloadActiveSharedProject() {
 
 std::optional<std::string> SyncSession::localRefusal(const WorkspaceCommand& command) const {
     if (auto refusal = store_.sharedResponsibilityRefusal(command)) return refusal;
-    return store_.access().ownerOnlyRefusal(command);
+    return store_.ownerOnlyRefusal(command);
 }
 
 Task<SharedBoardCommandOutcome> SyncSession::submitSharedBoardCommand(WorkspaceCommand command) {
     if (const auto* clear = std::get_if<WorkspaceCommand::ClearCompletedWorkItems>(&command.value)) {
         std::vector<WorkItemID> itemIDs;
-        for (const auto& item : store_.deletion().clearableCompletedItems()) itemIDs.push_back(item.id);
+        for (const auto& item : store_.clearableCompletedItems()) itemIDs.push_back(item.id);
         const WorkspaceCommandID clearing = clear->commandID;
         co_return co_await submitSharedClear(std::move(itemIDs), clearing);
     }
@@ -354,7 +344,7 @@ Task<SharedWriteResult> SyncSession::written(WorkspaceCommand command) {
 SharedBoardCommandOutcome SyncSession::outcome(const SharedWriteResult& result, const WorkspaceCommandID& commandID) {
     // The write path notes the server's refusals by command; the note is taken whatever
     // the result, so none outlives the command's answer.
-    const std::optional<std::optional<RuleRefusalCode>> noted = store_.sync().takeSharedServerRefusal(commandID);
+    const std::optional<std::optional<RuleRefusalCode>> noted = store_.takeSharedServerRefusal(commandID);
     return std::visit(
         [&](const auto& value) {
             using Case = std::decay_t<decltype(value)>;
@@ -411,10 +401,10 @@ Task<SharedBoardCommandOutcome> SyncSession::submitSharedClear(std::vector<WorkI
     // judging, since a task already gone is what the clear wanted.
     const std::vector<WorkItemID> refusedIDs = reread->refused;
     const std::string message = reread->message;
-    const SharedRefreshOutcome polled = co_await store_.sync().pollActiveSharedProjectDelta();
+    const SharedRefreshOutcome polled = co_await store_.pollActiveSharedProjectDelta();
     if (polled != SharedRefreshOutcome::refreshed()) {
         co_return SharedBoardCommandOutcome::failed(
-            store_.sync().syncStatus().lastError ? store_.sync().syncStatus().lastError->message : std::string(clearNotConfirmedMessage));
+            store_.syncStatus().lastError ? store_.syncStatus().lastError->message : std::string(clearNotConfirmedMessage));
     }
     const auto judged = CompletedClear::afterReread(
         refusedIDs, message, [this](const WorkItemID& itemID) { return !store_.snapshot().workItems.contains(itemID); });
@@ -432,7 +422,7 @@ CompletedClear::Prediction SyncSession::completedDeletePrediction(const WorkItem
     }
     const auto& session = store_.loadedSession();
     if (!session) return CompletedClear::Prediction::unknown();
-    const auto responsibility = store_.access().countedResponsibility(itemID);
+    const auto responsibility = store_.countedResponsibility(itemID);
     if (!responsibility) return CompletedClear::Prediction::unknown();
     if (const auto* claimed = std::get_if<CountedResponsibility::Claimed>(&responsibility->value);
         claimed && claimed->holder == session->user.id) {

@@ -28,7 +28,7 @@
 
 namespace dovede {
 
-class WorkspaceStore;
+class SyncSessionStoring;
 
 // A headless way for an outside program to drive shared boards without the screens: it
 // attaches a store to an account's data folder and a workspace server, runs each unit of
@@ -42,10 +42,10 @@ class WorkspaceStore;
 // outlive the tasks it returns.
 class SyncSession {
 public:
-    // The store must outlive the session.
-    explicit SyncSession(WorkspaceStore& store) : store_(store) {}
+    // The store (seen through its port) must outlive the session.
+    explicit SyncSession(SyncSessionStoring& store) : store_(store) {}
 
-    WorkspaceStore& store() const { return store_; }
+    SyncSessionStoring& store() const { return store_; }
 
     // --- Attaching and the authorisation window
 
@@ -141,7 +141,7 @@ private:
     // The refusal this side gives a command before anything is sent.
     std::optional<std::string> localRefusal(const WorkspaceCommand& command) const;
 
-    WorkspaceStore& store_;
+    SyncSessionStoring& store_;
     std::optional<UUID> sharedBoardLoadedFor_;
 };
 

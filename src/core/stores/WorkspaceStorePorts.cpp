@@ -1,8 +1,18 @@
 #include "core/stores/WorkspaceStorePorts.hpp"
 
+#include "core/stores/SharedClaimPolicy.hpp"
+#include "core/stores/SharedEditSession.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
+#include "core/stores/agents/AgentsStore.hpp"
+#include "core/stores/attachments/AttachmentsStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
+#include "core/stores/deletion/DeletionStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
+#include "core/stores/sync/SharedSyncStore.hpp"
+#include "core/stores/teams/TeamsStore.hpp"
 
 namespace dovede {
 
@@ -10,6 +20,8 @@ WorkspaceStorePorts& WorkspaceStorePorts::of(WorkspaceStore& store) { return *st
 
 SharedRefreshStoring& sharedRefreshPort(WorkspaceStore& store) { return WorkspaceStorePorts::of(store); }
 SharedEditStoring& sharedEditPort(WorkspaceStore& store) { return WorkspaceStorePorts::of(store); }
+SharedSyncStoring& sharedSyncPort(WorkspaceStore& store) { return WorkspaceStorePorts::of(store); }
+SyncSessionStoring& syncSessionPort(WorkspaceStore& store) { return WorkspaceStorePorts::of(store); }
 
 // --- The shared refresh
 
@@ -83,5 +95,184 @@ Task<SharedWriteResult> WorkspaceStorePorts::submitSharedWrite(WorkspaceCommand 
     return store_.submitSharedWrite(std::move(command), kind);
 }
 SharedWorkspaceSyncing* WorkspaceStorePorts::sharedSyncClient() const { return store_.sharedSyncClient(); }
+
+// --- The shared sync client
+
+namespace {
+
+// The store's transaction, held for as long as the client holds this.
+class StoreTransaction final : public SharedSyncStoring::Transaction {
+public:
+    explicit StoreTransaction(WorkspaceStore& store) : transaction_(store) {}
+
+private:
+    WorkspaceStore::Transaction transaction_;
+};
+
+}  // namespace
+
+std::weak_ptr<SharedSyncStoring> WorkspaceStorePorts::lifetimeHandle() {
+    // Shares the store's own handle, so that it expires exactly when the store's does.
+    return std::shared_ptr<SharedSyncStoring>(store_.lifetimeHandle().lock(), static_cast<SharedSyncStoring*>(this));
+}
+TaskScope& WorkspaceStorePorts::tasks() { return store_.tasks(); }
+Task<bool> WorkspaceStorePorts::refreshTeams() { return store_.teams().refreshTeams(); }
+std::unique_ptr<SharedSyncStoring::Transaction> WorkspaceStorePorts::transaction() {
+    return std::make_unique<StoreTransaction>(store_);
+}
+std::uint64_t WorkspaceStorePorts::accountScopeGeneration() const { return store_.accountScopeGeneration(); }
+const std::optional<AuthSession>& WorkspaceStorePorts::loadedSession() const { return store_.loadedSession(); }
+std::optional<UUID> WorkspaceStorePorts::activeAuthUserID() const { return store_.activeAuthUserID(); }
+Task<std::optional<AuthSession>> WorkspaceStorePorts::currentSession(std::optional<std::string> requiredMessage) {
+    return store_.currentSession(std::move(requiredMessage));
+}
+std::optional<SharedWorkspaceProjectBinding> WorkspaceStorePorts::activeSharedProjectBinding() const {
+    return store_.activeSharedProjectBinding();
+}
+void WorkspaceStorePorts::setSnapshot(WorkspaceSnapshot snapshot) { store_.setSnapshot(std::move(snapshot)); }
+const TaskResponsibilityState& WorkspaceStorePorts::sharedTaskResponsibilityState() const {
+    return store_.sharedTaskResponsibilityState();
+}
+void WorkspaceStorePorts::setSharedTaskResponsibilityState(TaskResponsibilityState state) {
+    store_.setSharedTaskResponsibilityState(std::move(state));
+}
+void WorkspaceStorePorts::setSharedTaskOwners(std::unordered_map<WorkItemID, UUID> owners) {
+    store_.setSharedTaskOwners(std::move(owners));
+}
+void WorkspaceStorePorts::changeSharedBoardInPlace(const std::function<void(WorkspaceSnapshot&)>& board,
+                                                   const std::function<void(TaskResponsibilityState&)>& responsibility) {
+    store_.changeSharedBoardInPlace(board, responsibility);
+}
+bool WorkspaceStorePorts::hasProjectLog() const { return store_.hasProjectLog(); }
+std::expected<std::vector<WorkspaceEvent>, WorkspaceEventLogError> WorkspaceStorePorts::projectLogEvents() const {
+    return store_.dispatcher().eventLog->loadEvents();
+}
+bool WorkspaceStorePorts::hasSharedCacheStore() const { return store_.sharedCacheStore() != nullptr; }
+SharedProjectEventCacheWriter& WorkspaceStorePorts::sharedEventCacheWriter() { return store_.sharedEventCacheWriter(); }
+std::expected<std::vector<WorkspaceEvent>, std::string> WorkspaceStorePorts::localAttachmentEvents() const {
+    return store_.attachments().localAttachmentEvents();
+}
+void WorkspaceStorePorts::garbageCollectLocalAttachmentBlobs(bool reportFailures) {
+    store_.attachments().garbageCollectLocalAttachmentBlobs(reportFailures);
+}
+void WorkspaceStorePorts::setSharedProjectBindings(std::vector<SharedWorkspaceProjectBinding> bindings) {
+    store_.setSharedProjectBindings(std::move(bindings));
+}
+std::expected<void, std::string> WorkspaceStorePorts::saveSharedCache() { return store_.projects().saveSharedCache(); }
+bool WorkspaceStorePorts::canDecideWorkspaceDeletion() const { return store_.projects().canDecideWorkspaceDeletion(); }
+void WorkspaceStorePorts::handleWorkspaceDeleted(ProjectID projectID) {
+    store_.projects().handleWorkspaceDeleted(std::move(projectID));
+}
+void WorkspaceStorePorts::reconcilePendingCompletedDeletion() { store_.deletion().reconcilePendingCompletedDeletion(); }
+void WorkspaceStorePorts::sanitizeSelection() { store_.selection().sanitizeSelection(); }
+void WorkspaceStorePorts::registerUnblockingCompletionIfNeeded(const WorkItemID& itemID) {
+    store_.selection().registerUnblockingCompletionIfNeeded(itemID);
+}
+void WorkspaceStorePorts::reconcileAgentSelection() { store_.agents().reconcileAgentSelection(); }
+void WorkspaceStorePorts::setAgentBoardAcquiredProjectID(std::optional<ProjectID> projectID) {
+    store_.agents().setAgentBoardAcquiredProjectID(std::move(projectID));
+}
+void WorkspaceStorePorts::setAgentReportsSyncedAt(std::optional<AgentReportsSync> synced) {
+    store_.agents().setAgentReportsSyncedAt(std::move(synced));
+}
+void WorkspaceStorePorts::setSharedWorkspaceWorking(bool working) { store_.setSharedWorkspaceWorking(working); }
+void WorkspaceStorePorts::recordSyncSuccess() { store_.sync().recordSyncSuccess(); }
+void WorkspaceStorePorts::recordSyncSkip(SyncRefreshSkipReason reason) { store_.sync().recordSyncSkip(reason); }
+void WorkspaceStorePorts::recordSharedFailure(std::string message, SyncRefreshErrorKind kind) {
+    store_.sync().recordSharedFailure(std::move(message), kind);
+}
+void WorkspaceStorePorts::noteSharedCachedEventCount(std::optional<std::int64_t> count, const ProjectID& projectID) {
+    store_.sync().noteSharedCachedEventCount(count, projectID);
+}
+void WorkspaceStorePorts::noteSharedServerRefusal(WorkspaceCommandID commandID, std::optional<RuleRefusalCode> code) {
+    store_.sync().noteSharedServerRefusal(std::move(commandID), code);
+}
+std::unordered_set<WorkItemID> WorkspaceStorePorts::contextOnlyWorkItemIDs() const {
+    return store_.access().contextOnlyWorkItemIDs();
+}
+std::optional<std::string> WorkspaceStorePorts::claimBoardRefusal() const { return SharedClaimPolicy::boardRefusal(store_); }
+std::optional<std::string> WorkspaceStorePorts::takeRefusal(const WorkItemID& itemID) const {
+    return SharedClaimPolicy::takeRefusal(store_, itemID);
+}
+std::optional<std::string> WorkspaceStorePorts::releaseRefusal(const WorkItemID& itemID) const {
+    return SharedClaimPolicy::releaseRefusal(store_, itemID);
+}
+std::optional<SharedSyncStoring::EditWrite> WorkspaceStorePorts::sendSharedEditDraft() {
+    return store_.sharedEditSession().sendSharedEditDraft();
+}
+std::optional<SharedSyncStoring::EditWrite> WorkspaceStorePorts::sharedEditInFlight() const {
+    return store_.sharedEditSession().sharedEditInFlight();
+}
+
+// --- The headless sync session
+
+std::expected<void, SyncSessionAttachFailure> WorkspaceStorePorts::attachSyncSession(const WorkspaceRuntimePaths& paths,
+                                                                                     const std::string& apiBaseURLString) {
+    return store_.attachSyncSession(paths, apiBaseURLString);
+}
+const std::optional<UUID>& WorkspaceStorePorts::syncAuthorizationUserID() const { return store_.syncAuthorizationUserID(); }
+void WorkspaceStorePorts::requireWorkspaceListing(UUID userID) { store_.requireWorkspaceListing(userID); }
+void WorkspaceStorePorts::forgetWorkspaceListing() { store_.forgetWorkspaceListing(); }
+void WorkspaceStorePorts::dropAvailabilityAnswers() { store_.dropAvailabilityAnswers(); }
+void WorkspaceStorePorts::setLoadedSession(std::optional<AuthSession> session) {
+    store_.setLoadedSession(std::move(session));
+}
+void WorkspaceStorePorts::setSessionProvider(SessionProvider provider) { store_.setSessionProvider(std::move(provider)); }
+void WorkspaceStorePorts::setActiveProjectID(ProjectID projectID) { store_.setActiveProjectID(std::move(projectID)); }
+std::optional<std::string> WorkspaceStorePorts::projectEventLogPath(const ProjectID& projectID) const {
+    const auto& repository = store_.projectRepository();
+    if (!repository) return std::nullopt;
+    auto location = repository->paths().eventLogURLFor(projectID);
+    if (!location) return std::nullopt;
+    return location->string();
+}
+const std::vector<SharedWorkspace>& WorkspaceStorePorts::sharedWorkspaces() const { return store_.sharedWorkspaces(); }
+bool WorkspaceStorePorts::hasAcceptedWorkspaceListing() const { return store_.hasAcceptedWorkspaceListing(); }
+void WorkspaceStorePorts::acceptWorkspaceListing() { store_.acceptWorkspaceListing(); }
+std::optional<SharedWorkspaceProjectBinding> WorkspaceStorePorts::sharedProjectBinding(const ProjectID& projectID) const {
+    return store_.sharedProjectBinding(projectID);
+}
+std::unordered_map<WorkItemID, CountedResponsibility> WorkspaceStorePorts::countedSharedResponsibilities() const {
+    return store_.access().countedSharedResponsibilities();
+}
+std::optional<CountedResponsibility> WorkspaceStorePorts::countedResponsibility(const WorkItemID& itemID) const {
+    return store_.access().countedResponsibility(itemID);
+}
+std::unordered_map<WorkItemID, UUID> WorkspaceStorePorts::collectiveCreators() const {
+    return store_.access().collectiveCreators();
+}
+std::unordered_map<WorkItemID, std::string> WorkspaceStorePorts::blockerOwnerNames() const {
+    return store_.access().blockerOwnerNames();
+}
+std::unordered_map<WorkItemID, bool> WorkspaceStorePorts::collectiveEditPermissions() const {
+    return store_.access().collectiveEditPermissions();
+}
+std::optional<SharedWorkspaceMember> WorkspaceStorePorts::activeSharedMemberForCurrentAccount() const {
+    return store_.access().activeSharedMemberForCurrentAccount();
+}
+std::int64_t WorkspaceStorePorts::availableCollectiveTaskCount() const {
+    return store_.board().availableCollectiveTaskCount();
+}
+std::vector<WorkItem> WorkspaceStorePorts::clearableCompletedItems() const {
+    return store_.deletion().clearableCompletedItems();
+}
+const WorkspaceSyncStatus& WorkspaceStorePorts::syncStatus() const { return store_.sync().syncStatus(); }
+void WorkspaceStorePorts::resetSyncStatus() { store_.sync().resetSyncStatus(); }
+std::optional<std::int64_t> WorkspaceStorePorts::sharedCachedEventCount(const ProjectID& projectID) const {
+    return store_.sync().sharedCachedEventCount(projectID);
+}
+std::optional<std::optional<RuleRefusalCode>> WorkspaceStorePorts::takeSharedServerRefusal(
+    const WorkspaceCommandID& commandID) {
+    return store_.sync().takeSharedServerRefusal(commandID);
+}
+std::optional<std::string> WorkspaceStorePorts::sharedResponsibilityRefusal(const WorkspaceCommand& command) const {
+    return store_.sharedResponsibilityRefusal(command);
+}
+std::optional<std::string> WorkspaceStorePorts::ownerOnlyRefusal(const WorkspaceCommand& command) const {
+    return store_.access().ownerOnlyRefusal(command);
+}
+Task<SharedRefreshOutcome> WorkspaceStorePorts::pollActiveSharedProjectDelta() {
+    return store_.sync().pollActiveSharedProjectDelta();
+}
 
 }  // namespace dovede

@@ -16,6 +16,7 @@
 #include "core/stores/SharedProjectEventCacheEnvelopeJson.hpp"
 #include "core/stores/SharedProjectEventCacheStore.hpp"
 #include "core/stores/SharedWorkspaceCacheStore.hpp"
+#include "core/stores/SharedSyncStoring.hpp"
 #include "core/stores/SharedWorkspaceSyncClient.hpp"
 #include "core/stores/WorkspaceEventLogJournal.hpp"
 #include "core/stores/WorkspaceStore.hpp"
@@ -78,7 +79,7 @@ public:
         store = harness.make(std::move(configuration));
         ASSERT_TRUE(store->attachSyncSession(paths, "https://workspace.example.com"));
         store->setSharedAPIClient(server);
-        client->attach(*store);
+        client->attach(sharedSyncPort(*store));
         client->hydrateActiveSharedProjectFromCache();
     }
 

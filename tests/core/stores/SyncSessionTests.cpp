@@ -11,6 +11,7 @@
 #include "core/stores/agents/AgentsStore.hpp"
 #include "core/stores/SharedWorkspaceCacheStore.hpp"
 #include "core/stores/SyncSession.hpp"
+#include "core/stores/SyncSessionStoring.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/support/TaskAwaitables.hpp"
 #include "core/stores/attachments/AttachmentsStore.hpp"
@@ -98,7 +99,7 @@ struct Attached {
         };
         configuration.sharedSync = sync;
         store = harness.make(std::move(configuration));
-        session = std::make_unique<SyncSession>(*store);
+        session = std::make_unique<SyncSession>(syncSessionPort(*store));
         EXPECT_TRUE(session->attach(paths(), serverAddress));
     }
 
@@ -193,8 +194,7 @@ TEST(SyncSessionWindow, InstallsTheDriversSessionOnlyForTheBody) {
     EXPECT_EQ(attached.store->syncAuthorizationUserID(), ann);
 }
 
-Task<bool> waitForever(SyncSession& session) {
-    auto& runtime = session.store().runtime();
+Task<bool> waitForever(WorkspaceStore::Runtime runtime) {
     co_await sleep(runtime.scheduler, runtime.mainQueue, 3600);
     co_return true;
 }
@@ -202,7 +202,8 @@ Task<bool> waitForever(SyncSession& session) {
 TEST(SyncSessionWindow, ACancelledBodyStillRemovesTheSession) {
     Attached attached;
     {
-        auto window = attached.session->withAuthorization<bool>(SyncSessionAuthorization{"t", ann}, waitForever);
+        auto window = attached.session->withAuthorization<bool>(
+            SyncSessionAuthorization{"t", ann}, [&](SyncSession&) { return waitForever(attached.store->runtime()); });
         window.start();
         attached.harness.queue.runUntilIdle();
         ASSERT_TRUE(attached.store->loadedSession()) << "the session stays while the body waits";
@@ -353,7 +354,7 @@ TEST(SyncSessionReconcile, SkipsFailsOrAcceptsTheListing) {
     {
         testing::StoreHarness harness;
         auto store = harness.make();
-        SyncSession session(*store);
+        SyncSession session(syncSessionPort(*store));
         auto outcome = runToEnd(session.withAuthorization<SharedRefreshOutcome>(
                                     SyncSessionAuthorization{"t", ann},
                                     [](SyncSession& s) { return s.reconcileSharedBindingsFromServer(); }),

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "core/stores/SharedSyncStoring.hpp"
 #include "core/stores/SharedWorkspaceSyncClient.hpp"
 #include "core/stores/teams/TeamsStore.hpp"
 #include "support/AccountStoreHarness.hpp"
@@ -158,7 +159,7 @@ TEST(TeamsStore, TheSharedRefreshLoadsTheTeamsAfterTheNotificationsAndGoesOnWhen
         SCOPED_TRACE(teamsFail ? "the teams load fails" : "the teams load succeeds");
         TeamsHarness h;
         SharedWorkspaceSyncClient sync(h.harness.queue, SharedWorkspaceSyncClient::Hooks{}, [](const LogRecord&) {});
-        sync.attach(*h.store);
+        sync.attach(sharedSyncPort(*h.store));
         if (teamsFail) {
             h.store->teams().setTeamsState(TeamsLoadState::loaded(earlier));
             h.client->teamListings.push_back(std::unexpected(SharedWorkspaceAPIError::transport("offline")));
