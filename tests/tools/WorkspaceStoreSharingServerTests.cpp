@@ -10,6 +10,8 @@
 #include "support/InProcessDevServer.hpp"
 #include "support/SharingStoreHarness.hpp"
 #include "core/stores/access/AccessStore.hpp"
+#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AuthSessionProvider.hpp"
 
 // The store's creating, inviting and joining over real HTTP against the development
 // server in this process: two accounts, each with its own store and data folder.
@@ -35,7 +37,7 @@ struct Wire : testing::SharingStoreHarness {
         made->loadWorkspace(account, server.server->baseURL(),
                             [account]() -> Task<std::expected<AuthSession, AuthError>> { co_return account; });
         queue.runUntilIdle();
-        made->setSharedAPIClient(std::make_shared<SharedWorkspaceAPIClient>(
+        made->account().setSharedAPIClient(std::make_shared<SharedWorkspaceAPIClient>(
             server.server->baseURL(), std::make_shared<CurlHTTPTransport>(), executor, queue));
         return made;
     }

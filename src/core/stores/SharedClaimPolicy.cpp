@@ -2,6 +2,7 @@
 
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
+#include "core/stores/account/AccountStore.hpp"
 
 namespace dovede::SharedClaimPolicy {
 
@@ -20,15 +21,15 @@ std::optional<std::string> takeRefusal(const WorkspaceStore& store, const WorkIt
 
 std::optional<std::string> releaseRefusal(const WorkspaceStore& store, const WorkItemID& itemID) {
     const std::string refusal(releaseNotAllowedMessage);
-    const auto& lifecycles = store.sharedTaskResponsibilityState().lifecycles;
+    const auto& lifecycles = store.account().sharedTaskResponsibilityState().lifecycles;
     const auto lifecycle = lifecycles.find(itemID);
     if (lifecycle == lifecycles.end()) return refusal;
     const auto* active = lifecycle->second.asActive();
     if (!active) return refusal;
     const auto claimant = active->responsibility.claimantUserID();
-    if (!claimant || !store.loadedSession()) return refusal;
+    if (!claimant || !store.account().loadedSession()) return refusal;
     const auto binding = store.activeSharedProjectBinding();
-    if (*claimant == store.loadedSession()->user.id || (binding && binding->isOwner())) return std::nullopt;
+    if (*claimant == store.account().loadedSession()->user.id || (binding && binding->isOwner())) return std::nullopt;
     return refusal;
 }
 

@@ -227,3 +227,4 @@ private Q_SLOTS:
 
 QTEST_MAIN(PlatformTests)
 #include "PlatformTests.moc"
+#include "core/stores/WorkspaceStoreConfiguration.hpp"
