@@ -21,6 +21,7 @@
 #include "support/FakeSharedEventServer.hpp"
 #include "support/SharedHistoryFixture.hpp"
 #include "support/SharedStoreFixture.hpp"
+#include "core/stores/account/AccountStore.hpp"
 
 namespace dovede::bench {
 
@@ -75,8 +76,8 @@ struct BoundSharedSyncStore {
         configuration.loadedSession = testing::sessionOf(testing::viewerUser, "vee@example.com");
         configuration.sharedSync = client;
         store = harness.make(std::move(configuration));
-        attached = store->attachSyncSession(paths, "https://workspace.example.com").has_value();
-        store->setSharedAPIClient(server);
+        attached = store->account().attachSyncSession(paths, "https://workspace.example.com").has_value();
+        store->account().setSharedAPIClient(server);
         client->attach(sharedSyncPort(*store));
         client->hydrateActiveSharedProjectFromCache();
     }

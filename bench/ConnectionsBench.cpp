@@ -16,6 +16,8 @@
 #include "core/support/TaskRunning.hpp"
 #include "core/support/VirtualScheduler.hpp"
 #include "support/FakeSharedWorkspaceAPIClient.hpp"
+#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/WorkspaceStoreConfiguration.hpp"
 
 using namespace dovede;
 
@@ -109,7 +111,7 @@ void BM_ReportingRefresh(benchmark::State& state) {
     }
     WorkspaceStore store(WorkspaceStore::Runtime{queue, scheduler, executor}, std::move(configuration));
     auto client = std::make_shared<SlowEnablementClient>(scheduler, queue);
-    store.setSharedAPIClient(client);
+    store.account().setSharedAPIClient(client);
 
     double virtualSeconds = 0;
     for (auto _ : state) {

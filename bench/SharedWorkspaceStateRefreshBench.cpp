@@ -15,6 +15,8 @@
 #include "support/FakeSharedWorkspaceAPIClient.hpp"
 #include "support/FileReplacementCounter.hpp"
 #include "support/SharedListingFixtures.hpp"
+#include "core/stores/WorkspaceStoreConfiguration.hpp"
+#include "core/stores/AuthSessionProvider.hpp"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "support/StoreTestSupport.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
+#include "core/stores/WorkspaceStoreSubscription.hpp"
 
 using namespace dovede;
 

@@ -22,6 +22,7 @@
 #include "CountingIDs.hpp"
 #include "TaskInspectorBenchProject.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/WorkspaceStoreConfiguration.hpp"
 
 namespace {
 

@@ -30,6 +30,7 @@
 #include "core/support/SystemWorkspaceClock.hpp"
 #include "core/models/UUIDWorkspaceIDGenerator.hpp"
 #include "core/support/VirtualScheduler.hpp"
+#include "core/stores/WorkspaceStoreConfiguration.hpp"
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include "core/support/ManualMainQueue.hpp"
 #include "core/support/VirtualScheduler.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
+#include "core/stores/WorkspaceStoreConfiguration.hpp"
 
 namespace {
 

@@ -36,6 +36,8 @@
 
 #include "../TaskInspectorBenchProject.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/WorkspaceStoreConfiguration.hpp"
 
 namespace {
 
@@ -100,7 +102,7 @@ struct Inspector {
         responsibility.lifecycles.emplace(edited, TaskResponsibilityState::Lifecycle::active(
                                                       TaskResponsibility::claimed(userNumber(0)), WorkStatus::backlog));
         responsibility.didLoadWorkspace = true;
-        store->setSharedTaskResponsibilityState(responsibility);
+        store->account().setSharedTaskResponsibilityState(responsibility);
         binding = new app::TaskInspectorBinding(
             {*store, queue, scheduler, std::make_shared<NoFiles>(), std::make_shared<NoContentTypes>()}, window.get());
         auto* layout = new QVBoxLayout(window.get());

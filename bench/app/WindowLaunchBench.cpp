@@ -36,6 +36,9 @@
 #include "core/stores/JSONWorkspaceProjectCatalogStore.hpp"
 #include "core/stores/QuitDeferral.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceStoreConfiguration.hpp"
+#include "core/stores/AuthSessionProvider.hpp"
+#include "core/support/TaskScope.hpp"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "core/support/InMemoryUserDefaults.hpp"
 #include "support/AccountStoreHarness.hpp"
 #include "support/FakeAuthServices.hpp"
+#include "core/stores/WorkspaceStoreConfiguration.hpp"
 
 namespace dovede::testing {
 

@@ -8,6 +8,7 @@
 #include "core/stores/deletion/DeletionStore.hpp"
 #include "support/FakeSharedWorkspaceSync.hpp"
 #include "support/StoreTestSupport.hpp"
+#include "core/stores/account/AccountStore.hpp"
 
 namespace dovede::testing {
 
@@ -81,7 +82,7 @@ struct SharedStore {
                                     WorkStatus::backlog));
         }
         state.didLoadWorkspace = true;
-        store->setSharedTaskResponsibilityState(state);
+        store->account().setSharedTaskResponsibilityState(state);
     }
 
     // The server's effect of the landed writes, as the sync client applies it: deletions

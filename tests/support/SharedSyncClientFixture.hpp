@@ -10,6 +10,8 @@
 #include "core/stores/SharedWorkspaceSyncClient.hpp"
 #include "support/FakeSharedEventServer.hpp"
 #include "support/SharedStoreFixture.hpp"
+#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/WorkspaceStoreConfiguration.hpp"
 
 namespace dovede::testing {
 
@@ -42,7 +44,7 @@ struct SharedSyncClientFixture {
         configuration.sharedSync = client;
         if (configure) configure(configuration);
         store = harness.make(std::move(configuration));
-        store->setSharedAPIClient(server);
+        store->account().setSharedAPIClient(server);
         client->attach(sharedSyncPort(*store));
     }
 

@@ -9,6 +9,8 @@
 #include "core/stores/SharedWorkspaceCacheStore.hpp"
 #include "support/AccountStoreHarness.hpp"
 #include "support/TaskRunning.hpp"
+#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AuthSessionProvider.hpp"
 
 namespace dovede::testing {
 
@@ -25,7 +27,7 @@ struct SharingStoreHarness : AccountStoreHarness {
     void open(WorkspaceStore& target) {
         target.loadWorkspace(session("ann@example.com"), "https://api.example.com", provider());
         queue.runUntilIdle();
-        target.setSharedAPIClient(client);
+        target.account().setSharedAPIClient(client);
     }
 
     // Drops the store and makes a new one over the same data folder, as a restart does.
@@ -41,8 +43,8 @@ struct SharingStoreHarness : AccountStoreHarness {
 
     // No session to be had: no provider and no loaded session.
     void signOut() {
-        store->setSessionProvider({});
-        store->setLoadedSession(std::nullopt);
+        store->account().setSessionProvider({});
+        store->account().setLoadedSession(std::nullopt);
     }
 
     // While the server is asked, another account signs in: the answer comes too late.
@@ -50,7 +52,7 @@ struct SharingStoreHarness : AccountStoreHarness {
         client->onCall = [this](const std::string&) {
             auto other = session("cy@example.com");
             other.user.id = *UUID::parse("99999999-0000-0000-0000-000000000009");
-            store->setLoadedSession(other);
+            store->account().setLoadedSession(other);
         };
     }
 
@@ -70,7 +72,7 @@ struct SharingStoreHarness : AccountStoreHarness {
     }
 
     bool catalogLists(const ProjectID& id) const {
-        const auto& projects = store->projectCatalog().projects;
+        const auto& projects = store->account().projectCatalog().projects;
         return std::any_of(projects.begin(), projects.end(), [&](const WorkspaceProject& project) { return project.id == id; });
     }
 

@@ -11,6 +11,7 @@
 #include "core/support/InlineBackgroundExecutor.hpp"
 #include "core/support/ManualMainQueue.hpp"
 #include "core/support/VirtualScheduler.hpp"
+#include "core/stores/WorkspaceStoreConfiguration.hpp"
 
 namespace dovede::testing {
 

@@ -17,6 +17,8 @@
 #include "core/support/ManualMainQueue.hpp"
 #include "core/support/VirtualScheduler.hpp"
 #include "support/CatalogFixtures.hpp"
+#include "core/stores/WorkspaceStoreConfiguration.hpp"
+#include "core/stores/WorkspaceStoreSubscription.hpp"
 
 namespace dovede::testing {
 

@@ -10,6 +10,8 @@
 #include "support/InProcessDevServer.hpp"
 #include "support/SharingStoreHarness.hpp"
 #include "core/stores/access/AccessStore.hpp"
+#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AuthSessionProvider.hpp"
 
 // The store's creating, inviting and joining over real HTTP against the development
 // server in this process: two accounts, each with its own store and data folder.
@@ -35,7 +37,7 @@ struct Wire : testing::SharingStoreHarness {
         made->loadWorkspace(account, server.server->baseURL(),
                             [account]() -> Task<std::expected<AuthSession, AuthError>> { co_return account; });
         queue.runUntilIdle();
-        made->setSharedAPIClient(std::make_shared<SharedWorkspaceAPIClient>(
+        made->account().setSharedAPIClient(std::make_shared<SharedWorkspaceAPIClient>(
             server.server->baseURL(), std::make_shared<CurlHTTPTransport>(), executor, queue));
         return made;
     }
@@ -58,13 +60,13 @@ TEST(WorkspaceStoreSharingAgainstDevServer, CreateAfterALostAnswerThenInviteAndJ
     EXPECT_EQ(dee->activeProjectID(), SharedWorkspaceProjectBinding::canonicalLocalProjectID(binding->serverProjectID));
     EXPECT_EQ(binding->boardMode, ProjectBoardMode::collective);
     EXPECT_EQ(binding->role, SharedWorkspaceRole::owner);
-    const auto listed = wire.run(dee->sharedAPIClient()->listWorkspaces(dee->loadedSession()->tokens.accessToken));
+    const auto listed = wire.run(dee->account().sharedAPIClient()->listWorkspaces(dee->account().loadedSession()->tokens.accessToken));
     ASSERT_TRUE(listed);
     EXPECT_EQ(listed->size(), 1u);
 
     EXPECT_EQ(wire.run(dee->sharing().inviteToWorkspace(binding->workspaceID, "Bo@Example.com")), std::nullopt);
 
-    const auto pending = wire.run(bo->sharedAPIClient()->listPendingInvites(bo->loadedSession()->tokens.accessToken));
+    const auto pending = wire.run(bo->account().sharedAPIClient()->listPendingInvites(bo->account().loadedSession()->tokens.accessToken));
     ASSERT_TRUE(pending);
     ASSERT_EQ(pending->size(), 1u);
     EXPECT_EQ(wire.run(bo->sharing().acceptSharedInvite(pending->front())), InvitationAcceptOutcome::accepted(true));

@@ -67,6 +67,8 @@
 #include "core/support/VirtualScheduler.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
+#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/WorkspaceStoreConfiguration.hpp"
 
 using namespace dovede;
 
@@ -367,7 +369,7 @@ Screen collectiveBoard() {
             ++index;
         }
         state.didLoadWorkspace = true;
-        store.setSharedTaskResponsibilityState(std::move(state));
+        store.account().setSharedTaskResponsibilityState(std::move(state));
     });
 }
 
@@ -544,8 +546,8 @@ int main(int argc, char** argv) {
                                                                       "Board", SharedWorkspaceRole::owner, 0,
                                                                       ProjectBoardMode::personal)});
         const WorkItemID edited = store.snapshot().workItems.begin()->first;
-        store.sharedEditSession().stageSharedText(edited, "Pricing research synthesis, with Tuesday's interviews", "");
-        (void)store.sharedEditSession().sendSharedEditDraft();
+        store.account().sharedEditSession().stageSharedText(edited, "Pricing research synthesis, with Tuesday's interviews", "");
+        (void)store.account().sharedEditSession().sendSharedEditDraft();
         sample.rest();
         written = save(folder, "main-window-hand-back", sample.window()) && written;
     }

@@ -26,6 +26,8 @@
 #include "core/stores/SharedWorkspaceSyncClient.hpp"
 #include "core/stores/UserDefaultsAgentDoneWindowStore.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/WorkspaceStoreApplication.hpp"
 
 namespace dovede::app {
 
@@ -57,7 +59,7 @@ ApplicationLaunch::ApplicationLaunch(Options options)
     auto sharedSync =
         std::make_shared<SharedWorkspaceSyncClient>(*mainQueue_, SharedWorkspaceSyncClient::Hooks{}, options.log);
     storeOptions.sharedSync = sharedSync;
-    store_ = WorkspaceStore::application({*mainQueue_, *scheduler_, *backgroundExecutor_}, std::move(storeOptions));
+    store_ = makeApplicationWorkspaceStore({*mainQueue_, *scheduler_, *backgroundExecutor_}, std::move(storeOptions));
     sharedSync->attach(sharedSyncPort(*store_));
 
     // The session store: the identity service's one client for the process (asked only
@@ -89,7 +91,7 @@ ApplicationLaunch::ApplicationLaunch(Options options)
     quitDeferral_ = std::make_unique<QuitDeferral>(*scheduler_);
     // Quitting sends the unsent shared edits, waits for them at most the leave limit, and
     // keeps whatever is left for the next start.
-    quitSending_ = std::make_unique<SharedEditQuitSending>(store_->sharedEditSession());
+    quitSending_ = std::make_unique<SharedEditQuitSending>(store_->account().sharedEditSession());
     quitDeferral_->setSender(quitSending_.get());
 
     window_ = std::make_unique<MainWindow>(MainWindow::Services{

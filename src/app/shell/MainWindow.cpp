@@ -33,6 +33,9 @@
 #include "core/stores/WorkspaceViewFields.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/WorkspaceStoreSubscription.hpp"
+#include "core/support/TaskScope.hpp"
 
 namespace dovede::app {
 
@@ -280,7 +283,7 @@ void MainWindow::logOut() {
     // Unsent shared edits are sent first; the store declines to sign out when one of them is
     // handed back meanwhile, so that the user stays to see it.
     AuthSessionStore& authStore = services_.signIn->authStore;
-    tasks_.start(services_.store.sharedEditSession().signOutSendingEdits(
+    tasks_.start(services_.store.account().sharedEditSession().signOutSendingEdits(
                      SharedEditSession::leaveWaitLimit, [&authStore] { return authStore.logout(); }),
                  [this](bool) { loggingOut_ = false; });
 }
@@ -288,7 +291,7 @@ void MainWindow::logOut() {
 void MainWindow::chooseProject(const ProjectID& projectID) {
     showingProjectSwitcher_ = false;
     // The store's task scope runs the wait: the switch outlives whatever screen chose it.
-    services_.store.tasks().start(services_.store.sharedEditSession().switchProjectSendingEdits(
+    services_.store.tasks().start(services_.store.account().sharedEditSession().switchProjectSendingEdits(
         projectID, SharedEditSession::leaveWaitLimit));
     refresh();
 }
@@ -368,7 +371,7 @@ void MainWindow::applicationStateChanged(Qt::ApplicationState state) {
     const auto reaction = ScenePhasePolicy::reaction(scenePhase_, *next);
     if (ScenePhasePolicy::resignsActive(scenePhase_, *next)) {
         // Sent now, not awaited: the write goes on whatever the user does next.
-        (void)services_.store.sharedEditSession().sendSharedEditDraft();
+        (void)services_.store.account().sharedEditSession().sendSharedEditDraft();
     }
     scenePhase_ = next;
     // The refresh outlives the window's reaction: the store's own scope runs it. The

@@ -2,14 +2,15 @@
 
 #include "core/services/SharedWorkspaceAPIClienting.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/account/AccountStore.hpp"
 
 namespace dovede {
 
 SharedAccountScope SharedAccountScope::capture(const WorkspaceStore& store) {
     SharedAccountScope scope;
-    scope.generation = store.accountScopeGeneration();
-    if (const auto& session = store.loadedSession()) scope.userID = session->user.id;
-    if (const auto& client = store.sharedAPIClient()) scope.baseURL = client->baseURL();
+    scope.generation = store.account().accountScopeGeneration();
+    if (const auto& session = store.account().loadedSession()) scope.userID = session->user.id;
+    if (const auto& client = store.account().sharedAPIClient()) scope.baseURL = client->baseURL();
     return scope;
 }
 

@@ -8,6 +8,8 @@
 #include "core/stores/people/PeopleStore.hpp"
 #include "core/stores/assumptions/AssumptionsStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
+#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/WorkspaceStoreSubscription.hpp"
 
 namespace dovede {
 
@@ -69,33 +71,33 @@ std::optional<PersonID> TaskInspectorWorkspaceStore::resolveAssignedPersonID(con
 // --- Shared-edit staging (the store's shared-edit session does the work)
 
 std::optional<SentText> TaskInspectorWorkspaceStore::openSharedEditorText(const WorkItemID& itemID) const {
-    if (!store_.sharedEditSession().hasPendingSharedEdit(itemID)) return std::nullopt;
-    return store_.sharedEditSession().openSharedEditorText(itemID);
+    if (!store_.account().sharedEditSession().hasPendingSharedEdit(itemID)) return std::nullopt;
+    return store_.account().sharedEditSession().openSharedEditorText(itemID);
 }
 
 std::optional<BlockerAutosaveDraft> TaskInspectorWorkspaceStore::sharedEditorBlocker(const WorkItemID& itemID) const {
-    return store_.sharedEditSession().sharedEditorBlocker(itemID);
+    return store_.account().sharedEditSession().sharedEditorBlocker(itemID);
 }
 
 bool TaskInspectorWorkspaceStore::isSharedEditUnsent(const WorkItemID& itemID) const {
-    return store_.sharedEditSession().hasPendingSharedEdit(itemID);
+    return store_.account().sharedEditSession().hasPendingSharedEdit(itemID);
 }
 
 bool TaskInspectorWorkspaceStore::sharedEditAssignsOwner(const WorkItemID& itemID) const {
-    return store_.sharedEditSession().sharedEditAssignsOwner(itemID);
+    return store_.account().sharedEditSession().sharedEditAssignsOwner(itemID);
 }
 
 void TaskInspectorWorkspaceStore::stageSharedText(const WorkItemID& itemID, const std::string& title,
                                                   const std::string& summary) {
-    store_.sharedEditSession().stageSharedText(itemID, title, summary);
+    store_.account().sharedEditSession().stageSharedText(itemID, title, summary);
 }
 
 std::optional<SharedEditDraft::BlockerEcho> TaskInspectorWorkspaceStore::stageSharedBlocker(
     const WorkItemID& itemID, const BlockerAutosaveDraft& blocker) {
-    return store_.sharedEditSession().stageSharedBlocker(itemID, blocker);
+    return store_.account().sharedEditSession().stageSharedBlocker(itemID, blocker);
 }
 
-void TaskInspectorWorkspaceStore::sendSharedEditDraft() { (void)store_.sharedEditSession().sendSharedEditDraft(); }
+void TaskInspectorWorkspaceStore::sendSharedEditDraft() { (void)store_.account().sharedEditSession().sendSharedEditDraft(); }
 
 // --- Writes
 

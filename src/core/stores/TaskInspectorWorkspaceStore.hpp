@@ -10,6 +10,7 @@
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/support/Scheduler.hpp"
+#include "core/stores/WorkspaceStoreSubscription.hpp"
 
 namespace dovede {
 

@@ -1,5 +1,5 @@
 #include "core/stores/WorkspaceStorePorts.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/introduction/IntroductionStore.hpp"
 #include "core/stores/deletion/DeletionStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
@@ -29,26 +29,30 @@ namespace dovede {
 
 // --- Observation
 
+WorkspaceStore::Transaction::Transaction(WorkspaceStore& store) : store_(store) {
+    ++store_.state_->notificationBatchDepth;
+}
+
 WorkspaceStore::Subscription WorkspaceStore::subscribe(Observer observer) {
-    const std::uint64_t id = observers_->nextID++;
-    observers_->observers.emplace(id, std::move(observer));
-    return Subscription(observers_, id);
+    const std::uint64_t id = state_->observers->nextID++;
+    state_->observers->observers.emplace(id, std::move(observer));
+    return Subscription(state_->observers, id);
 }
 
 void WorkspaceStore::notify(Field field) {
-    ++stateRevision_;
-    if (field == Field::snapshot) ++snapshotRevision_;
-    if (notificationBatchDepth_ > 0) {
-        batchedFields_.insert(field);
+    ++state_->stateRevision;
+    if (field == Field::snapshot) ++state_->snapshotRevision;
+    if (state_->notificationBatchDepth > 0) {
+        state_->batchedFields.insert(field);
         return;
     }
     publish(FieldSet{field});
 }
 
 WorkspaceStore::Transaction::~Transaction() {
-    if (--store_.notificationBatchDepth_ > 0 || store_.batchedFields_.empty()) return;
-    const FieldSet fields = store_.batchedFields_;
-    store_.batchedFields_.clear();
+    if (--store_.state_->notificationBatchDepth > 0 || store_.state_->batchedFields.empty()) return;
+    const FieldSet fields = store_.state_->batchedFields;
+    store_.state_->batchedFields.clear();
     store_.publish(fields);
 }
 
@@ -56,9 +60,9 @@ void WorkspaceStore::publish(const FieldSet& fields) {
     // An observer may subscribe or unsubscribe others while it runs: walk the identifiers
     // that were registered when the change happened and skip those gone since.
     std::vector<std::uint64_t> ids;
-    ids.reserve(observers_->observers.size());
-    for (const auto& entry : observers_->observers) ids.push_back(entry.first);
-    const std::shared_ptr<Subscription::Registry> registry = observers_;
+    ids.reserve(state_->observers->observers.size());
+    for (const auto& entry : state_->observers->observers) ids.push_back(entry.first);
+    const std::shared_ptr<Subscription::Registry> registry = state_->observers;
     for (std::uint64_t id : ids) {
         auto it = registry->observers.find(id);
         if (it == registry->observers.end()) continue;
@@ -67,68 +71,66 @@ void WorkspaceStore::publish(const FieldSet& fields) {
     }
 }
 
+namespace {
+
 // Two snapshots differ in nearly every real change by the length or the last event of
 // their history, which is cheap to look at; only snapshots that agree there are compared
 // whole.
-bool WorkspaceStore::snapshotsEqual(const WorkspaceSnapshot& lhs, const WorkspaceSnapshot& rhs) {
+bool snapshotsEqual(const WorkspaceSnapshot& lhs, const WorkspaceSnapshot& rhs) {
     if (lhs.eventHistory.size() != rhs.eventHistory.size()) return false;
     if (!lhs.eventHistory.empty() && lhs.eventHistory.back().id() != rhs.eventHistory.back().id()) return false;
     return lhs == rhs;
 }
 
+}  // namespace
+
 // --- Writers
 
 void WorkspaceStore::setSnapshot(WorkspaceSnapshot value) {
-    if (snapshotsEqual(snapshot_, value)) return;
-    snapshot_ = std::move(value);
+    if (snapshotsEqual(state_->snapshot, value)) return;
+    state_->snapshot = std::move(value);
     notify(Field::snapshot);
 }
 
-void WorkspaceStore::setProjects(std::vector<WorkspaceProject> value) { write(Field::projects, projects_, std::move(value)); }
+void WorkspaceStore::setProjects(std::vector<WorkspaceProject> value) { write(Field::projects, state_->projects, std::move(value)); }
 
 void WorkspaceStore::setActiveProjectID(ProjectID value) {
-    if (activeProjectID_ == value) return;
-    activeProjectID_ = std::move(value);
+    if (state_->activeProjectID == value) return;
+    state_->activeProjectID = std::move(value);
     notify(Field::activeProjectID);
-    agents_->resetAgentPresentation();
+    state_->agents->resetAgentPresentation();
     // A refusal noted for another project's command would answer nothing here.
-    sync_->forgetSharedServerRefusals();
+    state_->sync->forgetSharedServerRefusals();
 }
 
 void WorkspaceStore::setLastError(std::optional<std::string> value) {
-    write(Field::lastError, lastError_, std::move(value));
+    write(Field::lastError, state_->lastError, std::move(value));
 }
 void WorkspaceStore::setSharedProjectBindings(std::vector<SharedWorkspaceProjectBinding> value) {
-    write(Field::sharedProjectBindings, sharedProjectBindings_, std::move(value));
+    write(Field::sharedProjectBindings, state_->sharedProjectBindings, std::move(value));
 }
 void WorkspaceStore::setSharedWorkspaces(std::vector<SharedWorkspace> value) {
-    write(Field::sharedWorkspaces, sharedWorkspaces_, std::move(value));
+    write(Field::sharedWorkspaces, state_->sharedWorkspaces, std::move(value));
 }
 void WorkspaceStore::setSharedWorkspaceWorking(bool value) {
-    write(Field::isSharedWorkspaceWorking, isSharedWorkspaceWorking_, value);
+    write(Field::isSharedWorkspaceWorking, state_->isSharedWorkspaceWorking, value);
 }
-void WorkspaceStore::setSharedTaskOwners(std::unordered_map<WorkItemID, UUID> value) {
-    write(Field::sharedTaskOwners, sharedTaskOwners_, std::move(value));
-}
-void WorkspaceStore::setProjectionNow(Instant value) { write(Field::projectionNow, projectionNow_, value); }
+void WorkspaceStore::setProjectionNow(Instant value) { write(Field::projectionNow, state_->projectionNow, value); }
 void WorkspaceStore::setTimeZone(TimeZone value) {
-    write(Field::projectionTimeZone, projectionTimeZone_, std::move(value));
+    write(Field::projectionTimeZone, state_->projectionTimeZone, std::move(value));
 }
 void WorkspaceStore::setLocale(std::string localeIdentifier) {
-    write(Field::projectionLocale, projectionLocale_, std::move(localeIdentifier));
+    write(Field::projectionLocale, state_->projectionLocale, std::move(localeIdentifier));
 }
 void WorkspaceStore::setLoadedAccountEmail(std::optional<std::string> value) {
-    write(Field::loadedAccountEmail, loadedAccountEmail_, std::move(value));
-}
-void WorkspaceStore::setSharedEdits(std::unordered_map<WorkItemID, SharedEditDraft> value) {
-    write(Field::sharedEdits, sharedEdits_, std::move(value));
+    write(Field::loadedAccountEmail, state_->loadedAccountEmail, std::move(value));
 }
 
 // --- Construction and teardown
 
 namespace {
 
-WorkspaceStore::Clock systemClock() {
+WorkspaceStoreConfiguration::Clock systemClock() {
     return [] { return SystemWorkspaceClock::current(); };
 }
 
@@ -136,110 +138,167 @@ std::expected<WorkspaceRuntimePaths, PlatformFileError> liveForEmail(const std::
     return WorkspaceAccountPaths::live(email);
 }
 
-// The store's clock as the dispatcher reads time.
-class StoreClock final : public WorkspaceClock {
-public:
-    explicit StoreClock(WorkspaceStore::Clock clock) : clock_(std::move(clock)) {}
-    Instant now() const override { return clock_(); }
-
-private:
-    WorkspaceStore::Clock clock_;
-};
+// How often the projection clock moves `projectionNow`, in seconds.
+constexpr double projectionClockInterval = 60;
 
 }  // namespace
 
+WorkspaceStore::State::State(Runtime runtimeServices, bool separatesAgentTasks,
+                             WorkspaceStoreConfiguration::Clock storeClock)
+    : runtime(runtimeServices), separatesAgentTasks(separatesAgentTasks), clock(std::move(storeClock)) {}
+
+WorkspaceStore::State::~State() = default;
+
 WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configuration)
-    : runtime_(runtimeServices),
-      separatesAgentTasks_(configuration.separatesAgentTasks),
-      clock_(configuration.clock ? std::move(configuration.clock) : systemClock()),
-      runtimePathsResolver_(configuration.runtimePathsResolver ? std::move(configuration.runtimePathsResolver)
-                                                               : RuntimePathsResolver(liveForEmail)),
-      dataClock_(std::move(configuration.dataClock)),
-      sharedAPIClientFactory_(std::move(configuration.sharedAPIClientFactory)),
-      sharedSync_(std::move(configuration.sharedSync)),
-      selection_(std::make_unique<SelectionStore>(*this)),
-      editing_(std::make_unique<TaskEditingStore>(*this)),
-      ports_(std::make_unique<WorkspaceStorePorts>(*this)),
-      deletion_(std::make_unique<DeletionStore>(*this, configuration.undoDeleteWindow)),
-      agents_(std::make_unique<AgentsStore>(*this, std::move(configuration.agentDoneWindowStore))),
-      sync_(std::make_unique<SharedSyncStore>(*this)),
-      sharing_(std::make_unique<SharingStore>(*this)),
-      introduction_(std::make_unique<IntroductionStore>(*this)),
-      projectsStore_(std::make_unique<ProjectsStore>(*this)) {
-    access_ = std::make_unique<AccessStore>(*this);
-    headsUp_ = std::make_unique<HeadsUpStore>(*this);
-    board_ = std::make_unique<BoardStore>(*this);
-    assumptions_ = std::make_unique<AssumptionsStore>(*this);
+    : state_(new State(runtimeServices, configuration.separatesAgentTasks,
+                       configuration.clock ? std::move(configuration.clock) : systemClock())) {
+    State& state = *state_;
+    state.runtimePathsResolver = configuration.runtimePathsResolver
+                                     ? std::move(configuration.runtimePathsResolver)
+                                     : WorkspaceStoreConfiguration::RuntimePathsResolver(liveForEmail);
+    state.dataClock = std::move(configuration.dataClock);
+    state.sharedAPIClientFactory = std::move(configuration.sharedAPIClientFactory);
+    state.sharedSync = std::move(configuration.sharedSync);
+    // The feature stores are made in the order they always were: each may read, when it is
+    // made, the stores made before it.
+    state.selection = std::make_unique<SelectionStore>(*this);
+    state.editing = std::make_unique<TaskEditingStore>(*this);
+    state.ports = std::make_unique<WorkspaceStorePorts>(*this);
+    state.account = std::make_unique<AccountStore>(*this);
+    state.deletion = std::make_unique<DeletionStore>(*this, configuration.undoDeleteWindow);
+    state.agents = std::make_unique<AgentsStore>(*this, std::move(configuration.agentDoneWindowStore));
+    state.sync = std::make_unique<SharedSyncStore>(*this);
+    state.sharing = std::make_unique<SharingStore>(*this);
+    state.introduction = std::make_unique<IntroductionStore>(*this);
+    state.projectsStore = std::make_unique<ProjectsStore>(*this);
+    state.access = std::make_unique<AccessStore>(*this);
+    state.headsUp = std::make_unique<HeadsUpStore>(*this);
+    state.board = std::make_unique<BoardStore>(*this);
+    state.assumptions = std::make_unique<AssumptionsStore>(*this);
     // The fields are stored directly: the write hooks do not run while the store is built.
-    projectionNow_ = clock_();
+    state.projectionNow = state.clock();
 
-    snapshot_ = std::move(configuration.snapshot);
+    state.snapshot = std::move(configuration.snapshot);
 
-    projectCatalog_ = std::move(configuration.projectCatalog);
-    projects_ = projectCatalog_.recentsFirstProjects();
-    activeProjectID_ = projectCatalog_.activeProjectID;
+    state.projectCatalog = std::move(configuration.projectCatalog);
+    state.projects = state.projectCatalog.recentsFirstProjects();
+    state.activeProjectID = state.projectCatalog.activeProjectID;
 
     // The presentation starts as configured, before anyone listens.
-    WorkspacePresentationState& presentation = selection_->state_;
+    WorkspacePresentationState& presentation = state.selection->state_;
     presentation.selectedNavigation = configuration.selectedNavigation;
     presentation.displayMode = configuration.displayMode;
 
-    dataIDGenerator_ = std::move(configuration.idGenerator);
-    attachments_ = std::make_unique<AttachmentsStore>(*this, std::move(configuration.attachmentBlobStoreOpener));
-    people_ = std::make_unique<PeopleStore>(*this);
-    teams_ = std::make_unique<TeamsStore>(*this);
+    state.dataIDGenerator = std::move(configuration.idGenerator);
+    state.attachments = std::make_unique<AttachmentsStore>(*this, std::move(configuration.attachmentBlobStoreOpener));
+    state.people = std::make_unique<PeopleStore>(*this);
+    state.teams = std::make_unique<TeamsStore>(*this);
     if (configuration.dispatcher) {
-        project_ = WorkspaceProjectSession::over(std::move(*configuration.dispatcher));
+        state.project = WorkspaceProjectSession::over(std::move(*configuration.dispatcher));
     } else {
-        installMemoryProject();
+        state.account->installMemoryProject();
     }
-    project_.setAttachmentBlobStore(std::move(configuration.attachmentBlobStore));
-    projectRepository_ = std::move(configuration.projectRepository);
-    lastError_ = std::move(configuration.lastError);
+    state.project.setAttachmentBlobStore(std::move(configuration.attachmentBlobStore));
+    state.projectRepository = std::move(configuration.projectRepository);
+    state.lastError = std::move(configuration.lastError);
 
-    const auto assumptionBlocked = assumptionBlockedItemIDs(snapshot_);
-    const auto ordered = sortedWorkItemIDs(snapshot_, &assumptionBlocked);
+    const auto assumptionBlocked = assumptionBlockedItemIDs(state.snapshot);
+    const auto ordered = sortedWorkItemIDs(state.snapshot, &assumptionBlocked);
     if (!ordered.empty()) presentation.selectedItemID = ordered.front();
-    presentation.selectedAssumptionID = firstOrderedAssumptionID(snapshot_);
+    presentation.selectedAssumptionID = firstOrderedAssumptionID(state.snapshot);
 
-    loadedSession_ = std::move(configuration.loadedSession);
-    sharedProjectBindings_ = std::move(configuration.sharedProjectBindings);
-    sharedWorkspaces_ = std::move(configuration.sharedWorkspaces);
+    state.loadedSession = std::move(configuration.loadedSession);
+    state.sharedProjectBindings = std::move(configuration.sharedProjectBindings);
+    state.sharedWorkspaces = std::move(configuration.sharedWorkspaces);
 
-    sharedTaskOwners_ = std::move(configuration.sharedTaskOwners);
-    sharedTaskResponsibilityState_ = TaskResponsibilityState::seeded(snapshot_.workItems, sharedTaskOwners_, {});
+    state.sharedTaskOwners = std::move(configuration.sharedTaskOwners);
+    state.sharedTaskResponsibilityState =
+        TaskResponsibilityState::seeded(state.snapshot.workItems, state.sharedTaskOwners, {});
 
-    projectionTimeZone_ = std::move(configuration.systemPlace.timeZone);
-    projectionLocale_ = std::move(configuration.systemPlace.localeIdentifier);
+    state.projectionTimeZone = std::move(configuration.systemPlace.timeZone);
+    state.projectionLocale = std::move(configuration.systemPlace.localeIdentifier);
 
-    selection_->sanitizeSelection();
-    sharedEditSession_ = std::make_unique<SharedEditSession>(*ports_, [this] { notify(Field::sharedEditHandBacks); });
-    connections_ = std::make_unique<ConnectionsStore>(*this);
+    state.selection->sanitizeSelection();
+    state.sharedEditSession =
+        std::make_unique<SharedEditSession>(*state.ports, [this] { notify(Field::sharedEditHandBacks); });
+    state.connections = std::make_unique<ConnectionsStore>(*this);
     startProjectionClock();
 }
 
 WorkspaceStore::~WorkspaceStore() {
-    projectionClockTimer_.cancel();
-    deletion_->session_.cancelTimers();
-    taskScope_.cancelAll();
+    state_->projectionClockTimer.cancel();
+    state_->deletion->session_.cancelTimers();
+    state_->taskScope.cancelAll();
+    // The fields go in the reverse of their order (see WorkspaceStoreState.hpp).
+    delete state_;
 }
 
-void WorkspaceStore::installMemoryProject() {
-    project_ = WorkspaceProjectSession::inMemory(snapshot_.eventHistory, std::make_shared<StoreClock>(clock_),
-                                                 dataIDSource());
+// --- Readers
+
+const WorkspaceStore::Runtime& WorkspaceStore::runtime() const { return state_->runtime; }
+Scheduler& WorkspaceStore::scheduler() const { return state_->runtime.scheduler; }
+TaskScope& WorkspaceStore::tasks() { return state_->taskScope; }
+
+AccountStore& WorkspaceStore::account() { return *state_->account; }
+const AccountStore& WorkspaceStore::account() const { return *state_->account; }
+SharedSyncStore& WorkspaceStore::sync() { return *state_->sync; }
+const SharedSyncStore& WorkspaceStore::sync() const { return *state_->sync; }
+SharingStore& WorkspaceStore::sharing() { return *state_->sharing; }
+const SharingStore& WorkspaceStore::sharing() const { return *state_->sharing; }
+DeletionStore& WorkspaceStore::deletion() { return *state_->deletion; }
+const DeletionStore& WorkspaceStore::deletion() const { return *state_->deletion; }
+IntroductionStore& WorkspaceStore::introduction() { return *state_->introduction; }
+const IntroductionStore& WorkspaceStore::introduction() const { return *state_->introduction; }
+AgentsStore& WorkspaceStore::agents() { return *state_->agents; }
+const AgentsStore& WorkspaceStore::agents() const { return *state_->agents; }
+SelectionStore& WorkspaceStore::selection() { return *state_->selection; }
+const SelectionStore& WorkspaceStore::selection() const { return *state_->selection; }
+TaskEditingStore& WorkspaceStore::editing() { return *state_->editing; }
+const TaskEditingStore& WorkspaceStore::editing() const { return *state_->editing; }
+AttachmentsStore& WorkspaceStore::attachments() { return *state_->attachments; }
+const AttachmentsStore& WorkspaceStore::attachments() const { return *state_->attachments; }
+PeopleStore& WorkspaceStore::people() { return *state_->people; }
+const PeopleStore& WorkspaceStore::people() const { return *state_->people; }
+TeamsStore& WorkspaceStore::teams() { return *state_->teams; }
+const TeamsStore& WorkspaceStore::teams() const { return *state_->teams; }
+const AccessStore& WorkspaceStore::access() const { return *state_->access; }
+const HeadsUpStore& WorkspaceStore::headsUp() const { return *state_->headsUp; }
+const BoardStore& WorkspaceStore::board() const { return *state_->board; }
+AssumptionsStore& WorkspaceStore::assumptions() { return *state_->assumptions; }
+const AssumptionsStore& WorkspaceStore::assumptions() const { return *state_->assumptions; }
+ProjectsStore& WorkspaceStore::projects() { return *state_->projectsStore; }
+const ProjectsStore& WorkspaceStore::projects() const { return *state_->projectsStore; }
+ConnectionsStore& WorkspaceStore::connections() { return *state_->connections; }
+const ConnectionsStore& WorkspaceStore::connections() const { return *state_->connections; }
+
+const WorkspaceSnapshot& WorkspaceStore::snapshot() const { return state_->snapshot; }
+const ProjectID& WorkspaceStore::activeProjectID() const { return state_->activeProjectID; }
+const std::optional<std::string>& WorkspaceStore::lastError() const { return state_->lastError; }
+const std::vector<SharedWorkspaceProjectBinding>& WorkspaceStore::sharedProjectBindings() const {
+    return state_->sharedProjectBindings;
 }
+const std::vector<SharedWorkspace>& WorkspaceStore::sharedWorkspaces() const { return state_->sharedWorkspaces; }
+bool WorkspaceStore::isSharedWorkspaceWorking() const { return state_->isSharedWorkspaceWorking; }
+Instant WorkspaceStore::projectionNow() const { return state_->projectionNow; }
+const TimeZone& WorkspaceStore::projectionTimeZone() const { return state_->projectionTimeZone; }
+const std::string& WorkspaceStore::projectionLocale() const { return state_->projectionLocale; }
+const std::optional<std::string>& WorkspaceStore::loadedAccountEmail() const { return state_->loadedAccountEmail; }
+std::uint64_t WorkspaceStore::stateRevision() const { return state_->stateRevision; }
+std::uint64_t WorkspaceStore::snapshotRevision() const { return state_->snapshotRevision; }
 
 // --- Projection clock
 
 void WorkspaceStore::startProjectionClock() {
     // Repeats by scheduling the next tick from each tick; the handle is a member, so no
     // tick runs after the store is gone.
-    projectionClockTimer_ = runtime_.scheduler.schedule(projectionClockInterval, [this] { tickProjectionClock(); });
+    state_->projectionClockTimer =
+        state_->runtime.scheduler.schedule(projectionClockInterval, [this] { tickProjectionClock(); });
 }
 
 void WorkspaceStore::tickProjectionClock() {
-    projectionClockTimer_ = runtime_.scheduler.schedule(projectionClockInterval, [this] { tickProjectionClock(); });
-    setProjectionNow(clock_());
+    state_->projectionClockTimer =
+        state_->runtime.scheduler.schedule(projectionClockInterval, [this] { tickProjectionClock(); });
+    setProjectionNow(state_->clock());
 }
 
 }  // namespace dovede

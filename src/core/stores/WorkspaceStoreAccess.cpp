@@ -2,7 +2,7 @@
 // project, and the refusals its dispatch shows in `lastError`. The other answers of the
 // rules are `access()`'s.
 #include "core/projections/WorkspaceAccessPolicy.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 
@@ -13,31 +13,31 @@ namespace kernelAccessRules = WorkspaceAccessPolicy;
 // --- Viewer and shared project facts
 
 std::optional<UUID> WorkspaceStore::activeAuthUserID() const {
-    return kernelAccessRules::activeAuthUserID(access_->context());
+    return kernelAccessRules::activeAuthUserID(state_->access->context());
 }
 std::optional<SharedWorkspaceProjectBinding> WorkspaceStore::activeSharedProjectBinding() const {
-    return kernelAccessRules::activeSharedProjectBinding(access_->context());
+    return kernelAccessRules::activeSharedProjectBinding(state_->access->context());
 }
 std::optional<SharedWorkspaceProjectBinding> WorkspaceStore::sharedProjectBinding(const ProjectID& projectID) const {
-    return kernelAccessRules::sharedProjectBinding(access_->context(), projectID);
+    return kernelAccessRules::sharedProjectBinding(state_->access->context(), projectID);
 }
 bool WorkspaceStore::isActiveProjectShared() const { return activeSharedProjectBinding().has_value(); }
 
 // --- Refusals
 
 std::optional<std::string> WorkspaceStore::contextOnlyRefusal(const WorkItemID& itemID) const {
-    return kernelAccessRules::contextWorkItemRefusal(access_->context(), itemID);
+    return kernelAccessRules::contextWorkItemRefusal(state_->access->context(), itemID);
 }
 
 bool WorkspaceStore::refuseContextWorkItemMutation(const WorkItemID& itemID) {
-    auto refusal = kernelAccessRules::contextWorkItemRefusal(access_->context(), itemID);
+    auto refusal = kernelAccessRules::contextWorkItemRefusal(state_->access->context(), itemID);
     if (!refusal) return false;
     setLastError(std::move(refusal));
     return true;
 }
 
 bool WorkspaceStore::refuseNonOwnerMutation(const WorkItemID& itemID) {
-    auto refusal = kernelAccessRules::nonOwnerRefusal(access_->context(), itemID);
+    auto refusal = kernelAccessRules::nonOwnerRefusal(state_->access->context(), itemID);
     if (!refusal) return false;
     setLastError(std::move(refusal));
     return true;

@@ -3,7 +3,9 @@
 #include "core/models/UUIDWorkspaceIDGenerator.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/stores/JSONWorkspaceEventLog.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceStoreApplication.hpp"
+#include "core/stores/WorkspaceStoreConfiguration.hpp"
+#include "core/stores/account/AccountStore.hpp"
 #include "core/support/SystemWorkspaceClock.hpp"
 #include "core/support/WorkspaceAccountPaths.hpp"
 
@@ -20,7 +22,7 @@ struct LoadedWorkspace {
 
 // Reads the data folder: the catalog, then the active project's log. The failure's
 // sentence on the first step that fails.
-std::expected<LoadedWorkspace, std::string> loadDataFolder(const WorkspaceStore::ApplicationOptions& options,
+std::expected<LoadedWorkspace, std::string> loadDataFolder(const WorkspaceStoreApplicationOptions& options,
                                                            const std::shared_ptr<const WorkspaceClock>& clock,
                                                            const std::shared_ptr<WorkspaceIDGenerating>& idGenerator) {
     auto paths = options.liveRuntimePaths ? options.liveRuntimePaths() : WorkspaceAccountPaths::live();
@@ -45,13 +47,14 @@ std::expected<LoadedWorkspace, std::string> loadDataFolder(const WorkspaceStore:
 
 }  // namespace
 
-std::unique_ptr<WorkspaceStore> WorkspaceStore::application(Runtime runtime, ApplicationOptions options) {
+std::unique_ptr<WorkspaceStore> makeApplicationWorkspaceStore(WorkspaceStore::Runtime runtime,
+                                                              WorkspaceStoreApplicationOptions options) {
     std::shared_ptr<const WorkspaceClock> clock =
         options.clock ? options.clock : std::make_shared<SystemWorkspaceClock>();
     std::shared_ptr<WorkspaceIDGenerating> idGenerator =
         options.idGenerator ? options.idGenerator : std::make_shared<UUIDWorkspaceIDGenerator>();
 
-    Configuration configuration;
+    WorkspaceStoreConfiguration configuration;
     configuration.selectedNavigation = NavigationSection::work;
     configuration.separatesAgentTasks = options.separatesAgentTasks;
     configuration.displayMode = WorkspaceDisplayMode::board;
@@ -73,10 +76,10 @@ std::unique_ptr<WorkspaceStore> WorkspaceStore::application(Runtime runtime, App
     } else {
         configuration.snapshot = WorkspaceSnapshot::empty();
         configuration.projectCatalog = WorkspaceProjectCatalog::initial(SampleWorkspaceFactory::referenceNow);
-        configuration.lastError = std::string(WorkspaceStore::localDataUnavailablePrefix) + loaded.error();
+        configuration.lastError = std::string(AccountStore::localDataUnavailablePrefix) + loaded.error();
     }
     auto store = std::make_unique<WorkspaceStore>(runtime, std::move(configuration));
-    if (!loaded) store->localDataUnavailableMessage_ = store->lastError();
+    if (!loaded) store->account().setLocalDataUnavailableMessage(store->lastError());
     return store;
 }
 

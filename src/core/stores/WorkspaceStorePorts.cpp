@@ -1,7 +1,7 @@
 #include "core/stores/WorkspaceStorePorts.hpp"
 
 #include "core/stores/SharedEditSession.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
 #include "core/stores/attachments/AttachmentsStore.hpp"
@@ -15,7 +15,7 @@
 
 namespace dovede {
 
-WorkspaceStorePorts& WorkspaceStorePorts::of(WorkspaceStore& store) { return *store.ports_; }
+WorkspaceStorePorts& WorkspaceStorePorts::of(WorkspaceStore& store) { return *store.state().ports; }
 
 SharedRefreshStoring& sharedRefreshPort(WorkspaceStore& store) { return WorkspaceStorePorts::of(store); }
 SharedEditStoring& sharedEditPort(WorkspaceStore& store) { return WorkspaceStorePorts::of(store); }
@@ -25,11 +25,11 @@ SyncSessionStoring& syncSessionPort(WorkspaceStore& store) { return WorkspaceSto
 // --- The shared refresh
 
 std::shared_ptr<SharedWorkspaceAPIClienting> WorkspaceStorePorts::sharedAPIClient() const {
-    return store_.sharedAPIClient();
+    return store_.account().sharedAPIClient();
 }
 SharedAccountScope WorkspaceStorePorts::accountScope() const { return SharedAccountScope::capture(store_); }
-Task<SessionLookup> WorkspaceStorePorts::currentSessionOrThrow() { return store_.currentSessionOrThrow(); }
-Instant WorkspaceStorePorts::clockNow() const { return store_.clockNow(); }
+Task<SessionLookup> WorkspaceStorePorts::currentSessionOrThrow() { return store_.account().currentSessionOrThrow(); }
+Instant WorkspaceStorePorts::clockNow() const { return store_.account().clockNow(); }
 Instant WorkspaceStorePorts::dataFolderTime() const { return store_.projects().dataFolderTime(); }
 void WorkspaceStorePorts::setSharedWorkspaces(std::vector<SharedWorkspace> listing) {
     store_.setSharedWorkspaces(std::move(listing));
@@ -47,8 +47,8 @@ void WorkspaceStorePorts::setSharedNotifications(std::vector<SharedWorkspaceNoti
 const std::vector<SharedWorkspaceProjectBinding>& WorkspaceStorePorts::sharedProjectBindings() const {
     return store_.sharedProjectBindings();
 }
-const WorkspaceProjectCatalog& WorkspaceStorePorts::projectCatalog() const { return store_.projectCatalog(); }
-bool WorkspaceStorePorts::hasProjectRepository() const { return store_.projectRepository() != nullptr; }
+const WorkspaceProjectCatalog& WorkspaceStorePorts::projectCatalog() const { return store_.account().projectCatalog(); }
+bool WorkspaceStorePorts::hasProjectRepository() const { return store_.account().projectRepository() != nullptr; }
 std::expected<void, std::string> WorkspaceStorePorts::commitSharedBindings(
     std::vector<SharedWorkspaceProjectBinding> bindings, WorkspaceProjectCatalog catalog) {
     return store_.projects().commitSharedBindings(std::move(bindings), std::move(catalog));
@@ -67,22 +67,22 @@ void WorkspaceStorePorts::setLastError(std::optional<std::string> message) { sto
 MainQueue& WorkspaceStorePorts::mainQueue() const { return store_.runtime().mainQueue; }
 Scheduler& WorkspaceStorePorts::scheduler() const { return store_.scheduler(); }
 const std::unordered_map<WorkItemID, SharedEditDraft>& WorkspaceStorePorts::sharedEdits() const {
-    return store_.sharedEdits();
+    return store_.account().sharedEdits();
 }
 void WorkspaceStorePorts::setSharedEdits(std::unordered_map<WorkItemID, SharedEditDraft> drafts) {
-    store_.setSharedEdits(std::move(drafts));
+    store_.account().setSharedEdits(std::move(drafts));
 }
 bool WorkspaceStorePorts::isActiveProjectBound() const { return store_.activeSharedProjectBinding().has_value(); }
 const WorkspaceSnapshot& WorkspaceStorePorts::snapshot() const { return store_.snapshot(); }
 const std::vector<WorkspaceProject>& WorkspaceStorePorts::projects() const { return store_.projects().list(); }
 std::optional<UUID> WorkspaceStorePorts::signedInUserID() const {
-    const auto& session = store_.loadedSession();
+    const auto& session = store_.account().loadedSession();
     if (!session) return std::nullopt;
     return session->user.id;
 }
-const std::optional<WorkspaceRuntimePaths>& WorkspaceStorePorts::runtimePaths() const { return store_.runtimePaths(); }
+const std::optional<WorkspaceRuntimePaths>& WorkspaceStorePorts::runtimePaths() const { return store_.account().runtimePaths(); }
 std::optional<PersonID> WorkspaceStorePorts::resolveAssignedMemberPersonID(std::string_view name) const {
-    return store_.resolveAssignedMemberPersonID(name);
+    return store_.account().resolveAssignedMemberPersonID(name);
 }
 bool WorkspaceStorePorts::refuseContextWorkItemMutation(const WorkItemID& itemID) {
     return store_.refuseContextWorkItemMutation(itemID);
@@ -91,9 +91,9 @@ bool WorkspaceStorePorts::refuseNonOwnerMutation(const WorkItemID& itemID) { ret
 const std::optional<std::string>& WorkspaceStorePorts::lastError() const { return store_.lastError(); }
 WorkspaceCommandID WorkspaceStorePorts::nextCommandID() const { return store_.nextCommandID(); }
 Task<SharedWriteResult> WorkspaceStorePorts::submitSharedWrite(WorkspaceCommand command, SharedWriteKind kind) {
-    return store_.submitSharedWrite(std::move(command), kind);
+    return store_.account().submitSharedWrite(std::move(command), kind);
 }
-SharedWorkspaceSyncing* WorkspaceStorePorts::sharedSyncClient() const { return store_.sharedSyncClient(); }
+SharedWorkspaceSyncing* WorkspaceStorePorts::sharedSyncClient() const { return store_.account().sharedSyncClient(); }
 
 // --- The shared sync client
 
@@ -112,15 +112,15 @@ private:
 
 std::weak_ptr<SharedSyncStoring> WorkspaceStorePorts::lifetimeHandle() {
     // Shares the store's own handle, so that it expires exactly when the store's does.
-    return std::shared_ptr<SharedSyncStoring>(store_.lifetimeHandle().lock(), static_cast<SharedSyncStoring*>(this));
+    return std::shared_ptr<SharedSyncStoring>(store_.account().lifetimeHandle().lock(), static_cast<SharedSyncStoring*>(this));
 }
 TaskScope& WorkspaceStorePorts::tasks() { return store_.tasks(); }
 Task<bool> WorkspaceStorePorts::refreshTeams() { return store_.teams().refreshTeams(); }
 std::unique_ptr<SharedSyncStoring::Transaction> WorkspaceStorePorts::transaction() {
     return std::make_unique<StoreTransaction>(store_);
 }
-std::uint64_t WorkspaceStorePorts::accountScopeGeneration() const { return store_.accountScopeGeneration(); }
-const std::optional<AuthSession>& WorkspaceStorePorts::loadedSession() const { return store_.loadedSession(); }
+std::uint64_t WorkspaceStorePorts::accountScopeGeneration() const { return store_.account().accountScopeGeneration(); }
+const std::optional<AuthSession>& WorkspaceStorePorts::loadedSession() const { return store_.account().loadedSession(); }
 std::optional<UUID> WorkspaceStorePorts::activeAuthUserID() const { return store_.activeAuthUserID(); }
 Task<std::optional<AuthSession>> WorkspaceStorePorts::currentSession(std::optional<std::string> requiredMessage) {
     return store_.currentSession(std::move(requiredMessage));
@@ -130,24 +130,24 @@ std::optional<SharedWorkspaceProjectBinding> WorkspaceStorePorts::activeSharedPr
 }
 void WorkspaceStorePorts::setSnapshot(WorkspaceSnapshot snapshot) { store_.setSnapshot(std::move(snapshot)); }
 const TaskResponsibilityState& WorkspaceStorePorts::sharedTaskResponsibilityState() const {
-    return store_.sharedTaskResponsibilityState();
+    return store_.account().sharedTaskResponsibilityState();
 }
 void WorkspaceStorePorts::setSharedTaskResponsibilityState(TaskResponsibilityState state) {
-    store_.setSharedTaskResponsibilityState(std::move(state));
+    store_.account().setSharedTaskResponsibilityState(std::move(state));
 }
 void WorkspaceStorePorts::setSharedTaskOwners(std::unordered_map<WorkItemID, UUID> owners) {
-    store_.setSharedTaskOwners(std::move(owners));
+    store_.account().setSharedTaskOwners(std::move(owners));
 }
 void WorkspaceStorePorts::changeSharedBoardInPlace(const std::function<void(WorkspaceSnapshot&)>& board,
                                                    const std::function<void(TaskResponsibilityState&)>& responsibility) {
-    store_.changeSharedBoardInPlace(board, responsibility);
+    store_.account().changeSharedBoardInPlace(board, responsibility);
 }
-bool WorkspaceStorePorts::hasProjectLog() const { return store_.hasProjectLog(); }
+bool WorkspaceStorePorts::hasProjectLog() const { return store_.account().hasProjectLog(); }
 std::expected<std::vector<WorkspaceEvent>, WorkspaceEventLogError> WorkspaceStorePorts::projectLogEvents() const {
-    return store_.dispatcher().eventLog->loadEvents();
+    return store_.account().dispatcher().eventLog->loadEvents();
 }
-bool WorkspaceStorePorts::hasSharedCacheStore() const { return store_.sharedCacheStore() != nullptr; }
-SharedProjectEventCacheWriter& WorkspaceStorePorts::sharedEventCacheWriter() { return store_.sharedEventCacheWriter(); }
+bool WorkspaceStorePorts::hasSharedCacheStore() const { return store_.account().sharedCacheStore() != nullptr; }
+SharedProjectEventCacheWriter& WorkspaceStorePorts::sharedEventCacheWriter() { return store_.account().sharedEventCacheWriter(); }
 std::expected<std::vector<WorkspaceEvent>, std::string> WorkspaceStorePorts::localAttachmentEvents() const {
     return store_.attachments().localAttachmentEvents();
 }
@@ -193,37 +193,37 @@ std::optional<std::string> WorkspaceStorePorts::claimRefusal(const WorkItemID& i
     return store_.access().claimRefusal(itemID);
 }
 std::optional<SharedSyncStoring::EditWrite> WorkspaceStorePorts::sendSharedEditDraft() {
-    return store_.sharedEditSession().sendSharedEditDraft();
+    return store_.account().sharedEditSession().sendSharedEditDraft();
 }
 std::optional<SharedSyncStoring::EditWrite> WorkspaceStorePorts::sharedEditInFlight() const {
-    return store_.sharedEditSession().sharedEditInFlight();
+    return store_.account().sharedEditSession().sharedEditInFlight();
 }
 
 // --- The headless sync session
 
 std::expected<void, SyncSessionAttachFailure> WorkspaceStorePorts::attachSyncSession(const WorkspaceRuntimePaths& paths,
                                                                                      const std::string& apiBaseURLString) {
-    return store_.attachSyncSession(paths, apiBaseURLString);
+    return store_.account().attachSyncSession(paths, apiBaseURLString);
 }
-const std::optional<UUID>& WorkspaceStorePorts::syncAuthorizationUserID() const { return store_.syncAuthorizationUserID(); }
-void WorkspaceStorePorts::requireWorkspaceListing(UUID userID) { store_.requireWorkspaceListing(userID); }
-void WorkspaceStorePorts::forgetWorkspaceListing() { store_.forgetWorkspaceListing(); }
-void WorkspaceStorePorts::dropAvailabilityAnswers() { store_.dropAvailabilityAnswers(); }
+const std::optional<UUID>& WorkspaceStorePorts::syncAuthorizationUserID() const { return store_.account().syncAuthorizationUserID(); }
+void WorkspaceStorePorts::requireWorkspaceListing(UUID userID) { store_.account().requireWorkspaceListing(userID); }
+void WorkspaceStorePorts::forgetWorkspaceListing() { store_.account().forgetWorkspaceListing(); }
+void WorkspaceStorePorts::dropAvailabilityAnswers() { store_.account().dropAvailabilityAnswers(); }
 void WorkspaceStorePorts::setLoadedSession(std::optional<AuthSession> session) {
-    store_.setLoadedSession(std::move(session));
+    store_.account().setLoadedSession(std::move(session));
 }
-void WorkspaceStorePorts::setSessionProvider(SessionProvider provider) { store_.setSessionProvider(std::move(provider)); }
+void WorkspaceStorePorts::setSessionProvider(SessionProvider provider) { store_.account().setSessionProvider(std::move(provider)); }
 void WorkspaceStorePorts::setActiveProjectID(ProjectID projectID) { store_.setActiveProjectID(std::move(projectID)); }
 std::optional<std::string> WorkspaceStorePorts::projectEventLogPath(const ProjectID& projectID) const {
-    const auto& repository = store_.projectRepository();
+    const auto& repository = store_.account().projectRepository();
     if (!repository) return std::nullopt;
     auto location = repository->paths().eventLogURLFor(projectID);
     if (!location) return std::nullopt;
     return location->string();
 }
 const std::vector<SharedWorkspace>& WorkspaceStorePorts::sharedWorkspaces() const { return store_.sharedWorkspaces(); }
-bool WorkspaceStorePorts::hasAcceptedWorkspaceListing() const { return store_.hasAcceptedWorkspaceListing(); }
-void WorkspaceStorePorts::acceptWorkspaceListing() { store_.acceptWorkspaceListing(); }
+bool WorkspaceStorePorts::hasAcceptedWorkspaceListing() const { return store_.account().hasAcceptedWorkspaceListing(); }
+void WorkspaceStorePorts::acceptWorkspaceListing() { store_.account().acceptWorkspaceListing(); }
 std::optional<SharedWorkspaceProjectBinding> WorkspaceStorePorts::sharedProjectBinding(const ProjectID& projectID) const {
     return store_.sharedProjectBinding(projectID);
 }
@@ -261,7 +261,7 @@ std::optional<std::optional<RuleRefusalCode>> WorkspaceStorePorts::takeSharedSer
     return store_.sync().takeSharedServerRefusal(commandID);
 }
 std::optional<std::string> WorkspaceStorePorts::sharedResponsibilityRefusal(const WorkspaceCommand& command) const {
-    return store_.sharedResponsibilityRefusal(command);
+    return store_.access().sharedResponsibilityRefusal(command);
 }
 std::optional<std::string> WorkspaceStorePorts::ownerOnlyRefusal(const WorkspaceCommand& command) const {
     return store_.access().ownerOnlyRefusal(command);

@@ -1,10 +1,10 @@
 // Taking the last error.
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceStoreState.hpp"
 
 namespace dovede {
 
 std::optional<std::string> WorkspaceStore::takeLastError() {
-    std::optional<std::string> taken = lastError_;
+    std::optional<std::string> taken = state_->lastError;
     if (taken) setLastError(std::nullopt);
     return taken;
 }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/stores/WorkspaceStoreFieldSet.hpp"
+#include "core/stores/WorkspaceStoreObserver.hpp"
 
 namespace dovede {
 
@@ -16,9 +17,7 @@ class WorkspaceStore;
 // store.
 class WorkspaceStoreSubscription {
 public:
-    // Hears the fields that changed: at once for a single write, and once at the end of a
-    // load, a project switch or a teardown with every field the operation changed.
-    using Observer = std::function<void(const WorkspaceStoreFieldSet&)>;
+    using Observer = WorkspaceStoreObserver;
 
     WorkspaceStoreSubscription() = default;
     WorkspaceStoreSubscription(WorkspaceStoreSubscription&&) noexcept = default;

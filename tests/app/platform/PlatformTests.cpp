@@ -20,6 +20,7 @@
 #include <atomic>
 #include <future>
 #include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/WorkspaceStoreConfiguration.hpp"
 
 using namespace dovede;
 using namespace dovede::app;

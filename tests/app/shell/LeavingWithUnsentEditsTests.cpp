@@ -19,6 +19,7 @@
 #include "core/support/VirtualScheduler.hpp"
 #include "support/AuthStoresHarness.hpp"
 #include "support/FakeSharedWorkspaceSync.hpp"
+#include "core/stores/account/AccountStore.hpp"
 
 using namespace dovede;
 
@@ -61,13 +62,13 @@ struct Harness : testing::AuthStoresHarness {
         WorkspaceSnapshot board;
         board.workItems.emplace(task, mine);
         store->setSnapshot(board);
-        store->setSharedTaskOwners({{task, testing::annSession().user.id}});
+        store->account().setSharedTaskOwners({{task, testing::annSession().user.id}});
     }
     bool signedIn() const { return window->gate()->screen() == AuthGateScreen::workspace; }
     // Types into a task of the open project; the edit waits in its window.
     void type(const std::string& title) {
-        store->sharedEditSession().stageSharedText(task, title, "");
-        QVERIFY(store->sharedEditSession().hasPendingSharedEdit(task));
+        store->account().sharedEditSession().stageSharedText(task, title, "");
+        QVERIFY(store->account().sharedEditSession().hasPendingSharedEdit(task));
         queue.runUntilIdle();
         QCOMPARE(sync->writes.size(), std::size_t(0));
     }
@@ -115,7 +116,7 @@ private Q_SLOTS:
         logOut->trigger();
         harness.waitForTheWrite();
         QCOMPARE(harness.sync->writes.size(), std::size_t(1));
-        QCOMPARE(harness.store->sharedEditHandBacks().size(), std::size_t(1));
+        QCOMPARE(harness.store->account().sharedEditHandBacks().size(), std::size_t(1));
         QCOMPARE(harness.server->count("logout"), std::size_t(0));
         QVERIFY(harness.signedIn());
 
@@ -159,7 +160,7 @@ private Q_SLOTS:
         harness.queue.runUntilIdle();
         QCOMPARE(harness.sync->writes.size(), std::size_t(1));
         harness.waitForTheWrite();
-        QVERIFY(!harness.store->sharedEditSession().hasUnsentSharedEdits());
+        QVERIFY(!harness.store->account().sharedEditSession().hasUnsentSharedEdits());
     }
 };
 

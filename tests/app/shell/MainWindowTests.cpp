@@ -38,6 +38,7 @@
 #include "core/support/ManualMainQueue.hpp"
 #include "core/support/VirtualScheduler.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/WorkspaceStoreConfiguration.hpp"
 
 using namespace dovede;
 

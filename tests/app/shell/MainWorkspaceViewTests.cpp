@@ -40,6 +40,8 @@
 #include "core/support/ManualMainQueue.hpp"
 #include "core/support/VirtualScheduler.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/WorkspaceStoreConfiguration.hpp"
 
 using namespace dovede;
 
@@ -149,10 +151,10 @@ private Q_SLOTS:
             harness.store->activeProjectID(), UUID{}, UUID{}, "Team", "Board", SharedWorkspaceRole::owner, 0,
             ProjectBoardMode::personal)});
         const WorkItemID itemID = harness.store->snapshot().workItems.begin()->first;
-        harness.store->sharedEditSession().stageSharedText(itemID, "Typed by hand", "");
-        (void)harness.store->sharedEditSession().sendSharedEditDraft();
+        harness.store->account().sharedEditSession().stageSharedText(itemID, "Typed by hand", "");
+        (void)harness.store->account().sharedEditSession().sendSharedEditDraft();
         harness.queue.runUntilIdle();
-        QCOMPARE(harness.store->sharedEditHandBacks().size(), std::size_t(1));
+        QCOMPARE(harness.store->account().sharedEditHandBacks().size(), std::size_t(1));
 
         auto* banner = harness.pane()->handBackBanner();
         QVERIFY(banner != nullptr);
@@ -163,7 +165,7 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("Typed by hand"));
 
         QTest::mouseClick(notice->findChild<QPushButton*>("handBackDismissButton"), Qt::LeftButton);
-        QVERIFY(harness.store->sharedEditHandBacks().empty());
+        QVERIFY(harness.store->account().sharedEditHandBacks().empty());
         QVERIFY(banner->noticeViews().empty());
     }
 

@@ -2,6 +2,7 @@
 
 #include "support/FakeSharedWorkspaceSync.hpp"
 #include "support/StoreTestSupport.hpp"
+#include "core/stores/account/AccountStore.hpp"
 
 namespace dovede {
 namespace agent_task_owner_refusal_tests {
@@ -63,7 +64,7 @@ struct EnrolledProject {
                                                          TaskResponsibility::claimed(owner), WorkStatus::backlog));
         }
         state.didLoadWorkspace = true;
-        store->setSharedTaskResponsibilityState(state);
+        store->account().setSharedTaskResponsibilityState(state);
     }
 };
 

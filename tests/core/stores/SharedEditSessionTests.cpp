@@ -12,6 +12,7 @@
 #include "support/SharedSyncClientFixture.hpp"
 #include "support/TaskRunning.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
+#include "core/stores/account/AccountStore.hpp"
 
 namespace dovede {
 namespace shared_edit_session_tests {
@@ -54,7 +55,7 @@ struct Edits {
         store = harness.make(std::move(configuration));
     }
 
-    SharedEditSession& edits() { return store->sharedEditSession(); }
+    SharedEditSession& edits() { return store->account().sharedEditSession(); }
     void advance(double seconds) { harness.scheduler.advance(seconds, harness.queue); }
     // Somebody's change of a task, as the board shows it.
     void boardChange(const std::string& id, std::string title, std::string summary) {
@@ -79,8 +80,8 @@ struct Edits {
         return titles;
     }
     const SharedEditDraft* draft(const std::string& id) const {
-        const auto found = store->sharedEdits().find(WorkItemID(id));
-        return found == store->sharedEdits().end() ? nullptr : &found->second;
+        const auto found = store->account().sharedEdits().find(WorkItemID(id));
+        return found == store->account().sharedEdits().end() ? nullptr : &found->second;
     }
 };
 
@@ -170,7 +171,7 @@ TEST(SharedEditStaging, OwedDraftsGoByTaskIdentifierThenThePendingOneAndTheFlush
         draft.text->type(title, "");
         return draft;
     };
-    fixture.store->setSharedEdits({{WorkItemID("c"), owed("c", "Gamma")}, {WorkItemID("b"), owed("b", "Beta")}});
+    fixture.store->account().setSharedEdits({{WorkItemID("c"), owed("c", "Gamma")}, {WorkItemID("b"), owed("b", "Beta")}});
     fixture.edits().stageSharedText(WorkItemID("a"), "Alpha", "");
     fixture.sync->results = {SharedWriteResult::landed(), SharedWriteResult::refused("No."),
                              SharedWriteResult::notLanded("Offline.")};
@@ -231,9 +232,9 @@ TEST(SharedEditSettlement, EachAnswerLeavesTheDraftAndHandBackItCalls) {
         ASSERT_EQ(fixture.sync->writes.size(), 1u);
         EXPECT_EQ(fixture.draft("a") != nullptr, c.draftStays);
         if (c.handBack) {
-            EXPECT_EQ(fixture.store->sharedEditHandBacks(), (std::vector<SharedEditHandBack>{*c.handBack}));
+            EXPECT_EQ(fixture.store->account().sharedEditHandBacks(), (std::vector<SharedEditHandBack>{*c.handBack}));
         } else {
-            EXPECT_TRUE(fixture.store->sharedEditHandBacks().empty());
+            EXPECT_TRUE(fixture.store->account().sharedEditHandBacks().empty());
         }
         EXPECT_EQ(fixture.edits().sharedEditorText(WorkItemID("a")), c.shown);
     }
@@ -253,7 +254,7 @@ TEST(SharedEditSettlement, AMissRemembersWhatWasSentSoItsLateEchoIsNoConflict) {
     fixture.sync->lands = true;
     (void)fixture.edits().sendSharedEditDraft();
     fixture.harness.queue.runUntilIdle();
-    EXPECT_TRUE(fixture.store->sharedEditHandBacks().empty());
+    EXPECT_TRUE(fixture.store->account().sharedEditHandBacks().empty());
     EXPECT_EQ(fixture.draft("a"), nullptr);
 }
 
@@ -303,9 +304,9 @@ TEST(SharedEditSettlement, BlockerAnswersAndTheHandBacksTheyMake) {
         fixture.harness.queue.runUntilIdle();
         ASSERT_EQ(fixture.sync->writes.size(), c.answers.size());
         if (c.handBack) {
-            EXPECT_EQ(fixture.store->sharedEditHandBacks(), (std::vector<SharedEditHandBack>{*c.handBack}));
+            EXPECT_EQ(fixture.store->account().sharedEditHandBacks(), (std::vector<SharedEditHandBack>{*c.handBack}));
         } else {
-            EXPECT_TRUE(fixture.store->sharedEditHandBacks().empty());
+            EXPECT_TRUE(fixture.store->account().sharedEditHandBacks().empty());
         }
         EXPECT_EQ(fixture.edits().hasPendingSharedBlocker(a), c.blockerStays);
     }
@@ -329,7 +330,7 @@ TEST(SharedEditSettlement, ATaskTheViewerMayNoLongerEditHandsTheWholeDraftBackUn
         testing::SharedStore board(harness, testing::SnapshotBuilder{}.with(item("a")).build(),
                                    ProjectBoardMode::collective);
         board.holders({{"a", testing::viewerUser}});
-        SharedEditSession& edits = board.store->sharedEditSession();
+        SharedEditSession& edits = board.store->account().sharedEditSession();
         if (c.typedText) edits.stageSharedText(a, "T2", "S2");
         (void)edits.stageSharedBlocker(a, BlockerAutosaveDraft{BlockerKind::dependency, "", "Legal review"});
         // A teammate took the task before the draft's turn came.
@@ -343,10 +344,10 @@ TEST(SharedEditSettlement, ATaskTheViewerMayNoLongerEditHandsTheWholeDraftBackUn
         const std::string refusal = *board.store->lastError();
         EXPECT_FALSE(refusal.empty());
         EXPECT_EQ((*flush)->value(), SharedWriteResult::refused(refusal));
-        EXPECT_EQ(board.store->sharedEditHandBacks(),
+        EXPECT_EQ(board.store->account().sharedEditHandBacks(),
                   (std::vector<SharedEditHandBack>{
                       {1, a, c.handedBackTitle, c.handedBackSummary, "Legal review", refusal}}));
-        EXPECT_FALSE(board.store->sharedEdits().contains(a));
+        EXPECT_FALSE(board.store->account().sharedEdits().contains(a));
     }
 }
 
@@ -361,12 +362,12 @@ TEST(SharedEditSettlement, AWriteEndingAfterAnotherAccountSignedInLeavesThatAcco
     fixture.harness.queue.runUntilIdle();
     ASSERT_EQ(fixture.sync->writes.size(), 1u);
 
-    fixture.store->forgetPreviousAccountState();
-    fixture.store->setLoadedSession(testing::sessionOf(testing::teammateUser, "mate@example.com"));
+    fixture.store->account().forgetPreviousAccountState();
+    fixture.store->account().setLoadedSession(testing::sessionOf(testing::teammateUser, "mate@example.com"));
     fixture.edits().stageSharedText(a, "Theirs", "");
     fixture.advance(2);
 
-    EXPECT_TRUE(fixture.store->sharedEditHandBacks().empty());
+    EXPECT_TRUE(fixture.store->account().sharedEditHandBacks().empty());
     ASSERT_NE(fixture.draft("a"), nullptr);
     ASSERT_TRUE(fixture.draft("a")->text);
     EXPECT_EQ(fixture.draft("a")->text->title, "Theirs");
@@ -419,10 +420,10 @@ TEST(SharedEditSettlement, DismissingAHandBackRemovesOnlyThatOne) {
     fixture.edits().stageSharedText(WorkItemID("a"), "A2", "");
     fixture.edits().stageSharedText(WorkItemID("b"), "B2", "");
     fixture.advance(5);
-    ASSERT_EQ(fixture.store->sharedEditHandBacks().size(), 2u);
-    fixture.store->dismissSharedEditHandBack(1);
-    ASSERT_EQ(fixture.store->sharedEditHandBacks().size(), 1u);
-    EXPECT_EQ(fixture.store->sharedEditHandBacks().front().copyableText(), "B2");
+    ASSERT_EQ(fixture.store->account().sharedEditHandBacks().size(), 2u);
+    fixture.store->account().dismissSharedEditHandBack(1);
+    ASSERT_EQ(fixture.store->account().sharedEditHandBacks().size(), 1u);
+    EXPECT_EQ(fixture.store->account().sharedEditHandBacks().front().copyableText(), "B2");
 }
 
 // --- Leaving
@@ -470,7 +471,7 @@ TEST(SharedEditLeaving, AHandBackDuringTheWaitCancelsTheSignOutUntilTheNextTry) 
     };
     EXPECT_EQ(testing::runToEnd(fixture.edits().signOutSendingEdits(5, signOut), fixture.harness.queue), false);
     EXPECT_EQ(signedOut, 0);
-    EXPECT_EQ(fixture.store->sharedEditHandBacks().size(), 1u);
+    EXPECT_EQ(fixture.store->account().sharedEditHandBacks().size(), 1u);
 
     EXPECT_EQ(testing::runToEnd(fixture.edits().signOutSendingEdits(5, signOut), fixture.harness.queue), true);
     EXPECT_EQ(signedOut, 1);
@@ -494,7 +495,7 @@ TEST(SharedEditLeaving, QuittingWithOnlyAMoveInFlightWaitsForItWithinTheLimit) {
         fixture.moveTaking("a", c.moveTakes);
         ASSERT_EQ(fixture.sync->writes.size(), 1u);
         EXPECT_EQ(fixture.sync->writes.front().kind, SharedWriteKind::gesture);
-        ASSERT_TRUE(fixture.store->sharedEdits().empty());
+        ASSERT_TRUE(fixture.store->account().sharedEdits().empty());
         EXPECT_TRUE(fixture.edits().hasUnsentSharedEdits());
 
         SharedEditQuitSending sender(fixture.edits());
@@ -526,7 +527,7 @@ TEST(SharedEditLeaving, SigningOutWaitsForATakeInFlight) {
         co_return;
     };
     std::optional<bool> answer;
-    auto leaving = board.store->sharedEditSession().signOutSendingEdits(SharedEditSession::leaveWaitLimit, signOut);
+    auto leaving = board.store->account().sharedEditSession().signOutSendingEdits(SharedEditSession::leaveWaitLimit, signOut);
     leaving.start([&answer](bool signedOutNow) { answer = signedOutNow; });
     harness.scheduler.advance(2.99, harness.queue);
     EXPECT_EQ(signedOut, 0);
@@ -575,7 +576,7 @@ TEST(SharedEditLeaving, WithTheRealQueueAGestureWaitingForAnEditIsWaitedForWitho
     f.server->appends.clear();
     f.server->latency = 1;
 
-    SharedEditSession& edits = f.store->sharedEditSession();
+    SharedEditSession& edits = f.store->account().sharedEditSession();
     edits.stageSharedText(task, "Typed first", "");
     const auto gesture = f.client->enqueueSharedCommand(f.move(task.rawValue, WorkStatus::inMotion),
                                                         SharedWriteKind::gesture);
@@ -643,10 +644,10 @@ TEST(SharedEditLeaving, ASwitchIsDroppedWhenTheUserSwitchedElsewhereDuringTheWai
     store->projects().switchProject(first);
     ASSERT_EQ(store->activeProjectID(), first);
     account.harness.sync->writeDelay = 2;
-    store->sharedEditSession().stageSharedText(task, "Before switching", "");
+    store->account().sharedEditSession().stageSharedText(task, "Before switching", "");
 
     bool finished = false;
-    auto request = store->sharedEditSession().switchProjectSendingEdits(two, 5);
+    auto request = store->account().sharedEditSession().switchProjectSendingEdits(two, 5);
     request.start([&] { finished = true; });
     store->projects().switchProject(three);
     account.harness.scheduler.advance(5, account.harness.queue);
@@ -655,9 +656,9 @@ TEST(SharedEditLeaving, ASwitchIsDroppedWhenTheUserSwitchedElsewhereDuringTheWai
 
     // Without an intervening switch it goes ahead; a switch to the open project does nothing.
     auto& queue = account.harness.queue;
-    EXPECT_TRUE(testing::runToEnd(store->sharedEditSession().switchProjectSendingEdits(two, 5), queue));
+    EXPECT_TRUE(testing::runToEnd(store->account().sharedEditSession().switchProjectSendingEdits(two, 5), queue));
     EXPECT_EQ(store->activeProjectID(), two);
-    EXPECT_TRUE(testing::runToEnd(store->sharedEditSession().switchProjectSendingEdits(two, 5), queue));
+    EXPECT_TRUE(testing::runToEnd(store->account().sharedEditSession().switchProjectSendingEdits(two, 5), queue));
     EXPECT_EQ(store->activeProjectID(), two);
 }
 
@@ -671,9 +672,9 @@ TEST(SharedEditKeeping, TextTypedBeforeQuittingWithTheServerUnreachableIsBackAft
         typedInto = *store->editing().createWorkItem("Plan", "", WorkStatus::backlog, "");
         AccountEdits::share(*store);
         account.harness.sync->writeDelay = 600;
-        store->sharedEditSession().stageSharedText(typedInto, "Typed before quitting", "");
+        store->account().sharedEditSession().stageSharedText(typedInto, "Typed before quitting", "");
 
-        SharedEditQuitSending sender(store->sharedEditSession());
+        SharedEditQuitSending sender(store->account().sharedEditSession());
         QuitDeferral deferral(account.harness.scheduler);
         deferral.setSender(&sender);
         bool quit = false;
@@ -687,9 +688,9 @@ TEST(SharedEditKeeping, TextTypedBeforeQuittingWithTheServerUnreachableIsBackAft
     auto restarted = account.harness.makeStore();
     account.harness.load(*restarted, "ann@example.com");
     AccountEdits::share(*restarted);
-    ASSERT_TRUE(restarted->sharedEdits().contains(typedInto));
-    EXPECT_TRUE(restarted->sharedEdits().at(typedInto).isOwed);
-    EXPECT_EQ(restarted->sharedEditSession().sharedEditorText(typedInto)->title, "Typed before quitting");
+    ASSERT_TRUE(restarted->account().sharedEdits().contains(typedInto));
+    EXPECT_TRUE(restarted->account().sharedEdits().at(typedInto).isOwed);
+    EXPECT_EQ(restarted->account().sharedEditSession().sharedEditorText(typedInto)->title, "Typed before quitting");
 }
 
 TEST(SharedEditKeeping, DraftsOfEveryProjectAndHandBacksAreKeptOnQuitWithoutWaitingForThem) {
@@ -700,8 +701,8 @@ TEST(SharedEditKeeping, DraftsOfEveryProjectAndHandBacksAreKeptOnQuitWithoutWait
     SharedEditDraft elsewhere{task, ProjectID("project.elsewhere"), SharedEditDraft::Text::board(
                                   store->snapshot().workItems.at(task)), std::nullopt, true};
     elsewhere.text->type("Elsewhere", "");
-    store->setSharedEdits({{task, elsewhere}});
-    SharedEditQuitSending sender(store->sharedEditSession());
+    store->account().setSharedEdits({{task, elsewhere}});
+    SharedEditQuitSending sender(store->account().sharedEditSession());
     QuitDeferral deferral(account.harness.scheduler);
     deferral.setSender(&sender);
     EXPECT_EQ(deferral.requestTermination([] {}), QuitDeferral::Reply::terminateNow);
@@ -727,17 +728,17 @@ TEST(SharedEditKeeping, RestoreKeepsOnlyKnownProjectsAndNumbersHandBacksAfresh) 
 
     auto store = account.harness.makeStore();
     account.harness.load(*store, "ann@example.com");
-    EXPECT_EQ(store->sharedEdits().size(), 1u);
-    EXPECT_TRUE(store->sharedEdits().contains(WorkItemID("w1")));
-    ASSERT_EQ(store->sharedEditHandBacks().size(), 2u);
-    EXPECT_EQ(store->sharedEditHandBacks()[0].id, 1);
-    EXPECT_EQ(store->sharedEditHandBacks()[1].id, 2);
+    EXPECT_EQ(store->account().sharedEdits().size(), 1u);
+    EXPECT_TRUE(store->account().sharedEdits().contains(WorkItemID("w1")));
+    ASSERT_EQ(store->account().sharedEditHandBacks().size(), 2u);
+    EXPECT_EQ(store->account().sharedEditHandBacks()[0].id, 1);
+    EXPECT_EQ(store->account().sharedEditHandBacks()[1].id, 2);
     auto rewritten = KeptSharedEditsStore(account.keptFile()).load();
     ASSERT_TRUE(rewritten);
     EXPECT_EQ(rewritten->records.size(), 1u);
 
     // Dismissing a mirrored hand-back takes it out of the file too.
-    store->dismissSharedEditHandBack(1);
+    store->account().dismissSharedEditHandBack(1);
     rewritten = KeptSharedEditsStore(account.keptFile()).load();
     ASSERT_TRUE(rewritten);
     EXPECT_EQ(rewritten->handBacks.size(), 1u);
@@ -754,7 +755,7 @@ TEST(SharedEditKeeping, ARestoreThatTakesNothingDeletesTheKeptFile) {
 
     auto store = account.harness.makeStore();
     account.harness.load(*store, "ann@example.com");
-    EXPECT_TRUE(store->sharedEdits().empty());
+    EXPECT_TRUE(store->account().sharedEdits().empty());
     EXPECT_FALSE(std::filesystem::exists(account.keptFile()));
 }
 
@@ -768,7 +769,7 @@ TEST(SharedEditKeeping, OnlyDismissingTheLastMirroredHandBackDeletesTheKeptFile)
     ASSERT_TRUE(KeptSharedEditsStore(account.keptFile()).save(KeptSharedEdits::keeping({}, {kept})));
     auto store = account.harness.makeStore();
     account.harness.load(*store, "ann@example.com");
-    ASSERT_EQ(store->sharedEditHandBacks().size(), 1u);
+    ASSERT_EQ(store->account().sharedEditHandBacks().size(), 1u);
     ASSERT_TRUE(store->projects().createProject("Work", false));
     const WorkItemID task = *store->editing().createWorkItem("Plan", "", WorkStatus::backlog, "");
     AccountEdits::share(*store);
@@ -776,22 +777,22 @@ TEST(SharedEditKeeping, OnlyDismissingTheLastMirroredHandBackDeletesTheKeptFile)
     // A hand-back of this run's typing is not mirrored in the file.
     account.harness.sync->lands = false;
     account.harness.sync->results = {SharedWriteResult::refused("No.")};
-    store->sharedEditSession().stageSharedText(task, "Typed now", "");
-    (void)store->sharedEditSession().sendSharedEditDraft();
+    store->account().sharedEditSession().stageSharedText(task, "Typed now", "");
+    (void)store->account().sharedEditSession().sendSharedEditDraft();
     account.harness.queue.runUntilIdle();
-    ASSERT_EQ(store->sharedEditHandBacks().size(), 2u);
-    EXPECT_EQ(store->sharedEditHandBacks().back().message, "No.");
+    ASSERT_EQ(store->account().sharedEditHandBacks().size(), 2u);
+    EXPECT_EQ(store->account().sharedEditHandBacks().back().message, "No.");
     EXPECT_EQ(account.harness.sync->writes.size(), 1u);
-    const std::int64_t typedNow = store->sharedEditHandBacks().back().id;
-    const std::int64_t restored = store->sharedEditHandBacks().front().id;
+    const std::int64_t typedNow = store->account().sharedEditHandBacks().back().id;
+    const std::int64_t restored = store->account().sharedEditHandBacks().front().id;
 
-    store->dismissSharedEditHandBack(typedNow);
+    store->account().dismissSharedEditHandBack(typedNow);
     const auto stillKept = KeptSharedEditsStore(account.keptFile()).load();
     ASSERT_TRUE(stillKept);
     ASSERT_EQ(stillKept->handBacks.size(), 1u);
     EXPECT_EQ(stillKept->handBacks.front().title, "Kept text");
 
-    store->dismissSharedEditHandBack(restored);
+    store->account().dismissSharedEditHandBack(restored);
     EXPECT_FALSE(std::filesystem::exists(account.keptFile()));
 }
 
@@ -807,27 +808,27 @@ TEST(SharedEditKeeping, ADraftOfAProjectNotOpenOutlastsASignOutAndIsSentAtTheFir
     owed.text->type("Typed in the first project", "");
     ASSERT_TRUE(store->projects().createProject("Second", false));
     ASSERT_NE(store->activeProjectID(), first);
-    store->setSharedEdits({{task, owed}});
-    (void)store->sharedEditSession().sendSharedEditDraft();
+    store->account().setSharedEdits({{task, owed}});
+    (void)store->account().sharedEditSession().sendSharedEditDraft();
     account.harness.queue.runUntilIdle();
     EXPECT_TRUE(account.harness.sync->writes.empty());
 
-    store->forgetPreviousAccountState();
-    EXPECT_TRUE(store->sharedEdits().empty());
+    store->account().forgetPreviousAccountState();
+    EXPECT_TRUE(store->account().sharedEdits().empty());
     account.harness.load(*store, "ann@example.com");
-    ASSERT_TRUE(store->sharedEdits().contains(task));
-    EXPECT_TRUE(store->sharedEdits().at(task).isOwed);
+    ASSERT_TRUE(store->account().sharedEdits().contains(task));
+    EXPECT_TRUE(store->account().sharedEdits().at(task).isOwed);
 
     store->projects().switchProject(first);
     AccountEdits::share(*store);
     EXPECT_TRUE(account.harness.sync->writes.empty());
-    (void)store->sharedEditSession().sendSharedEditDraft();
+    (void)store->account().sharedEditSession().sendSharedEditDraft();
     account.harness.queue.runUntilIdle();
     ASSERT_EQ(account.harness.sync->writes.size(), 1u);
     const auto* text = account.harness.sync->writes.front().command.getIf<WorkspaceCommand::UpdateWorkItemText>();
     ASSERT_TRUE(text);
     EXPECT_EQ(text->title, "Typed in the first project");
-    EXPECT_FALSE(store->sharedEdits().contains(task));
+    EXPECT_FALSE(store->account().sharedEdits().contains(task));
 }
 
 }  // namespace shared_edit_session_tests

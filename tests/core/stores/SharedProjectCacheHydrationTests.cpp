@@ -25,6 +25,7 @@
 #include "support/ScratchFolder.hpp"
 #include "support/SharedHistoryFixture.hpp"
 #include "support/SharedStoreFixture.hpp"
+#include "core/stores/account/AccountStore.hpp"
 
 namespace dovede {
 namespace shared_project_cache_hydration_tests {
@@ -77,8 +78,8 @@ public:
         configuration.loadedSession = testing::sessionOf(testing::viewerUser, "vee@example.com");
         configuration.sharedSync = client;
         store = harness.make(std::move(configuration));
-        ASSERT_TRUE(store->attachSyncSession(paths, "https://workspace.example.com"));
-        store->setSharedAPIClient(server);
+        ASSERT_TRUE(store->account().attachSyncSession(paths, "https://workspace.example.com"));
+        store->account().setSharedAPIClient(server);
         client->attach(sharedSyncPort(*store));
         client->hydrateActiveSharedProjectFromCache();
     }

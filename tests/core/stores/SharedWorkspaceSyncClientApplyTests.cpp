@@ -10,6 +10,9 @@
 #include "support/ScratchFolder.hpp"
 #include "support/ScriptedFileOperations.hpp"
 #include "support/SharedSyncClientFixture.hpp"
+#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/WorkspaceStoreConfiguration.hpp"
+#include "core/support/TaskScope.hpp"
 
 namespace dovede::testing {
 namespace shared_workspace_sync_client_apply_tests {
@@ -80,7 +83,7 @@ TEST(SharedWorkspaceSyncClientApplyTest, AppliedBatchesReadNoFileOfTheLocalLog) 
     auto files = std::make_shared<ScriptedFileOperations>();
     // The store's own clock, as its dispatcher reads time.
     struct StoreClock final : WorkspaceClock {
-        WorkspaceStore::Clock clock;
+        WorkspaceStoreConfiguration::Clock clock;
         Instant now() const override { return clock(); }
     };
     SharedSyncClientFixture f(ProjectBoardMode::personal, 0, [&](WorkspaceStore::Configuration& configuration) {
@@ -199,7 +202,7 @@ TEST(SharedWorkspaceSyncClientApplyTest, AnAccountSwitchDuringTheFetchAppliesNot
     ApplyFixture f;
     f.server->latency = 1;
     f.server->beforeAnswer = [&](const std::string&) {
-        f.store->setLoadedSession(sessionOf(teammateUser, "mate@example.com"));
+        f.store->account().setLoadedSession(sessionOf(teammateUser, "mate@example.com"));
     };
     const ApplyResult applied = f.apply({}, 3);
     ASSERT_FALSE(applied);
@@ -233,7 +236,7 @@ TEST(SharedWorkspaceSyncClientReloadTest, ReloadTakesTheServersHistoryAndSetsThe
 
 TEST(SharedWorkspaceSyncClientReloadTest, ReloadWithoutAServerClientArmsTheRefresh) {
     ApplyFixture f;
-    f.store->setSharedAPIClient(nullptr);
+    f.store->account().setSharedAPIClient(nullptr);
     const auto outcome = f.run(f.client->reloadActiveSharedProjectOutcome());
     EXPECT_EQ(outcome, SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noClient));
     EXPECT_EQ(f.store->lastError(), "Shared workspace projects require network access.");
@@ -244,7 +247,7 @@ TEST(SharedWorkspaceSyncClientReloadTest, AnAccountSwitchDuringTheListingLeavesT
     ApplyFixture f;
     f.server->latency = 1;
     f.server->beforeAnswer = [&](const std::string&) {
-        f.store->setLoadedSession(sessionOf(teammateUser, "mate@example.com"));
+        f.store->account().setLoadedSession(sessionOf(teammateUser, "mate@example.com"));
     };
     const auto outcome = f.run(f.client->reloadActiveSharedProjectOutcome());
     EXPECT_EQ(outcome, SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled));

@@ -8,6 +8,7 @@
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
 #include "support/SharedSyncClientFixture.hpp"
+#include "core/stores/account/AccountStore.hpp"
 
 namespace dovede::testing {
 namespace shared_workspace_sync_client_writes_tests {
@@ -93,7 +94,7 @@ TEST(SharedWorkspaceSyncClientWritesTest, AnAccountSwitchWhileTheCommandIsOnItsW
     WritesFixture f;
     f.server->latency = 1;
     f.server->beforeAnswer = [&](const std::string&) {
-        f.store->setLoadedSession(sessionOf(teammateUser, "mate@example.com"));
+        f.store->account().setLoadedSession(sessionOf(teammateUser, "mate@example.com"));
     };
     EXPECT_EQ(f.submit(f.create("One")), SharedWriteResult::notLanded(std::string(Client::closedProjectMessage)));
     EXPECT_TRUE(f.store->snapshot().workItems.empty());
@@ -160,7 +161,7 @@ struct EditThenGestureFixture : WritesFixture {
         server->appends.clear();
         server->latency = 1;
     }
-    SharedEditSession& edits() { return store->sharedEditSession(); }
+    SharedEditSession& edits() { return store->account().sharedEditSession(); }
     // What the server was sent, in order: a text edit by its title, anything else by its
     // command identifier.
     std::vector<std::string> sent() const {
@@ -251,7 +252,7 @@ TEST(SharedWorkspaceSyncClientGestureTest, AnEditThatEndsInAHandBackStillLetsThe
         const auto write = f.client->enqueueSharedCommand(gesture, SharedWriteKind::gesture);
         f.settle();
         ASSERT_TRUE(write->isGiven());
-        EXPECT_EQ(f.store->sharedEditHandBacks().size(), 1u);
+        EXPECT_EQ(f.store->account().sharedEditHandBacks().size(), 1u);
         EXPECT_EQ(f.client->sharedWritesOutstanding(), 0);
         if (row.gestureSent) {
             EXPECT_TRUE(write->value()->didLand());
@@ -471,7 +472,7 @@ TEST(SharedWorkspaceSyncClientClaimsTest, LocalRefusalsSendNothing) {
                                      row.holder ? TaskResponsibility::claimed(*row.holder) : TaskResponsibility::unclaimed(),
                                      row.status));
         state.didLoadWorkspace = true;
-        f.store->setSharedTaskResponsibilityState(state);
+        f.store->account().setSharedTaskResponsibilityState(state);
         const auto result = row.claim ? f.run(f.client->claimWorkItemWrite(WorkItemID("work.a"), std::nullopt))
                                       : f.run(f.client->releaseWorkItemWrite(WorkItemID("work.a"), std::nullopt));
         EXPECT_EQ(result, SharedWriteResult::refused(row.expected));
@@ -489,7 +490,7 @@ TEST(SharedWorkspaceSyncClientClaimsTest, TheProjectOwnerMayReleaseAnotherMember
     state.lifecycles.emplace(WorkItemID("work.a"), TaskResponsibilityState::Lifecycle::active(
                                                        TaskResponsibility::claimed(teammateUser), WorkStatus::backlog));
     state.didLoadWorkspace = true;
-    f.store->setSharedTaskResponsibilityState(state);
+    f.store->account().setSharedTaskResponsibilityState(state);
     f.server->appendScript.push_back(SharedCommandAppendResponse{{}, 0});
     f.run(f.client->releaseWorkItemWrite(WorkItemID("work.a"), WorkspaceCommandID("command.release")));
     ASSERT_EQ(f.server->appends.size(), 1u);

@@ -15,6 +15,8 @@
 #include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
+#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/WorkspaceStoreSubscription.hpp"
 
 namespace dovede {
 namespace task_inspector_controller_tests {
@@ -329,7 +331,7 @@ TEST_F(LocalInspector, RowsTheStoreRefusesKeepTheirText) {
     open();
     select(launch);
     fillRow(0, "Budget holds", "");
-    store->setLocalDataUnavailableMessage("Local workspace data is unavailable. The disk is gone.");
+    store->account().setLocalDataUnavailableMessage("Local workspace data is unavailable. The disk is gone.");
     inspector->commitDraftAssumptions();
 
     EXPECT_TRUE(store->snapshot().assumptions.empty());
@@ -409,7 +411,7 @@ TEST(SharedProjectInspector, TypingIsStagedAndSentWhenTheUserLeavesTheTaskOrPaus
     ASSERT_TRUE(sent);
     EXPECT_EQ(sent->itemID, WorkItemID("work.a"));
     EXPECT_EQ(sent->title, "Task A, renamed");
-    EXPECT_TRUE(store.sharedEdits().empty());
+    EXPECT_TRUE(store.account().sharedEdits().empty());
 
     inspector.setSummary("Notes");
     harness.scheduler.advance(4.9, harness.queue);

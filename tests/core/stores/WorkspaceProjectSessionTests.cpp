@@ -8,6 +8,7 @@
 #include "support/CatalogFixtures.hpp"
 #include "support/ScratchFolder.hpp"
 #include "support/StoreTestSupport.hpp"
+#include "core/stores/account/AccountStore.hpp"
 
 namespace dovede {
 namespace workspace_project_session_tests {

@@ -3,6 +3,7 @@
 #include "support/StoreTestSupport.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
+#include "core/stores/account/AccountStore.hpp"
 
 namespace dovede {
 namespace workspace_store_access_tests {
@@ -71,7 +72,7 @@ struct SharedProject {
             state.lifecycles.emplace(WorkItemID("work.lapsed"), claimedBy(departedUser));
             state.lifecycles.emplace(WorkItemID("work.done"), claimedBy(teammateUser));
             state.didLoadWorkspace = true;
-            store->setSharedTaskResponsibilityState(state);
+            store->account().setSharedTaskResponsibilityState(state);
         }
     }
 };

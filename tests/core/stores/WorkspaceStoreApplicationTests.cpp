@@ -11,6 +11,10 @@
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
+#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/WorkspaceStoreApplication.hpp"
+#include "core/stores/WorkspaceStoreApplicationOptions.hpp"
+#include "core/stores/AuthSessionProvider.hpp"
 
 namespace dovede {
 namespace workspace_store_application_tests {
@@ -33,7 +37,7 @@ struct ApplicationHarness : StoreHarness {
             return WorkspaceRuntimePaths(path);
         };
         options.clock = std::shared_ptr<const WorkspaceClock>(std::shared_ptr<void>(), &scheduler);
-        return WorkspaceStore::application(runtime(), std::move(options));
+        return makeApplicationWorkspaceStore(runtime(), std::move(options));
     }
 
     void expectFallback(WorkspaceStore& store) const {
@@ -41,10 +45,10 @@ struct ApplicationHarness : StoreHarness {
         const auto before = store.lastError();
         EXPECT_TRUE(store.lastError()->starts_with(unavailable)) << *store.lastError();
         EXPECT_GT(store.lastError()->size(), unavailable.size());
-        EXPECT_FALSE(store.hasProjectLog());
-        EXPECT_FALSE(store.projectRepository());
+        EXPECT_FALSE(store.account().hasProjectLog());
+        EXPECT_FALSE(store.account().projectRepository());
         EXPECT_EQ(store.snapshot(), WorkspaceSnapshot::empty());
-        EXPECT_EQ(store.projectCatalog(), WorkspaceProjectCatalog::initial(SampleWorkspaceFactory::referenceNow));
+        EXPECT_EQ(store.account().projectCatalog(), WorkspaceProjectCatalog::initial(SampleWorkspaceFactory::referenceNow));
         // Writes are refused rather than kept in memory only.
         EXPECT_FALSE(store.editing().createWorkItem("Lost", "", WorkStatus::backlog, ""));
         EXPECT_EQ(store.lastError(), before);
@@ -57,14 +61,14 @@ TEST(WorkspaceStoreApplication, ANewDataFolderStartsWithTheIntroductionProject) 
     auto store = harness.open();
 
     EXPECT_FALSE(store->lastError());
-    ASSERT_TRUE(store->hasProjectLog());
+    ASSERT_TRUE(store->account().hasProjectLog());
     ASSERT_EQ(store->projects().list().size(), 1u);
     EXPECT_EQ(store->projects().list().front().name, "Start Here");
     EXPECT_EQ(store->projects().list().front().introductionVersion, 1);
     EXPECT_EQ(store->activeProjectID(), store->projects().list().front().id);
     EXPECT_TRUE(std::filesystem::exists(harness.dataFolder() / "projects.json"));
     EXPECT_EQ(store->snapshot(), WorkspaceSnapshot::empty());
-    EXPECT_TRUE(store->separatesAgentTasks());
+    EXPECT_TRUE(store->account().separatesAgentTasks());
     EXPECT_EQ(store->deletion().undoDeleteWindow(), 30);
     EXPECT_TRUE(store->nextCommandID().rawValue.starts_with("command."));
     EXPECT_FALSE(store->nextCommandID().rawValue.starts_with("command.local."));
@@ -80,7 +84,7 @@ TEST(WorkspaceStoreApplication, AnUnreadableCatalogFallsBackToAnEmptyWorkspace) 
 TEST(WorkspaceStoreApplication, AnUnreadableEventLogFallsBackToAnEmptyWorkspace) {
     ApplicationHarness harness;
     auto first = harness.open();
-    const auto logURL = first->dispatcher().eventLog;
+    const auto logURL = first->account().dispatcher().eventLog;
     const auto path = std::static_pointer_cast<JSONWorkspaceEventLog>(logURL)->url();
     first.reset();
     testing::writeFile(path, "[1, 2");
@@ -95,20 +99,20 @@ TEST(WorkspaceStoreApplication, AnUnusableDataFolderFallsBackWithThePlatformsSen
     options.liveRuntimePaths = []() -> std::expected<WorkspaceRuntimePaths, PlatformFileError> {
         return std::unexpected(PlatformFileError{13, "Permission denied."});
     };
-    auto store = WorkspaceStore::application(harness.runtime(), std::move(options));
+    auto store = makeApplicationWorkspaceStore(harness.runtime(), std::move(options));
     EXPECT_EQ(store->lastError(), "Local workspace data is unavailable. Permission denied.");
-    EXPECT_FALSE(store->hasProjectLog());
+    EXPECT_FALSE(store->account().hasProjectLog());
 }
 
 TEST(WorkspaceStoreApplication, TasksCreatedHeadlessReachTheBoardAndTheLogOnDisk) {
     ApplicationHarness harness;
     auto store = harness.open();
     // Leave the introduction for a project of our own.
-    auto catalog = store->projectRepository()->createProject("Launch", false, std::nullopt, true, store->projectCatalog());
+    auto catalog = store->account().projectRepository()->createProject("Launch", false, std::nullopt, true, store->account().projectCatalog());
     ASSERT_TRUE(catalog) << catalog.error().errorDescription();
     store.reset();
     store = harness.open();
-    ASSERT_EQ(store->projectCatalog().activeProject()->name, "Launch");
+    ASSERT_EQ(store->account().projectCatalog().activeProject()->name, "Launch");
 
     store->dispatch(WorkspaceCommand::CreateWorkItem{store->nextCommandID(), "Write the brief", "For the launch",
                                                      WorkStatus::backlog, ""});
@@ -126,7 +130,7 @@ TEST(WorkspaceStoreApplication, TasksCreatedHeadlessReachTheBoardAndTheLogOnDisk
     EXPECT_EQ(columns[1].activeItems[0].title, "Book the venue");
     EXPECT_TRUE(store->selection().selectedItemID());
 
-    auto logURL = store->projectRepository()->eventLogURL(store->activeProjectID());
+    auto logURL = store->account().projectRepository()->eventLogURL(store->activeProjectID());
     ASSERT_TRUE(logURL);
     auto stored = JSONWorkspaceEventLog(*logURL).loadEvents();
     ASSERT_TRUE(stored);
@@ -149,7 +153,7 @@ TEST(WorkspaceStoreApplication, ASecondStoreOnTheSameDataFolderIsRefused) {
     auto first = harness.open();
     ASSERT_FALSE(first->lastError()) << *first->lastError();
     ASSERT_TRUE(first->editing().createWorkItem("Kept", "", WorkStatus::backlog, ""));
-    const auto logPath = std::static_pointer_cast<JSONWorkspaceEventLog>(first->dispatcher().eventLog)->url();
+    const auto logPath = std::static_pointer_cast<JSONWorkspaceEventLog>(first->account().dispatcher().eventLog)->url();
     const std::string logBefore = testing::readFile(logPath);
     const std::string catalogBefore = testing::readFile(harness.dataFolder() / "projects.json");
 
@@ -182,7 +186,7 @@ TEST(WorkspaceStoreApplication, OpeningRemovesStaleTemporaryFilesOfTheDataFolder
     {
         auto store = harness.open();
         ASSERT_TRUE(store->editing().createWorkItem("Kept", "", WorkStatus::backlog, ""));
-        const auto logPath = std::static_pointer_cast<JSONWorkspaceEventLog>(store->dispatcher().eventLog)->url();
+        const auto logPath = std::static_pointer_cast<JSONWorkspaceEventLog>(store->account().dispatcher().eventLog)->url();
         projectFolder = logPath.parent_path().string();
         logBefore = testing::readFile(logPath);
     }
@@ -232,7 +236,7 @@ TEST(WorkspaceStoreApplication, OpeningRemovesStaleTemporaryFilesOfTheDataFolder
 TEST(WorkspaceStoreApplication, AnOpenedProjectIsWrittenByTheLogThatReadIt) {
     ApplicationHarness harness;
     auto store = harness.open();
-    auto catalog = store->projectRepository()->createProject("Launch", false, std::nullopt, true, store->projectCatalog());
+    auto catalog = store->account().projectRepository()->createProject("Launch", false, std::nullopt, true, store->account().projectCatalog());
     ASSERT_TRUE(catalog) << catalog.error().errorDescription();
     const ProjectID launch = catalog->activeProjectID;
     const ProjectID introduction = store->activeProjectID();
@@ -242,7 +246,7 @@ TEST(WorkspaceStoreApplication, AnOpenedProjectIsWrittenByTheLogThatReadIt) {
     store.reset();
 
     auto logOf = [](const WorkspaceStore& opened) {
-        return std::static_pointer_cast<JSONWorkspaceEventLog>(opened.dispatcher().eventLog);
+        return std::static_pointer_cast<JSONWorkspaceEventLog>(opened.account().dispatcher().eventLog);
     };
     store = harness.open();
     ASSERT_EQ(store->activeProjectID(), launch);
@@ -275,21 +279,21 @@ TEST(WorkspaceStoreApplication, TheServerClientIsMadeOnceByTheFactoryAndRepointe
         made.push_back(url);
         return std::make_shared<testing::FakeSharedWorkspaceAPIClient>(url);
     };
-    auto store = WorkspaceStore::application(harness.runtime(), std::move(options));
-    EXPECT_FALSE(store->sharedAPIClient());
+    auto store = makeApplicationWorkspaceStore(harness.runtime(), std::move(options));
+    EXPECT_FALSE(store->account().sharedAPIClient());
 
     AuthSession session;
     session.user.id = *UUID::parse("6F9619FF-8B86-D011-B42D-00C04FC964FF");
     session.user.email = "ann@example.com";
     store->loadWorkspace(session, "http://127.0.0.1:8787", {});
-    const auto first = store->sharedAPIClient();
+    const auto first = store->account().sharedAPIClient();
     session.user.email = "bo@example.com";
     store->loadWorkspace(session, "https://workspace.example.com", {});
     harness.queue.runUntilIdle();
 
     EXPECT_EQ(made, std::vector<std::string>{"http://127.0.0.1:8787"});
     ASSERT_TRUE(first);
-    EXPECT_EQ(store->sharedAPIClient(), first);
+    EXPECT_EQ(store->account().sharedAPIClient(), first);
     EXPECT_EQ(first->baseURL(), "https://workspace.example.com");
 
     store.reset();

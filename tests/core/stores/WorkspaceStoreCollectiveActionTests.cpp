@@ -9,6 +9,7 @@
 #include "core/models/CollectiveTaskCardAction.hpp"
 #include "support/SharedSyncClientFixture.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
+#include "core/stores/account/AccountStore.hpp"
 
 namespace dovede::testing {
 namespace workspace_store_collective_action_tests {
@@ -75,7 +76,7 @@ TEST(WorkspaceStoreCollectiveAction, ASharedProjectChecksLocallyBeforeAnythingIs
                                                           : TaskResponsibility::unclaimed(),
                                                *row.status));
         }
-        store.setSharedTaskResponsibilityState(state);
+        store.account().setSharedTaskResponsibilityState(state);
         f.server->appendScript.push_back(SharedCommandAppendResponse{{}, 0});
         // The identifier counter is shared by every kind: one drawn before and after the
         // action shows whether the action drew any in between.

@@ -9,6 +9,7 @@
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/assumptions/AssumptionsStore.hpp"
 #include "core/stores/headsup/HeadsUpStore.hpp"
+#include "core/stores/account/AccountStore.hpp"
 
 namespace dovede {
 namespace workspace_store_heads_up_tests {
@@ -21,7 +22,7 @@ std::unique_ptr<WorkspaceStore> seededIntroduction(StoreHarness& harness) {
     configuration.projectCatalog = StoreHarness::catalog(ProjectID("project.intro"), 1);
     auto store = harness.make(std::move(configuration));
     const auto session = testing::AccountStoreHarness::session("ann@example.com");
-    store->setLoadedSession(session);
+    store->account().setLoadedSession(session);
     store->setLoadedAccountEmail("ann@example.com");
     store->introduction().seedIntroductionIfNeeded(session.user);
     return store;
@@ -81,7 +82,7 @@ TEST(WorkspaceStoreHeadsUp, AssumptionCardsMeetingRowsAndRowsFollowTheSnapshotAn
     EXPECT_EQ(rows.items, store->headsUp().headsUpItems());
 
     // The same viewer without its account answers nothing, though it still has a name.
-    store->setLoadedSession(std::nullopt);
+    store->account().setLoadedSession(std::nullopt);
     const auto signedOut = store->headsUp().replyViewer();
     EXPECT_EQ(signedOut.agent, AgentViewer{AgentViewer::SignedOut{}});
     ASSERT_TRUE(signedOut.identity);

@@ -5,6 +5,8 @@
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "support/AccountStoreHarness.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
+#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AuthSessionProvider.hpp"
 
 namespace dovede {
 namespace workspace_store_lifecycle_tests {
@@ -34,7 +36,7 @@ struct LifecycleHarness : AccountStoreHarness {
         store->setSharedProjectBindings({SharedWorkspaceProjectBinding(shared, workspaceID, UUID{}, "Team", "Board",
                                                                        SharedWorkspaceRole::owner, 0,
                                                                        ProjectBoardMode::personal)});
-        store->setSharedAPIClient(client);
+        store->account().setSharedAPIClient(client);
         SharedWorkspace listed;
         listed.id = workspaceID;
         store->setSharedWorkspaces({listed});
@@ -53,7 +55,7 @@ struct LifecycleHarness : AccountStoreHarness {
     }
 
     bool listed(const ProjectID& id) const {
-        return std::any_of(store->projectCatalog().projects.begin(), store->projectCatalog().projects.end(),
+        return std::any_of(store->account().projectCatalog().projects.begin(), store->account().projectCatalog().projects.end(),
                            [&](const WorkspaceProject& project) { return project.id == id; });
     }
 };
@@ -159,12 +161,12 @@ TEST(WorkspaceStoreLifecycle, RefusalsBeforeAndAfterTheServerCall) {
     const std::vector<Case> cases = {
         {"not shared", [](auto&) {}, [](auto& h) { return h.store->projects().leaveSharedProject(h.local); },
          "That project is not a shared project.", false},
-        {"no server client", [](auto& h) { h.store->setSharedAPIClient(nullptr); },
+        {"no server client", [](auto& h) { h.store->account().setSharedAPIClient(nullptr); },
          [](auto& h) { return h.store->projects().deleteSharedProject(h.shared); }, "Not signed in to the workspace server.", false},
         {"no session",
          [](auto& h) {
-             h.store->setLoadedSession(std::nullopt);
-             h.store->setSessionProvider({});
+             h.store->account().setLoadedSession(std::nullopt);
+             h.store->account().setSessionProvider({});
          },
          [](auto& h) { return h.store->projects().deleteSharedProject(h.shared); }, "Session expired. Sign in again.", false},
         {"server failure",
@@ -188,9 +190,9 @@ TEST(WorkspaceStoreLifecycle, AnEmptyTeardownPlanChangesNothing) {
     LifecycleHarness harness;
     const auto catalogURL = harness.accountFolder("ann@example.com") / "projects.json";
     const std::string before = testing::readFile(catalogURL);
-    const auto catalog = harness.store->projectCatalog();
+    const auto catalog = harness.store->account().projectCatalog();
     harness.store->projects().applyTeardown(WorkspaceTeardownPlan::none());
-    EXPECT_EQ(harness.store->projectCatalog(), catalog);
+    EXPECT_EQ(harness.store->account().projectCatalog(), catalog);
     EXPECT_EQ(testing::readFile(catalogURL), before);
 }
 
@@ -199,7 +201,7 @@ TEST(WorkspaceStoreLifecycle, TearingDownRemovesTheProjectsFiles) {
     auto& store = *harness.store;
     store.projects().switchProject(harness.local);
     store.editing().createWorkItem("Here", "", WorkStatus::backlog, "");
-    const auto log = *store.projectRepository()->eventLogURL(harness.local);
+    const auto log = *store.account().projectRepository()->eventLogURL(harness.local);
     ASSERT_TRUE(std::filesystem::exists(log));
     store.projects().applyTeardown(WorkspaceTeardownPlan{{harness.local}, harness.introduction, false});
     harness.queue.runUntilIdle();
@@ -236,7 +238,7 @@ TEST(WorkspaceStoreLifecycle, ThePurgeSparesProjectsBoundToSharedWorkspaces) {
     LifecycleHarness harness;
     auto& store = *harness.store;
     store.projects().switchProject(harness.local);
-    WorkspaceProjectCatalog catalog = store.projectCatalog();
+    WorkspaceProjectCatalog catalog = store.account().projectCatalog();
     for (auto& project : catalog.projects) {
         if (project.id == harness.shared || project.id == harness.introduction) project.deletedAt = testing::at(0);
     }
@@ -252,9 +254,9 @@ TEST(WorkspaceStoreLifecycle, DeletionDecisionsAndLookups) {
     LifecycleHarness harness;
     auto& store = *harness.store;
     EXPECT_TRUE(store.projects().canDecideWorkspaceDeletion());
-    store.requireWorkspaceListing(UUID{});
+    store.account().requireWorkspaceListing(UUID{});
     EXPECT_FALSE(store.projects().canDecideWorkspaceDeletion());
-    store.acceptWorkspaceListing();
+    store.account().acceptWorkspaceListing();
     EXPECT_TRUE(store.projects().canDecideWorkspaceDeletion());
 
     EXPECT_EQ(ProjectCatalogProjection::localProjectID(store.sharedProjectBindings(), workspaceID), harness.shared);

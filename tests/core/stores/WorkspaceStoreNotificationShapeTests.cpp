@@ -15,6 +15,9 @@
 #include "support/SharedSyncClientFixture.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
+#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/WorkspaceStoreSubscription.hpp"
+#include "core/stores/AuthSessionProvider.hpp"
 
 namespace dovede::testing {
 namespace workspace_store_notification_shape_tests {
@@ -35,10 +38,10 @@ struct ShapeRecorder {
 
     void heard(const FieldSet& fields) {
         notifications.push_back(fields);
-        if (store.sharedTaskOwners() != store.sharedTaskResponsibilityState().owners()) {
+        if (store.account().sharedTaskOwners() != store.account().sharedTaskResponsibilityState().owners()) {
             inconsistencies.push_back("owners differ from the responsibility state");
         }
-        for (const auto& [itemID, owner] : store.sharedTaskOwners()) {
+        for (const auto& [itemID, owner] : store.account().sharedTaskOwners()) {
             if (!store.snapshot().workItems.contains(itemID)) inconsistencies.push_back("owner of " + itemID.rawValue + " off the board");
         }
     }
@@ -136,7 +139,7 @@ TEST(WorkspaceStoreNotificationShape, EachOperationIsToldOnceWithTheBoardAndItsO
              }
              record(*f.store);
              ASSERT_TRUE(f.run(f.client->applyEvents(batch, f.server->latestSequence(), f.binding())));
-             EXPECT_EQ(f.store->sharedTaskOwners().at(f.createdBy(created)), teammateUser);
+             EXPECT_EQ(f.store->account().sharedTaskOwners().at(f.createdBy(created)), teammateUser);
          },
          // The first task on an empty board becomes the selection.
          1, FieldSet{Field::snapshot, Field::selectedItemID, Field::sharedTaskOwners, Field::sharedProjectBindings}, 1},
@@ -161,7 +164,7 @@ TEST(WorkspaceStoreNotificationShape, EachOperationIsToldOnceWithTheBoardAndItsO
              record(*f.store);
              EXPECT_TRUE(f.run(f.store->sync().pollActiveSharedProjectDelta())->isRefreshed());
              EXPECT_EQ(f.cursor(), f.server->latestSequence());
-             EXPECT_EQ(f.store->sharedTaskOwners().at(f.createdBy(created)), teammateUser);
+             EXPECT_EQ(f.store->account().sharedTaskOwners().at(f.createdBy(created)), teammateUser);
          },
          // The poll's sync fields are told with the board it changed.
          1,

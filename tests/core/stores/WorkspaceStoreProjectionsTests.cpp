@@ -9,6 +9,7 @@
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
 #include "core/stores/headsup/HeadsUpStore.hpp"
+#include "core/stores/account/AccountStore.hpp"
 
 namespace dovede {
 namespace workspace_store_projections_tests {
@@ -79,7 +80,7 @@ TEST(WorkspaceStoreProjections, StagedSharedEditsChangeOnlyTheCards) {
         }
         return made;
     };
-    store->setSharedEdits({{WorkItemID("work.a"), draft("work.a", "project.test", true)},
+    store->account().setSharedEdits({{WorkItemID("work.a"), draft("work.a", "project.test", true)},
                            {WorkItemID("work.b"), draft("work.b", "project.other", true)},
                            {WorkItemID("work.c"), draft("work.c", "project.test", false)}});
 
@@ -197,7 +198,7 @@ TEST(WorkspaceStoreProjections, BlockersAwaitingTheViewerAndTheWorkBadge) {
 TEST(WorkspaceStoreProjections, TheStatusesThatClearABlocker) {
     for (WorkStatus status : allCases<WorkStatus>()) {
         SCOPED_TRACE(std::string(rawValue(status)));
-        EXPECT_EQ(WorkspaceStore::statusClearsBlocker(status), clearsBlockerLifecycle(status));
+        EXPECT_EQ(BoardStore::statusClearsBlocker(status), clearsBlockerLifecycle(status));
     }
 }
 

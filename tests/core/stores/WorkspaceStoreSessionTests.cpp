@@ -3,6 +3,8 @@
 #include "core/support/TaskAwaitables.hpp"
 #include "support/StoreTestSupport.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
+#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/AuthSessionProvider.hpp"
 
 namespace dovede {
 namespace workspace_store_session_tests {
@@ -63,19 +65,19 @@ TEST(WorkspaceStoreSession, WithoutAProviderTheLoadedSessionIsReturnedUnchecked)
     run(harness, *store, std::nullopt);
     EXPECT_EQ(store->lastError(), "Earlier");
 
-    store->setLoadedSession(sessionOf(userA, " Ann@Example.com "));
+    store->account().setLoadedSession(sessionOf(userA, " Ann@Example.com "));
     auto loaded = run(harness, *store, "Sign in to share.");
-    EXPECT_EQ(loaded.session, store->loadedSession());
+    EXPECT_EQ(loaded.session, store->account().loadedSession());
     EXPECT_FALSE(store->loadedAccountEmail());
 }
 
 TEST(WorkspaceStoreSession, AnAcceptedSessionIsKeptWithItsAddressNormalised) {
     StoreHarness harness;
     auto store = harness.make();
-    store->setSessionProvider(SlowProvider{&harness, sessionOf(userA, "  Ann@Example.COM\n")}.provider());
+    store->account().setSessionProvider(SlowProvider{&harness, sessionOf(userA, "  Ann@Example.COM\n")}.provider());
     auto lookup = run(harness, *store, "Sign in.");
     ASSERT_TRUE(lookup.session);
-    EXPECT_EQ(store->loadedSession(), lookup.session);
+    EXPECT_EQ(store->account().loadedSession(), lookup.session);
     EXPECT_EQ(store->loadedAccountEmail(), "ann@example.com");
     EXPECT_FALSE(store->lastError());
 }
@@ -98,7 +100,7 @@ TEST(WorkspaceStoreSession, FailuresAreWordedForTheCaller) {
         SCOPED_TRACE(c.label);
         StoreHarness harness;
         auto store = harness.make();
-        store->setSessionProvider(SlowProvider{&harness, std::unexpected(c.error)}.provider());
+        store->account().setSessionProvider(SlowProvider{&harness, std::unexpected(c.error)}.provider());
         auto lookup = run(harness, *store, c.required);
         EXPECT_TRUE(lookup.finished);
         EXPECT_FALSE(lookup.session);
@@ -113,16 +115,16 @@ TEST(WorkspaceStoreSession, ALateAnswerForAnotherScopeIsDroppedSilently) {
     };
     const std::vector<Case> cases{
         {"the active project changed", [](WorkspaceStore& s) { s.setActiveProjectID(ProjectID("project.other")); }},
-        {"another user signed in", [](WorkspaceStore& s) { s.setLoadedSession(sessionOf(userB, "b@example.com")); }},
-        {"signed out", [](WorkspaceStore& s) { s.setLoadedSession(std::nullopt); }},
+        {"another user signed in", [](WorkspaceStore& s) { s.account().setLoadedSession(sessionOf(userB, "b@example.com")); }},
+        {"signed out", [](WorkspaceStore& s) { s.account().setLoadedSession(std::nullopt); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         StoreHarness harness;
         auto store = harness.make();
-        store->setLoadedSession(sessionOf(userA, "a@example.com"));
-        store->setSessionProvider(SlowProvider{&harness, std::unexpected(AuthError::server(401, "x"))}.provider());
-        const auto before = store->loadedSession();
+        store->account().setLoadedSession(sessionOf(userA, "a@example.com"));
+        store->account().setSessionProvider(SlowProvider{&harness, std::unexpected(AuthError::server(401, "x"))}.provider());
+        const auto before = store->account().loadedSession();
         auto lookup = run(harness, *store, "Sign in.", [&] { c.change(*store); });
         EXPECT_TRUE(lookup.finished);
         EXPECT_FALSE(lookup.session);
@@ -133,8 +135,8 @@ TEST(WorkspaceStoreSession, ALateAnswerForAnotherScopeIsDroppedSilently) {
     // No session before the wait and one loaded during it: absent against present.
     StoreHarness harness;
     auto store = harness.make();
-    store->setSessionProvider(SlowProvider{&harness, sessionOf(userA, "a@example.com")}.provider());
-    auto lookup = run(harness, *store, "Sign in.", [&] { store->setLoadedSession(sessionOf(userA, "a@example.com")); });
+    store->account().setSessionProvider(SlowProvider{&harness, sessionOf(userA, "a@example.com")}.provider());
+    auto lookup = run(harness, *store, "Sign in.", [&] { store->account().setLoadedSession(sessionOf(userA, "a@example.com")); });
     EXPECT_FALSE(lookup.session);
     EXPECT_FALSE(store->loadedAccountEmail());
 }

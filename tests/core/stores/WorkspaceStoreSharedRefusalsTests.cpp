@@ -7,6 +7,8 @@
 #include "support/SharedStoreFixture.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
+#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
 
 namespace dovede::testing {
 namespace workspace_store_shared_refusals_tests {
@@ -37,12 +39,12 @@ std::unique_ptr<SharedStore> collectiveStore(StoreHarness& harness, const MoveCa
     snapshot.workItems.emplace(WorkItemID("task"), item("task", c.from));
     auto shared = std::make_unique<SharedStore>(harness, snapshot, ProjectBoardMode::collective,
                                                 c.actor != Actor::signedOut);
-    if (c.actor == Actor::projectOwner) shared->store->setLoadedSession(sessionOf(projectOwnerUser, "own@example.com"));
+    if (c.actor == Actor::projectOwner) shared->store->account().setLoadedSession(sessionOf(projectOwnerUser, "own@example.com"));
     // The store's own state covers every task it was given; an unknown task has no record.
     TaskResponsibilityState state;
     state.didLoadWorkspace = true;
     if (c.holder == Holder::unknown) {
-        shared->store->setSharedTaskResponsibilityState(state);
+        shared->store->account().setSharedTaskResponsibilityState(state);
         return shared;
     }
     const auto responsibility = c.holder == Holder::viewer     ? TaskResponsibility::claimed(viewerUser)
@@ -51,7 +53,7 @@ std::unique_ptr<SharedStore> collectiveStore(StoreHarness& harness, const MoveCa
                                                                : TaskResponsibility::unclaimed();
     state.lifecycles.emplace(WorkItemID("task"), TaskResponsibilityState::Lifecycle::active(responsibility, c.from));
     if (c.creator) state.creators.emplace(WorkItemID("task"), *c.creator);
-    shared->store->setSharedTaskResponsibilityState(state);
+    shared->store->account().setSharedTaskResponsibilityState(state);
     return shared;
 }
 
@@ -102,10 +104,10 @@ TEST(WorkspaceStoreSharedRefusals, MovesOnACollectiveBoardFollowTheFirstRuleThat
         StoreHarness harness;
         auto shared = collectiveStore(harness, c);
         auto& store = *shared->store;
-        EXPECT_EQ(store.sharedResponsibilityRefusal(WorkItemID("task"), c.from, c.to), c.refusal);
+        EXPECT_EQ(store.access().sharedResponsibilityRefusal(WorkItemID("task"), c.from, c.to), c.refusal);
         // A whole command answers the same through its status change.
         const WorkspaceCommand move(WorkspaceCommand::MoveItem{WorkspaceCommandID("command.move"), WorkItemID("task"), c.to});
-        EXPECT_EQ(store.sharedResponsibilityRefusal(move), c.refusal);
+        EXPECT_EQ(store.access().sharedResponsibilityRefusal(move), c.refusal);
     }
 }
 
@@ -161,10 +163,10 @@ TEST(WorkspaceStoreSharedRefusals, CreationOnACollectiveBoardIsRefusedOnlyIntoDo
         SCOPED_TRACE(std::to_string(static_cast<int>(c.status)) + (c.signedIn ? " signed in" : " signed out"));
         StoreHarness harness;
         SharedStore shared(harness, WorkspaceSnapshot{}, c.mode, c.signedIn);
-        EXPECT_EQ(shared.store->sharedCreateRefusal(c.status), c.refusal);
+        EXPECT_EQ(shared.store->access().sharedCreateRefusal(c.status), c.refusal);
         const WorkspaceCommand create(
             WorkspaceCommand::CreateWorkItem{WorkspaceCommandID("command.create"), "New", "", c.status, ""});
-        EXPECT_EQ(shared.store->sharedResponsibilityRefusal(create), c.refusal) << "judged as a creation only";
+        EXPECT_EQ(shared.store->access().sharedResponsibilityRefusal(create), c.refusal) << "judged as a creation only";
     }
 }
 
@@ -173,7 +175,7 @@ TEST(WorkspaceStoreSharedRefusals, PersonalBoardsLocalProjectsAndStatuslessComma
         StoreHarness harness;
         SharedStore shared(harness, WorkspaceSnapshot{}, board.value_or(ProjectBoardMode::personal), false);
         if (!board) shared.store->setSharedProjectBindings({});
-        EXPECT_EQ(shared.store->sharedResponsibilityRefusal(WorkItemID("unknown"), WorkStatus::backlog,
+        EXPECT_EQ(shared.store->access().sharedResponsibilityRefusal(WorkItemID("unknown"), WorkStatus::backlog,
                                                             WorkStatus::complete),
                   std::nullopt);
     }
@@ -183,7 +185,7 @@ TEST(WorkspaceStoreSharedRefusals, PersonalBoardsLocalProjectsAndStatuslessComma
     SharedStore shared(harness, snapshot, ProjectBoardMode::collective, false);
     const WorkspaceCommand rename(
         WorkspaceCommand::UpdateWorkItemText{WorkspaceCommandID("command.text"), WorkItemID("task"), "Renamed", ""});
-    EXPECT_EQ(shared.store->sharedResponsibilityRefusal(rename), std::nullopt)
+    EXPECT_EQ(shared.store->access().sharedResponsibilityRefusal(rename), std::nullopt)
         << "no status change, even with nothing known and nobody signed in";
 }
 

@@ -3,6 +3,7 @@
 #include "support/SharedStoreFixture.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
+#include "core/stores/account/AccountStore.hpp"
 
 namespace dovede {
 namespace workspace_store_task_operations_tests {
@@ -99,7 +100,7 @@ TEST(WorkspaceStoreLaneMoves, RefusalsEndTheMoveWithTheirSentence) {
     state.creators.emplace(WorkItemID("work.own"), testing::viewerUser);
     state.didLoadWorkspace = true;
     auto& store = *shared.store;
-    store.setSharedTaskResponsibilityState(state);
+    store.account().setSharedTaskResponsibilityState(state);
     const auto selected = store.selection().selectedItemID();
 
     store.editing().moveItem(WorkItemID("work.own"), WorkLane::done);
@@ -345,7 +346,7 @@ TEST(WorkspaceStoreTaskEdits, ACollectiveBoardRefusesADetailsSaveThatMovesWithou
     state.creators.emplace(WorkItemID("work.own"), testing::viewerUser);
     state.didLoadWorkspace = true;
     auto& store = *shared.store;
-    store.setSharedTaskResponsibilityState(state);
+    store.account().setSharedTaskResponsibilityState(state);
     store.selection().selectItem(WorkItemID("work.own"));
 
     store.editing().updateSelectedItem("Finished", "", WorkStatus::complete, "", BlockerKind::dependency, "");

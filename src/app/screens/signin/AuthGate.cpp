@@ -12,6 +12,8 @@
 #include "core/stores/AuthSessionStore.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/support/UserDefaultsStoring.hpp"
+#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/WorkspaceStoreSubscription.hpp"
 
 namespace dovede::app {
 
@@ -84,7 +86,7 @@ QWidget* AuthGate::makeScreen(AuthGateScreen screen) {
             return new CheckingSessionScreen(dependencies_.scheduler, this);
         case AuthGateScreen::signIn: {
             // Whatever the previous account left in the workspace store goes now.
-            dependencies_.workspaceStore.forgetPreviousAccountState();
+            dependencies_.workspaceStore.account().forgetPreviousAccountState();
             const auto kind = AuthGatePresentation::signInScreen(
                 dependencies_.defaults.boolean(AuthGatePresentation::clerkSignInEnabledDefaultsKey),
                 static_cast<bool>(dependencies_.makeCodeProvider));

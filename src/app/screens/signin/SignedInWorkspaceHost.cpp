@@ -7,6 +7,7 @@
 #include "core/projections/AuthGatePresentation.hpp"
 #include "core/stores/AuthSessionStore.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/AuthSessionProvider.hpp"
 
 namespace dovede::app {
 

@@ -17,6 +17,7 @@
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
+#include "core/support/TaskScope.hpp"
 
 namespace dovede::app {
 

@@ -18,6 +18,7 @@
 #include "core/stores/board/BoardStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/account/AccountStore.hpp"
 
 namespace dovede::app {
 
@@ -54,7 +55,7 @@ TasksScreen::TasksScreen(WorkspaceStore& store, WorkspaceDisplayMode mode, QWidg
     handBacks_ = new SharedEditHandBackBanner(frame);
     handBacks_->setObjectName("sharedEditHandBackBanner");
     connect(handBacks_, &SharedEditHandBackBanner::dismissRequested, this,
-            [this](qint64 handBackID) { store_.dismissSharedEditHandBack(handBackID); });
+            [this](qint64 handBackID) { store_.account().dismissSharedEditHandBack(handBackID); });
     frameColumn->addWidget(handBacks_);
     const auto& runtime = store_.runtime();
     inspector_ = new TaskInspectorBinding({store_, runtime.mainQueue, runtime.scheduler, std::make_shared<QtFileChooser>(),
@@ -65,7 +66,7 @@ TasksScreen::TasksScreen(WorkspaceStore& store, WorkspaceDisplayMode mode, QWidg
 }
 
 void TasksScreen::refresh() {
-    handBacks_->setNotices(SharedEditHandBackPresentation::notices(store_.sharedEditHandBacks(), store_.snapshot()));
+    handBacks_->setNotices(SharedEditHandBackPresentation::notices(store_.account().sharedEditHandBacks(), store_.snapshot()));
 }
 
 void TasksScreen::setUserDefaults(UserDefaultsStoring* defaults) {

@@ -1,12 +1,24 @@
 #include "core/stores/access/AccessStore.hpp"
 
+#include "core/models/TaskOwnership.hpp"
 #include "core/projections/WorkspaceAccessPolicy.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/reducers/TaskMoveResponsibilityPolicy.hpp"
+#include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 
 namespace dovede {
 
 namespace accessRules = WorkspaceAccessPolicy;
+
+namespace {
+
+std::optional<std::string> responsibilitySentence(TaskMoveResponsibilityDecision decision) {
+    auto message = refusalMessage(decision);
+    if (!message) return std::nullopt;
+    return std::string(*message);
+}
+
+}  // namespace
 
 // The readers answer references to the store's own fields, which live as long as the
 // store and this front: the context reads them as they are at each question.
@@ -14,13 +26,13 @@ AccessStore::AccessStore(const WorkspaceStore& kernel)
     : context_{.snapshot = kernel.snapshot(),
                .projects = kernel.projects().list(),
                .activeProjectID = kernel.activeProjectID(),
-               .session = kernel.loadedSession(),
+               .session = kernel.state().loadedSession,
                .accountEmail = kernel.loadedAccountEmail(),
                .locale = kernel.projectionLocale(),
                .bindings = kernel.sharedProjectBindings(),
                .workspaces = kernel.sharedWorkspaces(),
-               .responsibility = kernel.sharedTaskResponsibilityState(),
-               .separatesAgentTasks = kernel.separatesAgentTasks()} {}
+               .responsibility = kernel.state().sharedTaskResponsibilityState,
+               .separatesAgentTasks = kernel.state().separatesAgentTasks} {}
 
 // --- Viewer
 
@@ -123,6 +135,43 @@ bool AccessStore::mayDecideAssumption(const AssumptionID& assumptionID) const {
 }
 bool AccessStore::isHumanSelectable(const WorkItemID& itemID) const {
     return accessRules::isHumanSelectable(context_, itemID);
+}
+
+// --- Shared board refusals
+
+std::optional<std::string> AccessStore::sharedCreateRefusal(WorkStatus creatingInto) const {
+    const auto binding = accessRules::activeSharedProjectBinding(context_);
+    if (!binding || binding->boardMode != ProjectBoardMode::collective) return std::nullopt;
+    if (!context_.session) return std::nullopt;
+    return responsibilitySentence(TaskMoveResponsibilityPolicy::decisionCreatingInto(
+        creatingInto, ProjectBoardMode::collective, context_.session->user.id));
+}
+
+std::optional<std::string> AccessStore::sharedResponsibilityRefusal(const WorkItemID& itemID, WorkStatus from,
+                                                                    WorkStatus to) const {
+    const auto binding = accessRules::activeSharedProjectBinding(context_);
+    if (!binding || binding->boardMode != ProjectBoardMode::collective) return std::nullopt;
+
+    const auto responsibility = countedResponsibility(itemID);
+    const std::optional<UUID> actor =
+        context_.session ? std::optional<UUID>(context_.session->user.id) : std::nullopt;
+    const auto membership = activeProjectMembership();
+    const std::optional<UUID> projectOwner = membership ? membership->ownerUserID : std::nullopt;
+    std::optional<UUID> owner = actor;
+    if (const auto basis = ownershipBasis(); basis && basis->mayEdit(itemID, actor) == std::optional<bool>(false)) {
+        owner = TaskOwnership::owner(basis->state, itemID, ProjectBoardMode::collective, basis->membership);
+    }
+    return responsibilitySentence(TaskMoveResponsibilityPolicy::decision(ProjectBoardMode::collective, from, to,
+                                                                         responsibility, actor, owner, projectOwner));
+}
+
+std::optional<std::string> AccessStore::sharedResponsibilityRefusal(const WorkspaceCommand& command) const {
+    // A creating command is judged as a creation only, never as a move.
+    if (const auto status = command.createdStatus()) return sharedCreateRefusal(*status);
+    if (const auto move = command.statusMove(context_.snapshot)) {
+        return sharedResponsibilityRefusal(move->itemID, move->currentStatus, move->targetStatus);
+    }
+    return std::nullopt;
 }
 
 }  // namespace dovede

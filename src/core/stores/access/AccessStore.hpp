@@ -93,6 +93,16 @@ public:
     std::optional<std::string> claimRefusal(const WorkItemID& itemID) const;
     bool mayDecideAssumption(const AssumptionID& assumptionID) const;
     bool isHumanSelectable(const WorkItemID& itemID) const;
+    // The refusal sentence for creating a task with the status on the active collective
+    // board; none for local projects, personal boards and without a session.
+    std::optional<std::string> sharedCreateRefusal(WorkStatus creatingInto) const;
+    // The refusal sentence for moving a task between the statuses on the active
+    // collective board; none for local projects and personal boards.
+    std::optional<std::string> sharedResponsibilityRefusal(const WorkItemID& itemID, WorkStatus from,
+                                                           WorkStatus to) const;
+    // The creation or move refusal of a whole command; none for commands that create no
+    // task and change no status.
+    std::optional<std::string> sharedResponsibilityRefusal(const WorkspaceCommand& command) const;
 
 private:
     WorkspaceAccessContext context_;

@@ -7,7 +7,7 @@
 #include "core/projections/TaskSurfaceProjector.hpp"
 #include "core/projections/agents/AgentBoardDisplayFactory.hpp"
 #include "core/projections/agents/AgentOwnership.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
@@ -20,7 +20,7 @@ namespace {
 using Field = WorkspaceStoreField;
 
 std::optional<UUID> sessionUserID(const WorkspaceStore& store) {
-    const auto& session = store.loadedSession();
+    const auto& session = store.account().loadedSession();
     return session ? std::optional(session->user.id) : std::nullopt;
 }
 
@@ -57,7 +57,8 @@ void AgentsStore::setAgentReportsSyncedAt(std::optional<AgentReportsSync> value)
 
 void AgentsStore::resetAgentPresentation() {
     WorkspaceStore::Transaction transaction(kernel_);
-    kernel_.change(Field::agentBoardScopeGeneration, kernel_.accountScopeGeneration_, [](std::uint64_t& generation) { ++generation; });
+    ++kernel_.state().accountScopeGeneration;
+    kernel_.notify(Field::agentBoardScopeGeneration);
     setAgentBoardAcquiredProjectID(std::nullopt);
     setAgentReportsSyncedAt(std::nullopt);
     kernel_.selection().setTaskSurfaceKind(TaskSurfaceKind::tasks);
@@ -77,7 +78,7 @@ AgentBoardAvailability AgentsStore::agentBoardAvailability() const {
     if (!user) return AgentBoardAvailability::accessRevoked();
     const auto workspace = kernel_.access().activeSharedWorkspace();
     if (!workspace) {
-        return kernel_.hasAcceptedWorkspaceListing() ? AgentBoardAvailability::accessRevoked()
+        return kernel_.account().hasAcceptedWorkspaceListing() ? AgentBoardAvailability::accessRevoked()
                                                      : AgentBoardAvailability::loading();
     }
     if (workspace->deletedAt) return AgentBoardAvailability::accessRevoked();
@@ -99,10 +100,10 @@ AgentOwnershipBasis AgentsStore::agentOwnershipBasis() const {
     AgentOwnershipBasis basis;
     if (const auto binding = kernel_.activeSharedProjectBinding()) basis.boardMode = binding->boardMode;
     basis.contextOnlyIDs = kernel_.access().contextOnlyWorkItemIDs();
-    basis.recordedOwners = kernel_.sharedTaskOwners();
+    basis.recordedOwners = kernel_.account().sharedTaskOwners();
     basis.collective = kernel_.access().ownershipBasis();
     basis.blockerOwnerNames = kernel_.access().blockerOwnerNames();
-    const auto& folded = kernel_.sharedTaskResponsibilityState();
+    const auto& folded = kernel_.account().sharedTaskResponsibilityState();
     if (!folded.isSeeded) basis.folded = folded;
     return basis;
 }

@@ -129,6 +129,7 @@ public:
     Task<AgentReopenOutcome> reopenAgentTask(WorkItemID taskID, std::string note);
 
 private:
+    friend class AccountStore;
     friend class WorkspaceStore;
 
     // The memo's cheap key: the store's state revision and the request and instant of the

@@ -2,7 +2,7 @@
 #include "core/models/AgentReopenRequest.hpp"
 #include "core/models/AgentStopRequest.hpp"
 #include "core/services/SharedWorkspaceAPIClienting.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/stores/agents/AgentOperationRunners.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
@@ -22,7 +22,7 @@ struct CommandScope {
 Task<std::expected<CommandScope, AgentOperationFailure>> commandScope(WorkspaceStore& store) {
     auto binding = store.activeSharedProjectBinding();
     if (!binding) co_return std::unexpected(AgentOperationFailure::noAccess);
-    auto client = store.sharedAPIClient();
+    auto client = store.account().sharedAPIClient();
     if (!client) co_return std::unexpected(AgentOperationFailure::signedOut);
     auto session = co_await store.currentSession(std::nullopt);
     if (!session) co_return std::unexpected(AgentOperationFailure::signedOut);

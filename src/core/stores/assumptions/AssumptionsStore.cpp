@@ -2,7 +2,7 @@
 
 #include "core/models/WorkspaceSnapshotQueries.hpp"
 #include "core/stores/FeatureStoreSubscription.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/support/Text.hpp"

@@ -12,7 +12,7 @@
 #include "core/stores/LocalAttachmentCleanup.hpp"
 #include "core/stores/LocalAttachmentCleanupPolicy.hpp"
 #include "core/stores/StoredAttachmentBlob.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/access/AccessStore.hpp"
 
 namespace dovede {
@@ -90,15 +90,15 @@ void AttachmentsStore::clearRemoteAttachmentDownloadFailure(const AttachmentID& 
 // --- The project's files on this machine
 
 const std::shared_ptr<AttachmentBlobStoring>& AttachmentsStore::attachmentBlobStore() const {
-    return kernel_.project_.attachmentBlobStore();
+    return kernel_.state().project.attachmentBlobStore();
 }
 
 std::expected<std::vector<WorkspaceEvent>, std::string> AttachmentsStore::localAttachmentEvents() const {
-    return kernel_.project_.localAttachmentEvents();
+    return kernel_.state().project.localAttachmentEvents();
 }
 
 std::shared_ptr<AttachmentBlobStoring> AttachmentsStore::makeAttachmentBlobStore(const ProjectID& projectID) const {
-    const auto& repository = kernel_.projectRepository_;
+    const auto& repository = kernel_.state().projectRepository;
     if (!repository) return nullptr;
     if (!opener_) return WorkspaceProjectSession::openAttachmentBlobStore(*repository, projectID);
     auto folder = repository->paths().attachmentsDirectory(projectID);
@@ -107,20 +107,20 @@ std::shared_ptr<AttachmentBlobStoring> AttachmentsStore::makeAttachmentBlobStore
 }
 
 void AttachmentsStore::ensureLocalAttachmentInfrastructure() {
-    const auto& repository = kernel_.projectRepository_;
+    const auto& repository = kernel_.state().projectRepository;
     if (!repository) return;
-    auto& project = kernel_.project_;
+    auto& project = kernel_.state().project;
     if (!project.hasProjectLog()) {
-        if (auto opened = kernel_.openProjectSession(*repository, kernel_.activeProjectID_)) {
+        if (auto opened = kernel_.account().openProjectSession(*repository, kernel_.state().activeProjectID)) {
             opened->setAttachmentBlobStore(project.attachmentBlobStore());
             project = std::move(*opened);
         }
     }
-    if (!project.attachmentBlobStore()) project.setAttachmentBlobStore(makeAttachmentBlobStore(kernel_.activeProjectID_));
+    if (!project.attachmentBlobStore()) project.setAttachmentBlobStore(makeAttachmentBlobStore(kernel_.state().activeProjectID));
 }
 
 std::vector<AttachmentBlobID> AttachmentsStore::localAttachmentBlobIDsToDelete(const WorkspaceCommand& command) const {
-    return LocalAttachmentCleanupPolicy::blobIDsToDelete(command, kernel_.snapshot_);
+    return LocalAttachmentCleanupPolicy::blobIDsToDelete(command, kernel_.state().snapshot);
 }
 
 std::vector<AttachmentBlobID> AttachmentsStore::cleanupLocalAttachmentBlobs(const std::vector<AttachmentBlobID>& blobIDs) {
@@ -134,7 +134,7 @@ std::vector<AttachmentBlobID> AttachmentsStore::cleanupLocalAttachmentBlobs(cons
 void AttachmentsStore::garbageCollectLocalAttachmentBlobs(bool reportFailures) {
     const auto& blobs = attachmentBlobStore();
     if (!blobs) return;
-    auto outcome = LocalAttachmentCleanup::garbageCollect(*blobs, kernel_.snapshot_, sortedDebt(state_.cleanupDebt),
+    auto outcome = LocalAttachmentCleanup::garbageCollect(*blobs, kernel_.state().snapshot, sortedDebt(state_.cleanupDebt),
                                                           reportFailures);
     state_.cleanupDebt = std::unordered_set<AttachmentBlobID>(outcome.debt.begin(), outcome.debt.end());
     if (outcome.lastError) kernel_.setLastError(std::move(outcome.lastError));
@@ -153,7 +153,7 @@ void AttachmentsStore::releaseDeletedAttachmentBlobs(LocalDeletionSession::HeldA
 // --- Attaching files
 
 std::shared_ptr<AttachmentBlobStoring> AttachmentsStore::attachmentBlobStoreForNewFile() {
-    if (const auto& unavailable = kernel_.localDataUnavailableMessage()) {
+    if (const auto& unavailable = kernel_.account().localDataUnavailableMessage()) {
         kernel_.setLastError(*unavailable);
         return nullptr;
     }
@@ -168,15 +168,15 @@ std::optional<TaskAttachment> AttachmentsStore::importAttachment(const std::file
                                                                 const AttachmentContentTypeResolving& types) {
     const auto blobs = attachmentBlobStoreForNewFile();
     if (!blobs) return std::nullopt;
-    const AttachmentBlobID blobID = kernel_.dispatcher().attachmentBlobID();
+    const AttachmentBlobID blobID = kernel_.account().dispatcher().attachmentBlobID();
     auto staged = blobs->stageImport(file, blobID, file.filename().string());
     if (!staged) {
         kernel_.setLastError(staged.error().errorDescription());
         return std::nullopt;
     }
-    const TaskAttachment attachment = storedLocally({.id = kernel_.dispatcher().attachmentID(),
+    const TaskAttachment attachment = storedLocally({.id = kernel_.account().dispatcher().attachmentID(),
                                                      .workItemID = itemID,
-                                                     .createdAt = kernel_.clockNow(),
+                                                     .createdAt = kernel_.account().clockNow(),
                                                      .createdBy = kernel_.access().viewerPersonID()},
                                                     *staged, types);
     kernel_.dispatch(WorkspaceCommand{WorkspaceCommand::AddAttachment{kernel_.nextCommandID(), itemID, attachment}});
@@ -198,7 +198,7 @@ std::optional<TaskAttachment> AttachmentsStore::replaceAttachmentFile(const Task
     }
     const auto blobs = attachmentBlobStoreForNewFile();
     if (!blobs) return std::nullopt;
-    const AttachmentBlobID blobID = kernel_.dispatcher().attachmentBlobID();
+    const AttachmentBlobID blobID = kernel_.account().dispatcher().attachmentBlobID();
     const std::string picked = file.filename().string();
     auto staged = blobs->stageImport(file, blobID, picked.empty() ? current->filename : picked);
     if (!staged) {

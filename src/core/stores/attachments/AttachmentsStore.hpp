@@ -118,6 +118,7 @@ public:
         "Some attachment files could not be deleted. Dovede will retry cleanup.";
 
 private:
+    friend class AccountStore;
     friend class WorkspaceStore;
     friend class DeletionStore;
     friend class ProjectsStore;

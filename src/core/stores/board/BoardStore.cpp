@@ -1,7 +1,8 @@
 #include "core/stores/board/BoardStore.hpp"
 
+#include "core/models/WorkspaceSnapshotQueries.hpp"
 #include "core/projections/board/BoardQueries.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/deletion/DeletionStore.hpp"
 
@@ -24,7 +25,7 @@ TaskSurfaceMembership BoardStore::taskSurfaceMembership(const WorkItemID& itemID
 }
 
 std::unordered_set<WorkItemID> BoardStore::youBoardExcludedItemIDs() const {
-    return BoardQueries::agentSurfaceItemIDs(kernel_.snapshot(), kernel_.separatesAgentTasks());
+    return BoardQueries::agentSurfaceItemIDs(kernel_.snapshot(), kernel_.account().separatesAgentTasks());
 }
 
 std::unordered_map<WorkItemID, WorkItem> BoardStore::taskBoardWorkItems() const {
@@ -51,16 +52,18 @@ std::int64_t BoardStore::availableCollectiveTaskCount() const { return taskSurfa
 
 std::vector<BoardColumnProjection> BoardStore::boardColumns() const {
     return BoardQueries::columns(kernel_.snapshot(), kernel_.projectionNow(), taskSurface(true).boardItemIDs,
-                                 kernel_.sharedEdits(), kernel_.activeProjectID());
+                                 kernel_.account().sharedEdits(), kernel_.activeProjectID());
 }
 
 std::vector<FocusListGroupProjection> BoardStore::focusGroups() const {
     return BoardQueries::focusGroups(kernel_.snapshot(), kernel_.projectionNow(), taskSurface(true).personalItemIDs,
-                                     kernel_.sharedEdits(), kernel_.activeProjectID());
+                                     kernel_.account().sharedEdits(), kernel_.activeProjectID());
 }
 
 std::optional<CollectiveTaskCardPresentation> BoardStore::taskCardPresentation(const WorkItemID& itemID) const {
     return BoardQueries::taskCardPresentation(kernel_.access().context(), itemID);
 }
+
+bool BoardStore::statusClearsBlocker(WorkStatus status) { return clearsBlockerLifecycle(status); }
 
 }  // namespace dovede

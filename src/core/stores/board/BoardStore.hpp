@@ -14,6 +14,7 @@
 #include "core/models/TaskSurfaceProjection.hpp"
 #include "core/models/WorkItem.hpp"
 #include "core/models/WorkItemID.hpp"
+#include "core/models/WorkStatus.hpp"
 
 namespace dovede {
 
@@ -51,6 +52,9 @@ public:
     std::vector<BoardColumnProjection> boardColumns() const;
     std::vector<FocusListGroupProjection> focusGroups() const;
     std::optional<CollectiveTaskCardPresentation> taskCardPresentation(const WorkItemID& itemID) const;
+
+    // Whether a status clears a task's blocker.
+    static bool statusClearsBlocker(WorkStatus status);
 
 private:
     const std::unordered_set<WorkItemID>& pendingCompletedDeletion() const;

@@ -10,7 +10,7 @@
 #include "core/services/SharedWorkspaceAPIClienting.hpp"
 #include "core/services/SharedWorkspaceSyncing.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
 #include "core/support/OneShotValue.hpp"
 #include "core/support/TaskAwaitables.hpp"
@@ -67,7 +67,7 @@ void ConnectionsStore::setReportingStates(std::unordered_map<UUID, AgentReportin
 }
 
 std::optional<UUID> ConnectionsStore::signedInUserID() const {
-    if (const auto& session = kernel_.loadedSession()) return session->user.id;
+    if (const auto& session = kernel_.account().loadedSession()) return session->user.id;
     return std::nullopt;
 }
 
@@ -102,7 +102,7 @@ void ConnectionsStore::clearAgentReportingStates(bool keepingRevision) {
 }
 
 Task<AgentReportingState> ConnectionsStore::agentReportingState(AgentProjectRef project, std::string accessToken) {
-    const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.sharedAPIClient();
+    const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.account().sharedAPIClient();
     if (!client) co_return AgentReportingState::unknown();
     const auto read = co_await client->agentEnablement(project.workspaceID, project.projectID, accessToken);
     if (!read) co_return AgentReportingPolicy::stateAfter(read.error());
@@ -121,7 +121,7 @@ Task<void> ConnectionsStore::refreshAgentReportingStates(int maxConcurrent) {
         for (const AgentProjectRef& target : targets) unknown.emplace(target.projectID, AgentReportingState::unknown());
         setReportingStates(AgentReportingPolicy::merged(std::move(unknown), confirmedOn_));
     };
-    if (!kernel_.sharedAPIClient()) {
+    if (!kernel_.account().sharedAPIClient()) {
         allUnknown();
         co_return;
     }
@@ -166,7 +166,7 @@ Task<std::optional<std::string>> ConnectionsStore::enableAgentReporting() {
 
 Task<std::optional<std::string>> ConnectionsStore::enableAgentReporting(AgentProjectRef project) {
     const std::optional<UUID> user = signedInUserID();
-    const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.sharedAPIClient();
+    const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.account().sharedAPIClient();
     if (!client) co_return line(Copy::signInLine);
     const std::optional<std::string> token = co_await accessToken();
     if (!token) co_return line(Copy::signInLine);
@@ -200,7 +200,7 @@ Task<std::optional<std::string>> ConnectionsStore::enableAgentReporting(AgentPro
     auto states = reportingStates_;
     states.insert_or_assign(project.projectID, AgentReportingState::on());
     setReportingStates(std::move(states));
-    if (SharedWorkspaceSyncing* sync = kernel_.sharedSyncClient()) co_await sync->refreshSharedWorkspaceState();
+    if (SharedWorkspaceSyncing* sync = kernel_.account().sharedSyncClient()) co_await sync->refreshSharedWorkspaceState();
     co_return std::nullopt;
 }
 
@@ -234,7 +234,7 @@ Task<void> ConnectionsStore::refreshAgentConnections() {
         clearAgentConnections(true);
         setConnectionsLoadState(AvailabilityLoadState::unavailable(line(Copy::signInLine)));
     };
-    const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.sharedAPIClient();
+    const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.account().sharedAPIClient();
     if (!client) {
         signedOut();
         co_return;
@@ -289,7 +289,7 @@ Task<ConnectionsStore::SetupResult> ConnectionsStore::loadAgentConnectionSetup()
 
 Task<ConnectionsStore::SetupResult> ConnectionsStore::loadAgentConnectionSetup(SharedWorkspaceProjectBinding binding) {
     const AgentProjectRef project = AgentProjectRef::of(binding);
-    const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.sharedAPIClient();
+    const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.account().sharedAPIClient();
     if (!client) co_return std::unexpected(AgentConnectionsProblem{line(Copy::signInLine), std::nullopt});
     const std::optional<std::string> token = co_await accessToken();
     if (!token) co_return std::unexpected(AgentConnectionsProblem{line(Copy::signInLine), std::nullopt});
@@ -319,7 +319,7 @@ Task<AgentProjectCreation> ConnectionsStore::createProjectForAgents(std::string 
 }
 
 Task<std::optional<std::string>> ConnectionsStore::disconnectAgentConnection(UUID connectionID) {
-    const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.sharedAPIClient();
+    const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.account().sharedAPIClient();
     if (!client) co_return line(Copy::signInLine);
     const std::optional<std::string> token = co_await accessToken();
     if (!token) co_return line(Copy::signInLine);
@@ -377,21 +377,21 @@ Task<bool> ConnectionsStore::schedulerSleep(double seconds) {
 // --- Consent
 
 bool ConnectionsStore::consentStillCurrent(const UUID& accountID, std::uint64_t generation) const {
-    return signedInUserID() == accountID && kernel_.accountScopeGeneration() == generation;
+    return signedInUserID() == accountID && kernel_.account().accountScopeGeneration() == generation;
 }
 
 Task<std::expected<std::string, AgentConsentFailure>> ConnectionsStore::consentAccess(UUID accountID,
                                                                                      std::uint64_t generation) {
-    if (signedInUserID() != accountID || !kernel_.sharedAPIClient()) {
+    if (signedInUserID() != accountID || !kernel_.account().sharedAPIClient()) {
         co_return std::unexpected(AgentConsentFailure::interruption());
     }
-    const WorkspaceStore::SessionLookup lookup = co_await kernel_.currentSessionOrThrow();
+    const SessionLookup lookup = co_await kernel_.account().currentSessionOrThrow();
     if (!lookup) {
-        if (std::holds_alternative<WorkspaceStore::SessionLookupCancelled>(lookup.error())) {
+        if (std::holds_alternative<SessionLookupCancelled>(lookup.error())) {
             co_return std::unexpected(AgentConsentFailure::interruption());
         }
         co_return std::unexpected(
-            AgentConsentFailure::failed(WorkspaceStore::sessionFailureMessage(lookup.error(), Copy::signInLine)));
+            AgentConsentFailure::failed(sessionFailureMessage(lookup.error(), Copy::signInLine)));
     }
     if (!*lookup || (*lookup)->user.id != accountID || !consentStillCurrent(accountID, generation)) {
         co_return std::unexpected(AgentConsentFailure::interruption());
@@ -401,10 +401,10 @@ Task<std::expected<std::string, AgentConsentFailure>> ConnectionsStore::consentA
 
 Task<std::expected<AgentConsent, AgentConsentFailure>> ConnectionsStore::readAgentConsent(UUID authorizationID,
                                                                                          UUID accountID) {
-    const std::uint64_t generation = kernel_.accountScopeGeneration();
+    const std::uint64_t generation = kernel_.account().accountScopeGeneration();
     const auto token = co_await consentAccess(accountID, generation);
     if (!token) co_return std::unexpected(token.error());
-    const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.sharedAPIClient();
+    const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.account().sharedAPIClient();
     if (!client) co_return std::unexpected(AgentConsentFailure::interruption());
     auto answer = co_await client->readAgentConsent(authorizationID, *token);
     if (!consentStillCurrent(accountID, generation)) co_return std::unexpected(AgentConsentFailure::interruption());
@@ -416,10 +416,10 @@ Task<std::expected<AgentConsent, AgentConsentFailure>> ConnectionsStore::readAge
 
 Task<std::expected<AgentConsentCallback, AgentConsentFailure>> ConnectionsStore::decideAgentConsent(
     UUID authorizationID, UUID accountID, AgentConsentDecision decision) {
-    const std::uint64_t generation = kernel_.accountScopeGeneration();
+    const std::uint64_t generation = kernel_.account().accountScopeGeneration();
     const auto token = co_await consentAccess(accountID, generation);
     if (!token) co_return std::unexpected(token.error());
-    const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.sharedAPIClient();
+    const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.account().sharedAPIClient();
     if (!client) co_return std::unexpected(AgentConsentFailure::interruption());
     auto answer = co_await client->decideAgentConsent(authorizationID, decision, *token);
     if (!consentStillCurrent(accountID, generation)) co_return std::unexpected(AgentConsentFailure::interruption());

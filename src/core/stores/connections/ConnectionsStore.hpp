@@ -129,6 +129,7 @@ public:
                                                                                       AgentConsentDecision decision);
 
 private:
+    friend class AccountStore;
     friend class WorkspaceStore;
 
     // The store was bound to another account: everything goes, and every answer still on

@@ -88,6 +88,7 @@ public:
     static constexpr double pendingCompletedDeletionExpiry = LocalDeletionSession::pendingExpiry;
 
 private:
+    friend class AccountStore;
     friend class WorkspaceStore;
 
     LocalDeletionSession::Hooks hooks();

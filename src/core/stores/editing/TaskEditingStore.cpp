@@ -2,7 +2,7 @@
 
 #include "core/projections/WorkSurfacePolicy.hpp"
 #include "core/services/SharedWorkspaceSyncing.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/support/Text.hpp"
@@ -64,18 +64,18 @@ std::optional<WorkItemID> TaskEditingStore::createWorkItem(std::string title, st
     WorkspaceCommand command =
         createCommand(kernel_.nextCommandID(), std::move(title), std::move(summary), status, std::move(suggestedRecovery));
     if (kernel_.isActiveProjectShared()) {
-        kernel_.taskScope_.start(submitCreateWorkItem(std::move(command)));
+        kernel_.state().taskScope.start(submitCreateWorkItem(std::move(command)));
         return std::nullopt;
     }
     WorkspaceStore::Transaction transaction(kernel_);
     kernel_.dispatch(command);
     auto created = finishCreateWorkItem(command);
-    if (created) kernel_.taskScope_.start(kernel_.selection().linkCreatedTaskToPendingUnblocker(*created));
+    if (created) kernel_.state().taskScope.start(kernel_.selection().linkCreatedTaskToPendingUnblocker(*created));
     return created;
 }
 
 Task<std::optional<WorkItemID>> TaskEditingStore::submitCreateWorkItem(WorkspaceCommand command) {
-    if (auto refusal = kernel_.sharedResponsibilityRefusal(command)) {
+    if (auto refusal = kernel_.access().sharedResponsibilityRefusal(command)) {
         kernel_.setLastError(std::move(refusal));
         co_return std::nullopt;
     }
@@ -86,7 +86,7 @@ Task<std::optional<WorkItemID>> TaskEditingStore::submitCreateWorkItem(Workspace
 }
 
 std::optional<WorkItemID> TaskEditingStore::finishCreateWorkItem(const WorkspaceCommand& command) {
-    auto created = command.createdWorkItemID(kernel_.snapshot_);
+    auto created = command.createdWorkItemID(kernel_.state().snapshot);
     if (!created) return std::nullopt;
     kernel_.selection().setSelectedItemID(*created);
     kernel_.selection().setIsCreatingTask(false);
@@ -95,8 +95,8 @@ std::optional<WorkItemID> TaskEditingStore::finishCreateWorkItem(const Workspace
 
 void TaskEditingStore::updateWorkItemCore(WorkItemID itemID, std::string_view title, std::string_view summary) {
     if (kernel_.refuseContextWorkItemMutation(itemID) || kernel_.refuseNonOwnerMutation(itemID)) return;
-    const auto found = kernel_.snapshot_.workItems.find(itemID);
-    if (found == kernel_.snapshot_.workItems.end()) return;
+    const auto found = kernel_.state().snapshot.workItems.find(itemID);
+    if (found == kernel_.state().snapshot.workItems.end()) return;
     if (found->second.title == title && found->second.summary == summary) return;
     kernel_.dispatch(WorkspaceCommand{WorkspaceCommand::UpdateWorkItemText{
         .commandID = kernel_.nextCommandID(), .itemID = itemID, .title = std::string(title), .summary = std::string(summary)}});
@@ -117,7 +117,7 @@ void TaskEditingStore::updateSelectedItem(std::string_view title, std::string_vi
                                                                      .status = status,
                                                                      .suggestedRecovery =
                                                                          std::string(suggestedRecovery)}};
-    if (auto refusal = kernel_.sharedResponsibilityRefusal(details)) {
+    if (auto refusal = kernel_.access().sharedResponsibilityRefusal(details)) {
         kernel_.setLastError(std::move(refusal));
         return;
     }
@@ -131,7 +131,7 @@ void TaskEditingStore::updateSelectedItem(std::string_view title, std::string_vi
     // A blocker that goes on keeps the owner it was given elsewhere; only a new blocker
     // starts without one.
     std::optional<PersonID> owner;
-    if (const auto existing = kernel_.snapshot_.blockers.find(itemID); existing != kernel_.snapshot_.blockers.end()) {
+    if (const auto existing = kernel_.state().snapshot.blockers.find(itemID); existing != kernel_.state().snapshot.blockers.end()) {
         owner = existing->second.ownerID;
     }
     kernel_.dispatch(WorkspaceCommand{WorkspaceCommand::UpdateBlocker{
@@ -148,13 +148,13 @@ void TaskEditingStore::updateBlocker(WorkItemID itemID, BlockerKind kind, std::s
 }
 
 void TaskEditingStore::clearBlocker(WorkItemID itemID) {
-    if (!kernel_.snapshot_.blockers.contains(itemID)) return;
+    if (!kernel_.state().snapshot.blockers.contains(itemID)) return;
     kernel_.dispatch(WorkspaceCommand{WorkspaceCommand::ClearBlocker{kernel_.nextCommandID(), itemID}});
 }
 
 bool TaskEditingStore::dispatchLaneChange(const WorkItemID& itemID, WorkLane lane) {
-    const auto found = kernel_.snapshot_.workItems.find(itemID);
-    if (found == kernel_.snapshot_.workItems.end()) return false;
+    const auto found = kernel_.state().snapshot.workItems.find(itemID);
+    if (found == kernel_.state().snapshot.workItems.end()) return false;
     const WorkStatus current = found->second.status;
     if (dovede::lane(current) == lane) {
         // Nothing to move, yet a read-only task still says why it would not move.
@@ -175,10 +175,10 @@ void TaskEditingStore::moveItem(WorkItemID itemID, WorkLane lane) {
 }
 
 void TaskEditingStore::performCollectiveAction(const WorkItemID& itemID, CollectiveTaskCardAction action) {
-    if (kernel_.isActiveProjectShared() && kernel_.sharedSync_) {
+    if (kernel_.isActiveProjectShared() && kernel_.state().sharedSync) {
         // The sync client checks the board and the task before it names or queues a
         // command, so a refusal costs neither an identifier nor a round trip.
-        kernel_.taskScope_.start(sendCollectiveAction(kernel_.sharedSync_, itemID, action));
+        kernel_.state().taskScope.start(sendCollectiveAction(kernel_.state().sharedSync, itemID, action));
         return;
     }
     auto command = WorkSurfacePolicy::collectiveActionCommand(action, itemID, kernel_.nextCommandID(),

@@ -3,7 +3,7 @@
 #include "core/projections/AssumptionProjectionFactory.hpp"
 #include "core/projections/MeetingFactualProjectionFactory.hpp"
 #include "core/projections/headsup/HeadsUpQueries.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
 

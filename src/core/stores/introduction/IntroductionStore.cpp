@@ -8,7 +8,7 @@
 #include "core/projections/IntroductionJourneyProjection.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
 #include "core/stores/WorkspaceDispatchError.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/deletion/DeletionStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/attachments/AttachmentsStore.hpp"
@@ -35,7 +35,7 @@ void IntroductionStore::seedIntroductionIfNeeded(const std::optional<AuthUser>& 
         kernel_.setLastError("Start Here could not be prepared because it was associated with shared data.");
         return;
     }
-    const auto& history = kernel_.snapshot_.eventHistory;
+    const auto& history = kernel_.state().snapshot.eventHistory;
     const bool seeded = std::any_of(history.begin(), history.end(), [](const WorkspaceEvent& event) {
         return event.commandID().rawValue == introductionSeedCommandID;
     });
@@ -50,28 +50,28 @@ void IntroductionStore::seedIntroductionIfNeeded(const std::optional<AuthUser>& 
     }
     const IntroductionSeedCommand seed{WorkspaceCommandID(std::string(introductionSeedCommandID)), user->displayName(),
                                        user->email, supportedIntroductionVersion};
-    auto result = kernel_.project_.dispatcher().seedIntroduction(seed, kernel_.snapshot_);
+    auto result = kernel_.state().project.dispatcher().seedIntroduction(seed, kernel_.state().snapshot);
     if (!result) {
         kernel_.setLastError(result.error().errorDescription());
         return;
     }
     if (!result->isChanged()) return;
     kernel_.setSnapshot(result->snapshot());
-    kernel_.project_.noteAppended(result->changedResult()->events);
+    kernel_.state().project.noteAppended(result->changedResult()->events);
 }
 
 IntroductionJourneyStage IntroductionStore::introductionJourneyStage() const {
     const auto project = kernel_.projects().activeProject();
-    return IntroductionJourneyProjection::stage(project ? &*project : nullptr, kernel_.snapshot_);
+    return IntroductionJourneyProjection::stage(project ? &*project : nullptr, kernel_.state().snapshot);
 }
 
 std::optional<IntroductionJourneyPresentation> IntroductionStore::introductionJourneyPresentation() const {
-    return IntroductionJourneyPresentation::make(introductionJourneyStage(), kernel_.snapshot_);
+    return IntroductionJourneyPresentation::make(introductionJourneyStage(), kernel_.state().snapshot);
 }
 
 std::int64_t IntroductionStore::introductionUserContentCount() const {
     const auto project = kernel_.projects().activeProject();
-    return IntroductionJourneyProjection::userContentCount(project ? &*project : nullptr, kernel_.snapshot_);
+    return IntroductionJourneyProjection::userContentCount(project ? &*project : nullptr, kernel_.state().snapshot);
 }
 
 std::optional<ProjectID> IntroductionStore::graduateIntroduction(std::string_view name) {
@@ -85,13 +85,13 @@ std::optional<ProjectID> IntroductionStore::graduateIntroduction(std::string_vie
         kernel_.setLastError("Start Here is local and cannot be shared. Create your project to continue.");
         return std::nullopt;
     }
-    if (kernel_.localDataUnavailableMessage_) {
-        kernel_.setLastError(*kernel_.localDataUnavailableMessage_);
+    if (kernel_.state().localDataUnavailableMessage) {
+        kernel_.setLastError(*kernel_.state().localDataUnavailableMessage);
         return std::nullopt;
     }
     std::optional<IntroductionGraduationPlan> plan;
-    if (kernel_.projectRepository_) {
-        auto planned = kernel_.projectRepository_->graduateIntroductionProject(project->id, name, kernel_.projectCatalog_);
+    if (kernel_.state().projectRepository) {
+        auto planned = kernel_.state().projectRepository->graduateIntroductionProject(project->id, name, kernel_.state().projectCatalog);
         if (!planned) {
             kernel_.setLastError(planned.error().errorDescription());
             return std::nullopt;
@@ -99,7 +99,7 @@ std::optional<ProjectID> IntroductionStore::graduateIntroduction(std::string_vie
         plan = std::move(*planned);
     } else {
         const ProjectID newID(UUIDWorkspaceIDGenerator::minted("project.local."));
-        auto planned = IntroductionGraduationProjection::plan(project->id, name, kernel_.projectCatalog_, newID, kernel_.clock_());
+        auto planned = IntroductionGraduationProjection::plan(project->id, name, kernel_.state().projectCatalog, newID, kernel_.state().clock());
         if (!planned) {
             kernel_.setLastError(planned.error().errorDescription());
             return std::nullopt;
@@ -110,12 +110,12 @@ std::optional<ProjectID> IntroductionStore::graduateIntroduction(std::string_vie
     const ProjectID createdID = plan->createdProject.id;
     kernel_.projects().applyProjectCatalog(std::move(plan->catalog));
     kernel_.setSnapshot(WorkspaceSnapshot::empty());
-    kernel_.installProject(createdID);
-    kernel_.resetPerProjectState();
+    kernel_.account().installProject(createdID);
+    kernel_.account().resetPerProjectState();
     kernel_.people().ensureCurrentAccountPersonIfNeeded();
     kernel_.selection().setIsCreatingTask(false);
-    kernel_.deletion_->clearUndoableDelete();
-    kernel_.deletion_->clearPendingCompletedDeletion(std::nullopt);
+    kernel_.state().deletion->clearUndoableDelete();
+    kernel_.state().deletion->clearPendingCompletedDeletion(std::nullopt);
     kernel_.selection().sanitizeSelection();
     kernel_.setLastError(std::nullopt);
     kernel_.attachments().garbageCollectLocalAttachmentBlobs(false);

@@ -5,7 +5,7 @@
 #include <unordered_set>
 
 #include "core/projections/people/PersonEmailPolicy.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/support/EmailAddress.hpp"
 #include "core/support/Text.hpp"
@@ -97,7 +97,7 @@ Task<std::optional<PersonID>> PeopleStore::updateProfilePerson(std::optional<Per
         kernel_.setLastError(std::move(refusal));
         co_return std::nullopt;
     }
-    const bool landed = co_await kernel_.submitSharedCommand(command, WorkspaceStore::SharedWriteKind::followUp);
+    const bool landed = co_await kernel_.submitSharedCommand(command, SharedWriteKind::followUp);
     if (!landed) co_return std::nullopt;
     if (meant) co_return meant;
     co_return personNamed(kernel_.snapshot(), trimmedName);

@@ -11,7 +11,7 @@
 #include "core/projections/TaskSurfaceProjector.hpp"
 #include "core/projections/projects/ProjectCatalogProjection.hpp"
 #include "core/stores/FeatureStoreSubscription.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/attachments/AttachmentsStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
@@ -44,25 +44,25 @@ WorkspaceStoreSubscription ProjectsStore::subscribe(WorkspaceStoreSubscription::
     return subscribeToFields(kernel_, fields(), std::move(observer));
 }
 
-const std::vector<WorkspaceProject>& ProjectsStore::list() const { return kernel_.projects_; }
+const std::vector<WorkspaceProject>& ProjectsStore::list() const { return kernel_.state().projects; }
 
 std::optional<WorkspaceProject> ProjectsStore::activeProject() const {
-    return ProjectCatalogProjection::activeProject(kernel_.projects_, kernel_.activeProjectID_);
+    return ProjectCatalogProjection::activeProject(kernel_.state().projects, kernel_.state().activeProjectID);
 }
 
 void ProjectsStore::applyProjectCatalog(WorkspaceProjectCatalog catalog) {
-    kernel_.projectCatalog_ = std::move(catalog);
-    kernel_.setProjects(kernel_.projectCatalog_.recentsFirstProjects());
-    kernel_.setActiveProjectID(kernel_.projectCatalog_.activeProjectID);
+    kernel_.state().projectCatalog = std::move(catalog);
+    kernel_.setProjects(kernel_.state().projectCatalog.recentsFirstProjects());
+    kernel_.setActiveProjectID(kernel_.state().projectCatalog.activeProjectID);
 }
 
 std::vector<WorkspaceProject> ProjectsStore::switchableProjects() const {
-    return ProjectSwitcherProjection::switchableProjects(kernel_.projects_, kernel_.sharedProjectBindings_,
-                                                         kernel_.sharedWorkspaces_);
+    return ProjectSwitcherProjection::switchableProjects(kernel_.state().projects, kernel_.state().sharedProjectBindings,
+                                                         kernel_.state().sharedWorkspaces);
 }
 
 std::optional<WorkspaceProject> ProjectsStore::previousProject() const {
-    return ProjectCatalogProjection::previousProject(switchableProjects(), kernel_.activeProjectID_);
+    return ProjectCatalogProjection::previousProject(switchableProjects(), kernel_.state().activeProjectID);
 }
 
 std::optional<WorkspaceProjectCapabilities> ProjectsStore::activeProjectCapabilities() const {
@@ -74,8 +74,8 @@ std::optional<WorkspaceProjectCapabilities> ProjectsStore::activeProjectCapabili
 void ProjectsStore::switchProject(ProjectID projectID) {
     WorkspaceStore& k = kernel_;
     WorkspaceStore::Transaction transaction(k);
-    if (projectID == k.activeProjectID_) return;
-    const bool listed = std::any_of(k.projects_.begin(), k.projects_.end(),
+    if (projectID == k.state().activeProjectID) return;
+    const bool listed = std::any_of(k.state().projects.begin(), k.state().projects.end(),
                                     [&](const WorkspaceProject& project) { return project.id == projectID; });
     if (listed) {
         const auto switchable = switchableProjects();
@@ -86,12 +86,12 @@ void ProjectsStore::switchProject(ProjectID projectID) {
             return;
         }
     }
-    if (!k.projectRepository_) {
+    if (!k.state().projectRepository) {
         k.setLastError(projectNotFound(projectID));
         return;
     }
     const bool shared = k.sharedProjectBinding(projectID).has_value();
-    auto opened = k.openProjectSession(*k.projectRepository_, projectID);
+    auto opened = k.account().openProjectSession(*k.state().projectRepository, projectID);
     WorkspaceSnapshot next = WorkspaceSnapshot::empty();
     if (!shared) {
         // The project's history is read before it is marked opened: if it cannot be
@@ -104,30 +104,30 @@ void ProjectsStore::switchProject(ProjectID projectID) {
         }
         next = std::move(*replayed);
     }
-    auto marked = k.projectRepository_->markOpened(projectID, k.projectCatalog_);
+    auto marked = k.state().projectRepository->markOpened(projectID, k.state().projectCatalog);
     if (!marked) {
         k.setLastError(marked.error().errorDescription());
         return;
     }
 
     applyProjectCatalog(std::move(*marked));
-    k.installProject(projectID, opened ? std::optional(std::move(*opened)) : std::nullopt);
+    k.account().installProject(projectID, opened ? std::optional(std::move(*opened)) : std::nullopt);
     k.setSnapshot(std::move(next));
-    k.resetPerProjectState();
+    k.account().resetPerProjectState();
     // Cleared before seeding, so that a seed that cannot be prepared says why.
     k.setLastError(std::nullopt);
     if (shared) {
-        if (k.sharedSync_) {
-            const std::shared_ptr<SharedWorkspaceSyncing> sync = k.sharedSync_;
-            k.taskScope_.start(sync->reloadActiveSharedProject());
+        if (k.state().sharedSync) {
+            const std::shared_ptr<SharedWorkspaceSyncing> sync = k.state().sharedSync;
+            k.state().taskScope.start(sync->reloadActiveSharedProject());
         }
     } else {
-        k.introduction_->seedIntroductionIfNeeded(k.loadedSession_ ? std::optional<AuthUser>(k.loadedSession_->user)
+        k.state().introduction->seedIntroductionIfNeeded(k.state().loadedSession ? std::optional<AuthUser>(k.state().loadedSession->user)
                                                                    : std::nullopt);
     }
     k.selection().setIsCreatingTask(false);
-    k.deletion_->clearUndoableDelete();
-    k.deletion_->clearPendingCompletedDeletion(std::nullopt);
+    k.state().deletion->clearUndoableDelete();
+    k.state().deletion->clearPendingCompletedDeletion(std::nullopt);
     k.selection().sanitizeSelection();
     if (!shared) k.attachments().garbageCollectLocalAttachmentBlobs(false);
 }
@@ -138,7 +138,7 @@ std::expected<WorkspaceProjectCatalog, WorkspaceProjectPersistenceError> Project
     if (trimmed.empty()) return std::unexpected(WorkspaceProjectPersistenceError::emptyProjectName());
     // Stamped with the store's clock: the project is real to the user for as long as
     // the store lives.
-    const Instant now = kernel_.clock_();
+    const Instant now = kernel_.state().clock();
     WorkspaceProjectCatalog next = includeDemo ? catalog.retiringDemoProjects(now) : catalog;
     WorkspaceProject project;
     project.id = ProjectID(UUIDWorkspaceIDGenerator::minted("project.local."));
@@ -155,39 +155,39 @@ std::expected<WorkspaceProjectCatalog, WorkspaceProjectPersistenceError> Project
 std::optional<ProjectID> ProjectsStore::createProject(std::string_view name, bool includeDemo) {
     WorkspaceStore& k = kernel_;
     WorkspaceStore::Transaction transaction(k);
-    if (includeDemo && !k.loadedSession_) {
+    if (includeDemo && !k.state().loadedSession) {
         k.setLastError("A signed-in account is required to create a demo project.");
         return std::nullopt;
     }
-    if (k.localDataUnavailableMessage_) {
-        k.setLastError(*k.localDataUnavailableMessage_);
+    if (k.state().localDataUnavailableMessage) {
+        k.setLastError(*k.state().localDataUnavailableMessage);
         return std::nullopt;
     }
-    auto created = k.projectRepository_
-                       ? k.projectRepository_->createProject(name, includeDemo, std::nullopt, true, k.projectCatalog_)
-                       : createLocalProject(name, includeDemo, k.projectCatalog_);
+    auto created = k.state().projectRepository
+                       ? k.state().projectRepository->createProject(name, includeDemo, std::nullopt, true, k.state().projectCatalog)
+                       : createLocalProject(name, includeDemo, k.state().projectCatalog);
     if (!created) {
         k.setLastError(created.error().errorDescription());
         return std::nullopt;
     }
     if (!created->activeProject()) {
-        applyProjectCatalog(k.projectCatalog_);
+        applyProjectCatalog(k.state().projectCatalog);
         return std::nullopt;
     }
     const ProjectID newID = created->activeProjectID;
     applyProjectCatalog(std::move(*created));
     k.setSnapshot(WorkspaceSnapshot::empty());
-    k.installProject(newID);
-    k.attachments_->forgetCleanupDebt();
+    k.account().installProject(newID);
+    k.state().attachments->forgetCleanupDebt();
     k.setLastError(std::nullopt);
     if (includeDemo) {
-        k.introduction_->seedIntroductionIfNeeded(k.loadedSession_->user);
+        k.state().introduction->seedIntroductionIfNeeded(k.state().loadedSession->user);
     } else {
         k.people().ensureCurrentAccountPersonIfNeeded();
     }
     k.selection().setIsCreatingTask(false);
-    k.deletion_->clearUndoableDelete();
-    k.deletion_->clearPendingCompletedDeletion(std::nullopt);
+    k.state().deletion->clearUndoableDelete();
+    k.state().deletion->clearPendingCompletedDeletion(std::nullopt);
     k.selection().sanitizeSelection();
     k.attachments().garbageCollectLocalAttachmentBlobs(false);
     return newID;
@@ -205,13 +205,13 @@ void ProjectsStore::renameActiveProject(std::string_view name) {
         return;
     }
     if (const auto active = activeProject(); active && active->name == trimmed) return;
-    if (k.localDataUnavailableMessage_) {
-        k.setLastError(*k.localDataUnavailableMessage_);
+    if (k.state().localDataUnavailableMessage) {
+        k.setLastError(*k.state().localDataUnavailableMessage);
         return;
     }
-    WorkspaceProjectCatalog next = k.projectCatalog_;
-    if (k.projectRepository_) {
-        auto renamed = k.projectRepository_->renameProject(k.activeProjectID_, trimmed, k.projectCatalog_);
+    WorkspaceProjectCatalog next = k.state().projectCatalog;
+    if (k.state().projectRepository) {
+        auto renamed = k.state().projectRepository->renameProject(k.state().activeProjectID, trimmed, k.state().projectCatalog);
         if (!renamed) {
             k.setLastError(renamed.error().errorDescription());
             return;
@@ -219,13 +219,13 @@ void ProjectsStore::renameActiveProject(std::string_view name) {
         next = std::move(*renamed);
     } else {
         auto found = std::find_if(next.projects.begin(), next.projects.end(),
-                                  [&](const WorkspaceProject& project) { return project.id == k.activeProjectID_; });
+                                  [&](const WorkspaceProject& project) { return project.id == k.state().activeProjectID; });
         if (found == next.projects.end()) {
-            k.setLastError(projectNotFound(k.activeProjectID_));
+            k.setLastError(projectNotFound(k.state().activeProjectID));
             return;
         }
         found->name = std::move(trimmed);
-        found->updatedAt = k.clock_();
+        found->updatedAt = k.state().clock();
     }
     applyProjectCatalog(std::move(next));
     k.setLastError(std::nullopt);
@@ -235,9 +235,9 @@ void ProjectsStore::setContextWorkItem(WorkItemID itemID, bool tracked) {
     WorkspaceStore& k = kernel_;
     if (!k.access().canTrackContextWorkItem(itemID)) return;
     if (k.access().trackedContextWorkItemIDs().contains(itemID) == tracked) return;
-    WorkspaceProjectCatalog next = k.projectCatalog_;
-    if (k.projectRepository_) {
-        auto changed = k.projectRepository_->setContextItem(itemID, tracked, k.activeProjectID_, k.projectCatalog_);
+    WorkspaceProjectCatalog next = k.state().projectCatalog;
+    if (k.state().projectRepository) {
+        auto changed = k.state().projectRepository->setContextItem(itemID, tracked, k.state().activeProjectID, k.state().projectCatalog);
         if (!changed) {
             k.setLastError(changed.error().errorDescription());
             return;
@@ -245,10 +245,10 @@ void ProjectsStore::setContextWorkItem(WorkItemID itemID, bool tracked) {
         next = std::move(*changed);
     } else {
         auto found = std::find_if(next.projects.begin(), next.projects.end(), [&](const WorkspaceProject& project) {
-            return project.id == k.activeProjectID_ && !project.deletedAt;
+            return project.id == k.state().activeProjectID && !project.deletedAt;
         });
         if (found == next.projects.end()) {
-            k.setLastError(projectNotFound(k.activeProjectID_));
+            k.setLastError(projectNotFound(k.state().activeProjectID));
             return;
         }
         auto items = found->trackedContextItems();
@@ -258,16 +258,16 @@ void ProjectsStore::setContextWorkItem(WorkItemID itemID, bool tracked) {
             items.erase(itemID);
         }
         found->trackedContextItemIDs = items.empty() ? std::nullopt : std::optional(items);
-        found->updatedAt = k.clock_();
+        found->updatedAt = k.state().clock();
     }
     applyProjectCatalog(std::move(next));
 
     if (!tracked && k.selection().selectedItemID() == itemID &&
         k.selection().selectedNavigation() == NavigationSection::work) {
         const auto board = k.board().taskSurface(true).boardItemIDs;
-        const auto assumptionBlocked = assumptionBlockedItemIDs(k.snapshot_);
+        const auto assumptionBlocked = assumptionBlockedItemIDs(k.state().snapshot);
         std::optional<WorkItemID> first;
-        for (const auto& item : sortedWorkItems(k.snapshot_, &assumptionBlocked)) {
+        for (const auto& item : sortedWorkItems(k.state().snapshot, &assumptionBlocked)) {
             if (board.contains(item.id)) {
                 first = item.id;
                 break;

@@ -6,23 +6,23 @@
 
 #include "core/models/SharedWorkspaceAPIError.hpp"
 #include "core/projections/SharedProjectBindingPolicy.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 
 namespace dovede {
 
-Instant ProjectsStore::dataFolderTime() const { return kernel_.dataClockSource()->now(); }
+Instant ProjectsStore::dataFolderTime() const { return kernel_.account().dataClockSource()->now(); }
 
 ProjectID ProjectsStore::sharedLocalProjectID(const SharedWorkspaceProject& project) const {
-    return SharedProjectBindingPolicy::localProjectID(project, kernel_.sharedProjectBindings_, kernel_.projectCatalog_);
+    return SharedProjectBindingPolicy::localProjectID(project, kernel_.state().sharedProjectBindings, kernel_.state().projectCatalog);
 }
 
 std::expected<void, std::string> ProjectsStore::upsertSharedWorkspace(const SharedWorkspace& workspace,
                                                                        ProjectID localProjectID, bool makeActive) {
     if (workspace.projects.empty()) return std::unexpected(sharedMessage(SharedWorkspaceAPIError::invalidResponse()));
-    auto bindings = SharedProjectBindingPolicy::upserting(kernel_.sharedProjectBindings_, workspace, localProjectID);
-    WorkspaceProjectCatalog catalog = kernel_.projectCatalog_;
-    if (kernel_.projectRepository_) {
+    auto bindings = SharedProjectBindingPolicy::upserting(kernel_.state().sharedProjectBindings, workspace, localProjectID);
+    WorkspaceProjectCatalog catalog = kernel_.state().projectCatalog;
+    if (kernel_.state().projectRepository) {
         catalog = SharedProjectBindingPolicy::ensuringProject(std::move(catalog), localProjectID,
                                                               workspace.projects.front(), makeActive, dataFolderTime());
     }
@@ -32,10 +32,10 @@ std::expected<void, std::string> ProjectsStore::upsertSharedWorkspace(const Shar
 std::expected<void, std::string> ProjectsStore::ensureProjectExists(ProjectID localProjectID,
                                                                      const SharedWorkspaceProject& project,
                                                                      bool makeActive) {
-    if (!kernel_.projectRepository_) return {};
-    WorkspaceProjectCatalog catalog = SharedProjectBindingPolicy::ensuringProject(kernel_.projectCatalog_, localProjectID,
+    if (!kernel_.state().projectRepository) return {};
+    WorkspaceProjectCatalog catalog = SharedProjectBindingPolicy::ensuringProject(kernel_.state().projectCatalog, localProjectID,
                                                                                   project, makeActive, dataFolderTime());
-    if (auto saved = kernel_.projectRepository_->save(catalog); !saved) {
+    if (auto saved = kernel_.state().projectRepository->save(catalog); !saved) {
         return std::unexpected(saved.error().errorDescription());
     }
     applyProjectCatalog(std::move(catalog));
@@ -45,11 +45,11 @@ std::expected<void, std::string> ProjectsStore::ensureProjectExists(ProjectID lo
 std::expected<void, std::string> ProjectsStore::commitSharedBindings(
     std::vector<SharedWorkspaceProjectBinding> bindings, WorkspaceProjectCatalog catalog) {
     WorkspaceStore::Transaction transaction(kernel_);
-    const WorkspaceProjectCatalog previousCatalog = kernel_.projectCatalog_;
-    std::vector<SharedWorkspaceProjectBinding> previousBindings = kernel_.sharedProjectBindings_;
-    const bool catalogChanges = kernel_.projectRepository_ && catalog != kernel_.projectCatalog_;
+    const WorkspaceProjectCatalog previousCatalog = kernel_.state().projectCatalog;
+    std::vector<SharedWorkspaceProjectBinding> previousBindings = kernel_.state().sharedProjectBindings;
+    const bool catalogChanges = kernel_.state().projectRepository && catalog != kernel_.state().projectCatalog;
     if (catalogChanges) {
-        if (auto saved = kernel_.projectRepository_->save(catalog); !saved) {
+        if (auto saved = kernel_.state().projectRepository->save(catalog); !saved) {
             return std::unexpected(saved.error().errorDescription());
         }
         applyProjectCatalog(std::move(catalog));
@@ -60,7 +60,7 @@ std::expected<void, std::string> ProjectsStore::commitSharedBindings(
         if (catalogChanges) {
             // Best effort: the file is put back too, so that it names no project the
             // bindings lost; a failure here leaves the newer catalog on disk only.
-            (void)kernel_.projectRepository_->save(previousCatalog);
+            (void)kernel_.state().projectRepository->save(previousCatalog);
             applyProjectCatalog(previousCatalog);
         }
         return std::unexpected(saved.error());
@@ -70,13 +70,13 @@ std::expected<void, std::string> ProjectsStore::commitSharedBindings(
 
 std::expected<void, std::string> ProjectsStore::retireLocalOrigins(const std::vector<ProjectID>& projectIDs) {
     if (projectIDs.empty()) return {};
-    WorkspaceProjectCatalog catalog = kernel_.projectCatalog_;
-    const Instant now = kernel_.clock_();
+    WorkspaceProjectCatalog catalog = kernel_.state().projectCatalog;
+    const Instant now = kernel_.state().clock();
     for (auto& project : catalog.projects) {
         if (std::find(projectIDs.begin(), projectIDs.end(), project.id) != projectIDs.end()) project.deletedAt = now;
     }
-    if (kernel_.projectRepository_) {
-        if (auto saved = kernel_.projectRepository_->save(catalog); !saved) {
+    if (kernel_.state().projectRepository) {
+        if (auto saved = kernel_.state().projectRepository->save(catalog); !saved) {
             return std::unexpected(saved.error().errorDescription());
         }
     }

@@ -11,7 +11,7 @@
 #include "core/stores/SharedProjectEventCacheStore.hpp"
 #include "core/stores/SharedProjectEventCacheWriter.hpp"
 #include "core/stores/SharedWorkspaceFailureText.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/support/PlatformFiles.hpp"
@@ -93,7 +93,7 @@ Task<std::expected<void, SharedWorkspaceAPIError>> ProjectsStore::discardingResu
 
 Task<bool> ProjectsStore::performLifecycleMutation(ProjectID projectID, LifecycleOutcome outcome,
                                                     LifecycleOperation operation, bool workspaceGoneIsSuccess) {
-    if (!kernel_.sharedAPIClient_) {
+    if (!kernel_.state().sharedAPIClient) {
         kernel_.setLastError("Not signed in to the workspace server.");
         co_return false;
     }
@@ -102,7 +102,7 @@ Task<bool> ProjectsStore::performLifecycleMutation(ProjectID projectID, Lifecycl
         kernel_.setLastError("Session expired. Sign in again.");
         co_return false;
     }
-    const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.sharedAPIClient_;
+    const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.state().sharedAPIClient;
     kernel_.setSharedWorkspaceWorking(true);
     const std::expected<void, SharedWorkspaceAPIError> result =
         co_await operation(client, session->tokens.accessToken);
@@ -111,10 +111,10 @@ Task<bool> ProjectsStore::performLifecycleMutation(ProjectID projectID, Lifecycl
         kernel_.setLastError(std::nullopt);
         if (outcome == LifecycleOutcome::releaseLocal) {
             std::vector<ProjectID> released{projectID};
-            applyTeardown(WorkspaceTeardownProjection::plan(released, kernel_.projectCatalog_, kernel_.activeProjectID_));
+            applyTeardown(WorkspaceTeardownProjection::plan(released, kernel_.state().projectCatalog, kernel_.state().activeProjectID));
         }
-        if (kernel_.sharedSync_) {
-            const std::shared_ptr<SharedWorkspaceSyncing> sync = kernel_.sharedSync_;
+        if (kernel_.state().sharedSync) {
+            const std::shared_ptr<SharedWorkspaceSyncing> sync = kernel_.state().sharedSync;
             co_await sync->refreshSharedWorkspaceState();
         }
         kernel_.setSharedWorkspaceWorking(false);
@@ -150,12 +150,12 @@ void ProjectsStore::applyTeardown(WorkspaceTeardownPlan plan) {
 
     const std::unordered_set<ProjectID> released(plan.projectsToRelease.begin(), plan.projectsToRelease.end());
     if (!released.empty()) {
-        auto bindings = kernel_.sharedProjectBindings_;
+        auto bindings = kernel_.state().sharedProjectBindings;
         std::erase_if(bindings, [&](const SharedWorkspaceProjectBinding& binding) {
             return released.contains(binding.localProjectID);
         });
         kernel_.setSharedProjectBindings(std::move(bindings));
-        WorkspaceProjectCatalog catalog = kernel_.projectCatalog_;
+        WorkspaceProjectCatalog catalog = kernel_.state().projectCatalog;
         std::erase_if(catalog.projects, [&](const WorkspaceProject& project) { return released.contains(project.id); });
         (void)persistCatalogAndSharedCache(std::move(catalog));
     }
@@ -163,25 +163,25 @@ void ProjectsStore::applyTeardown(WorkspaceTeardownPlan plan) {
 }
 
 void ProjectsStore::purgeLocalSharedState(const ProjectID& projectID) {
-    if (kernel_.runtimePaths_) {
-        if (auto url = kernel_.runtimePaths_->sharedEventCacheURL(projectID)) {
+    if (kernel_.state().runtimePaths) {
+        if (auto url = kernel_.state().runtimePaths->sharedEventCacheURL(projectID)) {
             const SharedProjectEventCacheStore cache(*url);
             // On the cache writer's queue, so that it cannot interleave with an append.
-            kernel_.sharedEventCacheWriter().serialExecutor().submit([cache] { cache.clear(); });
+            kernel_.account().sharedEventCacheWriter().serialExecutor().submit([cache] { cache.clear(); });
         }
-        kernel_.sync_->noteSharedCachedEventCount(std::nullopt, projectID);
+        kernel_.state().sync->noteSharedCachedEventCount(std::nullopt, projectID);
     }
-    if (kernel_.projectRepository_) {
-        if (auto log = kernel_.projectRepository_->eventLogURL(projectID)) (void)PlatformFiles::removeFile(*log);
-        if (auto folder = kernel_.projectRepository_->paths().attachmentsDirectory(projectID)) {
+    if (kernel_.state().projectRepository) {
+        if (auto log = kernel_.state().projectRepository->eventLogURL(projectID)) (void)PlatformFiles::removeFile(*log);
+        if (auto folder = kernel_.state().projectRepository->paths().attachmentsDirectory(projectID)) {
             (void)WorkspaceProjectRepository::removeFolderRecursively(*folder);
         }
     }
 }
 
 std::expected<void, std::string> ProjectsStore::persistCatalogAndSharedCache(WorkspaceProjectCatalog catalog) {
-    if (kernel_.projectRepository_) {
-        if (auto saved = kernel_.projectRepository_->save(catalog); !saved) {
+    if (kernel_.state().projectRepository) {
+        if (auto saved = kernel_.state().projectRepository->save(catalog); !saved) {
             return std::unexpected(saved.error().errorDescription());
         }
     }
@@ -190,21 +190,21 @@ std::expected<void, std::string> ProjectsStore::persistCatalogAndSharedCache(Wor
 }
 
 std::expected<void, std::string> ProjectsStore::saveSharedCache() {
-    if (!kernel_.sharedCacheStore_) return {};
+    if (!kernel_.state().sharedCacheStore) return {};
     // A file that cannot be read may still hold a creation in flight (or bindings of a
     // newer schema): it is left as it is rather than written over with what is known here.
-    auto envelope = kernel_.sharedCacheStore_->load();
+    auto envelope = kernel_.state().sharedCacheStore->load();
     if (!envelope) return std::unexpected(envelope.error().errorDescription());
     SharedWorkspaceCacheEnvelope next = std::move(*envelope);
-    next.bindings = kernel_.sharedProjectBindings_;
-    if (auto saved = kernel_.sharedCacheStore_->save(next); !saved) return std::unexpected(saved.error().errorDescription());
+    next.bindings = kernel_.state().sharedProjectBindings;
+    if (auto saved = kernel_.state().sharedCacheStore->save(next); !saved) return std::unexpected(saved.error().errorDescription());
     return {};
 }
 
 void ProjectsStore::handleWorkspaceDeleted(ProjectID projectID) {
     if (const auto binding = kernel_.sharedProjectBinding(projectID)) {
         const bool listed =
-            std::any_of(kernel_.sharedWorkspaces_.begin(), kernel_.sharedWorkspaces_.end(),
+            std::any_of(kernel_.state().sharedWorkspaces.begin(), kernel_.state().sharedWorkspaces.end(),
                         [&](const SharedWorkspace& workspace) { return workspace.id == binding->workspaceID; });
         if (listed) {
             kernel_.setLastError(std::nullopt);
@@ -212,13 +212,13 @@ void ProjectsStore::handleWorkspaceDeleted(ProjectID projectID) {
         }
     }
     std::vector<ProjectID> released{projectID};
-    applyTeardown(WorkspaceTeardownProjection::plan(released, kernel_.projectCatalog_, kernel_.activeProjectID_));
+    applyTeardown(WorkspaceTeardownProjection::plan(released, kernel_.state().projectCatalog, kernel_.state().activeProjectID));
     kernel_.setLastError(std::nullopt);
 }
 
 bool ProjectsStore::canDecideWorkspaceDeletion() const {
-    return ProjectCatalogProjection::canDecideWorkspaceDeletion(kernel_.syncAuthorizationUserID_,
-                                                                kernel_.hasAcceptedWorkspaceListing_);
+    return ProjectCatalogProjection::canDecideWorkspaceDeletion(kernel_.state().syncAuthorizationUserID,
+                                                                kernel_.state().hasAcceptedWorkspaceListing);
 }
 
 // --- Local deletion and restore
@@ -228,13 +228,13 @@ bool ProjectsStore::deleteLocalProject(ProjectID projectID) {
         kernel_.setLastError("Shared projects are deleted or left from Team settings.");
         return false;
     }
-    auto found = std::find_if(kernel_.projectCatalog_.projects.begin(), kernel_.projectCatalog_.projects.end(),
+    auto found = std::find_if(kernel_.state().projectCatalog.projects.begin(), kernel_.state().projectCatalog.projects.end(),
                               [&](const WorkspaceProject& project) { return project.id == projectID; });
-    if (found == kernel_.projectCatalog_.projects.end() || found->isDeleted()) return false;
-    const WorkspaceTeardownPlan plan = WorkspaceTeardownProjection::plan(projectID, kernel_.projectCatalog_, kernel_.activeProjectID_);
-    WorkspaceProjectCatalog next = kernel_.projectCatalog_;
+    if (found == kernel_.state().projectCatalog.projects.end() || found->isDeleted()) return false;
+    const WorkspaceTeardownPlan plan = WorkspaceTeardownProjection::plan(projectID, kernel_.state().projectCatalog, kernel_.state().activeProjectID);
+    WorkspaceProjectCatalog next = kernel_.state().projectCatalog;
     for (auto& project : next.projects) {
-        if (project.id == projectID) project.deletedAt = kernel_.clock_();
+        if (project.id == projectID) project.deletedAt = kernel_.state().clock();
     }
     if (auto saved = persistCatalogAndSharedCache(std::move(next)); !saved) {
         kernel_.setLastError(saved.error());
@@ -246,11 +246,11 @@ bool ProjectsStore::deleteLocalProject(ProjectID projectID) {
 }
 
 bool ProjectsStore::restoreLocalProject(ProjectID projectID) {
-    auto found = std::find_if(kernel_.projectCatalog_.projects.begin(), kernel_.projectCatalog_.projects.end(),
+    auto found = std::find_if(kernel_.state().projectCatalog.projects.begin(), kernel_.state().projectCatalog.projects.end(),
                               [&](const WorkspaceProject& project) { return project.id == projectID; });
-    if (found == kernel_.projectCatalog_.projects.end() || !found->deletedAt) return false;
-    if (!(found->deletedAt->addingSeconds(WorkspaceLifecycle::retention) > kernel_.clock_())) return false;
-    WorkspaceProjectCatalog next = kernel_.projectCatalog_;
+    if (found == kernel_.state().projectCatalog.projects.end() || !found->deletedAt) return false;
+    if (!(found->deletedAt->addingSeconds(WorkspaceLifecycle::retention) > kernel_.state().clock())) return false;
+    WorkspaceProjectCatalog next = kernel_.state().projectCatalog;
     for (auto& project : next.projects) {
         if (project.id == projectID) project.deletedAt.reset();
     }
@@ -263,14 +263,14 @@ bool ProjectsStore::restoreLocalProject(ProjectID projectID) {
 }
 
 std::vector<WorkspaceProject> ProjectsStore::recentlyDeletedProjects() const {
-    return kernel_.projectCatalog_.deletedProjects(kernel_.clock_());
+    return kernel_.state().projectCatalog.deletedProjects(kernel_.state().clock());
 }
 
 void ProjectsStore::purgeExpiredDeletedProjects() {
-    if (!kernel_.projectRepository_) return;
+    if (!kernel_.state().projectRepository) return;
     std::unordered_set<ProjectID> protectedIDs;
-    for (const auto& binding : kernel_.sharedProjectBindings_) protectedIDs.insert(binding.localProjectID);
-    auto purge = kernel_.projectRepository_->purgeExpiredDeletedProjects(kernel_.projectCatalog_, protectedIDs, kernel_.clock_(),
+    for (const auto& binding : kernel_.state().sharedProjectBindings) protectedIDs.insert(binding.localProjectID);
+    auto purge = kernel_.state().projectRepository->purgeExpiredDeletedProjects(kernel_.state().projectCatalog, protectedIDs, kernel_.state().clock(),
                                                                 WorkspaceProjectRepository::removeFolderRecursively);
     if (purge && !purge->purged.empty()) applyProjectCatalog(std::move(purge->catalog));
 }

@@ -3,7 +3,7 @@
 #include "core/models/WorkspaceSnapshotQueries.hpp"
 #include "core/projections/selection/SelectionProjection.hpp"
 #include "core/stores/FeatureStoreSubscription.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
@@ -83,7 +83,7 @@ void SelectionStore::setRequestedHeadsUpRowID(std::optional<std::string> value) 
 
 void SelectionStore::selectItem(std::optional<WorkItemID> itemID) {
     WorkspaceStore::Transaction transaction(kernel_);
-    if (kernel_.separatesAgentTasks() && itemID && kernel_.snapshot().agentWorkByItemID.contains(*itemID)) {
+    if (kernel_.account().separatesAgentTasks() && itemID && kernel_.snapshot().agentWorkByItemID.contains(*itemID)) {
         setIsCreatingTask(false);
         state_.pendingUnblockingSourceItemID.reset();
         setTaskSurfaceKind(TaskSurfaceKind::agents);

@@ -112,6 +112,7 @@ public:
     void cancelPendingUnblock();
 
 private:
+    friend class AccountStore;
     friend class WorkspaceStore;
 
     void sanitizeSelection(WorkspaceDisplayMode taskDisplayMode);

@@ -8,7 +8,7 @@
 #include "core/services/SharedWorkspaceAPIClienting.hpp"
 #include "core/stores/FeatureStoreSubscription.hpp"
 #include "core/stores/SharedAccountScope.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
@@ -56,7 +56,7 @@ std::vector<InboundInvitation> withoutInvitation(std::vector<InboundInvitation> 
 // The session an acceptance acts with; none, with the sentence in `lastError` (in place
 // of whatever the lookup wrote), without a server client or a session.
 Task<std::optional<AuthSession>> acceptingSession(WorkspaceStore& store, std::string sentence) {
-    if (!store.sharedAPIClient()) {
+    if (!store.account().sharedAPIClient()) {
         store.setLastError(sentence);
         co_return std::nullopt;
     }
@@ -98,13 +98,13 @@ Task<std::optional<std::string>> SharingStore::currentAccessToken(std::optional<
 Task<std::optional<std::string>> SharingStore::inviteToWorkspace(UUID workspaceID, std::string email) {
     // Ownership first, then connectivity, then the address: a member is told why they
     // cannot invite even while offline.
-    const auto workspace = std::find_if(kernel_.sharedWorkspaces_.begin(), kernel_.sharedWorkspaces_.end(),
+    const auto workspace = std::find_if(kernel_.state().sharedWorkspaces.begin(), kernel_.state().sharedWorkspaces.end(),
                                         [&](const SharedWorkspace& listed) { return listed.id == workspaceID; });
-    if (workspace == kernel_.sharedWorkspaces_.end() || workspace->role == SharedWorkspaceRole::member) {
+    if (workspace == kernel_.state().sharedWorkspaces.end() || workspace->role == SharedWorkspaceRole::member) {
         co_return std::string(ownerOnlyInviteMessage);
     }
-    if (!kernel_.sharedAPIClient_) co_return std::string(inviteSessionMessage);
-    const std::shared_ptr<SharedInvitationsClienting> client = kernel_.sharedAPIClient_;
+    if (!kernel_.state().sharedAPIClient) co_return std::string(inviteSessionMessage);
+    const std::shared_ptr<SharedInvitationsClienting> client = kernel_.state().sharedAPIClient;
     const std::optional<AuthSession> session = co_await kernel_.currentSession(std::string(inviteSessionMessage));
     if (!session) co_return std::string(inviteSessionMessage);
     if (text::lowercased(text::trimmed(email)).find('@') == std::string::npos) {
@@ -124,8 +124,8 @@ Task<std::optional<std::string>> SharingStore::inviteToWorkspace(UUID workspaceI
         co_return ProjectsStore::sharedMessage(created.error());
     }
     // The invitation reaches the screens through the refresh, not through the answer.
-    if (kernel_.sharedSync_) {
-        const std::shared_ptr<SharedWorkspaceSyncing> sync = kernel_.sharedSync_;
+    if (kernel_.state().sharedSync) {
+        const std::shared_ptr<SharedWorkspaceSyncing> sync = kernel_.state().sharedSync;
         co_await sync->refreshSharedWorkspaceState();
     }
     kernel_.setSharedWorkspaceWorking(false);
@@ -134,7 +134,7 @@ Task<std::optional<std::string>> SharingStore::inviteToWorkspace(UUID workspaceI
 
 Task<InvitationAcceptOutcome> SharingStore::acceptSharedInvite(SharedWorkspaceInvite invite) {
     const std::string sessionMessage(acceptInviteSessionMessage);
-    const std::shared_ptr<SharedInvitationsClienting> client = kernel_.sharedAPIClient_;
+    const std::shared_ptr<SharedInvitationsClienting> client = kernel_.state().sharedAPIClient;
     const std::optional<AuthSession> session = co_await acceptingSession(kernel_, sessionMessage);
     if (!session) co_return InvitationAcceptOutcome::failed(sessionMessage);
 
@@ -160,11 +160,11 @@ Task<InvitationAcceptOutcome> SharingStore::acceptSharedInvite(SharedWorkspaceIn
     if (auto bound = kernel_.projects().upsertSharedWorkspace(*joined, localID, false); !bound) {
         co_return failedAcceptance(kernel_, std::move(bound.error()));
     }
-    kernel_.setSharedWorkspaces(SharedProjectBindingPolicy::replacing(*joined, kernel_.sharedWorkspaces_));
+    kernel_.setSharedWorkspaces(SharedProjectBindingPolicy::replacing(*joined, kernel_.state().sharedWorkspaces));
     setPendingInvitations(withoutInvitation(state_.pendingInvitations, invite.id));
 
     kernel_.projects().switchProject(localID);
-    const bool opened = kernel_.activeProjectID_ == localID;
+    const bool opened = kernel_.state().activeProjectID == localID;
     // A switch that failed keeps its sentence: the invitation is accepted, but the user
     // must learn why the project did not open.
     if (opened) kernel_.setLastError(std::nullopt);
@@ -174,7 +174,7 @@ Task<InvitationAcceptOutcome> SharingStore::acceptSharedInvite(SharedWorkspaceIn
 
 Task<InvitationAcceptOutcome> SharingStore::acceptCompanyInvitation(YondelCompanyInvitation invitation) {
     const std::string sessionMessage(acceptCompanySessionMessage);
-    const std::shared_ptr<SharedInvitationsClienting> client = kernel_.sharedAPIClient_;
+    const std::shared_ptr<SharedInvitationsClienting> client = kernel_.state().sharedAPIClient;
     const std::optional<AuthSession> session = co_await acceptingSession(kernel_, sessionMessage);
     if (!session) co_return InvitationAcceptOutcome::failed(sessionMessage);
 
@@ -195,8 +195,8 @@ Task<InvitationAcceptOutcome> SharingStore::acceptCompanyInvitation(YondelCompan
 }
 
 Task<void> SharingStore::pollSharedNotifications() {
-    if (!kernel_.sharedAPIClient_) co_return;
-    const std::shared_ptr<SharedInvitationsClienting> client = kernel_.sharedAPIClient_;
+    if (!kernel_.state().sharedAPIClient) co_return;
+    const std::shared_ptr<SharedInvitationsClienting> client = kernel_.state().sharedAPIClient;
     const std::optional<AuthSession> session = co_await kernel_.currentSession(std::nullopt);
     if (!session) co_return;
     const SharedAccountScope scope = SharedAccountScope::capture(kernel_);
@@ -210,8 +210,8 @@ Task<void> SharingStore::pollSharedNotifications() {
 }
 
 Task<void> SharingStore::markSharedNotificationRead(SharedWorkspaceNotification notification) {
-    if (!kernel_.sharedAPIClient_) co_return;
-    const std::shared_ptr<SharedInvitationsClienting> client = kernel_.sharedAPIClient_;
+    if (!kernel_.state().sharedAPIClient) co_return;
+    const std::shared_ptr<SharedInvitationsClienting> client = kernel_.state().sharedAPIClient;
     const std::optional<AuthSession> session = co_await kernel_.currentSession(std::nullopt);
     if (!session) co_return;
     const SharedAccountScope scope = SharedAccountScope::capture(kernel_);

@@ -11,7 +11,7 @@
 #include "core/services/WorkspaceCreateRequest.hpp"
 #include "core/stores/SharedAccountScope.hpp"
 #include "core/stores/SharedWorkspaceCacheStore.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
 #include "core/support/Text.hpp"
@@ -75,11 +75,11 @@ bool isAttachmentEvent(const WorkspaceEvent& event) {
 
 std::expected<void, std::string> SharingStore::persistPendingProjectCreation(
     const PendingSharedProjectCreation& creation) {
-    return writeSharedCache(kernel_.sharedCacheStore_.get(), kernel_.sharedProjectBindings_, creation);
+    return writeSharedCache(kernel_.state().sharedCacheStore.get(), kernel_.state().sharedProjectBindings, creation);
 }
 
 std::expected<void, std::string> SharingStore::clearPendingProjectCreation() {
-    return writeSharedCache(kernel_.sharedCacheStore_.get(), kernel_.sharedProjectBindings_, std::nullopt);
+    return writeSharedCache(kernel_.state().sharedCacheStore.get(), kernel_.state().sharedProjectBindings, std::nullopt);
 }
 
 bool SharingStore::isDefinitiveCreateFailure(const SharedWorkspaceAPIError& error) {
@@ -106,9 +106,9 @@ std::expected<void, std::string> SharingStore::finishCreatedWorkspace(const Shar
     }
     const ProjectID localID = kernel_.projects().sharedLocalProjectID(*project);
     if (auto bound = kernel_.projects().upsertSharedWorkspace(workspace, localID, false); !bound) return bound;
-    kernel_.setSharedWorkspaces(SharedProjectBindingPolicy::replacing(workspace, kernel_.sharedWorkspaces_));
+    kernel_.setSharedWorkspaces(SharedProjectBindingPolicy::replacing(workspace, kernel_.state().sharedWorkspaces));
     kernel_.projects().switchProject(localID);
-    if (kernel_.activeProjectID_ != localID) return std::unexpected(unexpectedResponse());
+    if (kernel_.state().activeProjectID != localID) return std::unexpected(unexpectedResponse());
     return clearPendingProjectCreation();
 }
 
@@ -120,10 +120,10 @@ Task<std::optional<std::string>> SharingStore::createAndShareProject(std::string
     };
     std::string trimmed = text::trimmed(name);
     if (trimmed.empty()) co_return refuse(WorkspaceProjectPersistenceError::emptyProjectName().errorDescription());
-    if (!kernel_.sharedCacheStore_) co_return refuse(std::string(creationStorageMessage));
-    if (!kernel_.sharedAPIClient_) co_return refuse(std::string(actionsSessionMessage));
-    const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.sharedAPIClient_;
-    const std::shared_ptr<SharedWorkspaceCacheStore> cacheStore = kernel_.sharedCacheStore_;
+    if (!kernel_.state().sharedCacheStore) co_return refuse(std::string(creationStorageMessage));
+    if (!kernel_.state().sharedAPIClient) co_return refuse(std::string(actionsSessionMessage));
+    const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.state().sharedAPIClient;
+    const std::shared_ptr<SharedWorkspaceCacheStore> cacheStore = kernel_.state().sharedCacheStore;
     const std::optional<AuthSession> session = co_await kernel_.currentSession(std::string(actionsSessionMessage));
     if (!session) co_return refuse(std::string(actionsSessionMessage));
     const std::string accessToken = session->tokens.accessToken;
@@ -150,7 +150,7 @@ Task<std::optional<std::string>> SharingStore::createAndShareProject(std::string
                                    pending.ownerTeamID};
     SharedAccountScope scope = SharedAccountScope::capture(kernel_);
     auto created = co_await client->createWorkspace(std::move(request), accessToken);
-    if (!scope.holds(kernel_) || kernel_.sharedCacheStore_ != cacheStore) {
+    if (!scope.holds(kernel_) || kernel_.state().sharedCacheStore != cacheStore) {
         // The store now shows another account or server: the creation stays pending in
         // the folder it was written to, and that account's refresh binds the project. The
         // sentence is only returned: the last error belongs to the account shown now.
@@ -180,7 +180,7 @@ Task<std::optional<std::string>> SharingStore::createAndShareProject(std::string
     // The workspace exists on the server: the listing may hold a form of it that binds.
     scope = SharedAccountScope::capture(kernel_);
     auto listed = co_await client->listWorkspaces(accessToken);
-    if (!scope.holds(kernel_) || kernel_.sharedCacheStore_ != cacheStore) {
+    if (!scope.holds(kernel_) || kernel_.state().sharedCacheStore != cacheStore) {
         kernel_.setSharedWorkspaceWorking(false);
         co_return std::optional<std::string>(std::string(createdForEarlierAccountMessage));
     }
@@ -199,8 +199,8 @@ Task<std::optional<std::string>> SharingStore::createAndShareProject(std::string
 
 std::vector<WorkspaceEvent> SharingStore::initialShareEvents(bool excludingAttachments) const {
     std::vector<WorkspaceEvent> events;
-    events.reserve(kernel_.snapshot_.eventHistory.size());
-    for (const auto& event : kernel_.snapshot_.eventHistory) {
+    events.reserve(kernel_.state().snapshot.eventHistory.size());
+    for (const auto& event : kernel_.state().snapshot.eventHistory) {
         if (excludingAttachments && isAttachmentEvent(event)) continue;
         events.push_back(event);
     }
@@ -208,10 +208,10 @@ std::vector<WorkspaceEvent> SharingStore::initialShareEvents(bool excludingAttac
 }
 
 Task<void> SharingStore::shareActiveProject() {
-    if (kernel_.sharedProjectBinding(kernel_.activeProjectID_)) co_return;
+    if (kernel_.sharedProjectBinding(kernel_.state().activeProjectID)) co_return;
     const auto project = kernel_.projects().activeProject();
     if (!project) {
-        kernel_.setLastError(WorkspaceProjectPersistenceError::projectNotFound(kernel_.activeProjectID_).errorDescription());
+        kernel_.setLastError(WorkspaceProjectPersistenceError::projectNotFound(kernel_.state().activeProjectID).errorDescription());
         co_return;
     }
     if (project->introductionVersion) {
@@ -219,7 +219,7 @@ Task<void> SharingStore::shareActiveProject() {
         co_return;
     }
     const bool hasLocalAttachments =
-        std::any_of(kernel_.snapshot_.attachmentsByWorkItem.begin(), kernel_.snapshot_.attachmentsByWorkItem.end(), [](const auto& entry) {
+        std::any_of(kernel_.state().snapshot.attachmentsByWorkItem.begin(), kernel_.state().snapshot.attachmentsByWorkItem.end(), [](const auto& entry) {
             return std::any_of(entry.second.begin(), entry.second.end(), [](const TaskAttachment& attachment) {
                 return attachment.storageKind == AttachmentStorageKind::local;
             });
@@ -228,11 +228,11 @@ Task<void> SharingStore::shareActiveProject() {
         kernel_.setLastError(std::string(attachmentsNotSharableMessage));
         co_return;
     }
-    if (!kernel_.sharedAPIClient_) {
+    if (!kernel_.state().sharedAPIClient) {
         kernel_.setLastError(std::string(actionsSessionMessage));
         co_return;
     }
-    const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.sharedAPIClient_;
+    const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.state().sharedAPIClient;
     const std::optional<AuthSession> session = co_await kernel_.currentSession(std::string(actionsSessionMessage));
     if (!session) {
         kernel_.setLastError(std::string(actionsSessionMessage));
@@ -249,7 +249,7 @@ Task<void> SharingStore::shareActiveProject() {
 
     const SharedAccountScope scope = SharedAccountScope::capture(kernel_);
     auto shared = co_await client->shareLocalProject(std::move(request), session->tokens.accessToken);
-    if (!scope.holds(kernel_) || kernel_.activeProjectID_ != localID) {
+    if (!scope.holds(kernel_) || kernel_.state().activeProjectID != localID) {
         // The user moved on while the upload ran: the next refresh finds the server copy
         // and binds it.
         kernel_.setSharedWorkspaceWorking(false);
@@ -264,13 +264,13 @@ Task<void> SharingStore::shareActiveProject() {
                                       [&](const SharedWorkspaceProject& listed) { return listed.clientProjectID == localID; });
     if (!included) co_return fail(std::string(missingSharedProjectMessage));
     if (auto bound = kernel_.projects().upsertSharedWorkspace(*shared, localID, true); !bound) co_return fail(std::move(bound.error()));
-    kernel_.setSharedWorkspaces(SharedProjectBindingPolicy::replacing(*shared, kernel_.sharedWorkspaces_));
+    kernel_.setSharedWorkspaces(SharedProjectBindingPolicy::replacing(*shared, kernel_.state().sharedWorkspaces));
 
     // Cleared before the reload rather than after it: a reload that fails leaves its
     // sentence for the user to see.
     kernel_.setLastError(std::nullopt);
-    if (kernel_.sharedSync_) {
-        const std::shared_ptr<SharedWorkspaceSyncing> sync = kernel_.sharedSync_;
+    if (kernel_.state().sharedSync) {
+        const std::shared_ptr<SharedWorkspaceSyncing> sync = kernel_.state().sharedSync;
         co_await sync->reloadActiveSharedProject();
     }
     kernel_.setSharedWorkspaceWorking(false);

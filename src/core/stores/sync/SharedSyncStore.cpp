@@ -8,7 +8,7 @@
 #include "core/models/SyncRefreshErrorClassifier.hpp"
 #include "core/stores/FeatureStoreSubscription.hpp"
 #include "core/stores/WorkspaceEventLogging.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 
@@ -34,20 +34,20 @@ void SharedSyncStore::writeStatus(WorkspaceSyncStatus next) {
 // Each recorder stamps the store's clock.
 void SharedSyncStore::recordSyncSuccess() {
     WorkspaceSyncStatus next = state_.status;
-    next.recordSuccess(kernel_.clockNow());
+    next.recordSuccess(kernel_.account().clockNow());
     writeStatus(std::move(next));
 }
 
 void SharedSyncStore::recordSyncSkip(SyncRefreshSkipReason reason) {
     WorkspaceSyncStatus next = state_.status;
-    next.recordSkip(reason, kernel_.clockNow());
+    next.recordSkip(reason, kernel_.account().clockNow());
     writeStatus(std::move(next));
 }
 
 void SharedSyncStore::recordDeltaPollAttempt() {
     // Told with how the poll ends (`finishDeltaPoll`), so that a poll that brings nothing
     // is one notification.
-    state_.status.recordDeltaPollAttempt(kernel_.clockNow());
+    state_.status.recordDeltaPollAttempt(kernel_.account().clockNow());
 }
 
 void SharedSyncStore::disarmPendingSharedRefresh() {
@@ -63,7 +63,7 @@ void SharedSyncStore::recordSharedFailure(const SharedWorkspaceAPIError& error) 
 }
 
 void SharedSyncStore::recordSharedFailure(const AuthError& error) {
-    recordSharedFailure(WorkspaceStore::sessionFailureMessage(WorkspaceStore::SessionLookupFailure(error), "The operation couldn't be completed."),
+    recordSharedFailure(sessionFailureMessage(SessionLookupFailure(error), "The operation couldn't be completed."),
                         SyncRefreshErrorClassifier::classify(error));
 }
 
@@ -71,7 +71,7 @@ void SharedSyncStore::recordSharedFailure(std::string message, SyncRefreshErrorK
     WorkspaceStore::Transaction transaction(kernel_);
     kernel_.setLastError(message);
     WorkspaceSyncStatus next = state_.status;
-    next.recordError(std::move(message), kernel_.clockNow(), kind);
+    next.recordError(std::move(message), kernel_.account().clockNow(), kind);
     writeStatus(std::move(next));
     ++state_.networkFailureCount;
 }
@@ -83,7 +83,7 @@ SyncFreshnessPhase SharedSyncStore::syncFreshnessPhase() const {
 // --- Diagnostics
 
 std::optional<std::filesystem::path> SharedSyncStore::activeLocalEventLogURL() const {
-    const auto& repository = kernel_.projectRepository();
+    const auto& repository = kernel_.account().projectRepository();
     if (!repository) return std::nullopt;
     auto url = repository->eventLogURL(kernel_.activeProjectID());
     if (!url) return std::nullopt;
@@ -91,7 +91,7 @@ std::optional<std::filesystem::path> SharedSyncStore::activeLocalEventLogURL() c
 }
 
 std::optional<std::int64_t> SharedSyncStore::activeLocalEventCount() const {
-    const auto& log = kernel_.dispatcher().eventLog;
+    const auto& log = kernel_.account().dispatcher().eventLog;
     if (!log) return std::nullopt;
     auto events = log->loadEvents();
     if (!events) return std::nullopt;

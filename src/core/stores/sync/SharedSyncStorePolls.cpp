@@ -10,7 +10,7 @@
 #include "core/stores/SharedProjectEventCacheWriter.hpp"
 #include "core/stores/SharedSyncStoring.hpp"
 #include "core/stores/SharedWorkScope.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
@@ -64,18 +64,18 @@ Task<void> SharedSyncStore::pollSharedForeground() {
         const auto poll = notificationPoll_;
         co_await poll();
     }
-    if (SyncCadence::shouldDeltaPoll(true, kernel_.isActiveProjectShared(), state_.status.lastDeltaPollAt, kernel_.clockNow())) {
+    if (SyncCadence::shouldDeltaPoll(true, kernel_.isActiveProjectShared(), state_.status.lastDeltaPollAt, kernel_.account().clockNow())) {
         (void)co_await pollActiveSharedProjectDelta();
     }
 }
 
 Task<SharedRefreshOutcome> SharedSyncStore::refreshSharedWorkspaceStateWithRecovery() {
-    if (!kernel_.sharedSync_) {
+    if (!kernel_.state().sharedSync) {
         // Every run records how it ended, a skip included.
         recordSyncSkip(SyncRefreshSkipReason::noClient);
         co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noClient);
     }
-    const std::shared_ptr<SharedWorkspaceSyncing> sync = kernel_.sharedSync_;
+    const std::shared_ptr<SharedWorkspaceSyncing> sync = kernel_.state().sharedSync;
     for (std::int64_t attempt = 0;; ++attempt) {
         SharedRefreshOutcome outcome = co_await sync->refreshSharedWorkspaceStateWithOutcome();
         if (!outcome.isFailed()) co_return outcome;
@@ -92,16 +92,16 @@ Task<SharedRefreshOutcome> SharedSyncStore::pollActiveSharedProjectDelta() {
         recordSyncSkip(SyncRefreshSkipReason::notShared);
         co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::notShared);
     }
-    if (!kernel_.sharedAPIClient()) {
+    if (!kernel_.account().sharedAPIClient()) {
         recordSyncSkip(SyncRefreshSkipReason::noClient);
         co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noClient);
     }
     const SharedWorkScope scope = SharedWorkScope::capture(sharedSyncPort(kernel_), *binding);
     const auto cancelled = SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled);
 
-    WorkspaceStore::SessionLookup lookup = co_await kernel_.currentSessionOrThrow();
+    SessionLookup lookup = co_await kernel_.account().currentSessionOrThrow();
     if (!lookup) {
-        if (std::holds_alternative<WorkspaceStore::SessionLookupCancelled>(lookup.error())) co_return cancelled;
+        if (std::holds_alternative<SessionLookupCancelled>(lookup.error())) co_return cancelled;
         if (!scope.holds(sharedSyncPort(kernel_))) co_return cancelled;
         WorkspaceStore::Transaction transaction(kernel_);
         const WorkspaceSyncStatus before = state_.status;
@@ -119,7 +119,7 @@ Task<SharedRefreshOutcome> SharedSyncStore::pollActiveSharedProjectDelta() {
     const WorkspaceSyncStatus before = state_.status;
     recordDeltaPollAttempt();
 
-    const std::shared_ptr<SharedWorkspaceSyncing> sync = kernel_.sharedSync_;
+    const std::shared_ptr<SharedWorkspaceSyncing> sync = kernel_.state().sharedSync;
     // Events above a cursor only make sense on a board built from the events below it: a
     // board painted for another project, or not acquired at all, is rebuilt in full.
     if (kernel_.agents().agentBoardAcquiredProjectID() != std::optional<ProjectID>(binding->localProjectID)) {
@@ -127,7 +127,7 @@ Task<SharedRefreshOutcome> SharedSyncStore::pollActiveSharedProjectDelta() {
         co_return co_await sync->reloadActiveSharedProjectWithOutcome();
     }
 
-    const std::shared_ptr<SharedWorkspacesClienting> client = kernel_.sharedAPIClient();
+    const std::shared_ptr<SharedWorkspacesClienting> client = kernel_.account().sharedAPIClient();
     auto listed = co_await client->listEvents(binding->workspaceID, binding->serverProjectID,
                                               binding->lastServerSequence, binding->boardMode, accessToken);
     if (!scope.holds(sharedSyncPort(kernel_))) co_return cancelled;
@@ -176,7 +176,7 @@ Task<SharedRefreshOutcome> SharedSyncStore::pollActiveSharedProjectDelta() {
 }
 
 void SharedSyncStore::finishRefreshedDeltaPoll(const ProjectID& projectID, const WorkspaceSyncStatus& before) {
-    kernel_.agents().setAgentReportsSyncedAt(AgentReportsSync{projectID, kernel_.clockNow()});
+    kernel_.agents().setAgentReportsSyncedAt(AgentReportsSync{projectID, kernel_.account().clockNow()});
     recordSyncSuccess();
     kernel_.setLastError(std::nullopt);
     finishDeltaPoll(before);
@@ -212,21 +212,21 @@ Task<SharedRefreshOutcome> SharedSyncStore::resyncActiveSharedProjectFromServer(
 
     if (!syncpolls_detail::restartCursor(kernel_, binding->localProjectID)) co_return SharedRefreshOutcome::failed();
 
-    if (const auto& paths = kernel_.runtimePaths()) {
+    if (const auto& paths = kernel_.account().runtimePaths()) {
         if (auto cacheURL = paths->sharedEventCacheURL(binding->localProjectID)) {
             const syncpolls_detail::CacheRemoval removal{SharedProjectEventCacheStore(*cacheURL)};
-            co_await runInBackground(kernel_.sharedEventCacheWriter().serialExecutor(), kernel_.runtime().mainQueue, removal);
+            co_await runInBackground(kernel_.account().sharedEventCacheWriter().serialExecutor(), kernel_.runtime().mainQueue, removal);
         }
     }
     if (!scope.holds(sharedSyncPort(kernel_))) co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled);
 
     noteSharedCachedEventCount(std::nullopt, binding->localProjectID);
-    if (!kernel_.sharedSync_) {
+    if (!kernel_.state().sharedSync) {
         // Every run records how it ended, a skip included.
         recordSyncSkip(SyncRefreshSkipReason::noClient);
         co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noClient);
     }
-    const std::shared_ptr<SharedWorkspaceSyncing> sync = kernel_.sharedSync_;
+    const std::shared_ptr<SharedWorkspaceSyncing> sync = kernel_.state().sharedSync;
     co_return co_await sync->reloadActiveSharedProjectWithOutcome();
 }
 

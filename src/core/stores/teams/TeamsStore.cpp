@@ -4,7 +4,7 @@
 #include "core/services/SharedWorkspaceAPIClienting.hpp"
 #include "core/stores/FeatureStoreSubscription.hpp"
 #include "core/stores/SharedAccountScope.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceStoreState.hpp"
 
 namespace dovede {
 
@@ -12,7 +12,7 @@ namespace {
 
 bool stillAsked(const WorkspaceStore& store, const SharedAccountScope& scope,
                 const std::shared_ptr<SharedTeamsClienting>& client) {
-    return scope.holds(store) && store.sharedAPIClient() == client;
+    return scope.holds(store) && store.account().sharedAPIClient() == client;
 }
 
 }  // namespace
@@ -30,16 +30,16 @@ void TeamsStore::setTeamsState(TeamsLoadState value) {
 }
 
 Task<bool> TeamsStore::refreshTeams() {
-    const std::shared_ptr<SharedTeamsClienting> client = kernel_.sharedAPIClient();
+    const std::shared_ptr<SharedTeamsClienting> client = kernel_.account().sharedAPIClient();
     // A load that cannot be made or fails keeps what was known, marked as not current.
     std::optional<std::vector<SharedTeam>> answer;
     if (client) {
         // The answer belongs to the account, scope and server it was asked for: one
         // arriving after any of them changed must not show another account's teams.
         const SharedAccountScope scope = SharedAccountScope::capture(kernel_);
-        const WorkspaceStore::SessionLookup lookup = co_await kernel_.currentSessionOrThrow();
+        const SessionLookup lookup = co_await kernel_.account().currentSessionOrThrow();
         if (!stillAsked(kernel_, scope, client)) co_return false;
-        if (!lookup && std::holds_alternative<WorkspaceStore::SessionLookupCancelled>(lookup.error())) co_return false;
+        if (!lookup && std::holds_alternative<SessionLookupCancelled>(lookup.error())) co_return false;
         if (lookup && *lookup) {
             auto listed = co_await client->listTeams((*lookup)->tokens.accessToken);
             if (!stillAsked(kernel_, scope, client)) co_return false;

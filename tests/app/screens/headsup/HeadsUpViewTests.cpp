@@ -46,6 +46,10 @@
 #include "core/support/VirtualScheduler.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/attachments/AttachmentsStore.hpp"
+#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/WorkspaceStoreApplication.hpp"
+#include "core/stores/WorkspaceStoreConfiguration.hpp"
+#include "core/stores/WorkspaceStoreApplicationOptions.hpp"
 
 using namespace dovede;
 
@@ -78,11 +82,11 @@ struct SampleFolder {
                 return WorkspaceRuntimePaths(dataFolder);
             };
             options.clock = std::shared_ptr<const WorkspaceClock>(std::shared_ptr<void>(), &scheduler);
-            return WorkspaceStore::application(WorkspaceStore::Runtime{queue, scheduler, executor}, std::move(options));
+            return makeApplicationWorkspaceStore(WorkspaceStore::Runtime{queue, scheduler, executor}, std::move(options));
         };
         store = make();
-        auto catalog = store->projectRepository()->createProject("Launch", false, std::nullopt, true,
-                                                                 store->projectCatalog());
+        auto catalog = store->account().projectRepository()->createProject("Launch", false, std::nullopt, true,
+                                                                 store->account().projectCatalog());
         if (!catalog) return false;
         store.reset();
         store = make();
@@ -111,7 +115,7 @@ struct SampleFolder {
     }
 
     std::string log() const {
-        const auto path = store->projectRepository()->eventLogURL(store->activeProjectID());
+        const auto path = store->account().projectRepository()->eventLogURL(store->activeProjectID());
         return path ? fileText(*path) : std::string();
     }
 };
@@ -223,7 +227,7 @@ private Q_SLOTS:
         QTest::keyClicks(decision->editor()->editor(), "Not until legal agrees");
         const auto before = sample.log();
 
-        sample.store->setLocalDataUnavailableMessage("Local workspace data is unavailable. The disk is gone.");
+        sample.store->account().setLocalDataUnavailableMessage("Local workspace data is unavailable. The disk is gone.");
         press(decision->secondaryButton());
 
         QCOMPARE(sample.store->lastError(), std::optional<std::string>("Local workspace data is unavailable. The disk is gone."));

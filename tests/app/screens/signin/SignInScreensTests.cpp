@@ -24,6 +24,7 @@
 #include "core/support/ManualMainQueue.hpp"
 #include "core/support/VirtualScheduler.hpp"
 #include "support/AuthStoresHarness.hpp"
+#include "core/stores/account/AccountStore.hpp"
 
 using namespace dovede;
 
@@ -175,14 +176,14 @@ private Q_SLOTS:
         QVERIFY(spinner != nullptr);
         QVERIFY(!spinner->isHidden());
         QVERIFY(host->content()->isHidden());
-        QVERIFY(!harness.store->loadedWorkspaceAccountEmail());
+        QVERIFY(!harness.store->account().loadedWorkspaceAccountEmail());
 
         QVERIFY(worker.runAll() > 0);
         harness.queue.runUntilIdle();
         QVERIFY(!host->isLoading());
         QVERIFY(spinner->isHidden());
         QVERIFY(!host->content()->isHidden());
-        QCOMPARE(harness.store->loadedWorkspaceAccountEmail(), std::optional<std::string>("ann@example.com"));
+        QCOMPARE(harness.store->account().loadedWorkspaceAccountEmail(), std::optional<std::string>("ann@example.com"));
     }
 
     void modeSwitchChangesTheTextsAndKeepsWhatWasTyped() {

@@ -20,6 +20,8 @@
 #include "core/support/VirtualScheduler.hpp"
 #include "support/FakeSharedWorkspaceAPIClient.hpp"
 #include "support/FakeSharedWorkspaceSync.hpp"
+#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/WorkspaceStoreConfiguration.hpp"
 
 using namespace dovede;
 
@@ -149,7 +151,7 @@ private Q_SLOTS:
         shared.scheduler.advance(2, shared.queue);
         QCOMPARE(shared.sync->refreshCount, 2);  // retried after the backoff's first wait
 
-        shared.store->setSharedAPIClient(std::make_shared<testing::FakeSharedWorkspaceAPIClient>());
+        shared.store->account().setSharedAPIClient(std::make_shared<testing::FakeSharedWorkspaceAPIClient>());
         QTest::mouseClick(resync, Qt::LeftButton);
         shared.queue.runUntilIdle();
         QCOMPARE(shared.sync->reloadCount, 1);

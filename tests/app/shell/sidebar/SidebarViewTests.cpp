@@ -20,6 +20,10 @@
 #include "core/support/ManualMainQueue.hpp"
 #include "core/support/VirtualScheduler.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/WorkspaceStoreApplication.hpp"
+#include "core/stores/WorkspaceStoreConfiguration.hpp"
+#include "core/stores/WorkspaceStoreApplicationOptions.hpp"
 
 using namespace dovede;
 
@@ -41,7 +45,7 @@ struct Harness {
 
 // The active project's name as the store lists it.
 std::string activeProjectName(const WorkspaceStore& store) {
-    for (const auto& project : store.projectCatalog().projects) {
+    for (const auto& project : store.account().projectCatalog().projects) {
         if (project.id == store.activeProjectID()) return project.name;
     }
     return {};
@@ -111,11 +115,11 @@ private Q_SLOTS:
                 return WorkspaceRuntimePaths(dataFolder);
             };
             options.clock = std::shared_ptr<const WorkspaceClock>(std::shared_ptr<void>(), &scheduler);
-            return WorkspaceStore::application(WorkspaceStore::Runtime{queue, scheduler, executor}, std::move(options));
+            return makeApplicationWorkspaceStore(WorkspaceStore::Runtime{queue, scheduler, executor}, std::move(options));
         };
         auto store = open();
         auto catalog =
-            store->projectRepository()->createProject("Launch", false, std::nullopt, true, store->projectCatalog());
+            store->account().projectRepository()->createProject("Launch", false, std::nullopt, true, store->account().projectCatalog());
         QVERIFY(catalog.has_value());
         store.reset();
         store = open();

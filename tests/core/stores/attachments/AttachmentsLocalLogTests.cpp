@@ -11,6 +11,7 @@
 #include "support/ScratchFolder.hpp"
 #include "support/ScriptedFileOperations.hpp"
 #include "support/SharedSyncClientFixture.hpp"
+#include "core/stores/WorkspaceStoreConfiguration.hpp"
 
 namespace dovede::testing {
 namespace attachments_local_log_tests {
@@ -23,7 +24,7 @@ struct LocalLogContentTypes final : AttachmentContentTypeResolving {
 
 // The store's own clock, as its dispatcher reads time.
 struct LocalLogStoreClock final : WorkspaceClock {
-    WorkspaceStore::Clock clock;
+    WorkspaceStoreConfiguration::Clock clock;
     Instant now() const override { return clock(); }
 };
 

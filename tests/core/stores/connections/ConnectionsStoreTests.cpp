@@ -5,6 +5,8 @@
 #include "support/AgentConnectionFixtures.hpp"
 #include "support/FakeAgentConnectionsClient.hpp"
 #include "support/SharingStoreHarness.hpp"
+#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/WorkspaceStoreSubscription.hpp"
 
 namespace dovede {
 namespace connections_store_tests {
@@ -29,7 +31,7 @@ struct ConnectionsHarness : testing::SharingStoreHarness {
 
     ConnectionsHarness() {
         client = agents;
-        store->setSharedAPIClient(agents);
+        store->account().setSharedAPIClient(agents);
         bindOpenProject();
     }
 
@@ -45,7 +47,7 @@ struct ConnectionsHarness : testing::SharingStoreHarness {
     void signInAsSomeoneElse() {
         auto other = session("cy@example.com");
         other.user.id = numberedUUID(99);
-        store->setLoadedSession(other);
+        store->account().setLoadedSession(other);
     }
 
     // Starts the task and runs the queue; the task keeps running while answers are held.
@@ -468,7 +470,7 @@ TEST(ConnectionsStoreReporting, StaleRefreshesWriteNothing) {
         SCOPED_TRACE("no client: every target unknown, confirmed ones on");
         ConnectionsHarness harness;
         harness.run(harness.connections().enableAgentReporting());
-        harness.store->setSharedAPIClient(nullptr);
+        harness.store->account().setSharedAPIClient(nullptr);
         harness.store->setSharedWorkspaces({reportingWorkspace(1, {700})});
         harness.run(harness.connections().refreshAgentReportingStates(4));
         EXPECT_EQ(harness.connections().agentReportingStates(),

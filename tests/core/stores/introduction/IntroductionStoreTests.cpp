@@ -5,6 +5,7 @@
 #include "support/AccountStoreHarness.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
+#include "core/stores/account/AccountStore.hpp"
 
 namespace dovede {
 namespace workspace_store_introduction_tests {
@@ -134,7 +135,7 @@ TEST(WorkspaceStoreIntroduction, GraduationWithoutARepositoryStaysInMemory) {
     ASSERT_TRUE(created);
     EXPECT_TRUE(created->rawValue.starts_with("project.local."));
     EXPECT_EQ(store->activeProjectID(), *created);
-    EXPECT_FALSE(store->hasProjectLog());
+    EXPECT_FALSE(store->account().hasProjectLog());
 }
 
 }  // namespace workspace_store_introduction_tests

@@ -4,6 +4,8 @@
 #include "support/SharingStoreHarness.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
+#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/WorkspaceStoreSubscription.hpp"
 
 namespace dovede {
 namespace workspace_store_invitations_tests {
@@ -80,7 +82,7 @@ TEST(WorkspaceStoreInvitations, InvitingChecksOwnershipThenConnectivityThenTheAd
         auto& store = *harness.store;
         store.setSharedWorkspaces({Harness::workspace(ownedWorkspace, joinedProject),
                                    Harness::workspace(memberWorkspace, joinedProject, SharedWorkspaceRole::member)});
-        if (!test.withClient) store.setSharedAPIClient(nullptr);
+        if (!test.withClient) store.account().setSharedAPIClient(nullptr);
         if (!test.signedIn) harness.signOut();
         store.setLastError(std::nullopt);
         harness.client->inviteResults.push_back(invite(inviteID));
@@ -155,7 +157,7 @@ TEST(WorkspaceStoreInvitations, AnAcceptedProjectThatCannotOpenKeepsTheOpenProje
 
     EXPECT_EQ(harness.run(store.sharing().acceptSharedInvite(invite(inviteID))), InvitationAcceptOutcome::accepted(false));
     EXPECT_EQ(store.activeProjectID(), before);
-    EXPECT_EQ(store.projectCatalog().activeProjectID, before);
+    EXPECT_EQ(store.account().projectCatalog().activeProjectID, before);
     EXPECT_EQ(store.lastError(), "That project has been deleted. Restore it from Settings to open it again.");
     EXPECT_FALSE(store.isSharedWorkspaceWorking());
 }
@@ -183,7 +185,7 @@ TEST(WorkspaceStoreInvitations, AcceptingAProjectInviteThatFails) {
         auto& store = *harness.store;
         const ProjectID before = store.activeProjectID();
         store.sharing().applySharedInboxForTesting({InboundInvitation::project(invite(inviteID))}, {});
-        if (!test.withClient) store.setSharedAPIClient(nullptr);
+        if (!test.withClient) store.account().setSharedAPIClient(nullptr);
         if (!test.signedIn) harness.signOut();
         if (test.answer) harness.client->acceptInviteResults.push_back(*test.answer);
 
@@ -238,7 +240,7 @@ TEST(WorkspaceStoreInvitations, AcceptingACompanyInvitation) {
                                           InboundInvitation::project(invite(otherInviteID, "pending", at(0), at(30)))},
                                          {});
         store.setLastError("earlier");
-        if (!test.withClient) store.setSharedAPIClient(nullptr);
+        if (!test.withClient) store.account().setSharedAPIClient(nullptr);
         if (test.failure) {
             harness.client->companyAcceptanceResults.push_back(std::unexpected(*test.failure));
         } else {
@@ -305,7 +307,7 @@ TEST(WorkspaceStoreInvitations, TheNotificationPollAndMarkingRead) {
     harness.signOut();
     harness.run(store.sharing().pollSharedNotifications());
     harness.run(store.sharing().markSharedNotificationRead(first));
-    store.setSharedAPIClient(nullptr);
+    store.account().setSharedAPIClient(nullptr);
     harness.run(store.sharing().pollSharedNotifications());
     EXPECT_EQ(harness.client->calls.size(), calls);
     EXPECT_FALSE(store.lastError());
@@ -403,7 +405,7 @@ TEST(WorkspaceStoreInvitations, TheActiveProjectsPendingInvitesAndMembers) {
     // E-mails equal but for case fall back to the member id.
     EXPECT_EQ(store.access().activeSharedMembers(), (std::vector{annLower, annUpper, zed}));
     EXPECT_EQ(store.access().activeSharedMemberForCurrentAccount(), annUpper);
-    store.setLoadedSession(std::nullopt);
+    store.account().setLoadedSession(std::nullopt);
     EXPECT_FALSE(store.access().activeSharedMemberForCurrentAccount());
 }
 

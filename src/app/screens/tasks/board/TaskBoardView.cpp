@@ -39,6 +39,7 @@
 #include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
+#include "core/stores/account/AccountStore.hpp"
 
 namespace dovede::app {
 
@@ -383,7 +384,7 @@ TaskCardView* TaskBoardView::cardFor(const WorkItemCardProjection& item) {
     const auto creatorName = [this](const UUID& userID) { return store_.access().sharedMemberName(userID); };
     const auto creatorLine = presentation ? presentation->creatorLine(creatorName) : std::nullopt;
     widget->setCollective(presentation, creatorLine, context_.actionEnabled);
-    widget->setUnshared(WorkSurfacePolicy::isSharedEditUnsent(store_.sharedEdits(), store_.activeProjectID(), item.id));
+    widget->setUnshared(WorkSurfacePolicy::isSharedEditUnsent(store_.account().sharedEdits(), store_.activeProjectID(), item.id));
     return widget;
 }
 

@@ -7,6 +7,7 @@
 #include "app/screens/headsup/HeadsUpBlockerInspector.hpp"
 #include "app/kit/Theme.hpp"
 #include "support/SharedStoreFixture.hpp"
+#include "core/stores/account/AccountStore.hpp"
 
 using namespace dovede;
 using namespace dovede::testing;
@@ -190,14 +191,14 @@ private Q_SLOTS:
 
         std::unordered_map<WorkItemID, SharedEditDraft> edits;
         edits[open] = SharedEditDraft{.itemID = open, .projectID = harness.store().activeProjectID()};
-        harness.store().setSharedEdits(edits);
+        harness.store().account().setSharedEdits(edits);
         QVERIFY(card->unsharedMark() != nullptr && !card->unsharedMark()->isHidden());
         QCOMPARE(card->unsharedMark()->accessibleName(), QString("Not shared with your team yet"));
         QVERIFY(card->unsharedMark()->findChild<QLabel*>() != nullptr);
         QVERIFY(card->sizeHint().height() > unmarkedHeight);
         QVERIFY(harness.card(mine)->unsharedMark() == nullptr);
 
-        harness.store().setSharedEdits({});
+        harness.store().account().setSharedEdits({});
         QVERIFY(card->unsharedMark()->isHidden());
         QCOMPARE(card->sizeHint().height(), unmarkedHeight);
     }

@@ -18,6 +18,7 @@
 #include "core/support/VirtualScheduler.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
+#include "core/stores/WorkspaceStoreConfiguration.hpp"
 
 using namespace dovede;
 

@@ -29,6 +29,10 @@
 #include "core/support/VirtualScheduler.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
+#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/WorkspaceStoreApplication.hpp"
+#include "core/stores/WorkspaceStoreConfiguration.hpp"
+#include "core/stores/WorkspaceStoreApplicationOptions.hpp"
 
 using namespace dovede;
 
@@ -247,12 +251,12 @@ private Q_SLOTS:
                 return WorkspaceRuntimePaths(dataFolder);
             };
             options.clock = std::shared_ptr<const WorkspaceClock>(std::shared_ptr<void>(), &runtime.scheduler);
-            return WorkspaceStore::application(runtime.runtime(), std::move(options));
+            return makeApplicationWorkspaceStore(runtime.runtime(), std::move(options));
         };
         auto store = open();
         // A project of our own, in place of the introduction.
-        auto catalog = store->projectRepository()->createProject("Launch", false, std::nullopt, true,
-                                                                 store->projectCatalog());
+        auto catalog = store->account().projectRepository()->createProject("Launch", false, std::nullopt, true,
+                                                                 store->account().projectCatalog());
         QVERIFY(catalog.has_value());
         store.reset();
         store = open();
@@ -274,7 +278,7 @@ private Q_SLOTS:
             QVERIFY(!store->lastError());
             QCOMPARE(laneShowing(board, moved), std::optional(WorkLane::done));
         }
-        const auto logPath = store->projectRepository()->eventLogURL(store->activeProjectID());
+        const auto logPath = store->account().projectRepository()->eventLogURL(store->activeProjectID());
         QVERIFY(logPath.has_value());
         QVERIFY(fileText(*logPath).find(moved.rawValue) != std::string::npos);
 

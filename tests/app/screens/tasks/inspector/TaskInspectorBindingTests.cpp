@@ -52,6 +52,7 @@
 #include "core/stores/attachments/AttachmentsStore.hpp"
 #include "support/SharedStoreFixture.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/WorkspaceStoreConfiguration.hpp"
 
 using namespace dovede;
 using namespace dovede::app;

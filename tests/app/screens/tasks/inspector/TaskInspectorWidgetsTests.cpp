@@ -56,6 +56,7 @@
 #include "core/stores/attachments/AttachmentsStore.hpp"
 #include "support/ShownWidgetHost.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
+#include "core/stores/WorkspaceStoreConfiguration.hpp"
 
 using namespace dovede;
 using namespace dovede::app;

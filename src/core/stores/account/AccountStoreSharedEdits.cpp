@@ -4,7 +4,7 @@
 
 #include "core/services/SharedWorkspaceSyncing.hpp"
 #include "core/stores/SharedEditSession.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/support/Text.hpp"
 
@@ -17,18 +17,18 @@ constexpr const char* unconfirmedWriteMessage = "Shared workspace edits require 
 
 }  // namespace
 
-const std::vector<SharedEditHandBack>& WorkspaceStore::sharedEditHandBacks() const {
-    return sharedEditSession_->sharedEditHandBacks();
+const std::vector<SharedEditHandBack>& AccountStore::sharedEditHandBacks() const {
+    return kernel_.state().sharedEditSession->sharedEditHandBacks();
 }
 
-void WorkspaceStore::dismissSharedEditHandBack(std::int64_t handBackID) {
-    sharedEditSession_->dismissSharedEditHandBack(handBackID);
+void AccountStore::dismissSharedEditHandBack(std::int64_t handBackID) {
+    kernel_.state().sharedEditSession->dismissSharedEditHandBack(handBackID);
 }
 
-std::optional<PersonID> WorkspaceStore::resolveAssignedMemberPersonID(std::string_view name) const {
+std::optional<PersonID> AccountStore::resolveAssignedMemberPersonID(std::string_view name) const {
     const std::string wanted = text::caseFolded(text::trimmed(name));
     if (wanted.empty()) return std::nullopt;
-    for (const auto& member : access_->activeSharedMembers()) {
+    for (const auto& member : kernel_.access().activeSharedMembers()) {
         if (member.displayName && text::caseFolded(text::trimmed(*member.displayName)) == wanted) {
             return member.personID;
         }
@@ -36,16 +36,18 @@ std::optional<PersonID> WorkspaceStore::resolveAssignedMemberPersonID(std::strin
     return std::nullopt;
 }
 
-Task<SharedWriteResult> WorkspaceStore::submitSharedWrite(WorkspaceCommand command, SharedWriteKind kind) {
-    if (!sharedSync_) {
-        co_return SharedWriteResult::notLanded(lastError_.value_or(unconfirmedWriteMessage));
+Task<SharedWriteResult> AccountStore::submitSharedWrite(WorkspaceCommand command, SharedWriteKind kind) {
+    WorkspaceStore::State& state = kernel_.state();
+    if (!state.sharedSync) {
+        co_return SharedWriteResult::notLanded(state.lastError.value_or(unconfirmedWriteMessage));
     }
-    const std::shared_ptr<SharedWorkspaceSyncing> sync = sharedSync_;
+    const std::shared_ptr<SharedWorkspaceSyncing> sync = state.sharedSync;
     SharedWriteResult result = co_await sync->submitSharedWrite(std::move(command), kind);
     // A client that words no failure leaves the sentence of the store's last error.
     if (const auto* miss = std::get_if<SharedWriteResult::NotLanded>(&result.value); miss && miss->message.empty()) {
-        result = SharedWriteResult::notLanded(lastError_ && !lastError_->empty() ? *lastError_
-                                                                                  : std::string(unconfirmedWriteMessage));
+        result = SharedWriteResult::notLanded(state.lastError && !state.lastError->empty()
+                                                  ? *state.lastError
+                                                  : std::string(unconfirmedWriteMessage));
     }
     co_return result;
 }

@@ -1,0 +1,257 @@
+#pragma once
+
+// Read only by the store's own sources and its feature stores' sources: the kernel's
+// state, which the kernel's header only names. Includes what the state holds and what
+// the kernel's and the feature stores' sources read through it.
+
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "core/models/AgentDoneWindow.hpp"
+#include "core/models/AgentOwnershipBasis.hpp"
+#include "core/models/AgentProvider.hpp"
+#include "core/models/AssumptionCardProjection.hpp"
+#include "core/models/AssumptionFilter.hpp"
+#include "core/models/AssumptionID.hpp"
+#include "core/models/AssumptionMetricsProjection.hpp"
+#include "core/models/AssumptionResolutionOutcome.hpp"
+#include "core/models/AssumptionThreadEntryProjection.hpp"
+#include "core/models/AttachmentBlobID.hpp"
+#include "core/models/AttachmentID.hpp"
+#include "core/models/AuthError.hpp"
+#include "core/models/AuthSession.hpp"
+#include "core/models/AuthUser.hpp"
+#include "core/models/Blocker.hpp"
+#include "core/models/BlockerInboxItem.hpp"
+#include "core/models/BlockerKind.hpp"
+#include "core/models/BoardColumnProjection.hpp"
+#include "core/models/ChallengeType.hpp"
+#include "core/models/CollectiveTaskCardPresentation.hpp"
+#include "core/models/CompletedClear.hpp"
+#include "core/models/CompletedDeletionTracker.hpp"
+#include "core/models/CountedResponsibility.hpp"
+#include "core/models/DoneClearPendingRemovalState.hpp"
+#include "core/models/ExpandedTaskEditorRequest.hpp"
+#include "core/models/FocusListGroupProjection.hpp"
+#include "core/models/HeadsUpItem.hpp"
+#include "core/models/HeadsUpItemKind.hpp"
+#include "core/models/HeadsUpRows.hpp"
+#include "core/models/InboundInvitation.hpp"
+#include "core/models/InvitationAcceptOutcome.hpp"
+#include "core/models/MeetingFactualRow.hpp"
+#include "core/models/MeetingID.hpp"
+#include "core/models/NavigationSection.hpp"
+#include "core/models/PendingSharedProjectCreation.hpp"
+#include "core/models/PersonID.hpp"
+#include "core/models/ProjectBoardMode.hpp"
+#include "core/models/ProjectMembership.hpp"
+#include "core/models/RecentlyDecidedItem.hpp"
+#include "core/models/ReplyViewer.hpp"
+#include "core/models/RuleRefusalCode.hpp"
+#include "core/models/SharedEditDraft.hpp"
+#include "core/models/SharedEditHandBack.hpp"
+#include "core/models/SharedRefreshOutcome.hpp"
+#include "core/models/SharedWorkspace.hpp"
+#include "core/models/SharedWorkspaceAPIError.hpp"
+#include "core/models/SharedWorkspaceEventEnvelope.hpp"
+#include "core/models/SharedWorkspaceNotification.hpp"
+#include "core/models/SharedWorkspaceProjectBinding.hpp"
+#include "core/models/SharedWriteKind.hpp"
+#include "core/models/SharedWriteResult.hpp"
+#include "core/models/SyncFreshnessPhase.hpp"
+#include "core/models/SyncRefreshBackoff.hpp"
+#include "core/models/TaskAttachment.hpp"
+#include "core/models/TaskResponsibilityInvariantViolation.hpp"
+#include "core/models/TaskResponsibilityState.hpp"
+#include "core/models/TaskSurfaceInput.hpp"
+#include "core/models/TaskSurfaceKind.hpp"
+#include "core/models/TaskSurfaceMembership.hpp"
+#include "core/models/TaskSurfaceProjection.hpp"
+#include "core/models/UnblockingConfirmation.hpp"
+#include "core/models/WorkItemID.hpp"
+#include "core/models/WorkLane.hpp"
+#include "core/models/WorkspaceCommand.hpp"
+#include "core/models/WorkspaceCommandContext.hpp"
+#include "core/models/WorkspaceCommandID.hpp"
+#include "core/models/WorkspaceDisplayMode.hpp"
+#include "core/models/WorkspaceIDGenerating.hpp"
+#include "core/models/WorkspaceLifecycle.hpp"
+#include "core/models/WorkspaceProject.hpp"
+#include "core/models/WorkspaceProjectCapabilities.hpp"
+#include "core/models/WorkspaceProjectCatalog.hpp"
+#include "core/models/WorkspaceProjectPersistenceError.hpp"
+#include "core/models/WorkspaceSnapshot.hpp"
+#include "core/models/WorkspaceSyncStatus.hpp"
+#include "core/models/WorkspaceTeardownPlan.hpp"
+#include "core/models/WorkspaceViewer.hpp"
+#include "core/models/agents/AgentReportsSync.hpp"
+#include "core/services/SharedWorkspaceSyncing.hpp"
+#include "core/stores/AccountDataRead.hpp"
+#include "core/stores/AgentDoneWindowStoring.hpp"
+#include "core/stores/LocalDeletionSession.hpp"
+#include "core/stores/PendingWorkspaceImportStoring.hpp"
+#include "core/stores/SessionLookup.hpp"
+#include "core/stores/SharedWorkspaceCacheStore.hpp"
+#include "core/stores/SyncSessionAttachFailure.hpp"
+#include "core/stores/WorkspaceDispatcher.hpp"
+#include "core/stores/WorkspaceProjectRepository.hpp"
+#include "core/stores/WorkspaceProjectSession.hpp"
+#include "core/stores/WorkspaceStoreApplicationOptions.hpp"
+#include "core/stores/WorkspaceStoreConfiguration.hpp"
+#include "core/stores/WorkspaceStoreField.hpp"
+#include "core/stores/WorkspaceStoreFieldSet.hpp"
+#include "core/stores/WorkspaceStoreSubscription.hpp"
+#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/WorkspaceStoreSystemPlace.hpp"
+#include "core/support/BackgroundExecutor.hpp"
+#include "core/support/Instant.hpp"
+#include "core/support/LogSink.hpp"
+#include "core/support/MainQueue.hpp"
+#include "core/support/PlatformFileError.hpp"
+#include "core/support/ProjectID.hpp"
+#include "core/support/Scheduler.hpp"
+#include "core/support/Task.hpp"
+#include "core/support/TaskScope.hpp"
+#include "core/support/TimeZone.hpp"
+#include "core/support/TimerHandle.hpp"
+#include "core/support/WorkspaceClock.hpp"
+#include "core/support/WorkspaceRuntimePaths.hpp"
+#include "core/stores/AuthSessionProvider.hpp"
+#include "core/stores/SessionLookup.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceStoreSubscription.hpp"
+
+namespace dovede {
+
+class WorkspaceStorePorts;
+class SharedEditSession;
+class SharedProjectEventCacheWriter;
+class SharedWorkspaceAPIClienting;
+
+// Every field of the kernel, in the order the kernel's comments rely on: members are
+// destroyed in reverse, so the task scope (last) goes first and no task outlives the
+// fields it uses, and the lifetime handle (first) expires last.
+struct WorkspaceStore::State {
+    // Out of line, where every feature store is complete.
+    State(Runtime runtimeServices, bool separatesAgentTasks, WorkspaceStoreConfiguration::Clock storeClock);
+    ~State();
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+
+    // Shares nothing: see AccountStore::lifetimeHandle.
+    std::shared_ptr<WorkspaceStore> lifetime;
+
+    Runtime runtime;
+    const bool separatesAgentTasks;
+    const WorkspaceStoreConfiguration::Clock clock;
+    std::optional<AuthSession> loadedSession;
+    AuthSessionProvider sessionProvider;
+    std::optional<std::string> localDataUnavailableMessage;
+    TaskResponsibilityState sharedTaskResponsibilityState;
+    // Counters that drop answers to requests made for an earlier account.
+    std::uint64_t availabilityRequestRevision = 0;
+    std::optional<UUID> syncAuthorizationUserID;
+    bool hasAcceptedWorkspaceListing = false;
+    std::shared_ptr<SharedWorkspaceAPIClienting> sharedAPIClient;
+
+    // The account's data folder, and the active project's session in it.
+    std::shared_ptr<WorkspaceProjectRepository> projectRepository;
+    WorkspaceProjectCatalog projectCatalog;
+    std::optional<WorkspaceRuntimePaths> runtimePaths;
+    std::optional<std::string> loadedWorkspaceAccountEmail;
+    WorkspaceStoreConfiguration::RuntimePathsResolver runtimePathsResolver;
+    std::shared_ptr<SharedWorkspaceCacheStore> sharedCacheStore;
+    std::shared_ptr<PendingWorkspaceImportStoring> pendingWorkspaceImportStore;
+    // The clock and identifier source of the data folder's repository and dispatchers.
+    std::shared_ptr<const WorkspaceClock> dataClock;
+    std::shared_ptr<WorkspaceIDGenerating> dataIDGenerator;
+    std::function<std::shared_ptr<SharedWorkspaceAPIClienting>(const std::string& baseURL)> sharedAPIClientFactory;
+    std::shared_ptr<SharedWorkspaceSyncing> sharedSync;
+
+    WorkspaceProjectSession project;
+
+    std::shared_ptr<Subscription::Registry> observers = std::make_shared<Subscription::Registry>();
+    std::size_t notificationBatchDepth = 0;
+    FieldSet batchedFields;
+
+    WorkspaceSnapshot snapshot;
+    // Selection and presentation, then task editing; made before the stores below.
+    std::unique_ptr<SelectionStore> selection;
+    std::unique_ptr<TaskEditingStore> editing;
+    std::vector<WorkspaceProject> projects;
+    ProjectID activeProjectID;
+    std::uint64_t stateRevision = 0;
+    std::uint64_t snapshotRevision = 0;
+    std::optional<std::string> lastError;
+    std::vector<SharedWorkspaceProjectBinding> sharedProjectBindings;
+    std::vector<SharedWorkspace> sharedWorkspaces;
+    bool isSharedWorkspaceWorking = false;
+    std::unordered_map<WorkItemID, UUID> sharedTaskOwners;
+    Instant projectionNow;
+    TimeZone projectionTimeZone;
+    std::string projectionLocale;
+    std::optional<std::string> loadedAccountEmail;
+    std::unordered_map<WorkItemID, SharedEditDraft> sharedEdits;
+
+    // The narrow ports the shared collaborators are written against, and the account's
+    // own store; both made first.
+    std::unique_ptr<WorkspaceStorePorts> ports;
+    std::unique_ptr<AccountStore> account;
+    // Raised whenever the account's scope is reset: shared work started under an older
+    // generation no longer applies (see SharedAccountScope).
+    std::uint64_t accountScopeGeneration = 0;
+
+    // Deletion and undo; made before the fields below, whose hooks it does not use.
+    std::unique_ptr<DeletionStore> deletion;
+    // The Agents board's state and flows.
+    std::unique_ptr<AgentsStore> agents;
+
+    TimerHandle projectionClockTimer;
+
+    std::unique_ptr<SharedProjectEventCacheWriter> sharedEventCacheWriter;
+
+    // The feature stores, reached by name.
+    std::unique_ptr<SharedSyncStore> sync;
+    std::unique_ptr<SharingStore> sharing;
+    std::unique_ptr<IntroductionStore> introduction;
+    std::unique_ptr<ProjectsStore> projectsStore;
+    // The shared edits' session; after the fields it reads, so it goes before them.
+    std::unique_ptr<SharedEditSession> sharedEditSession;
+    std::unique_ptr<ConnectionsStore> connections;
+    std::unique_ptr<AttachmentsStore> attachments;
+    std::unique_ptr<PeopleStore> people;
+    std::unique_ptr<TeamsStore> teams;
+
+    // The access rules, heads-up and board queries, and the assumption operations; made
+    // first in the constructor, since they only read the fields above.
+    std::unique_ptr<AccessStore> access;
+    std::unique_ptr<HeadsUpStore> headsUp;
+    std::unique_ptr<BoardStore> board;
+    std::unique_ptr<AssumptionsStore> assumptions;
+
+    // Last, so that it is destroyed first and no task outlives the fields it uses.
+    TaskScope taskScope;
+};
+
+template <typename T>
+void WorkspaceStore::write(Field field, T& storage, T value) {
+    if (storage == value) {
+        storage = std::move(value);
+        return;
+    }
+    storage = std::move(value);
+    notify(field);
+}
+
+}  // namespace dovede

@@ -1,0 +1,228 @@
+// Binding the one store of the process to the signed-in account's own data folder, and
+// forgetting what belonged to the previous account.
+#include <algorithm>
+#include <regex>
+
+#include "core/models/UUIDWorkspaceIDGenerator.hpp"
+#include "core/projections/projects/ProjectCatalogProjection.hpp"
+#include "core/seeds/SampleWorkspaceFactory.hpp"
+#include "core/services/SharedWorkspaceAPIClienting.hpp"
+#include "core/stores/AccountDataRead.hpp"
+#include "core/stores/PendingWorkspaceImportStore.hpp"
+#include "core/stores/SharedEditSession.hpp"
+#include "core/stores/WorkspaceStoreState.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/connections/ConnectionsStore.hpp"
+#include "core/stores/deletion/DeletionStore.hpp"
+#include "core/stores/introduction/IntroductionStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
+#include "core/stores/sharing/SharingStore.hpp"
+#include "core/stores/agents/AgentsStore.hpp"
+#include "core/support/EmailAddress.hpp"
+#include "core/support/SystemWorkspaceClock.hpp"
+#include "core/support/TaskAwaitables.hpp"
+#include "core/stores/attachments/AttachmentsStore.hpp"
+#include "core/stores/people/PeopleStore.hpp"
+#include "core/stores/teams/TeamsStore.hpp"
+
+namespace dovede {
+
+namespace {
+
+// A base address the server client can use: a scheme, "://" and a host.
+bool isUsableBaseURL(const std::string& text) {
+    static const std::regex pattern(R"(^[A-Za-z][A-Za-z0-9+.\-]*://[^\s/?#]+[^\s]*$)");
+    return std::regex_match(text, pattern);
+}
+
+// The store's clock as the dispatcher reads time.
+class StoreClock final : public WorkspaceClock {
+public:
+    explicit StoreClock(WorkspaceStoreConfiguration::Clock clock) : clock_(std::move(clock)) {}
+    Instant now() const override { return clock_(); }
+
+private:
+    WorkspaceStoreConfiguration::Clock clock_;
+};
+
+}  // namespace
+
+std::optional<WorkspaceRuntimePaths> AccountStore::beginAccountLoad(const AuthSession& session,
+                                                                    const std::string& apiBaseURLString,
+                                                                    SessionProvider provider) {
+    WorkspaceStore::State& state = kernel_.state();
+    const std::string key = accountKey(session.user.email);
+    state.loadedSession = session;
+    ++state.stateRevision;
+    state.sessionProvider = std::move(provider);
+    if (isUsableBaseURL(apiBaseURLString)) {
+        if (state.sharedAPIClient) {
+            state.sharedAPIClient->setBaseURL(apiBaseURLString);
+        } else if (state.sharedAPIClientFactory) {
+            state.sharedAPIClient = state.sharedAPIClientFactory(apiBaseURLString);
+        }
+    }
+
+    if (state.loadedWorkspaceAccountEmail == key) {
+        // The same account signed in again: its local projects stay as they are.
+        if (state.sharedSync) state.sharedSync->restoreKeptSharedEdits();
+        state.sharedEditSession->restoreKeptSharedEdits();
+        startSharedRefresh();
+        return std::nullopt;
+    }
+
+    forgetPreviousAccountState();
+    // Until the new account's data is in place the store is bound to no account, so a
+    // load that never finishes is started again in full by the next one.
+    state.loadedWorkspaceAccountEmail.reset();
+
+    auto paths = state.runtimePathsResolver(key);
+    if (!paths) {
+        enterLoadFailure(paths.error().description, key);
+        return std::nullopt;
+    }
+    return std::move(*paths);
+}
+
+void AccountStore::finishAccountLoad(const AuthSession& session, std::expected<AccountDataRead, std::string> read) {
+    WorkspaceStore::State& state = kernel_.state();
+    const std::string key = accountKey(session.user.email);
+    if (!read) return enterLoadFailure(read.error(), key);
+    const bool activeIsShared = read->activeIsShared;
+    const auto paths = read->repository->paths();
+
+    state.projectRepository = read->repository;
+    installProject(read->catalog.activeProjectID, std::move(read->activeSession));
+    state.runtimePaths = paths;
+    state.sharedCacheStore = read->cacheStore;
+    state.pendingWorkspaceImportStore =
+        std::make_shared<PendingWorkspaceImportStore>(paths.pendingWorkspaceImportURL());
+
+    state.projectsStore->applyProjectCatalog(std::move(read->catalog));
+    if (state.sharedSync) state.sharedSync->restoreKeptSharedEdits();
+    state.sharedEditSession->restoreKeptSharedEdits();
+
+    kernel_.setSnapshot(std::move(read->snapshot));
+    resetPerProjectState();
+    kernel_.setSharedProjectBindings(std::move(read->bindings));
+    state.selection->setSelectedNavigation(NavigationSection::work);
+    state.selection->setIsCreatingTask(false);
+    state.deletion->clearUndoableDelete();
+    state.deletion->clearPendingCompletedDeletion(std::nullopt);
+    kernel_.setLoadedAccountEmail(key);
+    state.loadedWorkspaceAccountEmail = key;
+    state.localDataUnavailableMessage.reset();
+    kernel_.setLastError(std::nullopt);
+
+    if (!activeIsShared) state.introduction->seedIntroductionIfNeeded(session.user);
+    if (const auto project = ProjectCatalogProjection::activeProject(state.projects, state.activeProjectID);
+        !project || !project->introductionVersion) {
+        state.people->ensureCurrentAccountPersonIfNeeded();
+    }
+    state.selection->sanitizeSelection();
+
+    if (!activeIsShared) {
+        state.attachments->garbageCollectLocalAttachmentBlobs(false);
+    } else if (state.sharedSync) {
+        state.sharedSync->hydrateActiveSharedProjectFromCache();
+    }
+    state.projectsStore->purgeExpiredDeletedProjects();
+    startSharedRefresh();
+}
+
+void AccountStore::enterLoadFailure(const std::string& description, const std::string& key) {
+    WorkspaceStore::State& state = kernel_.state();
+    state.projectRepository.reset();
+    installMemoryProject();
+    state.sharedCacheStore.reset();
+    state.runtimePaths.reset();
+    state.pendingWorkspaceImportStore.reset();
+
+    state.projectsStore->applyProjectCatalog(WorkspaceProjectCatalog::initial(SampleWorkspaceFactory::referenceNow));
+    kernel_.setSnapshot(WorkspaceSnapshot::empty());
+    resetPerProjectState();
+    kernel_.setSharedProjectBindings({});
+    state.selection->setSelectedNavigation(NavigationSection::work);
+    state.selection->setIsCreatingTask(false);
+    state.deletion->clearUndoableDelete();
+    state.deletion->clearPendingCompletedDeletion(std::nullopt);
+
+    // The views show whose data failed; the store stays unbound, so that the next load of
+    // the same account reads the local data again instead of keeping this empty state.
+    kernel_.setLoadedAccountEmail(key);
+    state.loadedWorkspaceAccountEmail.reset();
+    state.selection->sanitizeSelection();
+
+    std::string sentence = std::string(localDataUnavailablePrefix) + description;
+    state.localDataUnavailableMessage = sentence;
+    kernel_.setLastError(std::move(sentence));
+}
+
+void AccountStore::forgetPreviousAccountState() {
+    WorkspaceStore::State& state = kernel_.state();
+    state.agents->resetAgentPresentation();
+    if (state.sharedSync) state.sharedSync->forgetSharedEdits();
+    state.sharedEditSession->forgetSharedEdits();
+    ++state.availabilityRequestRevision;
+    state.connections->forgetAccount();
+    kernel_.setSharedWorkspaces({});
+    state.sharing->setPendingInvitations({});
+    state.sharing->setSharedNotifications({});
+    state.teams->setTeamsState(TeamsLoadState::unknown());
+    state.hasAcceptedWorkspaceListing = false;
+    ++state.stateRevision;
+    state.syncAuthorizationUserID.reset();
+}
+
+void AccountStore::resetPerProjectState() {
+    WorkspaceStore::State& state = kernel_.state();
+    setSharedTaskOwners({});
+    state.sharedTaskResponsibilityState = TaskResponsibilityState::empty();
+    ++state.stateRevision;
+    state.attachments->forgetCleanupDebt();
+}
+
+void AccountStore::startSharedRefresh() {
+    WorkspaceStore::State& state = kernel_.state();
+    if (!state.sharedSync) return;
+    const std::shared_ptr<SharedWorkspaceSyncing> sync = state.sharedSync;
+    state.taskScope.start(sync->refreshSharedWorkspaceState());
+}
+
+// --- Installing a project: the one road by which a project's session becomes the store's
+
+void AccountStore::installMemoryProject() {
+    WorkspaceStore::State& state = kernel_.state();
+    state.project = WorkspaceProjectSession::inMemory(state.snapshot.eventHistory,
+                                                      std::make_shared<StoreClock>(state.clock), dataIDSource());
+}
+
+std::shared_ptr<const WorkspaceClock> AccountStore::dataClockSource() const {
+    WorkspaceStore::State& state = kernel_.state();
+    return state.dataClock ? state.dataClock : std::make_shared<SystemWorkspaceClock>();
+}
+
+std::shared_ptr<WorkspaceIDGenerating> AccountStore::dataIDSource() const {
+    WorkspaceStore::State& state = kernel_.state();
+    return state.dataIDGenerator ? state.dataIDGenerator : std::make_shared<UUIDWorkspaceIDGenerator>();
+}
+
+std::expected<WorkspaceProjectSession, std::string> AccountStore::openProjectSession(
+    const WorkspaceProjectRepository& repository, const ProjectID& projectID) const {
+    return WorkspaceProjectSession::open(repository, projectID, dataClockSource(), dataIDSource());
+}
+
+void AccountStore::installProject(const ProjectID& projectID, std::optional<WorkspaceProjectSession> opened) {
+    WorkspaceStore::State& state = kernel_.state();
+    if (!opened && state.projectRepository) {
+        if (auto made = openProjectSession(*state.projectRepository, projectID)) opened = std::move(*made);
+    }
+    if (opened) {
+        state.project = std::move(*opened);
+    } else {
+        installMemoryProject();
+    }
+    state.project.setAttachmentBlobStore(state.attachments->makeAttachmentBlobStore(projectID));
+}
+
+}  // namespace dovede
