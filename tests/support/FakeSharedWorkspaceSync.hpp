@@ -10,6 +10,7 @@
 
 #include "core/services/SharedWorkspaceSyncing.hpp"
 #include "core/stores/SharedClaimPolicy.hpp"
+#include "core/stores/SharedSyncStoring.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/support/MainQueue.hpp"
 #include "core/support/OneShotValue.hpp"
@@ -137,12 +138,13 @@ public:
     void forgetSharedEdits() override { ++forgetEditsCount; }
 
 private:
-    using ItemRefusal = std::optional<std::string> (*)(const WorkspaceStore&, const WorkItemID&);
+    using ItemRefusal = std::optional<std::string> (*)(const SharedSyncStoring&, const WorkItemID&);
 
     std::optional<SharedWriteResult> localRefusal(const WorkItemID& itemID, ItemRefusal itemRefusal) {
         if (!store) return std::nullopt;
-        auto refusal = SharedClaimPolicy::boardRefusal(*store);
-        if (!refusal) refusal = itemRefusal(*store, itemID);
+        const SharedSyncStoring& port = sharedSyncPort(*store);
+        auto refusal = SharedClaimPolicy::boardRefusal(port);
+        if (!refusal) refusal = itemRefusal(port, itemID);
         if (!refusal) return std::nullopt;
         store->setLastError(*refusal);
         return SharedWriteResult::refused(std::move(*refusal));

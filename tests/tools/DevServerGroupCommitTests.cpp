@@ -4,6 +4,9 @@
 // its group (and leaves memory as it was).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <chrono>
 #include <condition_variable>
 #include <expected>
 #include <mutex>
@@ -100,10 +103,11 @@ struct GroupCommitFixture {
     std::string workspaceID = UUID::random().lowercaseString();
     std::vector<std::string> projects;
 
-    explicit GroupCommitFixture(int projectCount) {
+    explicit GroupCommitFixture(int projectCount,
+                                std::chrono::microseconds turnHold = ProjectLogs::defaultTurnHold) {
         database = std::move(*WorkspaceDatabase::open(folder.path()));
         databasePointer = database.get();
-        logs = std::make_unique<ProjectLogs>(*database, gate.committing());
+        logs = std::make_unique<ProjectLogs>(*database, gate.committing(), turnHold);
         for (int index = 0; index < projectCount; ++index) {
             const std::string ownWorkspace = index == 0 ? workspaceID : UUID::random().lowercaseString();
             const std::string projectID = UUID::random().lowercaseString();
@@ -123,7 +127,8 @@ struct GroupCommitFixture {
         joinWriters();
     }
 
-    Outcome append(int project, std::int64_t base, const std::string& commandID, const std::string& title = "Task") {
+    Outcome append(int project, std::int64_t base, const std::string& commandID, const std::string& title = "Task",
+                   const std::string& contract = "dovede.lifecycle.v2") {
         const AppendRequest request{workspaceID,
                                     projects[static_cast<std::size_t>(project)],
                                     userID,
@@ -132,7 +137,7 @@ struct GroupCommitFixture {
                                     base,
                                     WorkspaceCommand::CreateWorkItem{WorkspaceCommandID(commandID), title, "",
                                                                      WorkStatus::backlog, ""},
-                                    "dovede.lifecycle.v2",
+                                    contract,
                                     Instant::fromUnixSeconds(std::int64_t{1'700'000'000})};
         return logs->append(request);
     }
@@ -336,6 +341,106 @@ TEST(DevServerGroupCommit, AnAppendTheWriteInFlightCouldMakeStaleIsAnsweredOnlyA
         }
         EXPECT_EQ(f.logs->latestSequence(f.projects[0]), c.latestAfter);
         EXPECT_EQ(f.storedEvents(0), static_cast<std::size_t>(c.latestAfter));
+    }
+}
+
+// Appends refused by one write come back in any order, with a newcomer among them: the one
+// that waited longest writes next, whoever arrives first, and the others are refused by its
+// write. One answered otherwise (here, refused for its producer contract) gives its turn to
+// the next in line.
+TEST(DevServerGroupCommit, TheAppendRefusedLongestAgoWritesNextWhateverTheOrderOfArrival) {
+    struct Arrival {
+        std::string name;
+        bool invalid = false;
+    };
+    struct Case {
+        std::string name;
+        std::vector<Arrival> arrivals;
+        std::string writer;
+    };
+    const std::vector<Case> cases = {
+        {"the oldest comes back last", {{"new"}, {"c"}, {"b"}, {"a"}}, "a"},
+        {"the oldest comes back first", {{"a"}, {"new"}, {"b"}, {"c"}}, "a"},
+        {"in between, the others never come back", {{"new"}, {"a"}}, "a"},
+        {"in the order of their places", {{"b"}, {"c"}, {"a"}, {"new"}}, "a"},
+        {"the oldest is answered otherwise", {{"new"}, {"c"}, {"b"}, {"a", true}}, "b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // No returning append is passed over in this test: the hold outlasts it.
+        GroupCommitFixture f(1, std::chrono::hours(1));
+        ASSERT_TRUE(f.append(0, 0, "stored.1"));
+
+        // A write based on sequence 1 is held in its commit while "a", "b" and "c", based on
+        // sequence 1 too, arrive in that order and wait for it.
+        f.outcomes.assign(4, std::nullopt);
+        f.gate.holdNext();
+        f.writers.emplace_back([&] { f.outcomes[0] = f.append(0, 1, "in-flight.2"); });
+        f.gate.waitUntilHolding();
+        const std::vector<std::string> refused = {"a", "b", "c"};
+        for (std::size_t index = 0; index < refused.size(); ++index) {
+            f.writers.emplace_back([&f, &refused, index] { f.outcomes[index + 1] = f.append(0, 1, refused[index]); });
+            while (f.logs->appendsWaitingForCommit(f.projects[0]) < index + 1) std::this_thread::yield();
+        }
+        f.gate.release();
+        f.joinWriters();
+        ASSERT_TRUE(f.outcomes[0] && *f.outcomes[0]);
+        for (std::size_t index = 1; index <= refused.size(); ++index) {
+            ASSERT_TRUE(f.outcomes[index] && !*f.outcomes[index]);
+            EXPECT_EQ(f.outcomes[index]->error().latestSequence, 2);
+        }
+
+        // They come back based on sequence 2, one after another: each waits for its turn
+        // until the one whose turn it is arrives.
+        std::vector<std::optional<Outcome>> answers(c.arrivals.size());
+        std::size_t waitingForTurn = 0;
+        bool written = false;
+        // The writer writes as it arrives, unless one ahead of it gives it its turn later.
+        const bool turnGiven = std::ranges::any_of(c.arrivals, [](const Arrival& arrival) { return arrival.invalid; });
+        for (std::size_t index = 0; index < c.arrivals.size(); ++index) {
+            const Arrival& arrival = c.arrivals[index];
+            const bool writes = arrival.name == c.writer && !turnGiven;
+            f.writers.emplace_back([&f, &answers, index, arrival] {
+                answers[index] = f.append(0, 2, arrival.name, "Task",
+                                          arrival.invalid ? "dovede.lifecycle.v3" : "dovede.lifecycle.v2");
+            });
+            if (written) {
+                // Refused at once, by the write already stored.
+            } else if (writes) {
+                written = true;
+                while (f.storedEvents(0) < 3) std::this_thread::yield();
+            } else if (!arrival.invalid) {
+                ++waitingForTurn;
+                while (f.logs->appendsWaitingForTurn(f.projects[0]) < waitingForTurn) std::this_thread::yield();
+            } else {
+                // Answered at once, it gives its turn to the next in line, already waiting.
+                f.writers.back().join();
+                f.writers.pop_back();
+                written = true;
+                while (f.storedEvents(0) < 3) std::this_thread::yield();
+            }
+        }
+        f.joinWriters();
+
+        for (std::size_t index = 0; index < c.arrivals.size(); ++index) {
+            const Arrival& arrival = c.arrivals[index];
+            SCOPED_TRACE(arrival.name);
+            ASSERT_TRUE(answers[index]);
+            const Outcome& answer = *answers[index];
+            if (arrival.name == c.writer) {
+                ASSERT_TRUE(answer);
+                EXPECT_EQ(answer->latestSequence, 3);
+            } else if (arrival.invalid) {
+                ASSERT_FALSE(answer);
+                EXPECT_EQ(answer.error().code, "COMMAND_INVALID");
+            } else {
+                ASSERT_FALSE(answer);
+                EXPECT_EQ(answer.error().code, "STALE_SEQUENCE");
+                EXPECT_EQ(answer.error().latestSequence, 3);
+            }
+        }
+        EXPECT_EQ(f.storedEvents(0), 3u);
+        EXPECT_EQ(f.logs->appendsWaitingForTurn(f.projects[0]), 0u);
     }
 }
 

@@ -60,13 +60,13 @@ TEST(WorkspaceStoreSharingAgainstDevServer, CreateAfterALostAnswerThenInviteAndJ
     EXPECT_EQ(dee->activeProjectID(), SharedWorkspaceProjectBinding::canonicalLocalProjectID(binding->serverProjectID));
     EXPECT_EQ(binding->boardMode, ProjectBoardMode::collective);
     EXPECT_EQ(binding->role, SharedWorkspaceRole::owner);
-    const auto listed = wire.run(dee->sharedAPIClient()->listWorkspaces(dee->loadedSession()->tokens.accessToken));
+    const auto listed = wire.run(dee->account().sharedAPIClient()->listWorkspaces(dee->account().loadedSession()->tokens.accessToken));
     ASSERT_TRUE(listed);
     EXPECT_EQ(listed->size(), 1u);
 
     EXPECT_EQ(wire.run(dee->sharing().inviteToWorkspace(binding->workspaceID, "Bo@Example.com")), std::nullopt);
 
-    const auto pending = wire.run(bo->sharedAPIClient()->listPendingInvites(bo->loadedSession()->tokens.accessToken));
+    const auto pending = wire.run(bo->account().sharedAPIClient()->listPendingInvites(bo->account().loadedSession()->tokens.accessToken));
     ASSERT_TRUE(pending);
     ASSERT_EQ(pending->size(), 1u);
     EXPECT_EQ(wire.run(bo->sharing().acceptSharedInvite(pending->front())), InvitationAcceptOutcome::accepted(true));

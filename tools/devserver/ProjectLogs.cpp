@@ -1,6 +1,7 @@
 #include "devserver/ProjectLogs.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <nlohmann/json.hpp>
 #include <unordered_set>
@@ -36,6 +37,9 @@ struct ProjectLogs::Project {
     std::condition_variable commitEnded;
     // Appends waiting for that commit to end.
     std::size_t appendsWaiting = 0;
+    // Appends based on the stored sequence waiting for their turn, and the line they keep.
+    std::size_t appendsWaitingForTurn = 0;
+    AppendTurns turns{std::chrono::microseconds(0)};
     // Server batches waiting for the project's lock, oldest first.
     std::mutex queueMutex;
     std::vector<PendingBatch*> queue;
@@ -167,7 +171,8 @@ std::vector<std::string> envelopeTexts(const std::string& workspaceID, const std
 // shows what the disk holds, and wakes the project's waiting writers.
 class ProjectLogs::CommitInFlight {
 public:
-    CommitInFlight(Project& state, std::unique_lock<std::mutex>& lock) : state_(state), lock_(lock) {
+    CommitInFlight(Project& state, std::unique_lock<std::mutex>& lock)
+        : state_(state), lock_(lock), before_(state.latestSequence) {
         state_.committing = true;
         lock_.unlock();
     }
@@ -178,6 +183,8 @@ public:
     }
     ~CommitInFlight() {
         stored();
+        // The appends waiting for this commit are stale by it, before any of them is woken.
+        if (state_.latestSequence != before_) state_.turns.stored(state_.latestSequence, std::chrono::steady_clock::now());
         state_.committing = false;
         state_.commitEnded.notify_all();
     }
@@ -185,10 +192,13 @@ public:
 private:
     Project& state_;
     std::unique_lock<std::mutex>& lock_;
+    std::int64_t before_;
 };
 
-ProjectLogs::ProjectLogs(WorkspaceDatabase& database, EventGroupCommitter::Committing commit)
+ProjectLogs::ProjectLogs(WorkspaceDatabase& database, EventGroupCommitter::Committing commit,
+                         std::chrono::microseconds turnHold)
     : database_(database),
+      turnHold_(turnHold),
       committer_(commit ? std::move(commit) : [&database](std::span<const WorkspaceDatabase::EventWrite* const> writes) {
           return database.appendEventGroup(writes);
       }) {}
@@ -204,6 +214,7 @@ std::optional<std::string> ProjectLogs::loadAll() {
 std::optional<std::string> ProjectLogs::load(const std::string& projectID, const std::string& boardMode) {
     auto loaded = std::make_shared<Project>();
     loaded->boardMode = boardModeNamed(boardMode).value_or(ProjectBoardMode::personal);
+    loaded->turns = AppendTurns(turnHold_);
     std::vector<WorkspaceEvent> events;
     std::vector<SharedWorkspaceEventEnvelope> envelopes;
     try {
@@ -243,21 +254,56 @@ std::expected<AppendOutcome, AppendRefusal> ProjectLogs::append(const AppendRequ
     auto state = project(request.projectID);
     if (!state) return std::unexpected(AppendRefusal{404, std::nullopt, "Project not found.", {}});
     std::unique_lock lock(state->mutex);
+    const std::string turnKey = request.actorUserID + '\n' + request.command.id().rawValue;
+    // Whether this request holds a place among the appends in the server; answered other
+    // than stale, it leaves the line (once the lock is held again) and lets those behind it
+    // look again.
+    bool counted = false;
+    struct LeavesLine {
+        Project& state;
+        const std::string& key;
+        const bool& counted;
+        bool refused = false;
+        ~LeavesLine() {
+            if (refused) return;
+            state.turns.answered(key, counted);
+            if (state.appendsWaitingForTurn > 0) state.commitEnded.notify_all();
+        }
+    } leaves{*state, turnKey, counted};
     // A base behind the stored log is refused at once, even while a write of the project is
     // being committed. A base equal to it waits for that commit: the write makes it stale,
     // unless the commit fails; answered before, a refusal or a replay would name a sequence
-    // the disk may never hold.
+    // the disk may never hold. With no write in flight, it waits while an append ahead of it
+    // in the line is due.
     while (true) {
+        const auto now = std::chrono::steady_clock::now();
         if (request.baseSequence != state->latestSequence) {
+            state->turns.refused(turnKey, state->latestSequence, counted, now);
+            leaves.refused = true;
             return std::unexpected(AppendRefusal{409, "STALE_SEQUENCE",
                                                  "This shared project has newer changes. Latest sequence: " +
                                                      std::to_string(state->latestSequence) + ".",
                                                  state->latestSequence});
         }
-        if (!state->committing) break;
-        ++state->appendsWaiting;
-        state->commitEnded.wait(lock);
-        --state->appendsWaiting;
+        const auto until = state->committing ? std::nullopt : state->turns.wait(turnKey, state->latestSequence, now);
+        if (!state->committing && !until) break;
+        if (!counted) {
+            state->turns.waiting(turnKey, state->latestSequence, now);
+            counted = true;
+        }
+        if (state->committing) {
+            ++state->appendsWaiting;
+            state->commitEnded.wait(lock);
+            --state->appendsWaiting;
+            continue;
+        }
+        ++state->appendsWaitingForTurn;
+        if (*until == AppendTurns::TimePoint::max()) {
+            state->commitEnded.wait(lock);
+        } else {
+            state->commitEnded.wait_until(lock, *until);
+        }
+        --state->appendsWaitingForTurn;
     }
     // A command id names one command for good: sent again with the same command it is a
     // replay (answered, nothing recorded); with another command it is refused, so the
@@ -340,6 +386,13 @@ std::size_t ProjectLogs::serverBatchesWaiting(const std::string& projectID) {
     if (!state) return 0;
     std::lock_guard queued(state->queueMutex);
     return state->queue.size();
+}
+
+std::size_t ProjectLogs::appendsWaitingForTurn(const std::string& projectID) {
+    auto state = project(projectID);
+    if (!state) return 0;
+    std::lock_guard lock(state->mutex);
+    return state->appendsWaitingForTurn;
 }
 
 std::size_t ProjectLogs::appendsWaitingForCommit(const std::string& projectID) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "core/models/WorkspaceSnapshot.hpp"
 #include "core/support/Instant.hpp"
 #include "devserver/AppendRefusal.hpp"
+#include "devserver/AppendTurns.hpp"
 #include "devserver/EventGroupCommitter.hpp"
 #include "devserver/WorkspaceDatabase.hpp"
 
@@ -90,14 +92,23 @@ struct ServerBatchOutcome {
 // in flight at a time, and the lock is released while it is committed, so readers and
 // appends refused against the stored log do not wait for the disk. Only a committed write
 // changes them, so memory never runs ahead of disk, and an append that the write in flight
-// could make stale is answered only after its commit. Appends to different projects run in
-// parallel, and their writes that arrive together are committed in one transaction; a
-// refused append never joins one.
+// could make stale is answered only after its commit. Appends based on the stored sequence
+// take turns (`AppendTurns`): the one refused longest ago writes first, so that stale
+// refusals send each writer back a bounded number of times. Appends to different projects
+// run in parallel, and their writes that arrive together are committed in one transaction;
+// a refused append never joins one.
 class ProjectLogs {
 public:
+    // How long an append based on the stored sequence waits for one ahead of it in the
+    // line that a stale refusal sent back (see `AppendTurns`): a client's round trip, with
+    // room for a busy machine (8 writers on 6 busy cores came back after 5 to 20 ms in some
+    // rounds, never later).
+    static constexpr std::chrono::microseconds defaultTurnHold{20'000};
+
     // `commit` stores a group of appends' writes; the database's own group write when empty
     // (tests put a failing or a gated one in between).
-    explicit ProjectLogs(WorkspaceDatabase& database, EventGroupCommitter::Committing commit = {});
+    explicit ProjectLogs(WorkspaceDatabase& database, EventGroupCommitter::Committing commit = {},
+                         std::chrono::microseconds turnHold = defaultTurnHold);
     ~ProjectLogs();
     ProjectLogs(const ProjectLogs&) = delete;
     ProjectLogs& operator=(const ProjectLogs&) = delete;
@@ -122,6 +133,8 @@ public:
     bool hasHistory(const std::string& projectID) { return latestSequence(projectID) > 0; }
     // Server batches waiting for the project's lock (tests wait for them to gather).
     std::size_t serverBatchesWaiting(const std::string& projectID);
+    // Appends of the project based on its stored sequence waiting for their turn.
+    std::size_t appendsWaitingForTurn(const std::string& projectID);
     // Appends of the project waiting for the commit of its write in flight.
     std::size_t appendsWaitingForCommit(const std::string& projectID);
     // Appends' writes waiting for their group's commit to start.
@@ -149,6 +162,7 @@ private:
                                                        WorkspaceDatabase::RecordedCommand command);
 
     WorkspaceDatabase& database_;
+    std::chrono::microseconds turnHold_;
     EventGroupCommitter committer_;
     std::mutex mutex_;
     std::unordered_map<std::string, std::shared_ptr<Project>> projects_;

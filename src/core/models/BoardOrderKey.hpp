@@ -16,6 +16,9 @@ struct BoardOrderKey {
     bool blockedOnBoard = false;
     Instant updatedAt;
     std::string_view id;
+    // Whether the identifier is plain ASCII, read once here: a sort compares each key
+    // many times, and two ASCII identifiers compare as bytes.
+    bool asciiID = true;
 
     static BoardOrderKey of(const WorkItem& item, bool blockedOnBoard);
 

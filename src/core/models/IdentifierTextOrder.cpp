@@ -6,13 +6,9 @@
 
 namespace dovede::identifier_text_order {
 
-namespace {
-
 bool isASCII(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
-
-}  // namespace
 
 int compare(std::string_view lhs, std::string_view rhs) {
     if (isASCII(lhs) && isASCII(rhs)) return lhs.compare(rhs);

@@ -13,4 +13,7 @@ bool less(std::string_view lhs, std::string_view rhs);
 // Three-way form of `less`: negative, zero or positive.
 int compare(std::string_view lhs, std::string_view rhs);
 
+// Whether the text is pure ASCII, so that `less` on two such texts is their byte order.
+bool isASCII(std::string_view text);
+
 }  // namespace dovede::identifier_text_order

@@ -38,10 +38,12 @@ WorkItemCardProjection cardProjection(const WorkItem& item, const WorkspaceSnaps
 WorkItemCardProjection cardProjection(const WorkItem& item, const TaskEventIndex& index, Instant now,
                                       const CollectiveBoardContext* collective = nullptr);
 
-// The same card for a caller that has looked up the task's blocker already (`nullptr`
-// when it has none), as a board of many cards does while it orders them.
-WorkItemCardProjection cardProjection(const WorkItem& item, const Blocker* currentBlocker, const TaskEventIndex& index,
-                                      Instant now, const CollectiveBoardContext* collective = nullptr);
+// The same card for a caller that has looked up the task's blocker (`nullptr` when it
+// has none) and its row in the index already, as a board of many cards does while it
+// orders them.
+WorkItemCardProjection cardProjection(const WorkItem& item, const Blocker* currentBlocker, TaskEventIndex::TaskRow row,
+                                      const TaskEventIndex& index, Instant now,
+                                      const CollectiveBoardContext* collective = nullptr);
 
 // The three lanes Backlog, In Progress and Done, always all three, each with its active
 // cards before its blocked ones. Tasks whose identifiers are in `excluding` are left out.

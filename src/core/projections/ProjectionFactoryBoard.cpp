@@ -12,19 +12,26 @@ namespace {
 struct BoardEntry {
     const WorkItem* item;
     const Blocker* blocker;
+    TaskEventIndex::TaskRow row;
     BoardOrderKey key;
 };
 
-// Every task of the snapshot in board order, each with its blocker and whether it is
-// blocked on the board; the assumption-blocked set is computed once for all of them.
-std::vector<BoardEntry> tasksInBoardOrder(const WorkspaceSnapshot& snapshot) {
-    const auto assumptionBlocked = assumptionBlockedItemIDs(snapshot);
+// Every task of the snapshot in board order, each with its blocker, its row in the index
+// and whether it is blocked on the board. Each task's identifier is looked up once per
+// table: its row serves both the assumptions that hold it back and, later, its card.
+std::vector<BoardEntry> tasksInBoardOrder(const TaskEventIndex& index) {
+    const WorkspaceSnapshot& snapshot = index.snapshot();
     std::vector<BoardEntry> entries;
     entries.reserve(snapshot.workItems.size());
     for (const auto& [id, item] : snapshot.workItems) {
         const Blocker* found = blocker(snapshot, id);
-        const bool blockedOnBoard = found != nullptr || (!assumptionBlocked.empty() && assumptionBlocked.contains(id));
-        entries.push_back(BoardEntry{&item, found, BoardOrderKey::of(item, blockedOnBoard)});
+        const auto row = index.rowOf(id);
+        const auto linking = index.assumptionsLinking(row);
+        const bool blockedOnBoard =
+            found != nullptr || std::any_of(linking.begin(), linking.end(), [](const Assumption* assumption) {
+                return blocksLinkedTasks(assumption->state);
+            });
+        entries.push_back(BoardEntry{&item, found, row, BoardOrderKey::of(item, blockedOnBoard)});
     }
     // Identifiers are unique, so the order is total and a plain sort gives the one order.
     std::sort(entries.begin(), entries.end(), [](const BoardEntry& lhs, const BoardEntry& rhs) {
@@ -38,8 +45,7 @@ std::vector<BoardEntry> tasksInBoardOrder(const WorkspaceSnapshot& snapshot) {
 std::vector<BoardColumnProjection> boardColumns(const TaskEventIndex& index, Instant now,
                                                 const CollectiveBoardContext* collective,
                                                 const std::unordered_set<WorkItemID>& excluding) {
-    const WorkspaceSnapshot& snapshot = index.snapshot();
-    std::vector<BoardEntry> entries = tasksInBoardOrder(snapshot);
+    std::vector<BoardEntry> entries = tasksInBoardOrder(index);
     if (!excluding.empty()) {
         std::erase_if(entries, [&excluding](const BoardEntry& entry) { return excluding.contains(entry.item->id); });
     }
@@ -65,7 +71,7 @@ std::vector<BoardColumnProjection> boardColumns(const TaskEventIndex& index, Ins
                                    [&entry](const BoardColumnProjection& candidate) { return candidate.id == entry.key.lane; });
         if (column == columns.end()) continue;
         auto& cards = entry.key.blockedOnBoard ? column->blockedItems : column->activeItems;
-        cards.push_back(cardProjection(*entry.item, entry.blocker, index, now, collective));
+        cards.push_back(cardProjection(*entry.item, entry.blocker, entry.row, index, now, collective));
     }
     return columns;
 }
@@ -78,21 +84,19 @@ std::vector<BoardColumnProjection> boardColumns(const WorkspaceSnapshot& snapsho
 
 std::vector<FocusListGroupProjection> focusGroups(const WorkspaceSnapshot& snapshot, Instant now,
                                                   const std::unordered_set<WorkItemID>& excluding) {
-    const std::vector<BoardEntry> entries = tasksInBoardOrder(snapshot);
-    std::vector<const WorkItem*> kept;
-    for (const auto& entry : entries) {
-        if (excluding.contains(entry.item->id)) continue;
+    const TaskEventIndex index(snapshot);
+    std::vector<BoardEntry> kept = tasksInBoardOrder(index);
+    std::erase_if(kept, [&excluding](const BoardEntry& entry) {
         const WorkStatus status = entry.item->status;
         const bool moving = status == WorkStatus::inMotion || status == WorkStatus::recentlyUnblocked;
-        if (moving && !entry.key.blockedOnBoard) kept.push_back(entry.item);
-    }
+        return !moving || entry.key.blockedOnBoard || excluding.contains(entry.item->id);
+    });
     if (kept.empty()) return {};
 
-    const TaskEventIndex index(snapshot);
     FocusListGroupProjection group{WorkLane::inProgress, "In Progress",
                                    "Today's unblocked work. Move tasks to Done as you finish them.", {}};
     group.items.reserve(kept.size());
-    for (const WorkItem* item : kept) group.items.push_back(cardProjection(*item, index, now));
+    for (const auto& entry : kept) group.items.push_back(cardProjection(*entry.item, entry.blocker, entry.row, index, now));
     return {std::move(group)};
 }
 

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <span>
 #include <string_view>
 #include <type_traits>
@@ -46,6 +48,14 @@ struct IndirectRange {
     iterator end() const { return {pointers.data() + pointers.size()}; }
 };
 
+// The stalled-people label from the number of people and the first two names (those
+// past the count are null).
+std::string stalledLabel(std::size_t count, const std::string* first, const std::string* second) {
+    if (count == 1) return *first + " stalled";
+    if (count == 2) return *first + " and " + *second + " stalled";
+    return std::to_string(count) + " people stalled";
+}
+
 std::string_view blockerIcon(BlockerKind kind) {
     switch (kind) {
         case BlockerKind::dependency: return "link";
@@ -63,15 +73,14 @@ CardSignal signal(CardSignal::Kind kind, std::string_view icon, SignalTone tone,
 
 // The phrase of a blocker: its own reason when that says more than the kind's title,
 // otherwise words built from the kind and whom or what it waits on.
-std::string blockerPhrase(const Blocker& blocker, const std::optional<std::string>& meetingTitle,
-                          const WorkspaceSnapshot& snapshot) {
+std::string blockerPhrase(const Blocker& blocker, const std::string* meetingTitle, const WorkspaceSnapshot& snapshot) {
     std::string reason = text::trimmed(blocker.reason);
     if (!reason.empty() && !equalIgnoringCase(reason, title(blocker.kind))) return reason;
 
-    std::optional<std::string> ownerName;
+    const std::string* ownerName = nullptr;
     if (blocker.ownerID) {
         if (const auto owner = snapshot.people.find(*blocker.ownerID); owner != snapshot.people.end()) {
-            ownerName = owner->second.name;
+            ownerName = &owner->second.name;
         }
     }
     switch (blocker.kind) {
@@ -84,8 +93,7 @@ std::string blockerPhrase(const Blocker& blocker, const std::optional<std::strin
     return {};
 }
 
-std::optional<CardSignal> blockerSignal(const WorkItem& item, const Blocker* blocker,
-                                        const std::optional<std::string>& meetingTitle,
+std::optional<CardSignal> blockerSignal(const WorkItem& item, const Blocker* blocker, const std::string* meetingTitle,
                                         const WorkspaceSnapshot& snapshot, Instant now) {
     using Kind = CardSignal::Kind;
     if (!blocker) {
@@ -180,22 +188,27 @@ template <typename Assumptions>
 WorkItemCardProjection buildCard(const WorkItem& item, const Blocker* currentBlocker, const WorkspaceSnapshot& snapshot,
                                  Instant now, const CollectiveBoardContext* collective, const Assumptions& linking,
                                  WorkspaceEventIDList relatedEvents) {
-    std::vector<std::string> names;
+    // Only the first two names reach the label; the rest are counted.
+    std::size_t stalledCount = 0;
+    std::array<const std::string*, 2> firstNames{};
     for (const auto& personID : item.affectedPersonIDs) {
         if (const auto person = snapshot.people.find(personID); person != snapshot.people.end()) {
-            names.push_back(person->second.name);
+            if (stalledCount < firstNames.size()) firstNames[stalledCount] = &person->second.name;
+            ++stalledCount;
         }
     }
-    std::optional<std::string> meetingTitle;
+    const std::string* meetingTitle = nullptr;
     if (item.meetingID) {
         if (const auto meeting = snapshot.meetings.find(*item.meetingID); meeting != snapshot.meetings.end()) {
-            meetingTitle = meeting->second.title;
+            meetingTitle = &meeting->second.title;
         }
     }
 
-    std::vector<CardSignal> signals;
-    const auto append = [&signals](std::optional<CardSignal> candidate) {
-        if (candidate) signals.push_back(std::move(*candidate));
+    // Gathered in place first, so that the card's list is allocated once at its size.
+    std::array<CardSignal, EnumTraits<CardSignal::Kind>::cases.size()> found;
+    std::size_t foundCount = 0;
+    const auto append = [&](std::optional<CardSignal> candidate) {
+        if (candidate) found[foundCount++] = std::move(*candidate);
     };
     append(blockerSignal(item, currentBlocker, meetingTitle, snapshot, now));
     append(unblockingSignal(item, snapshot));
@@ -205,9 +218,9 @@ WorkItemCardProjection buildCard(const WorkItem& item, const Blocker* currentBlo
         append(signal(CardSignal::Kind::meeting, "calendar", SignalTone::neutral, std::nullopt, *meetingTitle));
     }
     append(assumptionSignal(linking));
-    if (!names.empty()) {
-        append(signal(CardSignal::Kind::stalledPeople, "person.2", SignalTone::critical, std::to_string(names.size()),
-                      stalledPeopleLabel(names)));
+    if (stalledCount > 0) {
+        append(signal(CardSignal::Kind::stalledPeople, "person.2", SignalTone::critical, std::to_string(stalledCount),
+                      stalledLabel(stalledCount, firstNames[0], firstNames[1])));
     }
     if (const std::size_t waiting = item.downstreamIDs.size(); waiting > 0) {
         append(signal(CardSignal::Kind::downstream, "arrow.triangle.branch", SignalTone::neutral,
@@ -215,6 +228,8 @@ WorkItemCardProjection buildCard(const WorkItem& item, const Blocker* currentBlo
                       waiting == 1 ? std::string("1 task waiting on this")
                                    : std::to_string(waiting) + " tasks waiting on this"));
     }
+    std::vector<CardSignal> signals(std::make_move_iterator(found.begin()),
+                                    std::make_move_iterator(found.begin() + static_cast<std::ptrdiff_t>(foundCount)));
 
     Provenance provenance;
     provenance.sourceItemIDs.reserve(1 + item.dependencyIDs.size() + item.downstreamIDs.size());
@@ -297,9 +312,7 @@ std::string shortWaitingAge(Instant from, Instant to) {
 }
 
 std::string stalledPeopleLabel(const std::vector<std::string>& names) {
-    if (names.size() == 1) return names[0] + " stalled";
-    if (names.size() == 2) return names[0] + " and " + names[1] + " stalled";
-    return std::to_string(names.size()) + " people stalled";
+    return stalledLabel(names.size(), names.empty() ? nullptr : &names[0], names.size() < 2 ? nullptr : &names[1]);
 }
 
 WorkItemCardProjection cardProjection(const WorkItem& item, const WorkspaceSnapshot& snapshot, Instant now,
@@ -317,13 +330,13 @@ WorkItemCardProjection cardProjection(const WorkItem& item, const WorkspaceSnaps
 
 WorkItemCardProjection cardProjection(const WorkItem& item, const TaskEventIndex& index, Instant now,
                                       const CollectiveBoardContext* collective) {
-    return cardProjection(item, blocker(index.snapshot(), item.id), index, now, collective);
+    return cardProjection(item, blocker(index.snapshot(), item.id), index.rowOf(item.id), index, now, collective);
 }
 
-WorkItemCardProjection cardProjection(const WorkItem& item, const Blocker* currentBlocker, const TaskEventIndex& index,
-                                      Instant now, const CollectiveBoardContext* collective) {
-    return buildCard(item, currentBlocker, index.snapshot(), now, collective,
-                     IndirectRange{index.assumptionsLinking(item.id)}, index.relatedEventIDs(item.id));
+WorkItemCardProjection cardProjection(const WorkItem& item, const Blocker* currentBlocker, TaskEventIndex::TaskRow row,
+                                      const TaskEventIndex& index, Instant now, const CollectiveBoardContext* collective) {
+    return buildCard(item, currentBlocker, index.snapshot(), now, collective, IndirectRange{index.assumptionsLinking(row)},
+                     index.relatedEventIDs(item.id, row));
 }
 
 }  // namespace dovede::ProjectionFactory

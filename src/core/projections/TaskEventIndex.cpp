@@ -37,10 +37,10 @@ TaskEventIndex::TaskEventIndex(const WorkspaceSnapshot& snapshot) : snapshot_(&s
     for (const Assumption* assumption : linking_.values) linkingEvents_.values.push_back(history_->actingOn(assumption->id));
 }
 
-WorkspaceEventIDList TaskEventIndex::relatedEventIDs(const WorkItemID& itemID) const {
+WorkspaceEventIDList TaskEventIndex::relatedEventIDs(const WorkItemID& itemID, TaskRow row) const {
     const auto everyTask = history_->concerningEveryTask();
     const auto own = history_->naming(itemID);
-    const auto assumptions = linkingEvents_.of(linkedSlots_.find(itemID.rawValue));
+    const auto assumptions = linkingEvents_.of(row);
 
     // Every list holds rising positions, so merging them keeps history order; a position
     // reached twice (an event naming the task twice) is kept once.
@@ -60,10 +60,6 @@ WorkspaceEventIDList TaskEventIndex::relatedEventIDs(const WorkItemID& itemID) c
     positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
     // A position is the row of its event's identifier in the history's table.
     return WorkspaceEventIDList(eventIDs_, std::move(positions));
-}
-
-std::span<const Assumption* const> TaskEventIndex::assumptionsLinking(const WorkItemID& itemID) const {
-    return linking_.of(linkedSlots_.find(itemID.rawValue));
 }
 
 }  // namespace dovede

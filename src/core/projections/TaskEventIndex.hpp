@@ -30,14 +30,24 @@ public:
     TaskEventIndex(TaskEventIndex&&) = default;
     TaskEventIndex& operator=(TaskEventIndex&&) = default;
 
+    // The task's row among the tasks some assumption links (`TextSlots::none` when none
+    // does), found once by a caller that asks the index several things of one task; the
+    // overloads taking it give what those taking the identifier give.
+    using TaskRow = TextSlots::Slot;
+    TaskRow rowOf(const WorkItemID& itemID) const { return linkedSlots_.find(itemID.rawValue); }
+
     // The identifiers of the events of the history that concern the task, in history
     // order, each once. The lists it gives read one table of identifiers shared with the
     // snapshot, whose identifiers are never copied.
-    WorkspaceEventIDList relatedEventIDs(const WorkItemID& itemID) const;
+    WorkspaceEventIDList relatedEventIDs(const WorkItemID& itemID) const { return relatedEventIDs(itemID, rowOf(itemID)); }
+    WorkspaceEventIDList relatedEventIDs(const WorkItemID& itemID, TaskRow row) const;
 
     // The snapshot's assumptions that list the task among their linked tasks, each once,
     // in no particular order.
-    std::span<const Assumption* const> assumptionsLinking(const WorkItemID& itemID) const;
+    std::span<const Assumption* const> assumptionsLinking(const WorkItemID& itemID) const {
+        return assumptionsLinking(rowOf(itemID));
+    }
+    std::span<const Assumption* const> assumptionsLinking(TaskRow row) const { return linking_.of(row); }
 
     const WorkspaceSnapshot& snapshot() const { return *snapshot_; }
 

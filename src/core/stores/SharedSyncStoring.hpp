@@ -127,13 +127,12 @@ public:
     virtual void noteSharedCachedEventCount(std::optional<std::int64_t> count, const ProjectID& projectID) = 0;
     virtual void noteSharedServerRefusal(WorkspaceCommandID commandID, std::optional<RuleRefusalCode> code) = 0;
 
-    // --- Checks before a write: each answers the refusal's sentence, none when it may go
+    // --- Checks before a write
     virtual std::unordered_set<WorkItemID> contextOnlyWorkItemIDs() const = 0;
     // True, with the read-only sentence in `lastError`, for a context-only task.
     virtual bool refuseContextWorkItemMutation(const WorkItemID& itemID) = 0;
-    virtual std::optional<std::string> claimBoardRefusal() const = 0;
-    virtual std::optional<std::string> takeRefusal(const WorkItemID& itemID) const = 0;
-    virtual std::optional<std::string> releaseRefusal(const WorkItemID& itemID) const = 0;
+    // Why the viewer may not take the task by the access rules; none when it may.
+    virtual std::optional<std::string> claimRefusal(const WorkItemID& itemID) const = 0;
 
     // --- The user's shared edits, which go before a gesture
     // Sends the owed edits now; none when nothing was sent.

@@ -8,7 +8,6 @@
 namespace dovede {
 
 class SharedSyncStoring;
-class WorkspaceStore;
 
 // Shared work on one project: the account scope and the project's binding as it was.
 struct SharedWorkScope {
@@ -20,10 +19,8 @@ struct SharedWorkScope {
     SharedAccountScope account;
     SharedWorkspaceProjectBinding binding;
 
-    static SharedWorkScope capture(const WorkspaceStore& store, SharedWorkspaceProjectBinding binding);
     static SharedWorkScope capture(const SharedSyncStoring& store, SharedWorkspaceProjectBinding binding);
     // The account scope still holds and the open project is still the same project.
-    bool holds(const WorkspaceStore& store) const;
     bool holds(const SharedSyncStoring& store) const;
 };
 

@@ -1,5 +1,6 @@
 // Taking and releasing tasks of a collective board: checked here first, decided by the
 // server.
+#include "core/stores/SharedClaimPolicy.hpp"
 #include "core/stores/SharedSyncStoring.hpp"
 #include "core/stores/SharedWorkspaceSyncClient.hpp"
 
@@ -8,13 +9,13 @@ namespace dovede {
 std::optional<std::string> SharedWorkspaceSyncClient::releaseRefusal(const WorkItemID& itemID) const {
     const SharedSyncStoring* current = store();
     if (!current) return std::string(releaseNotAllowedMessage);
-    return current->releaseRefusal(itemID);
+    return SharedClaimPolicy::releaseRefusal(*current, itemID);
 }
 
 std::optional<SharedWriteResult> SharedWorkspaceSyncClient::collectiveBoardRefusal() {
     const SharedSyncStoring* current = store();
     if (!current) return SharedWriteResult::notLanded(std::string(storeClosedMessage));
-    if (auto refusal = current->claimBoardRefusal()) return refuse(std::move(*refusal));
+    if (auto refusal = SharedClaimPolicy::boardRefusal(*current)) return refuse(std::move(*refusal));
     return std::nullopt;
 }
 
@@ -22,7 +23,7 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::claimWorkItemWrite(WorkItemID
                                                                       std::optional<WorkspaceCommandID> commandID) {
     if (auto refused = collectiveBoardRefusal()) co_return std::move(*refused);
     SharedSyncStoring* current = store();
-    if (auto refusal = current->takeRefusal(itemID)) co_return refuse(std::move(*refusal));
+    if (auto refusal = SharedClaimPolicy::takeRefusal(*current, itemID)) co_return refuse(std::move(*refusal));
     WorkspaceCommand::ClaimWorkItem claim{commandID ? *commandID : current->nextCommandID(), itemID};
     WriteHandle write = enqueueSharedCommand(WorkspaceCommand(std::move(claim)), SharedWriteKind::gesture);
     SharedWriteResult result = co_await awaitValue(write, mainQueue_);

@@ -100,7 +100,7 @@ bool SharedWorkspaceSyncClient::commandStillValidAfterRecovery(const WorkspaceCo
         return binding.boardMode == ProjectBoardMode::collective && !releaseRefusal(release->itemID);
     }
     if (const auto* claim = command.getIf<WorkspaceCommand::ClaimWorkItem>()) {
-        return binding.boardMode == ProjectBoardMode::collective && !current->takeRefusal(claim->itemID);
+        return binding.boardMode == ProjectBoardMode::collective && !SharedClaimPolicy::takeRefusal(*current, claim->itemID);
     }
     // A trial validation against the caught-up board, with throwaway identifiers and the
     // system's time; nothing of it is kept.

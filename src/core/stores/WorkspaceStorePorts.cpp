@@ -1,6 +1,5 @@
 #include "core/stores/WorkspaceStorePorts.hpp"
 
-#include "core/stores/SharedClaimPolicy.hpp"
 #include "core/stores/SharedEditSession.hpp"
 #include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/access/AccessStore.hpp"
@@ -190,12 +189,8 @@ void WorkspaceStorePorts::noteSharedServerRefusal(WorkspaceCommandID commandID, 
 std::unordered_set<WorkItemID> WorkspaceStorePorts::contextOnlyWorkItemIDs() const {
     return store_.access().contextOnlyWorkItemIDs();
 }
-std::optional<std::string> WorkspaceStorePorts::claimBoardRefusal() const { return SharedClaimPolicy::boardRefusal(store_); }
-std::optional<std::string> WorkspaceStorePorts::takeRefusal(const WorkItemID& itemID) const {
-    return SharedClaimPolicy::takeRefusal(store_, itemID);
-}
-std::optional<std::string> WorkspaceStorePorts::releaseRefusal(const WorkItemID& itemID) const {
-    return SharedClaimPolicy::releaseRefusal(store_, itemID);
+std::optional<std::string> WorkspaceStorePorts::claimRefusal(const WorkItemID& itemID) const {
+    return store_.access().claimRefusal(itemID);
 }
 std::optional<SharedSyncStoring::EditWrite> WorkspaceStorePorts::sendSharedEditDraft() {
     return store_.account().sharedEditSession().sendSharedEditDraft();

@@ -103,9 +103,7 @@ public:
     void noteSharedCachedEventCount(std::optional<std::int64_t> count, const ProjectID& projectID) override;
     void noteSharedServerRefusal(WorkspaceCommandID commandID, std::optional<RuleRefusalCode> code) override;
     std::unordered_set<WorkItemID> contextOnlyWorkItemIDs() const override;
-    std::optional<std::string> claimBoardRefusal() const override;
-    std::optional<std::string> takeRefusal(const WorkItemID& itemID) const override;
-    std::optional<std::string> releaseRefusal(const WorkItemID& itemID) const override;
+    std::optional<std::string> claimRefusal(const WorkItemID& itemID) const override;
     std::optional<EditWrite> sendSharedEditDraft() override;
     std::optional<EditWrite> sharedEditInFlight() const override;
 

@@ -20,6 +20,7 @@
 #include <atomic>
 #include <future>
 #include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/WorkspaceStoreConfiguration.hpp"
 
 using namespace dovede;
 using namespace dovede::app;
@@ -227,4 +228,3 @@ private Q_SLOTS:
 
 QTEST_MAIN(PlatformTests)
 #include "PlatformTests.moc"
-#include "core/stores/WorkspaceStoreConfiguration.hpp"

@@ -131,6 +131,16 @@ TEST(BoardColumns, OrderInsideColumnsAndExclusion) {
                                         {}, {}}));
 }
 
+// Tasks updated at the same moment go by identifier in code-point order of the composed
+// text: plain ASCII identifiers may be compared as bytes, a decomposed one may not.
+TEST(BoardColumns, TiesGoByComposedIdentifierText) {
+    const std::string decomposed = "work.e\xCC\x81";  // "e" and a combining acute accent
+    SnapshotBuilder builder;
+    for (const auto& id : Ids{"work.f", decomposed, "work.e", "work.ea"}) builder.add(task(id, WorkStatus::inMotion, at(100)));
+    EXPECT_EQ(layout(ProjectionFactory::boardColumns(builder.build(), referenceNow)),
+              (Layout{{}, {}, {"work.e", "work.ea", "work.f", decomposed}, {}, {}, {}}));
+}
+
 TEST(BoardColumns, FocusGroupTextsAndCardsWithoutOwnership) {
     SnapshotBuilder builder;
     builder.add(task("work.a", WorkStatus::inMotion));

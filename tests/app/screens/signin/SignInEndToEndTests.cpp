@@ -20,6 +20,7 @@
 #include "core/services/AuthAPIClient.hpp"
 #include "core/services/CurlHTTPTransport.hpp"
 #include "core/stores/AuthSessionStore.hpp"
+#include "core/models/WorkspaceSnapshot.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/support/InlineBackgroundExecutor.hpp"
 #include "core/support/ManualMainQueue.hpp"

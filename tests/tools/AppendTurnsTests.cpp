@@ -1,0 +1,140 @@
+// The line of a project's appends: an append based on the latest sequence writes only when
+// no append ahead of it is due (in the server, or refused with that sequence within the
+// hold); one that does not come back in time is passed over and keeps its place.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "devserver/AppendTurns.hpp"
+
+namespace dovede::devserver {
+namespace {
+
+using namespace std::chrono_literals;
+using TimePoint = AppendTurns::TimePoint;
+
+const TimePoint start = TimePoint{} + 1h;
+constexpr auto hold = 5ms;
+
+TEST(AppendTurns, AnAppendWritesOnlyWhenNoAppendAheadOfItIsDue) {
+    // The line before the asking append "me": who was refused (with which sequence, when)
+    // or waits in the server, in the order they took their places.
+    struct Before {
+        std::string key;
+        enum { refused, waiting } how;
+        std::int64_t told;
+        std::chrono::milliseconds at;
+    };
+    struct Case {
+        std::string name;
+        std::vector<Before> line;
+        std::chrono::milliseconds asksAt;
+        // Nothing: it writes; otherwise how long from `start` it waits at most.
+        std::optional<TimePoint> waitsUntil;
+    };
+    const std::int64_t latest = 7;
+    const std::vector<Case> cases = {
+        {"nobody in line", {}, 0ms, std::nullopt},
+        {"one refused with the latest sequence, on its way back", {{"a", Before::refused, latest, 1ms}}, 2ms,
+         start + 1ms + hold},
+        {"one refused with the latest sequence longer ago than the hold",
+         {{"a", Before::refused, latest, 1ms}},
+         7ms,
+         std::nullopt},
+        {"one refused with an older sequence (it will be refused again)",
+         {{"a", Before::refused, latest - 1, 1ms}},
+         2ms,
+         std::nullopt},
+        {"one waiting in the server", {{"a", Before::waiting, latest, 0ms}}, 60'000ms, TimePoint::max()},
+        {"two on their way back: until the first of them is no longer due",
+         {{"a", Before::refused, latest, 3ms}, {"b", Before::refused, latest, 1ms}},
+         4ms,
+         start + 1ms + hold},
+        {"its own place is ahead of those due",
+         {{"me", Before::refused, latest, 0ms}, {"a", Before::refused, latest, 1ms}, {"b", Before::waiting, latest, 1ms}},
+         2ms,
+         std::nullopt},
+        {"ahead of it only one passed over, then one waiting",
+         {{"a", Before::refused, latest, 0ms}, {"b", Before::waiting, latest, 0ms}, {"me", Before::refused, latest, 0ms}},
+         6ms,
+         TimePoint::max()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppendTurns turns(hold);
+        for (const auto& before : c.line) {
+            if (before.how == Before::refused) {
+                turns.refused(before.key, before.told, false, start + before.at);
+            } else {
+                turns.waiting(before.key, before.told, start + before.at);
+            }
+        }
+        EXPECT_EQ(turns.wait("me", latest, start + c.asksAt), c.waitsUntil);
+    }
+}
+
+TEST(AppendTurns, AnAppendKeepsItsPlaceAcrossRoundsUntilAnsweredOtherwise) {
+    AppendTurns turns(hold);
+    // "a" waited for a write in flight and was refused by it; "b" was refused once it had
+    // taken its place.
+    turns.waiting("a", 1, start);
+    turns.waiting("b", 1, start);
+    turns.stored(2, start + 1ms);
+    // The writer's next append arrives before either refusal is recorded: both are due.
+    EXPECT_EQ(turns.wait("next", 2, start + 1ms), TimePoint::max());
+    turns.refused("a", 2, true, start + 2ms);
+    turns.refused("b", 2, true, start + 2ms);
+    EXPECT_EQ(turns.wait("next", 2, start + 2ms), start + 2ms + hold);
+    EXPECT_EQ(turns.wait("b", 2, start + 2ms), start + 2ms + hold);
+    EXPECT_EQ(turns.wait("a", 2, start + 2ms), std::nullopt);
+
+    // Another write came first ("a" came back too late): "a" is refused with the newer
+    // sequence and is still ahead of "b" and of a newcomer.
+    turns.waiting("a", 2, start + 9ms);
+    turns.refused("a", 3, true, start + 10ms);
+    turns.refused("b", 3, false, start + 10ms);
+    EXPECT_EQ(turns.wait("b", 3, start + 11ms), start + 10ms + hold);
+    EXPECT_EQ(turns.wait("a", 3, start + 11ms), std::nullopt);
+
+    // Taken, "a" leaves the line: "b" is first.
+    turns.waiting("a", 3, start + 11ms);
+    turns.answered("a", true);
+    EXPECT_EQ(turns.wait("b", 3, start + 11ms), std::nullopt);
+    EXPECT_EQ(turns.wait("newcomer", 3, start + 11ms), start + 10ms + hold);
+    EXPECT_EQ(turns.places(), 1u);
+}
+
+TEST(AppendTurns, AnAppendSentTwiceLeavesTheLineWhenBothAreAnswered) {
+    AppendTurns turns(hold);
+    turns.waiting("a", 1, start);
+    turns.waiting("a", 1, start);
+    turns.answered("a", true);
+    EXPECT_EQ(turns.wait("b", 1, start + 60'000ms), TimePoint::max());
+    turns.answered("a", true);
+    EXPECT_EQ(turns.wait("b", 1, start + 60'000ms), std::nullopt);
+    EXPECT_EQ(turns.places(), 0u);
+    // An append answered without having waited holds no place to leave.
+    turns.answered("c", false);
+    EXPECT_EQ(turns.places(), 0u);
+}
+
+TEST(AppendTurns, PlacesNoLongerDueAreForgottenBeyondTheBound) {
+    AppendTurns turns(hold);
+    turns.waiting("in the server", 1, start);
+    for (std::size_t index = 0; index < AppendTurns::keptPlaces; ++index) {
+        turns.refused("gone." + std::to_string(index), 1, false, start);
+    }
+    EXPECT_EQ(turns.places(), AppendTurns::keptPlaces + 1);
+    // Past the bound, those no longer due go; the one in the server and the one just
+    // refused stay.
+    turns.refused("due", 2, false, start + 10ms);
+    EXPECT_EQ(turns.places(), 2u);
+    EXPECT_EQ(turns.wait("newcomer", 2, start + 11ms), start + 10ms + hold);
+    EXPECT_EQ(turns.wait("newcomer", 2, start + 16ms), TimePoint::max());
+}
+
+}  // namespace
+}  // namespace dovede::devserver

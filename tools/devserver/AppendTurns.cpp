@@ -1,0 +1,64 @@
+#include "devserver/AppendTurns.hpp"
+
+#include <algorithm>
+#include <limits>
+
+namespace dovede::devserver {
+
+AppendTurns::Place& AppendTurns::placeOf(const std::string& key, std::int64_t latest, TimePoint now) {
+    auto [found, made] = places_.try_emplace(key);
+    if (made) {
+        found->second.ticket = nextTicket_++;
+        found->second.told = latest;
+        found->second.toldAt = now;
+    }
+    return found->second;
+}
+
+void AppendTurns::waiting(const std::string& key, std::int64_t latest, TimePoint now) {
+    ++placeOf(key, latest, now).present;
+}
+
+std::optional<AppendTurns::TimePoint> AppendTurns::wait(const std::string& key, std::int64_t latest,
+                                                        TimePoint now) const {
+    const auto own = places_.find(key);
+    const std::uint64_t ticket = own == places_.end() ? std::numeric_limits<std::uint64_t>::max() : own->second.ticket;
+    std::optional<TimePoint> until;
+    for (const auto& [otherKey, place] : places_) {
+        if (place.ticket >= ticket || !due(place, latest, now)) continue;
+        // One in the server is waited for until it is answered (the caller is told then);
+        // one on its way back no longer than its hold.
+        const TimePoint ends = place.present > 0 ? TimePoint::max() : place.toldAt + hold_;
+        until = until ? std::min(*until, ends) : ends;
+    }
+    return until;
+}
+
+void AppendTurns::refused(const std::string& key, std::int64_t latest, bool counted, TimePoint now) {
+    Place& place = placeOf(key, latest, now);
+    if (counted) --place.present;
+    place.told = latest;
+    place.toldAt = now;
+    if (places_.size() > keptPlaces) forgetPlacesNotDue(latest, now);
+}
+
+void AppendTurns::answered(const std::string& key, bool counted) {
+    const auto found = places_.find(key);
+    if (found == places_.end()) return;
+    if (counted) --found->second.present;
+    if (found->second.present <= 0) places_.erase(found);
+}
+
+void AppendTurns::stored(std::int64_t latest, TimePoint now) {
+    for (auto& [key, place] : places_) {
+        if (place.present == 0) continue;
+        place.told = latest;
+        place.toldAt = now;
+    }
+}
+
+void AppendTurns::forgetPlacesNotDue(std::int64_t latest, TimePoint now) {
+    std::erase_if(places_, [&](const auto& entry) { return !due(entry.second, latest, now); });
+}
+
+}  // namespace dovede::devserver
