@@ -9,10 +9,11 @@
 
 #include "core/models/Person.hpp"
 #include "core/models/PersonID.hpp"
-#include "core/models/WorkspaceSnapshot.hpp"
 #include "core/support/RawValueEnum.hpp"
 
 namespace dovede {
+
+struct WorkspaceSnapshot;
 
 // How the viewer was found. Reachable as WorkspaceViewer::Resolution.
 enum class WorkspaceViewerResolution : std::uint8_t {

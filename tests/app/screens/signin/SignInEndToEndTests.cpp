@@ -16,6 +16,7 @@
 #include "app/screens/signin/PasswordSignInForm.hpp"
 #include "app/screens/signin/SessionNoticeBar.hpp"
 #include "app/screens/signin/SignedInWorkspaceHost.hpp"
+#include "core/models/WorkspaceSnapshot.hpp"
 #include "core/services/AuthAPIClient.hpp"
 #include "core/services/CurlHTTPTransport.hpp"
 #include "core/stores/AuthSessionStore.hpp"
