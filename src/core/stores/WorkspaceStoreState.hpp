@@ -128,9 +128,7 @@
 #include "core/support/WorkspaceClock.hpp"
 #include "core/support/WorkspaceRuntimePaths.hpp"
 #include "core/stores/AuthSessionProvider.hpp"
-#include "core/stores/SessionLookup.hpp"
 #include "core/stores/WorkspaceStore.hpp"
-#include "core/stores/WorkspaceStoreSubscription.hpp"
 
 namespace dovede {
 
