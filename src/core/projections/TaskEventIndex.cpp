@@ -43,19 +43,24 @@ WorkspaceEventIDList TaskEventIndex::relatedEventIDs(const WorkItemID& itemID, T
     const auto assumptions = linkingEvents_.of(row);
 
     // Every list holds rising positions, so merging them keeps history order; a position
-    // reached twice (an event naming the task twice) is kept once.
+    // reached twice (an event naming the task twice) is kept once. Each further list is
+    // merged from the back into the room reserved past the positions so far, so the
+    // card's list is the one allocation.
     std::size_t total = everyTask.size() + own.size();
     for (const auto theirs : assumptions) total += theirs.size();
     std::vector<Position> positions;
     positions.reserve(total);
     std::merge(everyTask.begin(), everyTask.end(), own.begin(), own.end(), std::back_inserter(positions));
-    std::vector<Position> merged;
     for (const auto theirs : assumptions) {
         if (theirs.empty()) continue;
-        merged.clear();
-        merged.reserve(total);
-        std::merge(positions.begin(), positions.end(), theirs.begin(), theirs.end(), std::back_inserter(merged));
-        positions.swap(merged);
+        std::size_t mine = positions.size();
+        std::size_t their = theirs.size();
+        positions.resize(mine + their);
+        // The write point stays at or past both read points, so no position is
+        // overwritten before it is read.
+        for (std::size_t at = positions.size(); their > 0;) {
+            positions[--at] = mine > 0 && positions[mine - 1] > theirs[their - 1] ? positions[--mine] : theirs[--their];
+        }
     }
     positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
     // A position is the row of its event's identifier in the history's table.

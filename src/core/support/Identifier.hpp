@@ -25,9 +25,14 @@ struct Identifier {
 
 }  // namespace dovede
 
+// Deliberately not `noexcept`: a hash table of the standard library keeps each node's
+// hash beside it only when hashing may throw or is slow to repeat, and identifier keys are
+// long texts. With the hash kept, a look-up walks its bucket comparing stored hashes
+// instead of hashing every key it passes and comparing texts that live in other blocks,
+// and growing a table moves nodes without hashing them again.
 template <typename Tag>
 struct std::hash<dovede::Identifier<Tag>> {
-    std::size_t operator()(const dovede::Identifier<Tag>& id) const noexcept {
+    std::size_t operator()(const dovede::Identifier<Tag>& id) const {
         return std::hash<std::string>{}(id.rawValue);
     }
 };
