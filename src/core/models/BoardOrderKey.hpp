@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "core/models/WorkItem.hpp"
@@ -19,6 +21,10 @@ struct BoardOrderKey {
     // Whether the identifier is plain ASCII, read once here: a sort compares each key
     // many times, and two ASCII identifiers compare as bytes.
     bool asciiID = true;
+    // The identifier's first 16 bytes, zero-padded, as two big-endian numbers: two keys
+    // whose leads differ are ordered as their bytes are without reading the identifiers'
+    // texts, which live elsewhere in memory.
+    std::array<std::uint64_t, 2> idLead{};
 
     static BoardOrderKey of(const WorkItem& item, bool blockedOnBoard);
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/models/IdentifierTextOrder.hpp"
 #include "core/models/WorkspaceSnapshotQueries.hpp"
 #include "core/projections/SnapshotBuilder.hpp"
 
@@ -156,6 +157,40 @@ TEST(WorkspaceSnapshotQueries, BoardOrder) {
     for (auto it = snapshot.workItems.begin(); it != snapshot.workItems.end(); ++it) reversed.add(it->second);
     reversed.block("work.held", blocker(BlockerKind::review, "Review"));
     EXPECT_EQ(ids(orderedWorkItems(reversed.build())), ids(orderedWorkItems(snapshot)));
+}
+
+// Tasks tied on lane, blocking and time are ordered by identifier text. The order reads
+// each identifier's first 16 bytes once and compares them before the texts, so the
+// identifiers here differ around that lead: within it, just past it, as a prefix of
+// another (shorter or longer than the lead), by case, and outside ASCII.
+TEST(WorkspaceSnapshotQueries, BoardOrderOfTiedTasksIsIdentifierTextOrder) {
+    const std::vector<std::string> identifiers = {
+        "",
+        "w",
+        "work.a",
+        "work.ab",
+        "work.b",
+        "WORK.a",
+        "work.0123456789",
+        "work.0123456789a",
+        "work.0123456789b",
+        "work.0123456789ab",
+        "work.0123456789a-x",
+        "work.0123456789a-y",
+        "work.0123456789a-yz",
+        std::string("work.a\0", 7),
+        "work.\u00e9",
+        "work.e\u0301",
+        "work.f",
+    };
+    for (const auto& lhs : identifiers) {
+        for (const auto& rhs : identifiers) {
+            SCOPED_TRACE("'" + lhs + "' before '" + rhs + "'");
+            const WorkItem left = task(lhs, WorkStatus::inMotion, at(100));
+            const WorkItem right = task(rhs, WorkStatus::inMotion, at(100));
+            EXPECT_EQ(boardOrderPrecedes(left, false, right, false), identifier_text_order::less(lhs, rhs));
+        }
+    }
 }
 
 TEST(WorkspaceSnapshotQueries, SortingWithAnExplicitAssumptionSet) {
