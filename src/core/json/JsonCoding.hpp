@@ -31,6 +31,7 @@
 #include "core/json/Codec.hpp"
 #include "core/json/DecodingError.hpp"
 #include "core/support/Identifier.hpp"
+#include "core/support/SharedText.hpp"
 #include "core/support/Instant.hpp"
 #include "core/support/RawValueEnum.hpp"
 #include "core/support/Uuid.hpp"
@@ -86,6 +87,13 @@ template <>
 struct Codec<std::string> {
     static Json encode(const std::string& value) { return value; }
     static std::string decode(const Json& json);
+};
+
+// A shared text's JSON form is the string it holds.
+template <>
+struct Codec<SharedText> {
+    static Json encode(const SharedText& value) { return value.str(); }
+    static SharedText decode(const Json& json) { return SharedText(Codec<std::string>::decode(json)); }
 };
 
 template <>

@@ -12,14 +12,15 @@
 #include "core/models/PersonID.hpp"
 #include "core/support/Hashing.hpp"
 #include "core/support/Instant.hpp"
+#include "core/support/SharedText.hpp"
 
 namespace dovede {
 
 // What holds one work item back. A snapshot keeps at most one per work item.
 struct Blocker {
     BlockerKind kind = BlockerKind::dependency;
-    // Normally made by composedReason.
-    std::string reason;
+    // Normally made by composedReason. Shared with the cards that explain themselves by it.
+    SharedText reason;
     // The person the work item waits on.
     std::optional<PersonID> ownerID;
     std::optional<Instant> waitingSince;

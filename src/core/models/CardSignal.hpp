@@ -10,6 +10,7 @@
 #include "core/models/SignalTone.hpp"
 #include "core/support/Hashing.hpp"
 #include "core/support/RawValueEnum.hpp"
+#include "core/support/SharedText.hpp"
 
 namespace dovede {
 
@@ -46,8 +47,8 @@ struct CardSignal {
     using Kind = CardSignalKind;
 
     Kind kind = Kind::blocker;
-    // A symbol name, such as "exclamationmark.octagon".
-    std::string icon;
+    // A symbol name, such as "exclamationmark.octagon"; one of a few, shared by the cards.
+    SharedText icon;
     SignalTone tone = SignalTone::neutral;
     // A short value beside the glyph: a waiting age ("3h", "2d") or a count ("2").
     std::optional<std::string> detail;

@@ -7,6 +7,7 @@
 #include "core/models/WorkItemID.hpp"
 #include "core/models/WorkspaceEventIDList.hpp"
 #include "core/support/Hashing.hpp"
+#include "core/support/SharedText.hpp"
 
 namespace dovede {
 
@@ -15,7 +16,8 @@ struct Provenance {
     std::vector<WorkItemID> sourceItemIDs;
     std::vector<MeetingID> sourceMeetingIDs;
     WorkspaceEventIDList sourceEventIDs;
-    std::string explanation;
+    // Most cards share one of a few sentences, or their blocker's reason.
+    SharedText explanation;
 
     friend bool operator==(const Provenance&, const Provenance&) = default;
     std::size_t hashValue() const {

@@ -12,14 +12,16 @@
 #include "core/models/WorkStatus.hpp"
 #include "core/support/Hashing.hpp"
 #include "core/support/Instant.hpp"
+#include "core/support/SharedText.hpp"
 
 namespace dovede {
 
 // A task of a project.
 struct WorkItem {
     WorkItemID id;
-    std::string title;
-    std::string summary;
+    // Shared with every copy of the task and every card made from it.
+    SharedText title;
+    SharedText summary;
     WorkStatus status = WorkStatus::backlog;
     // Upstream: the tasks this task depends on.
     std::vector<WorkItemID> dependencyIDs;
@@ -28,7 +30,7 @@ struct WorkItem {
     std::vector<PersonID> affectedPersonIDs;
     std::optional<MeetingID> meetingID;
     // Empty when there is no suggestion.
-    std::string suggestedRecovery;
+    SharedText suggestedRecovery;
     Instant updatedAt;
     // For a dependency (keyed by the task depended on), the reliance episode under which
     // it was recorded. Empty for tasks written before episodes were tracked.

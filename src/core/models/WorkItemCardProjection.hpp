@@ -9,6 +9,7 @@
 #include "core/models/Provenance.hpp"
 #include "core/models/WorkItemID.hpp"
 #include "core/models/WorkStatus.hpp"
+#include "core/support/SharedText.hpp"
 
 namespace dovede {
 
@@ -16,10 +17,11 @@ namespace dovede {
 // where the card's facts come from and, on a collective board, who holds the task.
 struct WorkItemCardProjection {
     WorkItemID id;
-    std::string title;
-    std::string summary;
+    // The task's own texts, shared with it rather than copied.
+    SharedText title;
+    SharedText summary;
     WorkStatus status = WorkStatus::backlog;
-    std::string suggestedRecovery;
+    SharedText suggestedRecovery;
     // In the fixed order blocker, unblocking, meeting, assumption, stalled people,
     // downstream; absent signals are left out.
     std::vector<CardSignal> signals;

@@ -16,7 +16,34 @@ namespace dovede::ProjectionFactory {
 
 namespace {
 
-constexpr std::string_view derivedExplanation = "Derived from the current work status and dependency graph.";
+// The texts every card may carry, made once and shared by the cards instead of each
+// card allocating its own copy.
+const SharedText& derivedExplanation() {
+    static const SharedText text("Derived from the current work status and dependency graph.");
+    return text;
+}
+
+// The symbol names the cards' signals show, each stored once.
+struct SignalIcons {
+    SharedText link{"link"};
+    SharedText decision{"questionmark.bubble"};
+    SharedText calendar{"calendar"};
+    SharedText eye{"eye"};
+    SharedText clock{"clock"};
+    SharedText blocked{"exclamationmark.octagon"};
+    SharedText unblocked{"checkmark.circle"};
+    SharedText unblocking{"lock.open"};
+    SharedText challenged{"exclamationmark.triangle"};
+    SharedText coordination{"person.2.wave.2"};
+    SharedText unchallenged{"questionmark.circle"};
+    SharedText people{"person.2"};
+    SharedText downstream{"arrow.triangle.branch"};
+};
+
+const SignalIcons& icons() {
+    static const SignalIcons shared;
+    return shared;
+}
 
 bool isASCII(std::string_view value) {
     return std::all_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -56,19 +83,19 @@ std::string stalledLabel(std::size_t count, const std::string* first, const std:
     return std::to_string(count) + " people stalled";
 }
 
-std::string_view blockerIcon(BlockerKind kind) {
+const SharedText& blockerIcon(BlockerKind kind) {
     switch (kind) {
-        case BlockerKind::dependency: return "link";
-        case BlockerKind::decision: return "questionmark.bubble";
-        case BlockerKind::meeting: return "calendar";
-        case BlockerKind::review: return "eye";
+        case BlockerKind::dependency: return icons().link;
+        case BlockerKind::decision: return icons().decision;
+        case BlockerKind::meeting: return icons().calendar;
+        case BlockerKind::review: return icons().eye;
     }
-    return "link";
+    return icons().link;
 }
 
-CardSignal signal(CardSignal::Kind kind, std::string_view icon, SignalTone tone, std::optional<std::string> detail,
+CardSignal signal(CardSignal::Kind kind, const SharedText& icon, SignalTone tone, std::optional<std::string> detail,
                   std::string label) {
-    return CardSignal{kind, std::string(icon), tone, std::move(detail), std::move(label)};
+    return CardSignal{kind, icon, tone, std::move(detail), std::move(label)};
 }
 
 // The phrase of a blocker: its own reason when that says more than the kind's title,
@@ -98,17 +125,17 @@ std::optional<CardSignal> blockerSignal(const WorkItem& item, const Blocker* blo
     using Kind = CardSignal::Kind;
     if (!blocker) {
         switch (item.status) {
-            case WorkStatus::waiting: return signal(Kind::blocker, "clock", SignalTone::info, std::nullopt, "Waiting");
+            case WorkStatus::waiting: return signal(Kind::blocker, icons().clock, SignalTone::info, std::nullopt, "Waiting");
             case WorkStatus::blocked:
-                return signal(Kind::blocker, "exclamationmark.octagon", SignalTone::critical, std::nullopt, "Blocked");
+                return signal(Kind::blocker, icons().blocked, SignalTone::critical, std::nullopt, "Blocked");
             case WorkStatus::needsDecision:
-                return signal(Kind::blocker, "questionmark.bubble", SignalTone::info, std::nullopt,
+                return signal(Kind::blocker, icons().decision, SignalTone::info, std::nullopt,
                               "Waiting on a decision");
             case WorkStatus::meetingRequired:
-                return signal(Kind::blocker, "calendar", SignalTone::info, std::nullopt,
+                return signal(Kind::blocker, icons().calendar, SignalTone::info, std::nullopt,
                               meetingTitle ? "Waiting on " + *meetingTitle : "Meeting required");
             case WorkStatus::recentlyUnblocked:
-                return signal(Kind::blocker, "checkmark.circle", SignalTone::positive, std::nullopt,
+                return signal(Kind::blocker, icons().unblocked, SignalTone::positive, std::nullopt,
                               "Recently unblocked");
             case WorkStatus::backlog:
             case WorkStatus::inMotion:
@@ -119,7 +146,7 @@ std::optional<CardSignal> blockerSignal(const WorkItem& item, const Blocker* blo
     std::optional<std::string> detail;
     if (blocker->waitingSince) detail = shortWaitingAge(*blocker->waitingSince, now);
     std::string label = blockerPhrase(*blocker, meetingTitle, snapshot);
-    if (detail) label += " \u00b7 " + *detail;
+    if (detail) label.append(" \u00b7 ").append(*detail);
     const SignalTone tone = item.status == WorkStatus::blocked ? SignalTone::critical : SignalTone::info;
     return signal(Kind::blocker, blockerIcon(blocker->kind), tone, std::move(detail), std::move(label));
 }
@@ -139,7 +166,7 @@ std::optional<CardSignal> unblockingSignal(const WorkItem& item, const Workspace
             targetTitle = text::trimmedNonEmpty(held->second.title);
         }
     }
-    return signal(CardSignal::Kind::unblocking, "lock.open", SignalTone::info, std::nullopt,
+    return signal(CardSignal::Kind::unblocking, icons().unblocking, SignalTone::info, std::nullopt,
                   targetTitle ? "Unblocks " + *targetTitle : std::string("Unblocking task"));
 }
 
@@ -171,14 +198,14 @@ std::optional<CardSignal> assumptionSignal(const Assumptions& linking) {
     std::optional<std::string> detail;
     if (inPlay >= 2) detail = std::to_string(inPlay);
     if (challenged) {
-        return signal(CardSignal::Kind::assumption, "exclamationmark.triangle", SignalTone::critical,
+        return signal(CardSignal::Kind::assumption, icons().challenged, SignalTone::critical,
                       std::move(detail), "Assumption challenged");
     }
     if (needsCoordination) {
-        return signal(CardSignal::Kind::assumption, "person.2.wave.2", SignalTone::warning, std::move(detail),
+        return signal(CardSignal::Kind::assumption, icons().coordination, SignalTone::warning, std::move(detail),
                       "Assumption needs coordination");
     }
-    return signal(CardSignal::Kind::assumption, "questionmark.circle", SignalTone::warning, std::move(detail),
+    return signal(CardSignal::Kind::assumption, icons().unchallenged, SignalTone::warning, std::move(detail),
                   "Unchallenged assumption");
 }
 
@@ -215,15 +242,15 @@ WorkItemCardProjection buildCard(const WorkItem& item, const Blocker* currentBlo
     const bool blockerNamesMeeting = currentBlocker ? currentBlocker->kind == BlockerKind::meeting
                                                     : item.status == WorkStatus::meetingRequired;
     if (meetingTitle && !blockerNamesMeeting) {
-        append(signal(CardSignal::Kind::meeting, "calendar", SignalTone::neutral, std::nullopt, *meetingTitle));
+        append(signal(CardSignal::Kind::meeting, icons().calendar, SignalTone::neutral, std::nullopt, *meetingTitle));
     }
     append(assumptionSignal(linking));
     if (stalledCount > 0) {
-        append(signal(CardSignal::Kind::stalledPeople, "person.2", SignalTone::critical, std::to_string(stalledCount),
+        append(signal(CardSignal::Kind::stalledPeople, icons().people, SignalTone::critical, std::to_string(stalledCount),
                       stalledLabel(stalledCount, firstNames[0], firstNames[1])));
     }
     if (const std::size_t waiting = item.downstreamIDs.size(); waiting > 0) {
-        append(signal(CardSignal::Kind::downstream, "arrow.triangle.branch", SignalTone::neutral,
+        append(signal(CardSignal::Kind::downstream, icons().downstream, SignalTone::neutral,
                       std::to_string(waiting),
                       waiting == 1 ? std::string("1 task waiting on this")
                                    : std::to_string(waiting) + " tasks waiting on this"));
@@ -240,7 +267,7 @@ WorkItemCardProjection buildCard(const WorkItem& item, const Blocker* currentBlo
                                     item.downstreamIDs.end());
     if (item.meetingID) provenance.sourceMeetingIDs.push_back(*item.meetingID);
     provenance.sourceEventIDs = std::move(relatedEvents);
-    provenance.explanation = currentBlocker ? currentBlocker->reason : std::string(derivedExplanation);
+    provenance.explanation = currentBlocker ? currentBlocker->reason : derivedExplanation();
 
     return WorkItemCardProjection{
         item.id,

@@ -95,6 +95,20 @@ TEST(TaskHistoryIndexTest, EveryChangeToALocalProjectLeavesTheIndexAgreeingWithA
              ASSERT_EQ(store.snapshot().assumptions.size(), 1u);
              store.assumptions().challengeAssumption(store.snapshot().assumptions.begin()->first, ChallengeType::hard, "Not so");
          }},
+        {"two assumptions linking one task, acted on in turn with edits of the task between",
+         [](WorkspaceStore& store, const StoreTasks& tasks) {
+             store.assumptions().createAssumption("Print is cheap", "", {tasks.first, tasks.third}, std::nullopt, {}, std::nullopt);
+             store.editing().updateWorkItemCore(tasks.first, "Draft the copy", "Three pages");
+             store.assumptions().createAssumption("Legal is quick", "", {tasks.first}, std::nullopt, {}, std::nullopt);
+             ASSERT_EQ(store.snapshot().assumptions.size(), 2u);
+             std::vector<AssumptionID> ids;
+             for (const auto& [id, assumption] : store.snapshot().assumptions) ids.push_back(id);
+             store.assumptions().commentOnAssumption(ids[1], "Asked them");
+             store.assumptions().commentOnAssumption(ids[0], "Quoted");
+             store.editing().moveItem(tasks.first, WorkLane::inProgress);
+             store.assumptions().challengeAssumption(ids[1], ChallengeType::hard, "Not so");
+             store.assumptions().commentOnAssumption(ids[0], "Quoted again");
+         }},
         {"a delete", [](WorkspaceStore& store, const StoreTasks& tasks) { store.deletion().deleteWorkItem(tasks.second); }},
         {"a delete undone",
          [](WorkspaceStore& store, const StoreTasks& tasks) {

@@ -167,7 +167,7 @@ private Q_SLOTS:
             for (const auto& item : column.items()) {
                 QCOMPARE(laneShowing(*harness.board, item.id), std::optional(column.id));
                 auto* card = harness.board->card(item.id);
-                QCOMPARE(card->findChild<QLabel*>("taskCardTitle")->text().toStdString(), item.title);
+                QCOMPARE(card->findChild<QLabel*>("taskCardTitle")->text().toStdString(), item.title.str());
                 QCOMPARE(card->findChild<QLabel*>("taskCardTitle")->textFormat(), Qt::PlainText);
                 QCOMPARE(card->isSelected(), harness.store->selection().selectedItemID() == item.id);
             }

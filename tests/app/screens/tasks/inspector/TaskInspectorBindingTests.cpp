@@ -230,7 +230,7 @@ private Q_SLOTS:
         QVERIFY(snapshot.blockers.contains(*created));
         const Blocker& saved = snapshot.blockers.at(*created);
         QCOMPARE(saved.kind, BlockerKind::decision);
-        QCOMPARE(saved.reason, std::string("Legal sign-off"));
+        QCOMPARE(saved.reason.str(), std::string("Legal sign-off"));
         QVERIFY(saved.ownerID);
         QCOMPARE(snapshot.people.at(*saved.ownerID).name, std::string("Ines"));
 
