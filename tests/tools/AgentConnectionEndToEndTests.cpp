@@ -20,6 +20,7 @@
 #include "support/AgentAuthorizationBrowser.hpp"
 #include "support/AgentReportProcess.hpp"
 #include "support/SharedDeviceHarness.hpp"
+#include "support/TestedPrograms.hpp"
 
 // An outside application connecting to a project of the development server in this process:
 // `dovede-agent-report connect` runs as its own process, the test does the browser's steps,
@@ -82,7 +83,7 @@ struct ConnectionJourney : testing::SharedDeviceHarness {
     };
     Started startConnecting(const std::string& tokenFile) {
         auto agent = std::make_unique<testing::ReporterProcess>(
-            DOVEDE_AGENT_REPORT, std::vector<std::string>{"connect", "--url", mcpURL, "--token-file", tokenFile,
+            testing::agentReportProgram(), std::vector<std::string>{"connect", "--url", mcpURL, "--token-file", tokenFile,
                                                           "--client-name", "Nightly builder"});
         const std::string address = agent->lineStartingWith(server.caller.baseURL + "/authorize?");
         if (address.empty()) throw std::runtime_error("connect printed no authorization address");
@@ -127,7 +128,7 @@ struct ConnectionJourney : testing::SharedDeviceHarness {
 
     // One call of the agent through the reporting tool with the token file `connect` wrote.
     testing::FinishedReporter agentCall(const std::string& tokenFile, const std::string& tool) {
-        return testing::runReporter(DOVEDE_AGENT_REPORT, {"--url", mcpURL, "--token-file", tokenFile},
+        return testing::runReporter(testing::agentReportProgram(), {"--url", mcpURL, "--token-file", tokenFile},
                                     Json{{"tool", tool}, {"arguments", Json::object()}}.dump() + "\n");
     }
 

@@ -12,6 +12,7 @@
 #include "support/AgentServerHarness.hpp"
 #include "support/InProcessDevServer.hpp"
 #include "support/ScratchFolder.hpp"
+#include "support/TestedPrograms.hpp"
 
 // The reporting tool as its own process against a running server, and reports that the
 // server acknowledged surviving a kill of the server.
@@ -25,7 +26,7 @@ using testing::McpClient;
 
 // Runs the tool with `input` on its standard input until it ends.
 testing::FinishedReporter runReporter(const std::vector<std::string>& arguments, const std::string& input) {
-    return testing::runReporter(DOVEDE_AGENT_REPORT, arguments, input);
+    return testing::runReporter(testing::agentReportProgram(), arguments, input);
 }
 
 struct ReportingServer {
@@ -112,7 +113,7 @@ TEST(AgentReportServerProcess, AcknowledgedReportsSurviveAKillOfTheServer) {
     std::string token;
     std::map<std::int64_t, std::string> acknowledged;
     {
-        testing::DevServerProcess process(DOVEDE_DEV_SERVER, folder / "data", {"--test-faults"});
+        testing::DevServerProcess process(testing::devServerProgram(), folder / "data", {"--test-faults"});
         testing::DevServerCaller caller{process.baseURL};
         testing::AgentServerSteps steps{caller};
         ann = steps.account("ann@example.com");
@@ -142,7 +143,7 @@ TEST(AgentReportServerProcess, AcknowledgedReportsSurviveAKillOfTheServer) {
         reporter.join();
     }
     ASSERT_GE(acknowledged.size(), 30u);
-    testing::DevServerProcess restarted(DOVEDE_DEV_SERVER, folder / "data", {"--test-faults"});
+    testing::DevServerProcess restarted(testing::devServerProgram(), folder / "data", {"--test-faults"});
     testing::DevServerCaller caller{restarted.baseURL};
     const testing::DevServerAnswer listed = caller.call("GET", project.path() + "/events?after_sequence=0", {}, ann.token);
     ASSERT_EQ(listed.status, 200) << listed.text;

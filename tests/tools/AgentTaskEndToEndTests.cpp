@@ -13,6 +13,7 @@
 #include "support/AgentReportProcess.hpp"
 #include "support/AgentServerHarness.hpp"
 #include "support/SharedDeviceHarness.hpp"
+#include "support/TestedPrograms.hpp"
 
 // An agent task from the first report to the owner's reopen: the reporting tool as its own
 // process reports on a shared project of the development server in this process, and the
@@ -67,7 +68,7 @@ struct AgentTaskJourney : testing::SharedDeviceHarness {
     Json report(const std::string& tool, const Json& arguments) {
         const std::string line = Json{{"tool", tool}, {"arguments", arguments}}.dump() + "\n";
         const testing::FinishedReporter finished =
-            testing::runReporter(DOVEDE_AGENT_REPORT, {"--url", endpoint, "--token-file", tokenPath}, line);
+            testing::runReporter(testing::agentReportProgram(), {"--url", endpoint, "--token-file", tokenPath}, line);
         EXPECT_EQ(finished.exitCode, 0) << finished.errorText;
         if (finished.answers.size() != 1u || finished.answers[0]["ok"] != true) {
             ADD_FAILURE() << tool << " was refused: "

@@ -15,6 +15,7 @@
 #include "support/DevServerHarness.hpp"
 #include "support/InProcessDevServer.hpp"
 #include "support/ScratchFolder.hpp"
+#include "support/TestedPrograms.hpp"
 
 namespace dovede {
 namespace dev_server_tests {
@@ -128,7 +129,7 @@ TEST(DevServer, RefusesMalformedOversizedAndUnknownRequests) {
 }
 
 struct ServerProcess : testing::DevServerProcess {
-    explicit ServerProcess(const std::filesystem::path& data) : DevServerProcess(DOVEDE_DEV_SERVER, data) {}
+    explicit ServerProcess(const std::filesystem::path& data) : DevServerProcess(testing::devServerProgram(), data) {}
 };
 
 TEST(DevServerProcess, StopsCleanlyOnSIGTERM) {

@@ -16,6 +16,7 @@
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "support/SharedDeviceHarness.hpp"
 #include "support/SyncDriverProcess.hpp"
+#include "support/TestedPrograms.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
 #include "core/stores/account/AccountStore.hpp"
@@ -46,7 +47,7 @@ struct CollectiveBoard : testing::SharedDeviceHarness {
     Device deeLaptop = open(dee, folder / "dee-laptop");
     // Dee's binding of the shared project.
     SharedWorkspaceProjectBinding shared;
-    testing::SyncDriverProcess driver{DOVEDE_SYNC_DRIVER};
+    testing::SyncDriverProcess driver{testing::syncDriverProgram()};
     int requests = 0;
     // The application's workspace client, for what other accounts do by hand.
     SharedWorkspaceAPIClient client{server.server->baseURL(), transport, executor, queue};

@@ -14,6 +14,7 @@
 #include "support/ScratchFolder.hpp"
 #include "support/SyncDriverProcess.hpp"
 #include "support/TaskRunning.hpp"
+#include "support/TestedPrograms.hpp"
 
 // The built dovede-sync program, run as a separate process against the development server
 // running in this process: attach, authorise, reconcile, read, bind, read again.
@@ -31,7 +32,7 @@ struct Finished {
 // Runs the program with these lines on its standard input, one answer after another,
 // then closes it and waits for the program to end.
 Finished runDriver(const std::vector<std::string>& lines) {
-    testing::SyncDriverProcess driver(DOVEDE_SYNC_DRIVER);
+    testing::SyncDriverProcess driver(testing::syncDriverProgram());
     Finished finished;
     for (const auto& line : lines) finished.answers.push_back(Json::parse(driver.answerLine(line)));
     finished.exitStatus = driver.finish();

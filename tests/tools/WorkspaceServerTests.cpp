@@ -25,6 +25,7 @@
 #include "support/DevServerHarness.hpp"
 #include "support/InProcessDevServer.hpp"
 #include "support/ScratchFolder.hpp"
+#include "support/TestedPrograms.hpp"
 
 namespace dovede {
 namespace workspace_server_tests {
@@ -1036,7 +1037,7 @@ TEST(WorkspaceServerProcess, EveryAcknowledgedEventSurvivesAKillAndRestart) {
     std::string eventsPath;
     std::map<std::int64_t, std::string> acknowledged;
     {
-        testing::DevServerProcess process(DOVEDE_DEV_SERVER, folder / "data");
+        testing::DevServerProcess process(testing::devServerProgram(), folder / "data");
         testing::DevServerCaller caller{process.baseURL};
         token = caller.signup("ann@example.com").body["access_token"];
         const Answer created = caller.call("POST", "/api/v1/workspaces",
@@ -1059,7 +1060,7 @@ TEST(WorkspaceServerProcess, EveryAcknowledgedEventSurvivesAKillAndRestart) {
         writers.join();
     }
     ASSERT_GE(acknowledged.size(), 40u);
-    testing::DevServerProcess restarted(DOVEDE_DEV_SERVER, folder / "data");
+    testing::DevServerProcess restarted(testing::devServerProgram(), folder / "data");
     testing::DevServerCaller caller{restarted.baseURL};
     const Answer listed = caller.call("GET", eventsPath + "?after_sequence=0", {}, token);
     ASSERT_EQ(listed.status, 200) << listed.text;

@@ -33,8 +33,6 @@ using ApiReply::answer;
 using ApiReply::timestamp;
 using namespace AgentTokens;
 
-constexpr const char* authorizationKind = "agent-authorization";
-constexpr std::int64_t authorizationLifetimeSeconds = 10 * 60;
 constexpr std::size_t maximumRedirectURIs = 10;
 constexpr std::size_t maximumStateLength = 1024;
 const std::set<std::string> oauthScopes = {"dovede.read", "dovede.create", "dovede.report", "dovede.complete"};

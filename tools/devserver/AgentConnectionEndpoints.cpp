@@ -33,8 +33,8 @@ using ApiReply::timestamp;
 
 using AgentTokens::connectionKind;
 using AgentTokens::inactivityDays;
-constexpr const char* authorizationKind = "agent-authorization";
-constexpr std::int64_t authorizationLifetimeSeconds = 10 * 60;
+using AgentTokens::authorizationKind;
+using AgentTokens::authorizationLifetimeSeconds;
 constexpr std::size_t maximumAgentLabelLength = 255;
 const std::unordered_set<std::string> clientKinds = {"claude", "chatgpt", "codex", "other"};
 const std::unordered_set<std::string> knownScopes = {"dovede.read", "dovede.create", "dovede.report",

@@ -14,9 +14,11 @@ inline constexpr const char* connectionKind = "agent-connection";
 inline constexpr const char* accessTokenKind = "agent-access-token";
 inline constexpr const char* refreshTokenKind = "agent-refresh-token";
 inline constexpr const char* codeKind = "agent-authorization-code";
+inline constexpr const char* authorizationKind = "agent-authorization";
 inline constexpr const char* clientKind = "agent-oauth-client";
 
 inline constexpr std::int64_t codeLifetimeSeconds = 5 * 60;
+inline constexpr std::int64_t authorizationLifetimeSeconds = 10 * 60;
 inline constexpr std::int64_t accessTokenLifetimeSeconds = 60 * 60;
 inline constexpr std::int64_t inactivityDays = 30;
 inline constexpr std::int64_t refreshLifetimeSeconds = inactivityDays * 24 * 60 * 60;

@@ -17,6 +17,7 @@
 #include "core/models/WorkItemID.hpp"
 #include "core/models/WorkspaceSnapshot.hpp"
 #include "core/models/WorkspaceViewer.hpp"
+#include "core/projections/RelativeAge.hpp"
 #include "core/support/Instant.hpp"
 
 namespace dovede {
@@ -26,9 +27,6 @@ namespace dovede {
 // and whole days from 24 hours on ("Waiting 2d").
 std::optional<std::string> waitingAgeText(const std::optional<Instant>& since, Instant now);
 
-// How long ago `from` was at `to`: "just now" under a minute (and for a later `from`),
-// then whole minutes ("5m ago"), whole hours ("3h ago") and whole days ("2d ago").
-std::string relativeAge(Instant from, Instant to);
 
 class HeadsUpEventIndex;
 

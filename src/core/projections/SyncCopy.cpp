@@ -1,20 +1,9 @@
 #include "core/projections/SyncCopy.hpp"
 
-#include <cmath>
-#include <cstdint>
-
+#include "core/projections/RelativeAge.hpp"
 #include "core/support/Overloaded.hpp"
 
 namespace dovede::SyncCopy {
-
-std::string relativeAge(Instant moment, Instant now) {
-    const double elapsed = now.secondsSince(moment);
-    if (!(elapsed >= 60)) return "just now";  // also a moment in the future, or no number
-    const auto minutes = static_cast<std::int64_t>(std::trunc(elapsed / 60));
-    if (minutes < 60) return std::to_string(minutes) + "m ago";
-    if (minutes < 1440) return std::to_string(minutes / 60) + "h ago";
-    return std::to_string(minutes / 1440) + "d ago";
-}
 
 std::optional<std::string> freshnessChip(const SyncFreshnessPhase& phase, Instant now) {
     return std::visit(Overloaded{

@@ -17,9 +17,6 @@ inline constexpr std::string_view retryActionLabel = "Retry";
 inline constexpr std::string_view syncErrorAccessibilityHint = "Sync failed. Double-tap to retry.";
 inline constexpr std::string_view sharedBindingLabel = "Shared";
 
-// "just now" under a minute (or for a moment in the future), else whole minutes, hours or
-// days ago ("5m ago", "3h ago", "12d ago"), counted toward zero.
-std::string relativeAge(Instant moment, Instant now);
 // "Updated …", "Syncing…", "Offline — retrying", or none while idle.
 std::optional<std::string> freshnessChip(const SyncFreshnessPhase& phase, Instant now);
 // "On this computer".

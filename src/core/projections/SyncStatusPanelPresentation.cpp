@@ -1,5 +1,6 @@
 #include "core/projections/SyncStatusPanelPresentation.hpp"
 
+#include "core/projections/RelativeAge.hpp"
 #include "core/projections/SyncCopy.hpp"
 #include "core/projections/SyncFreshnessChipPresentation.hpp"
 
@@ -18,7 +19,7 @@ std::string named(const std::string& name, const UUID& id) { return name.empty()
 // How long ago, said so that it never sits beside "Offline" as "just now": while the
 // project is offline a moment under a minute old reads "under a minute ago".
 std::string age(Instant at, Instant now, bool offline) {
-    std::string said = SyncCopy::relativeAge(at, now);
+    std::string said = relativeAge(at, now);
     if (offline && said == "just now") said = "under a minute ago";
     return said;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/models/DovedeColor.hpp"
+#include "core/projections/RelativeAge.hpp"
 #include "core/projections/SyncCopy.hpp"
 #include "core/projections/SyncFreshnessChipPresentation.hpp"
 
@@ -23,7 +24,7 @@ TEST(SyncCopy, RelativeAgesCountWholeUnitsTowardZero) {
     };
     for (const auto& [elapsed, text] : cases) {
         SCOPED_TRACE(elapsed);
-        EXPECT_EQ(SyncCopy::relativeAge(now.addingSeconds(-elapsed), now), text);
+        EXPECT_EQ(relativeAge(now.addingSeconds(-elapsed), now), text);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "core/models/WorkspaceEvent.hpp"
 #include "core/stores/JSONWorkspaceEventLog.hpp"
 #include "support/TemporaryFolder.hpp"
+#include "support/TestedPrograms.hpp"
 
 namespace dovede {
 namespace event_log_scaler_tool_tests {
@@ -23,7 +24,7 @@ struct ToolRun {
 
 ToolRun runScaler(const TemporaryFolder& folder, const std::string& arguments) {
     const auto errPath = folder / "stderr.txt";
-    const std::string command = std::string("'") + DOVEDE_EVENT_LOG_SCALER + "' " + arguments + " 2>'" + errPath.string() + "'";
+    const std::string command = std::string("'") + testing::eventLogScalerProgram() + "' " + arguments + " 2>'" + errPath.string() + "'";
     ToolRun run;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return run;

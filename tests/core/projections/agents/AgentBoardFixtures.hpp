@@ -99,7 +99,7 @@ inline AgentCoordinationRequest request(int n, std::string target, std::string t
 
 // A snapshot, the agents' work and the tasks the viewer may see.
 struct World {
-    SnapshotBuilder builder;
+    snapshots::SnapshotBuilder builder;
     std::unordered_map<WorkItemID, AgentWorkState> agentWork;
     std::unordered_set<WorkItemID> eligible;
 

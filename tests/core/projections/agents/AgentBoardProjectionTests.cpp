@@ -13,6 +13,8 @@ namespace agent_board_projection_tests {
 
 using namespace testing;
 using namespace dovede::testing::snapshots;
+// Named outright: a batch may also hold the store tests' helpers of the same name.
+using dovede::testing::snapshots::person;
 using namespace testing::agents;
 using Factory = AgentTaskProjectionFactory::BoardInput;
 

@@ -9,6 +9,8 @@ namespace agent_ownership_tests {
 
 using namespace testing;
 using namespace dovede::testing::snapshots;
+// Named outright: a batch may also hold the store tests' helpers of the same name.
+using dovede::testing::snapshots::SnapshotBuilder;
 using namespace testing::agents;
 namespace Ownership = AgentOwnership;
 
