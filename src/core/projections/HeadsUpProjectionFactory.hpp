@@ -27,7 +27,6 @@ namespace dovede {
 // and whole days from 24 hours on ("Waiting 2d").
 std::optional<std::string> waitingAgeText(const std::optional<Instant>& since, Instant now);
 
-
 class HeadsUpEventIndex;
 
 }  // namespace dovede
