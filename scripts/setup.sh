@@ -13,6 +13,7 @@ packages=(
   nlohmann-json3-dev libicu-dev libssl-dev libcurl4-openssl-dev uuid-dev
   qt6-base-dev qt6-svg-dev qtkeychain-qt6-dev libgl-dev adwaita-icon-theme fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libsqlite3-dev
+  python3-jsonschema  # the tests check the MCP tools' schemas with a validator of their own
 )
 
 echo "==> Checking the packages the build needs"

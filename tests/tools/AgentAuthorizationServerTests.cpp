@@ -135,6 +135,55 @@ struct AuthorizingServer {
     }
 };
 
+// The server answers on 127.0.0.1 and as "localhost": an app given either name finds
+// every address of its authorization under that name, and completes it there.
+TEST(AgentAuthorizationServer, AnAppGivenLocalhostOr127001CompletesDiscoveryUnderThatName) {
+    AuthorizingServer s;
+    const std::string canonical = s.server.caller.baseURL;
+    const std::string port = canonical.substr(canonical.rfind(':') + 1);
+    for (const std::string base : {"http://127.0.0.1:" + port, "http://localhost:" + port}) {
+        SCOPED_TRACE(base);
+        testing::DevServerCaller app{base};
+        const std::string mcpURL = base + "/mcp/" + s.project.projectID;
+        const DevServerAnswer refused = app.raw("POST", mcpURL, R"({"jsonrpc":"2.0","id":1,"method":"initialize"})",
+                                                {{"Content-Type", "application/json"}, {"Accept", "application/json"}});
+        EXPECT_EQ(refused.status, 401) << refused.text;
+        const std::string resourceMetadata = base + "/.well-known/oauth-protected-resource/mcp/" + s.project.projectID;
+        EXPECT_EQ(refused.header("WWW-Authenticate"), "Bearer resource_metadata=\"" + resourceMetadata + "\"");
+        const DevServerAnswer resource = app.call("GET", resourceMetadata);
+        ASSERT_EQ(resource.status, 200) << resource.text;
+        EXPECT_EQ(resource.body["resource"], mcpURL);
+        EXPECT_EQ(resource.body["authorization_servers"], Json({base}));
+        const DevServerAnswer metadata = app.call("GET", base + "/.well-known/oauth-authorization-server");
+        ASSERT_EQ(metadata.status, 200) << metadata.text;
+        EXPECT_EQ(metadata.body["issuer"], base);
+        EXPECT_EQ(metadata.body["authorization_endpoint"], base + "/authorize");
+        EXPECT_EQ(metadata.body["token_endpoint"], base + "/token");
+        EXPECT_EQ(metadata.body["registration_endpoint"], base + "/register");
+        const DevServerAnswer registered =
+            app.raw("POST", metadata.body["registration_endpoint"],
+                    Json{{"client_name", "Build agent"}, {"redirect_uris", {authorizationTestRedirect}}}.dump(),
+                    {{"Content-Type", "application/json"}, {"Accept", "application/json"}});
+        ASSERT_EQ(registered.status, 201) << registered.text;
+        const std::string client = registered.body["client_id"];
+        auto fields = s.authorizeFields(client);
+        fields["resource"] = mcpURL;
+        const DevServerAnswer signedIn = testing::signInToAuthorize(base, fields, "ann@example.com");
+        ASSERT_EQ(signedIn.status, 303) << signedIn.text;
+        const std::string back = s.approve(signedIn);
+        auto exchange = s.codeExchange(client, queryOf(back)["code"]);
+        exchange["resource"] = mcpURL;
+        const DevServerAnswer tokens = testing::browserForm(base, "/token", exchange);
+        ASSERT_EQ(tokens.status, 200) << tokens.text;
+        testing::McpClient agent{&app, "/mcp/" + s.project.projectID, tokens.body["access_token"].get<std::string>()};
+        EXPECT_EQ(agent.request("tools/list").status, 200);
+    }
+    // A request that came by another name gets the canonical addresses.
+    const DevServerAnswer elsewhere = s.server.caller.raw("GET", canonical + "/.well-known/oauth-authorization-server",
+                                                          "", {{"Host", "attacker.example:" + port}});
+    EXPECT_EQ(elsewhere.body["issuer"], canonical) << elsewhere.text;
+}
+
 TEST(AgentAuthorizationServer, MetadataLeadsFromARefusedCallToTheAuthorizationServer) {
     AuthorizingServer s;
     const DevServerAnswer refused = testing::McpClient{&s.server.caller, "/mcp/" + s.project.projectID, std::nullopt}

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "core/support/Uuid.hpp"
 #include "support/AgentServerHarness.hpp"
@@ -58,6 +61,124 @@ TEST(McpEndpoint, TheSessionOpensAndTheFirstAcceptedRequestConnects) {
     EXPECT_TRUE(initialized.text.empty());
     const DevServerAnswer pinged = agent.request("ping");
     EXPECT_EQ(pinged.body["result"], Json::object());
+}
+
+// A body posted with the agent's token and these headers besides the usual ones.
+DevServerAnswer postWith(McpClient& agent, const std::string& body,
+                         const std::vector<std::pair<std::string, std::string>>& extra) {
+    std::vector<std::pair<std::string, std::string>> headers = {{"Content-Type", "application/json"},
+                                                                {"Accept", "application/json, text/event-stream"},
+                                                                {"Authorization", "Bearer " + *agent.token}};
+    headers.insert(headers.end(), extra.begin(), extra.end());
+    return agent.caller->raw("POST", agent.caller->baseURL + agent.endpoint, body, headers);
+}
+
+std::string rpc(const std::string& method, const Json& params = Json::object()) {
+    return Json{{"jsonrpc", "2.0"}, {"id", 1}, {"method", method}, {"params", params}}.dump();
+}
+
+TEST(McpEndpoint, InitializeAnswersAVersionItSpeaksAndTheHeaderMustNameOne) {
+    McpServer s;
+    McpClient agent = s.steps.agent(s.ann, s.project, {"dovede.read"});
+    auto initialize = [](const Json& version) {
+        Json params = {{"capabilities", Json::object()}, {"clientInfo", {{"name", "test"}, {"version", "1"}}}};
+        if (!version.is_null()) params["protocolVersion"] = version;
+        return rpc("initialize", params);
+    };
+    struct Case {
+        std::string name;
+        std::string body;
+        std::optional<std::string> header;
+        long status;
+        std::string answered;  // the version initialize answers, when it is one
+    };
+    const std::vector<Case> cases = {
+        {"the newest", initialize("2025-06-18"), std::nullopt, 200, "2025-06-18"},
+        {"an older one it speaks", initialize("2025-03-26"), std::nullopt, 200, "2025-03-26"},
+        {"one it does not know", initialize("2099-01-01"), std::nullopt, 200, "2025-06-18"},
+        {"one older than any it speaks", initialize("2024-11-05"), std::nullopt, 200, "2025-06-18"},
+        {"none", initialize(Json()), std::nullopt, 200, "2025-06-18"},
+        {"not a text", initialize(20250618), std::nullopt, 200, "2025-06-18"},
+        {"a header it speaks", rpc("tools/list"), "2025-06-18", 200, ""},
+        {"an older header it speaks", rpc("tools/list"), "2025-03-26", 200, ""},
+        {"a header it does not speak", rpc("tools/list"), "2099-01-01", 400, ""},
+        {"a header that disagrees with initialize", initialize("2025-06-18"), "1999-01-01", 400, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::pair<std::string, std::string>> headers;
+        if (c.header) headers.emplace_back("MCP-Protocol-Version", *c.header);
+        const DevServerAnswer answer = postWith(agent, c.body, headers);
+        EXPECT_EQ(answer.status, c.status) << answer.text;
+        if (!c.answered.empty()) EXPECT_EQ(answer.body["result"]["protocolVersion"], c.answered) << answer.text;
+        if (c.status == 400) {
+            EXPECT_EQ(answer.body["error"]["code"], -32600) << answer.text;
+            EXPECT_EQ(answer.body["error"]["data"]["supported"], Json({"2025-06-18", "2025-03-26"})) << answer.text;
+        }
+    }
+}
+
+TEST(McpEndpoint, GetAndDeleteAreNotAllowedSinceNoStreamOrSessionIsKept) {
+    McpServer s;
+    McpClient agent = s.steps.agent(s.ann, s.project, {"dovede.read"});
+    const std::string url = s.server.caller.baseURL + agent.endpoint;
+    for (const std::string method : {"GET", "DELETE"}) {
+        for (const bool withToken : {true, false}) {
+            SCOPED_TRACE(method + (withToken ? " with a token" : " without one"));
+            std::vector<std::pair<std::string, std::string>> headers = {{"Accept", "text/event-stream"},
+                                                                        {"MCP-Protocol-Version", "2025-06-18"}};
+            if (withToken) headers.emplace_back("Authorization", "Bearer " + *agent.token);
+            const DevServerAnswer answer = s.server.caller.raw(method, url, "", headers);
+            EXPECT_EQ(answer.status, 405) << answer.text;
+            EXPECT_EQ(answer.header("Allow"), "POST");
+        }
+    }
+    // The endpoint still answers its POST requests.
+    EXPECT_EQ(agent.request("ping").status, 200);
+}
+
+TEST(McpEndpoint, OnlyPagesOfTheServersOwnOriginReachIt) {
+    McpServer s;
+    McpClient agent = s.steps.agent(s.ann, s.project, testing::allAgentScopes);
+    const std::string port = s.server.caller.baseURL.substr(s.server.caller.baseURL.rfind(':') + 1);
+    struct Case {
+        std::optional<std::string> origin;
+        long status;
+    };
+    const std::vector<Case> cases = {
+        {std::nullopt, 200},
+        {"http://127.0.0.1:" + port, 200},
+        {"http://localhost:" + port, 200},
+        {"http://LocalHost:" + port, 200},
+        {"https://attacker.example", 403},
+        {"http://127.0.0.1:" + port + ".attacker.example", 403},
+        {"http://localhost.attacker.example:" + port, 403},
+        {"http://127.0.0.1:1", 403},
+        {"https://127.0.0.1:" + port, 403},
+        {"null", 403},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.origin.value_or("no Origin"));
+        const std::int64_t before = s.steps.latestSequence(s.ann, s.project);
+        std::vector<std::pair<std::string, std::string>> headers;
+        if (c.origin) headers.emplace_back("Origin", *c.origin);
+        const DevServerAnswer answer =
+            postWith(agent, rpc("tools/call", {{"name", "create_agent_task"}, {"arguments", {{"title", "From a page"}}}}),
+                     headers);
+        EXPECT_EQ(answer.status, c.status) << answer.text;
+        if (c.status == 200) {
+            EXPECT_GT(s.steps.latestSequence(s.ann, s.project), before);
+        } else {
+            EXPECT_EQ(s.steps.latestSequence(s.ann, s.project), before);
+        }
+        // A page of another site learns nothing, not even that it needs a token.
+        if (c.status == 403) {
+            const DevServerAnswer bare =
+                s.server.caller.raw("POST", s.server.caller.baseURL + agent.endpoint, rpc("ping"),
+                                    {{"Content-Type", "application/json"}, {"Origin", c.origin.value_or("")}});
+            EXPECT_EQ(bare.status, 403) << bare.text;
+        }
+    }
 }
 
 TEST(McpEndpoint, BadInputIsAnsweredByItsCodeAndWritesNothing) {

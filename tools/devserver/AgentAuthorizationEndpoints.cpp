@@ -10,6 +10,7 @@
 #include "core/support/Base64.hpp"
 #include "core/support/Sha256.hpp"
 #include "devserver/AgentTokens.hpp"
+#include "devserver/LoopbackOrigins.hpp"
 #include "devserver/ApiReply.hpp"
 #include "devserver/RouteFields.hpp"
 #include "devserver/WorkspaceArea.hpp"
@@ -84,21 +85,24 @@ public:
     // One exchange at a time, so a code or refresh token is honoured once.
     std::mutex tokenMutex;
 
-    std::string issuer() const { return shared.context.baseURL(); }
+    // The authorization server is this server as the request reached it, so an app given
+    // "localhost" and one given 127.0.0.1 each find every address under the name it knows.
+    std::string issuer(const Request& request) const { return shared.baseURLFor(request); }
 
     void protectedResource(const Request& request, Response& response) {
-        const std::string resource = issuer() + "/mcp/" + *recordID(request.matches[1]);
+        const std::string resource = issuer(request) + "/mcp/" + *recordID(request.matches[1]);
         answer(response, {{"resource", resource},
-                          {"authorization_servers", Json::array({issuer()})},
+                          {"authorization_servers", Json::array({issuer(request)})},
                           {"scopes_supported", oauthScopes},
                           {"bearer_methods_supported", Json::array({"header"})}});
     }
 
-    void authorizationServer(const Request&, Response& response) {
-        answer(response, {{"issuer", issuer()},
-                          {"authorization_endpoint", issuer() + "/authorize"},
-                          {"token_endpoint", issuer() + "/token"},
-                          {"registration_endpoint", issuer() + "/register"},
+    void authorizationServer(const Request& request, Response& response) {
+        const std::string base = issuer(request);
+        answer(response, {{"issuer", base},
+                          {"authorization_endpoint", base + "/authorize"},
+                          {"token_endpoint", base + "/token"},
+                          {"registration_endpoint", base + "/register"},
                           {"scopes_supported", oauthScopes},
                           {"response_types_supported", Json::array({"code"})},
                           {"grant_types_supported", Json::array({"authorization_code", "refresh_token"})},
@@ -200,9 +204,14 @@ public:
             return toApp("invalid_scope", "Reading the project's agent tasks (dovede.read) must be requested.");
         }
         out.resource = param("resource");
-        const std::string prefix = issuer() + "/mcp/";
-        const auto project = out.resource.starts_with(prefix) ? recordID(out.resource.substr(prefix.size())) : std::nullopt;
-        if (!project || out.resource != prefix + *project) {
+        // A project's MCP address under either name of this server.
+        std::optional<std::string> project;
+        for (const auto& origin : LoopbackOrigins::own(shared.context.baseURL())) {
+            const std::string prefix = origin + "/mcp/";
+            const auto named = out.resource.starts_with(prefix) ? recordID(out.resource.substr(prefix.size())) : std::nullopt;
+            if (named && out.resource == prefix + *named) project = named;
+        }
+        if (!project) {
             return toApp("invalid_target", "The resource must be a project's MCP address on this server.");
         }
         out.projectID = *project;

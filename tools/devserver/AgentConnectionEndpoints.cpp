@@ -314,7 +314,8 @@ public:
         clients["codex"] = {"Run codex mcp add dovede --url with the Dovede URL.",
                             "Approve the connection in your browser when Dovede asks."};
         // This server is listed in no app's connector directory, so it offers no install links.
-        answer(response, {{"mcp_url", mcpURL(*project)},
+        // Under the name the app reached this server by, which the agent is then given.
+        answer(response, {{"mcp_url", shared.baseURLFor(request) + "/mcp/" + project->id},
                           {"server_name", "dovede"},
                           {"project_name", project->name},
                           {"clients", clients},

@@ -16,6 +16,9 @@
 #include "core/support/Uuid.hpp"
 #include "devserver/AgentTaskBatches.hpp"
 #include "devserver/AgentTokens.hpp"
+#include "devserver/LoopbackOrigins.hpp"
+#include "devserver/McpArgumentRules.hpp"
+#include "devserver/McpToolTable.hpp"
 #include "devserver/ApiReply.hpp"
 #include "devserver/ProjectLogs.hpp"
 #include "devserver/RouteFields.hpp"
@@ -40,68 +43,23 @@ using ApiReply::timestamp;
 
 using AgentTokens::connectionKind;
 constexpr const char* tokenKind = AgentTokens::accessTokenKind;
-constexpr const char* protocolVersion = "2025-06-18";
 constexpr int parseError = -32700;
 constexpr int invalidRequest = -32600;
 constexpr int methodNotFound = -32601;
 constexpr int invalidParams = -32602;
 constexpr const char* placeholderTime = "2000-01-01T00:00:00Z";
 
-// The permission each kind of tool needs.
-constexpr const char* readScope = "dovede.read";
-constexpr const char* createScope = "dovede.create";
-constexpr const char* reportScope = "dovede.report";
-constexpr const char* completeScope = "dovede.complete";
+// The protocol versions this endpoint speaks, newest first. Its answers are plain JSON
+// to POST requests: no event stream and no sessions, which every one of these allows.
+constexpr std::array<std::string_view, 2> protocolVersions = {"2025-06-18", "2025-03-26"};
 
-// One reporting tool per kind of agent task change: its name, the change's case, what it
-// does, the permission it needs, its arguments besides the task (required first) and
-// whether the server fills in the reporting agent as the change's executor.
-struct ReportTool {
-    std::string_view name;
-    std::string_view caseName;
-    std::string_view description;
-    const char* scope;
-    std::vector<std::pair<std::string_view, std::string_view>> arguments;  // name, JSON type
-    std::size_t requiredCount;
-    bool carriesExecutor;
-};
+bool speaks(std::string_view version) { return std::ranges::find(protocolVersions, version) != protocolVersions.end(); }
 
-const std::vector<ReportTool>& reportTools() {
-    static const std::vector<ReportTool> tools = {
-        {"report_provider", "providerReported", "Say which provider runs this agent: codex, claude or other.",
-         reportScope, {{"provider", "string"}}, 1, false},
-        {"report_session", "sessionReported", "Report the session and conversation the agent works in.", reportScope,
-         {{"session", "object"}}, 1, false},
-        {"update_coordination", "coordinationUpdated",
-         "Open, update or withdraw (no request) a coordination request to a person.", reportScope,
-         {{"id", "string"}, {"request", "object"}}, 1, false},
-        {"enroll", "enrolled", "Enrol this agent on the task.", reportScope, {{"unclaimed", "object"}}, 0, true},
-        {"start_attempt", "attemptStarted", "Start an attempt on the task, promising the next report in time.",
-         reportScope, {{"id", "string"}, {"reportWithinMinutes", "integer"}}, 1, true},
-        {"finish_attempt", "attemptFinished", "Finish the running attempt as succeeded, failed or cancelled.",
-         completeScope, {{"id", "string"}, {"outcome", "string"}, {"summary", "string"}, {"handoff", "object"},
-                         {"unclaimed", "object"}}, 2, false},
-        {"set_activity", "activityChanged", "Say what the agent is doing now, or what it waits on.", reportScope,
-         {{"activity", "string"}, {"reportWithinMinutes", "integer"}, {"waitingOn", "object"}}, 0, false},
-        {"replace_plan", "planReplaced", "Replace the task's plan.", reportScope, {{"plan", "object"}}, 1, false},
-        {"update_checkpoint", "checkpointUpdated", "Update one checkpoint of the plan.", reportScope,
-         {{"checkpoint", "object"}}, 1, false},
-        {"report_progress", "progressReported", "Report progress, optionally against a checkpoint.", reportScope,
-         {{"summary", "string"}, {"checkpointID", "string"}, {"handoff", "object"}}, 1, false},
-        {"record_output", "outputRecorded", "Record an output of the work (a file, a link, a change).", reportScope,
-         {{"output", "object"}}, 1, false},
-        {"remove_output", "outputRemoved", "Remove a recorded output.", reportScope, {{"id", "string"}}, 1, false},
-        {"set_completion", "completionChanged", "Mark the task complete, or withdraw its completion.", completeScope,
-         {{"completed", "boolean"}, {"summary", "string"}, {"handoff", "object"}, {"reason", "string"}}, 1, false},
-    };
-    return tools;
+const McpTool* toolNamed(std::string_view name) {
+    const auto& tools = McpToolTable::tools();
+    const auto found = std::ranges::find(tools, name, &McpTool::name);
+    return found == tools.end() ? nullptr : &*found;
 }
-
-// An argument error: the sentence, and the argument it names.
-struct ArgumentError {
-    std::string message;
-    std::string argument;
-};
 
 std::string tokenDigest(const std::string& token) { return AgentTokens::accessDigest(token); }
 
@@ -125,23 +83,20 @@ Json toolRefusal(const std::string& sentence) {
     return {{"content", Json::array({{{"type", "text"}, {"text", sentence}}})}, {"isError", true}};
 }
 
-Json schema(const std::vector<std::pair<std::string_view, std::string_view>>& properties, std::size_t requiredCount,
-            bool writes) {
-    Json out = {{"type", "object"}, {"properties", Json::object()}, {"additionalProperties", false}};
-    Json required = Json::array();
-    std::size_t index = 0;
-    for (const auto& [name, type] : properties) {
-        out["properties"][std::string(name)] = {{"type", type}};
-        if (index++ < requiredCount) required.push_back(name);
+// A tool as the listing shows it: its schema and its hints read from the table. Every
+// tool works on this project's tasks alone, so none reaches an open world.
+Json listed(const McpTool& tool) {
+    Json annotations = {{"readOnlyHint", !tool.writes}, {"openWorldHint", false}};
+    if (tool.writes) {
+        annotations["destructiveHint"] = tool.destructive;
+        annotations["idempotentHint"] = tool.idempotent;
+    } else {
+        annotations["idempotentHint"] = true;
     }
-    if (writes) {
-        out["properties"]["command_id"] = {
-            {"type", "string"},
-            {"description", "A UUID naming this change; send it again after an uncertain answer and the change is "
-                            "recorded once."}};
-    }
-    out["required"] = required;
-    return out;
+    return {{"name", tool.name},
+            {"description", tool.description},
+            {"inputSchema", McpArgumentRules::schema(tool.arguments)},
+            {"annotations", annotations}};
 }
 
 class McpEndpoint : public WorkspaceArea {
@@ -175,7 +130,7 @@ public:
     std::optional<Caller> caller(const Request& request, Response& response, const std::string& projectText) {
         auto unauthorized = [&] {
             // Where an app learns how to authorize itself for this endpoint.
-            response.set_header("WWW-Authenticate", "Bearer resource_metadata=\"" + shared.context.baseURL() +
+            response.set_header("WWW-Authenticate", "Bearer resource_metadata=\"" + shared.baseURLFor(request) +
                                                         "/.well-known/oauth-protected-resource/mcp/" +
                                                         recordID(projectText).value_or("") + "\"");
             fail(response, 401, "This request needs a valid access token for an agent connection.", "invalid_token");
@@ -232,7 +187,38 @@ public:
         who.connection = std::move(connection);
     }
 
+    // A browser page of another site may not reach the endpoint (a request without an
+    // Origin comes from no browser), and a request naming a protocol version this endpoint
+    // does not speak is refused before anything else is read.
+    bool admitted(const Request& request, Response& response) {
+        const std::string origin = request.get_header_value("Origin");
+        if (request.has_header("Origin") && !LoopbackOrigins::isOwn(shared.context.baseURL(), origin)) {
+            fail(response, 403, "Requests from a web page of another site are not accepted.", "forbidden_origin");
+            return false;
+        }
+        const std::string version = request.get_header_value("MCP-Protocol-Version");
+        if (request.has_header("MCP-Protocol-Version") && !speaks(version)) {
+            answer(response,
+                   rpcError(nullptr, invalidRequest,
+                            "This endpoint does not speak protocol version \"" + version + "\"; it speaks " +
+                                std::string(protocolVersions[0]) + " and " + std::string(protocolVersions[1]) + ".",
+                            {{"supported", protocolVersions}, {"requested", version}}),
+                   400);
+            return false;
+        }
+        return true;
+    }
+
+    // The endpoint offers no event stream and keeps no sessions to end.
+    void refuseMethod(const Request& request, Response& response) {
+        if (!admitted(request, response)) return;
+        response.set_header("Allow", "POST");
+        fail(response, 405, "This endpoint answers POST requests only: it offers no event stream.",
+             "method_not_allowed");
+    }
+
     void serve(const Request& request, Response& response) {
+        if (!admitted(request, response)) return;
         auto who = caller(request, response, request.matches[1]);
         if (!who) return;
         const Json message = Json::parse(request.body, nullptr, false);
@@ -263,71 +249,29 @@ public:
         answer(response, rpcError(id, methodNotFound, "Unknown method \"" + method + "\"."));
     }
 
-    Json initialized(const Json& params) const {
+    // The version asked for when this endpoint speaks it, else the newest it speaks; a
+    // client that speaks none of them ends the session itself.
+    static Json initialized(const Json& params) {
         const Json asked = params.value("protocolVersion", Json());
-        return {{"protocolVersion", asked.is_string() ? asked : Json(protocolVersion)},
+        const bool known = asked.is_string() && speaks(asked.get<std::string>());
+        return {{"protocolVersion", known ? asked : Json(protocolVersions[0])},
                 {"capabilities", {{"tools", {{"listChanged", false}}}}},
                 {"serverInfo", {{"name", "dovede"}, {"version", "1"}}},
                 {"instructions", "Report your work on this project's agent tasks. Read a task before you change it."}};
     }
 
-    Json toolList(const Caller& who) const {
+    static Json toolList(const Caller& who) {
         Json tools = Json::array();
-        if (who.may(readScope)) {
-            tools.push_back({{"name", "list_agent_tasks"},
-                             {"description", "List the project's agent tasks with their status and revision."},
-                             {"inputSchema", schema({}, 0, false)}});
-            tools.push_back({{"name", "read_agent_task"},
-                             {"description", "Read one agent task: its status, revision and agent work."},
-                             {"inputSchema", schema({{"task_id", "string"}}, 1, false)}});
-        }
-        if (who.may(createScope)) {
-            tools.push_back({{"name", "create_agent_task"},
-                             {"description", "Create a task for agents, enrolled and open for an agent to pick up."},
-                             {"inputSchema", schema({{"title", "string"}, {"summary", "string"}}, 1, true)}});
-        }
-        for (const auto& tool : reportTools()) {
-            if (!who.may(tool.scope)) continue;
-            std::vector<std::pair<std::string_view, std::string_view>> arguments = {{"task_id", "string"}};
-            arguments.insert(arguments.end(), tool.arguments.begin(), tool.arguments.end());
-            tools.push_back({{"name", tool.name},
-                             {"description", tool.description},
-                             {"inputSchema", schema(arguments, tool.requiredCount + 1, true)}});
+        for (const auto& tool : McpToolTable::tools()) {
+            if (who.may(tool.scope.c_str())) tools.push_back(listed(tool));
         }
         return tools;
     }
 
-    // The tool the caller may use under that name, as its listing shows it.
-    std::optional<Json> offered(const Caller& who, const std::string& name) const {
-        for (const auto& tool : toolList(who)) {
-            if (tool["name"] == name) return tool;
-        }
-        return std::nullopt;
-    }
-
-    // The arguments checked against the tool's schema: known names, required ones present,
-    // each of its type.
-    static std::optional<ArgumentError> misfit(const Json& inputSchema, const Json& arguments) {
-        const Json& properties = inputSchema["properties"];
-        for (const auto& [name, value] : arguments.items()) {
-            if (!properties.contains(name)) return ArgumentError{"Unknown argument \"" + name + "\".", name};
-            const std::string type = properties[name]["type"];
-            const bool fits = value.is_null() || (type == "string" && value.is_string()) ||
-                              (type == "object" && value.is_object()) ||
-                              (type == "integer" && value.is_number_integer()) ||
-                              (type == "boolean" && value.is_boolean());
-            if (!fits) return ArgumentError{"The argument \"" + name + "\" must be a " + type + ".", name};
-        }
-        for (const auto& name : inputSchema["required"]) {
-            if (!arguments.contains(name) || arguments[name].is_null()) {
-                return ArgumentError{"The argument \"" + name.get<std::string>() + "\" is required.", name};
-            }
-        }
-        if (arguments.contains("command_id") && !arguments["command_id"].is_null() &&
-            !UUID::parse(arguments["command_id"].get<std::string>())) {
-            return ArgumentError{"The argument \"command_id\" must be a UUID.", "command_id"};
-        }
-        return std::nullopt;
+    static Json misfitAnswer(const Json& id, const McpArgumentMisfit& misfit) {
+        Json data = {{"argument", misfit.argument}};
+        if (misfit.path != misfit.argument) data["path"] = misfit.path;
+        return rpcError(id, invalidParams, misfit.message, data);
     }
 
     Json call(Caller& who, const Json& id, const Json& params) {
@@ -337,22 +281,21 @@ public:
         if (!arguments.is_object()) {
             return rpcError(id, invalidParams, "The tool's arguments must be an object.", {{"argument", "arguments"}});
         }
-        auto tool = offered(who, name.get<std::string>());
-        if (!tool) return rpcError(id, invalidParams, "Unknown tool \"" + name.get<std::string>() + "\".");
-        if (auto error = misfit((*tool)["inputSchema"], arguments)) {
-            return rpcError(id, invalidParams, error->message, {{"argument", error->argument}});
+        // A tool the connection's permissions do not offer is as unknown.
+        const McpTool* tool = toolNamed(name.get<std::string>());
+        if (!tool || !who.may(tool->scope.c_str())) {
+            return rpcError(id, invalidParams, "Unknown tool \"" + name.get<std::string>() + "\".");
         }
+        if (auto misfit = McpArgumentRules::misfit(tool->arguments, arguments)) return misfitAnswer(id, *misfit);
         if (name == "list_agent_tasks") return rpcResult(id, toolResult(listTasks(who)));
         if (name == "read_agent_task") {
             auto document = AgentTaskBatches::readTask(shared.context.logs, who.project.id,
                                                        WorkItemID(arguments["task_id"].get<std::string>()));
             return rpcResult(id, document ? toolResult(*document) : toolRefusal("This task has no agent work."));
         }
-        std::variant<Json, ArgumentError> outcome =
-            name == "create_agent_task" ? createTask(who, arguments) : report(who, name.get<std::string>(), arguments);
-        if (const auto* error = std::get_if<ArgumentError>(&outcome)) {
-            return rpcError(id, invalidParams, error->message, {{"argument", error->argument}});
-        }
+        std::variant<Json, McpArgumentMisfit> outcome =
+            name == "create_agent_task" ? createTask(who, arguments) : report(who, *tool, arguments);
+        if (const auto* misfit = std::get_if<McpArgumentMisfit>(&outcome)) return misfitAnswer(id, *misfit);
         return rpcResult(id, std::get<Json>(outcome));
     }
 
@@ -396,9 +339,9 @@ public:
         return toolResult(out);
     }
 
-    std::variant<Json, ArgumentError> createTask(const Caller& who, const Json& arguments) {
+    std::variant<Json, McpArgumentMisfit> createTask(const Caller& who, const Json& arguments) {
         const auto title = nameField(arguments, "title");
-        if (!title) return ArgumentError{"The argument \"title\" must hold 1 to 200 characters.", "title"};
+        if (!title) return McpArgumentMisfit{"The argument \"title\" must hold 1 to 200 characters.", "title", "title"};
         const std::string summary = arguments.value("summary", Json("")).is_string() ? arguments.value("summary", "") : "";
         auto created = std::make_shared<std::optional<WorkItemID>>();
         auto build = [&who, title = *title, summary, created](const ProjectState& state,
@@ -428,22 +371,17 @@ public:
         });
     }
 
-    std::variant<Json, ArgumentError> report(const Caller& who, const std::string& toolName, const Json& arguments) {
-        const auto tool = std::ranges::find(reportTools(), toolName, &ReportTool::name);
+    std::variant<Json, McpArgumentMisfit> report(const Caller& who, const McpTool& tool, const Json& arguments) {
         Json fields = arguments;
         fields.erase("task_id");
         fields.erase("command_id");
-        if (tool->carriesExecutor) fields["executor"] = json::Codec<AgentExecutor>::encode(who.executor());
+        if (tool.carriesExecutor) fields["executor"] = json::Codec<AgentExecutor>::encode(who.executor());
         // What the server stamps itself (the agent, the time, the revision) need not be sent;
         // placeholders let the change read, and the batch overwrites them.
-        if (tool->caseName == "providerReported") fields["id"] = who.agentID();
-        // The owner stops an attempt by its identifier, which the stop sends as a UUID: an
-        // attempt named any other way could never be stopped.
-        if (tool->caseName == "attemptStarted") {
-            const auto attempt = UUID::parse(fields["id"].get<std::string>());
-            if (!attempt) return ArgumentError{"The argument \"id\" must be a UUID naming the attempt.", "id"};
-            fields["id"] = attempt->lowercaseString();
-        }
+        if (tool.caseName == "providerReported") fields["id"] = who.agentID();
+        // The owner stops an attempt by its identifier, which the stop sends as a UUID in
+        // lower case (the arguments' check has made sure it is one).
+        if (tool.caseName == "attemptStarted") fields["id"] = UUID::parse(fields["id"].get<std::string>())->lowercaseString();
         if (fields.contains("session") && fields["session"].is_object()) {
             fields["session"]["reportedAt"] = placeholderTime;
         }
@@ -455,15 +393,15 @@ public:
         }
         std::optional<AgentTaskChange> change;
         try {
-            change = json::Codec<AgentTaskChange>::decode(Json{{std::string(tool->caseName), fields}});
+            change = json::Codec<AgentTaskChange>::decode(Json{{tool.caseName, fields}});
         } catch (const json::DecodingError& error) {
             // The path runs from the change's case; the argument is its first step after it.
             std::string path = error.codingPath;
             if (const auto dot = path.find('.'); dot != std::string::npos) path = path.substr(dot + 1);
             const std::string argument = path.substr(0, path.find_first_of(".["));
-            return ArgumentError{"The argument \"" + (argument.empty() ? path : argument) +
-                                     "\" does not read: " + error.message(),
-                                 argument.empty() ? path : argument};
+            return McpArgumentMisfit{"The argument \"" + (argument.empty() ? path : argument) +
+                                         "\" does not read: " + error.message(),
+                                     argument.empty() ? path : argument, path};
         }
         const WorkItemID taskID(arguments["task_id"].get<std::string>());
         const std::string agentID = who.agentID();
@@ -487,7 +425,7 @@ public:
                 item->second, change, commandID, at, ids,
                 work != state.snapshot.agentWorkByItemID.end() ? &work->second : nullptr);
         };
-        return record(who, toolName, arguments, build, taskID, [taskID](const ProjectState& state) {
+        return record(who, tool.name, arguments, build, taskID, [taskID](const ProjectState& state) {
             Json out = {{"task_id", taskID.rawValue}};
             const auto work = state.snapshot.agentWorkByItemID.find(taskID);
             if (work != state.snapshot.agentWorkByItemID.end()) out["revision"] = work->second.revision;
@@ -525,6 +463,9 @@ void installMcpEndpoint(httplib::Server& server, WorkspaceAreaContext& shared) {
     server.Post("/mcp/" + uuidPattern, [area](const Request& request, Response& response) {
         area->serve(request, response);
     });
+    const auto refuse = [area](const Request& request, Response& response) { area->refuseMethod(request, response); };
+    server.Get("/mcp/" + uuidPattern, refuse);
+    server.Delete("/mcp/" + uuidPattern, refuse);
     if (shared.context.testRoutes) {
         server.Post("/test/agent-connections/([^/]+)/token", shared.authenticated(area, &McpEndpoint::mintToken));
     }

@@ -7,6 +7,7 @@
 
 #include "core/support/Uuid.hpp"
 #include "devserver/ApiReply.hpp"
+#include "devserver/LoopbackOrigins.hpp"
 #include "devserver/ProjectLogs.hpp"
 #include "devserver/RouteFields.hpp"
 
@@ -21,6 +22,10 @@ using ApiReply::timestamp;
 
 WorkspaceAreaContext::WorkspaceAreaContext(WorkspaceRoutesContext chosen)
     : context(std::move(chosen)), db(context.workspaces) {}
+
+std::string WorkspaceAreaContext::baseURLFor(const Request& request) const {
+    return LoopbackOrigins::reachedAt(context.baseURL(), request.get_header_value("Host"));
+}
 
 WorkspaceAreaContext::Handler WorkspaceAreaContext::authenticated(UserHandler handler) {
     return [this, handler = std::move(handler)](const Request& request, Response& response) {

@@ -33,6 +33,8 @@ public:
     WorkspaceDatabase& db;
 
     std::int64_t now() const { return context.now(); }
+    // This server's address as the request reached it: by "localhost" or by 127.0.0.1.
+    std::string baseURLFor(const httplib::Request& request) const;
     // The handler behind a bearer-token check: it runs only for a signed-in account.
     Handler authenticated(UserHandler handler);
     // The same for a handler of an area's endpoints, which live as long as the routes.
