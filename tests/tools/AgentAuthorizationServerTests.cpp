@@ -141,7 +141,7 @@ TEST(AgentAuthorizationServer, AnAppGivenLocalhostOr127001CompletesDiscoveryUnde
     AuthorizingServer s;
     const std::string canonical = s.server.caller.baseURL;
     const std::string port = canonical.substr(canonical.rfind(':') + 1);
-    for (const std::string base : {"http://127.0.0.1:" + port, "http://localhost:" + port}) {
+    for (const std::string& base : {"http://127.0.0.1:" + port, "http://localhost:" + port}) {
         SCOPED_TRACE(base);
         testing::DevServerCaller app{base};
         const std::string mcpURL = base + "/mcp/" + s.project.projectID;

@@ -110,7 +110,9 @@ TEST(McpEndpoint, InitializeAnswersAVersionItSpeaksAndTheHeaderMustNameOne) {
         if (c.header) headers.emplace_back("MCP-Protocol-Version", *c.header);
         const DevServerAnswer answer = postWith(agent, c.body, headers);
         EXPECT_EQ(answer.status, c.status) << answer.text;
-        if (!c.answered.empty()) EXPECT_EQ(answer.body["result"]["protocolVersion"], c.answered) << answer.text;
+        if (!c.answered.empty()) {
+            EXPECT_EQ(answer.body["result"]["protocolVersion"], c.answered) << answer.text;
+        }
         if (c.status == 400) {
             EXPECT_EQ(answer.body["error"]["code"], -32600) << answer.text;
             EXPECT_EQ(answer.body["error"]["data"]["supported"], Json({"2025-06-18", "2025-03-26"})) << answer.text;
@@ -122,7 +124,7 @@ TEST(McpEndpoint, GetAndDeleteAreNotAllowedSinceNoStreamOrSessionIsKept) {
     McpServer s;
     McpClient agent = s.steps.agent(s.ann, s.project, {"dovede.read"});
     const std::string url = s.server.caller.baseURL + agent.endpoint;
-    for (const std::string method : {"GET", "DELETE"}) {
+    for (const std::string& method : {std::string("GET"), std::string("DELETE")}) {
         for (const bool withToken : {true, false}) {
             SCOPED_TRACE(method + (withToken ? " with a token" : " without one"));
             std::vector<std::pair<std::string, std::string>> headers = {{"Accept", "text/event-stream"},

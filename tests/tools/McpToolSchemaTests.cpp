@@ -275,7 +275,9 @@ TEST(McpToolSchema, TheCheckNamesTheValueAndItsKindInPlainWords) {
         SCOPED_TRACE(c.tool);
         const DevServerAnswer answer = s.agent.callTool(c.tool, c.arguments);
         EXPECT_EQ(answer.body["error"]["message"], c.message) << answer.text;
-        if (!c.path.empty()) EXPECT_EQ(answer.body["error"]["data"]["path"], c.path) << answer.text;
+        if (!c.path.empty()) {
+            EXPECT_EQ(answer.body["error"]["data"]["path"], c.path) << answer.text;
+        }
     }
 }
 
