@@ -103,6 +103,8 @@ TEST(McpToolSchema, TheSchemaTakesWhatEachToolsTestsSendAndRefusesWhatTheCheckRe
                           {"targetSessionID", UUID::random().uuidString()},
                           {"targetTaskID", helperTask},
                           {"status", "pending"}};
+    Json requestWithoutID = request;
+    requestWithoutID["id"] = nullptr;
     const Json plan = {{"summary", "Ship the importer"},
                        {"coverage", "complete"},
                        {"checkpoints",
@@ -122,7 +124,8 @@ TEST(McpToolSchema, TheSchemaTakesWhatEachToolsTestsSendAndRefusesWhatTheCheckRe
           {"session",
            {{"id", session}, {"ownerID", UUID::random().uuidString()}, {"namespace", "codex"},
             {"conversationID", "conversation-1"}}}}},
-        {"update_coordination", {{"task_id", taskID}, {"id", requestID}, {"request", request}}},
+        // A null optional member reads as left out: the request's id is then the tool's.
+        {"update_coordination", {{"task_id", taskID}, {"id", requestID}, {"request", requestWithoutID}}},
         {"set_activity", {{"task_id", taskID}, {"activity", "Reading the code"}, {"reportWithinMinutes", 45}}},
         {"replace_plan", {{"task_id", taskID}, {"plan", plan}}},
         {"update_checkpoint",

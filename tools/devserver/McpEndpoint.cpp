@@ -387,7 +387,7 @@ public:
         }
         if (fields.contains("request") && fields["request"].is_object()) {
             Json& request = fields["request"];
-            if (!request.contains("id") && fields.contains("id")) request["id"] = fields["id"];
+            if (request.value("id", Json()).is_null()) request["id"] = fields["id"];
             for (const char* key : {"createdAt", "updatedAt"}) request[key] = placeholderTime;
             request["revision"] = "";
         }
