@@ -159,7 +159,7 @@ TEST(AppendTurns, OnlyAnAppendCatchingUpRenewsItsHold) {
          6ms,
          std::nullopt},
         {"resent at an older base still", {{0, 7, 4ms}}, 7, 6ms, std::nullopt},
-        {"resent while its hold runs: the hold still ends when it would have", {{3, 7, 4ms}}, 7, 2ms, start + hold},
+        {"resent while its hold runs: the hold still ends when it would have", {{3, 7, 1ms}}, 7, 3ms, start + hold},
         {"catching up: based on what it was told, after a newer write came first", {{7, 8, 4ms}}, 8, 6ms,
          start + 4ms + hold},
         {"caught up once, then resent at that same base", {{7, 8, 1ms}, {7, 8, 4ms}}, 8, 6ms, std::nullopt},
