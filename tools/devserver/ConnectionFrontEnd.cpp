@@ -627,7 +627,8 @@ private:
         bool keep = false;
         std::optional<EarlyAnswer> early;
         const std::size_t bodyBytes = job.headerOnly ? 0 : job.bytes.size() - job.headerEnd;
-        LargeBodyTurn turn(*this, bodyBytes >= limits_.largeBodyBytes);
+        LargeBodyTurn turn(*this, bodyBytes >= limits_.largeBodyBytes &&
+                                      (!hooks_.largeBodyTakesTurn || hooks_.largeBodyTakesTurn(connection.head)));
         if (!turn.taken) {
             early = EarlyAnswer{503, "The server is busy with other large requests. Try again shortly.", "server_busy", 1};
         } else if (!job.headerOnly && hooks_.screen) {

@@ -71,6 +71,9 @@ struct FrontEndHooks {
     std::function<std::size_t(const RequestHead&)> bodyLimit;
     // Runs on a worker with the whole body, before routing; an answer refuses the request.
     std::function<std::optional<EarlyAnswer>(const RequestHead&, std::string_view body)> screen;
+    // Whether a large body of this request waits for a turn (see `largeBodiesAtOnce`): those
+    // the server parses; all when empty.
+    std::function<bool(const RequestHead&)> largeBodyTakesTurn;
     // The JSON body of an answer given by the front end itself.
     std::function<std::string(const EarlyAnswer&)> errorBody;
     // The time the connections' deadlines (header section, idle, stalled body, the linger

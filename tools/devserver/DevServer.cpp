@@ -98,6 +98,8 @@ struct DevServer::Impl {
         server = makeFrontEndServer(
             options.connections, {[this](const RequestHead& head) { return bodyLimit(head.path); },
                      [this](const RequestHead& head, std::string_view body) { return screen(head, body); },
+                     // A stored object's bytes are kept as they come, never parsed.
+                     [](const RequestHead& head) { return !head.path.starts_with("/storage/"); },
                      [](const EarlyAnswer& refusal) { return errorBody(refusal.message, refusal.code); },
                      options.connectionClock});
         logs = std::make_unique<ProjectLogs>(*workspaces);
