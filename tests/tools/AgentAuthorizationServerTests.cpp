@@ -395,7 +395,9 @@ TEST(AgentAuthorizationServer, UnusedRegistrationsAreBoundedPerAddressAndForgott
         const DevServerAnswer answer = s.registerApp({{"client_name", "Another"}, {"redirect_uris", {authorizationTestRedirect}}});
         EXPECT_EQ(answer.status, step.status) << answer.text;
         EXPECT_EQ(answer.header("Retry-After"), step.retryAfter);
-        if (step.status == 429) EXPECT_EQ(answer.body["error"], "temporarily_unavailable");
+        if (step.status == 429) {
+            EXPECT_EQ(answer.body["error"], "temporarily_unavailable");
+        }
     }
     // The used one and the newest are kept; the unused ones are gone.
     EXPECT_EQ(registrationsKept(), 2u);

@@ -285,7 +285,9 @@ TEST(DevServerHostileClients, ABodyThatWouldParseIntoFarMoreThanItsSizeIsRefused
         SCOPED_TRACE(c.name);
         const Answer answer = f.send("POST", "/api/v1/workspaces/share-local-project", c.body);
         EXPECT_EQ(answer.status, c.status) << answer.text.substr(0, 200);
-        if (c.status == 413) EXPECT_EQ(answer.body["detail"]["message"], "The request body holds too many elements.");
+        if (c.status == 413) {
+            EXPECT_EQ(answer.body["detail"]["message"], "The request body holds too many elements.");
+        }
         expectAnswersAnotherClient(f.port());
     }
 }
@@ -301,8 +303,10 @@ TEST(DevServerHostileClients, LargeBodiesTakeTurnsWhileOthersAreAnswered) {
         expectErrorBody(busy.body);
         expectAnswersAnotherClient(f.port());
     }
-    // Eight at once, each costly to parse: the server keeps answering others meanwhile.
+    // Eight at once, each costly to parse: the server keeps answering others meanwhile. (The
+    // usual deadlines: a busy machine may pause a megabyte's sending longer than this file's.)
     HostileFixture f([](DevServerOptions& options) {
+        options.connections = {};
         options.maximumShareBytes = 4 * 1024 * 1024;
         options.connections.largeBodyBytes = 512 * 1024;
     });
