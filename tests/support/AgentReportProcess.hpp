@@ -27,6 +27,8 @@ struct FinishedReporter {
     int exitCode = -1;
     std::vector<nlohmann::json> answers;
     std::string errorText;
+    // Standard output as written.
+    std::string outputText;
 };
 
 // The program running with its three standard streams on pipes, in an environment without
@@ -114,6 +116,7 @@ public:
         const std::string output = outText_ + drain(out_);
         FinishedReporter finished;
         finished.errorText = drain(err_);
+        finished.outputText = output;
         int status = 0;
         ::waitpid(pid_, &status, 0);
         pid_ = -1;

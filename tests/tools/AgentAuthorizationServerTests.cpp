@@ -12,6 +12,7 @@
 #include "core/models/AgentConsentLink.hpp"
 #include "core/support/Base64.hpp"
 #include "core/support/Sha256.hpp"
+#include "devserver/AgentTokens.hpp"
 #include "devserver/WorkspaceDatabase.hpp"
 #include "support/AgentAuthorizationBrowser.hpp"
 #include "support/AgentServerHarness.hpp"
@@ -355,11 +356,17 @@ TEST(AgentAuthorizationServer, RefusedRequestsGetTheProtocolsErrorAndStoreNothin
         EXPECT_EQ(s.storedRecords(), pending);
     }
     ASSERT_EQ(s.form("/token", exchange).status, 200);
-    const auto exchanged = s.storedRecords();
+    // A used code is refused; it ends its connection (see below) and changes nothing else.
+    const auto withoutConnections = [&] {
+        auto records = s.storedRecords();
+        std::erase_if(records, [](const std::string& record) { return record.starts_with("agent-connection:"); });
+        return records;
+    };
+    const auto exchanged = withoutConnections();
     const DevServerAnswer used = s.form("/token", exchange);
     EXPECT_EQ(used.body["error"], "invalid_grant");
     EXPECT_EQ(used.body["error_description"], "The authorization code was already used.");
-    EXPECT_EQ(s.storedRecords(), exchanged);
+    EXPECT_EQ(withoutConnections(), exchanged);
 
     const std::string late = queryOf(s.approve(s.signIn(fields)))["code"];
     s.server.now += 5 * 60;
@@ -367,6 +374,84 @@ TEST(AgentAuthorizationServer, RefusedRequestsGetTheProtocolsErrorAndStoreNothin
     EXPECT_EQ(s.form("/token", s.codeExchange(client, late)).body["error_description"],
               "The authorization code expired: authorize again.");
     EXPECT_EQ(s.storedRecords(), expiring);
+}
+
+TEST(AgentAuthorizationServer, ACodePresentedAgainEndsTheTokensItGave) {
+    struct Case {
+        std::string name;
+        // The app renewed its tokens before the code came again.
+        bool renewedFirst;
+    };
+    const std::vector<Case> cases = {{"presented again at once", false}, {"presented again after a renewal", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AuthorizingServer s;
+        const std::string client = s.clientID();
+        const auto exchange = s.codeExchange(client, queryOf(s.approve(s.signIn(s.authorizeFields(client))))["code"]);
+        const DevServerAnswer first = s.form("/token", exchange);
+        ASSERT_EQ(first.status, 200) << first.text;
+        AuthorizingServer::Tokens latest{client, first.body};
+        if (c.renewedFirst) {
+            const DevServerAnswer renewed = s.refresh(latest, first.body["refresh_token"]);
+            ASSERT_EQ(renewed.status, 200) << renewed.text;
+            latest.body = renewed.body;
+        }
+        ASSERT_EQ(s.mcpStatus(latest.body["access_token"]), 200);
+
+        const DevServerAnswer again = s.form("/token", exchange);
+        EXPECT_EQ(again.status, 400);
+        EXPECT_EQ(again.body["error"], "invalid_grant");
+        EXPECT_EQ(s.mcpStatus(first.body["access_token"]), 401);
+        EXPECT_EQ(s.mcpStatus(latest.body["access_token"]), 401);
+        EXPECT_EQ(s.refresh(latest, latest.body["refresh_token"]).body["error"], "invalid_grant");
+        const Json connection = s.onlyConnection();
+        EXPECT_EQ(connection["status"], "reconnect_required");
+        EXPECT_EQ(connection["revoked_reason"], "reuse_detected");
+    }
+}
+
+TEST(AgentAuthorizationServer, UnusedRegistrationsAreBoundedPerAddressAndForgottenAfterADay) {
+    AuthorizingServer s;
+    // A registration that started an authorization is neither counted nor forgotten.
+    const std::string used = s.clientID();
+    ASSERT_EQ(s.signIn(s.authorizeFields(used)).status, 303);
+    std::vector<std::string> unused;
+    for (std::size_t index = 0; index < devserver::AgentTokens::maximumUnusedRegistrationsPerAddress; ++index) {
+        unused.push_back(s.clientID());
+    }
+    const auto registrationsKept = [&] {
+        auto opened = devserver::WorkspaceDatabase::open(s.server.folder / "data");
+        if (!opened) throw std::runtime_error(opened.error());
+        return (*opened)->documents("agent-oauth-client").size();
+    };
+    const auto authorizePage = [&](const std::string& client) {
+        return s.server.caller.raw("GET", s.server.caller.baseURL + "/authorize?" + formEncoded(s.authorizeFields(client)), "");
+    };
+    struct Step {
+        std::string name;
+        std::int64_t advance;
+        long status;
+        std::optional<std::string> retryAfter;
+    };
+    const std::vector<Step> steps = {
+        {"past the bound", 0, 429, std::to_string(authorizationTestDay)},
+        {"a second before the oldest is forgotten", authorizationTestDay - 1, 429, "1"},
+        {"once they are forgotten", 1, 201, std::nullopt},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        s.server.now += step.advance;
+        const DevServerAnswer answer = s.registerApp({{"client_name", "Another"}, {"redirect_uris", {authorizationTestRedirect}}});
+        EXPECT_EQ(answer.status, step.status) << answer.text;
+        EXPECT_EQ(answer.header("Retry-After"), step.retryAfter);
+        if (step.status == 429) {
+            EXPECT_EQ(answer.body["error"], "temporarily_unavailable");
+        }
+    }
+    // The used one and the newest are kept; the unused ones are gone.
+    EXPECT_EQ(registrationsKept(), 2u);
+    EXPECT_EQ(authorizePage(used).status, 200);
+    EXPECT_EQ(authorizePage(unused.front()).status, 400);
 }
 
 TEST(AgentAuthorizationServer, TheSetupReadRefusesWhileReportingIsOffAndToAnAccountOutsideTheProject) {

@@ -136,5 +136,75 @@ TEST(AppendTurns, PlacesNoLongerDueAreForgottenBeyondTheBound) {
     EXPECT_EQ(turns.wait("newcomer", 2, start + 16ms), TimePoint::max());
 }
 
+TEST(AppendTurns, OnlyAnAppendCatchingUpRenewsItsHold) {
+    // "x" is refused first at t = 0 based on 3, told 7: due back until `hold`. Then it is
+    // refused again as listed, and "h", based on the latest sequence, asks at `asksAt`.
+    struct Resend {
+        std::int64_t base;
+        std::int64_t latest;
+        std::chrono::milliseconds at;
+    };
+    struct Case {
+        std::string name;
+        std::vector<Resend> resends;
+        std::int64_t latest;
+        std::chrono::milliseconds asksAt;
+        std::optional<TimePoint> waitsUntil;
+    };
+    const std::vector<Case> cases = {
+        {"no resend: passed over once its hold ends", {}, 7, 6ms, std::nullopt},
+        {"resent at the same stale base every millisecond",
+         {{3, 7, 1ms}, {3, 7, 2ms}, {3, 7, 3ms}, {3, 7, 4ms}, {3, 7, 5ms}},
+         7,
+         6ms,
+         std::nullopt},
+        {"resent at an older base still", {{0, 7, 4ms}}, 7, 6ms, std::nullopt},
+        {"resent while its hold runs: the hold still ends when it would have", {{3, 7, 1ms}}, 7, 3ms, start + hold},
+        {"catching up: based on what it was told, after a newer write came first", {{7, 8, 4ms}}, 8, 6ms,
+         start + 4ms + hold},
+        {"caught up once, then resent at that same base", {{7, 8, 1ms}, {7, 8, 4ms}}, 8, 6ms, std::nullopt},
+        {"based on a newer sequence than it was told (read elsewhere)", {{8, 9, 4ms}}, 9, 6ms, start + 4ms + hold},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppendTurns turns(hold);
+        turns.refused("x", 3, 7, false, start);
+        for (const auto& resend : c.resends) turns.refused("x", resend.base, resend.latest, false, start + resend.at);
+        EXPECT_EQ(turns.wait("h", c.latest, start + c.asksAt), c.waitsUntil);
+    }
+}
+
+TEST(AppendTurns, AnHonestWriterIsServedWithinOneRoundWhileAnotherResendsAStaleAppend) {
+    // Every 100 µs "x" resends one append based on 0 and "h" asks to write; whenever "h"
+    // may, its write is stored and it asks again with its next append, based on the new
+    // sequence. Each of its appends is served within one hold of its first ask.
+    AppendTurns turns(hold);
+    std::int64_t latest = 1;
+    int written = 0;
+    int honestAppend = 0;
+    bool honestWaits = false;
+    std::optional<TimePoint> firstAsk;
+    for (auto now = start; now < start + 100ms; now += 100us) {
+        turns.refused("x", 0, latest, false, now);
+        const std::string key = "h." + std::to_string(honestAppend);
+        if (!firstAsk) firstAsk = now;
+        if (turns.wait(key, latest, now)) {
+            if (!honestWaits) turns.waiting(key, latest, now);
+            honestWaits = true;
+            continue;
+        }
+        EXPECT_LE(now - *firstAsk, hold) << "append " << honestAppend;
+        turns.answered(key, honestWaits);
+        turns.stored(++latest, now);
+        ++written;
+        ++honestAppend;
+        honestWaits = false;
+        firstAsk.reset();
+    }
+    // Only the first append waited (for the hold "x" earned with its first refusal); every
+    // later one writes at once.
+    EXPECT_GE(written, 900);
+}
+
 }  // namespace
 }  // namespace dovede::devserver

@@ -13,9 +13,11 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/json/JsonCoding.hpp"
@@ -254,6 +256,83 @@ TEST(DevServerHostileClients, EachRouteTakesOnlyTheBodyItNeeds) {
         expectErrorBody(answer.body);
         expectAnswersAnotherClient(f.port());
     }
+}
+
+// A share body of small objects up to the element cap of a 4 MiB route: about 1 MiB that
+// would parse into some 190 bytes for each 8-byte object.
+std::string smallObjectsAtTheCap() {
+    std::string body = "{\"events\":[";
+    for (std::size_t index = 0; index < (4 * 1024 * 1024 / 16 - 8) / 2; ++index) body += index == 0 ? "{\"a\":1}" : ",{\"a\":1}";
+    return body + "]}";
+}
+
+TEST(DevServerHostileClients, ABodyThatWouldParseIntoFarMoreThanItsSizeIsRefusedBeforeParsing) {
+    HostileFixture f([](DevServerOptions& options) {
+        options.maximumShareBytes = 4 * 1024 * 1024;
+        // Nothing waits for a turn here: that is the next test's.
+        options.connections.largeBodiesAtOnce = 8;
+    });
+    struct Case {
+        std::string name;
+        std::string body;
+        long status;
+    };
+    const std::vector<Case> cases = {
+        {"small objects within the element cap", smallObjectsAtTheCap(), 413},
+        {"as large, in one text", "{\"note\":\"" + std::string(1024 * 1024, 'x') + "\"}", 422},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Answer answer = f.send("POST", "/api/v1/workspaces/share-local-project", c.body);
+        EXPECT_EQ(answer.status, c.status) << answer.text.substr(0, 200);
+        if (c.status == 413) {
+            EXPECT_EQ(answer.body["detail"]["message"], "The request body holds too many elements.");
+        }
+        expectAnswersAnotherClient(f.port());
+    }
+}
+
+TEST(DevServerHostileClients, LargeBodiesTakeTurnsWhileOthersAreAnswered) {
+    // With no turn for large bodies, one is answered at once with when to come back.
+    {
+        HostileFixture f([](DevServerOptions& options) { options.connections.largeBodiesAtOnce = 0; });
+        const Answer busy = f.send("POST", "/api/v1/workspaces/share-local-project",
+                                   "{\"note\":\"" + std::string(1024 * 1024, 'x') + "\"}");
+        EXPECT_EQ(busy.status, 503) << busy.text.substr(0, 200);
+        EXPECT_EQ(busy.header("Retry-After"), "1");
+        expectErrorBody(busy.body);
+        expectAnswersAnotherClient(f.port());
+    }
+    // Eight at once, each costly to parse: the server keeps answering others meanwhile. (The
+    // usual deadlines: a busy machine may pause a megabyte's sending longer than this file's.)
+    HostileFixture f([](DevServerOptions& options) {
+        options.connections = {};
+        options.maximumShareBytes = 4 * 1024 * 1024;
+        options.connections.largeBodyBytes = 512 * 1024;
+    });
+    const std::string body = smallObjectsAtTheCap();
+    const std::string request = "POST /api/v1/workspaces/share-local-project HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                "Content-Type: application/json\r\nAuthorization: Bearer " +
+                                f.token + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    std::vector<long> statuses(8, -1);
+    std::atomic<int> finished = 0;
+    std::vector<std::thread> senders;
+    for (std::size_t index = 0; index < statuses.size(); ++index) {
+        senders.emplace_back([&, index] {
+            RawConnection connection(f.port());
+            if (connection.send(request)) statuses[index] = statusOf(connection.receive(10s));
+            ++finished;
+        });
+    }
+    int answeredMeanwhile = 0;
+    while (finished < static_cast<int>(senders.size())) {
+        expectAnswersAnotherClient(f.port());
+        ++answeredMeanwhile;
+    }
+    for (auto& sender : senders) sender.join();
+    EXPECT_GT(answeredMeanwhile, 0);
+    for (const long status : statuses) EXPECT_TRUE(status == 413 || status == 503) << status;
+    expectAnswersAnotherClient(f.port());
 }
 
 TEST(DevServerHostileClients, JsonRoutesTakeOnlyJsonBodies) {

@@ -10,6 +10,7 @@
 #include "core/stores/SharedWorkspaceCacheStore.hpp"
 #include "core/support/InlineBackgroundExecutor.hpp"
 #include "core/support/ManualMainQueue.hpp"
+#include "support/AgentReportProcess.hpp"
 #include "support/InProcessDevServer.hpp"
 #include "support/ScratchFolder.hpp"
 #include "support/SyncDriverProcess.hpp"
@@ -38,6 +39,36 @@ Finished runDriver(const std::vector<std::string>& lines) {
     finished.exitStatus = driver.finish();
     finished.output = driver.transcript();
     return finished;
+}
+
+TEST(SyncDriverProcess, HelpListsTheCommandsAndAnUnknownArgumentIsRefusedWithIt) {
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitCode;
+        // Where the commands are listed.
+        bool onStandardError;
+    };
+    const std::vector<Case> cases = {
+        {{"--help"}, 0, false},
+        {{"-h"}, 0, false},
+        {{"--verbose"}, 2, true},
+        {{"--help", "extra"}, 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.front() + " (" + std::to_string(c.arguments.size()) + " arguments)");
+        const auto run = testing::runReporter(testing::syncDriverProgram(), c.arguments, "");
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.errorText;
+        const std::string& listed = c.onStandardError ? run.errorText : run.outputText;
+        const std::string& other = c.onStandardError ? run.outputText : run.errorText;
+        EXPECT_TRUE(listed.starts_with(c.onStandardError ? "dovede-sync: unknown argument \"" + c.arguments.front() + "\"."
+                                                         : "usage: dovede-sync"))
+            << listed;
+        for (const char* command : {"attach dataFolder server", "authorise accessToken userID", "syncReconcile",
+                                    "bind workspaceID serverProjectID localProjectID", "submit workspaceCommand"}) {
+            EXPECT_NE(listed.find(command), std::string::npos) << command;
+        }
+        EXPECT_EQ(other, "");
+    }
 }
 
 TEST(SyncDriverProcess, AttachesAuthorisesReconcilesAndBindsAgainstTheDevelopmentServer) {

@@ -84,6 +84,8 @@ public:
 
     // One exchange at a time, so a code or refresh token is honoured once.
     std::mutex tokenMutex;
+    // One registration at a time, so the bound on unused ones holds.
+    std::mutex registrationMutex;
 
     // The authorization server is this server as the request reached it, so an app given
     // "localhost" and one given 127.0.0.1 each find every address under the name it knows.
@@ -110,6 +112,28 @@ public:
                           {"code_challenge_methods_supported", Json::array({"S256"})}});
     }
 
+    // An app registration that never started an authorization and is older than a day.
+    bool forgotten(const Json& client) const {
+        return !client.value("used", false) &&
+               shared.now() >= client.value("client_id_issued_at", std::int64_t{0}) + unusedRegistrationLifetimeSeconds;
+    }
+
+    // Forgets the registrations past their day; the unused ones left from `address`, oldest first.
+    std::vector<std::int64_t> unusedRegistrationsFrom(const std::string& address) {
+        std::vector<std::int64_t> issued;
+        for (const auto& text : db.documents(clientKind)) {
+            const Json client = Json::parse(text, nullptr, false);
+            if (!client.is_object()) continue;
+            if (forgotten(client)) {
+                db.deleteDocument(clientKind, client.value("client_id", ""));
+            } else if (!client.value("used", false) && client.value("registered_from", "") == address) {
+                issued.push_back(client.value("client_id_issued_at", std::int64_t{0}));
+            }
+        }
+        std::ranges::sort(issued);
+        return issued;
+    }
+
     void registerClient(const Request& request, Response& response) {
         const Json body = Json::parse(request.body, nullptr, false);
         if (!body.is_object()) return oauthError(response, 400, "invalid_client_metadata", "The registration must be a JSON object.");
@@ -133,12 +157,28 @@ public:
             }
             name = *given;
         }
+        // Counting and adding under one lock, so that registrations sent together cannot pass
+        // the bound.
+        std::lock_guard lock(registrationMutex);
+        const auto unused = unusedRegistrationsFrom(request.remote_addr);
+        if (unused.size() >= maximumUnusedRegistrationsPerAddress) {
+            // Room returns when the oldest of them is forgotten.
+            const std::int64_t wait = std::max<std::int64_t>(
+                1, unused.front() + unusedRegistrationLifetimeSeconds - shared.now());
+            oauthError(response, 429, "temporarily_unavailable",
+                       "Too many apps were registered from this address without being used. Try again later.");
+            response.set_header("Retry-After", std::to_string(wait));
+            return;
+        }
         const std::string id = newID();
-        const Json client = {{"client_id", id},
-                             {"client_name", name},
-                             {"redirect_uris", uris},
-                             {"client_id_issued_at", shared.now()}};
-        if (!db.putDocument(clientKind, id, "", client.dump())) {
+        Json client = {{"client_id", id},
+                       {"client_name", name},
+                       {"redirect_uris", uris},
+                       {"client_id_issued_at", shared.now()}};
+        Json stored = client;
+        stored["registered_from"] = request.remote_addr;
+        stored["used"] = false;
+        if (!db.putDocument(clientKind, id, "", stored.dump())) {
             return oauthError(response, 500, "server_error", "The registration could not be saved.");
         }
         Json out = client;
@@ -173,7 +213,7 @@ public:
         const auto id = recordID(param("client_id"));
         const auto stored = id ? db.document(clientKind, *id) : std::nullopt;
         out.client = stored ? Json::parse(*stored, nullptr, false) : Json();
-        if (!out.client.is_object()) {
+        if (!out.client.is_object() || forgotten(out.client)) {
             return Refusal{false, "invalid_client", "This app is not registered with this Dovede server."};
         }
         out.redirectURI = param("redirect_uri");
@@ -306,7 +346,13 @@ public:
                                     {"resource", authorizationRequest.resource},
                                     {"expires_at", shared.now() + authorizationLifetimeSeconds},
                                     {"state", "pending"}};
-        if (!db.putDocument(authorizationKind, id, user->id, authorization.dump())) {
+        Json client = authorizationRequest.client;
+        const bool firstUse = !client.value("used", false);
+        client["used"] = true;
+        std::vector<WorkspaceDatabase::Document> writes = {{authorizationKind, id, user->id, authorization.dump()}};
+        // The registration started an authorization: it is kept from now on.
+        if (firstUse) writes.push_back({clientKind, client["client_id"].get<std::string>(), "", client.dump()});
+        if (!db.putDocuments(writes)) {
             return oauthError(response, 500, "server_error", "The request could not be saved.");
         }
         // The browser hands the request to the Dovede app, where the user reviews it.
@@ -355,6 +401,17 @@ public:
         connection["refresh_expires_at"] = timestamp(shared.now() + refreshLifetimeSeconds);
     }
 
+    // A credential was presented twice, so it was copied: every token of the connection is
+    // ended and it must be made again.
+    void signOutForSafety(Json& connection) {
+        connection["status"] = "reconnect_required";
+        connection["revoked_reason"] = "reuse_detected";
+        connection["revoked_at"] = timestamp(shared.now());
+        connection["token_generation"] = connection.value("token_generation", 0) + 1;
+        connection.erase("refresh_deadline");
+        connection.erase("refresh_expires_at");
+    }
+
     std::optional<Json> storedDocument(const char* kind, const std::string& id) {
         auto text = db.document(kind, id);
         Json found = text ? Json::parse(*text, nullptr, false) : Json();
@@ -365,7 +422,17 @@ public:
         const std::string code = request.get_param_value("code");
         auto grant = code.empty() ? std::nullopt : storedDocument(codeKind, codeDigest(code));
         if (!grant) return oauthError(response, 400, "invalid_grant", "The authorization code is not valid.");
-        if ((*grant)["used"] == true) return oauthError(response, 400, "invalid_grant", "The authorization code was already used.");
+        if ((*grant)["used"] == true) {
+            // A code presented twice was copied: the tokens it gave are ended with the connection.
+            auto connection = storedDocument(connectionKind, grant->value("connection_id", ""));
+            const std::string status = connection ? connection->value("status", "") : "";
+            if (status == "connected" || status == "awaiting_verification") {
+                signOutForSafety(*connection);
+                db.putDocument(connectionKind, (*connection)["connection_id"].get<std::string>(),
+                               (*connection)["owner_user_id"].get<std::string>(), connection->dump());
+            }
+            return oauthError(response, 400, "invalid_grant", "The authorization code was already used.");
+        }
         if (shared.now() >= (*grant)["expires_at"].get<std::int64_t>()) {
             return oauthError(response, 400, "invalid_grant", "The authorization code expired: authorize again.");
         }
@@ -419,12 +486,7 @@ public:
         }
         // A refresh token presented twice was copied: sign the connection out for safety.
         if ((*refresh)["used"] == true) {
-            (*connection)["status"] = "reconnect_required";
-            (*connection)["revoked_reason"] = "reuse_detected";
-            (*connection)["revoked_at"] = timestamp(shared.now());
-            (*connection)["token_generation"] = connection->value("token_generation", 0) + 1;
-            connection->erase("refresh_deadline");
-            connection->erase("refresh_expires_at");
+            signOutForSafety(*connection);
             db.putDocument(connectionKind, id, owner, connection->dump());
             return oauthError(response, 400, "invalid_grant",
                               "This refresh token was already used, so the connection was signed out: connect again.");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -22,6 +23,11 @@ inline constexpr std::int64_t authorizationLifetimeSeconds = 10 * 60;
 inline constexpr std::int64_t accessTokenLifetimeSeconds = 60 * 60;
 inline constexpr std::int64_t inactivityDays = 30;
 inline constexpr std::int64_t refreshLifetimeSeconds = inactivityDays * 24 * 60 * 60;
+// Registration needs no account, so what it keeps is bounded: an app registration that
+// starts no authorization within a day is forgotten, and one source address holds at most
+// this many such registrations at a time.
+inline constexpr std::int64_t unusedRegistrationLifetimeSeconds = 24 * 60 * 60;
+inline constexpr std::size_t maximumUnusedRegistrationsPerAddress = 20;
 
 inline std::string accessDigest(const std::string& token) { return sha256::hexDigest("agent-token\n" + token); }
 inline std::string refreshDigest(const std::string& token) { return sha256::hexDigest("agent-refresh\n" + token); }

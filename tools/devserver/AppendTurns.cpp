@@ -34,12 +34,22 @@ std::optional<AppendTurns::TimePoint> AppendTurns::wait(const std::string& key, 
     return until;
 }
 
-void AppendTurns::refused(const std::string& key, std::int64_t latest, bool counted, TimePoint now) {
+void AppendTurns::refused(const std::string& key, std::int64_t base, std::int64_t latest, bool counted,
+                          TimePoint now) {
+    const bool known = places_.contains(key);
     Place& place = placeOf(key, latest, now);
     if (counted) --place.present;
-    place.told = latest;
-    place.toldAt = now;
+    // A resend behind what it was told renews nothing: its hold runs out as it would have.
+    if (counted || !known || base >= place.told) {
+        place.told = latest;
+        place.toldAt = now;
+    }
     if (places_.size() > keptPlaces) forgetPlacesNotDue(latest, now);
+}
+
+void AppendTurns::refused(const std::string& key, std::int64_t latest, bool counted, TimePoint now) {
+    const auto found = places_.find(key);
+    refused(key, found == places_.end() ? latest : found->second.told, latest, counted, now);
 }
 
 void AppendTurns::answered(const std::string& key, bool counted) {

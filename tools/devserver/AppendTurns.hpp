@@ -22,6 +22,13 @@ namespace dovede::devserver {
 // its place for when it does. Appends with nobody ahead of them, such as a lone writer's,
 // never wait.
 //
+// Only an append catching up renews its hold: one based on the sequence it was last told.
+// A refusal of one based on an older sequence (a resend of what was refused already, or a
+// writer ignoring what it was told) leaves its place as it was, so the hold it holds ends
+// one round after it was told, whatever it sends meanwhile; otherwise a writer resending
+// one stale append on a kept-alive connection would hold every other writer back for as
+// long as it liked.
+//
 // A plain value: the caller serialises its use (under the project's lock) and passes the
 // time.
 class AppendTurns {
@@ -41,8 +48,12 @@ public:
     // Nothing: the append may write now. Otherwise the time to look again, unless told
     // sooner (`TimePoint::max()` when only appends in the server are ahead of it).
     std::optional<TimePoint> wait(const std::string& key, std::int64_t latest, TimePoint now) const;
-    // The append is answered stale with `latest`; `counted` when its request had called
-    // `waiting`. It keeps (or takes) its place, due back with that sequence.
+    // The append, based on `base`, is answered stale with `latest`; `counted` when its
+    // request had called `waiting`. It keeps (or takes) its place; due back with that
+    // sequence when it was catching up (new to the line, waiting in the server, or based on
+    // the sequence it was last told), otherwise still due only as it was before.
+    void refused(const std::string& key, std::int64_t base, std::int64_t latest, bool counted, TimePoint now);
+    // The same for an append catching up.
     void refused(const std::string& key, std::int64_t latest, bool counted, TimePoint now);
     // The append is answered otherwise (taken, replayed, refused for another reason): it
     // leaves the line once no request of it is in the server. `counted` as above.

@@ -9,6 +9,7 @@
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -97,6 +98,7 @@ const char* reasonPhrase(int status) {
         case 415: return "Unsupported Media Type";
         case 422: return "Unprocessable Entity";
         case 431: return "Request Header Fields Too Large";
+        case 503: return "Service Unavailable";
         default: return "Error";
     }
 }
@@ -165,18 +167,21 @@ struct Job {
     bool headerOnly = false;
 };
 
-// A request already in memory, answered straight onto its connection.
+// A request already in memory, answered straight onto its connection. Its bytes are let go
+// once read whole, before the handler runs: the server holds the body it parsed, not a
+// second copy of it.
 class BufferedRequestStream final : public httplib::Stream {
 public:
-    BufferedRequestStream(int fd, std::string_view request, std::chrono::milliseconds writeTimeout)
-        : fd_(fd), request_(request), writeTimeout_(writeTimeout) {}
+    BufferedRequestStream(int fd, std::string request, std::chrono::milliseconds writeTimeout)
+        : fd_(fd), request_(std::move(request)), size_(request_.size()), writeTimeout_(writeTimeout) {}
 
-    bool is_readable() const override { return offset_ < request_.size(); }
+    bool is_readable() const override { return offset_ < size_; }
     bool is_writable() const override { return true; }
     ssize_t read(char* into, std::size_t size) override {
-        const std::size_t count = std::min(size, request_.size() - offset_);
+        const std::size_t count = std::min(size, size_ - offset_);
         std::memcpy(into, request_.data() + offset_, count);
         offset_ += count;
+        if (offset_ == size_) std::string().swap(request_);
         return static_cast<ssize_t>(count);
     }
     ssize_t write(const char* data, std::size_t size) override {
@@ -212,7 +217,8 @@ public:
 
 private:
     int fd_;
-    std::string_view request_;
+    std::string request_;
+    std::size_t size_;
     std::size_t offset_ = 0;
     std::chrono::milliseconds writeTimeout_;
     std::string answerHead_;
@@ -513,7 +519,7 @@ private:
     }
 
     static EarlyAnswer tooLargeHeader() {
-        return {431, "The request's header fields are too large.", "request_header_too_large"};
+        return {431, "The request's header fields are too large.", "request_header_too_large", std::nullopt};
     }
 
     // Whether the blank line ending the header section has arrived; counts lines on the way.
@@ -620,14 +626,19 @@ private:
         ++connection.served;
         bool keep = false;
         std::optional<EarlyAnswer> early;
-        if (!job.headerOnly && hooks_.screen) {
+        const std::size_t bodyBytes = job.headerOnly ? 0 : job.bytes.size() - job.headerEnd;
+        LargeBodyTurn turn(*this, bodyBytes >= limits_.largeBodyBytes &&
+                                      (!hooks_.largeBodyTakesTurn || hooks_.largeBodyTakesTurn(connection.head)));
+        if (!turn.taken) {
+            early = EarlyAnswer{503, "The server is busy with other large requests. Try again shortly.", "server_busy", 1};
+        } else if (!job.headerOnly && hooks_.screen) {
             early = hooks_.screen(connection.head, std::string_view(job.bytes).substr(job.headerEnd));
         }
         if (early) {
             const std::string text = answerText(*early);
             sendAll(connection.fd, text.data(), text.size(), limits_.writeTimeout);
         } else {
-            BufferedRequestStream stream(connection.fd, job.bytes, limits_.writeTimeout);
+            BufferedRequestStream stream(connection.fd, std::move(job.bytes), limits_.writeTimeout);
             const bool last = connection.served >= limits_.maximumRequestsPerConnection;
             bool closed = false;
             const bool answered = process_request(stream, last, closed, nullptr);
@@ -637,6 +648,34 @@ private:
         if (!keep) connection.phase = Phase::draining;
         return keep;
     }
+
+    // A large body's hold on one of the few turns for them, for as long as its request is
+    // answered; `taken` is false when none was free. The last one to end hands the memory
+    // the allocator keeps back to the system: glibc keeps what the parses of several large
+    // bodies freed, in each worker's arena, for good otherwise.
+    class LargeBodyTurn {
+    public:
+        LargeBodyTurn(FrontEndServer& server, bool large) : server_(server), large_(large) {
+            if (!large_) return;
+            std::lock_guard lock(server_.largeBodiesMutex_);
+            taken = server_.largeBodies_ < server_.limits_.largeBodiesAtOnce;
+            if (taken) ++server_.largeBodies_;
+        }
+        LargeBodyTurn(const LargeBodyTurn&) = delete;
+        LargeBodyTurn& operator=(const LargeBodyTurn&) = delete;
+        ~LargeBodyTurn() {
+            if (!large_ || !taken) return;
+            std::unique_lock lock(server_.largeBodiesMutex_);
+            if (--server_.largeBodies_ > 0) return;
+            lock.unlock();
+            ::malloc_trim(0);
+        }
+        bool taken = true;
+
+    private:
+        FrontEndServer& server_;
+        bool large_;
+    };
 
     // A kept-alive client usually sends its next request as soon as it has read the
     // answer. The worker that answered waits a moment for it and takes it itself, which
@@ -678,13 +717,19 @@ private:
 
     std::string answerText(const EarlyAnswer& answer) const {
         const std::string body = hooks_.errorBody(answer);
+        const std::string retry =
+            answer.retryAfterSeconds ? "\r\nRetry-After: " + std::to_string(*answer.retryAfterSeconds) : "";
         return "HTTP/1.1 " + std::to_string(answer.status) + " " + reasonPhrase(answer.status) +
-               "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+               "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + retry +
                "\r\nConnection: close\r\n\r\n" + body;
     }
 
     const ConnectionLimits limits_;
     const FrontEndHooks hooks_;
+
+    // Large bodies being answered (see `LargeBodyTurn`).
+    std::mutex largeBodiesMutex_;
+    std::size_t largeBodies_ = 0;
 
     // Guards the hand-over lists and the running flags.
     std::mutex mutex_;

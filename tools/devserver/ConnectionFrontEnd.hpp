@@ -36,6 +36,13 @@ struct ConnectionLimits {
     // `keptAliveWait`.
     std::size_t workers = 8;
     std::size_t maximumRequestsPerConnection = 1000;
+    // Requests with a body of at least `largeBodyBytes` are screened and answered by at most
+    // `largeBodiesAtOnce` workers at a time: parsing one takes memory in proportion to its
+    // size, so many at once could take more than the machine has. One more is answered 503
+    // with Retry-After at once (waiting would hold a worker that others need), and the
+    // memory the last of them used is handed back to the system once it is answered.
+    std::size_t largeBodyBytes = 1024 * 1024;
+    std::size_t largeBodiesAtOnce = 2;
 };
 
 // A request's start, as the front end read it, before any handler runs.
@@ -54,6 +61,8 @@ struct EarlyAnswer {
     int status = 400;
     std::string message;
     std::string code;
+    // Sent as Retry-After when set.
+    std::optional<int> retryAfterSeconds;
 };
 
 struct FrontEndHooks {
@@ -62,6 +71,9 @@ struct FrontEndHooks {
     std::function<std::size_t(const RequestHead&)> bodyLimit;
     // Runs on a worker with the whole body, before routing; an answer refuses the request.
     std::function<std::optional<EarlyAnswer>(const RequestHead&, std::string_view body)> screen;
+    // Whether a large body of this request waits for a turn (see `largeBodiesAtOnce`): those
+    // the server parses; all when empty.
+    std::function<bool(const RequestHead&)> largeBodyTakesTurn;
     // The JSON body of an answer given by the front end itself.
     std::function<std::string(const EarlyAnswer&)> errorBody;
     // The time the connections' deadlines (header section, idle, stalled body, the linger

@@ -17,6 +17,7 @@
 #include "core/support/JsonNesting.hpp"
 #include "devserver/AccessTokenSigner.hpp"
 #include "devserver/FaultScript.hpp"
+#include "devserver/JsonBodyCost.hpp"
 #include "devserver/ApiReply.hpp"
 #include "devserver/PresignedStorage.hpp"
 #include "devserver/RouteFields.hpp"
@@ -97,6 +98,8 @@ struct DevServer::Impl {
         server = makeFrontEndServer(
             options.connections, {[this](const RequestHead& head) { return bodyLimit(head.path); },
                      [this](const RequestHead& head, std::string_view body) { return screen(head, body); },
+                     // A stored object's bytes are kept as they come, never parsed.
+                     [](const RequestHead& head) { return !head.path.starts_with("/storage/"); },
                      [](const EarlyAnswer& refusal) { return errorBody(refusal.message, refusal.code); },
                      options.connectionClock});
         logs = std::make_unique<ProjectLogs>(*workspaces);
@@ -273,14 +276,18 @@ struct DevServer::Impl {
             return std::nullopt;
         }
         if (mediaType != "application/json") {
-            return EarlyAnswer{415, "The request body must be JSON, sent as application/json.", "unsupported_media_type"};
+            return EarlyAnswer{415, "The request body must be JSON, sent as application/json.", "unsupported_media_type", std::nullopt};
         }
         const auto extent = JsonNesting::extent(body);
         if (extent.depth > JsonNesting::maximumDepth) {
-            return EarlyAnswer{422, "The request body nests too deeply.", "invalid_body"};
+            return EarlyAnswer{422, "The request body nests too deeply.", "invalid_body", std::nullopt};
         }
-        if (extent.elements > bodyLimit(head.path) / std::max<std::size_t>(1, options.bytesPerJsonElement)) {
-            return EarlyAnswer{413, "The request body holds too many elements.", "request_too_large"};
+        // Within the cap, what the elements would take once parsed is bounded too (bodies
+        // smaller than this parse to a few MiB at most, whatever they hold).
+        constexpr std::size_t countedFrom = 256 * 1024;
+        if (extent.elements > bodyLimit(head.path) / std::max<std::size_t>(1, options.bytesPerJsonElement) ||
+            (body.size() > countedFrom && !JsonBodyCost::fits(body, JsonBodyCost::allowance(body.size())))) {
+            return EarlyAnswer{413, "The request body holds too many elements.", "request_too_large", std::nullopt};
         }
         return std::nullopt;
     }

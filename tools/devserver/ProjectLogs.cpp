@@ -278,7 +278,7 @@ std::expected<AppendOutcome, AppendRefusal> ProjectLogs::append(const AppendRequ
     while (true) {
         const auto now = std::chrono::steady_clock::now();
         if (request.baseSequence != state->latestSequence) {
-            state->turns.refused(turnKey, state->latestSequence, counted, now);
+            state->turns.refused(turnKey, request.baseSequence, state->latestSequence, counted, now);
             leaves.refused = true;
             return std::unexpected(AppendRefusal{409, "STALE_SEQUENCE",
                                                  "This shared project has newer changes. Latest sequence: " +

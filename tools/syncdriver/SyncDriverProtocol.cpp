@@ -110,6 +110,30 @@ std::string answer(std::string_view line, SyncDriverCommands& commands) {
     return safeText(answer);
 }
 
+std::string usage() {
+    std::string text =
+        "usage: dovede-sync\n"
+        "Reads one JSON command per line on standard input, such as\n"
+        "  {\"id\":1,\"command\":\"attach\",\"dataFolder\":\"/tmp/ann\",\"server\":\"http://127.0.0.1:8765\"}\n"
+        "and writes one JSON answer per line; the end of the input ends it.\n"
+        "Commands, with their fields:\n";
+    for (const auto& request : requests) {
+        text += "  " + request.name;
+        for (const auto& field : request.fields) text += " " + field;
+        for (const auto& field : request.objectFields) text += " " + field + " (an object)";
+        text += '\n';
+    }
+    return text;
+}
+
+std::optional<CommandLineAnswer> commandLine(const std::vector<std::string>& arguments) {
+    if (arguments.empty()) return std::nullopt;
+    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
+        return CommandLineAnswer{usage(), false, 0};
+    }
+    return CommandLineAnswer{"dovede-sync: unknown argument \"" + arguments[0] + "\".\n" + usage(), true, 2};
+}
+
 void run(std::istream& input, std::ostream& output, SyncDriverCommands& commands) {
     std::string line;
     while (std::getline(input, line)) {

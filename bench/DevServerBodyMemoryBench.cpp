@@ -1,0 +1,207 @@
+#include <arpa/inet.h>
+#include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+// The development server's memory under large JSON bodies: eight clients send at once a
+// body at its route's element cap (small objects, the costliest kind to parse), each
+// retrying after a 503 as its Retry-After says, until every one has its final answer. The
+// server runs as its own process (`dovede-dev-server`), so its resident memory is its own:
+// idle before the burst, its peak during it (VmHWM, reset before), and settled a second
+// after. The goal: the peak above idle under 4× the bodies' size each plus a few MiB, and
+// memory back to idle after the burst.
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Json = nlohmann::json;
+constexpr int clients = 8;
+
+// The server process, started on a free port with its data in a fresh folder.
+class ServerProcess {
+public:
+    ServerProcess() {
+        folder_ = std::filesystem::temp_directory_path() / ("dovede-body-memory-bench-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder_);
+        int output[2];
+        if (::pipe(output) != 0) throw std::runtime_error("pipe");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, output[0]);
+        std::vector<std::string> arguments = {DOVEDE_DEV_SERVER_PROGRAM, "--port", "0", "--data", folder_.string(),
+                                              "--password-iterations", "1000"};
+        std::vector<char*> argv;
+        for (auto& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, DOVEDE_DEV_SERVER_PROGRAM, &actions, nullptr, argv.data(), environ) != 0) {
+            throw std::runtime_error("the server did not start");
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(output[1]);
+        std::string line;
+        char byte = 0;
+        while (::read(output[0], &byte, 1) == 1 && byte != '\n') line += byte;
+        ::close(output[0]);
+        const auto colon = line.rfind(':');
+        if (!line.starts_with("listening on ") || colon == std::string::npos) throw std::runtime_error("no address: " + line);
+        port_ = std::stoi(line.substr(colon + 1));
+    }
+    ~ServerProcess() {
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+        std::filesystem::remove_all(folder_);
+    }
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    int port() const { return port_; }
+    // A field of /proc/PID/status in MiB ("VmRSS", "VmHWM").
+    double mebibytes(const std::string& field) const {
+        std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.starts_with(field + ":")) return std::stod(line.substr(field.size() + 1)) / 1024.0;
+        }
+        return 0;
+    }
+    // Starts the peak (VmHWM) again from the present resident size.
+    void resetPeak() const { std::ofstream("/proc/" + std::to_string(pid_) + "/clear_refs") << "5"; }
+
+private:
+    std::filesystem::path folder_;
+    pid_t pid_ = -1;
+    int port_ = 0;
+};
+
+// One request on a connection of its own; the answer's status and Retry-After.
+struct Answer {
+    int status = -1;
+    int retryAfter = 0;
+    std::string body;
+};
+
+Answer exchange(int port, const std::string& method, const std::string& path, const std::string& body,
+                const std::string& token) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    Answer answer;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return answer;
+    }
+    std::string request = method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" +
+                          "Content-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
+    if (!token.empty()) request += "Authorization: Bearer " + token + "\r\n";
+    request += "\r\n";
+    for (std::string_view part : {std::string_view(request), std::string_view(body)}) {
+        while (!part.empty()) {
+            const ssize_t sent = ::send(fd, part.data(), part.size(), MSG_NOSIGNAL);
+            if (sent <= 0) break;
+            part.remove_prefix(static_cast<std::size_t>(sent));
+        }
+    }
+    std::string text;
+    char chunk[64 * 1024];
+    ssize_t count = 0;
+    while ((count = ::recv(fd, chunk, sizeof chunk, 0)) > 0) text.append(chunk, static_cast<std::size_t>(count));
+    ::close(fd);
+    if (text.starts_with("HTTP/1.1 ") && text.size() >= 12) answer.status = std::stoi(text.substr(9, 3));
+    if (const auto retry = text.find("\r\nRetry-After: "); retry != std::string::npos) {
+        answer.retryAfter = std::stoi(text.substr(retry + 15));
+    }
+    if (const auto end = text.find("\r\n\r\n"); end != std::string::npos) answer.body = text.substr(end + 4);
+    return answer;
+}
+
+// A body of small objects at the route's element cap (its byte limit over 16): each
+// object and each comma counts as an element.
+std::string bodyAtTheCap(std::size_t routeLimit, const std::string& opening, const std::string& closing) {
+    const std::size_t elements = routeLimit / 16;
+    std::string body = opening + "[";
+    const std::size_t items = (elements - 8) / 2;
+    body.reserve(items * 8 + 64);
+    for (std::size_t index = 0; index < items; ++index) body += index == 0 ? "{\"a\":1}" : ",{\"a\":1}";
+    body += "]" + closing;
+    return body;
+}
+
+// args: the route (0: share a local project, limit 64 MiB; 1: import, limit 25 MiB).
+void BM_DevServerBodiesAtTheElementCap(benchmark::State& state) {
+    const bool share = state.range(0) == 0;
+    const std::string path = share ? "/api/v1/workspaces/share-local-project" : "/api/v1/workspaces/imports";
+    const std::string body =
+        share ? bodyAtTheCap(64 * 1024 * 1024,
+                             R"({"workspace_name":"Bench","board_mode":"personal","project":{"client_project_id":"p","name":"P"},"events":)", "}")
+              : bodyAtTheCap(26'214'400, R"({"contract_version":"dovede.workspace-import-request.v1","client_import_id":"x","normalized_content_digest":"d","intent":{"tasks":)", "}}");
+    const double bodyMiB = static_cast<double>(body.size()) / (1024.0 * 1024.0);
+    std::map<int, int> statuses;
+    double idle = 0, peak = 0, settled = 0, seconds = 0;
+    for (auto _ : state) {
+        ServerProcess server;
+        const Answer signedUp = exchange(server.port(), "POST", "/api/v1/auth/signup",
+                                         Json{{"email", "bench@example.com"}, {"password", "correct horse"}}.dump(), "");
+        const std::string token = Json::parse(signedUp.body, nullptr, false).value("access_token", "");
+        if (token.empty()) {
+            state.SkipWithError("signup failed");
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        idle = server.mebibytes("VmRSS");
+        server.resetPeak();
+        const auto started = Clock::now();
+        std::vector<int> finals(clients, -1);
+        std::vector<int> busy(clients, 0);
+        std::vector<std::thread> senders;
+        for (int client = 0; client < clients; ++client) {
+            senders.emplace_back([&, client] {
+                while (true) {
+                    const Answer answer = exchange(server.port(), "POST", path, body, token);
+                    if (answer.status != 503) {
+                        finals[static_cast<std::size_t>(client)] = answer.status;
+                        return;
+                    }
+                    ++busy[static_cast<std::size_t>(client)];
+                    std::this_thread::sleep_for(std::chrono::seconds(std::max(1, answer.retryAfter)));
+                }
+            });
+        }
+        for (auto& sender : senders) sender.join();
+        seconds = std::chrono::duration<double>(Clock::now() - started).count();
+        peak = server.mebibytes("VmHWM");
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        settled = server.mebibytes("VmRSS");
+        for (int status : finals) ++statuses[status];
+        for (int count : busy) statuses[503] += count;
+        state.SetIterationTime(seconds);
+    }
+    state.counters["body_MiB"] = bodyMiB;
+    state.counters["idle_MiB"] = idle;
+    state.counters["peak_MiB"] = peak;
+    state.counters["settled_MiB"] = settled;
+    // The goal for the eight together, and the peak above idle per body in body sizes.
+    state.counters["goal_peak_MiB"] = idle + clients * (4 * bodyMiB) + 8;
+    state.counters["peak_per_body_x"] = (peak - idle) / clients / bodyMiB;
+    for (const auto& [status, count] : statuses) state.counters["answers_" + std::to_string(status)] = count;
+}
+BENCHMARK(BM_DevServerBodiesAtTheElementCap)->Arg(0)->Arg(1)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kSecond);
+
+}  // namespace
