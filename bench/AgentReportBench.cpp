@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/support/Uuid.hpp"
 #include "devserver/DevServer.hpp"
 #include "support/AgentServerHarness.hpp"
 
@@ -55,7 +56,7 @@ void agentsReporting(benchmark::State& state) {
             auto agent = steps.agent(ann, project, dovede::testing::allAgentScopes, "Agent " + std::to_string(a));
             tokens.push_back(*agent.token);
             tasks.push_back(agent.tool("create_agent_task", {{"title", "Task " + std::to_string(a)}})["task_id"]);
-            agent.tool("start_attempt", {{"task_id", tasks.back()}, {"id", "attempt-" + std::to_string(a)}});
+            agent.tool("start_attempt", {{"task_id", tasks.back()}, {"id", dovede::UUID::random().lowercaseString()}});
         }
         std::vector<std::vector<double>> latencies(static_cast<std::size_t>(agents));
         const auto started = Clock::now();

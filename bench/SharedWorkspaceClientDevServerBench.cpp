@@ -152,7 +152,7 @@ void BM_ClientListEventsFromDevServer(benchmark::State& state) {
     state.counters["peak_MiB"] = residentMiB("VmHWM");
     state.counters["peak_over_before_MiB"] = residentMiB("VmHWM") - before;
 }
-BENCHMARK(BM_ClientListEventsFromDevServer)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ClientListEventsFromDevServer)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 constexpr std::int64_t attachmentBytes = 50LL * 1024 * 1024;
 

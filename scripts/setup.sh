@@ -38,8 +38,8 @@ jobs="${DOVEDE_BUILD_JOBS:-$(nproc)}"
 if command -v ccache >/dev/null; then
   echo "==> Compiler cache: $(ccache --get-config cache_dir) ($(ccache --get-config max_size) at most)"
 fi
-# The benchmarks are built here (and so by scripts/run.sh); scripts/test.sh leaves them
-# out with DOVEDE_BUILD_BENCH=OFF, since no test runs them.
+# The benchmarks are built unless DOVEDE_BUILD_BENCH=OFF; scripts/test.sh builds them for
+# its smoke run of each benchmark program.
 bench="${DOVEDE_BUILD_BENCH:-ON}"
 echo "==> Configuring the Release build in $build_dir (benchmarks: $bench)"
 cmake -S "$here" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \

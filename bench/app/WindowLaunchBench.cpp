@@ -1,7 +1,8 @@
 // The real window over the offscreen platform on the scripted session scaled to 1k, 50k and
 // 100k events: from launch (the store made, the window shown, the account's data read on the
 // background executor as a sign-in does) to the board laid out, the memory the process then
-// holds, and one click on a card selecting another task.
+// holds, and one click on a card selecting another task; and a signed-out start of the whole
+// application over a local project of that size, until its window appears.
 //
 // Run one size per process for its memory figures (the peak is the process's):
 //   WindowLaunchBench --benchmark_filter='/100000'
@@ -27,6 +28,7 @@
 #include "app/platform/QtBackgroundExecutor.hpp"
 #include "app/platform/QtMainQueue.hpp"
 #include "app/platform/QtScheduler.hpp"
+#include "app/shell/ApplicationLaunch.hpp"
 #include "app/shell/MainWindow.hpp"
 #include "app/screens/tasks/board/TaskBoardView.hpp"
 #include "app/kit/TaskCardView.hpp"
@@ -37,6 +39,7 @@
 #include "core/stores/QuitDeferral.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
+#include "core/stores/AuthRefreshTokenStoring.hpp"
 #include "core/stores/AuthSessionProvider.hpp"
 #include "core/support/TaskScope.hpp"
 
@@ -183,6 +186,51 @@ void BM_WindowClickSelectsCard(benchmark::State& state) {
     state.counters["tasks_on_board"] = static_cast<double>(board->cardCount());
 }
 BENCHMARK(BM_WindowClickSelectsCard)->Arg(1'000)->Arg(50'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A key store that holds no token: every launch starts signed out.
+class EmptyKeyStore final : public AuthRefreshTokenStoring {
+public:
+    std::expected<std::optional<std::string>, AuthError> loadRefreshToken() override { return std::nullopt; }
+    std::expected<void, AuthError> saveRefreshToken(std::string) override { return {}; }
+    std::expected<void, AuthError> deleteRefreshToken() override { return {}; }
+};
+
+// The application started signed out, as `main` starts it, over a user data folder whose
+// one local project holds the scaled log: from the launch's start until its window is shown
+// and has painted (the iteration's time), and until the project's tasks are in the store
+// (`log_in_ms`), whether they were read before the window or behind it.
+void BM_SignedOutLaunchToWindow(benchmark::State& state) {
+    const std::int64_t events = state.range(0);
+    const auto home = logs().folder() / ("signed-out-" + std::to_string(events));
+    std::filesystem::remove_all(home);
+    const auto data = home / "data";
+    std::filesystem::create_directories(data);
+    std::filesystem::rename(accountFolder(events), data / "Dovede");
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(data.string()));
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((home / "config").string()));
+    double logIn = 0;
+    for (auto _ : state) {
+        const auto started = Clock::now();
+        app::ApplicationLaunch launch({std::make_shared<EmptyKeyStore>(), {}, false, [] {}, false});
+        launch.start();
+        QCoreApplication::processEvents();
+        const auto shown = Clock::now();
+        while (launch.store().snapshot().workItems.empty()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        }
+        const auto loaded = Clock::now();
+        if (!launch.window().isVisible()) state.SkipWithError("the window was not shown");
+        state.SetIterationTime(std::chrono::duration<double>(shown - started).count());
+        logIn = std::chrono::duration<double, std::milli>(loaded - started).count();
+    }
+    state.counters["log_in_ms"] = logIn;
+}
+BENCHMARK(BM_SignedOutLaunchToWindow)
+    ->Arg(1'000)
+    ->Arg(100'000)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -44,11 +44,13 @@ ApplicationLaunch::ApplicationLaunch(Options options)
     // development server left behind in the settings.
     AuthSessionStore::migrateLocalDefaultAPIBaseURLIfNeeded(*defaults_);
 
-    // The workspace store: the catalog and the active project's log are read here. Its
-    // workspace server client is made on the first account load, at the address the
-    // accounts use, and re-pointed by later loads.
+    // The workspace store: the catalog and the active project's log are read on the thread
+    // pool, so that the window appears (with its spinner) before a large log is read, as it
+    // does after a sign-in. Its workspace server client is made on the first account load,
+    // at the address the accounts use, and re-pointed by later loads.
     WorkspaceStoreApplicationOptions storeOptions;
     storeOptions.separatesAgentTasks = true;
+    storeOptions.readsDataFolderInBackground = true;
     storeOptions.agentDoneWindowStore = std::make_shared<UserDefaultsAgentDoneWindowStore>(defaults_);
     storeOptions.sharedAPIClientFactory = [transport = transport_, executor = backgroundExecutor_.get(),
                                            queue = mainQueue_.get()](const std::string& baseURL) {

@@ -114,6 +114,19 @@ std::vector<const Assumption*> orderedAssumptionPointers(const WorkspaceSnapshot
     return result;
 }
 
+std::vector<const Assumption*> orderedAssumptionPointersLinkedTo(const WorkspaceSnapshot& snapshot,
+                                                                 const WorkItemID& itemID) {
+    std::vector<const Assumption*> result;
+    for (const auto& [id, assumption] : snapshot.assumptions) {
+        const auto& links = assumption.linkedWorkItemIDs;
+        if (std::find(links.begin(), links.end(), itemID) != links.end()) result.push_back(&assumption);
+    }
+    // Identifiers are unique, so the order is total and needs no stable sort.
+    std::sort(result.begin(), result.end(),
+              [](const Assumption* lhs, const Assumption* rhs) { return assumptionPrecedes(*lhs, *rhs); });
+    return result;
+}
+
 std::optional<AssumptionID> firstOrderedAssumptionID(const WorkspaceSnapshot& snapshot) {
     const Assumption* first = nullptr;
     for (const auto& [id, assumption] : snapshot.assumptions) {

@@ -64,6 +64,10 @@ bool boardOrderPrecedes(const WorkItem& lhs, bool lhsBlockedOnBoard, const WorkI
 std::vector<Assumption> orderedAssumptions(const WorkspaceSnapshot& snapshot);
 // The same order without copying the assumptions; valid while the snapshot lives.
 std::vector<const Assumption*> orderedAssumptionPointers(const WorkspaceSnapshot& snapshot);
+// The assumptions linked to the task, in the same order, by pointer into the snapshot: only
+// the linked ones are sorted, and none is copied (a selection asks this of thousands).
+std::vector<const Assumption*> orderedAssumptionPointersLinkedTo(const WorkspaceSnapshot& snapshot,
+                                                                 const WorkItemID& itemID);
 // The identifier of the first of `orderedAssumptions`, found without copying them.
 std::optional<AssumptionID> firstOrderedAssumptionID(const WorkspaceSnapshot& snapshot);
 

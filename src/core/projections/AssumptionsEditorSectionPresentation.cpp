@@ -9,15 +9,24 @@
 
 namespace dovede::AssumptionsEditorSectionPresentation {
 
-std::vector<Assumption> linkedAssumptions(const WorkspaceSnapshot& snapshot, const std::optional<WorkItemID>& itemID) {
+namespace {
+
+// The linked assumptions without expired ones, by pointer into the snapshot.
+std::vector<const Assumption*> linkedPointers(const WorkspaceSnapshot& snapshot,
+                                              const std::optional<WorkItemID>& itemID) {
     if (!itemID) return {};
+    auto linked = orderedAssumptionPointersLinkedTo(snapshot, *itemID);
+    std::erase_if(linked, [](const Assumption* assumption) {
+        return std::holds_alternative<AssumptionState::Expired>(assumption->state.value);
+    });
+    return linked;
+}
+
+}  // namespace
+
+std::vector<Assumption> linkedAssumptions(const WorkspaceSnapshot& snapshot, const std::optional<WorkItemID>& itemID) {
     std::vector<Assumption> linked;
-    for (auto& assumption : orderedAssumptions(snapshot)) {
-        if (std::holds_alternative<AssumptionState::Expired>(assumption.state.value)) continue;
-        const auto& items = assumption.linkedWorkItemIDs;
-        if (std::find(items.begin(), items.end(), *itemID) == items.end()) continue;
-        linked.push_back(std::move(assumption));
-    }
+    for (const Assumption* assumption : linkedPointers(snapshot, itemID)) linked.push_back(*assumption);
     return linked;
 }
 
@@ -48,11 +57,11 @@ std::vector<ExistingAssumptionRowContent> rows(const WorkspaceSnapshot& snapshot
                                                const std::optional<WorkItemID>& itemID,
                                                const std::unordered_map<PersonID, std::string>& memberNames) {
     std::vector<ExistingAssumptionRowContent> result;
-    for (const auto& assumption : linkedAssumptions(snapshot, itemID)) {
-        std::string name = bossName(assumption, memberNames, snapshot.people);
-        result.push_back(ExistingAssumptionRowContent{assumption.id, assumption.title, name,
+    for (const Assumption* assumption : linkedPointers(snapshot, itemID)) {
+        std::string name = bossName(*assumption, memberNames, snapshot.people);
+        result.push_back(ExistingAssumptionRowContent{assumption->id, assumption->title, name,
                                                       BossAvatarPresentation::initials(name),
-                                                      subtitle(name, assumption.state), stateIcon(assumption.state)});
+                                                      subtitle(name, assumption->state), stateIcon(assumption->state)});
     }
     return result;
 }

@@ -66,11 +66,9 @@ std::optional<TaskDetailProjection> taskDetail(const WorkItemID& itemID, const W
               [](const WorkItemID& lhs, const WorkItemID& rhs) { return lhs.rawValue < rhs.rawValue; });
     detail.unblockedBy = relatedWorkItems(unblockers, snapshot);
 
-    for (const auto& assumption : orderedAssumptions(snapshot)) {
-        if (std::holds_alternative<AssumptionState::Expired>(assumption.state.value)) continue;
-        const auto& linked = assumption.linkedWorkItemIDs;
-        if (std::find(linked.begin(), linked.end(), item.id) == linked.end()) continue;
-        detail.assumptions.push_back(AssumptionRowProjection::make(assumption, snapshot));
+    for (const Assumption* assumption : orderedAssumptionPointersLinkedTo(snapshot, item.id)) {
+        if (std::holds_alternative<AssumptionState::Expired>(assumption->state.value)) continue;
+        detail.assumptions.push_back(AssumptionRowProjection::make(*assumption, snapshot));
     }
     return detail;
 }

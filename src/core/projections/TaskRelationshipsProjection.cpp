@@ -11,10 +11,9 @@ TaskRelationshipsPresentation make(const WorkspaceSnapshot& snapshot, const Work
     for (const Person& person : people(snapshot, item.affectedPersonIDs)) {
         presentation.people.push_back({person.id, person.name + " \u00B7 " + person.role});
     }
-    for (const Assumption& assumption : orderedAssumptions(snapshot)) {
-        const auto& links = assumption.linkedWorkItemIDs;
-        if (assumption.state.isClosed() || std::find(links.begin(), links.end(), item.id) == links.end()) continue;
-        presentation.assumptions.push_back({assumption.id, assumption.title, assumption.state.title()});
+    for (const Assumption* assumption : orderedAssumptionPointersLinkedTo(snapshot, item.id)) {
+        if (assumption->state.isClosed()) continue;
+        presentation.assumptions.push_back({assumption->id, assumption->title, assumption->state.title()});
     }
     return presentation;
 }

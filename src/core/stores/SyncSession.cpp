@@ -8,6 +8,7 @@
 
 #include "core/projections/SharedProjectBindingPolicy.hpp"
 #include "core/services/SharedWorkspaceAPIClienting.hpp"
+#include "core/services/SharedWorkspaceSyncing.hpp"
 #include "core/stores/SharedWorkspaceFailureText.hpp"
 #include "core/stores/SyncSessionStoring.hpp"
 

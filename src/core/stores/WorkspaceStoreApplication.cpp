@@ -2,57 +2,37 @@
 
 #include "core/models/UUIDWorkspaceIDGenerator.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
-#include "core/stores/JSONWorkspaceEventLog.hpp"
+#include "core/stores/LocalDataRead.hpp"
 #include "core/stores/WorkspaceStoreApplication.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
 #include "core/stores/account/AccountStore.hpp"
 #include "core/support/SystemWorkspaceClock.hpp"
-#include "core/support/WorkspaceAccountPaths.hpp"
+#include "core/support/TaskAwaitables.hpp"
+#include "core/support/TaskScope.hpp"
 
 namespace dovede {
 
 namespace {
 
-struct LoadedWorkspace {
-    WorkspaceSnapshot snapshot;
-    WorkspaceDispatcher dispatcher;
-    std::shared_ptr<WorkspaceProjectRepository> repository;
-    WorkspaceProjectCatalog catalog;
-};
-
-// Reads the data folder: the catalog, then the active project's log. The failure's
-// sentence on the first step that fails.
-std::expected<LoadedWorkspace, std::string> loadDataFolder(const WorkspaceStoreApplicationOptions& options,
-                                                           const std::shared_ptr<const WorkspaceClock>& clock,
-                                                           const std::shared_ptr<WorkspaceIDGenerating>& idGenerator) {
-    auto paths = options.liveRuntimePaths ? options.liveRuntimePaths() : WorkspaceAccountPaths::live();
-    if (!paths) return std::unexpected(paths.error().description);
-
-    auto repository = std::make_shared<WorkspaceProjectRepository>(*paths, nullptr, clock, idGenerator);
-    auto catalog = repository->loadCatalog();
-    if (!catalog) return std::unexpected(catalog.error().errorDescription());
-
-    // The active identifier comes from a file: it names a folder only once it is checked.
-    auto logURL = repository->eventLogURL(catalog->activeProjectID);
-    if (!logURL) return std::unexpected(logURL.error().errorDescription());
-    WorkspaceDispatcher dispatcher{std::make_shared<JSONWorkspaceEventLog>(*logURL), clock, idGenerator};
-
-    // Read through the dispatcher's own log, which then appends the first edit without
-    // encoding the history again.
-    auto replayed = WorkspaceProjectSession::over(dispatcher).loadSnapshot();
-    if (!replayed) return std::unexpected(std::move(replayed.error()));
-
-    return LoadedWorkspace{std::move(*replayed), std::move(dispatcher), std::move(repository), std::move(*catalog)};
+// The folder read on the background executor, installed on the main thread in one
+// transaction. A plain function, not a capturing coroutine lambda, so that its frame owns
+// what it reads with.
+Task<void> readLocalDataInBackground(WorkspaceStore& store, WorkspaceStoreApplicationOptions options) {
+    auto read = [options = std::move(options)] { return readLocalData(options); };
+    auto result = co_await runInBackground(store.runtime().backgroundExecutor, store.runtime().mainQueue, read);
+    WorkspaceStore::Transaction transaction(store);
+    store.account().finishLocalDataLoad(std::move(result));
 }
 
 }  // namespace
 
 std::unique_ptr<WorkspaceStore> makeApplicationWorkspaceStore(WorkspaceStore::Runtime runtime,
                                                               WorkspaceStoreApplicationOptions options) {
-    std::shared_ptr<const WorkspaceClock> clock =
-        options.clock ? options.clock : std::make_shared<SystemWorkspaceClock>();
-    std::shared_ptr<WorkspaceIDGenerating> idGenerator =
-        options.idGenerator ? options.idGenerator : std::make_shared<UUIDWorkspaceIDGenerator>();
+    // The store, the repository and the dispatcher share one clock and one identifier
+    // source, made here when none is given.
+    if (!options.clock) options.clock = std::make_shared<SystemWorkspaceClock>();
+    if (!options.idGenerator) options.idGenerator = std::make_shared<UUIDWorkspaceIDGenerator>();
+    std::shared_ptr<const WorkspaceClock> clock = options.clock;
 
     WorkspaceStoreConfiguration configuration;
     configuration.selectedNavigation = NavigationSection::work;
@@ -63,11 +43,20 @@ std::unique_ptr<WorkspaceStore> makeApplicationWorkspaceStore(WorkspaceStore::Ru
     configuration.clock = [clock] { return clock->now(); };
     configuration.systemPlace = options.systemPlace;
     configuration.sharedAPIClientFactory = options.sharedAPIClientFactory;
-    configuration.idGenerator = idGenerator;
+    configuration.idGenerator = options.idGenerator;
     configuration.dataClock = clock;
     configuration.sharedSync = options.sharedSync;
 
-    auto loaded = loadDataFolder(options, clock, idGenerator);
+    if (options.readsDataFolderInBackground) {
+        // Made empty at once; the folder is read on a worker and installed when it is in.
+        configuration.snapshot = WorkspaceSnapshot::empty();
+        configuration.projectCatalog = WorkspaceProjectCatalog::initial(SampleWorkspaceFactory::referenceNow);
+        auto store = std::make_unique<WorkspaceStore>(runtime, std::move(configuration));
+        store->tasks().start(readLocalDataInBackground(*store, std::move(options)));
+        return store;
+    }
+
+    auto loaded = readLocalData(options);
     if (loaded) {
         configuration.snapshot = std::move(loaded->snapshot);
         configuration.dispatcher = std::move(loaded->dispatcher);

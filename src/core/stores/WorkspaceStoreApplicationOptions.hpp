@@ -35,6 +35,10 @@ struct WorkspaceStoreApplicationOptions {
     std::function<std::shared_ptr<SharedWorkspaceAPIClienting>(const std::string& baseURL)> sharedAPIClientFactory;
     // The shared workspace sync client; without one, shared writes do not land.
     std::shared_ptr<SharedWorkspaceSyncing> sharedSync;
+    // The data folder is read on the background executor once the store is made, so that
+    // a window can appear before a large project's log is read: the store starts empty,
+    // bound to no data, and installs the folder (or its failure) when the read is in.
+    bool readsDataFolderInBackground = false;
 };
 
 }  // namespace dovede

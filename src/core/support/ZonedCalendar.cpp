@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <map>
+#include <unordered_map>
 
 namespace dovede {
 
@@ -23,6 +24,31 @@ std::string utf8(const icu::UnicodeString& text) {
     return out;
 }
 
+// What the calendars of one zone and locale share on a thread: the texts of the instants
+// they formatted with the medium date and short time, and the patterns of the skeletons
+// they were asked for. A board made again after each change formats the same report times
+// again with a calendar of its own, and would otherwise make the locale's pattern generator
+// and format every time anew. A text depends only on the zone, the locale and the instant.
+struct SharedFormats {
+    static constexpr std::size_t textLimit = 8192;
+
+    std::string zone;
+    std::string locale;
+    std::unordered_map<std::int64_t, std::string> shortTimeTexts[2];
+    std::map<std::string, icu::UnicodeString, std::less<>> skeletonPatterns;
+    std::unique_ptr<icu::DateTimePatternGenerator> patterns;
+};
+
+SharedFormats& sharedFormats(const std::string& zone, const std::string& locale) {
+    thread_local SharedFormats shared;
+    if (shared.zone != zone || shared.locale != locale) {
+        shared = SharedFormats{};
+        shared.zone = zone;
+        shared.locale = locale;
+    }
+    return shared;
+}
+
 }  // namespace
 
 struct ZonedCalendar::Impl {
@@ -34,7 +60,6 @@ struct ZonedCalendar::Impl {
     mutable std::map<std::string, std::unique_ptr<icu::DateFormat>, std::less<>> skeletonFormats;
     mutable std::unique_ptr<icu::DateFormat> shortTime;
     mutable std::unique_ptr<icu::DateFormat> mediumDateShortTime;
-    mutable std::unique_ptr<icu::DateTimePatternGenerator> patterns;
 
     Impl(const TimeZone& zoneIn, std::string_view identifier)
         : zone(zoneIn),
@@ -137,18 +162,26 @@ ZonedCalendar::Difference ZonedCalendar::difference(Instant from, Instant to) co
 std::string ZonedCalendar::formatSkeleton(Instant instant, std::string_view skeleton) const {
     auto found = impl_->skeletonFormats.find(skeleton);
     if (found == impl_->skeletonFormats.end()) {
-        UErrorCode status = U_ZERO_ERROR;
-        if (!impl_->patterns) {
-            impl_->patterns.reset(icu::DateTimePatternGenerator::createInstance(impl_->locale, status));
+        SharedFormats& shared = sharedFormats(impl_->zone.identifier, impl_->localeIdentifier);
+        auto pattern = shared.skeletonPatterns.find(skeleton);
+        if (pattern == shared.skeletonPatterns.end()) {
+            UErrorCode status = U_ZERO_ERROR;
+            if (!shared.patterns) {
+                shared.patterns.reset(icu::DateTimePatternGenerator::createInstance(impl_->locale, status));
+            }
+            icu::UnicodeString best;
+            if (shared.patterns && U_SUCCESS(status)) {
+                best = shared.patterns->getBestPattern(icu::UnicodeString::fromUTF8(std::string(skeleton)), status);
+            }
+            // A failure is kept as no pattern, as a calendar of its own would find again.
+            if (U_FAILURE(status)) best.setToBogus();
+            pattern = shared.skeletonPatterns.emplace(std::string(skeleton), best).first;
         }
         std::unique_ptr<icu::DateFormat> format;
-        if (impl_->patterns && U_SUCCESS(status)) {
-            const icu::UnicodeString pattern =
-                impl_->patterns->getBestPattern(icu::UnicodeString::fromUTF8(std::string(skeleton)), status);
-            if (U_SUCCESS(status)) {
-                format = impl_->zoned(new icu::SimpleDateFormat(pattern, impl_->locale, status));
-                if (U_FAILURE(status)) format.reset();
-            }
+        if (!pattern->second.isBogus()) {
+            UErrorCode status = U_ZERO_ERROR;
+            format = impl_->zoned(new icu::SimpleDateFormat(pattern->second, impl_->locale, status));
+            if (U_FAILURE(status)) format.reset();
         }
         found = impl_->skeletonFormats.emplace(std::string(skeleton), std::move(format)).first;
     }
@@ -156,6 +189,9 @@ std::string ZonedCalendar::formatSkeleton(Instant instant, std::string_view skel
 }
 
 std::string ZonedCalendar::formatShortTime(Instant instant, DateStyle date) const {
+    SharedFormats& shared = sharedFormats(impl_->zone.identifier, impl_->localeIdentifier);
+    auto& texts = shared.shortTimeTexts[date == DateStyle::none ? 0 : 1];
+    if (const auto known = texts.find(instant.microsecondsSinceEpoch); known != texts.end()) return known->second;
     auto& slot = date == DateStyle::none ? impl_->shortTime : impl_->mediumDateShortTime;
     if (!slot) {
         slot = date == DateStyle::none
@@ -163,7 +199,10 @@ std::string ZonedCalendar::formatShortTime(Instant instant, DateStyle date) cons
                    : impl_->zoned(icu::DateFormat::createDateTimeInstance(icu::DateFormat::kMedium,
                                                                           icu::DateFormat::kShort, impl_->locale));
     }
-    return impl_->format(slot.get(), instant);
+    std::string text = impl_->format(slot.get(), instant);
+    if (texts.size() >= SharedFormats::textLimit) texts.clear();
+    texts.emplace(instant.microsecondsSinceEpoch, text);
+    return text;
 }
 
 }  // namespace dovede

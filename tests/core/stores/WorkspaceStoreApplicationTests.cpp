@@ -30,15 +30,19 @@ struct ApplicationHarness : StoreHarness {
 
     std::filesystem::path dataFolder() const { return folder / "Dovede"; }
 
-    std::unique_ptr<WorkspaceStore> open() {
+    std::unique_ptr<WorkspaceStore> open(bool inBackground = false) {
         WorkspaceStore::ApplicationOptions options;
         options.separatesAgentTasks = true;
         options.liveRuntimePaths = [path = dataFolder()]() -> std::expected<WorkspaceRuntimePaths, PlatformFileError> {
             return WorkspaceRuntimePaths(path);
         };
         options.clock = std::shared_ptr<const WorkspaceClock>(std::shared_ptr<void>(), &scheduler);
+        options.readsDataFolderInBackground = inBackground;
         return makeApplicationWorkspaceStore(runtime(), std::move(options));
     }
+
+    // The store made before the folder is read: the read's answer waits on the main queue.
+    std::unique_ptr<WorkspaceStore> openInBackground() { return open(true); }
 
     void expectFallback(WorkspaceStore& store) const {
         ASSERT_TRUE(store.lastError());
@@ -260,6 +264,98 @@ TEST(WorkspaceStoreApplication, AnOpenedProjectIsWrittenByTheLogThatReadIt) {
     ASSERT_FALSE(store->lastError()) << *store->lastError();
     ASSERT_EQ(store->snapshot().eventHistory.size(), 2u);
     EXPECT_TRUE(logOf(*store)->continuesFrom(store->snapshot().eventHistory));
+}
+
+// A window can appear before a large log is read: the store is made empty and bound to no
+// data, and the folder read on a worker is installed as a store made over it would hold it.
+TEST(WorkspaceStoreApplication, AFolderReadInTheBackgroundIsInstalledAsWhenReadAtOnce) {
+    ApplicationHarness harness;
+    {
+        auto store = harness.open();
+        auto catalog = store->account().projectRepository()->createProject("Launch", false, std::nullopt, true,
+                                                                           store->account().projectCatalog());
+        ASSERT_TRUE(catalog) << catalog.error().errorDescription();
+    }
+    {
+        auto store = harness.open();
+        ASSERT_TRUE(store->editing().createWorkItem("Write the brief", "", WorkStatus::backlog, ""));
+        harness.scheduler.advance(5, harness.queue);
+        ASSERT_TRUE(store->editing().createWorkItem("Book the venue", "", WorkStatus::inMotion, ""));
+    }
+    harness.queue.runUntilIdle();
+    auto atOnce = harness.open();
+    const WorkspaceSnapshot snapshot = atOnce->snapshot();
+    const auto selectedItem = atOnce->selection().selectedItemID();
+    const auto catalog = atOnce->account().projectCatalog();
+    atOnce.reset();
+
+    auto store = harness.openInBackground();
+    EXPECT_EQ(store->snapshot(), WorkspaceSnapshot::empty());
+    EXPECT_FALSE(store->account().hasProjectLog());
+    EXPECT_FALSE(store->account().projectRepository());
+    int changes = 0;
+    auto subscription = store->subscribe([&](const WorkspaceStoreFieldSet&) { ++changes; });
+
+    harness.queue.runUntilIdle();
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(store->lastError());
+    EXPECT_EQ(store->snapshot(), snapshot);
+    EXPECT_EQ(store->account().projectCatalog(), catalog);
+    EXPECT_EQ(store->activeProjectID(), catalog.activeProjectID);
+    ASSERT_TRUE(selectedItem);
+    EXPECT_EQ(store->selection().selectedItemID(), selectedItem);
+    ASSERT_TRUE(store->account().hasProjectLog());
+    ASSERT_TRUE(store->account().projectRepository());
+
+    // The first edit is appended by the log that read the project.
+    ASSERT_TRUE(store->editing().createWorkItem("Order the banners", "", WorkStatus::backlog, ""));
+    const auto log = std::static_pointer_cast<JSONWorkspaceEventLog>(store->account().dispatcher().eventLog);
+    EXPECT_EQ(testing::readFile(log->url()), JSONWorkspaceEventLog::fileText(store->snapshot().eventHistory));
+}
+
+TEST(WorkspaceStoreApplication, AnUnreadableFolderReadInTheBackgroundFallsBackToAnEmptyWorkspace) {
+    ApplicationHarness harness;
+    testing::writeFile(harness.dataFolder() / "projects.json", "{ not json");
+    auto store = harness.openInBackground();
+    EXPECT_FALSE(store->lastError());
+    harness.queue.runUntilIdle();
+    harness.expectFallback(*store);
+    EXPECT_EQ(store->account().localDataUnavailableMessage(), store->lastError());
+}
+
+// A sign-in that begins while the application's own folder is still being read re-binds
+// the store to the account: what was read of the folder then is dropped, not laid over it.
+TEST(WorkspaceStoreApplication, AnAccountLoadBegunWhileTheFolderIsReadWins) {
+    ApplicationHarness harness;
+    {
+        auto store = harness.open();
+        ASSERT_TRUE(store->editing().createWorkItem("Local only", "", WorkStatus::backlog, ""));
+    }
+    harness.queue.runUntilIdle();
+    const char* previous = std::getenv("XDG_DATA_HOME");
+    const std::optional<std::string> kept = previous ? std::optional<std::string>(previous) : std::nullopt;
+    setenv("XDG_DATA_HOME", (harness.folder / "data").c_str(), 1);
+    {
+        auto store = harness.openInBackground();
+        AuthSession session;
+        session.user.id = *UUID::parse("6F9619FF-8B86-D011-B42D-00C04FC964FF");
+        session.user.email = "ann@example.com";
+        store->loadWorkspace(session, "http://127.0.0.1:8787", {});
+        ASSERT_EQ(store->account().loadedWorkspaceAccountEmail(), "ann@example.com");
+        const auto accountRepository = store->account().projectRepository();
+        const WorkspaceSnapshot accountSnapshot = store->snapshot();
+
+        harness.queue.runUntilIdle();
+        EXPECT_EQ(store->account().loadedWorkspaceAccountEmail(), "ann@example.com");
+        EXPECT_EQ(store->account().projectRepository(), accountRepository);
+        EXPECT_EQ(store->snapshot(), accountSnapshot);
+        for (const auto& [id, item] : store->snapshot().workItems) EXPECT_NE(item.title, "Local only");
+    }
+    if (kept) {
+        setenv("XDG_DATA_HOME", kept->c_str(), 1);
+    } else {
+        unsetenv("XDG_DATA_HOME");
+    }
 }
 
 TEST(WorkspaceStoreApplication, TheServerClientIsMadeOnceByTheFactoryAndRepointedByLaterLoads) {

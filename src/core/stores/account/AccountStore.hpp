@@ -47,6 +47,7 @@ class WorkspaceDispatcher;
 class WorkspaceIDGenerating;
 class WorkspaceProjectRepository;
 class WorkspaceStore;
+struct LocalDataRead;
 struct WorkspaceSnapshot;
 
 // The signed-in account as the workspace store holds it: the session and its lookup, the
@@ -84,6 +85,12 @@ public:
     void setLocalDataUnavailableMessage(std::optional<std::string> sentence);
     // The store's clock, which stamps what the sync status records.
     Instant clockNow() const;
+    // Installs the application's own data folder, read after the store was made empty, as
+    // the store would hold it had it been made over the folder: the catalog, the active
+    // project's session and snapshot, or the failure's sentence as the error with every
+    // write refused. Nothing changes when an account load began meanwhile: the account's
+    // data is the store's then. Inside the caller's transaction.
+    void finishLocalDataLoad(std::expected<LocalDataRead, std::string> read);
 
     // --- The account's scope
 

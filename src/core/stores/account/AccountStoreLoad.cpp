@@ -4,10 +4,12 @@
 #include <regex>
 
 #include "core/models/UUIDWorkspaceIDGenerator.hpp"
+#include "core/models/WorkspaceSnapshotQueries.hpp"
 #include "core/projections/projects/ProjectCatalogProjection.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/services/SharedWorkspaceAPIClienting.hpp"
 #include "core/stores/AccountDataRead.hpp"
+#include "core/stores/LocalDataRead.hpp"
 #include "core/stores/PendingWorkspaceImportStore.hpp"
 #include "core/stores/SharedEditSession.hpp"
 #include "core/stores/WorkspaceStoreState.hpp"
@@ -156,6 +158,32 @@ void AccountStore::enterLoadFailure(const std::string& description, const std::s
     std::string sentence = std::string(localDataUnavailablePrefix) + description;
     state.localDataUnavailableMessage = sentence;
     kernel_.setLastError(std::move(sentence));
+}
+
+void AccountStore::finishLocalDataLoad(std::expected<LocalDataRead, std::string> read) {
+    WorkspaceStore::State& state = kernel_.state();
+    if (state.loadedSession || state.loadedWorkspaceAccountEmail) return;
+    if (!read) {
+        const std::string sentence = std::string(localDataUnavailablePrefix) + read.error();
+        kernel_.setLastError(sentence);
+        state.localDataUnavailableMessage = sentence;
+        return;
+    }
+    // The attachment files the memory project was given stay with the project's session.
+    auto attachmentBlobStore = state.project.attachmentBlobStore();
+    state.project = WorkspaceProjectSession::over(std::move(read->dispatcher), std::move(attachmentBlobStore));
+    state.projectRepository = std::move(read->repository);
+    state.projectsStore->applyProjectCatalog(std::move(read->catalog));
+    kernel_.setSnapshot(std::move(read->snapshot));
+    state.sharedTaskResponsibilityState =
+        TaskResponsibilityState::seeded(state.snapshot.workItems, state.sharedTaskOwners, {});
+    // The first task in board order and the newest assumption are selected, as when the
+    // store is made over the folder.
+    const auto assumptionBlocked = assumptionBlockedItemIDs(state.snapshot);
+    const auto ordered = sortedWorkItemIDs(state.snapshot, &assumptionBlocked);
+    state.selection->setSelectedItemID(ordered.empty() ? std::nullopt : std::optional<WorkItemID>(ordered.front()));
+    state.selection->setSelectedAssumptionID(firstOrderedAssumptionID(state.snapshot));
+    state.selection->sanitizeSelection();
 }
 
 void AccountStore::forgetPreviousAccountState() {
