@@ -95,11 +95,19 @@ private Q_SLOTS:
         QCOMPARE(bar->isVisible(), !fits);
         if (fits) return;
         QVERIFY(bar->maximum() > 0);
-        // The lanes are as tall as their view: no row is hidden under the bar.
-        QVERIFY(shown.inWindow(shown.lane(WorkLane::done)).bottom() <= shown.inWindow(lanes->viewport()).bottom());
+        // The lanes are as tall as their view, no row hidden under the bar, unless the
+        // window is too short for a lane's least height.
+        const int leastLaneHeight = 520;
+        QVERIFY2(shown.inWindow(shown.lane(WorkLane::done)).bottom() <= shown.inWindow(lanes->viewport()).bottom() ||
+                     shown.lane(WorkLane::done)->height() == leastLaneHeight,
+                 qPrintable(QString("lane bottom %1, view bottom %2, bar %3")
+                                .arg(shown.inWindow(shown.lane(WorkLane::done)).bottom())
+                                .arg(shown.inWindow(lanes->viewport()).bottom())
+                                .arg(bar->height())));
 
-        // Shift and the wheel over a lane's cards scroll the lanes sideways.
-        QWidget* over = shown.board()->columnItems(WorkLane::backlog);
+        // Shift and the wheel over a lane's cards scroll the lanes sideways (given to the
+        // lane's view: a wheel that no device sent goes to its receiver only).
+        QWidget* over = shown.board()->columnItems(WorkLane::backlog)->parentWidget();
         QWheelEvent wheel(QPointF(20, 20), over->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, -120), Qt::NoButton,
                           Qt::ShiftModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(over, &wheel);

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/kit/KitLabels.hpp"
+#include "app/kit/QtText.hpp"
 #include "app/kit/Theme.hpp"
 #include "core/projections/HeadsUpScreenPresentation.hpp"
 
@@ -60,7 +61,7 @@ HeadsUpCard::HeadsUpCard(const HeadsUpItem& item, QWidget* parent)
 QString HeadsUpCard::sentenceMarkup(const HeadsUpSentence& sentence) {
     QString markup;
     for (const auto& run : sentence.runs()) {
-        const QString escaped = QString::fromStdString(run.text).toHtmlEscaped();
+        const QString escaped = breakableLongWords(QString::fromStdString(run.text)).toHtmlEscaped();
         markup += run.strong ? QStringLiteral("<span style=\"font-weight:700\">") + escaped + QStringLiteral("</span>")
                              : escaped;
     }

@@ -518,6 +518,14 @@ void TaskBoardView::followScroll(Lane& lane) {
 }
 
 bool TaskBoardView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && pendingFocus_) {
+        auto* shown = qobject_cast<TaskCardView*>(watched);
+        if (shown != nullptr && shown == card(*pendingFocus_)) {
+            pendingFocus_.reset();
+            // Unless the person went elsewhere meanwhile.
+            if (hasFocus()) shown->setFocus(Qt::OtherFocusReason);
+        }
+    }
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::ContextMenu) {
         auto* card = qobject_cast<TaskCardView*>(watched);
         if (card != nullptr && this->card(card->item().id) == card) {
@@ -722,13 +730,18 @@ void TaskBoardView::layoutLanes() {
 
 namespace dovede::app {
 
+QMenu* TaskBoardView::cardMenu() const { return cardMenu_.data(); }
+
 QKeySequence TaskBoardView::moveToPreviousLaneKey() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Left); }
 QKeySequence TaskBoardView::moveToNextLaneKey() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Right); }
 
-std::vector<WorkItemID> TaskBoardView::laneItems(std::size_t lane) const {
-    std::vector<WorkItemID> items = lanes_[lane].shownActive;
-    items.insert(items.end(), lanes_[lane].shownBlocked.begin(), lanes_[lane].shownBlocked.end());
-    return items;
+std::size_t TaskBoardView::laneSize(std::size_t lane) const {
+    return lanes_[lane].shownActive.size() + lanes_[lane].shownBlocked.size();
+}
+
+const WorkItemID& TaskBoardView::laneItem(std::size_t lane, std::size_t index) const {
+    const auto& active = lanes_[lane].shownActive;
+    return index < active.size() ? active[index] : lanes_[lane].shownBlocked[index - active.size()];
 }
 
 std::optional<TaskBoardView::BoardPlace> TaskBoardView::placeOf(const WorkItemID& itemID) const {
@@ -755,8 +768,7 @@ void TaskBoardView::focusCard(const WorkItemID& itemID) {
         // Out of the built stretch: the lane scrolls to where the card's room is, which
         // builds it.
         int top = lane.items->activeCardsTop();
-        const auto items = laneItems(place->lane);
-        for (std::size_t index = 0; index < place->index; ++index) top += cardHeight(items[index]);
+        for (std::size_t index = 0; index < place->index; ++index) top += cardHeight(laneItem(place->lane, index));
         if (place->index >= lane.shownActive.size()) {
             top += static_cast<int>(BoardColumnPolicy::stackSpacing) + blockedHeaderHeight +
                    (lane.shownActive.empty() ? 0 : static_cast<int>(BoardColumnPolicy::blockedGroupMinimumGap));
@@ -768,6 +780,12 @@ void TaskBoardView::focusCard(const WorkItemID& itemID) {
     if (shown == nullptr) return;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     lane.scroll->ensureWidgetVisible(shown, 0, 0);
+    if (shown->isHidden()) {
+        pendingFocus_ = itemID;
+        setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    pendingFocus_.reset();
     shown->setFocus(Qt::OtherFocusReason);
 }
 
@@ -801,19 +819,18 @@ bool TaskBoardView::canDeleteFromKeyboard(const WorkItemID& itemID) const {
 void TaskBoardView::deleteFromKeyboard(const WorkItemID& itemID) {
     if (!canDeleteFromKeyboard(itemID)) return;
     const auto place = placeOf(itemID);
-    const auto before = laneItems(place->lane);
     // The delete zone's own road, undone as a drop there is.
     const DropItem carried{DropItem::Data{DragPayload::encode(itemID)}};
     handleDeleteDrop(std::span<const DropItem>(&carried, 1));
     if (placeOf(itemID)) return;
     // The keyboard stays in the lane: on the card that took the deleted one's place, or
     // the one above it at the lane's end.
-    const auto after = laneItems(place->lane);
-    if (after.empty()) {
+    const std::size_t left = laneSize(place->lane);
+    if (left == 0) {
         setFocus(Qt::OtherFocusReason);
         return;
     }
-    selectFromKeyboard(after[std::min(place->index, after.size() - 1)]);
+    selectFromKeyboard(WorkItemID(laneItem(place->lane, std::min(place->index, left - 1))));
 }
 
 bool TaskBoardView::handleCardKey(TaskCardView* card, QKeyEvent* event) {
@@ -834,11 +851,10 @@ bool TaskBoardView::handleCardKey(TaskCardView* card, QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Up:
         case Qt::Key_Down: {
-            const auto items = laneItems(place->lane);
             const bool up = event->key() == Qt::Key_Up;
             if (up && place->index == 0) return true;
-            if (!up && place->index + 1 >= items.size()) return true;
-            selectFromKeyboard(items[up ? place->index - 1 : place->index + 1]);
+            if (!up && place->index + 1 >= laneSize(place->lane)) return true;
+            selectFromKeyboard(WorkItemID(laneItem(place->lane, up ? place->index - 1 : place->index + 1)));
             return true;
         }
         case Qt::Key_Left:
@@ -847,17 +863,17 @@ bool TaskBoardView::handleCardKey(TaskCardView* card, QKeyEvent* event) {
             const int step = event->key() == Qt::Key_Left ? -1 : 1;
             for (long lane = static_cast<long>(place->lane) + step; lane >= 0 && lane < static_cast<long>(lanes_.size());
                  lane += step) {
-                const auto items = laneItems(static_cast<std::size_t>(lane));
-                if (items.empty()) continue;
-                selectFromKeyboard(items[std::min(place->index, items.size() - 1)]);
+                const auto size = laneSize(static_cast<std::size_t>(lane));
+                if (size == 0) continue;
+                selectFromKeyboard(WorkItemID(laneItem(static_cast<std::size_t>(lane), std::min(place->index, size - 1))));
                 break;
             }
             return true;
         }
         case Qt::Key_Home:
         case Qt::Key_End: {
-            const auto items = laneItems(place->lane);
-            selectFromKeyboard(event->key() == Qt::Key_Home ? items.front() : items.back());
+            const std::size_t index = event->key() == Qt::Key_Home ? 0 : laneSize(place->lane) - 1;
+            selectFromKeyboard(WorkItemID(laneItem(place->lane, index)));
             return true;
         }
         case Qt::Key_Space:

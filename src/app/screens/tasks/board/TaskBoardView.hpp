@@ -85,7 +85,7 @@ public:
     static QKeySequence moveToNextLaneKey();
     // The card's menu, as the context menu key or a right click opens it; kept until the
     // next one opens.
-    QMenu* cardMenu() const { return cardMenu_.data(); }
+    QMenu* cardMenu() const;
 
 Q_SIGNALS:
     // A card was double-clicked: its task is to open in the full editor.
@@ -170,7 +170,9 @@ private:
         std::size_t index = 0;
     };
     std::optional<BoardPlace> placeOf(const WorkItemID& itemID) const;
-    std::vector<WorkItemID> laneItems(std::size_t lane) const;
+    // A lane's cards as shown, counted and read in place: a large lane is not copied.
+    std::size_t laneSize(std::size_t lane) const;
+    const WorkItemID& laneItem(std::size_t lane, std::size_t index) const;
     // Selects the task and gives its card keyboard focus, building the card first when
     // it lies outside its lane's built stretch.
     void selectFromKeyboard(const WorkItemID& itemID);
@@ -211,6 +213,9 @@ private:
     std::optional<WorkLane> clearTooltipLane_;
     std::function<bool()> celebrationsEnabled_ = [] { return true; };
     QPointer<QMenu> cardMenu_;
+    // The task whose card takes the keyboard focus once it shows: a card moved between
+    // lanes waits hidden behind its picture as it fades in, while the board holds the focus.
+    std::optional<WorkItemID> pendingFocus_;
     bool reduceMotion_ = false;
 };
 

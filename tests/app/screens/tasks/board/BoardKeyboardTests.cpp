@@ -23,6 +23,7 @@
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
 #include "core/stores/board/BoardStore.hpp"
 #include "core/stores/deletion/DeletionStore.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/support/InlineBackgroundExecutor.hpp"
 #include "core/support/ManualMainQueue.hpp"
@@ -77,6 +78,9 @@ struct Window {
         QWidget* target = QApplication::focusWidget();
         QVERIFY(target != nullptr);
         QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
+        settle();
+        // Cards that changed lanes fade in; the keyboard follows them once they show.
+        scheduler.advance(1.0, queue);
         settle();
     }
 };
@@ -188,6 +192,10 @@ private Q_SLOTS:
     void deleteRemovesADoneCardWithItsUndo() {
         Window shown;
         QVERIFY(QTest::qWaitForWindowActive(shown.window.get()));
+        // Two cards in Done, so that one stays after the other went.
+        shown.store->editing().moveItem(shown.lane(WorkLane::inProgress).front(), WorkLane::done);
+        shown.scheduler.advance(1.0, shown.queue);
+        shown.settle();
         const auto done = shown.lane(WorkLane::done);
         QVERIFY(done.size() >= 2);
         shown.board()->card(done[0])->setFocus(Qt::TabFocusReason);

@@ -23,6 +23,7 @@
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
 #include "core/stores/board/BoardStore.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/support/InlineBackgroundExecutor.hpp"
 #include "core/support/ManualMainQueue.hpp"
@@ -32,8 +33,8 @@ using namespace dovede;
 
 namespace long_title_tests {
 
-// The window over the sample workspace where the first Backlog task and the first
-// blocked task carry the given titles.
+// The window over the sample workspace where the first Backlog task and a task with
+// signal glyphs carry the given titles.
 struct Window {
     ManualMainQueue queue;
     VirtualScheduler scheduler;
@@ -48,22 +49,23 @@ struct Window {
 
     explicit Window(const std::string& title, const std::string& blockedTitle = "Blocked") {
         WorkspaceStore::Configuration configuration;
-        auto snapshot = SampleWorkspaceFactory::makeSnapshot(SampleWorkspaceFactory::referenceNow);
-        {
-            WorkspaceStore::Configuration plain;
-            plain.snapshot = snapshot;
-            WorkspaceStore probe(WorkspaceStore::Runtime{queue, scheduler, executor}, std::move(plain));
-            for (const auto& column : probe.board().boardColumns()) {
-                if (column.id == WorkLane::backlog) titled = column.activeItems.front().id;
-                for (const auto& item : column.blockedItems) blocked = item.id;
-            }
-        }
-        snapshot.workItems.at(titled).title = title;
-        snapshot.workItems.at(blocked).title = blockedTitle;
-        configuration.snapshot = std::move(snapshot);
+        configuration.snapshot = SampleWorkspaceFactory::makeSnapshot(SampleWorkspaceFactory::referenceNow);
         configuration.clock = [this] { return scheduler.now(); };
         store = std::make_unique<WorkspaceStore>(WorkspaceStore::Runtime{queue, scheduler, executor},
                                                  std::move(configuration));
+        for (const auto& column : store->board().boardColumns()) {
+            if (column.id == WorkLane::backlog && !column.items().empty()) titled = column.items().front().id;
+            // A card with signal glyphs: the blocked ones carry their age.
+            for (const auto& item : column.items()) {
+                if (!item.signals.empty() && item.id != titled && blocked.rawValue.empty()) blocked = item.id;
+            }
+        }
+        // Renamed as a person would, through the editor's road.
+        const auto rename = [this](const WorkItemID& itemID, const std::string& text) {
+            store->editing().updateWorkItemCore(itemID, text, store->snapshot().workItems.at(itemID).summary.str());
+        };
+        rename(titled, title);
+        rename(blocked, blockedTitle);
         window = std::make_unique<app::MainWindow>(app::MainWindow::Services{*store, updates, quitDeferral, [] {}});
         window->resize(1600, 1000);
         window->show();
