@@ -7,7 +7,6 @@
 #include <QVBoxLayout>
 
 #include "app/kit/KitLabels.hpp"
-#include "app/kit/QtText.hpp"
 #include "app/kit/Theme.hpp"
 #include "core/projections/HeadsUpScreenPresentation.hpp"
 
@@ -32,6 +31,9 @@ HeadsUpCard::HeadsUpCard(const HeadsUpItem& item, QWidget* parent)
     sentence_->setTextInteractionFlags(Qt::NoTextInteraction);
     sentence_->setOpenExternalLinks(false);
     sentence_->setWordWrap(true);
+    // A word longer than the card (a pasted address in a title) is cut at the card's edge
+    // rather than widening the card and its list.
+    sentence_->setMinimumWidth(1);
     sentence_->setFont(Theme::font(16, QFont::Medium));
     QPalette colours = sentence_->palette();
     colours.setColor(QPalette::WindowText, Theme::ink());
@@ -61,7 +63,7 @@ HeadsUpCard::HeadsUpCard(const HeadsUpItem& item, QWidget* parent)
 QString HeadsUpCard::sentenceMarkup(const HeadsUpSentence& sentence) {
     QString markup;
     for (const auto& run : sentence.runs()) {
-        const QString escaped = breakableLongWords(QString::fromStdString(run.text)).toHtmlEscaped();
+        const QString escaped = QString::fromStdString(run.text).toHtmlEscaped();
         markup += run.strong ? QStringLiteral("<span style=\"font-weight:700\">") + escaped + QStringLiteral("</span>")
                              : escaped;
     }
