@@ -601,12 +601,9 @@ int main(int argc, char** argv) {
         // A title with a long unbroken word (a pasted address) and a very long title: both
         // stay inside their lane.
         auto snapshot = SampleWorkspaceFactory::makeSnapshot(pictureTime);
-        std::vector<WorkItemID> backlog;
-        for (const auto& [id, item] : snapshot.workItems) {
-            if (item.status == WorkStatus::backlog) backlog.push_back(id);
-        }
-        std::ranges::sort(backlog, {}, &WorkItemID::rawValue);
-        if (backlog.size() >= 2) {
+        // Two cards at the top of Backlog.
+        const std::vector<WorkItemID> backlog{WorkItemID("work.partner-api"), WorkItemID("work.packaging-decision")};
+        if (snapshot.workItems.contains(backlog[0]) && snapshot.workItems.contains(backlog[1])) {
             snapshot.workItems.at(backlog[0]).title =
                 "Check https://intranet.example.com/launch/2026/spring/retail-partners/shelf-plan-final-v7-approved.pdf";
             std::string longTitle;

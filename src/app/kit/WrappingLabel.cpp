@@ -5,6 +5,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace dovede::app {
 
@@ -117,7 +118,9 @@ QSize WrappingLabel::sizeHint() const {
     const QFontMetrics metrics = fontMetrics();
     QString line = text();
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    int width = metrics.horizontalAdvance(line);
+    // Rounded up, and a point more: a text measured at exactly its width is elided when
+    // drawn on a scaled screen, where advances are fractional.
+    int width = static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(line))) + 1;
     if (wordWrap()) width = std::min(width, preferredWrapCharacters * metrics.averageCharWidth());
     width += margins.left() + margins.right();
     const int height = wordWrap() ? heightForWidth(width)
