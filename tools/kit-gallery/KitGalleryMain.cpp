@@ -239,12 +239,12 @@ int main(int argc, char** argv) {
         auto* card = new ShellCard(DovedeMetric::cardPadding);
         auto* layout = new QVBoxLayout(card);
         layout->setContentsMargins(0, 0, 0, 0);
+        // The heads-up list's own empty state: a detail the three lines hold whole.
         layout->addWidget(new EmptyStateView(
-            "Nothing is waiting on you",
-            "When someone needs a decision, a review or a meeting from you, it shows up here with the task it holds "
-            "back, so you can answer before the work stalls. Requests you have answered move to Recently decided, "
-            "where they stay for a week.",
-            "tray.full"));
+            "Nothing's waiting on you",
+            "When someone raises an assumption that tags you, or a blocker that names you, it lands here so work "
+            "can keep moving.",
+            "tray"));
         gallery.save("empty-state", new Page(card));
     }
 

@@ -23,6 +23,7 @@
 #include "app/screens/headsup/HeadsUpView.hpp"
 #include "app/screens/tasks/board/BoardColumnHeader.hpp"
 #include "app/screens/tasks/board/TaskBoardView.hpp"
+#include "app/kit/TaskCardView.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
 #include "app/screens/tasks/inspector/AttachmentPreviewSheet.hpp"
 #include "app/screens/tasks/inspector/ExpandedTaskEditorSheet.hpp"
@@ -110,6 +111,11 @@ public:
 
     QWidget& window() { return *window_; }
     WorkspaceStore& store() { return *store_; }
+    void resize(QSize size) {
+        window_->resize(size);
+        settle();
+        rest();
+    }
     void settle() {
         queue_.runUntilIdle();
         QApplication::processEvents();
@@ -383,6 +389,23 @@ bool save(const QDir& folder, const QString& name, QWidget& widget) {
     return true;
 }
 
+// The window with a sheet where it stands over it, as a person sees both.
+bool saveOver(const QDir& folder, const QString& name, QWidget& window, QWidget& sheet) {
+    QPixmap picture = window.grab();
+    {
+        QPainter painter(&picture);
+        const QPoint at = window.mapFromGlobal(sheet.mapToGlobal(QPoint(0, 0)));
+        painter.drawPixmap(at, sheet.grab());
+    }
+    const QString path = folder.filePath(name + ".png");
+    if (!picture.save(path)) {
+        QTextStream(stderr) << "Could not write " << path << "\n";
+        return false;
+    }
+    QTextStream(stdout) << path << "\n";
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -450,6 +473,7 @@ int main(int argc, char** argv) {
         sample.store().selection().openTaskExpanded(shown);
         sample.settle();
         written = save(folder, "inspector-expanded-sheet", *inspector->sheet()) && written;
+        written = saveOver(folder, "inspector-expanded-sheet-over-window", sample.window(), *inspector->sheet()) && written;
         inspector->sheet()->reject();
         sample.settle();
     }
@@ -550,6 +574,45 @@ int main(int argc, char** argv) {
         (void)store.account().sharedEditSession().sendSharedEditDraft();
         sample.rest();
         written = save(folder, "main-window-hand-back", sample.window()) && written;
+    }
+    {
+        // The board on smaller screens: a 1280 by 800 screen's room for a window, and a
+        // window of 1400 by 860, where the lanes scroll sideways beside the inspector.
+        Screen sample(SampleWorkspaceFactory::makeSnapshot(pictureTime));
+        sample.resize(QSize(1280, 773));
+        written = save(folder, "board-1280x800", sample.window()) && written;
+        sample.resize(QSize(1400, 860));
+        written = save(folder, "board-1400x860", sample.window()) && written;
+        // The keyboard on the board: focus on a card of In Progress, as Tab and the arrows
+        // leave it.
+        auto* board = sample.window().findChild<app::TaskBoardView*>();
+        if (board != nullptr) {
+            for (const auto& column : sample.store().board().boardColumns()) {
+                if (column.id != WorkLane::inProgress || column.items().empty()) continue;
+                sample.store().selection().selectItem(column.items().front().id);
+                sample.settle();
+                if (auto* card = board->card(column.items().front().id)) card->setFocus(Qt::TabFocusReason);
+            }
+            sample.settle();
+            written = save(folder, "board-keyboard-focus", sample.window()) && written;
+        }
+    }
+    {
+        // A title with a long unbroken word (a pasted address) and a very long title: both
+        // stay inside their lane.
+        auto snapshot = SampleWorkspaceFactory::makeSnapshot(pictureTime);
+        // Two cards at the top of Backlog.
+        const std::vector<WorkItemID> backlog{WorkItemID("work.partner-api"), WorkItemID("work.packaging-decision")};
+        if (snapshot.workItems.contains(backlog[0]) && snapshot.workItems.contains(backlog[1])) {
+            snapshot.workItems.at(backlog[0]).title =
+                "Check https://intranet.example.com/launch/2026/spring/retail-partners/shelf-plan-final-v7-approved.pdf";
+            std::string longTitle;
+            while (longTitle.size() < 5000) longTitle += "Gather every retailer's shelf plan and confirm the launch dates ";
+            snapshot.workItems.at(backlog[1]).title = longTitle;
+        }
+        Screen sample(std::move(snapshot));
+        sample.rest();
+        written = save(folder, "board-long-titles", sample.window()) && written;
     }
     {
         Screen empty{WorkspaceSnapshot{}};

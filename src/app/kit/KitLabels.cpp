@@ -1,14 +1,13 @@
 #include "app/kit/KitLabels.hpp"
 
-#include <QLabel>
+#include "app/kit/WrappingLabel.hpp"
 
 namespace dovede::app::KitLabels {
 
 QLabel* make(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setTextInteractionFlags(Qt::NoTextInteraction);
-    label->setText(text);
+    // Never wider than its container: one line is cut with an ellipsis, wrapped lines
+    // break inside a word too long for the width.
+    auto* label = new WrappingLabel(text, parent);
     label->setFont(font);
     QPalette colours = label->palette();
     colours.setColor(QPalette::WindowText, color);

@@ -12,3 +12,28 @@ inline QString toQString(std::string_view text) {
 }
 
 }  // namespace dovede::app
+
+namespace dovede::app {
+
+// The text with a break opportunity (a zero-width space) every few characters inside a
+// word too long to fit a line, for a label that Qt wraps only between words: a pasted
+// address or path then wraps inside its box instead of widening it. Shorter words and the
+// text's own blanks are left as they are.
+inline QString breakableLongWords(const QString& text) {
+    constexpr qsizetype longWord = 24;
+    constexpr qsizetype stretch = 12;
+    QString result;
+    result.reserve(text.size());
+    qsizetype run = 0;
+    for (const QChar character : text) {
+        if (character.isSpace()) {
+            run = 0;
+        } else if (++run > longWord && run % stretch == 1) {
+            result.append(QChar(0x200B));
+        }
+        result.append(character);
+    }
+    return result;
+}
+
+}  // namespace dovede::app

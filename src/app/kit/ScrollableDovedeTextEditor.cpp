@@ -1,6 +1,7 @@
 #include "app/kit/ScrollableDovedeTextEditor.hpp"
 
 #include <QEvent>
+#include <QKeyEvent>
 
 #include <QLabel>
 #include <QPainter>
@@ -40,6 +41,9 @@ ScrollableDovedeTextEditor::ScrollableDovedeTextEditor(const QString& prompt, do
     colours.setColor(QPalette::HighlightedText, Qt::white);
     editor_->setPalette(colours);
     editor_->document()->setDocumentMargin(5);
+    // Tab and Shift+Tab go to the next and previous field, as in every other field; a
+    // tab character, where one is wanted, is Ctrl+Tab.
+    editor_->setTabChangesFocus(true);
     layout->addWidget(editor_);
 
     placeholder_ = KitLabels::make(prompt, Theme::font(14.5), Theme::inkMeta(), this);
@@ -82,6 +86,14 @@ void ScrollableDovedeTextEditor::resizeEvent(QResizeEvent*) { placePlaceholder()
 
 bool ScrollableDovedeTextEditor::eventFilter(QObject* watched, QEvent* event) {
     if (watched == editor_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) update();
+    if (watched == editor_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier &&
+            !editor_->isReadOnly()) {
+            editor_->insertPlainText(QStringLiteral("\t"));
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -26,7 +26,9 @@ SignalGlyphView::SignalGlyphView(CardSignal signal, Scheduler* scheduler, bool r
     setAttribute(Qt::WA_Hover);
     // The label is shown as help text; it can name people, so it stays plain text.
     setToolTip(Qt::convertFromPlainText(QString::fromStdString(signal_.label), Qt::WhiteSpaceNoWrap));
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Hovered, the glyph widens to its label as far as its row has room, and no further:
+    // a long label is cut, and the card around it keeps its width.
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     if (scheduler && !reduceMotion) {
         animation_ = std::make_unique<ScheduledAnimation>(*scheduler, hoverSeconds, [this](double progress) {
             const double target = hovering_ ? 1.0 : 0.0;
@@ -79,6 +81,8 @@ QSize SignalGlyphView::sizeHint() const {
     return QSize(static_cast<int>(std::lround(rest.width() + (hovered.width() - rest.width()) * t)),
                  std::max(rest.height(), hovered.height()));
 }
+
+QSize SignalGlyphView::minimumSizeHint() const { return sizeFor(false); }
 
 void SignalGlyphView::paintEvent(QPaintEvent*) {
     QPainter painter(this);

@@ -33,7 +33,7 @@ public:
     int horizontalPadding() const { return hovering_ ? 10 : 5; }
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -5,12 +5,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMimeData>
+#include <QFocusEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
-#include <array>
 #include <utility>
 
 #include "app/platform/Symbols.hpp"
@@ -18,6 +19,7 @@
 #include "app/kit/MarkDoneButton.hpp"
 #include "app/kit/CardDragMime.hpp"
 #include "app/kit/ElidedTextLabel.hpp"
+#include "app/kit/WrappingLabel.hpp"
 #include "app/kit/ShellChrome.hpp"
 #include "app/kit/SignalGlyphView.hpp"
 #include "app/kit/Theme.hpp"
@@ -31,41 +33,9 @@ namespace {
 
 QString qText(const std::string& text) { return QString::fromStdString(text); }
 
-// A wrapping label that remembers its height at the last width asked: a lane asks every
-// card's height several times per layout pass, and wrapping the title again each time is
-// most of that pass's cost on a long lane.
-class TitleLabel final : public QLabel {
-public:
-    using QLabel::QLabel;
-
-    int heightForWidth(int width) const override {
-        for (const auto& [cachedWidth, height] : cached_) {
-            if (cachedWidth == width) return height;
-        }
-        auto& slot = cached_[next_];
-        next_ = (next_ + 1) % cached_.size();
-        slot = {width, QLabel::heightForWidth(width)};
-        return slot.second;
-    }
-    void setTitle(const QString& text) {
-        if (text == this->text()) return;
-        forget();
-        setText(text);
-    }
-
-protected:
-    void changeEvent(QEvent* event) override {
-        if (event->type() == QEvent::FontChange) forget();
-        QLabel::changeEvent(event);
-    }
-
-private:
-    void forget() {
-        for (auto& entry : cached_) entry.first = -1;
-    }
-    mutable std::array<std::pair<int, int>, 4> cached_{{{-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}}};
-    mutable std::size_t next_ = 0;
-};
+// A title shows this many lines at most, the last ending in an ellipsis: the whole title
+// is in the inspector and in the card's tooltip.
+constexpr int titleMaximumLines = 4;
 
 // The "Not shared yet" line sits 4 under the card and is this tall.
 constexpr int unsharedMarkGap = 4;
@@ -76,7 +46,7 @@ constexpr int unsharedMarkHeight = 16;
 TaskCardView::TaskCardView(const WorkItemCardProjection& item, QWidget* parent)
     : QWidget(parent),
       item_(item),
-      title_(new TitleLabel(this)),
+      title_(new WrappingLabel(this)),
       summary_(new ElidedTextLabel(QString(), 3, this)),
       signalsRow_(new QWidget(this)),
       signalsLayout_(new QHBoxLayout(signalsRow_)) {
@@ -96,8 +66,8 @@ TaskCardView::TaskCardView(const WorkItemCardProjection& item, QWidget* parent)
     heading->setSpacing(6);
 
     title_->setObjectName("taskCardTitle");
-    title_->setTextFormat(Qt::PlainText);
     title_->setWordWrap(true);
+    title_->setMaximumLines(titleMaximumLines);
     QFont titleFont = Theme::font(16.5, QFont::Medium);
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.45);
     title_->setFont(titleFont);
@@ -118,7 +88,7 @@ TaskCardView::TaskCardView(const WorkItemCardProjection& item, QWidget* parent)
     signalsLayout_->setSpacing(2);
     column->addWidget(signalsRow_);
 
-    static_cast<TitleLabel*>(title_)->setTitle(qText(item_.title));
+    title_->setText(qText(item_.title));
     summary_->setText(qText(item_.summary));
     summary_->setVisible(!item_.summary.empty());
     showSignals();
@@ -131,10 +101,11 @@ void TaskCardView::setItem(const WorkItemCardProjection& item) {
     }
     const bool signalsChanged = item.signals != item_.signals;
     item_ = item;
-    static_cast<TitleLabel*>(title_)->setTitle(qText(item_.title));
+    title_->setText(qText(item_.title));
     summary_->setText(qText(item_.summary));
     summary_->setVisible(!item_.summary.empty());
     setAccessibleName(qText(item_.title));
+    showTitleTip();
     if (signalsChanged) {
         showSignals();
     }
@@ -207,7 +178,7 @@ void TaskCardView::setCollective(const std::optional<CollectiveTaskCardPresentat
         });
         row->addWidget(actionButton_, 0, Qt::AlignVCenter);
         static_cast<QVBoxLayout*>(layout())->addWidget(collectiveRow_);
-        creatorLine_ = new QLabel(this);
+        creatorLine_ = new WrappingLabel(this);
         creatorLine_->setObjectName("taskCardCreatorLine");
         creatorLine_->setTextFormat(Qt::PlainText);
         creatorLine_->setFont(Theme::font(11));
@@ -270,6 +241,33 @@ void TaskCardView::setUnshared(bool unshared) {
 void TaskCardView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     placeUnsharedMark();
+    showTitleTip();
+}
+
+void TaskCardView::showTitleTip() {
+    const QString tip = title_->isElided() ? Qt::convertFromPlainText(title_->text(), Qt::WhiteSpaceNormal) : QString();
+    if (tip != toolTip()) setToolTip(tip);
+}
+
+bool TaskCardView::event(QEvent* event) {
+    // The title's lines are settled by the time the pointer rests on the card.
+    if (event->type() == QEvent::ToolTip) showTitleTip();
+    return QWidget::event(event);
+}
+
+void TaskCardView::focusInEvent(QFocusEvent* event) {
+    // A click focuses the card too, but only focus that came from the keyboard is drawn:
+    // the pointer already shows where it is.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
+        keyboardFocus_ = event->reason() != Qt::MouseFocusReason;
+    }
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void TaskCardView::focusOutEvent(QFocusEvent* event) {
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 void TaskCardView::placeUnsharedMark() {
@@ -332,6 +330,14 @@ void TaskCardView::paintEvent(QPaintEvent*) {
     }
     painter.setPen(QPen(Theme::color(cardLook.border), 1));
     painter.drawPath(shape);
+    if (showsFocusRing()) {
+        // Inside the card's edge: the room around it is the shadow's, and the lane clips it.
+        QPainterPath ring;
+        const QRectF inner = area.adjusted(1.5, 1.5, -1.5, -1.5);
+        ring.addRoundedRect(inner, radius - 1.5, radius - 1.5);
+        painter.setPen(QPen(Theme::color(DovedeColor::accent), 2.5));
+        painter.drawPath(ring);
+    }
 }
 
 void TaskCardView::enterEvent(QEnterEvent* event) {
@@ -352,6 +358,7 @@ void TaskCardView::mousePressEvent(QMouseEvent* event) {
         return;
     }
     pressed_ = true;
+    keyboardFocus_ = false;
     pressPosition_ = event->position().toPoint();
     Q_EMIT clicked();
 }

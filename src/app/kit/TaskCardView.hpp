@@ -21,6 +21,7 @@ namespace dovede::app {
 class CollectiveCapsule;
 class ElidedTextLabel;
 class MarkDoneButton;
+class WrappingLabel;
 
 // One task card: title, summary and signal glyphs on the card surface. A click selects
 // the task, a double-click opens it, and a drag carries the task's identifier as UTF-8
@@ -71,6 +72,9 @@ public:
     // drag's nested event loop would otherwise delete the card, and the drag object it
     // owns, under the drag that is still on the stack.
     void retire();
+    // Whether the card draws its focus ring: while it has focus that came from the
+    // keyboard, not from a click.
+    bool showsFocusRing() const { return hasFocus() && keyboardFocus_; }
 
 Q_SIGNALS:
     void clicked();
@@ -85,14 +89,19 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    // The whole title as the card's tooltip, while the card shows only part of it.
+    void showTitleTip();
     void showSignals();
     void applyMargins();
     void placeUnsharedMark();
 
     WorkItemCardProjection item_;
-    QLabel* title_;
+    WrappingLabel* title_;
     ElidedTextLabel* summary_;
     QWidget* signalsRow_;
     QHBoxLayout* signalsLayout_;
@@ -106,6 +115,7 @@ private:
     bool pressed_ = false;
     bool dragging_ = false;
     bool retired_ = false;
+    bool keyboardFocus_ = false;
     QMargins shadowRoom_{6, 0, 6, 12};
     int gapBelow_ = 12;
     std::optional<CollectiveTaskCardPresentation> collective_;

@@ -65,6 +65,7 @@ constexpr std::pair<std::string_view, const char*> symbolTable[] = {
     {"lock", "changes-prevent-symbolic"},
     {"arrow.up.circle.dotted", "go-up-symbolic"},
     {"eye", "view-reveal-symbolic"},
+    {"link", "insert-link-symbolic"},
 };
 
 }  // namespace

@@ -19,8 +19,14 @@ WindowSize initialWindowSize(double availableWidth, double availableHeight) {
     const double lanes = 3 * BoardColumnPolicy::columnWidth + 2 * BoardColumnPolicy::lanesSpacing;
     const double wideWidth = 2 * DovedeMetric::pageGutter + DovedeMetric::compactSidebarWidth + sidebarGapWidth +
                              lanes + workSurfaceSpacing + DovedeMetric::inspectorWidth;
-    if (availableWidth < wideWidth) return compactWindowSize;
-    return {wideWidth, std::clamp(availableHeight, compactWindowSize.height, wideWindowHeight)};
+    WindowSize size = availableWidth < wideWidth
+                          ? compactWindowSize
+                          : WindowSize{wideWidth, std::clamp(availableHeight, compactWindowSize.height, wideWindowHeight)};
+    // Never larger than the screen's room for windows (a 1280 by 800 screen less its
+    // panels), down to the least window the shell can lay out.
+    if (availableWidth > 0) size.width = std::max(std::min(size.width, availableWidth), minimumWindowSize.width);
+    if (availableHeight > 0) size.height = std::max(std::min(size.height, availableHeight), minimumWindowSize.height);
+    return size;
 }
 
 ShellFrame frame(double windowWidth, double windowHeight) {

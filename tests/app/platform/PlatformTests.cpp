@@ -168,7 +168,7 @@ private Q_SLOTS:
                                  "chevron.up.chevron.down", "arrow.forward.circle", "arrow.triangle.branch",
                                  "exclamationmark.octagon", "exclamationmark.triangle", "questionmark.circle",
                                  "questionmark.bubble", "questionmark.document", "calendar", "lock.open",
-                                 "tray.full", "doc.text"};
+                                 "tray.full", "doc.text", "link", "eye", "clock"};
         for (const char* symbol : symbols) {
             QVERIFY2(!Symbols::icon(symbol).isNull(), symbol);
             const QPixmap pixmap = Symbols::tinted(symbol, 16, QColor(46, 89, 120));

@@ -3,6 +3,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScrollArea>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QUuid>
@@ -27,6 +29,7 @@
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "app/shell/WorkspaceHeader.hpp"
 #include "core/projections/MenuModel.hpp"
+#include "core/projections/ShellLayout.hpp"
 #include "core/services/NullSoftwareUpdater.hpp"
 #include "core/stores/AppUpdateController.hpp"
 #include "core/stores/QuitDeferral.hpp"
@@ -109,6 +112,13 @@ void selectAnotherCard(WorkspaceStore& store, const std::vector<Group>& groups, 
             return;
         }
     }
+}
+
+// The first window's size on this test's screen: 1280 by 820 where the screen has room.
+QSize firstWindowSize() {
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const WindowSize size = ShellLayout::initialWindowSize(available.width(), available.height());
+    return {static_cast<int>(size.width), static_cast<int>(size.height)};
 }
 
 QKeySequence keys(MenuCommand command) {
@@ -216,7 +226,8 @@ private Q_SLOTS:
         QCOMPARE(label->text(), QString("Vizaduze"));
         QCOMPARE(window.windowTitle(), QString("Dovede"));
         QCOMPARE(window.minimumSize(), QSize(980, 680));
-        QCOMPARE(window.size(), QSize(1280, 820));
+        // The default size, or less on a screen without room for it (the offscreen one).
+        QCOMPARE(window.size(), firstWindowSize());
     }
 
     void eachShortcutFiresItsCommandOnce_data() {
@@ -413,7 +424,7 @@ private Q_SLOTS:
             Harness harness;
             harness.window = std::make_unique<app::MainWindow>(app::MainWindow::Services{
                 *harness.store, harness.updates, harness.quitDeferral, [] {}, std::nullopt, false, true});
-            QCOMPARE(harness.window->size(), QSize(1280, 820));
+            QCOMPARE(harness.window->size(), firstWindowSize());
             harness.window->show();
             QVERIFY(QTest::qWaitForWindowExposed(harness.window.get()));
             harness.window->resize(1111, 777);
@@ -425,7 +436,7 @@ private Q_SLOTS:
         QCOMPARE(harness.window->size(), QSize(1111, 777));
         // Without remembering, a window opens at the fitted size.
         Harness plain;
-        QCOMPARE(plain.window->size(), QSize(1280, 820));
+        QCOMPARE(plain.window->size(), firstWindowSize());
     }
 
     void quittingWaitsForUnsentEditsThroughTheDeferral() {

@@ -15,7 +15,7 @@ namespace dovede {
 namespace shell_presentation_tests {
 
 // The first window shows the three lanes beside the sidebar and the inspector when the
-// screen has room, and the compact size otherwise.
+// screen has room, and the compact size otherwise; never more than the screen's room.
 TEST(ShellLayout, TheFirstWindowFitsTheBoardWhenTheScreenHasRoom) {
     struct Case {
         const char* name;
@@ -26,9 +26,13 @@ TEST(ShellLayout, TheFirstWindowFitsTheBoardWhenTheScreenHasRoom) {
     const Case cases[] = {
         {"full HD", 1920, 1050, {1504, 900}},
         {"exactly wide enough", 1504, 1000, {1504, 900}},
-        {"short but wide", 1600, 700, {1504, 820}},
+        {"short but wide", 1600, 700, {1504, 700}},
         {"one point short", 1503, 1000, {1280, 820}},
-        {"small laptop", 1366, 740, {1280, 820}},
+        {"small laptop", 1366, 740, {1280, 740}},
+        {"1280 by 800 less a panel", 1280, 773, {1280, 773}},
+        {"narrower than the compact size", 1100, 900, {1100, 820}},
+        {"smaller than the least window", 900, 600, {980, 680}},
+        {"no screen", 0, 0, {1280, 820}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -31,6 +31,9 @@ HeadsUpCard::HeadsUpCard(const HeadsUpItem& item, QWidget* parent)
     sentence_->setTextInteractionFlags(Qt::NoTextInteraction);
     sentence_->setOpenExternalLinks(false);
     sentence_->setWordWrap(true);
+    // A word longer than the card (a pasted address in a title) is cut at the card's edge
+    // rather than widening the card and its list.
+    sentence_->setMinimumWidth(1);
     sentence_->setFont(Theme::font(16, QFont::Medium));
     QPalette colours = sentence_->palette();
     colours.setColor(QPalette::WindowText, Theme::ink());

@@ -33,6 +33,7 @@ TasksScreen::TasksScreen(WorkspaceStore& store, WorkspaceDisplayMode mode, QWidg
         // The inspector answers the store's expanded-editor request.
         connect(board_, &TaskBoardView::expandItemRequested, this,
                 [this](const WorkItemID& itemID) { store_.selection().openTaskExpanded(itemID); });
+        connect(board_, &TaskBoardView::openItemRequested, this, [this](const WorkItemID&) { inspector_->focusColumn(); });
         preferCelebrations();
         row->addWidget(board_, 1);
     } else {

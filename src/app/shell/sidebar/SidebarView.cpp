@@ -1,5 +1,7 @@
 #include "app/shell/sidebar/SidebarView.hpp"
 
+#include <QFocusEvent>
+#include <QPainter>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -11,6 +13,7 @@
 #include "app/platform/StoreBridge.hpp"
 #include "core/stores/WorkspaceViewFields.hpp"
 #include "app/platform/Symbols.hpp"
+#include "app/kit/ShellChrome.hpp"
 #include "app/kit/Theme.hpp"
 #include "app/shell/sidebar/EditableProjectTitle.hpp"
 #include "app/shell/sidebar/SidebarItem.hpp"
@@ -45,6 +48,30 @@ QLabel* plainLabel(const QString& objectName, const QFont& font, const QColor& c
     return label;
 }
 
+// The account row's button: flat, with the app's focus ring, drawn while focus came from
+// the keyboard, instead of the style's grey focus rectangle.
+class AccountButton final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPushButton::paintEvent(event);
+        if (!hasFocus() || !keyboardFocus_) return;
+        QPainter painter(this);
+        ShellChrome::paintFocusRing(painter, QRectF(rect()), 12);
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
+            keyboardFocus_ = event->reason() != Qt::MouseFocusReason;
+        }
+        QPushButton::focusInEvent(event);
+    }
+
+private:
+    bool keyboardFocus_ = false;
+};
+
 }  // namespace
 
 SidebarView::SidebarView(WorkspaceStore& store, AuthSessionStore* authStore, QWidget* parent)
@@ -54,7 +81,7 @@ SidebarView::SidebarView(WorkspaceStore& store, AuthSessionStore* authStore, QWi
       bridge_(new StoreBridge(WorkspaceStoreNotifications(store), WorkspaceViewFields::sidebar(), this)),
       layout_(new QVBoxLayout(this)),
       title_(new EditableProjectTitle(this)),
-      accountButton_(new QPushButton(this)),
+      accountButton_(new AccountButton(this)),
       logOutButton_(new QToolButton(this)) {
     setObjectName("sidebarView");
     layout_->setContentsMargins(0, 0, 0, 0);
@@ -100,7 +127,8 @@ SidebarView::SidebarView(WorkspaceStore& store, AuthSessionStore* authStore, QWi
     accountButton_->setToolTip(SidebarPresentation::switchProjectTooltip);
     accountButton_->setCursor(Qt::PointingHandCursor);
     accountButton_->setFlat(true);
-    accountButton_->setStyleSheet("QPushButton { border: none; background: transparent; text-align: left; }");
+    accountButton_->setStyleSheet(
+        "QPushButton { border: none; background: transparent; text-align: left; outline: none; }");
     auto* accountText = new QVBoxLayout(accountButton_);
     accountText->setContentsMargins(10, 8, 10, 8);
     accountText->setSpacing(4);

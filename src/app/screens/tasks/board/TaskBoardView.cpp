@@ -2,13 +2,18 @@
 #include "core/stores/deletion/DeletionStore.hpp"
 
 #include <QCoreApplication>
+#include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <array>
@@ -31,6 +36,7 @@
 #include "core/projections/BoardColumnPolicy.hpp"
 #include "core/projections/BoardDeletePolicy.hpp"
 #include "core/projections/BoardDropPolicy.hpp"
+#include "core/projections/DragPayload.hpp"
 #include "core/projections/WorkSurfacePolicy.hpp"
 #include "core/stores/ClearSequenceRunner.hpp"
 #include "core/stores/DoneClearCelebration.hpp"
@@ -140,9 +146,13 @@ TaskBoardView::TaskBoardView(WorkspaceStore& store, QWidget* parent)
     availablePill_->hide();
     outer->addWidget(availablePill_, 0, Qt::AlignLeft);
     scroll_->setObjectName("boardLanes");
-    // The lanes scroll sideways (wheel, touchpad) without a bar of their own.
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A window too narrow for every lane scrolls them sideways: with the bar under them,
+    // the touchpad, and the wheel with Shift held. The scroll areas are no stops of the
+    // focus chain: the cards in them are.
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    scroll_->viewport()->installEventFilter(this);
     outer->addWidget(scroll_);
 
     auto* row = new QWidget();
@@ -169,6 +179,7 @@ TaskBoardView::TaskBoardView(WorkspaceStore& store, QWidget* parent)
         auto* cardsScroll = transparentScrollArea(panel);
         cardsScroll->setObjectName("boardLaneScroll." + laneName);
         cardsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        cardsScroll->setFocusPolicy(Qt::NoFocus);
         new RoundedViewportClip(cardsScroll, BoardColumnPolicy::listClipRadius);
         auto* items = new BoardColumnItemsView(
             lane, [this](WorkLane target, std::span<const DropItem> dropped) { handleDrop(target, dropped); });
@@ -369,6 +380,7 @@ TaskCardView* TaskBoardView::cardFor(const WorkItemCardProjection& item) {
             connect(card, &TaskCardView::collectiveActionRequested, this, [this, card](CollectiveTaskCardAction action) {
                 store_.editing().performCollectiveAction(card->item().id, action);
             });
+            card->installEventFilter(this);
         }
         fresh_.emplace_back(widget);
     } else if (!(widget->item() == item)) {
@@ -506,6 +518,37 @@ void TaskBoardView::followScroll(Lane& lane) {
 }
 
 bool TaskBoardView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && pendingFocus_) {
+        auto* shown = qobject_cast<TaskCardView*>(watched);
+        if (shown != nullptr && shown == card(*pendingFocus_)) {
+            pendingFocus_.reset();
+            // Unless the person went elsewhere meanwhile.
+            if (hasFocus()) shown->setFocus(Qt::OtherFocusReason);
+        }
+    }
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::ContextMenu) {
+        auto* card = qobject_cast<TaskCardView*>(watched);
+        if (card != nullptr && this->card(card->item().id) == card) {
+            if (event->type() == QEvent::KeyPress) return handleCardKey(card, static_cast<QKeyEvent*>(event));
+            showCardMenu(card, static_cast<QContextMenuEvent*>(event)->globalPos());
+            return true;
+        }
+    }
+    if (event->type() == QEvent::Wheel) {
+        // Shift turns the wheel sideways anywhere over the lanes, as desktop scroll views do.
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        if ((wheel->modifiers() & Qt::ShiftModifier) && wheel->angleDelta().y() != 0) {
+            QScrollBar* bar = scroll_->horizontalScrollBar();
+            if (bar->maximum() > bar->minimum()) {
+                QWheelEvent sideways(wheel->position(), wheel->globalPosition(), QPoint(), QPoint(0, wheel->angleDelta().y()),
+                                     wheel->buttons(), wheel->modifiers() & ~Qt::ShiftModifier, wheel->phase(),
+                                     wheel->inverted());
+                QCoreApplication::sendEvent(bar, &sideways);
+            }
+            return true;
+        }
+        return false;
+    }
     if (event->type() == QEvent::Resize) {
         for (auto& lane : lanes_) {
             if (lane.scroll->viewport() == watched) followScroll(lane);
@@ -666,7 +709,11 @@ void TaskBoardView::layoutLanes() {
     // The lanes fill the board's height, less the row's 12 points of bottom padding and
     // the pill over them when it shows.
     const int pillRoom = availablePill_->isHidden() ? 0 : availablePill_->sizeHint().height() + 10;
-    const double lanesHeight = height() - 12 - pillRoom;
+    // The sideways bar, when the lanes are wider than the board, lies under the row's
+    // bottom padding and takes its height from the lanes.
+    const bool sideways = scroll_->widget() != nullptr && scroll_->widget()->minimumSizeHint().width() > width();
+    const int barRoom = sideways ? scroll_->horizontalScrollBar()->sizeHint().height() : 0;
+    const double lanesHeight = height() - 12 - pillRoom - barRoom;
     const int columnHeight = static_cast<int>(BoardColumnPolicy::columnHeight(lanesHeight));
     const int dropHeight = static_cast<int>(BoardColumnPolicy::minimumDropHeight(lanesHeight));
     for (auto& lane : lanes_) {
@@ -677,6 +724,212 @@ void TaskBoardView::layoutLanes() {
     for (auto& lane : lanes_) {
         if (lane.items->deleteZone() != nullptr) lane.items->setDeleteZone(lane.items->showsDeleteZone(), deleteZoneGap_);
     }
+}
+
+}  // namespace dovede::app
+
+namespace dovede::app {
+
+QMenu* TaskBoardView::cardMenu() const { return cardMenu_.data(); }
+
+QKeySequence TaskBoardView::moveToPreviousLaneKey() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Left); }
+QKeySequence TaskBoardView::moveToNextLaneKey() { return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Right); }
+
+std::size_t TaskBoardView::laneSize(std::size_t lane) const {
+    return lanes_[lane].shownActive.size() + lanes_[lane].shownBlocked.size();
+}
+
+const WorkItemID& TaskBoardView::laneItem(std::size_t lane, std::size_t index) const {
+    const auto& active = lanes_[lane].shownActive;
+    return index < active.size() ? active[index] : lanes_[lane].shownBlocked[index - active.size()];
+}
+
+std::optional<TaskBoardView::BoardPlace> TaskBoardView::placeOf(const WorkItemID& itemID) const {
+    for (std::size_t lane = 0; lane < lanes_.size(); ++lane) {
+        const auto& active = lanes_[lane].shownActive;
+        if (const auto found = std::find(active.begin(), active.end(), itemID); found != active.end()) {
+            return BoardPlace{lane, static_cast<std::size_t>(found - active.begin())};
+        }
+        const auto& blocked = lanes_[lane].shownBlocked;
+        if (const auto found = std::find(blocked.begin(), blocked.end(), itemID); found != blocked.end()) {
+            return BoardPlace{lane, active.size() + static_cast<std::size_t>(found - blocked.begin())};
+        }
+    }
+    return std::nullopt;
+}
+
+void TaskBoardView::focusCard(const WorkItemID& itemID) {
+    const auto place = placeOf(itemID);
+    if (!place) return;
+    Lane& lane = lanes_[place->lane];
+    scroll_->ensureWidgetVisible(lane.panel, 0, 0);
+    TaskCardView* shown = card(itemID);
+    if (shown == nullptr) {
+        // Out of the built stretch: the lane scrolls to where the card's room is, which
+        // builds it.
+        int top = lane.items->activeCardsTop();
+        for (std::size_t index = 0; index < place->index; ++index) top += cardHeight(laneItem(place->lane, index));
+        if (place->index >= lane.shownActive.size()) {
+            top += static_cast<int>(BoardColumnPolicy::stackSpacing) + blockedHeaderHeight +
+                   (lane.shownActive.empty() ? 0 : static_cast<int>(BoardColumnPolicy::blockedGroupMinimumGap));
+        }
+        lane.scroll->verticalScrollBar()->setValue(top);
+        followScroll(lane);
+        shown = card(itemID);
+    }
+    if (shown == nullptr) return;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    lane.scroll->ensureWidgetVisible(shown, 0, 0);
+    if (shown->isHidden()) {
+        pendingFocus_ = itemID;
+        setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    pendingFocus_.reset();
+    shown->setFocus(Qt::OtherFocusReason);
+}
+
+void TaskBoardView::selectFromKeyboard(const WorkItemID& itemID) {
+    store_.selection().selectItem(itemID);
+    focusCard(itemID);
+}
+
+bool TaskBoardView::canMoveFromKeyboard(const WorkItemID& itemID, int step) const {
+    const auto place = placeOf(itemID);
+    if (!place || context_.contextOnly.contains(itemID)) return false;
+    const auto target = static_cast<long>(place->lane) + step;
+    return target >= 0 && target < static_cast<long>(lanes_.size());
+}
+
+void TaskBoardView::moveFromKeyboard(const WorkItemID& itemID, int step) {
+    if (!canMoveFromKeyboard(itemID, step)) return;
+    const auto place = placeOf(itemID);
+    const WorkLane target = lanes_[static_cast<std::size_t>(static_cast<long>(place->lane) + step)].lane;
+    // The drop's own road: what a drag of this card onto that lane would carry.
+    const DropItem carried{DropItem::Data{DragPayload::encode(itemID)}};
+    handleDrop(target, std::span<const DropItem>(&carried, 1));
+    focusCard(itemID);
+}
+
+bool TaskBoardView::canDeleteFromKeyboard(const WorkItemID& itemID) const {
+    const auto place = placeOf(itemID);
+    return place && lanes_[place->lane].lane == WorkLane::done && canDeleteCompletedTask(itemID);
+}
+
+void TaskBoardView::deleteFromKeyboard(const WorkItemID& itemID) {
+    if (!canDeleteFromKeyboard(itemID)) return;
+    const auto place = placeOf(itemID);
+    // The delete zone's own road, undone as a drop there is.
+    const DropItem carried{DropItem::Data{DragPayload::encode(itemID)}};
+    handleDeleteDrop(std::span<const DropItem>(&carried, 1));
+    if (placeOf(itemID)) return;
+    // The keyboard stays in the lane: on the card that took the deleted one's place, or
+    // the one above it at the lane's end.
+    const std::size_t left = laneSize(place->lane);
+    if (left == 0) {
+        setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    selectFromKeyboard(WorkItemID(laneItem(place->lane, std::min(place->index, left - 1))));
+}
+
+bool TaskBoardView::handleCardKey(TaskCardView* card, QKeyEvent* event) {
+    const WorkItemID itemID = card->item().id;
+    const auto place = placeOf(itemID);
+    if (!place) return false;
+    const QKeyCombination pressed = event->keyCombination();
+    if (QKeySequence(pressed) == moveToPreviousLaneKey()) {
+        moveFromKeyboard(itemID, -1);
+        return true;
+    }
+    if (QKeySequence(pressed) == moveToNextLaneKey()) {
+        moveFromKeyboard(itemID, 1);
+        return true;
+    }
+    const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers != Qt::NoModifier) return false;
+    switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down: {
+            const bool up = event->key() == Qt::Key_Up;
+            if (up && place->index == 0) return true;
+            if (!up && place->index + 1 >= laneSize(place->lane)) return true;
+            selectFromKeyboard(WorkItemID(laneItem(place->lane, up ? place->index - 1 : place->index + 1)));
+            return true;
+        }
+        case Qt::Key_Left:
+        case Qt::Key_Right: {
+            // The nearest lane that holds cards, at the same place or its last card.
+            const int step = event->key() == Qt::Key_Left ? -1 : 1;
+            for (long lane = static_cast<long>(place->lane) + step; lane >= 0 && lane < static_cast<long>(lanes_.size());
+                 lane += step) {
+                const auto size = laneSize(static_cast<std::size_t>(lane));
+                if (size == 0) continue;
+                selectFromKeyboard(WorkItemID(laneItem(static_cast<std::size_t>(lane), std::min(place->index, size - 1))));
+                break;
+            }
+            return true;
+        }
+        case Qt::Key_Home:
+        case Qt::Key_End: {
+            const std::size_t index = event->key() == Qt::Key_Home ? 0 : laneSize(place->lane) - 1;
+            selectFromKeyboard(WorkItemID(laneItem(place->lane, index)));
+            return true;
+        }
+        case Qt::Key_Space:
+            selectFromKeyboard(itemID);
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            store_.selection().selectItem(itemID);
+            Q_EMIT openItemRequested(itemID);
+            return true;
+        case Qt::Key_Delete:
+            deleteFromKeyboard(itemID);
+            return true;
+        default: return false;
+    }
+}
+
+void TaskBoardView::showCardMenu(TaskCardView* card, const QPoint& globalPosition) {
+    const WorkItemID itemID = card->item().id;
+    const auto place = placeOf(itemID);
+    if (!place) return;
+    if (cardMenu_) cardMenu_->deleteLater();
+    auto* menu = new QMenu(this);
+    menu->setObjectName("taskCardMenu");
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    cardMenu_ = menu;
+    const auto laneTitle = [](WorkLane lane) {
+        return QString::fromUtf8(title(lane).data(), static_cast<qsizetype>(title(lane).size()));
+    };
+    QAction* open = menu->addAction("Open in Inspector");
+    open->setObjectName("openCardAction");
+    open->setShortcut(QKeySequence(Qt::Key_Return));
+    connect(open, &QAction::triggered, this, [this, itemID] {
+        store_.selection().selectItem(itemID);
+        Q_EMIT openItemRequested(itemID);
+    });
+    menu->addSeparator();
+    for (const int step : {-1, 1}) {
+        const long target = static_cast<long>(place->lane) + step;
+        if (target < 0 || target >= static_cast<long>(lanes_.size())) continue;
+        QAction* move = menu->addAction("Move to " + laneTitle(lanes_[static_cast<std::size_t>(target)].lane));
+        move->setObjectName(step < 0 ? "moveCardToPreviousLaneAction" : "moveCardToNextLaneAction");
+        move->setShortcut(step < 0 ? moveToPreviousLaneKey() : moveToNextLaneKey());
+        move->setEnabled(canMoveFromKeyboard(itemID, step));
+        connect(move, &QAction::triggered, this, [this, itemID, step] { moveFromKeyboard(itemID, step); });
+    }
+    if (lanes_[place->lane].lane == WorkLane::done) {
+        menu->addSeparator();
+        QAction* remove = menu->addAction("Delete");
+        remove->setObjectName("deleteCardAction");
+        remove->setShortcut(QKeySequence(Qt::Key_Delete));
+        remove->setEnabled(canDeleteFromKeyboard(itemID));
+        connect(remove, &QAction::triggered, this, [this, itemID] { deleteFromKeyboard(itemID); });
+    }
+    for (QAction* action : menu->actions()) action->setShortcutVisibleInContextMenu(true);
+    menu->popup(globalPosition);
 }
 
 }  // namespace dovede::app

@@ -19,6 +19,9 @@
 #include "core/models/WorkItemID.hpp"
 #include "core/models/WorkLane.hpp"
 
+class QKeyEvent;
+class QKeySequence;
+class QMenu;
 class QScrollArea;
 
 namespace dovede {
@@ -76,9 +79,19 @@ public:
     std::optional<WorkLane> clearTooltipLane() const { return clearTooltipLane_; }
     DovedeTooltipBubble* clearTooltip() const;
 
+    // The keys that move the focused card to the lane before or after it, as a drop there
+    // would; named in the card's menu.
+    static QKeySequence moveToPreviousLaneKey();
+    static QKeySequence moveToNextLaneKey();
+    // The card's menu, as the context menu key or a right click opens it; kept until the
+    // next one opens.
+    QMenu* cardMenu() const;
+
 Q_SIGNALS:
     // A card was double-clicked: its task is to open in the full editor.
     void expandItemRequested(const dovede::WorkItemID& itemID);
+    // Return on a card: its task, selected, is to be worked on in the inspector.
+    void openItemRequested(const dovede::WorkItemID& itemID);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -145,6 +158,29 @@ private:
     void beginClearCompletedTasks();
     void showAvailablePill();
     void reportDoneFrames();
+    // The keyboard on a card: arrows move the selection within and between lanes, Return
+    // opens the task in the inspector, the move keys and Delete take the roads of a drop
+    // on a lane and on the delete zone.
+    bool handleCardKey(TaskCardView* card, QKeyEvent* event);
+    void showCardMenu(TaskCardView* card, const QPoint& globalPosition);
+    // Where a task stands on the board: its lane's index and its place among the lane's
+    // cards, active ones first, as shown.
+    struct BoardPlace {
+        std::size_t lane = 0;
+        std::size_t index = 0;
+    };
+    std::optional<BoardPlace> placeOf(const WorkItemID& itemID) const;
+    // A lane's cards as shown, counted and read in place: a large lane is not copied.
+    std::size_t laneSize(std::size_t lane) const;
+    const WorkItemID& laneItem(std::size_t lane, std::size_t index) const;
+    // Selects the task and gives its card keyboard focus, building the card first when
+    // it lies outside its lane's built stretch.
+    void selectFromKeyboard(const WorkItemID& itemID);
+    void focusCard(const WorkItemID& itemID);
+    void moveFromKeyboard(const WorkItemID& itemID, int step);
+    void deleteFromKeyboard(const WorkItemID& itemID);
+    bool canMoveFromKeyboard(const WorkItemID& itemID, int step) const;
+    bool canDeleteFromKeyboard(const WorkItemID& itemID) const;
     void setClearTooltipLane(std::optional<WorkLane> lane);
     void placeClearTooltip();
 
@@ -176,6 +212,10 @@ private:
     QPointer<DovedeTooltipBubble> clearTooltip_;
     std::optional<WorkLane> clearTooltipLane_;
     std::function<bool()> celebrationsEnabled_ = [] { return true; };
+    QPointer<QMenu> cardMenu_;
+    // The task whose card takes the keyboard focus once it shows: a card moved between
+    // lanes waits hidden behind its picture as it fades in, while the board holds the focus.
+    std::optional<WorkItemID> pendingFocus_;
     bool reduceMotion_ = false;
 };
 

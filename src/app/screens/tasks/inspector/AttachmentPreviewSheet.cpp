@@ -109,6 +109,7 @@ AttachmentPreviewSheet::AttachmentPreviewSheet(QWidget* parent) : QDialog(parent
     // Shown verbatim: selectable, never edited, never read as markup.
     text_->setReadOnly(true);
     text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    text_->setTabChangesFocus(true);
     QuietScrollArea::applyLook(text_);
     text_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     text_->setLineWrapMode(QPlainTextEdit::WidgetWidth);

@@ -1,6 +1,8 @@
 #include "app/screens/tasks/inspector/ExpandedTaskEditorSheet.hpp"
 
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -11,7 +13,30 @@
 #include "app/kit/KitLabels.hpp"
 #include "app/kit/Theme.hpp"
 
+#include <algorithm>
+
 namespace dovede::app {
+
+namespace {
+
+// What lies under the sheet is dimmed while it is open, and takes no clicks.
+class SheetBackdrop final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Theme::color(DovedeColor::ink, 0.22));
+    }
+};
+
+// The sheet's least height on a short window; its body scrolls.
+constexpr int leastSheetHeight = 360;
+// Between the page title above the sheet, or the window's bottom edge, and the sheet.
+constexpr int sheetGap = 14;
+
+}  // namespace
 
 ExpandedTaskEditorSheet::ExpandedTaskEditorSheet(QWidget* parent, NetworkReachability* reachability)
     : QDialog(parent) {
@@ -36,6 +61,52 @@ ExpandedTaskEditorSheet::ExpandedTaskEditorSheet(QWidget* parent, NetworkReachab
     column->addWidget(scroll_, 1);
     // Closing leaves every typed value to the inspector and saves nothing of its own.
     connect(close_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QWidget* ExpandedTaskEditorSheet::hostWindow() const { return parentWidget() != nullptr ? parentWidget()->window() : nullptr; }
+
+void ExpandedTaskEditorSheet::showEvent(QShowEvent* event) {
+    QWidget* host = hostWindow();
+    if (host != nullptr && host != this) {
+        if (!backdrop_) {
+            backdrop_ = new SheetBackdrop(host);
+            backdrop_->setObjectName("expandedTaskEditorBackdrop");
+            host->installEventFilter(this);
+        }
+        backdrop_->setGeometry(host->rect());
+        backdrop_->raise();
+        backdrop_->show();
+        place();
+    }
+    QDialog::showEvent(event);
+}
+
+void ExpandedTaskEditorSheet::hideEvent(QHideEvent* event) {
+    if (backdrop_) backdrop_->hide();
+    QDialog::hideEvent(event);
+}
+
+bool ExpandedTaskEditorSheet::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == hostWindow() && (event->type() == QEvent::Resize || event->type() == QEvent::Move) && isVisible()) {
+        if (backdrop_) backdrop_->setGeometry(hostWindow()->rect());
+        place();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void ExpandedTaskEditorSheet::place() {
+    // Centred over the window, under the page's title, which stays in view above it; on a
+    // short window the sheet is shorter and its body scrolls.
+    QWidget* host = hostWindow();
+    if (host == nullptr) return;
+    int top = sheetGap;
+    if (const auto* header = host->findChild<QWidget*>("workspaceHeader"); header != nullptr && header->isVisible()) {
+        top = header->mapTo(host, QPoint(0, header->height())).y() + sheetGap;
+    }
+    const int height = std::clamp(host->height() - top - sheetGap, std::min(leastSheetHeight, sheetHeight), sheetHeight);
+    setFixedSize(sheetWidth, height);
+    const int left = std::max(0, (host->width() - sheetWidth) / 2);
+    move(host->mapToGlobal(QPoint(left, top)));
 }
 
 void ExpandedTaskEditorSheet::setTitle(const QString& title) {

@@ -8,6 +8,7 @@
 #include "app/platform/Symbols.hpp"
 #include "app/kit/InspectorButtons.hpp"
 #include "app/kit/KitLabels.hpp"
+#include "app/kit/QtText.hpp"
 #include "app/kit/ShellCard.hpp"
 #include "app/kit/Theme.hpp"
 #include "core/projections/ReadOnlyTaskInspectorPresentation.hpp"
@@ -95,8 +96,9 @@ void ReadOnlyTaskInspectorView::setContent(const ReadOnlyTaskInspectorContent& c
     }
     chip_->setText(QString::fromStdString(content.chip));
     chip_->setAccessibleName(chip_->text());
-    title_->setText(QString::fromStdString(content.title));
-    summary_->setText(QString::fromStdString(content.summary));
+    // Selectable text is drawn by QLabel, which wraps only between words.
+    title_->setText(breakableLongWords(QString::fromStdString(content.title)));
+    summary_->setText(breakableLongWords(QString::fromStdString(content.summary)));
     summary_->setVisible(!content.summary.empty());
     blocked_->setText(content.blockedLine ? QString::fromStdString(*content.blockedLine) : QString());
     blocked_->setVisible(content.blockedLine.has_value());

@@ -16,6 +16,7 @@
 #include "app/kit/LabeledDovedeField.hpp"
 #include "app/kit/ScrollableDovedeTextEditor.hpp"
 #include "app/kit/Theme.hpp"
+#include "app/kit/WrappingLabel.hpp"
 #include "core/models/DovedeColor.hpp"
 
 namespace dovede::app {
@@ -24,9 +25,13 @@ namespace {
 
 // A label of at most `lines` lines that wraps: taller when it must, never wider.
 QLabel* wrappedNote(const QColor& color, int lines, QWidget* parent) {
-    auto* label = KitLabels::make(QString(), Theme::font(12.5), color, parent);
+    auto* label = new WrappingLabel(parent);
+    label->setFont(Theme::font(12.5));
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, color);
+    label->setPalette(colours);
     label->setWordWrap(true);
-    label->setMaximumHeight(lines * label->fontMetrics().lineSpacing());
+    label->setMaximumLines(lines);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return label;
 }
@@ -61,25 +66,38 @@ TaskForm::TaskForm(double summaryHeight, QWidget* parent, NetworkReachability* r
     blocker_ = new BlockerEditorSection(nullptr, reachability);
     column->addWidget(blocker_);
 
+    // The note takes the footer's whole width, and the composer's buttons a line of their
+    // own under it: beside them, in a column this narrow, its sentence did not fit its
+    // two lines.
     auto* footer = new QWidget;
     footer->setObjectName("taskFormFooter");
-    auto* footerRow = new QHBoxLayout(footer);
-    footerRow->setContentsMargins(0, 0, 0, 0);
+    auto* footerColumn = new QVBoxLayout(footer);
+    footerColumn->setContentsMargins(0, 0, 0, 0);
+    footerColumn->setSpacing(10);
+    auto* footerRow = new QHBoxLayout();
     footerRow->setSpacing(8);
+    footerColumn->addLayout(footerRow);
     footerNote_ = wrappedNote(Theme::inkMeta(), 2, footer);
     footerNote_->setObjectName("taskFormFooterNote");
     footerRow->addWidget(footerNote_, 1);
     progress_ = new ProgressMark(footer);
     footerRow->addWidget(progress_, 0, Qt::AlignVCenter);
-    cancel_ = new QPushButton("Cancel", footer);
+    buttonsRow_ = new QWidget(footer);
+    buttonsRow_->setObjectName("taskFormFooterButtons");
+    auto* buttons = new QHBoxLayout(buttonsRow_);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    footerColumn->addWidget(buttonsRow_);
+    cancel_ = new QPushButton("Cancel", buttonsRow_);
     cancel_->setObjectName("cancelCreateButton");
     InspectorButtons::dressPlain(cancel_);
-    footerRow->addWidget(cancel_, 0, Qt::AlignVCenter);
-    create_ = new QPushButton("Create task", footer);
+    buttons->addWidget(cancel_, 0, Qt::AlignVCenter);
+    create_ = new QPushButton("Create task", buttonsRow_);
     create_->setObjectName("createTaskButton");
     create_->setFont(Theme::font(13, QFont::DemiBold));
     InspectorButtons::dressProminent(create_);
-    footerRow->addWidget(create_, 0, Qt::AlignVCenter);
+    buttons->addWidget(create_, 0, Qt::AlignVCenter);
     column->addWidget(footer);
 
     createError_ = wrappedNote(Theme::color(DovedeColor::critical), 3, this);
@@ -89,6 +107,12 @@ TaskForm::TaskForm(double summaryHeight, QWidget* parent, NetworkReachability* r
     for (QPushButton* button : {cancel_, create_}) button->setAccessibleName(button->text());
     connect(title_, &QLineEdit::textEdited, this, &TaskForm::titleEdited);
     connect(title_, &QLineEdit::returnPressed, this, &TaskForm::titleSubmitted);
+    // A title longer than the field was scrolled to its end while typing; once entered,
+    // the field shows its start again.
+    connect(title_, &QLineEdit::returnPressed, title_, [field = title_] { field->home(false); });
+    connect(title_, &QLineEdit::editingFinished, title_, [field = title_] {
+        if (!field->hasFocus()) field->home(false);
+    });
     connect(summary_, &ScrollableDovedeTextEditor::textEdited, this, &TaskForm::summaryEdited);
     connect(cancel_, &QPushButton::clicked, this, &TaskForm::cancelRequested);
     connect(create_, &QPushButton::clicked, this, &TaskForm::createRequested);
@@ -140,6 +164,7 @@ void TaskForm::render() {
     laneRow_->setVisible(creating_);
     cancel_->setVisible(creating_);
     create_->setVisible(creating_);
+    buttonsRow_->setVisible(creating_);
     // One press creates at most one task: the button waits for the running creation.
     create_->setEnabled(createEnabled_ && !submitting_);
     progress_->setVisible(submitting_);

@@ -84,6 +84,7 @@ private:
     QWidget* progress_;
     QPushButton* cancel_;
     QPushButton* create_;
+    QWidget* buttonsRow_;
     QLabel* createError_;
 };
 

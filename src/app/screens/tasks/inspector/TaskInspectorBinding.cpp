@@ -407,6 +407,24 @@ void TaskInspectorBinding::returnFocusToWindow() {
     window->setFocus(Qt::OtherFocusReason);
 }
 
+void TaskInspectorBinding::focusColumn() {
+    if (!column_) return;
+    if (storeChanges_ != renderedStoreChange_) render();
+    TaskForm* form = column_->content()->form();
+    if (form != nullptr && form->isVisibleTo(column_)) {
+        form->titleField()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    QWidget* content = column_->content();
+    for (QWidget* next = content->nextInFocusChain(); next != content && next != nullptr; next = next->nextInFocusChain()) {
+        if (content->isAncestorOf(next) && next->isVisibleTo(column_) && next->isEnabled() &&
+            (next->focusPolicy() & Qt::TabFocus)) {
+            next->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
 void TaskInspectorBinding::renderFocus() {
     const auto& state = controller_->state();
     if (state.focusReleaseCount != focusReleaseCount_) {

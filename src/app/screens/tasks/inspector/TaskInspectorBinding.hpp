@@ -57,6 +57,9 @@ public:
     // The open attachment preview, if one was ever opened.
     AttachmentPreviewSheet* attachmentPreview() const;
     TaskInspectorController& controller() { return *controller_; }
+    // Puts keyboard focus into the column: the title of the task's form, or the first
+    // control of what the column shows for a task the viewer may not edit.
+    void focusColumn();
 
 private:
     void connectContent(TaskInspectorContent* content, TaskTitleFocusTarget target);

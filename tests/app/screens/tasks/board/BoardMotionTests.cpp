@@ -190,14 +190,14 @@ private Q_SLOTS:
     }
 
     // On a board narrower than its lanes, a clear first brings the Done lane into view, so
-    // the celebration plays where the person sees it; the lanes scroll without a bar.
+    // the celebration plays where the person sees it; the lanes show their sideways bar.
     void aClearBringsTheDoneLaneIntoView() {
         ShownBoard harness;
         harness.board->resize(520, 900);
         harness.settle();
         auto* lanes = harness.board->findChild<QScrollArea*>("boardLanes");
         QVERIFY(lanes != nullptr);
-        QCOMPARE(lanes->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QVERIFY(lanes->horizontalScrollBar()->isVisible());
         lanes->horizontalScrollBar()->setValue(0);
         auto* done = harness.board->findChild<QWidget*>("boardLane.done");
         QVERIFY(done != nullptr);

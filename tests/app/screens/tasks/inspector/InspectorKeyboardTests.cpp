@@ -1,0 +1,136 @@
+#include <QPlainTextEdit>
+#include <QtTest>
+
+#include <memory>
+
+#include "app/kit/DovedeField.hpp"
+#include "app/kit/ScrollableDovedeTextEditor.hpp"
+#include "app/screens/tasks/inspector/TaskForm.hpp"
+#include "app/screens/tasks/inspector/TaskInspectorBinding.hpp"
+#include "app/screens/tasks/inspector/TaskInspectorColumn.hpp"
+#include "app/screens/tasks/inspector/TaskInspectorContent.hpp"
+#include "app/shell/MainWindow.hpp"
+#include "app/shell/MainWorkspaceView.hpp"
+#include "core/seeds/SampleWorkspaceFactory.hpp"
+#include "core/services/NullSoftwareUpdater.hpp"
+#include "core/stores/AppUpdateController.hpp"
+#include "core/stores/QuitDeferral.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceStoreConfiguration.hpp"
+#include "core/stores/board/BoardStore.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+#include "core/support/InlineBackgroundExecutor.hpp"
+#include "core/support/ManualMainQueue.hpp"
+#include "core/support/VirtualScheduler.hpp"
+
+using namespace dovede;
+
+namespace inspector_keyboard_tests {
+
+// The window over the sample workspace with its first Backlog task selected.
+struct Window {
+    ManualMainQueue queue;
+    VirtualScheduler scheduler;
+    InlineBackgroundExecutor executor;
+    std::unique_ptr<WorkspaceStore> store;
+    AppUpdateController updates{
+        [](SoftwareUpdateListening& listener) { return std::make_unique<NullSoftwareUpdater>(listener); }, {}};
+    QuitDeferral quitDeferral{scheduler};
+    std::unique_ptr<app::MainWindow> window;
+    WorkItemID selected;
+
+    Window() {
+        WorkspaceStore::Configuration configuration;
+        configuration.snapshot = SampleWorkspaceFactory::makeSnapshot(SampleWorkspaceFactory::referenceNow);
+        configuration.clock = [this] { return scheduler.now(); };
+        store = std::make_unique<WorkspaceStore>(WorkspaceStore::Runtime{queue, scheduler, executor},
+                                                 std::move(configuration));
+        window = std::make_unique<app::MainWindow>(app::MainWindow::Services{*store, updates, quitDeferral, [] {}});
+        window->resize(1600, 1000);
+        window->show();
+        window->activateWindow();
+        selected = store->board().boardColumns().front().items().front().id;
+        store->selection().selectItem(selected);
+        settle();
+    }
+
+    void settle() {
+        queue.runUntilIdle();
+        QCoreApplication::processEvents();
+        queue.runUntilIdle();
+        QCoreApplication::processEvents();
+    }
+    // Lets the inspector's save delays run out.
+    void letSavesRun() {
+        scheduler.advance(2.0, queue);
+        settle();
+    }
+    app::TaskForm* form() const {
+        return window->findChild<app::MainWorkspaceView*>()->inspector()->column()->content()->form();
+    }
+    std::string savedSummary() const { return store->snapshot().workItems.at(selected).summary.str(); }
+};
+
+class InspectorKeyboardTests : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Tab and Shift+Tab leave Summary for the next and previous fields; nothing of them is
+    // typed, kept or saved. Ctrl+Tab types a tab where one is wanted.
+    void tabAndShiftTabLeaveTheSummaryAndSaveNoTab() {
+        Window shown;
+        QVERIFY(QTest::qWaitForWindowActive(shown.window.get()));
+        QPlainTextEdit* summary = shown.form()->summaryEditor()->editor();
+        const QString before = summary->toPlainText();
+        summary->setFocus(Qt::MouseFocusReason);
+        summary->moveCursor(QTextCursor::End);
+        QTest::keyClicks(summary, " More detail");
+        const QString typed = before + " More detail";
+
+        QTest::keyClick(summary, Qt::Key_Tab);
+        shown.settle();
+        QVERIFY(!summary->hasFocus());
+        QCOMPARE(summary->toPlainText(), typed);
+        QWidget* next = QApplication::focusWidget();
+        QVERIFY(next != nullptr);
+
+        QTest::keyClick(next, Qt::Key_Backtab, Qt::ShiftModifier);
+        shown.settle();
+        QVERIFY(summary->hasFocus());
+        QTest::keyClick(summary, Qt::Key_Backtab, Qt::ShiftModifier);
+        shown.settle();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(shown.form()->titleField()));
+        QCOMPARE(summary->toPlainText(), typed);
+
+        shown.letSavesRun();
+        QCOMPARE(QString::fromStdString(shown.savedSummary()), typed);
+        QVERIFY(!shown.savedSummary().contains('\t'));
+
+        summary->setFocus(Qt::MouseFocusReason);
+        summary->moveCursor(QTextCursor::End);
+        QTest::keyClick(summary, Qt::Key_Tab, Qt::ControlModifier);
+        QVERIFY(summary->hasFocus());
+        QCOMPARE(summary->toPlainText(), typed + "\t");
+    }
+
+    // A title longer than its field shows its start again once entered.
+    void theTitleShowsItsStartAfterEnter() {
+        Window shown;
+        QVERIFY(QTest::qWaitForWindowActive(shown.window.get()));
+        auto* title = shown.form()->titleField();
+        title->setFocus(Qt::MouseFocusReason);
+        title->end(false);
+        QTest::keyClicks(title, " and every crash when importing a very long spreadsheet from last year");
+        QVERIFY(title->cursorPosition() > 0);
+        QTest::keyClick(title, Qt::Key_Return);
+        shown.settle();
+        QCOMPARE(title->cursorPosition(), 0);
+    }
+};
+
+}  // namespace inspector_keyboard_tests
+
+using inspector_keyboard_tests::InspectorKeyboardTests;
+
+QTEST_MAIN(InspectorKeyboardTests)
+#include "InspectorKeyboardTests.moc"
