@@ -30,6 +30,12 @@ class WorkspaceStore;
 // snapshot or selection, which these operations replace.
 class TaskEditingStore {
 public:
+    // A shared create that found no server: said in `lastError` in place of the transfer's
+    // own words, which name the server's address.
+    static constexpr std::string_view serverUnreachedCreateMessage =
+        "The task was not created because the workspace server could not be reached. What you typed is kept: "
+        "create it again once you are back online.";
+
     explicit TaskEditingStore(WorkspaceStore& kernel);
     TaskEditingStore(const TaskEditingStore&) = delete;
     TaskEditingStore& operator=(const TaskEditingStore&) = delete;
