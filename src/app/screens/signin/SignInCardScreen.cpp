@@ -60,7 +60,11 @@ QLabel* SignInCardScreen::errorLabel(QWidget* parent) {
     auto* result = label({}, 13, QFont::Normal, Theme::color(DovedeColor::critical), parent);
     result->setObjectName("signInError");
     result->setWordWrap(true);
-    result->setMinimumHeight(result->fontMetrics().lineSpacing());
+    // One line's room, as the label lays out one line of its font.
+    result->setText(QStringLiteral("X"));
+    const int oneLine = std::max(result->heightForWidth(cardWidth), result->fontMetrics().lineSpacing());
+    result->setText({});
+    result->setMinimumHeight(oneLine);
     QSizePolicy policy = result->sizePolicy();
     policy.setRetainSizeWhenHidden(true);
     result->setSizePolicy(policy);
