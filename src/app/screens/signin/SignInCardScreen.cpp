@@ -1,5 +1,6 @@
 #include "app/screens/signin/SignInCardScreen.hpp"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>

@@ -200,7 +200,7 @@ private Q_SLOTS:
         };
         const QStringList details{"Cached sequence", "Reported latest", "Cached events", "Last skip reason"};
         for (const QString& label : details) QVERIFY2(!shownLabels().contains(label), qPrintable(label));
-        for (const QString& label : {"Binding", "Last successful refresh", "Last refresh error", "Signed-in account"}) {
+        for (const QString& label : QStringList{"Binding", "Last successful refresh", "Last refresh error", "Signed-in account"}) {
             QVERIFY2(shownLabels().contains(label), qPrintable(label));
         }
         auto* toggle = sheet.findChild<QToolButton*>("syncDetailsToggle");
