@@ -65,6 +65,17 @@ std::optional<std::string> readToken(const std::string& path, std::string& probl
     return token;
 }
 
+// The sentence of the server's error form, {"detail": {"message": …}}, when it gave one.
+std::optional<std::string> serverSentence(const std::string& body) {
+    const Json answer = Json::parse(body, nullptr, false);
+    if (!answer.is_object() || !answer.contains("detail") || !answer["detail"].is_object()) return std::nullopt;
+    const Json& message = answer["detail"].value("message", Json());
+    if (!message.is_string()) return std::nullopt;
+    std::string sentence = dovede::text::trimmed(message.get<std::string>());
+    if (sentence.empty()) return std::nullopt;
+    return sentence;
+}
+
 class Reporter {
 public:
     Reporter(std::string url, std::string token) : url_(std::move(url)), token_(std::move(token)) {}
@@ -90,7 +101,9 @@ public:
             return std::nullopt;
         }
         if (response->statusCode == 403) {
-            problem = "This connection no longer reaches the project.";
+            // The server says why ("Agent reporting is off for this project." among its
+            // reasons); only without a sentence of its own is the reason guessed.
+            problem = serverSentence(response->body).value_or("This connection no longer reaches the project.");
             return std::nullopt;
         }
         Json answer = Json::parse(response->body, nullptr, false);

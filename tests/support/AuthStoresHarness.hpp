@@ -17,6 +17,8 @@ namespace dovede::testing {
 struct AuthStoresHarness : AccountStoreHarness {
     std::shared_ptr<FakeBackendSessionClient> server = std::make_shared<FakeBackendSessionClient>(executor, queue);
     std::shared_ptr<InMemoryRefreshTokenStore> tokens = std::make_shared<InMemoryRefreshTokenStore>();
+    // The key store the session store is given, when not `tokens`.
+    std::shared_ptr<AuthRefreshTokenStoring> keyStore;
     InMemoryUserDefaults defaults;
     std::unique_ptr<WorkspaceStore> store;
     std::unique_ptr<AuthSessionStore> authStore;
@@ -25,7 +27,7 @@ struct AuthStoresHarness : AccountStoreHarness {
     void makeStores(std::function<void(WorkspaceStore::Configuration&)> configure = {},
                     BackgroundExecutor* workspaceWorker = nullptr) {
         store = makeStore(std::move(configure), workspaceWorker);
-        authStore = std::make_unique<AuthSessionStore>(server, tokens, std::make_shared<RecordingAuthProvider>(),
+        authStore = std::make_unique<AuthSessionStore>(server, keyStore ? keyStore : tokens, std::make_shared<RecordingAuthProvider>(),
                                                        scheduler, queue);
         defaults.setString(AuthSessionStore::apiBaseURLDefaultsKey, "http://127.0.0.1:8765");
     }

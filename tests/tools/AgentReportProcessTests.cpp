@@ -88,6 +88,20 @@ TEST(AgentReportProcess, RefusesATokenFileOthersCanReadAndADeadToken) {
     EXPECT_EQ(s.steps.latestSequence(s.ann, s.project), before);
 }
 
+// A refusal of the project is told in the server's own sentence, not in a guess at why.
+TEST(AgentReportProcess, ARefusedProjectIsToldInTheServersSentence) {
+    ReportingServer s;
+    const AgentProject other = s.steps.project(s.ann, "personal", false);
+    const std::string file = testing::reporterTokenFile(s.server.folder / "token", s.token, 0600);
+    const testing::FinishedReporter run =
+        runReporter({"--url", s.server.caller.baseURL + "/mcp/" + other.projectID, "--token-file", file},
+                    "{\"tool\":\"list_agent_tasks\"}\n");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.answers.empty());
+    EXPECT_NE(run.errorText.find("This connection does not reach this project."), std::string::npos) << run.errorText;
+    EXPECT_EQ(run.errorText.find("no longer reaches"), std::string::npos) << run.errorText;
+}
+
 TEST(AgentReportProcess, ReadsTheAccessTokenFromTheFileConnectWrites) {
     ReportingServer s;
     const std::string written = nlohmann::json{{"access_token", s.token}, {"refresh_token", "r"}}.dump();

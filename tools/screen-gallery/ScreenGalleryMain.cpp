@@ -49,6 +49,7 @@
 #include "core/services/ClerkAuthProvider.hpp"
 #include "core/services/IdentityServiceClienting.hpp"
 #include "core/services/NullSoftwareUpdater.hpp"
+#include "core/services/SharedWorkspaceSyncing.hpp"
 #include "core/stores/AppUpdateController.hpp"
 #include "core/stores/AuthRefreshTokenStoring.hpp"
 #include "core/stores/AuthSessionStore.hpp"
@@ -254,6 +255,32 @@ private:
     std::unique_ptr<WorkspaceStore> store_;
     std::unique_ptr<AuthSessionStore> authStore_;
     std::unique_ptr<app::MainWindow> window_;
+};
+
+// A shared project's sync while the workspace server is down: every write finds no
+// server, and nothing else is ever asked of it within a picture.
+class UnreachableSync final : public SharedWorkspaceSyncing {
+public:
+    Task<bool> submitSharedCommand(WorkspaceCommand, SharedWriteKind) override { co_return false; }
+    Task<SharedWriteResult> submitSharedWrite(WorkspaceCommand, SharedWriteKind) override {
+        co_return SharedWriteResult::unreached("Could not connect to the server at http://127.0.0.1:8000.");
+    }
+    Task<SharedWriteResult> claimWorkItemWrite(WorkItemID, std::optional<WorkspaceCommandID>) override {
+        co_return SharedWriteResult::unreached("Could not connect to the server at http://127.0.0.1:8000.");
+    }
+    Task<SharedWriteResult> releaseWorkItemWrite(WorkItemID, std::optional<WorkspaceCommandID>) override {
+        co_return SharedWriteResult::unreached("Could not connect to the server at http://127.0.0.1:8000.");
+    }
+    Task<std::expected<void, SharedEventsApplyFailure>> applySharedEvents(std::vector<SharedWorkspaceEventEnvelope>,
+                                                                          std::int64_t, SharedWorkspaceProjectBinding,
+                                                                          Closure) override {
+        co_return std::expected<void, SharedEventsApplyFailure>{};
+    }
+    Task<void> refreshSharedWorkspaceState() override { co_return; }
+    void hydrateActiveSharedProjectFromCache() override {}
+    Task<void> reloadActiveSharedProject() override { co_return; }
+    void restoreKeptSharedEdits() override {}
+    void forgetSharedEdits() override {}
 };
 
 bool save(const QDir& folder, const QString& name, QWidget& widget);
@@ -666,6 +693,35 @@ int main(int argc, char** argv) {
         if (main != nullptr && main->syncStatusSheet() != nullptr) {
             written = save(folder, "sync-status-panel-failed", *main->syncStatusSheet()) && written;
         }
+    }
+    {
+        // A task made in a shared project while the server is down: the composer keeps what
+        // was typed and says why in view, under its footer.
+        const ProjectID project("project.shared");
+        auto configuration = pictureConfiguration(SampleWorkspaceFactory::makeSnapshot(pictureTime));
+        configuration.projectCatalog =
+            WorkspaceProjectCatalog{{WorkspaceProject{project, "Launch", pictureTime, pictureTime, pictureTime,
+                                                      std::nullopt, std::nullopt, std::nullopt}},
+                                    project};
+        configuration.sharedProjectBindings = {SharedWorkspaceProjectBinding(
+            project, teamWorkspace, teamWorkspace, "Launch team", "Launch", SharedWorkspaceRole::member, 0,
+            ProjectBoardMode::personal)};
+        configuration.loadedSession =
+            AuthSession{AuthUser{viewerUser, "ann@example.com", std::string("Ann"), pictureTime}, AuthTokens{"a", "r"}};
+        configuration.sharedSync = std::make_shared<UnreachableSync>();
+        Screen offline(std::move(configuration), {});
+        auto* inspector = offline.window().findChild<app::MainWorkspaceView*>()->inspector();
+        offline.store().selection().openTaskCreator(WorkLane::inProgress);
+        offline.settle();
+        auto* form = inspector->column()->content()->form();
+        form->titleField()->setText("Draft the launch brief");
+        Q_EMIT form->titleEdited(form->titleField()->text());
+        offline.settle();
+        // Return in the title, with the footer out of sight.
+        Q_EMIT form->titleSubmitted();
+        offline.settle();
+        offline.settle();
+        written = save(folder, "inspector-create-offline", offline.window()) && written;
     }
     {
         // A project kept on this computer: the panel says where its history lies.

@@ -1,129 +1,67 @@
 #include "app/platform/KeychainRefreshTokenStore.hpp"
 
-#include <qt6keychain/keychain.h>
-
-#include <QEventLoop>
+#include <QByteArray>
 #include <QStringDecoder>
-#include <QThread>
 
-#include <future>
+#include "app/platform/QtKeychainBackend.hpp"
 
 namespace dovede {
 namespace {
-
-// Key-store jobs run on a thread of their own and report through signals, so they need an
-// event loop. Waiting for one with a nested loop on the main thread would let queued main
-// thread work run in the middle of the session store's synchronous call; here the main
-// thread only blocks until the job's thread is done.
-class KeychainThread {
-public:
-    KeychainThread() {
-        thread_.setObjectName(QStringLiteral("keychain"));
-        thread_.start();
-        context_.moveToThread(&thread_);
-    }
-    ~KeychainThread() {
-        thread_.quit();
-        thread_.wait();
-    }
-
-    template <typename Work>
-    auto run(Work work) -> decltype(work()) {
-        std::promise<decltype(work())> result;
-        QMetaObject::invokeMethod(&context_, [&] { result.set_value(work()); }, Qt::QueuedConnection);
-        return result.get_future().get();
-    }
-
-private:
-    QThread thread_;
-    QObject context_;
-};
-
-KeychainThread& keychainThread() {
-    static KeychainThread thread;
-    return thread;
-}
-
-// Runs a job to its end on the key-store thread.
-QKeychain::Error runJob(QKeychain::Job& job) {
-    job.setAutoDelete(false);
-    // Never a plain file in place of a missing key store.
-    job.setInsecureFallback(false);
-    QEventLoop loop;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
-    job.start();
-    loop.exec();
-    return job.error();
-}
-
-AuthError keyStoreFailure(const char* operation, QKeychain::Job& job) {
-    return AuthError::transport(std::string("Keychain ") + operation + " failed with status " +
-                                std::to_string(static_cast<int>(job.error())) + ".");
-}
 
 AuthError unavailable() { return AuthError::keyStoreUnavailable("No key store is available on this computer."); }
 
 // No provider, a locked store or one that refuses this application: nothing can be kept
 // there, which is no fault of the session.
-bool meansUnavailable(QKeychain::Error error) {
-    return error == QKeychain::NoBackendAvailable || error == QKeychain::AccessDenied ||
-           error == QKeychain::AccessDeniedByUser || error == QKeychain::NotImplemented;
+bool meansUnavailable(KeychainStatus status) {
+    return status == KeychainStatus::noBackendAvailable || status == KeychainStatus::accessDenied ||
+           status == KeychainStatus::accessDeniedByUser || status == KeychainStatus::notImplemented;
 }
 
-// Whether the key store answers a read at all (the item found or not).
-bool answersReads() {
-    QKeychain::ReadPasswordJob job(QString::fromUtf8(KeychainRefreshTokenStore::service));
-    job.setKey(QString::fromUtf8(KeychainRefreshTokenStore::account));
-    const QKeychain::Error error = runJob(job);
-    return error == QKeychain::NoError || error == QKeychain::EntryNotFound;
+bool isUTF8(const std::string& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    (void)QString(utf8(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()))));
+    return !utf8.hasError();
 }
 
 }  // namespace
 
+KeychainRefreshTokenStore::KeychainRefreshTokenStore() : KeychainRefreshTokenStore(std::make_shared<QtKeychainBackend>()) {}
+
+KeychainRefreshTokenStore::KeychainRefreshTokenStore(std::shared_ptr<KeychainBackend> backend)
+    : backend_(std::move(backend)) {}
+
 std::expected<std::optional<std::string>, AuthError> KeychainRefreshTokenStore::loadRefreshToken() {
-    return keychainThread().run([]() -> std::expected<std::optional<std::string>, AuthError> {
-        QKeychain::ReadPasswordJob job(QString::fromUtf8(service));
-        job.setKey(QString::fromUtf8(account));
-        const QKeychain::Error error = runJob(job);
-        if (error == QKeychain::EntryNotFound) return std::nullopt;
-        // A read that fails for any reason means there is nothing usable to read: the person
-        // simply signs in, and the item (if any) stays for a later start.
-        if (error != QKeychain::NoError) return std::unexpected(unavailable());
-        const QByteArray bytes = job.binaryData();
-        QStringDecoder utf8(QStringDecoder::Utf8);
-        (void)QString(utf8(bytes));
-        if (utf8.hasError()) return std::unexpected(AuthError{AuthError::InvalidResponse{}});
-        return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    });
+    if (refused_) return std::unexpected(unavailable());
+    KeychainBackend::Read read = backend_->read(service, account);
+    if (read.status == KeychainStatus::entryNotFound) return std::nullopt;
+    // A read that fails for any reason means there is nothing usable to read: the person
+    // simply signs in, and the item (if any) stays for a later start.
+    if (read.status != KeychainStatus::ok) return std::unexpected(unavailable());
+    if (!isUTF8(read.data)) return std::unexpected(AuthError{AuthError::InvalidResponse{}});
+    return std::move(read.data);
 }
 
 std::expected<void, AuthError> KeychainRefreshTokenStore::saveRefreshToken(std::string token) {
-    return keychainThread().run([&token]() -> std::expected<void, AuthError> {
-        QKeychain::WritePasswordJob job(QString::fromUtf8(service));
-        job.setKey(QString::fromUtf8(account));
-        // Replaces the item in place when it exists.
-        job.setBinaryData(QByteArray(token.data(), static_cast<qsizetype>(token.size())));
-        const QKeychain::Error error = runJob(job);
-        if (error == QKeychain::NoError) return {};
-        // A store that is not there fails the same way under any status (the Secret Service
-        // missing on the session bus comes back as "other error"); one that still answers
-        // reads exists and really failed this write.
-        if (meansUnavailable(error) || !answersReads()) return std::unexpected(unavailable());
-        return std::unexpected(keyStoreFailure("save", job));
-    });
+    if (refused_) return std::unexpected(unavailable());
+    if (backend_->write(service, account, token) == KeychainStatus::ok) return {};
+    // Whatever the status, a store that did not take the token cannot keep this session:
+    // missing (the Secret Service absent from the session bus comes back as "other
+    // error"), locked, or refusing, the person cancelling its prompt included. The session
+    // lives in memory instead, and the store is asked nothing more this run.
+    refused_ = true;
+    return std::unexpected(unavailable());
 }
 
 std::expected<void, AuthError> KeychainRefreshTokenStore::deleteRefreshToken() {
-    return keychainThread().run([]() -> std::expected<void, AuthError> {
-        QKeychain::DeletePasswordJob job(QString::fromUtf8(service));
-        job.setKey(QString::fromUtf8(account));
-        const QKeychain::Error error = runJob(job);
-        if (error != QKeychain::NoError && error != QKeychain::EntryNotFound) {
-            if (meansUnavailable(error) || !answersReads()) return std::unexpected(unavailable());
-            return std::unexpected(keyStoreFailure("delete", job));
-        }
-        return {};
-    });
+    if (refused_) return std::unexpected(unavailable());
+    const KeychainStatus status = backend_->remove(service, account);
+    if (status == KeychainStatus::ok || status == KeychainStatus::entryNotFound) return {};
+    if (meansUnavailable(status)) return std::unexpected(unavailable());
+    // A store that still answers reads exists and really failed this delete.
+    const KeychainStatus reads = backend_->read(service, account).status;
+    if (reads != KeychainStatus::ok && reads != KeychainStatus::entryNotFound) return std::unexpected(unavailable());
+    return std::unexpected(AuthError::transport("Keychain delete failed with status " +
+                                                std::to_string(static_cast<int>(status)) + "."));
 }
 
 }  // namespace dovede

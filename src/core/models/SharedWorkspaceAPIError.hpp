@@ -41,6 +41,8 @@ struct SharedWorkspaceAPIError {
     // The transfer failed, or a successful answer could not be read.
     struct Transport {
         std::string description;
+        // Nothing reached the server: no connection could be made, or its name was not found.
+        bool serverUnreached = false;
         friend bool operator==(const Transport&, const Transport&) = default;
     };
     struct InvalidBaseURL {
@@ -88,6 +90,11 @@ struct SharedWorkspaceAPIError {
         return {Server{statusCode, std::move(message)}};
     }
     static SharedWorkspaceAPIError transport(std::string description) { return {Transport{std::move(description)}}; }
+    static SharedWorkspaceAPIError unreached(std::string description) { return {Transport{std::move(description), true}}; }
+    bool isServerUnreached() const {
+        const auto* failed = std::get_if<Transport>(&value);
+        return failed && failed->serverUnreached;
+    }
     static SharedWorkspaceAPIError invalidBaseURL() { return {InvalidBaseURL{}}; }
     static SharedWorkspaceAPIError invalidURL() { return {InvalidURL{}}; }
     static SharedWorkspaceAPIError invalidResponse() { return {InvalidResponse{}}; }

@@ -17,6 +17,8 @@ struct SharedWriteResult {
     };
     struct NotLanded {
         std::string message;
+        // The request never reached the server: the transfer itself failed.
+        bool serverUnreached = false;
         friend bool operator==(const NotLanded&, const NotLanded&) = default;
     };
     struct Landed {
@@ -29,10 +31,16 @@ struct SharedWriteResult {
     static SharedWriteResult refused(std::string message) { return {Refused{std::move(message)}}; }
     static SharedWriteResult notLanded(std::string message) { return {NotLanded{std::move(message)}}; }
     static SharedWriteResult landed() { return {Landed{}}; }
+    // Not landed because the server could not be reached.
+    static SharedWriteResult unreached(std::string message) { return {NotLanded{std::move(message), true}}; }
 
     bool didLand() const { return std::holds_alternative<Landed>(value); }
     bool isRefused() const { return std::holds_alternative<Refused>(value); }
     bool isNotLanded() const { return std::holds_alternative<NotLanded>(value); }
+    bool isServerUnreached() const {
+        const auto* miss = std::get_if<NotLanded>(&value);
+        return miss && miss->serverUnreached;
+    }
     // The sentence of a write that did not land; none for `landed`.
     std::optional<std::string> message() const {
         if (const auto* refused = std::get_if<Refused>(&value)) return refused->message;

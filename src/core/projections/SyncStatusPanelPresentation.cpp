@@ -45,6 +45,7 @@ SyncStatusPanelProjection project(const Input& input) {
     }
 
     auto& rows = panel.rows;
+    auto& details = panel.details;
     rows.push_back({"Binding",
                     shared ? std::string(SyncCopy::sharedBindingLabel) : SyncCopy::personalBindingLabel(input.deviceNoun),
                     false, Tone::normal});
@@ -55,13 +56,13 @@ SyncStatusPanelProjection project(const Input& input) {
         // Names, as the person knows them; an identifier only when the server gave no name.
         rows.push_back({"Workspace", named(binding.workspaceName, binding.workspaceID), false, Tone::normal});
         rows.push_back({"Server project", named(binding.projectName, binding.serverProjectID), false, Tone::normal});
-        rows.push_back({"Cached sequence", std::to_string(binding.lastServerSequence), true, Tone::normal});
-        rows.push_back({"Reported latest", numberOr(input.serverLatestSequence, "Unknown"), true,
-                        behind ? Tone::critical : Tone::normal});
-        rows.push_back({"Cached events", numberOr(input.cachedEventCount, none), true, Tone::normal});
+        details.push_back({"Cached sequence", std::to_string(binding.lastServerSequence), true, Tone::normal});
+        details.push_back({"Reported latest", numberOr(input.serverLatestSequence, "Unknown"), true,
+                           behind ? Tone::critical : Tone::normal});
+        details.push_back({"Cached events", numberOr(input.cachedEventCount, none), true, Tone::normal});
     } else {
-        rows.push_back({"Local event log", input.localEventLogPath.value_or(std::string(none)), true, Tone::normal});
-        rows.push_back({"Local events", numberOr(input.localEventCount, none), true, Tone::normal});
+        details.push_back({"Local event log", input.localEventLogPath.value_or(std::string(none)), true, Tone::normal});
+        details.push_back({"Local events", numberOr(input.localEventCount, none), true, Tone::normal});
     }
 
     const auto& status = input.status;
@@ -72,7 +73,7 @@ SyncStatusPanelProjection project(const Input& input) {
                     status.lastError ? withAge(status.lastError->message, status.lastError->at, input.now, offline)
                                      : "None",
                     false, status.lastError ? Tone::critical : Tone::normal});
-    rows.push_back({"Last skip reason",
+    details.push_back({"Last skip reason",
                     status.lastSkip ? withAge(displayLabel(status.lastSkip->reason), status.lastSkip->at, input.now, offline)
                                     : "None",
                     false, Tone::normal});

@@ -90,6 +90,14 @@ std::string encodeBody(const T& body) {
     return json::encode(body).dump();
 }
 
+// A request that got no answer; one that found no server to take it is marked so.
+SharedWorkspaceAPIError transferFailure(const HTTPTransportError& error) {
+    const bool unreached = error.kind == HTTPTransportError::Kind::cannotConnect ||
+                           error.kind == HTTPTransportError::Kind::cannotFindHost;
+    return unreached ? SharedWorkspaceAPIError::unreached(error.description)
+                     : SharedWorkspaceAPIError::transport(error.description);
+}
+
 template <typename T>
 Task<std::expected<T, SharedWorkspaceAPIError>> failed(SharedWorkspaceAPIError error) {
     co_return std::unexpected(std::move(error));
@@ -115,7 +123,7 @@ struct JSONExchange {
 
     std::expected<T, SharedWorkspaceAPIError> operator()() const {
         auto response = transport->send(request);
-        if (!response) return std::unexpected(SharedWorkspaceAPIError::transport(response.error().description));
+        if (!response) return std::unexpected(transferFailure(response.error()));
         if (!isSuccess(response->statusCode)) {
             return std::unexpected(Replies::decodeServerError(response->statusCode, response->body));
         }
@@ -157,7 +165,7 @@ Task<std::expected<HTTPResponse, HTTPTransportError>> SharedWorkspaceAPIClient::
 Task<std::expected<HTTPResponse, SharedWorkspaceAPIError>> SharedWorkspaceAPIClient::storageTransfer(
     HTTPRequest request, std::string operation) {
     auto response = co_await transfer(std::move(request));
-    if (!response) co_return std::unexpected(SharedWorkspaceAPIError::transport(response.error().description));
+    if (!response) co_return std::unexpected(transferFailure(response.error()));
     if (!isSuccess(response->statusCode)) {
         co_return std::unexpected(Replies::decodeStorageError(response->statusCode, response->body, operation));
     }
@@ -509,7 +517,7 @@ Task<std::expected<std::string, AgentOperationError>> SharedWorkspaceAPIClient::
     auto response = co_await transfer(std::move(*request));
     if (!response) {
         co_return std::unexpected(
-            AgentOperationError{SharedWorkspaceAPIError::transport(response.error().description)});
+            AgentOperationError{transferFailure(response.error())});
     }
     if (!isSuccess(response->statusCode)) {
         co_return std::unexpected(AgentOperationError{

@@ -159,6 +159,17 @@ std::optional<Write> SharedEditSession::closeEditWindow() {
 }
 
 std::optional<Write> SharedEditSession::sendSharedEditDraft() {
+    auto writes = std::make_shared<std::vector<Write>>(sendOwed());
+    // The pending draft goes after the owed ones.
+    if (auto write = closeEditWindow()) writes->push_back(*write);
+    return combined(std::move(writes));
+}
+
+std::optional<Write> SharedEditSession::sendOwedSharedEdits() {
+    return combined(std::make_shared<std::vector<Write>>(sendOwed()));
+}
+
+std::vector<Write> SharedEditSession::sendOwed() {
     std::vector<SharedEditDraft> owed;
     for (const auto& [itemID, draft] : store_.sharedEdits()) {
         if (draft.isOwed && draft.projectID == store_.activeProjectID() && pendingItemID_ != itemID) {
@@ -168,17 +179,19 @@ std::optional<Write> SharedEditSession::sendSharedEditDraft() {
     std::sort(owed.begin(), owed.end(), [](const SharedEditDraft& lhs, const SharedEditDraft& rhs) {
         return lhs.itemID.rawValue < rhs.itemID.rawValue;
     });
-    auto writes = std::make_shared<std::vector<Write>>();
+    std::vector<Write> writes;
     for (auto& draft : owed) {
-        if (auto write = stage(std::move(draft), true).write) writes->push_back(*write);
+        if (auto write = stage(std::move(draft), true).write) writes.push_back(*write);
     }
-    // The pending draft goes after the owed ones.
-    if (auto write = closeEditWindow()) writes->push_back(*write);
+    return writes;
+}
+
+std::optional<Write> SharedEditSession::combined(std::shared_ptr<std::vector<Write>> writes) {
     if (writes->empty()) return std::nullopt;
     if (writes->size() == 1) return writes->front();
-    Write combined = newWrite();
-    answerInTurn(writes, 0, combined);
-    return combined;
+    Write all = newWrite();
+    answerInTurn(writes, 0, all);
+    return all;
 }
 
 // --- What the editor shows

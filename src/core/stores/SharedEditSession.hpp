@@ -69,6 +69,9 @@ public:
     // Sends the owed drafts of the active project (by task identifier) and then the
     // pending one; none when nothing was sent.
     std::optional<Write> sendSharedEditDraft();
+    // Sends only the owed drafts of the active project, those whose send failed among
+    // them, and leaves the pending one to its window; none when nothing was sent.
+    std::optional<Write> sendOwedSharedEdits();
 
     // --- What the editor shows
 
@@ -146,6 +149,11 @@ private:
     SharedEditDraft draftForStaging(const WorkItemID& itemID);
     Staged stage(SharedEditDraft draft, bool isDue);
     std::optional<Write> closeEditWindow();
+    // Stages every owed draft of the active project as due, by task identifier; answers
+    // the writes that went out.
+    std::vector<Write> sendOwed();
+    // One write for several: it answers the first that did not land, else landed.
+    static std::optional<Write> combined(std::shared_ptr<std::vector<Write>> writes);
     std::optional<SharedEditDraft> unsentDraft(const WorkItemID& itemID) const;
     void cancelWindow();
     SharedEditDraft::Judgement judged(const SharedEditDraft& draft) const;

@@ -32,7 +32,13 @@ SharedWriteResult SharedWorkspaceSyncClient::recordSharedWriteFailure(const Shar
     if (SharedWriteFailureClassification::classify(error, stage) == SharedWriteFailureKind::transport) {
         recordSharedFailure(error);
         const auto& lastError = current->lastError();
-        return SharedWriteResult::notLanded(lastError && !lastError->empty() ? *lastError : error.sentence());
+        std::string sentence = lastError && !lastError->empty() ? *lastError : error.sentence();
+        // The server was not there to take it: the write surely did not happen.
+        const auto* server = error.getIf<SharedWorkspaceAPIError>();
+        if (stage == SharedWriteStage::send && server && server->isServerUnreached()) {
+            return SharedWriteResult::unreached(std::move(sentence));
+        }
+        return SharedWriteResult::notLanded(std::move(sentence));
     }
     if (const auto* server = error.getIf<SharedWorkspaceAPIError>()) {
         if (const auto* invalid = std::get_if<SharedWorkspaceAPIError::CommandInvalid>(&server->value)) {

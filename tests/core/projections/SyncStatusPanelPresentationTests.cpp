@@ -34,15 +34,18 @@ Input sharedInput(std::int64_t cursor = 40) {
     return input;
 }
 
-std::vector<std::string> labels(const SyncStatusPanelProjection& panel) {
+std::vector<std::string> labels(const std::vector<SyncStatusRow>& rows) {
     std::vector<std::string> out;
-    for (const auto& row : panel.rows) out.push_back(row.label);
+    for (const auto& row : rows) out.push_back(row.label);
     return out;
 }
 
+// A row shown at once or under "Details".
 const SyncStatusRow& row(const SyncStatusPanelProjection& panel, std::string_view label) {
-    for (const auto& r : panel.rows) {
-        if (r.label == label) return r;
+    for (const auto* rows : {&panel.rows, &panel.details}) {
+        for (const auto& r : *rows) {
+            if (r.label == label) return r;
+        }
     }
     ADD_FAILURE() << "no row " << label;
     static const SyncStatusRow missing;
@@ -59,13 +62,17 @@ TEST(SyncStatusPanelPresentation, ALocalProjectShowsWhereItsHistoryLies) {
     EXPECT_EQ(panel.rows,
               (std::vector<SyncStatusRow>{
                   {"Binding", "Personal \u00b7 this computer", false, Tone::normal},
-                  {"Local event log", "/data/projects/p/workspace-events.json", true, Tone::normal},
-                  {"Local events", "318", true, Tone::normal},
                   {"Last successful refresh", "Never", false, Tone::normal},
                   {"Last refresh error", "None", false, Tone::normal},
-                  {"Last skip reason", "None", false, Tone::normal},
                   {"Signed-in account", "Not signed in", false, Tone::normal},
                   {"You on this board", "\u2014", false, Tone::normal},
+              }));
+    // How the history is kept is under "Details".
+    EXPECT_EQ(panel.details,
+              (std::vector<SyncStatusRow>{
+                  {"Local event log", "/data/projects/p/workspace-events.json", true, Tone::normal},
+                  {"Local events", "318", true, Tone::normal},
+                  {"Last skip reason", "None", false, Tone::normal},
               }));
     EXPECT_FALSE(panel.showsResync);
     EXPECT_EQ(panel.refreshLabel, "Refresh now");
@@ -83,10 +90,11 @@ TEST(SyncStatusPanelPresentation, ASharedProjectShowsItsServerSide) {
     input.accountEmail = "vee@example.com";
     input.viewerName = "Vee Martins";
     const auto panel = SyncStatusPanelPresentation::project(input);
-    EXPECT_EQ(labels(panel), (std::vector<std::string>{"Binding", "Workspace", "Server project",
-                                                       "Cached sequence", "Reported latest", "Cached events",
-                                                       "Last successful refresh", "Last refresh error",
-                                                       "Last skip reason", "Signed-in account", "You on this board"}));
+    EXPECT_EQ(labels(panel.rows),
+              (std::vector<std::string>{"Binding", "Workspace", "Server project", "Last successful refresh",
+                                        "Last refresh error", "Signed-in account", "You on this board"}));
+    EXPECT_EQ(labels(panel.details),
+              (std::vector<std::string>{"Cached sequence", "Reported latest", "Cached events", "Last skip reason"}));
     EXPECT_EQ(row(panel, "Binding").value, "Shared");
     // Names where the person knows them, not identifiers.
     EXPECT_EQ(row(panel, "Workspace"), (SyncStatusRow{"Workspace", input.binding->workspaceName, false, Tone::normal}));
@@ -152,7 +160,9 @@ TEST(SyncStatusPanelPresentation, OfflineIsNeverBesideJustNow) {
     input.status.recordSkip(SyncRefreshSkipReason::notShared, now);
     const auto offline = SyncStatusPanelPresentation::project(input);
     EXPECT_EQ(offline.freshnessText, "Offline \u2014 retrying");
-    for (const auto& shown : offline.rows) {
+    std::vector<SyncStatusRow> every = offline.rows;
+    every.insert(every.end(), offline.details.begin(), offline.details.end());
+    for (const auto& shown : every) {
         SCOPED_TRACE(shown.label);
         EXPECT_EQ(shown.value.find("just now"), std::string::npos);
     }

@@ -589,7 +589,17 @@ TEST(SharedWorkspaceAPIClientAgents, TheRevisionReadNeedsARevision) {
                                                     Cases::project(), "t"),
                            f.queue);
     ASSERT_TRUE(failed);
-    EXPECT_EQ(*failed, std::unexpected(AgentOperationError{Error::transport("No connection.")}));
+    // No connection made: the request surely never reached the server, and says so.
+    EXPECT_EQ(*failed, std::unexpected(AgentOperationError{Error::unreached("No connection.")}));
+    EXPECT_TRUE(failed->error().failure()->isServerUnreached());
+    // A request that timed out may have been taken: not said to be unreached.
+    Fixture timedOut;
+    timedOut.transport->fail({HTTPTransportError::Kind::timedOut, "Timed out."});
+    auto late = runToEnd(timedOut.client.sendAgentReopen({Cases::other(), "t.1", "r", std::nullopt}, Cases::workspace(),
+                                                         Cases::project(), "t"),
+                         timedOut.queue);
+    ASSERT_TRUE(late);
+    EXPECT_EQ(*late, std::unexpected(AgentOperationError{Error::transport("Timed out.")}));
 }
 
 TEST(SharedWorkspaceAPIClientImports, EveryImportRuleGivesItsError) {

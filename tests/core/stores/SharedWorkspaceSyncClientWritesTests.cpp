@@ -4,7 +4,9 @@
 #include <functional>
 #include <utility>
 
+#include "core/models/SyncCadence.hpp"
 #include "core/stores/SharedEditSession.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
 #include "support/SharedSyncClientFixture.hpp"
@@ -162,6 +164,14 @@ struct EditThenGestureFixture : WritesFixture {
         server->latency = 1;
     }
     SharedEditSession& edits() { return store->account().sharedEditSession(); }
+    // One foreground tick, run to its end: whether it ended.
+    bool poll() {
+        bool ended = false;
+        auto tick = store->sync().pollSharedForeground();
+        tick.start([&ended] { ended = true; });
+        settle();
+        return ended;
+    }
     // What the server was sent, in order: a text edit by its title, anything else by its
     // command identifier.
     std::vector<std::string> sent() const {
@@ -277,6 +287,74 @@ TEST(SharedWorkspaceSyncClientGestureTest, AFollowUpNeitherSendsNorAwaitsThePend
     EXPECT_EQ(f.sent().front(), followUp.id().rawValue);
 }
 
+// A task made while the server is away is not made, and the sentence says why in words a
+// person reads instead of the transfer's own, which name the server's address; any other
+// failure keeps its sentence.
+TEST(SharedWorkspaceSyncClientWritesTest, ACreateThatFindsNoServerSaysSoInASentence) {
+    struct Row {
+        const char* name;
+        SharedWorkspaceAPIError error;
+        std::string expected;
+    };
+    const auto down = SharedWorkspaceAPIError::server(503, "Down.");
+    const std::vector<Row> rows = {
+        {"no server", SharedWorkspaceAPIError::unreached("Could not connect to the server at http://127.0.0.1:8000."),
+         std::string(TaskEditingStore::serverUnreachedCreateMessage)},
+        {"an answer that could not be read", SharedWorkspaceAPIError::transport("The answer could not be read."),
+         "The answer could not be read."},
+        {"a server failure", down, *down.errorDescription()},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        WritesFixture f;
+        f.server->appendScript.push_back(std::unexpected(row.error));
+        const auto created =
+            f.run(f.store->editing().createWorkItemAndWait("Call the printer", "", WorkStatus::backlog, ""));
+        ASSERT_TRUE(created.has_value());
+        EXPECT_EQ(*created, std::nullopt);
+        EXPECT_EQ(f.store->lastError(), row.expected);
+        EXPECT_TRUE(f.store->snapshot().workItems.empty());
+    }
+    // Back online, the same create goes through.
+    WritesFixture f;
+    const auto created = f.run(f.store->editing().createWorkItemAndWait("Call the printer", "", WorkStatus::backlog, ""));
+    ASSERT_TRUE(created.has_value() && created->has_value());
+    EXPECT_EQ(f.store->lastError(), std::nullopt);
+}
+
+// An edit whose send failed while the server was away goes out with the first foreground
+// poll that reaches the server again (the one that turns the sync chip back), not at the
+// next click in the editor; a poll that still finds no server sends nothing.
+TEST(SharedWorkspaceSyncClientGestureTest, AnEditQueuedOfflineIsSentByTheFirstPollThatReachesTheServer) {
+    EditThenGestureFixture f;
+    const auto offline = SharedWorkspaceAPIError::unreached("Could not connect to the server at http://127.0.0.1:8000.");
+    f.server->appendScript.push_back(std::unexpected(offline));
+    f.edits().stageSharedText(f.task, "Typed offline", "");
+    const auto write = f.edits().sendSharedEditDraft();
+    ASSERT_TRUE(write);
+    f.settle();
+    ASSERT_TRUE((*write)->isGiven());
+    EXPECT_TRUE((*write)->value()->isServerUnreached());
+    EXPECT_EQ(f.sent(), std::vector<std::string>{"text Typed offline"});
+    ASSERT_TRUE(f.store->account().sharedEdits().contains(f.task));
+    EXPECT_TRUE(f.store->account().sharedEdits().at(f.task).isOwed);
+
+    // Still away: the poll fails and nothing is sent again.
+    f.server->listScript.push_back(std::unexpected(offline));
+    EXPECT_TRUE(f.poll());
+    EXPECT_TRUE(f.store->sync().syncStatus().lastError.has_value());
+    EXPECT_EQ(f.sent().size(), 1u);
+
+    // Back: the next delta poll succeeds and takes the edit with it.
+    f.harness.scheduler.advance(SyncCadence::foregroundDeltaPollInterval, f.harness.queue);
+    EXPECT_TRUE(f.poll());
+    EXPECT_FALSE(f.store->sync().syncStatus().lastError.has_value());
+    EXPECT_EQ(f.sent(), (std::vector<std::string>{"text Typed offline", "text Typed offline"}));
+    EXPECT_EQ(f.store->snapshot().workItems.at(f.task).title, "Typed offline");
+    EXPECT_FALSE(f.store->account().sharedEdits().contains(f.task));
+    EXPECT_FALSE(f.edits().hasUnsentSharedEdits());
+}
+
 TEST(SharedWorkspaceSyncClientWritesTest, SendFailuresAreClassifiedWordedAndRecorded) {
     struct Row {
         const char* name;
@@ -288,6 +366,8 @@ TEST(SharedWorkspaceSyncClientWritesTest, SendFailuresAreClassifiedWordedAndReco
     };
     const auto ruleError = SharedWorkspaceAPIError::refusedByRule(RuleRefusalCode::taskOwnerRequired, "Not yours.");
     const auto downError = SharedWorkspaceAPIError::server(503, "Down.");
+    const auto unreachedError =
+        SharedWorkspaceAPIError::unreached("Could not connect to the server at http://127.0.0.1:8000.");
     const std::string reusedIDSentence = "This change reused the identity of another change. It has not been saved.";
     const auto reusedIDError = SharedWorkspaceAPIError::refusedByRule(RuleRefusalCode::commandIDConflict, reusedIDSentence);
     const std::vector<Row> rows = {
@@ -302,6 +382,9 @@ TEST(SharedWorkspaceSyncClientWritesTest, SendFailuresAreClassifiedWordedAndReco
          std::optional<RuleRefusalCode>(RuleRefusalCode::commandIDConflict), false, true},
         {"server failure", downError, SharedWriteResult::notLanded(*downError.errorDescription()), std::nullopt, true,
          false},
+        // No server to take it: surely not written, and said so to the caller.
+        {"server unreached", unreachedError, SharedWriteResult::unreached(*unreachedError.errorDescription()),
+         std::nullopt, true, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -1,10 +1,13 @@
 #include "app/screens/signin/SignInCardScreen.hpp"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "app/kit/BrandBackdrop.hpp"
 #include "app/kit/ShellCard.hpp"
@@ -32,9 +35,10 @@ SignInCardScreen::SignInCardScreen(QWidget* parent) : QWidget(parent), card_(new
     const QMarginsF shadow = ShellChrome::cardShadowMargins();
     card_->setFixedWidth(cardWidth + qRound(shadow.left() + shadow.right()));
 
-    auto* outer = new QGridLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(card_, 0, 0, Qt::AlignCenter);
+    outer_ = new QGridLayout(this);
+    outer_->setContentsMargins(0, 0, 0, 0);
+    outer_->addWidget(card_, 0, 0, Qt::AlignHCenter | Qt::AlignTop);
+    card_->installEventFilter(this);
 
     auto* column = new QVBoxLayout(card_);
     column->setSpacing(18);
@@ -57,8 +61,38 @@ QLabel* SignInCardScreen::errorLabel(QWidget* parent) {
     auto* result = label({}, 13, QFont::Normal, Theme::color(DovedeColor::critical), parent);
     result->setObjectName("signInError");
     result->setWordWrap(true);
+    // One line's room, as the label lays out one line of its font.
+    result->setText(QStringLiteral("X"));
+    const int oneLine = std::max(result->heightForWidth(cardWidth), result->fontMetrics().lineSpacing());
+    result->setText({});
+    result->setMinimumHeight(oneLine);
+    QSizePolicy policy = result->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    result->setSizePolicy(policy);
     result->hide();
+    errorLines_.push_back(result);
     return result;
+}
+
+void SignInCardScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeCard();
+}
+
+bool SignInCardScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == card_ && event->type() == QEvent::LayoutRequest) placeCard();
+    return QWidget::eventFilter(watched, event);
+}
+
+void SignInCardScreen::placeCard() {
+    int resting = card_->hasHeightForWidth() ? card_->heightForWidth(card_->width()) : card_->sizeHint().height();
+    for (QLabel* line : errorLines_) {
+        if (line->isHidden() || line->text().isEmpty()) continue;
+        const int width = line->width() > 0 ? line->width() : cardWidth - 2 * qRound(cardPadding);
+        resting -= std::max(0, line->heightForWidth(width) - line->minimumHeight());
+    }
+    const int top = std::max(0, (height() - resting) / 2);
+    if (outer_->contentsMargins().top() != top) outer_->setContentsMargins(0, top, 0, 0);
 }
 
 QWidget* SignInCardScreen::textButton(const QString& objectName, QWidget* parent) {

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/kit/EditorSubsection.hpp"
@@ -155,6 +156,31 @@ SyncStatusPanel::SyncStatusPanel(WorkspaceStore& store, std::optional<std::strin
     rowsLayout_->setSpacing(8);
     content->addLayout(rowsLayout_);
 
+    detailsToggle_ = new QToolButton(section_->box());
+    detailsToggle_->setObjectName("syncDetailsToggle");
+    detailsToggle_->setText("Details");
+    detailsToggle_->setAccessibleName("Details");
+    detailsToggle_->setCheckable(true);
+    detailsToggle_->setAutoRaise(true);
+    detailsToggle_->setCursor(Qt::PointingHandCursor);
+    detailsToggle_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    detailsToggle_->setArrowType(Qt::RightArrow);
+    detailsToggle_->setFont(Theme::font(12.5, QFont::Medium));
+    detailsToggle_->setStyleSheet(QString("QToolButton { color: %1; border: none; background: transparent; padding: 0; }")
+                                      .arg(Theme::inkMeta().name(QColor::HexArgb)));
+    content->addWidget(detailsToggle_, 0, Qt::AlignLeft);
+    details_ = new QWidget(section_->box());
+    details_->setObjectName("syncStatusDetails");
+    detailsLayout_ = new QVBoxLayout(details_);
+    detailsLayout_->setContentsMargins(0, 0, 0, 0);
+    detailsLayout_->setSpacing(8);
+    details_->hide();
+    content->addWidget(details_);
+    connect(detailsToggle_, &QToolButton::toggled, this, [this](bool open) {
+        detailsToggle_->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+        details_->setVisible(open);
+    });
+
     auto* buttons = new QHBoxLayout();
     buttons->setContentsMargins(0, 2, 0, 0);
     buttons->setSpacing(18);
@@ -198,44 +224,46 @@ void SyncStatusPanel::refresh() {
 
     static_cast<FreshnessDot*>(freshnessDot_)->setColor(Theme::color(projection_.freshnessTone));
     freshnessText_->setText(qs(projection_.freshnessText));
-    rebuildRows();
+    rebuildRows(section_->box(), rowsLayout_, rows_, projection_.rows);
+    rebuildRows(details_, detailsLayout_, detailRows_, projection_.details);
     refreshButton_->setText(qs(projection_.refreshLabel));
     refreshButton_->setEnabled(projection_.buttonsEnabled);
     resyncButton_->setVisible(projection_.showsResync);
     resyncButton_->setEnabled(projection_.buttonsEnabled);
 }
 
-void SyncStatusPanel::rebuildRows() {
+void SyncStatusPanel::rebuildRows(QWidget* parent, QVBoxLayout* layout, std::vector<RowWidgets>& shown,
+                                  const std::vector<SyncStatusRow>& rows) {
     // Rows are kept while their labels stay; a switch between a local and a shared project
     // changes the labels and makes them anew.
-    bool sameLabels = rows_.size() == projection_.rows.size();
-    for (std::size_t i = 0; sameLabels && i < rows_.size(); ++i) {
-        sameLabels = rows_[i].label->text() == qs(projection_.rows[i].label);
+    bool sameLabels = shown.size() == rows.size();
+    for (std::size_t i = 0; sameLabels && i < shown.size(); ++i) {
+        sameLabels = shown[i].label->text() == qs(rows[i].label);
     }
     if (!sameLabels) {
-        for (auto& row : rows_) {
+        for (auto& row : shown) {
             delete row.label->parentWidget();
         }
-        rows_.clear();
-        for (const auto& row : projection_.rows) {
-            auto* line = new QWidget(section_->box());
+        shown.clear();
+        for (const auto& row : rows) {
+            auto* line = new QWidget(parent);
             line->setObjectName("syncStatusRow");
-            auto* layout = new QHBoxLayout(line);
-            layout->setContentsMargins(0, 0, 0, 0);
-            layout->setSpacing(10);
+            auto* columns = new QHBoxLayout(line);
+            columns->setContentsMargins(0, 0, 0, 0);
+            columns->setSpacing(10);
             auto* label = KitLabels::make(qs(row.label), Theme::font(12.5, QFont::Medium), Theme::inkMeta(), line);
             label->setObjectName("syncStatusRowLabel");
             auto* value = new SyncStatusValueText(line);
             value->setObjectName("syncStatusRowValue");
             value->setAccessibleName(qs(row.label));
-            layout->addWidget(label, 0, Qt::AlignTop);
-            layout->addSpacing(12);
-            layout->addWidget(value, 1);
-            rowsLayout_->addWidget(line);
-            rows_.push_back({label, value});
+            columns->addWidget(label, 0, Qt::AlignTop);
+            columns->addSpacing(12);
+            columns->addWidget(value, 1);
+            layout->addWidget(line);
+            shown.push_back({label, value});
         }
     }
-    for (std::size_t i = 0; i < rows_.size(); ++i) rows_[i].value->display(projection_.rows[i]);
+    for (std::size_t i = 0; i < shown.size(); ++i) shown[i].value->display(rows[i]);
 }
 
 }  // namespace dovede::app

@@ -11,6 +11,7 @@
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QToolButton;
 class QVBoxLayout;
 
 namespace dovede {
@@ -23,8 +24,9 @@ class EditorSubsection;
 class SyncStatusValueText;
 
 // The diagnostics of sync, one titled "Sync" group: how fresh the active project is, how
-// it is kept, where its local and server histories stand, the last refresh, error and
-// skip, who is signed in and which person the viewer is. "Refresh now" runs the store's
+// it is kept, the last refresh and error, who is signed in and which person the viewer is;
+// where its local and server histories stand and the last skip are under "Details",
+// closed until asked for. "Refresh now" runs the store's
 // retried refresh and "Resync from server" (shared projects only) starts the project
 // over; both run in the store's own scope, so closing the panel does not stop them.
 class SyncStatusPanel : public QWidget {
@@ -38,13 +40,17 @@ public:
     // Re-reads the store.
     void refresh();
     const SyncStatusPanelProjection& projection() const { return projection_; }
+    QToolButton* detailsToggle() const { return detailsToggle_; }
+    QWidget* details() const { return details_; }
 
 private:
     struct RowWidgets {
         QLabel* label;
         SyncStatusValueText* value;
     };
-    void rebuildRows();
+    // Makes the rows anew when their labels changed, then shows their values.
+    void rebuildRows(QWidget* parent, QVBoxLayout* layout, std::vector<RowWidgets>& shown,
+                     const std::vector<SyncStatusRow>& rows);
 
     WorkspaceStore& store_;
     std::optional<std::string> accountEmail_;
@@ -57,6 +63,10 @@ private:
     QLabel* freshnessText_;
     QVBoxLayout* rowsLayout_;
     std::vector<RowWidgets> rows_;
+    QToolButton* detailsToggle_;
+    QWidget* details_;
+    QVBoxLayout* detailsLayout_;
+    std::vector<RowWidgets> detailRows_;
     QPushButton* refreshButton_;
     QPushButton* resyncButton_;
 };

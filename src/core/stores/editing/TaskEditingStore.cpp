@@ -4,6 +4,7 @@
 #include "core/services/SharedWorkspaceSyncing.hpp"
 #include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/access/AccessStore.hpp"
+#include "core/stores/account/AccountStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/support/Text.hpp"
 
@@ -80,8 +81,11 @@ Task<std::optional<WorkItemID>> TaskEditingStore::submitCreateWorkItem(Workspace
         co_return std::nullopt;
     }
     WorkspaceCommand sent = command;
-    const bool landed = co_await kernel_.submitSharedCommand(std::move(sent), SharedWriteKind::gesture);
-    if (!landed) co_return std::nullopt;
+    const SharedWriteResult result = co_await kernel_.account().submitSharedWrite(std::move(sent), SharedWriteKind::gesture);
+    if (!result.didLand()) {
+        if (result.isServerUnreached()) kernel_.setLastError(std::string(serverUnreachedCreateMessage));
+        co_return std::nullopt;
+    }
     co_return finishCreateWorkItem(command);
 }
 

@@ -30,6 +30,12 @@ class WorkspaceStore;
 // snapshot or selection, which these operations replace.
 class TaskEditingStore {
 public:
+    // A shared create that found no server: said in `lastError` in place of the transfer's
+    // own words, which name the server's address. The composer keeps what was typed and
+    // shows the sentence on at most three lines.
+    static constexpr std::string_view serverUnreachedCreateMessage =
+        "The workspace server could not be reached, so the task was not created. Try again once you are back online.";
+
     explicit TaskEditingStore(WorkspaceStore& kernel);
     TaskEditingStore(const TaskEditingStore&) = delete;
     TaskEditingStore& operator=(const TaskEditingStore&) = delete;

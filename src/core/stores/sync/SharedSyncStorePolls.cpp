@@ -6,6 +6,7 @@
 
 #include "core/models/SyncCadence.hpp"
 #include "core/services/SharedWorkspaceAPIClienting.hpp"
+#include "core/stores/SharedEditSession.hpp"
 #include "core/stores/SharedProjectEventCacheStore.hpp"
 #include "core/stores/SharedProjectEventCacheWriter.hpp"
 #include "core/stores/SharedSyncStoring.hpp"
@@ -13,6 +14,7 @@
 #include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
+#include "core/stores/account/AccountStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
 #include "core/support/Overloaded.hpp"
 #include "core/support/TaskAwaitables.hpp"
@@ -59,14 +61,22 @@ bool restartCursor(WorkspaceStore& store, const ProjectID& projectID) {
 }  // namespace syncpolls_detail
 
 Task<void> SharedSyncStore::pollSharedForeground() {
-    if (state_.status.pendingRefreshArmed) (void)co_await refreshSharedWorkspaceStateWithRecovery();
+    bool reached = false;
+    if (state_.status.pendingRefreshArmed) {
+        const SharedRefreshOutcome refreshed = co_await refreshSharedWorkspaceStateWithRecovery();
+        reached = refreshed.isRefreshed();
+    }
     if (notificationPoll_) {
         const auto poll = notificationPoll_;
         co_await poll();
     }
     if (SyncCadence::shouldDeltaPoll(true, kernel_.isActiveProjectShared(), state_.status.lastDeltaPollAt, kernel_.account().clockNow())) {
-        (void)co_await pollActiveSharedProjectDelta();
+        const SharedRefreshOutcome polled = co_await pollActiveSharedProjectDelta();
+        reached = reached || polled.isRefreshed();
     }
+    // Edits whose send failed (the server away) are owed until the next flush: the poll
+    // that finds the server again sends them, rather than the next click in the editor.
+    if (reached) (void)kernel_.account().sharedEditSession().sendOwedSharedEdits();
 }
 
 Task<SharedRefreshOutcome> SharedSyncStore::refreshSharedWorkspaceStateWithRecovery() {

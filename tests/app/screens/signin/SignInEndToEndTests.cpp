@@ -25,7 +25,9 @@
 #include "core/support/InlineBackgroundExecutor.hpp"
 #include "core/support/ManualMainQueue.hpp"
 #include "devserver/DevServer.hpp"
+#include "app/platform/KeychainRefreshTokenStore.hpp"
 #include "support/FakeAuthServices.hpp"
+#include "support/FakeKeychainBackend.hpp"
 #include "support/TaskRunning.hpp"
 
 using namespace dovede;
@@ -186,12 +188,35 @@ private Q_SLOTS:
         QVERIFY(!launch.authStore()->lastError().has_value());
     }
 
-    // A newcomer on a computer without a key store: signing up works, the board is there,
-    // a task can be made; the next start asks to sign in again, with nothing alarming.
+    // A newcomer on a computer without a key store, or with one that refuses the token
+    // (its prompt to make a keyring cancelled): signing up works, the board is there, a
+    // task can be made; the next start asks to sign in again, with nothing alarming, and
+    // logging in works the same way.
+    void withoutAKeyStoreTheSessionLastsTheRunAndTheNextStartAsksAgain_data() {
+        QTest::addColumn<bool>("refusing");
+        QTest::newRow("no key store") << false;
+        QTest::newRow("a key store that refuses") << true;
+    }
     void withoutAKeyStoreTheSessionLastsTheRunAndTheNextStartAsksAgain() {
-        const auto keyStore = unavailableKeyStore();
+        QFETCH(bool, refusing);
+        const auto backend = testing::FakeKeychainBackend::refusingWrites();
+        // Each launch is a new process: a new store over the same key store.
+        const auto keyStore = [&]() -> std::shared_ptr<AuthRefreshTokenStoring> {
+            if (refusing) return std::make_shared<KeychainRefreshTokenStore>(backend);
+            return unavailableKeyStore();
+        };
+        const std::string email = refusing ? "refused@example.com" : "newcomer@example.com";
+        const auto toldOnce = [](Launch& launch) {
+            auto* host = launch.gate()->workspaceHost();
+            QVERIFY(host != nullptr);
+            // Told once, as information, that the session will not be remembered.
+            QTRY_VERIFY(host->noticeBar()->isVisible());
+            QCOMPARE(host->noticeBar()->text(), QString::fromUtf8(AuthSessionStore::sessionNotRememberedNotice.data()));
+            QTest::mouseClick(host->noticeBar()->dismissButton(), Qt::LeftButton);
+            QVERIFY(!host->noticeBar()->isVisible());
+        };
         {
-            Launch launch(keyStore);
+            Launch launch(keyStore());
             QTRY_COMPARE_WITH_TIMEOUT(launch.gate()->screen(), AuthGateScreen::signIn, ioTimeoutMilliseconds);
             QVERIFY(!launch.authStore()->lastError().has_value());
             QVERIFY(!launch.showsSignInError());
@@ -200,19 +225,14 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitForWindowExposed(launch.window()));
             QTRY_VERIFY(form->modeSwitch()->isVisible() && !form->modeSwitch()->geometry().isEmpty());
             QTest::mouseClick(form->modeSwitch(), Qt::LeftButton);
-            QTest::keyClicks(form->emailField(), "newcomer@example.com");
+            QTest::keyClicks(form->emailField(), QString::fromStdString(email));
             QTest::keyClicks(form->passwordField(), "correct horse");
             QTest::keyClick(form->passwordField(), Qt::Key_Return);
 
             QTRY_COMPARE_WITH_TIMEOUT(launch.gate()->screen(), AuthGateScreen::workspace, ioTimeoutMilliseconds);
             QVERIFY(!launch.authStore()->lastError().has_value());
-            auto* host = launch.gate()->workspaceHost();
-            QVERIFY(host != nullptr);
-            // Told once, as information, that the session will not be remembered.
-            QTRY_VERIFY(host->noticeBar()->isVisible());
-            QCOMPARE(host->noticeBar()->text(), QString::fromUtf8(AuthSessionStore::sessionNotRememberedNotice.data()));
-            QTest::mouseClick(host->noticeBar()->dismissButton(), Qt::LeftButton);
-            QVERIFY(!host->noticeBar()->isVisible());
+            toldOnce(launch);
+            if (QTest::currentTestFailed()) return;
 
             // On the board: a new task from the menu's New Task.
             QTRY_VERIFY_WITH_TIMEOUT(launch.window()->findChild<QWidget*>("taskBoard") &&
@@ -238,12 +258,23 @@ private Q_SLOTS:
         }
 
         // Quit and start again: nothing was remembered, the form is there without an error.
-        Launch launch(keyStore);
+        Launch launch(keyStore());
         QTRY_COMPARE_WITH_TIMEOUT(launch.gate()->screen(), AuthGateScreen::signIn, ioTimeoutMilliseconds);
-        QVERIFY(launch.form() != nullptr);
+        auto* form = launch.form();
+        QVERIFY(form != nullptr);
         QVERIFY(!launch.authStore()->lastError().has_value());
         QVERIFY(!launch.authStore()->notice().has_value());
         QVERIFY(!launch.showsSignInError());
+        QCOMPARE(form->mode(), AuthMode::login);
+        QTest::keyClicks(form->emailField(), QString::fromStdString(email));
+        QTest::keyClicks(form->passwordField(), "correct horse");
+        QTest::keyClick(form->passwordField(), Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(launch.gate()->screen(), AuthGateScreen::workspace, ioTimeoutMilliseconds);
+        QVERIFY(!launch.authStore()->lastError().has_value());
+        QCOMPARE(launch.authStore()->currentSession()->user.email, email);
+        toldOnce(launch);
+        if (QTest::currentTestFailed()) return;
+        QVERIFY(backend->items.empty());
     }
 };
 

@@ -23,7 +23,10 @@
 #include "core/support/ManualBackgroundExecutor.hpp"
 #include "core/support/ManualMainQueue.hpp"
 #include "core/support/VirtualScheduler.hpp"
+#include "app/platform/KeychainRefreshTokenStore.hpp"
+#include "app/screens/signin/SessionNoticeBar.hpp"
 #include "support/AuthStoresHarness.hpp"
+#include "support/FakeKeychainBackend.hpp"
 #include "core/stores/account/AccountStore.hpp"
 
 using namespace dovede;
@@ -65,7 +68,9 @@ struct Harness : testing::AuthStoresHarness {
     int ticks = 0;
     std::unique_ptr<app::AuthGate> gate;
 
-    explicit Harness(bool identityService, BackgroundExecutor* workspaceWorker = nullptr) {
+    explicit Harness(bool identityService, BackgroundExecutor* workspaceWorker = nullptr,
+                     std::shared_ptr<AuthRefreshTokenStoring> keyStore = nullptr) {
+        this->keyStore = std::move(keyStore);
         makeStores({}, workspaceWorker);
         server->onLogin = [](const std::string&) { return testing::annSession(); };
         std::function<std::shared_ptr<ClerkAuthProvider>()> makeCodeProvider;
@@ -197,6 +202,79 @@ private Q_SLOTS:
         QCOMPARE(form->submitButton()->text(), QString("Create Account"));
         QCOMPARE(form->modeSwitch()->text(), QString("Already have an account? Log in"));
         QCOMPARE(form->emailField()->text(), QString("ann@example.com"));
+    }
+
+    // A key store that exists but refuses the token (its "new keyring" prompt cancelled):
+    // signing up, and later logging in, still lands in the workspace with the session in
+    // memory, and the window says so once in the run.
+    void aRefusingKeyStoreStillSignsInAndSaysSoOnce() {
+        auto backend = testing::FakeKeychainBackend::refusingWrites();
+        Harness harness(false, nullptr, std::make_shared<KeychainRefreshTokenStore>(backend));
+        harness.server->onSignup = [](const std::string&) { return testing::annSession(); };
+        harness.startSignedOut();
+        auto* form = harness.screen<app::PasswordSignInForm>();
+        QVERIFY(form != nullptr);
+        QTest::mouseClick(form->modeSwitch(), Qt::LeftButton);
+        QTest::keyClicks(form->emailField(), "ann@example.com");
+        QTest::keyClicks(form->passwordField(), "12345678");
+        QTest::keyClick(form->passwordField(), Qt::Key_Return);
+        harness.queue.runUntilIdle();
+        QCOMPARE(harness.server->count("signup"), std::size_t(1));
+        QCOMPARE(harness.gate->screen(), AuthGateScreen::workspace);
+        QCOMPARE(harness.authStore->lastError(), std::nullopt);
+        QVERIFY(backend->items.empty());
+        auto* host = harness.gate->workspaceHost();
+        QVERIFY(host != nullptr);
+        QVERIFY(!host->noticeBar()->isHidden());
+        QCOMPARE(host->noticeBar()->text(), QString::fromUtf8(AuthSessionStore::sessionNotRememberedNotice.data()));
+        QTest::mouseClick(host->noticeBar()->dismissButton(), Qt::LeftButton);
+        QVERIFY(host->noticeBar()->isHidden());
+
+        // Log out and log in again in the same run: signed in, and not told a second time.
+        bool loggedOut = false;
+        auto logout = harness.authStore->logout();
+        logout.start([&loggedOut] { loggedOut = true; });
+        harness.queue.runUntilIdle();
+        QVERIFY(loggedOut);
+        QCOMPARE(harness.gate->screen(), AuthGateScreen::signIn);
+        form = harness.screen<app::PasswordSignInForm>();
+        QVERIFY(form != nullptr);
+        QCOMPARE(form->mode(), AuthMode::login);
+        QTest::keyClicks(form->emailField(), "ann@example.com");
+        QTest::keyClicks(form->passwordField(), "12345678");
+        QTest::keyClick(form->passwordField(), Qt::Key_Return);
+        harness.queue.runUntilIdle();
+        QCOMPARE(harness.server->count("login"), std::size_t(1));
+        QCOMPARE(harness.gate->screen(), AuthGateScreen::workspace);
+        QCOMPARE(harness.authStore->lastError(), std::nullopt);
+        QVERIFY(harness.authStore->currentSession().has_value());
+        QCOMPARE(harness.authStore->notice(), std::nullopt);
+        QVERIFY(harness.gate->workspaceHost()->noticeBar()->isHidden());
+    }
+
+    // The error line keeps its place while empty, so a sentence appearing under the fields
+    // moves neither the card nor anything above it.
+    void theErrorLineDoesNotMoveTheCard() {
+        Harness harness(false);
+        harness.server->onLogin = [](const std::string&) {
+            return std::unexpected(AuthError::transport("Invalid email or password."));
+        };
+        harness.startSignedOut();
+        auto* form = harness.screen<app::PasswordSignInForm>();
+        QVERIFY(form != nullptr);
+        QTest::keyClicks(form->emailField(), "ann@example.com");
+        QTest::keyClicks(form->passwordField(), "12345678");
+        QCoreApplication::processEvents();
+        const QPoint fieldBefore = form->emailField()->mapTo(harness.gate.get(), QPoint());
+        const QPoint buttonBefore = form->submitButton()->mapTo(harness.gate.get(), QPoint());
+        QTest::keyClick(form->passwordField(), Qt::Key_Return);
+        harness.queue.runUntilIdle();
+        QCoreApplication::processEvents();
+        auto* error = form->findChild<QLabel*>("signInError");
+        QVERIFY(error != nullptr && error->isVisible());
+        QCOMPARE(error->text(), QString("Invalid email or password."));
+        QCOMPARE(form->emailField()->mapTo(harness.gate.get(), QPoint()), fieldBefore);
+        QCOMPARE(form->submitButton()->mapTo(harness.gate.get(), QPoint()), buttonBefore);
     }
 
     void codeScreenRepeatsTheAddressAsTyped() {

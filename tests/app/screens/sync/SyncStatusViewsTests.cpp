@@ -1,6 +1,8 @@
+#include <QLabel>
 #include <QLayout>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QtTest>
 
 #include <memory>
@@ -180,6 +182,34 @@ private Q_SLOTS:
             shared.store->sync().noteSharedCachedEventCount(count, ProjectID("project.test"));
             QCOMPARE(cachedEvents(), count ? QString::number(*count) : before);
         }
+    }
+
+    // The rows that tell how the histories are kept are under a closed "Details"; the rest
+    // read at once.
+    void theRowsOfTheHistoriesWaitUnderDetails() {
+        SyncWindow shared;
+        shared.pane()->openSyncStatus();
+        auto& sheet = *shared.pane()->syncStatusSheet();
+        QApplication::processEvents();
+        const auto shownLabels = [&sheet] {
+            QStringList shown;
+            for (auto* label : sheet.findChildren<QLabel*>("syncStatusRowLabel")) {
+                if (label->isVisibleTo(&sheet)) shown << label->text();
+            }
+            return shown;
+        };
+        const QStringList details{"Cached sequence", "Reported latest", "Cached events", "Last skip reason"};
+        for (const QString& label : details) QVERIFY2(!shownLabels().contains(label), qPrintable(label));
+        for (const QString& label : QStringList{"Binding", "Last successful refresh", "Last refresh error", "Signed-in account"}) {
+            QVERIFY2(shownLabels().contains(label), qPrintable(label));
+        }
+        auto* toggle = sheet.findChild<QToolButton*>("syncDetailsToggle");
+        QVERIFY(toggle != nullptr && toggle->isVisibleTo(&sheet));
+        QCOMPARE(toggle->text(), QString("Details"));
+        toggle->click();
+        for (const QString& label : details) QVERIFY2(shownLabels().contains(label), qPrintable(label));
+        toggle->click();
+        QVERIFY(!shownLabels().contains("Cached sequence"));
     }
 
     void aLocalProjectsPanelOffersNoResyncAndWrapsLongValuesWhole() {

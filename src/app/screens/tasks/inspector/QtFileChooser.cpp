@@ -1,5 +1,6 @@
 #include "app/screens/tasks/inspector/QtFileChooser.hpp"
 
+#include <QDir>
 #include <QFileDialog>
 
 #include "core/projections/InspectorAttachmentsPresentation.hpp"
@@ -13,6 +14,9 @@ void QtFileChooser::choose(QWidget* parent, bool allowsMultipleSelection,
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(allowsMultipleSelection ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    // A person's files live under their home folder; the folder the program was started in
+    // is no place of theirs.
+    dialog->setDirectory(QDir::homePath());
     const auto confirm = InspectorAttachmentsPresentation::chooserConfirmTitle(allowsMultipleSelection);
     dialog->setLabelText(QFileDialog::Accept, QString::fromUtf8(confirm.data(), qsizetype(confirm.size())));
     // Rejecting (cancel, Escape, closing) emits nothing, so a cancelled choice changes nothing.

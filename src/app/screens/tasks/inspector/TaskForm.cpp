@@ -1,8 +1,10 @@
 #include "app/screens/tasks/inspector/TaskForm.hpp"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "app/screens/tasks/inspector/AssumptionsEditorSection.hpp"
@@ -155,8 +157,24 @@ void TaskForm::setCreateEnabled(bool enabled) {
 }
 
 void TaskForm::setCreateError(const std::optional<QString>& error) {
+    const bool appears = error && error != createErrorText_;
     createErrorText_ = error;
     render();
+    // The sentence sits under the footer, which a long composer keeps below the fold (the
+    // title's Return creates without the footer in sight): once laid out, the column
+    // scrolls it into view.
+    if (appears && creating_) QMetaObject::invokeMethod(this, &TaskForm::revealCreateError, Qt::QueuedConnection);
+}
+
+void TaskForm::revealCreateError() {
+    if (!createError_->isVisible()) return;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+            scroll->ensureWidgetVisible(createError_, 0, 12);
+            return;
+        }
+    }
 }
 
 void TaskForm::render() {

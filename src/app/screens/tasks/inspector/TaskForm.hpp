@@ -43,7 +43,7 @@ public:
     // While a creation runs the footer shows the progress mark.
     void setSubmitting(bool submitting);
     void setCreateEnabled(bool enabled);
-    // Shown under the footer in the composer only.
+    // Shown under the footer in the composer only; a new sentence is scrolled into view.
     void setCreateError(const std::optional<QString>& error);
 
     DovedeField* titleField() const { return title_; }
@@ -67,6 +67,7 @@ Q_SIGNALS:
 
 private:
     void render();
+    void revealCreateError();
 
     bool creating_ = false;
     bool showsAttachments_ = false;

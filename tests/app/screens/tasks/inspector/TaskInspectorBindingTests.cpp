@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -50,6 +51,7 @@
 #include "core/support/ManualMainQueue.hpp"
 #include "core/support/VirtualScheduler.hpp"
 #include "core/stores/attachments/AttachmentsStore.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
 #include "support/SharedStoreFixture.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
@@ -256,6 +258,55 @@ private Q_SLOTS:
         QVERIFY(!inspector.form()->isCreating());
         QCOMPARE(inspector.form()->titleField()->text(), QString("Write the launch brief"));
         QCOMPARE(inspector.form()->attachments()->rowTitles(), QStringList{"Brief.txt"});
+    }
+
+    // Offline in a shared project: a task made from the composer (Return in its title, so
+    // the footer is out of sight) is not made, and a sentence that says why is scrolled into
+    // the column's view under the footer; what was typed stays for another try.
+    void anOfflineCreateSaysSoInView() {
+        testing::StoreHarness harness;
+        testing::SharedStore shared(harness, testing::SnapshotBuilder{}.with(testing::item("work.one")).build(),
+                                    ProjectBoardMode::personal);
+        shared.sync->lands = false;
+        shared.sync->results = {SharedWriteResult::unreached("Could not connect to the server at http://127.0.0.1:8000.")};
+        QWidget window;
+        auto* binding = new TaskInspectorBinding({*shared.store, harness.queue, harness.scheduler,
+                                                  std::make_shared<ScriptedFileChooser>(),
+                                                  std::make_shared<NameOnlyContentTypes>()},
+                                                 &window);
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(binding->column());
+        window.resize(360, 480);
+        window.show();
+        const auto settle = [&] {
+            harness.queue.runUntilIdle();
+            QCoreApplication::processEvents();
+        };
+        settle();
+        shared.store->selection().openTaskCreator(WorkLane::backlog);
+        settle();
+        TaskForm* form = binding->column()->content()->form();
+        QVERIFY(form->isCreating());
+        typeInto(form->titleField(), "Call the printer");
+        QTest::keyClick(form->titleField(), Qt::Key_Return);
+        settle();
+        settle();
+
+        QCOMPARE(shared.sync->writes.size(), std::size_t(1));
+        QVERIFY(form->isCreating());
+        QLabel* error = form->createError();
+        QVERIFY(error->isVisible());
+        QCOMPARE(error->text(), QString::fromUtf8(TaskEditingStore::serverUnreachedCreateMessage.data()));
+        QVERIFY(!error->text().contains("http"));
+        auto* scroll = binding->column()->findChild<QScrollArea*>();
+        QVERIFY(scroll != nullptr);
+        const QRect shown(error->mapTo(scroll->viewport(), QPoint()), error->size());
+        QVERIFY2(scroll->viewport()->rect().contains(shown),
+                 qPrintable(QString("error at %1,%2 %3x%4 outside the %5 tall view")
+                                .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())
+                                .arg(scroll->viewport()->height())));
+        QCOMPARE(form->titleField()->text(), QString("Call the printer"));
+        QVERIFY(form->createButton()->isEnabled());
     }
 
     void typingATitleSavesItOnceAfterTheQuietSpell() {

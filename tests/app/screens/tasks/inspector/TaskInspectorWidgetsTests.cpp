@@ -1,4 +1,6 @@
 #include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -36,6 +38,7 @@
 #include "app/screens/tasks/inspector/PeopleSuggestMenu.hpp"
 #include "app/screens/tasks/inspector/PersonAutocompleteField.hpp"
 #include "app/screens/tasks/inspector/PersonChip.hpp"
+#include "app/screens/tasks/inspector/QtFileChooser.hpp"
 #include "app/screens/tasks/inspector/SharedEditHandBackBanner.hpp"
 #include "app/screens/tasks/inspector/SharedEditHandBackNoticeView.hpp"
 #include "app/screens/tasks/inspector/WorkLaneMenu.hpp"
@@ -617,6 +620,25 @@ private Q_SLOTS:
         // The saved task's section lists it.
         section->setAttachments(byTask.at(*created));
         QCOMPARE(section->rowTitles(), QStringList{"Brief.txt"});
+    }
+
+    // The attachment dialog opens in the person's home folder, wherever the program was
+    // started from.
+    void theFileDialogOpensInTheHomeFolder() {
+        QTemporaryDir home;
+        QTemporaryDir workingFolder;
+        const QByteArray previousHome = qgetenv("HOME");
+        const QString previousFolder = QDir::currentPath();
+        qputenv("HOME", home.path().toUtf8());
+        QVERIFY(QDir::setCurrent(workingFolder.path()));
+        QWidget parent;
+        QtFileChooser().choose(&parent, true, [](const QStringList&) {});
+        auto* dialog = parent.findChild<QFileDialog*>("attachmentFileChooser");
+        QDir::setCurrent(previousFolder);
+        qputenv("HOME", previousHome);
+        QVERIFY(dialog != nullptr);
+        QCOMPARE(QDir(dialog->directory()).canonicalPath(), QDir(home.path()).canonicalPath());
+        dialog->reject();
     }
 };
 
