@@ -53,7 +53,8 @@ struct Field {
         }
     }
 
-    Member readFrom(const Json& object) const {
+    template <JsonValue V>
+    Member readFrom(const V& object) const {
         if constexpr (detail::IsOptional<Member>::value) {
             using Value = typename Member::value_type;
             if (reading == FieldReading::lenient) return readLenient<Value>(object, key);
@@ -95,9 +96,9 @@ Json encodeFields(const Record& record, const std::tuple<Field<Record, Members>.
 }
 
 // The record read from a JSON object; anything else is a type mismatch.
-template <typename Record, typename... Members>
-Record decodeFields(const Json& json, const std::tuple<Field<Record, Members>...>& fields) {
-    const Json& object = expectObject(json);
+template <typename Record, JsonValue V, typename... Members>
+Record decodeFields(const V& json, const std::tuple<Field<Record, Members>...>& fields) {
+    const V& object = expectObject(json);
     // A braced list is evaluated left to right: the fields are read in table order.
     return std::apply([&](const auto&... each) { return Record{each.readFrom(object)...}; }, fields);
 }
@@ -106,7 +107,8 @@ Record decodeFields(const Json& json, const std::tuple<Field<Record, Members>...
 template <typename T>
 struct Codec<Boxed<T>> {
     static Json encode(const Boxed<T>& value) { return Codec<T>::encode(value.get()); }
-    static Boxed<T> decode(const Json& json) { return Boxed<T>(Codec<T>::decode(json)); }
+    template <JsonValue V>
+    static Boxed<T> decode(const V& json) { return Boxed<T>(Codec<T>::decode(json)); }
 };
 
 }  // namespace dovede::json
