@@ -2,9 +2,11 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-namespace dovede::json {
+// Complete, so that choosing between the two readers never asks nlohmann whether its value
+// converts to an incomplete type. A light header (no parser).
+#include "core/json/TapeValue.hpp"
 
-class TapeValue;
+namespace dovede::json {
 
 // A type's JSON form. Specialisations provide
 //   static nlohmann::json encode(const T&);

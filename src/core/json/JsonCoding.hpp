@@ -348,10 +348,12 @@ const V& expectObject(const V& value) {
     return value;
 }
 
+// The readers below, given the member already found under `key` (`found` is what
+// value::member answers: a pointer or an optional, empty when there is none).
+
 // A required key: missing fails with keyNotFound, null with valueNotFound.
-template <typename T, JsonValue V>
-T readRequired(const V& object, std::string_view key) {
-    const auto it = value::member(object, key);
+template <typename T, typename Found>
+T readRequiredFound(const Found& it, std::string_view key) {
     if (!it) throwKeyNotFound(key);
     if (value::isNull(*it)) {
         try {
@@ -368,9 +370,8 @@ T readRequired(const V& object, std::string_view key) {
 }
 
 // An optional key: missing or null reads as absent; any other value must decode.
-template <typename T, JsonValue V>
-std::optional<T> readOptional(const V& object, std::string_view key) {
-    const auto it = value::member(object, key);
+template <typename T, typename Found>
+std::optional<T> readOptionalFound(const Found& it, std::string_view key) {
     if (!it || value::isNull(*it)) return std::nullopt;
     try {
         return Codec<T>::decode(*it);
@@ -380,21 +381,41 @@ std::optional<T> readOptional(const V& object, std::string_view key) {
 }
 
 // A key with a default for missing or null; a value of the wrong type still fails.
-template <typename T, JsonValue V>
-T readOr(const V& object, std::string_view key, T fallback) {
-    if (auto value = readOptional<T>(object, key)) return std::move(*value);
+template <typename T, typename Found>
+T readOrFound(const Found& it, std::string_view key, T fallback) {
+    if (auto value = readOptionalFound<T>(it, key)) return std::move(*value);
     return fallback;
 }
 
 // A field that never fails reading: a missing key, null, a value of another type and a
 // text that names no case all read as absent, so that values added later are tolerated.
-template <typename T, JsonValue V>
-std::optional<T> readLenient(const V& object, std::string_view key) {
+template <typename T, typename Found>
+std::optional<T> readLenientFound(const Found& it, std::string_view key) {
     try {
-        return readOptional<T>(object, key);
+        return readOptionalFound<T>(it, key);
     } catch (const DecodingError&) {
         return std::nullopt;
     }
+}
+
+template <typename T, JsonValue V>
+T readRequired(const V& object, std::string_view key) {
+    return readRequiredFound<T>(value::member(object, key), key);
+}
+
+template <typename T, JsonValue V>
+std::optional<T> readOptional(const V& object, std::string_view key) {
+    return readOptionalFound<T>(value::member(object, key), key);
+}
+
+template <typename T, JsonValue V>
+T readOr(const V& object, std::string_view key, T fallback) {
+    return readOrFound<T>(value::member(object, key), key, std::move(fallback));
+}
+
+template <typename T, JsonValue V>
+std::optional<T> readLenient(const V& object, std::string_view key) {
+    return readLenientFound<T>(value::member(object, key), key);
 }
 
 template <typename T>

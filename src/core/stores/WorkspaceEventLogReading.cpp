@@ -352,7 +352,7 @@ constexpr std::string_view layoutClosingEnd = "\n}";
 
 // What a chunk of events is parsed in one go: large enough to spare the parser's fixed
 // costs, small enough to stay in the cache.
-constexpr std::size_t chunkBytes = std::size_t{1} << 19;
+constexpr std::size_t chunkBytes = std::size_t{1} << 18;
 
 // The file's text as it arrives, kept from the first byte not yet parsed on, with room for
 // the parser's padding after it.
