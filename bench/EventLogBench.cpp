@@ -62,8 +62,8 @@ void BM_LoadAndReplay(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadAndReplay)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
-// Reading the log alone, file to events, against simdjson parsing the same file (read
-// into its padded buffer and parsed into its tape, nothing decoded) in the same run: the
+// Reading the log alone, file to events, against simdjson parsing the same file's text
+// (already in memory, parsed into its tape, nothing decoded) in the same run: the
 // decode's goal is within 3× of that parse at 100k. The nlohmann road is the reader
 // before simdjson was used, and still the one for what simdjson leaves.
 void BM_DecodeLog(benchmark::State& state, WorkspaceEventLogReading::Parser parser) {
@@ -85,10 +85,17 @@ BENCHMARK_CAPTURE(BM_DecodeLog, nlohmann, WorkspaceEventLogReading::Parser::nloh
 
 void BM_SimdjsonParseLog(benchmark::State& state) {
     const auto& log = scaledLogs().log(state.range(0));
+    // The text is read once, untimed: the yardstick is the parse alone (reading the file
+    // each time would mostly measure the faults of a fresh 55 MB buffer).
+    simdjson::padded_string text;
+    if (simdjson::padded_string::load(log.string()).get(text) != simdjson::SUCCESS) {
+        state.SkipWithError("the log could not be read");
+        return;
+    }
     simdjson::dom::parser parser;
     for (auto _ : state) {
         simdjson::dom::element root;
-        if (parser.load(log.string()).get(root) != simdjson::SUCCESS) {
+        if (parser.parse(text).get(root) != simdjson::SUCCESS) {
             state.SkipWithError("simdjson could not parse the log");
             return;
         }
