@@ -105,6 +105,22 @@ void BM_SimdjsonParseLog(benchmark::State& state) {
 }
 BENCHMARK(BM_SimdjsonParseLog)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
+// The same with the file read each time into a fresh padded buffer, as the decode reads it.
+void BM_SimdjsonLoadLog(benchmark::State& state) {
+    const auto& log = scaledLogs().log(state.range(0));
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        simdjson::dom::element root;
+        if (parser.load(log.string()).get(root) != simdjson::SUCCESS) {
+            state.SkipWithError("simdjson could not parse the log");
+            return;
+        }
+        benchmark::DoNotOptimize(root);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(log)));
+}
+BENCHMARK(BM_SimdjsonLoadLog)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
 // The log file of one project to dispatch into: a copy of the scaled log, and the
 // snapshot replayed from it.
 struct Project {
