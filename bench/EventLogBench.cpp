@@ -5,11 +5,12 @@
 // scaled with the event log scaler into a temporary folder outside the checkout.
 //
 // Goals: load + replay of 100k events under 1 s; one dispatch on a 10k-event project
-// under 20 ms. Numbers are recorded in bench/README.md.
+// under 20 ms; the 100k log decoded within 3× of simdjson's parse of it. Numbers are recorded in bench/README.md.
 //
 // Run with --benchmark_filter to pick sizes; the 100k logs take a few seconds to make.
 
 #include <benchmark/benchmark.h>
+#include <simdjson.h>
 
 #include <filesystem>
 #include <map>
@@ -21,6 +22,7 @@
 #include "core/scaler/WorkspaceEventLogScaler.hpp"
 #include "core/stores/JSONWorkspaceEventLog.hpp"
 #include "core/stores/WorkspaceDispatcher.hpp"
+#include "core/stores/WorkspaceEventLogReading.hpp"
 #include "core/support/PlatformAtomicReplace.hpp"
 
 #include "CountingIDs.hpp"
@@ -59,6 +61,65 @@ void BM_LoadAndReplay(benchmark::State& state) {
     state.counters["events"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_LoadAndReplay)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// Reading the log alone, file to events, against simdjson parsing the same file's text
+// (already in memory, parsed into its tape, nothing decoded) in the same run: the
+// decode's goal is within 3× of that parse at 100k. The nlohmann road is the reader
+// before simdjson was used, and still the one for what simdjson leaves.
+void BM_DecodeLog(benchmark::State& state, WorkspaceEventLogReading::Parser parser) {
+    const auto& log = scaledLogs().log(state.range(0));
+    for (auto _ : state) {
+        auto envelope = WorkspaceEventLogReading::decodeCurrentFileWith(parser, log);
+        if (!envelope) {
+            state.SkipWithError(envelope.error().c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(envelope);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(log)));
+}
+BENCHMARK_CAPTURE(BM_DecodeLog, simdjson, WorkspaceEventLogReading::Parser::simdjson)
+    ->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DecodeLog, nlohmann, WorkspaceEventLogReading::Parser::nlohmann)
+    ->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+void BM_SimdjsonParseLog(benchmark::State& state) {
+    const auto& log = scaledLogs().log(state.range(0));
+    // The text is read once, untimed: the yardstick is the parse alone (reading the file
+    // each time would mostly measure the faults of a fresh 55 MB buffer).
+    simdjson::padded_string text;
+    if (simdjson::padded_string::load(log.string()).get(text) != simdjson::SUCCESS) {
+        state.SkipWithError("the log could not be read");
+        return;
+    }
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        simdjson::dom::element root;
+        if (parser.parse(text).get(root) != simdjson::SUCCESS) {
+            state.SkipWithError("simdjson could not parse the log");
+            return;
+        }
+        benchmark::DoNotOptimize(root);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(log)));
+}
+BENCHMARK(BM_SimdjsonParseLog)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// The same with the file read each time into a fresh padded buffer, as the decode reads it.
+void BM_SimdjsonLoadLog(benchmark::State& state) {
+    const auto& log = scaledLogs().log(state.range(0));
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        simdjson::dom::element root;
+        if (parser.load(log.string()).get(root) != simdjson::SUCCESS) {
+            state.SkipWithError("simdjson could not parse the log");
+            return;
+        }
+        benchmark::DoNotOptimize(root);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(log)));
+}
+BENCHMARK(BM_SimdjsonLoadLog)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 // The log file of one project to dispatch into: a copy of the scaled log, and the
 // snapshot replayed from it.

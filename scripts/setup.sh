@@ -12,7 +12,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   nlohmann-json3-dev libicu-dev libssl-dev libcurl4-openssl-dev uuid-dev
   qt6-base-dev qt6-svg-dev qtkeychain-qt6-dev libgl-dev adwaita-icon-theme fonts-dejavu-core
-  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libsqlite3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libsqlite3-dev libsimdjson-dev
   python3-jsonschema  # the tests check the MCP tools' schemas with a validator of their own
 )
 

@@ -15,6 +15,8 @@
 // aggregate initialisation from the fields read in that order, so the first field that
 // fails is the one reported. Writing order is free (objects are written with sorted keys).
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 #include <tuple>
@@ -53,16 +55,23 @@ struct Field {
         }
     }
 
-    Member readFrom(const Json& object) const {
+    template <JsonValue V>
+    Member readFrom(const V& object) const {
+        return readFound(value::member(object, key));
+    }
+
+    // The same given the member found under the key (see readRequiredFound).
+    template <typename Found>
+    Member readFound(const Found& found) const {
         if constexpr (detail::IsOptional<Member>::value) {
             using Value = typename Member::value_type;
-            if (reading == FieldReading::lenient) return readLenient<Value>(object, key);
-            return readOptional<Value>(object, key);
+            if (reading == FieldReading::lenient) return readLenientFound<Value>(found, key);
+            return readOptionalFound<Value>(found, key);
         } else {
             if constexpr (std::is_default_constructible_v<Member>) {
-                if (reading == FieldReading::orEmpty) return readOr<Member>(object, key, Member{});
+                if (reading == FieldReading::orEmpty) return readOrFound<Member>(found, key, Member{});
             }
-            return readRequired<Member>(object, key);
+            return readRequiredFound<Member>(found, key);
         }
     }
 };
@@ -102,11 +111,34 @@ Record decodeFields(const Json& json, const std::tuple<Field<Record, Members>...
     return std::apply([&](const auto&... each) { return Record{each.readFrom(object)...}; }, fields);
 }
 
+// The same over a tape, whose object is walked once, each member matched to its field (a
+// repeated key keeps its last value, as nlohmann's object does) rather than searched for
+// once per field.
+template <typename Record, typename... Members>
+Record decodeFields(const TapeValue& json, const std::tuple<Field<Record, Members>...>& fields) {
+    const TapeValue& object = expectObject(json);
+    constexpr std::size_t count = sizeof...(Members);
+    const std::array<std::string_view, count> keys =
+        std::apply([](const auto&... each) { return std::array<std::string_view, count>{each.key...}; }, fields);
+    std::array<std::optional<TapeValue>, count> found{};
+    object.forEachMember([&](std::string_view key, const TapeValue& member) {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (keys[i] == key) {
+                found[i] = member;
+                return;
+            }
+        }
+    });
+    std::size_t next = 0;
+    return std::apply([&](const auto&... each) { return Record{each.readFound(found[next++])...}; }, fields);
+}
+
 // A boxed member has the JSON form of the value it holds.
 template <typename T>
 struct Codec<Boxed<T>> {
     static Json encode(const Boxed<T>& value) { return Codec<T>::encode(value.get()); }
-    static Boxed<T> decode(const Json& json) { return Boxed<T>(Codec<T>::decode(json)); }
+    template <JsonValue V>
+    static Boxed<T> decode(const V& json) { return Boxed<T>(Codec<T>::decode(json)); }
 };
 
 }  // namespace dovede::json

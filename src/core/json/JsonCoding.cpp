@@ -40,10 +40,30 @@ std::string_view jsonTypeName(const Json& value) {
     }
 }
 
-void throwTypeMismatch(std::string_view expectedType, const Json& found) {
+std::string_view jsonTypeName(const TapeValue& value) {
+    if (value.isNull()) return "null";
+    if (value.isBoolean()) return "a boolean";
+    if (value.isNumber()) return "a number";
+    if (value.isString()) return "a string";
+    if (value.isArray()) return "an array";
+    if (value.isObject()) return "a dictionary";
+    return "an unsupported value";
+}
+
+namespace {
+[[noreturn]] void throwTypeMismatchNamed(std::string_view expectedType, std::string_view found) {
     throw DecodingError(DecodingError::Kind::typeMismatch,
-                        "Expected to decode " + std::string(expectedType) + " but found " +
-                            std::string(jsonTypeName(found)) + " instead.");
+                        "Expected to decode " + std::string(expectedType) + " but found " + std::string(found) +
+                            " instead.");
+}
+}  // namespace
+
+void throwTypeMismatch(std::string_view expectedType, const Json& found) {
+    throwTypeMismatchNamed(expectedType, jsonTypeName(found));
+}
+
+void throwTypeMismatch(std::string_view expectedType, const TapeValue& found) {
+    throwTypeMismatchNamed(expectedType, jsonTypeName(found));
 }
 
 void throwDataCorrupted(std::string description) {
@@ -86,9 +106,19 @@ std::string Codec<std::string>::decode(const Json& json) {
     return json.get_ref<const std::string&>();
 }
 
+std::string Codec<std::string>::decode(const TapeValue& json) {
+    if (!json.isString()) throwTypeMismatch("String", json);
+    return std::string(json.string());
+}
+
 bool Codec<bool>::decode(const Json& json) {
     if (!json.is_boolean()) throwTypeMismatch("Bool", json);
     return json.get<bool>();
+}
+
+bool Codec<bool>::decode(const TapeValue& json) {
+    if (!json.isBoolean()) throwTypeMismatch("Bool", json);
+    return json.boolean();
 }
 
 std::int64_t Codec<std::int64_t>::decode(const Json& json) {
@@ -109,12 +139,24 @@ std::int64_t Codec<std::int64_t>::decode(const Json& json) {
     throwTypeMismatch("Int", json);
 }
 
-int Codec<int>::decode(const Json& json) {
-    const std::int64_t value = Codec<std::int64_t>::decode(json);
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
-        throwDataCorrupted("Number " + std::to_string(value) + " does not fit in Int32.");
+std::int64_t Codec<std::int64_t>::decode(const TapeValue& json) {
+    if (json.isSignedInteger()) return json.signedInteger();
+    if (json.isUnsignedInteger()) {
+        const std::uint64_t value = json.unsignedInteger();
+        if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+            throwDataCorrupted("Number " + std::to_string(value) + " does not fit in Int64.");
+        }
+        return static_cast<std::int64_t>(value);
     }
-    return static_cast<int>(value);
+    if (json.isFloat()) {
+        const double value = json.floating();
+        if (std::isfinite(value) && std::floor(value) == value && std::fabs(value) < 9.2e18) {
+            return static_cast<std::int64_t>(value);
+        }
+        // The number as nlohmann writes it, so that the sentence is the same on both roads.
+        throwDataCorrupted("Number " + Json(value).dump() + " is not representable as an integer.");
+    }
+    throwTypeMismatch("Int", json);
 }
 
 double Codec<double>::decode(const Json& json) {
@@ -122,10 +164,15 @@ double Codec<double>::decode(const Json& json) {
     return json.get<double>();
 }
 
+double Codec<double>::decode(const TapeValue& json) {
+    if (!json.isNumber()) throwTypeMismatch("Double", json);
+    return json.number();
+}
+
 Json Codec<Instant>::encode(const Instant& value) { return iso8601::format(value); }
 
-Instant Codec<Instant>::decode(const Json& json) {
-    const std::string text = Codec<std::string>::decode(json);
+namespace {
+Instant instantFromText(std::string_view text) {
     if (tlsDateDecoding == DateDecoding::internetDateTime) {
         if (auto instant = iso8601::parseInternetDateTime(text, false)) return *instant;
         throwDataCorrupted("Expected date string to be ISO8601-formatted.");
@@ -133,23 +180,38 @@ Instant Codec<Instant>::decode(const Json& json) {
     // A server writes its times in UTC; a time without a zone is read as UTC too, so the
     // same reply means the same instant on every computer whatever its time zone.
     if (auto instant = iso8601::parseLenient(text, 0)) return *instant;
-    throwDataCorrupted("Invalid ISO-8601 date: " + text);
+    throwDataCorrupted("Invalid ISO-8601 date: " + std::string(text));
+}
+
+UUID uuidFromText(std::string_view text) {
+    if (auto uuid = UUID::parse(text)) return *uuid;
+    throwDataCorrupted("Attempted to decode UUID from invalid UUID string.");
+}
+}  // namespace
+
+Instant Codec<Instant>::decode(const Json& json) {
+    if (!json.is_string()) throwTypeMismatch("String", json);
+    return instantFromText(json.get_ref<const std::string&>());
+}
+
+Instant Codec<Instant>::decode(const TapeValue& json) {
+    if (!json.isString()) throwTypeMismatch("String", json);
+    return instantFromText(json.string());
 }
 
 Json Codec<UUID>::encode(const UUID& value) { return value.uuidString(); }
 
 UUID Codec<UUID>::decode(const Json& json) {
-    const std::string text = Codec<std::string>::decode(json);
-    if (auto uuid = UUID::parse(text)) return *uuid;
-    throwDataCorrupted("Attempted to decode UUID from invalid UUID string.");
+    if (!json.is_string()) throwTypeMismatch("String", json);
+    return uuidFromText(json.get_ref<const std::string&>());
 }
 
-const Json& expectObject(const Json& value) {
-    if (!value.is_object()) throwTypeMismatch("Dictionary<String, Any>", value);
-    return value;
+UUID Codec<UUID>::decode(const TapeValue& json) {
+    if (!json.isString()) throwTypeMismatch("String", json);
+    return uuidFromText(json.string());
 }
 
-UnionCase readUnion(const Json& value, std::initializer_list<std::string_view> caseNames) {
+UnionCase<Json> readUnion(const Json& value, std::initializer_list<std::string_view> caseNames) {
     expectObject(value);
     const Json* payload = nullptr;
     std::size_t index = 0;
@@ -169,10 +231,10 @@ UnionCase readUnion(const Json& value, std::initializer_list<std::string_view> c
     if (found != 1) {
         throw DecodingError(DecodingError::Kind::typeMismatch, "Invalid number of keys found, expected one.");
     }
-    return UnionCase{index, name, *payload};
+    return UnionCase<Json>{index, name, *payload};
 }
 
-UnionCase readUnion(const Json& value, const std::vector<std::string_view>& caseNames) {
+UnionCase<Json> readUnion(const Json& value, const std::vector<std::string_view>& caseNames) {
     expectObject(value);
     const Json* payload = nullptr;
     std::size_t index = 0;
@@ -190,7 +252,39 @@ UnionCase readUnion(const Json& value, const std::vector<std::string_view>& case
     if (found != 1) {
         throw DecodingError(DecodingError::Kind::typeMismatch, "Invalid number of keys found, expected one.");
     }
-    return UnionCase{index, name, *payload};
+    return UnionCase<Json>{index, name, *payload};
+}
+
+namespace {
+// Over a tape, the members are walked once and each key looked up among the case names.
+// A key repeated counts once, with its last value, as in nlohmann's object.
+UnionCase<TapeValue> readTapeUnion(const TapeValue& value, const std::string_view* names, std::size_t count) {
+    expectObject(value);
+    std::optional<TapeValue> payload;
+    std::size_t index = 0;
+    std::size_t found = 0;
+    value.forEachMember([&](std::string_view key, const TapeValue& member) {
+        for (std::size_t position = 0; position < count; ++position) {
+            if (names[position] != key) continue;
+            if (found == 0 || position != index) ++found;
+            index = position;
+            payload = member;
+            return;
+        }
+    });
+    if (found != 1) {
+        throw DecodingError(DecodingError::Kind::typeMismatch, "Invalid number of keys found, expected one.");
+    }
+    return UnionCase<TapeValue>{index, names[index], *payload};
+}
+}  // namespace
+
+UnionCase<TapeValue> readUnion(const TapeValue& value, std::initializer_list<std::string_view> caseNames) {
+    return readTapeUnion(value, caseNames.begin(), caseNames.size());
+}
+
+UnionCase<TapeValue> readUnion(const TapeValue& value, const std::vector<std::string_view>& caseNames) {
+    return readTapeUnion(value, caseNames.data(), caseNames.size());
 }
 
 Json writeUnion(std::string_view caseName, Json payload) {

@@ -15,21 +15,30 @@
 // - Instants: ISO 8601 internet date-time in UTC, whole seconds, "Z" (fractions are cut
 //   on write). Reading follows the document's DateDecoding.
 // - Vocabularies (RawValueEnum): their bare raw text.
+//
+// The readers take either value: nlohmann's (`Json`), or a `TapeValue` of a document parsed
+// by `TapeParser` for the large documents. Both go through the same templates below, so a
+// rule is written once; a codec declares both (DOVEDE_JSON_CODEC) and defines the second
+// where its type is read from a large document.
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <concepts>
 #include <expected>
 #include <initializer_list>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
 #include "core/json/Codec.hpp"
 #include "core/json/DecodingError.hpp"
+#include "core/json/TapeValue.hpp"
 #include "core/support/Identifier.hpp"
 #include "core/support/SharedText.hpp"
 #include "core/support/Instant.hpp"
@@ -44,6 +53,7 @@ using Json = nlohmann::json;
 // Errors
 
 [[noreturn]] void throwTypeMismatch(std::string_view expectedType, const Json& found);
+[[noreturn]] void throwTypeMismatch(std::string_view expectedType, const TapeValue& found);
 [[noreturn]] void throwDataCorrupted(std::string description);
 [[noreturn]] void throwKeyNotFound(std::string_view key);
 [[noreturn]] void throwValueNotFound(std::string_view expectedType);
@@ -54,6 +64,55 @@ DecodingError nestedIndex(DecodingError error, std::size_t index);
 
 // The human name of a JSON value's type, for error sentences ("a number").
 std::string_view jsonTypeName(const Json& value);
+std::string_view jsonTypeName(const TapeValue& value);
+
+// What the generic readers ask of a value, for each of the two kinds.
+namespace value {
+inline bool isNull(const Json& value) { return value.is_null(); }
+inline bool isNull(const TapeValue& value) { return value.isNull(); }
+inline bool isObject(const Json& value) { return value.is_object(); }
+inline bool isObject(const TapeValue& value) { return value.isObject(); }
+inline bool isArray(const Json& value) { return value.is_array(); }
+inline bool isArray(const TapeValue& value) { return value.isArray(); }
+inline bool isString(const Json& value) { return value.is_string(); }
+inline bool isString(const TapeValue& value) { return value.isString(); }
+// A string's text (the value must be a string).
+inline std::string_view text(const Json& value) { return value.get_ref<const std::string&>(); }
+inline std::string_view text(const TapeValue& value) { return value.string(); }
+inline std::size_t size(const Json& value) { return value.size(); }
+inline std::size_t size(const TapeValue& value) { return value.size(); }
+// The member under `key` (the last one of a repeated key), or none.
+inline const Json* member(const Json& object, std::string_view key) {
+    auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+}
+inline std::optional<TapeValue> member(const TapeValue& object, std::string_view key) { return object.member(key); }
+// `visit(element)` for each element of an array, in order.
+template <typename Visit>
+void forEachElement(const Json& array, Visit&& visit) {
+    for (const auto& element : array) visit(element);
+}
+template <typename Visit>
+void forEachElement(const TapeValue& array, Visit&& visit) {
+    for (const TapeValue element : array.elements()) visit(element);
+}
+// `visit(key, value)` for each member of an object, each key once with its last value.
+template <typename Visit>
+void forEachMember(const Json& object, Visit&& visit) {
+    for (auto it = object.begin(); it != object.end(); ++it) visit(std::string_view(it.key()), it.value());
+}
+template <typename Visit>
+void forEachMember(const TapeValue& object, Visit&& visit) {
+    object.forEachMember([&](std::string_view key, const TapeValue& value) {
+        // A repeated key counts once, with the value nlohmann keeps: its last.
+        if (object.member(key)->isSameAs(value)) visit(key, value);
+    });
+}
+}  // namespace value
+
+// Either kind of value the readers take.
+template <typename V>
+concept JsonValue = std::same_as<V, Json> || std::same_as<V, TapeValue>;
 
 // ---------------------------------------------------------------------------------------
 // Dates
@@ -87,65 +146,80 @@ template <>
 struct Codec<std::string> {
     static Json encode(const std::string& value) { return value; }
     static std::string decode(const Json& json);
+    static std::string decode(const TapeValue& json);
 };
 
 // A shared text's JSON form is the string it holds.
 template <>
 struct Codec<SharedText> {
     static Json encode(const SharedText& value) { return value.str(); }
-    static SharedText decode(const Json& json) { return SharedText(Codec<std::string>::decode(json)); }
+    template <JsonValue V>
+    static SharedText decode(const V& json) { return SharedText(Codec<std::string>::decode(json)); }
 };
 
 template <>
 struct Codec<bool> {
     static Json encode(bool value) { return value; }
     static bool decode(const Json& json);
+    static bool decode(const TapeValue& json);
 };
 
 template <>
 struct Codec<std::int64_t> {
     static Json encode(std::int64_t value) { return value; }
     static std::int64_t decode(const Json& json);
+    static std::int64_t decode(const TapeValue& json);
 };
 
 template <>
 struct Codec<int> {
     static Json encode(int value) { return value; }
-    static int decode(const Json& json);
+    template <JsonValue V>
+    static int decode(const V& json);
 };
 
 template <>
 struct Codec<double> {
     static Json encode(double value) { return value; }
     static double decode(const Json& json);
+    static double decode(const TapeValue& json);
 };
 
 template <>
 struct Codec<Instant> {
     static Json encode(const Instant& value);
     static Instant decode(const Json& json);
+    static Instant decode(const TapeValue& json);
 };
 
 template <>
 struct Codec<UUID> {
     static Json encode(const UUID& value);
     static UUID decode(const Json& json);
+    static UUID decode(const TapeValue& json);
 };
 
 template <typename Tag>
 struct Codec<Identifier<Tag>> {
     static Json encode(const Identifier<Tag>& id) { return id.rawValue; }
-    static Identifier<Tag> decode(const Json& json) { return Identifier<Tag>(Codec<std::string>::decode(json)); }
+    template <JsonValue V>
+    static Identifier<Tag> decode(const V& json) { return Identifier<Tag>(Codec<std::string>::decode(json)); }
 };
 
 template <RawValueEnum E>
 struct Codec<E> {
     static Json encode(E value) { return std::string(rawValue(value)); }
-    static E decode(const Json& json) {
-        const std::string raw = Codec<std::string>::decode(json);
+    static E decode(const Json& json) { return fromRaw(Codec<std::string>::decode(json)); }
+    static E decode(const TapeValue& json) {
+        if (!json.isString()) throwTypeMismatch("String", json);
+        return fromRaw(json.string());
+    }
+
+private:
+    static E fromRaw(std::string_view raw) {
         if (auto value = fromRawValue<E>(raw)) return *value;
         throwDataCorrupted("Cannot initialize " + std::string(EnumTraits<E>::typeName) +
-                           " from invalid String value " + raw);
+                           " from invalid String value " + std::string(raw));
     }
 };
 
@@ -154,9 +228,18 @@ Json encodeValue(const T& value) {
     return Codec<T>::encode(value);
 }
 
-template <typename T>
-T decodeValue(const Json& json) {
+template <typename T, JsonValue V>
+T decodeValue(const V& json) {
     return Codec<T>::decode(json);
+}
+
+template <JsonValue V>
+int Codec<int>::decode(const V& json) {
+    const std::int64_t value = Codec<std::int64_t>::decode(json);
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+        throwDataCorrupted("Number " + std::to_string(value) + " does not fit in Int32.");
+    }
+    return static_cast<int>(value);
 }
 
 template <typename T>
@@ -166,17 +249,20 @@ struct Codec<std::vector<T>> {
         for (const auto& value : values) out.push_back(Codec<T>::encode(value));
         return out;
     }
-    static std::vector<T> decode(const Json& json) {
-        if (!json.is_array()) throwTypeMismatch("Array", json);
+    template <JsonValue V>
+    static std::vector<T> decode(const V& json) {
+        if (!value::isArray(json)) throwTypeMismatch("Array", json);
         std::vector<T> out;
-        out.reserve(json.size());
-        for (std::size_t i = 0; i < json.size(); ++i) {
+        out.reserve(value::size(json));
+        std::size_t i = 0;
+        value::forEachElement(json, [&](const V& element) {
             try {
-                out.push_back(Codec<T>::decode(json[i]));
+                out.push_back(Codec<T>::decode(element));
             } catch (DecodingError& error) {
                 throw nestedIndex(std::move(error), i);
             }
-        }
+            ++i;
+        });
         return out;
     }
 };
@@ -198,26 +284,33 @@ struct Codec<std::unordered_map<Identifier<Tag>, V>> {
         }
         return out;
     }
-    static Map decode(const Json& json) {
-        if (!json.is_array()) throwTypeMismatch("Array", json);
-        if (json.size() % 2 != 0) {
+    template <JsonValue Value>
+    static Map decode(const Value& json) {
+        if (!value::isArray(json)) throwTypeMismatch("Array", json);
+        const std::size_t size = value::size(json);
+        if (size % 2 != 0) {
             throwDataCorrupted("Expected collection of key-value pairs; encountered odd-length array instead.");
         }
         Map out;
-        out.reserve(json.size() / 2);
-        for (std::size_t i = 0; i < json.size(); i += 2) {
-            Identifier<Tag> key;
-            try {
-                key = Codec<Identifier<Tag>>::decode(json[i]);
-            } catch (DecodingError& error) {
-                throw nestedIndex(std::move(error), i);
+        out.reserve(size / 2);
+        std::size_t i = 0;
+        Identifier<Tag> key;
+        value::forEachElement(json, [&](const Value& element) {
+            if (i % 2 == 0) {
+                try {
+                    key = Codec<Identifier<Tag>>::decode(element);
+                } catch (DecodingError& error) {
+                    throw nestedIndex(std::move(error), i);
+                }
+            } else {
+                try {
+                    out.insert_or_assign(std::move(key), Codec<V>::decode(element));
+                } catch (DecodingError& error) {
+                    throw nestedIndex(std::move(error), i);
+                }
             }
-            try {
-                out.insert_or_assign(std::move(key), Codec<V>::decode(json[i + 1]));
-            } catch (DecodingError& error) {
-                throw nestedIndex(std::move(error), i + 1);
-            }
-        }
+            ++i;
+        });
         return out;
     }
 };
@@ -230,16 +323,17 @@ struct Codec<std::map<std::string, V>> {
         for (const auto& [key, value] : map) out[key] = Codec<V>::encode(value);
         return out;
     }
-    static std::map<std::string, V> decode(const Json& json) {
-        if (!json.is_object()) throwTypeMismatch("Dictionary", json);
+    template <JsonValue Value>
+    static std::map<std::string, V> decode(const Value& json) {
+        if (!value::isObject(json)) throwTypeMismatch("Dictionary", json);
         std::map<std::string, V> out;
-        for (auto it = json.begin(); it != json.end(); ++it) {
+        value::forEachMember(json, [&](std::string_view key, const Value& member) {
             try {
-                out.emplace(it.key(), Codec<V>::decode(it.value()));
+                out.emplace(std::string(key), Codec<V>::decode(member));
             } catch (DecodingError& error) {
-                throw nested(std::move(error), it.key());
+                throw nested(std::move(error), key);
             }
-        }
+        });
         return out;
     }
 };
@@ -248,14 +342,20 @@ struct Codec<std::map<std::string, V>> {
 // Records
 
 // The value must be a JSON object; otherwise a type mismatch.
-const Json& expectObject(const Json& value);
+template <JsonValue V>
+const V& expectObject(const V& value) {
+    if (!value::isObject(value)) throwTypeMismatch("Dictionary<String, Any>", value);
+    return value;
+}
+
+// The readers below, given the member already found under `key` (`found` is what
+// value::member answers: a pointer or an optional, empty when there is none).
 
 // A required key: missing fails with keyNotFound, null with valueNotFound.
-template <typename T>
-T readRequired(const Json& object, std::string_view key) {
-    auto it = object.find(key);
-    if (it == object.end()) throwKeyNotFound(key);
-    if (it->is_null()) {
+template <typename T, typename Found>
+T readRequiredFound(const Found& it, std::string_view key) {
+    if (!it) throwKeyNotFound(key);
+    if (value::isNull(*it)) {
         try {
             throwValueNotFound("value");
         } catch (DecodingError& error) {
@@ -270,10 +370,9 @@ T readRequired(const Json& object, std::string_view key) {
 }
 
 // An optional key: missing or null reads as absent; any other value must decode.
-template <typename T>
-std::optional<T> readOptional(const Json& object, std::string_view key) {
-    auto it = object.find(key);
-    if (it == object.end() || it->is_null()) return std::nullopt;
+template <typename T, typename Found>
+std::optional<T> readOptionalFound(const Found& it, std::string_view key) {
+    if (!it || value::isNull(*it)) return std::nullopt;
     try {
         return Codec<T>::decode(*it);
     } catch (DecodingError& error) {
@@ -282,21 +381,41 @@ std::optional<T> readOptional(const Json& object, std::string_view key) {
 }
 
 // A key with a default for missing or null; a value of the wrong type still fails.
-template <typename T>
-T readOr(const Json& object, std::string_view key, T fallback) {
-    if (auto value = readOptional<T>(object, key)) return std::move(*value);
+template <typename T, typename Found>
+T readOrFound(const Found& it, std::string_view key, T fallback) {
+    if (auto value = readOptionalFound<T>(it, key)) return std::move(*value);
     return fallback;
 }
 
 // A field that never fails reading: a missing key, null, a value of another type and a
 // text that names no case all read as absent, so that values added later are tolerated.
-template <typename T>
-std::optional<T> readLenient(const Json& object, std::string_view key) {
+template <typename T, typename Found>
+std::optional<T> readLenientFound(const Found& it, std::string_view key) {
     try {
-        return readOptional<T>(object, key);
+        return readOptionalFound<T>(it, key);
     } catch (const DecodingError&) {
         return std::nullopt;
     }
+}
+
+template <typename T, JsonValue V>
+T readRequired(const V& object, std::string_view key) {
+    return readRequiredFound<T>(value::member(object, key), key);
+}
+
+template <typename T, JsonValue V>
+std::optional<T> readOptional(const V& object, std::string_view key) {
+    return readOptionalFound<T>(value::member(object, key), key);
+}
+
+template <typename T, JsonValue V>
+T readOr(const V& object, std::string_view key, T fallback) {
+    return readOrFound<T>(value::member(object, key), key, std::move(fallback));
+}
+
+template <typename T, JsonValue V>
+std::optional<T> readLenient(const V& object, std::string_view key) {
+    return readLenientFound<T>(value::member(object, key), key);
 }
 
 template <typename T>
@@ -312,16 +431,20 @@ void writeIfPresent(Json& object, std::string_view key, const std::optional<T>& 
 // ---------------------------------------------------------------------------------------
 // Tagged unions
 
+template <JsonValue V = Json>
 struct UnionCase {
     std::size_t index;     // position of the case name in the list given to readUnion
     std::string_view name;
-    const Json& payload;   // the member's value, not yet checked
+    // The member's value, not yet checked (a tape's view is held by value).
+    std::conditional_t<std::same_as<V, Json>, const Json&, TapeValue> payload;
 };
 
 // Finds the single member named after one of the cases. Fails with a type mismatch
 // "Invalid number of keys found, expected one." when none or several are present.
-UnionCase readUnion(const Json& value, std::initializer_list<std::string_view> caseNames);
-UnionCase readUnion(const Json& value, const std::vector<std::string_view>& caseNames);
+UnionCase<Json> readUnion(const Json& value, std::initializer_list<std::string_view> caseNames);
+UnionCase<Json> readUnion(const Json& value, const std::vector<std::string_view>& caseNames);
+UnionCase<TapeValue> readUnion(const TapeValue& value, std::initializer_list<std::string_view> caseNames);
+UnionCase<TapeValue> readUnion(const TapeValue& value, const std::vector<std::string_view>& caseNames);
 
 // {"caseName": payload}; a payload-less case is written with an empty object.
 Json writeUnion(std::string_view caseName, Json payload = Json::object());
@@ -329,15 +452,15 @@ Json writeUnion(std::string_view caseName, Json payload = Json::object());
 // The payload of an unlabelled case: {"_0": value}.
 Json unlabelled(Json value);
 
-template <typename T>
-T readUnlabelled(const Json& payload) {
+template <typename T, JsonValue V>
+T readUnlabelled(const V& payload) {
     return readRequired<T>(expectObject(payload), "_0");
 }
 
 // Runs `read` on a union case's payload, putting the case name on the coding path of any
 // failure.
-template <typename F>
-auto readCase(const UnionCase& unionCase, F&& read) -> decltype(read(unionCase.payload)) {
+template <JsonValue V, typename F>
+auto readCase(const UnionCase<V>& unionCase, F&& read) -> decltype(read(unionCase.payload)) {
     try {
         return read(unionCase.payload);
     } catch (DecodingError& error) {

@@ -37,12 +37,13 @@ struct RecordUnionCases<Union, std::variant<Cases...>> {
         return keys;
     }
 
-    template <typename Case>
-    static Union read(const Json& payload) {
+    template <typename Case, typename V>
+    static Union read(const V& payload) {
         return Union(decodeFields<Case>(payload, CaseCodec<Case>::fields));
     }
 
-    static constexpr std::array<Union (*)(const Json&), sizeof...(Cases)> readers{&read<Cases>...};
+    template <typename V>
+    static constexpr std::array<Union (*)(const V&), sizeof...(Cases)> readers{&read<Cases, V>...};
 };
 
 }  // namespace detail
@@ -61,11 +62,11 @@ Json encodeRecordUnion(const std::variant<Cases...>& value) {
 // Reads a Union (a wrapper whose `Value` is the variant and which converts from each
 // case). Only members named after a case count; inside the case object only members
 // named after a field.
-template <typename Union>
-Union decodeRecordUnion(const Json& json) {
+template <typename Union, JsonValue V>
+Union decodeRecordUnion(const V& json) {
     using Cases = detail::RecordUnionCases<Union, typename Union::Value>;
     const UnionCase unionCase = readUnion(json, Cases::keys());
-    return readCase(unionCase, Cases::readers[unionCase.index]);
+    return readCase(unionCase, Cases::template readers<V>[unionCase.index]);
 }
 
 }  // namespace dovede::json

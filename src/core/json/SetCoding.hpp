@@ -21,7 +21,8 @@ struct dovede::json::Codec<std::unordered_set<T, H, E, A>> {
         std::sort(elements.begin(), elements.end());
         return Json(std::move(elements));
     }
-    static Set decode(const Json& json) {
+    template <JsonValue V>
+    static Set decode(const V& json) {
         auto elements = Codec<std::vector<T>>::decode(json);
         return Set(std::make_move_iterator(elements.begin()), std::make_move_iterator(elements.end()));
     }

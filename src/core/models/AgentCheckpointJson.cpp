@@ -12,7 +12,9 @@ Json Codec<AgentCheckpoint>::encode(const AgentCheckpoint& value) {
     return out;
 }
 
-AgentCheckpoint Codec<AgentCheckpoint>::decode(const Json& json) {
+namespace {
+template <JsonValue V>
+AgentCheckpoint decodeAgentCheckpointValue(const V& json) {
     expectObject(json);
     return AgentCheckpoint{
         readRequired<std::string>(json, "id"),
@@ -20,5 +22,10 @@ AgentCheckpoint Codec<AgentCheckpoint>::decode(const Json& json) {
         readRequired<AgentCheckpointStatus>(json, "status"),
     };
 }
+}  // namespace
+
+AgentCheckpoint Codec<AgentCheckpoint>::decode(const Json& json) { return decodeAgentCheckpointValue(json); }
+
+AgentCheckpoint Codec<AgentCheckpoint>::decode(const TapeValue& json) { return decodeAgentCheckpointValue(json); }
 
 }  // namespace dovede::json

@@ -29,4 +29,6 @@ Json Codec<AgentCoordinationRequest>::encode(const AgentCoordinationRequest& val
 
 AgentCoordinationRequest Codec<AgentCoordinationRequest>::decode(const Json& json) { return decodeFields<AgentCoordinationRequest>(json, agentCoordinationRequestFields); }
 
+AgentCoordinationRequest Codec<AgentCoordinationRequest>::decode(const TapeValue& json) { return decodeFields<AgentCoordinationRequest>(json, agentCoordinationRequestFields); }
+
 }  // namespace dovede::json

@@ -12,7 +12,9 @@ Json Codec<AgentExecutor>::encode(const AgentExecutor& value) {
     return out;
 }
 
-AgentExecutor Codec<AgentExecutor>::decode(const Json& json) {
+namespace {
+template <JsonValue V>
+AgentExecutor decodeAgentExecutorValue(const V& json) {
     expectObject(json);
     return AgentExecutor{
         readRequired<std::string>(json, "id"),
@@ -20,5 +22,10 @@ AgentExecutor Codec<AgentExecutor>::decode(const Json& json) {
         readOptional<std::string>(json, "provider"),
     };
 }
+}  // namespace
+
+AgentExecutor Codec<AgentExecutor>::decode(const Json& json) { return decodeAgentExecutorValue(json); }
+
+AgentExecutor Codec<AgentExecutor>::decode(const TapeValue& json) { return decodeAgentExecutorValue(json); }
 
 }  // namespace dovede::json

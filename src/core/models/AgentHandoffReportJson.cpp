@@ -21,4 +21,6 @@ Json Codec<AgentHandoffReport>::encode(const AgentHandoffReport& value) { return
 
 AgentHandoffReport Codec<AgentHandoffReport>::decode(const Json& json) { return decodeFields<AgentHandoffReport>(json, agentHandoffReportFields); }
 
+AgentHandoffReport Codec<AgentHandoffReport>::decode(const TapeValue& json) { return decodeFields<AgentHandoffReport>(json, agentHandoffReportFields); }
+
 }  // namespace dovede::json

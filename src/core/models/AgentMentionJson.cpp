@@ -5,10 +5,11 @@
 namespace dovede::json {
 namespace {
 
-std::optional<std::string> lenientText(const Json& object, const char* key) {
-    auto it = object.find(key);
-    if (it == object.end() || !it->is_string()) return std::nullopt;
-    return it->get<std::string>();
+template <JsonValue V>
+std::optional<std::string> lenientText(const V& object, const char* key) {
+    const auto it = value::member(object, key);
+    if (!it || !value::isString(*it)) return std::nullopt;
+    return std::string(value::text(*it));
 }
 
 }  // namespace
@@ -20,9 +21,16 @@ Json Codec<AgentMention>::encode(const AgentMention& value) {
     return out;
 }
 
-AgentMention Codec<AgentMention>::decode(const Json& json) {
-    if (!json.is_object()) return AgentMention{};
+namespace {
+template <JsonValue V>
+AgentMention decodeAgentMentionValue(const V& json) {
+    if (!value::isObject(json)) return AgentMention{};
     return AgentMention{lenientText(json, "taskID"), lenientText(json, "agentID")};
 }
+}  // namespace
+
+AgentMention Codec<AgentMention>::decode(const Json& json) { return decodeAgentMentionValue(json); }
+
+AgentMention Codec<AgentMention>::decode(const TapeValue& json) { return decodeAgentMentionValue(json); }
 
 }  // namespace dovede::json

@@ -14,7 +14,9 @@ Json Codec<AgentOutput>::encode(const AgentOutput& value) {
     return out;
 }
 
-AgentOutput Codec<AgentOutput>::decode(const Json& json) {
+namespace {
+template <JsonValue V>
+AgentOutput decodeAgentOutputValue(const V& json) {
     expectObject(json);
     return AgentOutput{
         readRequired<std::string>(json, "id"),
@@ -23,5 +25,10 @@ AgentOutput Codec<AgentOutput>::decode(const Json& json) {
         readRequired<AgentOutputLocator>(json, "locator"),
     };
 }
+}  // namespace
+
+AgentOutput Codec<AgentOutput>::decode(const Json& json) { return decodeAgentOutputValue(json); }
+
+AgentOutput Codec<AgentOutput>::decode(const TapeValue& json) { return decodeAgentOutputValue(json); }
 
 }  // namespace dovede::json

@@ -14,13 +14,20 @@ Json Codec<AgentOutputLocator>::encode(const AgentOutputLocator& value) {
     return writeUnion("attachment", std::move(payload));
 }
 
-AgentOutputLocator Codec<AgentOutputLocator>::decode(const Json& json) {
+namespace {
+template <JsonValue V>
+AgentOutputLocator decodeAgentOutputLocatorValue(const V& json) {
     const UnionCase unionCase = readUnion(json, {"web", "attachment"});
-    return readCase(unionCase, [&](const Json& payload) {
+    return readCase(unionCase, [&](const V& payload) {
         expectObject(payload);
         if (unionCase.index == 0) return AgentOutputLocator::web(readRequired<std::string>(payload, "url"));
         return AgentOutputLocator::attachment(readRequired<std::string>(payload, "id"));
     });
 }
+}  // namespace
+
+AgentOutputLocator Codec<AgentOutputLocator>::decode(const Json& json) { return decodeAgentOutputLocatorValue(json); }
+
+AgentOutputLocator Codec<AgentOutputLocator>::decode(const TapeValue& json) { return decodeAgentOutputLocatorValue(json); }
 
 }  // namespace dovede::json

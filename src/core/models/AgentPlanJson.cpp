@@ -13,7 +13,9 @@ Json Codec<AgentPlan>::encode(const AgentPlan& value) {
     return out;
 }
 
-AgentPlan Codec<AgentPlan>::decode(const Json& json) {
+namespace {
+template <JsonValue V>
+AgentPlan decodeAgentPlanValue(const V& json) {
     expectObject(json);
     return AgentPlan{
         readRequired<std::string>(json, "summary"),
@@ -21,5 +23,10 @@ AgentPlan Codec<AgentPlan>::decode(const Json& json) {
         readRequired<AgentCheckpointCoverage>(json, "coverage"),
     };
 }
+}  // namespace
+
+AgentPlan Codec<AgentPlan>::decode(const Json& json) { return decodeAgentPlanValue(json); }
+
+AgentPlan Codec<AgentPlan>::decode(const TapeValue& json) { return decodeAgentPlanValue(json); }
 
 }  // namespace dovede::json

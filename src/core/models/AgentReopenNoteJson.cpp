@@ -9,9 +9,16 @@ Json Codec<AgentReopenNote>::encode(const AgentReopenNote& value) {
     return *value.text;
 }
 
-AgentReopenNote Codec<AgentReopenNote>::decode(const Json& json) {
-    if (!json.is_string()) return AgentReopenNote{};
-    return AgentReopenNote{AgentReopenNote::meaningful(json.get_ref<const std::string&>())};
+namespace {
+template <JsonValue V>
+AgentReopenNote decodeAgentReopenNoteValue(const V& json) {
+    if (!value::isString(json)) return AgentReopenNote{};
+    return AgentReopenNote{AgentReopenNote::meaningful(value::text(json))};
 }
+}  // namespace
+
+AgentReopenNote Codec<AgentReopenNote>::decode(const Json& json) { return decodeAgentReopenNoteValue(json); }
+
+AgentReopenNote Codec<AgentReopenNote>::decode(const TapeValue& json) { return decodeAgentReopenNoteValue(json); }
 
 }  // namespace dovede::json

@@ -24,4 +24,6 @@ Json Codec<AgentSession>::encode(const AgentSession& value) { return encodeField
 
 AgentSession Codec<AgentSession>::decode(const Json& json) { return decodeFields<AgentSession>(json, agentSessionFields); }
 
+AgentSession Codec<AgentSession>::decode(const TapeValue& json) { return decodeFields<AgentSession>(json, agentSessionFields); }
+
 }  // namespace dovede::json

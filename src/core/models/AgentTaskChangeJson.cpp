@@ -117,7 +117,8 @@ Json fields(const Change::CompletionChanged& c) {
     return out;
 }
 
-Change::Value readFields(std::size_t index, const Json& in) {
+template <JsonValue V>
+Change::Value readFields(std::size_t index, const V& in) {
     switch (index) {
         case 0:
             return Change::ProviderReported{readRequired<std::string>(in, "id"),
@@ -168,13 +169,20 @@ Json Codec<AgentTaskChange>::encode(const AgentTaskChange& value) {
     return writeUnion(value.caseName(), std::visit([](const auto& c) { return fields(c); }, value.value));
 }
 
-AgentTaskChange Codec<AgentTaskChange>::decode(const Json& json) {
+namespace {
+template <JsonValue V>
+AgentTaskChange decodeAgentTaskChangeValue(const V& json) {
     static const std::vector<std::string_view> names(caseNames.begin(), caseNames.end());
     const UnionCase unionCase = readUnion(json, names);
-    return AgentTaskChange{readCase(unionCase, [&](const Json& payload) {
+    return AgentTaskChange{readCase(unionCase, [&](const V& payload) {
         return readFields(unionCase.index, expectObject(payload));
     })};
 }
+}  // namespace
+
+AgentTaskChange Codec<AgentTaskChange>::decode(const Json& json) { return decodeAgentTaskChangeValue(json); }
+
+AgentTaskChange Codec<AgentTaskChange>::decode(const TapeValue& json) { return decodeAgentTaskChangeValue(json); }
 
 }  // namespace json
 }  // namespace dovede

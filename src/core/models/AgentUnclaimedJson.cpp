@@ -11,11 +11,18 @@ Json Codec<AgentUnclaimed>::encode(const AgentUnclaimed& value) {
     return out;
 }
 
-AgentUnclaimed Codec<AgentUnclaimed>::decode(const Json& json) {
-    if (!json.is_object()) return AgentUnclaimed{std::nullopt, true};
-    auto it = json.find("how");
-    if (it == json.end() || !it->is_string()) return AgentUnclaimed{};
-    return AgentUnclaimed{it->get<std::string>(), false};
+namespace {
+template <JsonValue V>
+AgentUnclaimed decodeAgentUnclaimedValue(const V& json) {
+    if (!value::isObject(json)) return AgentUnclaimed{std::nullopt, true};
+    const auto it = value::member(json, "how");
+    if (!it || !value::isString(*it)) return AgentUnclaimed{};
+    return AgentUnclaimed{std::string(value::text(*it)), false};
 }
+}  // namespace
+
+AgentUnclaimed Codec<AgentUnclaimed>::decode(const Json& json) { return decodeAgentUnclaimedValue(json); }
+
+AgentUnclaimed Codec<AgentUnclaimed>::decode(const TapeValue& json) { return decodeAgentUnclaimedValue(json); }
 
 }  // namespace dovede::json

@@ -11,9 +11,16 @@ Json Codec<AgentWaitingOn>::encode(const AgentWaitingOn& value) {
     return out;
 }
 
-AgentWaitingOn Codec<AgentWaitingOn>::decode(const Json& json) {
+namespace {
+template <JsonValue V>
+AgentWaitingOn decodeAgentWaitingOnValue(const V& json) {
     expectObject(json);
     return AgentWaitingOn{readOptional<std::string>(json, "taskID"), readOptional<std::string>(json, "note")};
 }
+}  // namespace
+
+AgentWaitingOn Codec<AgentWaitingOn>::decode(const Json& json) { return decodeAgentWaitingOnValue(json); }
+
+AgentWaitingOn Codec<AgentWaitingOn>::decode(const TapeValue& json) { return decodeAgentWaitingOnValue(json); }
 
 }  // namespace dovede::json

@@ -28,4 +28,6 @@ Json Codec<Assumption>::encode(const Assumption& value) { return encodeFields(va
 
 Assumption Codec<Assumption>::decode(const Json& json) { return decodeFields<Assumption>(json, assumptionFields); }
 
+Assumption Codec<Assumption>::decode(const TapeValue& json) { return decodeFields<Assumption>(json, assumptionFields); }
+
 }  // namespace dovede::json

@@ -24,9 +24,11 @@ Json Codec<AssumptionState>::encode(const AssumptionState& state) {
     return writeUnion("resolved", std::move(payload));
 }
 
-AssumptionState Codec<AssumptionState>::decode(const Json& json) {
+namespace {
+template <JsonValue V>
+AssumptionState decodeAssumptionStateValue(const V& json) {
     const UnionCase unionCase = readUnion(json, {"operating", "challenged", "escalated", "expired", "resolved"});
-    return readCase(unionCase, [&](const Json& payload) {
+    return readCase(unionCase, [&](const V& payload) {
         // Every case holds an object, even those without fields (whose contents are ignored).
         expectObject(payload);
         switch (unionCase.index) {
@@ -38,5 +40,10 @@ AssumptionState Codec<AssumptionState>::decode(const Json& json) {
         }
     });
 }
+}  // namespace
+
+AssumptionState Codec<AssumptionState>::decode(const Json& json) { return decodeAssumptionStateValue(json); }
+
+AssumptionState Codec<AssumptionState>::decode(const TapeValue& json) { return decodeAssumptionStateValue(json); }
 
 }  // namespace dovede::json

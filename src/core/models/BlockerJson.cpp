@@ -26,4 +26,6 @@ Json Codec<Blocker>::encode(const Blocker& value) { return encodeFields(value, b
 
 Blocker Codec<Blocker>::decode(const Json& json) { return decodeFields<Blocker>(json, blockerFields); }
 
+Blocker Codec<Blocker>::decode(const TapeValue& json) { return decodeFields<Blocker>(json, blockerFields); }
+
 }  // namespace dovede::json

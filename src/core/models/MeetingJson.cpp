@@ -22,4 +22,6 @@ Json Codec<Meeting>::encode(const Meeting& value) { return encodeFields(value, m
 
 Meeting Codec<Meeting>::decode(const Json& json) { return decodeFields<Meeting>(json, meetingFields); }
 
+Meeting Codec<Meeting>::decode(const TapeValue& json) { return decodeFields<Meeting>(json, meetingFields); }
+
 }  // namespace dovede::json

@@ -13,7 +13,9 @@ Json Codec<Person>::encode(const Person& value) {
     return out;
 }
 
-Person Codec<Person>::decode(const Json& json) {
+namespace {
+template <JsonValue V>
+Person decodePersonValue(const V& json) {
     expectObject(json);
     return Person{
         readRequired<PersonID>(json, "id"),
@@ -22,5 +24,10 @@ Person Codec<Person>::decode(const Json& json) {
         readOptional<std::string>(json, "email"),
     };
 }
+}  // namespace
+
+Person Codec<Person>::decode(const Json& json) { return decodePersonValue(json); }
+
+Person Codec<Person>::decode(const TapeValue& json) { return decodePersonValue(json); }
 
 }  // namespace dovede::json

@@ -25,4 +25,6 @@ Json Codec<TaskAttachment>::encode(const TaskAttachment& value) { return encodeF
 
 TaskAttachment Codec<TaskAttachment>::decode(const Json& json) { return decodeFields<TaskAttachment>(json, taskAttachmentFields); }
 
+TaskAttachment Codec<TaskAttachment>::decode(const TapeValue& json) { return decodeFields<TaskAttachment>(json, taskAttachmentFields); }
+
 }  // namespace dovede::json

@@ -13,11 +13,18 @@ Json Codec<DependencyRelationshipV2>::encode(const DependencyRelationshipV2& val
     return out;
 }
 
-DependencyRelationshipV2 Codec<DependencyRelationshipV2>::decode(const Json& json) {
+namespace {
+template <JsonValue V>
+DependencyRelationshipV2 decodeDependencyRelationshipV2Value(const V& json) {
     expectObject(json);
     auto episodeID = readOptional<RelianceEpisodeID>(json, "episodeID");
     return DependencyRelationshipV2(std::move(episodeID), readRequired<WorkItemID>(json, "targetWorkItemID"));
 }
+}  // namespace
+
+DependencyRelationshipV2 Codec<DependencyRelationshipV2>::decode(const Json& json) { return decodeDependencyRelationshipV2Value(json); }
+
+DependencyRelationshipV2 Codec<DependencyRelationshipV2>::decode(const TapeValue& json) { return decodeDependencyRelationshipV2Value(json); }
 
 Json Codec<WorkItemDependencyDeltaV2>::encode(const WorkItemDependencyDeltaV2& value) {
     Json out = Json::object();
@@ -28,7 +35,9 @@ Json Codec<WorkItemDependencyDeltaV2>::encode(const WorkItemDependencyDeltaV2& v
     return out;
 }
 
-WorkItemDependencyDeltaV2 Codec<WorkItemDependencyDeltaV2>::decode(const Json& json) {
+namespace {
+template <JsonValue V>
+WorkItemDependencyDeltaV2 decodeWorkItemDependencyDeltaV2Value(const V& json) {
     expectObject(json);
     auto schemaVersion = readRequired<std::int64_t>(json, "schemaVersion");
     auto sourceWorkItemID = readRequired<WorkItemID>(json, "sourceWorkItemID");
@@ -37,5 +46,10 @@ WorkItemDependencyDeltaV2 Codec<WorkItemDependencyDeltaV2>::decode(const Json& j
     return WorkItemDependencyDeltaV2::stored(schemaVersion, std::move(sourceWorkItemID), std::move(added),
                                              std::move(removed));
 }
+}  // namespace
+
+WorkItemDependencyDeltaV2 Codec<WorkItemDependencyDeltaV2>::decode(const Json& json) { return decodeWorkItemDependencyDeltaV2Value(json); }
+
+WorkItemDependencyDeltaV2 Codec<WorkItemDependencyDeltaV2>::decode(const TapeValue& json) { return decodeWorkItemDependencyDeltaV2Value(json); }
 
 }  // namespace dovede::json

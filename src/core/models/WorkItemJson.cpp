@@ -28,4 +28,6 @@ Json Codec<WorkItem>::encode(const WorkItem& value) { return encodeFields(value,
 
 WorkItem Codec<WorkItem>::decode(const Json& json) { return decodeFields<WorkItem>(json, workItemFields); }
 
+WorkItem Codec<WorkItem>::decode(const TapeValue& json) { return decodeFields<WorkItem>(json, workItemFields); }
+
 }  // namespace dovede::json

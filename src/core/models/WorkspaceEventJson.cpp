@@ -387,4 +387,6 @@ Json Codec<WorkspaceEvent>::encode(const WorkspaceEvent& event) { return encodeR
 
 WorkspaceEvent Codec<WorkspaceEvent>::decode(const Json& json) { return decodeRecordUnion<WorkspaceEvent>(json); }
 
+WorkspaceEvent Codec<WorkspaceEvent>::decode(const TapeValue& json) { return decodeRecordUnion<WorkspaceEvent>(json); }
+
 }  // namespace dovede::json

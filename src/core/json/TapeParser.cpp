@@ -1,0 +1,46 @@
+#include "core/json/TapeParser.hpp"
+
+#include <simdjson.h>
+
+#include <string>
+
+namespace dovede::json {
+
+static_assert(TapeParser::padding >= simdjson::SIMDJSON_PADDING);
+
+struct TapeParser::State {
+    simdjson::dom::parser parser;
+    std::size_t maximumDepth = 0;
+    std::string padded;
+};
+
+TapeParser::TapeParser(std::size_t maximumDepth) : state_(std::make_unique<State>()) {
+    state_->maximumDepth = maximumDepth;
+}
+
+TapeParser::~TapeParser() = default;
+
+std::optional<TapeValue> TapeParser::parse(std::string_view text) {
+    state_->padded.reserve(text.size() + padding);
+    state_->padded.assign(text);
+    return parseInPlace(std::string_view(state_->padded.data(), text.size()));
+}
+
+std::optional<TapeValue> TapeParser::parseInPlace(std::string_view text) {
+    auto& parser = state_->parser;
+    // Room for the text is made at the depth asked for; a parser only ever grows.
+    if (parser.capacity() < text.size() || parser.max_depth() != state_->maximumDepth) {
+        if (parser.allocate(std::max(text.size(), parser.capacity()), state_->maximumDepth) != simdjson::SUCCESS) {
+            return std::nullopt;
+        }
+    }
+    simdjson::dom::element root;
+    if (parser.parse(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), false).get(root) !=
+        simdjson::SUCCESS) {
+        return std::nullopt;
+    }
+    // The root of simdjson's tape is a word of its own; the document's value follows it.
+    return TapeValue(parser.doc.tape.get(), parser.doc.string_buf.get(), 1);
+}
+
+}  // namespace dovede::json
