@@ -5,7 +5,7 @@
 #include <string>
 
 #include "AgentBoardBenchProject.hpp"
-#include "core/models/WorkspaceEvent.hpp"
+#include "core/models/events/WorkspaceEvent.hpp"
 #include "core/models/agents/AgentOwnerState.hpp"
 #include "core/projections/agents/AgentBoardDisplayFactory.hpp"
 #include "core/projections/agents/AgentTaskProjectionFactory.hpp"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/models/WorkspaceEvent.hpp"
+#include "core/models/events/WorkspaceEvent.hpp"
 #include "core/models/agents/AgentBoardInputs.hpp"
 
 namespace agent_board_bench {

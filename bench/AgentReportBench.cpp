@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/support/Uuid.hpp"
+#include "core/support/identity/Uuid.hpp"
 #include "devserver/DevServer.hpp"
 #include "support/AgentServerHarness.hpp"
 

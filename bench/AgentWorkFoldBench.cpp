@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/models/AgentWorkState.hpp"
+#include "core/models/agents/tasks/AgentWorkState.hpp"
 #include "core/reducers/AgentWorkFold.hpp"
 
 namespace {

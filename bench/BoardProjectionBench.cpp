@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "core/models/WorkspaceEvent.hpp"
-#include "core/models/WorkspaceSnapshot.hpp"
-#include "core/projections/ProjectionFactory.hpp"
+#include "core/models/events/WorkspaceEvent.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
+#include "core/projections/board/ProjectionFactory.hpp"
 
 namespace {
 

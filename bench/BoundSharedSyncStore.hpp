@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "core/stores/SharedProjectEventCacheWriter.hpp"
-#include "core/stores/SharedWorkspaceCacheStore.hpp"
-#include "core/stores/SharedSyncStoring.hpp"
-#include "core/stores/SharedWorkspaceSyncClient.hpp"
+#include "core/storage/caches/SharedProjectEventCacheWriter.hpp"
+#include "core/storage/caches/SharedWorkspaceCacheStore.hpp"
+#include "core/sync/SharedSyncStoring.hpp"
+#include "core/sync/SharedWorkspaceSyncClient.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "support/FakeSharedEventServer.hpp"
 #include "support/SharedHistoryFixture.hpp"

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "core/models/AgentConsentLink.hpp"
+#include "core/models/connections/AgentConsentLink.hpp"
 #include "core/projections/connections/AgentConnectionsListPresentation.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/connections/ConnectionsStore.hpp"
-#include "core/support/InlineBackgroundExecutor.hpp"
-#include "core/support/ManualMainQueue.hpp"
-#include "core/support/TaskAwaitables.hpp"
-#include "core/support/TaskRunning.hpp"
-#include "core/support/VirtualScheduler.hpp"
+#include "core/support/concurrency/InlineBackgroundExecutor.hpp"
+#include "core/support/concurrency/ManualMainQueue.hpp"
+#include "core/support/concurrency/TaskAwaitables.hpp"
+#include "core/support/concurrency/TaskRunning.hpp"
+#include "core/support/concurrency/VirtualScheduler.hpp"
 #include "support/FakeSharedWorkspaceAPIClient.hpp"
 #include "core/stores/account/AccountStore.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/models/WorkspaceIDGenerating.hpp"
+#include "core/models/workspace/WorkspaceIDGenerating.hpp"
 
 namespace dovede::bench {
 

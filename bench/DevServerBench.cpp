@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/services/CurlHTTPTransport.hpp"
-#include "core/support/Uuid.hpp"
+#include "core/services/http/CurlHTTPTransport.hpp"
+#include "core/support/identity/Uuid.hpp"
 #include "devserver/DevServer.hpp"
 
 // The development server under 8 concurrent clients over loopback HTTP (the application's

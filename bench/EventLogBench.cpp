@@ -20,10 +20,10 @@
 
 #include "core/reducers/WorkspaceReducer.hpp"
 #include "core/scaler/WorkspaceEventLogScaler.hpp"
-#include "core/stores/JSONWorkspaceEventLog.hpp"
-#include "core/stores/WorkspaceDispatcher.hpp"
-#include "core/stores/WorkspaceEventLogReading.hpp"
-#include "core/support/PlatformAtomicReplace.hpp"
+#include "core/storage/eventlog/JSONWorkspaceEventLog.hpp"
+#include "core/storage/projects/WorkspaceDispatcher.hpp"
+#include "core/storage/eventlog/WorkspaceEventLogReading.hpp"
+#include "core/support/files/PlatformAtomicReplace.hpp"
 
 #include "CountingIDs.hpp"
 #include "ScaledLogs.hpp"

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "core/models/WorkspaceEvent.hpp"
-#include "core/models/WorkspaceSnapshot.hpp"
-#include "core/projections/AssumptionProjectionFactory.hpp"
-#include "core/projections/HeadsUpDecidedProjectionFactory.hpp"
-#include "core/projections/HeadsUpEventIndex.hpp"
-#include "core/projections/HeadsUpProjectionFactory.hpp"
+#include "core/models/events/WorkspaceEvent.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
+#include "core/projections/assumptions/AssumptionProjectionFactory.hpp"
+#include "core/projections/headsup/HeadsUpDecidedProjectionFactory.hpp"
+#include "core/projections/headsup/HeadsUpEventIndex.hpp"
+#include "core/projections/headsup/HeadsUpProjectionFactory.hpp"
 
 namespace {
 

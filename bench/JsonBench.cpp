@@ -4,7 +4,7 @@
 
 #include "core/json/JsonCoding.hpp"
 #include "core/json/JsonWriter.hpp"
-#include "core/support/Text.hpp"
+#include "core/support/text/Text.hpp"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/projections/PersonNameAutocomplete.hpp"
+#include "core/projections/people/PersonNameAutocomplete.hpp"
 
 namespace {
 

@@ -16,11 +16,11 @@
 #include "core/json/ArrayDecoding.hpp"
 #include "core/json/JsonCoding.hpp"
 #include "core/json/JsonWriter.hpp"
-#include "core/models/SharedWorkspaceEventEnvelopeJson.hpp"
-#include "core/services/HTTPTransport.hpp"
-#include "core/services/SharedWorkspaceAPIClient.hpp"
-#include "core/support/InlineBackgroundExecutor.hpp"
-#include "core/support/ManualMainQueue.hpp"
+#include "core/models/sync/SharedWorkspaceEventEnvelopeJson.hpp"
+#include "core/services/http/HTTPTransport.hpp"
+#include "core/services/workspaceapi/SharedWorkspaceAPIClient.hpp"
+#include "core/support/concurrency/InlineBackgroundExecutor.hpp"
+#include "core/support/concurrency/ManualMainQueue.hpp"
 
 namespace {
 

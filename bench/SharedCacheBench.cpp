@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/stores/SharedProjectCacheCompaction.hpp"
-#include "core/stores/SharedProjectEventCacheWriter.hpp"
-#include "core/support/InlineBackgroundExecutor.hpp"
+#include "core/storage/caches/SharedProjectCacheCompaction.hpp"
+#include "core/storage/caches/SharedProjectEventCacheWriter.hpp"
+#include "core/support/concurrency/InlineBackgroundExecutor.hpp"
 
 namespace {
 

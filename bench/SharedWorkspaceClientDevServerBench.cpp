@@ -10,11 +10,11 @@
 #include <string>
 
 #include "core/json/JsonCoding.hpp"
-#include "core/models/WorkspaceEventJson.hpp"
-#include "core/services/CurlHTTPTransport.hpp"
-#include "core/services/SharedWorkspaceAPIClient.hpp"
-#include "core/support/InlineBackgroundExecutor.hpp"
-#include "core/support/ManualMainQueue.hpp"
+#include "core/models/events/WorkspaceEventJson.hpp"
+#include "core/services/http/CurlHTTPTransport.hpp"
+#include "core/services/workspaceapi/SharedWorkspaceAPIClient.hpp"
+#include "core/support/concurrency/InlineBackgroundExecutor.hpp"
+#include "core/support/concurrency/ManualMainQueue.hpp"
 #include "devserver/DevServer.hpp"
 
 // The application's workspace client over curl against the development server in this

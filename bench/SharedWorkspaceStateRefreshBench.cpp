@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <random>
 
-#include "core/stores/SharedRefreshStoring.hpp"
-#include "core/stores/SharedWorkspaceStateRefresh.hpp"
+#include "core/sync/SharedRefreshStoring.hpp"
+#include "core/sync/SharedWorkspaceStateRefresh.hpp"
 #include "core/stores/WorkspaceStore.hpp"
-#include "core/support/InlineBackgroundExecutor.hpp"
-#include "core/support/ManualMainQueue.hpp"
-#include "core/support/VirtualScheduler.hpp"
+#include "core/support/concurrency/InlineBackgroundExecutor.hpp"
+#include "core/support/concurrency/ManualMainQueue.hpp"
+#include "core/support/concurrency/VirtualScheduler.hpp"
 #include "support/FakeSharedWorkspaceAPIClient.hpp"
 #include "support/FileReplacementCounter.hpp"
 #include "support/SharedListingFixtures.hpp"

@@ -20,15 +20,15 @@
 #include <unordered_map>
 #include <utility>
 
-#include "core/models/WorkspaceProjectCatalog.hpp"
-#include "core/projections/ProjectionFactory.hpp"
+#include "core/models/projects/WorkspaceProjectCatalog.hpp"
+#include "core/projections/board/ProjectionFactory.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
-#include "core/stores/JSONWorkspaceEventLog.hpp"
-#include "core/stores/WorkspaceDispatcher.hpp"
+#include "core/storage/eventlog/JSONWorkspaceEventLog.hpp"
+#include "core/storage/projects/WorkspaceDispatcher.hpp"
 #include "core/stores/WorkspaceStore.hpp"
-#include "core/support/InlineBackgroundExecutor.hpp"
-#include "core/support/ManualMainQueue.hpp"
-#include "core/support/VirtualScheduler.hpp"
+#include "core/support/concurrency/InlineBackgroundExecutor.hpp"
+#include "core/support/concurrency/ManualMainQueue.hpp"
+#include "core/support/concurrency/VirtualScheduler.hpp"
 #include "core/scaler/WorkspaceEventLogScaler.hpp"
 
 #include "CountingIDs.hpp"

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "core/models/WorkspaceSnapshot.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
 
 namespace dovede::bench {
 

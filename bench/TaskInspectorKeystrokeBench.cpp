@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "core/models/WorkspaceProjectCatalog.hpp"
-#include "core/projections/PersonNameAutocomplete.hpp"
-#include "core/stores/TaskInspectorController.hpp"
-#include "core/stores/TaskInspectorWorkspaceStore.hpp"
+#include "core/models/projects/WorkspaceProjectCatalog.hpp"
+#include "core/projections/people/PersonNameAutocomplete.hpp"
+#include "core/stores/inspector/TaskInspectorController.hpp"
+#include "core/stores/inspector/TaskInspectorWorkspaceStore.hpp"
 #include "core/stores/WorkspaceStore.hpp"
-#include "core/support/InlineBackgroundExecutor.hpp"
-#include "core/support/ManualMainQueue.hpp"
-#include "core/support/VirtualScheduler.hpp"
+#include "core/support/concurrency/InlineBackgroundExecutor.hpp"
+#include "core/support/concurrency/ManualMainQueue.hpp"
+#include "core/support/concurrency/VirtualScheduler.hpp"
 
 #include "CountingIDs.hpp"
 #include "TaskInspectorBenchProject.hpp"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/models/AgentTaskChange.hpp"
+#include "core/models/agents/tasks/AgentTaskChange.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
 
 namespace {

@@ -4,14 +4,14 @@
 #include <fstream>
 #include <string>
 
-#include "core/models/WorkspaceEvent.hpp"
-#include "core/stores/JSONWorkspaceEventLog.hpp"
-#include "core/stores/JSONWorkspaceProjectCatalogStore.hpp"
-#include "core/stores/KeptSharedEditsStore.hpp"
-#include "core/stores/PendingWorkspaceImportStore.hpp"
-#include "core/stores/SharedProjectEventCacheStore.hpp"
-#include "core/stores/SharedWorkspaceCacheStore.hpp"
-#include "core/support/WorkspaceAccountPaths.hpp"
+#include "core/models/events/WorkspaceEvent.hpp"
+#include "core/storage/eventlog/JSONWorkspaceEventLog.hpp"
+#include "core/storage/projects/JSONWorkspaceProjectCatalogStore.hpp"
+#include "core/storage/sharededits/KeptSharedEditsStore.hpp"
+#include "core/storage/imports/PendingWorkspaceImportStore.hpp"
+#include "core/storage/caches/SharedProjectEventCacheStore.hpp"
+#include "core/storage/caches/SharedWorkspaceCacheStore.hpp"
+#include "core/support/files/WorkspaceAccountPaths.hpp"
 
 namespace dovede::fuzz {
 namespace {

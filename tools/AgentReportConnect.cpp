@@ -17,11 +17,11 @@
 #include <optional>
 #include <string>
 
-#include "core/services/CurlHTTPTransport.hpp"
-#include "core/services/HTTPURL.hpp"
-#include "core/services/SharedWorkspaceRequestBuilding.hpp"
-#include "core/support/Base64.hpp"
-#include "core/support/Sha256.hpp"
+#include "core/services/http/CurlHTTPTransport.hpp"
+#include "core/services/http/HTTPURL.hpp"
+#include "core/services/workspaceapi/SharedWorkspaceRequestBuilding.hpp"
+#include "core/support/identity/Base64.hpp"
+#include "core/support/identity/Sha256.hpp"
 
 extern char** environ;
 

@@ -24,9 +24,9 @@
 #include <string>
 
 #include "AgentReportConnect.hpp"
-#include "core/services/CurlHTTPTransport.hpp"
-#include "core/support/Text.hpp"
-#include "core/support/Uuid.hpp"
+#include "core/services/http/CurlHTTPTransport.hpp"
+#include "core/support/text/Text.hpp"
+#include "core/support/identity/Uuid.hpp"
 
 namespace {
 

@@ -19,17 +19,17 @@
 #include <string>
 #include <vector>
 
-#include "core/models/WorkspaceEvent.hpp"
-#include "core/models/WorkspaceProjectCatalog.hpp"
-#include "core/stores/JSONWorkspaceEventLog.hpp"
-#include "core/stores/WorkspaceDispatcher.hpp"
+#include "core/models/events/WorkspaceEvent.hpp"
+#include "core/models/projects/WorkspaceProjectCatalog.hpp"
+#include "core/storage/eventlog/JSONWorkspaceEventLog.hpp"
+#include "core/storage/projects/WorkspaceDispatcher.hpp"
 #include "core/stores/WorkspaceStore.hpp"
-#include "core/support/DataFolderLock.hpp"
-#include "core/support/InlineBackgroundExecutor.hpp"
-#include "core/support/ManualMainQueue.hpp"
-#include "core/support/SystemWorkspaceClock.hpp"
-#include "core/models/UUIDWorkspaceIDGenerator.hpp"
-#include "core/support/VirtualScheduler.hpp"
+#include "core/support/files/DataFolderLock.hpp"
+#include "core/support/concurrency/InlineBackgroundExecutor.hpp"
+#include "core/support/concurrency/ManualMainQueue.hpp"
+#include "core/support/time/SystemWorkspaceClock.hpp"
+#include "core/models/workspace/UUIDWorkspaceIDGenerator.hpp"
+#include "core/support/concurrency/VirtualScheduler.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
 
 namespace {

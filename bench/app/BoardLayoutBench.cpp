@@ -17,12 +17,12 @@
 
 #include "app/screens/tasks/board/TaskBoardView.hpp"
 #include "app/kit/TaskCardView.hpp"
-#include "core/models/WorkspaceSnapshot.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
-#include "core/support/InlineBackgroundExecutor.hpp"
-#include "core/support/ManualMainQueue.hpp"
-#include "core/support/VirtualScheduler.hpp"
+#include "core/support/concurrency/InlineBackgroundExecutor.hpp"
+#include "core/support/concurrency/ManualMainQueue.hpp"
+#include "core/support/concurrency/VirtualScheduler.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
 

@@ -32,16 +32,16 @@
 #include "app/shell/MainWindow.hpp"
 #include "app/screens/tasks/board/TaskBoardView.hpp"
 #include "app/kit/TaskCardView.hpp"
-#include "core/models/WorkspaceProjectCatalog.hpp"
-#include "core/services/NullSoftwareUpdater.hpp"
-#include "core/stores/AppUpdateController.hpp"
-#include "core/stores/JSONWorkspaceProjectCatalogStore.hpp"
+#include "core/models/projects/WorkspaceProjectCatalog.hpp"
+#include "core/services/updates/NullSoftwareUpdater.hpp"
+#include "core/stores/updates/AppUpdateController.hpp"
+#include "core/storage/projects/JSONWorkspaceProjectCatalogStore.hpp"
 #include "core/stores/QuitDeferral.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
-#include "core/stores/AuthRefreshTokenStoring.hpp"
+#include "core/stores/account/AuthRefreshTokenStoring.hpp"
 #include "core/stores/AuthSessionProvider.hpp"
-#include "core/support/TaskScope.hpp"
+#include "core/support/concurrency/TaskScope.hpp"
 
 namespace {
 

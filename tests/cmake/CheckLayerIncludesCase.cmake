@@ -1,8 +1,9 @@
-# Runs an include check (the core's layers or the application's folders) on one fixture
+# Runs a source-tree check (the core's layers, the application's folders, the folders' rooms) on one fixture
 # tree and compares the outcome.
 #
 #   cmake -DCHECKER=<CheckLayerIncludes.cmake or CheckAppIncludes.cmake> -DFIXTURE=<tree>
-#         [-DLAYER_ORDER=<order>] -DEXPECT=pass|fail [-DEXPECT_TEXT=<text the report must hold>]
+#         [-DLAYER_ORDER=<order>] [-DCHECK_ARGS=<more -D arguments for the check, "|"-separated>]
+#         -DEXPECT=pass|fail [-DEXPECT_TEXT=<text the report must hold>]
 #         -DSTAMP=<file> -P CheckLayerIncludesCase.cmake
 
 file(REMOVE "${STAMP}")
@@ -10,8 +11,12 @@ set(order "")
 if(DEFINED LAYER_ORDER)
   set(order "-DLAYER_ORDER=${LAYER_ORDER}")
 endif()
+set(extra "")
+if(DEFINED CHECK_ARGS)
+  string(REPLACE "|" ";" extra "${CHECK_ARGS}")
+endif()
 execute_process(
-  COMMAND "${CMAKE_COMMAND}" "-DROOT=${FIXTURE}" ${order} "-DSTAMP=${STAMP}" -P "${CHECKER}"
+  COMMAND "${CMAKE_COMMAND}" "-DROOT=${FIXTURE}" ${order} ${extra} "-DSTAMP=${STAMP}" -P "${CHECKER}"
   RESULT_VARIABLE result
   OUTPUT_VARIABLE output
   ERROR_VARIABLE output)

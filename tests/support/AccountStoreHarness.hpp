@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "core/models/AuthSession.hpp"
-#include "core/stores/JSONWorkspaceEventLog.hpp"
-#include "core/stores/JSONWorkspaceProjectCatalogStore.hpp"
+#include "core/models/auth/AuthSession.hpp"
+#include "core/storage/eventlog/JSONWorkspaceEventLog.hpp"
+#include "core/storage/projects/JSONWorkspaceProjectCatalogStore.hpp"
 #include "support/FakeSharedWorkspaceAPIClient.hpp"
 #include "support/FakeSharedWorkspaceSync.hpp"
 #include "support/ScratchFolder.hpp"

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "core/models/AgentConnection.hpp"
-#include "core/support/Instant.hpp"
-#include "core/support/Uuid.hpp"
+#include "core/models/connections/AgentConnection.hpp"
+#include "core/support/time/Instant.hpp"
+#include "core/support/identity/Uuid.hpp"
 
 namespace dovede::testing {
 

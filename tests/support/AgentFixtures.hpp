@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "core/models/AgentCoordinationRequest.hpp"
-#include "core/models/AgentExecutor.hpp"
-#include "core/models/AgentOutput.hpp"
-#include "core/models/AgentPlan.hpp"
-#include "core/models/AgentSession.hpp"
-#include "core/support/Instant.hpp"
+#include "core/models/agents/reports/AgentCoordinationRequest.hpp"
+#include "core/models/agents/reports/AgentExecutor.hpp"
+#include "core/models/agents/reports/AgentOutput.hpp"
+#include "core/models/agents/reports/AgentPlan.hpp"
+#include "core/models/agents/reports/AgentSession.hpp"
+#include "core/support/time/Instant.hpp"
 
 // Well-formed agent records for tests; each test changes the one field it is about.
 namespace dovede::testing::agent {
@@ -52,7 +52,7 @@ inline AgentOutput webOutput(std::string id = "o1", std::string url = "https://e
 
 #include <cstdio>
 
-#include "core/models/AgentWorkState.hpp"
+#include "core/models/agents/tasks/AgentWorkState.hpp"
 
 namespace dovede::testing::agent {
 

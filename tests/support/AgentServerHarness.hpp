@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/support/Uuid.hpp"
+#include "core/support/identity/Uuid.hpp"
 #include "support/DevServerHarness.hpp"
 
 namespace dovede::testing {

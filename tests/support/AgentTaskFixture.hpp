@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/models/WorkspaceEvent.hpp"
-#include "core/models/WorkspaceSnapshot.hpp"
+#include "core/models/events/WorkspaceEvent.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
 
 namespace dovede::agentfixture {

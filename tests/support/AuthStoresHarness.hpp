@@ -3,8 +3,8 @@
 #include <functional>
 #include <memory>
 
-#include "core/stores/AuthSessionStore.hpp"
-#include "core/support/InMemoryUserDefaults.hpp"
+#include "core/stores/account/AuthSessionStore.hpp"
+#include "core/support/platform/InMemoryUserDefaults.hpp"
 #include "support/AccountStoreHarness.hpp"
 #include "support/FakeAuthServices.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"

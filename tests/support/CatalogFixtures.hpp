@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/models/WorkspaceIDGenerating.hpp"
-#include "core/support/WorkspaceClock.hpp"
+#include "core/models/workspace/WorkspaceIDGenerating.hpp"
+#include "core/support/time/WorkspaceClock.hpp"
 
 namespace dovede::testing {
 

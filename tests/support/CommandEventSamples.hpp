@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "core/models/AgentTaskChange.hpp"
-#include "core/models/WorkspaceCommand.hpp"
-#include "core/models/WorkspaceEvent.hpp"
+#include "core/models/agents/tasks/AgentTaskChange.hpp"
+#include "core/models/commands/WorkspaceCommand.hpp"
+#include "core/models/events/WorkspaceEvent.hpp"
 
 // One well-formed value of every workspace command and event case, with optional fields
 // filled where a case has them, for tests that must cover each case.

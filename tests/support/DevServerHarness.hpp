@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "core/services/CurlHTTPTransport.hpp"
+#include "core/services/http/CurlHTTPTransport.hpp"
 
 extern char** environ;
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/support/ManualMainQueue.hpp"
-#include "core/support/OneShotValue.hpp"
+#include "core/support/concurrency/ManualMainQueue.hpp"
+#include "core/support/concurrency/OneShotValue.hpp"
 #include "support/FakeSharedWorkspaceAPIClient.hpp"
 
 namespace dovede::testing {

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "core/services/AuthProvider.hpp"
-#include "core/services/BackendSessionClienting.hpp"
-#include "core/stores/AuthRefreshTokenStoring.hpp"
-#include "core/support/Base64.hpp"
-#include "core/support/BackgroundExecutor.hpp"
-#include "core/support/MainQueue.hpp"
-#include "core/support/TaskAwaitables.hpp"
+#include "core/services/auth/AuthProvider.hpp"
+#include "core/services/auth/BackendSessionClienting.hpp"
+#include "core/stores/account/AuthRefreshTokenStoring.hpp"
+#include "core/support/identity/Base64.hpp"
+#include "core/support/concurrency/BackgroundExecutor.hpp"
+#include "core/support/concurrency/MainQueue.hpp"
+#include "core/support/concurrency/TaskAwaitables.hpp"
 
 namespace dovede::testing {
 

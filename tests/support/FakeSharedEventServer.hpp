@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "core/reducers/WorkspaceReducer.hpp"
-#include "core/services/SharedCommandAppendResponse.hpp"
-#include "core/support/MainQueue.hpp"
-#include "core/support/Scheduler.hpp"
-#include "core/support/TaskAwaitables.hpp"
+#include "core/services/workspaceapi/records/SharedCommandAppendResponse.hpp"
+#include "core/support/concurrency/MainQueue.hpp"
+#include "core/support/concurrency/Scheduler.hpp"
+#include "core/support/concurrency/TaskAwaitables.hpp"
 #include "support/FakeSharedWorkspaceAPIClient.hpp"
 
 namespace dovede::testing {

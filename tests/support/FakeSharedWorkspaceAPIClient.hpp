@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/services/SharedWorkspaceAPIClienting.hpp"
+#include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
 
 namespace dovede::testing {
 

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "core/services/SharedWorkspaceSyncing.hpp"
-#include "core/stores/SharedClaimPolicy.hpp"
-#include "core/stores/SharedSyncStoring.hpp"
+#include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
+#include "core/sync/SharedClaimPolicy.hpp"
+#include "core/sync/SharedSyncStoring.hpp"
 #include "core/stores/WorkspaceStore.hpp"
-#include "core/support/MainQueue.hpp"
-#include "core/support/OneShotValue.hpp"
-#include "core/support/Scheduler.hpp"
-#include "core/support/TaskAwaitables.hpp"
+#include "core/support/concurrency/MainQueue.hpp"
+#include "core/support/concurrency/OneShotValue.hpp"
+#include "core/support/concurrency/Scheduler.hpp"
+#include "core/support/concurrency/TaskAwaitables.hpp"
 
 namespace dovede::testing {
 

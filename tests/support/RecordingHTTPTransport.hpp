@@ -5,7 +5,7 @@
 #include <mutex>
 #include <vector>
 
-#include "core/services/HTTPTransport.hpp"
+#include "core/services/http/HTTPTransport.hpp"
 
 namespace dovede::testing {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/support/PosixFileOperations.hpp"
+#include "core/support/files/PosixFileOperations.hpp"
 
 namespace dovede::testing {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/models/SharedWorkspaceEventEnvelope.hpp"
-#include "core/models/WorkspaceEvent.hpp"
+#include "core/models/sync/SharedWorkspaceEventEnvelope.hpp"
+#include "core/models/events/WorkspaceEvent.hpp"
 
 namespace dovede::sharedfixture {
 

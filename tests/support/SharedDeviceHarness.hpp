@@ -12,10 +12,10 @@
 #include <string>
 #include <utility>
 
-#include "core/services/CurlHTTPTransport.hpp"
-#include "core/services/SharedWorkspaceAPIClient.hpp"
-#include "core/stores/SharedSyncStoring.hpp"
-#include "core/stores/SharedWorkspaceSyncClient.hpp"
+#include "core/services/http/CurlHTTPTransport.hpp"
+#include "core/services/workspaceapi/SharedWorkspaceAPIClient.hpp"
+#include "core/sync/SharedSyncStoring.hpp"
+#include "core/sync/SharedWorkspaceSyncClient.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "support/AccountStoreHarness.hpp"
 #include "support/InProcessDevServer.hpp"

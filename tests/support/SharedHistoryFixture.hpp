@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/models/WorkspaceEvent.hpp"
+#include "core/models/events/WorkspaceEvent.hpp"
 
 namespace dovede::testing {
 

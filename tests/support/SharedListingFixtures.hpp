@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/models/SharedWorkspace.hpp"
-#include "core/models/SharedWorkspaceProjectBinding.hpp"
-#include "core/models/WorkspaceProject.hpp"
+#include "core/models/sharing/SharedWorkspace.hpp"
+#include "core/models/sharing/SharedWorkspaceProjectBinding.hpp"
+#include "core/models/projects/WorkspaceProject.hpp"
 
 namespace dovede::listingfixture {
 

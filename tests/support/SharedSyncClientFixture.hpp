@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/stores/SharedSyncStoring.hpp"
-#include "core/stores/SharedWorkspaceSyncClient.hpp"
+#include "core/sync/SharedSyncStoring.hpp"
+#include "core/sync/SharedWorkspaceSyncClient.hpp"
 #include "support/FakeSharedEventServer.hpp"
 #include "support/SharedStoreFixture.hpp"
 #include "core/stores/account/AccountStore.hpp"

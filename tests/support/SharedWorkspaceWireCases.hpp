@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "core/models/AgentOperationRefusal.hpp"
-#include "core/models/SharedWorkspaceAPIError.hpp"
-#include "core/models/WorkspaceImportAPIError.hpp"
-#include "core/models/WorkspaceImportOperation.hpp"
-#include "core/services/SharedWorkspaceAPIClienting.hpp"
-#include "core/support/Task.hpp"
+#include "core/models/agents/tasks/AgentOperationRefusal.hpp"
+#include "core/models/sharing/SharedWorkspaceAPIError.hpp"
+#include "core/models/sharing/WorkspaceImportAPIError.hpp"
+#include "core/models/sharing/WorkspaceImportOperation.hpp"
+#include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
+#include "core/support/concurrency/Task.hpp"
 
 // What the workspace server client sends and how it reads what comes back, as tables that
 // any fixture can run: against a recording transport (every byte of the request is seen)

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/stores/SharedWorkspaceCacheStore.hpp"
+#include "core/storage/caches/SharedWorkspaceCacheStore.hpp"
 #include "support/AccountStoreHarness.hpp"
 #include "support/TaskRunning.hpp"
 #include "core/stores/account/AccountStore.hpp"

@@ -8,9 +8,9 @@
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/stores/WorkspaceStore.hpp"
-#include "core/support/InlineBackgroundExecutor.hpp"
-#include "core/support/ManualMainQueue.hpp"
-#include "core/support/VirtualScheduler.hpp"
+#include "core/support/concurrency/InlineBackgroundExecutor.hpp"
+#include "core/support/concurrency/ManualMainQueue.hpp"
+#include "core/support/concurrency/VirtualScheduler.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
 
 namespace dovede::testing {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/support/TaskRunning.hpp"
+#include "core/support/concurrency/TaskRunning.hpp"
 
 namespace dovede::testing {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "core/models/AgentConsentLink.hpp"
-#include "core/support/Base64.hpp"
-#include "core/support/Sha256.hpp"
-#include "devserver/AgentTokens.hpp"
+#include "core/models/connections/AgentConsentLink.hpp"
+#include "core/support/identity/Base64.hpp"
+#include "core/support/identity/Sha256.hpp"
+#include "devserver/agents/AgentTokens.hpp"
 #include "devserver/WorkspaceDatabase.hpp"
 #include "support/AgentAuthorizationBrowser.hpp"
 #include "support/AgentServerHarness.hpp"

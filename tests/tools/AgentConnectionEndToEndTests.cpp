@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "core/models/AgentConsentDecision.hpp"
-#include "core/models/AgentConsentLink.hpp"
-#include "core/projections/ConsentLinkPolicy.hpp"
+#include "core/models/connections/AgentConsentDecision.hpp"
+#include "core/models/connections/AgentConsentLink.hpp"
+#include "core/projections/shell/ConsentLinkPolicy.hpp"
 #include "core/projections/connections/AgentConsentReview.hpp"
 #include "core/stores/connections/ConnectionsStore.hpp"
 #include "support/AgentAuthorizationBrowser.hpp"

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "core/support/Uuid.hpp"
+#include "core/support/identity/Uuid.hpp"
 #include "support/AgentReportProcess.hpp"
 #include "support/AgentServerHarness.hpp"
 #include "support/InProcessDevServer.hpp"

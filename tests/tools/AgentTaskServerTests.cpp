@@ -2,14 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/models/AgentStopRequest.hpp"
-#include "core/services/CurlHTTPTransport.hpp"
-#include "core/services/SharedWorkspaceAPIClient.hpp"
-#include "core/support/Uuid.hpp"
+#include "core/models/agents/tasks/AgentStopRequest.hpp"
+#include "core/services/http/CurlHTTPTransport.hpp"
+#include "core/services/workspaceapi/SharedWorkspaceAPIClient.hpp"
+#include "core/support/identity/Uuid.hpp"
 #include "support/AgentServerHarness.hpp"
 #include "support/InProcessDevServer.hpp"
-#include "core/support/InlineBackgroundExecutor.hpp"
-#include "core/support/ManualMainQueue.hpp"
+#include "core/support/concurrency/InlineBackgroundExecutor.hpp"
+#include "core/support/concurrency/ManualMainQueue.hpp"
 #include "support/TaskRunning.hpp"
 
 // The owner's agent operations and the agents' reports over real HTTP: every refusal

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/services/AuthAPIClient.hpp"
-#include "core/services/CurlHTTPTransport.hpp"
-#include "core/support/InlineBackgroundExecutor.hpp"
-#include "core/support/ManualMainQueue.hpp"
+#include "core/services/auth/AuthAPIClient.hpp"
+#include "core/services/http/CurlHTTPTransport.hpp"
+#include "core/support/concurrency/InlineBackgroundExecutor.hpp"
+#include "core/support/concurrency/ManualMainQueue.hpp"
 #include "devserver/DevServer.hpp"
 #include "support/ScratchFolder.hpp"
 #include "support/TaskRunning.hpp"

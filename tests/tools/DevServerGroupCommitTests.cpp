@@ -16,10 +16,10 @@
 #include <thread>
 #include <vector>
 
-#include "core/models/UUIDWorkspaceIDGenerator.hpp"
-#include "core/models/WorkspaceCommand.hpp"
+#include "core/models/workspace/UUIDWorkspaceIDGenerator.hpp"
+#include "core/models/commands/WorkspaceCommand.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
-#include "core/support/Uuid.hpp"
+#include "core/support/identity/Uuid.hpp"
 #include "devserver/EventGroupCommitter.hpp"
 #include "devserver/ProjectLogs.hpp"
 #include "devserver/WorkspaceDatabase.hpp"

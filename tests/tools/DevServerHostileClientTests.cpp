@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "core/json/JsonCoding.hpp"
-#include "core/models/WorkspaceCommand.hpp"
-#include "core/models/WorkspaceCommandJson.hpp"
-#include "core/support/Uuid.hpp"
+#include "core/models/commands/WorkspaceCommand.hpp"
+#include "core/models/commands/WorkspaceCommandJson.hpp"
+#include "core/support/identity/Uuid.hpp"
 #include "devserver/DevServer.hpp"
 #include "support/DevServerHarness.hpp"
 #include "support/InProcessDevServer.hpp"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/support/Uuid.hpp"
+#include "core/support/identity/Uuid.hpp"
 #include "support/AgentServerHarness.hpp"
 #include "support/InProcessDevServer.hpp"
 #include "support/JsonSchemaValidator.hpp"

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "core/json/JsonCoding.hpp"
-#include "core/models/SharedWorkspaceEventEnvelopeJson.hpp"
-#include "core/models/WorkspaceCommandJson.hpp"
+#include "core/models/sync/SharedWorkspaceEventEnvelopeJson.hpp"
+#include "core/models/commands/WorkspaceCommandJson.hpp"
 #include "core/reducers/TaskResponsibilityFold.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
-#include "core/stores/SharedWorkspaceCacheStore.hpp"
-#include "core/stores/SyncSession.hpp"
+#include "core/storage/caches/SharedWorkspaceCacheStore.hpp"
+#include "core/sync/SyncSession.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "support/SharedDeviceHarness.hpp"

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "core/services/CurlHTTPTransport.hpp"
-#include "core/services/SharedWorkspaceAPIClient.hpp"
-#include "core/stores/SharedWorkspaceCacheStore.hpp"
-#include "core/support/InlineBackgroundExecutor.hpp"
-#include "core/support/ManualMainQueue.hpp"
+#include "core/services/http/CurlHTTPTransport.hpp"
+#include "core/services/workspaceapi/SharedWorkspaceAPIClient.hpp"
+#include "core/storage/caches/SharedWorkspaceCacheStore.hpp"
+#include "core/support/concurrency/InlineBackgroundExecutor.hpp"
+#include "core/support/concurrency/ManualMainQueue.hpp"
 #include "support/AgentReportProcess.hpp"
 #include "support/InProcessDevServer.hpp"
 #include "support/ScratchFolder.hpp"

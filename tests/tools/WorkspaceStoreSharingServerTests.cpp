@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "core/services/CurlHTTPTransport.hpp"
-#include "core/services/SharedWorkspaceAPIClient.hpp"
+#include "core/services/http/CurlHTTPTransport.hpp"
+#include "core/services/workspaceapi/SharedWorkspaceAPIClient.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
 #include "support/InProcessDevServer.hpp"
 #include "support/SharingStoreHarness.hpp"

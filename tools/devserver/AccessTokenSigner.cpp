@@ -12,7 +12,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
-#include "core/support/Base64.hpp"
+#include "core/support/identity/Base64.hpp"
 
 namespace dovede::devserver {
 namespace {

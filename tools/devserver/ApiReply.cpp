@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/json/Iso8601.hpp"
-#include "core/support/Instant.hpp"
+#include "core/support/time/Instant.hpp"
 #include "devserver/AppendRefusal.hpp"
 
 namespace dovede::devserver::ApiReply {

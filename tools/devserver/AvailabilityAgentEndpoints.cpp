@@ -7,12 +7,12 @@
 #include <unordered_set>
 
 #include "core/json/Iso8601.hpp"
-#include "core/models/UUIDWorkspaceIDGenerator.hpp"
+#include "core/models/workspace/UUIDWorkspaceIDGenerator.hpp"
 #include "core/projections/agents/AgentOwnership.hpp"
-#include "core/support/Sha256.hpp"
-#include "core/support/Uuid.hpp"
-#include "devserver/AgentTaskBatches.hpp"
-#include "core/support/Text.hpp"
+#include "core/support/identity/Sha256.hpp"
+#include "core/support/identity/Uuid.hpp"
+#include "devserver/agents/AgentTaskBatches.hpp"
+#include "core/support/text/Text.hpp"
 #include "devserver/ApiReply.hpp"
 #include "devserver/ProjectLogs.hpp"
 #include "devserver/RouteFields.hpp"

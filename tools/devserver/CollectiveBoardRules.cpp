@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "core/models/AuthSession.hpp"
-#include "core/models/TaskMoveResponsibilityDecision.hpp"
-#include "core/models/TaskOwnership.hpp"
-#include "core/models/WorkspaceProject.hpp"
-#include "core/projections/BoardDeletePolicy.hpp"
+#include "core/models/auth/AuthSession.hpp"
+#include "core/models/responsibility/TaskMoveResponsibilityDecision.hpp"
+#include "core/models/responsibility/TaskOwnership.hpp"
+#include "core/models/projects/WorkspaceProject.hpp"
+#include "core/projections/board/BoardDeletePolicy.hpp"
 #include "core/reducers/TaskMoveResponsibilityPolicy.hpp"
-#include "core/projections/WorkspaceAccessContext.hpp"
-#include "core/projections/WorkspaceAccessPolicy.hpp"
+#include "core/projections/access/WorkspaceAccessContext.hpp"
+#include "core/projections/access/WorkspaceAccessPolicy.hpp"
 
 namespace dovede::devserver::CollectiveBoardRules {
 namespace {

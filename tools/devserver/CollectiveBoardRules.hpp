@@ -2,11 +2,11 @@
 
 #include <optional>
 
-#include "core/models/SharedWorkspace.hpp"
-#include "core/models/TaskResponsibilityState.hpp"
-#include "core/models/WorkspaceCommand.hpp"
-#include "core/models/WorkspaceSnapshot.hpp"
-#include "core/support/Uuid.hpp"
+#include "core/models/sharing/SharedWorkspace.hpp"
+#include "core/models/responsibility/TaskResponsibilityState.hpp"
+#include "core/models/commands/WorkspaceCommand.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
+#include "core/support/identity/Uuid.hpp"
 #include "devserver/AppendRefusal.hpp"
 
 // The refusals a command meets on a collective board before it is recorded, decided by

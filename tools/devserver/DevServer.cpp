@@ -10,11 +10,11 @@
 #include <thread>
 
 #include "core/json/Iso8601.hpp"
-#include "core/support/EmailAddress.hpp"
-#include "core/support/Sha256.hpp"
-#include "core/support/Text.hpp"
-#include "core/support/Uuid.hpp"
-#include "core/support/JsonNesting.hpp"
+#include "core/support/text/EmailAddress.hpp"
+#include "core/support/identity/Sha256.hpp"
+#include "core/support/text/Text.hpp"
+#include "core/support/identity/Uuid.hpp"
+#include "core/support/types/JsonNesting.hpp"
 #include "devserver/AccessTokenSigner.hpp"
 #include "devserver/FaultScript.hpp"
 #include "devserver/JsonBodyCost.hpp"

@@ -4,12 +4,12 @@
 #include <nlohmann/json.hpp>
 
 #include "core/json/JsonWriter.hpp"
-#include "core/models/UUIDWorkspaceIDGenerator.hpp"
-#include "core/models/WorkStatus.hpp"
-#include "core/models/WorkspaceSnapshot.hpp"
+#include "core/models/workspace/UUIDWorkspaceIDGenerator.hpp"
+#include "core/models/workspace/WorkStatus.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
-#include "core/support/Text.hpp"
-#include "core/support/Uuid.hpp"
+#include "core/support/text/Text.hpp"
+#include "core/support/identity/Uuid.hpp"
 #include "devserver/ApiReply.hpp"
 #include "devserver/ProjectLogs.hpp"
 #include "devserver/RouteFields.hpp"

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "core/support/Base64.hpp"
+#include "core/support/identity/Base64.hpp"
 
 namespace dovede::devserver::PasswordHasher {
 namespace {

@@ -9,8 +9,8 @@
 
 #include <stdexcept>
 
-#include "core/support/Sha256.hpp"
-#include "core/support/Uuid.hpp"
+#include "core/support/identity/Sha256.hpp"
+#include "core/support/identity/Uuid.hpp"
 
 namespace dovede::devserver {
 namespace {

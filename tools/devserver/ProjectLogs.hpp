@@ -11,13 +11,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/models/ProjectBoardMode.hpp"
-#include "core/models/SharedWorkspace.hpp"
-#include "core/models/TaskResponsibilityState.hpp"
-#include "core/models/WorkspaceCommand.hpp"
-#include "core/models/WorkspaceEvent.hpp"
-#include "core/models/WorkspaceSnapshot.hpp"
-#include "core/support/Instant.hpp"
+#include "core/models/projects/ProjectBoardMode.hpp"
+#include "core/models/sharing/SharedWorkspace.hpp"
+#include "core/models/responsibility/TaskResponsibilityState.hpp"
+#include "core/models/commands/WorkspaceCommand.hpp"
+#include "core/models/events/WorkspaceEvent.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
+#include "core/support/time/Instant.hpp"
 #include "devserver/AppendRefusal.hpp"
 #include "devserver/AppendTurns.hpp"
 #include "devserver/EventGroupCommitter.hpp"

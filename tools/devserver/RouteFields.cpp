@@ -8,10 +8,10 @@
 #include <cctype>
 #include <stdexcept>
 
-#include "core/services/SharedWorkspaceRequestBuilding.hpp"
-#include "core/support/Base64.hpp"
-#include "core/support/Text.hpp"
-#include "core/support/Uuid.hpp"
+#include "core/services/workspaceapi/SharedWorkspaceRequestBuilding.hpp"
+#include "core/support/identity/Base64.hpp"
+#include "core/support/text/Text.hpp"
+#include "core/support/identity/Uuid.hpp"
 #include "devserver/ApiReply.hpp"
 
 namespace dovede::devserver {

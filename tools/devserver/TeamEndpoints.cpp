@@ -3,8 +3,8 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "core/support/EmailAddress.hpp"
-#include "core/support/Text.hpp"
+#include "core/support/text/EmailAddress.hpp"
+#include "core/support/text/Text.hpp"
 #include "devserver/ApiReply.hpp"
 #include "devserver/PresignedStorage.hpp"
 #include "devserver/RouteFields.hpp"

@@ -5,9 +5,9 @@
 #include <nlohmann/json.hpp>
 #include <unordered_set>
 
-#include "core/support/Uuid.hpp"
+#include "core/support/identity/Uuid.hpp"
 #include "devserver/ApiReply.hpp"
-#include "devserver/LoopbackOrigins.hpp"
+#include "devserver/agents/LoopbackOrigins.hpp"
 #include "devserver/ProjectLogs.hpp"
 #include "devserver/RouteFields.hpp"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/models/SharedWorkspace.hpp"
-#include "core/models/WorkspaceEvent.hpp"
+#include "core/models/sharing/SharedWorkspace.hpp"
+#include "core/models/events/WorkspaceEvent.hpp"
 #include "devserver/AccountDatabase.hpp"
 #include "devserver/StoredMember.hpp"
 #include "devserver/StoredProject.hpp"

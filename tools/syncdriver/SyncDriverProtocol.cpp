@@ -6,7 +6,7 @@
 #include <optional>
 #include <ostream>
 
-#include "core/support/JsonNesting.hpp"
+#include "core/support/types/JsonNesting.hpp"
 
 namespace dovede::SyncDriverProtocol {
 

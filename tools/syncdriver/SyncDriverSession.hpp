@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "core/models/SyncSessionAuthorization.hpp"
-#include "core/support/InlineBackgroundExecutor.hpp"
-#include "core/support/ManualMainQueue.hpp"
-#include "core/support/VirtualScheduler.hpp"
+#include "core/models/sync/SyncSessionAuthorization.hpp"
+#include "core/support/concurrency/InlineBackgroundExecutor.hpp"
+#include "core/support/concurrency/ManualMainQueue.hpp"
+#include "core/support/concurrency/VirtualScheduler.hpp"
 #include "syncdriver/SyncDriverCommands.hpp"
 
 namespace dovede {

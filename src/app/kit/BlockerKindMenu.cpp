@@ -3,10 +3,10 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
-#include "app/kit/MenuChoiceLabel.hpp"
+#include "app/kit/text/MenuChoiceLabel.hpp"
 #include "app/kit/Theme.hpp"
-#include "app/kit/VisibleMenuLabel.hpp"
-#include "core/projections/BlockerKindMenuPresentation.hpp"
+#include "app/kit/text/VisibleMenuLabel.hpp"
+#include "core/projections/blockers/BlockerKindMenuPresentation.hpp"
 
 namespace dovede::app {
 

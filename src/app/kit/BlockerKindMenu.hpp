@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "core/models/BlockerKind.hpp"
+#include "core/models/blockers/BlockerKind.hpp"
 
 class QMenu;
 

@@ -5,9 +5,9 @@
 
 #include "app/kit/ScheduledAnimation.hpp"
 #include "app/kit/Theme.hpp"
-#include "core/models/DoneClearConfettiPiece.hpp"
-#include "core/stores/DoneClearCelebration.hpp"
-#include "core/support/Scheduler.hpp"
+#include "core/models/board/DoneClearConfettiPiece.hpp"
+#include "core/stores/board/DoneClearCelebration.hpp"
+#include "core/support/concurrency/Scheduler.hpp"
 
 namespace dovede::app {
 

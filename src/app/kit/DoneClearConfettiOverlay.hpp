@@ -5,9 +5,9 @@
 #include <map>
 #include <vector>
 
-#include "core/models/DoneClearParticleBurst.hpp"
-#include "core/support/Instant.hpp"
-#include "core/support/TimerHandle.hpp"
+#include "core/models/board/DoneClearParticleBurst.hpp"
+#include "core/support/time/Instant.hpp"
+#include "core/support/concurrency/TimerHandle.hpp"
 
 namespace dovede {
 class Scheduler;

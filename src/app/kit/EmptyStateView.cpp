@@ -5,8 +5,8 @@
 #include <QVBoxLayout>
 
 #include "app/platform/Symbols.hpp"
-#include "app/kit/ElidedTextLabel.hpp"
-#include "app/kit/KitLabels.hpp"
+#include "app/kit/text/ElidedTextLabel.hpp"
+#include "app/kit/text/KitLabels.hpp"
 #include "app/kit/Theme.hpp"
 
 namespace dovede::app {

@@ -3,9 +3,9 @@
 #include <functional>
 #include <optional>
 
-#include "core/support/Instant.hpp"
-#include "core/support/Scheduler.hpp"
-#include "core/support/TimerHandle.hpp"
+#include "core/support/time/Instant.hpp"
+#include "core/support/concurrency/Scheduler.hpp"
+#include "core/support/concurrency/TimerHandle.hpp"
 
 namespace dovede::app {
 

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/kit/KitLabels.hpp"
+#include "app/kit/text/KitLabels.hpp"
 #include "app/kit/ShellChrome.hpp"
 #include "app/kit/Theme.hpp"
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "core/models/CardSignal.hpp"
+#include "core/models/board/CardSignal.hpp"
 
 namespace dovede {
 class Scheduler;

@@ -18,14 +18,14 @@
 #include "app/kit/CollectiveCapsule.hpp"
 #include "app/kit/MarkDoneButton.hpp"
 #include "app/kit/CardDragMime.hpp"
-#include "app/kit/ElidedTextLabel.hpp"
-#include "app/kit/WrappingLabel.hpp"
+#include "app/kit/text/ElidedTextLabel.hpp"
+#include "app/kit/text/WrappingLabel.hpp"
 #include "app/kit/ShellChrome.hpp"
 #include "app/kit/SignalGlyphView.hpp"
 #include "app/kit/Theme.hpp"
-#include "core/projections/CardLookPolicy.hpp"
-#include "core/projections/CollectiveCardBlockPresentation.hpp"
-#include "core/projections/DragPayload.hpp"
+#include "core/projections/board/CardLookPolicy.hpp"
+#include "core/projections/board/CollectiveCardBlockPresentation.hpp"
+#include "core/projections/board/DragPayload.hpp"
 
 namespace dovede::app {
 

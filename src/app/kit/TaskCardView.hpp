@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
-#include "core/models/CardLook.hpp"
-#include "core/models/CollectiveTaskCardAction.hpp"
-#include "core/models/CollectiveTaskCardPresentation.hpp"
-#include "core/models/WorkItemCardProjection.hpp"
+#include "core/models/board/CardLook.hpp"
+#include "core/models/board/CollectiveTaskCardAction.hpp"
+#include "core/models/board/CollectiveTaskCardPresentation.hpp"
+#include "core/models/board/WorkItemCardProjection.hpp"
 
 class QHBoxLayout;
 class QLabel;

@@ -7,7 +7,7 @@
 
 #include "app/platform/Symbols.hpp"
 #include "app/kit/FlowLayout.hpp"
-#include "app/kit/KitLabels.hpp"
+#include "app/kit/text/KitLabels.hpp"
 #include "app/kit/LabeledDovedeField.hpp"
 #include "app/kit/RelationshipPill.hpp"
 #include "app/kit/ShellCard.hpp"

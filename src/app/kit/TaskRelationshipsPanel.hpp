@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QWidget>
 
-#include "core/models/AssumptionID.hpp"
-#include "core/models/TaskRelationshipsPresentation.hpp"
+#include "core/models/assumptions/AssumptionID.hpp"
+#include "core/models/inspector/TaskRelationshipsPresentation.hpp"
 
 class QVBoxLayout;
 

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "core/models/SignalToneColors.hpp"
+#include "core/models/board/SignalToneColors.hpp"
 
 namespace dovede::app::Theme {
 

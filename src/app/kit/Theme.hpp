@@ -3,10 +3,10 @@
 #include <QColor>
 #include <QFont>
 
-#include "core/models/DovedeColor.hpp"
-#include "core/models/DovedeMetric.hpp"
-#include "core/models/SignalTone.hpp"
-#include "core/models/ThemeColor.hpp"
+#include "core/models/shell/DovedeColor.hpp"
+#include "core/models/shell/DovedeMetric.hpp"
+#include "core/models/board/SignalTone.hpp"
+#include "core/models/shell/ThemeColor.hpp"
 
 namespace dovede::app {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/projections/AttachmentRowPresentation.hpp"
-#include "core/stores/AttachmentBlobStoring.hpp"
+#include "core/projections/attachments/AttachmentRowPresentation.hpp"
+#include "core/storage/attachments/AttachmentBlobStoring.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/attachments/AttachmentsStore.hpp"
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "core/models/TaskAttachment.hpp"
+#include "core/models/attachments/TaskAttachment.hpp"
 
 namespace dovede {
 class WorkspaceStore;

@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QString>
 
-#include "core/support/UserDefaultsStoring.hpp"
+#include "core/support/platform/UserDefaultsStoring.hpp"
 
 namespace dovede::app {
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "app/platform/KeychainBackend.hpp"
-#include "core/stores/AuthRefreshTokenStoring.hpp"
+#include "core/stores/account/AuthRefreshTokenStoring.hpp"
 
 namespace dovede {
 

@@ -2,7 +2,7 @@
 
 #include <QNetworkInformation>
 
-#include "core/projections/NotifyingIndicatorPresentation.hpp"
+#include "core/projections/shell/NotifyingIndicatorPresentation.hpp"
 
 namespace dovede::app {
 

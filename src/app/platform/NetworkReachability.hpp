@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-#include "core/models/NetworkPathStatus.hpp"
+#include "core/models/shell/NetworkPathStatus.hpp"
 
 namespace dovede::app {
 

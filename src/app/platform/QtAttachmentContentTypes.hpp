@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/models/AttachmentContentTypeResolving.hpp"
+#include "core/models/attachments/AttachmentContentTypeResolving.hpp"
 
 namespace dovede::app {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/support/BackgroundExecutor.hpp"
+#include "core/support/concurrency/BackgroundExecutor.hpp"
 
 class QThreadPool;
 

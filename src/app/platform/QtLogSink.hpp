@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/support/LogSink.hpp"
+#include "core/support/platform/LogSink.hpp"
 
 namespace dovede::app {
 

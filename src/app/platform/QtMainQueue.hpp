@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-#include "core/support/MainQueue.hpp"
+#include "core/support/concurrency/MainQueue.hpp"
 
 namespace dovede::app {
 

@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-#include "core/support/Scheduler.hpp"
+#include "core/support/concurrency/Scheduler.hpp"
 
 namespace dovede::app {
 

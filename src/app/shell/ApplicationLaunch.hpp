@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/support/LogSink.hpp"
+#include "core/support/platform/LogSink.hpp"
 
 namespace dovede {
 class AppUpdateController;

@@ -8,12 +8,12 @@
 #include <optional>
 
 #include "app/shell/MainWindowContent.hpp"
-#include "core/models/AgentConsentLink.hpp"
-#include "core/models/MenuCommand.hpp"
-#include "core/models/ScenePhase.hpp"
-#include "core/support/ProjectID.hpp"
+#include "core/models/connections/AgentConsentLink.hpp"
+#include "core/models/shell/MenuCommand.hpp"
+#include "core/models/shell/ScenePhase.hpp"
+#include "core/support/identity/ProjectID.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
-#include "core/support/TaskScope.hpp"
+#include "core/support/concurrency/TaskScope.hpp"
 
 class QAction;
 class QMenu;

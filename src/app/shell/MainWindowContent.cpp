@@ -7,7 +7,7 @@
 #include "app/kit/BrandBackdrop.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
 #include "app/shell/sidebar/SidebarView.hpp"
-#include "core/projections/ShellLayout.hpp"
+#include "core/projections/shell/ShellLayout.hpp"
 
 namespace dovede::app {
 

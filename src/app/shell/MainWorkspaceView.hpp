@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "app/shell/ScreenRouter.hpp"
-#include "core/models/WorkItemID.hpp"
+#include "core/models/workspace/WorkItemID.hpp"
 
 class QVBoxLayout;
 

@@ -2,9 +2,9 @@
 
 #include <span>
 
-#include "core/models/NavigationSection.hpp"
-#include "core/models/TaskSurfaceKind.hpp"
-#include "core/models/WorkspaceDisplayMode.hpp"
+#include "core/models/shell/NavigationSection.hpp"
+#include "core/models/responsibility/TaskSurfaceKind.hpp"
+#include "core/models/shell/WorkspaceDisplayMode.hpp"
 
 #include <optional>
 

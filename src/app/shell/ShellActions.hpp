@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/models/TaskSurfaceKind.hpp"
-#include "core/models/WorkspaceDisplayMode.hpp"
+#include "core/models/responsibility/TaskSurfaceKind.hpp"
+#include "core/models/shell/WorkspaceDisplayMode.hpp"
 
 namespace dovede {
 class WorkspaceStore;

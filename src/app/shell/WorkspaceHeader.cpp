@@ -8,8 +8,8 @@
 #include "app/platform/Symbols.hpp"
 #include "app/kit/SegmentedPicker.hpp"
 #include "app/kit/Theme.hpp"
-#include "core/projections/ShellPickerPresentation.hpp"
-#include "core/projections/WorkspaceHeaderPresentation.hpp"
+#include "core/projections/shell/ShellPickerPresentation.hpp"
+#include "core/projections/shell/WorkspaceHeaderPresentation.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 
 namespace dovede::app {

@@ -10,7 +10,7 @@
 #include "app/platform/Symbols.hpp"
 #include "app/shell/ApplicationLaunch.hpp"
 #include "app/shell/MainWindow.hpp"
-#include "core/support/WorkspaceAccountPaths.hpp"
+#include "core/support/files/WorkspaceAccountPaths.hpp"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 
-#include "core/support/Uuid.hpp"
+#include "core/support/identity/Uuid.hpp"
 
 namespace dovede {
 

@@ -1,7 +1,7 @@
 #include "core/importing/ImportNormalization.hpp"
 
-#include "core/support/Text.hpp"
-#include "core/support/Utf8Sequence.hpp"
+#include "core/support/text/Text.hpp"
+#include "core/support/text/Utf8Sequence.hpp"
 
 namespace dovede::ImportNormalization {
 namespace {

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "core/support/RawValueEnum.hpp"
+#include "core/support/types/RawValueEnum.hpp"
 
 namespace dovede {
 

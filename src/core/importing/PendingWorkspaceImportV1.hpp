@@ -7,8 +7,8 @@
 #include "core/importing/ImportAttemptID.hpp"
 #include "core/importing/ImportLimits.hpp"
 #include "core/importing/PendingWorkspaceImportRequestStatus.hpp"
-#include "core/support/Instant.hpp"
-#include "core/support/Uuid.hpp"
+#include "core/support/time/Instant.hpp"
+#include "core/support/identity/Uuid.hpp"
 
 namespace dovede {
 

@@ -3,7 +3,7 @@
 #include "core/json/JsonCoding.hpp"
 
 #include "core/importing/plan/ImportSource.hpp"
-#include "core/support/Text.hpp"
+#include "core/support/text/Text.hpp"
 
 namespace dovede {
 

@@ -23,7 +23,7 @@
 #include <type_traits>
 
 #include "core/json/JsonCoding.hpp"
-#include "core/support/Boxed.hpp"
+#include "core/support/types/Boxed.hpp"
 
 namespace dovede::json {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/support/CivilDate.hpp"
+#include "core/support/time/CivilDate.hpp"
 
 namespace dovede::iso8601 {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/support/Instant.hpp"
+#include "core/support/time/Instant.hpp"
 
 // ISO 8601 texts of instants, as the stored documents and the servers use them.
 namespace dovede::iso8601 {

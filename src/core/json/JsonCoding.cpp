@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "core/json/Iso8601.hpp"
-#include "core/support/JsonNesting.hpp"
-#include "core/support/Text.hpp"
+#include "core/support/types/JsonNesting.hpp"
+#include "core/support/text/Text.hpp"
 
 namespace dovede::json {
 namespace {

@@ -39,11 +39,11 @@
 #include "core/json/Codec.hpp"
 #include "core/json/DecodingError.hpp"
 #include "core/json/TapeValue.hpp"
-#include "core/support/Identifier.hpp"
-#include "core/support/SharedText.hpp"
-#include "core/support/Instant.hpp"
-#include "core/support/RawValueEnum.hpp"
-#include "core/support/Uuid.hpp"
+#include "core/support/identity/Identifier.hpp"
+#include "core/support/text/SharedText.hpp"
+#include "core/support/time/Instant.hpp"
+#include "core/support/types/RawValueEnum.hpp"
+#include "core/support/identity/Uuid.hpp"
 
 namespace dovede::json {
 

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string_view>
 
-#include "core/support/Sha256.hpp"
-#include "core/support/Utf8Sequence.hpp"
+#include "core/support/identity/Sha256.hpp"
+#include "core/support/text/Utf8Sequence.hpp"
 
 namespace dovede::json {
 namespace {

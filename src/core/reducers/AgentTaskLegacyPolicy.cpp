@@ -5,7 +5,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "core/models/WorkspaceSnapshotQueries.hpp"
+#include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
 #include "core/reducers/AgentTaskReplay.hpp"
 
 namespace dovede::AgentTaskLegacyPolicy {

@@ -3,10 +3,10 @@
 #include <expected>
 #include <vector>
 
-#include "core/models/AgentReplayFailure.hpp"
-#include "core/models/WorkspaceCommand.hpp"
-#include "core/models/WorkspaceEvent.hpp"
-#include "core/models/WorkspaceSnapshot.hpp"
+#include "core/models/agents/tasks/AgentReplayFailure.hpp"
+#include "core/models/commands/WorkspaceCommand.hpp"
+#include "core/models/events/WorkspaceEvent.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
 
 // Makes the ordinary board commands fit the agent state of the tasks they touch. Runs
 // after a command has been validated into its events and before any of them is reduced or

@@ -3,11 +3,11 @@
 #include <expected>
 #include <vector>
 
-#include "core/models/AgentReplayError.hpp"
-#include "core/models/AgentReplayFailure.hpp"
-#include "core/models/SharedWorkspaceEventEnvelope.hpp"
-#include "core/models/WorkspaceEvent.hpp"
-#include "core/models/WorkspaceSnapshot.hpp"
+#include "core/models/agents/tasks/AgentReplayError.hpp"
+#include "core/models/agents/tasks/AgentReplayFailure.hpp"
+#include "core/models/sync/SharedWorkspaceEventEnvelope.hpp"
+#include "core/models/events/WorkspaceEvent.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
 
 // Guards the agent state of a project's tasks wherever events enter the system. The
 // checks change nothing: they pass, or name the first failure.

@@ -12,9 +12,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "core/models/AgentReopenNote.hpp"
-#include "core/models/AgentTextMeasure.hpp"
-#include "core/models/AgentWorkState.hpp"
+#include "core/models/agents/tasks/AgentReopenNote.hpp"
+#include "core/models/agents/reports/AgentTextMeasure.hpp"
+#include "core/models/agents/tasks/AgentWorkState.hpp"
 #include "core/reducers/AgentWorkRules.hpp"
 
 namespace dovede {

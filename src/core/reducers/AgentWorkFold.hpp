@@ -3,10 +3,10 @@
 #include <optional>
 #include <string_view>
 
-#include "core/models/AgentTaskChange.hpp"
-#include "core/models/AgentTaskValidationError.hpp"
-#include "core/models/AgentWorkState.hpp"
-#include "core/support/Instant.hpp"
+#include "core/models/agents/tasks/AgentTaskChange.hpp"
+#include "core/models/agents/reports/AgentTaskValidationError.hpp"
+#include "core/models/agents/tasks/AgentWorkState.hpp"
+#include "core/support/time/Instant.hpp"
 
 // The agent work fold applied where the record lies, for callers that keep a task's record
 // and fold its changes one after another (replay, the reducer).

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/models/AgentTextMeasure.hpp"
-#include "core/models/AgentWorkState.hpp"
+#include "core/models/agents/reports/AgentTextMeasure.hpp"
+#include "core/models/agents/tasks/AgentWorkState.hpp"
 
 namespace dovede::agentWorkRules {
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <string_view>
 
-#include "core/models/AgentCheckpoint.hpp"
-#include "core/models/AgentExecutor.hpp"
-#include "core/models/AgentHandoffReport.hpp"
-#include "core/models/AgentOutput.hpp"
-#include "core/models/AgentPlan.hpp"
-#include "core/models/AgentTaskValidationError.hpp"
-#include "core/models/AgentWaitingOn.hpp"
+#include "core/models/agents/reports/AgentCheckpoint.hpp"
+#include "core/models/agents/reports/AgentExecutor.hpp"
+#include "core/models/agents/reports/AgentHandoffReport.hpp"
+#include "core/models/agents/reports/AgentOutput.hpp"
+#include "core/models/agents/reports/AgentPlan.hpp"
+#include "core/models/agents/reports/AgentTaskValidationError.hpp"
+#include "core/models/agents/reports/AgentWaitingOn.hpp"
 
 // The per-value rules shared by the agent work fold and the work-state validation. Each
 // answers nothing when the value passes, or `invalidValue` with the label of its first

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/models/AgentReopenNote.hpp"
-#include "core/models/AgentWorkState.hpp"
+#include "core/models/agents/tasks/AgentReopenNote.hpp"
+#include "core/models/agents/tasks/AgentWorkState.hpp"
 #include "core/reducers/AgentWorkRules.hpp"
 
 namespace dovede {

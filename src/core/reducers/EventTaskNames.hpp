@@ -2,8 +2,8 @@
 
 #include <unordered_set>
 
-#include "core/models/WorkItemID.hpp"
-#include "core/models/WorkspaceEvent.hpp"
+#include "core/models/workspace/WorkItemID.hpp"
+#include "core/models/events/WorkspaceEvent.hpp"
 
 // Which tasks an event can change. Checks that fold a few events onto a large state start
 // from these tasks' records alone: a task appears, disappears or changes only through

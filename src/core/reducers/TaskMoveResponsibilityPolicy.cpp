@@ -1,6 +1,6 @@
 #include "core/reducers/TaskMoveResponsibilityPolicy.hpp"
 
-#include "core/models/WorkLane.hpp"
+#include "core/models/board/WorkLane.hpp"
 
 namespace dovede::TaskMoveResponsibilityPolicy {
 namespace {

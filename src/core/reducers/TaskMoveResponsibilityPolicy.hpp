@@ -2,11 +2,11 @@
 
 #include <optional>
 
-#include "core/models/CountedResponsibility.hpp"
-#include "core/models/ProjectBoardMode.hpp"
-#include "core/models/TaskMoveResponsibilityDecision.hpp"
-#include "core/models/WorkStatus.hpp"
-#include "core/support/Uuid.hpp"
+#include "core/models/responsibility/CountedResponsibility.hpp"
+#include "core/models/projects/ProjectBoardMode.hpp"
+#include "core/models/responsibility/TaskMoveResponsibilityDecision.hpp"
+#include "core/models/workspace/WorkStatus.hpp"
+#include "core/support/identity/Uuid.hpp"
 
 // Decides, before anything is sent, whether an account may move or create a task on a
 // shared board, judged by who holds the task. On a personal board everything is allowed.

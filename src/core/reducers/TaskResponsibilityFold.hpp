@@ -5,11 +5,11 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/models/ProjectBoardMode.hpp"
-#include "core/models/SharedWorkspaceEventEnvelope.hpp"
-#include "core/models/TaskResponsibilityInvariantViolation.hpp"
-#include "core/models/TaskResponsibilityState.hpp"
-#include "core/models/WorkItemID.hpp"
+#include "core/models/projects/ProjectBoardMode.hpp"
+#include "core/models/sync/SharedWorkspaceEventEnvelope.hpp"
+#include "core/models/responsibility/TaskResponsibilityInvariantViolation.hpp"
+#include "core/models/responsibility/TaskResponsibilityState.hpp"
+#include "core/models/workspace/WorkItemID.hpp"
 
 // Folds a shared project's server envelopes, in server order, into who holds each task,
 // and guards the claim history: an envelope that breaks the lifecycle rules stops the fold

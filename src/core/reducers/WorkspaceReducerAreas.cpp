@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/models/IdentifierTextOrder.hpp"
+#include "core/models/workspace/IdentifierTextOrder.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
 #include "core/reducers/WorkspaceReducerSupport.hpp"
 

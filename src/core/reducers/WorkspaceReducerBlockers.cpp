@@ -8,7 +8,7 @@
 
 #include "core/reducers/WorkspaceReducer.hpp"
 #include "core/reducers/WorkspaceReducerSupport.hpp"
-#include "core/support/Text.hpp"
+#include "core/support/text/Text.hpp"
 
 namespace dovede::WorkspaceReducer {
 

@@ -10,7 +10,7 @@
 #include "core/reducers/AgentTaskLegacyPolicy.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
 #include "core/reducers/WorkspaceReducerSupport.hpp"
-#include "core/models/WorkspaceIDGenerating.hpp"
+#include "core/models/workspace/WorkspaceIDGenerating.hpp"
 #include "core/seeds/IntroductionWorkspaceFactory.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 

@@ -2,11 +2,11 @@
 #include <utility>
 
 #include "core/json/JsonCoding.hpp"
-#include "core/models/WorkspaceCommandJson.hpp"
+#include "core/models/commands/WorkspaceCommandJson.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
 #include "core/reducers/WorkspaceReducerSupport.hpp"
-#include "core/support/EmailAddress.hpp"
-#include "core/support/Text.hpp"
+#include "core/support/text/EmailAddress.hpp"
+#include "core/support/text/Text.hpp"
 
 namespace dovede::WorkspaceReducer {
 

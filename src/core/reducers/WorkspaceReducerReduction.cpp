@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "core/models/AgentWorkState.hpp"
+#include "core/models/agents/tasks/AgentWorkState.hpp"
 #include "core/reducers/AgentWorkFold.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
 #include "core/reducers/WorkspaceReducerSupport.hpp"

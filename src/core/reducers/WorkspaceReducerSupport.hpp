@@ -7,7 +7,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "core/models/AgentTaskValidationError.hpp"
+#include "core/models/agents/reports/AgentTaskValidationError.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
 
 // Unwraps an expected into a new variable, or returns its error from the enclosing

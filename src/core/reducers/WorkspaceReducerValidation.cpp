@@ -7,8 +7,8 @@
 #include "core/reducers/WorkspaceReducer.hpp"
 #include "core/reducers/WorkspaceReducerSupport.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
-#include "core/support/AttachmentPathComponentSanitizer.hpp"
-#include "core/support/Text.hpp"
+#include "core/support/files/AttachmentPathComponentSanitizer.hpp"
+#include "core/support/text/Text.hpp"
 
 namespace dovede::WorkspaceReducer::detail {
 

@@ -7,9 +7,9 @@
 #include <unordered_set>
 #include <utility>
 
-#include "core/models/IdentifierTextOrder.hpp"
-#include "core/models/WorkspaceReferenceIntegrity.hpp"
-#include "core/models/WorkspaceSnapshotQueries.hpp"
+#include "core/models/workspace/IdentifierTextOrder.hpp"
+#include "core/models/projects/WorkspaceReferenceIntegrity.hpp"
+#include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
 #include "core/reducers/WorkspaceReducerSupport.hpp"
 

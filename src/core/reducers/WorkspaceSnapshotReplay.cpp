@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/models/WorkspaceEvent.hpp"
+#include "core/models/events/WorkspaceEvent.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
 
 namespace dovede {

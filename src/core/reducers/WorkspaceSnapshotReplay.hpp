@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/models/WorkspaceSnapshot.hpp"
-#include "core/support/Instant.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
+#include "core/support/time/Instant.hpp"
 
 namespace dovede {
 

@@ -2,10 +2,10 @@
 
 #include <variant>
 
-#include "core/models/AgentReplayError.hpp"
-#include "core/models/AgentReplayFailure.hpp"
-#include "core/models/AgentTaskValidationError.hpp"
-#include "core/models/CommandValidationError.hpp"
+#include "core/models/agents/tasks/AgentReplayError.hpp"
+#include "core/models/agents/tasks/AgentReplayFailure.hpp"
+#include "core/models/agents/reports/AgentTaskValidationError.hpp"
+#include "core/models/commands/CommandValidationError.hpp"
 
 namespace dovede {
 

@@ -12,10 +12,10 @@
 
 #include "core/json/JsonCoding.hpp"
 #include "core/json/JsonWriter.hpp"
-#include "core/models/WorkspaceEvent.hpp"
-#include "core/stores/JSONWorkspaceEventLog.hpp"
-#include "core/support/PlatformFileError.hpp"
-#include "core/support/PlatformFileRead.hpp"
+#include "core/models/events/WorkspaceEvent.hpp"
+#include "core/storage/eventlog/JSONWorkspaceEventLog.hpp"
+#include "core/support/files/PlatformFileError.hpp"
+#include "core/support/files/PlatformFileRead.hpp"
 
 namespace dovede::WorkspaceEventLogScaler {
 namespace {

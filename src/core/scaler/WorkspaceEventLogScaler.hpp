@@ -14,8 +14,8 @@
 #include <variant>
 #include <vector>
 
-#include "core/stores/WorkspaceEventLogError.hpp"
-#include "core/support/Instant.hpp"
+#include "core/storage/eventlog/WorkspaceEventLogError.hpp"
+#include "core/support/time/Instant.hpp"
 
 namespace dovede {
 struct WorkspaceEvent;

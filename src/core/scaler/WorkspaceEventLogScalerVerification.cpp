@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "core/json/JsonCoding.hpp"
-#include "core/models/WorkspaceReferenceIntegrity.hpp"
-#include "core/models/WorkspaceSnapshot.hpp"
+#include "core/models/projects/WorkspaceReferenceIntegrity.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
 #include "core/scaler/WorkspaceEventLogScaler.hpp"
-#include "core/stores/WorkspaceEventLogEnvelope.hpp"
-#include "core/stores/WorkspaceEventLogEnvelopeJson.hpp"
+#include "core/storage/eventlog/WorkspaceEventLogEnvelope.hpp"
+#include "core/storage/eventlog/WorkspaceEventLogEnvelopeJson.hpp"
 
 namespace dovede::WorkspaceEventLogScaler {
 namespace {

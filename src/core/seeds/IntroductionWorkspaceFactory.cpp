@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/support/EmailAddress.hpp"
-#include "core/support/Text.hpp"
+#include "core/support/text/EmailAddress.hpp"
+#include "core/support/text/Text.hpp"
 
 namespace dovede::IntroductionWorkspaceFactory {
 

@@ -8,14 +8,14 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/models/CommandValidationError.hpp"
-#include "core/models/Person.hpp"
-#include "core/models/PersonID.hpp"
-#include "core/models/WorkItemID.hpp"
-#include "core/models/WorkspaceCommandID.hpp"
-#include "core/models/WorkspaceEvent.hpp"
-#include "core/models/WorkspaceViewer.hpp"
-#include "core/support/Instant.hpp"
+#include "core/models/commands/CommandValidationError.hpp"
+#include "core/models/people/Person.hpp"
+#include "core/models/people/PersonID.hpp"
+#include "core/models/workspace/WorkItemID.hpp"
+#include "core/models/commands/WorkspaceCommandID.hpp"
+#include "core/models/events/WorkspaceEvent.hpp"
+#include "core/models/people/WorkspaceViewer.hpp"
+#include "core/support/time/Instant.hpp"
 
 // The "Start Here" introduction project: a small fixed story written into a new project
 // as two ordinary events. Every identifier is fixed (the same in every account's

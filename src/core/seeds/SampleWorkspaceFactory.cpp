@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/models/IdentifierTextOrder.hpp"
+#include "core/models/workspace/IdentifierTextOrder.hpp"
 
 namespace dovede::SampleWorkspaceFactory {
 

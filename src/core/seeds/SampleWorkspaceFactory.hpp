@@ -3,14 +3,14 @@
 #include <utility>
 #include <vector>
 
-#include "core/models/Blocker.hpp"
-#include "core/models/Meeting.hpp"
-#include "core/models/Person.hpp"
-#include "core/models/WorkItem.hpp"
-#include "core/models/WorkItemID.hpp"
-#include "core/models/WorkspaceCommandID.hpp"
-#include "core/models/WorkspaceEvent.hpp"
-#include "core/support/Instant.hpp"
+#include "core/models/blockers/Blocker.hpp"
+#include "core/models/blockers/Meeting.hpp"
+#include "core/models/people/Person.hpp"
+#include "core/models/workspace/WorkItem.hpp"
+#include "core/models/workspace/WorkItemID.hpp"
+#include "core/models/commands/WorkspaceCommandID.hpp"
+#include "core/models/events/WorkspaceEvent.hpp"
+#include "core/support/time/Instant.hpp"
 
 // The sample workspace: five people, seven tasks, three meetings and a short history of
 // moves and blockers laid out around a given time. Fixed identifiers, no clock, no

@@ -4,9 +4,9 @@
 #include <functional>
 #include <utility>
 
-#include "core/models/AuthError.hpp"
-#include "core/models/AuthSession.hpp"
-#include "core/support/Task.hpp"
+#include "core/models/auth/AuthError.hpp"
+#include "core/models/auth/AuthSession.hpp"
+#include "core/support/concurrency/Task.hpp"
 
 namespace dovede {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <tuple>
 
-#include "core/support/TaskAwaitables.hpp"
+#include "core/support/concurrency/TaskAwaitables.hpp"
 
 namespace dovede {
 

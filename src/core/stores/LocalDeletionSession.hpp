@@ -8,19 +8,19 @@
 #include <utility>
 #include <vector>
 
-#include "core/models/AttachmentBlobID.hpp"
-#include "core/models/Blocker.hpp"
-#include "core/models/CompletedDeletionTracker.hpp"
-#include "core/models/DoneClearPendingRemovalState.hpp"
-#include "core/models/TaskAttachment.hpp"
-#include "core/models/WorkItem.hpp"
-#include "core/models/WorkItemID.hpp"
-#include "core/models/WorkspaceSnapshot.hpp"
+#include "core/models/attachments/AttachmentBlobID.hpp"
+#include "core/models/blockers/Blocker.hpp"
+#include "core/models/board/CompletedDeletionTracker.hpp"
+#include "core/models/board/DoneClearPendingRemovalState.hpp"
+#include "core/models/attachments/TaskAttachment.hpp"
+#include "core/models/workspace/WorkItem.hpp"
+#include "core/models/workspace/WorkItemID.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/stores/WorkspaceStoreField.hpp"
-#include "core/support/Instant.hpp"
-#include "core/support/MainQueue.hpp"
-#include "core/support/Scheduler.hpp"
-#include "core/support/Task.hpp"
+#include "core/support/time/Instant.hpp"
+#include "core/support/concurrency/MainQueue.hpp"
+#include "core/support/concurrency/Scheduler.hpp"
+#include "core/support/concurrency/Task.hpp"
 
 namespace dovede {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/services/UnsentSharedEditsSending.hpp"
+#include "core/services/workspaceapi/UnsentSharedEditsSending.hpp"
 
 namespace dovede {
 

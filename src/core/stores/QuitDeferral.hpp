@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/support/Scheduler.hpp"
+#include "core/support/concurrency/Scheduler.hpp"
 
 namespace dovede {
 

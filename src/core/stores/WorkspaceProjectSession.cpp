@@ -1,10 +1,10 @@
 #include "core/stores/WorkspaceProjectSession.hpp"
 
-#include "core/stores/InMemoryWorkspaceEventLog.hpp"
-#include "core/stores/SharedBoardReconstruction.hpp"
-#include "core/stores/JSONWorkspaceEventLog.hpp"
-#include "core/stores/LocalAttachmentBlobStore.hpp"
-#include "core/stores/WorkspaceProjectRepository.hpp"
+#include "core/storage/eventlog/InMemoryWorkspaceEventLog.hpp"
+#include "core/sync/SharedBoardReconstruction.hpp"
+#include "core/storage/eventlog/JSONWorkspaceEventLog.hpp"
+#include "core/storage/attachments/LocalAttachmentBlobStore.hpp"
+#include "core/storage/projects/WorkspaceProjectRepository.hpp"
 
 namespace dovede {
 

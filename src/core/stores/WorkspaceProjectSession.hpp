@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "core/support/ProjectID.hpp"
-#include "core/models/WorkspaceEvent.hpp"
-#include "core/models/WorkspaceSnapshot.hpp"
-#include "core/stores/WorkspaceDispatcher.hpp"
-#include "core/support/WorkspaceClock.hpp"
-#include "core/models/WorkspaceIDGenerating.hpp"
+#include "core/support/identity/ProjectID.hpp"
+#include "core/models/events/WorkspaceEvent.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
+#include "core/storage/projects/WorkspaceDispatcher.hpp"
+#include "core/support/time/WorkspaceClock.hpp"
+#include "core/models/workspace/WorkspaceIDGenerating.hpp"
 
 namespace dovede {
 

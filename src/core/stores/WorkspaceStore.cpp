@@ -7,9 +7,9 @@
 
 #include <utility>
 
-#include "core/models/WorkspaceSnapshotQueries.hpp"
-#include "core/stores/SharedEditSession.hpp"
-#include "core/stores/SharedProjectEventCacheWriter.hpp"
+#include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
+#include "core/sync/SharedEditSession.hpp"
+#include "core/storage/caches/SharedProjectEventCacheWriter.hpp"
 #include "core/stores/connections/ConnectionsStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
@@ -22,8 +22,8 @@
 #include "core/stores/assumptions/AssumptionsStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
 #include "core/stores/headsup/HeadsUpStore.hpp"
-#include "core/support/SystemWorkspaceClock.hpp"
-#include "core/support/WorkspaceAccountPaths.hpp"
+#include "core/support/time/SystemWorkspaceClock.hpp"
+#include "core/support/files/WorkspaceAccountPaths.hpp"
 
 namespace dovede {
 

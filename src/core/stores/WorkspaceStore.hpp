@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "core/models/AttachmentBlobID.hpp"
-#include "core/models/WorkItemID.hpp"
-#include "core/models/WorkspaceCommandID.hpp"
+#include "core/models/attachments/AttachmentBlobID.hpp"
+#include "core/models/workspace/WorkItemID.hpp"
+#include "core/models/commands/WorkspaceCommandID.hpp"
 #include "core/stores/WorkspaceStoreField.hpp"
-#include "core/support/ProjectID.hpp"
+#include "core/support/identity/ProjectID.hpp"
 
 namespace dovede {
 

@@ -1,7 +1,7 @@
 // The kernel's side of the access rules: the signed-in user, the active binding and
 // project, and the refusals its dispatch shows in `lastError`. The other answers of the
 // rules are `access()`'s.
-#include "core/projections/WorkspaceAccessPolicy.hpp"
+#include "core/projections/access/WorkspaceAccessPolicy.hpp"
 #include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"

@@ -1,14 +1,14 @@
 #include <utility>
 
-#include "core/models/UUIDWorkspaceIDGenerator.hpp"
+#include "core/models/workspace/UUIDWorkspaceIDGenerator.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
-#include "core/stores/LocalDataRead.hpp"
+#include "core/stores/account/LocalDataRead.hpp"
 #include "core/stores/WorkspaceStoreApplication.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
 #include "core/stores/account/AccountStore.hpp"
-#include "core/support/SystemWorkspaceClock.hpp"
-#include "core/support/TaskAwaitables.hpp"
-#include "core/support/TaskScope.hpp"
+#include "core/support/time/SystemWorkspaceClock.hpp"
+#include "core/support/concurrency/TaskAwaitables.hpp"
+#include "core/support/concurrency/TaskScope.hpp"
 
 namespace dovede {
 

@@ -5,13 +5,13 @@
 #include <memory>
 #include <string>
 
-#include "core/stores/AgentDoneWindowStoring.hpp"
+#include "core/stores/agents/AgentDoneWindowStoring.hpp"
 #include "core/stores/WorkspaceStoreSystemPlace.hpp"
-#include "core/support/PlatformFileError.hpp"
-#include "core/services/SharedWorkspaceSyncing.hpp"
-#include "core/support/WorkspaceClock.hpp"
-#include "core/models/WorkspaceIDGenerating.hpp"
-#include "core/support/WorkspaceRuntimePaths.hpp"
+#include "core/support/files/PlatformFileError.hpp"
+#include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
+#include "core/support/time/WorkspaceClock.hpp"
+#include "core/models/workspace/WorkspaceIDGenerating.hpp"
+#include "core/support/files/WorkspaceRuntimePaths.hpp"
 
 namespace dovede {
 

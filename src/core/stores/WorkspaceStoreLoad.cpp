@@ -1,6 +1,6 @@
 // The account load's entry points; the load itself is the account store's.
 #include "core/stores/WorkspaceStoreState.hpp"
-#include "core/support/TaskAwaitables.hpp"
+#include "core/support/concurrency/TaskAwaitables.hpp"
 
 namespace dovede {
 

@@ -1,6 +1,6 @@
 #include "core/stores/WorkspaceStorePorts.hpp"
 
-#include "core/stores/SharedEditSession.hpp"
+#include "core/sync/SharedEditSession.hpp"
 #include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"

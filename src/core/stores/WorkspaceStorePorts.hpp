@@ -2,10 +2,10 @@
 
 // Read only by the store's own sources: the adapter behind the narrow ports.
 
-#include "core/stores/SharedEditStoring.hpp"
-#include "core/stores/SharedRefreshStoring.hpp"
-#include "core/stores/SharedSyncStoring.hpp"
-#include "core/stores/SyncSessionStoring.hpp"
+#include "core/sync/SharedEditStoring.hpp"
+#include "core/sync/SharedRefreshStoring.hpp"
+#include "core/sync/SharedSyncStoring.hpp"
+#include "core/sync/SyncSessionStoring.hpp"
 
 namespace dovede {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/support/TimeZone.hpp"
+#include "core/support/time/TimeZone.hpp"
 
 namespace dovede {
 

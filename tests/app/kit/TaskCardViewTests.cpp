@@ -4,7 +4,7 @@
 
 #include "app/kit/MarkDoneButton.hpp"
 #include "app/kit/TaskCardView.hpp"
-#include "app/kit/ElidedTextLabel.hpp"
+#include "app/kit/text/ElidedTextLabel.hpp"
 
 using namespace dovede;
 

@@ -11,11 +11,11 @@
 #include "app/platform/ReduceMotionSetting.hpp"
 #include "app/platform/StoreBridge.hpp"
 #include "app/platform/Symbols.hpp"
-#include "core/projections/AttachmentPreviewClassifier.hpp"
+#include "core/projections/attachments/AttachmentPreviewClassifier.hpp"
 #include "core/stores/WorkspaceStore.hpp"
-#include "core/support/InlineBackgroundExecutor.hpp"
-#include "core/support/ManualMainQueue.hpp"
-#include "core/support/VirtualScheduler.hpp"
+#include "core/support/concurrency/InlineBackgroundExecutor.hpp"
+#include "core/support/concurrency/ManualMainQueue.hpp"
+#include "core/support/concurrency/VirtualScheduler.hpp"
 
 #include <atomic>
 #include <future>

@@ -13,16 +13,16 @@
 #include "app/shell/MainWindow.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
-#include "core/services/NullSoftwareUpdater.hpp"
-#include "core/stores/AppUpdateController.hpp"
+#include "core/services/updates/NullSoftwareUpdater.hpp"
+#include "core/stores/updates/AppUpdateController.hpp"
 #include "core/stores/QuitDeferral.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
 #include "core/stores/board/BoardStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
-#include "core/support/InlineBackgroundExecutor.hpp"
-#include "core/support/ManualMainQueue.hpp"
-#include "core/support/VirtualScheduler.hpp"
+#include "core/support/concurrency/InlineBackgroundExecutor.hpp"
+#include "core/support/concurrency/ManualMainQueue.hpp"
+#include "core/support/concurrency/VirtualScheduler.hpp"
 
 using namespace dovede;
 

@@ -10,7 +10,7 @@
 #include "core/importing/plan/ImportCommitIntentV1Json.hpp"
 #include "core/importing/plan/ImportDigest.hpp"
 #include "core/importing/plan/ImportSourceJson.hpp"
-#include "core/support/Sha256.hpp"
+#include "core/support/identity/Sha256.hpp"
 #include "support/TestSupport.hpp"
 
 namespace dovede {

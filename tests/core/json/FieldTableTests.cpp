@@ -7,8 +7,8 @@
 
 #include "core/json/FieldTable.hpp"
 #include "core/json/JsonWriter.hpp"
-#include "core/models/WorkItemID.hpp"
-#include "core/support/Boxed.hpp"
+#include "core/models/workspace/WorkItemID.hpp"
+#include "core/support/types/Boxed.hpp"
 #include "support/TestSupport.hpp"
 
 namespace dovede {

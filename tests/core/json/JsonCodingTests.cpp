@@ -7,9 +7,9 @@
 #include "core/json/Iso8601.hpp"
 #include "core/json/JsonCoding.hpp"
 #include "core/json/JsonWriter.hpp"
-#include "core/models/RelianceEpisodeID.hpp"
-#include "core/models/WorkItemID.hpp"
-#include "core/support/Sha256.hpp"
+#include "core/models/blockers/RelianceEpisodeID.hpp"
+#include "core/models/workspace/WorkItemID.hpp"
+#include "core/support/identity/Sha256.hpp"
 #include "support/TestSupport.hpp"
 
 namespace dovede {

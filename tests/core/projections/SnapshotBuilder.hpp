@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/models/WorkspaceSnapshot.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
 
 // Snapshots built directly, field by field, for projection tests: projections read a
 // snapshot and never care how it was reduced.

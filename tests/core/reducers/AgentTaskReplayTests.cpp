@@ -2,7 +2,7 @@
 
 #include "core/reducers/AgentTaskReplay.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
-#include "core/stores/WorkspaceEventLogReading.hpp"
+#include "core/storage/eventlog/WorkspaceEventLogReading.hpp"
 #include "support/AgentTaskFixture.hpp"
 #include "support/TemporaryFolder.hpp"
 

@@ -3,8 +3,8 @@
 #include <random>
 #include <set>
 
-#include "core/models/AgentReopenNote.hpp"
-#include "core/models/AgentWorkState.hpp"
+#include "core/models/agents/tasks/AgentReopenNote.hpp"
+#include "core/models/agents/tasks/AgentWorkState.hpp"
 #include "core/reducers/AgentWorkFold.hpp"
 #include "support/AgentFixtures.hpp"
 

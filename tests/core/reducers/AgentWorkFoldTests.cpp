@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/models/AgentWorkState.hpp"
+#include "core/models/agents/tasks/AgentWorkState.hpp"
 #include "support/AgentFixtures.hpp"
 
 namespace dovede {

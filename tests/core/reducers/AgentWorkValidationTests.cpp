@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "core/models/AgentWorkState.hpp"
+#include "core/models/agents/tasks/AgentWorkState.hpp"
 #include "support/AgentFixtures.hpp"
 
 namespace dovede {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/models/TaskOwnershipWording.hpp"
+#include "core/models/responsibility/TaskOwnershipWording.hpp"
 #include "core/reducers/TaskMoveResponsibilityPolicy.hpp"
 
 namespace dovede {

@@ -11,7 +11,7 @@
 
 #include "ReducerFixtures.hpp"
 #include "core/json/JsonCoding.hpp"
-#include "core/models/WorkspaceCommandJson.hpp"
+#include "core/models/commands/WorkspaceCommandJson.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 
 namespace dovede {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "ReducerFixtures.hpp"
-#include "core/models/AgentWorkState.hpp"
+#include "core/models/agents/tasks/AgentWorkState.hpp"
 
 namespace dovede {
 namespace workspace_reducer_reduction_tests {

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "core/models/WorkspaceEvent.hpp"
-#include "core/stores/JSONWorkspaceEventLog.hpp"
+#include "core/models/events/WorkspaceEvent.hpp"
+#include "core/storage/eventlog/JSONWorkspaceEventLog.hpp"
 #include "support/TemporaryFolder.hpp"
 #include "support/TestedPrograms.hpp"
 

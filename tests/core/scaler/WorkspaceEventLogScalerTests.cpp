@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/json/Iso8601.hpp"
-#include "core/models/WorkspaceEvent.hpp"
+#include "core/models/events/WorkspaceEvent.hpp"
 #include "core/scaler/WorkspaceEventLogScaler.hpp"
-#include "core/stores/JSONWorkspaceEventLog.hpp"
+#include "core/storage/eventlog/JSONWorkspaceEventLog.hpp"
 #include "support/TemporaryFolder.hpp"
 
 namespace dovede {

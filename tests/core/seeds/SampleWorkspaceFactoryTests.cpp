@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "core/models/WorkspaceReferenceIntegrity.hpp"
+#include "core/models/projects/WorkspaceReferenceIntegrity.hpp"
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"

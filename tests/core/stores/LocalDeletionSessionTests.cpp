@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "core/stores/LocalAttachmentBlobStore.hpp"
+#include "core/storage/attachments/LocalAttachmentBlobStore.hpp"
 #include "core/stores/LocalDeletionSession.hpp"
 #include "support/ScratchFolder.hpp"
 #include "support/StoreTestSupport.hpp"

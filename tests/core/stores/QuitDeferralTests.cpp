@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "core/services/UnsentSharedEditsSending.hpp"
-#include "core/stores/AppUpdateController.hpp"
+#include "core/services/workspaceapi/UnsentSharedEditsSending.hpp"
+#include "core/stores/updates/AppUpdateController.hpp"
 #include "core/stores/QuitDeferral.hpp"
-#include "core/support/VirtualScheduler.hpp"
+#include "core/support/concurrency/VirtualScheduler.hpp"
 
 namespace dovede {
 namespace quit_deferral_tests {

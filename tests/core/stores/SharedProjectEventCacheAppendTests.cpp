@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "core/stores/SharedProjectEventCacheWriter.hpp"
-#include "core/stores/WorkspaceEventLogJournal.hpp"
+#include "core/storage/caches/SharedProjectEventCacheWriter.hpp"
+#include "core/storage/eventlog/WorkspaceEventLogJournal.hpp"
 #include "support/ScratchFolder.hpp"
 #include "support/ScriptedFileOperations.hpp"
 #include "support/SharedCacheFixtures.hpp"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/stores/SharedProjectEventCacheEnvelopeJson.hpp"
-#include "core/stores/SharedProjectEventCacheWriter.hpp"
-#include "core/support/InlineBackgroundExecutor.hpp"
-#include "core/support/ManualBackgroundExecutor.hpp"
+#include "core/storage/caches/SharedProjectEventCacheEnvelopeJson.hpp"
+#include "core/storage/caches/SharedProjectEventCacheWriter.hpp"
+#include "core/support/concurrency/InlineBackgroundExecutor.hpp"
+#include "core/support/concurrency/ManualBackgroundExecutor.hpp"
 #include "support/ScratchFolder.hpp"
 #include "support/SharedCacheFixtures.hpp"
 

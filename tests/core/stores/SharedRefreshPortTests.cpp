@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "core/services/SharedWorkspaceAPIClienting.hpp"
-#include "core/stores/SharedRefreshStoring.hpp"
-#include "core/stores/SharedWorkspaceStateRefresh.hpp"
+#include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
+#include "core/sync/SharedRefreshStoring.hpp"
+#include "core/sync/SharedWorkspaceStateRefresh.hpp"
 #include "support/SharedListingFixtures.hpp"
 
 namespace dovede {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/projections/ProjectionFactory.hpp"
+#include "core/projections/board/ProjectionFactory.hpp"
 #include "core/reducers/AgentTaskReplay.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
 #include "core/stores/deletion/DeletionStore.hpp"

@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "core/models/AgentTaskChange.hpp"
-#include "core/models/WorkspaceEvent.hpp"
+#include "core/models/agents/tasks/AgentTaskChange.hpp"
+#include "core/models/events/WorkspaceEvent.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
-#include "core/stores/JSONWorkspaceEventLog.hpp"
-#include "core/stores/WorkspaceEventLogFile.hpp"
-#include "core/stores/WorkspaceEventLogJournal.hpp"
+#include "core/storage/eventlog/JSONWorkspaceEventLog.hpp"
+#include "core/storage/eventlog/WorkspaceEventLogFile.hpp"
+#include "core/storage/eventlog/WorkspaceEventLogJournal.hpp"
 #include "support/AgentFixtures.hpp"
 #include "support/ScriptedFileOperations.hpp"
 #include "support/TemporaryFolder.hpp"

@@ -13,8 +13,8 @@
 
 #include "core/reducers/WorkspaceReducer.hpp"
 #include "core/scaler/WorkspaceEventLogScaler.hpp"
-#include "core/stores/JSONWorkspaceEventLog.hpp"
-#include "core/stores/WorkspaceEventLogReading.hpp"
+#include "core/storage/eventlog/JSONWorkspaceEventLog.hpp"
+#include "core/storage/eventlog/WorkspaceEventLogReading.hpp"
 #include "support/TemporaryFolder.hpp"
 
 namespace dovede {

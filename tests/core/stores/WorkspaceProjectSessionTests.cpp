@@ -2,8 +2,8 @@
 // and that the log which read a project is the one that appends to it.
 #include <gtest/gtest.h>
 
-#include "core/stores/JSONWorkspaceEventLog.hpp"
-#include "core/stores/WorkspaceProjectRepository.hpp"
+#include "core/storage/eventlog/JSONWorkspaceEventLog.hpp"
+#include "core/storage/projects/WorkspaceProjectRepository.hpp"
 #include "core/stores/WorkspaceProjectSession.hpp"
 #include "support/CatalogFixtures.hpp"
 #include "support/ScratchFolder.hpp"

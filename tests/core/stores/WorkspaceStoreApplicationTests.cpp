@@ -2,8 +2,8 @@
 
 #include "core/stores/deletion/DeletionStore.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
-#include "core/stores/JSONWorkspaceEventLog.hpp"
-#include "core/stores/WorkspaceEventLogJournal.hpp"
+#include "core/storage/eventlog/JSONWorkspaceEventLog.hpp"
+#include "core/storage/eventlog/WorkspaceEventLogJournal.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "support/FakeSharedWorkspaceAPIClient.hpp"
 #include "support/ScratchFolder.hpp"

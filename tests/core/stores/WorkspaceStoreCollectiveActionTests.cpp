@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/models/CollectiveTaskCardAction.hpp"
+#include "core/models/board/CollectiveTaskCardAction.hpp"
 #include "support/SharedSyncClientFixture.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/stores/account/AccountStore.hpp"

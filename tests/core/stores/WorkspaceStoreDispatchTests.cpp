@@ -3,9 +3,9 @@
 #include <filesystem>
 
 #include "core/stores/deletion/DeletionStore.hpp"
-#include "core/stores/JSONWorkspaceEventLog.hpp"
-#include "core/stores/LocalAttachmentBlobStore.hpp"
-#include "core/stores/WorkspaceDispatcher.hpp"
+#include "core/storage/eventlog/JSONWorkspaceEventLog.hpp"
+#include "core/storage/attachments/LocalAttachmentBlobStore.hpp"
+#include "core/storage/projects/WorkspaceDispatcher.hpp"
 #include "support/ScratchFolder.hpp"
 #include "support/SharedStoreFixture.hpp"
 #include "support/TemporaryFolder.hpp"

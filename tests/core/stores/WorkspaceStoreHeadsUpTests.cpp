@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/projections/AssumptionProjectionFactory.hpp"
-#include "core/projections/MeetingFactualProjectionFactory.hpp"
-#include "core/projections/ProjectionFactory.hpp"
+#include "core/projections/assumptions/AssumptionProjectionFactory.hpp"
+#include "core/projections/blockers/MeetingFactualProjectionFactory.hpp"
+#include "core/projections/board/ProjectionFactory.hpp"
 #include "core/stores/introduction/IntroductionStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "support/AccountStoreHarness.hpp"

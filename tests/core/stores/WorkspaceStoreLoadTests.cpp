@@ -2,10 +2,10 @@
 
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
-#include "core/stores/SharedWorkspaceCacheStore.hpp"
+#include "core/storage/caches/SharedWorkspaceCacheStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
-#include "core/support/ManualBackgroundExecutor.hpp"
-#include "core/support/TaskScope.hpp"
+#include "core/support/concurrency/ManualBackgroundExecutor.hpp"
+#include "core/support/concurrency/TaskScope.hpp"
 #include "core/stores/introduction/IntroductionStore.hpp"
 #include "core/stores/people/PeopleStore.hpp"
 #include "support/AccountStoreHarness.hpp"

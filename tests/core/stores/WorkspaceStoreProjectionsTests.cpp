@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/stores/deletion/DeletionStore.hpp"
-#include "core/models/WorkspaceSnapshotQueries.hpp"
-#include "core/projections/ProjectionFactory.hpp"
+#include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
+#include "core/projections/board/ProjectionFactory.hpp"
 #include "support/StoreTestSupport.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/board/BoardStore.hpp"

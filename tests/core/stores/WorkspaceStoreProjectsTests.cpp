@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/stores/deletion/DeletionStore.hpp"
-#include "core/stores/SharedWorkspaceCacheStore.hpp"
+#include "core/storage/caches/SharedWorkspaceCacheStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "support/AccountStoreHarness.hpp"
 #include "core/stores/selection/SelectionStore.hpp"

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "core/stores/deletion/DeletionStore.hpp"
-#include "core/models/WorkspaceSnapshotQueries.hpp"
+#include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/seeds/IntroductionWorkspaceFactory.hpp"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/support/TaskAwaitables.hpp"
+#include "core/support/concurrency/TaskAwaitables.hpp"
 #include "support/StoreTestSupport.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/stores/account/AccountStore.hpp"

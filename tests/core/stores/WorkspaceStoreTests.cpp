@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
 #include "core/stores/deletion/DeletionStore.hpp"
-#include "core/stores/UserDefaultsAgentDoneWindowStore.hpp"
+#include "core/stores/agents/UserDefaultsAgentDoneWindowStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
-#include "core/support/InMemoryUserDefaults.hpp"
-#include "core/support/TaskAwaitables.hpp"
+#include "core/support/platform/InMemoryUserDefaults.hpp"
+#include "core/support/concurrency/TaskAwaitables.hpp"
 #include "core/stores/attachments/AttachmentsStore.hpp"
 #include "support/StoreTestSupport.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/account/AccountStore.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
-#include "core/support/TaskScope.hpp"
+#include "core/support/concurrency/TaskScope.hpp"
 
 namespace dovede {
 namespace workspace_store_tests {

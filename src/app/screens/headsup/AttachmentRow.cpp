@@ -12,10 +12,10 @@
 #include "app/platform/AttachmentOpener.hpp"
 #include "app/platform/Symbols.hpp"
 #include "app/kit/InspectorButtons.hpp"
-#include "app/kit/KitLabels.hpp"
+#include "app/kit/text/KitLabels.hpp"
 #include "app/kit/Theme.hpp"
-#include "core/projections/AttachmentRowPresentation.hpp"
-#include "core/stores/AttachmentBlobStoring.hpp"
+#include "core/projections/attachments/AttachmentRowPresentation.hpp"
+#include "core/storage/attachments/AttachmentBlobStoring.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/attachments/AttachmentsStore.hpp"
 

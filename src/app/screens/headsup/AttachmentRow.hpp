@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "core/models/TaskAttachment.hpp"
+#include "core/models/attachments/TaskAttachment.hpp"
 
 class QLabel;
 class QToolButton;

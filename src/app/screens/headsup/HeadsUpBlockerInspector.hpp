@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/screens/headsup/HeadsUpInspectorPane.hpp"
-#include "core/models/Blocker.hpp"
-#include "core/models/WorkItemID.hpp"
+#include "core/models/blockers/Blocker.hpp"
+#include "core/models/workspace/WorkItemID.hpp"
 
 namespace dovede {
 class WorkspaceStore;

@@ -6,9 +6,9 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "app/kit/KitLabels.hpp"
+#include "app/kit/text/KitLabels.hpp"
 #include "app/kit/Theme.hpp"
-#include "core/projections/HeadsUpScreenPresentation.hpp"
+#include "core/projections/headsup/HeadsUpScreenPresentation.hpp"
 
 namespace dovede::app {
 

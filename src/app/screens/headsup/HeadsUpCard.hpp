@@ -3,8 +3,8 @@
 #include <QString>
 
 #include "app/kit/ShellCard.hpp"
-#include "core/models/HeadsUpItem.hpp"
-#include "core/models/HeadsUpSentence.hpp"
+#include "core/models/headsup/HeadsUpItem.hpp"
+#include "core/models/headsup/HeadsUpSentence.hpp"
 
 class QLabel;
 

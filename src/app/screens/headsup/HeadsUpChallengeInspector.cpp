@@ -8,7 +8,7 @@
 #include "app/screens/headsup/InspectorPrimitives.hpp"
 #include "app/kit/ScrollableDovedeTextEditor.hpp"
 #include "app/kit/Theme.hpp"
-#include "core/projections/HeadsUpProjectionFactory.hpp"
+#include "core/projections/headsup/HeadsUpProjectionFactory.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/assumptions/AssumptionsStore.hpp"
 #include "core/stores/headsup/HeadsUpStore.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/screens/headsup/HeadsUpInspectorPane.hpp"
-#include "core/models/Assumption.hpp"
+#include "core/models/assumptions/Assumption.hpp"
 
 namespace dovede {
 class WorkspaceStore;

@@ -9,7 +9,7 @@
 #include "app/screens/headsup/InspectorPrimitives.hpp"
 #include "app/kit/ScrollableDovedeTextEditor.hpp"
 #include "app/kit/Theme.hpp"
-#include "core/projections/HeadsUpInspectorPresentation.hpp"
+#include "core/projections/headsup/HeadsUpInspectorPresentation.hpp"
 
 namespace dovede::app {
 

@@ -9,10 +9,10 @@
 #include "app/kit/EmptyStateView.hpp"
 #include "app/kit/QuietScrollArea.hpp"
 #include "app/kit/ShellCard.hpp"
-#include "core/projections/HeadsUpInspectorPresentation.hpp"
-#include "core/projections/HeadsUpScreenPresentation.hpp"
+#include "core/projections/headsup/HeadsUpInspectorPresentation.hpp"
+#include "core/projections/headsup/HeadsUpScreenPresentation.hpp"
 #include "core/stores/WorkspaceStore.hpp"
-#include "core/support/Overloaded.hpp"
+#include "core/support/types/Overloaded.hpp"
 
 namespace dovede::app {
 

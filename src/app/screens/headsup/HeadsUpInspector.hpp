@@ -6,8 +6,8 @@ class QScrollArea;
 
 #include <optional>
 
-#include "core/models/HeadsUpItem.hpp"
-#include "core/projections/HeadsUpInspectorRoute.hpp"
+#include "core/models/headsup/HeadsUpItem.hpp"
+#include "core/projections/headsup/HeadsUpInspectorRoute.hpp"
 
 namespace dovede {
 class WorkspaceStore;

@@ -1,6 +1,6 @@
 #include "app/screens/headsup/HeadsUpPrivateTaskCard.hpp"
 
-#include "core/projections/HeadsUpInspectorPresentation.hpp"
+#include "core/projections/headsup/HeadsUpInspectorPresentation.hpp"
 
 namespace dovede::app {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/screens/headsup/LinkedTaskContextCard.hpp"
-#include "core/models/Blocker.hpp"
+#include "core/models/blockers/Blocker.hpp"
 
 namespace dovede::app {
 

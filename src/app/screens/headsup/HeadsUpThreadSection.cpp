@@ -6,9 +6,9 @@
 #include <QVBoxLayout>
 
 #include "app/screens/headsup/InspectorPrimitives.hpp"
-#include "app/kit/KitLabels.hpp"
+#include "app/kit/text/KitLabels.hpp"
 #include "app/kit/Theme.hpp"
-#include "core/projections/HeadsUpProjectionFactory.hpp"
+#include "core/projections/headsup/HeadsUpProjectionFactory.hpp"
 
 namespace dovede::app {
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "core/models/AssumptionThreadEntryProjection.hpp"
-#include "core/support/Instant.hpp"
+#include "core/models/assumptions/AssumptionThreadEntryProjection.hpp"
+#include "core/support/time/Instant.hpp"
 
 class QVBoxLayout;
 

@@ -18,11 +18,11 @@
 #include "app/kit/ShellCard.hpp"
 #include "app/kit/ShellChrome.hpp"
 #include "app/kit/Theme.hpp"
-#include "core/projections/HeadsUpScreenModel.hpp"
-#include "core/projections/HeadsUpScreenPresentation.hpp"
+#include "core/projections/headsup/HeadsUpScreenModel.hpp"
+#include "core/projections/headsup/HeadsUpScreenPresentation.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/headsup/HeadsUpStore.hpp"
-#include "core/support/Overloaded.hpp"
+#include "core/support/types/Overloaded.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 
 namespace dovede::app {

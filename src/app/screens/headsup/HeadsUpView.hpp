@@ -7,12 +7,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/models/RecentlyDecidedItem.hpp"
-#include "core/projections/HeadsUpScreenAction.hpp"
-#include "core/projections/HeadsUpScreenEffect.hpp"
-#include "core/projections/HeadsUpScreenInputs.hpp"
-#include "core/projections/HeadsUpScreenState.hpp"
-#include "core/support/Instant.hpp"
+#include "core/models/assumptions/RecentlyDecidedItem.hpp"
+#include "core/projections/headsup/HeadsUpScreenAction.hpp"
+#include "core/projections/headsup/HeadsUpScreenEffect.hpp"
+#include "core/projections/headsup/HeadsUpScreenInputs.hpp"
+#include "core/projections/headsup/HeadsUpScreenState.hpp"
+#include "core/support/time/Instant.hpp"
 
 class QScrollArea;
 class QStackedWidget;

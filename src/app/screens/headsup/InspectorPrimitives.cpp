@@ -4,7 +4,7 @@
 #include <QPalette>
 #include <QVBoxLayout>
 
-#include "app/kit/KitLabels.hpp"
+#include "app/kit/text/KitLabels.hpp"
 #include "app/kit/Theme.hpp"
 
 namespace dovede::app::InspectorPrimitives {

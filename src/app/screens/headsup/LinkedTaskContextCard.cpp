@@ -8,10 +8,10 @@
 
 #include "app/platform/Symbols.hpp"
 #include "app/screens/headsup/AttachmentRow.hpp"
-#include "app/kit/ElidedTextLabel.hpp"
-#include "app/kit/KitLabels.hpp"
+#include "app/kit/text/ElidedTextLabel.hpp"
+#include "app/kit/text/KitLabels.hpp"
 #include "app/kit/Theme.hpp"
-#include "core/projections/HeadsUpInspectorPresentation.hpp"
+#include "core/projections/headsup/HeadsUpInspectorPresentation.hpp"
 
 namespace dovede::app {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/models/TaskAttachment.hpp"
+#include "core/models/attachments/TaskAttachment.hpp"
 
 namespace dovede {
 class WorkspaceStore;

@@ -8,9 +8,9 @@
 #include "app/screens/headsup/InspectorPrimitives.hpp"
 #include "app/screens/headsup/LinkedTaskContextCard.hpp"
 #include "app/kit/Theme.hpp"
-#include "core/projections/HeadsUpInspectorPresentation.hpp"
+#include "core/projections/headsup/HeadsUpInspectorPresentation.hpp"
 #include "core/stores/WorkspaceStore.hpp"
-#include "core/support/Text.hpp"
+#include "core/support/text/Text.hpp"
 
 namespace dovede::app {
 

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "core/projections/LinkedTaskContext.hpp"
+#include "core/projections/blockers/LinkedTaskContext.hpp"
 
 namespace dovede {
 class WorkspaceStore;

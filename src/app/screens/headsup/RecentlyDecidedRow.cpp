@@ -4,10 +4,10 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/kit/KitLabels.hpp"
+#include "app/kit/text/KitLabels.hpp"
 #include "app/kit/Theme.hpp"
-#include "core/projections/HeadsUpProjectionFactory.hpp"
-#include "core/projections/HeadsUpInspectorPresentation.hpp"
+#include "core/projections/headsup/HeadsUpProjectionFactory.hpp"
+#include "core/projections/headsup/HeadsUpInspectorPresentation.hpp"
 
 namespace dovede::app {
 

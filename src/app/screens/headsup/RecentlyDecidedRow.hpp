@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/kit/ShellCard.hpp"
-#include "core/models/RecentlyDecidedItem.hpp"
-#include "core/support/Instant.hpp"
+#include "core/models/assumptions/RecentlyDecidedItem.hpp"
+#include "core/support/time/Instant.hpp"
 
 class QLabel;
 

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "core/models/AuthGateScreen.hpp"
-#include "core/stores/ForegroundPollLoop.hpp"
-#include "core/support/TaskScope.hpp"
+#include "core/models/auth/AuthGateScreen.hpp"
+#include "core/sync/ForegroundPollLoop.hpp"
+#include "core/support/concurrency/TaskScope.hpp"
 
 namespace dovede {
 class AuthSessionStore;

@@ -6,12 +6,12 @@
 #include <QVBoxLayout>
 
 #include "app/kit/DovedeField.hpp"
-#include "app/kit/QtText.hpp"
+#include "app/kit/text/QtText.hpp"
 #include "app/screens/signin/SignInPrimaryButton.hpp"
-#include "core/projections/EmailCodeSignInPresentation.hpp"
-#include "core/services/ClerkAuthProvider.hpp"
-#include "core/stores/AuthSessionStore.hpp"
-#include "core/support/TaskScope.hpp"
+#include "core/projections/signin/EmailCodeSignInPresentation.hpp"
+#include "core/services/auth/ClerkAuthProvider.hpp"
+#include "core/stores/account/AuthSessionStore.hpp"
+#include "core/support/concurrency/TaskScope.hpp"
 
 namespace dovede::app {
 

@@ -5,12 +5,12 @@
 #include <QVBoxLayout>
 
 #include "app/kit/DovedeField.hpp"
-#include "app/kit/QtText.hpp"
+#include "app/kit/text/QtText.hpp"
 #include "app/screens/signin/SignInPrimaryButton.hpp"
-#include "core/projections/PasswordSignInPresentation.hpp"
-#include "core/services/HTTPURL.hpp"
-#include "core/stores/AuthSessionStore.hpp"
-#include "core/support/TaskScope.hpp"
+#include "core/projections/signin/PasswordSignInPresentation.hpp"
+#include "core/services/http/HTTPURL.hpp"
+#include "core/stores/account/AuthSessionStore.hpp"
+#include "core/support/concurrency/TaskScope.hpp"
 
 namespace dovede::app {
 

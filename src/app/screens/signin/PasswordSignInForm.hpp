@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/screens/signin/SignInCardScreen.hpp"
-#include "core/models/AuthMode.hpp"
+#include "core/models/auth/AuthMode.hpp"
 
 class QLabel;
 class QPushButton;

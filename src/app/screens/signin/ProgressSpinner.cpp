@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QtMath>
 
-#include "core/support/Scheduler.hpp"
+#include "core/support/concurrency/Scheduler.hpp"
 
 namespace dovede::app {
 

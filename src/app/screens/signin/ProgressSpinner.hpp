@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "core/support/TimerHandle.hpp"
+#include "core/support/concurrency/TimerHandle.hpp"
 
 namespace dovede {
 class Scheduler;

@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "app/kit/KitLabels.hpp"
+#include "app/kit/text/KitLabels.hpp"
 #include "app/kit/Theme.hpp"
 
 namespace dovede::app {

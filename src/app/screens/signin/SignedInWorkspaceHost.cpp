@@ -4,8 +4,8 @@
 
 #include "app/screens/signin/CheckingSessionScreen.hpp"
 #include "app/screens/signin/SessionNoticeBar.hpp"
-#include "core/projections/AuthGatePresentation.hpp"
-#include "core/stores/AuthSessionStore.hpp"
+#include "core/projections/signin/AuthGatePresentation.hpp"
+#include "core/stores/account/AuthSessionStore.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/AuthSessionProvider.hpp"
 

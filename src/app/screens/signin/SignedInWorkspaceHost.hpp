@@ -5,9 +5,9 @@
 #include <memory>
 #include <optional>
 
-#include "core/stores/ForegroundPollLoop.hpp"
-#include "core/support/TaskScope.hpp"
-#include "core/support/Uuid.hpp"
+#include "core/sync/ForegroundPollLoop.hpp"
+#include "core/support/concurrency/TaskScope.hpp"
+#include "core/support/identity/Uuid.hpp"
 
 namespace dovede {
 class AuthSessionStore;

@@ -10,8 +10,8 @@
 #include "app/platform/Symbols.hpp"
 #include "app/kit/ScheduledAnimation.hpp"
 #include "app/kit/Theme.hpp"
-#include "core/projections/SyncFreshnessChipPresentation.hpp"
-#include "core/support/Scheduler.hpp"
+#include "core/projections/sync/SyncFreshnessChipPresentation.hpp"
+#include "core/support/concurrency/Scheduler.hpp"
 
 namespace dovede::app {
 

@@ -4,10 +4,10 @@
 
 #include <QWidget>
 
-#include "core/models/SyncFreshnessChipLook.hpp"
-#include "core/models/SyncFreshnessPhase.hpp"
-#include "core/support/Instant.hpp"
-#include "core/support/TimerHandle.hpp"
+#include "core/models/sync/SyncFreshnessChipLook.hpp"
+#include "core/models/sync/SyncFreshnessPhase.hpp"
+#include "core/support/time/Instant.hpp"
+#include "core/support/concurrency/TimerHandle.hpp"
 
 namespace dovede {
 class Scheduler;

@@ -11,14 +11,14 @@
 #include <QVBoxLayout>
 
 #include "app/kit/EditorSubsection.hpp"
-#include "app/kit/KitLabels.hpp"
+#include "app/kit/text/KitLabels.hpp"
 #include "app/kit/Theme.hpp"
-#include "core/projections/SidebarPresentation.hpp"
-#include "core/projections/SyncStatusPanelPresentation.hpp"
+#include "core/projections/shell/SidebarPresentation.hpp"
+#include "core/projections/sync/SyncStatusPanelPresentation.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
-#include "core/support/TaskScope.hpp"
+#include "core/support/concurrency/TaskScope.hpp"
 
 namespace dovede::app {
 

@@ -6,7 +6,7 @@
 
 #include <QWidget>
 
-#include "core/models/SyncStatusPanelProjection.hpp"
+#include "core/models/sync/SyncStatusPanelProjection.hpp"
 
 class QHBoxLayout;
 class QLabel;

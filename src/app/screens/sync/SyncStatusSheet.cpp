@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "app/kit/InspectorButtons.hpp"
-#include "app/kit/KitLabels.hpp"
+#include "app/kit/text/KitLabels.hpp"
 #include "app/kit/Theme.hpp"
 #include "app/screens/sync/SyncStatusPanel.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "core/models/WorkspaceDisplayMode.hpp"
+#include "core/models/shell/WorkspaceDisplayMode.hpp"
 
 namespace dovede {
 class UserDefaultsStoring;

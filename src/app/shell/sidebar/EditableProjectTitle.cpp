@@ -8,7 +8,7 @@
 #include <QToolButton>
 
 #include "app/platform/Symbols.hpp"
-#include "app/kit/ElidedTextLabel.hpp"
+#include "app/kit/text/ElidedTextLabel.hpp"
 #include "app/kit/Theme.hpp"
 
 namespace dovede::app {

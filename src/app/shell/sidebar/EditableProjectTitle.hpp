@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "core/projections/TitleEditState.hpp"
+#include "core/projections/inspector/TitleEditState.hpp"
 
 class QLineEdit;
 class QToolButton;

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "app/kit/EasedAmount.hpp"
-#include "core/projections/SidebarPresentation.hpp"
+#include "core/projections/shell/SidebarPresentation.hpp"
 
 namespace dovede {
 class Scheduler;

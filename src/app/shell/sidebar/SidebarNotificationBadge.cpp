@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "app/kit/Theme.hpp"
-#include "core/projections/SidebarPresentation.hpp"
+#include "core/projections/shell/SidebarPresentation.hpp"
 
 namespace dovede::app {
 

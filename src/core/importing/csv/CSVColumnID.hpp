@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/support/Hashing.hpp"
+#include "core/support/identity/Hashing.hpp"
 
 namespace dovede {
 

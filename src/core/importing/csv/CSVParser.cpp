@@ -8,7 +8,7 @@
 
 #include "core/importing/ImportLimits.hpp"
 #include "core/importing/ImportNormalization.hpp"
-#include "core/support/Utf8Sequence.hpp"
+#include "core/support/text/Utf8Sequence.hpp"
 
 namespace dovede::CSVParser {
 namespace {

@@ -1,8 +1,8 @@
 #include "core/importing/csv/JiraSourceURL.hpp"
 
 #include "core/importing/ImportNormalization.hpp"
-#include "core/support/ServerURL.hpp"
-#include "core/support/Text.hpp"
+#include "core/support/text/ServerURL.hpp"
+#include "core/support/text/Text.hpp"
 
 namespace dovede::JiraSourceURL {
 namespace {

@@ -4,7 +4,7 @@
 #include <unordered_set>
 
 #include "core/importing/ImportNormalization.hpp"
-#include "core/support/Text.hpp"
+#include "core/support/text/Text.hpp"
 
 namespace dovede::TodoistSectionSemantics {
 namespace {

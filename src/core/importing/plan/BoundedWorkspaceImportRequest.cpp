@@ -4,7 +4,7 @@
 #include "core/importing/plan/ImportCommitIntentV1Json.hpp"
 #include "core/json/JsonCoding.hpp"
 #include "core/json/JsonWriter.hpp"
-#include "core/support/Sha256.hpp"
+#include "core/support/identity/Sha256.hpp"
 
 namespace dovede {
 

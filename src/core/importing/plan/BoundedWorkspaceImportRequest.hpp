@@ -8,7 +8,7 @@
 #include "core/importing/plan/ImportCommitIntentV1.hpp"
 #include "core/importing/plan/ImportRequestBuildFailure.hpp"
 #include "core/json/DecodingError.hpp"
-#include "core/support/Uuid.hpp"
+#include "core/support/identity/Uuid.hpp"
 
 namespace dovede {
 

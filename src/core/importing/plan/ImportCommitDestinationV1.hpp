@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/importing/ImportNormalization.hpp"
-#include "core/models/ProjectBoardMode.hpp"
-#include "core/support/Uuid.hpp"
+#include "core/models/projects/ProjectBoardMode.hpp"
+#include "core/support/identity/Uuid.hpp"
 
 namespace dovede {
 

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "core/models/ProjectBoardMode.hpp"
-#include "core/support/Uuid.hpp"
+#include "core/models/projects/ProjectBoardMode.hpp"
+#include "core/support/identity/Uuid.hpp"
 
 namespace dovede {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "core/importing/plan/ImportCommitIntentV1.hpp"
-#include "core/support/Sha256.hpp"
+#include "core/support/identity/Sha256.hpp"
 
 // The import's stable identities: file fingerprints, row keys and the digest of an
 // intent's content.

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/support/RawValueEnum.hpp"
+#include "core/support/types/RawValueEnum.hpp"
 
 namespace dovede {
 

@@ -7,7 +7,7 @@
 
 #include "core/importing/csv/CSVColumnID.hpp"
 #include "core/importing/plan/ImportProblemSeverity.hpp"
-#include "core/support/RawValueEnum.hpp"
+#include "core/support/types/RawValueEnum.hpp"
 
 namespace dovede {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <variant>
 
-#include "core/models/WorkStatus.hpp"
+#include "core/models/workspace/WorkStatus.hpp"
 
 namespace dovede {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/models/AssumptionID.hpp"
+#include "core/models/assumptions/AssumptionID.hpp"
 
 namespace dovede {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/models/BlockerKind.hpp"
+#include "core/models/blockers/BlockerKind.hpp"
 #include "core/models/agents/AgentMentionTarget.hpp"
-#include "core/support/Instant.hpp"
+#include "core/support/time/Instant.hpp"
 
 namespace dovede {
 

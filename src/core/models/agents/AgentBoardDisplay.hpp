@@ -7,14 +7,14 @@
 #include <variant>
 #include <vector>
 
-#include "core/models/AgentDoneWindow.hpp"
-#include "core/models/AgentProvider.hpp"
-#include "core/models/WorkItemID.hpp"
+#include "core/models/agents/tasks/AgentDoneWindow.hpp"
+#include "core/models/agents/tasks/AgentProvider.hpp"
+#include "core/models/workspace/WorkItemID.hpp"
 #include "core/models/agents/AgentBoardAvailability.hpp"
 #include "core/models/agents/AgentCardDisplay.hpp"
 #include "core/models/agents/AgentTaskDetailDisplay.hpp"
-#include "core/support/Instant.hpp"
-#include "core/support/TimeZone.hpp"
+#include "core/support/time/Instant.hpp"
+#include "core/support/time/TimeZone.hpp"
 
 // The agents board as handed to its screen: the state shown instead of the board, or
 // the ready board with its banner, filter, lanes and selected task.

@@ -3,7 +3,7 @@
 #include <optional>
 #include <variant>
 
-#include "core/support/Instant.hpp"
+#include "core/support/time/Instant.hpp"
 
 namespace dovede {
 

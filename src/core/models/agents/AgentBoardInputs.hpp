@@ -5,19 +5,19 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "core/models/AgentDoneWindow.hpp"
-#include "core/models/AgentOwnershipBasis.hpp"
-#include "core/models/AgentProvider.hpp"
-#include "core/models/AgentViewer.hpp"
-#include "core/models/AgentWorkState.hpp"
-#include "core/models/HeadsUpRows.hpp"
-#include "core/models/WorkItemID.hpp"
-#include "core/models/WorkspaceSnapshot.hpp"
+#include "core/models/agents/tasks/AgentDoneWindow.hpp"
+#include "core/models/agents/tasks/AgentOwnershipBasis.hpp"
+#include "core/models/agents/tasks/AgentProvider.hpp"
+#include "core/models/agents/tasks/AgentViewer.hpp"
+#include "core/models/agents/tasks/AgentWorkState.hpp"
+#include "core/models/headsup/HeadsUpRows.hpp"
+#include "core/models/workspace/WorkItemID.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/models/agents/AgentBoardAvailability.hpp"
 #include "core/models/agents/AgentBoardFreshness.hpp"
 #include "core/models/agents/AgentBoardRequest.hpp"
-#include "core/support/Instant.hpp"
-#include "core/support/TimeZone.hpp"
+#include "core/support/time/Instant.hpp"
+#include "core/support/time/TimeZone.hpp"
 
 namespace dovede {
 

@@ -3,8 +3,8 @@
 #include <optional>
 #include <vector>
 
-#include "core/models/AgentProvider.hpp"
-#include "core/models/WorkLane.hpp"
+#include "core/models/agents/tasks/AgentProvider.hpp"
+#include "core/models/board/WorkLane.hpp"
 #include "core/models/agents/AgentBoardAvailability.hpp"
 #include "core/models/agents/AgentTaskProjection.hpp"
 

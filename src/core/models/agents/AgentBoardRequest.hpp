@@ -3,10 +3,10 @@
 #include <optional>
 #include <string>
 
-#include "core/models/AgentDoneWindow.hpp"
-#include "core/models/AgentProvider.hpp"
-#include "core/models/WorkItemID.hpp"
-#include "core/support/TimeZone.hpp"
+#include "core/models/agents/tasks/AgentDoneWindow.hpp"
+#include "core/models/agents/tasks/AgentProvider.hpp"
+#include "core/models/workspace/WorkItemID.hpp"
+#include "core/support/time/TimeZone.hpp"
 
 namespace dovede {
 

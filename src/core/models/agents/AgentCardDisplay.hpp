@@ -5,11 +5,11 @@
 #include <string>
 #include <variant>
 
-#include "core/models/AgentProvider.hpp"
-#include "core/models/WorkItemID.hpp"
+#include "core/models/agents/tasks/AgentProvider.hpp"
+#include "core/models/workspace/WorkItemID.hpp"
 #include "core/models/agents/AgentOwnerState.hpp"
 #include "core/models/agents/AgentOwnerTone.hpp"
-#include "core/support/Instant.hpp"
+#include "core/support/time/Instant.hpp"
 
 // A task's card on the agents board, as the screen shows it and reads it aloud. Every
 // text is ready to show; texts that agents reported are carried as plain data.

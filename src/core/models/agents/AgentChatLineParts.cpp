@@ -1,6 +1,6 @@
 #include "core/models/agents/AgentChatLineParts.hpp"
 
-#include "core/support/Text.hpp"
+#include "core/support/text/Text.hpp"
 
 namespace dovede {
 

@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "core/models/AgentExecutor.hpp"
-#include "core/models/AgentProvider.hpp"
-#include "core/models/AgentSession.hpp"
+#include "core/models/agents/reports/AgentExecutor.hpp"
+#include "core/models/agents/tasks/AgentProvider.hpp"
+#include "core/models/agents/reports/AgentSession.hpp"
 
 namespace dovede {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/models/AgentCoordinationRequest.hpp"
-#include "core/models/WorkItemID.hpp"
+#include "core/models/agents/reports/AgentCoordinationRequest.hpp"
+#include "core/models/workspace/WorkItemID.hpp"
 
 namespace dovede {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "core/models/AgentDoneWindow.hpp"
-#include "core/models/WorkItemID.hpp"
+#include "core/models/agents/tasks/AgentDoneWindow.hpp"
+#include "core/models/workspace/WorkItemID.hpp"
 #include "core/models/agents/AgentTaskProjection.hpp"
-#include "core/support/Instant.hpp"
+#include "core/support/time/Instant.hpp"
 
 namespace dovede {
 

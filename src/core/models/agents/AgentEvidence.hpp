@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/models/AgentOutput.hpp"
+#include "core/models/agents/reports/AgentOutput.hpp"
 
 namespace dovede {
 

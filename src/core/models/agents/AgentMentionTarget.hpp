@@ -4,7 +4,7 @@
 #include <string>
 #include <variant>
 
-#include "core/models/WorkItemID.hpp"
+#include "core/models/workspace/WorkItemID.hpp"
 
 namespace dovede {
 

@@ -3,7 +3,7 @@
 #include "core/models/agents/AgentReopenOutcome.hpp"
 #include "core/models/agents/AgentStopCopy.hpp"
 #include "core/models/agents/AgentStopOutcome.hpp"
-#include "core/support/Overloaded.hpp"
+#include "core/support/types/Overloaded.hpp"
 
 namespace dovede {
 

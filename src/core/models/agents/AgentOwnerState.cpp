@@ -4,9 +4,9 @@
 #include <cctype>
 #include <cmath>
 
-#include "core/support/Overloaded.hpp"
-#include "core/support/Text.hpp"
-#include "core/support/ZonedCalendar.hpp"
+#include "core/support/types/Overloaded.hpp"
+#include "core/support/text/Text.hpp"
+#include "core/support/time/ZonedCalendar.hpp"
 
 namespace dovede {
 

@@ -7,12 +7,12 @@
 #include <variant>
 #include <vector>
 
-#include "core/models/AgentUnclaimed.hpp"
-#include "core/models/AgentWorkState.hpp"
-#include "core/models/WorkLane.hpp"
+#include "core/models/agents/reports/AgentUnclaimed.hpp"
+#include "core/models/agents/tasks/AgentWorkState.hpp"
+#include "core/models/board/WorkLane.hpp"
 #include "core/models/agents/AgentOwnerTone.hpp"
 #include "core/models/agents/AgentWaitingTarget.hpp"
-#include "core/support/Instant.hpp"
+#include "core/support/time/Instant.hpp"
 
 namespace dovede {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/models/AgentReopenRequest.hpp"
+#include "core/models/agents/tasks/AgentReopenRequest.hpp"
 
 // The wording of reopening a finished agent task: the control and each outcome.
 namespace dovede::AgentReopenCopy {

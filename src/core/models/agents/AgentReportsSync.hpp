@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/support/Instant.hpp"
-#include "core/support/ProjectID.hpp"
+#include "core/support/time/Instant.hpp"
+#include "core/support/identity/ProjectID.hpp"
 
 namespace dovede {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "core/models/IdentifierTextOrder.hpp"
+#include "core/models/workspace/IdentifierTextOrder.hpp"
 
 namespace dovede {
 

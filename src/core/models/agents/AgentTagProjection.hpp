@@ -5,8 +5,8 @@
 #include <variant>
 #include <vector>
 
-#include "core/models/AssumptionID.hpp"
-#include "core/models/WorkItemID.hpp"
+#include "core/models/assumptions/AssumptionID.hpp"
+#include "core/models/workspace/WorkItemID.hpp"
 
 namespace dovede {
 

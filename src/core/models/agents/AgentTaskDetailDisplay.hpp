@@ -7,12 +7,12 @@
 #include <variant>
 #include <vector>
 
-#include "core/models/AgentCheckpointStatus.hpp"
-#include "core/models/AgentOutput.hpp"
-#include "core/models/TaskSurfaceKind.hpp"
-#include "core/models/WorkItemID.hpp"
+#include "core/models/agents/reports/AgentCheckpointStatus.hpp"
+#include "core/models/agents/reports/AgentOutput.hpp"
+#include "core/models/responsibility/TaskSurfaceKind.hpp"
+#include "core/models/workspace/WorkItemID.hpp"
 #include "core/models/agents/AgentAttentionAction.hpp"
-#include "core/support/Instant.hpp"
+#include "core/support/time/Instant.hpp"
 
 // The detail of one agent task, top to bottom, with the rows of its sections. Besides
 // ready texts it carries what the screen acts on: task ids to open, the attempt to

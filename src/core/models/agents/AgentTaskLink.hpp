@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "core/models/TaskSurfaceKind.hpp"
-#include "core/models/WorkItemID.hpp"
+#include "core/models/responsibility/TaskSurfaceKind.hpp"
+#include "core/models/workspace/WorkItemID.hpp"
 
 namespace dovede {
 

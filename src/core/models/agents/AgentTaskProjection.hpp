@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/models/AgentWorkState.hpp"
-#include "core/models/WorkItemID.hpp"
-#include "core/models/WorkLane.hpp"
+#include "core/models/agents/tasks/AgentWorkState.hpp"
+#include "core/models/workspace/WorkItemID.hpp"
+#include "core/models/board/WorkLane.hpp"
 #include "core/models/agents/AgentAssumptionProjection.hpp"
 #include "core/models/agents/AgentAttentionProjection.hpp"
 #include "core/models/agents/AgentBlockerProjection.hpp"
@@ -17,7 +17,7 @@
 #include "core/models/agents/AgentTagProjection.hpp"
 #include "core/models/agents/AgentTaskLink.hpp"
 #include "core/models/agents/AgentWaitingTarget.hpp"
-#include "core/support/Instant.hpp"
+#include "core/support/time/Instant.hpp"
 
 namespace dovede {
 

@@ -1,6 +1,6 @@
 #include "core/models/agents/ReopenStep.hpp"
 
-#include "core/support/Overloaded.hpp"
+#include "core/support/types/Overloaded.hpp"
 
 namespace dovede {
 

@@ -7,7 +7,7 @@
 
 #include "core/models/agents/AgentReopenOutcome.hpp"
 #include "core/models/agents/AgentTaskStatusWord.hpp"
-#include "core/support/Uuid.hpp"
+#include "core/support/identity/Uuid.hpp"
 
 namespace dovede {
 

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "core/support/Instant.hpp"
+#include "core/support/time/Instant.hpp"
 
 namespace dovede {
 

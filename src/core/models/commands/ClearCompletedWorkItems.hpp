@@ -2,9 +2,9 @@
 
 #include <cstddef>
 
-#include "core/models/WorkspaceCommandID.hpp"
-#include "core/models/WorkspaceCommandKind.hpp"
-#include "core/support/Hashing.hpp"
+#include "core/models/commands/WorkspaceCommandID.hpp"
+#include "core/models/commands/WorkspaceCommandKind.hpp"
+#include "core/support/identity/Hashing.hpp"
 
 namespace dovede::commands {
 

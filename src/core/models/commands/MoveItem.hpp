@@ -2,11 +2,11 @@
 
 #include <cstddef>
 
-#include "core/models/WorkItemID.hpp"
-#include "core/models/WorkStatus.hpp"
-#include "core/models/WorkspaceCommandID.hpp"
-#include "core/models/WorkspaceCommandKind.hpp"
-#include "core/support/Hashing.hpp"
+#include "core/models/workspace/WorkItemID.hpp"
+#include "core/models/workspace/WorkStatus.hpp"
+#include "core/models/commands/WorkspaceCommandID.hpp"
+#include "core/models/commands/WorkspaceCommandKind.hpp"
+#include "core/support/identity/Hashing.hpp"
 
 namespace dovede::commands {
 

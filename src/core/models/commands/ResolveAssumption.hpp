@@ -4,12 +4,12 @@
 #include <optional>
 #include <string>
 
-#include "core/models/AssumptionID.hpp"
-#include "core/models/AssumptionResolutionOutcome.hpp"
-#include "core/models/PersonID.hpp"
-#include "core/models/WorkspaceCommandID.hpp"
-#include "core/models/WorkspaceCommandKind.hpp"
-#include "core/support/Hashing.hpp"
+#include "core/models/assumptions/AssumptionID.hpp"
+#include "core/models/assumptions/AssumptionResolutionOutcome.hpp"
+#include "core/models/people/PersonID.hpp"
+#include "core/models/commands/WorkspaceCommandID.hpp"
+#include "core/models/commands/WorkspaceCommandKind.hpp"
+#include "core/support/identity/Hashing.hpp"
 
 namespace dovede::commands {
 

@@ -4,12 +4,12 @@
 #include <optional>
 #include <string>
 
-#include "core/models/BlockerKind.hpp"
-#include "core/models/BlockerWho.hpp"
-#include "core/models/WorkItemID.hpp"
-#include "core/models/WorkspaceCommandID.hpp"
-#include "core/models/WorkspaceCommandKind.hpp"
-#include "core/support/Hashing.hpp"
+#include "core/models/blockers/BlockerKind.hpp"
+#include "core/models/blockers/BlockerWho.hpp"
+#include "core/models/workspace/WorkItemID.hpp"
+#include "core/models/commands/WorkspaceCommandID.hpp"
+#include "core/models/commands/WorkspaceCommandKind.hpp"
+#include "core/support/identity/Hashing.hpp"
 
 namespace dovede::commands {
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "core/models/MeetingID.hpp"
-#include "core/models/MeetingMomentumEffect.hpp"
-#include "core/models/WorkItemID.hpp"
-#include "core/models/WorkspaceCommandID.hpp"
-#include "core/models/WorkspaceCommandKind.hpp"
-#include "core/support/Hashing.hpp"
-#include "core/support/Instant.hpp"
+#include "core/models/blockers/MeetingID.hpp"
+#include "core/models/blockers/MeetingMomentumEffect.hpp"
+#include "core/models/workspace/WorkItemID.hpp"
+#include "core/models/commands/WorkspaceCommandID.hpp"
+#include "core/models/commands/WorkspaceCommandKind.hpp"
+#include "core/support/identity/Hashing.hpp"
+#include "core/support/time/Instant.hpp"
 
 namespace dovede::commands {
 

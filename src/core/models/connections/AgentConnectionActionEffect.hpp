@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "core/models/AgentConnectionClientKind.hpp"
-#include "core/support/Uuid.hpp"
+#include "core/models/connections/AgentConnectionClientKind.hpp"
+#include "core/support/identity/Uuid.hpp"
 
 namespace dovede {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/models/connections/AgentConnectionAction.hpp"
-#include "core/support/Instant.hpp"
+#include "core/support/time/Instant.hpp"
 
 namespace dovede {
 

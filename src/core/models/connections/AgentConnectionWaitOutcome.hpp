@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/models/AgentConnection.hpp"
+#include "core/models/connections/AgentConnection.hpp"
 
 namespace dovede {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/models/SharedWorkspaceProjectBinding.hpp"
-#include "core/support/Hashing.hpp"
-#include "core/support/Uuid.hpp"
+#include "core/models/sharing/SharedWorkspaceProjectBinding.hpp"
+#include "core/support/identity/Hashing.hpp"
+#include "core/support/identity/Uuid.hpp"
 
 namespace dovede {
 

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "core/models/AgentEnablement.hpp"
+#include "core/models/connections/AgentEnablement.hpp"
 #include "core/models/connections/AgentReportingOff.hpp"
-#include "core/support/Hashing.hpp"
+#include "core/support/identity/Hashing.hpp"
 
 namespace dovede {
 

@@ -2,13 +2,13 @@
 
 #include <cstddef>
 
-#include "core/models/AgentTaskChange.hpp"
-#include "core/models/WorkItemID.hpp"
-#include "core/models/WorkspaceCommandID.hpp"
-#include "core/models/WorkspaceEventID.hpp"
-#include "core/support/Boxed.hpp"
-#include "core/support/Hashing.hpp"
-#include "core/support/Instant.hpp"
+#include "core/models/agents/tasks/AgentTaskChange.hpp"
+#include "core/models/workspace/WorkItemID.hpp"
+#include "core/models/commands/WorkspaceCommandID.hpp"
+#include "core/models/events/WorkspaceEventID.hpp"
+#include "core/support/types/Boxed.hpp"
+#include "core/support/identity/Hashing.hpp"
+#include "core/support/time/Instant.hpp"
 
 namespace dovede::events {
 

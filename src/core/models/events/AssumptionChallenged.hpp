@@ -4,14 +4,14 @@
 #include <optional>
 #include <string>
 
-#include "core/models/AssumptionID.hpp"
-#include "core/models/ChallengeID.hpp"
-#include "core/models/ChallengeType.hpp"
-#include "core/models/PersonID.hpp"
-#include "core/models/WorkspaceCommandID.hpp"
-#include "core/models/WorkspaceEventID.hpp"
-#include "core/support/Hashing.hpp"
-#include "core/support/Instant.hpp"
+#include "core/models/assumptions/AssumptionID.hpp"
+#include "core/models/assumptions/ChallengeID.hpp"
+#include "core/models/assumptions/ChallengeType.hpp"
+#include "core/models/people/PersonID.hpp"
+#include "core/models/commands/WorkspaceCommandID.hpp"
+#include "core/models/events/WorkspaceEventID.hpp"
+#include "core/support/identity/Hashing.hpp"
+#include "core/support/time/Instant.hpp"
 
 namespace dovede::events {
 

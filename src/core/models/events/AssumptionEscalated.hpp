@@ -4,12 +4,12 @@
 #include <optional>
 #include <string>
 
-#include "core/models/AssumptionID.hpp"
-#include "core/models/PersonID.hpp"
-#include "core/models/WorkspaceCommandID.hpp"
-#include "core/models/WorkspaceEventID.hpp"
-#include "core/support/Hashing.hpp"
-#include "core/support/Instant.hpp"
+#include "core/models/assumptions/AssumptionID.hpp"
+#include "core/models/people/PersonID.hpp"
+#include "core/models/commands/WorkspaceCommandID.hpp"
+#include "core/models/events/WorkspaceEventID.hpp"
+#include "core/support/identity/Hashing.hpp"
+#include "core/support/time/Instant.hpp"
 
 namespace dovede::events {
 

@@ -4,13 +4,13 @@
 #include <optional>
 #include <string>
 
-#include "core/models/WorkItemDependencyDeltaV2.hpp"
-#include "core/models/WorkItemID.hpp"
-#include "core/models/WorkStatus.hpp"
-#include "core/models/WorkspaceCommandID.hpp"
-#include "core/models/WorkspaceEventID.hpp"
-#include "core/support/Hashing.hpp"
-#include "core/support/Instant.hpp"
+#include "core/models/blockers/WorkItemDependencyDeltaV2.hpp"
+#include "core/models/workspace/WorkItemID.hpp"
+#include "core/models/workspace/WorkStatus.hpp"
+#include "core/models/commands/WorkspaceCommandID.hpp"
+#include "core/models/events/WorkspaceEventID.hpp"
+#include "core/support/identity/Hashing.hpp"
+#include "core/support/time/Instant.hpp"
 
 namespace dovede::events {
 

@@ -3,13 +3,13 @@
 #include <cstddef>
 #include <optional>
 
-#include "core/models/WorkItemID.hpp"
-#include "core/models/WorkItemReleaseCause.hpp"
-#include "core/models/WorkItemReleaseReason.hpp"
-#include "core/models/WorkspaceCommandID.hpp"
-#include "core/models/WorkspaceEventID.hpp"
-#include "core/support/Hashing.hpp"
-#include "core/support/Instant.hpp"
+#include "core/models/workspace/WorkItemID.hpp"
+#include "core/models/workspace/WorkItemReleaseCause.hpp"
+#include "core/models/workspace/WorkItemReleaseReason.hpp"
+#include "core/models/commands/WorkspaceCommandID.hpp"
+#include "core/models/events/WorkspaceEventID.hpp"
+#include "core/support/identity/Hashing.hpp"
+#include "core/support/time/Instant.hpp"
 
 namespace dovede::events {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/projections/HeadsUpProjectionFactory.hpp"
+#include "core/projections/headsup/HeadsUpProjectionFactory.hpp"
 #include "core/projections/agents/AgentCardPresentation.hpp"
 #include "core/projections/agents/AgentOwnership.hpp"
 #include "core/projections/agents/AgentTaskDetailPresentation.hpp"
 #include "core/projections/agents/AgentTaskProjectionFactory.hpp"
-#include "core/support/ZonedCalendar.hpp"
+#include "core/support/time/ZonedCalendar.hpp"
 
 namespace dovede::AgentBoardDisplayFactory {
 

@@ -2,15 +2,15 @@
 
 #include <optional>
 
-#include "core/models/AgentProvider.hpp"
-#include "core/models/WorkItemID.hpp"
+#include "core/models/agents/tasks/AgentProvider.hpp"
+#include "core/models/workspace/WorkItemID.hpp"
 #include "core/models/agents/AgentBoardDisplay.hpp"
 #include "core/models/agents/AgentBoardInputs.hpp"
 #include "core/models/agents/AgentBoardProjection.hpp"
 #include "core/models/agents/AgentDoneColumn.hpp"
 #include "core/models/agents/AgentTaskProjection.hpp"
 #include "core/models/agents/WholeSecond.hpp"
-#include "core/support/TimeZone.hpp"
+#include "core/support/time/TimeZone.hpp"
 
 // The agents board's whole display from the store's inputs: the availability state or
 // the ready board with its stale banner, provider filter, lanes, selected detail and the

@@ -3,15 +3,15 @@
 #include <optional>
 #include <string>
 
-#include "core/models/AgentExecutor.hpp"
-#include "core/models/AgentSession.hpp"
+#include "core/models/agents/reports/AgentExecutor.hpp"
+#include "core/models/agents/reports/AgentSession.hpp"
 #include "core/models/agents/AgentBoardDisplay.hpp"
 #include "core/models/agents/AgentBoardProjection.hpp"
 #include "core/models/agents/AgentCardDisplay.hpp"
 #include "core/models/agents/AgentDoneColumn.hpp"
 #include "core/models/agents/AgentEvidence.hpp"
 #include "core/models/agents/AgentTaskProjection.hpp"
-#include "core/support/ZonedCalendar.hpp"
+#include "core/support/time/ZonedCalendar.hpp"
 
 // The agents board's three lanes and its cards, with the sentence each card is read
 // aloud as. The calendar's locale and zone reach only the last-report text.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/models/IdentifierTextOrder.hpp"
+#include "core/models/workspace/IdentifierTextOrder.hpp"
 
 namespace dovede {
 

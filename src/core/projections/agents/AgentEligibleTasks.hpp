@@ -6,12 +6,12 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/models/AgentWorkState.hpp"
-#include "core/models/Blocker.hpp"
-#include "core/models/WorkItem.hpp"
-#include "core/models/WorkItemID.hpp"
-#include "core/models/WorkspaceSnapshot.hpp"
-#include "core/support/TextSlots.hpp"
+#include "core/models/agents/tasks/AgentWorkState.hpp"
+#include "core/models/blockers/Blocker.hpp"
+#include "core/models/workspace/WorkItem.hpp"
+#include "core/models/workspace/WorkItemID.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
+#include "core/support/text/TextSlots.hpp"
 
 namespace dovede {
 

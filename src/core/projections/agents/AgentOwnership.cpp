@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/models/IdentifierTextOrder.hpp"
-#include "core/models/WorkspaceCommandNamedItem.hpp"
+#include "core/models/workspace/IdentifierTextOrder.hpp"
+#include "core/models/commands/WorkspaceCommandNamedItem.hpp"
 
 namespace dovede::AgentOwnership {
 

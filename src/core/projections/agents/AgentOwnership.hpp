@@ -7,20 +7,20 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/models/AgentOwnershipBasis.hpp"
-#include "core/models/AgentViewer.hpp"
-#include "core/models/AgentWorkState.hpp"
-#include "core/models/AssumptionID.hpp"
-#include "core/models/HeadsUpItem.hpp"
-#include "core/models/PersonID.hpp"
-#include "core/models/ProjectBoardMode.hpp"
-#include "core/models/WorkItemID.hpp"
-#include "core/models/WorkspaceCommand.hpp"
-#include "core/models/WorkspaceSnapshot.hpp"
+#include "core/models/agents/tasks/AgentOwnershipBasis.hpp"
+#include "core/models/agents/tasks/AgentViewer.hpp"
+#include "core/models/agents/tasks/AgentWorkState.hpp"
+#include "core/models/assumptions/AssumptionID.hpp"
+#include "core/models/headsup/HeadsUpItem.hpp"
+#include "core/models/people/PersonID.hpp"
+#include "core/models/projects/ProjectBoardMode.hpp"
+#include "core/models/workspace/WorkItemID.hpp"
+#include "core/models/commands/WorkspaceCommand.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/models/agents/AgentAttentionAction.hpp"
 #include "core/models/agents/AgentBoardAvailability.hpp"
 #include "core/models/agents/AgentTaskProjection.hpp"
-#include "core/support/Uuid.hpp"
+#include "core/support/identity/Uuid.hpp"
 
 // Who owns an agent task and what the owner may do with it. Unknown ownership is an
 // answer (absent), and each rule says what it means for its caller. These rules shape

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/support/Instant.hpp"
-#include "core/support/RawValueEnum.hpp"
-#include "core/support/ZonedCalendar.hpp"
+#include "core/support/time/Instant.hpp"
+#include "core/support/types/RawValueEnum.hpp"
+#include "core/support/time/ZonedCalendar.hpp"
 
 // How long ago an instant was, as the single largest whole calendar unit in the board's
 // time zone ("1 minute ago", "yesterday", "last week"). The clock reading and the zone

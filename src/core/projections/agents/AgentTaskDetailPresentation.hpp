@@ -8,8 +8,8 @@
 #include "core/models/agents/AgentTaskDetailDisplay.hpp"
 #include "core/models/agents/AgentTaskLink.hpp"
 #include "core/models/agents/AgentTaskProjection.hpp"
-#include "core/support/Instant.hpp"
-#include "core/support/ZonedCalendar.hpp"
+#include "core/support/time/Instant.hpp"
+#include "core/support/time/ZonedCalendar.hpp"
 
 // The detail of one agent task: summary, reopen line, state slot with the reopen
 // control, stop control, the task it waits on, its sections and its footer. Whether the

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "core/models/IdentifierTextOrder.hpp"
-#include "core/models/WorkspaceEvent.hpp"
-#include "core/models/WorkspaceSnapshotQueries.hpp"
-#include "core/projections/HeadsUpProjectionFactory.hpp"
-#include "core/support/GroupedBySlot.hpp"
-#include "core/support/Text.hpp"
+#include "core/models/workspace/IdentifierTextOrder.hpp"
+#include "core/models/events/WorkspaceEvent.hpp"
+#include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
+#include "core/projections/headsup/HeadsUpProjectionFactory.hpp"
+#include "core/support/types/GroupedBySlot.hpp"
+#include "core/support/text/Text.hpp"
 
 namespace dovede::AgentTaskProjectionFactory {
 

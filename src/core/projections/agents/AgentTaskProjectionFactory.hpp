@@ -6,18 +6,18 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/models/AgentWorkState.hpp"
-#include "core/models/HeadsUpItem.hpp"
-#include "core/models/PersonID.hpp"
-#include "core/models/WorkItemID.hpp"
-#include "core/models/WorkspaceSnapshot.hpp"
+#include "core/models/agents/tasks/AgentWorkState.hpp"
+#include "core/models/headsup/HeadsUpItem.hpp"
+#include "core/models/people/PersonID.hpp"
+#include "core/models/workspace/WorkItemID.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/models/agents/AgentAttentionAction.hpp"
 #include "core/models/agents/AgentBoardAvailability.hpp"
 #include "core/models/agents/AgentBoardProjection.hpp"
 #include "core/models/agents/AgentTagProjection.hpp"
 #include "core/models/agents/AgentTaskProjection.hpp"
 #include "core/projections/agents/AgentEligibleTasks.hpp"
-#include "core/support/Instant.hpp"
+#include "core/support/time/Instant.hpp"
 
 // Builds the agents board from a shared project's snapshot and the agents' reports:
 // which tasks are agent tasks and in which lane, what the board shows beside the

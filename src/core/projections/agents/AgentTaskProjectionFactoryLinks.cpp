@@ -2,12 +2,12 @@
 // blockers and assumptions put on a task, and the links between tasks.
 #include <algorithm>
 
-#include "core/models/IdentifierTextOrder.hpp"
-#include "core/models/WorkspaceSnapshotQueries.hpp"
+#include "core/models/workspace/IdentifierTextOrder.hpp"
+#include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
 #include "core/projections/agents/AgentTaskProjectionFactory.hpp"
-#include "core/support/GroupedBySlot.hpp"
-#include "core/support/Text.hpp"
-#include "core/support/TextSlots.hpp"
+#include "core/support/types/GroupedBySlot.hpp"
+#include "core/support/text/Text.hpp"
+#include "core/support/text/TextSlots.hpp"
 
 namespace dovede::AgentTaskProjectionFactory {
 

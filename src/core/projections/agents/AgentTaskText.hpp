@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/support/Instant.hpp"
-#include "core/support/ZonedCalendar.hpp"
+#include "core/support/time/Instant.hpp"
+#include "core/support/time/ZonedCalendar.hpp"
 
 // Absolute times on the agents board, in the calendar's locale and zone.
 namespace dovede::AgentTaskText {

@@ -1,9 +1,9 @@
 #include "core/projections/board/BoardQueries.hpp"
 
-#include "core/models/WorkspaceSnapshotQueries.hpp"
-#include "core/projections/ProjectionFactory.hpp"
-#include "core/projections/TaskSurfaceProjector.hpp"
-#include "core/projections/WorkspaceAccessPolicy.hpp"
+#include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
+#include "core/projections/board/ProjectionFactory.hpp"
+#include "core/projections/board/TaskSurfaceProjector.hpp"
+#include "core/projections/access/WorkspaceAccessPolicy.hpp"
 
 namespace dovede::BoardQueries {
 

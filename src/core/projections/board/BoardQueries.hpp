@@ -6,19 +6,19 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/models/BoardColumnProjection.hpp"
-#include "core/models/CollectiveTaskCardPresentation.hpp"
-#include "core/models/FocusListGroupProjection.hpp"
-#include "core/models/SharedEditDraft.hpp"
-#include "core/models/TaskSurfaceInput.hpp"
-#include "core/models/TaskSurfaceMembership.hpp"
-#include "core/models/TaskSurfaceProjection.hpp"
-#include "core/models/WorkItem.hpp"
-#include "core/models/WorkItemID.hpp"
-#include "core/models/WorkspaceSnapshot.hpp"
-#include "core/projections/WorkspaceAccessContext.hpp"
-#include "core/support/Instant.hpp"
-#include "core/support/ProjectID.hpp"
+#include "core/models/board/BoardColumnProjection.hpp"
+#include "core/models/board/CollectiveTaskCardPresentation.hpp"
+#include "core/models/board/FocusListGroupProjection.hpp"
+#include "core/models/sync/SharedEditDraft.hpp"
+#include "core/models/responsibility/TaskSurfaceInput.hpp"
+#include "core/models/responsibility/TaskSurfaceMembership.hpp"
+#include "core/models/responsibility/TaskSurfaceProjection.hpp"
+#include "core/models/workspace/WorkItem.hpp"
+#include "core/models/workspace/WorkItemID.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
+#include "core/projections/access/WorkspaceAccessContext.hpp"
+#include "core/support/time/Instant.hpp"
+#include "core/support/identity/ProjectID.hpp"
 
 // The board as the viewer sees it: which tasks stand on the board and which on the
 // viewer's own list, the lanes and focus lists with the staged shared edits laid over

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/projections/connections/AgentConnectionsPresentation.hpp"
-#include "core/support/ServerURL.hpp"
-#include "core/support/Text.hpp"
+#include "core/support/text/ServerURL.hpp"
+#include "core/support/text/Text.hpp"
 
 namespace dovede::AgentConnectionSetupPresentation {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/models/AgentConnectionClientKind.hpp"
-#include "core/models/AgentConnectionSetup.hpp"
+#include "core/models/connections/AgentConnectionClientKind.hpp"
+#include "core/models/connections/AgentConnectionSetup.hpp"
 #include "core/models/connections/AgentConnectGuide.hpp"
 #include "core/models/connections/AgentConnectorRoute.hpp"
 

@@ -1,9 +1,9 @@
 #include "core/projections/connections/AgentConnectionWait.hpp"
 
 #include "core/projections/connections/AgentConnectionsPresentation.hpp"
-#include "core/support/Overloaded.hpp"
-#include "core/support/ServerURL.hpp"
-#include "core/support/Text.hpp"
+#include "core/support/types/Overloaded.hpp"
+#include "core/support/text/ServerURL.hpp"
+#include "core/support/text/Text.hpp"
 
 namespace dovede::AgentConnectionWait {
 

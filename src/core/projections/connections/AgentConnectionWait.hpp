@@ -6,16 +6,16 @@
 #include <unordered_set>
 #include <variant>
 
-#include "core/models/AgentConnection.hpp"
-#include "core/models/AgentConnectionClientKind.hpp"
-#include "core/models/AgentConnectionSetup.hpp"
+#include "core/models/connections/AgentConnection.hpp"
+#include "core/models/connections/AgentConnectionClientKind.hpp"
+#include "core/models/connections/AgentConnectionSetup.hpp"
 #include "core/models/connections/AgentConnectionWaitOutcome.hpp"
 #include "core/models/connections/AgentConnectionsCopy.hpp"
 #include "core/models/connections/AgentConnectionsProblem.hpp"
 #include "core/models/connections/AgentReportingOff.hpp"
 #include "core/models/connections/AgentSheetOutcome.hpp"
 #include "core/models/connections/AvailabilityLoadState.hpp"
-#include "core/support/Uuid.hpp"
+#include "core/support/identity/Uuid.hpp"
 
 // The state machine behind the connect-an-app sheet: read the project's setup, read the
 // connections that already exist, show the guide while watching for a new connection, and

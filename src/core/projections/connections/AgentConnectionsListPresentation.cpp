@@ -8,8 +8,8 @@
 
 #include "core/models/connections/AgentConnectionsCopy.hpp"
 #include "core/projections/connections/AgentConnectionsPresentation.hpp"
-#include "core/support/DovedeTextOrder.hpp"
-#include "core/support/ZonedCalendar.hpp"
+#include "core/support/text/DovedeTextOrder.hpp"
+#include "core/support/time/ZonedCalendar.hpp"
 
 namespace dovede::AgentConnectionsListPresentation {
 

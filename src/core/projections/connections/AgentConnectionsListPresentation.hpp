@@ -5,16 +5,16 @@
 #include <string_view>
 #include <vector>
 
-#include "core/models/AgentConnection.hpp"
+#include "core/models/connections/AgentConnection.hpp"
 #include "core/models/connections/AgentConnectionAction.hpp"
 #include "core/models/connections/AgentConnectionActionEffect.hpp"
 #include "core/models/connections/AgentConnectionCopyButton.hpp"
 #include "core/models/connections/AgentConnectionDetail.hpp"
 #include "core/models/connections/AgentConnectionsPaneState.hpp"
 #include "core/models/connections/AvailabilityLoadState.hpp"
-#include "core/support/Instant.hpp"
-#include "core/support/TimeZone.hpp"
-#include "core/support/Uuid.hpp"
+#include "core/support/time/Instant.hpp"
+#include "core/support/time/TimeZone.hpp"
+#include "core/support/identity/Uuid.hpp"
 
 // The rules behind the Connections pane: order, selection, focus, the pane's state, its
 // texts, the selected connection's detail and what its buttons do. `locale` is an ICU

@@ -5,11 +5,11 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/models/AgentConnection.hpp"
-#include "core/models/AgentConnectionClientKind.hpp"
+#include "core/models/connections/AgentConnection.hpp"
+#include "core/models/connections/AgentConnectionClientKind.hpp"
 #include "core/models/connections/AgentConnectionAction.hpp"
-#include "core/support/Instant.hpp"
-#include "core/support/Uuid.hpp"
+#include "core/support/time/Instant.hpp"
+#include "core/support/identity/Uuid.hpp"
 
 namespace dovede::AgentConnectionsPresentation {
 

@@ -1,8 +1,8 @@
 #include "core/projections/connections/AgentConsentReview.hpp"
 
 #include "core/projections/connections/AgentConnectionsPresentation.hpp"
-#include "core/support/ServerURL.hpp"
-#include "core/support/Text.hpp"
+#include "core/support/text/ServerURL.hpp"
+#include "core/support/text/Text.hpp"
 
 namespace dovede::AgentConsentReview {
 

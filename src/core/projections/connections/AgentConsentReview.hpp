@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/models/AgentConnectionClientKind.hpp"
-#include "core/models/AgentConsent.hpp"
-#include "core/models/AgentConsentCallback.hpp"
-#include "core/support/Instant.hpp"
+#include "core/models/connections/AgentConnectionClientKind.hpp"
+#include "core/models/connections/AgentConsent.hpp"
+#include "core/models/connections/AgentConsentCallback.hpp"
+#include "core/support/time/Instant.hpp"
 
 // The rules of the consent review: permission titles, the locked permission, the agent's
 // default and sent names, when approving is possible and when the request has expired.

@@ -5,9 +5,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/models/SharedWorkspace.hpp"
-#include "core/models/SharedWorkspaceAPIError.hpp"
-#include "core/models/SharedWorkspaceProjectBinding.hpp"
+#include "core/models/sharing/SharedWorkspace.hpp"
+#include "core/models/sharing/SharedWorkspaceAPIError.hpp"
+#include "core/models/sharing/SharedWorkspaceProjectBinding.hpp"
 #include "core/models/connections/AgentProjectRef.hpp"
 #include "core/models/connections/AgentReportingState.hpp"
 #include "core/models/connections/AvailabilityLoadState.hpp"

@@ -5,11 +5,11 @@
 #include <string_view>
 #include <vector>
 
-#include "core/models/AgentConnection.hpp"
+#include "core/models/connections/AgentConnection.hpp"
 #include "core/models/connections/AgentReportingControl.hpp"
 #include "core/models/connections/AgentReportingRow.hpp"
 #include "core/models/connections/AgentReportingState.hpp"
-#include "core/support/Uuid.hpp"
+#include "core/support/identity/Uuid.hpp"
 
 namespace dovede::AgentReportingRowFactory {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/projections/AssumptionProjectionFactory.hpp"
-#include "core/projections/HeadsUpDecidedProjectionFactory.hpp"
-#include "core/projections/HeadsUpProjectionFactory.hpp"
+#include "core/projections/assumptions/AssumptionProjectionFactory.hpp"
+#include "core/projections/headsup/HeadsUpDecidedProjectionFactory.hpp"
+#include "core/projections/headsup/HeadsUpProjectionFactory.hpp"
 
 namespace dovede::HeadsUpQueries {
 

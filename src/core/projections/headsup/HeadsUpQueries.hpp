@@ -7,22 +7,22 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/models/AssumptionCardProjection.hpp"
-#include "core/models/AssumptionFilter.hpp"
-#include "core/models/AssumptionID.hpp"
-#include "core/models/AssumptionMetricsProjection.hpp"
-#include "core/models/AssumptionThreadEntryProjection.hpp"
-#include "core/models/BlockerInboxItem.hpp"
-#include "core/models/HeadsUpItem.hpp"
-#include "core/models/HeadsUpItemKind.hpp"
-#include "core/models/HeadsUpRows.hpp"
-#include "core/models/NavigationSection.hpp"
-#include "core/models/PersonID.hpp"
-#include "core/models/RecentlyDecidedItem.hpp"
-#include "core/models/ReplyViewer.hpp"
-#include "core/models/WorkItemID.hpp"
-#include "core/models/WorkspaceSnapshot.hpp"
-#include "core/support/Instant.hpp"
+#include "core/models/assumptions/AssumptionCardProjection.hpp"
+#include "core/models/assumptions/AssumptionFilter.hpp"
+#include "core/models/assumptions/AssumptionID.hpp"
+#include "core/models/assumptions/AssumptionMetricsProjection.hpp"
+#include "core/models/assumptions/AssumptionThreadEntryProjection.hpp"
+#include "core/models/blockers/BlockerInboxItem.hpp"
+#include "core/models/headsup/HeadsUpItem.hpp"
+#include "core/models/headsup/HeadsUpItemKind.hpp"
+#include "core/models/headsup/HeadsUpRows.hpp"
+#include "core/models/shell/NavigationSection.hpp"
+#include "core/models/people/PersonID.hpp"
+#include "core/models/assumptions/RecentlyDecidedItem.hpp"
+#include "core/models/assumptions/ReplyViewer.hpp"
+#include "core/models/workspace/WorkItemID.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
+#include "core/support/time/Instant.hpp"
 
 // What waits on the viewer: the heads-up inbox, the decisions of the last two weeks, the
 // assumptions that tag the viewer, the blockers the viewer owns and the sidebar's badge,

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/support/EmailAddress.hpp"
-#include "core/support/Text.hpp"
+#include "core/support/text/EmailAddress.hpp"
+#include "core/support/text/Text.hpp"
 
 namespace dovede::PersonEmailPolicy {
 

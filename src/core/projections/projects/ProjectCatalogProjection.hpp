@@ -3,12 +3,12 @@
 #include <optional>
 #include <vector>
 
-#include "core/models/SharedWorkspace.hpp"
-#include "core/models/SharedWorkspaceProjectBinding.hpp"
-#include "core/models/WorkspaceLifecycle.hpp"
-#include "core/models/WorkspaceProject.hpp"
-#include "core/support/ProjectID.hpp"
-#include "core/support/Uuid.hpp"
+#include "core/models/sharing/SharedWorkspace.hpp"
+#include "core/models/sharing/SharedWorkspaceProjectBinding.hpp"
+#include "core/models/projects/WorkspaceLifecycle.hpp"
+#include "core/models/projects/WorkspaceProject.hpp"
+#include "core/support/identity/ProjectID.hpp"
+#include "core/support/identity/Uuid.hpp"
 
 // What the account's projects answer, read from the values the workspace store publishes:
 // the open project, the one to go back to, which local project stands for a server

@@ -3,14 +3,14 @@
 #include <optional>
 #include <vector>
 
-#include "core/models/Assumption.hpp"
-#include "core/models/AssumptionID.hpp"
-#include "core/models/PersonID.hpp"
-#include "core/models/ProjectBoardMode.hpp"
-#include "core/models/WorkItem.hpp"
-#include "core/models/WorkItemID.hpp"
-#include "core/models/WorkLane.hpp"
-#include "core/models/WorkspaceSnapshot.hpp"
+#include "core/models/assumptions/Assumption.hpp"
+#include "core/models/assumptions/AssumptionID.hpp"
+#include "core/models/people/PersonID.hpp"
+#include "core/models/projects/ProjectBoardMode.hpp"
+#include "core/models/workspace/WorkItem.hpp"
+#include "core/models/workspace/WorkItemID.hpp"
+#include "core/models/board/WorkLane.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
 
 // What the user's selection and composer stand for, read from the values they depend on:
 // the selected task and assumption as records of the snapshot, and the lanes a new task may

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "core/models/AgentConnection.hpp"
-#include "core/models/AgentConnectionSetup.hpp"
-#include "core/models/AgentConsent.hpp"
-#include "core/models/AgentConsentCallback.hpp"
-#include "core/models/AgentConsentDecision.hpp"
+#include "core/models/connections/AgentConnection.hpp"
+#include "core/models/connections/AgentConnectionSetup.hpp"
+#include "core/models/connections/AgentConsent.hpp"
+#include "core/models/connections/AgentConsentCallback.hpp"
+#include "core/models/connections/AgentConsentDecision.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceAPIResult.hpp"
-#include "core/support/Uuid.hpp"
+#include "core/support/identity/Uuid.hpp"
 
 namespace dovede {
 

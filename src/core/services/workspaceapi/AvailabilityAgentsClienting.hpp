@@ -5,20 +5,20 @@
 #include <string>
 #include <vector>
 
-#include "core/models/AgentEnablement.hpp"
-#include "core/models/AgentEnablementResult.hpp"
-#include "core/models/AgentOperationError.hpp"
-#include "core/models/AgentReopenRequest.hpp"
-#include "core/models/AgentStopRequest.hpp"
-#include "core/models/AgentTaskRevision.hpp"
-#include "core/models/AvailabilityDeclarationRequest.hpp"
-#include "core/models/PersonAvailabilityDeclaration.hpp"
-#include "core/models/WorkspaceAvailabilityEntry.hpp"
-#include "core/services/DovedeMomentumFacadeResponse.hpp"
+#include "core/models/connections/AgentEnablement.hpp"
+#include "core/models/connections/AgentEnablementResult.hpp"
+#include "core/models/agents/tasks/AgentOperationError.hpp"
+#include "core/models/agents/tasks/AgentReopenRequest.hpp"
+#include "core/models/agents/tasks/AgentStopRequest.hpp"
+#include "core/models/agents/tasks/AgentTaskRevision.hpp"
+#include "core/models/availability/AvailabilityDeclarationRequest.hpp"
+#include "core/models/availability/PersonAvailabilityDeclaration.hpp"
+#include "core/models/availability/WorkspaceAvailabilityEntry.hpp"
+#include "core/services/momentum/DovedeMomentumFacadeResponse.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceAPIResult.hpp"
-#include "core/support/Instant.hpp"
-#include "core/support/Task.hpp"
-#include "core/support/Uuid.hpp"
+#include "core/support/time/Instant.hpp"
+#include "core/support/concurrency/Task.hpp"
+#include "core/support/identity/Uuid.hpp"
 
 namespace dovede {
 

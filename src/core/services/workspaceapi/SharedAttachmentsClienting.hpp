@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "core/models/AttachmentID.hpp"
-#include "core/services/AttachmentDeleteResponse.hpp"
-#include "core/services/AttachmentDownloadResponse.hpp"
-#include "core/services/AttachmentMetadataResponse.hpp"
-#include "core/services/AttachmentUploadCreateRequest.hpp"
-#include "core/services/AttachmentUploadCreateResponse.hpp"
+#include "core/models/attachments/AttachmentID.hpp"
+#include "core/services/attachments/AttachmentDeleteResponse.hpp"
+#include "core/services/attachments/AttachmentDownloadResponse.hpp"
+#include "core/services/attachments/AttachmentMetadataResponse.hpp"
+#include "core/services/attachments/AttachmentUploadCreateRequest.hpp"
+#include "core/services/attachments/AttachmentUploadCreateResponse.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceAPIResult.hpp"
-#include "core/support/Uuid.hpp"
+#include "core/support/identity/Uuid.hpp"
 
 namespace dovede {
 

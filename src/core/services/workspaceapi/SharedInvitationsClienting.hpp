@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "core/models/SharedWorkspace.hpp"
-#include "core/models/SharedWorkspaceInvite.hpp"
-#include "core/models/SharedWorkspaceNotification.hpp"
-#include "core/models/YondelCompanyAcceptanceResponse.hpp"
-#include "core/models/YondelCompanyInvitation.hpp"
+#include "core/models/sharing/SharedWorkspace.hpp"
+#include "core/models/sharing/SharedWorkspaceInvite.hpp"
+#include "core/models/sharing/SharedWorkspaceNotification.hpp"
+#include "core/models/teams/YondelCompanyAcceptanceResponse.hpp"
+#include "core/models/teams/YondelCompanyInvitation.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceAPIResult.hpp"
-#include "core/support/Uuid.hpp"
+#include "core/support/identity/Uuid.hpp"
 
 namespace dovede {
 

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "core/models/SharedTeam.hpp"
-#include "core/models/SharedTeamInvite.hpp"
-#include "core/models/SharedWorkspaceRole.hpp"
-#include "core/models/TeamCreationPolicy.hpp"
-#include "core/services/WorkspaceOwnerMoveResult.hpp"
+#include "core/models/teams/SharedTeam.hpp"
+#include "core/models/teams/SharedTeamInvite.hpp"
+#include "core/models/sharing/SharedWorkspaceRole.hpp"
+#include "core/models/teams/TeamCreationPolicy.hpp"
+#include "core/services/workspaceapi/records/WorkspaceOwnerMoveResult.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceAPIResult.hpp"
-#include "core/support/Uuid.hpp"
+#include "core/support/identity/Uuid.hpp"
 
 namespace dovede {
 

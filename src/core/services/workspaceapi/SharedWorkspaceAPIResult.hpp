@@ -2,8 +2,8 @@
 
 #include <expected>
 
-#include "core/models/SharedWorkspaceAPIError.hpp"
-#include "core/support/Task.hpp"
+#include "core/models/sharing/SharedWorkspaceAPIError.hpp"
+#include "core/support/concurrency/Task.hpp"
 
 namespace dovede {
 

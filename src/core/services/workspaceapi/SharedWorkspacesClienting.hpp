@@ -5,15 +5,15 @@
 #include <utility>
 #include <vector>
 
-#include "core/models/ProjectBoardMode.hpp"
-#include "core/models/SharedWorkspace.hpp"
-#include "core/models/SharedWorkspaceEventEnvelope.hpp"
-#include "core/models/WorkspaceCommand.hpp"
-#include "core/services/ShareLocalProjectRequest.hpp"
-#include "core/services/SharedCommandAppendResponse.hpp"
-#include "core/services/WorkspaceCreateRequest.hpp"
+#include "core/models/projects/ProjectBoardMode.hpp"
+#include "core/models/sharing/SharedWorkspace.hpp"
+#include "core/models/sync/SharedWorkspaceEventEnvelope.hpp"
+#include "core/models/commands/WorkspaceCommand.hpp"
+#include "core/services/workspaceapi/records/ShareLocalProjectRequest.hpp"
+#include "core/services/workspaceapi/records/SharedCommandAppendResponse.hpp"
+#include "core/services/workspaceapi/records/WorkspaceCreateRequest.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceAPIResult.hpp"
-#include "core/support/Uuid.hpp"
+#include "core/support/identity/Uuid.hpp"
 
 namespace dovede {
 

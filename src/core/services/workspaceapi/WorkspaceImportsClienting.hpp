@@ -3,11 +3,11 @@
 #include <expected>
 #include <string>
 
-#include "core/models/WorkspaceImportAPIError.hpp"
-#include "core/services/EncodedWorkspaceImportRequest.hpp"
-#include "core/services/WorkspaceImportResultV1.hpp"
-#include "core/support/Task.hpp"
-#include "core/support/Uuid.hpp"
+#include "core/models/sharing/WorkspaceImportAPIError.hpp"
+#include "core/services/importing/EncodedWorkspaceImportRequest.hpp"
+#include "core/services/importing/WorkspaceImportResultV1.hpp"
+#include "core/support/concurrency/Task.hpp"
+#include "core/support/identity/Uuid.hpp"
 
 namespace dovede {
 

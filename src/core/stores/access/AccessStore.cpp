@@ -1,7 +1,7 @@
 #include "core/stores/access/AccessStore.hpp"
 
-#include "core/models/TaskOwnership.hpp"
-#include "core/projections/WorkspaceAccessPolicy.hpp"
+#include "core/models/responsibility/TaskOwnership.hpp"
+#include "core/projections/access/WorkspaceAccessPolicy.hpp"
 #include "core/reducers/TaskMoveResponsibilityPolicy.hpp"
 #include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"

@@ -6,19 +6,19 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/models/AgentOwnershipBasis.hpp"
-#include "core/models/AssumptionID.hpp"
-#include "core/models/CountedResponsibility.hpp"
-#include "core/models/Person.hpp"
-#include "core/models/PersonID.hpp"
-#include "core/models/ProjectMembership.hpp"
-#include "core/models/SharedWorkspace.hpp"
-#include "core/models/SharedWorkspaceMember.hpp"
-#include "core/models/WorkItemID.hpp"
-#include "core/models/WorkspaceCommand.hpp"
-#include "core/models/WorkspaceViewer.hpp"
-#include "core/projections/WorkspaceAccessContext.hpp"
-#include "core/support/Uuid.hpp"
+#include "core/models/agents/tasks/AgentOwnershipBasis.hpp"
+#include "core/models/assumptions/AssumptionID.hpp"
+#include "core/models/responsibility/CountedResponsibility.hpp"
+#include "core/models/people/Person.hpp"
+#include "core/models/people/PersonID.hpp"
+#include "core/models/sharing/ProjectMembership.hpp"
+#include "core/models/sharing/SharedWorkspace.hpp"
+#include "core/models/sharing/SharedWorkspaceMember.hpp"
+#include "core/models/workspace/WorkItemID.hpp"
+#include "core/models/commands/WorkspaceCommand.hpp"
+#include "core/models/people/WorkspaceViewer.hpp"
+#include "core/projections/access/WorkspaceAccessContext.hpp"
+#include "core/support/identity/Uuid.hpp"
 
 namespace dovede {
 

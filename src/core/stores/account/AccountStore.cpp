@@ -2,9 +2,9 @@
 // scope, the data folder, the server and sync clients, and the writer of the shared caches.
 #include "core/stores/account/AccountStore.hpp"
 
-#include "core/stores/SharedProjectEventCacheWriter.hpp"
+#include "core/storage/caches/SharedProjectEventCacheWriter.hpp"
 #include "core/stores/WorkspaceStoreState.hpp"
-#include "core/support/EmailAddress.hpp"
+#include "core/support/text/EmailAddress.hpp"
 
 namespace dovede {
 

@@ -2,11 +2,11 @@
 // settlement, kept file and leaving live in SharedEditSession.
 #include <memory>
 
-#include "core/services/SharedWorkspaceSyncing.hpp"
-#include "core/stores/SharedEditSession.hpp"
+#include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
+#include "core/sync/SharedEditSession.hpp"
 #include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/access/AccessStore.hpp"
-#include "core/support/Text.hpp"
+#include "core/support/text/Text.hpp"
 
 namespace dovede {
 

@@ -1,7 +1,7 @@
 // Attaching the store of a headless sync driver to an account folder and a workspace
 // server.
-#include "core/services/HTTPURL.hpp"
-#include "core/services/SharedWorkspaceAPIClienting.hpp"
+#include "core/services/http/HTTPURL.hpp"
+#include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
 #include "core/stores/WorkspaceStoreState.hpp"
 
 namespace dovede {

@@ -2,7 +2,7 @@
 // nothing, or extended from what the store holds), and the shared apply's changes of the
 // board and its responsibility state in place.
 #include "core/reducers/TaskResponsibilityFold.hpp"
-#include "core/stores/SharedTaskOwnershipRescue.hpp"
+#include "core/sync/SharedTaskOwnershipRescue.hpp"
 #include "core/stores/WorkspaceStoreState.hpp"
 
 namespace dovede {

@@ -4,14 +4,14 @@
 #include <functional>
 #include <string>
 
-#include "core/models/AgentOperationError.hpp"
-#include "core/models/AgentTaskRevision.hpp"
+#include "core/models/agents/tasks/AgentOperationError.hpp"
+#include "core/models/agents/tasks/AgentTaskRevision.hpp"
 #include "core/models/agents/AgentOperationFailure.hpp"
 #include "core/models/agents/AgentReopenOutcome.hpp"
 #include "core/models/agents/AgentStopOutcome.hpp"
 #include "core/models/agents/ReopenStep.hpp"
-#include "core/support/Task.hpp"
-#include "core/support/Uuid.hpp"
+#include "core/support/concurrency/Task.hpp"
+#include "core/support/identity/Uuid.hpp"
 
 namespace dovede {
 

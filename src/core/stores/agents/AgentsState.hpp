@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/models/AgentDoneWindow.hpp"
-#include "core/models/AgentProvider.hpp"
-#include "core/models/WorkItemID.hpp"
+#include "core/models/agents/tasks/AgentDoneWindow.hpp"
+#include "core/models/agents/tasks/AgentProvider.hpp"
+#include "core/models/workspace/WorkItemID.hpp"
 #include "core/models/agents/AgentReportsSync.hpp"
-#include "core/support/ProjectID.hpp"
+#include "core/support/identity/ProjectID.hpp"
 
 namespace dovede {
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "core/projections/TaskSurfaceProjector.hpp"
+#include "core/projections/board/TaskSurfaceProjector.hpp"
 #include "core/projections/agents/AgentBoardDisplayFactory.hpp"
 #include "core/projections/agents/AgentOwnership.hpp"
 #include "core/stores/WorkspaceStoreState.hpp"

@@ -7,12 +7,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/models/AgentOutput.hpp"
-#include "core/models/AgentOwnershipBasis.hpp"
-#include "core/models/AgentViewer.hpp"
-#include "core/models/HeadsUpRows.hpp"
-#include "core/models/TaskAttachment.hpp"
-#include "core/models/TaskSurfaceKind.hpp"
+#include "core/models/agents/reports/AgentOutput.hpp"
+#include "core/models/agents/tasks/AgentOwnershipBasis.hpp"
+#include "core/models/agents/tasks/AgentViewer.hpp"
+#include "core/models/headsup/HeadsUpRows.hpp"
+#include "core/models/attachments/TaskAttachment.hpp"
+#include "core/models/responsibility/TaskSurfaceKind.hpp"
 #include "core/models/agents/AgentAttentionAction.hpp"
 #include "core/models/agents/AgentBoardAvailability.hpp"
 #include "core/models/agents/AgentBoardDisplay.hpp"
@@ -24,11 +24,11 @@
 #include "core/models/agents/AgentStopOutcome.hpp"
 #include "core/models/agents/AgentTaskProjection.hpp"
 #include "core/models/agents/WholeSecond.hpp"
-#include "core/stores/AgentDoneWindowStoring.hpp"
+#include "core/stores/agents/AgentDoneWindowStoring.hpp"
 #include "core/stores/WorkspaceStoreFieldSet.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
 #include "core/stores/agents/AgentsState.hpp"
-#include "core/support/Task.hpp"
+#include "core/support/concurrency/Task.hpp"
 
 namespace dovede {
 

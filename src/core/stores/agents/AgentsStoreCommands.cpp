@@ -1,7 +1,7 @@
 // The owner's stop and reopen of an agent task, run against the open shared project.
-#include "core/models/AgentReopenRequest.hpp"
-#include "core/models/AgentStopRequest.hpp"
-#include "core/services/SharedWorkspaceAPIClienting.hpp"
+#include "core/models/agents/tasks/AgentReopenRequest.hpp"
+#include "core/models/agents/tasks/AgentStopRequest.hpp"
+#include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
 #include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/stores/agents/AgentOperationRunners.hpp"

@@ -1,11 +1,11 @@
 #include "core/stores/assumptions/AssumptionsStore.hpp"
 
-#include "core/models/WorkspaceSnapshotQueries.hpp"
+#include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
 #include "core/stores/FeatureStoreSubscription.hpp"
 #include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
-#include "core/support/Text.hpp"
+#include "core/support/text/Text.hpp"
 
 namespace dovede {
 

@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "core/models/AssumptionID.hpp"
-#include "core/models/AssumptionResolutionOutcome.hpp"
-#include "core/models/ChallengeType.hpp"
-#include "core/models/MeetingID.hpp"
-#include "core/models/PersonID.hpp"
-#include "core/models/WorkItemID.hpp"
+#include "core/models/assumptions/AssumptionID.hpp"
+#include "core/models/assumptions/AssumptionResolutionOutcome.hpp"
+#include "core/models/assumptions/ChallengeType.hpp"
+#include "core/models/blockers/MeetingID.hpp"
+#include "core/models/people/PersonID.hpp"
+#include "core/models/workspace/WorkItemID.hpp"
 #include "core/stores/WorkspaceStoreFieldSet.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
-#include "core/support/Instant.hpp"
+#include "core/support/time/Instant.hpp"
 
 namespace dovede {
 

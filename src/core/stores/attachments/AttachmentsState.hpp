@@ -3,10 +3,10 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "core/models/AttachmentBlobID.hpp"
-#include "core/models/AttachmentID.hpp"
-#include "core/models/AttachmentUploadProgress.hpp"
-#include "core/models/WorkItemID.hpp"
+#include "core/models/attachments/AttachmentBlobID.hpp"
+#include "core/models/attachments/AttachmentID.hpp"
+#include "core/models/attachments/AttachmentUploadProgress.hpp"
+#include "core/models/workspace/WorkItemID.hpp"
 
 namespace dovede {
 

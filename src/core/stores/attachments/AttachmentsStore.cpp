@@ -6,12 +6,12 @@
 
 #include <algorithm>
 
-#include "core/projections/AttachmentPreviewClassifier.hpp"
-#include "core/stores/AttachmentBlobStoring.hpp"
+#include "core/projections/attachments/AttachmentPreviewClassifier.hpp"
+#include "core/storage/attachments/AttachmentBlobStoring.hpp"
 #include "core/stores/FeatureStoreSubscription.hpp"
-#include "core/stores/LocalAttachmentCleanup.hpp"
-#include "core/stores/LocalAttachmentCleanupPolicy.hpp"
-#include "core/stores/StoredAttachmentBlob.hpp"
+#include "core/storage/attachments/LocalAttachmentCleanup.hpp"
+#include "core/storage/attachments/LocalAttachmentCleanupPolicy.hpp"
+#include "core/storage/attachments/StoredAttachmentBlob.hpp"
 #include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/access/AccessStore.hpp"
 

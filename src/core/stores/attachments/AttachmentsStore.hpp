@@ -11,18 +11,18 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/models/AttachmentBlobID.hpp"
-#include "core/models/AttachmentID.hpp"
-#include "core/models/AttachmentUploadProgress.hpp"
-#include "core/models/TaskAttachment.hpp"
-#include "core/models/WorkItemID.hpp"
-#include "core/models/WorkspaceCommand.hpp"
-#include "core/models/WorkspaceEvent.hpp"
+#include "core/models/attachments/AttachmentBlobID.hpp"
+#include "core/models/attachments/AttachmentID.hpp"
+#include "core/models/attachments/AttachmentUploadProgress.hpp"
+#include "core/models/attachments/TaskAttachment.hpp"
+#include "core/models/workspace/WorkItemID.hpp"
+#include "core/models/commands/WorkspaceCommand.hpp"
+#include "core/models/events/WorkspaceEvent.hpp"
 #include "core/stores/LocalDeletionSession.hpp"
 #include "core/stores/WorkspaceStoreFieldSet.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
 #include "core/stores/attachments/AttachmentsState.hpp"
-#include "core/support/ProjectID.hpp"
+#include "core/support/identity/ProjectID.hpp"
 
 namespace dovede {
 

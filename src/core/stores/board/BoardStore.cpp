@@ -1,6 +1,6 @@
 #include "core/stores/board/BoardStore.hpp"
 
-#include "core/models/WorkspaceSnapshotQueries.hpp"
+#include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
 #include "core/projections/board/BoardQueries.hpp"
 #include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/access/AccessStore.hpp"

@@ -6,15 +6,15 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/models/BoardColumnProjection.hpp"
-#include "core/models/CollectiveTaskCardPresentation.hpp"
-#include "core/models/FocusListGroupProjection.hpp"
-#include "core/models/TaskSurfaceInput.hpp"
-#include "core/models/TaskSurfaceMembership.hpp"
-#include "core/models/TaskSurfaceProjection.hpp"
-#include "core/models/WorkItem.hpp"
-#include "core/models/WorkItemID.hpp"
-#include "core/models/WorkStatus.hpp"
+#include "core/models/board/BoardColumnProjection.hpp"
+#include "core/models/board/CollectiveTaskCardPresentation.hpp"
+#include "core/models/board/FocusListGroupProjection.hpp"
+#include "core/models/responsibility/TaskSurfaceInput.hpp"
+#include "core/models/responsibility/TaskSurfaceMembership.hpp"
+#include "core/models/responsibility/TaskSurfaceProjection.hpp"
+#include "core/models/workspace/WorkItem.hpp"
+#include "core/models/workspace/WorkItemID.hpp"
+#include "core/models/workspace/WorkStatus.hpp"
 
 namespace dovede {
 

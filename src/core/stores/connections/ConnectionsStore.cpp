@@ -7,13 +7,13 @@
 #include "core/models/connections/AgentConnectionsCopy.hpp"
 #include "core/projections/connections/AgentConnectionsPresentation.hpp"
 #include "core/projections/connections/AgentReportingPolicy.hpp"
-#include "core/services/SharedWorkspaceAPIClienting.hpp"
-#include "core/services/SharedWorkspaceSyncing.hpp"
+#include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
+#include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
 #include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
-#include "core/support/OneShotValue.hpp"
-#include "core/support/TaskAwaitables.hpp"
+#include "core/support/concurrency/OneShotValue.hpp"
+#include "core/support/concurrency/TaskAwaitables.hpp"
 
 namespace dovede {
 

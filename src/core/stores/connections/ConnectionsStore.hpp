@@ -10,14 +10,14 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/models/AgentConnection.hpp"
-#include "core/models/AgentConnectionClientKind.hpp"
-#include "core/models/AgentConnectionSetup.hpp"
-#include "core/models/AgentConsent.hpp"
-#include "core/models/AgentConsentCallback.hpp"
-#include "core/models/AgentConsentDecision.hpp"
-#include "core/models/ProjectBoardMode.hpp"
-#include "core/models/SharedWorkspaceProjectBinding.hpp"
+#include "core/models/connections/AgentConnection.hpp"
+#include "core/models/connections/AgentConnectionClientKind.hpp"
+#include "core/models/connections/AgentConnectionSetup.hpp"
+#include "core/models/connections/AgentConsent.hpp"
+#include "core/models/connections/AgentConsentCallback.hpp"
+#include "core/models/connections/AgentConsentDecision.hpp"
+#include "core/models/projects/ProjectBoardMode.hpp"
+#include "core/models/sharing/SharedWorkspaceProjectBinding.hpp"
 #include "core/models/connections/AgentConnectionWaitOutcome.hpp"
 #include "core/models/connections/AgentConnectionsProblem.hpp"
 #include "core/models/connections/AgentConsentFailure.hpp"
@@ -27,9 +27,9 @@
 #include "core/models/connections/AvailabilityLoadState.hpp"
 #include "core/stores/WorkspaceStoreFieldSet.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
-#include "core/support/Instant.hpp"
-#include "core/support/Task.hpp"
-#include "core/support/Uuid.hpp"
+#include "core/support/time/Instant.hpp"
+#include "core/support/concurrency/Task.hpp"
+#include "core/support/identity/Uuid.hpp"
 
 namespace dovede {
 

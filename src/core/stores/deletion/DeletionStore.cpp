@@ -7,13 +7,13 @@
 #include <cmath>
 #include <tuple>
 
-#include "core/models/WorkspaceSnapshotQueries.hpp"
-#include "core/projections/TaskSurfaceProjector.hpp"
+#include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
+#include "core/projections/board/TaskSurfaceProjector.hpp"
 #include "core/stores/FeatureStoreSubscription.hpp"
 #include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
-#include "core/support/TaskAwaitables.hpp"
+#include "core/support/concurrency/TaskAwaitables.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/attachments/AttachmentsStore.hpp"
 

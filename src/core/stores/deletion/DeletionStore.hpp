@@ -5,18 +5,18 @@
 #include <optional>
 #include <vector>
 
-#include "core/models/CompletedClear.hpp"
-#include "core/models/CompletedDeletionTracker.hpp"
-#include "core/models/DoneClearPendingRemovalState.hpp"
-#include "core/models/SharedWorkspaceProjectBinding.hpp"
-#include "core/models/WorkItem.hpp"
-#include "core/models/WorkItemID.hpp"
-#include "core/models/WorkspaceCommand.hpp"
+#include "core/models/board/CompletedClear.hpp"
+#include "core/models/board/CompletedDeletionTracker.hpp"
+#include "core/models/board/DoneClearPendingRemovalState.hpp"
+#include "core/models/sharing/SharedWorkspaceProjectBinding.hpp"
+#include "core/models/workspace/WorkItem.hpp"
+#include "core/models/workspace/WorkItemID.hpp"
+#include "core/models/commands/WorkspaceCommand.hpp"
 #include "core/stores/LocalDeletionSession.hpp"
 #include "core/stores/WorkspaceStoreFieldSet.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
-#include "core/support/Instant.hpp"
-#include "core/support/Task.hpp"
+#include "core/support/time/Instant.hpp"
+#include "core/support/concurrency/Task.hpp"
 
 namespace dovede {
 

@@ -1,12 +1,12 @@
 #include "core/stores/editing/TaskEditingStore.hpp"
 
-#include "core/projections/WorkSurfacePolicy.hpp"
-#include "core/services/SharedWorkspaceSyncing.hpp"
+#include "core/projections/board/WorkSurfacePolicy.hpp"
+#include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
 #include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/account/AccountStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
-#include "core/support/Text.hpp"
+#include "core/support/text/Text.hpp"
 
 namespace dovede {
 

@@ -4,14 +4,14 @@
 #include <string>
 #include <string_view>
 
-#include "core/models/BlockerKind.hpp"
-#include "core/models/CollectiveTaskCardAction.hpp"
-#include "core/models/PersonID.hpp"
-#include "core/models/WorkItemID.hpp"
-#include "core/models/WorkLane.hpp"
-#include "core/models/WorkStatus.hpp"
-#include "core/models/WorkspaceCommand.hpp"
-#include "core/support/Task.hpp"
+#include "core/models/blockers/BlockerKind.hpp"
+#include "core/models/board/CollectiveTaskCardAction.hpp"
+#include "core/models/people/PersonID.hpp"
+#include "core/models/workspace/WorkItemID.hpp"
+#include "core/models/board/WorkLane.hpp"
+#include "core/models/workspace/WorkStatus.hpp"
+#include "core/models/commands/WorkspaceCommand.hpp"
+#include "core/support/concurrency/Task.hpp"
 
 namespace dovede {
 

@@ -1,7 +1,7 @@
 #include "core/stores/headsup/HeadsUpStore.hpp"
 
-#include "core/projections/AssumptionProjectionFactory.hpp"
-#include "core/projections/MeetingFactualProjectionFactory.hpp"
+#include "core/projections/assumptions/AssumptionProjectionFactory.hpp"
+#include "core/projections/blockers/MeetingFactualProjectionFactory.hpp"
 #include "core/projections/headsup/HeadsUpQueries.hpp"
 #include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/access/AccessStore.hpp"

@@ -4,20 +4,20 @@
 #include <optional>
 #include <vector>
 
-#include "core/models/AssumptionCardProjection.hpp"
-#include "core/models/AssumptionFilter.hpp"
-#include "core/models/AssumptionID.hpp"
-#include "core/models/AssumptionMetricsProjection.hpp"
-#include "core/models/AssumptionThreadEntryProjection.hpp"
-#include "core/models/BlockerInboxItem.hpp"
-#include "core/models/HeadsUpItem.hpp"
-#include "core/models/HeadsUpItemKind.hpp"
-#include "core/models/HeadsUpRows.hpp"
-#include "core/models/MeetingFactualRow.hpp"
-#include "core/models/NavigationSection.hpp"
-#include "core/models/RecentlyDecidedItem.hpp"
-#include "core/models/ReplyViewer.hpp"
-#include "core/support/Instant.hpp"
+#include "core/models/assumptions/AssumptionCardProjection.hpp"
+#include "core/models/assumptions/AssumptionFilter.hpp"
+#include "core/models/assumptions/AssumptionID.hpp"
+#include "core/models/assumptions/AssumptionMetricsProjection.hpp"
+#include "core/models/assumptions/AssumptionThreadEntryProjection.hpp"
+#include "core/models/blockers/BlockerInboxItem.hpp"
+#include "core/models/headsup/HeadsUpItem.hpp"
+#include "core/models/headsup/HeadsUpItemKind.hpp"
+#include "core/models/headsup/HeadsUpRows.hpp"
+#include "core/models/blockers/MeetingFactualRow.hpp"
+#include "core/models/shell/NavigationSection.hpp"
+#include "core/models/assumptions/RecentlyDecidedItem.hpp"
+#include "core/models/assumptions/ReplyViewer.hpp"
+#include "core/support/time/Instant.hpp"
 
 namespace dovede {
 

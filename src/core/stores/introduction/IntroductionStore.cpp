@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "core/models/CommandValidationError.hpp"
-#include "core/models/UUIDWorkspaceIDGenerator.hpp"
-#include "core/projections/IntroductionGraduationProjection.hpp"
-#include "core/projections/IntroductionJourneyProjection.hpp"
+#include "core/models/commands/CommandValidationError.hpp"
+#include "core/models/workspace/UUIDWorkspaceIDGenerator.hpp"
+#include "core/projections/introduction/IntroductionGraduationProjection.hpp"
+#include "core/projections/introduction/IntroductionJourneyProjection.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
-#include "core/stores/WorkspaceDispatchError.hpp"
+#include "core/storage/projects/WorkspaceDispatchError.hpp"
 #include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/deletion/DeletionStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"

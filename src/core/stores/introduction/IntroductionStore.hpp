@@ -4,10 +4,10 @@
 #include <optional>
 #include <string_view>
 
-#include "core/models/AuthUser.hpp"
-#include "core/models/IntroductionJourneyPresentation.hpp"
-#include "core/models/IntroductionJourneyStage.hpp"
-#include "core/support/ProjectID.hpp"
+#include "core/models/auth/AuthUser.hpp"
+#include "core/models/introduction/IntroductionJourneyPresentation.hpp"
+#include "core/models/introduction/IntroductionJourneyStage.hpp"
+#include "core/support/identity/ProjectID.hpp"
 
 namespace dovede {
 

@@ -7,8 +7,8 @@
 #include "core/projections/people/PersonEmailPolicy.hpp"
 #include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/access/AccessStore.hpp"
-#include "core/support/EmailAddress.hpp"
-#include "core/support/Text.hpp"
+#include "core/support/text/EmailAddress.hpp"
+#include "core/support/text/Text.hpp"
 
 namespace dovede {
 

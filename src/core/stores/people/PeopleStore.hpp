@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/models/PersonID.hpp"
-#include "core/support/Task.hpp"
+#include "core/models/people/PersonID.hpp"
+#include "core/support/concurrency/Task.hpp"
 
 namespace dovede {
 

@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
-#include "core/models/UUIDWorkspaceIDGenerator.hpp"
-#include "core/models/WorkspaceSnapshotQueries.hpp"
-#include "core/projections/ProjectSwitcherProjection.hpp"
-#include "core/projections/TaskSurfaceProjector.hpp"
+#include "core/models/workspace/UUIDWorkspaceIDGenerator.hpp"
+#include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
+#include "core/projections/projects/ProjectSwitcherProjection.hpp"
+#include "core/projections/board/TaskSurfaceProjector.hpp"
 #include "core/projections/projects/ProjectCatalogProjection.hpp"
 #include "core/stores/FeatureStoreSubscription.hpp"
 #include "core/stores/WorkspaceStoreState.hpp"
@@ -20,7 +20,7 @@
 #include "core/stores/people/PeopleStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
-#include "core/support/Text.hpp"
+#include "core/support/text/Text.hpp"
 
 namespace dovede {
 

@@ -9,21 +9,21 @@
 #include <string_view>
 #include <vector>
 
-#include "core/models/SharedWorkspace.hpp"
-#include "core/models/SharedWorkspaceProject.hpp"
-#include "core/models/SharedWorkspaceProjectBinding.hpp"
-#include "core/models/WorkItemID.hpp"
-#include "core/models/WorkspaceProject.hpp"
-#include "core/models/WorkspaceProjectCapabilities.hpp"
-#include "core/models/WorkspaceProjectCatalog.hpp"
-#include "core/models/WorkspaceProjectPersistenceError.hpp"
-#include "core/models/WorkspaceTeardownPlan.hpp"
+#include "core/models/sharing/SharedWorkspace.hpp"
+#include "core/models/sharing/SharedWorkspaceProject.hpp"
+#include "core/models/sharing/SharedWorkspaceProjectBinding.hpp"
+#include "core/models/workspace/WorkItemID.hpp"
+#include "core/models/projects/WorkspaceProject.hpp"
+#include "core/models/projects/WorkspaceProjectCapabilities.hpp"
+#include "core/models/projects/WorkspaceProjectCatalog.hpp"
+#include "core/models/projects/WorkspaceProjectPersistenceError.hpp"
+#include "core/models/projects/WorkspaceTeardownPlan.hpp"
 #include "core/stores/WorkspaceStoreFieldSet.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
-#include "core/support/Instant.hpp"
-#include "core/support/ProjectID.hpp"
-#include "core/support/Task.hpp"
-#include "core/support/Uuid.hpp"
+#include "core/support/time/Instant.hpp"
+#include "core/support/identity/ProjectID.hpp"
+#include "core/support/concurrency/Task.hpp"
+#include "core/support/identity/Uuid.hpp"
 
 namespace dovede {
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "core/models/SharedWorkspaceAPIError.hpp"
-#include "core/projections/SharedProjectBindingPolicy.hpp"
+#include "core/models/sharing/SharedWorkspaceAPIError.hpp"
+#include "core/projections/sync/SharedProjectBindingPolicy.hpp"
 #include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 

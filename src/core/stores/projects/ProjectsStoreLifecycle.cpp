@@ -4,17 +4,17 @@
 
 #include <algorithm>
 
-#include "core/models/WorkspaceSnapshotQueries.hpp"
-#include "core/projections/WorkspaceTeardownProjection.hpp"
+#include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
+#include "core/projections/projects/WorkspaceTeardownProjection.hpp"
 #include "core/projections/projects/ProjectCatalogProjection.hpp"
-#include "core/services/SharedWorkspaceAPIClienting.hpp"
-#include "core/stores/SharedProjectEventCacheStore.hpp"
-#include "core/stores/SharedProjectEventCacheWriter.hpp"
-#include "core/stores/SharedWorkspaceFailureText.hpp"
+#include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
+#include "core/storage/caches/SharedProjectEventCacheStore.hpp"
+#include "core/storage/caches/SharedProjectEventCacheWriter.hpp"
+#include "core/sync/SharedWorkspaceFailureText.hpp"
 #include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
-#include "core/support/PlatformFiles.hpp"
+#include "core/support/files/PlatformFiles.hpp"
 
 namespace dovede {
 

@@ -1,6 +1,6 @@
 #include "core/stores/selection/SelectionStore.hpp"
 
-#include "core/models/WorkspaceSnapshotQueries.hpp"
+#include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
 #include "core/projections/selection/SelectionProjection.hpp"
 #include "core/stores/FeatureStoreSubscription.hpp"
 #include "core/stores/WorkspaceStoreState.hpp"
@@ -8,8 +8,8 @@
 #include "core/stores/agents/AgentsStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
-#include "core/support/Text.hpp"
-#include "core/support/TrimmedText.hpp"
+#include "core/support/text/Text.hpp"
+#include "core/support/text/TrimmedText.hpp"
 
 namespace dovede {
 

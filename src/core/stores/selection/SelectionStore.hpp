@@ -4,19 +4,19 @@
 #include <string>
 #include <vector>
 
-#include "core/models/AssumptionID.hpp"
-#include "core/models/ExpandedTaskEditorRequest.hpp"
-#include "core/models/NavigationSection.hpp"
-#include "core/models/TaskSurfaceKind.hpp"
-#include "core/models/UnblockingConfirmation.hpp"
-#include "core/models/WorkItem.hpp"
-#include "core/models/WorkItemID.hpp"
-#include "core/models/WorkLane.hpp"
-#include "core/models/WorkspaceDisplayMode.hpp"
+#include "core/models/assumptions/AssumptionID.hpp"
+#include "core/models/inspector/ExpandedTaskEditorRequest.hpp"
+#include "core/models/shell/NavigationSection.hpp"
+#include "core/models/responsibility/TaskSurfaceKind.hpp"
+#include "core/models/blockers/UnblockingConfirmation.hpp"
+#include "core/models/workspace/WorkItem.hpp"
+#include "core/models/workspace/WorkItemID.hpp"
+#include "core/models/board/WorkLane.hpp"
+#include "core/models/shell/WorkspaceDisplayMode.hpp"
 #include "core/stores/WorkspaceStoreFieldSet.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
 #include "core/stores/selection/WorkspacePresentationState.hpp"
-#include "core/support/Task.hpp"
+#include "core/support/concurrency/Task.hpp"
 
 namespace dovede {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/models/WorkspaceSnapshotQueries.hpp"
+#include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
 
 namespace dovede {
 

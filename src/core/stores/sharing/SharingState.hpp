@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "core/models/InboundInvitation.hpp"
-#include "core/models/SharedWorkspaceNotification.hpp"
+#include "core/models/teams/InboundInvitation.hpp"
+#include "core/models/sharing/SharedWorkspaceNotification.hpp"
 
 namespace dovede {
 

@@ -6,20 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "core/models/InboundInvitation.hpp"
-#include "core/models/InvitationAcceptOutcome.hpp"
-#include "core/models/PendingSharedProjectCreation.hpp"
-#include "core/models/ProjectBoardMode.hpp"
-#include "core/models/SharedWorkspace.hpp"
-#include "core/models/SharedWorkspaceInvite.hpp"
-#include "core/models/SharedWorkspaceNotification.hpp"
-#include "core/models/WorkspaceEvent.hpp"
-#include "core/models/YondelCompanyInvitation.hpp"
+#include "core/models/teams/InboundInvitation.hpp"
+#include "core/models/teams/InvitationAcceptOutcome.hpp"
+#include "core/models/sharing/PendingSharedProjectCreation.hpp"
+#include "core/models/projects/ProjectBoardMode.hpp"
+#include "core/models/sharing/SharedWorkspace.hpp"
+#include "core/models/sharing/SharedWorkspaceInvite.hpp"
+#include "core/models/sharing/SharedWorkspaceNotification.hpp"
+#include "core/models/events/WorkspaceEvent.hpp"
+#include "core/models/teams/YondelCompanyInvitation.hpp"
 #include "core/stores/WorkspaceStoreFieldSet.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
 #include "core/stores/sharing/SharingState.hpp"
-#include "core/support/Task.hpp"
-#include "core/support/Uuid.hpp"
+#include "core/support/concurrency/Task.hpp"
+#include "core/support/identity/Uuid.hpp"
 
 namespace dovede {
 

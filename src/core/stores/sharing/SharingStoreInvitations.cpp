@@ -4,15 +4,15 @@
 // an answer that arrives after the store was re-pointed elsewhere changes nothing.
 #include <algorithm>
 
-#include "core/projections/SharedProjectBindingPolicy.hpp"
-#include "core/services/SharedWorkspaceAPIClienting.hpp"
+#include "core/projections/sync/SharedProjectBindingPolicy.hpp"
+#include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
 #include "core/stores/FeatureStoreSubscription.hpp"
-#include "core/stores/SharedAccountScope.hpp"
+#include "core/sync/SharedAccountScope.hpp"
 #include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
-#include "core/support/Text.hpp"
+#include "core/support/text/Text.hpp"
 
 namespace dovede {
 

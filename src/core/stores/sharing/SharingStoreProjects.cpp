@@ -4,17 +4,17 @@
 // lost answer or a restart names the same creation instead of making a second one.
 #include <algorithm>
 
-#include "core/models/WorkspaceEvent.hpp"
-#include "core/projections/SharedProjectBindingPolicy.hpp"
-#include "core/services/ShareLocalProjectRequest.hpp"
-#include "core/services/SharedWorkspaceAPIClienting.hpp"
-#include "core/services/WorkspaceCreateRequest.hpp"
-#include "core/stores/SharedAccountScope.hpp"
-#include "core/stores/SharedWorkspaceCacheStore.hpp"
+#include "core/models/events/WorkspaceEvent.hpp"
+#include "core/projections/sync/SharedProjectBindingPolicy.hpp"
+#include "core/services/workspaceapi/records/ShareLocalProjectRequest.hpp"
+#include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
+#include "core/services/workspaceapi/records/WorkspaceCreateRequest.hpp"
+#include "core/sync/SharedAccountScope.hpp"
+#include "core/storage/caches/SharedWorkspaceCacheStore.hpp"
 #include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
-#include "core/support/Text.hpp"
+#include "core/support/text/Text.hpp"
 
 namespace dovede {
 

@@ -4,11 +4,11 @@
 #include <optional>
 #include <unordered_map>
 
-#include "core/models/RuleRefusalCode.hpp"
-#include "core/models/SyncRefreshBackoff.hpp"
-#include "core/models/WorkspaceCommandID.hpp"
-#include "core/models/WorkspaceSyncStatus.hpp"
-#include "core/support/ProjectID.hpp"
+#include "core/models/commands/RuleRefusalCode.hpp"
+#include "core/models/sync/SyncRefreshBackoff.hpp"
+#include "core/models/commands/WorkspaceCommandID.hpp"
+#include "core/models/sync/WorkspaceSyncStatus.hpp"
+#include "core/support/identity/ProjectID.hpp"
 
 namespace dovede {
 

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "core/models/SyncRefreshErrorClassifier.hpp"
+#include "core/models/sync/SyncRefreshErrorClassifier.hpp"
 #include "core/stores/FeatureStoreSubscription.hpp"
-#include "core/stores/WorkspaceEventLogging.hpp"
+#include "core/storage/eventlog/WorkspaceEventLogging.hpp"
 #include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"

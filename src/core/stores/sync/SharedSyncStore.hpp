@@ -7,21 +7,21 @@
 #include <string>
 #include <unordered_map>
 
-#include "core/models/RuleRefusalCode.hpp"
-#include "core/models/SharedRefreshOutcome.hpp"
-#include "core/models/SyncFreshnessPhase.hpp"
-#include "core/models/SyncRefreshBackoff.hpp"
-#include "core/models/SyncRefreshErrorKind.hpp"
-#include "core/models/SyncRefreshSkipReason.hpp"
-#include "core/models/WorkspaceCommandID.hpp"
-#include "core/models/WorkspaceSyncStatus.hpp"
+#include "core/models/commands/RuleRefusalCode.hpp"
+#include "core/models/sync/SharedRefreshOutcome.hpp"
+#include "core/models/sync/SyncFreshnessPhase.hpp"
+#include "core/models/sync/SyncRefreshBackoff.hpp"
+#include "core/models/sync/SyncRefreshErrorKind.hpp"
+#include "core/models/sync/SyncRefreshSkipReason.hpp"
+#include "core/models/commands/WorkspaceCommandID.hpp"
+#include "core/models/sync/WorkspaceSyncStatus.hpp"
 #include "core/stores/WorkspaceStoreFieldSet.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
 #include "core/stores/sync/SharedSyncState.hpp"
-#include "core/support/Closure.hpp"
-#include "core/support/LogSink.hpp"
-#include "core/support/ProjectID.hpp"
-#include "core/support/Task.hpp"
+#include "core/support/concurrency/Closure.hpp"
+#include "core/support/platform/LogSink.hpp"
+#include "core/support/identity/ProjectID.hpp"
+#include "core/support/concurrency/Task.hpp"
 
 namespace dovede {
 

@@ -4,20 +4,20 @@
 #include <algorithm>
 #include <string>
 
-#include "core/models/SyncCadence.hpp"
-#include "core/services/SharedWorkspaceAPIClienting.hpp"
-#include "core/stores/SharedEditSession.hpp"
-#include "core/stores/SharedProjectEventCacheStore.hpp"
-#include "core/stores/SharedProjectEventCacheWriter.hpp"
-#include "core/stores/SharedSyncStoring.hpp"
-#include "core/stores/SharedWorkScope.hpp"
+#include "core/models/sync/SyncCadence.hpp"
+#include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
+#include "core/sync/SharedEditSession.hpp"
+#include "core/storage/caches/SharedProjectEventCacheStore.hpp"
+#include "core/storage/caches/SharedProjectEventCacheWriter.hpp"
+#include "core/sync/SharedSyncStoring.hpp"
+#include "core/sync/SharedWorkScope.hpp"
 #include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/stores/account/AccountStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
-#include "core/support/Overloaded.hpp"
-#include "core/support/TaskAwaitables.hpp"
+#include "core/support/types/Overloaded.hpp"
+#include "core/support/concurrency/TaskAwaitables.hpp"
 
 namespace dovede {
 

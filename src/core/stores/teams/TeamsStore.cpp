@@ -1,9 +1,9 @@
 // The signed-in user's teams as the workspace knows them.
 #include "core/stores/teams/TeamsStore.hpp"
 
-#include "core/services/SharedWorkspaceAPIClienting.hpp"
+#include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
 #include "core/stores/FeatureStoreSubscription.hpp"
-#include "core/stores/SharedAccountScope.hpp"
+#include "core/sync/SharedAccountScope.hpp"
 #include "core/stores/WorkspaceStoreState.hpp"
 
 namespace dovede {

@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "core/models/SharedTeam.hpp"
-#include "core/models/TeamsLoadState.hpp"
+#include "core/models/teams/SharedTeam.hpp"
+#include "core/models/teams/TeamsLoadState.hpp"
 #include "core/stores/WorkspaceStoreFieldSet.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
-#include "core/support/Task.hpp"
+#include "core/support/concurrency/Task.hpp"
 
 namespace dovede {
 

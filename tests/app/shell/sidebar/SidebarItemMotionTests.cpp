@@ -4,9 +4,9 @@
 
 #include "app/kit/ScheduledAnimation.hpp"
 #include "app/shell/sidebar/SidebarItem.hpp"
-#include "core/projections/SidebarPresentation.hpp"
-#include "core/support/ManualMainQueue.hpp"
-#include "core/support/VirtualScheduler.hpp"
+#include "core/projections/shell/SidebarPresentation.hpp"
+#include "core/support/concurrency/ManualMainQueue.hpp"
+#include "core/support/concurrency/VirtualScheduler.hpp"
 #include "support/PointerCrossing.hpp"
 
 using namespace dovede;

@@ -9,16 +9,16 @@
 #include <memory>
 #include <sstream>
 
-#include "app/kit/ElidedTextLabel.hpp"
+#include "app/kit/text/ElidedTextLabel.hpp"
 #include "app/shell/sidebar/EditableProjectTitle.hpp"
 #include "app/shell/sidebar/SidebarItem.hpp"
 #include "app/shell/sidebar/SidebarNotificationBadge.hpp"
 #include "app/shell/sidebar/SidebarView.hpp"
-#include "core/stores/WorkspaceProjectRepository.hpp"
+#include "core/storage/projects/WorkspaceProjectRepository.hpp"
 #include "core/stores/WorkspaceStore.hpp"
-#include "core/support/InlineBackgroundExecutor.hpp"
-#include "core/support/ManualMainQueue.hpp"
-#include "core/support/VirtualScheduler.hpp"
+#include "core/support/concurrency/InlineBackgroundExecutor.hpp"
+#include "core/support/concurrency/ManualMainQueue.hpp"
+#include "core/support/concurrency/VirtualScheduler.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/account/AccountStore.hpp"
 #include "core/stores/WorkspaceStoreApplication.hpp"

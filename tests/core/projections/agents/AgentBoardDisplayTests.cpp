@@ -9,7 +9,7 @@
 #include "core/projections/agents/AgentBoardDisplayFactory.hpp"
 #include "core/projections/agents/AgentCardPresentation.hpp"
 #include "core/projections/agents/AgentTaskDetailPresentation.hpp"
-#include "core/support/CivilDate.hpp"
+#include "core/support/time/CivilDate.hpp"
 
 namespace dovede {
 namespace agent_board_display_tests {

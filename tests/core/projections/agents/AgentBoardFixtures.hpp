@@ -8,8 +8,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/models/AgentWorkState.hpp"
-#include "core/models/WorkspaceSnapshot.hpp"
+#include "core/models/agents/tasks/AgentWorkState.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/models/agents/AgentBoardInputs.hpp"
 #include "core/projections/agents/AgentTaskProjectionFactory.hpp"
 #include "core/projections/SnapshotBuilder.hpp"

@@ -5,7 +5,7 @@
 #include <random>
 
 #include "AgentBoardFixtures.hpp"
-#include "core/models/WorkspaceEvent.hpp"
+#include "core/models/events/WorkspaceEvent.hpp"
 #include "core/models/agents/AgentDoneColumn.hpp"
 
 namespace dovede {

@@ -7,8 +7,8 @@
 #include "core/models/agents/AgentOwnerState.hpp"
 #include "core/projections/agents/AgentRelativeTime.hpp"
 #include "core/projections/agents/AgentTaskText.hpp"
-#include "core/support/CivilDate.hpp"
-#include "core/support/ZonedCalendar.hpp"
+#include "core/support/time/CivilDate.hpp"
+#include "core/support/time/ZonedCalendar.hpp"
 
 namespace dovede {
 namespace agent_owner_state_tests {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "AgentBoardFixtures.hpp"
-#include "core/models/WorkspaceCommand.hpp"
+#include "core/models/commands/WorkspaceCommand.hpp"
 #include "core/projections/agents/AgentOwnership.hpp"
 
 namespace dovede {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/models/AgentEnablement.hpp"
+#include "core/models/connections/AgentEnablement.hpp"
 #include "core/models/connections/AgentConnectionsCopy.hpp"
 #include "core/models/connections/AgentReportingState.hpp"
 #include "core/projections/connections/AgentConnectionsPresentation.hpp"

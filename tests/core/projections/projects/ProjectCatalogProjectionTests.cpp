@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/projections/ProjectSwitcherProjection.hpp"
+#include "core/projections/projects/ProjectSwitcherProjection.hpp"
 #include "core/projections/projects/ProjectCatalogProjection.hpp"
 
 namespace dovede {

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "core/models/AgentReopenRequest.hpp"
+#include "core/models/agents/tasks/AgentReopenRequest.hpp"
 #include "core/models/agents/AgentOperationFailure.hpp"
 #include "core/models/agents/AgentReopenCopy.hpp"
 #include "core/models/agents/AgentStopCopy.hpp"
 #include "core/models/agents/ReopenStep.hpp"
 #include "core/stores/agents/AgentOperationRunners.hpp"
-#include "core/support/ManualMainQueue.hpp"
-#include "core/support/TaskRunning.hpp"
+#include "core/support/concurrency/ManualMainQueue.hpp"
+#include "core/support/concurrency/TaskRunning.hpp"
 
 namespace agent_operation_flows_tests {
 

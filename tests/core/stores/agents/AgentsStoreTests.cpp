@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/models/AgentReopenRequest.hpp"
-#include "core/models/AgentStopRequest.hpp"
+#include "core/models/agents/tasks/AgentReopenRequest.hpp"
+#include "core/models/agents/tasks/AgentStopRequest.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "support/FakeSharedWorkspaceAPIClient.hpp"
@@ -16,7 +16,7 @@
 #include "core/stores/headsup/HeadsUpStore.hpp"
 #include "core/stores/account/AccountStore.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
-#include "core/support/TaskScope.hpp"
+#include "core/support/concurrency/TaskScope.hpp"
 
 namespace agents_store_tests {
 

@@ -3,10 +3,10 @@
 // memory, read from the log once per opened project and kept in step with every append.
 #include <gtest/gtest.h>
 
-#include "core/models/AttachmentContentTypeResolving.hpp"
-#include "core/stores/JSONWorkspaceEventLog.hpp"
-#include "core/stores/LocalAttachmentBlobStore.hpp"
-#include "core/stores/SharedBoardReconstruction.hpp"
+#include "core/models/attachments/AttachmentContentTypeResolving.hpp"
+#include "core/storage/eventlog/JSONWorkspaceEventLog.hpp"
+#include "core/storage/attachments/LocalAttachmentBlobStore.hpp"
+#include "core/sync/SharedBoardReconstruction.hpp"
 #include "core/stores/attachments/AttachmentsStore.hpp"
 #include "support/ScratchFolder.hpp"
 #include "support/ScriptedFileOperations.hpp"

@@ -4,8 +4,8 @@
 
 #include "core/stores/attachments/AttachmentsStore.hpp"
 #include "core/stores/deletion/DeletionStore.hpp"
-#include "core/models/AttachmentContentTypeResolving.hpp"
-#include "core/stores/LocalAttachmentBlobStore.hpp"
+#include "core/models/attachments/AttachmentContentTypeResolving.hpp"
+#include "core/storage/attachments/LocalAttachmentBlobStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "support/AccountStoreHarness.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/models/WorkspaceEvent.hpp"
+#include "core/models/events/WorkspaceEvent.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
 #include "support/FakeSharedWorkspaceAPIClient.hpp"
@@ -13,7 +13,7 @@
 #include "core/stores/account/AccountStore.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
 #include "core/stores/AuthSessionProvider.hpp"
-#include "core/support/TaskScope.hpp"
+#include "core/support/concurrency/TaskScope.hpp"
 
 namespace dovede::testing {
 namespace workspace_store_sync_polls_tests {

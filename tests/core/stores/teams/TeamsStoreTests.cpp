@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "core/stores/SharedSyncStoring.hpp"
-#include "core/stores/SharedWorkspaceSyncClient.hpp"
+#include "core/sync/SharedSyncStoring.hpp"
+#include "core/sync/SharedWorkspaceSyncClient.hpp"
 #include "core/stores/teams/TeamsStore.hpp"
 #include "support/AccountStoreHarness.hpp"
 #include "support/SharedListingFixtures.hpp"

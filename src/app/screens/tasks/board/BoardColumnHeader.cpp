@@ -9,8 +9,8 @@
 #include "app/platform/Symbols.hpp"
 #include "app/screens/tasks/board/BoardLanePanel.hpp"
 #include "app/kit/Theme.hpp"
-#include "core/projections/BoardColumnHeaderPolicy.hpp"
-#include "core/projections/BoardColumnPolicy.hpp"
+#include "core/projections/board/BoardColumnHeaderPolicy.hpp"
+#include "core/projections/board/BoardColumnPolicy.hpp"
 
 namespace dovede::app {
 

@@ -3,7 +3,7 @@
 #include <QWidget>
 
 #include "app/kit/EasedAmount.hpp"
-#include "core/models/BoardColumnProjection.hpp"
+#include "core/models/board/BoardColumnProjection.hpp"
 
 class QLabel;
 class QToolButton;

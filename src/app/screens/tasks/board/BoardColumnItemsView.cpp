@@ -19,7 +19,7 @@
 #include "app/kit/TaskCardView.hpp"
 #include "app/kit/CardDragMime.hpp"
 #include "app/kit/Theme.hpp"
-#include "core/projections/BoardColumnPolicy.hpp"
+#include "core/projections/board/BoardColumnPolicy.hpp"
 
 namespace dovede::app {
 

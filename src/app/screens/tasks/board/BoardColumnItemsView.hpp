@@ -8,8 +8,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/models/DropItem.hpp"
-#include "core/models/WorkLane.hpp"
+#include "core/models/board/DropItem.hpp"
+#include "core/models/board/WorkLane.hpp"
 
 class QLabel;
 class QMimeData;

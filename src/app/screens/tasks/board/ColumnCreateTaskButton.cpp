@@ -8,7 +8,7 @@
 #include "app/screens/tasks/board/BoardLanePanel.hpp"
 #include "app/kit/ShellChrome.hpp"
 #include "app/kit/Theme.hpp"
-#include "core/projections/BoardColumnPolicy.hpp"
+#include "core/projections/board/BoardColumnPolicy.hpp"
 
 namespace dovede::app {
 

@@ -3,7 +3,7 @@
 #include <QAbstractButton>
 
 #include "app/kit/EasedAmount.hpp"
-#include "core/models/WorkLane.hpp"
+#include "core/models/board/WorkLane.hpp"
 
 namespace dovede {
 class Scheduler;

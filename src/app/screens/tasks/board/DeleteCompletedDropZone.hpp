@@ -5,7 +5,7 @@
 #include <functional>
 #include <span>
 
-#include "core/models/DropItem.hpp"
+#include "core/models/board/DropItem.hpp"
 
 class QLabel;
 class QMimeData;

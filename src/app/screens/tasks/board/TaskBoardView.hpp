@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "app/screens/tasks/board/BoardColumnItemsView.hpp"
-#include "core/models/BoardColumnProjection.hpp"
-#include "core/models/CollectiveTaskCardAction.hpp"
-#include "core/models/DropItem.hpp"
-#include "core/models/WorkItemID.hpp"
-#include "core/models/WorkLane.hpp"
+#include "core/models/board/BoardColumnProjection.hpp"
+#include "core/models/board/CollectiveTaskCardAction.hpp"
+#include "core/models/board/DropItem.hpp"
+#include "core/models/workspace/WorkItemID.hpp"
+#include "core/models/board/WorkLane.hpp"
 
 class QKeyEvent;
 class QKeySequence;

@@ -2,7 +2,7 @@
 
 #include <QMessageBox>
 
-#include "core/projections/UnblockingConfirmationPresentation.hpp"
+#include "core/projections/blockers/UnblockingConfirmationPresentation.hpp"
 
 class QAbstractButton;
 

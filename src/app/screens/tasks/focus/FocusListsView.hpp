@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/models/FocusListGroupProjection.hpp"
-#include "core/models/WorkItemID.hpp"
+#include "core/models/board/FocusListGroupProjection.hpp"
+#include "core/models/workspace/WorkItemID.hpp"
 #include "core/stores/WorkspaceStoreNotifications.hpp"
 
 class QLabel;

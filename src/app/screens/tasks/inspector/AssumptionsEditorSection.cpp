@@ -10,7 +10,7 @@
 #include "app/kit/EditorSubsection.hpp"
 #include "app/kit/Theme.hpp"
 #include "app/kit/WidthCachedColumnLayout.hpp"
-#include "core/projections/AssumptionsEditorSectionPresentation.hpp"
+#include "core/projections/assumptions/AssumptionsEditorSectionPresentation.hpp"
 
 namespace dovede::app {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/models/DraftAssumption.hpp"
-#include "core/models/ExistingAssumptionRowContent.hpp"
+#include "core/models/assumptions/DraftAssumption.hpp"
+#include "core/models/assumptions/ExistingAssumptionRowContent.hpp"
 
 class QPushButton;
 class QVBoxLayout;

@@ -10,10 +10,10 @@
 #include <QVBoxLayout>
 
 #include "app/screens/tasks/inspector/InspectorChrome.hpp"
-#include "app/kit/KitLabels.hpp"
+#include "app/kit/text/KitLabels.hpp"
 #include "app/kit/QuietScrollArea.hpp"
 #include "app/kit/Theme.hpp"
-#include "core/projections/AttachmentPreviewPresentation.hpp"
+#include "core/projections/attachments/AttachmentPreviewPresentation.hpp"
 
 namespace dovede::app {
 

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "core/models/AttachmentPreviewSelection.hpp"
+#include "core/models/attachments/AttachmentPreviewSelection.hpp"
 
 class QLabel;
 class QPlainTextEdit;

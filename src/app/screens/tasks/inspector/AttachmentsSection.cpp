@@ -16,10 +16,10 @@
 #include "app/kit/InspectorButtons.hpp"
 #include "app/screens/tasks/inspector/KeyedRows.hpp"
 #include "app/kit/EditorSubsection.hpp"
-#include "app/kit/KitLabels.hpp"
+#include "app/kit/text/KitLabels.hpp"
 #include "app/kit/Theme.hpp"
-#include "core/projections/AttachmentRowPresentation.hpp"
-#include "core/projections/InspectorAttachmentsPresentation.hpp"
+#include "core/projections/attachments/AttachmentRowPresentation.hpp"
+#include "core/projections/attachments/InspectorAttachmentsPresentation.hpp"
 
 namespace dovede::app {
 

@@ -5,8 +5,8 @@
 #include <functional>
 #include <vector>
 
-#include "core/models/DraftTaskAttachment.hpp"
-#include "core/models/TaskAttachment.hpp"
+#include "core/models/attachments/DraftTaskAttachment.hpp"
+#include "core/models/attachments/TaskAttachment.hpp"
 
 class QPushButton;
 class QVBoxLayout;

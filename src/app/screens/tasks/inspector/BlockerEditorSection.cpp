@@ -9,7 +9,7 @@
 #include "app/kit/EditorSubsection.hpp"
 #include "app/kit/LabeledDovedeField.hpp"
 #include "app/kit/ScrollableDovedeTextEditor.hpp"
-#include "core/projections/BlockerEditorSectionPresentation.hpp"
+#include "core/projections/blockers/BlockerEditorSectionPresentation.hpp"
 
 namespace dovede::app {
 

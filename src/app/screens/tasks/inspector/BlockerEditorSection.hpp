@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/models/BlockerKind.hpp"
+#include "core/models/blockers/BlockerKind.hpp"
 
 namespace dovede::app {
 

@@ -5,7 +5,7 @@
 #include <QPixmapCache>
 
 #include "app/kit/Theme.hpp"
-#include "core/projections/BossAvatarPresentation.hpp"
+#include "core/projections/signin/BossAvatarPresentation.hpp"
 
 namespace dovede::app {
 

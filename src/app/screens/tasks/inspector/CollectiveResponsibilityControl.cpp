@@ -6,9 +6,9 @@
 #include <QPushButton>
 
 #include "app/screens/tasks/inspector/InspectorChrome.hpp"
-#include "app/kit/KitLabels.hpp"
+#include "app/kit/text/KitLabels.hpp"
 #include "app/kit/Theme.hpp"
-#include "core/models/DovedeColor.hpp"
+#include "core/models/shell/DovedeColor.hpp"
 
 namespace dovede::app {
 

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "core/models/CollectiveResponsibilityControlContent.hpp"
+#include "core/models/board/CollectiveResponsibilityControlContent.hpp"
 
 class QLabel;
 class QPushButton;

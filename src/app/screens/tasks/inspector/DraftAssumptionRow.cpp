@@ -12,7 +12,7 @@
 #include "app/kit/LabeledDovedeField.hpp"
 #include "app/kit/ScrollableDovedeTextEditor.hpp"
 #include "app/kit/Theme.hpp"
-#include "core/projections/AssumptionsEditorSectionPresentation.hpp"
+#include "core/projections/assumptions/AssumptionsEditorSectionPresentation.hpp"
 
 namespace dovede::app {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/models/DraftAssumption.hpp"
+#include "core/models/assumptions/DraftAssumption.hpp"
 
 class QToolButton;
 

@@ -8,7 +8,7 @@
 #include "app/platform/Symbols.hpp"
 #include "app/screens/tasks/inspector/BossAvatar.hpp"
 #include "app/screens/tasks/inspector/InspectorChrome.hpp"
-#include "app/kit/KitLabels.hpp"
+#include "app/kit/text/KitLabels.hpp"
 #include "app/kit/Theme.hpp"
 
 namespace dovede::app {

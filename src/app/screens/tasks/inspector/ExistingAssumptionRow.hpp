@@ -2,7 +2,7 @@
 
 #include <QAbstractButton>
 
-#include "core/models/ExistingAssumptionRowContent.hpp"
+#include "core/models/assumptions/ExistingAssumptionRowContent.hpp"
 
 class QLabel;
 

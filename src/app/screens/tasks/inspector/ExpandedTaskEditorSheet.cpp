@@ -10,7 +10,7 @@
 
 #include "app/screens/tasks/inspector/InspectorChrome.hpp"
 #include "app/screens/tasks/inspector/TaskInspectorContent.hpp"
-#include "app/kit/KitLabels.hpp"
+#include "app/kit/text/KitLabels.hpp"
 #include "app/kit/Theme.hpp"
 
 #include <algorithm>

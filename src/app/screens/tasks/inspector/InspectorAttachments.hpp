@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/models/TaskAttachment.hpp"
-#include "core/models/WorkItemID.hpp"
+#include "core/models/attachments/TaskAttachment.hpp"
+#include "core/models/workspace/WorkItemID.hpp"
 
 class QWidget;
 

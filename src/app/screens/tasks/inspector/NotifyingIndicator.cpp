@@ -5,9 +5,9 @@
 
 #include "app/platform/NetworkReachability.hpp"
 #include "app/screens/tasks/inspector/ProgressMark.hpp"
-#include "app/kit/KitLabels.hpp"
+#include "app/kit/text/KitLabels.hpp"
 #include "app/kit/Theme.hpp"
-#include "core/projections/NotifyingIndicatorPresentation.hpp"
+#include "core/projections/shell/NotifyingIndicatorPresentation.hpp"
 
 namespace dovede::app {
 

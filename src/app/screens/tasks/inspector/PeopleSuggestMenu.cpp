@@ -3,9 +3,9 @@
 #include <QMenu>
 
 #include "app/platform/Symbols.hpp"
-#include "app/kit/MenuChoiceLabel.hpp"
+#include "app/kit/text/MenuChoiceLabel.hpp"
 #include "app/kit/Theme.hpp"
-#include "core/projections/PersonAutocompleteFieldPresentation.hpp"
+#include "core/projections/people/PersonAutocompleteFieldPresentation.hpp"
 
 namespace dovede::app {
 

@@ -8,8 +8,8 @@
 #include "app/screens/tasks/inspector/PeopleSuggestMenu.hpp"
 #include "app/screens/tasks/inspector/PersonChip.hpp"
 #include "app/kit/DovedeField.hpp"
-#include "core/projections/PersonAutocompleteFieldPresentation.hpp"
-#include "core/projections/PersonNameAutocomplete.hpp"
+#include "core/projections/people/PersonAutocompleteFieldPresentation.hpp"
+#include "core/projections/people/PersonNameAutocomplete.hpp"
 
 namespace dovede::app {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/projections/PersonNameCandidates.hpp"
+#include "core/projections/people/PersonNameCandidates.hpp"
 
 class QVBoxLayout;
 

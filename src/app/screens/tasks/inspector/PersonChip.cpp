@@ -8,9 +8,9 @@
 #include "app/platform/Symbols.hpp"
 #include "app/kit/InspectorButtons.hpp"
 #include "app/screens/tasks/inspector/InspectorChrome.hpp"
-#include "app/kit/KitLabels.hpp"
+#include "app/kit/text/KitLabels.hpp"
 #include "app/kit/Theme.hpp"
-#include "core/projections/PersonAutocompleteFieldPresentation.hpp"
+#include "core/projections/people/PersonAutocompleteFieldPresentation.hpp"
 
 namespace dovede::app {
 

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileDialog>
 
-#include "core/projections/InspectorAttachmentsPresentation.hpp"
+#include "core/projections/attachments/InspectorAttachmentsPresentation.hpp"
 
 namespace dovede::app {
 

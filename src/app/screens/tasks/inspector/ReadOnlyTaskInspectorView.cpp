@@ -7,11 +7,11 @@
 
 #include "app/platform/Symbols.hpp"
 #include "app/kit/InspectorButtons.hpp"
-#include "app/kit/KitLabels.hpp"
-#include "app/kit/QtText.hpp"
+#include "app/kit/text/KitLabels.hpp"
+#include "app/kit/text/QtText.hpp"
 #include "app/kit/ShellCard.hpp"
 #include "app/kit/Theme.hpp"
-#include "core/projections/ReadOnlyTaskInspectorPresentation.hpp"
+#include "core/projections/inspector/ReadOnlyTaskInspectorPresentation.hpp"
 
 namespace dovede::app {
 

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "core/models/ReadOnlyTaskInspectorContent.hpp"
+#include "core/models/inspector/ReadOnlyTaskInspectorContent.hpp"
 
 class QLabel;
 class QPushButton;

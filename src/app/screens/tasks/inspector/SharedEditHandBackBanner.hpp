@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/models/SharedEditHandBackNotice.hpp"
+#include "core/models/sync/SharedEditHandBackNotice.hpp"
 
 class QVBoxLayout;
 

@@ -11,10 +11,10 @@
 
 #include "app/kit/InspectorButtons.hpp"
 #include "app/screens/tasks/inspector/InspectorChrome.hpp"
-#include "app/kit/KitLabels.hpp"
+#include "app/kit/text/KitLabels.hpp"
 #include "app/kit/Theme.hpp"
-#include "core/models/DovedeColor.hpp"
-#include "core/projections/SharedEditHandBackPresentation.hpp"
+#include "core/models/shell/DovedeColor.hpp"
+#include "core/projections/sync/SharedEditHandBackPresentation.hpp"
 
 namespace dovede::app {
 

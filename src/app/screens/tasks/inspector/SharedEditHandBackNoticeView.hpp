@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "core/models/SharedEditHandBackNotice.hpp"
+#include "core/models/sync/SharedEditHandBackNotice.hpp"
 
 class QLabel;
 class QPushButton;

@@ -14,12 +14,12 @@
 #include "app/screens/tasks/inspector/ProgressMark.hpp"
 #include "app/screens/tasks/inspector/WorkLaneMenu.hpp"
 #include "app/kit/DovedeField.hpp"
-#include "app/kit/KitLabels.hpp"
+#include "app/kit/text/KitLabels.hpp"
 #include "app/kit/LabeledDovedeField.hpp"
 #include "app/kit/ScrollableDovedeTextEditor.hpp"
 #include "app/kit/Theme.hpp"
-#include "app/kit/WrappingLabel.hpp"
-#include "core/models/DovedeColor.hpp"
+#include "app/kit/text/WrappingLabel.hpp"
+#include "core/models/shell/DovedeColor.hpp"
 
 namespace dovede::app {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/models/WorkLane.hpp"
+#include "core/models/board/WorkLane.hpp"
 
 class QLabel;
 class QPushButton;

@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "core/models/ExistingAssumptionRowContent.hpp"
-#include "core/stores/TaskInspectorController.hpp"
-#include "core/stores/TaskInspectorWorkspaceStore.hpp"
+#include "core/models/assumptions/ExistingAssumptionRowContent.hpp"
+#include "core/stores/inspector/TaskInspectorController.hpp"
+#include "core/stores/inspector/TaskInspectorWorkspaceStore.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
 
 class QWidget;

@@ -9,8 +9,8 @@
 #include "app/platform/Symbols.hpp"
 #include "app/screens/tasks/inspector/InspectorChrome.hpp"
 #include "app/screens/tasks/inspector/TaskInspectorContent.hpp"
-#include "app/kit/ElidedTextLabel.hpp"
-#include "app/kit/KitLabels.hpp"
+#include "app/kit/text/ElidedTextLabel.hpp"
+#include "app/kit/text/KitLabels.hpp"
 #include "app/kit/Theme.hpp"
 
 namespace dovede::app {

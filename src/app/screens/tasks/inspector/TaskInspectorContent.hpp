@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/models/ReadOnlyTaskInspectorContent.hpp"
+#include "core/models/inspector/ReadOnlyTaskInspectorContent.hpp"
 
 namespace dovede::app {
 

@@ -3,9 +3,9 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
-#include "app/kit/MenuChoiceLabel.hpp"
-#include "app/kit/VisibleMenuLabel.hpp"
-#include "core/projections/WorkLaneMenuPresentation.hpp"
+#include "app/kit/text/MenuChoiceLabel.hpp"
+#include "app/kit/text/VisibleMenuLabel.hpp"
+#include "core/projections/board/WorkLaneMenuPresentation.hpp"
 
 namespace dovede::app {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/models/WorkLane.hpp"
+#include "core/models/board/WorkLane.hpp"
 
 class QMenu;
 

@@ -1,7 +1,0 @@
-#pragma once
-
-#include "core/json/Codec.hpp"
-#include "core/models/AgentWaitingOn.hpp"
-
-// Strict: a value that is not an object, or a field that is not a string, fails.
-DOVEDE_JSON_CODEC(dovede::AgentWaitingOn);

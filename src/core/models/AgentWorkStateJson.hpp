@@ -1,8 +1,0 @@
-#pragma once
-
-#include "core/json/Codec.hpp"
-#include "core/models/AgentWorkState.hpp"
-
-// Reading does not validate: a read record is tested when it is next folded or passed
-// to `validated`.
-DOVEDE_JSON_CODEC(dovede::AgentWorkState);

@@ -1,8 +1,0 @@
-#pragma once
-
-#include "core/json/Codec.hpp"
-#include "core/models/CalendarDay.hpp"
-
-// One "yyyy-MM-dd" string; a string that names no day fails with "Not a yyyy-MM-dd day: "
-// and the string.
-DOVEDE_JSON_CODEC(dovede::CalendarDay);

@@ -1,7 +1,0 @@
-#pragma once
-
-#include "core/json/Codec.hpp"
-#include "core/models/SharedEditDraft.hpp"
-
-DOVEDE_JSON_CODEC(dovede::SharedEditDraft::Text);
-DOVEDE_JSON_CODEC(dovede::SharedEditDraft);

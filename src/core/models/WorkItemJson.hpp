@@ -1,6 +1,0 @@
-#pragma once
-
-#include "core/json/Codec.hpp"
-#include "core/models/WorkItem.hpp"
-
-DOVEDE_JSON_CODEC(dovede::WorkItem);

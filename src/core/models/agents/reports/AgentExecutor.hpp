@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "core/models/agents/tasks/AgentProvider.hpp"
+#include "core/support/identity/Hashing.hpp"
+
+namespace dovede {
+
+// The outside agent that enrolled a task or started its latest attempt, as it reported
+// itself. Nothing is tested here; the fold and the work-state validation test the texts.
+struct AgentExecutor {
+    std::string id;
+    std::string label;
+    std::optional<std::string> provider;
+
+    // The agent kind: no provider is `unknown`, exactly "codex" or "claude" their kinds,
+    // any other text (case counts) `other`.
+    AgentProvider providerKind() const;
+    // "Codex" or "Claude" for those providers, otherwise the reported label unchanged.
+    std::string ownerName() const;
+
+    friend bool operator==(const AgentExecutor&, const AgentExecutor&) = default;
+    std::size_t hashValue() const { return Hasher{}.combineAll(id, label, provider).finalize(); }
+};
+
+}  // namespace dovede
+
+DOVEDE_STD_HASH(dovede::AgentExecutor);

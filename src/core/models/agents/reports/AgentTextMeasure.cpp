@@ -1,0 +1,57 @@
+#include "core/models/agents/reports/AgentTextMeasure.hpp"
+
+#include <array>
+
+#include "core/support/text/Text.hpp"
+
+namespace dovede::agentTextMeasure {
+
+bool fits(std::string_view text, std::size_t limit) {
+    // Every character takes at least one byte, so a short byte count settles it.
+    if (text.size() <= limit) return true;
+    return text::graphemeCount(text) <= limit;
+}
+
+namespace {
+
+// Most reported texts start with a printable ASCII character, which settles blankness
+// without decoding anything.
+bool isNonBlank(std::string_view text) {
+    if (!text.empty()) {
+        const auto first = static_cast<unsigned char>(text.front());
+        if (first > 0x20 && first < 0x7F) return true;
+    }
+    return !text::isBlank(text);
+}
+
+}  // namespace
+
+bool fitsNonBlank(std::string_view text, std::size_t limit) { return fits(text, limit) && isNonBlank(text); }
+
+bool fitsScalars(std::string_view text, std::size_t limit) {
+    if (text.size() <= limit) return true;
+    return text::unicodeScalarCount(text) <= limit;
+}
+
+}  // namespace dovede::agentTextMeasure
+
+namespace dovede::agentTextMeasure {
+
+bool isUUIDText(std::string_view text) {
+    static constexpr auto hex = [] {
+        std::array<bool, 256> table{};
+        for (int c = '0'; c <= '9'; ++c) table[c] = true;
+        for (int c = 'a'; c <= 'f'; ++c) table[c] = true;
+        for (int c = 'A'; c <= 'F'; ++c) table[c] = true;
+        return table;
+    }();
+    if (text.size() != 36 || text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-') return false;
+    bool valid = true;
+    for (std::size_t i = 0; i < 36; ++i) {
+        const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
+        valid &= hyphen || hex[static_cast<unsigned char>(text[i])];
+    }
+    return valid;
+}
+
+}  // namespace dovede::agentTextMeasure

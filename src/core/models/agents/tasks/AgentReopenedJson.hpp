@@ -1,0 +1,6 @@
+#pragma once
+
+#include "core/json/Codec.hpp"
+#include "core/models/agents/tasks/AgentReopened.hpp"
+
+DOVEDE_JSON_CODEC(dovede::AgentReopened);

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/models/agents/reports/AgentMention.hpp"
+#include "core/models/assumptions/AssumptionID.hpp"
+#include "core/models/assumptions/AssumptionState.hpp"
+#include "core/models/blockers/MeetingID.hpp"
+#include "core/models/people/PersonID.hpp"
+#include "core/models/workspace/WorkItemID.hpp"
+#include "core/support/identity/Hashing.hpp"
+#include "core/support/time/Instant.hpp"
+
+namespace dovede {
+
+// A belief the team keeps working on without having confirmed it. The tasks linked to
+// it proceed as if it were true; its state's task effect applies to them.
+struct Assumption {
+    AssumptionID id;
+    std::string title;
+    std::string description;
+    // Its author.
+    std::optional<PersonID> createdBy;
+    Instant createdAt;
+    std::vector<WorkItemID> linkedWorkItemIDs;
+    std::optional<MeetingID> linkedMeetingID;
+    // The people it affects (tagged people).
+    std::vector<PersonID> affectedPersonIDs;
+    // When it is due to expire; the state changes only through events.
+    std::optional<Instant> expiresAt;
+    AssumptionState state;
+    std::optional<std::vector<AgentMention>> mentions;
+
+    friend bool operator==(const Assumption&, const Assumption&) = default;
+    std::size_t hashValue() const {
+        return Hasher{}
+            .combineAll(id, title, description, createdBy, createdAt, linkedWorkItemIDs, linkedMeetingID,
+                        affectedPersonIDs, expiresAt, state, mentions)
+            .finalize();
+    }
+};
+
+}  // namespace dovede
+
+DOVEDE_STD_HASH(dovede::Assumption);

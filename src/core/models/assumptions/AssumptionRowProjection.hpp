@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "core/models/assumptions/Assumption.hpp"
+#include "core/models/assumptions/AssumptionID.hpp"
+#include "core/models/assumptions/AssumptionState.hpp"
+#include "core/models/people/PersonReferenceProjection.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
+#include "core/support/identity/Hashing.hpp"
+
+namespace dovede {
+
+// One assumption linked to a task, as a row of the task detail.
+struct AssumptionRowProjection {
+    AssumptionID id;
+    // As stored.
+    std::string title;
+    // The first of the assumption's affected people that the snapshot knows; the creator
+    // plays no part.
+    std::optional<PersonReferenceProjection> person;
+    // The state's display title.
+    std::string state;
+    AssumptionState::TaskEffect effect = AssumptionState::TaskEffect::neutral;
+
+    static AssumptionRowProjection make(const Assumption& assumption, const WorkspaceSnapshot& snapshot);
+
+    friend bool operator==(const AssumptionRowProjection&, const AssumptionRowProjection&) = default;
+    std::size_t hashValue() const { return Hasher{}.combineAll(id, title, person, state, effect).finalize(); }
+};
+
+}  // namespace dovede
+
+DOVEDE_STD_HASH(dovede::AssumptionRowProjection);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "core/models/board/SignalTone.hpp"
+#include "core/support/identity/Hashing.hpp"
+#include "core/support/time/Instant.hpp"
+
+namespace dovede {
+
+// One event of an assumption's thread, in words.
+struct AssumptionThreadEntryProjection {
+    // The event's identifier text; for a note, the thread entry's identifier text.
+    std::string id;
+    std::string title;
+    // The text that came with the event, or a fixed sentence.
+    std::string detail;
+    // Who acted, or the product name when nobody known did.
+    std::string actor;
+    Instant occurredAt;
+    SignalTone tone = SignalTone::neutral;
+
+    friend bool operator==(const AssumptionThreadEntryProjection&, const AssumptionThreadEntryProjection&) = default;
+    std::size_t hashValue() const {
+        return Hasher{}.combineAll(id, title, detail, actor, occurredAt, tone).finalize();
+    }
+};
+
+}  // namespace dovede
+
+DOVEDE_STD_HASH(dovede::AssumptionThreadEntryProjection);

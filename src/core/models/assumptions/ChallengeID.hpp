@@ -1,0 +1,9 @@
+#pragma once
+
+#include "core/support/identity/Identifier.hpp"
+
+namespace dovede {
+
+using ChallengeID = Identifier<struct ChallengeIDTag>;
+
+}  // namespace dovede

@@ -1,0 +1,25 @@
+#pragma once
+
+
+#include "core/models/availability/AvailabilityKind.hpp"
+#include "core/models/availability/AvailabilityMode.hpp"
+#include "core/models/availability/CalendarDay.hpp"
+#include "core/support/identity/Hashing.hpp"
+
+namespace dovede {
+
+// The body of declaring a period of time away or changing one.
+struct AvailabilityDeclarationRequest {
+    AvailabilityKind kind;
+    AvailabilityMode availability;
+    CalendarDay startsOn;
+    // The last day away, inclusive.
+    CalendarDay endsOn;
+
+    friend bool operator==(const AvailabilityDeclarationRequest&, const AvailabilityDeclarationRequest&) = default;
+    std::size_t hashValue() const { return Hasher{}.combineAll(kind, availability, startsOn, endsOn).finalize(); }
+};
+
+}  // namespace dovede
+
+DOVEDE_STD_HASH(dovede::AvailabilityDeclarationRequest);

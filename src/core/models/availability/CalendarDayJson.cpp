@@ -1,0 +1,15 @@
+#include "core/models/availability/CalendarDayJson.hpp"
+
+#include "core/json/JsonCoding.hpp"
+
+namespace dovede::json {
+
+Json Codec<CalendarDay>::encode(const CalendarDay& value) { return value.iso(); }
+
+CalendarDay Codec<CalendarDay>::decode(const Json& json) {
+    const std::string text = Codec<std::string>::decode(json);
+    if (auto day = CalendarDay::fromISO(text)) return *day;
+    throwDataCorrupted("Not a yyyy-MM-dd day: " + text);
+}
+
+}  // namespace dovede::json

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "core/models/availability/AvailabilityKind.hpp"
+#include "core/models/availability/AvailabilityMode.hpp"
+#include "core/models/availability/CalendarDay.hpp"
+#include "core/models/people/PersonID.hpp"
+#include "core/support/identity/Hashing.hpp"
+#include "core/support/identity/Uuid.hpp"
+
+namespace dovede {
+
+// One period of time away of any member of a shared workspace, from the workspace's roster.
+struct WorkspaceAvailabilityEntry {
+    UUID id;
+    UUID userID;
+    AvailabilityKind kind;
+    AvailabilityMode availability;
+    CalendarDay startsOn;
+    CalendarDay endsOn;
+    // Links the account to a person of the open project; none takes no part in away notes.
+    std::optional<PersonID> personID;
+    std::optional<std::string> displayName;
+    std::string email;
+
+    friend bool operator==(const WorkspaceAvailabilityEntry&, const WorkspaceAvailabilityEntry&) = default;
+    std::size_t hashValue() const { return Hasher{}.combineAll(id, userID, kind, availability, startsOn, endsOn, personID, displayName, email).finalize(); }
+};
+
+}  // namespace dovede
+
+DOVEDE_STD_HASH(dovede::WorkspaceAvailabilityEntry);

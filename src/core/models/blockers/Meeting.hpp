@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/models/blockers/MeetingID.hpp"
+#include "core/models/blockers/MeetingMomentumEffect.hpp"
+#include "core/models/workspace/WorkItemID.hpp"
+#include "core/support/identity/Hashing.hpp"
+#include "core/support/time/Instant.hpp"
+
+namespace dovede {
+
+// A meeting with the tasks it concerns.
+struct Meeting {
+    MeetingID id;
+    std::string title;
+    MeetingMomentumEffect effect = MeetingMomentumEffect::neutral;
+    std::vector<WorkItemID> relatedItemIDs;
+    Instant startsAt;
+    std::int64_t durationMinutes = 0;
+    // Notes; may be empty.
+    std::string summary;
+
+    friend bool operator==(const Meeting&, const Meeting&) = default;
+    std::size_t hashValue() const {
+        return Hasher{}.combineAll(id, title, effect, relatedItemIDs, startsAt, durationMinutes, summary).finalize();
+    }
+};
+
+}  // namespace dovede
+
+DOVEDE_STD_HASH(dovede::Meeting);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "core/support/identity/Hashing.hpp"
+#include "core/support/identity/Uuid.hpp"
+
+namespace dovede {
+
+// The agent identity behind a connection.
+struct AgentConnectionAgent {
+    UUID agentID;
+    std::string label;
+    std::optional<std::string> provider;
+
+    friend bool operator==(const AgentConnectionAgent&, const AgentConnectionAgent&) = default;
+    std::size_t hashValue() const { return Hasher{}.combineAll(agentID, label, provider).finalize(); }
+};
+
+}  // namespace dovede
+
+DOVEDE_STD_HASH(dovede::AgentConnectionAgent);

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "core/json/Codec.hpp"
+#include "core/models/people/Person.hpp"
+
+DOVEDE_JSON_CODEC(dovede::Person);

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/models/workspace/WorkItemID.hpp"
+#include "core/support/identity/Hashing.hpp"
+
+namespace dovede {
+
+// Typing of a shared task's edit that could not be saved, handed back to the user with
+// the reason, so that it is not lost.
+struct SharedEditHandBack {
+    // Unique within the store's run.
+    std::int64_t id = 0;
+    WorkItemID itemID;
+    std::optional<std::string> title;
+    std::optional<std::string> summary;
+    std::optional<std::string> blockerWhat;
+    // Why the edit was not saved.
+    std::string message;
+
+    // The texts the copy button puts on the pasteboard: title, summary and blocker text,
+    // those present and not empty, a blank line between them.
+    std::string copyableText() const;
+
+    friend bool operator==(const SharedEditHandBack&, const SharedEditHandBack&) = default;
+    std::size_t hashValue() const {
+        return Hasher{}.combineAll(id, itemID, title, summary, blockerWhat, message).finalize();
+    }
+};
+
+}  // namespace dovede
+
+DOVEDE_STD_HASH(dovede::SharedEditHandBack);

@@ -1,0 +1,32 @@
+#include "core/models/sync/WorkspaceSyncStatus.hpp"
+
+namespace dovede {
+
+void WorkspaceSyncStatus::recordSuccess(Instant at) {
+    lastSuccessfulRefreshAt = at;
+    lastError.reset();
+    lastSkip.reset();
+    pendingRefreshArmed = false;
+}
+
+void WorkspaceSyncStatus::recordError(std::string message, Instant at, SyncRefreshErrorKind kind) {
+    lastError = SyncRefreshErrorRecord{std::move(message), at, kind};
+    pendingRefreshArmed = false;
+}
+
+void WorkspaceSyncStatus::recordSkip(SyncRefreshSkipReason reason, Instant at) {
+    lastSkip = SyncRefreshSkipRecord{reason, at};
+    pendingRefreshArmed = reason == SyncRefreshSkipReason::noClient || reason == SyncRefreshSkipReason::noToken;
+}
+
+void WorkspaceSyncStatus::recordDeltaPollAttempt(Instant at) { lastDeltaPollAt = at; }
+
+SyncFreshnessPhase WorkspaceSyncStatus::freshnessPhase(bool isWorking, bool isShared) const {
+    if (!isShared) return {SyncFreshnessPhase::Idle{}};
+    if (isWorking) return {SyncFreshnessPhase::Syncing{}};
+    if (lastError) return {SyncFreshnessPhase::OfflineRetrying{}};
+    if (lastSuccessfulRefreshAt) return {SyncFreshnessPhase::UpToDate{*lastSuccessfulRefreshAt}};
+    return {SyncFreshnessPhase::Idle{}};
+}
+
+}  // namespace dovede

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "core/support/identity/Hashing.hpp"
+#include "core/support/time/Instant.hpp"
+#include "core/support/identity/Uuid.hpp"
+
+namespace dovede {
+
+// One invitation of an e-mail address to a team.
+struct SharedTeamInvite {
+    UUID id;
+    UUID teamID;
+    std::string invitedEmail;
+    // The user who sent it.
+    UUID inviterUserID;
+    // As the server gives it; "pending" marks an open invitation.
+    std::string status;
+    Instant expiresAt;
+    Instant createdAt;
+
+    friend bool operator==(const SharedTeamInvite&, const SharedTeamInvite&) = default;
+    std::size_t hashValue() const {
+        return Hasher{}.combineAll(id, teamID, invitedEmail, inviterUserID, status, expiresAt, createdAt).finalize();
+    }
+};
+
+}  // namespace dovede
+
+DOVEDE_STD_HASH(dovede::SharedTeamInvite);

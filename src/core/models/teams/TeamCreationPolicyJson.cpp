@@ -1,0 +1,12 @@
+#include "core/json/JsonCoding.hpp"
+#include "core/models/teams/TeamCreationPolicy.hpp"
+
+namespace dovede::json {
+
+Json Codec<TeamCreationPolicy>::encode(const TeamCreationPolicy& value) { return std::string(rawValue(value)); }
+
+TeamCreationPolicy Codec<TeamCreationPolicy>::decode(const Json& json) {
+    return Codec<std::string>::decode(json) == "everyone" ? TeamCreationPolicy::everyone : TeamCreationPolicy::owners;
+}
+
+}  // namespace dovede::json

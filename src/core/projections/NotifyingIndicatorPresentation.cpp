@@ -1,7 +1,0 @@
-#include "core/projections/NotifyingIndicatorPresentation.hpp"
-
-namespace dovede::NotifyingIndicatorPresentation {
-
-std::string_view text(bool isOnline) { return isOnline ? onlineText : offlineText; }
-
-}  // namespace dovede::NotifyingIndicatorPresentation

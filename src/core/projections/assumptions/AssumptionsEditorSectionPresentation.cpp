@@ -1,0 +1,78 @@
+#include "core/projections/assumptions/AssumptionsEditorSectionPresentation.hpp"
+
+#include <algorithm>
+
+#include "core/models/shell/DovedeColor.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
+#include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
+#include "core/projections/signin/BossAvatarPresentation.hpp"
+
+namespace dovede::AssumptionsEditorSectionPresentation {
+
+namespace {
+
+// The linked assumptions without expired ones, by pointer into the snapshot.
+std::vector<const Assumption*> linkedPointers(const WorkspaceSnapshot& snapshot,
+                                              const std::optional<WorkItemID>& itemID) {
+    if (!itemID) return {};
+    auto linked = orderedAssumptionPointersLinkedTo(snapshot, *itemID);
+    std::erase_if(linked, [](const Assumption* assumption) {
+        return std::holds_alternative<AssumptionState::Expired>(assumption->state.value);
+    });
+    return linked;
+}
+
+}  // namespace
+
+std::vector<Assumption> linkedAssumptions(const WorkspaceSnapshot& snapshot, const std::optional<WorkItemID>& itemID) {
+    std::vector<Assumption> linked;
+    for (const Assumption* assumption : linkedPointers(snapshot, itemID)) linked.push_back(*assumption);
+    return linked;
+}
+
+std::string bossName(const Assumption& assumption, const std::unordered_map<PersonID, std::string>& memberNames,
+                     const std::unordered_map<PersonID, Person>& people) {
+    for (const auto& personID : assumption.affectedPersonIDs) {
+        if (const auto member = memberNames.find(personID); member != memberNames.end()) return member->second;
+        if (const auto person = people.find(personID); person != people.end()) return person->second.name;
+    }
+    return {};
+}
+
+std::string subtitle(const std::string& bossName, const AssumptionState& state) {
+    if (bossName.empty()) return state.title();
+    return bossName + " · " + state.title();
+}
+
+std::optional<AssumptionStateIcon> stateIcon(const AssumptionState& state) {
+    switch (state.taskEffect()) {
+        case AssumptionTaskEffect::blocking: return AssumptionStateIcon{"pause.circle.fill", DovedeColor::critical};
+        case AssumptionTaskEffect::clear: return AssumptionStateIcon{"checkmark.circle.fill", DovedeColor::positive};
+        case AssumptionTaskEffect::neutral: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::vector<ExistingAssumptionRowContent> rows(const WorkspaceSnapshot& snapshot,
+                                               const std::optional<WorkItemID>& itemID,
+                                               const std::unordered_map<PersonID, std::string>& memberNames) {
+    std::vector<ExistingAssumptionRowContent> result;
+    for (const Assumption* assumption : linkedPointers(snapshot, itemID)) {
+        std::string name = bossName(*assumption, memberNames, snapshot.people);
+        result.push_back(ExistingAssumptionRowContent{assumption->id, assumption->title, name,
+                                                      BossAvatarPresentation::initials(name),
+                                                      subtitle(name, assumption->state), stateIcon(assumption->state)});
+    }
+    return result;
+}
+
+std::vector<DraftAssumption> removingDraft(const std::vector<DraftAssumption>& drafts, const UUID& id,
+                                           const UUID& freshID) {
+    if (drafts.size() < 2) return {DraftAssumption{freshID, {}, {}}};
+    std::vector<DraftAssumption> kept;
+    std::copy_if(drafts.begin(), drafts.end(), std::back_inserter(kept),
+                 [&](const DraftAssumption& draft) { return draft.id != id; });
+    return kept;
+}
+
+}  // namespace dovede::AssumptionsEditorSectionPresentation

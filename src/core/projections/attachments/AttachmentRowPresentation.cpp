@@ -1,0 +1,71 @@
+#include "core/projections/attachments/AttachmentRowPresentation.hpp"
+
+#include <algorithm>
+#include <array>
+
+namespace dovede::AttachmentRowPresentation {
+
+namespace {
+
+// Types whose "open" means "run": the system would launch them rather than show them.
+constexpr std::array<std::string_view, 22> runnableTypes{
+    "application/x-executable",
+    "application/x-pie-executable",
+    "application/x-sharedlib",
+    "application/x-object",
+    "application/x-desktop",
+    "application/x-shellscript",
+    "application/x-csh",
+    "application/x-perl",
+    "application/x-ruby",
+    "application/x-python-bytecode",
+    "text/x-python",
+    "text/x-python3",
+    "application/javascript",
+    "text/javascript",
+    "application/x-ms-dos-executable",
+    "application/x-msdownload",
+    "application/vnd.microsoft.portable-executable",
+    "application/x-msi",
+    "application/x-ms-shortcut",
+    "application/x-java-archive",
+    "application/x-appimage",
+    "application/vnd.flatpak",
+};
+
+}  // namespace
+
+std::string detail(std::string_view sizeText, AttachmentPreviewKind kind, AttachmentStorageKind storage,
+                   bool fileExists) {
+    std::string sized = std::string(sizeText) + " · " + std::string(title(kind));
+    if (storage == AttachmentStorageKind::remoteAvailable && !fileExists) return sized + " · Remote";
+    if (!fileExists) return "File missing";
+    return sized;
+}
+
+bool canOpen(AttachmentStorageKind storage, bool fileExists) {
+    return fileExists &&
+           (storage == AttachmentStorageKind::local || storage == AttachmentStorageKind::remoteAvailable);
+}
+
+std::string_view openSymbol(AttachmentPreviewKind kind) {
+    return kind == AttachmentPreviewKind::nativeApp ? "arrow.up.right.square" : "eye";
+}
+
+std::string_view openTooltip(AttachmentPreviewKind kind) {
+    return kind == AttachmentPreviewKind::nativeApp ? "Open" : "Preview";
+}
+
+bool canReplace(AttachmentStorageKind storage) { return storage == AttachmentStorageKind::local; }
+
+std::string_view replaceTooltip(bool fileExists) { return fileExists ? "Replace" : "Locate Replacement"; }
+
+std::optional<std::string> openRefusal(std::string_view filename, std::span<const std::string> mimeTypes) {
+    const bool runnable = std::any_of(mimeTypes.begin(), mimeTypes.end(), [](const std::string& type) {
+        return std::find(runnableTypes.begin(), runnableTypes.end(), type) != runnableTypes.end();
+    });
+    if (!runnable) return std::nullopt;
+    return "“" + std::string(filename) + "” was not opened: it is a program or script, and Dovede never runs files.";
+}
+
+}  // namespace dovede::AttachmentRowPresentation

@@ -1,0 +1,34 @@
+#include "core/projections/inspector/ReadOnlyTaskInspectorPresentation.hpp"
+
+namespace dovede::ReadOnlyTaskInspectorPresentation {
+
+namespace {
+constexpr const char* readOnly = "Read only";
+constexpr const char* ownersTask = "'s task · Read only";
+}  // namespace
+
+ReadOnlyTaskInspectorContent notYours(const WorkItem& item, const std::optional<std::string>& ownerName,
+                                      std::optional<bool> isAvailable, const std::optional<Blocker>& blocker) {
+    ReadOnlyTaskInspectorContent content;
+    content.chip = ownerName && !ownerName->empty() ? *ownerName + ownersTask : readOnly;
+    content.title = item.title;
+    content.summary = item.summary;
+    // An empty reason still says the task is blocked.
+    if (blocker) content.blockedLine = "Blocked: " + blocker->reason;
+    content.note = isAvailable.value_or(false)
+                       ? "Only this task's owner can change it. Take the task to make it yours."
+                       : "Only this task's owner can change it.";
+    return content;
+}
+
+ReadOnlyTaskInspectorContent contextOnly(const WorkItem& item, const std::optional<std::string>& ownerName) {
+    ReadOnlyTaskInspectorContent content;
+    content.chip = ownerName.value_or("Teammate") + ownersTask;
+    content.title = item.title;
+    content.summary = item.summary;
+    content.note = "This card follows progress on your board. Only the task's owner can edit or move it.";
+    content.isContextOnly = true;
+    return content;
+}
+
+}  // namespace dovede::ReadOnlyTaskInspectorPresentation

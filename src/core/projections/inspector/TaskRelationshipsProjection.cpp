@@ -1,0 +1,21 @@
+#include "core/projections/inspector/TaskRelationshipsProjection.hpp"
+
+#include <algorithm>
+
+#include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
+
+namespace dovede::TaskRelationshipsProjection {
+
+TaskRelationshipsPresentation make(const WorkspaceSnapshot& snapshot, const WorkItem& item) {
+    TaskRelationshipsPresentation presentation;
+    for (const Person& person : people(snapshot, item.affectedPersonIDs)) {
+        presentation.people.push_back({person.id, person.name + " \u00B7 " + person.role});
+    }
+    for (const Assumption* assumption : orderedAssumptionPointersLinkedTo(snapshot, item.id)) {
+        if (assumption->state.isClosed()) continue;
+        presentation.assumptions.push_back({assumption->id, assumption->title, assumption->state.title()});
+    }
+    return presentation;
+}
+
+}  // namespace dovede::TaskRelationshipsProjection

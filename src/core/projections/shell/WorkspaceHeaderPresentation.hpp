@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "core/models/shell/NavigationSection.hpp"
+#include "core/models/responsibility/TaskSurfaceKind.hpp"
+#include "core/models/shell/WorkspaceHeaderContent.hpp"
+
+namespace dovede::WorkspaceHeaderPresentation {
+
+WorkspaceHeaderContent content(NavigationSection section, TaskSurfaceKind surface);
+
+// The one-line description under the title; on the Tasks section it follows the surface.
+std::string headerDescription(NavigationSection section, TaskSurfaceKind surface);
+
+// The New Task button's label and help text.
+std::string newTaskButtonTitle();
+std::string newTaskButtonTooltip();
+
+}  // namespace dovede::WorkspaceHeaderPresentation

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/models/sync/SyncFreshnessPhase.hpp"
+#include "core/support/time/Instant.hpp"
+
+// The words of shared-project freshness: ages, the chip's labels, and how a project is
+// kept. Labels that name this computer take the device noun from their caller.
+namespace dovede::SyncCopy {
+
+inline constexpr std::string_view syncingLabel = "Syncing\u2026";
+inline constexpr std::string_view offlineRetryingLabel = "Offline \u2014 retrying";
+inline constexpr std::string_view retryActionLabel = "Retry";
+inline constexpr std::string_view syncErrorAccessibilityHint = "Sync failed. Double-tap to retry.";
+inline constexpr std::string_view sharedBindingLabel = "Shared";
+
+// "Updated …", "Syncing…", "Offline — retrying", or none while idle.
+std::optional<std::string> freshnessChip(const SyncFreshnessPhase& phase, Instant now);
+// "On this computer".
+std::string deviceLocalLabel(std::string_view deviceNoun);
+// "Personal · this computer".
+std::string personalBindingLabel(std::string_view deviceNoun);
+
+}  // namespace dovede::SyncCopy

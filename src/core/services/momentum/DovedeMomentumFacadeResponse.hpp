@@ -1,0 +1,36 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/services/momentum/DovedeMomentumPrivacyStatus.hpp"
+#include "core/services/momentum/DovedeMomentumTaskRow.hpp"
+#include "core/services/momentum/DovedeMomentumTeamMemberRow.hpp"
+#include "core/services/momentum/DovedeMomentumTeamSummary.hpp"
+#include "core/support/identity/Hashing.hpp"
+#include "core/support/time/Instant.hpp"
+
+namespace dovede {
+
+// The server's momentum view of one project at a moment: who blocks the viewer, whom the
+// viewer blocks, the team's pressure and how each view was served. Read only.
+struct DovedeMomentumFacadeResponse {
+    std::string workspaceID;
+    std::string projectID;
+    Instant asOf;
+    std::vector<DovedeMomentumTaskRow> tasksBlockingYou;
+    std::vector<DovedeMomentumTaskRow> tasksYoureBlocking;
+    std::vector<DovedeMomentumTeamMemberRow> teamMembers;
+    std::optional<DovedeMomentumTeamSummary> teamSummary;
+    // Keyed by view name ("self_or_task_view", "team_pressure_view", "team_summary_view").
+    std::map<std::string, DovedeMomentumPrivacyStatus> privacy;
+
+    friend bool operator==(const DovedeMomentumFacadeResponse&, const DovedeMomentumFacadeResponse&) = default;
+    std::size_t hashValue() const { return Hasher{}.combineAll(workspaceID, projectID, asOf, tasksBlockingYou, tasksYoureBlocking, teamMembers, teamSummary, privacy).finalize(); }
+};
+
+}  // namespace dovede
+
+DOVEDE_STD_HASH(dovede::DovedeMomentumFacadeResponse);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/support/identity/Hashing.hpp"
+
+namespace dovede {
+
+// The team as a whole in the momentum reply.
+struct DovedeMomentumTeamSummary {
+    std::string projectID;
+    std::optional<std::string> activeBlockerCountBucket;
+    std::optional<std::string> blockedPeopleCountBucket;
+    std::optional<std::string> highPressurePeopleCountBucket;
+    std::optional<std::string> criticalImpactBlockerCountBucket;
+    std::vector<std::string> topReasonCodes;
+    std::optional<std::string> trend;
+    std::optional<double> confidence;
+
+    friend bool operator==(const DovedeMomentumTeamSummary&, const DovedeMomentumTeamSummary&) = default;
+    std::size_t hashValue() const { return Hasher{}.combineAll(projectID, activeBlockerCountBucket, blockedPeopleCountBucket, highPressurePeopleCountBucket, criticalImpactBlockerCountBucket, topReasonCodes, trend, confidence).finalize(); }
+};
+
+}  // namespace dovede
+
+DOVEDE_STD_HASH(dovede::DovedeMomentumTeamSummary);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/models/projects/ProjectBoardMode.hpp"
+#include "core/services/workspaceapi/records/SharedEventUpload.hpp"
+#include "core/services/workspaceapi/records/SharedProjectUpload.hpp"
+#include "core/support/identity/Hashing.hpp"
+
+namespace dovede {
+
+// The body that turns a local project into a shared one, with its whole history.
+struct ShareLocalProjectRequest {
+    std::string workspaceName;
+    SharedProjectUpload project;
+    // Oldest first.
+    std::vector<SharedEventUpload> events;
+    std::optional<std::string> producerContract;
+    ProjectBoardMode boardMode;
+
+    friend bool operator==(const ShareLocalProjectRequest&, const ShareLocalProjectRequest&) = default;
+    std::size_t hashValue() const { return Hasher{}.combineAll(workspaceName, project, events, producerContract, boardMode).finalize(); }
+};
+
+}  // namespace dovede
+
+DOVEDE_STD_HASH(dovede::ShareLocalProjectRequest);

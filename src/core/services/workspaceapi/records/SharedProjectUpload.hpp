@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "core/support/identity/ProjectID.hpp"
+#include "core/support/identity/Hashing.hpp"
+#include "core/support/time/Instant.hpp"
+
+namespace dovede {
+
+// The project record of the share-local-project body.
+struct SharedProjectUpload {
+    ProjectID clientProjectID;
+    std::string name;
+    std::optional<Instant> createdAt;
+    std::optional<Instant> updatedAt;
+
+    friend bool operator==(const SharedProjectUpload&, const SharedProjectUpload&) = default;
+    std::size_t hashValue() const { return Hasher{}.combineAll(clientProjectID, name, createdAt, updatedAt).finalize(); }
+};
+
+}  // namespace dovede
+
+DOVEDE_STD_HASH(dovede::SharedProjectUpload);

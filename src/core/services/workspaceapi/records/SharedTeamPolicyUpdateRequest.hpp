@@ -1,0 +1,19 @@
+#pragma once
+
+
+#include "core/models/teams/TeamCreationPolicy.hpp"
+#include "core/support/identity/Hashing.hpp"
+
+namespace dovede {
+
+// The body of changing who may create projects in a team.
+struct SharedTeamPolicyUpdateRequest {
+    TeamCreationPolicy projectCreationPolicy;
+
+    friend bool operator==(const SharedTeamPolicyUpdateRequest&, const SharedTeamPolicyUpdateRequest&) = default;
+    std::size_t hashValue() const { return Hasher{}.combineAll(projectCreationPolicy).finalize(); }
+};
+
+}  // namespace dovede
+
+DOVEDE_STD_HASH(dovede::SharedTeamPolicyUpdateRequest);

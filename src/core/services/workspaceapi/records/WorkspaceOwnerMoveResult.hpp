@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "core/support/identity/Hashing.hpp"
+#include "core/support/identity/Uuid.hpp"
+
+namespace dovede {
+
+// The reply of a successful owner move.
+struct WorkspaceOwnerMoveResult {
+    UUID workspaceID;
+    // None: the workspace is owned personally.
+    std::optional<UUID> ownerTeamID;
+    std::int64_t attachmentsDeleted = 0;
+
+    friend bool operator==(const WorkspaceOwnerMoveResult&, const WorkspaceOwnerMoveResult&) = default;
+    std::size_t hashValue() const { return Hasher{}.combineAll(workspaceID, ownerTeamID, attachmentsDeleted).finalize(); }
+};
+
+}  // namespace dovede
+
+DOVEDE_STD_HASH(dovede::WorkspaceOwnerMoveResult);

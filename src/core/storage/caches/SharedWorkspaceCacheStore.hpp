@@ -1,0 +1,39 @@
+#pragma once
+
+#include <expected>
+#include <filesystem>
+#include <optional>
+
+#include "core/models/sync/SharedWorkspaceCacheEnvelope.hpp"
+#include "core/storage/caches/SharedWorkspaceCacheError.hpp"
+
+namespace dovede {
+
+// The account's "shared-workspaces.json": pretty-printed with sorted keys and escaped
+// slashes, replaced whole through a temporary file beside it. Version 2 is read as it is,
+// version 1 without its pending creation; a missing file is the empty cache. Used on the
+// main thread only.
+class SharedWorkspaceCacheStore {
+public:
+    // Touches nothing on disk.
+    explicit SharedWorkspaceCacheStore(std::filesystem::path url) : url_(std::move(url)) {}
+
+    const std::filesystem::path& url() const { return url_; }
+
+    std::expected<SharedWorkspaceCacheEnvelope, SharedWorkspaceCacheError> load() const;
+    // Writes the envelope unchanged, creating the folder when needed. A file already there
+    // that cannot be read (damaged, or of a version this build does not know) is first
+    // moved aside as "shared-workspaces.unreadable.json" ("-2", "-3", … when taken), never
+    // written over; when it cannot be moved nothing is written.
+    std::expected<void, SharedWorkspaceCacheError> save(const SharedWorkspaceCacheEnvelope& envelope) const;
+    // Moves an unreadable file aside and gives its new path; nothing when the file reads
+    // or is missing.
+    std::expected<std::optional<std::filesystem::path>, SharedWorkspaceCacheError> setAsideIfUnreadable() const;
+
+    friend bool operator==(const SharedWorkspaceCacheStore&, const SharedWorkspaceCacheStore&) = default;
+
+private:
+    std::filesystem::path url_;
+};
+
+}  // namespace dovede

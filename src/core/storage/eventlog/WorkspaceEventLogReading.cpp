@@ -1,0 +1,536 @@
+#include "core/storage/eventlog/WorkspaceEventLogReading.hpp"
+
+#include <charconv>
+#include <cstddef>
+#include <cstring>
+#include <istream>
+#include <streambuf>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/json/JsonCoding.hpp"
+#include "core/json/TapeParser.hpp"
+#include "core/models/events/WorkspaceEventJson.hpp"
+#include "core/support/types/JsonNesting.hpp"
+#include "core/support/files/LargePages.hpp"
+#include "core/support/files/PlatformFileRead.hpp"
+#include "core/support/files/PlatformFileStream.hpp"
+
+namespace dovede::WorkspaceEventLogReading {
+namespace {
+
+using json::Json;
+using DomParser = nlohmann::detail::json_sax_dom_parser<Json>;
+
+// Receives the parser's callbacks for the whole file. Values the envelope needs whole
+// ("schemaVersion", an "events" value that is not an array, a top level that is not an
+// object) are built as JSON; each element of the "events" array is built, decoded and
+// dropped before the next one; values of other keys are skipped.
+class EnvelopeReader {
+public:
+    // `expectedEvents`: room made for the events up front, so that the list is not moved
+    // as it grows (room that is never used costs no memory).
+    explicit EnvelopeReader(std::size_t expectedEvents = 0) : expectedEvents_(expectedEvents) {}
+
+    using number_integer_t = Json::number_integer_t;
+    using number_unsigned_t = Json::number_unsigned_t;
+    using number_float_t = Json::number_float_t;
+    using string_t = Json::string_t;
+    using binary_t = Json::binary_t;
+
+    bool null() {
+        return value([](DomParser& p) { return p.null(); });
+    }
+    bool boolean(bool v) {
+        return value([v](DomParser& p) { return p.boolean(v); });
+    }
+    bool number_integer(number_integer_t v) {
+        return value([v](DomParser& p) { return p.number_integer(v); });
+    }
+    bool number_unsigned(number_unsigned_t v) {
+        return value([v](DomParser& p) { return p.number_unsigned(v); });
+    }
+    bool number_float(number_float_t v, const string_t& s) {
+        return value([v, &s](DomParser& p) { return p.number_float(v, s); });
+    }
+    bool string(string_t& v) {
+        return value([&v](DomParser& p) { return p.string(v); });
+    }
+    bool binary(binary_t& v) {
+        return value([&v](DomParser& p) { return p.binary(v); });
+    }
+
+    bool start_object(std::size_t size) {
+        if (!enterLevel()) return false;
+        if (target_ != Target::none) return forward([size](DomParser& p) { return p.start_object(size); }, +1);
+        if (where_ == Where::start) {
+            where_ = Where::topObject;
+            topIsObject_ = true;
+            return true;
+        }
+        return value([size](DomParser& p) { return p.start_object(size); }, +1);
+    }
+    bool key(string_t& k) {
+        if (target_ != Target::none) return forward([&k](DomParser& p) { return p.key(k); }, 0);
+        pendingKey_ = k;
+        return true;
+    }
+    bool end_object() {
+        --nesting_;
+        if (target_ != Target::none) return forward([](DomParser& p) { return p.end_object(); }, -1);
+        where_ = Where::done;
+        return true;
+    }
+    bool start_array(std::size_t size) {
+        if (!enterLevel()) return false;
+        if (target_ != Target::none) return forward([size](DomParser& p) { return p.start_array(size); }, +1);
+        if (where_ == Where::topObject && pendingKey_ == "events") {
+            beginEvents();
+            where_ = Where::eventsArray;
+            return true;
+        }
+        return value([size](DomParser& p) { return p.start_array(size); }, +1);
+    }
+    bool end_array() {
+        --nesting_;
+        if (target_ != Target::none) return forward([](DomParser& p) { return p.end_array(); }, -1);
+        where_ = Where::topObject;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+    // The envelope, or the first failure in the order of a whole-document decode.
+    WorkspaceEventLogEnvelope envelope() {
+        if (!topIsObject_) json::expectObject(topValue_);
+        // The header is read first; then the envelope reads the version again, then its
+        // events.
+        const std::int64_t version = readVersion();
+        if (!eventsSeen_) json::throwKeyNotFound("events");
+        if (eventsValue_) {
+            Json holder = Json::object();
+            holder["events"] = std::move(*eventsValue_);
+            return {version, json::readRequired<std::vector<WorkspaceEvent>>(holder, "events")};
+        }
+        if (firstEventError_) throw json::nested(std::move(*firstEventError_), "events");
+        return {version, std::move(events_)};
+    }
+
+private:
+    enum class Where { start, topObject, eventsArray, done };
+    enum class Target { none, topValue, schemaVersion, eventsValue, event, skipped };
+
+    // The nesting bound of `JsonNesting`, kept while the text streams by: no value deeper
+    // than it is ever built.
+    bool enterLevel() { return ++nesting_ <= JsonNesting::maximumDepth; }
+
+    std::int64_t readVersion() {
+        if (!schemaVersion_) json::throwKeyNotFound("schemaVersion");
+        Json holder = Json::object();
+        holder["schemaVersion"] = *schemaVersion_;
+        return json::readRequired<std::int64_t>(holder, "schemaVersion");
+    }
+
+    void beginEvents() {
+        eventsSeen_ = true;
+        eventsValue_.reset();
+        events_.clear();
+        events_.reserve(expectedEvents_);
+        // The events are written front to back once; large pages spare most of the
+        // first-touch faults of a long history.
+        LargePages::prefer(events_.data(), events_.capacity() * sizeof(WorkspaceEvent));
+        firstEventError_.reset();
+        eventIndex_ = 0;
+    }
+
+    // A value arriving where no value is being built: decide what it is for, then build it.
+    template <typename Call>
+    bool value(Call&& call, int depthChange = 0) {
+        if (target_ != Target::none) return forward(std::forward<Call>(call), depthChange);
+        switch (where_) {
+            case Where::start: target_ = Target::topValue; break;
+            case Where::eventsArray: target_ = Target::event; break;
+            case Where::topObject:
+                if (pendingKey_ == "schemaVersion") {
+                    target_ = Target::schemaVersion;
+                } else if (pendingKey_ == "events") {
+                    beginEvents();
+                    target_ = Target::eventsValue;
+                } else {
+                    target_ = Target::skipped;
+                }
+                break;
+            case Where::done: return false;
+        }
+        built_ = Json();
+        if (target_ != Target::skipped) builder_.emplace(built_, false);
+        depth_ = 0;
+        return forward(std::forward<Call>(call), depthChange);
+    }
+
+    template <typename Call>
+    bool forward(Call&& call, int depthChange) {
+        if (target_ != Target::skipped && !call(*builder_)) return false;
+        depth_ += depthChange;
+        if (depth_ == 0) finish();
+        return true;
+    }
+
+    void finish() {
+        const Target target = std::exchange(target_, Target::none);
+        builder_.reset();
+        switch (target) {
+            case Target::topValue: topValue_ = std::move(built_); break;
+            case Target::schemaVersion: schemaVersion_ = std::move(built_); break;
+            case Target::eventsValue: eventsValue_ = std::move(built_); break;
+            case Target::event:
+                if (!firstEventError_) {
+                    try {
+                        events_.push_back(json::Codec<WorkspaceEvent>::decode(built_));
+                    } catch (json::DecodingError& error) {
+                        firstEventError_ = json::nestedIndex(std::move(error), eventIndex_);
+                    }
+                }
+                ++eventIndex_;
+                break;
+            case Target::none:
+            case Target::skipped: break;
+        }
+    }
+
+    std::size_t expectedEvents_ = 0;
+    std::size_t nesting_ = 0;
+    Where where_ = Where::start;
+    bool topIsObject_ = false;
+    std::string pendingKey_;
+
+    Target target_ = Target::none;
+    Json built_;
+    std::optional<DomParser> builder_;
+    int depth_ = 0;
+
+    Json topValue_;
+    std::optional<Json> schemaVersion_;
+    bool eventsSeen_ = false;
+    std::optional<Json> eventsValue_;
+    std::vector<WorkspaceEvent> events_;
+    std::optional<json::DecodingError> firstEventError_;
+    std::size_t eventIndex_ = 0;
+};
+
+// The file's bytes as the parser pulls them, one piece of the stream at a time, so that
+// the whole text is never held. The parser reads a stream buffer byte by byte through its
+// inline fast path (a pointer compared and bumped) and calls `underflow` only once per
+// piece. A failed read ends the input; the failure is kept for the caller, which reports
+// it before anything the parser made of the bytes.
+class StreamedText : public std::streambuf {
+public:
+    explicit StreamedText(PlatformFileStream& stream) : stream_(stream) {}
+
+    // Reads what is left, so that a read failure after the point where the parser stopped
+    // is still found.
+    void drain() {
+        setg(nullptr, nullptr, nullptr);
+        while (underflow() != traits_type::eof()) setg(nullptr, nullptr, nullptr);
+    }
+
+    const std::optional<PlatformFileError>& failure() const { return failure_; }
+
+protected:
+    int_type underflow() override {
+        if (gptr() != egptr()) return traits_type::to_int_type(*gptr());
+        if (finished_) return traits_type::eof();
+        auto piece = stream_.next();
+        if (!piece) {
+            failure_ = std::move(piece.error());
+            finished_ = true;
+            return traits_type::eof();
+        }
+        if (piece->empty()) {
+            finished_ = true;
+            return traits_type::eof();
+        }
+        // The stream buffer's interface takes mutable pointers; the parser only reads.
+        char* begin = const_cast<char*>(piece->data());
+        setg(begin, begin, begin + piece->size());
+        return traits_type::to_int_type(*gptr());
+    }
+
+private:
+    PlatformFileStream& stream_;
+    bool finished_ = false;
+    std::optional<PlatformFileError> failure_;
+};
+
+// The smallest event a log holds takes more than this many bytes of its text.
+constexpr std::size_t smallestEventBytes = 160;
+
+json::DecodingError notJSON() {
+    return json::DecodingError(json::DecodingError::Kind::dataCorrupted, "The given data was not valid JSON.");
+}
+
+std::expected<WorkspaceEventLogEnvelope, json::DecodingError> finish(EnvelopeReader& reader) {
+    try {
+        return reader.envelope();
+    } catch (json::DecodingError& error) {
+        return std::unexpected(std::move(error));
+    }
+}
+
+std::expected<WorkspaceEventLogEnvelope, json::DecodingError> nlohmannText(std::string_view text) {
+    json::ScopedDateDecoding dates(json::DateDecoding::internetDateTime);
+    if (!JsonNesting::isWithinLimit(text)) return std::unexpected(notJSON());
+    EnvelopeReader reader;
+    if (!Json::sax_parse(text, &reader)) return std::unexpected(notJSON());
+    return finish(reader);
+}
+
+std::expected<WorkspaceEventLogEnvelope, std::string> nlohmannFile(const std::filesystem::path& path) {
+    // Parsed as it is read through the data-file reader's checks (no link followed,
+    // nothing but a regular file, a stated size limit), so that the whole text and the
+    // events are never held at once; the nesting bound is kept by the reader as the text
+    // streams by. A failure to read wins over whatever the parser made of the bytes, as
+    // it would had the file been read whole first.
+    auto stream = PlatformFileStream::open(path);
+    if (!stream) return std::unexpected(stream.error().description);
+    StreamedText text(*stream);
+
+    json::ScopedDateDecoding dates(json::DateDecoding::internetDateTime);
+    // Room for the events is made from the size the file had when opened, which the
+    // stream has checked against the limit, so the list is never moved as it grows (room
+    // that is never used costs no memory).
+    EnvelopeReader reader(static_cast<std::size_t>(stream->claimedBytes() / smallestEventBytes));
+    std::istream input(&text);
+    const bool parsed = Json::sax_parse(input, &reader);
+    if (!parsed) text.drain();
+    if (text.failure()) return std::unexpected(text.failure()->description);
+    if (!parsed) return std::unexpected(notJSON().message());
+    auto envelope = finish(reader);
+    if (!envelope) return std::unexpected(envelope.error().message());
+    return std::move(*envelope);
+}
+
+// ---------------------------------------------------------------------------------------
+// The simdjson road. It reads what it reads plainly and leaves every other document to the
+// nlohmann road above, which stays the reference: a document it cannot read, whatever the
+// reason (not JSON, an event that does not decode, a number simdjson refuses such as an
+// integer beyond 64 bits, a layout it does not cut), fails here, and `decodeCurrent` then
+// reads it the nlohmann way, so failures keep their sentences.
+
+// The envelope from a whole parsed document: the version, then the events.
+WorkspaceEventLogEnvelope envelopeFrom(const json::TapeValue& root) {
+    json::expectObject(root);
+    const std::int64_t version = json::readRequired<std::int64_t>(root, "schemaVersion");
+    return {version, json::readRequired<std::vector<WorkspaceEvent>>(root, "events")};
+}
+
+std::expected<WorkspaceEventLogEnvelope, json::DecodingError> simdjsonText(std::string_view text) {
+    json::ScopedDateDecoding dates(json::DateDecoding::internetDateTime);
+    if (!JsonNesting::isWithinLimit(text)) return std::unexpected(notJSON());
+    // The text was checked against the bound above; the parser's own bound only has to
+    // let it through.
+    json::TapeParser parser(JsonNesting::maximumDepth + 2);
+    const auto root = parser.parse(text);
+    if (!root) return std::unexpected(notJSON());
+    try {
+        return envelopeFrom(*root);
+    } catch (json::DecodingError& error) {
+        return std::unexpected(std::move(error));
+    }
+}
+
+// The layout the log's writer gives a file with events (JSONWorkspaceEventLog): every
+// event starts on a line of its own at this indentation, so the text between two events
+// is exactly `eventBoundary`. A line break never stands inside a JSON string, and the
+// events' own members are indented deeper, so in a file of that layout these bytes occur
+// only between two events. Any other layout is read whole.
+constexpr std::string_view layoutOpening = "{\n  \"events\" : [\n    ";
+constexpr std::string_view eventBoundary = "},\n    {";
+constexpr std::string_view layoutClosingStart = "\n  ],\n  \"schemaVersion\" : ";
+constexpr std::string_view layoutClosingEnd = "\n}";
+
+// What a chunk of events is parsed in one go: large enough to spare the parser's fixed
+// costs, small enough to stay in the cache.
+constexpr std::size_t chunkBytes = std::size_t{1} << 18;
+
+// The file's text as it arrives, kept from the first byte not yet parsed on, with room for
+// the parser's padding after it.
+class ChunkedText {
+public:
+    explicit ChunkedText(PlatformFileStream& stream) : stream_(stream) { buffer_.resize(chunkBytes + json::TapeParser::padding); }
+
+    // Reads at least `bytes` more (or to the end); false at the end or on a failure.
+    bool readMore(std::size_t bytes) {
+        const std::size_t wanted = filled_ + bytes;
+        while (!finished_ && filled_ < wanted) {
+            auto piece = stream_.next();
+            if (!piece) {
+                failure_ = std::move(piece.error());
+                finished_ = true;
+                break;
+            }
+            if (piece->empty()) {
+                finished_ = true;
+                break;
+            }
+            makeRoom(piece->size());
+            std::memcpy(buffer_.data() + filled_, piece->data(), piece->size());
+            filled_ += piece->size();
+        }
+        return filled_ >= wanted;
+    }
+
+    // Drops the text before `at`, keeping the one byte before it (where a chunk's opening
+    // bracket is put).
+    void dropBefore(std::size_t at) {
+        const std::size_t keep = at - 1;
+        std::memmove(buffer_.data(), buffer_.data() + keep, filled_ - keep);
+        filled_ -= keep;
+    }
+
+    char* data() { return buffer_.data(); }
+    std::size_t size() const { return filled_; }
+    std::string_view text() const { return {buffer_.data(), filled_}; }
+    bool finished() const { return finished_; }
+    const std::optional<PlatformFileError>& failure() const { return failure_; }
+
+private:
+    void makeRoom(std::size_t more) {
+        const std::size_t needed = filled_ + more + json::TapeParser::padding;
+        if (needed > buffer_.size()) buffer_.resize(std::max(needed, buffer_.size() * 2));
+    }
+
+    PlatformFileStream& stream_;
+    std::vector<char> buffer_;
+    std::size_t filled_ = 0;
+    bool finished_ = false;
+    std::optional<PlatformFileError> failure_;
+};
+
+// Why the simdjson road left a file to the other: the description is never shown, since
+// the nlohmann road then reads the file again.
+std::string notReadPlainly() { return "The event log was not read by the simdjson road."; }
+
+// The events of `elements` (complete events separated by commas, with one writable byte
+// before and `padding` readable bytes after it) appended to `events`.
+bool appendEvents(json::TapeParser& parser, char* elements, std::size_t length, std::vector<WorkspaceEvent>& events) {
+    // Made an array in place: the byte before becomes its opening, the one after (a
+    // separator's comma, or the closing's line break) its closing.
+    elements[-1] = '[';
+    elements[length] = ']';
+    const auto array = parser.parseInPlace(std::string_view(elements - 1, length + 2));
+    if (!array || !array->isArray()) return false;
+    try {
+        for (const json::TapeValue element : array->elements()) {
+            events.push_back(json::Codec<WorkspaceEvent>::decode(element));
+        }
+    } catch (const json::DecodingError&) {
+        return false;
+    }
+    return true;
+}
+
+// The schema version at the end of a file in the writer's layout, and where its closing
+// starts; nothing when the text does not end so.
+std::optional<std::pair<std::int64_t, std::size_t>> layoutClosing(std::string_view text) {
+    if (!text.ends_with(layoutClosingEnd)) return std::nullopt;
+    const std::size_t digitsEnd = text.size() - layoutClosingEnd.size();
+    std::size_t digitsStart = digitsEnd;
+    while (digitsStart > 0 && text[digitsStart - 1] >= '0' && text[digitsStart - 1] <= '9') --digitsStart;
+    const std::size_t digits = digitsEnd - digitsStart;
+    if (digits == 0 || (digits > 1 && text[digitsStart] == '0')) return std::nullopt;
+    if (digitsStart < layoutClosingStart.size() ||
+        text.substr(digitsStart - layoutClosingStart.size(), layoutClosingStart.size()) != layoutClosingStart) {
+        return std::nullopt;
+    }
+    std::int64_t version = 0;
+    const auto parsed = std::from_chars(text.data() + digitsStart, text.data() + digitsEnd, version);
+    if (parsed.ec != std::errc() || parsed.ptr != text.data() + digitsEnd) return std::nullopt;
+    return std::pair{version, digitsStart - layoutClosingStart.size()};
+}
+
+std::expected<WorkspaceEventLogEnvelope, std::string> simdjsonFile(const std::filesystem::path& path,
+                                                                    std::uint64_t largestOtherLayout) {
+    auto stream = PlatformFileStream::open(path);
+    if (!stream) return std::unexpected(stream.error().description);
+    ChunkedText text(*stream);
+    text.readMore(chunkBytes);
+    if (text.failure()) return std::unexpected(text.failure()->description);
+
+    if (!text.text().starts_with(layoutOpening)) {
+        // Another layout (or no events): read whole, if it is small enough to hold thrice.
+        if (stream->claimedBytes() > largestOtherLayout) return std::unexpected(notReadPlainly());
+        while (text.readMore(chunkBytes)) {
+        }
+        if (text.failure()) return std::unexpected(text.failure()->description);
+        auto envelope = simdjsonText(text.text());
+        if (!envelope) return std::unexpected(envelope.error().message());
+        return std::move(*envelope);
+    }
+
+    json::ScopedDateDecoding dates(json::DateDecoding::internetDateTime);
+    std::vector<WorkspaceEvent> events;
+    events.reserve(static_cast<std::size_t>(stream->claimedBytes() / smallestEventBytes));
+    LargePages::prefer(events.data(), events.capacity() * sizeof(WorkspaceEvent));
+    // An event holds the document's object and the events' array around it: two levels
+    // the chunk's own array stands for one of, and one more to spare in case the parser
+    // counts its levels from one.
+    json::TapeParser parser(JsonNesting::maximumDepth - 2);
+
+    std::size_t at = layoutOpening.size();
+    while (true) {
+        const std::string_view rest = text.text().substr(at);
+        const std::size_t boundary = text.finished() ? std::string_view::npos : rest.rfind(eventBoundary);
+        if (boundary != std::string_view::npos) {
+            // Every event before the last boundary is whole.
+            if (!appendEvents(parser, text.data() + at, boundary + 1, events)) {
+                return std::unexpected(notReadPlainly());
+            }
+            at += boundary + eventBoundary.size() - 1;
+            text.dropBefore(at);
+            at = 1;
+            text.readMore(chunkBytes);
+        } else if (!text.finished()) {
+            // One event longer than what was read: read on.
+            text.readMore(chunkBytes);
+        } else {
+            break;
+        }
+    }
+    if (text.failure()) return std::unexpected(text.failure()->description);
+    const auto closing = layoutClosing(text.text().substr(at));
+    if (!closing || closing->second == 0) return std::unexpected(notReadPlainly());
+    if (!appendEvents(parser, text.data() + at, closing->second, events)) return std::unexpected(notReadPlainly());
+    return WorkspaceEventLogEnvelope{closing->first, std::move(events)};
+}
+
+// A file in another layout than the writer's is read whole by the simdjson road up to this
+// size; a larger one is left to the nlohmann road, which never holds the whole text.
+constexpr std::uint64_t largestWholeReadFile = std::uint64_t{8} << 20;
+
+}  // namespace
+
+std::expected<WorkspaceEventLogEnvelope, json::DecodingError> decodeCurrent(std::string_view text) {
+    auto fast = simdjsonText(text);
+    if (fast) return fast;
+    return nlohmannText(text);
+}
+
+std::expected<WorkspaceEventLogEnvelope, std::string> decodeCurrentFile(const std::filesystem::path& path) {
+    auto fast = simdjsonFile(path, largestWholeReadFile);
+    if (fast) return fast;
+    return nlohmannFile(path);
+}
+
+std::expected<WorkspaceEventLogEnvelope, json::DecodingError> decodeCurrentWith(Parser parser, std::string_view text) {
+    return parser == Parser::simdjson ? simdjsonText(text) : nlohmannText(text);
+}
+
+std::expected<WorkspaceEventLogEnvelope, std::string> decodeCurrentFileWith(Parser parser,
+                                                                            const std::filesystem::path& path) {
+    if (parser == Parser::simdjson) return simdjsonFile(path, PlatformFileRead::maximumDataFileBytes);
+    return nlohmannFile(path);
+}
+
+}  // namespace dovede::WorkspaceEventLogReading

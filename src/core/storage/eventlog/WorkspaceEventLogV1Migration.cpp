@@ -1,0 +1,79 @@
+#include "core/storage/eventlog/WorkspaceEventLogV1Migration.hpp"
+
+#include <string>
+
+namespace dovede::WorkspaceEventLogV1Migration {
+namespace {
+
+struct Source {
+    const WorkspaceEventID& id;
+    const WorkspaceCommandID& commandID;
+    Instant at;
+};
+
+WorkspaceEventID derivedEventID(const Source& source, std::string_view change, const WorkItemID& itemID) {
+    return WorkspaceEventID(source.id.rawValue + ".v2." + std::string(change) + "." + itemID.rawValue);
+}
+
+// Version 1 left a blocker's title and snippet empty and showed the item's instead.
+Blocker filledIn(Blocker blocker, const std::string& title, const std::string& summary) {
+    if (blocker.title.empty()) blocker.title = title;
+    if (blocker.snippet.empty()) blocker.snippet = summary;
+    return blocker;
+}
+
+WorkspaceEvent blockerUpdated(const Source& source, const WorkItemID& itemID, const Blocker& blocker,
+                              const std::string& title, const std::string& summary) {
+    return WorkspaceEvent::BlockerUpdated{derivedEventID(source, "updated", itemID), source.commandID, source.at,
+                                          itemID, filledIn(blocker, title, summary)};
+}
+
+void appendItemBlockers(std::vector<WorkspaceEvent>& out, const Source& source,
+                        const std::vector<WorkspaceEventV1::LegacyWorkItem>& items) {
+    for (const auto& item : items) {
+        if (item.blocker) out.push_back(blockerUpdated(source, item.id, *item.blocker, item.title, item.summary));
+    }
+}
+
+}  // namespace
+
+std::vector<WorkspaceEvent> blockerEvents(const WorkspaceEventV1& after) {
+    std::vector<WorkspaceEvent> out;
+    std::visit(
+        [&](const auto& payload) {
+            using Payload = std::decay_t<decltype(payload)>;
+            if constexpr (std::is_same_v<Payload, WorkspaceEventV1::WorkspaceLoadedPayload>) {
+                appendItemBlockers(out, {payload.id, payload.commandID, payload.at}, payload.workItems);
+            } else if constexpr (std::is_same_v<Payload, WorkspaceEventV1::WorkItemCreatedPayload>) {
+                appendItemBlockers(out, {payload.id, payload.commandID, payload.at}, {payload.item});
+            } else if constexpr (std::is_same_v<Payload, WorkspaceEventV1::WorkItemsPayload>) {
+                appendItemBlockers(out, {payload.id, payload.commandID, payload.at}, payload.items);
+            } else if constexpr (std::is_same_v<Payload, WorkspaceEventV1::WorkItemDetailsPayload>) {
+                if (!payload.hasBlockerKey) return;
+                const Source source{payload.id, payload.commandID, payload.at};
+                if (payload.blocker) {
+                    out.push_back(
+                        blockerUpdated(source, payload.itemID, *payload.blocker, payload.title, payload.summary));
+                } else {
+                    out.push_back(WorkspaceEvent::BlockerCleared{derivedEventID(source, "cleared", payload.itemID),
+                                                                 payload.commandID, payload.at, payload.itemID});
+                }
+            }
+        },
+        after.value);
+    return out;
+}
+
+std::vector<WorkspaceEvent> migrate(const std::vector<WorkspaceEvent>& events,
+                                    const std::vector<WorkspaceEventV1>& legacyEvents) {
+    if (events.size() != legacyEvents.size()) return events;
+    std::vector<WorkspaceEvent> out;
+    out.reserve(events.size());
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        out.push_back(events[i]);
+        for (auto& added : blockerEvents(legacyEvents[i])) out.push_back(std::move(added));
+    }
+    return out;
+}
+
+}  // namespace dovede::WorkspaceEventLogV1Migration

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+
+#include "core/storage/imports/PendingWorkspaceImportStoring.hpp"
+
+namespace dovede {
+
+// The file "pending-workspace-import.json": pretty-printed with sorted keys and whole-second
+// dates, replaced through a temporary file beside it; read with the account client's
+// lenient dates after its contract version has been checked. A damaged receipt or one of
+// another contract is never deleted here: only a new save replaces it.
+class PendingWorkspaceImportStore final : public PendingWorkspaceImportStoring {
+public:
+    explicit PendingWorkspaceImportStore(std::filesystem::path url) : url_(std::move(url)) {}
+
+    const std::filesystem::path& url() const { return url_; }
+
+    std::expected<std::optional<PendingWorkspaceImportV1>, PendingWorkspaceImportStoreError> load() const override;
+    std::expected<void, PendingWorkspaceImportStoreError> save(const PendingWorkspaceImportV1& receipt) const override;
+    std::expected<void, PendingWorkspaceImportStoreError> remove(const UUID& clientImportID) const override;
+
+private:
+    std::filesystem::path url_;
+};
+
+}  // namespace dovede

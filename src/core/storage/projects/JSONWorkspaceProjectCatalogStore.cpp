@@ -1,0 +1,38 @@
+#include "core/storage/projects/JSONWorkspaceProjectCatalogStore.hpp"
+
+#include "core/json/JsonCoding.hpp"
+#include "core/json/JsonWriter.hpp"
+#include "core/storage/projects/WorkspaceProjectCatalogEnvelopeJson.hpp"
+#include "core/support/files/PlatformAtomicReplace.hpp"
+#include "core/support/files/PlatformFiles.hpp"
+
+namespace dovede {
+
+std::expected<std::optional<WorkspaceProjectCatalog>, WorkspaceProjectPersistenceError>
+JSONWorkspaceProjectCatalogStore::loadCatalog() const {
+    if (!PlatformFiles::exists(url_)) return std::optional<WorkspaceProjectCatalog>{};
+    auto bytes = PlatformFiles::readAll(url_);
+    if (!bytes) return std::unexpected(WorkspaceProjectPersistenceError::corruptCatalog(bytes.error().description));
+    auto envelope = json::decodeText<WorkspaceProjectCatalogEnvelope>(*bytes, json::DateDecoding::internetDateTime);
+    if (!envelope) return std::unexpected(WorkspaceProjectPersistenceError::corruptCatalog(envelope.error().message()));
+    if (envelope->schemaVersion != WorkspaceProjectCatalogEnvelope::currentSchemaVersion) {
+        return std::unexpected(WorkspaceProjectPersistenceError::unsupportedSchemaVersion(envelope->schemaVersion));
+    }
+    return std::optional<WorkspaceProjectCatalog>(std::move(envelope->catalog));
+}
+
+std::expected<void, WorkspaceProjectPersistenceError> JSONWorkspaceProjectCatalogStore::save(
+    const WorkspaceProjectCatalog& catalog) const {
+    if (auto made = PlatformFiles::createFolder(url_.parent_path()); !made) {
+        return std::unexpected(WorkspaceProjectPersistenceError::writeFailed(made.error().description));
+    }
+    const auto bytes = json::serialize(json::encode(WorkspaceProjectCatalogEnvelope{
+                                           WorkspaceProjectCatalogEnvelope::currentSchemaVersion, catalog}),
+                                       {.pretty = true, .escapeSlashes = true});
+    if (auto written = PlatformAtomicReplace::write(bytes, url_); !written) {
+        return std::unexpected(WorkspaceProjectPersistenceError::writeFailed(written.error().description));
+    }
+    return {};
+}
+
+}  // namespace dovede

@@ -1,0 +1,54 @@
+#include "core/storage/sharededits/KeptSharedEditsJson.hpp"
+
+#include "core/json/JsonCoding.hpp"
+#include "core/models/sync/SharedEditDraftJson.hpp"
+#include "core/models/sync/SharedEditHandBackJson.hpp"
+
+namespace dovede::json {
+
+namespace {
+
+// Each element on its own; those that do not read are left out.
+template <typename T>
+std::vector<T> lossyElements(const Json& array) {
+    std::vector<T> out;
+    for (const auto& element : array) {
+        try {
+            out.push_back(Codec<T>::decode(element));
+        } catch (const DecodingError&) {
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+Json Codec<KeptSharedEdits>::encode(const KeptSharedEdits& value) {
+    Json out = Json::object();
+    write(out, "schemaVersion", value.schemaVersion);
+    write(out, "records", value.records);
+    write(out, "handBacks", value.handBacks);
+    return out;
+}
+
+KeptSharedEdits Codec<KeptSharedEdits>::decode(const Json& json) {
+    expectObject(json);
+    KeptSharedEdits content;
+    content.schemaVersion = readRequired<std::int64_t>(json, "schemaVersion");
+    auto records = json.find("records");
+    if (records == json.end()) throwKeyNotFound("records");
+    if (!records->is_array()) {
+        try {
+            throwTypeMismatch("Array", *records);
+        } catch (DecodingError& error) {
+            throw nested(std::move(error), "records");
+        }
+    }
+    content.records = lossyElements<SharedEditDraft>(*records);
+    if (auto handBacks = json.find("handBacks"); handBacks != json.end() && handBacks->is_array()) {
+        content.handBacks = lossyElements<SharedEditHandBack>(*handBacks);
+    }
+    return content;
+}
+
+}  // namespace dovede::json

@@ -1,7 +1,0 @@
-#pragma once
-
-#include "core/json/Codec.hpp"
-#include "core/stores/SharedProjectEventCacheEnvelope.hpp"
-
-// All three keys required; the envelopes in their server form.
-DOVEDE_JSON_CODEC(dovede::SharedProjectEventCacheEnvelope);

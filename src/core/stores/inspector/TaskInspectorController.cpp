@@ -1,0 +1,643 @@
+#include "core/stores/inspector/TaskInspectorController.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/models/inspector/EditorCommitCadence.hpp"
+#include "core/projections/inspector/TaskEditorDraftLogic.hpp"
+#include "core/projections/inspector/TaskInspectorPresentation.hpp"
+#include "core/support/text/Text.hpp"
+
+namespace dovede {
+
+namespace {
+
+// How long after the expanded sheet opens its focus is given up a second time, for the
+// controls the sheet focuses while it appears.
+constexpr double focusReleaseRepeatDelay = 0.08;
+
+std::vector<DraftAssumption> oneBlankRow() { return {DraftAssumption::make("", "")}; }
+
+}  // namespace
+
+// --- Subscription
+
+TaskInspectorController::Subscription& TaskInspectorController::Subscription::operator=(Subscription&& other) noexcept {
+    if (this != &other) {
+        cancel();
+        registry_ = std::move(other.registry_);
+        id_ = other.id_;
+    }
+    return *this;
+}
+
+void TaskInspectorController::Subscription::cancel() {
+    if (auto registry = registry_.lock()) registry->observers.erase(id_);
+    registry_.reset();
+}
+
+TaskInspectorController::Subscription TaskInspectorController::subscribe(std::function<void()> observer) {
+    const std::uint64_t id = observers_->nextID++;
+    observers_->observers.emplace(id, std::move(observer));
+    return Subscription(observers_, id);
+}
+
+// --- Life
+
+TaskInspectorController::TaskInspectorController(TaskInspectorStoring& store, MainQueue& mainQueue,
+                                                 Scheduler& scheduler)
+    : store_(store),
+      mainQueue_(mainQueue),
+      scheduler_(scheduler),
+      textAutosaver_(scheduler, TaskEditorAutosaveScheduler::textDelay),
+      blockerAutosaver_(scheduler, EditorCommitCadence::local),
+      assumptionNotify_(scheduler) {
+    state_.draftAssumptions = oneBlankRow();
+    observed_ = observe();
+    state_.createLane = observed_.creationLane;
+    refreshMode();
+    published_ = state_;
+    store_.setChangeHandler([this] { storeChanged(); });
+}
+
+TaskInspectorController::~TaskInspectorController() { store_.setChangeHandler({}); }
+
+void TaskInspectorController::publish() {
+    state_.notifyingDraftID = assumptionNotify_.isPending() ? notifyingDraftID_ : std::nullopt;
+    if (state_ == published_) return;
+    published_ = state_;
+    // Observers may subscribe or cancel while they are told.
+    std::vector<std::function<void()>> observers;
+    for (const auto& [id, observer] : observers_->observers) observers.push_back(observer);
+    for (auto& observer : observers) observer();
+}
+
+void TaskInspectorController::postToMain(std::function<void(TaskInspectorController&)> action) {
+    mainQueue_.post([weak = std::weak_ptr<TaskInspectorController*>(self_), action = std::move(action)] {
+        if (auto self = weak.lock()) action(**self);
+    });
+}
+
+// --- Following the store
+
+TaskInspectorController::Observed TaskInspectorController::observe() const {
+    return Observed{store_.isCreatingTask(), store_.creationLane(), store_.selectedItemID(),
+                    store_.expandedTaskEditorRequest()};
+}
+
+void TaskInspectorController::storeChanged() {
+    // A store write made while a change is handled (a flushed save, a sent shared edit)
+    // is handled after it, against the store as it is then.
+    if (handlingStoreChange_) {
+        storeChangedAgain_ = true;
+        return;
+    }
+    handlingStoreChange_ = true;
+    do {
+        storeChangedAgain_ = false;
+        const Observed now = observe();
+        const Observed before = std::exchange(observed_, now);
+        if (now.isCreatingTask && !before.isCreatingTask) {
+            clearForCreate();
+            focusCreateTitle(TaskTitleFocusTarget::inlineField);
+        }
+        if (now.selectedItemID != before.selectedItemID) {
+            store_.sendSharedEditDraft();
+            if (!now.isCreatingTask && !state_.isSubmittingCreate) resetDraftAssumptions(now.selectedItemID);
+        }
+        if (now.creationLane != before.creationLane && now.isCreatingTask) {
+            state_.createLane = now.creationLane;
+            focusCreateTitle(TaskTitleFocusTarget::inlineField);
+        }
+        if (now.expandedRequest != before.expandedRequest && now.expandedRequest) {
+            state_.showingExpandedTaskEditor = true;
+        }
+        refreshMode();
+    } while (storeChangedAgain_);
+    handlingStoreChange_ = false;
+    publish();
+}
+
+void TaskInspectorController::refreshMode() {
+    const std::optional<WorkItem> item = store_.selectedItem();
+    const bool contextOnly = item && store_.isContextOnlyWorkItem(item->id);
+    const bool mayEdit = item && !contextOnly && store_.mayEditWorkItem(item->id);
+    state_.mode = TaskInspectorPresentation::mode(store_.isCreatingTask(), item.has_value(), contextOnly, mayEdit);
+    const bool showsTask = state_.mode == TaskInspectorMode::edit || state_.mode == TaskInspectorMode::contextOnly ||
+                           state_.mode == TaskInspectorMode::readOnly;
+    state_.shownItemID = showsTask ? std::optional<WorkItemID>(item->id) : std::nullopt;
+    state_.emptyState = state_.mode == TaskInspectorMode::empty
+                            ? std::optional(TaskInspectorPresentation::emptyState(store_.hasBoardTasks()))
+                            : std::nullopt;
+    if (state_.mode != TaskInspectorMode::edit) {
+        wasEditing_ = false;
+        return;
+    }
+    if (holdEditHooks_) return;
+    // The form comes into view, or shows another task: load it.
+    if (!wasEditing_ || syncedItemID_ != item->id) {
+        sync(*item);
+        return;
+    }
+    std::optional<Blocker> blocker = store_.blocker(item->id);
+    if (blocker != syncedBlocker_) {
+        syncedBlocker_ = std::move(blocker);
+        syncBlocker(*item, true);
+    }
+}
+
+// --- Loading and clearing
+
+void TaskInspectorController::settlePending() {
+    textAutosaver_.flush();
+    blockerAutosaver_.flush();
+    store_.sendSharedEditDraft();
+    closeNotifyWindow();
+}
+
+void TaskInspectorController::sync(const WorkItem& shown) {
+    // Marked first: the saves flushed below change the store, and the change they report
+    // must not load this task a second time.
+    wasEditing_ = true;
+    syncedItemID_ = shown.id;
+    syncedBlocker_ = store_.blocker(shown.id);
+    settlePending();
+
+    const std::optional<WorkItem> current = store_.selectedItem();
+    const WorkItem item = current && current->id == shown.id ? *current : shown;
+    state_.isSyncing = true;
+    if (auto typed = store_.openSharedEditorText(item.id)) {
+        state_.title = typed->title;
+        state_.summary = typed->summary;
+    } else {
+        state_.title = item.title;
+        state_.summary = item.summary;
+    }
+    blockerSyncEcho_.reset();
+    syncBlocker(item, false);
+    syncedBlocker_ = store_.blocker(item.id);
+    resetDraftAssumptions(item.id);
+    finishSyncOnNextTurn();
+}
+
+void TaskInspectorController::finishSyncOnNextTurn() {
+    // Views write the loaded values into their fields in this turn; the changes they
+    // report back are not edits.
+    postToMain([](TaskInspectorController& self) {
+        self.state_.isSyncing = false;
+        self.publish();
+    });
+}
+
+void TaskInspectorController::syncBlocker(const WorkItem& item, bool finishSync) {
+    // The user's unsent shared draft wins over anything the store reports.
+    if (auto draft = store_.sharedEditorBlocker(item.id)) {
+        if (!finishSync) {
+            state_.blockerKind = draft->kind;
+            state_.blockerWho = draft->who;
+            state_.blockerWhat = draft->what;
+        }
+        return;
+    }
+    if (finishSync) state_.isSyncing = true;
+    const std::optional<Blocker> blocker = store_.blocker(item.id);
+    state_.blockerKind = blocker ? std::optional(blocker->kind) : std::nullopt;
+    const std::optional<PersonID> owner = blocker ? blocker->ownerID : std::nullopt;
+    if (blockerSyncEcho_.shouldAdoptOwner(owner, item.id)) {
+        state_.blockerWho = owner ? store_.ownerDisplayName(*owner) : std::string();
+    }
+    const std::optional<std::string> reason = blocker ? std::optional(blocker->reason) : std::nullopt;
+    if (auto what = blockerSyncEcho_.syncedWhat(state_.blockerKind, reason, item.id)) state_.blockerWhat = *what;
+    if (blocker && !takesWhat(blocker->kind) && state_.blockerWho.empty()) {
+        state_.blockerWho = whoFromReason(blocker->kind, blocker->reason);
+    }
+    if (finishSync) finishSyncOnNextTurn();
+}
+
+void TaskInspectorController::clearForCreate() {
+    settlePending();
+    state_.isSubmittingCreate = false;
+    state_.createError.reset();
+    state_.title.clear();
+    state_.summary.clear();
+    state_.createLane = store_.creationLane();
+    state_.blockerKind.reset();
+    state_.blockerWho.clear();
+    state_.blockerWhat.clear();
+    blockerSyncEcho_.reset();
+    resetDraftAssumptions(std::nullopt);
+    state_.draftAttachments.clear();
+}
+
+void TaskInspectorController::leave() {
+    settlePending();
+    publish();
+}
+
+// --- Focus and the expanded sheet
+
+void TaskInspectorController::focusCreateTitle(TaskTitleFocusTarget target) {
+    if (!store_.isCreatingTask()) return;
+    postToMain([target](TaskInspectorController& self) {
+        self.state_.focusedTitleField = target;
+        self.publish();
+    });
+}
+
+void TaskInspectorController::formAppeared(TaskTitleFocusTarget target) {
+    if (state_.mode == TaskInspectorMode::create) focusCreateTitle(target);
+}
+
+void TaskInspectorController::setFocusedTitleField(std::optional<TaskTitleFocusTarget> target) {
+    state_.focusedTitleField = target;
+    publish();
+}
+
+void TaskInspectorController::expand() {
+    state_.showingExpandedTaskEditor = true;
+    publish();
+}
+
+void TaskInspectorController::closeExpanded() {
+    state_.showingExpandedTaskEditor = false;
+    publish();
+}
+
+void TaskInspectorController::presentAttachmentPreview(AttachmentPreviewSelection selection) {
+    if (!state_.showingExpandedTaskEditor) {
+        state_.attachmentPreview = std::move(selection);
+        publish();
+        return;
+    }
+    // Two sheets never stand at once: the expanded one goes before the preview comes.
+    state_.showingExpandedTaskEditor = false;
+    publish();
+    postToMain([selection = std::move(selection)](TaskInspectorController& self) {
+        self.state_.attachmentPreview = selection;
+        self.publish();
+    });
+}
+
+void TaskInspectorController::closeAttachmentPreview() {
+    state_.attachmentPreview.reset();
+    publish();
+}
+
+void TaskInspectorController::expandedEditorAppeared() {
+    if (store_.isCreatingTask()) return;
+    state_.focusedTitleField.reset();
+    publish();
+    postToMain([](TaskInspectorController& self) {
+        ++self.state_.focusReleaseCount;
+        self.publish();
+    });
+    focusReleaseTimer_ = scheduler_.schedule(focusReleaseRepeatDelay, [this] {
+        ++state_.focusReleaseCount;
+        publish();
+    });
+}
+
+// --- Title and summary
+
+std::optional<WorkItemID> TaskInspectorController::editedItemID() const {
+    return state_.mode == TaskInspectorMode::edit ? state_.shownItemID : std::nullopt;
+}
+
+void TaskInspectorController::setTitle(std::string title) {
+    if (title == state_.title) return;
+    state_.title = std::move(title);
+    if (auto itemID = editedItemID()) scheduleTextAutosave(*itemID);
+    publish();
+}
+
+void TaskInspectorController::setSummary(std::string summary) {
+    if (summary == state_.summary) return;
+    state_.summary = std::move(summary);
+    if (auto itemID = editedItemID()) scheduleTextAutosave(*itemID);
+    publish();
+}
+
+void TaskInspectorController::scheduleTextAutosave(const WorkItemID& itemID) {
+    if (state_.isSyncing) return;
+    if (store_.isActiveProjectShared()) {
+        store_.stageSharedText(itemID, state_.title, state_.summary);
+        return;
+    }
+    // A blank title is never saved; a save already waiting keeps the text it captured.
+    if (text::isBlank(state_.title)) return;
+    textAutosaver_.schedule(itemID, [this, itemID, title = state_.title, summary = state_.summary] {
+        store_.updateWorkItemCore(itemID, title, summary);
+    });
+}
+
+void TaskInspectorController::submitTitle() {
+    if (state_.mode == TaskInspectorMode::create) {
+        handleCreateTitleReturn();
+    } else if (state_.mode == TaskInspectorMode::edit) {
+        store_.sendSharedEditDraft();
+    }
+    publish();
+}
+
+bool TaskInspectorController::isSharedEditUnsent() const {
+    const auto itemID = editedItemID();
+    return itemID && store_.isSharedEditUnsent(*itemID);
+}
+
+bool TaskInspectorController::isNotifyingBlockerOwner() const {
+    const auto itemID = editedItemID();
+    return itemID && store_.sharedEditAssignsOwner(*itemID);
+}
+
+// --- Blocker
+
+BlockerAutosaveDraft TaskInspectorController::blockerDraft() const {
+    return BlockerAutosaveDraft{state_.blockerKind, state_.blockerWho, state_.blockerWhat};
+}
+
+void TaskInspectorController::setBlockerKind(std::optional<BlockerKind> kind) {
+    if (kind == state_.blockerKind) return;
+    state_.blockerKind = kind;
+    routeBlockerEdit(BlockerEditSite::kind);
+    publish();
+}
+
+void TaskInspectorController::setBlockerWho(std::string who) {
+    if (who == state_.blockerWho) return;
+    state_.blockerWho = std::move(who);
+    routeBlockerEdit(BlockerEditSite::who);
+    publish();
+}
+
+void TaskInspectorController::setBlockerWhat(std::string what) {
+    if (what == state_.blockerWhat) return;
+    state_.blockerWhat = std::move(what);
+    routeBlockerEdit(BlockerEditSite::what);
+    publish();
+}
+
+void TaskInspectorController::routeBlockerEdit(BlockerEditSite site) {
+    const std::optional<WorkItemID> itemID = editedItemID();
+    if (!itemID || state_.isSyncing) return;
+    if (store_.isActiveProjectShared()) {
+        if (auto echo = store_.stageSharedBlocker(*itemID, blockerDraft())) {
+            blockerSyncEcho_.recordPersisted(echo->reason, echo->ownerID, *itemID);
+        }
+        return;
+    }
+    if (site == BlockerEditSite::kind) {
+        // A who or what save still waiting for this task carries the kind of its own
+        // moment; run after this save it would bring that kind back. The save below takes
+        // the current who and what, so dropping it loses nothing. A save waiting for
+        // another task is that task's and runs now.
+        if (blockerAutosaver_.pendingItemID() == itemID) {
+            blockerAutosaver_.cancel();
+        } else {
+            blockerAutosaver_.flush();
+        }
+        saveBlocker(*itemID, blockerDraft(), true);
+        return;
+    }
+    blockerAutosaver_.schedule(*itemID, [this, itemID = *itemID, draft = blockerDraft()] {
+        saveBlocker(itemID, draft, true);
+        publish();
+    });
+}
+
+std::optional<PersonID> TaskInspectorController::ownerForSave(const WorkItemID& itemID,
+                                                              const BlockerAutosaveDraft& draft, bool notifyOwner) {
+    if (notifyOwner && draft.readyForOwnerAssignment()) {
+        // A local project has no members to hand a dependency or decision to, and its
+        // reason does not carry the name: the person named is kept as the owner, so the
+        // who is not lost.
+        if (!store_.isActiveProjectShared() && takesWhat(*draft.kind)) {
+            return store_.resolveAssignedPersonID(draft.who);
+        }
+        return store_.memberPersonID(draft.who);
+    }
+    const std::optional<Blocker> stored = store_.blocker(itemID);
+    return stored ? stored->ownerID : std::nullopt;
+}
+
+void TaskInspectorController::saveBlocker(const WorkItemID& itemID, const BlockerAutosaveDraft& draft,
+                                          bool notifyOwner) {
+    // The echo is recorded before the store is asked, so that the store's answer is
+    // recognised as this save and does not overwrite what the user types meanwhile.
+    if (!draft.kind) {
+        blockerSyncEcho_.recordPersisted(std::nullopt, std::nullopt, itemID);
+        store_.clearBlocker(itemID);
+        return;
+    }
+    const std::string reason = *draft.reason();
+    const std::optional<PersonID> owner = ownerForSave(itemID, draft, notifyOwner);
+    blockerSyncEcho_.recordPersisted(reason, owner, itemID);
+    store_.updateBlocker(itemID, *draft.kind, reason, owner);
+}
+
+// --- Draft assumptions
+
+bool TaskInspectorController::isMemberName(const std::string& name) const {
+    return store_.memberPersonID(name).has_value();
+}
+
+void TaskInspectorController::closeNotifyWindow() {
+    assumptionNotify_.cancel();
+    notifyingDraftID_.reset();
+}
+
+void TaskInspectorController::resetDraftAssumptions(std::optional<WorkItemID> itemID) {
+    // Loading the same task again keeps what is typed on it.
+    if (itemID && state_.draftAssumptionItemID == itemID) return;
+    closeNotifyWindow();
+    keepDraftAssumptionsOfLeftTask();
+    state_.draftAssumptionItemID = std::move(itemID);
+    state_.draftAssumptions = oneBlankRow();
+    if (!state_.draftAssumptionItemID) return;
+    if (auto kept = keptDraftAssumptions_.extract(*state_.draftAssumptionItemID)) {
+        state_.draftAssumptions = std::move(kept.mapped());
+    }
+}
+
+void TaskInspectorController::keepDraftAssumptionsOfLeftTask() {
+    if (!state_.draftAssumptionItemID) return;
+    const WorkItemID itemID = *state_.draftAssumptionItemID;
+    std::vector<DraftAssumption> kept;
+    for (const DraftAssumption& row : state_.draftAssumptions) {
+        if (text::isBlank(row.title) && text::isBlank(row.bossName)) continue;
+        // Saved as the other fields are saved on leaving; a row without its text yet, or
+        // one the store refuses, waits on its task.
+        if (!text::isBlank(row.title) && createAssumption(row, itemID)) continue;
+        kept.push_back(row);
+    }
+    if (kept.empty()) {
+        keptDraftAssumptions_.erase(itemID);
+    } else {
+        keptDraftAssumptions_[itemID] = std::move(kept);
+    }
+}
+
+void TaskInspectorController::changeDraftAssumption(const DraftAssumption& row) {
+    auto found = std::find_if(state_.draftAssumptions.begin(), state_.draftAssumptions.end(),
+                              [&](const DraftAssumption& each) { return each.id == row.id; });
+    if (found == state_.draftAssumptions.end() || *found == row) return;
+    *found = row;
+    if (auto itemID = editedItemID()) handleDraftAssumptionChange(row, *itemID);
+    publish();
+}
+
+void TaskInspectorController::replaceDraftAssumptions(std::vector<DraftAssumption> rows) {
+    if (rows.empty() || rows == state_.draftAssumptions) return;
+    state_.draftAssumptions = std::move(rows);
+    const bool notifyingRowKept =
+        notifyingDraftID_ && std::any_of(state_.draftAssumptions.begin(), state_.draftAssumptions.end(),
+                                         [&](const DraftAssumption& row) { return row.id == *notifyingDraftID_; });
+    if (notifyingDraftID_ && !notifyingRowKept) closeNotifyWindow();
+    publish();
+}
+
+void TaskInspectorController::handleDraftAssumptionChange(const DraftAssumption& row, const WorkItemID& itemID) {
+    if (state_.isSyncing) return;
+    if (state_.draftAssumptionItemID != itemID) {
+        resetDraftAssumptions(itemID);
+        return;
+    }
+    if (!text::isBlank(row.title) && isMemberName(row.bossName)) {
+        notifyingDraftID_ = row.id;
+        assumptionNotify_.begin([this, rowID = row.id, itemID] {
+            commitNotifiableDraft(rowID, itemID);
+            publish();
+        });
+    } else if (notifyingDraftID_ == row.id) {
+        closeNotifyWindow();
+    }
+}
+
+void TaskInspectorController::commitDraftAssumptions() {
+    const std::optional<WorkItemID> itemID = editedItemID();
+    if (itemID && TaskEditorDraftLogic::hasAssumptionDraft(state_.draftAssumptions)) {
+        closeNotifyWindow();
+        saveDraftAssumptions(*itemID, false);
+    } else {
+        state_.draftAssumptions.push_back(DraftAssumption::make("", ""));
+    }
+    publish();
+}
+
+void TaskInspectorController::saveDraftAssumptions(const WorkItemID& itemID, bool allowUnscopedDrafts) {
+    const bool owned = state_.draftAssumptionItemID == itemID || (allowUnscopedDrafts && !state_.draftAssumptionItemID);
+    if (!owned) {
+        // Rows typed for another task are never saved on this one.
+        resetDraftAssumptions(itemID);
+        return;
+    }
+    // A row the store refuses stays as typed, so the user's text is not lost.
+    std::vector<DraftAssumption> refused;
+    for (const DraftAssumption& row : TaskEditorDraftLogic::nonEmptyAssumptionDrafts(state_.draftAssumptions)) {
+        if (!createAssumption(row, itemID)) refused.push_back(row);
+    }
+    if (allowUnscopedDrafts) state_.draftAssumptionItemID = itemID;
+    state_.draftAssumptions = refused.empty() ? oneBlankRow() : std::move(refused);
+}
+
+bool TaskInspectorController::createAssumption(const DraftAssumption& row, const WorkItemID& itemID) {
+    // The leader becomes the affected person: a member, else a local person of that name.
+    const std::optional<PersonID> leader = store_.resolveAssignedPersonID(row.bossName);
+    std::vector<PersonID> affected;
+    if (leader) affected.push_back(*leader);
+    return store_.createAssumption(row.title, itemID, std::move(affected));
+}
+
+void TaskInspectorController::commitNotifiableDraft(const UUID& rowID, const WorkItemID& itemID) {
+    notifyingDraftID_.reset();
+    if (state_.draftAssumptionItemID != itemID) return;
+    auto& rows = state_.draftAssumptions;
+    const auto found = std::find_if(rows.begin(), rows.end(), [&](const DraftAssumption& row) { return row.id == rowID; });
+    if (found == rows.end() || text::isBlank(found->title)) return;
+    const DraftAssumption row = *found;
+    if (!createAssumption(row, itemID)) return;
+    std::erase_if(rows, [&](const DraftAssumption& row) { return row.id == rowID; });
+    if (rows.empty()) rows = oneBlankRow();
+}
+
+// --- The composer
+
+void TaskInspectorController::openNewTask() { store_.openTaskCreator(WorkLane::backlog); }
+
+void TaskInspectorController::cancelCreate() { store_.selectItem(store_.firstPersonalWorkItemID()); }
+
+void TaskInspectorController::setCreateLane(WorkLane lane) {
+    state_.createLane = lane;
+    publish();
+}
+
+void TaskInspectorController::addDraftAttachments(const std::vector<std::string>& paths) {
+    for (auto& draft : TaskEditorDraftLogic::newDraftAttachments(paths, state_.draftAttachments)) {
+        state_.draftAttachments.push_back(std::move(draft));
+    }
+    publish();
+}
+
+void TaskInspectorController::removeDraftAttachment(const UUID& draftID) {
+    std::erase_if(state_.draftAttachments, [&](const DraftTaskAttachment& draft) { return draft.id == draftID; });
+    publish();
+}
+
+bool TaskInspectorController::canSubmitCreate() const {
+    return !text::isBlank(state_.title) && !state_.isSubmittingCreate;
+}
+
+void TaskInspectorController::handleCreateTitleReturn() {
+    if (tour_.pointsAtComposerFields && tour_.pointsAtComposerFields()) {
+        if (!text::isBlank(state_.title) && tour_.advance) tour_.advance();
+        return;
+    }
+    commitCreatedTask();
+}
+
+void TaskInspectorController::commitCreatedTask() {
+    if (!store_.isCreatingTask() || !canSubmitCreate()) return;
+    state_.isSubmittingCreate = true;
+    state_.createError.reset();
+    publish();
+    tasks_.start(runCreation(state_.title, state_.summary, defaultStatus(state_.createLane)));
+}
+
+Task<void> TaskInspectorController::runCreation(std::string title, std::string summary, WorkStatus status) {
+    holdEditHooks_ = true;
+    const std::optional<WorkItemID> created = co_await store_.createWorkItemAndWait(title, summary, status);
+    if (!created) {
+        holdEditHooks_ = false;
+        state_.createError = store_.lastError().value_or("Task could not be created.");
+        state_.isSubmittingCreate = false;
+        refreshMode();
+        publish();
+        co_return;
+    }
+    const WorkItemID itemID = *created;
+    // The composer's blocker and rows go onto the new task before the editor loads it.
+    saveBlocker(itemID, blockerDraft(), true);
+    saveDraftAssumptions(itemID, true);
+    std::vector<DraftAssumption> refusedRows = state_.draftAssumptions;
+    std::vector<DraftTaskAttachment> attachments = std::exchange(state_.draftAttachments, {});
+    holdEditHooks_ = false;
+    refreshMode();
+    // Loading the new task resets the rows; rows the store refused stay for the user.
+    if (!TaskEditorDraftLogic::nonEmptyAssumptionDrafts(refusedRows).empty() &&
+        state_.draftAssumptionItemID == itemID) {
+        state_.draftAssumptions = std::move(refusedRows);
+    }
+    publish();
+    co_await importDraftAttachments(std::move(attachments), itemID);
+    state_.isSubmittingCreate = false;
+    publish();
+}
+
+Task<void> TaskInspectorController::importDraftAttachments(std::vector<DraftTaskAttachment> drafts,
+                                                           WorkItemID itemID) {
+    // One file after another, in the order picked; a failed file does not stop the rest.
+    for (const DraftTaskAttachment& draft : drafts) {
+        co_await store_.importAttachment(draft.url, itemID);
+    }
+}
+
+}  // namespace dovede

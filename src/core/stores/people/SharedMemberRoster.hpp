@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/models/people/PersonID.hpp"
+#include "core/models/sharing/SharedWorkspaceMember.hpp"
+
+namespace dovede {
+
+class WorkspaceStore;
+
+// The members of the active shared project that have a usable name, in the store's member
+// order, with their names trimmed and case-folded once. The store sorts its members on
+// every ask and folding is not cheap, while the person fields look names up on every key;
+// so the list is kept until the project's members change.
+class SharedMemberRoster {
+public:
+    struct Member {
+        PersonID personID;
+        std::string name;
+        std::string foldedName;
+        friend bool operator==(const Member&, const Member&) = default;
+    };
+
+    // The store must outlive the roster.
+    explicit SharedMemberRoster(const WorkspaceStore& store) : store_(store) {}
+
+    const std::vector<Member>& members() const;
+    // The names, in order, and each member's name by person.
+    const std::vector<std::string>& names() const;
+    const std::unordered_map<PersonID, std::string>& namesByPerson() const;
+    // The first member whose name is the given one, trimmed, regardless of case.
+    std::optional<PersonID> personNamed(const std::string& name) const;
+    std::optional<std::string> nameOf(const PersonID& personID) const;
+    // Goes up by one each time the list is made again, so a caller can keep what it made
+    // from the list.
+    std::uint64_t revision() const;
+
+private:
+    void refresh() const;
+
+    const WorkspaceStore& store_;
+    mutable std::optional<std::vector<SharedWorkspaceMember>> source_;
+    mutable std::vector<Member> members_;
+    mutable std::vector<std::string> names_;
+    mutable std::unordered_map<PersonID, std::string> byPerson_;
+    mutable std::uint64_t revision_ = 0;
+    mutable bool made_ = false;
+};
+
+}  // namespace dovede

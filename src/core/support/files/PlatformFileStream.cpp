@@ -1,0 +1,108 @@
+#include "core/support/files/PlatformFileStream.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+namespace dovede {
+namespace {
+
+std::string byteLimitText(std::uint64_t bytes) {
+    if (bytes >= (std::uint64_t{1} << 30) && bytes % (std::uint64_t{1} << 30) == 0)
+        return std::to_string(bytes >> 30) + " GiB";
+    if (bytes >= (std::uint64_t{1} << 20) && bytes % (std::uint64_t{1} << 20) == 0)
+        return std::to_string(bytes >> 20) + " MiB";
+    return std::to_string(bytes) + " bytes";
+}
+
+PlatformFileError tooLarge(const std::filesystem::path& path, std::uint64_t maximumBytes) {
+    return PlatformFileError::refused(EFBIG, "read", path.string(),
+                                      "it is larger than the limit of " + byteLimitText(maximumBytes));
+}
+
+// Large enough that the system calls cost nothing beside the parsing of what they bring.
+constexpr std::size_t pieceBytes = std::size_t{1} << 16;
+
+}  // namespace
+
+struct PlatformFileStream::State {
+    int fd = -1;
+    std::filesystem::path path;
+    std::uint64_t maximumBytes = 0;
+    std::uint64_t bytesRead = 0;
+    std::uint64_t claimedBytes = 0;
+    std::vector<char> buffer = std::vector<char>(pieceBytes);
+
+    ~State() {
+        if (fd >= 0) ::close(fd);
+    }
+    void close() {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+};
+
+PlatformFileStream::PlatformFileStream(std::unique_ptr<State> state) : state_(std::move(state)) {}
+PlatformFileStream::PlatformFileStream(PlatformFileStream&&) noexcept = default;
+PlatformFileStream& PlatformFileStream::operator=(PlatformFileStream&&) noexcept = default;
+PlatformFileStream::~PlatformFileStream() = default;
+
+std::expected<PlatformFileStream, PlatformFileError> PlatformFileStream::open(const std::filesystem::path& path,
+                                                                              std::uint64_t maximumBytes) {
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer forever. It
+    // changes nothing for a regular file, the only kind read further.
+    auto state = std::make_unique<State>();
+    state->path = path;
+    state->maximumBytes = maximumBytes;
+    state->fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (state->fd < 0) {
+        if (errno == ELOOP) {
+            return std::unexpected(PlatformFileError::refused(ELOOP, "open", path.string(), "it is a symbolic link"));
+        }
+        return std::unexpected(PlatformFileError::fromErrno(errno, "open", path.string()));
+    }
+    struct stat info {};
+    if (::fstat(state->fd, &info) != 0) return std::unexpected(PlatformFileError::fromErrno(errno, "read", path.string()));
+    if (S_ISDIR(info.st_mode)) return std::unexpected(PlatformFileError::fromErrno(EISDIR, "read", path.string()));
+    if (!S_ISREG(info.st_mode)) {
+        return std::unexpected(PlatformFileError::refused(EINVAL, "read", path.string(), "it is not a regular file"));
+    }
+    if (info.st_size > 0 && static_cast<std::uint64_t>(info.st_size) > maximumBytes) {
+        return std::unexpected(tooLarge(path, maximumBytes));
+    }
+    state->claimedBytes = info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+    return PlatformFileStream(std::move(state));
+}
+
+std::uint64_t PlatformFileStream::claimedBytes() const { return state_->claimedBytes; }
+
+std::expected<std::string_view, PlatformFileError> PlatformFileStream::next() {
+    State& s = *state_;
+    if (s.fd < 0) return std::string_view{};
+    // The size the file claims is only checked, never relied on: the bytes are counted as
+    // they arrive, and a file that grows while it is read is refused at the limit.
+    while (true) {
+        const ssize_t n = ::read(s.fd, s.buffer.data(), s.buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int code = errno;
+            s.close();
+            return std::unexpected(PlatformFileError::fromErrno(code, "read", s.path.string()));
+        }
+        if (n == 0) {
+            s.close();
+            return std::string_view{};
+        }
+        if (s.bytesRead + static_cast<std::uint64_t>(n) > s.maximumBytes) {
+            s.close();
+            return std::unexpected(tooLarge(s.path, s.maximumBytes));
+        }
+        s.bytesRead += static_cast<std::uint64_t>(n);
+        return std::string_view(s.buffer.data(), static_cast<std::size_t>(n));
+    }
+}
+
+}  // namespace dovede

@@ -1,0 +1,208 @@
+#include "core/support/files/WorkspaceAccountPaths.hpp"
+
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <system_error>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+#include <unicode/brkiter.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/utf8.h>
+
+#include "core/support/text/EmailAddress.hpp"
+#include "core/support/types/JsonNesting.hpp"
+#include "core/support/files/PlatformFiles.hpp"
+#include "core/support/identity/Sha256.hpp"
+#include "core/support/text/Text.hpp"
+
+namespace dovede::WorkspaceAccountPaths {
+
+namespace {
+
+constexpr std::string_view applicationFolderName = "Dovede";
+constexpr std::string_view accountsFolderName = "Accounts";
+constexpr std::size_t readablePartLimit = 64;
+constexpr std::size_t digestDigits = 32;
+
+bool isAlphanumeric(UChar32 scalar) {
+    switch (u_charType(scalar)) {
+        case U_UPPERCASE_LETTER:
+        case U_LOWERCASE_LETTER:
+        case U_TITLECASE_LETTER:
+        case U_MODIFIER_LETTER:
+        case U_OTHER_LETTER:
+        case U_NON_SPACING_MARK:
+        case U_ENCLOSING_MARK:
+        case U_COMBINING_SPACING_MARK:
+        case U_DECIMAL_DIGIT_NUMBER:
+        case U_LETTER_NUMBER:
+        case U_OTHER_NUMBER: return true;
+        default: return false;
+    }
+}
+
+// The first `limit` user-perceived characters of the text.
+std::string prefixOfCharacters(const std::string& text, std::size_t limit) {
+    if (text::graphemeCount(text) <= limit) return text;
+    UErrorCode status = U_ZERO_ERROR;
+    icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(text);
+    std::unique_ptr<icu::BreakIterator> breaks(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status) || !breaks) return text;
+    breaks->setText(unicode);
+    std::int32_t end = breaks->first();
+    for (std::size_t count = 0; count < limit; ++count) {
+        std::int32_t next = breaks->next();
+        if (next == icu::BreakIterator::DONE) break;
+        end = next;
+    }
+    std::string prefix;
+    unicode.tempSubString(0, end).toUTF8String(prefix);
+    return prefix;
+}
+
+// The user's data folder, created when it is missing.
+std::expected<std::filesystem::path, PlatformFileError> userDataFolder() {
+    std::filesystem::path folder;
+    if (const char* configured = std::getenv("XDG_DATA_HOME"); configured && *configured == '/') {
+        folder = configured;
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        folder = std::filesystem::path(home) / ".local" / "share";
+    } else {
+        return std::unexpected(PlatformFileError{ENOENT, "The user's data folder could not be found."});
+    }
+    if (auto created = PlatformFiles::createFolder(folder); !created) return std::unexpected(created.error());
+    return folder;
+}
+
+void collectAddresses(const nlohmann::json& value, const std::string& readableName, std::set<std::string>& found) {
+    auto consider = [&](const std::string& text) {
+        if (text.find('@') == std::string::npos) return;
+        std::string normalized = normalizedAddress(text);
+        if (legacyAccountDirectoryName(normalized) == readableName) found.insert(std::move(normalized));
+    };
+    if (value.is_string()) {
+        consider(value.get_ref<const std::string&>());
+    } else if (value.is_array()) {
+        for (const auto& element : value) collectAddresses(element, readableName, found);
+    } else if (value.is_object()) {
+        for (const auto& [key, element] : value.items()) {
+            consider(key);
+            collectAddresses(element, readableName, found);
+        }
+    }
+}
+
+bool isHidden(const std::filesystem::path& path) {
+    const std::string name = path.filename().string();
+    return !name.empty() && name.front() == '.';
+}
+
+}  // namespace
+
+std::string normalizedAddress(std::string_view email) { return EmailAddress::normalized(email); }
+
+std::string legacyAccountDirectoryName(std::string_view forEmail) {
+    const std::string normalized = normalizedAddress(forEmail);
+    std::string mapped;
+    std::int32_t offset = 0;
+    const auto length = static_cast<std::int32_t>(normalized.size());
+    while (offset < length) {
+        UChar32 scalar = 0;
+        U8_NEXT(reinterpret_cast<const std::uint8_t*>(normalized.data()), offset, length, scalar);
+        if (scalar >= 0 && isAlphanumeric(scalar)) {
+            std::string piece;
+            icu::UnicodeString(scalar).toUTF8String(piece);
+            mapped += text::lowercased(piece);
+        } else {
+            mapped += '-';
+        }
+    }
+    std::string joined;
+    std::size_t start = 0;
+    while (start <= mapped.size()) {
+        std::size_t end = mapped.find('-', start);
+        if (end == std::string::npos) end = mapped.size();
+        if (end > start) {
+            if (!joined.empty()) joined += '-';
+            joined.append(mapped, start, end - start);
+        }
+        start = end + 1;
+    }
+    return joined.empty() ? std::string("unknown-account") : joined;
+}
+
+std::string accountDirectoryName(std::string_view forEmail) {
+    const std::string normalized = normalizedAddress(forEmail);
+    std::string readable = prefixOfCharacters(legacyAccountDirectoryName(normalized), readablePartLimit);
+    while (!readable.empty() && readable.back() == '-') readable.pop_back();
+    return readable + "_" + sha256::hexDigest(normalized).substr(0, digestDigits);
+}
+
+bool legacyDirectory(const std::filesystem::path& folder, std::string_view belongsTo) {
+    const std::string address = normalizedAddress(belongsTo);
+    const std::string readableName = legacyAccountDirectoryName(address);
+    std::set<std::string> found;
+
+    std::error_code error;
+    std::filesystem::recursive_directory_iterator walk(folder, std::filesystem::directory_options::none, error);
+    if (error) return false;
+    const std::filesystem::recursive_directory_iterator end;
+    while (walk != end) {
+        const std::filesystem::directory_entry& entry = *walk;
+        const std::filesystem::path path = entry.path();
+        std::error_code kindError;
+        const auto status = entry.symlink_status(kindError);
+        const bool isFolder = !kindError && std::filesystem::is_directory(status);
+        if (isHidden(path) || (isFolder && path.filename() == "attachments")) {
+            if (isFolder) walk.disable_recursion_pending();
+        } else if (!isFolder && path.extension() == ".json") {
+            if (!kindError && std::filesystem::is_symlink(status)) return false;
+            auto contents = PlatformFiles::readAll(path);
+            if (!contents) return false;
+            // collectAddresses recurses once per level of the document.
+            if (!JsonNesting::isWithinLimit(*contents)) return false;
+            nlohmann::json document = nlohmann::json::parse(*contents, nullptr, false);
+            if (document.is_discarded()) return false;
+            collectAddresses(document, readableName, found);
+        }
+        walk.increment(error);
+        if (error) return false;
+    }
+    return found.size() == 1 && *found.begin() == address;
+}
+
+WorkspaceRuntimePaths forAccount(std::string_view email, const std::filesystem::path& accountsDirectory) {
+    const std::string normalized = normalizedAddress(email);
+    const std::filesystem::path accountFolder = accountsDirectory / accountDirectoryName(normalized);
+    if (!PlatformFiles::exists(accountFolder)) {
+        if (!normalized.empty()) {
+            const std::filesystem::path legacyFolder = accountsDirectory / legacyAccountDirectoryName(normalized);
+            if (PlatformFiles::exists(legacyFolder) && legacyDirectory(legacyFolder, normalized)) {
+                std::error_code ignored;
+                std::filesystem::rename(legacyFolder, accountFolder, ignored);
+            }
+        }
+        (void)PlatformFiles::createFolder(accountFolder);
+    }
+    return WorkspaceRuntimePaths(accountFolder);
+}
+
+std::expected<WorkspaceRuntimePaths, PlatformFileError> live() {
+    auto folder = userDataFolder();
+    if (!folder) return std::unexpected(folder.error());
+    return WorkspaceRuntimePaths(*folder / applicationFolderName);
+}
+
+std::expected<WorkspaceRuntimePaths, PlatformFileError> live(std::string_view forEmail) {
+    const std::string normalized = normalizedAddress(forEmail);
+    if (normalized == primaryContentEmail) return live();
+    auto folder = userDataFolder();
+    if (!folder) return std::unexpected(folder.error());
+    return forAccount(normalized, *folder / applicationFolderName / accountsFolderName);
+}
+
+}  // namespace dovede::WorkspaceAccountPaths

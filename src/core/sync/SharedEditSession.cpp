@@ -1,0 +1,628 @@
+#include "core/sync/SharedEditSession.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <utility>
+
+#include "core/models/inspector/CommitTiming.hpp"
+#include "core/models/workspace/WorkItem.hpp"
+#include "core/models/commands/WorkspaceCommand.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
+#include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
+#include "core/storage/sharededits/KeptSharedEdits.hpp"
+#include "core/storage/sharededits/KeptSharedEditsStore.hpp"
+#include "core/sync/SharedEditStoring.hpp"
+#include "core/support/concurrency/MainQueue.hpp"
+#include "core/support/types/Overloaded.hpp"
+#include "core/support/concurrency/Scheduler.hpp"
+#include "core/support/text/Text.hpp"
+
+namespace dovede {
+
+namespace {
+
+using Write = SharedEditSession::Write;
+
+Write newWrite() { return std::make_shared<OneShotValue<SharedWriteResult>>(); }
+
+// Gives `combined` the first answer of `writes[index...]` that did not land, awaiting them
+// one after another, or landed when all of them did.
+void answerInTurn(std::shared_ptr<std::vector<Write>> writes, std::size_t index, Write combined) {
+    if (index == writes->size()) {
+        combined->give(SharedWriteResult::landed());
+        return;
+    }
+    Write next = (*writes)[index];
+    next->watch([writes, index, combined](const SharedWriteResult& result) {
+        if (!result.didLand()) {
+            combined->give(result);
+            return;
+        }
+        answerInTurn(writes, index + 1, combined);
+    });
+}
+
+// Resumes the awaiting task on a later turn of the main queue.
+Task<void> nextTurn(MainQueue& queue) {
+    auto turn = std::make_shared<OneShotValue<bool>>();
+    queue.post([turn] { turn->give(true); });
+    auto waiting = awaitValue(turn, queue);
+    (void)co_await waiting;
+}
+
+}  // namespace
+
+SharedEditSession::SharedEditSession(SharedEditStoring& store, HandBacksChanged handBacksChanged)
+    : store_(store), handBacksChanged_(std::move(handBacksChanged)) {}
+
+SharedEditSession::~SharedEditSession() {
+    windowTimer_.cancel();
+    tasks_.cancelAll();
+}
+
+// --- Staging
+
+std::optional<SharedEditDraft> SharedEditSession::unsentDraft(const WorkItemID& itemID) const {
+    const auto& edits = store_.sharedEdits();
+    const auto found = edits.find(itemID);
+    if (found == edits.end() || found->second.projectID != store_.activeProjectID()) return std::nullopt;
+    return found->second;
+}
+
+SharedEditDraft SharedEditSession::draftForStaging(const WorkItemID& itemID) {
+    // Starting on another task sends the open window's draft at once.
+    if (pendingItemID_ != itemID) (void)closeEditWindow();
+    if (auto draft = unsentDraft(itemID)) return *draft;
+    SharedEditDraft draft;
+    draft.itemID = itemID;
+    draft.projectID = store_.activeProjectID();
+    return draft;
+}
+
+void SharedEditSession::stageSharedText(const WorkItemID& itemID, std::string_view title, std::string_view summary) {
+    if (text::isBlank(title)) return;
+    const auto& items = store_.snapshot().workItems;
+    const auto item = items.find(itemID);
+    if (item == items.end()) return;
+    SharedEditDraft draft = draftForStaging(itemID);
+    if (!draft.text) draft.text = SharedEditDraft::Text::board(item->second);
+    draft.text->type(title, summary);
+    (void)stage(std::move(draft), false);
+}
+
+std::optional<SharedEditDraft::BlockerEcho> SharedEditSession::stageSharedBlocker(
+    const WorkItemID& itemID, const BlockerAutosaveDraft& blocker) {
+    if (!store_.snapshot().workItems.contains(itemID)) return std::nullopt;
+    SharedEditDraft draft = draftForStaging(itemID);
+    draft.blocker = blocker;
+    const Staged staged = stage(std::move(draft), false);
+    if (pendingItemID_ != itemID || !staged.judgement) return std::nullopt;
+    return staged.judgement->blockerEcho;
+}
+
+bool SharedEditSession::isSendable(const SharedEditDraft& draft) const {
+    return draft.projectID == store_.activeProjectID() && store_.isActiveProjectBound() &&
+           store_.snapshot().workItems.contains(draft.itemID);
+}
+
+void SharedEditSession::cancelWindow() {
+    windowTimer_.cancel();
+    pendingItemID_.reset();
+}
+
+SharedEditSession::Staged SharedEditSession::stage(SharedEditDraft draft, bool isDue) {
+    // Every staging of the pending task restarts its window.
+    if (pendingItemID_ == draft.itemID) cancelWindow();
+    if (!isSendable(draft)) {
+        draft.isOwed = true;
+        putDraft(std::move(draft));
+        return {};
+    }
+    const SharedEditDraft::Judgement judgement = judged(draft);
+    draft.isOwed = false;
+    // Any shared write still out may change the board under the draft, so even a draft
+    // without changes waits for its window then.
+    const CommitTiming timing =
+        CommitTiming::of(judgement.hasChanges, sharedWritesOutstanding() > 0, isDue, windows_);
+    const WorkItemID itemID = draft.itemID;
+    return std::visit(
+        Overloaded{
+            [&](const CommitTiming::Nothing&) -> Staged {
+                dropDraft(itemID);
+                return {judgement, std::nullopt};
+            },
+            [&](const CommitTiming::Now&) -> Staged {
+                putDraft(std::move(draft));
+                return {judgement, send(itemID)};
+            },
+            [&](const CommitTiming::After& after) -> Staged {
+                putDraft(std::move(draft));
+                pendingItemID_ = itemID;
+                const double seconds = std::chrono::duration<double>(after.delay).count();
+                windowTimer_ = store_.scheduler().schedule(seconds, [this] { (void)closeEditWindow(); });
+                return {judgement, std::nullopt};
+            },
+        },
+        timing.value);
+}
+
+std::optional<Write> SharedEditSession::closeEditWindow() {
+    if (!pendingItemID_) return std::nullopt;
+    const auto& edits = store_.sharedEdits();
+    const auto found = edits.find(*pendingItemID_);
+    if (found == edits.end()) {
+        cancelWindow();
+        return std::nullopt;
+    }
+    SharedEditDraft draft = found->second;
+    return stage(std::move(draft), true).write;
+}
+
+std::optional<Write> SharedEditSession::sendSharedEditDraft() {
+    auto writes = std::make_shared<std::vector<Write>>(sendOwed());
+    // The pending draft goes after the owed ones.
+    if (auto write = closeEditWindow()) writes->push_back(*write);
+    return combined(std::move(writes));
+}
+
+std::optional<Write> SharedEditSession::sendOwedSharedEdits() {
+    return combined(std::make_shared<std::vector<Write>>(sendOwed()));
+}
+
+std::vector<Write> SharedEditSession::sendOwed() {
+    std::vector<SharedEditDraft> owed;
+    for (const auto& [itemID, draft] : store_.sharedEdits()) {
+        if (draft.isOwed && draft.projectID == store_.activeProjectID() && pendingItemID_ != itemID) {
+            owed.push_back(draft);
+        }
+    }
+    std::sort(owed.begin(), owed.end(), [](const SharedEditDraft& lhs, const SharedEditDraft& rhs) {
+        return lhs.itemID.rawValue < rhs.itemID.rawValue;
+    });
+    std::vector<Write> writes;
+    for (auto& draft : owed) {
+        if (auto write = stage(std::move(draft), true).write) writes.push_back(*write);
+    }
+    return writes;
+}
+
+std::optional<Write> SharedEditSession::combined(std::shared_ptr<std::vector<Write>> writes) {
+    if (writes->empty()) return std::nullopt;
+    if (writes->size() == 1) return writes->front();
+    Write all = newWrite();
+    answerInTurn(writes, 0, all);
+    return all;
+}
+
+// --- What the editor shows
+
+std::optional<SharedEditDraft> SharedEditSession::sharedEditDraft() const {
+    if (!pendingItemID_) return std::nullopt;
+    const auto& edits = store_.sharedEdits();
+    const auto found = edits.find(*pendingItemID_);
+    if (found == edits.end()) return std::nullopt;
+    return found->second;
+}
+
+bool SharedEditSession::hasUnsentSharedEdits() const {
+    const auto& edits = store_.sharedEdits();
+    const bool activeDraft = std::any_of(edits.begin(), edits.end(), [&](const auto& entry) {
+        return entry.second.projectID == store_.activeProjectID();
+    });
+    return activeDraft || sharedWritesOutstanding() > 0;
+}
+
+int SharedEditSession::sharedWritesOutstanding() const {
+    const SharedWorkspaceSyncing* sync = store_.sharedSyncClient();
+    return outstanding_ + (sync ? sync->sharedWritesOutstanding() : 0);
+}
+
+bool SharedEditSession::sharedEditAssignsOwner(const WorkItemID& itemID) const {
+    if (pendingItemID_ != itemID) return false;
+    const auto draft = sharedEditDraft();
+    return draft && judged(*draft).ownerAssignment.has_value();
+}
+
+bool SharedEditSession::hasPendingSharedBlocker(const WorkItemID& itemID) const {
+    const auto draft = unsentDraft(itemID);
+    return draft && draft->blocker.has_value();
+}
+
+bool SharedEditSession::hasPendingSharedEdit(const WorkItemID& itemID) const {
+    return unsentDraft(itemID).has_value();
+}
+
+std::optional<SentText> SharedEditSession::sharedEditorText(const WorkItemID& itemID) const {
+    const auto& items = store_.snapshot().workItems;
+    const auto item = items.find(itemID);
+    if (item == items.end()) return std::nullopt;
+    const auto draft = unsentDraft(itemID);
+    if (draft && draft->text) return draft->text->shown(item->second.title, item->second.summary);
+    return SentText{item->second.title, item->second.summary};
+}
+
+std::optional<SentText> SharedEditSession::openSharedEditorText(const WorkItemID& itemID) {
+    const auto& items = store_.snapshot().workItems;
+    const auto item = items.find(itemID);
+    if (item != items.end()) {
+        if (auto draft = unsentDraft(itemID); draft && draft->text) {
+            draft->text->rebaseUntouched(item->second);
+            putDraft(std::move(*draft));
+        }
+    }
+    return sharedEditorText(itemID);
+}
+
+std::optional<BlockerAutosaveDraft> SharedEditSession::sharedEditorBlocker(const WorkItemID& itemID) const {
+    const auto draft = unsentDraft(itemID);
+    if (!draft) return std::nullopt;
+    return draft->blocker;
+}
+
+std::optional<PersonID> SharedEditSession::whoMember(const SharedEditDraft& draft) const {
+    if (!draft.blocker) return std::nullopt;
+    return store_.resolveAssignedMemberPersonID(draft.blocker->who);
+}
+
+SharedEditDraft::Judgement SharedEditSession::judged(const SharedEditDraft& draft) const {
+    return draft.judged(store_.snapshot(), whoMember(draft));
+}
+
+std::optional<UUID> SharedEditSession::accountID() const {
+    return store_.signedInUserID();
+}
+
+// --- Sending
+
+Write SharedEditSession::send(const WorkItemID& itemID) {
+    const std::int64_t number = ++sent_;
+    ++sendsInFlight_[itemID];
+    Write write = newWrite();
+    queue_.push_back(QueuedWrite{number, itemID, store_.activeProjectID(), write});
+    ++outstanding_;
+    inFlight_ = std::make_pair(number, write);
+    if (!queueRunning_) {
+        queueRunning_ = true;
+        tasks_.start(runQueue());
+    }
+    return write;
+}
+
+Task<void> SharedEditSession::runQueue() {
+    // Writes run in a later turn than the staging that queued them, one at a time.
+    co_await nextTurn(store_.mainQueue());
+    while (!queue_.empty()) {
+        const QueuedWrite next = queue_.front();
+        SharedWriteResult result = SharedWriteResult::landed();
+        if (store_.activeProjectID() != next.projectID) {
+            // Its project closed while it waited: it is not sent, and stays owed.
+            store_.setLastError(std::string(projectClosedMessage));
+            result = SharedWriteResult::refused(std::string(projectClosedMessage));
+        } else {
+            result = co_await writeStep(next.itemID);
+        }
+        queue_.pop_front();
+        --outstanding_;
+        finishWrite(next.number, next.itemID);
+        next.write->give(result);
+    }
+    queueRunning_ = false;
+}
+
+Task<SharedWriteResult> SharedEditSession::writeStep(WorkItemID itemID) {
+    const auto& edits = store_.sharedEdits();
+    const auto found = edits.find(itemID);
+    if (found == edits.end()) co_return SharedWriteResult::landed();
+    const SharedEditDraft draft = found->second;
+    const std::optional<UUID> account = accountID();
+    const auto item = store_.snapshot().workItems.find(itemID);
+    if (item == store_.snapshot().workItems.end()) {
+        co_return SharedWriteResult::notLanded(std::string(boardNotOpenMessage));
+    }
+    if (store_.refuseContextWorkItemMutation(itemID) || store_.refuseNonOwnerMutation(itemID)) {
+        const auto& error = store_.lastError();
+        const std::string message = error && !error->empty() ? *error : std::string(readOnlyMessage);
+        Settlement refusal;
+        refusal.text = SharedWriteResult::refused(message);
+        refusal.blocker = SharedWriteResult::refused(message);
+        settle(itemID, draft, refusal, account);
+        co_return SharedWriteResult::refused(message);
+    }
+    Settlement answers;
+    if (draft.text) answers.resolution = draft.text->resolved(item->second);
+    const std::optional<PersonID> who = whoMember(draft);
+    const auto blockerWrite = draft.blockerWrite(store_.snapshot(), who);
+    const std::vector<WorkspaceCommand> commands =
+        draft.commands(store_.snapshot(), blockerWrite, [this] { return store_.nextCommandID(); });
+    for (const WorkspaceCommand& command : commands) {
+        SharedWriteResult result = SharedWriteResult::notLanded(std::string(boardNotOpenMessage));
+        if (store_.activeProjectID() == draft.projectID && accountID() == account) {
+            WorkspaceCommand sending = command;
+            result = co_await store_.submitSharedWrite(std::move(sending), SharedWriteKind::followUp);
+        }
+        if (command.getIf<WorkspaceCommand::UpdateWorkItemText>()) {
+            answers.text = result;
+        } else {
+            answers.blocker = result;
+        }
+    }
+    settle(itemID, draft, answers, account);
+    SharedWriteResult result = SharedWriteResult::landed();
+    if (answers.text && !answers.text->didLand()) {
+        result = *answers.text;
+    } else if (answers.blocker && !answers.blocker->didLand()) {
+        result = *answers.blocker;
+    }
+    co_return result;
+}
+
+void SharedEditSession::finishWrite(std::int64_t number, const WorkItemID& itemID) {
+    if (inFlight_ && inFlight_->first == number) inFlight_.reset();
+    const auto counted = sendsInFlight_.find(itemID);
+    const int remaining = (counted == sendsInFlight_.end() ? 1 : counted->second) - 1;
+    if (remaining > 0) {
+        sendsInFlight_[itemID] = remaining;
+        return;  // a later send of the task settles it
+    }
+    sendsInFlight_.erase(itemID);
+    if (pendingItemID_ == itemID) return;  // a new window is open
+    const auto& edits = store_.sharedEdits();
+    const auto found = edits.find(itemID);
+    if (found == edits.end() || found->second.isOwed) return;
+    SharedEditDraft owed = found->second;
+    owed.isOwed = true;
+    putDraft(std::move(owed));
+}
+
+void SharedEditSession::settle(const WorkItemID& itemID, const SharedEditDraft& built, const Settlement& answers,
+                               const std::optional<UUID>& account) {
+    // A write that finishes for another account changes nothing of this one.
+    if (accountID() != account) return;
+    const auto& edits = store_.sharedEdits();
+    const auto found = edits.find(itemID);
+    if (found == edits.end()) return;
+    SharedEditDraft current = found->second;
+    const WorkItem* item = nullptr;
+    if (const auto listed = store_.snapshot().workItems.find(itemID); listed != store_.snapshot().workItems.end()) {
+        item = &listed->second;
+    }
+
+    SharedEditHandBack handBack;
+    handBack.itemID = itemID;
+    std::optional<std::string> message;
+
+    if (current.text) {
+        const bool same = current.text->hasSameTyping(built.text ? &*built.text : nullptr);
+        if (answers.text && answers.text->isRefused()) {
+            if (current.text->titleTouched) handBack.title = current.text->title;
+            if (current.text->summaryTouched) handBack.summary = current.text->summary;
+            message = answers.text->message();
+            current.text.reset();
+        } else if (answers.text && !answers.text->didLand()) {
+            // It may have reached the server after all: its echo must not read as a conflict.
+            if (answers.resolution) current.text->recordSent(*answers.resolution);
+        } else if (answers.resolution) {
+            const auto& resolution = *answers.resolution;
+            current.text->recordSent(resolution);
+            if (built.text && item) {
+                const bool restartTitle = current.text->titleTouched && current.text->title == built.text->title &&
+                                          !resolution.handedBackTitle;
+                const bool restartSummary = current.text->summaryTouched &&
+                                            current.text->summary == built.text->summary &&
+                                            !resolution.handedBackSummary;
+                current.text->restart(restartTitle, restartSummary, *item);
+            }
+            if (resolution.handsBack() && item) {
+                if (resolution.handedBackTitle) handBack.title = current.text->title;
+                if (resolution.handedBackSummary) handBack.summary = current.text->summary;
+                message = std::string(conflictMessage);
+                current.text->restart(resolution.handedBackTitle.has_value(),
+                                      resolution.handedBackSummary.has_value(), *item);
+            }
+            if (same) current.text.reset();
+        }
+    }
+
+    if (answers.blocker && answers.blocker->isRefused()) {
+        if (current.blocker && !text::isBlank(current.blocker->what)) handBack.blockerWhat = current.blocker->what;
+        if (!message) message = answers.blocker->message();
+        current.blocker.reset();
+    } else if (answers.blocker && answers.blocker->didLand() && current.blocker == built.blocker) {
+        current.blocker.reset();
+    }
+
+    const auto counted = sendsInFlight_.find(itemID);
+    const bool busy = pendingItemID_ == itemID || (counted != sendsInFlight_.end() && counted->second > 1);
+    const bool empty = !current.text && !current.blocker;
+    const bool finished = empty || (current.projectID == store_.activeProjectID() && item && !busy &&
+                                    !current.isOwed && !judged(current).hasChanges);
+    const bool wasKept = keptItemIDs_.contains(itemID);
+
+    if (message) {
+        handBack.id = ++handBacksMade_;
+        handBack.message = std::move(*message);
+        if (wasKept) keptHandBackIDs_.insert(handBack.id);
+        addHandBack(std::move(handBack));
+    }
+    if (!finished) {
+        putDraft(std::move(current));
+        if (wasKept) rewriteKeptSharedEdits();
+        return;
+    }
+    dropDraft(itemID);
+    if (pendingItemID_ == itemID) cancelWindow();
+}
+
+// --- Drafts, hand-backs and the kept file
+
+void SharedEditSession::putDraft(SharedEditDraft draft) {
+    auto edits = store_.sharedEdits();
+    const WorkItemID itemID = draft.itemID;
+    edits.insert_or_assign(itemID, std::move(draft));
+    store_.setSharedEdits(std::move(edits));
+}
+
+void SharedEditSession::dropDraft(const WorkItemID& itemID) {
+    auto edits = store_.sharedEdits();
+    edits.erase(itemID);
+    store_.setSharedEdits(std::move(edits));
+    if (keptItemIDs_.erase(itemID) > 0) rewriteKeptSharedEdits();
+}
+
+void SharedEditSession::addHandBack(SharedEditHandBack handBack) {
+    handBacks_.push_back(std::move(handBack));
+    if (handBacksChanged_) handBacksChanged_();
+}
+
+void SharedEditSession::dismissSharedEditHandBack(std::int64_t handBackID) {
+    const auto removed = std::erase_if(handBacks_, [&](const SharedEditHandBack& handBack) {
+        return handBack.id == handBackID;
+    });
+    if (removed > 0 && handBacksChanged_) handBacksChanged_();
+    if (keptHandBackIDs_.erase(handBackID) > 0) rewriteKeptSharedEdits();
+}
+
+void SharedEditSession::restoreKeptSharedEdits() {
+    // Read once per load; a failed read is not retried until the account is forgotten.
+    if (keptRestored_) return;
+    keptRestored_ = true;
+    const auto& paths = store_.runtimePaths();
+    if (!paths) return;
+    const auto kept = KeptSharedEditsStore(paths->keptSharedEditsURL()).load();
+    if (!kept) return;
+    std::unordered_set<ProjectID> known;
+    for (const auto& project : store_.projects()) known.insert(project.id);
+    auto edits = store_.sharedEdits();
+    for (const auto& record : kept->records) {
+        if (edits.contains(record.itemID) || !known.contains(record.projectID)) continue;
+        edits.emplace(record.itemID, record);
+        keptItemIDs_.insert(record.itemID);
+    }
+    store_.setSharedEdits(std::move(edits));
+    for (SharedEditHandBack handBack : kept->handBacks) {
+        handBack.id = ++handBacksMade_;
+        keptHandBackIDs_.insert(handBack.id);
+        handBacks_.push_back(std::move(handBack));
+    }
+    if (!kept->handBacks.empty() && handBacksChanged_) handBacksChanged_();
+    rewriteKeptSharedEdits();
+}
+
+void SharedEditSession::keepSharedEdits() {
+    if (!store_.runtimePaths()) return;
+    if (store_.sharedEdits().empty() && handBacks_.empty()) return;
+    std::vector<SharedEditDraft> drafts;
+    for (const auto& [itemID, draft] : store_.sharedEdits()) drafts.push_back(draft);
+    saveKept(std::move(drafts), handBacks_);
+}
+
+void SharedEditSession::forgetSharedEdits() {
+    // The runtime paths still point at the account being forgotten.
+    keepSharedEdits();
+    cancelWindow();
+    store_.setSharedEdits({});
+    if (!handBacks_.empty()) {
+        handBacks_.clear();
+        if (handBacksChanged_) handBacksChanged_();
+    }
+    keptItemIDs_.clear();
+    keptHandBackIDs_.clear();
+    keptRestored_ = false;
+}
+
+void SharedEditSession::rewriteKeptSharedEdits() {
+    const auto& paths = store_.runtimePaths();
+    if (!paths) return;
+    std::vector<SharedEditDraft> drafts;
+    for (const auto& [itemID, draft] : store_.sharedEdits()) {
+        if (keptItemIDs_.contains(itemID)) drafts.push_back(draft);
+    }
+    std::vector<SharedEditHandBack> handBacks;
+    for (const auto& handBack : handBacks_) {
+        if (keptHandBackIDs_.contains(handBack.id)) handBacks.push_back(handBack);
+    }
+    if (drafts.empty() && handBacks.empty()) {
+        (void)KeptSharedEditsStore(paths->keptSharedEditsURL()).clear();
+        return;
+    }
+    saveKept(std::move(drafts), std::move(handBacks));
+}
+
+void SharedEditSession::saveKept(std::vector<SharedEditDraft> drafts, std::vector<SharedEditHandBack> handBacks) {
+    const auto& paths = store_.runtimePaths();
+    if (!paths) return;
+    // A failure to save leaves memory as it is; nothing more can be done about it here.
+    (void)KeptSharedEditsStore(paths->keptSharedEditsURL())
+        .save(KeptSharedEdits::keeping(std::move(drafts), std::move(handBacks)));
+}
+
+// --- Leaving
+
+Task<void> SharedEditSession::drainSharedWrites() {
+    // An edit write puts its commands into the sync client's queue, and a gesture there
+    // may wait for an edit write: only both drained one after the other, with nothing new
+    // in either, is the end. Each drain only waits, so neither holds the other up.
+    for (;;) {
+        if (!queue_.empty()) {
+            Write last = queue_.back().write;
+            auto waiting = awaitValue(last, store_.mainQueue());
+            (void)co_await waiting;
+            continue;
+        }
+        SharedWorkspaceSyncing* sync = store_.sharedSyncClient();
+        if (!sync || sync->sharedWritesOutstanding() < 1) co_return;
+        co_await sync->drainSharedWrites();
+    }
+}
+
+Task<void> SharedEditSession::drainThen(std::function<void()> settled) {
+    co_await drainSharedWrites();
+    settled();
+}
+
+void SharedEditSession::flushAndWhenDrained(std::function<void()> settled) {
+    (void)sendSharedEditDraft();
+    if (sharedWritesOutstanding() < 1) {
+        settled();
+        return;
+    }
+    tasks_.start(drainThen(std::move(settled)));
+}
+
+Task<bool> SharedEditSession::sendPendingSharedEdits(double within) {
+    (void)sendSharedEditDraft();
+    if (sharedWritesOutstanding() < 1) co_return true;
+    // Whichever comes first answers: every shared write ending, or the limit.
+    auto answer = std::make_shared<OneShotValue<bool>>();
+    auto limit = std::make_shared<TimerHandle>(store_.scheduler().schedule(within, [answer] { answer->give(false); }));
+    tasks_.start(drainThen([answer, limit] {
+        answer->give(true);
+        limit->cancel();
+    }));
+    auto waiting = awaitValue(answer, store_.mainQueue());
+    const bool drained = co_await waiting;
+    co_return drained;
+}
+
+Task<bool> SharedEditSession::signOutSendingEdits(double within, LeaveStep signOut) {
+    const std::int64_t before = handBacksMade_;
+    (void)co_await sendPendingSharedEdits(within);
+    // An edit handed back meanwhile keeps the user here to see it.
+    if (handBacksMade_ != before) co_return false;
+    co_await signOut();
+    co_return true;
+}
+
+Task<void> SharedEditSession::switchProjectSendingEdits(ProjectID projectID, double within) {
+    if (projectID == store_.activeProjectID()) co_return;
+    const ProjectID before = store_.activeProjectID();
+    (void)co_await sendPendingSharedEdits(within);
+    if (store_.activeProjectID() == before) store_.switchProject(projectID);
+}
+
+Task<void> SharedEditSession::leaveSendingEdits(double within, LeaveStep leave) {
+    (void)co_await sendPendingSharedEdits(within);
+    co_await leave();
+}
+
+}  // namespace dovede

@@ -1,0 +1,201 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "core/models/blockers/BlockerAutosaveDraft.hpp"
+#include "core/models/assumptions/SentText.hpp"
+#include "core/models/sync/SharedEditDraft.hpp"
+#include "core/models/sync/SharedEditHandBack.hpp"
+#include "core/models/sync/SharedEditWindows.hpp"
+#include "core/models/sync/SharedWriteResult.hpp"
+#include "core/models/workspace/WorkItemID.hpp"
+#include "core/support/concurrency/OneShotValue.hpp"
+#include "core/support/identity/ProjectID.hpp"
+#include "core/support/concurrency/Task.hpp"
+#include "core/support/concurrency/TaskScope.hpp"
+#include "core/support/concurrency/TimerHandle.hpp"
+#include "core/support/identity/Uuid.hpp"
+
+namespace dovede {
+
+class SharedEditStoring;
+
+// The user's edits of shared tasks between the editor and the server: each task's typing
+// is staged as one draft, sent once the user pauses for the edit window (or at once when
+// the user moves on), settled against the board when the server answers, handed back
+// when it cannot be saved, and kept on disk across a sign-out. Drafts live in the store's
+// `sharedEdits`; everything else here. Main thread only.
+class SharedEditSession {
+public:
+    // The answer of one send, or of a flush of several: given once, awaited by anyone.
+    using Write = std::shared_ptr<OneShotValue<SharedWriteResult>>;
+    // Runs after a change of the hand-backs, so the store can tell its observers.
+    using HandBacksChanged = std::function<void()>;
+
+    static constexpr std::string_view boardNotOpenMessage =
+        "This project's board is not open, so the edit is waiting to be sent.";
+    static constexpr std::string_view readOnlyMessage = "This task is read-only.";
+    static constexpr std::string_view conflictMessage =
+        "Someone else changed this task while you were typing, so your change was not saved.";
+    static constexpr std::string_view projectClosedMessage =
+        "An edit was not sent because its project is no longer open. Open that project to make it again.";
+    // How long leaving waits for unsent edits, in seconds.
+    static constexpr double leaveWaitLimit = 5;
+
+    SharedEditSession(SharedEditStoring& store, HandBacksChanged handBacksChanged);
+    SharedEditSession(const SharedEditSession&) = delete;
+    SharedEditSession& operator=(const SharedEditSession&) = delete;
+    ~SharedEditSession();
+
+    // --- Staging
+
+    // The editor hands over the whole title and summary at every change; a blank title
+    // stages nothing.
+    void stageSharedText(const WorkItemID& itemID, std::string_view title, std::string_view summary);
+    // The editor hands over its blocker fields; answers the blocker the draft will write
+    // while the task's window is open.
+    std::optional<SharedEditDraft::BlockerEcho> stageSharedBlocker(const WorkItemID& itemID,
+                                                                    const BlockerAutosaveDraft& blocker);
+    // Sends the owed drafts of the active project (by task identifier) and then the
+    // pending one; none when nothing was sent.
+    std::optional<Write> sendSharedEditDraft();
+    // Sends only the owed drafts of the active project, those whose send failed among
+    // them, and leaves the pending one to its window; none when nothing was sent.
+    std::optional<Write> sendOwedSharedEdits();
+
+    // --- What the editor shows
+
+    std::optional<SharedEditDraft> sharedEditDraft() const;
+    const std::optional<WorkItemID>& pendingSharedEditItemID() const { return pendingItemID_; }
+    bool hasUnsentSharedEdits() const;
+    bool sharedEditAssignsOwner(const WorkItemID& itemID) const;
+    bool hasPendingSharedBlocker(const WorkItemID& itemID) const;
+    bool hasPendingSharedEdit(const WorkItemID& itemID) const;
+    std::optional<SentText> sharedEditorText(const WorkItemID& itemID) const;
+    // The same, after the parts the user has not typed in follow the board again.
+    std::optional<SentText> openSharedEditorText(const WorkItemID& itemID);
+    std::optional<BlockerAutosaveDraft> sharedEditorBlocker(const WorkItemID& itemID) const;
+
+    // --- Hand-backs and the kept file
+
+    const std::vector<SharedEditHandBack>& sharedEditHandBacks() const { return handBacks_; }
+    void dismissSharedEditHandBack(std::int64_t handBackID);
+    // Reads the kept file once per load of the account's workspace.
+    void restoreKeptSharedEdits();
+    // Keeps every draft and hand-back in the account's file, then forgets them.
+    void forgetSharedEdits();
+    // Keeps every draft (of every project) and hand-back in the account's file without
+    // forgetting them: what quitting leaves for the next start.
+    void keepSharedEdits();
+
+    // --- Writes and leaving
+
+    // Every shared write queued and not yet finished: the edit writes here and the board
+    // writes (gestures, claims, follow-ups) of the store's sync client.
+    int sharedWritesOutstanding() const;
+    // Returns once no shared write of either kind remains, also those queued while it
+    // waits; at once when none is.
+    Task<void> drainSharedWrites();
+    // Flushes, then runs `settled` once every shared write has ended (at once when none is
+    // outstanding).
+    void flushAndWhenDrained(std::function<void()> settled);
+    // Flushes and waits for every shared write to end, at most `within` seconds: true when
+    // they ended in time. The writes go on when time runs out.
+    Task<bool> sendPendingSharedEdits(double within);
+    using LeaveStep = std::function<Task<void>()>;
+    // Signs out after the wait, unless an edit was handed back meanwhile (then false).
+    Task<bool> signOutSendingEdits(double within, LeaveStep signOut);
+    // Switches after the wait, unless the active project changed meanwhile.
+    Task<void> switchProjectSendingEdits(ProjectID projectID, double within);
+    // Leaves after the wait, whatever came of it.
+    Task<void> leaveSendingEdits(double within, LeaveStep leave);
+    // The most recently started send, until it finishes: a board gesture waits for it.
+    std::optional<Write> sharedEditInFlight() const {
+        if (!inFlight_) return std::nullopt;
+        return inFlight_->second;
+    }
+
+    // The edit window; tests shorten it.
+    void setWindows(SharedEditWindows windows) { windows_ = windows; }
+    std::int64_t sharedEditHandBacksMade() const { return handBacksMade_; }
+
+private:
+    struct Staged {
+        std::optional<SharedEditDraft::Judgement> judgement;
+        std::optional<Write> write;
+    };
+    struct Settlement {
+        std::optional<SharedEditDraft::Text::Resolution> resolution;
+        std::optional<SharedWriteResult> text;
+        std::optional<SharedWriteResult> blocker;
+    };
+    struct QueuedWrite {
+        std::int64_t number = 0;
+        WorkItemID itemID;
+        ProjectID projectID;
+        Write write;
+    };
+
+    SharedEditDraft draftForStaging(const WorkItemID& itemID);
+    Staged stage(SharedEditDraft draft, bool isDue);
+    std::optional<Write> closeEditWindow();
+    // Stages every owed draft of the active project as due, by task identifier; answers
+    // the writes that went out.
+    std::vector<Write> sendOwed();
+    // One write for several: it answers the first that did not land, else landed.
+    static std::optional<Write> combined(std::shared_ptr<std::vector<Write>> writes);
+    std::optional<SharedEditDraft> unsentDraft(const WorkItemID& itemID) const;
+    void cancelWindow();
+    SharedEditDraft::Judgement judged(const SharedEditDraft& draft) const;
+    std::optional<PersonID> whoMember(const SharedEditDraft& draft) const;
+    bool isSendable(const SharedEditDraft& draft) const;
+    std::optional<UUID> accountID() const;
+
+    Write send(const WorkItemID& itemID);
+    Task<void> runQueue();
+    Task<SharedWriteResult> writeStep(WorkItemID itemID);
+    void finishWrite(std::int64_t number, const WorkItemID& itemID);
+    Task<void> drainThen(std::function<void()> settled);
+    void settle(const WorkItemID& itemID, const SharedEditDraft& built, const Settlement& answers,
+                const std::optional<UUID>& account);
+
+    void putDraft(SharedEditDraft draft);
+    void dropDraft(const WorkItemID& itemID);
+    void rewriteKeptSharedEdits();
+    void saveKept(std::vector<SharedEditDraft> drafts, std::vector<SharedEditHandBack> handBacks);
+    void addHandBack(SharedEditHandBack handBack);
+
+    SharedEditStoring& store_;
+    HandBacksChanged handBacksChanged_;
+    SharedEditWindows windows_ = SharedEditWindows::standard();
+    std::optional<WorkItemID> pendingItemID_;
+    TimerHandle windowTimer_;
+
+    std::int64_t sent_ = 0;
+    std::optional<std::pair<std::int64_t, Write>> inFlight_;
+    std::unordered_map<WorkItemID, int> sendsInFlight_;
+    std::deque<QueuedWrite> queue_;
+    int outstanding_ = 0;
+    bool queueRunning_ = false;
+
+    std::vector<SharedEditHandBack> handBacks_;
+    std::int64_t handBacksMade_ = 0;
+    std::unordered_set<WorkItemID> keptItemIDs_;
+    std::set<std::int64_t> keptHandBackIDs_;
+    bool keptRestored_ = false;
+
+    // Last, so that no task outlives the fields it uses.
+    TaskScope tasks_;
+};
+
+}  // namespace dovede

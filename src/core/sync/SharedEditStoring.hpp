@@ -1,0 +1,71 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/models/people/PersonID.hpp"
+#include "core/models/sync/SharedEditDraft.hpp"
+#include "core/models/sync/SharedWriteKind.hpp"
+#include "core/models/sync/SharedWriteResult.hpp"
+#include "core/models/workspace/WorkItemID.hpp"
+#include "core/models/commands/WorkspaceCommand.hpp"
+#include "core/models/commands/WorkspaceCommandID.hpp"
+#include "core/models/projects/WorkspaceProject.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
+#include "core/support/identity/ProjectID.hpp"
+#include "core/support/concurrency/Task.hpp"
+#include "core/support/identity/Uuid.hpp"
+#include "core/support/files/WorkspaceRuntimePaths.hpp"
+
+namespace dovede {
+
+class MainQueue;
+class Scheduler;
+class SharedWorkspaceSyncing;
+class WorkspaceStore;
+
+// What the shared-edit session reads from and asks of the workspace store, so that the
+// session is written (and can be tested) against this alone. Main thread only.
+class SharedEditStoring {
+public:
+    virtual ~SharedEditStoring() = default;
+
+    // --- Threads and time
+    virtual MainQueue& mainQueue() const = 0;
+    virtual Scheduler& scheduler() const = 0;
+
+    // --- The drafts, kept by the store so that its observers hear of them
+    virtual const std::unordered_map<WorkItemID, SharedEditDraft>& sharedEdits() const = 0;
+    virtual void setSharedEdits(std::unordered_map<WorkItemID, SharedEditDraft> drafts) = 0;
+
+    // --- The open project and the account
+    virtual ProjectID activeProjectID() const = 0;
+    virtual bool isActiveProjectBound() const = 0;
+    virtual const WorkspaceSnapshot& snapshot() const = 0;
+    virtual const std::vector<WorkspaceProject>& projects() const = 0;
+    virtual std::optional<UUID> signedInUserID() const = 0;
+    // The account's folders; none before an account is loaded.
+    virtual const std::optional<WorkspaceRuntimePaths>& runtimePaths() const = 0;
+    virtual std::optional<PersonID> resolveAssignedMemberPersonID(std::string_view name) const = 0;
+    virtual void switchProject(ProjectID projectID) = 0;
+
+    // --- Refusals: each records its sentence as the last error and answers true
+    virtual bool refuseContextWorkItemMutation(const WorkItemID& itemID) = 0;
+    virtual bool refuseNonOwnerMutation(const WorkItemID& itemID) = 0;
+    virtual const std::optional<std::string>& lastError() const = 0;
+    virtual void setLastError(std::optional<std::string> message) = 0;
+
+    // --- Writing
+    virtual WorkspaceCommandID nextCommandID() const = 0;
+    virtual Task<SharedWriteResult> submitSharedWrite(WorkspaceCommand command, SharedWriteKind kind) = 0;
+    // The store's sync client, when one is attached: its board writes count as outstanding.
+    virtual SharedWorkspaceSyncing* sharedSyncClient() const = 0;
+};
+
+// The store's own port; it lives as long as the store.
+SharedEditStoring& sharedEditPort(WorkspaceStore& store);
+
+}  // namespace dovede

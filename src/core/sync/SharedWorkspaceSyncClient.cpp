@@ -1,0 +1,145 @@
+#include "core/sync/SharedWorkspaceStateRefresh.hpp"
+#include "core/sync/SharedSyncStoring.hpp"
+#include "core/sync/SharedWorkspaceSyncClient.hpp"
+
+#include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
+
+namespace dovede {
+
+SharedWorkspaceSyncClient::SharedWorkspaceSyncClient(MainQueue& mainQueue, Hooks hooks, LogSink log)
+    : mainQueue_(mainQueue), hooks_(std::move(hooks)), log_(std::move(log)) {}
+
+SharedWorkspaceSyncClient::~SharedWorkspaceSyncClient() = default;
+
+namespace {
+
+// The refresh goes on whatever the teams load answered.
+Task<void> ignoringResult(Task<bool> task) { (void)co_await std::move(task); }
+
+}  // namespace
+
+void SharedWorkspaceSyncClient::attach(SharedSyncStoring& store) {
+    store_ = store.lifetimeHandle();
+    SharedWorkspaceStateRefresh::Hooks hooks;
+    hooks.reloadActiveSharedProject = [this] { return reloadActiveSharedProjectOutcome(); };
+    hooks.refreshTeams = [&store] { return ignoringResult(store.refreshTeams()); };
+    hooks.recordSkip = [weak = store_](const SyncRefreshSkipRecord& skip) {
+        if (auto current = weak.lock()) current->recordSyncSkip(skip.reason);
+    };
+    hooks.recordFailure = [weak = store_](const SyncRefreshErrorRecord& failure) {
+        if (auto current = weak.lock()) current->recordSharedFailure(failure.message, failure.kind);
+    };
+    hooks.recordSuccess = [weak = store_](Instant) {
+        if (auto current = weak.lock()) current->recordSyncSuccess();
+    };
+    refresh_ = std::make_unique<SharedWorkspaceStateRefresh>(store.refreshPort(), std::move(hooks), log_);
+}
+
+SharedSyncStoring* SharedWorkspaceSyncClient::store() const { return store_.lock().get(); }
+
+bool SharedWorkspaceSyncClient::isCurrent(const SharedWorkScope& scope) const {
+    const SharedSyncStoring* current = store();
+    return current && scope.holds(*current);
+}
+
+namespace syncclient_detail {
+
+// Settles the awaited result with none when the store's scope drops the task unfinished.
+template <typename T>
+class SettleOnDrop {
+public:
+    explicit SettleOnDrop(std::shared_ptr<OneShotValue<std::optional<T>>> result) : result_(std::move(result)) {}
+    SettleOnDrop(SettleOnDrop&& other) noexcept : result_(std::exchange(other.result_, {})) {}
+    SettleOnDrop(const SettleOnDrop&) = delete;
+    SettleOnDrop& operator=(const SettleOnDrop&) = delete;
+    SettleOnDrop& operator=(SettleOnDrop&&) = delete;
+    ~SettleOnDrop() {
+        if (result_) result_->give(std::nullopt);
+    }
+    void settle(T value) {
+        if (auto result = std::exchange(result_, {})) result->give(std::move(value));
+    }
+
+private:
+    std::shared_ptr<OneShotValue<std::optional<T>>> result_;
+};
+
+}  // namespace syncclient_detail
+
+template <typename T>
+Task<std::optional<T>> SharedWorkspaceSyncClient::awaitOnStore(Task<T> task) {
+    SharedSyncStoring* current = store();
+    if (!current) co_return std::nullopt;
+    auto result = std::make_shared<OneShotValue<std::optional<T>>>();
+    current->tasks().start(std::move(task),
+                           [guard = syncclient_detail::SettleOnDrop<T>(result)](T value) mutable { guard.settle(std::move(value)); });
+    std::optional<T> answer = co_await awaitValue(result, mainQueue_);
+    co_return answer;
+}
+
+Task<std::optional<AuthSession>> SharedWorkspaceSyncClient::currentSession(std::optional<std::string> requiredMessage) {
+    SharedSyncStoring* current = store();
+    if (!current) co_return std::nullopt;
+    std::optional<std::optional<AuthSession>> session =
+        co_await awaitOnStore(current->currentSession(std::move(requiredMessage)));
+    if (!session) co_return std::nullopt;
+    co_return *session;
+}
+
+Task<SharedWorkspaceSyncClient::SessionAnswer> SharedWorkspaceSyncClient::sessionLookup() {
+    SharedSyncStoring* current = store();
+    if (!current) co_return std::unexpected(std::optional<AuthError>());
+    std::optional<SessionLookup> lookup = co_await awaitOnStore(current->currentSessionOrThrow());
+    if (!lookup) co_return std::unexpected(std::optional<AuthError>());
+    if (*lookup) co_return SessionAnswer(**lookup);
+    if (const auto* error = std::get_if<AuthError>(&lookup->error())) co_return std::unexpected(std::optional(*error));
+    co_return std::unexpected(std::optional<AuthError>());
+}
+
+// --- What the store asks
+
+Task<bool> SharedWorkspaceSyncClient::submitSharedCommand(WorkspaceCommand command, SharedWriteKind kind) {
+    WriteHandle write = enqueueSharedCommand(std::move(command), kind);
+    const SharedWriteResult result = co_await awaitValue(write, mainQueue_);
+    co_return result.didLand();
+}
+
+Task<std::expected<void, SharedEventsApplyFailure>> SharedWorkspaceSyncClient::applySharedEvents(
+    std::vector<SharedWorkspaceEventEnvelope> envelopes, std::int64_t latestSequence,
+    SharedWorkspaceProjectBinding binding, Closure takenIn) {
+    ApplyResult applied =
+        co_await applyTakingIn(std::move(envelopes), latestSequence, std::move(binding), false, std::move(takenIn));
+    if (applied) co_return std::expected<void, SharedEventsApplyFailure>{};
+    if (applied.error().isCancelled()) co_return std::unexpected(SharedEventsApplyFailure::cancelled());
+    const SharedWriteError& error = *applied.error().error;
+    if (const auto* server = error.getIf<SharedWorkspaceAPIError>()) {
+        co_return std::unexpected(SharedEventsApplyFailure::server(*server));
+    }
+    co_return std::unexpected(SharedEventsApplyFailure::rejected(error.sentence()));
+}
+
+Task<void> SharedWorkspaceSyncClient::refreshSharedWorkspaceState() {
+    (void)co_await refreshSharedWorkspaceStateWithOutcome();
+}
+
+Task<SharedRefreshOutcome> SharedWorkspaceSyncClient::refreshSharedWorkspaceStateWithOutcome() {
+    if (hooks_.refreshSharedWorkspaceState) co_return co_await hooks_.refreshSharedWorkspaceState();
+    if (!store() || !refresh_) co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled);
+    co_return co_await refresh_->run();
+}
+
+Task<SharedRefreshOutcome> SharedWorkspaceSyncClient::reloadActiveSharedProjectWithOutcome() {
+    co_return co_await reloadActiveSharedProjectOutcome();
+}
+
+Task<void> SharedWorkspaceSyncClient::reloadActiveSharedProject() { (void)co_await reloadActiveSharedProjectOutcome(); }
+
+void SharedWorkspaceSyncClient::restoreKeptSharedEdits() {
+    if (hooks_.restoreKeptSharedEdits) hooks_.restoreKeptSharedEdits();
+}
+
+void SharedWorkspaceSyncClient::forgetSharedEdits() {
+    if (hooks_.forgetSharedEdits) hooks_.forgetSharedEdits();
+}
+
+}  // namespace dovede

@@ -1,0 +1,100 @@
+// What a failed shared write tells the user, records in the sync status, remembers per
+// command, and catches up from the server.
+#include "core/models/sync/SharedWriteFailureKind.hpp"
+#include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
+#include "core/sync/SharedWorkspaceSyncClient.hpp"
+#include "core/sync/SharedSyncStoring.hpp"
+
+namespace dovede {
+
+namespace {
+
+bool namesSameServerProject(const std::optional<SharedWorkspaceProjectBinding>& active,
+                             const SharedWorkspaceProjectBinding& binding) {
+    return active && active->localProjectID == binding.localProjectID && active->workspaceID == binding.workspaceID &&
+           active->serverProjectID == binding.serverProjectID;
+}
+
+}  // namespace
+
+void SharedWorkspaceSyncClient::recordSharedFailure(const SharedWriteError& error) {
+    SharedSyncStoring* current = store();
+    if (!current) return;
+    // The store's one recorder: the sentence in `lastError` and the sync status, a
+    // pending refresh no longer owed.
+    current->recordSharedFailure(error.sentence(), error.syncErrorKind());
+}
+
+SharedWriteResult SharedWorkspaceSyncClient::recordSharedWriteFailure(const SharedWriteError& error,
+                                                                      SharedWriteStage stage) {
+    SharedSyncStoring* current = store();
+    if (!current) return SharedWriteResult::notLanded(std::string(storeClosedMessage));
+    if (SharedWriteFailureClassification::classify(error, stage) == SharedWriteFailureKind::transport) {
+        recordSharedFailure(error);
+        const auto& lastError = current->lastError();
+        std::string sentence = lastError && !lastError->empty() ? *lastError : error.sentence();
+        // The server was not there to take it: the write surely did not happen.
+        const auto* server = error.getIf<SharedWorkspaceAPIError>();
+        if (stage == SharedWriteStage::send && server && server->isServerUnreached()) {
+            return SharedWriteResult::unreached(std::move(sentence));
+        }
+        return SharedWriteResult::notLanded(std::move(sentence));
+    }
+    if (const auto* server = error.getIf<SharedWorkspaceAPIError>()) {
+        if (const auto* invalid = std::get_if<SharedWorkspaceAPIError::CommandInvalid>(&server->value)) {
+            // The server's own words stay in the log; the user gets the fixed sentence.
+            if (log_) {
+                log_(LogRecord{LogLevel::notice, "Sync", "Shared write refused by the server: %s", {invalid->message}});
+            }
+            return refuse(std::string(serverRefusedWriteMessage));
+        }
+    }
+    return refuse(error.sentence());
+}
+
+SharedWriteResult SharedWorkspaceSyncClient::refuse(std::string sentence) {
+    if (SharedSyncStoring* current = store()) current->setLastError(sentence);
+    return SharedWriteResult::refused(std::move(sentence));
+}
+
+SharedWriteResult SharedWorkspaceSyncClient::endWorking(SharedWriteResult result) {
+    if (SharedSyncStoring* current = store()) current->setSharedWorkspaceWorking(false);
+    return result;
+}
+
+void SharedWorkspaceSyncClient::noteServerRefusal(const SharedWorkspaceAPIError& error,
+                                                  const WorkspaceCommand& command) {
+    SharedSyncStoring* current = store();
+    if (!current) return;
+    if (error.is<SharedWorkspaceAPIError::CommandInvalid>()) {
+        current->noteSharedServerRefusal(command.id(), std::nullopt);
+    } else if (const auto* rule = std::get_if<SharedWorkspaceAPIError::RefusedByRule>(&error.value)) {
+        current->noteSharedServerRefusal(command.id(), rule->code);
+    }
+}
+
+Task<void> SharedWorkspaceSyncClient::catchUpAfterRuleRefusal(SharedWorkspaceAPIError error, SharedWorkScope scope,
+                                                              std::shared_ptr<SharedWorkspacesClienting> client,
+                                                              std::string accessToken) {
+    if (!isCurrent(scope)) co_return;
+    if (!error.is<SharedWorkspaceAPIError::RefusedByRule>()) co_return;
+    const SharedSyncStoring* current = store();
+    const auto active = current->activeSharedProjectBinding();
+    if (!namesSameServerProject(active, scope.binding)) co_return;
+    const std::optional<UUID> userID = current->activeAuthUserID();
+    // The cursor now, which other work may have moved past the write's base.
+    const std::int64_t cursor = active->lastServerSequence;
+
+    auto listed = co_await client->listEvents(active->workspaceID, active->serverProjectID, cursor, active->boardMode,
+                                              std::move(accessToken));
+    if (!listed || !isCurrent(scope)) co_return;
+    current = store();
+    if (current->activeAuthUserID() != userID) co_return;
+    const auto now = current->activeSharedProjectBinding();
+    if (!namesSameServerProject(now, scope.binding) || now->lastServerSequence < cursor || listed->empty()) co_return;
+    std::int64_t latest = 0;
+    for (const auto& envelope : *listed) latest = std::max(latest, envelope.serverSequence);
+    (void)co_await applyTakingIn(std::move(*listed), latest, *now, true);
+}
+
+}  // namespace dovede

@@ -1,0 +1,113 @@
+// A write the server refused for a stale base sequence: catch up, check the command
+// again, and send it exactly once more.
+#include "core/models/workspace/UUIDWorkspaceIDGenerator.hpp"
+#include "core/reducers/WorkspaceReducer.hpp"
+#include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
+#include "core/sync/SharedSyncStoring.hpp"
+#include "core/sync/SharedWorkspaceSyncClient.hpp"
+#include "core/support/time/SystemWorkspaceClock.hpp"
+
+namespace dovede {
+
+Task<SharedWriteResult> SharedWorkspaceSyncClient::recoverSharedCommand(WorkspaceCommand command,
+                                                                        SharedWorkspaceProjectBinding binding) {
+    SharedSyncStoring* current = store();
+    if (!current) co_return SharedWriteResult::notLanded(std::string(storeClosedMessage));
+    const std::shared_ptr<SharedWorkspacesClienting> client = current->sharedAPIClient();
+    if (!client) co_return refuse(std::string(networkMessage));
+    const SharedWorkScope scope = SharedWorkScope::capture(*current, binding);
+
+    const std::optional<AuthSession> session = co_await currentSession(std::string(networkMessage));
+    if (!isCurrent(scope)) co_return closedProject();
+    current = store();
+    if (!session) {
+        const auto& lastError = current->lastError();
+        co_return SharedWriteResult::refused(lastError && !lastError->empty() ? *lastError
+                                                                              : std::string(networkMessage));
+    }
+    const std::optional<UUID> userID = current->activeAuthUserID();
+    const std::string accessToken = session->tokens.accessToken;
+
+    // Catching up: a failure here happened before the command was sent again.
+    std::optional<SharedWriteError> catchUpFailure;
+    if (binding.eventContractVersion > 4) {
+        current->setAgentBoardAcquiredProjectID(std::nullopt);
+        const SharedRefreshOutcome outcome = co_await reloadActiveSharedProjectOutcome();
+        if (!outcome.isRefreshed()) catchUpFailure = SharedWriteError{SharedWorkspaceAPIError::baselineRestartRequired()};
+    }
+    if (!catchUpFailure) {
+        current = store();
+        if (!current) co_return SharedWriteResult::notLanded(std::string(storeClosedMessage));
+        const auto active = current->activeSharedProjectBinding();
+        const std::int64_t cursor = active ? active->lastServerSequence : binding.lastServerSequence;
+        auto listed = co_await client->listEvents(binding.workspaceID, binding.serverProjectID, cursor,
+                                                  binding.boardMode, accessToken);
+        if (!listed) {
+            catchUpFailure = SharedWriteError{listed.error()};
+        } else {
+            if (!isCurrent(scope)) co_return closedProject();
+            current = store();
+            const auto now = current->activeSharedProjectBinding();
+            if (current->activeAuthUserID() != userID || !now || now->localProjectID != binding.localProjectID ||
+                now->workspaceID != binding.workspaceID || now->serverProjectID != binding.serverProjectID ||
+                now->lastServerSequence < binding.lastServerSequence) {
+                co_return closedProject();
+            }
+            std::int64_t latest = listed->empty() ? now->lastServerSequence : 0;
+            for (const auto& envelope : *listed) latest = std::max(latest, envelope.serverSequence);
+            ApplyResult applied = co_await applyTakingIn(std::move(*listed), latest, *now, true);
+            if (!applied) {
+                if (applied.error().isCancelled()) co_return closedProject();
+                catchUpFailure = *applied.error().error;
+            }
+        }
+    }
+    if (catchUpFailure) {
+        if (!isCurrent(scope)) co_return closedProject();
+        co_return recordSharedWriteFailure(*catchUpFailure, SharedWriteStage::beforeSend);
+    }
+
+    // Checking the command against the caught-up board.
+    if (!isCurrent(scope)) co_return closedProject();
+    current = store();
+    const auto fresh = current->activeSharedProjectBinding();
+    if (!fresh) co_return closedProject();
+    if (!commandStillValidAfterRecovery(command, *fresh)) {
+        co_return refuse(std::string(command.getIf<WorkspaceCommand::ClaimWorkItem>() ? takenMessage : conflictMessage));
+    }
+
+    // Sending it once more, at the caught-up cursor.
+    SharedWorkScope freshScope = scope;
+    freshScope.binding = *fresh;
+    auto reply = co_await client->appendCommand(fresh->workspaceID, fresh->serverProjectID, fresh->lastServerSequence,
+                                                command, fresh->boardMode, accessToken);
+    if (!reply) {
+        if (!isCurrent(freshScope)) co_return closedProject();
+        // A second stale refusal is an ordinary send failure: nothing is tried a third time.
+        SharedWriteResult failed = co_await afterSendFailure(freshScope, reply.error(), std::move(command), client,
+                                                             accessToken);
+        co_return failed;
+    }
+    SharedWriteResult applied = co_await applyAcceptedReply(freshScope, std::move(reply->events), reply->latestSequence);
+    co_return applied;
+}
+
+bool SharedWorkspaceSyncClient::commandStillValidAfterRecovery(const WorkspaceCommand& command,
+                                                               const SharedWorkspaceProjectBinding& binding) const {
+    const SharedSyncStoring* current = store();
+    if (!current) return false;
+    if (const auto* release = command.getIf<WorkspaceCommand::ReleaseWorkItem>()) {
+        return binding.boardMode == ProjectBoardMode::collective && !releaseRefusal(release->itemID);
+    }
+    if (const auto* claim = command.getIf<WorkspaceCommand::ClaimWorkItem>()) {
+        return binding.boardMode == ProjectBoardMode::collective && !SharedClaimPolicy::takeRefusal(*current, claim->itemID);
+    }
+    // A trial validation against the caught-up board, with throwaway identifiers and the
+    // system's time; nothing of it is kept.
+    UUIDWorkspaceIDGenerator ids;
+    const WorkspaceCommandContext context =
+        WorkspaceReducer::mintedContext(command, current->snapshot(), SystemWorkspaceClock::current(), ids);
+    return WorkspaceReducer::validate(command, current->snapshot(), context).has_value();
+}
+
+}  // namespace dovede

@@ -1,0 +1,294 @@
+// Rebuilding the open shared board as a whole: painted from the local cache at load,
+// rebuilt from the server's whole history on reload.
+#include <algorithm>
+
+#include "core/reducers/AgentTaskReplay.hpp"
+#include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
+#include "core/storage/eventlog/AgentReplayFailureText.hpp"
+#include "core/sync/SharedBoardReconstruction.hpp"
+#include "core/storage/caches/SharedProjectEventCacheWriter.hpp"
+#include "core/sync/SharedSyncStoring.hpp"
+#include "core/sync/SharedTaskOwnershipRescue.hpp"
+#include "core/sync/SharedWorkspaceSyncClient.hpp"
+#include "core/support/concurrency/TaskAwaitables.hpp"
+
+namespace dovede {
+
+namespace {
+
+std::optional<SharedProjectEventCacheEnvelope> loadSharedEventCache(SharedSyncStoring& store, const ProjectID& projectID) {
+    const auto& paths = store.runtimePaths();
+    auto url = paths ? paths->sharedEventCacheURL(projectID) : WorkspaceRuntimePaths::Location(std::unexpect, "");
+    std::optional<SharedProjectEventCacheEnvelope> cache;
+    if (url) cache = SharedProjectEventCacheStore(*url).load();
+    store.noteSharedCachedEventCount(cache ? std::optional<std::int64_t>(static_cast<std::int64_t>(cache->events.size()))
+                                           : std::nullopt,
+                                     projectID);
+    return cache;
+}
+
+// Whether a personal board may be taken from the local log, and the log when it may.
+SharedBoardReconstruction::LocalBoardSourceReader localBoardSource(const SharedSyncStoring& store,
+                                                                   const SharedWorkspaceProjectBinding& binding) {
+    return [&store, binding]() -> std::expected<std::optional<SharedBoardReconstruction::LocalBoardSource>,
+                                                SharedWriteError> {
+        if (binding.boardMode != ProjectBoardMode::personal || !store.hasProjectLog() || !store.loadedSession()) {
+            return std::nullopt;
+        }
+        auto events = store.projectLogEvents();
+        if (!events) return std::unexpected(SharedWriteError::described(events.error().errorDescription()));
+        return SharedBoardReconstruction::LocalBoardSource{std::move(*events), store.loadedSession()->user.id};
+    };
+}
+
+}  // namespace
+
+namespace syncclient_detail {
+
+// The guarded cache replace of a reload, run on the cache writer's worker.
+struct CacheReplace {
+    std::shared_ptr<SharedProjectEventCacheMemory> memory;
+    SharedProjectEventCacheStore cache;
+    std::vector<SharedWorkspaceEventEnvelope> list;
+    std::int64_t latestSequence = 0;
+    std::optional<SharedProjectEventCacheEnvelope> expected;
+    std::int64_t acceptedCursor = 0;
+    ProjectBoardMode mode = ProjectBoardMode::personal;
+    std::string projectID;
+    LogSink log;
+    std::optional<std::int64_t> operator()() const {
+        return SharedProjectEventCacheWriter::replaceNow(*memory, cache, list, latestSequence, expected, acceptedCursor, mode,
+                                                         projectID, log);
+    }
+};
+
+}  // namespace syncclient_detail
+
+void SharedWorkspaceSyncClient::hydrateActiveSharedProjectFromCache() {
+    SharedSyncStoring* current = store();
+    if (!current) return;
+    const auto binding = current->activeSharedProjectBinding();
+    if (!binding) return;
+    auto cache = loadSharedEventCache(*current, binding->localProjectID);
+    if (!cache) return;
+    // Envelopes above the cursor were cached by an apply that did not finish; the network
+    // brings them again.
+    std::vector<SharedWorkspaceEventEnvelope> kept;
+    for (auto& envelope : cache->events) {
+        if (envelope.serverSequence <= binding->lastServerSequence) kept.push_back(std::move(envelope));
+    }
+    if (kept.empty()) return;
+
+    const auto failed = [&](const std::string& description) {
+        if (log_) {
+            log_(LogRecord{LogLevel::error, "Sync",
+                           "shared_cache_hydrate_failed project=" + binding->localProjectID.rawValue +
+                               " error=" + description + " — leaving the board to the network refresh."});
+        }
+    };
+    auto ownership = SharedTaskOwnershipRescue::sharedTaskOwnership(kept, binding->boardMode, {});
+    if (!ownership) return failed(ownership.error().errorDescription());
+    auto attachments = localAttachmentEvents();
+    if (!attachments) return failed(attachments.error().sentence());
+    auto board = SharedBoardReconstruction::snapshotForReload(kept, *attachments, localBoardSource(*current, *binding));
+    if (!board) return failed(board.error().sentence());
+
+    TaskResponsibilityState state = board->seededResponsibility ? *board->seededResponsibility : *ownership;
+    // Board, responsibility and owners are told together.
+    const auto transaction = current->transaction();
+    current->setSnapshot(std::move(board->snapshot));
+    current->setSharedTaskResponsibilityState(std::move(state));
+    current->setSharedTaskOwners(current->sharedTaskResponsibilityState().owners());
+    if (current->activeProjectID() == binding->localProjectID) {
+        current->setAgentBoardAcquiredProjectID(binding->localProjectID);
+    }
+    current->sanitizeSelection();
+    current->reconcileAgentSelection();
+}
+
+SharedRefreshOutcome SharedWorkspaceSyncClient::endReload(SharedRefreshOutcome outcome) {
+    if (SharedSyncStoring* current = store()) current->setSharedWorkspaceWorking(false);
+    return outcome;
+}
+
+void SharedWorkspaceSyncClient::recordRefreshSuccess() {
+    if (SharedSyncStoring* current = store()) current->recordSyncSuccess();
+}
+
+SharedRefreshOutcome SharedWorkspaceSyncClient::recordSkip(SyncRefreshSkipReason reason) {
+    // A missing client or session arms the next foreground refresh; other skips disarm it.
+    if (SharedSyncStoring* current = store()) current->recordSyncSkip(reason);
+    return SharedRefreshOutcome::skipped(reason);
+}
+
+SharedRefreshOutcome SharedWorkspaceSyncClient::reloadFailed(const SharedWorkScope& scope, const SharedWriteError& error) {
+    if (!isCurrent(scope)) return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled);
+    SharedSyncStoring* current = store();
+    const auto* server = error.getIf<SharedWorkspaceAPIError>();
+    if (server && server->is<SharedWorkspaceAPIError::WorkspaceDeleted>() && current->canDecideWorkspaceDeletion()) {
+        current->handleWorkspaceDeleted(scope.binding.localProjectID);
+        recordRefreshSuccess();
+        return SharedRefreshOutcome::refreshed();
+    }
+    recordSharedFailure(error);
+    return SharedRefreshOutcome::failed();
+}
+
+Task<SharedRefreshOutcome> SharedWorkspaceSyncClient::reloadActiveSharedProjectOutcome() {
+    SharedSyncStoring* current = store();
+    if (!current) co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled);
+    const auto captured = current->activeSharedProjectBinding();
+    if (!captured) co_return recordSkip(SyncRefreshSkipReason::notShared);
+    const std::shared_ptr<SharedWorkspacesClienting> client = current->sharedAPIClient();
+    if (!client) {
+        current->setLastError(std::string(reloadNetworkMessage));
+        co_return recordSkip(SyncRefreshSkipReason::noClient);
+    }
+    const SharedWorkScope scope = SharedWorkScope::capture(*current, *captured);
+    const SessionAnswer lookup = co_await sessionLookup();
+    if (!lookup) {
+        if (lookup.error() && isCurrent(scope)) {
+            recordSharedFailure(SharedWriteError{*lookup.error()});
+            co_return SharedRefreshOutcome::failed();
+        }
+        co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled);
+    }
+    if (!isCurrent(scope)) co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled);
+    if (!*lookup) co_return recordSkip(SyncRefreshSkipReason::noToken);
+    const AuthSession session = **lookup;
+
+    current = store();
+    current->setSharedWorkspaceWorking(true);
+
+    auto listed = co_await client->listEvents(captured->workspaceID, captured->serverProjectID, 0, captured->boardMode,
+                                              session.tokens.accessToken);
+    if (!listed) co_return endReload(reloadFailed(scope, SharedWriteError{listed.error()}));
+    if (!isCurrent(scope)) co_return endReload(SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled));
+    current = store();
+    const std::vector<SharedWorkspaceEventEnvelope> envelopes = std::move(*listed);
+
+    // The new board, built in memory.
+    const std::optional<SharedProjectEventCacheEnvelope> cache = loadSharedEventCache(*current, captured->localProjectID);
+    const std::vector<SharedWorkspaceEventEnvelope> cached = cache ? cache->events : std::vector<SharedWorkspaceEventEnvelope>{};
+    auto ownership = SharedTaskOwnershipRescue::sharedTaskOwnership(envelopes, captured->boardMode, cached);
+    if (!ownership) co_return endReload(reloadFailed(scope, SharedWriteError{ownership.error()}));
+    auto attachments = localAttachmentEvents();
+    if (!attachments) co_return endReload(reloadFailed(scope, attachments.error()));
+    auto board =
+        SharedBoardReconstruction::snapshotForReload(envelopes, *attachments, localBoardSource(*current, *captured));
+    if (!board) co_return endReload(reloadFailed(scope, board.error()));
+    std::vector<WorkspaceEvent> serverPayloads;
+    serverPayloads.reserve(envelopes.size());
+    for (const auto& envelope : envelopes) serverPayloads.push_back(envelope.payload);
+    auto rescued = SharedTaskOwnershipRescue::rescueOwnedRedactedTasks(
+        std::move(board->snapshot), serverPayloads, cached,
+        board->seededResponsibility ? *board->seededResponsibility : *ownership, captured->boardMode,
+        current->activeAuthUserID(), log_);
+    if (!rescued) co_return endReload(reloadFailed(scope, rescued.error()));
+    if (auto aggregate = AgentTaskReplay::validateAggregate(rescued->snapshot); !aggregate) {
+        co_return endReload(reloadFailed(scope, SharedWriteError::described(agentReplayFailureText(aggregate.error()))));
+    }
+    const std::int64_t highest = SharedBoardReconstruction::highestSequence(envelopes);
+
+    // An apply that moved the cursor past this listing while it was fetched wins.
+    const auto before = current->activeSharedProjectBinding();
+    if (!before) co_return endReload(SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled));
+    if (before->lastServerSequence != captured->lastServerSequence && highest < before->lastServerSequence) {
+        co_return endReload(SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled));
+    }
+    const std::int64_t rememberedCursor = before->lastServerSequence;
+    const WorkspaceSnapshot rememberedBoard = current->snapshot();
+    const TaskResponsibilityState rememberedState = current->sharedTaskResponsibilityState();
+
+    const bool persisted =
+        co_await persistSharedProjectCache(*captured, envelopes, cache, rescued->rescuedItemIDs, cached);
+
+    if (!isCurrent(scope)) co_return endReload(SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled));
+    current = store();
+    const auto after = current->activeSharedProjectBinding();
+    if (!after || after->lastServerSequence != rememberedCursor) co_return endReload(SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled));
+    if (!(current->snapshot() == rememberedBoard) || !(current->sharedTaskResponsibilityState() == rememberedState)) {
+        co_return endReload(SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled));
+    }
+    if (!persisted) {
+        co_return endReload(reloadFailed(
+            scope, SharedWriteError{SharedWorkspaceAPIError::transport(std::string(cacheFailureMessage))}));
+    }
+
+    // Nothing waits from here on: the new board and all that follows from it are told once.
+    const auto transaction = current->transaction();
+    current->setSnapshot(std::move(rescued->snapshot));
+    current->setSharedTaskResponsibilityState(std::move(rescued->responsibilityState));
+    current->setSharedTaskOwners(current->sharedTaskResponsibilityState().owners());
+    current->setAgentBoardAcquiredProjectID(captured->localProjectID);
+    current->reconcilePendingCompletedDeletion();
+    current->sanitizeSelection();
+    current->reconcileAgentSelection();
+
+    auto bindings = current->sharedProjectBindings();
+    const auto own = std::find_if(bindings.begin(), bindings.end(), [&](const SharedWorkspaceProjectBinding& each) {
+        return each.localProjectID == captured->localProjectID;
+    });
+    if (own != bindings.end()) {
+        // Set, not raised: the server's listing is the truth, even below the old cursor.
+        own->lastServerSequence = highest;
+        current->setSharedProjectBindings(std::move(bindings));
+        if (auto saved = current->saveSharedCache(); !saved) {
+            co_return endReload(reloadFailed(scope, SharedWriteError::described(saved.error())));
+        }
+    }
+    current->garbageCollectLocalAttachmentBlobs(false);
+    current->setLastError(std::nullopt);
+    current->setAgentReportsSyncedAt(AgentReportsSync{captured->localProjectID, current->clockNow()});
+    recordRefreshSuccess();
+    co_return endReload(SharedRefreshOutcome::refreshed());
+}
+
+Task<bool> SharedWorkspaceSyncClient::persistSharedProjectCache(SharedWorkspaceProjectBinding binding,
+                                                                std::vector<SharedWorkspaceEventEnvelope> envelopes,
+                                                                std::optional<SharedProjectEventCacheEnvelope> expectedCache,
+                                                                std::unordered_set<WorkItemID> rescued,
+                                                                std::vector<SharedWorkspaceEventEnvelope> cached) {
+    SharedSyncStoring* current = store();
+    if (!current) co_return false;
+    const auto& paths = current->runtimePaths();
+    if (!paths) co_return !current->hasSharedCacheStore();
+    auto url = paths->sharedEventCacheURL(binding.localProjectID);
+    if (!url) co_return false;
+    const std::uint64_t generation = current->accountScopeGeneration();
+    const std::int64_t highest = SharedBoardReconstruction::highestSequence(envelopes);
+
+    std::vector<SharedWorkspaceEventEnvelope> list = envelopes;
+    if (!rescued.empty() && !cached.empty()) {
+        // The viewer's own cached envelopes the server no longer lists stay in the cache,
+        // without their coordination requests, so that a later reload can rescue again.
+        std::unordered_set<WorkspaceEventID> known;
+        for (const auto& envelope : envelopes) known.insert(envelope.eventID);
+        const std::optional<UUID> viewer = current->activeAuthUserID();
+        for (auto envelope : cached) {
+            if (envelope.actorUserID != viewer || !known.insert(envelope.eventID).second) continue;
+            if (auto* update = std::get_if<WorkspaceEvent::AgentTaskUpdated>(&envelope.payload.value)) {
+                if (auto* coordination = std::get_if<AgentTaskChange::CoordinationUpdated>(&update->change->value)) {
+                    coordination->request.reset();
+                }
+            }
+            list.push_back(std::move(envelope));
+        }
+        std::stable_sort(list.begin(), list.end(),
+                         [](const auto& lhs, const auto& rhs) { return lhs.serverSequence < rhs.serverSequence; });
+    }
+
+    SharedProjectEventCacheWriter& writer = current->sharedEventCacheWriter();
+    const syncclient_detail::CacheReplace replace{writer.memory(), SharedProjectEventCacheStore(*url), std::move(list), highest,
+                                                  std::move(expectedCache), binding.lastServerSequence,
+                                                  binding.boardMode, binding.localProjectID.rawValue, writer.log()};
+    const std::optional<std::int64_t> count = co_await runInBackground(writer.serialExecutor(), mainQueue_, replace);
+    if (!count) co_return false;
+    current = store();
+    if (current && current->accountScopeGeneration() == generation) {
+        current->noteSharedCachedEventCount(*count, binding.localProjectID);
+    }
+    co_return true;
+}
+
+}  // namespace dovede

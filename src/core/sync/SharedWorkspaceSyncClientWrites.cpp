@@ -1,0 +1,234 @@
+// The ordered write queue: one command at a time, each sent at the cursor the earlier
+// writes produced, each ending in one result.
+#include <utility>
+
+#include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
+#include "core/sync/SharedSyncStoring.hpp"
+#include "core/sync/SharedWorkspaceSyncClient.hpp"
+
+namespace dovede {
+
+SharedWorkspaceSyncClient::WriteHandle SharedWorkspaceSyncClient::enqueueSharedWrite(Finished finished,
+                                                                                     WriteBody body) {
+    const SharedSyncStoring* current = store();
+    return enqueueWrite(current ? current->activeProjectID() : ProjectID(), std::move(finished), std::move(body));
+}
+
+SharedWorkspaceSyncClient::WriteHandle SharedWorkspaceSyncClient::enqueueWrite(ProjectID recordedProject,
+                                                                               Finished finished, WriteBody body) {
+    // Nothing suspends between reading the tail and replacing it, so writes keep the order
+    // they were queued in.
+    WriteHandle predecessor = tail_;
+    ++outstanding_;
+    auto handle = std::make_shared<OneShotValue<SharedWriteResult>>();
+    tail_ = handle;
+    tasks_.start(runWrite(std::move(predecessor), std::move(recordedProject), std::move(finished), std::move(body)),
+                 [handle](SharedWriteResult result) { handle->give(std::move(result)); });
+    return handle;
+}
+
+Task<SharedWriteResult> SharedWorkspaceSyncClient::runWrite(WriteHandle predecessor, ProjectID recordedProject,
+                                                            Finished finished, WriteBody body) {
+    if (predecessor) (void)co_await awaitValue(predecessor, mainQueue_);
+    SharedSyncStoring* current = store();
+    if (!current) {
+        --outstanding_;
+        co_return SharedWriteResult::notLanded(std::string(storeClosedMessage));
+    }
+    if (current->activeProjectID() != recordedProject) {
+        current->setLastError(std::string(closedProjectMessage));
+        --outstanding_;
+        if (finished) finished(*current);
+        co_return SharedWriteResult::refused(std::string(closedProjectMessage));
+    }
+    SharedWriteResult result = co_await body();
+    --outstanding_;
+    if (finished) {
+        if (SharedSyncStoring* after = store()) finished(*after);
+    }
+    co_return result;
+}
+
+std::optional<SharedWorkspaceSyncClient::WriteHandle> SharedWorkspaceSyncClient::pendingEditWrite() {
+    if (hooks_.sendPendingSharedEdit) return hooks_.sendPendingSharedEdit();
+    SharedSyncStoring* current = store();
+    if (!current) return std::nullopt;
+    if (auto sent = current->sendSharedEditDraft()) return sent;
+    return current->sharedEditInFlight();
+}
+
+SharedWorkspaceSyncClient::WriteHandle SharedWorkspaceSyncClient::enqueueSharedCommand(WorkspaceCommand command,
+                                                                                       SharedWriteKind kind) {
+    if (kind == SharedWriteKind::followUp) {
+        return enqueueSharedWrite({}, [this, command = std::move(command)]() mutable {
+            return submitSharedCommandInTurn(std::move(command));
+        });
+    }
+    // The pending shared-text edit goes first, so that the gesture never overtakes what the
+    // user typed before it.
+    std::optional<WriteHandle> edit = pendingEditWrite();
+    const bool editOnItsWay = edit && *edit && !(*edit)->isGiven();
+    if (!editOnItsWay && !gestureWaiting()) {
+        return enqueueSharedWrite({}, [this, edit = std::move(edit), command = std::move(command)]() mutable {
+            return gestureBody(std::move(edit), std::move(command));
+        });
+    }
+    // The edit's own commands go through this queue as follow-ups queued after now. Were
+    // the gesture queued ahead of them to wait for the edit, each would wait for the other;
+    // so it waits outside the queue and enters it once the edit's write has ended.
+    const SharedSyncStoring* current = store();
+    ProjectID recordedProject = current ? current->activeProjectID() : ProjectID();
+    Gate entered = std::make_shared<OneShotValue<bool>>();
+    Gate previous = std::exchange(gestureGate_, entered);
+    ++outstanding_;
+    auto handle = std::make_shared<OneShotValue<SharedWriteResult>>();
+    tasks_.start(gestureAfterEdit(std::move(previous), entered, std::move(edit), std::move(recordedProject),
+                                  std::move(command)),
+                 [handle](SharedWriteResult result) { handle->give(std::move(result)); });
+    return handle;
+}
+
+Task<SharedWriteResult> SharedWorkspaceSyncClient::gestureAfterEdit(Gate previous, Gate entered,
+                                                                    std::optional<WriteHandle> edit,
+                                                                    ProjectID recordedProject,
+                                                                    WorkspaceCommand command) {
+    if (previous) (void)co_await awaitValue(previous, mainQueue_);
+    if (edit && *edit) (void)co_await awaitValue(*edit, mainQueue_);
+    // In the queue from here on, it counts there.
+    --outstanding_;
+    WriteHandle write = enqueueWrite(std::move(recordedProject), {},
+                                     [this, edit = std::move(edit), command = std::move(command)]() mutable {
+                                         return gestureBody(std::move(edit), std::move(command));
+                                     });
+    entered->give(true);
+    SharedWriteResult result = co_await awaitValue(write, mainQueue_);
+    co_return result;
+}
+
+Task<SharedWriteResult> SharedWorkspaceSyncClient::submitSharedWrite(WorkspaceCommand command, SharedWriteKind kind) {
+    WriteHandle write = enqueueSharedCommand(std::move(command), kind);
+    SharedWriteResult result = co_await awaitValue(write, mainQueue_);
+    co_return result;
+}
+
+Task<void> SharedWorkspaceSyncClient::drainSharedWrites() {
+    for (;;) {
+        if (gestureWaiting()) {
+            Gate waiting = gestureGate_;
+            (void)co_await awaitValue(waiting, mainQueue_);
+            continue;
+        }
+        if (!tail_) co_return;
+        WriteHandle last = tail_;
+        (void)co_await awaitValue(last, mainQueue_);
+        if (tail_ == last && !gestureWaiting()) {
+            tail_.reset();
+            co_return;
+        }
+    }
+}
+
+Task<SharedWriteResult> SharedWorkspaceSyncClient::gestureBody(std::optional<WriteHandle> edit,
+                                                               WorkspaceCommand command) {
+    if (edit && *edit) {
+        const SharedWriteResult sent = co_await awaitValue(*edit, mainQueue_);
+        if (!sent.didLand()) {
+            std::string sentence = sent.message().value_or("") + " The change you made after it was not sent.";
+            if (SharedSyncStoring* current = store()) current->setLastError(sentence);
+            co_return sent.isNotLanded() ? SharedWriteResult::notLanded(std::move(sentence))
+                                         : SharedWriteResult::refused(std::move(sentence));
+        }
+    }
+    SharedWriteResult result = co_await submitSharedCommandInTurn(std::move(command));
+    co_return result;
+}
+
+Task<SharedWriteResult> SharedWorkspaceSyncClient::submitSharedCommandInTurn(WorkspaceCommand command) {
+    SharedSyncStoring* current = store();
+    if (!current) co_return SharedWriteResult::notLanded(std::string(storeClosedMessage));
+
+    const auto readOnly = current->contextOnlyWorkItemIDs();
+    for (const auto& itemID : command.contextWriteItemIDs(current->snapshot())) {
+        if (!readOnly.contains(itemID)) continue;
+        current->refuseContextWorkItemMutation(itemID);
+        const auto& lastError = current->lastError();
+        co_return SharedWriteResult::refused(lastError && !lastError->empty() ? *lastError
+                                                                              : std::string("This task is read-only."));
+    }
+    const auto binding = current->activeSharedProjectBinding();
+    if (!binding) co_return refuse(std::string(closedProjectMessage));
+    const std::shared_ptr<SharedWorkspacesClienting> client = current->sharedAPIClient();
+    if (!client) co_return refuse(std::string(networkMessage));
+    const SharedWorkScope scope = SharedWorkScope::capture(*current, *binding);
+
+    const std::optional<AuthSession> session = co_await currentSession(std::string(networkMessage));
+    if (!isCurrent(scope)) co_return SharedWriteResult::notLanded(std::string(closedProjectMessage));
+    current = store();
+    if (!session) {
+        const auto& lastError = current->lastError();
+        co_return SharedWriteResult::refused(lastError && !lastError->empty() ? *lastError
+                                                                              : std::string(networkMessage));
+    }
+    if (command.isNoOp(current->snapshot())) {
+        current->setLastError(std::nullopt);
+        co_return SharedWriteResult::landed();
+    }
+
+    WorkspaceCommand serverForm = command.sharedServerEquivalent();
+    current->setSharedWorkspaceWorking(true);
+    const std::int64_t base = binding->lastServerSequence;
+    auto reply = co_await client->appendCommand(binding->workspaceID, binding->serverProjectID, base, serverForm,
+                                                binding->boardMode, session->tokens.accessToken);
+    if (!reply) {
+        if (!isCurrent(scope)) co_return endWorking(SharedWriteResult::notLanded(std::string(closedProjectMessage)));
+        if (reply.error().isStaleSequence()) {
+            SharedWriteResult recovered = co_await recoverSharedCommand(std::move(serverForm), *binding);
+            co_return endWorking(std::move(recovered));
+        }
+        SharedWriteResult failed =
+            co_await afterSendFailure(scope, reply.error(), std::move(serverForm), client, session->tokens.accessToken);
+        co_return endWorking(std::move(failed));
+    }
+    SharedWriteResult applied = co_await applyAcceptedReply(scope, std::move(reply->events), reply->latestSequence);
+    co_return applied;
+}
+
+Task<SharedWriteResult> SharedWorkspaceSyncClient::afterSendFailure(SharedWorkScope scope, SharedWorkspaceAPIError error,
+                                                                    WorkspaceCommand command,
+                                                                    std::shared_ptr<SharedWorkspacesClienting> client,
+                                                                    std::string accessToken) {
+    SharedWriteResult result = recordSharedWriteFailure(SharedWriteError{error}, SharedWriteStage::send);
+    noteServerRefusal(error, command);
+    co_await catchUpAfterRuleRefusal(std::move(error), std::move(scope), std::move(client), std::move(accessToken));
+    co_return result;
+}
+
+Task<SharedWriteResult> SharedWorkspaceSyncClient::applyAcceptedReply(SharedWorkScope scope,
+                                                                      std::vector<SharedWorkspaceEventEnvelope> events,
+                                                                      std::int64_t latestSequence) {
+    if (!isCurrent(scope)) co_return endWorking(closedProject());
+
+    if (scope.binding.eventContractVersion > 4) {
+        // The reply's events are not taken in: the whole project is read again.
+        store()->setAgentBoardAcquiredProjectID(std::nullopt);
+        const SharedRefreshOutcome outcome = co_await reloadActiveSharedProjectOutcome();
+        if (!isCurrent(scope)) co_return endWorking(closedProject());
+        if (!outcome.isRefreshed()) {
+            co_return endWorking(recordSharedWriteFailure(
+                SharedWriteError{SharedWorkspaceAPIError::baselineRestartRequired()}, SharedWriteStage::afterAppend));
+        }
+    } else {
+        // The apply takes the reply as it is only when it covers every sequence up to the
+        // latest; otherwise it fetches what follows the cursor first.
+        ApplyResult applied = co_await applyTakingIn(std::move(events), latestSequence, scope.binding, false);
+        if (!applied) {
+            if (applied.error().isCancelled() || !isCurrent(scope)) co_return endWorking(closedProject());
+            co_return endWorking(recordSharedWriteFailure(*applied.error().error, SharedWriteStage::afterAppend));
+        }
+    }
+    if (!isCurrent(scope)) co_return endWorking(closedProject());
+    store()->setLastError(std::nullopt);
+    co_return endWorking(SharedWriteResult::landed());
+}
+
+}  // namespace dovede

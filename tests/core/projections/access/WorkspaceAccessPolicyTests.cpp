@@ -1,0 +1,135 @@
+// The access rules read over a context built by hand, without a store.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+#include "core/seeds/IntroductionWorkspaceFactory.hpp"
+#include "core/projections/access/WorkspaceAccessPolicy.hpp"
+#include "support/SharedStoreFixture.hpp"
+
+namespace dovede {
+namespace workspace_access_policy_tests {
+
+namespace policy = WorkspaceAccessPolicy;
+using namespace testing;
+
+// The values a context refers to, with one active project "project.test".
+struct Access {
+    WorkspaceSnapshot snapshot = SnapshotBuilder{}.with(item("work.a")).with(item("work.b")).build();
+    std::vector<WorkspaceProject> projects = StoreHarness::catalog(ProjectID("project.test")).projects;
+    ProjectID active{"project.test"};
+    std::optional<AuthSession> session = sessionOf(viewerUser, "vee@example.com");
+    std::optional<std::string> email = std::string("vee@example.com");
+    std::string locale = "en_US";
+    std::vector<SharedWorkspaceProjectBinding> bindings;
+    std::vector<SharedWorkspace> workspaces = {SharedWorkspace{sharedWorkspaceID,
+                                                               "Team",
+                                                               projectOwnerUser,
+                                                               SharedWorkspaceRole::member,
+                                                               at(0),
+                                                               at(0),
+                                                               {sharedMember(viewerUser, "vee@example.com", "person.viewer"),
+                                                                sharedMember(teammateUser, "mate@example.com", "person.mate")},
+                                                          {},
+                                                          {},
+                                                               std::nullopt,
+                                                               std::nullopt,
+                                                               std::nullopt}};
+    TaskResponsibilityState responsibility;
+
+    Access& claimed(const std::string& itemID, const UUID& holder) {
+        responsibility.lifecycles.emplace(
+            WorkItemID(itemID),
+            TaskResponsibilityState::Lifecycle::active(TaskResponsibility::claimed(holder), WorkStatus::backlog));
+        responsibility.didLoadWorkspace = true;
+        return *this;
+    }
+
+    WorkspaceAccessContext context() const {
+        return WorkspaceAccessContext{snapshot, projects, active,     session,        email,
+                                      locale,   bindings, workspaces, responsibility, false};
+    }
+};
+
+std::set<std::string> raw(const std::unordered_set<WorkItemID>& ids) {
+    std::set<std::string> out;
+    for (const auto& id : ids) out.insert(id.rawValue);
+    return out;
+}
+
+TEST(WorkspaceAccessPolicy, ContextOnlyTasksDependOnTheProjectAndTheViewer) {
+    struct Case {
+        const char* name;
+        std::function<void(Access&)> arrange;
+        std::set<std::string> contextOnly;
+    };
+    const std::vector<Case> cases = {
+        {"a local project", [](Access&) {}, {}},
+        {"a collective board", [](Access& a) { a.bindings = {sharedBinding(ProjectBoardMode::collective)}; }, {}},
+        {"a personal board: what the viewer has not claimed",
+         [](Access& a) {
+             a.bindings = {sharedBinding(ProjectBoardMode::personal)};
+             a.claimed("work.a", viewerUser).claimed("work.b", teammateUser);
+         },
+         {"work.b"}},
+        {"a personal board without a viewer",
+         [](Access& a) {
+             a.bindings = {sharedBinding(ProjectBoardMode::personal)};
+             a.claimed("work.a", viewerUser);
+             a.session.reset();
+         },
+         {"work.a", "work.b"}},
+        {"the introduction: its story tasks that exist",
+         [](Access& a) {
+             a.projects.front().introductionVersion = 1;
+             a.snapshot.workItems.emplace(IntroductionWorkspaceFactory::blockedItemID,
+                                          item(IntroductionWorkspaceFactory::blockedItemID.rawValue));
+         },
+         {IntroductionWorkspaceFactory::blockedItemID.rawValue}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Access access;
+        c.arrange(access);
+        EXPECT_EQ(raw(policy::contextOnlyWorkItemIDs(access.context())), c.contextOnly);
+        // The one-task answer agrees, for every task and for one the project lacks.
+        std::vector<WorkItemID> ids{WorkItemID("work.absent"), IntroductionWorkspaceFactory::completedItemID};
+        for (const auto& entry : access.snapshot.workItems) ids.push_back(entry.first);
+        for (const auto& id : ids) {
+            EXPECT_EQ(policy::isContextOnlyWorkItem(access.context(), id), c.contextOnly.contains(id.rawValue))
+                << id.rawValue;
+        }
+    }
+}
+
+TEST(WorkspaceAccessPolicy, AContextOnlyTaskIsRefusedWithItsOwnersName) {
+    Access access;
+    access.projects.front().introductionVersion = 1;
+    access.snapshot.workItems.emplace(IntroductionWorkspaceFactory::blockedItemID,
+                                      item(IntroductionWorkspaceFactory::blockedItemID.rawValue));
+    EXPECT_EQ(policy::contextWorkItemRefusal(access.context(), IntroductionWorkspaceFactory::blockedItemID),
+              "Veze's task is read-only. You can track its progress, but only its owner can edit or move it.");
+    EXPECT_EQ(policy::contextWorkItemRefusal(access.context(), WorkItemID("work.a")), std::nullopt);
+
+    Access personal;
+    personal.bindings = {sharedBinding(ProjectBoardMode::personal)};
+    personal.claimed("work.a", teammateUser);
+    EXPECT_EQ(policy::contextWorkItemRefusal(personal.context(), WorkItemID("work.a")),
+              "This teammate task is read-only. You can track its progress, but only its owner can edit or move it.");
+}
+
+TEST(WorkspaceAccessPolicy, AMemberIsNamedByDisplayNameElseByTheStartOfTheAddress) {
+    Access access;
+    access.bindings = {sharedBinding(ProjectBoardMode::collective)};
+    access.workspaces.front().members.front().displayName = "  Vee Ray ";
+    EXPECT_EQ(policy::sharedMemberName(access.context(), viewerUser), "Vee Ray");
+    EXPECT_EQ(policy::sharedMemberName(access.context(), teammateUser), "mate");
+    EXPECT_EQ(policy::sharedMemberName(access.context(), projectOwnerUser), std::nullopt);
+    // Outside a shared project nobody is a member.
+    access.bindings.clear();
+    EXPECT_EQ(policy::sharedMemberName(access.context(), viewerUser), std::nullopt);
+}
+
+}  // namespace workspace_access_policy_tests
+}  // namespace dovede

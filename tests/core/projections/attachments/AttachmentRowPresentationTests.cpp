@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/projections/attachments/AttachmentRowPresentation.hpp"
+
+using namespace dovede;
+
+namespace attachment_row_presentation_tests {
+
+struct DetailCase {
+    const char* name;
+    AttachmentPreviewKind kind;
+    AttachmentStorageKind storage;
+    bool fileExists;
+    std::string detail;
+    bool opens;
+};
+
+class AttachmentRowDetail : public ::testing::TestWithParam<DetailCase> {};
+
+TEST_P(AttachmentRowDetail, SaysWhereTheFileIsAndOpensOnlyWhatIsHere) {
+    const auto& row = GetParam();
+    EXPECT_EQ(AttachmentRowPresentation::detail("12 KB", row.kind, row.storage, row.fileExists), row.detail);
+    EXPECT_EQ(AttachmentRowPresentation::canOpen(row.storage, row.fileExists), row.opens);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, AttachmentRowDetail,
+    ::testing::Values(
+        DetailCase{"localImage", AttachmentPreviewKind::image, AttachmentStorageKind::local, true, "12 KB · Image", true},
+        DetailCase{"localPdf", AttachmentPreviewKind::pdf, AttachmentStorageKind::local, true, "12 KB · PDF", true},
+        DetailCase{"nativeApp", AttachmentPreviewKind::nativeApp, AttachmentStorageKind::local, true, "12 KB · App", true},
+        DetailCase{"localMissing", AttachmentPreviewKind::text, AttachmentStorageKind::local, false, "File missing", false},
+        DetailCase{"remoteNotHere", AttachmentPreviewKind::unsupported, AttachmentStorageKind::remoteAvailable, false,
+                   "12 KB · File · Remote", false},
+        DetailCase{"remoteHere", AttachmentPreviewKind::text, AttachmentStorageKind::remoteAvailable, true,
+                   "12 KB · Text", true},
+        // A blob still uploading elsewhere, or lost on the server, is not opened even if a
+        // stale copy lies here.
+        DetailCase{"pending", AttachmentPreviewKind::pdf, AttachmentStorageKind::remotePending, true, "12 KB · PDF", false},
+        DetailCase{"remoteMissing", AttachmentPreviewKind::pdf, AttachmentStorageKind::remoteMissing, false,
+                   "File missing", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct OpenCase {
+    const char* name;
+    std::vector<std::string> types;
+    bool refused;
+};
+
+class AttachmentOpenRefusal : public ::testing::TestWithParam<OpenCase> {};
+
+TEST_P(AttachmentOpenRefusal, NeverHandsOnAFileThatRuns) {
+    const auto& row = GetParam();
+    const auto refusal = AttachmentRowPresentation::openRefusal("run.me", row.types);
+    EXPECT_EQ(refusal.has_value(), row.refused);
+    if (refusal) { EXPECT_NE(refusal->find("“run.me”"), std::string::npos); }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, AttachmentOpenRefusal,
+    ::testing::Values(OpenCase{"pdf", {"application/pdf"}, false},
+                      OpenCase{"plainText", {"text/plain"}, false},
+                      OpenCase{"png", {"image/png"}, false},
+                      OpenCase{"elf", {"application/x-executable"}, true},
+                      OpenCase{"desktopLauncher", {"application/x-desktop", "text/plain"}, true},
+                      // A script reads as text too: the inherited text type does not let it through.
+                      OpenCase{"shellScript", {"application/x-shellscript", "application/x-executable", "text/plain"}, true},
+                      OpenCase{"windowsProgram", {"application/x-ms-dos-executable"}, true},
+                      OpenCase{"pythonInherited", {"text/x-python3", "text/x-python", "text/plain"}, true},
+                      OpenCase{"noTypeKnown", {}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A task's own row: what its open and replace buttons offer, by kind and by storage.
+TEST(AttachmentRowControls, OpenAndReplaceFollowTheKindAndTheStorage) {
+    struct Case {
+        AttachmentPreviewKind kind;
+        std::string_view symbol;
+        std::string_view tooltip;
+    };
+    for (const auto& c : std::vector<Case>{{AttachmentPreviewKind::image, "eye", "Preview"},
+                                           {AttachmentPreviewKind::text, "eye", "Preview"},
+                                           {AttachmentPreviewKind::pdf, "eye", "Preview"},
+                                           {AttachmentPreviewKind::unsupported, "eye", "Preview"},
+                                           {AttachmentPreviewKind::nativeApp, "arrow.up.right.square", "Open"}}) {
+        SCOPED_TRACE(std::string(title(c.kind)));
+        EXPECT_EQ(AttachmentRowPresentation::openSymbol(c.kind), c.symbol);
+        EXPECT_EQ(AttachmentRowPresentation::openTooltip(c.kind), c.tooltip);
+    }
+    EXPECT_TRUE(AttachmentRowPresentation::canReplace(AttachmentStorageKind::local));
+    for (auto remote : {AttachmentStorageKind::remoteAvailable, AttachmentStorageKind::remotePending,
+                        AttachmentStorageKind::remoteMissing}) {
+        EXPECT_FALSE(AttachmentRowPresentation::canReplace(remote));
+    }
+    EXPECT_EQ(AttachmentRowPresentation::replaceTooltip(true), "Replace");
+    EXPECT_EQ(AttachmentRowPresentation::replaceTooltip(false), "Locate Replacement");
+}
+
+}  // namespace attachment_row_presentation_tests

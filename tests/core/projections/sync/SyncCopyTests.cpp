@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "core/models/shell/DovedeColor.hpp"
+#include "core/projections/text/RelativeAge.hpp"
+#include "core/projections/sync/SyncCopy.hpp"
+#include "core/projections/sync/SyncFreshnessChipPresentation.hpp"
+
+namespace dovede {
+namespace sync_copy_tests {
+
+const Instant now = Instant::fromUnixSeconds(1'700'000'000.0);
+
+TEST(SyncCopy, RelativeAgesCountWholeUnitsTowardZero) {
+    const std::vector<std::pair<double, std::string>> cases{
+        {0, "just now"},          {59.9, "just now"},      {60, "1m ago"},         {119.9, "1m ago"},
+        {3599, "59m ago"},        {3600, "1h ago"},        {86399, "23h ago"},     {86400, "1d ago"},
+        {172799, "1d ago"},       {400 * 86400.0, "400d ago"}, {1000 * 86400.0, "1000d ago"},
+        {-600, "just now"},  // a moment in the future
+    };
+    for (const auto& [elapsed, text] : cases) {
+        SCOPED_TRACE(elapsed);
+        EXPECT_EQ(relativeAge(now.addingSeconds(-elapsed), now), text);
+    }
+}
+
+TEST(SyncCopy, DeviceLabelsTakeTheNounAsGiven) {
+    EXPECT_EQ(SyncCopy::deviceLocalLabel("computer"), "On this computer");
+    EXPECT_EQ(SyncCopy::personalBindingLabel("computer"), "Personal \u00b7 this computer");
+    EXPECT_EQ(SyncCopy::deviceLocalLabel(""), "On this ");
+    EXPECT_EQ(SyncCopy::personalBindingLabel(""), "Personal \u00b7 this ");
+}
+
+TEST(SyncFreshnessChipPresentation, EachPhaseHasItsLabelSymbolAndTone) {
+    struct Case {
+        const char* name;
+        SyncFreshnessPhase phase;
+        std::optional<SyncFreshnessChipLook> look;
+    };
+    const std::vector<Case> cases{
+        {"up to date just now",
+         {SyncFreshnessPhase::UpToDate{now}},
+         SyncFreshnessChipLook{"Updated just now", "checkmark.circle.fill", false, DovedeColor::positive,
+                               "Sync status: Updated just now"}},
+        {"up to date a while ago",
+         {SyncFreshnessPhase::UpToDate{now.addingSeconds(-12 * 60)}},
+         SyncFreshnessChipLook{"Updated 12m ago", "checkmark.circle.fill", false, DovedeColor::positive,
+                               "Sync status: Updated 12m ago"}},
+        {"syncing",
+         {SyncFreshnessPhase::Syncing{}},
+         SyncFreshnessChipLook{"Syncing\u2026", std::nullopt, true, DovedeColor::info, "Sync status: Syncing\u2026"}},
+        {"offline",
+         {SyncFreshnessPhase::OfflineRetrying{}},
+         SyncFreshnessChipLook{"Offline \u2014 retrying", "wifi.slash", false, DovedeColor::critical,
+                               "Sync status: Offline \u2014 retrying"}},
+        {"idle", {SyncFreshnessPhase::Idle{}}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SyncFreshnessChipPresentation::look(c.phase, now), c.look);
+        EXPECT_EQ(SyncCopy::freshnessChip(c.phase, now), c.look ? std::optional(c.look->label) : std::nullopt);
+    }
+    EXPECT_EQ(SyncFreshnessChipPresentation::tone({SyncFreshnessPhase::Idle{}}), DovedeColor::inkFaint);
+}
+
+}  // namespace sync_copy_tests
+}  // namespace dovede

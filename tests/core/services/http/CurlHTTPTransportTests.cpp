@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+
+#include "core/services/http/CurlHTTPTransport.hpp"
+#include "core/services/http/HTTPURL.hpp"
+#include "support/LoopbackHTTPServer.hpp"
+
+namespace dovede {
+namespace curl_http_transport_tests {
+
+using testing::LoopbackHTTPServer;
+using testing::RecordedRequest;
+using testing::ScriptedResponse;
+
+HTTPRequest request(std::string url, std::string method = "GET", std::optional<std::string> body = {}) {
+    HTTPRequest made;
+    made.url = std::move(url);
+    made.method = std::move(method);
+    made.setHeader("Authorization", "Bearer secret-token");
+    if (body) {
+        made.setHeader("Content-Type", "application/json");
+        made.body = std::move(body);
+    }
+    return made;
+}
+
+TEST(CurlHTTPTransport, RedirectsKeepCredentialsOnlyWithinTheirOrigin) {
+    struct Case {
+        std::string name;
+        bool crossOrigin;
+        int status;
+        std::string method;
+        std::optional<std::string> body;
+        bool followed;
+        std::optional<std::string> authorizationAtTarget;
+        std::string methodAtTarget;
+    };
+    const std::vector<Case> cases = {
+        {"same origin 302 GET", false, 302, "GET", {}, true, "Bearer secret-token", "GET"},
+        {"same origin 307 POST", false, 307, "POST", "{}", true, "Bearer secret-token", "POST"},
+        {"other origin 302 GET", true, 302, "GET", {}, true, std::nullopt, "GET"},
+        {"other origin 303 POST", true, 303, "POST", "{\"password\":\"pw\"}", true, std::nullopt, "GET"},
+        {"other origin 308 POST", true, 308, "POST", "{\"password\":\"pw\"}", false, std::nullopt, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackHTTPServer other([](const RecordedRequest&) { return ScriptedResponse{200, R"({"ok":true})"}; });
+        // Another port on the same machine is another origin.
+        const std::string otherURL = "http://localhost:" + std::to_string(other.port()) + "/landing";
+        LoopbackHTTPServer origin([&](const RecordedRequest& received) {
+            if (received.path == "/landing") return ScriptedResponse{200, R"({"ok":true})"};
+            return ScriptedResponse{c.status, "", "application/json",
+                                    {{"Location", c.crossOrigin ? otherURL : std::string("/landing")}}};
+        });
+        CurlHTTPTransport transport;
+        auto response = transport.send(request(origin.baseURL() + "/start", c.method, c.body));
+        ASSERT_TRUE(response.has_value()) << response.error().description;
+        std::vector<RecordedRequest> atTarget = other.requests();
+        if (!c.crossOrigin) {
+            atTarget = origin.requests();
+            std::erase_if(atTarget, [](const auto& received) { return received.path != "/landing"; });
+        }
+        if (!c.followed) {
+            EXPECT_EQ(response->statusCode, c.status);
+            EXPECT_TRUE(atTarget.empty());
+            continue;
+        }
+        EXPECT_EQ(response->statusCode, 200);
+        ASSERT_EQ(atTarget.size(), 1u);
+        EXPECT_EQ(atTarget[0].header("Authorization"), c.authorizationAtTarget);
+        EXPECT_EQ(atTarget[0].method, c.methodAtTarget);
+        EXPECT_EQ(atTarget[0].body, c.methodAtTarget == "GET" ? "" : c.body.value_or(""));
+    }
+}
+
+TEST(CurlHTTPTransport, RefusesPlainHTTPToOtherMachinesBeforeSending) {
+    CurlHTTPTransport transport;
+    for (const std::string url : {"http://example.com/api", "http://10.0.0.1:8000/x", "ftp://127.0.0.1/x"}) {
+        SCOPED_TRACE(url);
+        auto response = transport.send(request(url));
+        ASSERT_FALSE(response.has_value());
+        EXPECT_NE(response.error().kind, HTTPTransportError::Kind::cannotConnect);
+    }
+    EXPECT_EQ(transport.send(request("http://example.com/api")).error().kind, HTTPTransportError::Kind::insecureURL);
+    EXPECT_EQ(transport.send(request("http://example.com/api")).error().description, insecureServerAddressSentence);
+
+    // A loopback server cannot bounce the credentials to plain http elsewhere either.
+    LoopbackHTTPServer bouncer([](const RecordedRequest&) {
+        return ScriptedResponse{302, "", "application/json", {{"Location", "http://example.com/steal"}}};
+    });
+    auto bounced = transport.send(request(bouncer.baseURL() + "/x"));
+    ASSERT_FALSE(bounced.has_value());
+    EXPECT_EQ(bounced.error().kind, HTTPTransportError::Kind::insecureURL);
+}
+
+TEST(CurlHTTPTransport, ARefusedConnectionIsATransportErrorWithoutTheQuery) {
+    int closedPort = 0;
+    {
+        LoopbackHTTPServer gone([](const RecordedRequest&) { return ScriptedResponse{}; });
+        closedPort = gone.port();
+    }
+    CurlHTTPTransport transport;
+    auto response = transport.send(request("http://127.0.0.1:" + std::to_string(closedPort) + "/path?token=hush#frag"));
+    ASSERT_FALSE(response.has_value());
+    EXPECT_EQ(response.error().kind, HTTPTransportError::Kind::cannotConnect);
+    EXPECT_NE(response.error().description.find("/path"), std::string::npos);
+    EXPECT_EQ(response.error().description.find("hush"), std::string::npos);
+}
+
+TEST(CurlHTTPTransport, AnAnswerLateBeyondTheTimeoutIsATimeOut) {
+    std::mutex mutex;
+    std::condition_variable released;
+    bool release = false;
+    LoopbackHTTPServer slow([&](const RecordedRequest&) {
+        std::unique_lock lock(mutex);
+        released.wait(lock, [&] { return release; });
+        return ScriptedResponse{200, "{}"};
+    });
+    CurlHTTPTransport transport;
+    HTTPRequest late = request(slow.baseURL() + "/slow?key=hush");
+    late.timeoutSeconds = 0.2;
+    auto response = transport.send(late);
+    {
+        std::lock_guard lock(mutex);
+        release = true;
+    }
+    released.notify_all();
+    ASSERT_FALSE(response.has_value());
+    EXPECT_EQ(response.error().kind, HTTPTransportError::Kind::timedOut);
+    EXPECT_EQ(response.error().description.find("hush"), std::string::npos);
+}
+
+TEST(CurlHTTPTransport, SendsExactlyTheGivenHeadersAndReturnsAnyStatus) {
+    LoopbackHTTPServer server([](const RecordedRequest&) {
+        return ScriptedResponse{418, "teapot", "text/plain", {{"X-Answer", "42"}}};
+    });
+    CurlHTTPTransport transport;
+    HTTPRequest plain;
+    plain.url = server.baseURL() + "/x";
+    plain.method = "POST";
+    plain.body = "raw";
+    auto response = transport.send(plain);
+    ASSERT_TRUE(response.has_value());
+    EXPECT_EQ(response->statusCode, 418);
+    EXPECT_EQ(response->body, "teapot");
+    EXPECT_EQ(response->header("x-answer"), "42");
+    const auto received = server.requests();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].header("Content-Type"), std::nullopt);
+    EXPECT_EQ(received[0].body, "raw");
+}
+
+TEST(CurlHTTPTransport, AnAnswerLargerThanTheRequestAllowsIsAbandoned) {
+    struct Case {
+        std::size_t bodyBytes;
+        std::optional<std::int64_t> maximum;
+        bool received;
+    };
+    const std::vector<Case> cases = {
+        {1 << 20, std::nullopt, true},
+        {1 << 20, 1 << 20, true},
+        {(1 << 20) + 1, 1 << 20, false},
+        {1, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bodyBytes);
+        const std::string body(c.bodyBytes, 'x');
+        LoopbackHTTPServer server([&](const RecordedRequest&) { return ScriptedResponse{200, body, "text/plain"}; });
+        CurlHTTPTransport transport;
+        HTTPRequest download;
+        download.url = server.baseURL() + "/file";
+        download.maximumResponseBytes = c.maximum;
+        auto response = transport.send(download);
+        EXPECT_EQ(response.has_value(), c.received);
+        if (response) { EXPECT_EQ(response->body.size(), c.bodyBytes); }
+    }
+}
+
+}  // namespace curl_http_transport_tests
+}  // namespace dovede

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "core/storage/sharededits/KeptSharedEditsJson.hpp"
+#include "core/storage/sharededits/KeptSharedEditsStore.hpp"
+#include "support/ScratchFolder.hpp"
+#include "support/TestSupport.hpp"
+
+namespace dovede {
+namespace kept_shared_edits_store_tests {
+
+using testing::folderEntries;
+using testing::readFile;
+using testing::writeFile;
+
+const Instant reference = Instant::fromReferenceSeconds(801144000);  // 2026-05-22T12:00:00Z
+
+SharedEditDraft draft(std::string item, bool owed = false) {
+    return SharedEditDraft{WorkItemID(std::move(item)), ProjectID("project.p"), std::nullopt, std::nullopt, owed};
+}
+
+constexpr const char* goodDraft = R"({"itemID":"work.a","projectID":"project.p","isOwed":true})";
+
+class KeptSharedEditsStoreTests : public ::testing::Test {
+protected:
+    testing::ScratchFolder folder;
+    std::filesystem::path url = folder / "account" / "kept-shared-edits.json";
+    KeptSharedEditsStore store{url, [] { return reference; }};
+};
+
+TEST(KeptSharedEdits, KeepingMarksEveryDraftOwedAndOrdersByTask) {
+    const SharedEditHandBack handBack{1, WorkItemID("work.z"), std::nullopt, std::nullopt, std::nullopt, "m"};
+    auto first = draft("work.b");
+    first.blocker = BlockerAutosaveDraft{std::nullopt, "first", ""};
+    auto second = draft("work.b");
+    second.blocker = BlockerAutosaveDraft{std::nullopt, "second", ""};
+    const auto kept = KeptSharedEdits::keeping({first, draft("work.a", true), second}, {handBack});
+
+    ASSERT_EQ(kept.records.size(), 3u);
+    EXPECT_EQ(kept.records[0].itemID, WorkItemID("work.a"));
+    EXPECT_EQ(kept.records[1].blocker->who, "first");
+    EXPECT_EQ(kept.records[2].blocker->who, "second");
+    for (const auto& record : kept.records) EXPECT_TRUE(record.isOwed);
+    EXPECT_EQ(kept.handBacks, std::vector{handBack});
+    EXPECT_EQ(kept.schemaVersion, 1);
+}
+
+TEST_F(KeptSharedEditsStoreTests, SavedFileIsCompactWithSortedKeysAndReadsBack) {
+    const auto kept = KeptSharedEdits::keeping({draft("work.a")}, {});
+    auto saved = store.save(kept);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(*saved, KeptSharedEditsStore::Report{});
+    EXPECT_EQ(readFile(url), R"({"handBacks":[],"records":[{"isOwed":true,"itemID":"work.a","projectID":"project.p"}],"schemaVersion":1})");
+    EXPECT_EQ(store.load(), kept);
+    EXPECT_EQ(folderEntries(url.parent_path()), std::vector<std::string>{"kept-shared-edits.json"});
+}
+
+TEST_F(KeptSharedEditsStoreTests, LoadingIsLossyAndNeverFails) {
+    struct Case {
+        std::string content;
+        std::optional<std::size_t> records;  // absent: the whole file reads as absent
+        std::size_t handBacks = 0;
+    };
+    const std::string damagedDraft = R"({"itemID":"work.b","projectID":"project.p"})";
+    const std::string handBack = R"({"id":1,"itemID":"work.a","message":"m"})";
+    const Case cases[] = {
+        {R"({"schemaVersion":1,"records":[)" + std::string(goodDraft) + "," + damagedDraft + "," + goodDraft + "]}", 2},
+        {R"({"schemaVersion":1,"records":[],"handBacks":7})", 0},
+        {R"({"schemaVersion":1,"records":[],"handBacks":[)" + handBack + R"(,{"id":"x"}]})", 0, 1},
+        {R"({"schemaVersion":1,"handBacks":[]})", std::nullopt},
+        {R"({"schemaVersion":1,"records":{}})", std::nullopt},
+        {R"({"schemaVersion":2,"records":[]})", std::nullopt},
+        {R"({"schemaVersion":"1","records":[]})", std::nullopt},
+        {"garbage", std::nullopt},
+    };
+    EXPECT_FALSE(store.load());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content);
+        writeFile(url, c.content);
+        auto loaded = store.load();
+        ASSERT_EQ(loaded.has_value(), c.records.has_value());
+        if (loaded) {
+            EXPECT_EQ(loaded->records.size(), *c.records);
+            EXPECT_EQ(loaded->handBacks.size(), c.handBacks);
+        }
+        EXPECT_EQ(readFile(url), c.content);
+    }
+}
+
+TEST_F(KeptSharedEditsStoreTests, AnIncompleteFileIsMovedAsideBeforeTheFirstRewriteAndReportedOnce) {
+    const std::string newerVersion = R"({"schemaVersion":2,"records":[],"drafts":["precious"]})";
+    writeFile(url, newerVersion);
+
+    auto first = store.save(KeptSharedEdits::keeping({draft("work.a")}, {}));
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(first->setAsideNotice);
+    EXPECT_EQ(*first->setAsideNotice,
+              "Some unsent shared edits could not be read. They were kept in "
+              "\u201ckept-shared-edits.unreadable-20260522T120000Z.json\u201d in the account folder.");
+    EXPECT_EQ(readFile(url.parent_path() / "kept-shared-edits.unreadable-20260522T120000Z.json"), newerVersion);
+    ASSERT_TRUE(store.load());
+
+    auto second = store.save(KeptSharedEdits::keeping({}, {}));
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(second->setAsideNotice);
+    EXPECT_EQ(folderEntries(url.parent_path()),
+              (std::vector<std::string>{"kept-shared-edits.json", "kept-shared-edits.unreadable-20260522T120000Z.json"}));
+}
+
+TEST_F(KeptSharedEditsStoreTests, ADraftThatDoesNotReadIsKeptAsideEvenThoughTheRestLoads) {
+    const std::string partlyDamaged = R"({"schemaVersion":1,"records":[)" + std::string(goodDraft) + R"(,{"itemID":1}]})";
+    writeFile(url, partlyDamaged);
+    writeFile(url.parent_path() / "kept-shared-edits.unreadable-20260522T120000Z.json", "earlier");
+
+    auto report = store.clear();
+    ASSERT_TRUE(report.setAsideNotice);
+    EXPECT_NE(report.setAsideNotice->find("kept-shared-edits.unreadable-20260522T120000Z-2.json"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(url));
+    EXPECT_EQ(readFile(url.parent_path() / "kept-shared-edits.unreadable-20260522T120000Z-2.json"), partlyDamaged);
+    EXPECT_EQ(readFile(url.parent_path() / "kept-shared-edits.unreadable-20260522T120000Z.json"), "earlier");
+}
+
+TEST_F(KeptSharedEditsStoreTests, ClearingRemovesAReadableFileAndIgnoresAMissingOne) {
+    EXPECT_EQ(store.clear(), KeptSharedEditsStore::Report{});
+    ASSERT_TRUE(store.save(KeptSharedEdits::keeping({draft("work.a")}, {})));
+    EXPECT_EQ(store.clear(), KeptSharedEditsStore::Report{});
+    EXPECT_TRUE(folderEntries(url.parent_path()).empty());
+}
+
+TEST_F(KeptSharedEditsStoreTests, ASaveThatCannotWriteFailsWithThePlatformErrorAndKeepsTheOldFile) {
+    writeFile(folder / "blocked", "a file where the folder should be");
+    KeptSharedEditsStore blocked{folder / "blocked" / "kept-shared-edits.json"};
+    auto saved = blocked.save(KeptSharedEdits::keeping({}, {}));
+    ASSERT_FALSE(saved);
+    EXPECT_FALSE(saved.error().description.empty());
+
+    // A folder in the file's place cannot be replaced by a file, nor is it moved aside.
+    writeFile(url / "inside.txt", "kept");
+    EXPECT_FALSE(store.save(KeptSharedEdits::keeping({}, {})));
+    EXPECT_EQ(readFile(url / "inside.txt"), "kept");
+    EXPECT_EQ(folderEntries(url.parent_path()), std::vector<std::string>{"kept-shared-edits.json"});
+}
+
+}  // namespace kept_shared_edits_store_tests
+}  // namespace dovede

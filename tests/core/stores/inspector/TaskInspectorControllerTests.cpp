@@ -1,0 +1,890 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+
+#include "core/stores/inspector/TaskInspectorController.hpp"
+#include "core/stores/inspector/TaskInspectorWorkspaceStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
+#include "core/support/concurrency/TaskAwaitables.hpp"
+#include "core/support/text/Text.hpp"
+#include "support/AccountStoreHarness.hpp"
+#include "support/SharedStoreFixture.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
+#include "core/stores/sync/SharedSyncStore.hpp"
+#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/WorkspaceStoreSubscription.hpp"
+
+namespace dovede {
+namespace task_inspector_controller_tests {
+
+using testing::AccountStoreHarness;
+
+// --- Over the real store and a project folder on disk
+
+class LocalInspector : public ::testing::Test {
+protected:
+    void SetUp() override {
+        store = harness.makeStore();
+        harness.load(*store, "ann@example.com");
+        project = *store->projects().createProject("Launch", false);
+    }
+
+    void open() {
+        port = std::make_unique<TaskInspectorWorkspaceStore>(*store, harness.scheduler);
+        inspector = std::make_unique<TaskInspectorController>(*port, harness.queue, harness.scheduler);
+        harness.queue.runUntilIdle();
+    }
+    WorkItemID task(const std::string& title) { return *store->editing().createWorkItem(title, "", WorkStatus::backlog, ""); }
+    void select(const WorkItemID& itemID) {
+        store->selection().selectItem(itemID);
+        harness.queue.runUntilIdle();
+    }
+    void advance(double seconds) { harness.scheduler.advance(seconds, harness.queue); }
+    const TaskInspectorState& state() const { return inspector->state(); }
+
+    template <typename Event>
+    std::vector<Event> onDisk() const {
+        std::vector<Event> found;
+        for (const auto& event : AccountStoreHarness::eventsOnDisk(*store, project)) {
+            if (const auto* match = event.getIf<Event>()) found.push_back(*match);
+        }
+        return found;
+    }
+    std::optional<Person> personNamed(const std::string& name) const {
+        for (const auto& [id, person] : store->snapshot().people) {
+            if (person.name == name) return person;
+        }
+        return std::nullopt;
+    }
+    void fillRow(std::size_t index, std::string title, std::string boss) {
+        DraftAssumption row = state().draftAssumptions.at(index);
+        row.title = std::move(title);
+        row.bossName = std::move(boss);
+        inspector->changeDraftAssumption(row);
+    }
+
+    AccountStoreHarness harness;
+    std::unique_ptr<WorkspaceStore> store;
+    ProjectID project;
+    std::unique_ptr<TaskInspectorWorkspaceStore> port;
+    std::unique_ptr<TaskInspectorController> inspector;
+};
+
+TEST_F(LocalInspector, ModesFollowTheStoreFromAnEmptyBoardToTheCreatedTask) {
+    open();
+    EXPECT_EQ(state().mode, TaskInspectorMode::empty);
+    ASSERT_TRUE(state().emptyState);
+    EXPECT_EQ(state().emptyState->title, "Add the first task");
+
+    inspector->openNewTask();
+    harness.queue.runUntilIdle();
+    EXPECT_EQ(state().mode, TaskInspectorMode::create);
+    EXPECT_EQ(state().createLane, WorkLane::backlog);
+    EXPECT_EQ(state().focusedTitleField, TaskTitleFocusTarget::inlineField);
+    EXPECT_FALSE(state().emptyState);
+
+    inspector->setTitle("Ship the brochure");
+    inspector->setCreateLane(WorkLane::done);
+    inspector->commitCreatedTask();
+    harness.queue.runUntilIdle();
+
+    ASSERT_EQ(onDisk<WorkspaceEvent::WorkItemCreated>().size(), 1u);
+    const WorkItemID created = *store->selection().selectedItemID();
+    EXPECT_EQ(store->snapshot().workItems.at(created).status, WorkStatus::complete);
+    EXPECT_EQ(state().mode, TaskInspectorMode::edit);
+    EXPECT_EQ(state().shownItemID, created);
+    EXPECT_FALSE(state().isSubmittingCreate);
+    EXPECT_FALSE(state().isSyncing);
+
+    store->selection().selectItem(std::nullopt);
+    EXPECT_EQ(state().mode, TaskInspectorMode::empty);
+    ASSERT_TRUE(state().emptyState);
+    EXPECT_EQ(state().emptyState->title, "No task selected");
+}
+
+// The adapter tells the controller only of fields the inspector may show: a poll's sync
+// record or a heads-up row request costs the inspector nothing, a selection or an error
+// is followed.
+TEST_F(LocalInspector, TheAdapterTellsOnlyOfFieldsTheInspectorShows) {
+    const WorkItemID first = task("First");
+    struct Case {
+        const char* name;
+        std::function<void(WorkspaceStore&)> change;
+        bool told;
+    };
+    const Case cases[] = {
+        {"sync recorded", [](WorkspaceStore& store) { store.sync().recordSyncSuccess(); }, false},
+        {"heads-up row requested",
+         [](WorkspaceStore& store) { store.selection().setRequestedHeadsUpRowID(std::string("assumption.a")); }, false},
+        {"a task selected", [&](WorkspaceStore& store) { store.selection().selectItem(first); }, true},
+        {"an error", [](WorkspaceStore& store) { store.setLastError(std::string("Something failed.")); }, true},
+    };
+    for (const auto& test : cases) {
+        store->selection().selectItem(std::nullopt);
+        store->setLastError(std::nullopt);
+        TaskInspectorWorkspaceStore adapter(*store, harness.scheduler);
+        int told = 0;
+        adapter.setChangeHandler([&told] { ++told; });
+        test.change(*store);
+        EXPECT_EQ(told > 0, test.told) << test.name;
+    }
+}
+
+TEST_F(LocalInspector, ABurstOfTypingSavesOnceAfterThePause) {
+    const WorkItemID draft = task("D");
+    open();
+    select(draft);
+    for (const char* typed : {"Dr", "Dra", "Draf", "Draft"}) {
+        inspector->setTitle(typed);
+        advance(0.1);
+    }
+    advance(0.34);
+    EXPECT_TRUE(onDisk<WorkspaceEvent::WorkItemTextUpdated>().empty()) << "saved before the pause ended";
+    advance(0.01);
+    const auto updates = onDisk<WorkspaceEvent::WorkItemTextUpdated>();
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_EQ(updates[0].title, "Draft");
+    advance(5);
+    EXPECT_EQ(onDisk<WorkspaceEvent::WorkItemTextUpdated>().size(), 1u);
+}
+
+TEST_F(LocalInspector, TextIsNeitherSavedWhileLoadingNorWhenBlank) {
+    const WorkItemID first = task("First");
+    open();
+    select(first);
+    inspector->setTitle("   ");
+    advance(1);
+    EXPECT_TRUE(onDisk<WorkspaceEvent::WorkItemTextUpdated>().empty());
+    // A summary typed back to the stored text sends nothing either.
+    inspector->setTitle("First");
+    inspector->setSummary("");
+    advance(1);
+    EXPECT_TRUE(onDisk<WorkspaceEvent::WorkItemTextUpdated>().empty());
+}
+
+TEST_F(LocalInspector, ClearingTheTitleKeepsTheSaveAlreadyWaiting) {
+    const WorkItemID first = task("First");
+    open();
+    select(first);
+    inspector->setTitle("First draft");
+    advance(0.2);
+    inspector->setTitle("");
+    advance(1);
+    const auto updates = onDisk<WorkspaceEvent::WorkItemTextUpdated>();
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_EQ(updates[0].title, "First draft");
+}
+
+TEST_F(LocalInspector, SelectingAnotherTaskSavesTheTypingToTheFirst) {
+    const WorkItemID first = task("First");
+    const WorkItemID second = task("Second");
+    open();
+    select(first);
+    inspector->setSummary("Two pages");
+    advance(0.2);
+    select(second);
+
+    const auto updates = onDisk<WorkspaceEvent::WorkItemTextUpdated>();
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_EQ(updates[0].itemID, first);
+    EXPECT_EQ(store->snapshot().workItems.at(first).summary, "Two pages");
+    EXPECT_EQ(store->snapshot().workItems.at(second).summary, "");
+    EXPECT_EQ(state().title, "Second");
+    EXPECT_EQ(state().summary, "");
+    advance(1);
+    EXPECT_EQ(onDisk<WorkspaceEvent::WorkItemTextUpdated>().size(), 1u);
+}
+
+TEST_F(LocalInspector, TypedAssumptionRowsSurviveSelectingAnotherTask) {
+    const WorkItemID first = task("First");
+    const WorkItemID second = task("Second");
+    open();
+    select(first);
+    fillRow(0, "Budget holds", "Ines");
+    select(second);
+    const auto linkedTo = [&](const WorkItemID& itemID) {
+        std::vector<std::string> titles;
+        for (const auto& [id, assumption] : store->snapshot().assumptions) {
+            const auto& linked = assumption.linkedWorkItemIDs;
+            if (std::find(linked.begin(), linked.end(), itemID) != linked.end()) titles.push_back(assumption.title);
+        }
+        return titles;
+    };
+    EXPECT_EQ(linkedTo(first), std::vector<std::string>{"Budget holds"});
+    EXPECT_TRUE(linkedTo(second).empty());
+    ASSERT_EQ(state().draftAssumptions.size(), 1u);
+    EXPECT_EQ(state().draftAssumptions[0].title, "");
+
+    // Only a leader so far: nothing to save, and nothing lost either.
+    fillRow(0, "", "Ines");
+    select(first);
+    ASSERT_EQ(state().draftAssumptions.size(), 1u);
+    EXPECT_EQ(state().draftAssumptions[0].bossName, "");
+    select(second);
+    ASSERT_EQ(state().draftAssumptions.size(), 1u);
+    EXPECT_EQ(state().draftAssumptions[0].bossName, "Ines");
+    EXPECT_TRUE(linkedTo(second).empty());
+}
+
+TEST_F(LocalInspector, AKindChangeWhileTextWaitsSavesTheCurrentFieldsOnce) {
+    const WorkItemID blocked = task("Print run");
+    open();
+    select(blocked);
+    inspector->setBlockerKind(BlockerKind::dependency);
+    harness.queue.runUntilIdle();
+    ASSERT_EQ(onDisk<WorkspaceEvent::BlockerUpdated>().size(), 1u);
+
+    inspector->setBlockerWhat("Legal sign-off");
+    advance(0.2);
+    inspector->setBlockerKind(BlockerKind::decision);
+    advance(2);
+
+    const auto updates = onDisk<WorkspaceEvent::BlockerUpdated>();
+    ASSERT_EQ(updates.size(), 2u) << "the waiting save ran after the kind change";
+    const Blocker stored = store->snapshot().blockers.at(blocked);
+    EXPECT_EQ(stored.kind, BlockerKind::decision);
+    EXPECT_EQ(stored.reason, "Legal sign-off");
+    EXPECT_EQ(state().blockerKind, BlockerKind::decision);
+    EXPECT_EQ(state().blockerWhat, "Legal sign-off");
+
+    inspector->setBlockerKind(std::nullopt);
+    EXPECT_FALSE(store->snapshot().blockers.contains(blocked));
+}
+
+TEST_F(LocalInspector, TheEchoOfASaveDoesNotOverwriteTypingAndTheWhoOfADependencyIsKept) {
+    const WorkItemID blocked = task("Print run");
+    const WorkItemID other = task("Other");
+    open();
+    select(blocked);
+    inspector->setBlockerKind(BlockerKind::dependency);
+    inspector->setBlockerWho("Priya Raman");
+    inspector->setBlockerWhat("  Contract  ");
+    advance(0.45);
+    inspector->setBlockerWhat("  Contract signed");
+    EXPECT_EQ(state().blockerWhat, "  Contract signed") << "the echo of the earlier save replaced the typing";
+    advance(0.45);
+
+    const Blocker stored = store->snapshot().blockers.at(blocked);
+    EXPECT_EQ(stored.reason, "Contract signed");
+    const auto priya = personNamed("Priya Raman");
+    ASSERT_TRUE(priya);
+    EXPECT_EQ(priya->role, "Teammate");
+    EXPECT_EQ(stored.ownerID, priya->id);
+
+    select(other);
+    EXPECT_FALSE(state().blockerKind);
+    select(blocked);
+    EXPECT_EQ(state().blockerKind, BlockerKind::dependency);
+    EXPECT_EQ(state().blockerWho, "Priya Raman");
+    EXPECT_EQ(state().blockerWhat, "Contract signed");
+}
+
+TEST_F(LocalInspector, AMeetingBlockerLoadsItsWhoFromTheReasonWithoutSaving) {
+    const WorkItemID blocked = task("Review");
+    store->editing().updateBlocker(blocked, BlockerKind::meeting, "Meeting required with Sam Ortiz", std::nullopt);
+    const auto before = onDisk<WorkspaceEvent::BlockerUpdated>().size();
+    open();
+    select(blocked);
+    EXPECT_EQ(state().blockerKind, BlockerKind::meeting);
+    EXPECT_EQ(state().blockerWho, "Sam Ortiz");
+    EXPECT_EQ(state().blockerWhat, "");
+    advance(1);
+    EXPECT_EQ(onDisk<WorkspaceEvent::BlockerUpdated>().size(), before);
+}
+
+TEST_F(LocalInspector, TheAddButtonSavesFilledRowsInOrderAndKeepsNoWindowOpen) {
+    const WorkItemID launch = task("Launch");
+    open();
+    select(launch);
+    inspector->commitDraftAssumptions();
+    inspector->commitDraftAssumptions();
+    ASSERT_EQ(state().draftAssumptions.size(), 3u) << "the add button without a filled row adds a row";
+    fillRow(0, "Budget holds", "Sam");
+    fillRow(1, "Printer is free", "");
+    advance(5);
+    EXPECT_TRUE(store->snapshot().assumptions.empty()) << "a local project saved a row by itself";
+    EXPECT_FALSE(state().notifyingDraftID);
+
+    inspector->commitDraftAssumptions();
+    const auto created = onDisk<WorkspaceEvent::AssumptionCreated>();
+    ASSERT_EQ(created.size(), 2u);
+    EXPECT_EQ(created[0].assumption.title, "Budget holds");
+    EXPECT_EQ(created[1].assumption.title, "Printer is free");
+    const auto sam = personNamed("Sam");
+    ASSERT_TRUE(sam);
+    EXPECT_EQ(sam->role, "Teammate");
+    for (const auto& [id, assumption] : store->snapshot().assumptions) {
+        EXPECT_EQ(assumption.linkedWorkItemIDs, std::vector<WorkItemID>{launch});
+        const bool forSam = assumption.title == "Budget holds";
+        EXPECT_EQ(assumption.affectedPersonIDs, forSam ? std::vector<PersonID>{sam->id} : std::vector<PersonID>{});
+    }
+    ASSERT_EQ(state().draftAssumptions.size(), 1u);
+    EXPECT_EQ(state().draftAssumptions[0].title, "");
+}
+
+TEST_F(LocalInspector, RowsTheStoreRefusesKeepTheirText) {
+    const WorkItemID launch = task("Launch");
+    open();
+    select(launch);
+    fillRow(0, "Budget holds", "");
+    store->account().setLocalDataUnavailableMessage("Local workspace data is unavailable. The disk is gone.");
+    inspector->commitDraftAssumptions();
+
+    EXPECT_TRUE(store->snapshot().assumptions.empty());
+    EXPECT_TRUE(store->lastError());
+    ASSERT_EQ(state().draftAssumptions.size(), 1u);
+    EXPECT_EQ(state().draftAssumptions[0].title, "Budget holds");
+}
+
+TEST_F(LocalInspector, TheComposersBlockerAndRowsGoOntoTheNewTaskOnly) {
+    const WorkItemID existing = task("Existing");
+    open();
+    inspector->openNewTask();
+    harness.queue.runUntilIdle();
+    inspector->setTitle("Book the venue");
+    inspector->setBlockerKind(BlockerKind::review);
+    inspector->setBlockerWho("Lee");
+    fillRow(0, "Venue is free in May", "");
+    EXPECT_TRUE(onDisk<WorkspaceEvent::BlockerUpdated>().empty()) << "the composer saved before creating";
+
+    inspector->commitCreatedTask();
+    inspector->commitCreatedTask();
+    harness.queue.runUntilIdle();
+
+    ASSERT_EQ(onDisk<WorkspaceEvent::WorkItemCreated>().size(), 2u) << "one existing task, one created";
+    const WorkItemID created = *store->selection().selectedItemID();
+    ASSERT_NE(created, existing);
+    const Blocker blocker = store->snapshot().blockers.at(created);
+    EXPECT_EQ(blocker.kind, BlockerKind::review);
+    EXPECT_EQ(blocker.reason, "Review needed from Lee");
+    ASSERT_EQ(store->snapshot().assumptions.size(), 1u);
+    EXPECT_EQ(store->snapshot().assumptions.begin()->second.linkedWorkItemIDs, std::vector<WorkItemID>{created});
+    EXPECT_EQ(state().mode, TaskInspectorMode::edit);
+    EXPECT_EQ(state().title, "Book the venue");
+    EXPECT_EQ(state().blockerWho, "Lee");
+    EXPECT_EQ(state().draftAssumptionItemID, created);
+}
+
+TEST_F(LocalInspector, ABlankComposerTitleCreatesNothing) {
+    open();
+    inspector->openNewTask();
+    harness.queue.runUntilIdle();
+    inspector->setTitle("   ");
+    EXPECT_FALSE(inspector->canSubmitCreate());
+    inspector->submitTitle();
+    inspector->commitCreatedTask();
+    harness.queue.runUntilIdle();
+    EXPECT_TRUE(onDisk<WorkspaceEvent::WorkItemCreated>().empty());
+    EXPECT_EQ(state().mode, TaskInspectorMode::create);
+}
+
+// --- Over the real store of a shared project: staging and sending
+
+TEST(SharedProjectInspector, TypingIsStagedAndSentWhenTheUserLeavesTheTaskOrPauses) {
+    testing::StoreHarness harness;
+    WorkspaceSnapshot snapshot;
+    snapshot.workItems[WorkItemID("work.a")] = testing::item("work.a");
+    snapshot.workItems[WorkItemID("work.b")] = testing::item("work.b");
+    testing::SharedStore shared(harness, snapshot, ProjectBoardMode::personal);
+    auto& store = *shared.store;
+    shared.holders({{"work.a", testing::viewerUser}, {"work.b", testing::viewerUser}});
+    TaskInspectorWorkspaceStore port(store, harness.scheduler);
+    TaskInspectorController inspector(port, harness.queue, harness.scheduler);
+    store.selection().selectItem(WorkItemID("work.a"));
+    harness.queue.runUntilIdle();
+    ASSERT_EQ(inspector.state().mode, TaskInspectorMode::edit);
+
+    inspector.setTitle("Task A, renamed");
+    harness.scheduler.advance(1, harness.queue);
+    EXPECT_TRUE(shared.sync->writes.empty()) << "a shared edit was sent while typing";
+    EXPECT_EQ(store.snapshot().workItems.at(WorkItemID("work.a")).title, "Task work.a");
+    EXPECT_TRUE(inspector.isSharedEditUnsent());
+
+    store.selection().selectItem(WorkItemID("work.b"));
+    harness.queue.runUntilIdle();
+    ASSERT_EQ(shared.sync->writes.size(), 1u);
+    const auto* sent = shared.sync->writes[0].command.getIf<WorkspaceCommand::UpdateWorkItemText>();
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->itemID, WorkItemID("work.a"));
+    EXPECT_EQ(sent->title, "Task A, renamed");
+    EXPECT_TRUE(store.account().sharedEdits().empty());
+
+    inspector.setSummary("Notes");
+    harness.scheduler.advance(4.9, harness.queue);
+    EXPECT_EQ(shared.sync->writes.size(), 1u);
+    harness.scheduler.advance(0.2, harness.queue);
+    EXPECT_EQ(shared.sync->writes.size(), 2u) << "the edit was not sent after the shared window";
+}
+
+// --- Over a fake store: shared projects, the notify window, a creation in flight
+
+class FakeInspectorStore final : public TaskInspectorStoring {
+public:
+    FakeInspectorStore(Scheduler& scheduler, MainQueue& queue) : scheduler_(scheduler), queue_(queue) {}
+
+    std::map<WorkItemID, WorkItem> items;
+    std::optional<WorkItemID> selected;
+    bool creating = false;
+    bool shared = true;
+    bool refuseAssumptions = false;
+    bool failCreate = false;
+    std::optional<std::string> error;
+    WorkLane lane = WorkLane::backlog;
+    std::optional<ExpandedTaskEditorRequest> expanded;
+    std::map<std::string, PersonID> members;
+    std::vector<std::pair<std::string, WorkItemID>> imported;
+    std::vector<WorkLane> openedLanes;
+
+    struct Staged {
+        WorkItemID itemID;
+        std::string title;
+        std::string summary;
+    };
+    std::vector<Staged> staged;
+    std::vector<BlockerAutosaveDraft> stagedBlockers;
+    std::vector<WorkItemID> textUpdates;
+    int sends = 0;
+    int createCalls = 0;
+    struct CreatedAssumption {
+        std::string title;
+        WorkItemID itemID;
+        std::vector<PersonID> affected;
+    };
+    std::vector<CreatedAssumption> assumptions;
+
+    void changed() {
+        if (changed_) changed_();
+    }
+    void select(std::optional<WorkItemID> itemID) {
+        selected = std::move(itemID);
+        creating = false;
+        changed();
+    }
+
+    void setChangeHandler(std::function<void()> handler) override { changed_ = std::move(handler); }
+    bool isCreatingTask() const override { return creating; }
+    WorkLane creationLane() const override { return lane; }
+    std::optional<WorkItem> selectedItem() const override {
+        if (!selected || !items.contains(*selected)) return std::nullopt;
+        return items.at(*selected);
+    }
+    std::optional<WorkItemID> selectedItemID() const override { return selected; }
+    std::optional<ExpandedTaskEditorRequest> expandedTaskEditorRequest() const override { return expanded; }
+    bool isContextOnlyWorkItem(const WorkItemID&) const override { return false; }
+    bool mayEditWorkItem(const WorkItemID&) const override { return true; }
+    bool hasBoardTasks() const override { return !items.empty(); }
+    std::optional<Blocker> blocker(const WorkItemID&) const override { return std::nullopt; }
+    bool isActiveProjectShared() const override { return shared; }
+    std::optional<WorkItemID> firstPersonalWorkItemID() const override { return std::nullopt; }
+    std::optional<std::string> lastError() const override { return error; }
+    std::optional<PersonID> memberPersonID(const std::string& name) const override {
+        const auto found = members.find(text::caseFolded(text::trimmed(name)));
+        if (found == members.end()) return std::nullopt;
+        return found->second;
+    }
+    std::string ownerDisplayName(const PersonID&) const override { return {}; }
+    std::optional<PersonID> resolveAssignedPersonID(const std::string& name) override { return memberPersonID(name); }
+    std::optional<SentText> openSharedEditorText(const WorkItemID&) const override { return std::nullopt; }
+    std::optional<BlockerAutosaveDraft> sharedEditorBlocker(const WorkItemID&) const override { return std::nullopt; }
+    bool isSharedEditUnsent(const WorkItemID& itemID) const override {
+        return std::any_of(staged.begin(), staged.end(), [&](const Staged& each) { return each.itemID == itemID; });
+    }
+    bool sharedEditAssignsOwner(const WorkItemID&) const override { return false; }
+    void stageSharedText(const WorkItemID& itemID, const std::string& title, const std::string& summary) override {
+        staged.push_back({itemID, title, summary});
+    }
+    std::optional<SharedEditDraft::BlockerEcho> stageSharedBlocker(const WorkItemID&,
+                                                                   const BlockerAutosaveDraft& draft) override {
+        stagedBlockers.push_back(draft);
+        return std::nullopt;
+    }
+    void sendSharedEditDraft() override { ++sends; }
+    void openTaskCreator(WorkLane opened) override {
+        openedLanes.push_back(opened);
+        lane = opened;
+        creating = true;
+        changed();
+    }
+    void selectItem(std::optional<WorkItemID> itemID) override { select(std::move(itemID)); }
+    void updateWorkItemCore(const WorkItemID& itemID, const std::string&, const std::string&) override {
+        textUpdates.push_back(itemID);
+    }
+    void updateBlocker(const WorkItemID&, BlockerKind, const std::string&, const std::optional<PersonID>&) override {}
+    void clearBlocker(const WorkItemID&) override {}
+    // A shared creation: the task exists once the server answered, a second later.
+    Task<std::optional<WorkItemID>> createWorkItemAndWait(std::string title, std::string, WorkStatus) override {
+        ++createCalls;
+        co_await sleep(scheduler_, queue_, 1.0);
+        if (failCreate) co_return std::nullopt;
+        WorkItemID id("work.created." + std::to_string(createCalls));
+        WorkItem made;
+        made.id = id;
+        made.title = title;
+        items[id] = made;
+        select(id);
+        co_return id;
+    }
+    bool createAssumption(const std::string& title, const WorkItemID& itemID,
+                          std::vector<PersonID> affected) override {
+        if (refuseAssumptions) return false;
+        assumptions.push_back({title, itemID, std::move(affected)});
+        return true;
+    }
+    // An upload: each file takes half a second.
+    Task<void> importAttachment(std::string path, WorkItemID itemID) override {
+        co_await sleep(scheduler_, queue_, 0.5);
+        imported.emplace_back(std::move(path), std::move(itemID));
+    }
+
+private:
+    Scheduler& scheduler_;
+    MainQueue& queue_;
+    std::function<void()> changed_;
+};
+
+class SharedInspector : public ::testing::Test {
+public:
+    void SetUp() override {
+        fake.items[taskA] = testing::item("work.a");
+        fake.items[taskB] = testing::item("work.b");
+        fake.members["mia chen"] = mia;
+        inspector = std::make_unique<TaskInspectorController>(fake, queue, scheduler);
+    }
+    void select(const WorkItemID& itemID) {
+        fake.select(itemID);
+        queue.runUntilIdle();
+    }
+    void advance(double seconds) { scheduler.advance(seconds, queue); }
+    void typeRow(std::string title, std::string boss) {
+        DraftAssumption row = inspector->state().draftAssumptions.front();
+        row.title = std::move(title);
+        row.bossName = std::move(boss);
+        inspector->changeDraftAssumption(row);
+    }
+
+    ManualMainQueue queue;
+    VirtualScheduler scheduler;
+    FakeInspectorStore fake{scheduler, queue};
+    const WorkItemID taskA{"work.a"};
+    const WorkItemID taskB{"work.b"};
+    const PersonID mia{"person.mia"};
+    std::unique_ptr<TaskInspectorController> inspector;
+};
+
+TEST_F(SharedInspector, EditsAreStagedAndSentOnLeavingInsteadOfSaved) {
+    select(taskA);
+    const int sendsAfterLoad = fake.sends;
+    inspector->setTitle("Task A, renamed");
+    inspector->setBlockerWhat("Contract");
+    advance(1);
+    EXPECT_TRUE(fake.textUpdates.empty());
+    ASSERT_EQ(fake.staged.size(), 1u);
+    EXPECT_EQ(fake.staged[0].itemID, taskA);
+    EXPECT_EQ(fake.staged[0].title, "Task A, renamed");
+    ASSERT_EQ(fake.stagedBlockers.size(), 1u);
+    EXPECT_EQ(fake.stagedBlockers[0].what, "Contract");
+
+    inspector->submitTitle();
+    EXPECT_EQ(fake.sends, sendsAfterLoad + 1) << "Return sends the pending edit";
+    select(taskB);
+    EXPECT_GE(fake.sends, sendsAfterLoad + 2) << "leaving the task sends the pending edit";
+    inspector->leave();
+    EXPECT_GE(fake.sends, sendsAfterLoad + 3);
+    EXPECT_TRUE(fake.textUpdates.empty());
+}
+
+TEST_F(SharedInspector, AMemberRowIsSavedThreeSecondsAfterItsLastChange) {
+    select(taskA);
+    typeRow("Launch on Friday", "MIA CHEN ");
+    ASSERT_TRUE(inspector->state().notifyingDraftID);
+    advance(2.9);
+    typeRow("Launch on Friday!", "MIA CHEN ");
+    advance(2.9);
+    EXPECT_TRUE(fake.assumptions.empty()) << "a further change did not restart the window";
+    advance(0.2);
+    ASSERT_EQ(fake.assumptions.size(), 1u);
+    EXPECT_EQ(fake.assumptions[0].title, "Launch on Friday!");
+    EXPECT_EQ(fake.assumptions[0].itemID, taskA);
+    EXPECT_EQ(fake.assumptions[0].affected, std::vector<PersonID>{mia});
+    EXPECT_FALSE(inspector->state().notifyingDraftID);
+    ASSERT_EQ(inspector->state().draftAssumptions.size(), 1u);
+    EXPECT_EQ(inspector->state().draftAssumptions[0].title, "");
+}
+
+TEST_F(SharedInspector, TheWindowClosesWithoutSavingWhenTheRowStopsQualifyingOrTheTaskChanges) {
+    struct Case {
+        const char* name;
+        std::function<void(SharedInspector&)> interrupt;
+    };
+    const Case cases[] = {
+        {"sentence cleared", [](SharedInspector& t) { t.typeRow("  ", "Mia Chen"); }},
+        {"leader no member", [](SharedInspector& t) { t.typeRow("Launch on Friday", "Mia"); }},
+        {"inspector left", [](SharedInspector& t) { t.inspector->leave(); }},
+        {"row removed",
+         [](SharedInspector& t) { t.inspector->replaceDraftAssumptions({DraftAssumption{UUID::random(), "", ""}}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake.assumptions.clear();
+        select(taskA);
+        typeRow("Launch on Friday", "Mia Chen");
+        ASSERT_TRUE(inspector->state().notifyingDraftID);
+        c.interrupt(*this);
+        advance(5);
+        EXPECT_TRUE(fake.assumptions.empty());
+        EXPECT_FALSE(inspector->state().notifyingDraftID);
+        inspector->replaceDraftAssumptions({DraftAssumption::make("", "")});
+        select(taskB);
+    }
+}
+
+// Leaving a task never drops what was typed in its assumption rows: a row that can be
+// saved is saved at once (the notify window does not outlive the task), one that cannot
+// yet is there again when the person comes back.
+TEST_F(SharedInspector, LeavingATaskSavesItsTypedRowsOrKeepsThemForTheReturn) {
+    select(taskA);
+    typeRow("Launch on Friday", "Mia Chen");
+    ASSERT_TRUE(inspector->state().notifyingDraftID);
+    select(taskB);
+    ASSERT_EQ(fake.assumptions.size(), 1u);
+    EXPECT_EQ(fake.assumptions[0].title, "Launch on Friday");
+    EXPECT_EQ(fake.assumptions[0].itemID, taskA);
+    EXPECT_EQ(fake.assumptions[0].affected, std::vector<PersonID>{mia});
+    EXPECT_FALSE(inspector->state().notifyingDraftID);
+    advance(5);
+    EXPECT_EQ(fake.assumptions.size(), 1u) << "saved once";
+    ASSERT_EQ(inspector->state().draftAssumptions.size(), 1u);
+    EXPECT_EQ(inspector->state().draftAssumptions[0].title, "");
+
+    // The store refuses: the row waits on its task.
+    fake.refuseAssumptions = true;
+    typeRow("Venue is free", "Mia");
+    select(taskA);
+    EXPECT_EQ(inspector->state().draftAssumptionItemID, taskA);
+    ASSERT_EQ(inspector->state().draftAssumptions.size(), 1u);
+    EXPECT_EQ(inspector->state().draftAssumptions[0].title, "");
+    select(taskB);
+    EXPECT_EQ(inspector->state().draftAssumptionItemID, taskB);
+    ASSERT_EQ(inspector->state().draftAssumptions.size(), 1u);
+    EXPECT_EQ(inspector->state().draftAssumptions[0].title, "Venue is free");
+    EXPECT_EQ(inspector->state().draftAssumptions[0].bossName, "Mia");
+    EXPECT_EQ(fake.assumptions.size(), 1u);
+}
+
+TEST_F(SharedInspector, ARefusedRowStaysAsTyped) {
+    select(taskA);
+    fake.refuseAssumptions = true;
+    typeRow("Launch on Friday", "Mia Chen");
+    advance(3);
+    ASSERT_EQ(inspector->state().draftAssumptions.size(), 1u);
+    EXPECT_EQ(inspector->state().draftAssumptions[0].title, "Launch on Friday");
+}
+
+TEST_F(SharedInspector, ASecondPressWhileTheServerAnswersCreatesNothingMore) {
+    inspector->openNewTask();
+    queue.runUntilIdle();
+    inspector->setTitle("New one");
+    typeRow("Venue is free", "Mia Chen");
+    inspector->commitCreatedTask();
+    EXPECT_TRUE(inspector->state().isSubmittingCreate);
+    EXPECT_FALSE(inspector->canSubmitCreate());
+    inspector->submitTitle();
+    inspector->commitCreatedTask();
+    advance(1);
+
+    EXPECT_EQ(fake.createCalls, 1);
+    EXPECT_FALSE(inspector->state().isSubmittingCreate);
+    EXPECT_EQ(inspector->state().mode, TaskInspectorMode::edit);
+    ASSERT_EQ(fake.assumptions.size(), 1u) << "the rows were reset by the selection of the new task";
+    EXPECT_EQ(fake.assumptions[0].itemID, WorkItemID("work.created.1"));
+}
+
+TEST_F(SharedInspector, AFailedCreationKeepsEverythingTypedAndSaysWhy) {
+    struct Case {
+        std::optional<std::string> storeError;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"This project is read-only.", "This project is read-only."},
+        {std::nullopt, "Task could not be created."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        fake.failCreate = true;
+        fake.error = c.storeError;
+        inspector->openNewTask();
+        queue.runUntilIdle();
+        inspector->setTitle("New one");
+        typeRow("Venue is free", "");
+        inspector->addDraftAttachments({"/tmp/plan.pdf"});
+        inspector->commitCreatedTask();
+        advance(1);
+        const auto& state = inspector->state();
+        EXPECT_EQ(state.createError, c.shown);
+        EXPECT_FALSE(state.isSubmittingCreate);
+        EXPECT_EQ(state.mode, TaskInspectorMode::create);
+        EXPECT_EQ(state.title, "New one");
+        EXPECT_EQ(state.draftAssumptions.front().title, "Venue is free");
+        EXPECT_EQ(state.draftAttachments.size(), 1u);
+        EXPECT_TRUE(fake.imported.empty());
+        fake.select(std::nullopt);
+    }
+}
+
+TEST_F(SharedInspector, PickedFilesAreListedOnceAndImportedOneAfterAnotherIntoTheNewTask) {
+    inspector->openNewTask();
+    queue.runUntilIdle();
+    inspector->setTitle("New one");
+    inspector->addDraftAttachments({"/tmp/a.pdf", "/tmp/b.png"});
+    inspector->addDraftAttachments({"/tmp/b.png", "/tmp/c.txt"});
+    ASSERT_EQ(inspector->state().draftAttachments.size(), 3u);
+    inspector->removeDraftAttachment(inspector->state().draftAttachments[0].id);
+    inspector->addDraftAttachments({"/tmp/a.pdf"});
+    std::vector<std::string> listed;
+    for (const auto& draft : inspector->state().draftAttachments) listed.push_back(draft.url);
+    EXPECT_EQ(listed, (std::vector<std::string>{"/tmp/b.png", "/tmp/c.txt", "/tmp/a.pdf"}));
+
+    inspector->commitCreatedTask();
+    advance(1);
+    EXPECT_TRUE(inspector->state().draftAttachments.empty());
+    EXPECT_TRUE(inspector->state().isSubmittingCreate) << "the creation ended before its files were imported";
+    advance(1.5);
+    EXPECT_FALSE(inspector->state().isSubmittingCreate);
+    const WorkItemID created("work.created.1");
+    using Imported = std::vector<std::pair<std::string, WorkItemID>>;
+    EXPECT_EQ(fake.imported, (Imported{{"/tmp/b.png", created}, {"/tmp/c.txt", created}, {"/tmp/a.pdf", created}}));
+}
+
+TEST_F(SharedInspector, TheComposerFollowsTheStoresLaneAndRequests) {
+    fake.lane = WorkLane::done;
+    inspector->openNewTask();
+    queue.runUntilIdle();
+    EXPECT_EQ(fake.openedLanes, std::vector<WorkLane>{WorkLane::backlog}) << "New task opens in the backlog";
+    EXPECT_EQ(inspector->state().createLane, WorkLane::backlog);
+
+    fake.lane = WorkLane::inProgress;
+    fake.changed();
+    EXPECT_EQ(inspector->state().createLane, WorkLane::inProgress);
+
+    fake.select(taskA);
+    queue.runUntilIdle();
+    fake.lane = WorkLane::done;
+    fake.changed();
+    EXPECT_EQ(inspector->state().createLane, WorkLane::inProgress) << "followed the lane while not creating";
+
+    fake.expanded = ExpandedTaskEditorRequest{taskA, 1};
+    fake.changed();
+    EXPECT_TRUE(inspector->state().showingExpandedTaskEditor);
+}
+
+TEST_F(SharedInspector, ReturnInTheComposerMovesTheTourOnInsteadOfCreating) {
+    int advanced = 0;
+    bool tourAtComposer = true;
+    inspector->setIntroductionTour({[&] { return tourAtComposer; }, [&] { ++advanced; }});
+    inspector->openNewTask();
+    queue.runUntilIdle();
+    inspector->submitTitle();
+    EXPECT_EQ(advanced, 0) << "an empty title moved the tour on";
+    inspector->setTitle("New one");
+    inspector->submitTitle();
+    EXPECT_EQ(advanced, 1);
+    EXPECT_EQ(fake.createCalls, 0);
+    tourAtComposer = false;
+    inspector->submitTitle();
+    EXPECT_EQ(fake.createCalls, 1);
+}
+
+TEST_F(SharedInspector, TheExpandedSheetOnATaskGivesUpFocusNowAndAgainShortlyAfter) {
+    select(taskA);
+    inspector->setFocusedTitleField(TaskTitleFocusTarget::inlineField);
+    inspector->expand();
+    inspector->expandedEditorAppeared();
+    EXPECT_TRUE(inspector->state().showingExpandedTaskEditor);
+    EXPECT_FALSE(inspector->state().focusedTitleField);
+    queue.runUntilIdle();
+    EXPECT_EQ(inspector->state().focusReleaseCount, 1u);
+    advance(0.08);
+    EXPECT_EQ(inspector->state().focusReleaseCount, 2u);
+    inspector->closeExpanded();
+    EXPECT_FALSE(inspector->state().showingExpandedTaskEditor);
+}
+
+TEST_F(SharedInspector, APreviewFromTheExpandedSheetOpensOnlyOnceTheSheetIsGone) {
+    select(taskA);
+    TaskAttachment attachment;
+    attachment.id = AttachmentID("attachment.photo");
+    attachment.workItemID = taskA;
+    attachment.filename = "photo.png";
+    attachment.previewKind = AttachmentPreviewKind::image;
+    const AttachmentPreviewSelection selection{attachment, "/files/photo.png"};
+
+    // From the column the preview opens at once.
+    inspector->presentAttachmentPreview(selection);
+    EXPECT_EQ(inspector->state().attachmentPreview, selection);
+    inspector->closeAttachmentPreview();
+    EXPECT_FALSE(inspector->state().attachmentPreview);
+
+    inspector->expand();
+    inspector->presentAttachmentPreview(selection);
+    EXPECT_FALSE(inspector->state().showingExpandedTaskEditor);
+    EXPECT_FALSE(inspector->state().attachmentPreview) << "both sheets stood at once";
+    queue.runUntilIdle();
+    EXPECT_EQ(inspector->state().attachmentPreview, selection);
+    EXPECT_FALSE(inspector->state().showingExpandedTaskEditor);
+}
+
+TEST_F(SharedInspector, ObserversHearEachChangeOnce) {
+    int heard = 0;
+    auto subscription = inspector->subscribe([&heard] { ++heard; });
+    inspector->setTitle("x");
+    EXPECT_EQ(heard, 1);
+    inspector->setTitle("x");
+    EXPECT_EQ(heard, 1) << "an unchanged value was reported";
+    subscription.cancel();
+    inspector->setTitle("y");
+    EXPECT_EQ(heard, 1);
+}
+
+}  // namespace task_inspector_controller_tests
+}  // namespace dovede
+
+namespace dovede {
+namespace {
+
+// The inspector's empty state asks whether the board shows any task: the port answers as
+// the board's lanes do, agent tasks kept apart included, without projecting them.
+TEST(TaskInspectorPort, WhetherTheBoardShowsATaskIsAnsweredAsTheLanesShowIt) {
+    struct Case {
+        const char* name;
+        WorkspaceSnapshot snapshot;
+        bool separatesAgentTasks;
+        bool expected;
+    };
+    const WorkspaceSnapshot agentOnly =
+        testing::SnapshotBuilder{}.with(testing::item("work.agent", WorkStatus::inMotion, 1)).agentWork("work.agent").build();
+    const Case cases[] = {
+        {"no task", WorkspaceSnapshot{}, false, false},
+        {"a task", testing::SnapshotBuilder{}.with(testing::item("work.a", WorkStatus::backlog, 1)).build(), false, true},
+        {"only an agent task, kept apart", agentOnly, true, false},
+        {"only an agent task, shown", agentOnly, false, true},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        testing::StoreHarness harness;
+        auto configuration = harness.configuration(test.snapshot);
+        configuration.separatesAgentTasks = test.separatesAgentTasks;
+        auto store = harness.make(std::move(configuration));
+        TaskInspectorWorkspaceStore port(*store, harness.scheduler);
+        bool lanesShowATask = false;
+        for (const auto& column : store->board().boardColumns()) lanesShowATask |= !column.items().empty();
+        EXPECT_EQ(port.hasBoardTasks(), test.expected);
+        EXPECT_EQ(lanesShowATask, test.expected);
+    }
+}
+
+}  // namespace
+}  // namespace dovede

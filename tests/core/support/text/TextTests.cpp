@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "core/support/identity/Sha256.hpp"
+#include "core/support/text/Text.hpp"
+#include "core/support/identity/Uuid.hpp"
+
+namespace dovede {
+namespace text_tests {
+
+TEST(Text, TrimsUnicodeWhiteSpaceAndLineBreaksFromBothEnds) {
+    struct Case {
+        const char* input;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"  Ann \n", "Ann"},
+        {"\t\r\n", ""},
+        {"", ""},
+        {"\u00A0\u2003Ann Lee\u3000\u2028", "Ann Lee"},  // no-break, em and ideographic spaces, line separator
+        {"\u0085x\u200B", "x\u200B"},                     // zero-width space is not white space
+        {"a  b", "a  b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        EXPECT_EQ(text::trimmed(c.input), c.expected);
+        EXPECT_EQ(text::isBlank(c.input), std::string(c.expected).empty());
+    }
+}
+
+TEST(Text, CountsUserPerceivedCharacters) {
+    EXPECT_EQ(text::graphemeCount("abc"), 3u);
+    EXPECT_EQ(text::graphemeCount("a\r\nb"), 3u);
+    EXPECT_EQ(text::graphemeCount("e\u0301"), 1u);                    // e + combining acute
+    EXPECT_EQ(text::graphemeCount("\U0001F468\u200D\U0001F469\u200D\U0001F467"), 1u);  // family emoji
+    EXPECT_EQ(text::graphemeCount("\U0001F1E9\U0001F1EA"), 1u);       // flag
+    EXPECT_EQ(text::unicodeScalarCount("e\u0301"), 2u);
+    EXPECT_EQ(text::graphemeCount(""), 0u);
+}
+
+TEST(Text, ComparesCanonicallyAndFoldsCase) {
+    EXPECT_TRUE(text::canonicallyEqual("caf\u00E9", "cafe\u0301"));
+    EXPECT_FALSE(text::canonicallyEqual("cafe", "caf\u00E9"));
+    EXPECT_EQ(text::caseFolded("Stra\u00DFe"), "strasse");
+    EXPECT_EQ(text::lowercased("\u00C9COLE"), "\u00E9cole");
+    EXPECT_TRUE(text::isValidUTF8("caf\u00E9"));
+    EXPECT_FALSE(text::isValidUTF8("\xC3\x28"));
+}
+
+TEST(Sha256, KnownDigests) {
+    EXPECT_EQ(sha256::hexDigest(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(sha256::hexDigest("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+}
+
+TEST(Uuid, ParsesAndFormatsBothCases) {
+    auto parsed = UUID::parse("a7045536-77ee-855f-a928-c5422ddb0987");
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->uuidString(), "A7045536-77EE-855F-A928-C5422DDB0987");
+    EXPECT_EQ(parsed->lowercaseString(), "a7045536-77ee-855f-a928-c5422ddb0987");
+    EXPECT_EQ(UUID::parse("A7045536-77EE-855F-A928-C5422DDB0987"), parsed);
+    for (const char* bad : {"", "a7045536-77ee-855f-a928-c5422ddb098", "a7045536x77ee-855f-a928-c5422ddb0987",
+                            "g7045536-77ee-855f-a928-c5422ddb0987", "{a7045536-77ee-855f-a928-c5422ddb098}"}) {
+        EXPECT_FALSE(UUID::parse(bad)) << bad;
+    }
+    const UUID fresh = UUID::random();
+    EXPECT_NE(fresh, UUID::random());
+    EXPECT_EQ(fresh.bytes[6] >> 4, 4);
+}
+
+}  // namespace text_tests
+}  // namespace dovede
