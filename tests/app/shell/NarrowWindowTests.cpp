@@ -12,6 +12,7 @@
 #include "app/screens/tasks/inspector/TaskInspectorBinding.hpp"
 #include "app/shell/MainWindow.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
+#include "app/support/SampleMainWindow.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/services/updates/NullSoftwareUpdater.hpp"
 #include "core/stores/updates/AppUpdateController.hpp"
@@ -29,35 +30,12 @@ using namespace dovede;
 namespace narrow_window_tests {
 
 // The window over the sample workspace at a given size.
-struct Window {
-    ManualMainQueue queue;
-    VirtualScheduler scheduler;
-    InlineBackgroundExecutor executor;
-    std::unique_ptr<WorkspaceStore> store;
-    AppUpdateController updates{
-        [](SoftwareUpdateListening& listener) { return std::make_unique<NullSoftwareUpdater>(listener); }, {}};
-    QuitDeferral quitDeferral{scheduler};
-    std::unique_ptr<app::MainWindow> window;
+struct Window : app_test_support::SampleMainWindow {
 
     explicit Window(QSize size) {
-        WorkspaceStore::Configuration configuration;
-        configuration.snapshot = SampleWorkspaceFactory::makeSnapshot(SampleWorkspaceFactory::referenceNow);
-        configuration.clock = [this] { return scheduler.now(); };
-        store = std::make_unique<WorkspaceStore>(WorkspaceStore::Runtime{queue, scheduler, executor},
-                                                 std::move(configuration));
-        window = std::make_unique<app::MainWindow>(app::MainWindow::Services{*store, updates, quitDeferral, [] {}});
-        window->resize(size);
-        window->show();
-        window->activateWindow();
-        settle();
+        open(size);
     }
 
-    void settle() {
-        queue.runUntilIdle();
-        QCoreApplication::processEvents();
-        queue.runUntilIdle();
-        QCoreApplication::processEvents();
-    }
     app::TaskBoardView* board() const { return window->findChild<app::TaskBoardView*>(); }
     QScrollArea* lanes() const { return window->findChild<QScrollArea*>("boardLanes"); }
     QWidget* lane(WorkLane lane) const {

@@ -15,6 +15,7 @@
 #include "app/screens/tasks/inspector/TaskInspectorContent.hpp"
 #include "app/shell/MainWindow.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
+#include "app/support/SampleMainWindow.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/services/updates/NullSoftwareUpdater.hpp"
 #include "core/stores/updates/AppUpdateController.hpp"
@@ -34,35 +35,12 @@ using namespace dovede;
 namespace board_keyboard_tests {
 
 // The window over the sample workspace, shown and active, as a person starts it.
-struct Window {
-    ManualMainQueue queue;
-    VirtualScheduler scheduler;
-    InlineBackgroundExecutor executor;
-    std::unique_ptr<WorkspaceStore> store;
-    AppUpdateController updates{
-        [](SoftwareUpdateListening& listener) { return std::make_unique<NullSoftwareUpdater>(listener); }, {}};
-    QuitDeferral quitDeferral{scheduler};
-    std::unique_ptr<app::MainWindow> window;
+struct Window : app_test_support::SampleMainWindow {
 
     Window() {
-        WorkspaceStore::Configuration configuration;
-        configuration.snapshot = SampleWorkspaceFactory::makeSnapshot(SampleWorkspaceFactory::referenceNow);
-        configuration.clock = [this] { return scheduler.now(); };
-        store = std::make_unique<WorkspaceStore>(WorkspaceStore::Runtime{queue, scheduler, executor},
-                                                 std::move(configuration));
-        window = std::make_unique<app::MainWindow>(app::MainWindow::Services{*store, updates, quitDeferral, [] {}});
-        window->resize(1600, 1000);
-        window->show();
-        window->activateWindow();
-        settle();
+        open(QSize(1600, 1000));
     }
 
-    void settle() {
-        queue.runUntilIdle();
-        QCoreApplication::processEvents();
-        queue.runUntilIdle();
-        QCoreApplication::processEvents();
-    }
     app::TaskBoardView* board() const { return window->findChild<app::TaskBoardView*>(); }
     app::TaskInspectorBinding* inspector() const { return window->findChild<app::MainWorkspaceView*>()->inspector(); }
     std::vector<WorkItemID> lane(WorkLane lane) const {

@@ -16,6 +16,7 @@
 #include "app/screens/tasks/inspector/TaskInspectorContent.hpp"
 #include "app/shell/MainWindow.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
+#include "app/support/SampleMainWindow.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/services/updates/NullSoftwareUpdater.hpp"
 #include "core/stores/updates/AppUpdateController.hpp"
@@ -35,24 +36,11 @@ namespace long_title_tests {
 
 // The window over the sample workspace where the first Backlog task and a task with
 // signal glyphs carry the given titles.
-struct Window {
-    ManualMainQueue queue;
-    VirtualScheduler scheduler;
-    InlineBackgroundExecutor executor;
-    std::unique_ptr<WorkspaceStore> store;
-    AppUpdateController updates{
-        [](SoftwareUpdateListening& listener) { return std::make_unique<NullSoftwareUpdater>(listener); }, {}};
-    QuitDeferral quitDeferral{scheduler};
-    std::unique_ptr<app::MainWindow> window;
+struct Window : app_test_support::SampleMainWindow {
     WorkItemID titled;
     WorkItemID blocked;
 
     explicit Window(const std::string& title, const std::string& blockedTitle = "Blocked") {
-        WorkspaceStore::Configuration configuration;
-        configuration.snapshot = SampleWorkspaceFactory::makeSnapshot(SampleWorkspaceFactory::referenceNow);
-        configuration.clock = [this] { return scheduler.now(); };
-        store = std::make_unique<WorkspaceStore>(WorkspaceStore::Runtime{queue, scheduler, executor},
-                                                 std::move(configuration));
         for (const auto& column : store->board().boardColumns()) {
             if (column.id == WorkLane::backlog && !column.items().empty()) titled = column.items().front().id;
             // A card with signal glyphs: the blocked ones carry their age.
@@ -66,18 +54,9 @@ struct Window {
         };
         rename(titled, title);
         rename(blocked, blockedTitle);
-        window = std::make_unique<app::MainWindow>(app::MainWindow::Services{*store, updates, quitDeferral, [] {}});
-        window->resize(1600, 1000);
-        window->show();
-        settle();
+        open(QSize(1600, 1000), false);
     }
 
-    void settle() {
-        queue.runUntilIdle();
-        QCoreApplication::processEvents();
-        queue.runUntilIdle();
-        QCoreApplication::processEvents();
-    }
     app::TaskBoardView* board() const { return window->findChild<app::TaskBoardView*>(); }
     WorkLane laneOf(const WorkItemID& itemID) const {
         for (const auto& column : store->board().boardColumns()) {

@@ -11,6 +11,7 @@
 #include "app/screens/tasks/inspector/TaskInspectorContent.hpp"
 #include "app/shell/MainWindow.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
+#include "app/support/SampleMainWindow.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/services/updates/NullSoftwareUpdater.hpp"
 #include "core/stores/updates/AppUpdateController.hpp"
@@ -28,38 +29,16 @@ using namespace dovede;
 namespace inspector_keyboard_tests {
 
 // The window over the sample workspace with its first Backlog task selected.
-struct Window {
-    ManualMainQueue queue;
-    VirtualScheduler scheduler;
-    InlineBackgroundExecutor executor;
-    std::unique_ptr<WorkspaceStore> store;
-    AppUpdateController updates{
-        [](SoftwareUpdateListening& listener) { return std::make_unique<NullSoftwareUpdater>(listener); }, {}};
-    QuitDeferral quitDeferral{scheduler};
-    std::unique_ptr<app::MainWindow> window;
+struct Window : app_test_support::SampleMainWindow {
     WorkItemID selected;
 
     Window() {
-        WorkspaceStore::Configuration configuration;
-        configuration.snapshot = SampleWorkspaceFactory::makeSnapshot(SampleWorkspaceFactory::referenceNow);
-        configuration.clock = [this] { return scheduler.now(); };
-        store = std::make_unique<WorkspaceStore>(WorkspaceStore::Runtime{queue, scheduler, executor},
-                                                 std::move(configuration));
-        window = std::make_unique<app::MainWindow>(app::MainWindow::Services{*store, updates, quitDeferral, [] {}});
-        window->resize(1600, 1000);
-        window->show();
-        window->activateWindow();
+        open(QSize(1600, 1000));
         selected = store->board().boardColumns().front().items().front().id;
         store->selection().selectItem(selected);
         settle();
     }
 
-    void settle() {
-        queue.runUntilIdle();
-        QCoreApplication::processEvents();
-        queue.runUntilIdle();
-        QCoreApplication::processEvents();
-    }
     // Lets the inspector's save delays run out.
     void letSavesRun() {
         scheduler.advance(2.0, queue);
