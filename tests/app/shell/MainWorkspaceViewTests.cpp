@@ -12,6 +12,7 @@
 #include "core/stores/deletion/DeletionStore.hpp"
 #include "app/shell/MainWindow.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
+#include "app/support/SampleMainWindow.hpp"
 #include "app/screens/tasks/inspector/BlockerEditorSection.hpp"
 #include "app/screens/tasks/inspector/AssumptionsEditorSection.hpp"
 #include "app/screens/tasks/inspector/TaskForm.hpp"
@@ -48,25 +49,8 @@ using namespace dovede;
 namespace main_workspace_view_tests {
 
 // The window over the sample workspace, held in memory, showing the board.
-struct SampleWindow {
-    ManualMainQueue queue;
-    VirtualScheduler scheduler;
-    InlineBackgroundExecutor executor;
-    std::unique_ptr<WorkspaceStore> store;
-    AppUpdateController updates{
-        [](SoftwareUpdateListening& listener) { return std::make_unique<NullSoftwareUpdater>(listener); }, {}};
-    QuitDeferral quitDeferral{scheduler};
-    std::unique_ptr<app::MainWindow> window;
-
-    SampleWindow() {
-        WorkspaceStore::Configuration configuration;
-        configuration.snapshot = SampleWorkspaceFactory::makeSnapshot(SampleWorkspaceFactory::referenceNow);
-        configuration.clock = [this] { return scheduler.now(); };
-        store = std::make_unique<WorkspaceStore>(WorkspaceStore::Runtime{queue, scheduler, executor},
-                                                 std::move(configuration));
-        window = std::make_unique<app::MainWindow>(app::MainWindow::Services{*store, updates, quitDeferral, [] {}});
-        window->resize(1280, 820);
-    }
+struct SampleWindow : app_test_support::SampleMainWindow {
+    SampleWindow() { build(QSize(1280, 820)); }
 
     app::MainWorkspaceView* pane() const { return window->findChild<app::MainWorkspaceView*>(); }
     app::TaskBoardView* board() const { return window->findChild<app::TaskBoardView*>(); }

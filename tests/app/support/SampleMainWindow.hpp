@@ -39,10 +39,15 @@ struct SampleMainWindow {
                                                  std::move(configuration));
     }
 
-    // Shows the window at the given size, active unless told otherwise, and lets it settle.
-    void open(QSize size, bool activate = true) {
+    // Makes the window at the given size without showing it.
+    void build(QSize size) {
         window = std::make_unique<app::MainWindow>(app::MainWindow::Services{*store, updates, quitDeferral, [] {}});
         window->resize(size);
+    }
+
+    // Shows the window at the given size, active unless told otherwise, and lets it settle.
+    void open(QSize size, bool activate = true) {
+        build(size);
         window->show();
         if (activate) window->activateWindow();
         settle();
