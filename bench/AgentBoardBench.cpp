@@ -9,6 +9,7 @@
 #include "core/models/agents/AgentOwnerState.hpp"
 #include "core/projections/agents/AgentBoardDisplayFactory.hpp"
 #include "core/projections/agents/AgentTaskProjectionFactory.hpp"
+#include "SmokeRun.hpp"
 
 namespace {
 
@@ -42,7 +43,7 @@ void BM_AgentBoardMakeWalkingHistory(benchmark::State& state) {
 BENCHMARK(BM_AgentBoardMakeWalkingHistory)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_AgentBoardExpansion(benchmark::State& state) {
-    const AgentBoardInputs& inputs = cached(5000);
+    const AgentBoardInputs& inputs = cached(static_cast<int>(bench::sized(5000, 100)));
     for (auto _ : state) benchmark::DoNotOptimize(AgentBoardDisplayFactory::expansion(WorkItemID("work.8"), inputs));
 }
 BENCHMARK(BM_AgentBoardExpansion)->Unit(benchmark::kMillisecond);
@@ -66,10 +67,10 @@ void BM_AgentBoardScanningPerTask(benchmark::State& state) {
     const AgentBoardInputs& inputs = cached(static_cast<int>(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(boardOf(inputs, true));
 }
-BENCHMARK(BM_AgentBoardScanningPerTask)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_AgentBoardScanningPerTask)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(bench::counted(2));
 
 void BM_AgentOwnerStateDerive(benchmark::State& state) {
-    const AgentBoardInputs& inputs = cached(1000);
+    const AgentBoardInputs& inputs = cached(static_cast<int>(bench::sized(1000, 100)));
     std::vector<const AgentWorkState*> works;
     for (const auto& [id, work] : inputs.agentWork) works.push_back(&work);
     const std::vector<std::string> prompts;

@@ -10,6 +10,7 @@
 #include "core/support/identity/Uuid.hpp"
 #include "devserver/DevServer.hpp"
 #include "support/AgentServerHarness.hpp"
+#include "SmokeRun.hpp"
 
 // Agents reporting progress on one project through its MCP endpoint over loopback HTTP
 // (the application's curl transport, one kept-alive connection per agent): 1 agent, then
@@ -31,6 +32,9 @@ struct Server {
         std::filesystem::remove_all(folder);
         dovede::devserver::DevServerOptions options;
         options.dataFolder = folder;
+        // The smoke step signs its accounts up with cheap password hashes; the measured runs
+        // pay the real cost.
+        if (dovede::bench::smokeRun()) options.passwordIterations = 1'000;
         options.passwordIterations = 1000;
         options.testFaults = true;
         server = std::move(*dovede::devserver::DevServer::open(options));
@@ -87,6 +91,6 @@ void agentsReporting(benchmark::State& state) {
     }
 }
 
-BENCHMARK(agentsReporting)->Arg(1)->Arg(8)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(agentsReporting)->Arg(1)->Arg(8)->Iterations(1)->Repetitions(dovede::bench::counted(3))->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace agent_report_bench

@@ -10,12 +10,14 @@
 
 #include "BoundSharedSyncStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
+#include "SmokeRun.hpp"
 
 using namespace dovede;
 
 namespace {
 
-constexpr int historyLength = 100'000;
+// The smoke step polls a short history: it only checks that the poll still runs.
+const int historyLength = static_cast<int>(bench::sized(100'000, 1'000));
 
 void BM_DeltaPoll(benchmark::State& state) {
     const int arriving = static_cast<int>(state.range(0));
@@ -59,7 +61,7 @@ void BM_DeltaPoll(benchmark::State& state) {
 BENCHMARK(BM_DeltaPoll)
     ->Arg(0)
     ->Arg(100)
-    ->Iterations(20)
+    ->Iterations(bench::counted(20))
     ->ComputeStatistics("min", bench::minimum)
     ->Unit(benchmark::kMillisecond);
 

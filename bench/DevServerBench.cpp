@@ -16,6 +16,7 @@
 #include "core/services/http/CurlHTTPTransport.hpp"
 #include "core/support/identity/Uuid.hpp"
 #include "devserver/DevServer.hpp"
+#include "SmokeRun.hpp"
 
 // The development server under 8 concurrent clients over loopback HTTP (the application's
 // own curl transport, one kept-alive connection per client): logins with the real
@@ -38,6 +39,9 @@ struct Server {
         std::filesystem::remove_all(folder);
         dovede::devserver::DevServerOptions options;
         options.dataFolder = folder;
+        // The smoke step signs its accounts up with cheap password hashes; the measured runs
+        // pay the real cost.
+        if (dovede::bench::smokeRun()) options.passwordIterations = 1'000;
         server = std::move(*dovede::devserver::DevServer::open(options));
         server->start();
     }
@@ -176,7 +180,7 @@ void BM_DevServerLogin(benchmark::State& state) {
         report(state, latencies, seconds, failures);
     }
 }
-BENCHMARK(BM_DevServerLogin)->Arg(1'000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_DevServerLogin)->Arg(dovede::bench::sized(1'000, 2))->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 void BM_DevServerMe(benchmark::State& state) {
     Server server;
@@ -206,10 +210,10 @@ void BM_DevServerMe(benchmark::State& state) {
 }
 // {requests, idle connections held open meanwhile}
 BENCHMARK(BM_DevServerMe)
-    ->Args({10'000, 0})
+    ->Args({dovede::bench::sized(10'000, 100), 0})
     ->Args({10'000, 200})
     ->Iterations(1)
-    ->Repetitions(3)
+    ->Repetitions(dovede::bench::counted(3))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -305,12 +309,12 @@ void BM_DevServerAppend(benchmark::State& state) {
 }
 // {writers, appends, idle connections held open meanwhile, projects}
 BENCHMARK(BM_DevServerAppend)
-    ->Args({1, 1'000, 0, 1})
+    ->Args({1, dovede::bench::sized(1'000, 20), 0, 1})
     ->Args({8, 1'000, 0, 1})
     ->Args({8, 1'000, 200, 1})
     ->Args({8, 8'000, 0, 8})
     ->Iterations(1)
-    ->Repetitions(3)
+    ->Repetitions(dovede::bench::counted(3))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -321,7 +325,9 @@ void BM_DevServerAttachment50MiB(benchmark::State& state) {
     Server server;
     const std::string base = server.server->baseURL();
     const Workspace workspace = newWorkspace(base, "attach@example.com");
-    std::string bytes(50u << 20, '\0');
+    // The smoke step sends 1 MiB: it only checks that the transfer still runs.
+    const double mebibytes = static_cast<double>(dovede::bench::sized(50, 1));
+    std::string bytes(static_cast<std::size_t>(mebibytes) << 20, '\0');
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 2654435761u) >> 24);
     dovede::CurlHTTPTransport transport;
     int round = 0;
@@ -359,13 +365,13 @@ void BM_DevServerAttachment50MiB(benchmark::State& state) {
         const double downloadSeconds = std::chrono::duration<double>(Clock::now() - downloadStart).count();
         const bool intact = uploaded && uploaded->statusCode == 200 && downloaded && downloaded->body == bytes;
         state.SetIterationTime(uploadSeconds + downloadSeconds);
-        state.counters["upload_MiB_per_s"] = 50.0 / uploadSeconds;
-        state.counters["download_MiB_per_s"] = 50.0 / downloadSeconds;
+        state.counters["upload_MiB_per_s"] = mebibytes / uploadSeconds;
+        state.counters["download_MiB_per_s"] = mebibytes / downloadSeconds;
         state.counters["upload_ms"] = uploadSeconds * 1000;
         state.counters["download_ms"] = downloadSeconds * 1000;
         state.counters["failures"] = intact ? 0 : 1;
     }
 }
-BENCHMARK(BM_DevServerAttachment50MiB)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DevServerAttachment50MiB)->Iterations(1)->Repetitions(dovede::bench::counted(3))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

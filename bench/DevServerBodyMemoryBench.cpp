@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "SmokeRun.hpp"
 
 extern char** environ;
 
@@ -202,6 +203,6 @@ void BM_DevServerBodiesAtTheElementCap(benchmark::State& state) {
     state.counters["peak_per_body_x"] = (peak - idle) / clients / bodyMiB;
     for (const auto& [status, count] : statuses) state.counters["answers_" + std::to_string(status)] = count;
 }
-BENCHMARK(BM_DevServerBodiesAtTheElementCap)->Arg(0)->Arg(1)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_DevServerBodiesAtTheElementCap)->Arg(0)->Arg(1)->Iterations(1)->Repetitions(dovede::bench::counted(3))->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace

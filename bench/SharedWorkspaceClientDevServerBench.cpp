@@ -16,6 +16,7 @@
 #include "core/support/concurrency/InlineBackgroundExecutor.hpp"
 #include "core/support/concurrency/ManualMainQueue.hpp"
 #include "devserver/DevServer.hpp"
+#include "SmokeRun.hpp"
 
 // The application's workspace client over curl against the development server in this
 // process: a project's whole history of 100,000 envelopes in one listing, and a 50 MiB
@@ -62,6 +63,9 @@ struct Wire {
         std::filesystem::remove_all(folder);
         devserver::DevServerOptions options;
         options.dataFolder = folder;
+        // The smoke step signs its accounts up with cheap password hashes; the measured runs
+        // pay the real cost.
+        if (dovede::bench::smokeRun()) options.passwordIterations = 1'000;
         options.passwordIterations = 1000;
         server = std::move(*devserver::DevServer::open(options));
         server->start();
@@ -152,9 +156,14 @@ void BM_ClientListEventsFromDevServer(benchmark::State& state) {
     state.counters["peak_MiB"] = residentMiB("VmHWM");
     state.counters["peak_over_before_MiB"] = residentMiB("VmHWM") - before;
 }
-BENCHMARK(BM_ClientListEventsFromDevServer)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ClientListEventsFromDevServer)
+    ->Arg(dovede::bench::sized(10'000, 200))
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(dovede::bench::counted(3));
 
-constexpr std::int64_t attachmentBytes = 50LL * 1024 * 1024;
+// The smoke step sends 1 MiB: it only checks that the transfer still runs.
+const std::int64_t attachmentBytes = dovede::bench::sized(50, 1) * 1024 * 1024;
 
 struct AttachmentTrip {
     Wire wire;
@@ -193,7 +202,7 @@ void BM_ClientAttachmentUpload50MiB(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(trip.upload());
     state.SetBytesProcessed(state.iterations() * attachmentBytes);
 }
-BENCHMARK(BM_ClientAttachmentUpload50MiB)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ClientAttachmentUpload50MiB)->Unit(benchmark::kMillisecond)->Iterations(dovede::bench::counted(3));
 
 void BM_ClientAttachmentDownload50MiB(benchmark::State& state) {
     AttachmentTrip trip;
@@ -203,6 +212,6 @@ void BM_ClientAttachmentDownload50MiB(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * attachmentBytes);
 }
-BENCHMARK(BM_ClientAttachmentDownload50MiB)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ClientAttachmentDownload50MiB)->Unit(benchmark::kMillisecond)->Iterations(dovede::bench::counted(3));
 
 }  // namespace

@@ -35,6 +35,7 @@
 #include "ScaledLogs.hpp"
 #include "core/stores/account/AccountStore.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
+#include "SmokeRun.hpp"
 
 namespace {
 
@@ -156,7 +157,7 @@ BENCHMARK(BM_StoreFirstDispatchAfterOpening)
     ->Arg(1'000)
     ->Arg(10'000)
     ->Arg(100'000)
-    ->Iterations(5)
+    ->Iterations(dovede::bench::counted(5))
     ->Unit(benchmark::kMillisecond);
 
 // A real-shaped project: the scaled session replayed, not a made-up snapshot, with its
@@ -187,7 +188,7 @@ void BM_BoardColumnsOfScaledLog(benchmark::State& state) {
 }
 BENCHMARK(BM_BoardColumnsOfScaledLog)
     ->ArgNames({"tasks", "events"})
-    ->Args({2'000, 50'000})
+    ->Args({bench::sized(2'000, 200), bench::sized(50'000, 2'000)})
     ->Args({10'000, 50'000})
     ->Unit(benchmark::kMillisecond);
 
@@ -197,7 +198,7 @@ void BM_TaskEventIndexOfScaledLog(benchmark::State& state) {
     const WorkspaceSnapshot snapshot = scaledProject(state.range(0), state.range(1));
     for (auto _ : state) benchmark::DoNotOptimize(TaskEventIndex(snapshot));
 }
-BENCHMARK(BM_TaskEventIndexOfScaledLog)->ArgNames({"tasks", "events"})->Args({2'000, 50'000})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TaskEventIndexOfScaledLog)->ArgNames({"tasks", "events"})->Args({bench::sized(2'000, 200), bench::sized(50'000, 2'000)})->Unit(benchmark::kMillisecond);
 
 // The kept index made afresh from the whole history, as a replay makes it one event at a
 // time and as a board makes it for a snapshot whose history was set by other means.
@@ -211,7 +212,7 @@ void BM_TaskHistoryIndexRebuildOfScaledLog(benchmark::State& state) {
 }
 BENCHMARK(BM_TaskHistoryIndexRebuildOfScaledLog)
     ->ArgNames({"tasks", "events"})
-    ->Args({10'000, 50'000})
+    ->Args({bench::sized(10'000, 200), bench::sized(50'000, 2'000)})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "core/models/agents/tasks/AgentTaskChange.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
+#include "SmokeRun.hpp"
 
 namespace {
 
@@ -163,7 +164,7 @@ void BM_Replay(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_Replay)->Arg(10'000)->Arg(30'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Complexity(benchmark::oN);
+BENCHMARK(BM_Replay)->Arg(10'000)->Arg(30'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->MinTime(dovede::bench::minimumSeconds(2.0))->Complexity(benchmark::oN);
 
 // A task without agent work, moved back and forth by fresh commands.
 const WorkItemID& plainTask(const WorkspaceSnapshot& snapshot) {
@@ -199,7 +200,7 @@ void BM_ValidateBaseAndReduceOneCommand(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_ValidateBaseAndReduceOneCommand)->Arg(10'000)->Arg(100'000)->Iterations(50'000)->Complexity(benchmark::o1);
+BENCHMARK(BM_ValidateBaseAndReduceOneCommand)->Arg(10'000)->Arg(100'000)->Iterations(dovede::bench::counted(50'000))->Complexity(benchmark::o1);
 
 // The same through `validate`, which adds the agent task legacy policy (its replay check
 // runs whenever the project has agent work).
@@ -224,6 +225,6 @@ void BM_ValidateAndReduceOneCommand(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_ValidateAndReduceOneCommand)->Arg(10'000)->Arg(100'000)->Iterations(200)->Complexity();
+BENCHMARK(BM_ValidateAndReduceOneCommand)->Arg(10'000)->Arg(100'000)->Iterations(dovede::bench::counted(200))->Complexity();
 
 }  // namespace

@@ -10,6 +10,9 @@ set -euo pipefail
 
 program="$1"
 name="$(basename "$program")"
+# Benchmarks whose sizes, iterations or repetitions are fixed register a small form of
+# themselves in the smoke step (bench/SmokeRun.hpp); listing and running see the same.
+export DOVEDE_BENCH_SMOKE=1
 
 # Names as the program lists them; one per benchmark, the first of its instances.
 mapfile -t listed < <("$program" --benchmark_list_tests=true)
