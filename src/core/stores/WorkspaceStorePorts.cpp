@@ -19,8 +19,29 @@ WorkspaceStorePorts& WorkspaceStorePorts::of(WorkspaceStore& store) { return *st
 
 SharedRefreshStoring& sharedRefreshPort(WorkspaceStore& store) { return WorkspaceStorePorts::of(store); }
 SharedEditStoring& sharedEditPort(WorkspaceStore& store) { return WorkspaceStorePorts::of(store); }
-SharedSyncStoring& sharedSyncPort(WorkspaceStore& store) { return WorkspaceStorePorts::of(store); }
-SyncSessionStoring& syncSessionPort(WorkspaceStore& store) { return WorkspaceStorePorts::of(store); }
+const SharedSyncPorts& sharedSyncPorts(WorkspaceStore& store) { return WorkspaceStorePorts::of(store).sharedSync(); }
+const SyncSessionPorts& syncSessionPorts(WorkspaceStore& store) { return WorkspaceStorePorts::of(store).syncSession(); }
+
+WorkspaceStorePorts::WorkspaceStorePorts(WorkspaceStore& store) : store_(store) {}
+
+const SyncSessionPorts& WorkspaceStorePorts::syncSession() {
+    if (!syncSession_) {
+        syncSession_.emplace(
+            SyncSessionPorts{*this, *this, *this, store_.access(), store_.sync(), store_.sync(), *this, *this});
+    }
+    return *syncSession_;
+}
+
+const SharedSyncPorts& WorkspaceStorePorts::sharedSync() {
+    if (!sharedSync_) {
+        sharedSync_.emplace(SharedSyncPorts{*this, *this, *this, *this, *this, store_.sync(), *this, store_.access(),
+                                            store_.account().sharedEditSession(), *this,
+                                            // Shares the store's own handle, so that it expires exactly when the
+                                            // store's does.
+                                            store_.account().lifetimeHandle()});
+    }
+    return *sharedSync_;
+}
 
 // --- The shared refresh
 
@@ -100,7 +121,7 @@ SharedWorkspaceSyncing* WorkspaceStorePorts::sharedSyncClient() const { return s
 namespace {
 
 // The store's transaction, held for as long as the client holds this.
-class StoreTransaction final : public SharedSyncStoring::Transaction {
+class StoreTransaction final : public SharedSyncBoardStoring::Transaction {
 public:
     explicit StoreTransaction(WorkspaceStore& store) : transaction_(store) {}
 
@@ -110,13 +131,9 @@ private:
 
 }  // namespace
 
-std::weak_ptr<SharedSyncStoring> WorkspaceStorePorts::lifetimeHandle() {
-    // Shares the store's own handle, so that it expires exactly when the store's does.
-    return std::shared_ptr<SharedSyncStoring>(store_.account().lifetimeHandle().lock(), static_cast<SharedSyncStoring*>(this));
-}
 TaskScope& WorkspaceStorePorts::tasks() { return store_.tasks(); }
 Task<bool> WorkspaceStorePorts::refreshTeams() { return store_.teams().refreshTeams(); }
-std::unique_ptr<SharedSyncStoring::Transaction> WorkspaceStorePorts::transaction() {
+std::unique_ptr<SharedSyncBoardStoring::Transaction> WorkspaceStorePorts::transaction() {
     return std::make_unique<StoreTransaction>(store_);
 }
 std::uint64_t WorkspaceStorePorts::accountScopeGeneration() const { return store_.account().accountScopeGeneration(); }
@@ -175,29 +192,6 @@ void WorkspaceStorePorts::setAgentReportsSyncedAt(std::optional<AgentReportsSync
     store_.agents().setAgentReportsSyncedAt(std::move(synced));
 }
 void WorkspaceStorePorts::setSharedWorkspaceWorking(bool working) { store_.setSharedWorkspaceWorking(working); }
-void WorkspaceStorePorts::recordSyncSuccess() { store_.sync().recordSyncSuccess(); }
-void WorkspaceStorePorts::recordSyncSkip(SyncRefreshSkipReason reason) { store_.sync().recordSyncSkip(reason); }
-void WorkspaceStorePorts::recordSharedFailure(std::string message, SyncRefreshErrorKind kind) {
-    store_.sync().recordSharedFailure(std::move(message), kind);
-}
-void WorkspaceStorePorts::noteSharedCachedEventCount(std::optional<std::int64_t> count, const ProjectID& projectID) {
-    store_.sync().noteSharedCachedEventCount(count, projectID);
-}
-void WorkspaceStorePorts::noteSharedServerRefusal(WorkspaceCommandID commandID, std::optional<RuleRefusalCode> code) {
-    store_.sync().noteSharedServerRefusal(std::move(commandID), code);
-}
-std::unordered_set<WorkItemID> WorkspaceStorePorts::contextOnlyWorkItemIDs() const {
-    return store_.access().contextOnlyWorkItemIDs();
-}
-std::optional<std::string> WorkspaceStorePorts::claimRefusal(const WorkItemID& itemID) const {
-    return store_.access().claimRefusal(itemID);
-}
-std::optional<SharedSyncStoring::EditWrite> WorkspaceStorePorts::sendSharedEditDraft() {
-    return store_.account().sharedEditSession().sendSharedEditDraft();
-}
-std::optional<SharedSyncStoring::EditWrite> WorkspaceStorePorts::sharedEditInFlight() const {
-    return store_.account().sharedEditSession().sharedEditInFlight();
-}
 
 // --- The headless sync session
 
@@ -227,47 +221,11 @@ void WorkspaceStorePorts::acceptWorkspaceListing() { store_.account().acceptWork
 std::optional<SharedWorkspaceProjectBinding> WorkspaceStorePorts::sharedProjectBinding(const ProjectID& projectID) const {
     return store_.sharedProjectBinding(projectID);
 }
-std::unordered_map<WorkItemID, CountedResponsibility> WorkspaceStorePorts::countedSharedResponsibilities() const {
-    return store_.access().countedSharedResponsibilities();
-}
-std::optional<CountedResponsibility> WorkspaceStorePorts::countedResponsibility(const WorkItemID& itemID) const {
-    return store_.access().countedResponsibility(itemID);
-}
-std::unordered_map<WorkItemID, UUID> WorkspaceStorePorts::collectiveCreators() const {
-    return store_.access().collectiveCreators();
-}
-std::unordered_map<WorkItemID, std::string> WorkspaceStorePorts::blockerOwnerNames() const {
-    return store_.access().blockerOwnerNames();
-}
-std::unordered_map<WorkItemID, bool> WorkspaceStorePorts::collectiveEditPermissions() const {
-    return store_.access().collectiveEditPermissions();
-}
-std::optional<SharedWorkspaceMember> WorkspaceStorePorts::activeSharedMemberForCurrentAccount() const {
-    return store_.access().activeSharedMemberForCurrentAccount();
-}
 std::int64_t WorkspaceStorePorts::availableCollectiveTaskCount() const {
     return store_.board().availableCollectiveTaskCount();
 }
 std::vector<WorkItem> WorkspaceStorePorts::clearableCompletedItems() const {
     return store_.deletion().clearableCompletedItems();
-}
-const WorkspaceSyncStatus& WorkspaceStorePorts::syncStatus() const { return store_.sync().syncStatus(); }
-void WorkspaceStorePorts::resetSyncStatus() { store_.sync().resetSyncStatus(); }
-std::optional<std::int64_t> WorkspaceStorePorts::sharedCachedEventCount(const ProjectID& projectID) const {
-    return store_.sync().sharedCachedEventCount(projectID);
-}
-std::optional<std::optional<RuleRefusalCode>> WorkspaceStorePorts::takeSharedServerRefusal(
-    const WorkspaceCommandID& commandID) {
-    return store_.sync().takeSharedServerRefusal(commandID);
-}
-std::optional<std::string> WorkspaceStorePorts::sharedResponsibilityRefusal(const WorkspaceCommand& command) const {
-    return store_.access().sharedResponsibilityRefusal(command);
-}
-std::optional<std::string> WorkspaceStorePorts::ownerOnlyRefusal(const WorkspaceCommand& command) const {
-    return store_.access().ownerOnlyRefusal(command);
-}
-Task<SharedRefreshOutcome> WorkspaceStorePorts::pollActiveSharedProjectDelta() {
-    return store_.sync().pollActiveSharedProjectDelta();
 }
 
 }  // namespace dovede

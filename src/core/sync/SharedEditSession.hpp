@@ -25,6 +25,7 @@
 #include "core/support/concurrency/TaskScope.hpp"
 #include "core/support/concurrency/TimerHandle.hpp"
 #include "core/support/identity/Uuid.hpp"
+#include "core/sync/SharedEditHandoff.hpp"
 
 namespace dovede {
 
@@ -35,7 +36,7 @@ class SharedEditStoring;
 // the user moves on), settled against the board when the server answers, handed back
 // when it cannot be saved, and kept on disk across a sign-out. Drafts live in the store's
 // `sharedEdits`; everything else here. Main thread only.
-class SharedEditSession {
+class SharedEditSession final : public SharedEditHandoff {
 public:
     // The answer of one send, or of a flush of several: given once, awaited by anyone.
     using Write = std::shared_ptr<OneShotValue<SharedWriteResult>>;
@@ -55,7 +56,7 @@ public:
     SharedEditSession(SharedEditStoring& store, HandBacksChanged handBacksChanged);
     SharedEditSession(const SharedEditSession&) = delete;
     SharedEditSession& operator=(const SharedEditSession&) = delete;
-    ~SharedEditSession();
+    ~SharedEditSession() override;
 
     // --- Staging
 
@@ -68,7 +69,7 @@ public:
                                                                     const BlockerAutosaveDraft& blocker);
     // Sends the owed drafts of the active project (by task identifier) and then the
     // pending one; none when nothing was sent.
-    std::optional<Write> sendSharedEditDraft();
+    std::optional<Write> sendSharedEditDraft() override;
     // Sends only the owed drafts of the active project, those whose send failed among
     // them, and leaves the pending one to its window; none when nothing was sent.
     std::optional<Write> sendOwedSharedEdits();
@@ -120,7 +121,7 @@ public:
     // Leaves after the wait, whatever came of it.
     Task<void> leaveSendingEdits(double within, LeaveStep leave);
     // The most recently started send, until it finishes: a board gesture waits for it.
-    std::optional<Write> sharedEditInFlight() const {
+    std::optional<Write> sharedEditInFlight() const override {
         if (!inFlight_) return std::nullopt;
         return inFlight_->second;
     }

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+
+#include "core/sync/LastErrorStoring.hpp"
+#include "core/sync/SharedAccessReading.hpp"
+#include "core/sync/SharedBoardFollowUpStoring.hpp"
+#include "core/sync/SharedEditHandoff.hpp"
+#include "core/sync/SharedSyncAccountStoring.hpp"
+#include "core/sync/SharedSyncBindingsStoring.hpp"
+#include "core/sync/SharedSyncBoardStoring.hpp"
+#include "core/sync/SharedSyncFilesStoring.hpp"
+#include "core/sync/SyncStatusRecording.hpp"
+
+namespace dovede {
+
+class SharedRefreshStoring;
+class WorkspaceStore;
+
+// The workspace store as the shared sync client sees it: one narrow port per concern, each
+// answered by whoever owns the answer. Every port lives as long as the store. Main thread
+// only.
+struct SharedSyncPorts {
+    SharedSyncAccountStoring& account;
+    SharedSyncBoardStoring& board;
+    SharedSyncFilesStoring& files;
+    SharedSyncBindingsStoring& bindings;
+    SharedBoardFollowUpStoring& followUps;
+    SyncStatusRecording& status;
+    LastErrorStoring& errors;
+    const SharedAccessReading& access;
+    SharedEditHandoff& edits;
+    // The port the account's shared refresh is written against.
+    SharedRefreshStoring& refresh;
+    // Expires with the store; it owns nothing, so work that keeps it never keeps the store
+    // alive.
+    std::weak_ptr<const void> lifetime;
+};
+
+// The store's own ports; they live as long as the store.
+const SharedSyncPorts& sharedSyncPorts(WorkspaceStore& store);
+
+}  // namespace dovede
