@@ -17,12 +17,11 @@ namespace dovede {
 
 WorkspaceStorePorts& WorkspaceStorePorts::of(WorkspaceStore& store) { return *store.state().ports; }
 
-SharedRefreshStoring& sharedRefreshPort(WorkspaceStore& store) { return WorkspaceStorePorts::of(store); }
-SharedEditStoring& sharedEditPort(WorkspaceStore& store) { return WorkspaceStorePorts::of(store); }
+const SharedRefreshPorts& sharedRefreshPorts(WorkspaceStore& store) { return WorkspaceStorePorts::of(store).sharedRefresh(); }
 const SharedSyncPorts& sharedSyncPorts(WorkspaceStore& store) { return WorkspaceStorePorts::of(store).sharedSync(); }
 const SyncSessionPorts& syncSessionPorts(WorkspaceStore& store) { return WorkspaceStorePorts::of(store).syncSession(); }
 
-WorkspaceStorePorts::WorkspaceStorePorts(WorkspaceStore& store) : store_(store) {}
+WorkspaceStorePorts::WorkspaceStorePorts(WorkspaceStore& store) : store_(store), sharedEdit_{*this, *this, *this} {}
 
 const SyncSessionPorts& WorkspaceStorePorts::syncSession() {
     if (!syncSession_) {
@@ -32,10 +31,15 @@ const SyncSessionPorts& WorkspaceStorePorts::syncSession() {
     return *syncSession_;
 }
 
+const SharedRefreshPorts& WorkspaceStorePorts::sharedRefresh() {
+    if (!sharedRefresh_) sharedRefresh_.emplace(SharedRefreshPorts{*this, store_.sharing()});
+    return *sharedRefresh_;
+}
+
 const SharedSyncPorts& WorkspaceStorePorts::sharedSync() {
     if (!sharedSync_) {
         sharedSync_.emplace(SharedSyncPorts{*this, *this, *this, *this, *this, store_.sync(), *this, store_.access(),
-                                            store_.account().sharedEditSession(), *this,
+                                            store_.account().sharedEditSession(), sharedRefresh(),
                                             // Shares the store's own handle, so that it expires exactly when the
                                             // store's does.
                                             store_.account().lifetimeHandle()});
@@ -54,16 +58,6 @@ Instant WorkspaceStorePorts::clockNow() const { return store_.account().clockNow
 Instant WorkspaceStorePorts::dataFolderTime() const { return store_.projects().dataFolderTime(); }
 void WorkspaceStorePorts::setSharedWorkspaces(std::vector<SharedWorkspace> listing) {
     store_.setSharedWorkspaces(std::move(listing));
-}
-Task<std::vector<YondelCompanyInvitation>> WorkspaceStorePorts::companyInvitations(
-    std::shared_ptr<SharedWorkspaceAPIClienting> client, std::string accessToken) {
-    return store_.sharing().companyInvitations(std::move(client), std::move(accessToken));
-}
-void WorkspaceStorePorts::setPendingInvitations(std::vector<InboundInvitation> invitations) {
-    store_.sharing().setPendingInvitations(std::move(invitations));
-}
-void WorkspaceStorePorts::setSharedNotifications(std::vector<SharedWorkspaceNotification> notifications) {
-    store_.sharing().setSharedNotifications(std::move(notifications));
 }
 const std::vector<SharedWorkspaceProjectBinding>& WorkspaceStorePorts::sharedProjectBindings() const {
     return store_.sharedProjectBindings();

@@ -16,7 +16,7 @@ class WorkspaceStore;
 // The store seen through the narrow ports whose answers are spread over the kernel and
 // several feature stores: every call goes straight to the store (or to the feature store
 // that owns the answer). A port that is one feature store's own (the sync status, the
-// access rules, the shared-edit handoff) is answered by that store and never passes here.
+// access rules, the shared-edit handoff, the inbox) is answered by that store and never passes here.
 // The store owns one and makes it first.
 class WorkspaceStorePorts final : public SharedRefreshStoring,
                                   public SharedEditStoring,
@@ -36,6 +36,8 @@ public:
     static WorkspaceStorePorts& of(WorkspaceStore& store);
 
     // Each collaborator's ports; they live as long as the store.
+    const SharedEditPorts& sharedEdit() const { return sharedEdit_; }
+    const SharedRefreshPorts& sharedRefresh();
     const SharedSyncPorts& sharedSync();
     const SyncSessionPorts& syncSession();
 
@@ -46,10 +48,6 @@ public:
     Instant clockNow() const override;
     Instant dataFolderTime() const override;
     void setSharedWorkspaces(std::vector<SharedWorkspace> listing) override;
-    Task<std::vector<YondelCompanyInvitation>> companyInvitations(std::shared_ptr<SharedWorkspaceAPIClienting> client,
-                                                                  std::string accessToken) override;
-    void setPendingInvitations(std::vector<InboundInvitation> invitations) override;
-    void setSharedNotifications(std::vector<SharedWorkspaceNotification> notifications) override;
     const std::vector<SharedWorkspaceProjectBinding>& sharedProjectBindings() const override;
     const WorkspaceProjectCatalog& projectCatalog() const override;
     bool hasProjectRepository() const override;
@@ -133,7 +131,9 @@ public:
 
 private:
     WorkspaceStore& store_;
+    SharedEditPorts sharedEdit_;
     // Put together on first use: the store makes this before the stores they name.
+    std::optional<SharedRefreshPorts> sharedRefresh_;
     std::optional<SharedSyncPorts> sharedSync_;
     std::optional<SyncSessionPorts> syncSession_;
 };

@@ -29,7 +29,10 @@
 
 namespace dovede {
 
+struct SharedEditPorts;
+class LastErrorStoring;
 class SharedEditStoring;
+class SharedWriteSubmitting;
 
 // The user's edits of shared tasks between the editor and the server: each task's typing
 // is staged as one draft, sent once the user pauses for the edit window (or at once when
@@ -53,7 +56,7 @@ public:
     // How long leaving waits for unsent edits, in seconds.
     static constexpr double leaveWaitLimit = 5;
 
-    SharedEditSession(SharedEditStoring& store, HandBacksChanged handBacksChanged);
+    SharedEditSession(const SharedEditPorts& store, HandBacksChanged handBacksChanged);
     SharedEditSession(const SharedEditSession&) = delete;
     SharedEditSession& operator=(const SharedEditSession&) = delete;
     ~SharedEditSession() override;
@@ -177,6 +180,8 @@ private:
     void addHandBack(SharedEditHandBack handBack);
 
     SharedEditStoring& store_;
+    LastErrorStoring& errors_;
+    SharedWriteSubmitting& writes_;
     HandBacksChanged handBacksChanged_;
     SharedEditWindows windows_ = SharedEditWindows::standard();
     std::optional<WorkItemID> pendingItemID_;

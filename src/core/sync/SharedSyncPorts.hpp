@@ -14,7 +14,7 @@
 
 namespace dovede {
 
-class SharedRefreshStoring;
+struct SharedRefreshPorts;
 class WorkspaceStore;
 
 // The workspace store as the shared sync client sees it: one narrow port per concern, each
@@ -30,8 +30,8 @@ struct SharedSyncPorts {
     LastErrorStoring& errors;
     const SharedAccessReading& access;
     SharedEditHandoff& edits;
-    // The port the account's shared refresh is written against.
-    SharedRefreshStoring& refresh;
+    // The ports the account's shared refresh is written against.
+    const SharedRefreshPorts& refresh;
     // Expires with the store; it owns nothing, so work that keeps it never keeps the store
     // alive.
     std::weak_ptr<const void> lifetime;

@@ -90,7 +90,7 @@ struct RefreshHarness {
             failures.push_back(record);
         };
         hooks.recordSuccess = [this](Instant) { events.push_back("success"); };
-        refresh = std::make_unique<SharedWorkspaceStateRefresh>(sharedRefreshPort(*store), std::move(hooks),
+        refresh = std::make_unique<SharedWorkspaceStateRefresh>(sharedRefreshPorts(*store), std::move(hooks),
                                                                 [this](const LogRecord& line) { logs.push_back(line); });
     }
 

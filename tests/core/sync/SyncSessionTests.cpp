@@ -183,7 +183,7 @@ TEST(SyncSessionWindow, InstallsTheDriversSessionOnlyForTheBody) {
     Attached attached;
     attached.store->account().setLoadedSession(testing::sessionOf(bob, "bob@example.com"));
     const auto seen = attached.window<std::optional<AuthSession>>(ann, [](SyncSession& s) {
-        return s.store().currentSession(std::nullopt);
+        return s.store().account.currentSession(std::nullopt);
     });
     ASSERT_TRUE(seen);
     EXPECT_EQ(seen->user.id, ann);
