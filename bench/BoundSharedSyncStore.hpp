@@ -15,7 +15,7 @@
 
 #include "core/storage/caches/SharedProjectEventCacheWriter.hpp"
 #include "core/storage/caches/SharedWorkspaceCacheStore.hpp"
-#include "core/sync/SharedSyncPorts.hpp"
+#include "core/sync/ports/SharedSyncPorts.hpp"
 #include "core/sync/SharedWorkspaceSyncClient.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "support/FakeSharedEventServer.hpp"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <random>
 
-#include "core/sync/SharedRefreshStoring.hpp"
+#include "core/sync/ports/SharedRefreshStoring.hpp"
 #include "core/sync/SharedWorkspaceStateRefresh.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/support/concurrency/InlineBackgroundExecutor.hpp"

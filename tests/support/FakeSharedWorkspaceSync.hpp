@@ -10,7 +10,7 @@
 
 #include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
 #include "core/sync/SharedClaimPolicy.hpp"
-#include "core/sync/SharedSyncPorts.hpp"
+#include "core/sync/ports/SharedSyncPorts.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/support/concurrency/MainQueue.hpp"
 #include "core/support/concurrency/OneShotValue.hpp"

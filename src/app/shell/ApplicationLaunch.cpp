@@ -22,7 +22,7 @@
 #include "core/stores/QuitDeferral.hpp"
 #include "core/sync/SharedEditQuitSending.hpp"
 #include "core/sync/SharedEditSession.hpp"
-#include "core/sync/SharedSyncPorts.hpp"
+#include "core/sync/ports/SharedSyncPorts.hpp"
 #include "core/sync/SharedWorkspaceSyncClient.hpp"
 #include "core/stores/agents/UserDefaultsAgentDoneWindowStore.hpp"
 #include "core/stores/WorkspaceStore.hpp"

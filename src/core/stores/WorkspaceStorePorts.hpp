@@ -4,10 +4,10 @@
 
 #include <optional>
 
-#include "core/sync/SharedEditStoring.hpp"
-#include "core/sync/SharedRefreshStoring.hpp"
-#include "core/sync/SharedSyncPorts.hpp"
-#include "core/sync/SyncSessionPorts.hpp"
+#include "core/sync/ports/SharedEditStoring.hpp"
+#include "core/sync/ports/SharedRefreshStoring.hpp"
+#include "core/sync/ports/SharedSyncPorts.hpp"
+#include "core/sync/ports/SyncSessionPorts.hpp"
 
 namespace dovede {
 

@@ -1,6 +1,6 @@
 #include "core/sync/SharedClaimPolicy.hpp"
 
-#include "core/sync/SharedSyncPorts.hpp"
+#include "core/sync/ports/SharedSyncPorts.hpp"
 
 namespace dovede::SharedClaimPolicy {
 

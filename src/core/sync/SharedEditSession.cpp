@@ -11,7 +11,7 @@
 #include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
 #include "core/storage/sharededits/KeptSharedEdits.hpp"
 #include "core/storage/sharededits/KeptSharedEditsStore.hpp"
-#include "core/sync/SharedEditStoring.hpp"
+#include "core/sync/ports/SharedEditStoring.hpp"
 #include "core/support/concurrency/MainQueue.hpp"
 #include "core/support/types/Overloaded.hpp"
 #include "core/support/concurrency/Scheduler.hpp"

@@ -25,7 +25,7 @@
 #include "core/support/concurrency/TaskScope.hpp"
 #include "core/support/concurrency/TimerHandle.hpp"
 #include "core/support/identity/Uuid.hpp"
-#include "core/sync/SharedEditHandoff.hpp"
+#include "core/sync/ports/SharedEditHandoff.hpp"
 
 namespace dovede {
 

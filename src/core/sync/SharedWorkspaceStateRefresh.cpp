@@ -4,8 +4,8 @@
 #include "core/projections/sync/SharedProjectBindingPolicy.hpp"
 #include "core/projections/projects/WorkspaceTeardownProjection.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
-#include "core/sync/SharedInboxStoring.hpp"
-#include "core/sync/SharedRefreshStoring.hpp"
+#include "core/sync/ports/SharedInboxStoring.hpp"
+#include "core/sync/ports/SharedRefreshStoring.hpp"
 #include "core/sync/SharedWorkspaceFailureText.hpp"
 
 namespace dovede {

@@ -1,5 +1,5 @@
 #include "core/sync/SharedWorkspaceStateRefresh.hpp"
-#include "core/sync/SharedSyncPorts.hpp"
+#include "core/sync/ports/SharedSyncPorts.hpp"
 #include "core/sync/SharedWorkspaceSyncClient.hpp"
 
 #include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"

@@ -8,7 +8,7 @@
 #include "core/storage/eventlog/AgentReplayFailureText.hpp"
 #include "core/sync/SharedBoardReconstruction.hpp"
 #include "core/storage/caches/SharedProjectEventCacheWriter.hpp"
-#include "core/sync/SharedSyncPorts.hpp"
+#include "core/sync/ports/SharedSyncPorts.hpp"
 #include "core/sync/SharedWorkspaceSyncClient.hpp"
 #include "core/support/concurrency/TaskAwaitables.hpp"
 

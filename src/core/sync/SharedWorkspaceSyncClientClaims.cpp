@@ -1,7 +1,7 @@
 // Taking and releasing tasks of a collective board: checked here first, decided by the
 // server.
 #include "core/sync/SharedClaimPolicy.hpp"
-#include "core/sync/SharedSyncPorts.hpp"
+#include "core/sync/ports/SharedSyncPorts.hpp"
 #include "core/sync/SharedWorkspaceSyncClient.hpp"
 
 namespace dovede {

@@ -3,7 +3,7 @@
 #include "core/models/sync/SharedWriteFailureKind.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
 #include "core/sync/SharedWorkspaceSyncClient.hpp"
-#include "core/sync/SharedSyncPorts.hpp"
+#include "core/sync/ports/SharedSyncPorts.hpp"
 
 namespace dovede {
 

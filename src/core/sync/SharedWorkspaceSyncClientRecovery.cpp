@@ -3,7 +3,7 @@
 #include "core/models/workspace/UUIDWorkspaceIDGenerator.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
-#include "core/sync/SharedSyncPorts.hpp"
+#include "core/sync/ports/SharedSyncPorts.hpp"
 #include "core/sync/SharedWorkspaceSyncClient.hpp"
 #include "core/support/time/SystemWorkspaceClock.hpp"
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
-#include "core/sync/SharedSyncPorts.hpp"
+#include "core/sync/ports/SharedSyncPorts.hpp"
 #include "core/sync/SharedWorkspaceSyncClient.hpp"
 
 namespace dovede {

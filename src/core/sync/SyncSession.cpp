@@ -10,7 +10,7 @@
 #include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
 #include "core/sync/SharedWorkspaceFailureText.hpp"
-#include "core/sync/SyncSessionPorts.hpp"
+#include "core/sync/ports/SyncSessionPorts.hpp"
 
 namespace dovede {
 

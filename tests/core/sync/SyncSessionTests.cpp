@@ -11,7 +11,7 @@
 #include "core/stores/agents/AgentsStore.hpp"
 #include "core/storage/caches/SharedWorkspaceCacheStore.hpp"
 #include "core/sync/SyncSession.hpp"
-#include "core/sync/SyncSessionPorts.hpp"
+#include "core/sync/ports/SyncSessionPorts.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/support/concurrency/TaskAwaitables.hpp"
 #include "core/stores/attachments/AttachmentsStore.hpp"

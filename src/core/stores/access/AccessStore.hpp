@@ -18,7 +18,7 @@
 #include "core/models/commands/WorkspaceCommand.hpp"
 #include "core/models/people/WorkspaceViewer.hpp"
 #include "core/projections/access/WorkspaceAccessContext.hpp"
-#include "core/sync/SharedAccessReading.hpp"
+#include "core/sync/ports/SharedAccessReading.hpp"
 #include "core/support/identity/Uuid.hpp"
 
 namespace dovede {

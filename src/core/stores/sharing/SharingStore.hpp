@@ -18,7 +18,7 @@
 #include "core/stores/WorkspaceStoreFieldSet.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
 #include "core/stores/sharing/SharingState.hpp"
-#include "core/sync/SharedInboxStoring.hpp"
+#include "core/sync/ports/SharedInboxStoring.hpp"
 #include "core/support/concurrency/Task.hpp"
 #include "core/support/identity/Uuid.hpp"
 

@@ -9,7 +9,7 @@
 #include "core/sync/SharedEditSession.hpp"
 #include "core/storage/caches/SharedProjectEventCacheStore.hpp"
 #include "core/storage/caches/SharedProjectEventCacheWriter.hpp"
-#include "core/sync/SharedSyncPorts.hpp"
+#include "core/sync/ports/SharedSyncPorts.hpp"
 #include "core/sync/SharedWorkScope.hpp"
 #include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"

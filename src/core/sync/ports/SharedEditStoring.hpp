@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/models/people/PersonID.hpp"
-#include "core/sync/LastErrorStoring.hpp"
-#include "core/sync/SharedWriteSubmitting.hpp"
+#include "core/sync/ports/LastErrorStoring.hpp"
+#include "core/sync/ports/SharedWriteSubmitting.hpp"
 #include "core/models/sync/SharedEditDraft.hpp"
 #include "core/models/sync/SharedWriteKind.hpp"
 #include "core/models/sync/SharedWriteResult.hpp"

@@ -2,15 +2,15 @@
 
 #include <memory>
 
-#include "core/sync/LastErrorStoring.hpp"
-#include "core/sync/SharedAccessReading.hpp"
-#include "core/sync/SharedBoardFollowUpStoring.hpp"
-#include "core/sync/SharedEditHandoff.hpp"
-#include "core/sync/SharedSyncAccountStoring.hpp"
-#include "core/sync/SharedSyncBindingsStoring.hpp"
-#include "core/sync/SharedSyncBoardStoring.hpp"
-#include "core/sync/SharedSyncFilesStoring.hpp"
-#include "core/sync/SyncStatusRecording.hpp"
+#include "core/sync/ports/LastErrorStoring.hpp"
+#include "core/sync/ports/SharedAccessReading.hpp"
+#include "core/sync/ports/SharedBoardFollowUpStoring.hpp"
+#include "core/sync/ports/SharedEditHandoff.hpp"
+#include "core/sync/ports/SharedSyncAccountStoring.hpp"
+#include "core/sync/ports/SharedSyncBindingsStoring.hpp"
+#include "core/sync/ports/SharedSyncBoardStoring.hpp"
+#include "core/sync/ports/SharedSyncFilesStoring.hpp"
+#include "core/sync/ports/SyncStatusRecording.hpp"
 
 namespace dovede {
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "core/sync/LastErrorStoring.hpp"
-#include "core/sync/SharedAccessReading.hpp"
-#include "core/sync/SharedWriteSubmitting.hpp"
-#include "core/sync/SyncSessionAccountStoring.hpp"
-#include "core/sync/SyncSessionBoardStoring.hpp"
-#include "core/sync/SyncSessionListingStoring.hpp"
-#include "core/sync/SyncStatusReading.hpp"
-#include "core/sync/SyncStatusRecording.hpp"
+#include "core/sync/ports/LastErrorStoring.hpp"
+#include "core/sync/ports/SharedAccessReading.hpp"
+#include "core/sync/ports/SharedWriteSubmitting.hpp"
+#include "core/sync/ports/SyncSessionAccountStoring.hpp"
+#include "core/sync/ports/SyncSessionBoardStoring.hpp"
+#include "core/sync/ports/SyncSessionListingStoring.hpp"
+#include "core/sync/ports/SyncStatusReading.hpp"
+#include "core/sync/ports/SyncStatusRecording.hpp"
 
 namespace dovede {
 
