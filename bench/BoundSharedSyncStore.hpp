@@ -15,7 +15,7 @@
 
 #include "core/storage/caches/SharedProjectEventCacheWriter.hpp"
 #include "core/storage/caches/SharedWorkspaceCacheStore.hpp"
-#include "core/sync/SharedSyncStoring.hpp"
+#include "core/sync/ports/SharedSyncPorts.hpp"
 #include "core/sync/SharedWorkspaceSyncClient.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "support/FakeSharedEventServer.hpp"
@@ -78,7 +78,7 @@ struct BoundSharedSyncStore {
         store = harness.make(std::move(configuration));
         attached = store->account().attachSyncSession(paths, "https://workspace.example.com").has_value();
         store->account().setSharedAPIClient(server);
-        client->attach(sharedSyncPort(*store));
+        client->attach(sharedSyncPorts(*store));
         client->hydrateActiveSharedProjectFromCache();
     }
     BoundSharedSyncStore(const BoundSharedSyncStore&) = delete;

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <random>
 
-#include "core/sync/SharedRefreshStoring.hpp"
+#include "core/sync/ports/SharedRefreshStoring.hpp"
 #include "core/sync/SharedWorkspaceStateRefresh.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/support/concurrency/InlineBackgroundExecutor.hpp"
@@ -63,7 +63,7 @@ void BM_FirstRefreshOfManyWorkspaces(benchmark::State& state) {
             store.loadWorkspace(session, "https://workspace.example.com", {});
             queue.runUntilIdle();
             client->workspaceListings.push_back(listing);
-            SharedWorkspaceStateRefresh refresh(sharedRefreshPort(store), {});
+            SharedWorkspaceStateRefresh refresh(sharedRefreshPorts(store), {});
             testing::FileReplacementCounter bindingsFile(WorkspaceRuntimePaths(folder).sharedWorkspaceCacheURL());
             testing::FileReplacementCounter catalogFile(WorkspaceRuntimePaths(folder).projectCatalogURL);
             state.ResumeTiming();

@@ -53,7 +53,7 @@ struct Session {
         store = std::make_unique<WorkspaceStore>(WorkspaceStore::Runtime{queue, scheduler, executor},
                                                  std::move(configuration));
         port = std::make_unique<TaskInspectorWorkspaceStore>(*store, scheduler);
-        inspector = std::make_unique<TaskInspectorController>(*port, queue, scheduler);
+        inspector = std::make_unique<TaskInspectorController>(port->ports(), queue, scheduler);
         store->selection().selectItem(edited);
         queue.runUntilIdle();
     }

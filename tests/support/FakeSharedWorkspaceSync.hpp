@@ -10,7 +10,7 @@
 
 #include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
 #include "core/sync/SharedClaimPolicy.hpp"
-#include "core/sync/SharedSyncStoring.hpp"
+#include "core/sync/ports/SharedSyncPorts.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/support/concurrency/MainQueue.hpp"
 #include "core/support/concurrency/OneShotValue.hpp"
@@ -138,11 +138,11 @@ public:
     void forgetSharedEdits() override { ++forgetEditsCount; }
 
 private:
-    using ItemRefusal = std::optional<std::string> (*)(const SharedSyncStoring&, const WorkItemID&);
+    using ItemRefusal = std::optional<std::string> (*)(const SharedSyncPorts&, const WorkItemID&);
 
     std::optional<SharedWriteResult> localRefusal(const WorkItemID& itemID, ItemRefusal itemRefusal) {
         if (!store) return std::nullopt;
-        const SharedSyncStoring& port = sharedSyncPort(*store);
+        const SharedSyncPorts& port = sharedSyncPorts(*store);
         auto refusal = SharedClaimPolicy::boardRefusal(port);
         if (!refusal) refusal = itemRefusal(port, itemID);
         if (!refusal) return std::nullopt;

@@ -14,7 +14,7 @@
 
 #include "core/services/http/CurlHTTPTransport.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceAPIClient.hpp"
-#include "core/sync/SharedSyncStoring.hpp"
+#include "core/sync/ports/SharedSyncPorts.hpp"
 #include "core/sync/SharedWorkspaceSyncClient.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "support/AccountStoreHarness.hpp"
@@ -92,7 +92,7 @@ struct SharedDeviceHarness : AccountStoreHarness {
                     std::make_shared<SharedWorkspaceAPIClient>(baseURL, transport, executor, queue));
             };
         });
-        device.sync->attach(sharedSyncPort(*device.store));
+        device.sync->attach(sharedSyncPorts(*device.store));
         device.store->sync().setSyncLogSink(LogSink{});
         device.store->loadWorkspace(account, server.server->baseURL(),
                                     [account]() -> Task<std::expected<AuthSession, AuthError>> { co_return account; });

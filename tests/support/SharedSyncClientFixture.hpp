@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/sync/SharedSyncStoring.hpp"
+#include "core/sync/ports/SharedSyncPorts.hpp"
 #include "core/sync/SharedWorkspaceSyncClient.hpp"
 #include "support/FakeSharedEventServer.hpp"
 #include "support/SharedStoreFixture.hpp"
@@ -45,7 +45,7 @@ struct SharedSyncClientFixture {
         if (configure) configure(configuration);
         store = harness.make(std::move(configuration));
         store->account().setSharedAPIClient(server);
-        client->attach(sharedSyncPort(*store));
+        client->attach(sharedSyncPorts(*store));
     }
 
     std::int64_t cursor() const { return store->activeSharedProjectBinding()->lastServerSequence; }

@@ -12,10 +12,10 @@
 #include "core/models/commands/WorkspaceCommandJson.hpp"
 #include "core/services/http/CurlHTTPTransport.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceAPIClient.hpp"
-#include "core/sync/SharedSyncStoring.hpp"
+#include "core/sync/ports/SharedSyncPorts.hpp"
 #include "core/sync/SharedWorkspaceSyncClient.hpp"
 #include "core/sync/SyncSession.hpp"
-#include "core/sync/SyncSessionStoring.hpp"
+#include "core/sync/ports/SyncSessionPorts.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/support/types/JsonNesting.hpp"
 #include "core/support/concurrency/TaskRunning.hpp"
@@ -98,7 +98,7 @@ Members boardTasks(const WorkspaceStore& store) {
 // already told it may not delete.
 std::set<WorkItemID> clearableByThisAccount(const SyncSession& session) {
     std::set<WorkItemID> ids;
-    for (const auto& item : session.store().clearableCompletedItems()) {
+    for (const auto& item : session.store().board.clearableCompletedItems()) {
         if (!std::holds_alternative<CompletedClear::Prediction::Refused>(session.completedDeletePrediction(item.id).value)) {
             ids.insert(item.id);
         }
@@ -122,7 +122,7 @@ Task<Submitted> submittedCommand(SyncSession& session, WorkspaceCommand command)
     SharedBoardCommandOutcome outcome = co_await session.submitSharedBoardCommand(std::move(command));
     Submitted submitted{std::move(outcome)};
     if (isClear) {
-        for (const auto& id : before) submitted.cleared += session.store().snapshot().workItems.contains(id) ? 0 : 1;
+        for (const auto& id : before) submitted.cleared += session.store().board.snapshot().workItems.contains(id) ? 0 : 1;
         submitted.left = static_cast<std::int64_t>(clearableByThisAccount(session).size());
     }
     co_return submitted;
@@ -151,8 +151,8 @@ SyncDriverSession::SyncDriverSession(std::shared_ptr<SharedWorkspaceSyncing> sha
     };
     store_ = std::make_unique<WorkspaceStore>(WorkspaceStore::Runtime{queue_, scheduler_, executor_},
                                               std::move(configuration));
-    if (ownClient) ownClient->attach(sharedSyncPort(*store_));
-    session_ = std::make_unique<SyncSession>(syncSessionPort(*store_));
+    if (ownClient) ownClient->attach(sharedSyncPorts(*store_));
+    session_ = std::make_unique<SyncSession>(syncSessionPorts(*store_));
 }
 
 SyncDriverSession::~SyncDriverSession() = default;

@@ -22,7 +22,7 @@
 #include "core/stores/QuitDeferral.hpp"
 #include "core/sync/SharedEditQuitSending.hpp"
 #include "core/sync/SharedEditSession.hpp"
-#include "core/sync/SharedSyncStoring.hpp"
+#include "core/sync/ports/SharedSyncPorts.hpp"
 #include "core/sync/SharedWorkspaceSyncClient.hpp"
 #include "core/stores/agents/UserDefaultsAgentDoneWindowStore.hpp"
 #include "core/stores/WorkspaceStore.hpp"
@@ -62,7 +62,7 @@ ApplicationLaunch::ApplicationLaunch(Options options)
         std::make_shared<SharedWorkspaceSyncClient>(*mainQueue_, SharedWorkspaceSyncClient::Hooks{}, options.log);
     storeOptions.sharedSync = sharedSync;
     store_ = makeApplicationWorkspaceStore({*mainQueue_, *scheduler_, *backgroundExecutor_}, std::move(storeOptions));
-    sharedSync->attach(sharedSyncPort(*store_));
+    sharedSync->attach(sharedSyncPorts(*store_));
 
     // The session store: the identity service's one client for the process (asked only
     // when this build has its key), the account server's client on the production

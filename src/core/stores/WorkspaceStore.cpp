@@ -220,7 +220,7 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
 
     state.selection->sanitizeSelection();
     state.sharedEditSession =
-        std::make_unique<SharedEditSession>(*state.ports, [this] { notify(Field::sharedEditHandBacks); });
+        std::make_unique<SharedEditSession>(state.ports->sharedEdit(), [this] { notify(Field::sharedEditHandBacks); });
     state.connections = std::make_unique<ConnectionsStore>(*this);
     startProjectionClock();
 }

@@ -17,10 +17,35 @@ namespace dovede {
 
 WorkspaceStorePorts& WorkspaceStorePorts::of(WorkspaceStore& store) { return *store.state().ports; }
 
-SharedRefreshStoring& sharedRefreshPort(WorkspaceStore& store) { return WorkspaceStorePorts::of(store); }
-SharedEditStoring& sharedEditPort(WorkspaceStore& store) { return WorkspaceStorePorts::of(store); }
-SharedSyncStoring& sharedSyncPort(WorkspaceStore& store) { return WorkspaceStorePorts::of(store); }
-SyncSessionStoring& syncSessionPort(WorkspaceStore& store) { return WorkspaceStorePorts::of(store); }
+const SharedRefreshPorts& sharedRefreshPorts(WorkspaceStore& store) { return WorkspaceStorePorts::of(store).sharedRefresh(); }
+const SharedSyncPorts& sharedSyncPorts(WorkspaceStore& store) { return WorkspaceStorePorts::of(store).sharedSync(); }
+const SyncSessionPorts& syncSessionPorts(WorkspaceStore& store) { return WorkspaceStorePorts::of(store).syncSession(); }
+
+WorkspaceStorePorts::WorkspaceStorePorts(WorkspaceStore& store) : store_(store), sharedEdit_{*this, *this, *this} {}
+
+const SyncSessionPorts& WorkspaceStorePorts::syncSession() {
+    if (!syncSession_) {
+        syncSession_.emplace(
+            SyncSessionPorts{*this, *this, *this, store_.access(), store_.sync(), store_.sync(), *this, *this});
+    }
+    return *syncSession_;
+}
+
+const SharedRefreshPorts& WorkspaceStorePorts::sharedRefresh() {
+    if (!sharedRefresh_) sharedRefresh_.emplace(SharedRefreshPorts{*this, store_.sharing()});
+    return *sharedRefresh_;
+}
+
+const SharedSyncPorts& WorkspaceStorePorts::sharedSync() {
+    if (!sharedSync_) {
+        sharedSync_.emplace(SharedSyncPorts{*this, *this, *this, *this, *this, store_.sync(), *this, store_.access(),
+                                            store_.account().sharedEditSession(), sharedRefresh(),
+                                            // Shares the store's own handle, so that it expires exactly when the
+                                            // store's does.
+                                            store_.account().lifetimeHandle()});
+    }
+    return *sharedSync_;
+}
 
 // --- The shared refresh
 
@@ -33,16 +58,6 @@ Instant WorkspaceStorePorts::clockNow() const { return store_.account().clockNow
 Instant WorkspaceStorePorts::dataFolderTime() const { return store_.projects().dataFolderTime(); }
 void WorkspaceStorePorts::setSharedWorkspaces(std::vector<SharedWorkspace> listing) {
     store_.setSharedWorkspaces(std::move(listing));
-}
-Task<std::vector<YondelCompanyInvitation>> WorkspaceStorePorts::companyInvitations(
-    std::shared_ptr<SharedWorkspaceAPIClienting> client, std::string accessToken) {
-    return store_.sharing().companyInvitations(std::move(client), std::move(accessToken));
-}
-void WorkspaceStorePorts::setPendingInvitations(std::vector<InboundInvitation> invitations) {
-    store_.sharing().setPendingInvitations(std::move(invitations));
-}
-void WorkspaceStorePorts::setSharedNotifications(std::vector<SharedWorkspaceNotification> notifications) {
-    store_.sharing().setSharedNotifications(std::move(notifications));
 }
 const std::vector<SharedWorkspaceProjectBinding>& WorkspaceStorePorts::sharedProjectBindings() const {
     return store_.sharedProjectBindings();
@@ -100,7 +115,7 @@ SharedWorkspaceSyncing* WorkspaceStorePorts::sharedSyncClient() const { return s
 namespace {
 
 // The store's transaction, held for as long as the client holds this.
-class StoreTransaction final : public SharedSyncStoring::Transaction {
+class StoreTransaction final : public SharedSyncBoardStoring::Transaction {
 public:
     explicit StoreTransaction(WorkspaceStore& store) : transaction_(store) {}
 
@@ -110,13 +125,9 @@ private:
 
 }  // namespace
 
-std::weak_ptr<SharedSyncStoring> WorkspaceStorePorts::lifetimeHandle() {
-    // Shares the store's own handle, so that it expires exactly when the store's does.
-    return std::shared_ptr<SharedSyncStoring>(store_.account().lifetimeHandle().lock(), static_cast<SharedSyncStoring*>(this));
-}
 TaskScope& WorkspaceStorePorts::tasks() { return store_.tasks(); }
 Task<bool> WorkspaceStorePorts::refreshTeams() { return store_.teams().refreshTeams(); }
-std::unique_ptr<SharedSyncStoring::Transaction> WorkspaceStorePorts::transaction() {
+std::unique_ptr<SharedSyncBoardStoring::Transaction> WorkspaceStorePorts::transaction() {
     return std::make_unique<StoreTransaction>(store_);
 }
 std::uint64_t WorkspaceStorePorts::accountScopeGeneration() const { return store_.account().accountScopeGeneration(); }
@@ -175,29 +186,6 @@ void WorkspaceStorePorts::setAgentReportsSyncedAt(std::optional<AgentReportsSync
     store_.agents().setAgentReportsSyncedAt(std::move(synced));
 }
 void WorkspaceStorePorts::setSharedWorkspaceWorking(bool working) { store_.setSharedWorkspaceWorking(working); }
-void WorkspaceStorePorts::recordSyncSuccess() { store_.sync().recordSyncSuccess(); }
-void WorkspaceStorePorts::recordSyncSkip(SyncRefreshSkipReason reason) { store_.sync().recordSyncSkip(reason); }
-void WorkspaceStorePorts::recordSharedFailure(std::string message, SyncRefreshErrorKind kind) {
-    store_.sync().recordSharedFailure(std::move(message), kind);
-}
-void WorkspaceStorePorts::noteSharedCachedEventCount(std::optional<std::int64_t> count, const ProjectID& projectID) {
-    store_.sync().noteSharedCachedEventCount(count, projectID);
-}
-void WorkspaceStorePorts::noteSharedServerRefusal(WorkspaceCommandID commandID, std::optional<RuleRefusalCode> code) {
-    store_.sync().noteSharedServerRefusal(std::move(commandID), code);
-}
-std::unordered_set<WorkItemID> WorkspaceStorePorts::contextOnlyWorkItemIDs() const {
-    return store_.access().contextOnlyWorkItemIDs();
-}
-std::optional<std::string> WorkspaceStorePorts::claimRefusal(const WorkItemID& itemID) const {
-    return store_.access().claimRefusal(itemID);
-}
-std::optional<SharedSyncStoring::EditWrite> WorkspaceStorePorts::sendSharedEditDraft() {
-    return store_.account().sharedEditSession().sendSharedEditDraft();
-}
-std::optional<SharedSyncStoring::EditWrite> WorkspaceStorePorts::sharedEditInFlight() const {
-    return store_.account().sharedEditSession().sharedEditInFlight();
-}
 
 // --- The headless sync session
 
@@ -227,47 +215,11 @@ void WorkspaceStorePorts::acceptWorkspaceListing() { store_.account().acceptWork
 std::optional<SharedWorkspaceProjectBinding> WorkspaceStorePorts::sharedProjectBinding(const ProjectID& projectID) const {
     return store_.sharedProjectBinding(projectID);
 }
-std::unordered_map<WorkItemID, CountedResponsibility> WorkspaceStorePorts::countedSharedResponsibilities() const {
-    return store_.access().countedSharedResponsibilities();
-}
-std::optional<CountedResponsibility> WorkspaceStorePorts::countedResponsibility(const WorkItemID& itemID) const {
-    return store_.access().countedResponsibility(itemID);
-}
-std::unordered_map<WorkItemID, UUID> WorkspaceStorePorts::collectiveCreators() const {
-    return store_.access().collectiveCreators();
-}
-std::unordered_map<WorkItemID, std::string> WorkspaceStorePorts::blockerOwnerNames() const {
-    return store_.access().blockerOwnerNames();
-}
-std::unordered_map<WorkItemID, bool> WorkspaceStorePorts::collectiveEditPermissions() const {
-    return store_.access().collectiveEditPermissions();
-}
-std::optional<SharedWorkspaceMember> WorkspaceStorePorts::activeSharedMemberForCurrentAccount() const {
-    return store_.access().activeSharedMemberForCurrentAccount();
-}
 std::int64_t WorkspaceStorePorts::availableCollectiveTaskCount() const {
     return store_.board().availableCollectiveTaskCount();
 }
 std::vector<WorkItem> WorkspaceStorePorts::clearableCompletedItems() const {
     return store_.deletion().clearableCompletedItems();
-}
-const WorkspaceSyncStatus& WorkspaceStorePorts::syncStatus() const { return store_.sync().syncStatus(); }
-void WorkspaceStorePorts::resetSyncStatus() { store_.sync().resetSyncStatus(); }
-std::optional<std::int64_t> WorkspaceStorePorts::sharedCachedEventCount(const ProjectID& projectID) const {
-    return store_.sync().sharedCachedEventCount(projectID);
-}
-std::optional<std::optional<RuleRefusalCode>> WorkspaceStorePorts::takeSharedServerRefusal(
-    const WorkspaceCommandID& commandID) {
-    return store_.sync().takeSharedServerRefusal(commandID);
-}
-std::optional<std::string> WorkspaceStorePorts::sharedResponsibilityRefusal(const WorkspaceCommand& command) const {
-    return store_.access().sharedResponsibilityRefusal(command);
-}
-std::optional<std::string> WorkspaceStorePorts::ownerOnlyRefusal(const WorkspaceCommand& command) const {
-    return store_.access().ownerOnlyRefusal(command);
-}
-Task<SharedRefreshOutcome> WorkspaceStorePorts::pollActiveSharedProjectDelta() {
-    return store_.sync().pollActiveSharedProjectDelta();
 }
 
 }  // namespace dovede

@@ -2,25 +2,44 @@
 
 // Read only by the store's own sources: the adapter behind the narrow ports.
 
-#include "core/sync/SharedEditStoring.hpp"
-#include "core/sync/SharedRefreshStoring.hpp"
-#include "core/sync/SharedSyncStoring.hpp"
-#include "core/sync/SyncSessionStoring.hpp"
+#include <optional>
+
+#include "core/sync/ports/SharedEditStoring.hpp"
+#include "core/sync/ports/SharedRefreshStoring.hpp"
+#include "core/sync/ports/SharedSyncPorts.hpp"
+#include "core/sync/ports/SyncSessionPorts.hpp"
 
 namespace dovede {
 
 class WorkspaceStore;
 
-// The store seen through each narrow port: every call goes straight to the store (or to
-// the feature store that owns the answer). The store owns one and makes it first.
+// The store seen through the narrow ports whose answers are spread over the kernel and
+// several feature stores: every call goes straight to the store (or to the feature store
+// that owns the answer). A port that is one feature store's own (the sync status, the
+// access rules, the shared-edit handoff, the inbox) is answered by that store and never passes here.
+// The store owns one and makes it first.
 class WorkspaceStorePorts final : public SharedRefreshStoring,
                                   public SharedEditStoring,
-                                  public SharedSyncStoring,
-                                  public SyncSessionStoring {
+                                  public LastErrorStoring,
+                                  public SharedWriteSubmitting,
+                                  public SharedSyncAccountStoring,
+                                  public SharedSyncBoardStoring,
+                                  public SharedSyncFilesStoring,
+                                  public SharedSyncBindingsStoring,
+                                  public SharedBoardFollowUpStoring,
+                                  public SyncSessionAccountStoring,
+                                  public SyncSessionBoardStoring,
+                                  public SyncSessionListingStoring {
 public:
-    explicit WorkspaceStorePorts(WorkspaceStore& store) : store_(store) {}
+    explicit WorkspaceStorePorts(WorkspaceStore& store);
 
     static WorkspaceStorePorts& of(WorkspaceStore& store);
+
+    // Each collaborator's ports; they live as long as the store.
+    const SharedEditPorts& sharedEdit() const { return sharedEdit_; }
+    const SharedRefreshPorts& sharedRefresh();
+    const SharedSyncPorts& sharedSync();
+    const SyncSessionPorts& syncSession();
 
     // --- The shared refresh
     std::shared_ptr<SharedWorkspaceAPIClienting> sharedAPIClient() const override;
@@ -29,10 +48,6 @@ public:
     Instant clockNow() const override;
     Instant dataFolderTime() const override;
     void setSharedWorkspaces(std::vector<SharedWorkspace> listing) override;
-    Task<std::vector<YondelCompanyInvitation>> companyInvitations(std::shared_ptr<SharedWorkspaceAPIClienting> client,
-                                                                  std::string accessToken) override;
-    void setPendingInvitations(std::vector<InboundInvitation> invitations) override;
-    void setSharedNotifications(std::vector<SharedWorkspaceNotification> notifications) override;
     const std::vector<SharedWorkspaceProjectBinding>& sharedProjectBindings() const override;
     const WorkspaceProjectCatalog& projectCatalog() const override;
     bool hasProjectRepository() const override;
@@ -64,11 +79,9 @@ public:
     SharedWorkspaceSyncing* sharedSyncClient() const override;
 
     // --- The shared sync client
-    std::weak_ptr<SharedSyncStoring> lifetimeHandle() override;
     TaskScope& tasks() override;
-    SharedRefreshStoring& refreshPort() override { return *this; }
     Task<bool> refreshTeams() override;
-    std::unique_ptr<SharedSyncStoring::Transaction> transaction() override;
+    std::unique_ptr<SharedSyncBoardStoring::Transaction> transaction() override;
     std::uint64_t accountScopeGeneration() const override;
     const std::optional<AuthSession>& loadedSession() const override;
     std::optional<UUID> activeAuthUserID() const override;
@@ -80,6 +93,7 @@ public:
     void setSharedTaskOwners(std::unordered_map<WorkItemID, UUID> owners) override;
     void changeSharedBoardInPlace(const std::function<void(WorkspaceSnapshot&)>& board,
                                   const std::function<void(TaskResponsibilityState&)>& responsibility) override;
+    void setSharedWorkspaceWorking(bool working) override;
     bool hasProjectLog() const override;
     std::expected<std::vector<WorkspaceEvent>, WorkspaceEventLogError> projectLogEvents() const override;
     bool hasSharedCacheStore() const override;
@@ -96,16 +110,6 @@ public:
     void reconcileAgentSelection() override;
     void setAgentBoardAcquiredProjectID(std::optional<ProjectID> projectID) override;
     void setAgentReportsSyncedAt(std::optional<AgentReportsSync> synced) override;
-    void setSharedWorkspaceWorking(bool working) override;
-    void recordSyncSuccess() override;
-    void recordSyncSkip(SyncRefreshSkipReason reason) override;
-    void recordSharedFailure(std::string message, SyncRefreshErrorKind kind) override;
-    void noteSharedCachedEventCount(std::optional<std::int64_t> count, const ProjectID& projectID) override;
-    void noteSharedServerRefusal(WorkspaceCommandID commandID, std::optional<RuleRefusalCode> code) override;
-    std::unordered_set<WorkItemID> contextOnlyWorkItemIDs() const override;
-    std::optional<std::string> claimRefusal(const WorkItemID& itemID) const override;
-    std::optional<EditWrite> sendSharedEditDraft() override;
-    std::optional<EditWrite> sharedEditInFlight() const override;
 
     // --- The headless sync session
     std::expected<void, SyncSessionAttachFailure> attachSyncSession(const WorkspaceRuntimePaths& paths,
@@ -118,28 +122,20 @@ public:
     void setSessionProvider(SessionProvider provider) override;
     void setActiveProjectID(ProjectID projectID) override;
     std::optional<std::string> projectEventLogPath(const ProjectID& projectID) const override;
+    std::int64_t availableCollectiveTaskCount() const override;
+    std::vector<WorkItem> clearableCompletedItems() const override;
     const std::vector<SharedWorkspace>& sharedWorkspaces() const override;
     bool hasAcceptedWorkspaceListing() const override;
     void acceptWorkspaceListing() override;
     std::optional<SharedWorkspaceProjectBinding> sharedProjectBinding(const ProjectID& projectID) const override;
-    std::unordered_map<WorkItemID, CountedResponsibility> countedSharedResponsibilities() const override;
-    std::optional<CountedResponsibility> countedResponsibility(const WorkItemID& itemID) const override;
-    std::unordered_map<WorkItemID, UUID> collectiveCreators() const override;
-    std::unordered_map<WorkItemID, std::string> blockerOwnerNames() const override;
-    std::unordered_map<WorkItemID, bool> collectiveEditPermissions() const override;
-    std::optional<SharedWorkspaceMember> activeSharedMemberForCurrentAccount() const override;
-    std::int64_t availableCollectiveTaskCount() const override;
-    std::vector<WorkItem> clearableCompletedItems() const override;
-    const WorkspaceSyncStatus& syncStatus() const override;
-    void resetSyncStatus() override;
-    std::optional<std::int64_t> sharedCachedEventCount(const ProjectID& projectID) const override;
-    std::optional<std::optional<RuleRefusalCode>> takeSharedServerRefusal(const WorkspaceCommandID& commandID) override;
-    std::optional<std::string> sharedResponsibilityRefusal(const WorkspaceCommand& command) const override;
-    std::optional<std::string> ownerOnlyRefusal(const WorkspaceCommand& command) const override;
-    Task<SharedRefreshOutcome> pollActiveSharedProjectDelta() override;
 
 private:
     WorkspaceStore& store_;
+    SharedEditPorts sharedEdit_;
+    // Put together on first use: the store makes this before the stores they name.
+    std::optional<SharedRefreshPorts> sharedRefresh_;
+    std::optional<SharedSyncPorts> sharedSync_;
+    std::optional<SyncSessionPorts> syncSession_;
 };
 
 }  // namespace dovede

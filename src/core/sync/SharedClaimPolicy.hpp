@@ -8,7 +8,7 @@
 
 namespace dovede {
 
-class SharedSyncStoring;
+struct SharedSyncPorts;
 
 // The checks a take or a release of a collective board task passes on this device before
 // it is sent. They spare the user a round trip that is bound to fail; the server still
@@ -22,13 +22,13 @@ inline constexpr std::string_view releaseNotAllowedMessage =
     "Only the person who took this task or the project owner can release it.";
 
 // The board sentence unless the open project is bound to a collective board.
-std::optional<std::string> boardRefusal(const SharedSyncStoring& store);
+std::optional<std::string> boardRefusal(const SharedSyncPorts& store);
 // Why the viewer may not take the task: it is missing or complete, its responsibility is
 // not known yet, or somebody holds it. The board itself is not checked here.
-std::optional<std::string> takeRefusal(const SharedSyncStoring& store, const WorkItemID& itemID);
+std::optional<std::string> takeRefusal(const SharedSyncPorts& store, const WorkItemID& itemID);
 // Why the viewer may not release the task: only a claimed, live task, by its claimant or
 // the project's owner. The board itself is not checked here.
-std::optional<std::string> releaseRefusal(const SharedSyncStoring& store, const WorkItemID& itemID);
+std::optional<std::string> releaseRefusal(const SharedSyncPorts& store, const WorkItemID& itemID);
 
 }  // namespace SharedClaimPolicy
 

@@ -11,7 +11,7 @@
 #include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
 #include "core/storage/sharededits/KeptSharedEdits.hpp"
 #include "core/storage/sharededits/KeptSharedEditsStore.hpp"
-#include "core/sync/SharedEditStoring.hpp"
+#include "core/sync/ports/SharedEditStoring.hpp"
 #include "core/support/concurrency/MainQueue.hpp"
 #include "core/support/types/Overloaded.hpp"
 #include "core/support/concurrency/Scheduler.hpp"
@@ -52,8 +52,8 @@ Task<void> nextTurn(MainQueue& queue) {
 
 }  // namespace
 
-SharedEditSession::SharedEditSession(SharedEditStoring& store, HandBacksChanged handBacksChanged)
-    : store_(store), handBacksChanged_(std::move(handBacksChanged)) {}
+SharedEditSession::SharedEditSession(const SharedEditPorts& store, HandBacksChanged handBacksChanged)
+    : store_(store.store), errors_(store.errors), writes_(store.writes), handBacksChanged_(std::move(handBacksChanged)) {}
 
 SharedEditSession::~SharedEditSession() {
     windowTimer_.cancel();
@@ -213,7 +213,7 @@ bool SharedEditSession::hasUnsentSharedEdits() const {
 }
 
 int SharedEditSession::sharedWritesOutstanding() const {
-    const SharedWorkspaceSyncing* sync = store_.sharedSyncClient();
+    const SharedWorkspaceSyncing* sync = writes_.sharedSyncClient();
     return outstanding_ + (sync ? sync->sharedWritesOutstanding() : 0);
 }
 
@@ -296,7 +296,7 @@ Task<void> SharedEditSession::runQueue() {
         SharedWriteResult result = SharedWriteResult::landed();
         if (store_.activeProjectID() != next.projectID) {
             // Its project closed while it waited: it is not sent, and stays owed.
-            store_.setLastError(std::string(projectClosedMessage));
+            errors_.setLastError(std::string(projectClosedMessage));
             result = SharedWriteResult::refused(std::string(projectClosedMessage));
         } else {
             result = co_await writeStep(next.itemID);
@@ -320,7 +320,7 @@ Task<SharedWriteResult> SharedEditSession::writeStep(WorkItemID itemID) {
         co_return SharedWriteResult::notLanded(std::string(boardNotOpenMessage));
     }
     if (store_.refuseContextWorkItemMutation(itemID) || store_.refuseNonOwnerMutation(itemID)) {
-        const auto& error = store_.lastError();
+        const auto& error = errors_.lastError();
         const std::string message = error && !error->empty() ? *error : std::string(readOnlyMessage);
         Settlement refusal;
         refusal.text = SharedWriteResult::refused(message);
@@ -338,7 +338,7 @@ Task<SharedWriteResult> SharedEditSession::writeStep(WorkItemID itemID) {
         SharedWriteResult result = SharedWriteResult::notLanded(std::string(boardNotOpenMessage));
         if (store_.activeProjectID() == draft.projectID && accountID() == account) {
             WorkspaceCommand sending = command;
-            result = co_await store_.submitSharedWrite(std::move(sending), SharedWriteKind::followUp);
+            result = co_await writes_.submitSharedWrite(std::move(sending), SharedWriteKind::followUp);
         }
         if (command.getIf<WorkspaceCommand::UpdateWorkItemText>()) {
             answers.text = result;
@@ -569,7 +569,7 @@ Task<void> SharedEditSession::drainSharedWrites() {
             (void)co_await waiting;
             continue;
         }
-        SharedWorkspaceSyncing* sync = store_.sharedSyncClient();
+        SharedWorkspaceSyncing* sync = writes_.sharedSyncClient();
         if (!sync || sync->sharedWritesOutstanding() < 1) co_return;
         co_await sync->drainSharedWrites();
     }

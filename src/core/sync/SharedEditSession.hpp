@@ -25,17 +25,21 @@
 #include "core/support/concurrency/TaskScope.hpp"
 #include "core/support/concurrency/TimerHandle.hpp"
 #include "core/support/identity/Uuid.hpp"
+#include "core/sync/ports/SharedEditHandoff.hpp"
 
 namespace dovede {
 
+struct SharedEditPorts;
+class LastErrorStoring;
 class SharedEditStoring;
+class SharedWriteSubmitting;
 
 // The user's edits of shared tasks between the editor and the server: each task's typing
 // is staged as one draft, sent once the user pauses for the edit window (or at once when
 // the user moves on), settled against the board when the server answers, handed back
 // when it cannot be saved, and kept on disk across a sign-out. Drafts live in the store's
 // `sharedEdits`; everything else here. Main thread only.
-class SharedEditSession {
+class SharedEditSession final : public SharedEditHandoff {
 public:
     // The answer of one send, or of a flush of several: given once, awaited by anyone.
     using Write = std::shared_ptr<OneShotValue<SharedWriteResult>>;
@@ -52,10 +56,10 @@ public:
     // How long leaving waits for unsent edits, in seconds.
     static constexpr double leaveWaitLimit = 5;
 
-    SharedEditSession(SharedEditStoring& store, HandBacksChanged handBacksChanged);
+    SharedEditSession(const SharedEditPorts& store, HandBacksChanged handBacksChanged);
     SharedEditSession(const SharedEditSession&) = delete;
     SharedEditSession& operator=(const SharedEditSession&) = delete;
-    ~SharedEditSession();
+    ~SharedEditSession() override;
 
     // --- Staging
 
@@ -68,7 +72,7 @@ public:
                                                                     const BlockerAutosaveDraft& blocker);
     // Sends the owed drafts of the active project (by task identifier) and then the
     // pending one; none when nothing was sent.
-    std::optional<Write> sendSharedEditDraft();
+    std::optional<Write> sendSharedEditDraft() override;
     // Sends only the owed drafts of the active project, those whose send failed among
     // them, and leaves the pending one to its window; none when nothing was sent.
     std::optional<Write> sendOwedSharedEdits();
@@ -120,7 +124,7 @@ public:
     // Leaves after the wait, whatever came of it.
     Task<void> leaveSendingEdits(double within, LeaveStep leave);
     // The most recently started send, until it finishes: a board gesture waits for it.
-    std::optional<Write> sharedEditInFlight() const {
+    std::optional<Write> sharedEditInFlight() const override {
         if (!inFlight_) return std::nullopt;
         return inFlight_->second;
     }
@@ -176,6 +180,8 @@ private:
     void addHandBack(SharedEditHandBack handBack);
 
     SharedEditStoring& store_;
+    LastErrorStoring& errors_;
+    SharedWriteSubmitting& writes_;
     HandBacksChanged handBacksChanged_;
     SharedEditWindows windows_ = SharedEditWindows::standard();
     std::optional<WorkItemID> pendingItemID_;

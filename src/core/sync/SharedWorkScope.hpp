@@ -7,7 +7,7 @@
 
 namespace dovede {
 
-class SharedSyncStoring;
+struct SharedSyncPorts;
 
 // Shared work on one project: the account scope and the project's binding as it was.
 struct SharedWorkScope {
@@ -19,9 +19,9 @@ struct SharedWorkScope {
     SharedAccountScope account;
     SharedWorkspaceProjectBinding binding;
 
-    static SharedWorkScope capture(const SharedSyncStoring& store, SharedWorkspaceProjectBinding binding);
+    static SharedWorkScope capture(const SharedSyncPorts& store, SharedWorkspaceProjectBinding binding);
     // The account scope still holds and the open project is still the same project.
-    bool holds(const SharedSyncStoring& store) const;
+    bool holds(const SharedSyncPorts& store) const;
 };
 
 }  // namespace dovede

@@ -4,7 +4,8 @@
 #include "core/projections/sync/SharedProjectBindingPolicy.hpp"
 #include "core/projections/projects/WorkspaceTeardownProjection.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
-#include "core/sync/SharedRefreshStoring.hpp"
+#include "core/sync/ports/SharedInboxStoring.hpp"
+#include "core/sync/ports/SharedRefreshStoring.hpp"
 #include "core/sync/SharedWorkspaceFailureText.hpp"
 
 namespace dovede {
@@ -20,8 +21,8 @@ bool rejectsAuthorization(const SharedWorkspaceAPIError& error) {
 
 }  // namespace
 
-SharedWorkspaceStateRefresh::SharedWorkspaceStateRefresh(SharedRefreshStoring& store, Hooks hooks, LogSink log)
-    : store_(store), hooks_(std::move(hooks)), log_(std::move(log)) {}
+SharedWorkspaceStateRefresh::SharedWorkspaceStateRefresh(const SharedRefreshPorts& store, Hooks hooks, LogSink log)
+    : store_(store.store), inbox_(store.inbox), hooks_(std::move(hooks)), log_(std::move(log)) {}
 
 SharedRefreshOutcome SharedWorkspaceStateRefresh::skip(SyncRefreshSkipReason reason) {
     if (hooks_.recordSkip) hooks_.recordSkip(SyncRefreshSkipRecord{reason, store_.clockNow()});
@@ -65,13 +66,13 @@ Task<SharedRefreshOutcome> SharedWorkspaceStateRefresh::run() {
     if (stale()) co_return cancelled;
     if (!invites) co_return fail(sharedWorkspaceFailureText(invites.error()), rejectsAuthorization(invites.error()));
 
-    std::vector<YondelCompanyInvitation> companies = co_await store_.companyInvitations(client, token);
+    std::vector<YondelCompanyInvitation> companies = co_await inbox_.companyInvitations(client, token);
     if (stale()) co_return cancelled;
     std::vector<InboundInvitation> pending;
     pending.reserve(invites->size() + companies.size());
     for (auto& invite : *invites) pending.push_back(InboundInvitation::project(std::move(invite)));
     for (auto& invitation : companies) pending.push_back(InboundInvitation::company(std::move(invitation)));
-    store_.setPendingInvitations(InboundInvitation::sortedByUrgency(std::move(pending)));
+    inbox_.setPendingInvitations(InboundInvitation::sortedByUrgency(std::move(pending)));
 
     auto notifications = co_await client->listNotifications(token);
     if (stale()) co_return cancelled;
@@ -79,7 +80,7 @@ Task<SharedRefreshOutcome> SharedWorkspaceStateRefresh::run() {
         co_return fail(sharedWorkspaceFailureText(notifications.error()),
                        rejectsAuthorization(notifications.error()));
     }
-    store_.setSharedNotifications(std::move(*notifications));
+    inbox_.setSharedNotifications(std::move(*notifications));
 
     if (hooks_.refreshTeams) {
         co_await hooks_.refreshTeams();

@@ -19,6 +19,8 @@
 
 namespace dovede {
 
+struct SharedRefreshPorts;
+class SharedInboxStoring;
 class SharedRefreshStoring;
 class SharedWorkspaceAPIClienting;
 
@@ -52,7 +54,7 @@ public:
         std::function<void(Instant)> recordSuccess;
     };
 
-    SharedWorkspaceStateRefresh(SharedRefreshStoring& store, Hooks hooks, LogSink log = {});
+    SharedWorkspaceStateRefresh(const SharedRefreshPorts& store, Hooks hooks, LogSink log = {});
 
     // One whole refresh. Never fails: failures are recorded and answered as `failed`.
     Task<SharedRefreshOutcome> run();
@@ -75,6 +77,7 @@ private:
     SharedRefreshOutcome skip(SyncRefreshSkipReason reason);
 
     SharedRefreshStoring& store_;
+    SharedInboxStoring& inbox_;
     Hooks hooks_;
     LogSink log_;
 };

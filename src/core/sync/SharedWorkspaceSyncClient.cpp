@@ -1,5 +1,5 @@
 #include "core/sync/SharedWorkspaceStateRefresh.hpp"
-#include "core/sync/SharedSyncStoring.hpp"
+#include "core/sync/ports/SharedSyncPorts.hpp"
 #include "core/sync/SharedWorkspaceSyncClient.hpp"
 
 #include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
@@ -18,27 +18,30 @@ Task<void> ignoringResult(Task<bool> task) { (void)co_await std::move(task); }
 
 }  // namespace
 
-void SharedWorkspaceSyncClient::attach(SharedSyncStoring& store) {
-    store_ = store.lifetimeHandle();
+void SharedWorkspaceSyncClient::attach(const SharedSyncPorts& store) {
+    ports_ = std::make_unique<SharedSyncPorts>(store);
     SharedWorkspaceStateRefresh::Hooks hooks;
     hooks.reloadActiveSharedProject = [this] { return reloadActiveSharedProjectOutcome(); };
-    hooks.refreshTeams = [&store] { return ignoringResult(store.refreshTeams()); };
-    hooks.recordSkip = [weak = store_](const SyncRefreshSkipRecord& skip) {
-        if (auto current = weak.lock()) current->recordSyncSkip(skip.reason);
+    hooks.refreshTeams = [&account = store.account] { return ignoringResult(account.refreshTeams()); };
+    hooks.recordSkip = [&status = store.status, lifetime = store.lifetime](const SyncRefreshSkipRecord& skip) {
+        if (!lifetime.expired()) status.recordSyncSkip(skip.reason);
     };
-    hooks.recordFailure = [weak = store_](const SyncRefreshErrorRecord& failure) {
-        if (auto current = weak.lock()) current->recordSharedFailure(failure.message, failure.kind);
+    hooks.recordFailure = [&status = store.status, lifetime = store.lifetime](const SyncRefreshErrorRecord& failure) {
+        if (!lifetime.expired()) status.recordSharedFailure(failure.message, failure.kind);
     };
-    hooks.recordSuccess = [weak = store_](Instant) {
-        if (auto current = weak.lock()) current->recordSyncSuccess();
+    hooks.recordSuccess = [&status = store.status, lifetime = store.lifetime](Instant) {
+        if (!lifetime.expired()) status.recordSyncSuccess();
     };
-    refresh_ = std::make_unique<SharedWorkspaceStateRefresh>(store.refreshPort(), std::move(hooks), log_);
+    refresh_ = std::make_unique<SharedWorkspaceStateRefresh>(store.refresh, std::move(hooks), log_);
 }
 
-SharedSyncStoring* SharedWorkspaceSyncClient::store() const { return store_.lock().get(); }
+const SharedSyncPorts* SharedWorkspaceSyncClient::store() const {
+    if (!ports_ || ports_->lifetime.expired()) return nullptr;
+    return ports_.get();
+}
 
 bool SharedWorkspaceSyncClient::isCurrent(const SharedWorkScope& scope) const {
-    const SharedSyncStoring* current = store();
+    const SharedSyncPorts* current = store();
     return current && scope.holds(*current);
 }
 
@@ -68,28 +71,28 @@ private:
 
 template <typename T>
 Task<std::optional<T>> SharedWorkspaceSyncClient::awaitOnStore(Task<T> task) {
-    SharedSyncStoring* current = store();
+    const SharedSyncPorts* current = store();
     if (!current) co_return std::nullopt;
     auto result = std::make_shared<OneShotValue<std::optional<T>>>();
-    current->tasks().start(std::move(task),
+    current->account.tasks().start(std::move(task),
                            [guard = syncclient_detail::SettleOnDrop<T>(result)](T value) mutable { guard.settle(std::move(value)); });
     std::optional<T> answer = co_await awaitValue(result, mainQueue_);
     co_return answer;
 }
 
 Task<std::optional<AuthSession>> SharedWorkspaceSyncClient::currentSession(std::optional<std::string> requiredMessage) {
-    SharedSyncStoring* current = store();
+    const SharedSyncPorts* current = store();
     if (!current) co_return std::nullopt;
     std::optional<std::optional<AuthSession>> session =
-        co_await awaitOnStore(current->currentSession(std::move(requiredMessage)));
+        co_await awaitOnStore(current->account.currentSession(std::move(requiredMessage)));
     if (!session) co_return std::nullopt;
     co_return *session;
 }
 
 Task<SharedWorkspaceSyncClient::SessionAnswer> SharedWorkspaceSyncClient::sessionLookup() {
-    SharedSyncStoring* current = store();
+    const SharedSyncPorts* current = store();
     if (!current) co_return std::unexpected(std::optional<AuthError>());
-    std::optional<SessionLookup> lookup = co_await awaitOnStore(current->currentSessionOrThrow());
+    std::optional<SessionLookup> lookup = co_await awaitOnStore(current->account.currentSessionOrThrow());
     if (!lookup) co_return std::unexpected(std::optional<AuthError>());
     if (*lookup) co_return SessionAnswer(**lookup);
     if (const auto* error = std::get_if<AuthError>(&lookup->error())) co_return std::unexpected(std::optional(*error));

@@ -36,7 +36,7 @@
 
 namespace dovede {
 
-class SharedSyncStoring;
+struct SharedSyncPorts;
 class SharedWorkspacesClienting;
 class SharedWorkspaceStateRefresh;
 
@@ -53,7 +53,7 @@ class SharedWorkspaceSyncClient final : public SharedWorkspaceSyncing {
 public:
     using WriteHandle = std::shared_ptr<OneShotValue<SharedWriteResult>>;
     using WriteBody = std::move_only_function<Task<SharedWriteResult>()>;
-    using Finished = std::move_only_function<void(SharedSyncStoring&)>;
+    using Finished = std::move_only_function<void(const SharedSyncPorts&)>;
 
     // What neighbouring parts of the sync client lend this one; each is optional.
     struct Hooks {
@@ -97,8 +97,8 @@ public:
     ~SharedWorkspaceSyncClient() override;
 
     // Points the client at the store it serves (once the store exists), through the
-    // store's port.
-    void attach(SharedSyncStoring& store);
+    // store's ports.
+    void attach(const SharedSyncPorts& store);
     void setHooks(Hooks hooks) { hooks_ = std::move(hooks); }
 
     // --- What the store asks (SharedWorkspaceSyncing)
@@ -157,7 +157,8 @@ public:
     Task<bool> releaseWorkItem(WorkItemID itemID, std::optional<WorkspaceCommandID> commandID);
 
 private:
-    SharedSyncStoring* store() const;
+    // The store's ports while the store lives; none afterwards.
+    const SharedSyncPorts* store() const;
     // Whether the store still lives and the work's scope still holds in it.
     bool isCurrent(const SharedWorkScope& scope) const;
     // Runs a task of the store in the store's own scope and answers its result, or none
@@ -227,7 +228,7 @@ private:
     MainQueue& mainQueue_;
     Hooks hooks_;
     LogSink log_;
-    std::weak_ptr<SharedSyncStoring> store_;
+    std::unique_ptr<SharedSyncPorts> ports_;
     // The refresh of the attached store; it holds the store by reference, so it is used
     // only while the store answers.
     std::unique_ptr<SharedWorkspaceStateRefresh> refresh_;

@@ -8,7 +8,7 @@
 #include "core/storage/eventlog/AgentReplayFailureText.hpp"
 #include "core/sync/SharedBoardReconstruction.hpp"
 #include "core/storage/caches/SharedProjectEventCacheWriter.hpp"
-#include "core/sync/SharedSyncStoring.hpp"
+#include "core/sync/ports/SharedSyncPorts.hpp"
 #include "core/sync/SharedWorkspaceSyncClient.hpp"
 #include "core/support/concurrency/TaskAwaitables.hpp"
 
@@ -37,12 +37,12 @@ Envelopes aboveInSequenceOrder(const Envelopes& envelopes, std::int64_t cursor) 
 
 // The checks a batch must pass before anything of it is kept: its agent batches, and its
 // claims and releases folded onto the current responsibility state (the tasks they name).
-std::expected<void, SharedWriteError> acceptedBatch(const Envelopes& batch, const SharedSyncStoring& store,
+std::expected<void, SharedWriteError> acceptedBatch(const Envelopes& batch, const SharedSyncPorts& store,
                                                     ProjectBoardMode mode) {
-    if (auto valid = SharedBoardReconstruction::validateAgentBatch(batch, store.snapshot()); !valid) {
+    if (auto valid = SharedBoardReconstruction::validateAgentBatch(batch, store.board.snapshot()); !valid) {
         return std::unexpected(valid.error());
     }
-    if (auto folded = TaskResponsibilityFold::check(mode, batch, store.sharedTaskResponsibilityState()); !folded) {
+    if (auto folded = TaskResponsibilityFold::check(mode, batch, store.board.sharedTaskResponsibilityState()); !folded) {
         return std::unexpected(SharedWriteError{folded.error()});
     }
     return {};
@@ -68,11 +68,11 @@ struct CacheAppend {
 }  // namespace syncclient_detail
 
 std::expected<std::vector<WorkspaceEvent>, SharedWriteError> SharedWorkspaceSyncClient::localAttachmentEvents() const {
-    const SharedSyncStoring* current = store();
+    const SharedSyncPorts* current = store();
     if (!current) return std::vector<WorkspaceEvent>{};
     // Read from the log once per opened project and kept up to date by the store's own
     // local writes, so an applied batch touches no file.
-    auto events = current->localAttachmentEvents();
+    auto events = current->files.localAttachmentEvents();
     if (!events) return std::unexpected(SharedWriteError::described(std::move(events).error()));
     return std::move(*events);
 }
@@ -87,11 +87,11 @@ Task<SharedWorkspaceSyncClient::ApplyResult> SharedWorkspaceSyncClient::applyEve
 Task<SharedWorkspaceSyncClient::ApplyResult> SharedWorkspaceSyncClient::applyTakingIn(
     std::vector<SharedWorkspaceEventEnvelope> envelopes, std::int64_t latestSequence,
     SharedWorkspaceProjectBinding binding, bool isServerListing, Closure takenIn) {
-    SharedSyncStoring* current = store();
+    const SharedSyncPorts* current = store();
     if (!current) co_return std::unexpected(applyCancelled());
     const SharedWorkScope scope = SharedWorkScope::capture(*current, binding);
     if (!isCurrent(scope)) co_return std::unexpected(applyCancelled());
-    auto active = current->activeSharedProjectBinding();
+    auto active = current->board.activeSharedProjectBinding();
     if (!active) co_return std::unexpected(applyCancelled());
     const std::int64_t firstCursor = active->lastServerSequence;
 
@@ -102,12 +102,12 @@ Task<SharedWorkspaceSyncClient::ApplyResult> SharedWorkspaceSyncClient::applyTak
         // A hole, a repeated sequence or a latest sequence beyond the batch: the batch is
         // not taken as it is; the server's listing after the cursor is, so that the cursor
         // never passes over an event the board did not take in.
-        const std::shared_ptr<SharedWorkspacesClienting> client = current->sharedAPIClient();
+        const std::shared_ptr<SharedWorkspacesClienting> client = current->account.sharedAPIClient();
         if (!client) co_return std::unexpected(applyFailed(SharedWriteError::described(std::string(networkMessage))));
         const std::optional<AuthSession> session = co_await currentSession(std::nullopt);
         if (!isCurrent(scope)) co_return std::unexpected(applyCancelled());
         if (!session) co_return std::unexpected(applyFailed(SharedWriteError::described(std::string(networkMessage))));
-        const std::int64_t cursor = store()->activeSharedProjectBinding()->lastServerSequence;
+        const std::int64_t cursor = store()->board.activeSharedProjectBinding()->lastServerSequence;
         auto listed = co_await client->listEvents(binding.workspaceID, binding.serverProjectID, cursor,
                                                   binding.boardMode, session->tokens.accessToken);
         if (!isCurrent(scope)) co_return std::unexpected(applyCancelled());
@@ -122,7 +122,7 @@ Task<SharedWorkspaceSyncClient::ApplyResult> SharedWorkspaceSyncClient::applyTak
     const std::int64_t coveredUpTo =
         isServerListing ? std::max(SharedBoardReconstruction::highestSequence(above), latestSequence) : latestSequence;
     Envelopes fresh =
-        SharedBoardReconstruction::withoutAppliedEvents(above, appliedEvents_.over(current->snapshot().eventHistory));
+        SharedBoardReconstruction::withoutAppliedEvents(above, appliedEvents_.over(current->board.snapshot().eventHistory));
     if (auto accepted = acceptedBatch(fresh, *current, binding.boardMode); !accepted) {
         co_return std::unexpected(applyFailed(accepted.error()));
     }
@@ -131,10 +131,10 @@ Task<SharedWorkspaceSyncClient::ApplyResult> SharedWorkspaceSyncClient::applyTak
     // this apply.
     std::optional<std::int64_t> cachedCount;
     if (!fresh.empty()) {
-        if (const auto& paths = current->runtimePaths()) {
+        if (const auto& paths = current->files.runtimePaths()) {
             auto url = paths->sharedEventCacheURL(binding.localProjectID);
             if (!url) co_return std::unexpected(cacheNotWritten());
-            SharedProjectEventCacheWriter& writer = current->sharedEventCacheWriter();
+            SharedProjectEventCacheWriter& writer = current->files.sharedEventCacheWriter();
             const syncclient_detail::CacheAppend append{writer.memory(), SharedProjectEventCacheStore(*url), fresh, firstCursor,
                                                         binding.localProjectID.rawValue, writer.log()};
             const std::optional<std::int64_t> count =
@@ -145,7 +145,7 @@ Task<SharedWorkspaceSyncClient::ApplyResult> SharedWorkspaceSyncClient::applyTak
             }
             if (!isCurrent(scope)) co_return std::unexpected(applyCancelled());
             cachedCount = *count;
-        } else if (current->hasSharedCacheStore()) {
+        } else if (current->files.hasSharedCacheStore()) {
             co_return std::unexpected(cacheNotWritten());
         }
     }
@@ -155,12 +155,12 @@ Task<SharedWorkspaceSyncClient::ApplyResult> SharedWorkspaceSyncClient::applyTak
     current = store();
     // From here to the end nothing waits: the board, its responsibility state, the owners,
     // the cursor and what follows from them change together and are told once.
-    const auto transaction = current->transaction();
-    if (cachedCount) current->noteSharedCachedEventCount(*cachedCount, binding.localProjectID);
-    active = current->activeSharedProjectBinding();
+    const auto transaction = current->board.transaction();
+    if (cachedCount) current->status.noteSharedCachedEventCount(*cachedCount, binding.localProjectID);
+    active = current->board.activeSharedProjectBinding();
     if (!active) co_return std::unexpected(applyCancelled());
     const std::int64_t secondCursor = active->lastServerSequence;
-    const auto& applied = appliedEvents_.over(current->snapshot().eventHistory);
+    const auto& applied = appliedEvents_.over(current->board.snapshot().eventHistory);
     Envelopes taken =
         SharedBoardReconstruction::withoutAppliedEvents(SharedBoardReconstruction::after(fresh, secondCursor), applied);
     if (auto accepted = acceptedBatch(taken, *current, binding.boardMode); !accepted) {
@@ -172,11 +172,11 @@ Task<SharedWorkspaceSyncClient::ApplyResult> SharedWorkspaceSyncClient::applyTak
     // no agent state: the board after them keeps the agent limits exactly when the board
     // before them did. So the board is checked as it stands and then changed in place,
     // never copied, and a refusal leaves it untouched.
-    if (auto aggregate = AgentTaskReplay::validateAggregate(current->snapshot()); !aggregate) {
+    if (auto aggregate = AgentTaskReplay::validateAggregate(current->board.snapshot()); !aggregate) {
         co_return std::unexpected(applyFailed(SharedWriteError::described(agentReplayFailureText(aggregate.error()))));
     }
 
-    current->changeSharedBoardInPlace(
+    current->board.changeSharedBoardInPlace(
         [&](WorkspaceSnapshot& board) {
             for (const auto& envelope : taken) WorkspaceReducer::reduce(board, envelope.payload);
             SharedBoardReconstruction::layLocalAttachments(board, *attachments, applied, taken);
@@ -185,23 +185,23 @@ Task<SharedWorkspaceSyncClient::ApplyResult> SharedWorkspaceSyncClient::applyTak
             (void)TaskResponsibilityFold::foldInPlace(binding.boardMode, taken, state);  // checked above
         });
 
-    auto bindings = current->sharedProjectBindings();
+    auto bindings = current->bindings.sharedProjectBindings();
     const auto own = std::find_if(bindings.begin(), bindings.end(), [&](const SharedWorkspaceProjectBinding& each) {
         return each.localProjectID == binding.localProjectID;
     });
     if (own != bindings.end()) {
         own->lastServerSequence = std::max({secondCursor, coveredUpTo, own->lastServerSequence});
-        current->setSharedProjectBindings(std::move(bindings));
-        if (auto saved = current->saveSharedCache(); !saved) {
+        current->bindings.setSharedProjectBindings(std::move(bindings));
+        if (auto saved = current->bindings.saveSharedCache(); !saved) {
             co_return std::unexpected(applyFailed(SharedWriteError::described(saved.error())));
         }
     }
 
-    current->reconcilePendingCompletedDeletion();
-    current->sanitizeSelection();
-    current->reconcileAgentSelection();
+    current->followUps.reconcilePendingCompletedDeletion();
+    current->followUps.sanitizeSelection();
+    current->followUps.reconcileAgentSelection();
     for (const auto& itemID : SharedBoardReconstruction::completedWorkItemIDs(taken)) {
-        current->registerUnblockingCompletionIfNeeded(itemID);
+        current->followUps.registerUnblockingCompletionIfNeeded(itemID);
     }
     if (takenIn) takenIn();
     co_return ApplyResult{};

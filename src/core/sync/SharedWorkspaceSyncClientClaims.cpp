@@ -1,19 +1,19 @@
 // Taking and releasing tasks of a collective board: checked here first, decided by the
 // server.
 #include "core/sync/SharedClaimPolicy.hpp"
-#include "core/sync/SharedSyncStoring.hpp"
+#include "core/sync/ports/SharedSyncPorts.hpp"
 #include "core/sync/SharedWorkspaceSyncClient.hpp"
 
 namespace dovede {
 
 std::optional<std::string> SharedWorkspaceSyncClient::releaseRefusal(const WorkItemID& itemID) const {
-    const SharedSyncStoring* current = store();
+    const SharedSyncPorts* current = store();
     if (!current) return std::string(releaseNotAllowedMessage);
     return SharedClaimPolicy::releaseRefusal(*current, itemID);
 }
 
 std::optional<SharedWriteResult> SharedWorkspaceSyncClient::collectiveBoardRefusal() {
-    const SharedSyncStoring* current = store();
+    const SharedSyncPorts* current = store();
     if (!current) return SharedWriteResult::notLanded(std::string(storeClosedMessage));
     if (auto refusal = SharedClaimPolicy::boardRefusal(*current)) return refuse(std::move(*refusal));
     return std::nullopt;
@@ -22,9 +22,9 @@ std::optional<SharedWriteResult> SharedWorkspaceSyncClient::collectiveBoardRefus
 Task<SharedWriteResult> SharedWorkspaceSyncClient::claimWorkItemWrite(WorkItemID itemID,
                                                                       std::optional<WorkspaceCommandID> commandID) {
     if (auto refused = collectiveBoardRefusal()) co_return std::move(*refused);
-    SharedSyncStoring* current = store();
+    const SharedSyncPorts* current = store();
     if (auto refusal = SharedClaimPolicy::takeRefusal(*current, itemID)) co_return refuse(std::move(*refusal));
-    WorkspaceCommand::ClaimWorkItem claim{commandID ? *commandID : current->nextCommandID(), itemID};
+    WorkspaceCommand::ClaimWorkItem claim{commandID ? *commandID : current->board.nextCommandID(), itemID};
     WriteHandle write = enqueueSharedCommand(WorkspaceCommand(std::move(claim)), SharedWriteKind::gesture);
     SharedWriteResult result = co_await awaitValue(write, mainQueue_);
     co_return result;
@@ -33,9 +33,9 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::claimWorkItemWrite(WorkItemID
 Task<SharedWriteResult> SharedWorkspaceSyncClient::releaseWorkItemWrite(WorkItemID itemID,
                                                                         std::optional<WorkspaceCommandID> commandID) {
     if (auto refused = collectiveBoardRefusal()) co_return std::move(*refused);
-    SharedSyncStoring* current = store();
+    const SharedSyncPorts* current = store();
     if (auto refusal = releaseRefusal(itemID)) co_return refuse(std::move(*refusal));
-    WorkspaceCommand::ReleaseWorkItem release{commandID ? *commandID : current->nextCommandID(), itemID};
+    WorkspaceCommand::ReleaseWorkItem release{commandID ? *commandID : current->board.nextCommandID(), itemID};
     WriteHandle write = enqueueSharedCommand(WorkspaceCommand(std::move(release)), SharedWriteKind::gesture);
     SharedWriteResult result = co_await awaitValue(write, mainQueue_);
     co_return result;

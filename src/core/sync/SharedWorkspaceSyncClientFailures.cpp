@@ -3,7 +3,7 @@
 #include "core/models/sync/SharedWriteFailureKind.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
 #include "core/sync/SharedWorkspaceSyncClient.hpp"
-#include "core/sync/SharedSyncStoring.hpp"
+#include "core/sync/ports/SharedSyncPorts.hpp"
 
 namespace dovede {
 
@@ -18,20 +18,20 @@ bool namesSameServerProject(const std::optional<SharedWorkspaceProjectBinding>& 
 }  // namespace
 
 void SharedWorkspaceSyncClient::recordSharedFailure(const SharedWriteError& error) {
-    SharedSyncStoring* current = store();
+    const SharedSyncPorts* current = store();
     if (!current) return;
     // The store's one recorder: the sentence in `lastError` and the sync status, a
     // pending refresh no longer owed.
-    current->recordSharedFailure(error.sentence(), error.syncErrorKind());
+    current->status.recordSharedFailure(error.sentence(), error.syncErrorKind());
 }
 
 SharedWriteResult SharedWorkspaceSyncClient::recordSharedWriteFailure(const SharedWriteError& error,
                                                                       SharedWriteStage stage) {
-    SharedSyncStoring* current = store();
+    const SharedSyncPorts* current = store();
     if (!current) return SharedWriteResult::notLanded(std::string(storeClosedMessage));
     if (SharedWriteFailureClassification::classify(error, stage) == SharedWriteFailureKind::transport) {
         recordSharedFailure(error);
-        const auto& lastError = current->lastError();
+        const auto& lastError = current->errors.lastError();
         std::string sentence = lastError && !lastError->empty() ? *lastError : error.sentence();
         // The server was not there to take it: the write surely did not happen.
         const auto* server = error.getIf<SharedWorkspaceAPIError>();
@@ -53,23 +53,23 @@ SharedWriteResult SharedWorkspaceSyncClient::recordSharedWriteFailure(const Shar
 }
 
 SharedWriteResult SharedWorkspaceSyncClient::refuse(std::string sentence) {
-    if (SharedSyncStoring* current = store()) current->setLastError(sentence);
+    if (const SharedSyncPorts* current = store()) current->errors.setLastError(sentence);
     return SharedWriteResult::refused(std::move(sentence));
 }
 
 SharedWriteResult SharedWorkspaceSyncClient::endWorking(SharedWriteResult result) {
-    if (SharedSyncStoring* current = store()) current->setSharedWorkspaceWorking(false);
+    if (const SharedSyncPorts* current = store()) current->board.setSharedWorkspaceWorking(false);
     return result;
 }
 
 void SharedWorkspaceSyncClient::noteServerRefusal(const SharedWorkspaceAPIError& error,
                                                   const WorkspaceCommand& command) {
-    SharedSyncStoring* current = store();
+    const SharedSyncPorts* current = store();
     if (!current) return;
     if (error.is<SharedWorkspaceAPIError::CommandInvalid>()) {
-        current->noteSharedServerRefusal(command.id(), std::nullopt);
+        current->status.noteSharedServerRefusal(command.id(), std::nullopt);
     } else if (const auto* rule = std::get_if<SharedWorkspaceAPIError::RefusedByRule>(&error.value)) {
-        current->noteSharedServerRefusal(command.id(), rule->code);
+        current->status.noteSharedServerRefusal(command.id(), rule->code);
     }
 }
 
@@ -78,10 +78,10 @@ Task<void> SharedWorkspaceSyncClient::catchUpAfterRuleRefusal(SharedWorkspaceAPI
                                                               std::string accessToken) {
     if (!isCurrent(scope)) co_return;
     if (!error.is<SharedWorkspaceAPIError::RefusedByRule>()) co_return;
-    const SharedSyncStoring* current = store();
-    const auto active = current->activeSharedProjectBinding();
+    const SharedSyncPorts* current = store();
+    const auto active = current->board.activeSharedProjectBinding();
     if (!namesSameServerProject(active, scope.binding)) co_return;
-    const std::optional<UUID> userID = current->activeAuthUserID();
+    const std::optional<UUID> userID = current->account.activeAuthUserID();
     // The cursor now, which other work may have moved past the write's base.
     const std::int64_t cursor = active->lastServerSequence;
 
@@ -89,8 +89,8 @@ Task<void> SharedWorkspaceSyncClient::catchUpAfterRuleRefusal(SharedWorkspaceAPI
                                               std::move(accessToken));
     if (!listed || !isCurrent(scope)) co_return;
     current = store();
-    if (current->activeAuthUserID() != userID) co_return;
-    const auto now = current->activeSharedProjectBinding();
+    if (current->account.activeAuthUserID() != userID) co_return;
+    const auto now = current->board.activeSharedProjectBinding();
     if (!namesSameServerProject(now, scope.binding) || now->lastServerSequence < cursor || listed->empty()) co_return;
     std::int64_t latest = 0;
     for (const auto& envelope : *listed) latest = std::max(latest, envelope.serverSequence);

@@ -3,7 +3,7 @@
 #include "core/models/workspace/UUIDWorkspaceIDGenerator.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
-#include "core/sync/SharedSyncStoring.hpp"
+#include "core/sync/ports/SharedSyncPorts.hpp"
 #include "core/sync/SharedWorkspaceSyncClient.hpp"
 #include "core/support/time/SystemWorkspaceClock.hpp"
 
@@ -11,9 +11,9 @@ namespace dovede {
 
 Task<SharedWriteResult> SharedWorkspaceSyncClient::recoverSharedCommand(WorkspaceCommand command,
                                                                         SharedWorkspaceProjectBinding binding) {
-    SharedSyncStoring* current = store();
+    const SharedSyncPorts* current = store();
     if (!current) co_return SharedWriteResult::notLanded(std::string(storeClosedMessage));
-    const std::shared_ptr<SharedWorkspacesClienting> client = current->sharedAPIClient();
+    const std::shared_ptr<SharedWorkspacesClienting> client = current->account.sharedAPIClient();
     if (!client) co_return refuse(std::string(networkMessage));
     const SharedWorkScope scope = SharedWorkScope::capture(*current, binding);
 
@@ -21,24 +21,24 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::recoverSharedCommand(Workspac
     if (!isCurrent(scope)) co_return closedProject();
     current = store();
     if (!session) {
-        const auto& lastError = current->lastError();
+        const auto& lastError = current->errors.lastError();
         co_return SharedWriteResult::refused(lastError && !lastError->empty() ? *lastError
                                                                               : std::string(networkMessage));
     }
-    const std::optional<UUID> userID = current->activeAuthUserID();
+    const std::optional<UUID> userID = current->account.activeAuthUserID();
     const std::string accessToken = session->tokens.accessToken;
 
     // Catching up: a failure here happened before the command was sent again.
     std::optional<SharedWriteError> catchUpFailure;
     if (binding.eventContractVersion > 4) {
-        current->setAgentBoardAcquiredProjectID(std::nullopt);
+        current->followUps.setAgentBoardAcquiredProjectID(std::nullopt);
         const SharedRefreshOutcome outcome = co_await reloadActiveSharedProjectOutcome();
         if (!outcome.isRefreshed()) catchUpFailure = SharedWriteError{SharedWorkspaceAPIError::baselineRestartRequired()};
     }
     if (!catchUpFailure) {
         current = store();
         if (!current) co_return SharedWriteResult::notLanded(std::string(storeClosedMessage));
-        const auto active = current->activeSharedProjectBinding();
+        const auto active = current->board.activeSharedProjectBinding();
         const std::int64_t cursor = active ? active->lastServerSequence : binding.lastServerSequence;
         auto listed = co_await client->listEvents(binding.workspaceID, binding.serverProjectID, cursor,
                                                   binding.boardMode, accessToken);
@@ -47,8 +47,8 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::recoverSharedCommand(Workspac
         } else {
             if (!isCurrent(scope)) co_return closedProject();
             current = store();
-            const auto now = current->activeSharedProjectBinding();
-            if (current->activeAuthUserID() != userID || !now || now->localProjectID != binding.localProjectID ||
+            const auto now = current->board.activeSharedProjectBinding();
+            if (current->account.activeAuthUserID() != userID || !now || now->localProjectID != binding.localProjectID ||
                 now->workspaceID != binding.workspaceID || now->serverProjectID != binding.serverProjectID ||
                 now->lastServerSequence < binding.lastServerSequence) {
                 co_return closedProject();
@@ -70,7 +70,7 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::recoverSharedCommand(Workspac
     // Checking the command against the caught-up board.
     if (!isCurrent(scope)) co_return closedProject();
     current = store();
-    const auto fresh = current->activeSharedProjectBinding();
+    const auto fresh = current->board.activeSharedProjectBinding();
     if (!fresh) co_return closedProject();
     if (!commandStillValidAfterRecovery(command, *fresh)) {
         co_return refuse(std::string(command.getIf<WorkspaceCommand::ClaimWorkItem>() ? takenMessage : conflictMessage));
@@ -94,7 +94,7 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::recoverSharedCommand(Workspac
 
 bool SharedWorkspaceSyncClient::commandStillValidAfterRecovery(const WorkspaceCommand& command,
                                                                const SharedWorkspaceProjectBinding& binding) const {
-    const SharedSyncStoring* current = store();
+    const SharedSyncPorts* current = store();
     if (!current) return false;
     if (const auto* release = command.getIf<WorkspaceCommand::ReleaseWorkItem>()) {
         return binding.boardMode == ProjectBoardMode::collective && !releaseRefusal(release->itemID);
@@ -106,8 +106,8 @@ bool SharedWorkspaceSyncClient::commandStillValidAfterRecovery(const WorkspaceCo
     // system's time; nothing of it is kept.
     UUIDWorkspaceIDGenerator ids;
     const WorkspaceCommandContext context =
-        WorkspaceReducer::mintedContext(command, current->snapshot(), SystemWorkspaceClock::current(), ids);
-    return WorkspaceReducer::validate(command, current->snapshot(), context).has_value();
+        WorkspaceReducer::mintedContext(command, current->board.snapshot(), SystemWorkspaceClock::current(), ids);
+    return WorkspaceReducer::validate(command, current->board.snapshot(), context).has_value();
 }
 
 }  // namespace dovede

@@ -7,7 +7,7 @@
 #include "core/storage/eventlog/AgentReplayFailureText.hpp"
 #include "core/sync/SharedBoardReconstruction.hpp"
 #include "core/storage/caches/SharedProjectEventCacheWriter.hpp"
-#include "core/sync/SharedSyncStoring.hpp"
+#include "core/sync/ports/SharedSyncPorts.hpp"
 #include "core/sync/SharedTaskOwnershipRescue.hpp"
 #include "core/sync/SharedWorkspaceSyncClient.hpp"
 #include "core/support/concurrency/TaskAwaitables.hpp"
@@ -16,28 +16,28 @@ namespace dovede {
 
 namespace {
 
-std::optional<SharedProjectEventCacheEnvelope> loadSharedEventCache(SharedSyncStoring& store, const ProjectID& projectID) {
-    const auto& paths = store.runtimePaths();
+std::optional<SharedProjectEventCacheEnvelope> loadSharedEventCache(const SharedSyncPorts& store, const ProjectID& projectID) {
+    const auto& paths = store.files.runtimePaths();
     auto url = paths ? paths->sharedEventCacheURL(projectID) : WorkspaceRuntimePaths::Location(std::unexpect, "");
     std::optional<SharedProjectEventCacheEnvelope> cache;
     if (url) cache = SharedProjectEventCacheStore(*url).load();
-    store.noteSharedCachedEventCount(cache ? std::optional<std::int64_t>(static_cast<std::int64_t>(cache->events.size()))
+    store.status.noteSharedCachedEventCount(cache ? std::optional<std::int64_t>(static_cast<std::int64_t>(cache->events.size()))
                                            : std::nullopt,
                                      projectID);
     return cache;
 }
 
 // Whether a personal board may be taken from the local log, and the log when it may.
-SharedBoardReconstruction::LocalBoardSourceReader localBoardSource(const SharedSyncStoring& store,
+SharedBoardReconstruction::LocalBoardSourceReader localBoardSource(const SharedSyncPorts& store,
                                                                    const SharedWorkspaceProjectBinding& binding) {
     return [&store, binding]() -> std::expected<std::optional<SharedBoardReconstruction::LocalBoardSource>,
                                                 SharedWriteError> {
-        if (binding.boardMode != ProjectBoardMode::personal || !store.hasProjectLog() || !store.loadedSession()) {
+        if (binding.boardMode != ProjectBoardMode::personal || !store.files.hasProjectLog() || !store.account.loadedSession()) {
             return std::nullopt;
         }
-        auto events = store.projectLogEvents();
+        auto events = store.files.projectLogEvents();
         if (!events) return std::unexpected(SharedWriteError::described(events.error().errorDescription()));
-        return SharedBoardReconstruction::LocalBoardSource{std::move(*events), store.loadedSession()->user.id};
+        return SharedBoardReconstruction::LocalBoardSource{std::move(*events), store.account.loadedSession()->user.id};
     };
 }
 
@@ -65,9 +65,9 @@ struct CacheReplace {
 }  // namespace syncclient_detail
 
 void SharedWorkspaceSyncClient::hydrateActiveSharedProjectFromCache() {
-    SharedSyncStoring* current = store();
+    const SharedSyncPorts* current = store();
     if (!current) return;
-    const auto binding = current->activeSharedProjectBinding();
+    const auto binding = current->board.activeSharedProjectBinding();
     if (!binding) return;
     auto cache = loadSharedEventCache(*current, binding->localProjectID);
     if (!cache) return;
@@ -95,38 +95,38 @@ void SharedWorkspaceSyncClient::hydrateActiveSharedProjectFromCache() {
 
     TaskResponsibilityState state = board->seededResponsibility ? *board->seededResponsibility : *ownership;
     // Board, responsibility and owners are told together.
-    const auto transaction = current->transaction();
-    current->setSnapshot(std::move(board->snapshot));
-    current->setSharedTaskResponsibilityState(std::move(state));
-    current->setSharedTaskOwners(current->sharedTaskResponsibilityState().owners());
-    if (current->activeProjectID() == binding->localProjectID) {
-        current->setAgentBoardAcquiredProjectID(binding->localProjectID);
+    const auto transaction = current->board.transaction();
+    current->board.setSnapshot(std::move(board->snapshot));
+    current->board.setSharedTaskResponsibilityState(std::move(state));
+    current->board.setSharedTaskOwners(current->board.sharedTaskResponsibilityState().owners());
+    if (current->board.activeProjectID() == binding->localProjectID) {
+        current->followUps.setAgentBoardAcquiredProjectID(binding->localProjectID);
     }
-    current->sanitizeSelection();
-    current->reconcileAgentSelection();
+    current->followUps.sanitizeSelection();
+    current->followUps.reconcileAgentSelection();
 }
 
 SharedRefreshOutcome SharedWorkspaceSyncClient::endReload(SharedRefreshOutcome outcome) {
-    if (SharedSyncStoring* current = store()) current->setSharedWorkspaceWorking(false);
+    if (const SharedSyncPorts* current = store()) current->board.setSharedWorkspaceWorking(false);
     return outcome;
 }
 
 void SharedWorkspaceSyncClient::recordRefreshSuccess() {
-    if (SharedSyncStoring* current = store()) current->recordSyncSuccess();
+    if (const SharedSyncPorts* current = store()) current->status.recordSyncSuccess();
 }
 
 SharedRefreshOutcome SharedWorkspaceSyncClient::recordSkip(SyncRefreshSkipReason reason) {
     // A missing client or session arms the next foreground refresh; other skips disarm it.
-    if (SharedSyncStoring* current = store()) current->recordSyncSkip(reason);
+    if (const SharedSyncPorts* current = store()) current->status.recordSyncSkip(reason);
     return SharedRefreshOutcome::skipped(reason);
 }
 
 SharedRefreshOutcome SharedWorkspaceSyncClient::reloadFailed(const SharedWorkScope& scope, const SharedWriteError& error) {
     if (!isCurrent(scope)) return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled);
-    SharedSyncStoring* current = store();
+    const SharedSyncPorts* current = store();
     const auto* server = error.getIf<SharedWorkspaceAPIError>();
-    if (server && server->is<SharedWorkspaceAPIError::WorkspaceDeleted>() && current->canDecideWorkspaceDeletion()) {
-        current->handleWorkspaceDeleted(scope.binding.localProjectID);
+    if (server && server->is<SharedWorkspaceAPIError::WorkspaceDeleted>() && current->bindings.canDecideWorkspaceDeletion()) {
+        current->bindings.handleWorkspaceDeleted(scope.binding.localProjectID);
         recordRefreshSuccess();
         return SharedRefreshOutcome::refreshed();
     }
@@ -135,13 +135,13 @@ SharedRefreshOutcome SharedWorkspaceSyncClient::reloadFailed(const SharedWorkSco
 }
 
 Task<SharedRefreshOutcome> SharedWorkspaceSyncClient::reloadActiveSharedProjectOutcome() {
-    SharedSyncStoring* current = store();
+    const SharedSyncPorts* current = store();
     if (!current) co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled);
-    const auto captured = current->activeSharedProjectBinding();
+    const auto captured = current->board.activeSharedProjectBinding();
     if (!captured) co_return recordSkip(SyncRefreshSkipReason::notShared);
-    const std::shared_ptr<SharedWorkspacesClienting> client = current->sharedAPIClient();
+    const std::shared_ptr<SharedWorkspacesClienting> client = current->account.sharedAPIClient();
     if (!client) {
-        current->setLastError(std::string(reloadNetworkMessage));
+        current->errors.setLastError(std::string(reloadNetworkMessage));
         co_return recordSkip(SyncRefreshSkipReason::noClient);
     }
     const SharedWorkScope scope = SharedWorkScope::capture(*current, *captured);
@@ -158,7 +158,7 @@ Task<SharedRefreshOutcome> SharedWorkspaceSyncClient::reloadActiveSharedProjectO
     const AuthSession session = **lookup;
 
     current = store();
-    current->setSharedWorkspaceWorking(true);
+    current->board.setSharedWorkspaceWorking(true);
 
     auto listed = co_await client->listEvents(captured->workspaceID, captured->serverProjectID, 0, captured->boardMode,
                                               session.tokens.accessToken);
@@ -183,7 +183,7 @@ Task<SharedRefreshOutcome> SharedWorkspaceSyncClient::reloadActiveSharedProjectO
     auto rescued = SharedTaskOwnershipRescue::rescueOwnedRedactedTasks(
         std::move(board->snapshot), serverPayloads, cached,
         board->seededResponsibility ? *board->seededResponsibility : *ownership, captured->boardMode,
-        current->activeAuthUserID(), log_);
+        current->account.activeAuthUserID(), log_);
     if (!rescued) co_return endReload(reloadFailed(scope, rescued.error()));
     if (auto aggregate = AgentTaskReplay::validateAggregate(rescued->snapshot); !aggregate) {
         co_return endReload(reloadFailed(scope, SharedWriteError::described(agentReplayFailureText(aggregate.error()))));
@@ -191,23 +191,23 @@ Task<SharedRefreshOutcome> SharedWorkspaceSyncClient::reloadActiveSharedProjectO
     const std::int64_t highest = SharedBoardReconstruction::highestSequence(envelopes);
 
     // An apply that moved the cursor past this listing while it was fetched wins.
-    const auto before = current->activeSharedProjectBinding();
+    const auto before = current->board.activeSharedProjectBinding();
     if (!before) co_return endReload(SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled));
     if (before->lastServerSequence != captured->lastServerSequence && highest < before->lastServerSequence) {
         co_return endReload(SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled));
     }
     const std::int64_t rememberedCursor = before->lastServerSequence;
-    const WorkspaceSnapshot rememberedBoard = current->snapshot();
-    const TaskResponsibilityState rememberedState = current->sharedTaskResponsibilityState();
+    const WorkspaceSnapshot rememberedBoard = current->board.snapshot();
+    const TaskResponsibilityState rememberedState = current->board.sharedTaskResponsibilityState();
 
     const bool persisted =
         co_await persistSharedProjectCache(*captured, envelopes, cache, rescued->rescuedItemIDs, cached);
 
     if (!isCurrent(scope)) co_return endReload(SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled));
     current = store();
-    const auto after = current->activeSharedProjectBinding();
+    const auto after = current->board.activeSharedProjectBinding();
     if (!after || after->lastServerSequence != rememberedCursor) co_return endReload(SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled));
-    if (!(current->snapshot() == rememberedBoard) || !(current->sharedTaskResponsibilityState() == rememberedState)) {
+    if (!(current->board.snapshot() == rememberedBoard) || !(current->board.sharedTaskResponsibilityState() == rememberedState)) {
         co_return endReload(SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled));
     }
     if (!persisted) {
@@ -216,30 +216,30 @@ Task<SharedRefreshOutcome> SharedWorkspaceSyncClient::reloadActiveSharedProjectO
     }
 
     // Nothing waits from here on: the new board and all that follows from it are told once.
-    const auto transaction = current->transaction();
-    current->setSnapshot(std::move(rescued->snapshot));
-    current->setSharedTaskResponsibilityState(std::move(rescued->responsibilityState));
-    current->setSharedTaskOwners(current->sharedTaskResponsibilityState().owners());
-    current->setAgentBoardAcquiredProjectID(captured->localProjectID);
-    current->reconcilePendingCompletedDeletion();
-    current->sanitizeSelection();
-    current->reconcileAgentSelection();
+    const auto transaction = current->board.transaction();
+    current->board.setSnapshot(std::move(rescued->snapshot));
+    current->board.setSharedTaskResponsibilityState(std::move(rescued->responsibilityState));
+    current->board.setSharedTaskOwners(current->board.sharedTaskResponsibilityState().owners());
+    current->followUps.setAgentBoardAcquiredProjectID(captured->localProjectID);
+    current->followUps.reconcilePendingCompletedDeletion();
+    current->followUps.sanitizeSelection();
+    current->followUps.reconcileAgentSelection();
 
-    auto bindings = current->sharedProjectBindings();
+    auto bindings = current->bindings.sharedProjectBindings();
     const auto own = std::find_if(bindings.begin(), bindings.end(), [&](const SharedWorkspaceProjectBinding& each) {
         return each.localProjectID == captured->localProjectID;
     });
     if (own != bindings.end()) {
         // Set, not raised: the server's listing is the truth, even below the old cursor.
         own->lastServerSequence = highest;
-        current->setSharedProjectBindings(std::move(bindings));
-        if (auto saved = current->saveSharedCache(); !saved) {
+        current->bindings.setSharedProjectBindings(std::move(bindings));
+        if (auto saved = current->bindings.saveSharedCache(); !saved) {
             co_return endReload(reloadFailed(scope, SharedWriteError::described(saved.error())));
         }
     }
-    current->garbageCollectLocalAttachmentBlobs(false);
-    current->setLastError(std::nullopt);
-    current->setAgentReportsSyncedAt(AgentReportsSync{captured->localProjectID, current->clockNow()});
+    current->files.garbageCollectLocalAttachmentBlobs(false);
+    current->errors.setLastError(std::nullopt);
+    current->followUps.setAgentReportsSyncedAt(AgentReportsSync{captured->localProjectID, current->account.clockNow()});
     recordRefreshSuccess();
     co_return endReload(SharedRefreshOutcome::refreshed());
 }
@@ -249,13 +249,13 @@ Task<bool> SharedWorkspaceSyncClient::persistSharedProjectCache(SharedWorkspaceP
                                                                 std::optional<SharedProjectEventCacheEnvelope> expectedCache,
                                                                 std::unordered_set<WorkItemID> rescued,
                                                                 std::vector<SharedWorkspaceEventEnvelope> cached) {
-    SharedSyncStoring* current = store();
+    const SharedSyncPorts* current = store();
     if (!current) co_return false;
-    const auto& paths = current->runtimePaths();
-    if (!paths) co_return !current->hasSharedCacheStore();
+    const auto& paths = current->files.runtimePaths();
+    if (!paths) co_return !current->files.hasSharedCacheStore();
     auto url = paths->sharedEventCacheURL(binding.localProjectID);
     if (!url) co_return false;
-    const std::uint64_t generation = current->accountScopeGeneration();
+    const std::uint64_t generation = current->account.accountScopeGeneration();
     const std::int64_t highest = SharedBoardReconstruction::highestSequence(envelopes);
 
     std::vector<SharedWorkspaceEventEnvelope> list = envelopes;
@@ -264,7 +264,7 @@ Task<bool> SharedWorkspaceSyncClient::persistSharedProjectCache(SharedWorkspaceP
         // without their coordination requests, so that a later reload can rescue again.
         std::unordered_set<WorkspaceEventID> known;
         for (const auto& envelope : envelopes) known.insert(envelope.eventID);
-        const std::optional<UUID> viewer = current->activeAuthUserID();
+        const std::optional<UUID> viewer = current->account.activeAuthUserID();
         for (auto envelope : cached) {
             if (envelope.actorUserID != viewer || !known.insert(envelope.eventID).second) continue;
             if (auto* update = std::get_if<WorkspaceEvent::AgentTaskUpdated>(&envelope.payload.value)) {
@@ -278,15 +278,15 @@ Task<bool> SharedWorkspaceSyncClient::persistSharedProjectCache(SharedWorkspaceP
                          [](const auto& lhs, const auto& rhs) { return lhs.serverSequence < rhs.serverSequence; });
     }
 
-    SharedProjectEventCacheWriter& writer = current->sharedEventCacheWriter();
+    SharedProjectEventCacheWriter& writer = current->files.sharedEventCacheWriter();
     const syncclient_detail::CacheReplace replace{writer.memory(), SharedProjectEventCacheStore(*url), std::move(list), highest,
                                                   std::move(expectedCache), binding.lastServerSequence,
                                                   binding.boardMode, binding.localProjectID.rawValue, writer.log()};
     const std::optional<std::int64_t> count = co_await runInBackground(writer.serialExecutor(), mainQueue_, replace);
     if (!count) co_return false;
     current = store();
-    if (current && current->accountScopeGeneration() == generation) {
-        current->noteSharedCachedEventCount(*count, binding.localProjectID);
+    if (current && current->account.accountScopeGeneration() == generation) {
+        current->status.noteSharedCachedEventCount(*count, binding.localProjectID);
     }
     co_return true;
 }

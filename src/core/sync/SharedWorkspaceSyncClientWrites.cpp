@@ -3,15 +3,15 @@
 #include <utility>
 
 #include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
-#include "core/sync/SharedSyncStoring.hpp"
+#include "core/sync/ports/SharedSyncPorts.hpp"
 #include "core/sync/SharedWorkspaceSyncClient.hpp"
 
 namespace dovede {
 
 SharedWorkspaceSyncClient::WriteHandle SharedWorkspaceSyncClient::enqueueSharedWrite(Finished finished,
                                                                                      WriteBody body) {
-    const SharedSyncStoring* current = store();
-    return enqueueWrite(current ? current->activeProjectID() : ProjectID(), std::move(finished), std::move(body));
+    const SharedSyncPorts* current = store();
+    return enqueueWrite(current ? current->board.activeProjectID() : ProjectID(), std::move(finished), std::move(body));
 }
 
 SharedWorkspaceSyncClient::WriteHandle SharedWorkspaceSyncClient::enqueueWrite(ProjectID recordedProject,
@@ -30,13 +30,13 @@ SharedWorkspaceSyncClient::WriteHandle SharedWorkspaceSyncClient::enqueueWrite(P
 Task<SharedWriteResult> SharedWorkspaceSyncClient::runWrite(WriteHandle predecessor, ProjectID recordedProject,
                                                             Finished finished, WriteBody body) {
     if (predecessor) (void)co_await awaitValue(predecessor, mainQueue_);
-    SharedSyncStoring* current = store();
+    const SharedSyncPorts* current = store();
     if (!current) {
         --outstanding_;
         co_return SharedWriteResult::notLanded(std::string(storeClosedMessage));
     }
-    if (current->activeProjectID() != recordedProject) {
-        current->setLastError(std::string(closedProjectMessage));
+    if (current->board.activeProjectID() != recordedProject) {
+        current->errors.setLastError(std::string(closedProjectMessage));
         --outstanding_;
         if (finished) finished(*current);
         co_return SharedWriteResult::refused(std::string(closedProjectMessage));
@@ -44,17 +44,17 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::runWrite(WriteHandle predeces
     SharedWriteResult result = co_await body();
     --outstanding_;
     if (finished) {
-        if (SharedSyncStoring* after = store()) finished(*after);
+        if (const SharedSyncPorts* after = store()) finished(*after);
     }
     co_return result;
 }
 
 std::optional<SharedWorkspaceSyncClient::WriteHandle> SharedWorkspaceSyncClient::pendingEditWrite() {
     if (hooks_.sendPendingSharedEdit) return hooks_.sendPendingSharedEdit();
-    SharedSyncStoring* current = store();
+    const SharedSyncPorts* current = store();
     if (!current) return std::nullopt;
-    if (auto sent = current->sendSharedEditDraft()) return sent;
-    return current->sharedEditInFlight();
+    if (auto sent = current->edits.sendSharedEditDraft()) return sent;
+    return current->edits.sharedEditInFlight();
 }
 
 SharedWorkspaceSyncClient::WriteHandle SharedWorkspaceSyncClient::enqueueSharedCommand(WorkspaceCommand command,
@@ -76,8 +76,8 @@ SharedWorkspaceSyncClient::WriteHandle SharedWorkspaceSyncClient::enqueueSharedC
     // The edit's own commands go through this queue as follow-ups queued after now. Were
     // the gesture queued ahead of them to wait for the edit, each would wait for the other;
     // so it waits outside the queue and enters it once the edit's write has ended.
-    const SharedSyncStoring* current = store();
-    ProjectID recordedProject = current ? current->activeProjectID() : ProjectID();
+    const SharedSyncPorts* current = store();
+    ProjectID recordedProject = current ? current->board.activeProjectID() : ProjectID();
     Gate entered = std::make_shared<OneShotValue<bool>>();
     Gate previous = std::exchange(gestureGate_, entered);
     ++outstanding_;
@@ -134,7 +134,7 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::gestureBody(std::optional<Wri
         const SharedWriteResult sent = co_await awaitValue(*edit, mainQueue_);
         if (!sent.didLand()) {
             std::string sentence = sent.message().value_or("") + " The change you made after it was not sent.";
-            if (SharedSyncStoring* current = store()) current->setLastError(sentence);
+            if (const SharedSyncPorts* current = store()) current->errors.setLastError(sentence);
             co_return sent.isNotLanded() ? SharedWriteResult::notLanded(std::move(sentence))
                                          : SharedWriteResult::refused(std::move(sentence));
         }
@@ -144,20 +144,20 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::gestureBody(std::optional<Wri
 }
 
 Task<SharedWriteResult> SharedWorkspaceSyncClient::submitSharedCommandInTurn(WorkspaceCommand command) {
-    SharedSyncStoring* current = store();
+    const SharedSyncPorts* current = store();
     if (!current) co_return SharedWriteResult::notLanded(std::string(storeClosedMessage));
 
-    const auto readOnly = current->contextOnlyWorkItemIDs();
-    for (const auto& itemID : command.contextWriteItemIDs(current->snapshot())) {
+    const auto readOnly = current->access.contextOnlyWorkItemIDs();
+    for (const auto& itemID : command.contextWriteItemIDs(current->board.snapshot())) {
         if (!readOnly.contains(itemID)) continue;
-        current->refuseContextWorkItemMutation(itemID);
-        const auto& lastError = current->lastError();
+        current->board.refuseContextWorkItemMutation(itemID);
+        const auto& lastError = current->errors.lastError();
         co_return SharedWriteResult::refused(lastError && !lastError->empty() ? *lastError
                                                                               : std::string("This task is read-only."));
     }
-    const auto binding = current->activeSharedProjectBinding();
+    const auto binding = current->board.activeSharedProjectBinding();
     if (!binding) co_return refuse(std::string(closedProjectMessage));
-    const std::shared_ptr<SharedWorkspacesClienting> client = current->sharedAPIClient();
+    const std::shared_ptr<SharedWorkspacesClienting> client = current->account.sharedAPIClient();
     if (!client) co_return refuse(std::string(networkMessage));
     const SharedWorkScope scope = SharedWorkScope::capture(*current, *binding);
 
@@ -165,17 +165,17 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::submitSharedCommandInTurn(Wor
     if (!isCurrent(scope)) co_return SharedWriteResult::notLanded(std::string(closedProjectMessage));
     current = store();
     if (!session) {
-        const auto& lastError = current->lastError();
+        const auto& lastError = current->errors.lastError();
         co_return SharedWriteResult::refused(lastError && !lastError->empty() ? *lastError
                                                                               : std::string(networkMessage));
     }
-    if (command.isNoOp(current->snapshot())) {
-        current->setLastError(std::nullopt);
+    if (command.isNoOp(current->board.snapshot())) {
+        current->errors.setLastError(std::nullopt);
         co_return SharedWriteResult::landed();
     }
 
     WorkspaceCommand serverForm = command.sharedServerEquivalent();
-    current->setSharedWorkspaceWorking(true);
+    current->board.setSharedWorkspaceWorking(true);
     const std::int64_t base = binding->lastServerSequence;
     auto reply = co_await client->appendCommand(binding->workspaceID, binding->serverProjectID, base, serverForm,
                                                 binding->boardMode, session->tokens.accessToken);
@@ -210,7 +210,7 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::applyAcceptedReply(SharedWork
 
     if (scope.binding.eventContractVersion > 4) {
         // The reply's events are not taken in: the whole project is read again.
-        store()->setAgentBoardAcquiredProjectID(std::nullopt);
+        store()->followUps.setAgentBoardAcquiredProjectID(std::nullopt);
         const SharedRefreshOutcome outcome = co_await reloadActiveSharedProjectOutcome();
         if (!isCurrent(scope)) co_return endWorking(closedProject());
         if (!outcome.isRefreshed()) {
@@ -227,7 +227,7 @@ Task<SharedWriteResult> SharedWorkspaceSyncClient::applyAcceptedReply(SharedWork
         }
     }
     if (!isCurrent(scope)) co_return endWorking(closedProject());
-    store()->setLastError(std::nullopt);
+    store()->errors.setLastError(std::nullopt);
     co_return endWorking(SharedWriteResult::landed());
 }
 

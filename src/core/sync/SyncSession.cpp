@@ -10,7 +10,7 @@
 #include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
 #include "core/sync/SharedWorkspaceFailureText.hpp"
-#include "core/sync/SyncSessionStoring.hpp"
+#include "core/sync/ports/SyncSessionPorts.hpp"
 
 namespace dovede {
 
@@ -30,12 +30,12 @@ struct SyncSessionScope {
     friend bool operator==(const SyncSessionScope&, const SyncSessionScope&) = default;
 };
 
-static SyncSessionScope scopeOf(const SyncSessionStoring& store) {
+static SyncSessionScope scopeOf(const SyncSessionPorts& store) {
     SyncSessionScope scope;
-    scope.generation = store.accountScopeGeneration();
-    if (const auto& session = store.loadedSession()) scope.userID = session->user.id;
-    if (const auto& client = store.sharedAPIClient()) scope.serverAddress = client->baseURL();
-    if (const auto binding = store.activeSharedProjectBinding()) {
+    scope.generation = store.account.accountScopeGeneration();
+    if (const auto& session = store.account.loadedSession()) scope.userID = session->user.id;
+    if (const auto& client = store.account.sharedAPIClient()) scope.serverAddress = client->baseURL();
+    if (const auto binding = store.listing.activeSharedProjectBinding()) {
         scope.localProjectID = binding->localProjectID;
         scope.workspaceID = binding->workspaceID;
         scope.serverProjectID = binding->serverProjectID;
@@ -74,107 +74,107 @@ constexpr std::string_view notLandedFallback = "The change did not reach the wor
 
 std::expected<void, SyncSessionAttachFailure> SyncSession::attach(const WorkspaceRuntimePaths& paths,
                                                                   const std::string& apiBaseURLString) {
-    return store_.attachSyncSession(paths, apiBaseURLString);
+    return store_.account.attachSyncSession(paths, apiBaseURLString);
 }
 
 void SyncSession::openWindow(const SyncSessionAuthorization& authorization) {
-    const auto& previousUser = store_.syncAuthorizationUserID();
+    const auto& previousUser = store_.account.syncAuthorizationUserID();
     const bool userChanged = previousUser && *previousUser != authorization.userID;
     const bool boardIsForeign =
-        store_.activeSharedProjectBinding().has_value() && sharedBoardLoadedFor_ != authorization.userID;
+        store_.listing.activeSharedProjectBinding().has_value() && sharedBoardLoadedFor_ != authorization.userID;
     if (userChanged) {
-        store_.forgetWorkspaceListing();
-        store_.dropAvailabilityAnswers();
+        store_.account.forgetWorkspaceListing();
+        store_.account.dropAvailabilityAnswers();
     }
     if (boardIsForeign) releaseSharedFocus();
     if (userChanged || boardIsForeign) {
-        store_.resetSyncStatus();
-        store_.setLastError(std::nullopt);
+        store_.statusReading.resetSyncStatus();
+        store_.errors.setLastError(std::nullopt);
     }
 
-    store_.requireWorkspaceListing(authorization.userID);
+    store_.account.requireWorkspaceListing(authorization.userID);
     AuthSession session{AuthUser{authorization.userID, "", std::nullopt, Instant::fromUnixSeconds(std::int64_t{0})},
                         AuthTokens{authorization.accessToken, ""}};
-    store_.setLoadedSession(session);
-    store_.setSessionProvider([session] { return provide(session); });
+    store_.account.setLoadedSession(session);
+    store_.account.setSessionProvider([session] { return provide(session); });
 }
 
 void SyncSession::closeWindow() {
-    store_.setSessionProvider(nullptr);
-    store_.setLoadedSession(std::nullopt);
+    store_.account.setSessionProvider(nullptr);
+    store_.account.setLoadedSession(std::nullopt);
 }
 
 // --- Focus
 
 void SyncSession::focusSharedProject(const SharedWorkspaceProjectBinding& binding) {
-    sharedBoardLoadedFor_ = store_.syncAuthorizationUserID();
-    if (store_.activeProjectID() == binding.localProjectID) return;
+    sharedBoardLoadedFor_ = store_.account.syncAuthorizationUserID();
+    if (store_.board.activeProjectID() == binding.localProjectID) return;
     // Changing the active project resets the agent presentation, which raises the scope
     // generation: work still running for the previous board drops its results.
-    store_.setActiveProjectID(binding.localProjectID);
-    store_.setSnapshot(WorkspaceSnapshot::empty());
-    store_.setSharedTaskResponsibilityState(TaskResponsibilityState{});
-    store_.setSharedTaskOwners({});
+    store_.board.setActiveProjectID(binding.localProjectID);
+    store_.board.setSnapshot(WorkspaceSnapshot::empty());
+    store_.board.setSharedTaskResponsibilityState(TaskResponsibilityState{});
+    store_.board.setSharedTaskOwners({});
 }
 
 void SyncSession::releaseSharedFocus() {
-    if (!store_.activeSharedProjectBinding()) return;
-    store_.setActiveProjectID(ProjectID(std::string(defaultProjectID)));
-    store_.setSnapshot(WorkspaceSnapshot::empty());
-    store_.setSharedTaskResponsibilityState(TaskResponsibilityState{});
-    store_.setSharedTaskOwners({});
+    if (!store_.listing.activeSharedProjectBinding()) return;
+    store_.board.setActiveProjectID(ProjectID(std::string(defaultProjectID)));
+    store_.board.setSnapshot(WorkspaceSnapshot::empty());
+    store_.board.setSharedTaskResponsibilityState(TaskResponsibilityState{});
+    store_.board.setSharedTaskOwners({});
     sharedBoardLoadedFor_.reset();
 }
 
 // --- Read-only views
 
 std::optional<SharedWorkspaceProjectBinding> SyncSession::sharedBinding(const ProjectID& projectID) const {
-    return store_.sharedProjectBinding(projectID);
+    return store_.listing.sharedProjectBinding(projectID);
 }
 
 bool SyncSession::sharedBoardBelongs(const UUID& userID) const {
-    if (!store_.activeSharedProjectBinding()) return true;
+    if (!store_.listing.activeSharedProjectBinding()) return true;
     return sharedBoardLoadedFor_ == userID;
 }
 
 std::optional<CollectiveBoardContext> SyncSession::sharedBoardContext() const {
-    const auto binding = store_.activeSharedProjectBinding();
+    const auto binding = store_.listing.activeSharedProjectBinding();
     if (!binding) return std::nullopt;
     CollectiveBoardContext context;
-    if (const auto& session = store_.loadedSession()) context.viewerUserID = session->user.id;
+    if (const auto& session = store_.account.loadedSession()) context.viewerUserID = session->user.id;
     context.viewerIsProjectOwner = binding->role == SharedWorkspaceRole::owner;
     if (binding->boardMode == ProjectBoardMode::collective) {
-        context.responsibilities = store_.countedSharedResponsibilities();
-        context.creators = store_.collectiveCreators();
+        context.responsibilities = store_.access.countedSharedResponsibilities();
+        context.creators = store_.access.collectiveCreators();
     }
-    context.contextOnlyItemIDs = store_.contextOnlyWorkItemIDs();
-    context.contextOwnerNames = store_.blockerOwnerNames();
-    context.mayEdit = store_.collectiveEditPermissions();
+    context.contextOnlyItemIDs = store_.access.contextOnlyWorkItemIDs();
+    context.contextOwnerNames = store_.access.blockerOwnerNames();
+    context.mayEdit = store_.access.collectiveEditPermissions();
     return context;
 }
 
 std::optional<std::int64_t> SyncSession::sharedBoardAvailableCount() const {
-    const auto binding = store_.activeSharedProjectBinding();
+    const auto binding = store_.listing.activeSharedProjectBinding();
     if (!binding || binding->boardMode != ProjectBoardMode::collective) return std::nullopt;
-    return store_.availableCollectiveTaskCount();
+    return store_.board.availableCollectiveTaskCount();
 }
 
-const WorkspaceSyncStatus& SyncSession::syncStatus() const { return store_.syncStatus(); }
+const WorkspaceSyncStatus& SyncSession::syncStatus() const { return store_.statusReading.syncStatus(); }
 
 std::optional<SharedWorkspaceRosterProjection> SyncSession::activeSharedRosterProjection() const {
-    const auto binding = store_.activeSharedProjectBinding();
+    const auto binding = store_.listing.activeSharedProjectBinding();
     if (!binding) return std::nullopt;
-    return SharedWorkspaceRosterProjection(*binding, store_.sharedWorkspaces());
+    return SharedWorkspaceRosterProjection(*binding, store_.listing.sharedWorkspaces());
 }
 
 SyncSessionProjection SyncSession::syncSessionProjection() const {
-    const auto active = store_.activeSharedProjectBinding();
-    const auto phase = store_.syncStatus().freshnessPhase(false, active.has_value());
+    const auto active = store_.listing.activeSharedProjectBinding();
+    const auto phase = store_.statusReading.syncStatus().freshnessPhase(false, active.has_value());
 
-    std::optional<std::string> localEventLogPath = store_.projectEventLogPath(store_.activeProjectID());
+    std::optional<std::string> localEventLogPath = store_.board.projectEventLogPath(store_.board.activeProjectID());
     std::optional<std::int64_t> serverLatestSequence;
     if (active) {
-        for (const auto& workspace : store_.sharedWorkspaces()) {
+        for (const auto& workspace : store_.listing.sharedWorkspaces()) {
             if (workspace.id != active->workspaceID) continue;
             for (const auto& project : workspace.projects) {
                 if (project.id == active->serverProjectID) serverLatestSequence = project.latestSequence;
@@ -182,25 +182,25 @@ SyncSessionProjection SyncSession::syncSessionProjection() const {
         }
     }
     std::optional<std::string> viewerPersonID;
-    if (const auto member = store_.activeSharedMemberForCurrentAccount()) viewerPersonID = member->personID.rawValue;
+    if (const auto member = store_.access.activeSharedMemberForCurrentAccount()) viewerPersonID = member->personID.rawValue;
 
-    return SyncSessionProjection(store_.sharedProjectBindings(), active, phase, store_.syncStatus(),
-                                 sharedBoardAvailableCount(), store_.sharedCachedEventCount(store_.activeProjectID()),
+    return SyncSessionProjection(store_.listing.sharedProjectBindings(), active, phase, store_.statusReading.syncStatus(),
+                                 sharedBoardAvailableCount(), store_.statusReading.sharedCachedEventCount(store_.board.activeProjectID()),
                                  std::move(localEventLogPath), serverLatestSequence, std::move(viewerPersonID),
-                                 store_.sharedWorkspaces(), store_.hasAcceptedWorkspaceListing());
+                                 store_.listing.sharedWorkspaces(), store_.listing.hasAcceptedWorkspaceListing());
 }
 
 // --- Listing and binding
 
 Task<SharedRefreshOutcome> SyncSession::reconcileSharedBindingsFromServer() {
-    const std::shared_ptr<SharedWorkspacesClienting> client = store_.sharedAPIClient();
+    const std::shared_ptr<SharedWorkspacesClienting> client = store_.account.sharedAPIClient();
     if (!client) {
-        store_.recordSyncSkip(SyncRefreshSkipReason::noClient);
+        store_.status.recordSyncSkip(SyncRefreshSkipReason::noClient);
         co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noClient);
     }
-    const std::optional<AuthSession> session = co_await store_.currentSession(std::nullopt);
+    const std::optional<AuthSession> session = co_await store_.account.currentSession(std::nullopt);
     if (!session) {
-        store_.recordSyncSkip(SyncRefreshSkipReason::noToken);
+        store_.status.recordSyncSkip(SyncRefreshSkipReason::noToken);
         co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noToken);
     }
 
@@ -211,37 +211,37 @@ Task<SharedRefreshOutcome> SyncSession::reconcileSharedBindingsFromServer() {
 
     std::optional<SyncRefreshErrorRecord> failure;
     if (!listed) {
-        failure = SyncRefreshErrorRecord{sharedWorkspaceFailureText(listed.error()), store_.clockNow(),
+        failure = SyncRefreshErrorRecord{sharedWorkspaceFailureText(listed.error()), store_.account.clockNow(),
                                          SyncRefreshErrorClassifier::classify(listed.error())};
     } else {
         // The same alignment the account refresh makes: names, mode, role, cursor healed.
-        auto aligned = SharedProjectBindingPolicy::refreshingMetadata(store_.sharedProjectBindings(), *listed).bindings;
-        if (aligned != store_.sharedProjectBindings()) {
-            auto previous = store_.sharedProjectBindings();
-            store_.setSharedProjectBindings(std::move(aligned));
-            if (auto saved = store_.saveSharedCache(); !saved) {
-                store_.setSharedProjectBindings(std::move(previous));
-                failure = SyncRefreshErrorRecord{saved.error(), store_.clockNow(), SyncRefreshErrorKind::network};
+        auto aligned = SharedProjectBindingPolicy::refreshingMetadata(store_.listing.sharedProjectBindings(), *listed).bindings;
+        if (aligned != store_.listing.sharedProjectBindings()) {
+            auto previous = store_.listing.sharedProjectBindings();
+            store_.listing.setSharedProjectBindings(std::move(aligned));
+            if (auto saved = store_.listing.saveSharedCache(); !saved) {
+                store_.listing.setSharedProjectBindings(std::move(previous));
+                failure = SyncRefreshErrorRecord{saved.error(), store_.account.clockNow(), SyncRefreshErrorKind::network};
             }
         }
     }
     if (failure) {
-        store_.recordSharedFailure(failure->message, failure->kind);
+        store_.status.recordSharedFailure(failure->message, failure->kind);
         co_return SharedRefreshOutcome::failed();
     }
 
-    store_.setSharedWorkspaces(std::move(*listed));
-    store_.acceptWorkspaceListing();
-    if (!store_.activeSharedProjectBinding()) {
-        store_.recordSyncSuccess();
-        store_.setLastError(std::nullopt);
+    store_.listing.setSharedWorkspaces(std::move(*listed));
+    store_.listing.acceptWorkspaceListing();
+    if (!store_.listing.activeSharedProjectBinding()) {
+        store_.status.recordSyncSuccess();
+        store_.errors.setLastError(std::nullopt);
     }
     co_return SharedRefreshOutcome::refreshed();
 }
 
 SharedProjectBindOutcome SyncSession::bindSharedProject(const UUID& workspaceID, const UUID& serverProjectID,
                                                         const ProjectID& localProjectID) {
-    const auto& listing = store_.sharedWorkspaces();
+    const auto& listing = store_.listing.sharedWorkspaces();
     const auto workspace =
         std::find_if(listing.begin(), listing.end(), [&](const SharedWorkspace& w) { return w.id == workspaceID; });
     if (workspace == listing.end()) {
@@ -260,7 +260,7 @@ SharedProjectBindOutcome SyncSession::bindSharedProject(const UUID& workspaceID,
                                                  expected.rawValue + "\", not \"" + localProjectID.rawValue + "\".");
     }
 
-    const auto& bindings = store_.sharedProjectBindings();
+    const auto& bindings = store_.listing.sharedProjectBindings();
     const auto sameProject = std::find_if(bindings.begin(), bindings.end(), [&](const SharedWorkspaceProjectBinding& b) {
         return b.workspaceID == workspace->id && b.serverProjectID == serverProjectID;
     });
@@ -280,34 +280,34 @@ SharedProjectBindOutcome SyncSession::bindSharedProject(const UUID& workspaceID,
     auto grown = previous;
     grown.emplace_back(expected, workspace->id, project.id, workspace->name, project.name, workspace->role, 0,
                        project.boardMode, project.eventContractVersion);
-    store_.setSharedProjectBindings(std::move(grown));
-    if (auto saved = store_.saveSharedCache(); !saved) {
-        store_.setSharedProjectBindings(previous);
+    store_.listing.setSharedProjectBindings(std::move(grown));
+    if (auto saved = store_.listing.saveSharedCache(); !saved) {
+        store_.listing.setSharedProjectBindings(previous);
         return SharedProjectBindOutcome::failed(saved.error());
     }
     return SharedProjectBindOutcome::bound();
 }
 
 Task<void> SyncSession::reloadActiveSharedProject() {
-    if (SharedWorkspaceSyncing* sync = store_.sharedSyncClient()) co_await sync->reloadActiveSharedProject();
+    if (SharedWorkspaceSyncing* sync = store_.writes.sharedSyncClient()) co_await sync->reloadActiveSharedProject();
 }
 
 // --- Board commands
 
 std::optional<std::string> SyncSession::localRefusal(const WorkspaceCommand& command) const {
-    if (auto refusal = store_.sharedResponsibilityRefusal(command)) return refusal;
-    return store_.ownerOnlyRefusal(command);
+    if (auto refusal = store_.access.sharedResponsibilityRefusal(command)) return refusal;
+    return store_.access.ownerOnlyRefusal(command);
 }
 
 Task<SharedBoardCommandOutcome> SyncSession::submitSharedBoardCommand(WorkspaceCommand command) {
     if (const auto* clear = std::get_if<WorkspaceCommand::ClearCompletedWorkItems>(&command.value)) {
         std::vector<WorkItemID> itemIDs;
-        for (const auto& item : store_.clearableCompletedItems()) itemIDs.push_back(item.id);
+        for (const auto& item : store_.board.clearableCompletedItems()) itemIDs.push_back(item.id);
         const WorkspaceCommandID clearing = clear->commandID;
         co_return co_await submitSharedClear(std::move(itemIDs), clearing);
     }
     if (auto refusal = localRefusal(command)) {
-        store_.setLastError(*refusal);
+        store_.errors.setLastError(*refusal);
         co_return SharedBoardCommandOutcome::refused(std::move(*refusal));
     }
     const WorkspaceCommandID commandID = command.id();
@@ -316,16 +316,16 @@ Task<SharedBoardCommandOutcome> SyncSession::submitSharedBoardCommand(WorkspaceC
 }
 
 Task<SharedWriteResult> SyncSession::written(WorkspaceCommand command) {
-    SharedWorkspaceSyncing* sync = store_.sharedSyncClient();
+    SharedWorkspaceSyncing* sync = store_.writes.sharedSyncClient();
     if (!sync) {
-        co_return SharedWriteResult::notLanded(store_.lastError().value_or(std::string(notLandedFallback)));
+        co_return SharedWriteResult::notLanded(store_.errors.lastError().value_or(std::string(notLandedFallback)));
     }
     // Takes and releases go through the client's own checks of the board before they are
     // queued; every other command is queued as a gesture by the store.
     const auto* claim = command.getIf<WorkspaceCommand::ClaimWorkItem>();
     const auto* release = command.getIf<WorkspaceCommand::ReleaseWorkItem>();
     if (!claim && !release) {
-        SharedWriteResult result = co_await store_.submitSharedWrite(std::move(command), SharedWriteKind::gesture);
+        SharedWriteResult result = co_await store_.writes.submitSharedWrite(std::move(command), SharedWriteKind::gesture);
         co_return result;
     }
     // (Two statements: GCC 12 mishandles a co_await inside a conditional expression.)
@@ -337,7 +337,7 @@ Task<SharedWriteResult> SyncSession::written(WorkspaceCommand command) {
     }
     // A client that words no failure leaves the sentence of the store's last error.
     if (const auto* miss = std::get_if<SharedWriteResult::NotLanded>(&result.value); miss && miss->message.empty()) {
-        result = SharedWriteResult::notLanded(store_.lastError().value_or(std::string(notLandedFallback)));
+        result = SharedWriteResult::notLanded(store_.errors.lastError().value_or(std::string(notLandedFallback)));
     }
     co_return result;
 }
@@ -345,7 +345,7 @@ Task<SharedWriteResult> SyncSession::written(WorkspaceCommand command) {
 SharedBoardCommandOutcome SyncSession::outcome(const SharedWriteResult& result, const WorkspaceCommandID& commandID) {
     // The write path notes the server's refusals by command; the note is taken whatever
     // the result, so none outlives the command's answer.
-    const std::optional<std::optional<RuleRefusalCode>> noted = store_.takeSharedServerRefusal(commandID);
+    const std::optional<std::optional<RuleRefusalCode>> noted = store_.statusReading.takeSharedServerRefusal(commandID);
     return std::visit(
         [&](const auto& value) {
             using Case = std::decay_t<decltype(value)>;
@@ -392,7 +392,7 @@ Task<SharedBoardCommandOutcome> SyncSession::submitSharedClear(std::vector<WorkI
         co_return SharedBoardCommandOutcome::failed(failed->message);
     }
     if (const auto* refused = std::get_if<CompletedClear::Verdict::Refused>(&verdict.value)) {
-        store_.setLastError(refused->message);
+        store_.errors.setLastError(refused->message);
         co_return SharedBoardCommandOutcome::refused(refused->message);
     }
     const auto* reread = std::get_if<CompletedClear::Verdict::Reread>(&verdict.value);
@@ -402,28 +402,28 @@ Task<SharedBoardCommandOutcome> SyncSession::submitSharedClear(std::vector<WorkI
     // judging, since a task already gone is what the clear wanted.
     const std::vector<WorkItemID> refusedIDs = reread->refused;
     const std::string message = reread->message;
-    const SharedRefreshOutcome polled = co_await store_.pollActiveSharedProjectDelta();
+    const SharedRefreshOutcome polled = co_await store_.statusReading.pollActiveSharedProjectDelta();
     if (polled != SharedRefreshOutcome::refreshed()) {
         co_return SharedBoardCommandOutcome::failed(
-            store_.syncStatus().lastError ? store_.syncStatus().lastError->message : std::string(clearNotConfirmedMessage));
+            store_.statusReading.syncStatus().lastError ? store_.statusReading.syncStatus().lastError->message : std::string(clearNotConfirmedMessage));
     }
     const auto judged = CompletedClear::afterReread(
-        refusedIDs, message, [this](const WorkItemID& itemID) { return !store_.snapshot().workItems.contains(itemID); });
+        refusedIDs, message, [this](const WorkItemID& itemID) { return !store_.board.snapshot().workItems.contains(itemID); });
     if (std::holds_alternative<CompletedClear::Verdict::Applied>(judged.value)) {
         co_return SharedBoardCommandOutcome::applied();
     }
-    store_.setLastError(message);
+    store_.errors.setLastError(message);
     co_return SharedBoardCommandOutcome::refused(message);
 }
 
 CompletedClear::Prediction SyncSession::completedDeletePrediction(const WorkItemID& itemID) const {
-    const auto binding = store_.activeSharedProjectBinding();
+    const auto binding = store_.listing.activeSharedProjectBinding();
     if (!binding || binding->boardMode == ProjectBoardMode::personal || binding->role == SharedWorkspaceRole::owner) {
         return CompletedClear::Prediction::allowed();
     }
-    const auto& session = store_.loadedSession();
+    const auto& session = store_.account.loadedSession();
     if (!session) return CompletedClear::Prediction::unknown();
-    const auto responsibility = store_.countedResponsibility(itemID);
+    const auto responsibility = store_.access.countedResponsibility(itemID);
     if (!responsibility) return CompletedClear::Prediction::unknown();
     if (const auto* claimed = std::get_if<CountedResponsibility::Claimed>(&responsibility->value);
         claimed && claimed->holder == session->user.id) {

@@ -28,7 +28,7 @@
 
 namespace dovede {
 
-class SyncSessionStoring;
+struct SyncSessionPorts;
 
 // A headless way for an outside program to drive shared boards without the screens: it
 // attaches a store to an account's data folder and a workspace server, runs each unit of
@@ -42,10 +42,11 @@ class SyncSessionStoring;
 // outlive the tasks it returns.
 class SyncSession {
 public:
-    // The store (seen through its port) must outlive the session.
-    explicit SyncSession(SyncSessionStoring& store) : store_(store) {}
+    // The store (seen through its ports, which live as long as it) must outlive the
+    // session.
+    explicit SyncSession(const SyncSessionPorts& store) : store_(store) {}
 
-    SyncSessionStoring& store() const { return store_; }
+    const SyncSessionPorts& store() const { return store_; }
 
     // --- Attaching and the authorisation window
 
@@ -141,7 +142,7 @@ private:
     // The refusal this side gives a command before anything is sent.
     std::optional<std::string> localRefusal(const WorkspaceCommand& command) const;
 
-    SyncSessionStoring& store_;
+    const SyncSessionPorts& store_;
     std::optional<UUID> sharedBoardLoadedFor_;
 };
 

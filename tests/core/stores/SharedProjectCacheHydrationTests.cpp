@@ -16,7 +16,7 @@
 #include "core/storage/caches/SharedProjectEventCacheEnvelopeJson.hpp"
 #include "core/storage/caches/SharedProjectEventCacheStore.hpp"
 #include "core/storage/caches/SharedWorkspaceCacheStore.hpp"
-#include "core/sync/SharedSyncStoring.hpp"
+#include "core/sync/ports/SharedSyncPorts.hpp"
 #include "core/sync/SharedWorkspaceSyncClient.hpp"
 #include "core/storage/eventlog/WorkspaceEventLogJournal.hpp"
 #include "core/stores/WorkspaceStore.hpp"
@@ -80,7 +80,7 @@ public:
         store = harness.make(std::move(configuration));
         ASSERT_TRUE(store->account().attachSyncSession(paths, "https://workspace.example.com"));
         store->account().setSharedAPIClient(server);
-        client->attach(sharedSyncPort(*store));
+        client->attach(sharedSyncPorts(*store));
         client->hydrateActiveSharedProjectFromCache();
     }
 

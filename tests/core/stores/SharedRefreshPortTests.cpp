@@ -5,7 +5,8 @@
 #include <algorithm>
 
 #include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
-#include "core/sync/SharedRefreshStoring.hpp"
+#include "core/sync/ports/SharedInboxStoring.hpp"
+#include "core/sync/ports/SharedRefreshStoring.hpp"
 #include "core/sync/SharedWorkspaceStateRefresh.hpp"
 #include "support/SharedListingFixtures.hpp"
 
@@ -15,8 +16,10 @@ namespace shared_refresh_port_tests {
 using namespace listingfixture;
 
 // Keeps what the refresh writes; a switch of project happens only when `switchesProjects`.
-class FakeRefreshPort final : public SharedRefreshStoring {
+class FakeRefreshPort final : public SharedRefreshStoring, public SharedInboxStoring {
 public:
+    SharedRefreshPorts ports() { return SharedRefreshPorts{*this, *this}; }
+
     std::vector<SharedWorkspaceProjectBinding> bindings;
     WorkspaceProjectCatalog catalog;
     bool switchesProjects = true;
@@ -84,7 +87,7 @@ TEST(SharedRefreshPort, TheOpenLocalOriginIsRetiredOnlyOnceTheSwitchAwayFromItHa
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FakeRefreshPort port = openOrigin(c.switchesProjects);
-        SharedWorkspaceStateRefresh refresh(port, {});
+        SharedWorkspaceStateRefresh refresh(port.ports(), {});
 
         ASSERT_TRUE(refresh.retireRedundantLocalOrigins(listingOfOrigin()));
 
@@ -104,7 +107,7 @@ TEST(SharedRefreshPort, WithoutAClientTheRefreshIsSkippedAndTouchesNothing) {
     std::vector<SyncRefreshSkipReason> skipped;
     SharedWorkspaceStateRefresh::Hooks hooks;
     hooks.recordSkip = [&](const SyncRefreshSkipRecord& record) { skipped.push_back(record.reason); };
-    SharedWorkspaceStateRefresh refresh(port, std::move(hooks));
+    SharedWorkspaceStateRefresh refresh(port.ports(), std::move(hooks));
 
     std::optional<SharedRefreshOutcome> outcome;
     refresh.run().start([&](SharedRefreshOutcome value) { outcome = value; });

@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "core/storage/caches/SharedWorkspaceCacheStore.hpp"
-#include "core/sync/SharedRefreshStoring.hpp"
+#include "core/sync/ports/SharedRefreshStoring.hpp"
 #include "core/sync/SharedWorkspaceStateRefresh.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
@@ -90,7 +90,7 @@ struct RefreshHarness {
             failures.push_back(record);
         };
         hooks.recordSuccess = [this](Instant) { events.push_back("success"); };
-        refresh = std::make_unique<SharedWorkspaceStateRefresh>(sharedRefreshPort(*store), std::move(hooks),
+        refresh = std::make_unique<SharedWorkspaceStateRefresh>(sharedRefreshPorts(*store), std::move(hooks),
                                                                 [this](const LogRecord& line) { logs.push_back(line); });
     }
 

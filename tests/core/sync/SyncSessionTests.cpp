@@ -11,7 +11,7 @@
 #include "core/stores/agents/AgentsStore.hpp"
 #include "core/storage/caches/SharedWorkspaceCacheStore.hpp"
 #include "core/sync/SyncSession.hpp"
-#include "core/sync/SyncSessionStoring.hpp"
+#include "core/sync/ports/SyncSessionPorts.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/support/concurrency/TaskAwaitables.hpp"
 #include "core/stores/attachments/AttachmentsStore.hpp"
@@ -100,7 +100,7 @@ struct Attached {
         };
         configuration.sharedSync = sync;
         store = harness.make(std::move(configuration));
-        session = std::make_unique<SyncSession>(syncSessionPort(*store));
+        session = std::make_unique<SyncSession>(syncSessionPorts(*store));
         EXPECT_TRUE(session->attach(paths(), serverAddress));
     }
 
@@ -183,7 +183,7 @@ TEST(SyncSessionWindow, InstallsTheDriversSessionOnlyForTheBody) {
     Attached attached;
     attached.store->account().setLoadedSession(testing::sessionOf(bob, "bob@example.com"));
     const auto seen = attached.window<std::optional<AuthSession>>(ann, [](SyncSession& s) {
-        return s.store().currentSession(std::nullopt);
+        return s.store().account.currentSession(std::nullopt);
     });
     ASSERT_TRUE(seen);
     EXPECT_EQ(seen->user.id, ann);
@@ -355,7 +355,7 @@ TEST(SyncSessionReconcile, SkipsFailsOrAcceptsTheListing) {
     {
         testing::StoreHarness harness;
         auto store = harness.make();
-        SyncSession session(syncSessionPort(*store));
+        SyncSession session(syncSessionPorts(*store));
         auto outcome = runToEnd(session.withAuthorization<SharedRefreshOutcome>(
                                     SyncSessionAuthorization{"t", ann},
                                     [](SyncSession& s) { return s.reconcileSharedBindingsFromServer(); }),

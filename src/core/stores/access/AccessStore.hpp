@@ -18,6 +18,7 @@
 #include "core/models/commands/WorkspaceCommand.hpp"
 #include "core/models/people/WorkspaceViewer.hpp"
 #include "core/projections/access/WorkspaceAccessContext.hpp"
+#include "core/sync/ports/SharedAccessReading.hpp"
 #include "core/support/identity/Uuid.hpp"
 
 namespace dovede {
@@ -31,7 +32,7 @@ class WorkspaceStore;
 //
 // Its access context is a view of the store's own fields, made once with the store: every
 // answer reads the fields as they are when it is asked.
-class AccessStore {
+class AccessStore final : public SharedAccessReading {
 public:
     explicit AccessStore(const WorkspaceStore& kernel);
     AccessStore(const AccessStore&) = delete;
@@ -52,7 +53,7 @@ public:
 
     std::optional<SharedWorkspace> activeSharedWorkspace() const;
     std::vector<SharedWorkspaceMember> activeSharedMembers() const;
-    std::optional<SharedWorkspaceMember> activeSharedMemberForCurrentAccount() const;
+    std::optional<SharedWorkspaceMember> activeSharedMemberForCurrentAccount() const override;
     std::optional<ProjectMembership> activeProjectMembership() const;
     // The membership claims are counted against: only on a collective board.
     std::optional<ProjectMembership> claimCountingMembership() const;
@@ -60,25 +61,25 @@ public:
 
     // --- Counted responsibility, owners, creators and names
 
-    std::optional<CountedResponsibility> countedResponsibility(const WorkItemID& itemID) const;
-    std::unordered_map<WorkItemID, CountedResponsibility> countedSharedResponsibilities() const;
+    std::optional<CountedResponsibility> countedResponsibility(const WorkItemID& itemID) const override;
+    std::unordered_map<WorkItemID, CountedResponsibility> countedSharedResponsibilities() const override;
     std::optional<UUID> sharedTaskOwner(const WorkItemID& itemID) const;
     std::optional<UUID> sharedTaskCreator(const WorkItemID& itemID) const;
-    std::unordered_map<WorkItemID, UUID> collectiveCreators() const;
+    std::unordered_map<WorkItemID, UUID> collectiveCreators() const override;
     std::optional<std::string> sharedMemberName(const UUID& userID) const;
     // The first name of the owner of each story blocker: "Veze" for the blocked story
     // task of a version-1 introduction project; empty otherwise.
-    std::unordered_map<WorkItemID, std::string> blockerOwnerNames() const;
+    std::unordered_map<WorkItemID, std::string> blockerOwnerNames() const override;
 
     // --- Edit permission
 
     std::optional<bool> editPermission(const WorkItemID& itemID) const;
     bool mayEditWorkItem(const WorkItemID& itemID) const;
-    std::unordered_map<WorkItemID, bool> collectiveEditPermissions() const;
+    std::unordered_map<WorkItemID, bool> collectiveEditPermissions() const override;
 
     // --- Context-only and tracked tasks
 
-    std::unordered_set<WorkItemID> contextOnlyWorkItemIDs() const;
+    std::unordered_set<WorkItemID> contextOnlyWorkItemIDs() const override;
     bool isContextOnlyWorkItem(const WorkItemID& itemID) const;
     std::unordered_set<WorkItemID> trackedContextWorkItemIDs() const;
     bool isContextWorkItemTracked(const WorkItemID& itemID) const;
@@ -86,11 +87,11 @@ public:
 
     // --- Refusals (answers only; the store's dispatch shows them in `lastError`)
 
-    std::optional<std::string> ownerOnlyRefusal(const WorkspaceCommand& command) const;
+    std::optional<std::string> ownerOnlyRefusal(const WorkspaceCommand& command) const override;
     // The owner-only sentence for an agent task the command touches that the signed-in
     // user is known not to own; none on a local project.
     std::optional<std::string> enrolledOwnerRefusal(const WorkspaceCommand& command) const;
-    std::optional<std::string> claimRefusal(const WorkItemID& itemID) const;
+    std::optional<std::string> claimRefusal(const WorkItemID& itemID) const override;
     bool mayDecideAssumption(const AssumptionID& assumptionID) const;
     bool isHumanSelectable(const WorkItemID& itemID) const;
     // The refusal sentence for creating a task with the status on the active collective
@@ -102,7 +103,7 @@ public:
                                                            WorkStatus to) const;
     // The creation or move refusal of a whole command; none for commands that create no
     // task and change no status.
-    std::optional<std::string> sharedResponsibilityRefusal(const WorkspaceCommand& command) const;
+    std::optional<std::string> sharedResponsibilityRefusal(const WorkspaceCommand& command) const override;
 
 private:
     WorkspaceAccessContext context_;

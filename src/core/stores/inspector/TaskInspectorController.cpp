@@ -44,7 +44,7 @@ TaskInspectorController::Subscription TaskInspectorController::subscribe(std::fu
 
 // --- Life
 
-TaskInspectorController::TaskInspectorController(TaskInspectorStoring& store, MainQueue& mainQueue,
+TaskInspectorController::TaskInspectorController(const TaskInspectorPorts& store, MainQueue& mainQueue,
                                                  Scheduler& scheduler)
     : store_(store),
       mainQueue_(mainQueue),
@@ -57,10 +57,10 @@ TaskInspectorController::TaskInspectorController(TaskInspectorStoring& store, Ma
     state_.createLane = observed_.creationLane;
     refreshMode();
     published_ = state_;
-    store_.setChangeHandler([this] { storeChanged(); });
+    store_.board.setChangeHandler([this] { storeChanged(); });
 }
 
-TaskInspectorController::~TaskInspectorController() { store_.setChangeHandler({}); }
+TaskInspectorController::~TaskInspectorController() { store_.board.setChangeHandler({}); }
 
 void TaskInspectorController::publish() {
     state_.notifyingDraftID = assumptionNotify_.isPending() ? notifyingDraftID_ : std::nullopt;
@@ -81,8 +81,8 @@ void TaskInspectorController::postToMain(std::function<void(TaskInspectorControl
 // --- Following the store
 
 TaskInspectorController::Observed TaskInspectorController::observe() const {
-    return Observed{store_.isCreatingTask(), store_.creationLane(), store_.selectedItemID(),
-                    store_.expandedTaskEditorRequest()};
+    return Observed{store_.selection.isCreatingTask(), store_.selection.creationLane(), store_.selection.selectedItemID(),
+                    store_.selection.expandedTaskEditorRequest()};
 }
 
 void TaskInspectorController::storeChanged() {
@@ -102,7 +102,7 @@ void TaskInspectorController::storeChanged() {
             focusCreateTitle(TaskTitleFocusTarget::inlineField);
         }
         if (now.selectedItemID != before.selectedItemID) {
-            store_.sendSharedEditDraft();
+            store_.sharedEdits.sendSharedEditDraft();
             if (!now.isCreatingTask && !state_.isSubmittingCreate) resetDraftAssumptions(now.selectedItemID);
         }
         if (now.creationLane != before.creationLane && now.isCreatingTask) {
@@ -119,15 +119,15 @@ void TaskInspectorController::storeChanged() {
 }
 
 void TaskInspectorController::refreshMode() {
-    const std::optional<WorkItem> item = store_.selectedItem();
-    const bool contextOnly = item && store_.isContextOnlyWorkItem(item->id);
-    const bool mayEdit = item && !contextOnly && store_.mayEditWorkItem(item->id);
-    state_.mode = TaskInspectorPresentation::mode(store_.isCreatingTask(), item.has_value(), contextOnly, mayEdit);
+    const std::optional<WorkItem> item = store_.selection.selectedItem();
+    const bool contextOnly = item && store_.board.isContextOnlyWorkItem(item->id);
+    const bool mayEdit = item && !contextOnly && store_.board.mayEditWorkItem(item->id);
+    state_.mode = TaskInspectorPresentation::mode(store_.selection.isCreatingTask(), item.has_value(), contextOnly, mayEdit);
     const bool showsTask = state_.mode == TaskInspectorMode::edit || state_.mode == TaskInspectorMode::contextOnly ||
                            state_.mode == TaskInspectorMode::readOnly;
     state_.shownItemID = showsTask ? std::optional<WorkItemID>(item->id) : std::nullopt;
     state_.emptyState = state_.mode == TaskInspectorMode::empty
-                            ? std::optional(TaskInspectorPresentation::emptyState(store_.hasBoardTasks()))
+                            ? std::optional(TaskInspectorPresentation::emptyState(store_.board.hasBoardTasks()))
                             : std::nullopt;
     if (state_.mode != TaskInspectorMode::edit) {
         wasEditing_ = false;
@@ -139,7 +139,7 @@ void TaskInspectorController::refreshMode() {
         sync(*item);
         return;
     }
-    std::optional<Blocker> blocker = store_.blocker(item->id);
+    std::optional<Blocker> blocker = store_.board.blocker(item->id);
     if (blocker != syncedBlocker_) {
         syncedBlocker_ = std::move(blocker);
         syncBlocker(*item, true);
@@ -151,7 +151,7 @@ void TaskInspectorController::refreshMode() {
 void TaskInspectorController::settlePending() {
     textAutosaver_.flush();
     blockerAutosaver_.flush();
-    store_.sendSharedEditDraft();
+    store_.sharedEdits.sendSharedEditDraft();
     closeNotifyWindow();
 }
 
@@ -160,13 +160,13 @@ void TaskInspectorController::sync(const WorkItem& shown) {
     // must not load this task a second time.
     wasEditing_ = true;
     syncedItemID_ = shown.id;
-    syncedBlocker_ = store_.blocker(shown.id);
+    syncedBlocker_ = store_.board.blocker(shown.id);
     settlePending();
 
-    const std::optional<WorkItem> current = store_.selectedItem();
+    const std::optional<WorkItem> current = store_.selection.selectedItem();
     const WorkItem item = current && current->id == shown.id ? *current : shown;
     state_.isSyncing = true;
-    if (auto typed = store_.openSharedEditorText(item.id)) {
+    if (auto typed = store_.sharedEdits.openSharedEditorText(item.id)) {
         state_.title = typed->title;
         state_.summary = typed->summary;
     } else {
@@ -175,7 +175,7 @@ void TaskInspectorController::sync(const WorkItem& shown) {
     }
     blockerSyncEcho_.reset();
     syncBlocker(item, false);
-    syncedBlocker_ = store_.blocker(item.id);
+    syncedBlocker_ = store_.board.blocker(item.id);
     resetDraftAssumptions(item.id);
     finishSyncOnNextTurn();
 }
@@ -191,7 +191,7 @@ void TaskInspectorController::finishSyncOnNextTurn() {
 
 void TaskInspectorController::syncBlocker(const WorkItem& item, bool finishSync) {
     // The user's unsent shared draft wins over anything the store reports.
-    if (auto draft = store_.sharedEditorBlocker(item.id)) {
+    if (auto draft = store_.sharedEdits.sharedEditorBlocker(item.id)) {
         if (!finishSync) {
             state_.blockerKind = draft->kind;
             state_.blockerWho = draft->who;
@@ -200,11 +200,11 @@ void TaskInspectorController::syncBlocker(const WorkItem& item, bool finishSync)
         return;
     }
     if (finishSync) state_.isSyncing = true;
-    const std::optional<Blocker> blocker = store_.blocker(item.id);
+    const std::optional<Blocker> blocker = store_.board.blocker(item.id);
     state_.blockerKind = blocker ? std::optional(blocker->kind) : std::nullopt;
     const std::optional<PersonID> owner = blocker ? blocker->ownerID : std::nullopt;
     if (blockerSyncEcho_.shouldAdoptOwner(owner, item.id)) {
-        state_.blockerWho = owner ? store_.ownerDisplayName(*owner) : std::string();
+        state_.blockerWho = owner ? store_.board.ownerDisplayName(*owner) : std::string();
     }
     const std::optional<std::string> reason = blocker ? std::optional(blocker->reason) : std::nullopt;
     if (auto what = blockerSyncEcho_.syncedWhat(state_.blockerKind, reason, item.id)) state_.blockerWhat = *what;
@@ -220,7 +220,7 @@ void TaskInspectorController::clearForCreate() {
     state_.createError.reset();
     state_.title.clear();
     state_.summary.clear();
-    state_.createLane = store_.creationLane();
+    state_.createLane = store_.selection.creationLane();
     state_.blockerKind.reset();
     state_.blockerWho.clear();
     state_.blockerWhat.clear();
@@ -237,7 +237,7 @@ void TaskInspectorController::leave() {
 // --- Focus and the expanded sheet
 
 void TaskInspectorController::focusCreateTitle(TaskTitleFocusTarget target) {
-    if (!store_.isCreatingTask()) return;
+    if (!store_.selection.isCreatingTask()) return;
     postToMain([target](TaskInspectorController& self) {
         self.state_.focusedTitleField = target;
         self.publish();
@@ -284,7 +284,7 @@ void TaskInspectorController::closeAttachmentPreview() {
 }
 
 void TaskInspectorController::expandedEditorAppeared() {
-    if (store_.isCreatingTask()) return;
+    if (store_.selection.isCreatingTask()) return;
     state_.focusedTitleField.reset();
     publish();
     postToMain([](TaskInspectorController& self) {
@@ -319,14 +319,14 @@ void TaskInspectorController::setSummary(std::string summary) {
 
 void TaskInspectorController::scheduleTextAutosave(const WorkItemID& itemID) {
     if (state_.isSyncing) return;
-    if (store_.isActiveProjectShared()) {
-        store_.stageSharedText(itemID, state_.title, state_.summary);
+    if (store_.board.isActiveProjectShared()) {
+        store_.sharedEdits.stageSharedText(itemID, state_.title, state_.summary);
         return;
     }
     // A blank title is never saved; a save already waiting keeps the text it captured.
     if (text::isBlank(state_.title)) return;
     textAutosaver_.schedule(itemID, [this, itemID, title = state_.title, summary = state_.summary] {
-        store_.updateWorkItemCore(itemID, title, summary);
+        store_.editing.updateWorkItemCore(itemID, title, summary);
     });
 }
 
@@ -334,19 +334,19 @@ void TaskInspectorController::submitTitle() {
     if (state_.mode == TaskInspectorMode::create) {
         handleCreateTitleReturn();
     } else if (state_.mode == TaskInspectorMode::edit) {
-        store_.sendSharedEditDraft();
+        store_.sharedEdits.sendSharedEditDraft();
     }
     publish();
 }
 
 bool TaskInspectorController::isSharedEditUnsent() const {
     const auto itemID = editedItemID();
-    return itemID && store_.isSharedEditUnsent(*itemID);
+    return itemID && store_.sharedEdits.isSharedEditUnsent(*itemID);
 }
 
 bool TaskInspectorController::isNotifyingBlockerOwner() const {
     const auto itemID = editedItemID();
-    return itemID && store_.sharedEditAssignsOwner(*itemID);
+    return itemID && store_.sharedEdits.sharedEditAssignsOwner(*itemID);
 }
 
 // --- Blocker
@@ -379,8 +379,8 @@ void TaskInspectorController::setBlockerWhat(std::string what) {
 void TaskInspectorController::routeBlockerEdit(BlockerEditSite site) {
     const std::optional<WorkItemID> itemID = editedItemID();
     if (!itemID || state_.isSyncing) return;
-    if (store_.isActiveProjectShared()) {
-        if (auto echo = store_.stageSharedBlocker(*itemID, blockerDraft())) {
+    if (store_.board.isActiveProjectShared()) {
+        if (auto echo = store_.sharedEdits.stageSharedBlocker(*itemID, blockerDraft())) {
             blockerSyncEcho_.recordPersisted(echo->reason, echo->ownerID, *itemID);
         }
         return;
@@ -410,12 +410,12 @@ std::optional<PersonID> TaskInspectorController::ownerForSave(const WorkItemID& 
         // A local project has no members to hand a dependency or decision to, and its
         // reason does not carry the name: the person named is kept as the owner, so the
         // who is not lost.
-        if (!store_.isActiveProjectShared() && takesWhat(*draft.kind)) {
-            return store_.resolveAssignedPersonID(draft.who);
+        if (!store_.board.isActiveProjectShared() && takesWhat(*draft.kind)) {
+            return store_.board.resolveAssignedPersonID(draft.who);
         }
-        return store_.memberPersonID(draft.who);
+        return store_.board.memberPersonID(draft.who);
     }
-    const std::optional<Blocker> stored = store_.blocker(itemID);
+    const std::optional<Blocker> stored = store_.board.blocker(itemID);
     return stored ? stored->ownerID : std::nullopt;
 }
 
@@ -425,19 +425,19 @@ void TaskInspectorController::saveBlocker(const WorkItemID& itemID, const Blocke
     // recognised as this save and does not overwrite what the user types meanwhile.
     if (!draft.kind) {
         blockerSyncEcho_.recordPersisted(std::nullopt, std::nullopt, itemID);
-        store_.clearBlocker(itemID);
+        store_.editing.clearBlocker(itemID);
         return;
     }
     const std::string reason = *draft.reason();
     const std::optional<PersonID> owner = ownerForSave(itemID, draft, notifyOwner);
     blockerSyncEcho_.recordPersisted(reason, owner, itemID);
-    store_.updateBlocker(itemID, *draft.kind, reason, owner);
+    store_.editing.updateBlocker(itemID, *draft.kind, reason, owner);
 }
 
 // --- Draft assumptions
 
 bool TaskInspectorController::isMemberName(const std::string& name) const {
-    return store_.memberPersonID(name).has_value();
+    return store_.board.memberPersonID(name).has_value();
 }
 
 void TaskInspectorController::closeNotifyWindow() {
@@ -541,10 +541,10 @@ void TaskInspectorController::saveDraftAssumptions(const WorkItemID& itemID, boo
 
 bool TaskInspectorController::createAssumption(const DraftAssumption& row, const WorkItemID& itemID) {
     // The leader becomes the affected person: a member, else a local person of that name.
-    const std::optional<PersonID> leader = store_.resolveAssignedPersonID(row.bossName);
+    const std::optional<PersonID> leader = store_.board.resolveAssignedPersonID(row.bossName);
     std::vector<PersonID> affected;
     if (leader) affected.push_back(*leader);
-    return store_.createAssumption(row.title, itemID, std::move(affected));
+    return store_.creating.createAssumption(row.title, itemID, std::move(affected));
 }
 
 void TaskInspectorController::commitNotifiableDraft(const UUID& rowID, const WorkItemID& itemID) {
@@ -561,9 +561,9 @@ void TaskInspectorController::commitNotifiableDraft(const UUID& rowID, const Wor
 
 // --- The composer
 
-void TaskInspectorController::openNewTask() { store_.openTaskCreator(WorkLane::backlog); }
+void TaskInspectorController::openNewTask() { store_.selection.openTaskCreator(WorkLane::backlog); }
 
-void TaskInspectorController::cancelCreate() { store_.selectItem(store_.firstPersonalWorkItemID()); }
+void TaskInspectorController::cancelCreate() { store_.selection.selectItem(store_.board.firstPersonalWorkItemID()); }
 
 void TaskInspectorController::setCreateLane(WorkLane lane) {
     state_.createLane = lane;
@@ -595,7 +595,7 @@ void TaskInspectorController::handleCreateTitleReturn() {
 }
 
 void TaskInspectorController::commitCreatedTask() {
-    if (!store_.isCreatingTask() || !canSubmitCreate()) return;
+    if (!store_.selection.isCreatingTask() || !canSubmitCreate()) return;
     state_.isSubmittingCreate = true;
     state_.createError.reset();
     publish();
@@ -604,10 +604,10 @@ void TaskInspectorController::commitCreatedTask() {
 
 Task<void> TaskInspectorController::runCreation(std::string title, std::string summary, WorkStatus status) {
     holdEditHooks_ = true;
-    const std::optional<WorkItemID> created = co_await store_.createWorkItemAndWait(title, summary, status);
+    const std::optional<WorkItemID> created = co_await store_.creating.createWorkItemAndWait(title, summary, status);
     if (!created) {
         holdEditHooks_ = false;
-        state_.createError = store_.lastError().value_or("Task could not be created.");
+        state_.createError = store_.board.lastError().value_or("Task could not be created.");
         state_.isSubmittingCreate = false;
         refreshMode();
         publish();
@@ -636,7 +636,7 @@ Task<void> TaskInspectorController::importDraftAttachments(std::vector<DraftTask
                                                            WorkItemID itemID) {
     // One file after another, in the order picked; a failed file does not stop the rest.
     for (const DraftTaskAttachment& draft : drafts) {
-        co_await store_.importAttachment(draft.url, itemID);
+        co_await store_.creating.importAttachment(draft.url, itemID);
     }
 }
 

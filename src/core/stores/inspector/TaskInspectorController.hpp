@@ -19,7 +19,7 @@
 #include "core/models/blockers/BlockerSyncEcho.hpp"
 #include "core/stores/inspector/DeferredNotify.hpp"
 #include "core/stores/inspector/TaskEditorAutosaveScheduler.hpp"
-#include "core/stores/inspector/TaskInspectorStoring.hpp"
+#include "core/stores/inspector/TaskInspectorPorts.hpp"
 #include "core/support/concurrency/MainQueue.hpp"
 #include "core/support/concurrency/Scheduler.hpp"
 #include "core/support/concurrency/Task.hpp"
@@ -71,9 +71,9 @@ public:
         std::function<void()> advance;
     };
 
-    // The services must outlive the controller. The controller installs itself as the
-    // store's change handler.
-    TaskInspectorController(TaskInspectorStoring& store, MainQueue& mainQueue, Scheduler& scheduler);
+    // The services (and the ports' owners) must outlive the controller. The controller
+    // installs itself as the store's change handler.
+    TaskInspectorController(const TaskInspectorPorts& store, MainQueue& mainQueue, Scheduler& scheduler);
     TaskInspectorController(const TaskInspectorController&) = delete;
     TaskInspectorController& operator=(const TaskInspectorController&) = delete;
     // Drops pending timers without saving: call `leave()` first to settle them.
@@ -204,7 +204,7 @@ private:
     Task<void> runCreation(std::string title, std::string summary, WorkStatus status);
     Task<void> importDraftAttachments(std::vector<DraftTaskAttachment> drafts, WorkItemID itemID);
 
-    TaskInspectorStoring& store_;
+    TaskInspectorPorts store_;
     MainQueue& mainQueue_;
     Scheduler& scheduler_;
     TaskInspectorState state_;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/stores/people/SharedMemberRoster.hpp"
-#include "core/stores/inspector/TaskInspectorStoring.hpp"
+#include "core/stores/inspector/TaskInspectorPorts.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
@@ -14,10 +14,15 @@
 
 namespace dovede {
 
-// The task inspector's view of the workspace store. Its shared edits go to the store's
-// shared-edit session, which stages them and sends them: when the inspector asks, or once
-// the edit has waited the shared edit window without a further change.
-class TaskInspectorWorkspaceStore final : public TaskInspectorStoring {
+// The task inspector's view of the workspace store, one narrow port per concern. Its shared
+// edits go to the store's shared-edit session, which stages them and sends them: when the
+// inspector asks, or once the edit has waited the shared edit window without a further
+// change.
+class TaskInspectorWorkspaceStore final : public TaskInspectorSelecting,
+                                          public TaskInspectorBoardStoring,
+                                          public TaskInspectorSharedEditing,
+                                          public TaskInspectorEditing,
+                                          public TaskInspectorCreating {
 public:
     // Imports one picked file into a task; the store keeps no attachment files of its own
     // here, so the application passes the importer it has.
@@ -25,6 +30,9 @@ public:
 
     // The store and the scheduler must outlive this object.
     TaskInspectorWorkspaceStore(WorkspaceStore& store, Scheduler& scheduler, AttachmentImporter importer = {});
+
+    // The ports the inspector's controller is written against, all answered here.
+    TaskInspectorPorts ports() { return TaskInspectorPorts{*this, *this, *this, *this, *this}; }
 
     void setChangeHandler(std::function<void()> changed) override;
 

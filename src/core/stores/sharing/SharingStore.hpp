@@ -18,6 +18,7 @@
 #include "core/stores/WorkspaceStoreFieldSet.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
 #include "core/stores/sharing/SharingState.hpp"
+#include "core/sync/ports/SharedInboxStoring.hpp"
 #include "core/support/concurrency/Task.hpp"
 #include "core/support/identity/Uuid.hpp"
 
@@ -36,7 +37,7 @@ class WorkspaceStore;
 // answer that arrives after the store was re-pointed elsewhere changes nothing. Changes are
 // told through the store's notifications, inside its transactions; `subscribe` hears only
 // notifications that carry one of this store's fields.
-class SharingStore {
+class SharingStore final : public SharedInboxStoring {
 public:
     explicit SharingStore(WorkspaceStore& kernel);
     SharingStore(const SharingStore&) = delete;
@@ -52,9 +53,9 @@ public:
 
     // Project and company invitations waiting for the user, soonest expiry first.
     const std::vector<InboundInvitation>& pendingInvitations() const { return state_.pendingInvitations; }
-    void setPendingInvitations(std::vector<InboundInvitation> value);
+    void setPendingInvitations(std::vector<InboundInvitation> value) override;
     const std::vector<SharedWorkspaceNotification>& sharedNotifications() const { return state_.sharedNotifications; }
-    void setSharedNotifications(std::vector<SharedWorkspaceNotification> value);
+    void setSharedNotifications(std::vector<SharedWorkspaceNotification> value) override;
     // The still pending invites of the active shared project, latest created first.
     std::vector<SharedWorkspaceInvite> activePendingInvites() const;
     // The access token of a valid session; none (with the session's sentence in
@@ -74,7 +75,7 @@ public:
     // The company invitations the server lists; on any failure the ones already shown,
     // so that a failing company listing neither empties the inbox nor fails a refresh.
     Task<std::vector<YondelCompanyInvitation>> companyInvitations(std::shared_ptr<SharedWorkspaceAPIClienting> client,
-                                                                 std::string accessToken);
+                                                                 std::string accessToken) override;
 
     // --- Creating and sharing projects
 

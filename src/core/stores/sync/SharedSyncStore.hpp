@@ -18,6 +18,8 @@
 #include "core/stores/WorkspaceStoreFieldSet.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
 #include "core/stores/sync/SharedSyncState.hpp"
+#include "core/sync/ports/SyncStatusReading.hpp"
+#include "core/sync/ports/SyncStatusRecording.hpp"
 #include "core/support/concurrency/Closure.hpp"
 #include "core/support/platform/LogSink.hpp"
 #include "core/support/identity/ProjectID.hpp"
@@ -38,7 +40,7 @@ class WorkspaceStore;
 // Its changes are told through the store's notifications, inside the store's transactions,
 // so a poll's ending and the board it changed are told as the store tells them; `subscribe`
 // hears only notifications that carry one of this store's fields.
-class SharedSyncStore {
+class SharedSyncStore final : public SyncStatusRecording, public SyncStatusReading {
 public:
     explicit SharedSyncStore(WorkspaceStore& kernel);
     SharedSyncStore(const SharedSyncStore&) = delete;
@@ -53,18 +55,18 @@ public:
     // --- Sync status
 
     // How the last attempts to bring shared state up to date went; observed.
-    const WorkspaceSyncStatus& syncStatus() const { return state_.status; }
+    const WorkspaceSyncStatus& syncStatus() const override { return state_.status; }
     // The recorders: each stamps the store's clock and changes `syncStatus` once.
-    void recordSyncSuccess();
-    void recordSyncSkip(SyncRefreshSkipReason reason);
+    void recordSyncSuccess() override;
+    void recordSyncSkip(SyncRefreshSkipReason reason) override;
     void disarmPendingSharedRefresh();
     // Starts the record over (another user took over a headless session's store).
-    void resetSyncStatus();
+    void resetSyncStatus() override;
     // A failure that counts as a sync failure: its sentence goes to `lastError` and into
     // `syncStatus` with its kind, and the network failure count grows by one.
     void recordSharedFailure(const SharedWorkspaceAPIError& error);
     void recordSharedFailure(const AuthError& error);
-    void recordSharedFailure(std::string message, SyncRefreshErrorKind kind);
+    void recordSharedFailure(std::string message, SyncRefreshErrorKind kind) override;
     std::int64_t sharedNetworkFailureCount() const { return state_.networkFailureCount; }
     // The freshness of the active project, from `syncStatus`, the working flag and
     // whether the project is shared.
@@ -87,7 +89,7 @@ public:
     Task<SharedRefreshOutcome> refreshSharedWorkspaceStateWithRecovery();
     // The active shared project's server events after its cursor, applied through the
     // sync client; a full reload when the board was not acquired for this project.
-    Task<SharedRefreshOutcome> pollActiveSharedProjectDelta();
+    Task<SharedRefreshOutcome> pollActiveSharedProjectDelta() override;
     // Starts the active shared project over: cursor 0, event cache removed, full reload.
     Task<SharedRefreshOutcome> resyncActiveSharedProjectFromServer();
 
@@ -103,16 +105,16 @@ public:
     const std::unordered_map<WorkspaceCommandID, std::optional<RuleRefusalCode>>& sharedServerRefusals() const {
         return state_.serverRefusals;
     }
-    void noteSharedServerRefusal(WorkspaceCommandID commandID, std::optional<RuleRefusalCode> code);
+    void noteSharedServerRefusal(WorkspaceCommandID commandID, std::optional<RuleRefusalCode> code) override;
     // Takes the command's entry out, answering it.
-    std::optional<std::optional<RuleRefusalCode>> takeSharedServerRefusal(const WorkspaceCommandID& commandID);
+    std::optional<std::optional<RuleRefusalCode>> takeSharedServerRefusal(const WorkspaceCommandID& commandID) override;
     // A refusal noted for another project's command would answer nothing there.
     void forgetSharedServerRefusals() { state_.serverRefusals.clear(); }
     // How many server events the project's cache file holds, as last recorded.
-    std::optional<std::int64_t> sharedCachedEventCount(const ProjectID& projectID) const;
+    std::optional<std::int64_t> sharedCachedEventCount(const ProjectID& projectID) const override;
     // Records (none clears) a project's number of cached server events; observed as
     // `sharedCachedEventCounts`, notifying only when a count changes.
-    void noteSharedCachedEventCount(std::optional<std::int64_t> count, const ProjectID& projectID);
+    void noteSharedCachedEventCount(std::optional<std::int64_t> count, const ProjectID& projectID) override;
 
 private:
     // The delta poll's attempt, recorded without telling anyone; `finishDeltaPoll` tells it

@@ -9,7 +9,7 @@
 #include "core/sync/SharedEditSession.hpp"
 #include "core/storage/caches/SharedProjectEventCacheStore.hpp"
 #include "core/storage/caches/SharedProjectEventCacheWriter.hpp"
-#include "core/sync/SharedSyncStoring.hpp"
+#include "core/sync/ports/SharedSyncPorts.hpp"
 #include "core/sync/SharedWorkScope.hpp"
 #include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
@@ -106,13 +106,13 @@ Task<SharedRefreshOutcome> SharedSyncStore::pollActiveSharedProjectDelta() {
         recordSyncSkip(SyncRefreshSkipReason::noClient);
         co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noClient);
     }
-    const SharedWorkScope scope = SharedWorkScope::capture(sharedSyncPort(kernel_), *binding);
+    const SharedWorkScope scope = SharedWorkScope::capture(sharedSyncPorts(kernel_), *binding);
     const auto cancelled = SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled);
 
     SessionLookup lookup = co_await kernel_.account().currentSessionOrThrow();
     if (!lookup) {
         if (std::holds_alternative<SessionLookupCancelled>(lookup.error())) co_return cancelled;
-        if (!scope.holds(sharedSyncPort(kernel_))) co_return cancelled;
+        if (!scope.holds(sharedSyncPorts(kernel_))) co_return cancelled;
         WorkspaceStore::Transaction transaction(kernel_);
         const WorkspaceSyncStatus before = state_.status;
         recordDeltaPollAttempt();
@@ -120,7 +120,7 @@ Task<SharedRefreshOutcome> SharedSyncStore::pollActiveSharedProjectDelta() {
         finishDeltaPoll(before);
         co_return SharedRefreshOutcome::failed();
     }
-    if (!scope.holds(sharedSyncPort(kernel_))) co_return cancelled;
+    if (!scope.holds(sharedSyncPorts(kernel_))) co_return cancelled;
     if (!*lookup) {
         recordSyncSkip(SyncRefreshSkipReason::noToken);
         co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noToken);
@@ -140,7 +140,7 @@ Task<SharedRefreshOutcome> SharedSyncStore::pollActiveSharedProjectDelta() {
     const std::shared_ptr<SharedWorkspacesClienting> client = kernel_.account().sharedAPIClient();
     auto listed = co_await client->listEvents(binding->workspaceID, binding->serverProjectID,
                                               binding->lastServerSequence, binding->boardMode, accessToken);
-    if (!scope.holds(sharedSyncPort(kernel_))) co_return cancelled;
+    if (!scope.holds(sharedSyncPorts(kernel_))) co_return cancelled;
 
     std::optional<SharedWorkspaceAPIError> failure;
     if (!listed) {
@@ -153,7 +153,7 @@ Task<SharedRefreshOutcome> SharedSyncStore::pollActiveSharedProjectDelta() {
         auto applied = co_await sync->applySharedEvents(
             std::move(*listed), latest, *binding,
             refreshedDeltaPollEnding(binding->localProjectID, before, endedWithTheBatch));
-        if (!scope.holds(sharedSyncPort(kernel_))) co_return cancelled;
+        if (!scope.holds(sharedSyncPorts(kernel_))) co_return cancelled;
         if (applied && endedWithTheBatch) co_return SharedRefreshOutcome::refreshed();
         if (!applied) {
             const SharedEventsApplyFailure& error = applied.error();
@@ -218,7 +218,7 @@ Task<SharedRefreshOutcome> SharedSyncStore::resyncActiveSharedProjectFromServer(
 
     // Work in flight for the old generation, a delta poll among it, drops its result.
     kernel_.agents().resetAgentPresentation();
-    const SharedWorkScope scope = SharedWorkScope::capture(sharedSyncPort(kernel_), *binding);
+    const SharedWorkScope scope = SharedWorkScope::capture(sharedSyncPorts(kernel_), *binding);
 
     if (!syncpolls_detail::restartCursor(kernel_, binding->localProjectID)) co_return SharedRefreshOutcome::failed();
 
@@ -228,7 +228,7 @@ Task<SharedRefreshOutcome> SharedSyncStore::resyncActiveSharedProjectFromServer(
             co_await runInBackground(kernel_.account().sharedEventCacheWriter().serialExecutor(), kernel_.runtime().mainQueue, removal);
         }
     }
-    if (!scope.holds(sharedSyncPort(kernel_))) co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled);
+    if (!scope.holds(sharedSyncPorts(kernel_))) co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled);
 
     noteSharedCachedEventCount(std::nullopt, binding->localProjectID);
     if (!kernel_.state().sharedSync) {

@@ -35,7 +35,7 @@ protected:
 
     void open() {
         port = std::make_unique<TaskInspectorWorkspaceStore>(*store, harness.scheduler);
-        inspector = std::make_unique<TaskInspectorController>(*port, harness.queue, harness.scheduler);
+        inspector = std::make_unique<TaskInspectorController>(port->ports(), harness.queue, harness.scheduler);
         harness.queue.runUntilIdle();
     }
     WorkItemID task(const std::string& title) { return *store->editing().createWorkItem(title, "", WorkStatus::backlog, ""); }
@@ -393,7 +393,7 @@ TEST(SharedProjectInspector, TypingIsStagedAndSentWhenTheUserLeavesTheTaskOrPaus
     auto& store = *shared.store;
     shared.holders({{"work.a", testing::viewerUser}, {"work.b", testing::viewerUser}});
     TaskInspectorWorkspaceStore port(store, harness.scheduler);
-    TaskInspectorController inspector(port, harness.queue, harness.scheduler);
+    TaskInspectorController inspector(port.ports(), harness.queue, harness.scheduler);
     store.selection().selectItem(WorkItemID("work.a"));
     harness.queue.runUntilIdle();
     ASSERT_EQ(inspector.state().mode, TaskInspectorMode::edit);
@@ -422,9 +422,15 @@ TEST(SharedProjectInspector, TypingIsStagedAndSentWhenTheUserLeavesTheTaskOrPaus
 
 // --- Over a fake store: shared projects, the notify window, a creation in flight
 
-class FakeInspectorStore final : public TaskInspectorStoring {
+class FakeInspectorStore final : public TaskInspectorSelecting,
+                                 public TaskInspectorBoardStoring,
+                                 public TaskInspectorSharedEditing,
+                                 public TaskInspectorEditing,
+                                 public TaskInspectorCreating {
 public:
     FakeInspectorStore(Scheduler& scheduler, MainQueue& queue) : scheduler_(scheduler), queue_(queue) {}
+
+    TaskInspectorPorts ports() { return TaskInspectorPorts{*this, *this, *this, *this, *this}; }
 
     std::map<WorkItemID, WorkItem> items;
     std::optional<WorkItemID> selected;
@@ -552,7 +558,7 @@ public:
         fake.items[taskA] = testing::item("work.a");
         fake.items[taskB] = testing::item("work.b");
         fake.members["mia chen"] = mia;
-        inspector = std::make_unique<TaskInspectorController>(fake, queue, scheduler);
+        inspector = std::make_unique<TaskInspectorController>(fake.ports(), queue, scheduler);
     }
     void select(const WorkItemID& itemID) {
         fake.select(itemID);

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "core/sync/SharedSyncStoring.hpp"
+#include "core/sync/ports/SharedSyncPorts.hpp"
 #include "core/sync/SharedWorkspaceSyncClient.hpp"
 #include "core/stores/teams/TeamsStore.hpp"
 #include "support/AccountStoreHarness.hpp"
@@ -162,7 +162,7 @@ TEST(TeamsStore, TheSharedRefreshLoadsTheTeamsAfterTheNotificationsAndGoesOnWhen
         SCOPED_TRACE(teamsFail ? "the teams load fails" : "the teams load succeeds");
         TeamsHarness h;
         SharedWorkspaceSyncClient sync(h.harness.queue, SharedWorkspaceSyncClient::Hooks{}, [](const LogRecord&) {});
-        sync.attach(sharedSyncPort(*h.store));
+        sync.attach(sharedSyncPorts(*h.store));
         if (teamsFail) {
             h.store->teams().setTeamsState(TeamsLoadState::loaded(earlier));
             h.client->teamListings.push_back(std::unexpected(SharedWorkspaceAPIError::transport("offline")));

@@ -94,7 +94,7 @@ TaskInspectorBinding::TaskInspectorBinding(Services services, QWidget* host)
                       [store = &services.store, types = contentTypes_](std::string path, WorkItemID itemID) {
                           return importInto(store, types, std::move(path), std::move(itemID));
                       }),
-      controller_(std::make_unique<TaskInspectorController>(inspectorStore_, services.mainQueue, services.scheduler)),
+      controller_(std::make_unique<TaskInspectorController>(inspectorStore_.ports(), services.mainQueue, services.scheduler)),
       column_(new TaskInspectorColumn(host, services.reachability)),
       sheet_(new ExpandedTaskEditorSheet(host, services.reachability)),
       host_(host),

@@ -6,13 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/models/teams/InboundInvitation.hpp"
 #include "core/models/sharing/SharedWorkspace.hpp"
-#include "core/models/sharing/SharedWorkspaceNotification.hpp"
 #include "core/models/sharing/SharedWorkspaceProjectBinding.hpp"
 #include "core/models/projects/WorkspaceProjectCatalog.hpp"
 #include "core/models/projects/WorkspaceTeardownPlan.hpp"
-#include "core/models/teams/YondelCompanyInvitation.hpp"
 #include "core/sync/SessionLookup.hpp"
 #include "core/sync/SharedAccountScope.hpp"
 #include "core/support/time/Instant.hpp"
@@ -21,6 +18,7 @@
 
 namespace dovede {
 
+class SharedInboxStoring;
 class SharedWorkspaceAPIClienting;
 class WorkspaceStore;
 
@@ -38,12 +36,8 @@ public:
     // Now on the data folder's clock, which dates new catalog entries.
     virtual Instant dataFolderTime() const = 0;
 
-    // --- What the server lists
+    // --- What the server lists (the inbox has a port of its own)
     virtual void setSharedWorkspaces(std::vector<SharedWorkspace> listing) = 0;
-    virtual Task<std::vector<YondelCompanyInvitation>> companyInvitations(
-        std::shared_ptr<SharedWorkspaceAPIClienting> client, std::string accessToken) = 0;
-    virtual void setPendingInvitations(std::vector<InboundInvitation> invitations) = 0;
-    virtual void setSharedNotifications(std::vector<SharedWorkspaceNotification> notifications) = 0;
 
     // --- Bindings, catalog and the projects that go
     virtual const std::vector<SharedWorkspaceProjectBinding>& sharedProjectBindings() const = 0;
@@ -63,7 +57,14 @@ public:
     virtual void setLastError(std::optional<std::string> message) = 0;
 };
 
-// The store's own port; it lives as long as the store.
-SharedRefreshStoring& sharedRefreshPort(WorkspaceStore& store);
+// The store as the account's shared refresh sees it; every port lives as long as the
+// store.
+struct SharedRefreshPorts {
+    SharedRefreshStoring& store;
+    SharedInboxStoring& inbox;
+};
+
+// The store's own ports; they live as long as the store.
+const SharedRefreshPorts& sharedRefreshPorts(WorkspaceStore& store);
 
 }  // namespace dovede

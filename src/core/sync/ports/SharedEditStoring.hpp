@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/models/people/PersonID.hpp"
+#include "core/sync/ports/LastErrorStoring.hpp"
+#include "core/sync/ports/SharedWriteSubmitting.hpp"
 #include "core/models/sync/SharedEditDraft.hpp"
 #include "core/models/sync/SharedWriteKind.hpp"
 #include "core/models/sync/SharedWriteResult.hpp"
@@ -24,11 +26,10 @@ namespace dovede {
 
 class MainQueue;
 class Scheduler;
-class SharedWorkspaceSyncing;
-class WorkspaceStore;
 
-// What the shared-edit session reads from and asks of the workspace store, so that the
-// session is written (and can be tested) against this alone. Main thread only.
+// What the shared-edit session reads from and asks of the workspace store, beside the last
+// error and the write submission it shares with the other sync collaborators. Main thread
+// only.
 class SharedEditStoring {
 public:
     virtual ~SharedEditStoring() = default;
@@ -55,17 +56,16 @@ public:
     // --- Refusals: each records its sentence as the last error and answers true
     virtual bool refuseContextWorkItemMutation(const WorkItemID& itemID) = 0;
     virtual bool refuseNonOwnerMutation(const WorkItemID& itemID) = 0;
-    virtual const std::optional<std::string>& lastError() const = 0;
-    virtual void setLastError(std::optional<std::string> message) = 0;
 
-    // --- Writing
     virtual WorkspaceCommandID nextCommandID() const = 0;
-    virtual Task<SharedWriteResult> submitSharedWrite(WorkspaceCommand command, SharedWriteKind kind) = 0;
-    // The store's sync client, when one is attached: its board writes count as outstanding.
-    virtual SharedWorkspaceSyncing* sharedSyncClient() const = 0;
 };
 
-// The store's own port; it lives as long as the store.
-SharedEditStoring& sharedEditPort(WorkspaceStore& store);
+// The store as the shared-edit session sees it; every port lives as long as the store.
+struct SharedEditPorts {
+    SharedEditStoring& store;
+    LastErrorStoring& errors;
+    // Where the edits' commands go.
+    SharedWriteSubmitting& writes;
+};
 
 }  // namespace dovede

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "core/models/blockers/Blocker.hpp"
+#include "core/models/people/PersonID.hpp"
+#include "core/models/workspace/WorkItemID.hpp"
+
+namespace dovede {
+
+// What the task inspector reads of the board and its people, and when to read it again.
+// Main thread only.
+class TaskInspectorBoardStoring {
+public:
+    virtual ~TaskInspectorBoardStoring() = default;
+
+    // `changed` runs after every change of the store the inspector shows; the controller
+    // re-reads what it needs. Setting a new callback replaces the previous one.
+    virtual void setChangeHandler(std::function<void()> changed) = 0;
+
+    virtual bool isContextOnlyWorkItem(const WorkItemID& itemID) const = 0;
+    virtual bool mayEditWorkItem(const WorkItemID& itemID) const = 0;
+    // Whether any lane of the board holds a card.
+    virtual bool hasBoardTasks() const = 0;
+    virtual std::optional<Blocker> blocker(const WorkItemID& itemID) const = 0;
+    virtual bool isActiveProjectShared() const = 0;
+    // The first task of the viewer's ordered tasks; none when there is none.
+    virtual std::optional<WorkItemID> firstPersonalWorkItemID() const = 0;
+    virtual std::optional<std::string> lastError() const = 0;
+
+    // The person of the active shared workspace's member whose display name is `name`
+    // (trimmed, ignoring case); none for a blank name, any other name, or a local project.
+    virtual std::optional<PersonID> memberPersonID(const std::string& name) const = 0;
+    // The name to show for a blocker's owner: the member's display name, else the
+    // project's person's name, else empty.
+    virtual std::string ownerDisplayName(const PersonID& personID) const = 0;
+    // The person a typed name stands for: the member it names, else a local person with
+    // that name and the role "Teammate" (created or updated); none for a blank name.
+    virtual std::optional<PersonID> resolveAssignedPersonID(const std::string& name) = 0;
+};
+
+}  // namespace dovede
