@@ -22,7 +22,9 @@ using SharedWorkspaceRequestBuilding::pathID;
 using SharedWorkspaceRequestBuilding::projectPath;
 using SharedWorkspaceRequestBuilding::workspacePath;
 
-std::string ownAvailabilityPath(const UUID& declarationID) { return "/api/v1/availability/me/" + pathID(declarationID); }
+std::string ownAvailabilityPath(const UUID& declarationID) {
+    return "/api/v1/availability/me/" + pathID(declarationID);
+}
 
 }  // namespace
 

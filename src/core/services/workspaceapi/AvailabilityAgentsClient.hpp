@@ -37,7 +37,8 @@ public:
     AgentResult<void> sendAgentReopen(AgentReopenRequest request, UUID workspaceID, UUID projectID,
                                       std::string accessToken) override;
 
-    Result<DovedeMomentumFacadeResponse> worldModelMomentum(UUID workspaceID, UUID projectID, std::optional<Instant> asOf,
+    Result<DovedeMomentumFacadeResponse> worldModelMomentum(UUID workspaceID, UUID projectID,
+                                                            std::optional<Instant> asOf,
                                                             std::string accessToken) override;
 
 private:

@@ -12,6 +12,7 @@ namespace dovede {
 namespace {
 
 using SharedWorkspaceJSONExchange::encodeBody;
+using SharedWorkspaceJSONExchange::failed;
 using SharedWorkspaceJSONExchange::noBody;
 using SharedWorkspaceRequestBuilding::identifierSegment;
 using SharedWorkspaceRequestBuilding::pathID;
@@ -65,7 +66,7 @@ SharedAttachmentsClient::Result<AttachmentDownloadResponse> SharedAttachmentsCli
     UUID workspaceID, UUID projectID, AttachmentID attachmentID, std::string accessToken) {
     const auto segment = identifierSegment(attachmentID.rawValue);
     if (!segment) {
-        return SharedWorkspaceJSONExchange::failed<AttachmentDownloadResponse>(SharedWorkspaceAPIError::invalidBaseURL());
+        return failed<AttachmentDownloadResponse>(SharedWorkspaceAPIError::invalidBaseURL());
     }
     return requests_->send<AttachmentDownloadResponse>(
         attachmentsPath(workspaceID, projectID) + "/" + *segment + "/download", "GET", noBody(),
@@ -90,7 +91,7 @@ SharedAttachmentsClient::Result<AttachmentDeleteResponse> SharedAttachmentsClien
     UUID workspaceID, UUID projectID, AttachmentID attachmentID, std::string accessToken) {
     const auto segment = identifierSegment(attachmentID.rawValue);
     if (!segment) {
-        return SharedWorkspaceJSONExchange::failed<AttachmentDeleteResponse>(SharedWorkspaceAPIError::invalidBaseURL());
+        return failed<AttachmentDeleteResponse>(SharedWorkspaceAPIError::invalidBaseURL());
     }
     return requests_->send<AttachmentDeleteResponse>(attachmentsPath(workspaceID, projectID) + "/" + *segment,
                                                      "DELETE", noBody(), std::move(accessToken));

@@ -38,8 +38,8 @@ WorkspaceImportsClient::ImportResult WorkspaceImportsClient::createWorkspaceImpo
 
 WorkspaceImportsClient::ImportResult WorkspaceImportsClient::getWorkspaceImport(UUID clientImportID,
                                                                                std::string accessToken) {
-    auto built = requests_->build("/api/v1/workspaces/imports/" + SharedWorkspaceRequestBuilding::pathID(clientImportID),
-                                  "GET", SharedWorkspaceJSONExchange::noBody(), accessToken);
+    const std::string path = "/api/v1/workspaces/imports/" + SharedWorkspaceRequestBuilding::pathID(clientImportID);
+    auto built = requests_->build(path, "GET", SharedWorkspaceJSONExchange::noBody(), accessToken);
     if (!built) co_return std::unexpected(WorkspaceImportAPIError::of(WorkspaceImportAPIError::Kind::definitelyNotSent));
     co_return co_await sendImportRequest(std::move(*built), WorkspaceImportOperation::get);
 }

@@ -95,7 +95,9 @@ TEST(SharedWorkspaceAreaClients, EachAreaClientServesItsPortAlone) {
          Cases::importResultJSON(Cases::otherText, std::string(64, 'a')),
          "/api/v1/workspaces/imports/" + std::string(Cases::otherText)},
         {"availability and agents",
-         [](AreasAlone& a) { return succeeded(a.availabilityAgents.listWorkspaceAvailability(Cases::workspace(), "t")); },
+         [](AreasAlone& a) {
+             return succeeded(a.availabilityAgents.listWorkspaceAvailability(Cases::workspace(), "t"));
+         },
          "[]", W + "/availability"},
         {"agent connections",
          [](AreasAlone& a) { return succeeded(a.connections.listAgentConnections(std::nullopt, "t")); },
