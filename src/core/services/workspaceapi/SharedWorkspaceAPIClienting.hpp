@@ -20,13 +20,16 @@ namespace dovede {
 // Every operation runs on the main thread and is pure virtual: an implementation says what
 // each one does. Implementations hold no cache: a new base URL applies to requests built
 // afterwards.
-class SharedWorkspaceAPIClienting : public SharedWorkspacesClienting,
-                                    public SharedInvitationsClienting,
-                                    public SharedTeamsClienting,
-                                    public SharedAttachmentsClienting,
-                                    public WorkspaceImportsClienting,
-                                    public AvailabilityAgentsClienting,
-                                    public AgentConnectionsClienting {
+//
+// The ports are virtual bases, so an implementation may take each area's operations from
+// a class that implements that port alone (the HTTP client is its area clients together).
+class SharedWorkspaceAPIClienting : public virtual SharedWorkspacesClienting,
+                                    public virtual SharedInvitationsClienting,
+                                    public virtual SharedTeamsClienting,
+                                    public virtual SharedAttachmentsClienting,
+                                    public virtual WorkspaceImportsClienting,
+                                    public virtual AvailabilityAgentsClienting,
+                                    public virtual AgentConnectionsClienting {
 public:
     // Every port names the same alias; this one settles which the composite means.
     template <typename T>

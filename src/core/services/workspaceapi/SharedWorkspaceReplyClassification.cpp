@@ -90,6 +90,13 @@ std::optional<WorkspaceImportAPIError::Kind> importCodeKind(std::string_view cod
 
 }  // namespace
 
+SharedWorkspaceAPIError transferFailure(const HTTPTransportError& error) {
+    const bool unreached = error.kind == HTTPTransportError::Kind::cannotConnect ||
+                           error.kind == HTTPTransportError::Kind::cannotFindHost;
+    return unreached ? SharedWorkspaceAPIError::unreached(error.description)
+                     : SharedWorkspaceAPIError::transport(error.description);
+}
+
 SharedWorkspaceAPIError decodeServerError(std::int64_t statusCode, std::string_view body) {
     const auto detail = readServerErrorDetail(body);
     if (!detail) {

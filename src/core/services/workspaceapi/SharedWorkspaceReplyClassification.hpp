@@ -8,16 +8,23 @@
 #include "core/models/sharing/SharedWorkspaceAPIError.hpp"
 #include "core/models/sharing/WorkspaceImportAPIError.hpp"
 #include "core/models/sharing/WorkspaceImportOperation.hpp"
+#include "core/services/http/HTTPTransportError.hpp"
 
 namespace dovede {
 
-// How the workspace server client reads an answer outside 2xx, per family of endpoints.
-// Total and pure: every status and body gives an error, never a failure to classify.
+// How the workspace server client reads an answer outside 2xx, per family of endpoints,
+// and a request that got none. Total and pure: every status and body gives an error,
+// never a failure to classify.
 namespace SharedWorkspaceReplyClassification {
 
 // The longest wait a "Retry-After" may ask for; a larger value is cut to this, so a wrong
 // or hostile header cannot stall an import for days.
 inline constexpr std::int64_t maximumRetryAfterSeconds = 3600;
+
+// A request that got no answer: `transport` with the transfer's sentence, or `unreached`
+// when no server was found to take it (no connection, no such host). A request that timed
+// out may have been taken, so it is not said to be unreached.
+SharedWorkspaceAPIError transferFailure(const HTTPTransportError& error);
 
 // The JSON family: the {"detail": {"code", "message", …}} body mapped to its case, first
 // matching row wins; an unreadable body gives `server` with "Workspace request failed

@@ -126,6 +126,12 @@ std::expected<HTTPRequest, SharedWorkspaceAPIError> buildStorageDownloadRequest(
     return request;
 }
 
+std::string workspacePath(const UUID& workspaceID) { return "/api/v1/workspaces/" + pathID(workspaceID); }
+
+std::string projectPath(const UUID& workspaceID, const UUID& projectID) {
+    return workspacePath(workspaceID) + "/projects/" + pathID(projectID);
+}
+
 std::string worldModelMomentumPath(const UUID& workspaceID, const UUID& projectID, std::optional<Instant> asOf) {
     std::string path = "/api/v1/workspaces/" + pathID(workspaceID) + "/world-model/momentum?project_id=" +
                        pathID(projectID);

@@ -66,6 +66,12 @@ std::expected<HTTPRequest, SharedWorkspaceAPIError> buildPresignedUploadRequest(
 std::expected<HTTPRequest, SharedWorkspaceAPIError> buildStorageDownloadRequest(const std::string& urlString,
                                                                                 std::int64_t maximumBytes);
 
+// "/api/v1/workspaces/W": the root of a workspace's endpoints.
+std::string workspacePath(const UUID& workspaceID);
+
+// "/api/v1/workspaces/W/projects/P": the root of a project's endpoints.
+std::string projectPath(const UUID& workspaceID, const UUID& projectID);
+
 // "/api/v1/workspaces/W/world-model/momentum?project_id=P[&as_of=2026-03-01T09:30:00Z]".
 std::string worldModelMomentumPath(const UUID& workspaceID, const UUID& projectID, std::optional<Instant> asOf);
 

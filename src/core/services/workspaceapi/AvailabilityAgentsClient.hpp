@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/services/workspaceapi/AvailabilityAgentsClienting.hpp"
+
+namespace dovede {
+
+class SharedWorkspaceRequests;
+
+// The workspace server's time away, agent reporting and task operations, and world-model
+// momentum over HTTP, through the requests it shares with the other areas.
+class AvailabilityAgentsClient : public virtual AvailabilityAgentsClienting {
+public:
+    explicit AvailabilityAgentsClient(std::shared_ptr<SharedWorkspaceRequests> requests);
+
+    Result<std::vector<PersonAvailabilityDeclaration>> listMyAvailability(std::string accessToken) override;
+    Result<PersonAvailabilityDeclaration> declareAvailability(AvailabilityDeclarationRequest request,
+                                                              std::string accessToken) override;
+    Result<PersonAvailabilityDeclaration> changeAvailability(UUID declarationID, AvailabilityDeclarationRequest request,
+                                                             std::string accessToken) override;
+    Result<void> removeAvailability(UUID declarationID, std::string accessToken) override;
+    Result<std::vector<WorkspaceAvailabilityEntry>> listWorkspaceAvailability(UUID workspaceID,
+                                                                              std::string accessToken) override;
+
+    Result<AgentEnablement> agentEnablement(UUID workspaceID, UUID projectID, std::string accessToken) override;
+    Result<AgentEnablementResult> enableAgentReporting(UUID workspaceID, UUID projectID,
+                                                       std::string accessToken) override;
+
+    AgentResult<AgentTaskRevision> readAgentTaskRevision(UUID workspaceID, UUID projectID, std::string taskID,
+                                                         std::string accessToken) override;
+    AgentResult<void> sendAgentStop(AgentStopRequest request, UUID workspaceID, UUID projectID,
+                                    std::string accessToken) override;
+    AgentResult<void> sendAgentReopen(AgentReopenRequest request, UUID workspaceID, UUID projectID,
+                                      std::string accessToken) override;
+
+    Result<DovedeMomentumFacadeResponse> worldModelMomentum(UUID workspaceID, UUID projectID,
+                                                            std::optional<Instant> asOf,
+                                                            std::string accessToken) override;
+
+private:
+    // The agent family: the body of a 2xx answer, or a refusal with status and code.
+    AgentResult<std::string> sendAgent(std::string path, std::string method, std::optional<std::string> jsonBody,
+                                       std::string accessToken);
+
+    std::shared_ptr<SharedWorkspaceRequests> requests_;
+};
+
+}  // namespace dovede
