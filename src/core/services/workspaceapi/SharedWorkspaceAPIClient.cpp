@@ -4,6 +4,7 @@
 
 #include "core/json/ArrayDecoding.hpp"
 #include "core/json/JsonCoding.hpp"
+#include "core/json/TapeDecoding.hpp"
 #include "core/models/connections/AgentConnectionSetupJson.hpp"
 #include "core/models/connections/AgentConnectionsResponseJson.hpp"
 #include "core/models/connections/AgentConsentCallbackJson.hpp"
@@ -71,11 +72,14 @@ struct ListElement<std::vector<E>> {
 
 // A 2xx answer read as `T` with the account date rule; a body that does not read is a
 // transport failure carrying the decoder's sentence. Listings are read one element at a
-// time, so a long one never holds its whole parsed tree.
+// time, so a long one never holds its whole parsed tree; the project's event listings,
+// the long ones, are read on simdjson's tape a run of elements at a time.
 template <typename T>
 std::expected<T, SharedWorkspaceAPIError> decodeReply(const std::string& body) {
     auto decoded = [&] {
-        if constexpr (ListElement<T>::isList) {
+        if constexpr (std::is_same_v<T, std::vector<SharedWorkspaceEventEnvelope>>) {
+            return json::decodeLargeArrayText<SharedWorkspaceEventEnvelope>(body, json::DateDecoding::lenient);
+        } else if constexpr (ListElement<T>::isList) {
             return json::decodeArrayText<typename ListElement<T>::Type>(body, json::DateDecoding::lenient);
         } else {
             return json::decodeText<T>(body, json::DateDecoding::lenient);

@@ -6,6 +6,7 @@
 
 #include "core/json/JsonCoding.hpp"
 #include "core/json/JsonWriter.hpp"
+#include "core/json/TapeDecoding.hpp"
 #include "core/models/sync/SharedWorkspaceEventEnvelopeJson.hpp"
 #include "core/reducers/AgentTaskReplay.hpp"
 #include "core/storage/caches/SharedProjectEventCacheEnvelopeJson.hpp"
@@ -64,7 +65,10 @@ std::optional<SharedProjectEventCacheStore::Checked> SharedProjectEventCacheStor
         bytes = PlatformFiles::readAll(url_);
     }
     if (!bytes) return std::nullopt;
-    auto document = json::decodeText<SharedProjectEventCacheEnvelope>(*bytes, json::DateDecoding::internetDateTime);
+    // A large document (every envelope of the project): read on simdjson's tape, nlohmann
+    // deciding whatever the tape road does not read plainly.
+    auto document =
+        json::decodeLargeText<SharedProjectEventCacheEnvelope>(*bytes, json::DateDecoding::internetDateTime);
     if (!document) return std::nullopt;
     if (document->schemaVersion < 1 || document->schemaVersion > SharedProjectEventCacheEnvelope::currentSchemaVersion) {
         return std::nullopt;
