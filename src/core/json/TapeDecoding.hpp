@@ -58,16 +58,19 @@ std::optional<T> decodeTextOnTape(std::string_view text, DateDecoding dates = Da
 }
 
 // A top-level array read by the tape road alone, a run of elements at a time: nothing when
-// it leaves the document to nlohmann.
+// it leaves the document to nlohmann. `enclosingLevels`: how deep the array's elements sit
+// in the document nlohmann's road bounds (none for a listing, whose elements it bounds one
+// by one).
 template <typename T>
 std::optional<std::vector<T>> decodeArrayTextOnTape(std::string_view text,
-                                                    DateDecoding dates = DateDecoding::internetDateTime) {
+                                                    DateDecoding dates = DateDecoding::internetDateTime,
+                                                    std::size_t enclosingLevels = 0) {
     const auto elements = topLevelArrayElements(text);
     if (!elements) return std::nullopt;
     ScopedDateDecoding scope(dates);
-    // An element sits one level deeper in its run than alone, where nlohmann's road bounds
-    // it: the bound is kept for the element.
-    TapeParser parser(JsonNesting::maximumDepth);
+    // An element sits one level deeper in its run than alone: the run's parser keeps the
+    // bound nlohmann's road keeps for the element, however simdjson counts its levels.
+    TapeParser parser(JsonNesting::maximumDepth - enclosingLevels);
     std::string buffer;
     std::vector<T> out;
     out.reserve(elements->size());

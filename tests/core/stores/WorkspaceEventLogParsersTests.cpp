@@ -17,6 +17,7 @@
 #include "core/models/sync/SharedWorkspaceEventEnvelopeJson.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
 #include "core/storage/caches/SharedProjectEventCacheEnvelopeJson.hpp"
+#include "core/storage/caches/SharedProjectEventCacheReading.hpp"
 #include "core/scaler/WorkspaceEventLogScaler.hpp"
 #include "core/storage/eventlog/JSONWorkspaceEventLog.hpp"
 #include "core/storage/eventlog/WorkspaceEventLogReading.hpp"
@@ -288,6 +289,15 @@ TEST(WorkspaceEventLogParsers, EverySharedDocumentReadsAlikeThroughBothParsers) 
         cases.push_back({"session listing, text after the end" + layout, listing + " x"});
         cases.push_back({"session listing, cut short" + layout, listing.substr(0, listing.size() - 40)});
         cases.push_back({"session cache, cut short" + layout, cache.substr(0, cache.size() / 2)});
+        // The store's layout broken in the ways its reader must notice: another key
+        // between the events and the sequence, the events' key repeated (the last one
+        // counts), a number written with a leading zero (not JSON).
+        cases.push_back({"session cache, a key between" + layout,
+                         edited(cache, key("latestSequence"), key("other") + "1," + key("latestSequence"))});
+        cases.push_back({"session cache, the events repeated" + layout,
+                         "{" + key("events") + "[]," + cache.substr(cache.find('{') + 1)});
+        cases.push_back({"session cache, a leading zero" + layout,
+                         edited(cache, key("latestSequence"), key("latestSequence") + "0")});
     }
     // A listing of one element longer than a run, between short ones.
     {
@@ -315,8 +325,8 @@ TEST(WorkspaceEventLogParsers, EverySharedDocumentReadsAlikeThroughBothParsers) 
             using T = SharedProjectEventCacheEnvelope;
             readAsCache += expectReadAlike(
                 c.text, c.nlohmannOnly, [](const std::string& text) { return json::decodeText<T>(text); },
-                [](const std::string& text) { return json::decodeTextOnTape<T>(text); },
-                [](const std::string& text) { return json::decodeLargeText<T>(text); },
+                [](const std::string& text) { return SharedProjectEventCacheReading::decodeOnTape(text); },
+                [](const std::string& text) { return SharedProjectEventCacheReading::decode(text); },
                 [](const T& document) { return replayedEnvelopes(document.events); });
         }
         {
@@ -332,7 +342,7 @@ TEST(WorkspaceEventLogParsers, EverySharedDocumentReadsAlikeThroughBothParsers) 
         }
     }
     // Both ends are reached: the whole documents read, the corpus's errors refused.
-    EXPECT_GE(readAsCache, 4);
+    EXPECT_GE(readAsCache, 8);
     EXPECT_GE(readAsListing, 7);
 }
 

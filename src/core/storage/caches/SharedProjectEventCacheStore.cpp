@@ -6,10 +6,10 @@
 
 #include "core/json/JsonCoding.hpp"
 #include "core/json/JsonWriter.hpp"
-#include "core/json/TapeDecoding.hpp"
 #include "core/models/sync/SharedWorkspaceEventEnvelopeJson.hpp"
 #include "core/reducers/AgentTaskReplay.hpp"
 #include "core/storage/caches/SharedProjectEventCacheEnvelopeJson.hpp"
+#include "core/storage/caches/SharedProjectEventCacheReading.hpp"
 #include "core/support/files/PlatformAtomicReplace.hpp"
 #include "core/support/files/PlatformFiles.hpp"
 #include "core/support/files/PosixFileOperations.hpp"
@@ -65,10 +65,7 @@ std::optional<SharedProjectEventCacheStore::Checked> SharedProjectEventCacheStor
         bytes = PlatformFiles::readAll(url_);
     }
     if (!bytes) return std::nullopt;
-    // A large document (every envelope of the project): read on simdjson's tape, nlohmann
-    // deciding whatever the tape road does not read plainly.
-    auto document =
-        json::decodeLargeText<SharedProjectEventCacheEnvelope>(*bytes, json::DateDecoding::internetDateTime);
+    auto document = SharedProjectEventCacheReading::decode(*bytes);
     if (!document) return std::nullopt;
     if (document->schemaVersion < 1 || document->schemaVersion > SharedProjectEventCacheEnvelope::currentSchemaVersion) {
         return std::nullopt;
