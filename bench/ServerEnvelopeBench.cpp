@@ -16,6 +16,7 @@
 #include "core/json/ArrayDecoding.hpp"
 #include "core/json/JsonCoding.hpp"
 #include "core/json/JsonWriter.hpp"
+#include "core/json/TapeDecoding.hpp"
 #include "core/models/sync/SharedWorkspaceEventEnvelopeJson.hpp"
 #include "core/services/http/HTTPTransport.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceAPIClient.hpp"
@@ -111,6 +112,20 @@ void BM_DecodeEnvelopesByElement(benchmark::State& state) {
     state.counters["peak_MiB"] = peakResidentMiB();
 }
 
+// The listing read on simdjson's tape a run of elements at a time
+// (json::decodeLargeArrayText), as the workspace client reads the project's event listings.
+void BM_DecodeEnvelopesOnTape(benchmark::State& state) {
+    const auto text = listingText(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto decoded = json::decodeLargeArrayText<SharedWorkspaceEventEnvelope>(text);
+        if (!decoded) state.SkipWithError(decoded.error().message().c_str());
+        benchmark::DoNotOptimize(decoded);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+    state.counters["peak_MiB"] = peakResidentMiB();
+}
+
 // The same decode from an already parsed document: how the time splits between parsing
 // the text and reading the records.
 void BM_DecodeParsedEnvelopes(benchmark::State& state) {
@@ -171,6 +186,7 @@ void BM_ClientListEvents(benchmark::State& state) {
 
 BENCHMARK(BM_DecodeEnvelopes)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeEnvelopesByElement)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeEnvelopesOnTape)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeParsedEnvelopes)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeEnvelopes)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClientListEvents)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,7 @@
 // The shared event cache at 10,000 envelopes: one append (load, check, rewrite the whole
-// file) and the compaction of a full reload (compact, then check the compacted list).
+// file) and the compaction of a full reload (compact, then check the compacted list); and
+// the cache's document at 10,000 and 100,000 envelopes decoded by each reader (nlohmann's
+// tree, simdjson's tape) in one run, and loaded whole (read, decode, check and replay).
 
 #include <benchmark/benchmark.h>
 
@@ -8,7 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "core/json/JsonCoding.hpp"
+#include "core/json/JsonWriter.hpp"
 #include "core/storage/caches/SharedProjectCacheCompaction.hpp"
+#include "core/storage/caches/SharedProjectEventCacheEnvelopeJson.hpp"
+#include "core/storage/caches/SharedProjectEventCacheReading.hpp"
 #include "core/storage/caches/SharedProjectEventCacheWriter.hpp"
 #include "core/support/concurrency/InlineBackgroundExecutor.hpp"
 
@@ -88,6 +94,46 @@ void BM_SharedCacheAppend(benchmark::State& state) {
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_SharedCacheAppend)->Arg(10'000)->Unit(benchmark::kMillisecond);
+
+// The cache's text as its store writes it.
+std::string cacheText(int count) {
+    return json::serialize(json::encode(SharedProjectEventCacheEnvelope::made(count, history(count))),
+                           {.pretty = false, .escapeSlashes = true});
+}
+
+// Argument 0: nlohmann's tree (the reader before the tape); 1: simdjson's tape.
+void BM_SharedCacheDecode(benchmark::State& state) {
+    const std::string text = cacheText(static_cast<int>(state.range(0)));
+    const bool onTape = state.range(1) == 1;
+    for (auto _ : state) {
+        auto decoded = onTape ? SharedProjectEventCacheReading::decode(text)
+                              : json::decodeText<SharedProjectEventCacheEnvelope>(text);
+        if (!decoded) state.SkipWithError(decoded.error().message().c_str());
+        benchmark::DoNotOptimize(decoded);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_SharedCacheDecode)
+    ->ArgsProduct({{10'000, 100'000}, {0, 1}})
+    ->ArgNames({"envelopes", "tape"})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_SharedCacheLoad(benchmark::State& state) {
+    const auto count = static_cast<int>(state.range(0));
+    const auto folder = std::filesystem::temp_directory_path() / ("dovede-bench-load-" + std::to_string(::getpid()));
+    const SharedProjectEventCacheStore store(folder / "shared-events-cache.json");
+    if (!store.save(SharedProjectEventCacheEnvelope::made(count, history(count)))) {
+        state.SkipWithError("The cache was not written.");
+        return;
+    }
+    for (auto _ : state) {
+        auto loaded = store.load();
+        if (!loaded) state.SkipWithError("The cache did not load.");
+        benchmark::DoNotOptimize(loaded);
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_SharedCacheLoad)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 void BM_SharedCacheCompaction(benchmark::State& state) {
     const auto events = history(static_cast<int>(state.range(0)));

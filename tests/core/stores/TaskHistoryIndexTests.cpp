@@ -49,7 +49,7 @@ void expectKeptIndexAgreesWithAWalk(const WorkspaceSnapshot& snapshot) {
     ASSERT_TRUE(snapshot.taskHistory.covers(snapshot.eventHistory));
     std::vector<WorkspaceEventIDList::Row> rows(snapshot.eventHistory.size());
     std::iota(rows.begin(), rows.end(), WorkspaceEventIDList::Row{0});
-    EXPECT_EQ(WorkspaceEventIDList(snapshot.taskHistory.eventIDs(), rows), historyIDs(snapshot));
+    EXPECT_EQ(WorkspaceEventIDList(snapshot.taskHistory.eventIDs(snapshot.eventHistory), rows), historyIDs(snapshot));
     expectCardsAgreeWithAWalk(snapshot);
 }
 
@@ -176,6 +176,9 @@ TEST(TaskHistoryIndexTest, ReplaysAndCopiesKeepAnIndexOfTheirOwn) {
         // its own event after it.
         {"a copy edited apart from its original",
          [&] {
+             // The original's identifiers are copied out first, so both copies start
+             // from its last chunk.
+             (void)original.taskHistory.eventIDs(original.eventHistory);
              WorkspaceSnapshot copy = original;
              WorkspaceSnapshot other = original;
              WorkspaceReducer::reduce(other, edit(other, tasks.second, "Other"));

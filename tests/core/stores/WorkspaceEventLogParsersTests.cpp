@@ -2,7 +2,8 @@
 // document) and nlohmann (the reference, streamed). Whatever simdjson reads must read as
 // nlohmann reads it, down to the replayed snapshot; whatever it cannot read it must leave
 // to nlohmann, so that the reader as the store uses it fails, or succeeds, exactly as
-// nlohmann alone does.
+// nlohmann alone does. The other large documents, a shared project's event cache and the
+// server's event listings, are held to the same.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "core/json/JsonWriter.hpp"
+#include "core/json/TapeDecoding.hpp"
+#include "core/models/sync/SharedWorkspaceEventEnvelopeJson.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
+#include "core/storage/caches/SharedProjectEventCacheEnvelopeJson.hpp"
+#include "core/storage/caches/SharedProjectEventCacheReading.hpp"
 #include "core/scaler/WorkspaceEventLogScaler.hpp"
 #include "core/storage/eventlog/JSONWorkspaceEventLog.hpp"
 #include "core/storage/eventlog/WorkspaceEventLogReading.hpp"
@@ -135,6 +141,209 @@ TEST(WorkspaceEventLogParsers, AScaledLogReadsAlikeThroughBothParsers) {
     EXPECT_EQ(bySimdjson->events.size(), 10'000u);
     EXPECT_EQ(*bySimdjson, *byNlohmann);
     EXPECT_EQ(WorkspaceReducer::replay(bySimdjson->events), WorkspaceReducer::replay(byNlohmann->events));
+}
+
+// The events of a log as a server would list them: every event in an envelope, every
+// third one of a batch of three, the agent's and the producer's fields on some.
+std::vector<SharedWorkspaceEventEnvelope> envelopesOf(const std::vector<WorkspaceEvent>& events) {
+    const UUID workspaceID = *UUID::parse("00000000-0000-4000-8000-00000000000a");
+    const UUID projectID = *UUID::parse("00000000-0000-4000-8000-00000000000b");
+    const UUID userID = *UUID::parse("00000000-0000-4000-8000-0000000000aa");
+    const UUID agentID = *UUID::parse("00000000-0000-4000-8000-0000000000ab");
+    std::vector<SharedWorkspaceEventEnvelope> out;
+    out.reserve(events.size());
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const WorkspaceEvent& event = events[i];
+        const auto sequence = static_cast<std::int64_t>(i + 1);
+        const bool batched = i % 3 == 0 && i + 3 <= events.size();
+        out.emplace_back(1, sequence, event.id(), event.commandID(), workspaceID, projectID,
+                         i % 5 == 0 ? std::nullopt : std::optional(userID), std::string(event.eventType()),
+                         event.occurredAt(), event,
+                         batched ? std::optional("batch." + std::to_string(i)) : std::nullopt,
+                         batched ? std::optional<std::int64_t>(1) : std::nullopt,
+                         batched ? std::optional<std::int64_t>(1) : std::nullopt,
+                         i % 7 == 0 ? std::optional(agentID) : std::nullopt,
+                         i % 2 == 0 ? std::optional<std::string>("dovede.lifecycle.v2") : std::nullopt);
+    }
+    return out;
+}
+
+std::vector<WorkspaceEvent> sessionEvents() {
+    auto session = WorkspaceEventLogReading::decodeCurrentWith(
+        Parser::nlohmann, testing::readFile(testing::fixturePath("event-log/scripted-session.json")));
+    EXPECT_TRUE(session);
+    return session ? std::move(session->events) : std::vector<WorkspaceEvent>{};
+}
+
+// `text` with `replace` put once at the first `find` after its middle.
+std::string edited(std::string text, std::string_view find, std::string_view replace) {
+    const auto at = text.find(find, text.size() / 2);
+    EXPECT_NE(at, std::string::npos) << find;
+    if (at != std::string::npos) text.replace(at, find.size(), replace);
+    return text;
+}
+
+template <typename T>
+std::string outcomeOf(const std::expected<T, json::DecodingError>& result) {
+    if (!result) return "failed " + std::to_string(static_cast<int>(result.error().kind)) + " " + result.error().message();
+    return "read";
+}
+
+// One shared document read by nlohmann alone (the reference), by the tape alone and by the
+// reader the application uses: the reader's outcome is nlohmann's, sentences included;
+// the tape reads what nlohmann reads into the same value (unless it is one the tape
+// leaves to nlohmann) and nothing that nlohmann refuses.
+template <typename Reference, typename Tape, typename Reader, typename Replayed>
+bool expectReadAlike(const std::string& text, bool nlohmannOnly, Reference reference, Tape onTape, Reader reader,
+                     Replayed replayed) {
+    const auto byNlohmann = reference(text);
+    const auto byTape = onTape(text);
+    const auto byReader = reader(text);
+    EXPECT_EQ(outcomeOf(byReader), outcomeOf(byNlohmann));
+    if (!byNlohmann) {
+        EXPECT_FALSE(byTape);
+        return false;
+    }
+    EXPECT_EQ(*byReader, *byNlohmann);
+    if (nlohmannOnly) {
+        EXPECT_FALSE(byTape);
+        return false;
+    }
+    EXPECT_TRUE(byTape);
+    if (!byTape) return false;
+    EXPECT_EQ(*byTape, *byNlohmann);
+    EXPECT_EQ(replayed(*byTape), replayed(*byNlohmann));
+    return true;
+}
+
+WorkspaceSnapshot replayedEnvelopes(const std::vector<SharedWorkspaceEventEnvelope>& envelopes) {
+    std::vector<WorkspaceEvent> events;
+    for (const auto& envelope : envelopes) events.push_back(envelope.payload);
+    return WorkspaceReducer::replay(events);
+}
+
+// A shared project's event cache (one document: the version, the latest sequence and
+// every envelope) and a server's event listing (a top-level array of envelopes, read a
+// run of elements at a time), for every cache fixture and the scripted session and a
+// scaled log of 10,000 events put in envelopes, whole and broken in the ways that tell
+// the readers apart.
+TEST(WorkspaceEventLogParsers, EverySharedDocumentReadsAlikeThroughBothParsers) {
+    const auto session = envelopesOf(sessionEvents());
+    ASSERT_FALSE(session.empty());
+    const auto cacheText = [](const std::vector<SharedWorkspaceEventEnvelope>& envelopes, bool pretty) {
+        return json::serialize(
+            json::encode(SharedProjectEventCacheEnvelope::made(static_cast<std::int64_t>(envelopes.size()), envelopes)),
+            {.pretty = pretty});
+    };
+    const auto listingText = [](const std::vector<SharedWorkspaceEventEnvelope>& envelopes, bool pretty) {
+        return json::serialize(json::encode(envelopes), {.pretty = pretty});
+    };
+
+    testing::TemporaryFolder folder;
+    const fs::path scaledLog = folder / "scaled.json";
+    ASSERT_TRUE(WorkspaceEventLogScaler::scale(
+        {testing::fixturePath("event-log/scripted-session.json"), scaledLog, 10, std::nullopt}));
+    const auto scaledEvents = WorkspaceEventLogReading::decodeCurrentFileWith(Parser::nlohmann, scaledLog);
+    ASSERT_TRUE(scaledEvents);
+    const auto scaled = envelopesOf(scaledEvents->events);
+
+    struct Case {
+        std::string name;
+        std::string text;
+        // Read by nlohmann only: simdjson refuses something nlohmann takes.
+        bool nlohmannOnly = false;
+    };
+    // Each text is read both as a cache and as a listing: the fixtures of one kind are
+    // the refusals of the other.
+    std::vector<Case> cases;
+    for (const char* corpus : {"fuzz-corpus/shared-project-event-cache", "fuzz-corpus/shared-workspace-cache"}) {
+        for (const auto& entry : fs::directory_iterator(testing::fixturePath(corpus))) {
+            if (entry.is_regular_file()) {
+                cases.push_back({std::string(corpus) + "/" + entry.path().filename().string(),
+                                 testing::readFile(entry.path())});
+            }
+        }
+    }
+    std::sort(cases.begin(), cases.end(), [](const Case& a, const Case& b) { return a.name < b.name; });
+    for (const bool pretty : {false, true}) {
+        const std::string layout = pretty ? ", pretty" : "";
+        // The key and what follows it, as the layout writes it.
+        const auto key = [&](std::string_view name) { return "\"" + std::string(name) + (pretty ? "\" : " : "\":"); };
+        const std::string cache = cacheText(session, pretty);
+        const std::string listing = listingText(session, pretty);
+        cases.push_back({"session cache" + layout, cache});
+        cases.push_back({"session listing" + layout, listing});
+        // An envelope that does not decode, past the first run of the listing.
+        cases.push_back({"session cache, an envelope broken" + layout,
+                         edited(cache, key("server_sequence"), key("server_sequence") + "\"x\",\"_\":")});
+        cases.push_back({"session listing, an envelope broken" + layout,
+                         edited(listing, key("server_sequence"), key("server_sequence") + "\"x\",\"_\":")});
+        // A number beyond 64 bits under a key nothing reads: nlohmann takes it as a
+        // double, simdjson refuses it.
+        cases.push_back({"session listing, a huge number ignored" + layout,
+                         edited(listing, key("event_id"), "\"later\":123456789012345678901234567890," + key("event_id")),
+                         true});
+        // A repeated key: the last one counts, as in nlohmann's object.
+        cases.push_back({"session listing, a repeated key" + layout,
+                         edited(listing, key("event_type"), key("event_type") + "\"Other\"," + key("event_type"))});
+        cases.push_back({"session listing, text after the end" + layout, listing + " x"});
+        cases.push_back({"session listing, cut short" + layout, listing.substr(0, listing.size() - 40)});
+        cases.push_back({"session cache, cut short" + layout, cache.substr(0, cache.size() / 2)});
+        // The store's layout broken in the ways its reader must notice: another key
+        // between the events and the sequence, the events' key repeated (the last one
+        // counts), a number written with a leading zero (not JSON).
+        cases.push_back({"session cache, a key between" + layout,
+                         edited(cache, key("latestSequence"), key("other") + "1," + key("latestSequence"))});
+        cases.push_back({"session cache, the events repeated" + layout,
+                         "{" + key("events") + "[]," + cache.substr(cache.find('{') + 1)});
+        cases.push_back({"session cache, a leading zero" + layout,
+                         edited(cache, key("latestSequence"), key("latestSequence") + "0")});
+    }
+    // A listing of one element longer than a run, between short ones.
+    {
+        auto envelopes = std::vector<SharedWorkspaceEventEnvelope>(session.begin(), session.begin() + 3);
+        std::string longTitle(json::tape::runBytes + 1000, 'x');
+        WorkItem item;
+        item.id = WorkItemID("work.long");
+        item.title = longTitle;
+        envelopes[1].payload = WorkspaceEvent::WorkItemCreated{envelopes[1].eventID, envelopes[1].commandID,
+                                                               envelopes[1].occurredAt, item};
+        envelopes[1].eventType = "WorkItemCreated";
+        cases.push_back({"listing with an element longer than a run", listingText(envelopes, false)});
+    }
+    cases.push_back({"empty listing", " [ ] "});
+    cases.push_back({"listing of a bare value", "[1]"});
+    cases.push_back({"scaled cache", cacheText(scaled, false)});
+    cases.push_back({"scaled listing", listingText(scaled, false)});
+
+    int readAsCache = 0;
+    int readAsListing = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            SCOPED_TRACE("as a cache");
+            using T = SharedProjectEventCacheEnvelope;
+            readAsCache += expectReadAlike(
+                c.text, c.nlohmannOnly, [](const std::string& text) { return json::decodeText<T>(text); },
+                [](const std::string& text) { return SharedProjectEventCacheReading::decodeOnTape(text); },
+                [](const std::string& text) { return SharedProjectEventCacheReading::decode(text); },
+                [](const T& document) { return replayedEnvelopes(document.events); });
+        }
+        {
+            SCOPED_TRACE("as a listing");
+            using T = SharedWorkspaceEventEnvelope;
+            const auto lenient = json::DateDecoding::lenient;
+            readAsListing += expectReadAlike(
+                c.text, c.nlohmannOnly,
+                [&](const std::string& text) { return json::decodeArrayText<T>(text, lenient); },
+                [&](const std::string& text) { return json::decodeArrayTextOnTape<T>(text, lenient); },
+                [&](const std::string& text) { return json::decodeLargeArrayText<T>(text, lenient); },
+                replayedEnvelopes);
+        }
+    }
+    // Both ends are reached: the whole documents read, the corpus's errors refused.
+    EXPECT_GE(readAsCache, 8);
+    EXPECT_GE(readAsListing, 7);
 }
 
 }  // namespace workspace_event_log_parsers_tests

@@ -25,7 +25,12 @@ Json Codec<SharedWorkspaceEventEnvelope>::encode(const SharedWorkspaceEventEnvel
     return out;
 }
 
-SharedWorkspaceEventEnvelope Codec<SharedWorkspaceEventEnvelope>::decode(const Json& json) {
+namespace {
+
+// Read the same way from a parsed tree and from a large document's tape (the project event
+// cache, the server's listings).
+template <JsonValue V>
+SharedWorkspaceEventEnvelope decodeEnvelope(const V& json) {
     expectObject(json);
     // Read in the order of the keys, so the first failure reported is the first key's.
     auto batchID = readOptional<std::string>(json, "batch_id");
@@ -47,6 +52,14 @@ SharedWorkspaceEventEnvelope Codec<SharedWorkspaceEventEnvelope>::decode(const J
                                         workspaceID, projectID, actorUserID, std::move(eventType), occurredAt,
                                         std::move(payload), std::move(batchID), batchOrdinal, batchCount, actorAgentID,
                                         std::move(producerContract));
+}
+
+}  // namespace
+
+SharedWorkspaceEventEnvelope Codec<SharedWorkspaceEventEnvelope>::decode(const Json& json) { return decodeEnvelope(json); }
+
+SharedWorkspaceEventEnvelope Codec<SharedWorkspaceEventEnvelope>::decode(const TapeValue& json) {
+    return decodeEnvelope(json);
 }
 
 }  // namespace dovede::json

@@ -67,7 +67,7 @@ void appendOnce(std::vector<TaskHistoryIndex::Position>& positions, TaskHistoryI
 bool TaskHistoryIndex::covers(const std::vector<WorkspaceEvent>& history) const {
     if (coveredEventCount_ != history.size()) return false;
     if (history.empty()) return true;
-    return idChunks_.back()->back() == history.back().id();
+    return lastID_ == history.back().id();
 }
 
 std::span<const TaskHistoryIndex::Position> TaskHistoryIndex::naming(const WorkItemID& itemID) const {
@@ -78,9 +78,14 @@ std::span<const TaskHistoryIndex::Position> TaskHistoryIndex::actingOn(const Ass
     return positionsOf(byAssumption_, assumptionID);
 }
 
-std::shared_ptr<const WorkspaceEventIDTable> TaskHistoryIndex::eventIDs() const {
+std::shared_ptr<const WorkspaceEventIDTable> TaskHistoryIndex::eventIDs(
+    const std::vector<WorkspaceEvent>& history) const {
+    const std::scoped_lock lock(ids_.access);
+    if (ids_.count > coveredEventCount_) ids_.clear();
+    ids_.chunks.reserve((coveredEventCount_ + chunkSize - 1) / chunkSize);
+    while (ids_.count < coveredEventCount_ && ids_.count < history.size()) ids_.append(history[ids_.count].id());
     return std::make_shared<const WorkspaceEventIDTable>(
-        std::vector<std::shared_ptr<const WorkspaceEventIDTable::Chunk>>(idChunks_.begin(), idChunks_.end()),
+        std::vector<std::shared_ptr<const WorkspaceEventIDTable::Chunk>>(ids_.chunks.begin(), ids_.chunks.end()),
         chunkShift);
 }
 
@@ -89,30 +94,51 @@ void TaskHistoryIndex::record(const WorkspaceEvent& event, Position position) {
         event, [&](const WorkItemID& itemID) { appendOnce(byTask_[itemID], position); },
         [&](const AssumptionID& assumptionID) { appendOnce(byAssumption_[assumptionID], position); },
         [&] { everyTask_.push_back(position); });
-    appendID(event.id());
 }
 
-void TaskHistoryIndex::appendID(const WorkspaceEventID& id) {
-    if (idChunks_.empty() || idChunks_.back()->size() == chunkSize) {
-        idChunks_.push_back(std::make_shared<WorkspaceEventIDTable::Chunk>());
-        idChunks_.back()->reserve(chunkSize);
-    } else if (idChunks_.back().use_count() > 1) {
+TaskHistoryIndex::CopiedIDs::CopiedIDs(const CopiedIDs& other) {
+    const std::scoped_lock lock(other.access);
+    chunks = other.chunks;
+    count = other.count;
+}
+
+TaskHistoryIndex::CopiedIDs& TaskHistoryIndex::CopiedIDs::operator=(const CopiedIDs& other) {
+    if (this == &other) return *this;
+    const std::scoped_lock lock(access, other.access);
+    chunks = other.chunks;
+    count = other.count;
+    return *this;
+}
+
+void TaskHistoryIndex::CopiedIDs::append(const WorkspaceEventID& id) {
+    if (chunks.empty() || chunks.back()->size() == chunkSize) {
+        chunks.push_back(std::make_shared<WorkspaceEventIDTable::Chunk>());
+        chunks.back()->reserve(chunkSize);
+    } else if (chunks.back().use_count() > 1) {
         // Someone else reads this chunk (a copy of the snapshot, or lists of identifiers
         // made from it): it stays as they saw it.
         auto copy = std::make_shared<WorkspaceEventIDTable::Chunk>();
         copy->reserve(chunkSize);
-        copy->assign(idChunks_.back()->begin(), idChunks_.back()->end());
-        idChunks_.back() = std::move(copy);
+        copy->assign(chunks.back()->begin(), chunks.back()->end());
+        chunks.back() = std::move(copy);
     }
-    idChunks_.back()->push_back(id);
+    chunks.back()->push_back(id);
+    ++count;
+}
+
+void TaskHistoryIndex::CopiedIDs::clear() {
+    chunks.clear();
+    count = 0;
 }
 
 void TaskHistoryIndex::rebuild(const std::vector<WorkspaceEvent>& history) {
     everyTask_.clear();
     byTask_.clear();
     byAssumption_.clear();
-    idChunks_.clear();
-    idChunks_.reserve((history.size() + chunkSize - 1) / chunkSize);
+    {
+        const std::scoped_lock lock(ids_.access);
+        ids_.clear();
+    }
     // A task is named several times over a history: room for one task per eight events
     // spares most of the table's rehashing.
     byTask_.reserve(history.size() / 8);
@@ -120,12 +146,14 @@ void TaskHistoryIndex::rebuild(const std::vector<WorkspaceEvent>& history) {
         record(history[index], static_cast<Position>(index));
     }
     coveredEventCount_ = history.size();
+    lastID_ = history.empty() ? WorkspaceEventID() : history.back().id();
 }
 
 void TaskHistoryIndex::recordAppending(const std::vector<WorkspaceEvent>& history, const WorkspaceEvent& event) {
     if (!covers(history)) rebuild(history);
     record(event, static_cast<Position>(history.size()));
     coveredEventCount_ = history.size() + 1;
+    lastID_ = event.id();
 }
 
 }  // namespace dovede

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -36,9 +37,12 @@ public:
     std::span<const Position> actingOn(const AssumptionID& assumptionID) const;
     // Rising positions of the events that concern every task.
     std::span<const Position> concerningEveryTask() const { return everyTask_; }
-    // The identifiers of the history, row k holding the identifier of the event at
-    // position k. Its chunks are shared, never copied.
-    std::shared_ptr<const WorkspaceEventIDTable> eventIDs() const;
+    // The identifiers of `history`, which the index must cover, row k holding the
+    // identifier of the event at position k. They are copied out of the history only when
+    // first asked (a load that shows no board never holds them twice) and then kept, so a
+    // board made again copies only the events appended since; the chunks handed out are
+    // shared, never copied again.
+    std::shared_ptr<const WorkspaceEventIDTable> eventIDs(const std::vector<WorkspaceEvent>& history) const;
 
     // Records an event about to be appended to `history`, first rebuilding the index
     // when it does not cover `history`.
@@ -57,15 +61,31 @@ private:
     static constexpr std::size_t chunkSize = std::size_t{1} << chunkShift;
 
     void record(const WorkspaceEvent& event, Position position);
-    void appendID(const WorkspaceEventID& id);
+
+    // The identifiers copied so far, filled on demand by readers of a const index (a
+    // snapshot may be read by several threads at once), hence its own lock. Copies share
+    // the chunks.
+    struct CopiedIDs {
+        // Every chunk but the last is full. The last may be shared with a copy of the
+        // snapshot or with lists made from it; it is then copied before it is appended to.
+        std::vector<std::shared_ptr<WorkspaceEventIDTable::Chunk>> chunks;
+        std::size_t count = 0;
+        mutable std::mutex access;
+
+        CopiedIDs() = default;
+        CopiedIDs(const CopiedIDs& other);
+        CopiedIDs& operator=(const CopiedIDs& other);
+        void append(const WorkspaceEventID& id);
+        void clear();
+    };
 
     std::vector<Position> everyTask_;
     std::unordered_map<WorkItemID, std::vector<Position>> byTask_;
     std::unordered_map<AssumptionID, std::vector<Position>> byAssumption_;
-    // Every chunk but the last is full. The last may be shared with a copy of the
-    // snapshot or with lists made from it; it is then copied before it is appended to.
-    std::vector<std::shared_ptr<WorkspaceEventIDTable::Chunk>> idChunks_;
+    // The identifier of the last event covered, to tell a history replaced by hand.
+    WorkspaceEventID lastID_;
     std::size_t coveredEventCount_ = 0;
+    mutable CopiedIDs ids_;
 };
 
 }  // namespace dovede

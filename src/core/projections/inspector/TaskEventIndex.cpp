@@ -14,7 +14,7 @@ TaskEventIndex::TaskEventIndex(const WorkspaceSnapshot& snapshot) : snapshot_(&s
         ownHistory_->rebuild(snapshot.eventHistory);
         history_ = ownHistory_.get();
     }
-    eventIDs_ = history_->eventIDs();
+    eventIDs_ = history_->eventIDs(snapshot.eventHistory);
 
     // The assumptions linking each task, each once per task however often it lists it.
     using Slot = TextSlots::Slot;

@@ -14,6 +14,8 @@
 
 #include "core/json/ArrayDecoding.hpp"
 #include "core/json/JsonCoding.hpp"
+#include "core/json/TapeDecoding.hpp"
+#include "core/models/sync/SharedWorkspaceEventEnvelopeJson.hpp"
 #include "core/services/http/HTTPTransport.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceReplyClassification.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceRequests.hpp"
@@ -46,11 +48,14 @@ struct ListElement<std::vector<E>> {
 
 // A 2xx answer read as `T` with the account date rule; a body that does not read is a
 // transport failure carrying the decoder's sentence. Listings are read one element at a
-// time, so a long one never holds its whole parsed tree.
+// time, so a long one never holds its whole parsed tree; the project's event listings,
+// the long ones, are read on simdjson's tape a run of elements at a time.
 template <typename T>
 std::expected<T, SharedWorkspaceAPIError> decodeReply(const std::string& body) {
     auto decoded = [&] {
-        if constexpr (ListElement<T>::isList) {
+        if constexpr (std::is_same_v<T, std::vector<SharedWorkspaceEventEnvelope>>) {
+            return json::decodeLargeArrayText<SharedWorkspaceEventEnvelope>(body, json::DateDecoding::lenient);
+        } else if constexpr (ListElement<T>::isList) {
             return json::decodeArrayText<typename ListElement<T>::Type>(body, json::DateDecoding::lenient);
         } else {
             return json::decodeText<T>(body, json::DateDecoding::lenient);

@@ -13,13 +13,26 @@ Json Codec<SharedProjectEventCacheEnvelope>::encode(const SharedProjectEventCach
     return out;
 }
 
-SharedProjectEventCacheEnvelope Codec<SharedProjectEventCacheEnvelope>::decode(const Json& json) {
+namespace {
+
+template <JsonValue V>
+SharedProjectEventCacheEnvelope decodeCache(const V& json) {
     expectObject(json);
     return SharedProjectEventCacheEnvelope{
         readRequired<std::int64_t>(json, "schemaVersion"),
         readRequired<std::int64_t>(json, "latestSequence"),
         readRequired<std::vector<SharedWorkspaceEventEnvelope>>(json, "events"),
     };
+}
+
+}  // namespace
+
+SharedProjectEventCacheEnvelope Codec<SharedProjectEventCacheEnvelope>::decode(const Json& json) {
+    return decodeCache(json);
+}
+
+SharedProjectEventCacheEnvelope Codec<SharedProjectEventCacheEnvelope>::decode(const TapeValue& json) {
+    return decodeCache(json);
 }
 
 }  // namespace dovede::json

@@ -9,6 +9,7 @@
 #include "core/models/sync/SharedWorkspaceEventEnvelopeJson.hpp"
 #include "core/reducers/AgentTaskReplay.hpp"
 #include "core/storage/caches/SharedProjectEventCacheEnvelopeJson.hpp"
+#include "core/storage/caches/SharedProjectEventCacheReading.hpp"
 #include "core/support/files/PlatformAtomicReplace.hpp"
 #include "core/support/files/PlatformFiles.hpp"
 #include "core/support/files/PosixFileOperations.hpp"
@@ -64,7 +65,7 @@ std::optional<SharedProjectEventCacheStore::Checked> SharedProjectEventCacheStor
         bytes = PlatformFiles::readAll(url_);
     }
     if (!bytes) return std::nullopt;
-    auto document = json::decodeText<SharedProjectEventCacheEnvelope>(*bytes, json::DateDecoding::internetDateTime);
+    auto document = SharedProjectEventCacheReading::decode(*bytes);
     if (!document) return std::nullopt;
     if (document->schemaVersion < 1 || document->schemaVersion > SharedProjectEventCacheEnvelope::currentSchemaVersion) {
         return std::nullopt;

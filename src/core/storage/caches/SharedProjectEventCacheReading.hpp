@@ -1,0 +1,22 @@
+#pragma once
+
+#include <expected>
+#include <optional>
+#include <string_view>
+
+#include "core/json/DecodingError.hpp"
+#include "core/storage/caches/SharedProjectEventCacheEnvelope.hpp"
+
+// Reads the text of a shared project's event cache. The cache holds every envelope of the
+// project (about 50 MB at 100,000), so it is read on simdjson's tape: as its store writes
+// it (compact, its keys in order), its events a run at a time, and any other document
+// whole; whatever the tape does not read plainly is left to nlohmann's reader, which
+// decides every failure and its sentence. The outcome is nlohmann's, value for value.
+namespace dovede::SharedProjectEventCacheReading {
+
+std::expected<SharedProjectEventCacheEnvelope, json::DecodingError> decode(std::string_view text);
+
+// The tape alone, for tests and benchmarks: nothing when it leaves the text to nlohmann.
+std::optional<SharedProjectEventCacheEnvelope> decodeOnTape(std::string_view text);
+
+}  // namespace dovede::SharedProjectEventCacheReading
