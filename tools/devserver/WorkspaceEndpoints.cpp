@@ -147,10 +147,9 @@ public:
     }
 
     void listEvents(const StoredUser& user, const Request& request, Response& response) {
-        auto granted = shared.access(request.matches[1], user, response);
-        if (!granted) return;
-        auto found = shared.project(*granted, request.matches[2], response);
-        if (!found) return;
+        auto reached = shared.projectAccess(request.matches[1], request.matches[2], user, response);
+        if (!reached) return;
+        const auto& found = reached->project;
         auto after = sequenceParameter(request, "after_sequence");
         if (!after) {
             fail(response, 422, "after_sequence must be a whole number of at least 0.", "COMMAND_INVALID");
@@ -158,7 +157,7 @@ public:
         }
         std::string out = "[";
         bool firstEnvelope = true;
-        for (const auto& text : db.events(found->id, *after)) {
+        for (const auto& text : db.events(found.id, *after)) {
             if (!firstEnvelope) out += ',';
             out += text;
             firstEnvelope = false;
@@ -168,10 +167,10 @@ public:
     }
 
     void appendEvents(const StoredUser& user, const Request& request, Response& response) {
-        auto granted = shared.access(request.matches[1], user, response);
-        if (!granted) return;
-        auto found = shared.project(*granted, request.matches[2], response);
-        if (!found) return;
+        auto reached = shared.projectAccess(request.matches[1], request.matches[2], user, response);
+        if (!reached) return;
+        const auto& granted = reached->granted;
+        const auto& found = reached->project;
         auto body = ApiReply::objectBody(request, response);
         if (!body) return;
         const Json base = body->value("base_sequence", Json());
@@ -191,12 +190,12 @@ public:
             fail(response, 422, "producer_contract must be text.", "COMMAND_INVALID");
             return;
         }
-        AppendRequest append{granted->workspace.id,
-                             found->id,
+        AppendRequest append{granted.workspace.id,
+                             found.id,
                              user.id,
-                             granted->owns(),
+                             granted.owns(),
                              // Only a collective board's rules count the roster.
-                             found->boardMode == "collective" ? shared.roster(granted->workspace) : SharedWorkspace{},
+                             found.boardMode == "collective" ? shared.roster(granted.workspace) : SharedWorkspace{},
                              base.get<std::int64_t>(),
                              std::move(*command),
                              contract.is_string() ? std::optional(contract.get<std::string>()) : std::nullopt,
