@@ -17,7 +17,7 @@
 #include "core/support/types/JsonNesting.hpp"
 #include "devserver/AccessTokenSigner.hpp"
 #include "devserver/FaultScript.hpp"
-#include "devserver/JsonBodyCost.hpp"
+#include "devserver/bodies/JsonBodyCost.hpp"
 #include "devserver/ApiReply.hpp"
 #include "devserver/PresignedStorage.hpp"
 #include "devserver/RouteFields.hpp"
