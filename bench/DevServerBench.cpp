@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <ctime>
 #include <nlohmann/json.hpp>
 #include <thread>
 #include <vector>
@@ -140,6 +142,19 @@ std::vector<double> hammer(int total, MakeRequest makeRequest, std::atomic<int>&
     return all;
 }
 
+// The CPU seconds the whole process has used, and those of the calling thread.
+double processCPUSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+double threadCPUSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
 void report(benchmark::State& state, const std::vector<double>& latencies, double seconds, int failures) {
     state.counters["failures"] = failures;
     if (latencies.empty()) return;
@@ -262,11 +277,15 @@ void BM_DevServerAppend(benchmark::State& state) {
         std::atomic<int> next{0};
         std::atomic<int> failures{0};
         std::atomic<int> conflicts{0};
+        // The server's CPU is the process's less the clients' own threads.
+        std::vector<double> clientCPU(static_cast<std::size_t>(writers), 0.0);
+        const double processCPUBefore = processCPUSeconds();
         const auto start = Clock::now();
         std::vector<std::thread> threads;
         for (int client = 0; client < writers; ++client) {
             threads.emplace_back([&, client] {
                 const Workspace& workspace = workspaces[static_cast<std::size_t>(client % projects)];
+                const double cpuBefore = threadCPUSeconds();
                 dovede::CurlHTTPTransport transport;
                 std::int64_t baseSequence = 0;
                 for (int i = next++; i < total && Clock::now() < end; i = next++) {
@@ -294,10 +313,14 @@ void BM_DevServerAppend(benchmark::State& state) {
                         break;
                     }
                 }
+                clientCPU[static_cast<std::size_t>(client)] = threadCPUSeconds() - cpuBefore;
             });
         }
         for (auto& thread : threads) thread.join();
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        double clientsCPU = 0;
+        for (double used : clientCPU) clientsCPU += used;
+        const double serverCPU = processCPUSeconds() - processCPUBefore - clientsCPU;
         std::vector<double> all;
         for (auto& latencies : perClient) all.insert(all.end(), latencies.begin(), latencies.end());
         std::ranges::sort(all);
@@ -305,6 +328,9 @@ void BM_DevServerAppend(benchmark::State& state) {
         report(state, all, seconds, failures);
         state.counters["stale_retries"] = conflicts.load();
         state.counters["idle_reopened"] = idle.reopened();
+        std::size_t acknowledged = 0;
+        for (const auto& latencies : perClient) acknowledged += latencies.size();
+        if (acknowledged > 0) state.counters["server_cpu_ms_per_append"] = serverCPU * 1000 / static_cast<double>(acknowledged);
     }
 }
 // {writers, appends, idle connections held open meanwhile, projects}

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -17,7 +18,15 @@
 #include <string>
 #include <thread>
 #include <vector>
+
 #include "SmokeRun.hpp"
+#include "core/json/JsonCoding.hpp"
+#include "core/models/commands/WorkspaceCommand.hpp"
+#include "core/models/events/WorkspaceEventJson.hpp"
+#include "core/models/workspace/UUIDWorkspaceIDGenerator.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
+#include "core/reducers/WorkspaceReducer.hpp"
+#include "core/support/types/JsonNesting.hpp"
 
 extern char** environ;
 
@@ -46,12 +55,15 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, output[0]);
-        std::vector<std::string> arguments = {DOVEDE_DEV_SERVER_PROGRAM, "--port", "0", "--data", folder_.string(),
+        // DOVEDE_DEV_SERVER names another build of the server, to compare two in turn.
+        const char* const chosen = std::getenv("DOVEDE_DEV_SERVER");
+        std::string program = chosen && *chosen ? chosen : DOVEDE_DEV_SERVER_PROGRAM;
+        std::vector<std::string> arguments = {program, "--port", "0", "--data", folder_.string(),
                                               "--password-iterations", "1000"};
         std::vector<char*> argv;
         for (auto& argument : arguments) argv.push_back(argument.data());
         argv.push_back(nullptr);
-        if (posix_spawn(&pid_, DOVEDE_DEV_SERVER_PROGRAM, &actions, nullptr, argv.data(), environ) != 0) {
+        if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
             throw std::runtime_error("the server did not start");
         }
         posix_spawn_file_actions_destroy(&actions);
@@ -145,14 +157,87 @@ std::string bodyAtTheCap(std::size_t routeLimit, const std::string& opening, con
     return body;
 }
 
-// args: the route (0: share a local project, limit 64 MiB; 1: import, limit 25 MiB).
+// A body whose list holds `item(index)` texts up to the route's element cap or its byte
+// limit, whichever comes first, each element of the list being the same shape.
+template <typename Item>
+std::string listAtTheCap(std::size_t routeLimit, const std::string& opening, const std::string& closing, Item item) {
+    const std::size_t elements = routeLimit / 16;
+    const std::size_t each = dovede::JsonNesting::extent(item(0)).elements + 1;
+    const std::size_t around = dovede::JsonNesting::extent(opening + "[]" + closing).elements + 8;
+    std::string body = opening + "[";
+    for (std::size_t index = 0; index < (elements - around) / each; ++index) {
+        const std::string next = item(index);
+        if (body.size() + next.size() + closing.size() + 2 > routeLimit) break;
+        if (index > 0) body += ',';
+        body += next;
+    }
+    body += "]" + closing;
+    return body;
+}
+
+// A shared project's upload of task creations as the app sends them, up to the share's
+// element cap: a body the server accepts and stores.
+std::string shareOfTaskCreations(const std::string& clientProjectID) {
+    using namespace dovede;
+    UUIDWorkspaceIDGenerator ids;
+    const WorkspaceSnapshot empty;
+    const Instant at = Instant::fromUnixSeconds(std::int64_t{1'750'000'000});
+    const auto creation = [&](std::size_t index) {
+        const WorkspaceCommand command = WorkspaceCommand::CreateWorkItem{
+            WorkspaceCommandID("command." + clientProjectID + "." + std::to_string(index)), "Plan the launch review",
+            "Gather the notes", WorkStatus::backlog, ""};
+        const auto events = WorkspaceReducer::validateBase(command, empty, WorkspaceReducer::mintedContext(command, empty, at, ids));
+        if (!events || events->size() != 1) throw std::runtime_error("the creation did not validate");
+        const auto& event = events->front();
+        return Json{{"event_id", event.id().rawValue},
+                    {"command_id", event.commandID().rawValue},
+                    {"payload", json::encode(event)}}
+            .dump();
+    };
+    return listAtTheCap(64 * 1024 * 1024,
+                        R"({"workspace_name":"Bench","board_mode":"personal","project":{"client_project_id":")" +
+                            clientProjectID + R"(","name":"P"},"events":)",
+                        "}", creation);
+}
+
+// An import of tasks of the form the server takes, past its count of tasks and up to the
+// import's element cap: a body read whole before it is refused for its content.
+std::string importOfManyTasks() {
+    return listAtTheCap(
+        26'214'400,
+        R"({"contract_version":"dovede.workspace-import-request.v1","client_import_id":"00000000-0000-4000-8000-000000000001","normalized_content_digest":"d","intent":{"contract_version":"dovede.workspace-import-intent.v1","tasks":)",
+        "}}", [](std::size_t index) {
+            return R"({"source_row_key":"r)" + std::to_string(index) +
+                   R"(","title":"Plan","composed_summary":"","initial_status":"backlog"})";
+        });
+}
+
+// args: the route and body (0: share a local project, limit 64 MiB, small objects; 1:
+// import, limit 25 MiB, small objects; both refused by the screen. 2: share of task
+// creations, accepted and stored; 3: import of well-formed tasks past their count, read
+// whole and refused).
 void BM_DevServerBodiesAtTheElementCap(benchmark::State& state) {
-    const bool share = state.range(0) == 0;
+    const bool share = state.range(0) % 2 == 0;
+    const bool accepted = state.range(0) >= 2;
     const std::string path = share ? "/api/v1/workspaces/share-local-project" : "/api/v1/workspaces/imports";
-    const std::string body =
-        share ? bodyAtTheCap(64 * 1024 * 1024,
-                             R"({"workspace_name":"Bench","board_mode":"personal","project":{"client_project_id":"p","name":"P"},"events":)", "}")
-              : bodyAtTheCap(26'214'400, R"({"contract_version":"dovede.workspace-import-request.v1","client_import_id":"x","normalized_content_digest":"d","intent":{"tasks":)", "}}");
+    // Each client's body: a share of task creations names a project of its own, so each
+    // is stored; the others are the same for all.
+    std::vector<std::string> bodies;
+    if (!accepted) {
+        bodies.push_back(
+            share ? bodyAtTheCap(64 * 1024 * 1024,
+                                 R"({"workspace_name":"Bench","board_mode":"personal","project":{"client_project_id":"p","name":"P"},"events":)", "}")
+                  : bodyAtTheCap(26'214'400, R"({"contract_version":"dovede.workspace-import-request.v1","client_import_id":"x","normalized_content_digest":"d","intent":{"tasks":)", "}}"));
+    } else if (share) {
+        for (int client = 0; client < clients; ++client) {
+            std::string project = "p";
+            project += std::to_string(client);
+            bodies.push_back(shareOfTaskCreations(project));
+        }
+    } else {
+        bodies.push_back(importOfManyTasks());
+    }
+    const std::string& body = bodies.front();
     const double bodyMiB = static_cast<double>(body.size()) / (1024.0 * 1024.0);
     std::map<int, int> statuses;
     double idle = 0, peak = 0, settled = 0, seconds = 0;
@@ -175,7 +260,8 @@ void BM_DevServerBodiesAtTheElementCap(benchmark::State& state) {
         for (int client = 0; client < clients; ++client) {
             senders.emplace_back([&, client] {
                 while (true) {
-                    const Answer answer = exchange(server.port(), "POST", path, body, token);
+                    const Answer answer =
+                        exchange(server.port(), "POST", path, bodies[static_cast<std::size_t>(client) % bodies.size()], token);
                     if (answer.status != 503) {
                         finals[static_cast<std::size_t>(client)] = answer.status;
                         return;
@@ -203,6 +289,6 @@ void BM_DevServerBodiesAtTheElementCap(benchmark::State& state) {
     state.counters["peak_per_body_x"] = (peak - idle) / clients / bodyMiB;
     for (const auto& [status, count] : statuses) state.counters["answers_" + std::to_string(status)] = count;
 }
-BENCHMARK(BM_DevServerBodiesAtTheElementCap)->Arg(0)->Arg(1)->Iterations(1)->Repetitions(dovede::bench::counted(3))->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_DevServerBodiesAtTheElementCap)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Iterations(1)->Repetitions(dovede::bench::counted(3))->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace

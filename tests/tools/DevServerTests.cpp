@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -90,6 +91,49 @@ TEST(DevServer, AccessTokensExpireAndNeedTheServersKey) {
     EXPECT_EQ(fixture.caller.call("GET", "/api/v1/auth/me", {}, access).status, 200);
     fixture.now += 15 * 60;
     EXPECT_EQ(fixture.caller.call("GET", "/api/v1/auth/me", {}, access).status, 401);
+}
+
+// Tokens, sessions and accounts once checked are remembered between requests: whatever
+// ends a session or a token, or changes the account, must show on the very next request,
+// also for a token the server has already seen.
+TEST(DevServer, WhatEndsOrChangesASessionShowsOnTheNextRequest) {
+    ServerFixture fixture;
+    struct Case {
+        const char* name;
+        std::function<void(const Answer& signedIn)> end;
+    };
+    const std::vector<Case> cases = {
+        {"signed out",
+         [&](const Answer& signedIn) {
+             EXPECT_EQ(fixture.caller.call("POST", "/api/v1/auth/logout", {}, signedIn.body["access_token"].get<std::string>()).status, 200);
+         }},
+        {"its refresh token presented twice",
+         [&](const Answer& signedIn) {
+             EXPECT_EQ(fixture.caller.refresh(signedIn.body["refresh_token"]).status, 200);
+             EXPECT_EQ(fixture.caller.refresh(signedIn.body["refresh_token"]).status, 401);
+         }},
+        {"the token expired", [&](const Answer&) { fixture.now += 15 * 60; }},
+    };
+    int account = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Answer signedIn = fixture.caller.signup("user" + std::to_string(++account) + "@example.com");
+        const std::string access = signedIn.body["access_token"];
+        for (int known = 0; known < 2; ++known) {
+            ASSERT_EQ(fixture.caller.call("GET", "/api/v1/auth/me", {}, access).status, 200);
+            ASSERT_EQ(fixture.caller.call("GET", "/api/v1/workspaces", {}, access).status, 200);
+        }
+        c.end(signedIn);
+        EXPECT_EQ(fixture.caller.call("GET", "/api/v1/auth/me", {}, access).status, 401);
+        EXPECT_EQ(fixture.caller.call("GET", "/api/v1/workspaces", {}, access).status, 401);
+    }
+
+    // A change of the account is read by the next request.
+    const Answer signedIn = fixture.caller.login("user1@example.com");
+    const std::string access = signedIn.body["access_token"];
+    EXPECT_FALSE(fixture.caller.call("GET", "/api/v1/auth/me", {}, access).body["user"].contains("display_name"));
+    ASSERT_EQ(fixture.caller.call("PATCH", "/api/v1/account/profile", json{{"display_name", "Ann"}}, access).status, 200);
+    EXPECT_EQ(fixture.caller.call("GET", "/api/v1/auth/me", {}, access).body["user"]["display_name"], "Ann");
 }
 
 TEST(DevServer, TheSigningKeyIsRandomAndPrivate) {

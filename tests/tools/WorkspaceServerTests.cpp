@@ -752,6 +752,81 @@ TEST(WorkspaceServer, ImportsAreIdempotentByIdAndDigest) {
     EXPECT_EQ(server.call(ann, "GET", "/api/v1/workspaces").body.size(), 1u);
 }
 
+// The share and import routes read their long list apart from the rest of the body: the
+// answer must not depend on where the body puts the list, on members sorting after it, or
+// on a list named twice (the later one counts, as for any member).
+TEST(WorkspaceServer, SharesAndImportsReadTheirListWhereverTheBodyPutsIt) {
+    WorkspaceServer server;
+    const Account ann = server.account("ann@example.com");
+    const json workspace = server.workspace(ann);
+    const Answer made = server.append(ann, workspace, 0, createCommand("c.1", "From my machine"));
+    const json& event = made.body["events"][0];
+    const std::string uploaded = json{{"event_id", event["event_id"]}, {"command_id", "c.1"}, {"payload", event["payload"]}}.dump();
+    const auto raw = [&](const std::string& path, const std::string& body) {
+        return server.caller.raw("POST", server.caller.baseURL + path, body,
+                                 {{"Content-Type", "application/json"}, {"Authorization", "Bearer " + ann.token}});
+    };
+    const auto project = [](const std::string& localID) {
+        return R"("project":{"name":"Mine","client_project_id":")" + localID + R"("})";
+    };
+
+    struct ShareCase {
+        const char* name;
+        std::string events;  // the members naming the events, in the body's order
+        int status;
+        std::size_t stored;
+    };
+    const std::vector<ShareCase> shares = {
+        {"the events first", R"("events":[)" + uploaded + "]", 200, 1},
+        {"named twice, a faulty list first", R"("events":[{"event_id":"x"}],"events":[)" + uploaded + "]", 200, 1},
+        {"named twice, a faulty list last", R"("events":[)" + uploaded + R"(],"events":[{"event_id":"x"}])", 422, 0},
+        {"named twice, not a list last", R"("events":[)" + uploaded + R"(],"events":{})", 422, 0},
+    };
+    for (const auto& c : shares) {
+        SCOPED_TRACE(c.name);
+        const std::string body = "{" + c.events + R"(,"zz":[1,2],"workspace_name":"Shared",)" + project(lowerUUID()) +
+                                 R"(,"board_mode":"personal"})";
+        const Answer shared = raw("/api/v1/workspaces/share-local-project", body);
+        ASSERT_EQ(shared.status, c.status) << shared.text;
+        if (c.status != 200) continue;
+        const Answer listed = server.call(ann, "GET", server.eventsPath(shared.body) + "?after_sequence=0");
+        ASSERT_EQ(listed.body.size(), c.stored);
+        EXPECT_EQ(listed.body[0]["payload"], event["payload"]);
+    }
+
+    const std::string tasks =
+        R"([{"source_row_key":"r1","title":"First","composed_summary":"","initial_status":"backlog"},)"
+        R"({"initial_status":"inMotion","title":"Second","composed_summary":"s","source_row_key":"r2"}])";
+    const std::string rest =
+        R"("source":{"kind":"csv","adapter_version":"1","source_fingerprint":"abc"},"contract_version":"dovede.workspace-import-intent.v1",)"
+        R"("destination":{"project_name":"Imported","owner_team_id":null,"board_mode":"personal"})";
+    struct ImportCase {
+        const char* name;
+        std::string intent;
+        int status;
+        std::size_t tasks;
+    };
+    const std::vector<ImportCase> imports = {
+        {"the tasks first, members sorting after them", R"({"tasks":)" + tasks + "," + rest + R"(,"zz":{"b":[1],"a":"\/"}})", 200, 2},
+        {"the tasks last", "{" + rest + R"(,"tasks":)" + tasks + "}", 200, 2},
+        {"named twice, the later list counts", R"({"tasks":[1,2,3],)" + rest + R"(,"tasks":)" + tasks + "}", 200, 2},
+        {"named twice, an empty list last", R"({"tasks":)" + tasks + "," + rest + R"(,"tasks":[]})", 422, 0},
+    };
+    for (const auto& c : imports) {
+        SCOPED_TRACE(c.name);
+        // The digest the client computes: the canonical text of the intent as JSON reads it.
+        const std::string digest = ::dovede::json::canonicalSHA256(json::parse(c.intent));
+        const std::string body = R"({"intent":)" + c.intent + R"(,"normalized_content_digest":")" + digest +
+                                 R"(","client_import_id":")" + lowerUUID() +
+                                 R"(","contract_version":"dovede.workspace-import-request.v1"})";
+        const Answer imported = raw("/api/v1/workspaces/imports", body);
+        ASSERT_EQ(imported.status, c.status) << imported.text;
+        if (c.status == 200) {
+            EXPECT_EQ(imported.body["imported_task_count"], c.tasks);
+        }
+    }
+}
+
 TEST(WorkspaceServer, TeamsGrantTheirWorkspacesAndKeepAnOwner) {
     WorkspaceServer server;
     const Account ann = server.account("ann@example.com");

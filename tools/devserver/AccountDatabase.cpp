@@ -76,14 +76,17 @@ std::optional<StoredUser> AccountDatabase::userByEmail(const std::string& email)
 
 std::optional<StoredUser> AccountDatabase::userByID(const std::string& id) {
     std::lock_guard lock(mutex_);
+    if (const auto remembered = usersByID_.find(id); remembered != usersByID_.end()) return remembered->second;
     Statement select(statements_, "SELECT id, email, password_hash, display_name, created_at FROM users WHERE id = ?");
     select.bind(1, id);
     if (select.step() != SQLITE_ROW) return std::nullopt;
-    return readUser(select);
+    if (usersByID_.size() >= rememberedAtMost) usersByID_.clear();
+    return usersByID_.emplace(id, readUser(select)).first->second;
 }
 
 bool AccountDatabase::setDisplayName(const std::string& userID, const std::string& displayName) {
     std::lock_guard lock(mutex_);
+    usersByID_.erase(userID);
     Statement update(statements_, "UPDATE users SET display_name = ? WHERE id = ?");
     update.bind(1, displayName).bind(2, userID);
     return update.step() == SQLITE_DONE && sqlite3_changes(connection_) == 1;
@@ -107,13 +110,18 @@ bool AccountDatabase::createSession(const std::string& sessionID, const std::str
 
 bool AccountDatabase::sessionIsActive(const std::string& sessionID) {
     std::lock_guard lock(mutex_);
+    if (activeSessions_.contains(sessionID)) return true;
     Statement select(statements_, "SELECT revoked FROM sessions WHERE id = ?");
     select.bind(1, sessionID);
-    return select.step() == SQLITE_ROW && select.integer(0) == 0;
+    if (select.step() != SQLITE_ROW || select.integer(0) != 0) return false;
+    if (activeSessions_.size() >= rememberedAtMost) activeSessions_.clear();
+    activeSessions_.insert(sessionID);
+    return true;
 }
 
 void AccountDatabase::revokeSession(const std::string& sessionID) {
     std::lock_guard lock(mutex_);
+    activeSessions_.erase(sessionID);
     Statement update(statements_, "UPDATE sessions SET revoked = 1 WHERE id = ?");
     update.bind(1, sessionID);
     update.step();
@@ -138,6 +146,7 @@ std::expected<AccountDatabase::Rotation, RefreshRefusal> AccountDatabase::rotate
     const bool revoked = select.integer(4) != 0;
     if (revoked) return refuse(RefreshRefusal::unknown);
     if (used) {
+        activeSessions_.erase(rotation.sessionID);
         Statement revoke(statements_, "UPDATE sessions SET revoked = 1 WHERE id = ?");
         revoke.bind(1, rotation.sessionID);
         revoke.step();

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "devserver/SqliteStatementCache.hpp"
 
@@ -28,6 +30,9 @@ enum class RefreshRefusal { unknown, reused, expired };
 // folder), in WAL mode with full sync: every write is one transaction, committed before
 // the answer goes out, so an acknowledged write survives a crash. Refresh tokens are kept
 // only as SHA-256 hashes. Safe to use from several threads (one connection, one lock).
+// Every request asks for its session and its account: both are remembered once read, and
+// since every change to them goes through this class, which forgets what it changes under
+// the same lock, a revoked session is refused from the next question on.
 class AccountDatabase {
 public:
     static std::expected<std::unique_ptr<AccountDatabase>, std::string> open(const std::filesystem::path& folder);
@@ -60,10 +65,15 @@ public:
 private:
     explicit AccountDatabase(sqlite3* connection) : connection_(connection) {}
     bool execute(const char* statement);
+    // Forgets every remembered session and account once there are this many of either, so
+    // the memory stays bounded whatever the number of sign-ins.
+    static constexpr std::size_t rememberedAtMost = 65'536;
 
     sqlite3* connection_;
     std::mutex mutex_;
     SqliteStatementCache statements_{connection_};
+    std::unordered_set<std::string> activeSessions_;
+    std::unordered_map<std::string, StoredUser> usersByID_;
 };
 
 }  // namespace dovede::devserver

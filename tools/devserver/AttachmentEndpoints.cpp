@@ -58,10 +58,10 @@ public:
     }
 
     void startUpload(const StoredUser& user, const Request& request, Response& response) {
-        auto granted = shared.access(request.matches[1], user, response);
-        if (!granted) return;
-        auto found = shared.project(*granted, request.matches[2], response);
-        if (!found) return;
+        auto reached = shared.projectAccess(request.matches[1], request.matches[2], user, response);
+        if (!reached) return;
+        const auto& granted = reached->granted;
+        const auto& found = reached->project;
         auto body = ApiReply::objectBody(request, response);
         if (!body) return;
         auto workItemID = labelField(*body, "work_item_id", maximumNameLength);
@@ -88,10 +88,10 @@ public:
             return;
         }
         const std::string uploadID = newID();
-        WorkspaceDatabase::Attachment upload{uploadID,     granted->workspace.id,
-                                             found->id,    *workItemID,
+        WorkspaceDatabase::Attachment upload{uploadID,     granted.workspace.id,
+                                             found.id,    *workItemID,
                                              *attachmentID, *blobID,
-                                             "projects/" + found->id + "/" + uploadID,
+                                             "projects/" + found.id + "/" + uploadID,
                                              *filename,    *contentType,
                                              size.get<std::int64_t>(), user.id,
                                              shared.now(),        false,
@@ -204,12 +204,11 @@ public:
     }
 
     void completeUpload(const StoredUser& user, const Request& request, Response& response) {
-        auto granted = shared.access(request.matches[1], user, response);
-        if (!granted) return;
-        auto found = shared.project(*granted, request.matches[2], response);
-        if (!found) return;
+        auto reached = shared.projectAccess(request.matches[1], request.matches[2], user, response);
+        if (!reached) return;
+        const auto& found = reached->project;
         auto uploadID = recordID(request.matches[3]);
-        auto upload = uploadID ? db.upload(found->id, *uploadID) : std::nullopt;
+        auto upload = uploadID ? db.upload(found.id, *uploadID) : std::nullopt;
         if (!upload || upload->createdByUserID != user.id || upload->deletedAt) {
             fail(response, 404, "Upload not found.", "UPLOAD_NOT_FOUND");
             return;
@@ -228,11 +227,10 @@ public:
     }
 
     void downloadLink(const StoredUser& user, const Request& request, Response& response) {
-        auto granted = shared.access(request.matches[1], user, response);
-        if (!granted) return;
-        auto found = shared.project(*granted, request.matches[2], response);
-        if (!found) return;
-        auto attachment = db.attachment(found->id, request.matches[3]);
+        auto reached = shared.projectAccess(request.matches[1], request.matches[2], user, response);
+        if (!reached) return;
+        const auto& found = reached->project;
+        auto attachment = db.attachment(found.id, request.matches[3]);
         if (!attachment || attachment->deletedAt) {
             fail(response, 404, "Attachment not found.", "ATTACHMENT_NOT_FOUND");
             return;
@@ -246,18 +244,17 @@ public:
     }
 
     void deleteAttachment(const StoredUser& user, const Request& request, Response& response) {
-        auto granted = shared.access(request.matches[1], user, response);
-        if (!granted) return;
-        auto found = shared.project(*granted, request.matches[2], response);
-        if (!found) return;
+        auto reached = shared.projectAccess(request.matches[1], request.matches[2], user, response);
+        if (!reached) return;
+        const auto& found = reached->project;
         const std::string attachmentID = request.matches[3];
-        auto attachment = db.attachment(found->id, attachmentID);
-        if (!attachment || !db.deleteAttachment(found->id, attachmentID, shared.now())) {
+        auto attachment = db.attachment(found.id, attachmentID);
+        if (!attachment || !db.deleteAttachment(found.id, attachmentID, shared.now())) {
             fail(response, 404, "Attachment not found.", "ATTACHMENT_NOT_FOUND");
             return;
         }
         shared.context.storage.remove(attachment->objectKey);
-        auto deleted = db.attachment(found->id, attachmentID);
+        auto deleted = db.attachment(found.id, attachmentID);
         answer(response, {{"attachment_id", attachmentID},
                           {"deleted_at", timestamp(deleted && deleted->deletedAt ? *deleted->deletedAt : shared.now())}});
     }

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
+#include <unordered_map>
 
 #include "core/json/Iso8601.hpp"
 #include "core/support/text/EmailAddress.hpp"
@@ -17,7 +19,7 @@
 #include "core/support/types/JsonNesting.hpp"
 #include "devserver/AccessTokenSigner.hpp"
 #include "devserver/FaultScript.hpp"
-#include "devserver/JsonBodyCost.hpp"
+#include "devserver/bodies/JsonBodyCost.hpp"
 #include "devserver/ApiReply.hpp"
 #include "devserver/PresignedStorage.hpp"
 #include "devserver/RouteFields.hpp"
@@ -74,6 +76,35 @@ Json userJSON(const StoredUser& user) {
     return out;
 }
 
+// Access tokens whose signature was checked, with their claims: a token is a fixed text
+// signed by this process's key, so its check gives the same answer for as long as the
+// process runs, and only its expiry is read again (the session behind it is asked every
+// time). Forgets every token once it holds `atMost`.
+class VerifiedTokens {
+public:
+    std::optional<AccessTokenClaims> verify(const AccessTokenSigner& signer, const std::string& token,
+                                            std::int64_t now) {
+        {
+            std::lock_guard lock(mutex_);
+            if (const auto known = claims_.find(token); known != claims_.end()) {
+                if (known->second.expiresAt <= now) return std::nullopt;
+                return known->second;
+            }
+        }
+        auto claims = signer.verify(token, now);
+        if (!claims) return std::nullopt;
+        std::lock_guard lock(mutex_);
+        if (claims_.size() >= atMost) claims_.clear();
+        claims_.emplace(token, *claims);
+        return claims;
+    }
+
+private:
+    static constexpr std::size_t atMost = 16'384;
+    std::mutex mutex_;
+    std::unordered_map<std::string, AccessTokenClaims> claims_;
+};
+
 }  // namespace
 
 struct DevServer::Impl {
@@ -85,6 +116,7 @@ struct DevServer::Impl {
     std::unique_ptr<WorkspaceRoutes> workspaceRoutes;
     std::unique_ptr<FaultScript> faults;
     AccessTokenSigner signer;
+    VerifiedTokens verifiedTokens;
     std::unique_ptr<httplib::Server> server;
     int port = 0;
     std::thread thread;
@@ -146,7 +178,7 @@ struct DevServer::Impl {
         const std::string header = request.get_header_value("Authorization");
         constexpr std::string_view prefix = "Bearer ";
         std::optional<AccessTokenClaims> claims;
-        if (header.starts_with(prefix)) claims = signer.verify(header.substr(prefix.size()), now());
+        if (header.starts_with(prefix)) claims = verifiedTokens.verify(signer, header.substr(prefix.size()), now());
         if (claims && database->sessionIsActive(claims->sessionID)) {
             if (auto user = database->userByID(claims->userID)) return std::make_pair(*user, claims->sessionID);
         }

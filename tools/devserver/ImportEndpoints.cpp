@@ -1,4 +1,5 @@
 #include <httplib.h>
+#include <openssl/evp.h>
 
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -9,8 +10,10 @@
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
 #include "core/support/text/Text.hpp"
+#include "core/support/identity/Sha256.hpp"
 #include "core/support/identity/Uuid.hpp"
 #include "devserver/ApiReply.hpp"
+#include "devserver/bodies/JsonListStream.hpp"
 #include "devserver/ProjectLogs.hpp"
 #include "devserver/RouteFields.hpp"
 #include "devserver/WorkspaceArea.hpp"
@@ -38,36 +41,100 @@ public:
         fail(response, status, message, code);
     }
 
+    // The intent's tasks as they are read, a task at a time: their canonical text (for the
+    // digest) and, while every one is valid and they are not too many, what each creates.
+    struct ImportedTasks {
+        struct Task {
+            std::string title;
+            std::string summary;
+            WorkStatus status = WorkStatus::backlog;
+        };
+        std::size_t count = 0;
+        bool valid = true;
+        std::vector<Task> tasks;
+        std::string canonicalText = "[";
+        bool finished = false;
+
+        void start() { *this = {}; }
+        void add(const Json& task) {
+            if (count++ > 0) canonicalText += ',';
+            json::serializeAppending(canonicalText, task);
+            if (!valid || count > maximumImportedTasks) {
+                valid = false;
+                tasks = {};
+                return;
+            }
+            auto title = task.is_object() ? stringField(task, "title") : std::nullopt;
+            auto summary = task.is_object() ? stringField(task, "composed_summary") : std::nullopt;
+            auto status = task.is_object() ? stringField(task, "initial_status") : std::nullopt;
+            if (!task.is_object() || !stringField(task, "source_row_key") || !title || !summary || !status ||
+                (*status != "backlog" && *status != "inMotion")) {
+                valid = false;
+                tasks = {};
+                return;
+            }
+            tasks.push_back({std::move(*title), std::move(*summary),
+                             *status == "backlog" ? WorkStatus::backlog : WorkStatus::inMotion});
+        }
+        // The list's canonical text, as the intent's digest reads it.
+        const std::string& finishedText() {
+            if (!finished) canonicalText += ']';
+            finished = true;
+            return canonicalText;
+        }
+    };
+
+    // The canonical digest of the intent, its tasks (read apart, left empty in `intent`)
+    // written in their place.
+    static std::string intentDigest(const Json& intent, const std::string& tasksText) {
+        if (!intent.contains("tasks") || !intent["tasks"].is_array()) return json::canonicalSHA256(intent);
+        // Hashed in parts, so the tasks' text is not copied once more.
+        const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> hashing(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+        EVP_DigestInit_ex(hashing.get(), EVP_sha256(), nullptr);
+        const auto feed = [&](std::string_view part) { EVP_DigestUpdate(hashing.get(), part.data(), part.size()); };
+        feed("{");
+        for (auto it = intent.begin(); it != intent.end(); ++it) {
+            std::string member = it == intent.begin() ? "" : ",";
+            json::serializeAppending(member, Json(it.key()));
+            member += ':';
+            if (it.key() != "tasks") json::serializeAppending(member, it.value());
+            feed(member);
+            if (it.key() == "tasks") feed(tasksText);
+        }
+        feed("}");
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int length = 0;
+        EVP_DigestFinal_ex(hashing.get(), digest, &length);
+        return sha256::lowercaseHex(digest, length);
+    }
+
     // The tasks of a valid import intent as creation commands, or nothing.
-    static std::optional<std::vector<WorkspaceCommand>> importedTasks(const Json& intent, const std::string& importID) {
+    static std::optional<std::vector<WorkspaceCommand>> importedTasks(const Json& intent, ImportedTasks imported,
+                                                                      const std::string& importID) {
         const Json source = intent.value("source", Json());
         const Json destination = intent.value("destination", Json());
         const Json tasks = intent.value("tasks", Json());
         if (intent.value("contract_version", Json()) != "dovede.workspace-import-intent.v1" || !source.is_object() ||
             !stringField(source, "kind") || !stringField(source, "adapter_version") ||
             !stringField(source, "source_fingerprint") || !destination.is_object() || !tasks.is_array() ||
-            tasks.empty() || tasks.size() > maximumImportedTasks) {
+            imported.count == 0 || !imported.valid) {
             return std::nullopt;
         }
         std::vector<WorkspaceCommand> commands;
-        for (const auto& task : tasks) {
-            if (!task.is_object()) return std::nullopt;
-            auto title = stringField(task, "title");
-            auto summary = stringField(task, "composed_summary");
-            auto status = stringField(task, "initial_status");
-            if (!stringField(task, "source_row_key") || !title || !summary || !status ||
-                (*status != "backlog" && *status != "inMotion")) {
-                return std::nullopt;
-            }
+        commands.reserve(imported.tasks.size());
+        for (auto& task : imported.tasks) {
             commands.push_back(WorkspaceCommand::CreateWorkItem{
-                WorkspaceCommandID("import." + importID + "." + std::to_string(commands.size())), *title, *summary,
-                *status == "backlog" ? WorkStatus::backlog : WorkStatus::inMotion, ""});
+                WorkspaceCommandID("import." + importID + "." + std::to_string(commands.size())), std::move(task.title),
+                std::move(task.summary), task.status, ""});
         }
         return commands;
     }
 
     void importWorkspace(const StoredUser& user, const Request& request, Response& response) {
-        const Json body = Json::parse(request.body, nullptr, false);
+        // The tasks are the bulk of the body: each is checked and written out as it is read.
+        ImportedTasks imported;
+        const Json body = JsonListStream::read(request.body, {"intent", "tasks"},
+                                               {[&] { imported.start(); }, [&](Json&& task) { imported.add(task); }});
         auto importText = body.is_object() ? stringField(body, "client_import_id") : std::nullopt;
         auto importID = importText ? recordID(*importText) : std::nullopt;
         auto digest = body.is_object() ? stringField(body, "normalized_content_digest") : std::nullopt;
@@ -77,7 +144,7 @@ public:
             importFailure(response, 422, "IMPORT_VALIDATION_FAILED", "The import request is not valid.");
             return;
         }
-        if (json::canonicalSHA256(intent) != *digest) {
+        if (intentDigest(intent, imported.finishedText()) != *digest) {
             importFailure(response, 422, "IMPORT_DIGEST_MISMATCH", "The import's digest does not match its content.");
             return;
         }
@@ -94,7 +161,7 @@ public:
         const Json destination = intent.value("destination", Json());
         auto projectName = destination.is_object() ? nameField(destination, "project_name") : std::nullopt;
         auto boardMode = destination.is_object() ? stringField(destination, "board_mode") : std::nullopt;
-        auto commands = importedTasks(intent, *importID);
+        auto commands = importedTasks(intent, std::move(imported), *importID);
         if (!projectName || !boardMode || !isBoardMode(*boardMode) || !commands || !destination.contains("owner_team_id")) {
             importFailure(response, 422, "IMPORT_VALIDATION_FAILED", "The import's content is not valid.");
             return;

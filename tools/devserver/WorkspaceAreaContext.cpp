@@ -179,6 +179,17 @@ std::optional<StoredProject> WorkspaceAreaContext::project(const Access& granted
     return std::nullopt;
 }
 
+std::optional<WorkspaceAreaContext::ProjectAccess> WorkspaceAreaContext::projectAccess(
+    const std::string& workspaceText, const std::string& projectText, const StoredUser& user, Response& response,
+    Reach reach) {
+    auto granted = reach == Reach::owner ? ownerAccess(workspaceText, user, response)
+                                         : access(workspaceText, user, response);
+    if (!granted) return std::nullopt;
+    auto found = project(*granted, projectText, response);
+    if (!found) return std::nullopt;
+    return ProjectAccess{std::move(*granted), std::move(*found)};
+}
+
 void WorkspaceAreaContext::notify(const std::string& userID, const std::string& workspaceID, const std::optional<std::string>& projectID,
             const std::string& actorUserID, const std::string& type, const Json& payload) {
     db.createNotification(WorkspaceDatabase::Notification{newID(), userID, workspaceID, projectID, actorUserID,

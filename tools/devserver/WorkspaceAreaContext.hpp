@@ -66,6 +66,17 @@ public:
                                       httplib::Response& response, bool allowDeleted = false);
     std::optional<StoredProject> project(const Access& granted, const std::string& projectText,
                                          httplib::Response& response);
+
+    struct ProjectAccess {
+        Access granted;
+        StoredProject project;
+    };
+    enum class Reach { member, owner };
+    // The guard in front of every project's route: the workspace as `access` (or
+    // `ownerAccess`) grants it, then its project; nothing with the refusal set otherwise.
+    std::optional<ProjectAccess> projectAccess(const std::string& workspaceText, const std::string& projectText,
+                                               const StoredUser& user, httplib::Response& response,
+                                               Reach reach = Reach::member);
     void notify(const std::string& userID, const std::string& workspaceID, const std::optional<std::string>& projectID,
                 const std::string& actorUserID, const std::string& type, const nlohmann::json& payload);
 

@@ -13,6 +13,7 @@
 #include "core/reducers/TaskResponsibilityFold.hpp"
 #include "core/support/text/Text.hpp"
 #include "devserver/ApiReply.hpp"
+#include "devserver/bodies/JsonListStream.hpp"
 #include "devserver/ProjectLogs.hpp"
 #include "devserver/RouteFields.hpp"
 #include "devserver/WorkspaceArea.hpp"
@@ -73,42 +74,77 @@ public:
         shared.answerWorkspace(response, *created, user.id);
     }
 
-    // The uploaded history, checked as the reducer and the claim fold read it.
-    std::expected<std::vector<WorkspaceEvent>, std::string> uploadedEvents(const Json& list,
-                                                                           const std::string& boardMode,
-                                                                           const std::string& userID) {
-        if (!list.is_array()) return std::unexpected(std::string("The events must be a list."));
+    // The uploaded history as it is read, an event at a time: the events, or the first
+    // fault found in them.
+    struct UploadedEvents {
         std::vector<WorkspaceEvent> events;
         std::unordered_set<std::string> seen;
-        try {
-            for (const auto& item : list) {
-                if (!item.is_object()) return std::unexpected(std::string("Each event must be an object."));
+        std::optional<std::string> fault;
+
+        void start() { *this = {}; }
+        void add(const Json& item) {
+            if (fault) return;
+            try {
+                if (!item.is_object()) {
+                    fault = "Each event must be an object.";
+                    return;
+                }
                 WorkspaceEvent event = json::Codec<WorkspaceEvent>::decode(item.at("payload"));
                 if (item.at("event_id").get<std::string>() != event.id().rawValue ||
                     item.at("command_id").get<std::string>() != event.commandID().rawValue) {
-                    return std::unexpected(std::string("An event's identifiers do not match its payload."));
+                    fault = "An event's identifiers do not match its payload.";
+                    return;
                 }
                 if (!seen.insert(event.id().rawValue).second) {
-                    return std::unexpected(std::string("An event occurs twice."));
+                    fault = "An event occurs twice.";
+                    return;
                 }
                 events.push_back(std::move(event));
+            } catch (const std::exception& error) {
+                fault = std::string("An event does not read: ") + error.what();
             }
-        } catch (const std::exception& error) {
-            return std::unexpected(std::string("An event does not read: ") + error.what());
         }
+    };
+
+    // The uploaded history, checked as the reducer and the claim fold read it. The fold
+    // reads the envelopes a slice at a time, so only a slice of them is held at once.
+    std::expected<std::vector<WorkspaceEvent>, std::string> uploadedEvents(const Json& list, UploadedEvents uploaded,
+                                                                           const std::string& boardMode,
+                                                                           const std::string& userID) {
+        if (!list.is_array()) return std::unexpected(std::string("The events must be a list."));
+        if (uploaded.fault) return std::unexpected(std::move(*uploaded.fault));
+        uploaded.seen = {};
         const auto mode = boardMode == "collective" ? ProjectBoardMode::collective : ProjectBoardMode::personal;
-        std::vector<SharedWorkspaceEventEnvelope> envelopes;
-        for (const auto& text : envelopeTexts(newID(), newID(), 1, userID, producerContractOf(boardMode), events)) {
-            envelopes.push_back(json::Codec<SharedWorkspaceEventEnvelope>::decode(Json::parse(text)));
+        constexpr std::size_t slice = 1024;
+        const std::string workspaceID = newID();
+        const std::string projectID = newID();
+        auto state = TaskResponsibilityState::empty();
+        for (std::size_t first = 0; first < uploaded.events.size(); first += slice) {
+            const auto end = uploaded.events.begin() + static_cast<std::ptrdiff_t>(std::min(first + slice, uploaded.events.size()));
+            const std::vector<WorkspaceEvent> part(uploaded.events.begin() + static_cast<std::ptrdiff_t>(first), end);
+            std::vector<SharedWorkspaceEventEnvelope> envelopes;
+            envelopes.reserve(part.size());
+            for (const auto& text : envelopeTexts(workspaceID, projectID, static_cast<std::int64_t>(first) + 1, userID,
+                                                  producerContractOf(boardMode), part)) {
+                envelopes.push_back(json::Codec<SharedWorkspaceEventEnvelope>::decode(Json::parse(text)));
+            }
+            auto folded = TaskResponsibilityFold::fold(mode, envelopes, std::move(state));
+            if (!folded) return std::unexpected(folded.error().errorDescription());
+            state = std::move(*folded);
         }
-        auto folded = TaskResponsibilityFold::fold(mode, envelopes, TaskResponsibilityState::empty());
-        if (!folded) return std::unexpected(folded.error().errorDescription());
-        return events;
+        return std::move(uploaded.events);
     }
 
     void shareLocalProject(const StoredUser& user, const Request& request, Response& response) {
-        auto body = ApiReply::objectBody(request, response);
-        if (!body) return;
+        // The events are the bulk of the body: each is decoded as it is read.
+        UploadedEvents uploaded;
+        auto read = JsonListStream::read(request.body, {"events"},
+                                         {[&] { uploaded.start(); }, [&](Json&& item) { uploaded.add(item); }});
+        if (!read.is_object()) {
+            fail(response, 422, "The request body is not a JSON object.", "invalid_body");
+            return;
+        }
+        const Json* const body = &read;
         auto name = nameField(*body, "workspace_name");
         auto boardMode = stringField(*body, "board_mode");
         const Json projectBody = body->value("project", Json());
@@ -132,7 +168,7 @@ public:
             shared.answerWorkspace(response, *existing, user.id);
             return;
         }
-        auto events = uploadedEvents(body->value("events", Json::array()), *boardMode, user.id);
+        auto events = uploadedEvents(body->value("events", Json::array()), std::move(uploaded), *boardMode, user.id);
         if (!events) {
             fail(response, 422, events.error(), "COMMAND_INVALID");
             return;
@@ -147,10 +183,9 @@ public:
     }
 
     void listEvents(const StoredUser& user, const Request& request, Response& response) {
-        auto granted = shared.access(request.matches[1], user, response);
-        if (!granted) return;
-        auto found = shared.project(*granted, request.matches[2], response);
-        if (!found) return;
+        auto reached = shared.projectAccess(request.matches[1], request.matches[2], user, response);
+        if (!reached) return;
+        const auto& found = reached->project;
         auto after = sequenceParameter(request, "after_sequence");
         if (!after) {
             fail(response, 422, "after_sequence must be a whole number of at least 0.", "COMMAND_INVALID");
@@ -158,7 +193,7 @@ public:
         }
         std::string out = "[";
         bool firstEnvelope = true;
-        for (const auto& text : db.events(found->id, *after)) {
+        for (const auto& text : db.events(found.id, *after)) {
             if (!firstEnvelope) out += ',';
             out += text;
             firstEnvelope = false;
@@ -168,10 +203,10 @@ public:
     }
 
     void appendEvents(const StoredUser& user, const Request& request, Response& response) {
-        auto granted = shared.access(request.matches[1], user, response);
-        if (!granted) return;
-        auto found = shared.project(*granted, request.matches[2], response);
-        if (!found) return;
+        auto reached = shared.projectAccess(request.matches[1], request.matches[2], user, response);
+        if (!reached) return;
+        const auto& granted = reached->granted;
+        const auto& found = reached->project;
         auto body = ApiReply::objectBody(request, response);
         if (!body) return;
         const Json base = body->value("base_sequence", Json());
@@ -191,12 +226,12 @@ public:
             fail(response, 422, "producer_contract must be text.", "COMMAND_INVALID");
             return;
         }
-        AppendRequest append{granted->workspace.id,
-                             found->id,
+        AppendRequest append{granted.workspace.id,
+                             found.id,
                              user.id,
-                             granted->owns(),
+                             granted.owns(),
                              // Only a collective board's rules count the roster.
-                             found->boardMode == "collective" ? shared.roster(granted->workspace) : SharedWorkspace{},
+                             found.boardMode == "collective" ? shared.roster(granted.workspace) : SharedWorkspace{},
                              base.get<std::int64_t>(),
                              std::move(*command),
                              contract.is_string() ? std::optional(contract.get<std::string>()) : std::nullopt,

@@ -21,8 +21,14 @@ void installTeamEndpoints(httplib::Server& server, WorkspaceAreaContext& shared)
 void installAttachmentEndpoints(httplib::Server& server, WorkspaceAreaContext& shared);
 // Imports and their receipts.
 void installImportEndpoints(httplib::Server& server, WorkspaceAreaContext& shared);
-// Time away, the agent endpoints, momentum and the world-model ingest.
-void installAvailabilityAgentEndpoints(httplib::Server& server, WorkspaceAreaContext& shared);
+// Each account's time away and a workspace's view of it.
+void installAvailabilityEndpoints(httplib::Server& server, WorkspaceAreaContext& shared);
+// A project's agent reporting: turning it on, a task's agent work and the owner's operations.
+void installAgentTaskEndpoints(httplib::Server& server, WorkspaceAreaContext& shared);
+// A workspace's momentum views.
+void installMomentumEndpoints(httplib::Server& server, WorkspaceAreaContext& shared);
+// The world-model ingest.
+void installWorldModelEndpoints(httplib::Server& server, WorkspaceAreaContext& shared);
 // Agent consent requests and their decisions, the user's agent connections and a
 // project's connection setup.
 void installAgentConnectionEndpoints(httplib::Server& server, WorkspaceAreaContext& shared);

@@ -21,7 +21,10 @@ void WorkspaceRoutes::install(httplib::Server& server) {
     installInvitationEndpoints(server, impl_->shared);
     installImportEndpoints(server, impl_->shared);
     installTeamEndpoints(server, impl_->shared);
-    installAvailabilityAgentEndpoints(server, impl_->shared);
+    installAvailabilityEndpoints(server, impl_->shared);
+    installAgentTaskEndpoints(server, impl_->shared);
+    installMomentumEndpoints(server, impl_->shared);
+    installWorldModelEndpoints(server, impl_->shared);
     installAgentConnectionEndpoints(server, impl_->shared);
     installAgentAuthorizationEndpoints(server, impl_->shared);
     installMcpEndpoint(server, impl_->shared);

@@ -309,8 +309,8 @@ public:
         for (const auto& candidate : db.allProjects()) {
             if (candidate.id != projectID) continue;
             Response scratch;
-            auto granted = shared.access(candidate.workspaceID, user, scratch);
-            return granted ? shared.project(*granted, projectID, scratch) : std::nullopt;
+            auto reached = shared.projectAccess(candidate.workspaceID, projectID, user, scratch);
+            return reached ? std::optional(std::move(reached->project)) : std::nullopt;
         }
         return std::nullopt;
     }

@@ -110,15 +110,14 @@ public:
     std::optional<Pending> pending(const Request& request, const StoredUser& user, Response& response) {
         auto authorization = ownRecord(authorizationKind, request.matches[1], user, response, "AUTHORIZATION_NOT_FOUND");
         if (!authorization) return std::nullopt;
-        auto granted = shared.access((*authorization)["workspace_id"].get<std::string>(), user, response);
-        if (!granted) return std::nullopt;
-        auto project = shared.project(*granted, (*authorization)["project_id"].get<std::string>(), response);
-        if (!project) return std::nullopt;
+        auto reached = shared.projectAccess((*authorization)["workspace_id"].get<std::string>(),
+                                            (*authorization)["project_id"].get<std::string>(), user, response);
+        if (!reached) return std::nullopt;
         if ((*authorization)["state"] != "pending") {
             fail(response, 409, "This connection request was already decided.", "AUTHORIZATION_DECIDED");
             return std::nullopt;
         }
-        return Pending{std::move(*authorization), std::move(*project)};
+        return Pending{std::move(*authorization), std::move(reached->project)};
     }
 
     void readAuthorization(const StoredUser& user, const Request& request, Response& response) {
@@ -301,10 +300,10 @@ public:
         }
         // A project the account does not reach, or one that does not exist, is refused alike.
         Response scratch;
-        auto granted = shared.access(*workspaceID, user, scratch);
-        auto project = granted ? shared.project(*granted, *projectID, scratch) : std::nullopt;
-        if (!project) return fail(response, 403, "This account does not reach the project.", "forbidden");
-        if (project->eventContractVersion < 5) {
+        auto reached = shared.projectAccess(*workspaceID, *projectID, user, scratch);
+        if (!reached) return fail(response, 403, "This account does not reach the project.", "forbidden");
+        const auto& project = reached->project;
+        if (project.eventContractVersion < 5) {
             return fail(response, 409, "Agent reporting is off for this project.", "AGENT_TASKS_UNAVAILABLE");
         }
         const std::vector<std::string> common = {"Add a custom connector named Dovede with the Dovede URL.",
@@ -315,9 +314,9 @@ public:
                             "Approve the connection in your browser when Dovede asks."};
         // This server is listed in no app's connector directory, so it offers no install links.
         // Under the name the app reached this server by, which the agent is then given.
-        answer(response, {{"mcp_url", shared.baseURLFor(request) + "/mcp/" + project->id},
+        answer(response, {{"mcp_url", shared.baseURLFor(request) + "/mcp/" + project.id},
                           {"server_name", "dovede"},
-                          {"project_name", project->name},
+                          {"project_name", project.name},
                           {"clients", clients},
                           {"install_links", Json::object()}});
     }
@@ -341,10 +340,10 @@ public:
     void seedAuthorization(const StoredUser& user, const Request& request, Response& response) {
         auto body = ApiReply::objectBody(request, response);
         if (!body) return;
-        auto granted = shared.access(stringField(*body, "workspace_id").value_or(""), user, response);
-        if (!granted) return;
-        auto project = shared.project(*granted, stringField(*body, "project_id").value_or(""), response);
-        if (!project) return;
+        auto reached = shared.projectAccess(stringField(*body, "workspace_id").value_or(""),
+                                            stringField(*body, "project_id").value_or(""), user, response);
+        if (!reached) return;
+        const auto& project = reached->project;
         const auto name = nameField(*body, "client_name");
         const auto redirect = stringField(*body, "redirect_uri");
         const auto parsed = redirect ? HTTPURL::parse(*redirect) : std::nullopt;
@@ -357,8 +356,8 @@ public:
         const std::string id = newID();
         const Json authorization = {{"authorization_id", id},
                                     {"owner_user_id", user.id},
-                                    {"workspace_id", project->workspaceID},
-                                    {"project_id", project->id},
+                                    {"workspace_id", project.workspaceID},
+                                    {"project_id", project.id},
                                     {"client_name", *name},
                                     {"kind_hint", body->value("kind_hint", Json("other"))},
                                     {"redirect_uri", *redirect},

@@ -162,15 +162,15 @@ public:
         };
         if (recordID(projectText) != connection.value("project_id", "")) return forbidden();
         Response scratch;
-        auto granted = shared.access(connection.value("workspace_id", ""), *user, scratch);
-        if (!granted) return forbidden();
-        auto project = shared.project(*granted, connection["project_id"].get<std::string>(), scratch);
-        if (!project) return forbidden();
-        if (project->eventContractVersion < 5) {
+        auto reached = shared.projectAccess(connection.value("workspace_id", ""),
+                                            connection["project_id"].get<std::string>(), *user, scratch);
+        if (!reached) return forbidden();
+        if (reached->project.eventContractVersion < 5) {
             fail(response, 403, "Agent reporting is off for this project.", "AGENT_TASKS_UNAVAILABLE");
             return std::nullopt;
         }
-        return Caller{std::move(connection), std::move(*user), std::move(*granted), std::move(*project)};
+        return Caller{std::move(connection), std::move(*user), std::move(reached->granted),
+                      std::move(reached->project)};
     }
 
     // The first accepted request verifies the connection.

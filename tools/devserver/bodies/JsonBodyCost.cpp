@@ -1,4 +1,4 @@
-#include "devserver/JsonBodyCost.hpp"
+#include "devserver/bodies/JsonBodyCost.hpp"
 
 #include <cstdint>
 #include <limits>

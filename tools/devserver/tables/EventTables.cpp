@@ -1,0 +1,74 @@
+#include "devserver/tables/EventTables.hpp"
+
+#include <sqlite3.h>
+
+#include "devserver/SqliteStatement.hpp"
+
+namespace dovede::devserver {
+
+using Statement = SqliteStatement;
+
+std::vector<bool> EventTables::appendEventGroup(std::span<const EventWrite* const> writes) {
+    std::vector<bool> stored(writes.size(), false);
+    std::lock_guard lock(appends_.mutex);
+    sqlite3* const connection = appends_.handle;
+    SqliteTransaction transaction(connection);
+    if (!transaction.began()) return stored;
+    const auto write = [this](const EventWrite& one) {
+        std::vector<const RecordedCommand*> commands;
+        if (one.command) commands.push_back(&*one.command);
+        for (const auto& more : one.batchedCommands) commands.push_back(&more);
+        for (const auto* command : commands) {
+            Statement record(appends_.statements, "INSERT INTO commands (project_id, command_id, digest) VALUES (?, ?, ?)");
+            record.bind(1, one.projectID).bind(2, command->commandID).bind(3, command->digest);
+            if (!record.run()) return false;
+        }
+        std::int64_t sequence = one.firstSequence;
+        for (const auto& envelope : one.envelopes) {
+            Statement insert(appends_.statements, "INSERT INTO events (project_id, sequence, envelope) VALUES (?, ?, ?)");
+            insert.bind(1, one.projectID).bind(2, sequence++).bind(3, envelope);
+            if (!insert.run()) return false;
+        }
+        Statement touch(appends_.statements, "UPDATE projects SET updated_at = ? WHERE id = ?");
+        touch.bind(1, one.now).bind(2, one.projectID);
+        return touch.run();
+    };
+    for (std::size_t index = 0; index < writes.size(); ++index) {
+        if (sqlite3_exec(connection, "SAVEPOINT event_write", nullptr, nullptr, nullptr) != SQLITE_OK) return stored;
+        stored[index] = write(*writes[index]);
+        if (!stored[index] &&
+            sqlite3_exec(connection, "ROLLBACK TO event_write", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            stored.assign(writes.size(), false);
+            return stored;
+        }
+        if (sqlite3_exec(connection, "RELEASE event_write", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            stored.assign(writes.size(), false);
+            return stored;
+        }
+    }
+    if (!transaction.commit()) stored.assign(writes.size(), false);
+    return stored;
+}
+
+std::optional<std::string> EventTables::commandDigest(const std::string& projectID, const std::string& commandID) {
+    std::lock_guard lock(connection_.mutex);
+    Statement select(connection_.statements, "SELECT digest FROM commands WHERE project_id = ? AND command_id = ?");
+    select.bind(1, projectID).bind(2, commandID);
+    if (select.step() != SQLITE_ROW) return std::nullopt;
+    return select.text(0);
+}
+
+std::vector<std::string> EventTables::events(const std::string& projectID, std::int64_t afterSequence) {
+    std::lock_guard lock(connection_.mutex);
+    return allRows(connection_.statements, "SELECT envelope FROM events WHERE project_id = ? AND sequence > ? ORDER BY sequence",
+                   firstColumnText, projectID, afterSequence);
+}
+
+std::int64_t EventTables::latestSequence(const std::string& projectID) {
+    std::lock_guard lock(connection_.mutex);
+    Statement select(connection_.statements, "SELECT COALESCE(MAX(sequence), 0) FROM events WHERE project_id = ?");
+    select.bind(1, projectID);
+    return select.step() == SQLITE_ROW ? select.integer(0) : 0;
+}
+
+}  // namespace dovede::devserver

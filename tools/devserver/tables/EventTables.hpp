@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "devserver/tables/WorkspaceConnection.hpp"
+
+namespace dovede::devserver {
+
+// Each project's event log and the commands that made it. Appends' writes run on a
+// connection of their own, so their commits wait for the disk without holding the lock
+// that reads take.
+class EventTables {
+public:
+    EventTables(WorkspaceConnection& connection, WorkspaceConnection& appends)
+        : connection_(connection), appends_(appends) {}
+
+    // The command an append recorded: its id and the digest of its canonical JSON.
+    struct RecordedCommand {
+        std::string commandID;
+        std::string digest;
+    };
+    // One append's envelopes, numbered firstSequence, firstSequence + 1, …, and the command
+    // that made them.
+    struct EventWrite {
+        std::string projectID;
+        std::int64_t firstSequence = 0;
+        std::vector<std::string> envelopes;
+        std::int64_t now = 0;
+        std::optional<RecordedCommand> command;
+        // The further commands of a write that holds several commands' batches of one
+        // project, stored or left out together with it.
+        std::vector<RecordedCommand> batchedCommands;
+    };
+    // Stores the writes in one transaction (one sync to the disk), each under a savepoint of
+    // its own: a write whose rows cannot be stored (a sequence or the command id already
+    // taken, so two writers can never both number an event or record one command twice) is
+    // left out alone. Each write's outcome, in order; all false when the transaction does
+    // not commit, and then nothing of it is stored. Runs on a connection of its own, so
+    // reads never wait for the sync.
+    std::vector<bool> appendEventGroup(std::span<const EventWrite* const> writes);
+    // The digest of the command recorded under the id in the project, if any (logs written
+    // before commands were recorded have none).
+    std::optional<std::string> commandDigest(const std::string& projectID, const std::string& commandID);
+    // The envelopes' JSON texts after `afterSequence`, ascending.
+    std::vector<std::string> events(const std::string& projectID, std::int64_t afterSequence);
+    std::int64_t latestSequence(const std::string& projectID);
+
+private:
+    WorkspaceConnection& connection_;
+    WorkspaceConnection& appends_;
+};
+
+}  // namespace dovede::devserver

@@ -1,0 +1,196 @@
+#include "devserver/tables/WorkspaceTables.hpp"
+
+#include <sqlite3.h>
+
+#include "devserver/SqliteStatement.hpp"
+
+namespace dovede::devserver {
+
+namespace {
+
+using Statement = SqliteStatement;
+
+const char* const workspaceColumns =
+    "SELECT id, name, owner_user_id, owner_team_id, created_at, updated_at, deleted_at, deleted_by_user_id "
+    "FROM workspaces ";
+
+StoredWorkspace readWorkspace(const Statement& row) {
+    return StoredWorkspace{row.text(0),    row.text(1),           row.text(2),
+                           row.optionalText(3), row.integer(4),   row.integer(5),
+                           row.optionalInteger(6), row.optionalText(7)};
+}
+
+StoredMember readMember(const Statement& row) {
+    return StoredMember{row.text(0), row.text(1), row.text(2), row.text(3), row.text(4), row.integer(5)};
+}
+
+StoredProject readProject(const Statement& row) {
+    return StoredProject{row.text(0), row.text(1), row.text(2), row.text(3),
+                         row.text(4), row.integer(5), row.integer(6), row.integer(7)};
+}
+
+const char* const memberColumns = "SELECT id, workspace_id, user_id, role, person_id, joined_at FROM members ";
+const char* const projectColumns =
+    "SELECT id, workspace_id, client_project_id, name, board_mode, event_contract_version, created_at, updated_at "
+    "FROM projects ";
+
+}  // namespace
+
+bool WorkspaceTables::insertRows(SqliteStatementCache& statements, const StoredWorkspace& workspace,
+                                 const StoredMember& owner, const StoredProject& project,
+                                 const std::optional<std::string>& creatorUserID,
+                                 const std::optional<std::string>& clientCreationID,
+                                 const std::vector<std::string>& envelopes) {
+    Statement insertWorkspace(statements,
+                              "INSERT INTO workspaces (id, name, owner_user_id, owner_team_id, created_at, updated_at, "
+                              "creator_user_id, client_creation_id) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    insertWorkspace.bind(1, workspace.id)
+        .bind(2, workspace.name)
+        .bind(3, workspace.ownerUserID)
+        .bind(4, workspace.ownerTeamID)
+        .bind(5, workspace.createdAt)
+        .bind(6, workspace.updatedAt)
+        .bind(7, creatorUserID)
+        .bind(8, clientCreationID);
+    if (!insertWorkspace.run()) return false;
+    Statement insertMember(statements,
+                           "INSERT INTO members (id, workspace_id, user_id, role, person_id, joined_at) "
+                           "VALUES (?, ?, ?, ?, ?, ?)");
+    insertMember.bind(1, owner.id)
+        .bind(2, owner.workspaceID)
+        .bind(3, owner.userID)
+        .bind(4, owner.role)
+        .bind(5, owner.personID)
+        .bind(6, owner.joinedAt);
+    if (!insertMember.run()) return false;
+    Statement insertProject(statements,
+                            "INSERT INTO projects (id, workspace_id, client_project_id, name, board_mode, "
+                            "event_contract_version, created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    insertProject.bind(1, project.id)
+        .bind(2, project.workspaceID)
+        .bind(3, project.clientProjectID)
+        .bind(4, project.name)
+        .bind(5, project.boardMode)
+        .bind(6, project.eventContractVersion)
+        .bind(7, project.createdAt)
+        .bind(8, project.updatedAt);
+    if (!insertProject.run()) return false;
+    std::int64_t sequence = 0;
+    for (const auto& envelope : envelopes) {
+        Statement insertEvent(statements, "INSERT INTO events (project_id, sequence, envelope) VALUES (?, ?, ?)");
+        insertEvent.bind(1, project.id).bind(2, ++sequence).bind(3, envelope);
+        if (!insertEvent.run()) return false;
+    }
+    return true;
+}
+
+bool WorkspaceTables::createWorkspace(const StoredWorkspace& workspace, const StoredMember& owner,
+                                        const StoredProject& project,
+                                        const std::optional<std::string>& clientCreationID,
+                                        const std::vector<std::string>& firstEnvelopes) {
+    std::lock_guard lock(connection_.mutex);
+    SqliteTransaction transaction(connection_.handle);
+    return transaction.began() &&
+           insertRows(connection_.statements, workspace, owner, project, owner.userID, clientCreationID, firstEnvelopes) &&
+           transaction.commit();
+}
+
+std::optional<std::string> WorkspaceTables::workspaceByCreation(const std::string& userID,
+                                                                  const std::string& clientCreationID) {
+    std::lock_guard lock(connection_.mutex);
+    return firstRow(connection_.statements, "SELECT id FROM workspaces WHERE creator_user_id = ? AND client_creation_id = ?",
+                    firstColumnText, userID, clientCreationID);
+}
+
+std::optional<StoredWorkspace> WorkspaceTables::workspace(const std::string& id) {
+    std::lock_guard lock(connection_.mutex);
+    return firstRow(connection_.statements, std::string(workspaceColumns) + "WHERE id = ?", readWorkspace, id);
+}
+
+std::vector<StoredWorkspace> WorkspaceTables::workspacesOf(const std::string& userID) {
+    std::lock_guard lock(connection_.mutex);
+    return allRows(connection_.statements,
+                   std::string(workspaceColumns) +
+                       "WHERE deleted_at IS NULL AND (id IN (SELECT workspace_id FROM members WHERE "
+                       "user_id = ?) OR owner_team_id IN (SELECT m.team_id FROM team_members m JOIN teams t "
+                       "ON t.id = m.team_id WHERE m.user_id = ? AND t.deleted_at IS NULL)) "
+                       "ORDER BY created_at, id",
+                   readWorkspace, userID, userID);
+}
+
+std::vector<StoredMember> WorkspaceTables::members(const std::string& workspaceID) {
+    std::lock_guard lock(connection_.mutex);
+    return allRows(connection_.statements, std::string(memberColumns) + "WHERE workspace_id = ? ORDER BY joined_at, id",
+                   readMember, workspaceID);
+}
+
+std::optional<StoredMember> WorkspaceTables::member(const std::string& workspaceID, const std::string& userID) {
+    std::lock_guard lock(connection_.mutex);
+    return firstRow(connection_.statements, std::string(memberColumns) + "WHERE workspace_id = ? AND user_id = ?", readMember,
+                    workspaceID, userID);
+}
+
+std::vector<StoredProject> WorkspaceTables::projects(const std::string& workspaceID) {
+    std::lock_guard lock(connection_.mutex);
+    return allRows(connection_.statements, std::string(projectColumns) + "WHERE workspace_id = ? ORDER BY created_at, rowid",
+                   readProject, workspaceID);
+}
+
+std::vector<StoredProject> WorkspaceTables::allProjects() {
+    std::lock_guard lock(connection_.mutex);
+    return allRows(connection_.statements, std::string(projectColumns) + "ORDER BY rowid", readProject);
+}
+
+bool WorkspaceTables::setDeleted(const std::string& workspaceID, std::optional<std::int64_t> deletedAt,
+                                   const std::optional<std::string>& byUserID, std::int64_t now) {
+    std::lock_guard lock(connection_.mutex);
+    Statement update(connection_.statements,
+                     "UPDATE workspaces SET deleted_at = ?, deleted_by_user_id = ?, updated_at = ? WHERE id = ?");
+    update.bind(1, deletedAt).bind(2, byUserID).bind(3, now).bind(4, workspaceID);
+    return update.run() && sqlite3_changes(connection_.handle) == 1;
+}
+
+bool WorkspaceTables::removeMember(const std::string& workspaceID, const std::string& userID, std::int64_t now) {
+    std::lock_guard lock(connection_.mutex);
+    SqliteTransaction transaction(connection_.handle);
+    Statement remove(connection_.statements, "DELETE FROM members WHERE workspace_id = ? AND user_id = ?");
+    remove.bind(1, workspaceID).bind(2, userID);
+    Statement touch(connection_.statements, "UPDATE workspaces SET updated_at = ? WHERE id = ?");
+    touch.bind(1, now).bind(2, workspaceID);
+    return transaction.began() && remove.run() && sqlite3_changes(connection_.handle) == 1 && touch.run() &&
+           transaction.commit();
+}
+
+bool WorkspaceTables::transferOwnership(const std::string& workspaceID, const std::string& previousOwner,
+                                          const std::string& newOwner, bool leave, std::int64_t now) {
+    std::lock_guard lock(connection_.mutex);
+    SqliteTransaction transaction(connection_.handle);
+    if (!transaction.began()) return false;
+    Statement owner(connection_.statements, "UPDATE workspaces SET owner_user_id = ?, updated_at = ? WHERE id = ?");
+    owner.bind(1, newOwner).bind(2, now).bind(3, workspaceID);
+    Statement promote(connection_.statements, "UPDATE members SET role = 'owner' WHERE workspace_id = ? AND user_id = ?");
+    promote.bind(1, workspaceID).bind(2, newOwner);
+    if (!owner.run() || !promote.run() || sqlite3_changes(connection_.handle) != 1) return false;
+    Statement previous(connection_.statements, leave ? "DELETE FROM members WHERE workspace_id = ? AND user_id = ?"
+                                          : "UPDATE members SET role = 'member' WHERE workspace_id = ? AND user_id = ?");
+    previous.bind(1, workspaceID).bind(2, previousOwner);
+    return previous.run() && transaction.commit();
+}
+
+bool WorkspaceTables::setEventContractVersion(const std::string& projectID, std::int64_t version,
+                                                std::int64_t now) {
+    std::lock_guard lock(connection_.mutex);
+    Statement update(connection_.statements, "UPDATE projects SET event_contract_version = ?, updated_at = ? WHERE id = ?");
+    update.bind(1, version).bind(2, now).bind(3, projectID);
+    return update.run() && sqlite3_changes(connection_.handle) == 1;
+}
+
+bool WorkspaceTables::setOwnerTeam(const std::string& workspaceID, const std::optional<std::string>& teamID,
+                                     std::int64_t now) {
+    std::lock_guard lock(connection_.mutex);
+    Statement update(connection_.statements, "UPDATE workspaces SET owner_team_id = ?, updated_at = ? WHERE id = ?");
+    update.bind(1, teamID).bind(2, now).bind(3, workspaceID);
+    return update.run() && sqlite3_changes(connection_.handle) == 1;
+}
+
+}  // namespace dovede::devserver

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "devserver/StoredMember.hpp"
+#include "devserver/StoredProject.hpp"
+#include "devserver/StoredWorkspace.hpp"
+#include "devserver/tables/WorkspaceConnection.hpp"
+
+namespace dovede::devserver {
+
+// The workspaces, their members and their projects.
+class WorkspaceTables {
+public:
+    explicit WorkspaceTables(WorkspaceConnection& connection) : connection_(connection) {}
+
+    // The workspace, its owner's membership and its first project with its first events,
+    // in one transaction. False when the creator already made one with this creation id
+    // (nothing is written).
+    bool createWorkspace(const StoredWorkspace& workspace, const StoredMember& owner, const StoredProject& project,
+                         const std::optional<std::string>& clientCreationID,
+                         const std::vector<std::string>& firstEnvelopes);
+    std::optional<std::string> workspaceByCreation(const std::string& userID, const std::string& clientCreationID);
+    std::optional<StoredWorkspace> workspace(const std::string& id);
+    // The workspaces the user is a member of, directly or through the owning team, that are
+    // not deleted, oldest first.
+    std::vector<StoredWorkspace> workspacesOf(const std::string& userID);
+    std::vector<StoredMember> members(const std::string& workspaceID);
+    std::optional<StoredMember> member(const std::string& workspaceID, const std::string& userID);
+    std::vector<StoredProject> projects(const std::string& workspaceID);
+    std::vector<StoredProject> allProjects();
+    bool setDeleted(const std::string& workspaceID, std::optional<std::int64_t> deletedAt,
+                    const std::optional<std::string>& byUserID, std::int64_t now);
+    bool removeMember(const std::string& workspaceID, const std::string& userID, std::int64_t now);
+    // Makes `newOwner` the owner and the previous owner a member, or removes the previous
+    // owner when `leave`.
+    bool transferOwnership(const std::string& workspaceID, const std::string& previousOwner,
+                           const std::string& newOwner, bool leave, std::int64_t now);
+    bool setEventContractVersion(const std::string& projectID, std::int64_t version, std::int64_t now);
+
+    bool setOwnerTeam(const std::string& workspaceID, const std::optional<std::string>& teamID, std::int64_t now);
+
+    // The rows of a new workspace: the workspace, its owner's membership and its first
+    // project with its events, inside a transaction the caller holds.
+    static bool insertRows(SqliteStatementCache& statements, const StoredWorkspace& workspace,
+                           const StoredMember& owner, const StoredProject& project,
+                           const std::optional<std::string>& creatorUserID,
+                           const std::optional<std::string>& clientCreationID, const std::vector<std::string>& envelopes);
+
+private:
+    WorkspaceConnection& connection_;
+};
+
+}  // namespace dovede::devserver
