@@ -164,7 +164,7 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
     state.selection = std::make_unique<SelectionStore>(*this);
     state.editing = std::make_unique<TaskEditingStore>(*this);
     state.ports = std::make_unique<WorkspaceStorePorts>(*this);
-    state.account = std::make_unique<AccountStore>(*this);
+    state.account = std::make_unique<AccountStore>(*this, std::move(configuration.attachmentBlobStoreOpener));
     state.deletion = std::make_unique<DeletionStore>(*this, configuration.undoDeleteWindow);
     state.agents = std::make_unique<AgentsStore>(*this, std::move(configuration.agentDoneWindowStore));
     state.sync = std::make_unique<SharedSyncStore>(*this);
@@ -173,7 +173,7 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
     state.projectsStore = std::make_unique<ProjectsStore>(*this);
     state.access = std::make_unique<AccessStore>(*this);
     state.headsUp = std::make_unique<HeadsUpStore>(*this);
-    state.board = std::make_unique<BoardStore>(*this);
+    state.board = std::make_unique<BoardStore>(*this, state.deletion->pendingCompletedDeletionState().itemIDs);
     state.assumptions = std::make_unique<AssumptionsStore>(*this);
     // The fields are stored directly: the write hooks do not run while the store is built.
     state.projectionNow = state.clock();
@@ -190,7 +190,7 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
     presentation.displayMode = configuration.displayMode;
 
     state.dataIDGenerator = std::move(configuration.idGenerator);
-    state.attachments = std::make_unique<AttachmentsStore>(*this, std::move(configuration.attachmentBlobStoreOpener));
+    state.attachments = std::make_unique<AttachmentsStore>(*this);
     state.people = std::make_unique<PeopleStore>(*this);
     state.teams = std::make_unique<TeamsStore>(*this);
     if (configuration.dispatcher) {
@@ -285,6 +285,13 @@ const std::string& WorkspaceStore::projectionLocale() const { return state_->pro
 const std::optional<std::string>& WorkspaceStore::loadedAccountEmail() const { return state_->loadedAccountEmail; }
 std::uint64_t WorkspaceStore::stateRevision() const { return state_->stateRevision; }
 std::uint64_t WorkspaceStore::snapshotRevision() const { return state_->snapshotRevision; }
+
+void WorkspaceStore::resetAccountScope() { state_->agents->resetAgentPresentation(); }
+
+void WorkspaceStore::resetProjectInFeatures() {
+    // The cleanup debt names the files of the project that was open.
+    state_->attachments->forgetCleanupDebt();
+}
 
 // --- Projection clock
 

@@ -157,7 +157,7 @@ void WorkspaceStorePorts::garbageCollectLocalAttachmentBlobs(bool reportFailures
 void WorkspaceStorePorts::setSharedProjectBindings(std::vector<SharedWorkspaceProjectBinding> bindings) {
     store_.setSharedProjectBindings(std::move(bindings));
 }
-std::expected<void, std::string> WorkspaceStorePorts::saveSharedCache() { return store_.projects().saveSharedCache(); }
+std::expected<void, std::string> WorkspaceStorePorts::saveSharedCache() { return store_.account().saveSharedCache(); }
 bool WorkspaceStorePorts::canDecideWorkspaceDeletion() const { return store_.projects().canDecideWorkspaceDeletion(); }
 void WorkspaceStorePorts::handleWorkspaceDeleted(ProjectID projectID) {
     store_.projects().handleWorkspaceDeleted(std::move(projectID));

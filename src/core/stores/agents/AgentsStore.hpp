@@ -21,6 +21,7 @@
 #include "core/models/agents/AgentBoardProjection.hpp"
 #include "core/models/agents/AgentBoardRequest.hpp"
 #include "core/models/agents/AgentReopenOutcome.hpp"
+#include "core/models/agents/AgentReportsSync.hpp"
 #include "core/models/agents/AgentStopOutcome.hpp"
 #include "core/models/agents/AgentTaskProjection.hpp"
 #include "core/models/agents/WholeSecond.hpp"
@@ -29,6 +30,7 @@
 #include "core/stores/WorkspaceStoreSubscription.hpp"
 #include "core/stores/agents/AgentsState.hpp"
 #include "core/support/concurrency/Task.hpp"
+#include "core/support/identity/ProjectID.hpp"
 
 namespace dovede {
 
@@ -57,8 +59,10 @@ public:
     const AgentsState& state() const { return state_; }
     const std::optional<AgentProvider>& agentProviderFilter() const { return state_.providerFilter; }
     const std::optional<WorkItemID>& selectedAgentTaskID() const { return state_.selectedTaskID; }
-    const std::optional<ProjectID>& agentBoardAcquiredProjectID() const { return state_.acquiredProjectID; }
-    const std::optional<AgentReportsSync>& agentReportsSyncedAt() const { return state_.reportsSyncedAt; }
+    // The sync store's record of the acquired board and of the reports' sync time, which
+    // the board reads (and its tests write) here too.
+    const std::optional<ProjectID>& agentBoardAcquiredProjectID() const;
+    const std::optional<AgentReportsSync>& agentReportsSyncedAt() const;
     AgentDoneWindow agentDoneWindow() const { return state_.doneWindow; }
 
     // Plain writers, notifying only on a change (the reports time on every write). The

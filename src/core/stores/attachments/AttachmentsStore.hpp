@@ -41,11 +41,7 @@ class WorkspaceStore;
 // notifications that carry one of this store's fields.
 class AttachmentsStore {
 public:
-    // How the attachment files of a project folder are opened; none: a local blob store
-    // over the folder.
-    using BlobStoreOpener = std::function<std::shared_ptr<AttachmentBlobStoring>(const std::filesystem::path& folder)>;
-
-    AttachmentsStore(WorkspaceStore& kernel, BlobStoreOpener opener);
+    explicit AttachmentsStore(WorkspaceStore& kernel);
     AttachmentsStore(const AttachmentsStore&) = delete;
     AttachmentsStore& operator=(const AttachmentsStore&) = delete;
 
@@ -123,15 +119,12 @@ private:
     friend class DeletionStore;
     friend class ProjectsStore;
 
-    // The attachment files of the project's folder; none without a repository or a folder.
-    std::shared_ptr<AttachmentBlobStoring> makeAttachmentBlobStore(const ProjectID& projectID) const;
     // Deletes the files of a deletion that can no longer be undone.
     void releaseDeletedAttachmentBlobs(LocalDeletionSession::HeldAttachmentBlobs held);
     // The debt belongs to the project whose files it names.
     void forgetCleanupDebt() { state_.cleanupDebt.clear(); }
 
     WorkspaceStore& kernel_;
-    BlobStoreOpener opener_;
     AttachmentsState state_;
 };
 

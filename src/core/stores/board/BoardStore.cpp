@@ -4,13 +4,10 @@
 #include "core/projections/board/BoardQueries.hpp"
 #include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/access/AccessStore.hpp"
-#include "core/stores/deletion/DeletionStore.hpp"
 
 namespace dovede {
 
-const std::unordered_set<WorkItemID>& BoardStore::pendingCompletedDeletion() const {
-    return kernel_.deletion().pendingCompletedDeletionState().itemIDs;
-}
+const std::unordered_set<WorkItemID>& BoardStore::pendingCompletedDeletion() const { return pendingDeletion_; }
 
 TaskSurfaceInput BoardStore::taskSurfaceProjectionInput() const {
     return BoardQueries::surfaceInput(kernel_.access().context(), pendingCompletedDeletion());

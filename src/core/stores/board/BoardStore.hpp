@@ -23,12 +23,13 @@ class WorkspaceStore;
 // The board as the viewer sees it now: the task surface (board, personal list, agent
 // tasks), the lanes and focus lists with staged shared edits on their cards, the personal
 // order and the collective cards' presentation. Each answer is a `BoardQueries`
-// projection over the workspace store's fields and the deletion store's pending set,
-// recomputed on every read. Reached as `store.board()`; it keeps no state and notifies
-// nobody.
+// projection over the workspace store's fields and the pending deletion set it is given
+// (the deletion store's, which outlives it), recomputed on every read. Reached as
+// `store.board()`; it keeps no state and notifies nobody.
 class BoardStore {
 public:
-    explicit BoardStore(const WorkspaceStore& kernel) : kernel_(kernel) {}
+    BoardStore(const WorkspaceStore& kernel, const std::unordered_set<WorkItemID>& pendingDeletion)
+        : kernel_(kernel), pendingDeletion_(pendingDeletion) {}
     BoardStore(const BoardStore&) = delete;
     BoardStore& operator=(const BoardStore&) = delete;
 
@@ -60,6 +61,8 @@ private:
     const std::unordered_set<WorkItemID>& pendingCompletedDeletion() const;
 
     const WorkspaceStore& kernel_;
+    // The tasks a completed deletion holds back while its undo runs; read, never written.
+    const std::unordered_set<WorkItemID>& pendingDeletion_;
 };
 
 }  // namespace dovede

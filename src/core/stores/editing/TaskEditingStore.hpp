@@ -76,10 +76,6 @@ public:
     void performCollectiveAction(const WorkItemID& itemID, CollectiveTaskCardAction action);
 
 private:
-    // Sends the move to the lane on the dispatch road, which judges every refusal once;
-    // false when nothing moved.
-    bool dispatchLaneChange(const WorkItemID& itemID, WorkLane lane);
-
     WorkspaceStore& kernel_;
 };
 

@@ -7,6 +7,7 @@
 #include "core/models/auth/AuthUser.hpp"
 #include "core/models/introduction/IntroductionJourneyPresentation.hpp"
 #include "core/models/introduction/IntroductionJourneyStage.hpp"
+#include "core/models/projects/WorkspaceProject.hpp"
 #include "core/support/identity/ProjectID.hpp"
 
 namespace dovede {
@@ -40,6 +41,9 @@ public:
     static constexpr std::string_view introductionSeedCommandID = "command.introduction.v1";
 
 private:
+    // The open project's catalog entry, read from the catalog the projects store publishes.
+    std::optional<WorkspaceProject> activeProject() const;
+
     WorkspaceStore& kernel_;
 };
 

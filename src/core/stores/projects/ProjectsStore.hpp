@@ -74,9 +74,6 @@ public:
     // The in-memory creation used when no project repository is installed.
     std::expected<WorkspaceProjectCatalog, WorkspaceProjectPersistenceError> createLocalProject(
         std::string_view name, bool includeDemo, const WorkspaceProjectCatalog& catalog) const;
-    // Publishes the catalog: the catalog, its live projects most recent first, the active
-    // project.
-    void applyProjectCatalog(WorkspaceProjectCatalog catalog);
 
     // --- Local deletion and restore
 
@@ -109,9 +106,6 @@ public:
     bool canDecideWorkspaceDeletion() const;
     void purgeLocalSharedState(const ProjectID& projectID);
     std::expected<void, std::string> persistCatalogAndSharedCache(WorkspaceProjectCatalog catalog);
-    // Rewrites "shared-workspaces.json" with the current bindings, keeping the stored
-    // pending project creation.
-    std::expected<void, std::string> saveSharedCache();
     static std::string sharedMessage(const SharedWorkspaceAPIError& error);
 
     // --- Shared project bindings (kept by the shared refresh)

@@ -77,6 +77,17 @@ public:
     // nothing when unset.
     void setSharedNotificationPoll(std::function<Task<void>()> poll) { notificationPoll_ = std::move(poll); }
 
+    // --- The acquired board and the reports' sync time
+
+    // The project whose board has been acquired from the server in full; a delta poll
+    // builds only on it. Observed, notifying only on a change.
+    const std::optional<ProjectID>& agentBoardAcquiredProjectID() const { return state_.acquiredProjectID; }
+    void setAgentBoardAcquiredProjectID(std::optional<ProjectID> value);
+    // When the project's events (the agents' reports among them) were last brought up to
+    // date; observed, notifying on every write.
+    const std::optional<AgentReportsSync>& agentReportsSyncedAt() const { return state_.reportsSyncedAt; }
+    void setAgentReportsSyncedAt(std::optional<AgentReportsSync> value);
+
     // --- Polls and resynchronisation
 
     // One foreground tick: the full refresh a skip left pending, the notifications, and
