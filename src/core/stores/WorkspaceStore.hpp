@@ -42,6 +42,7 @@ struct WorkspaceStoreApplicationOptions;
 struct WorkspaceStoreConfiguration;
 
 class AccessStore;
+class FeatureStore;
 class AccountStore;
 class AgentsStore;
 class AssumptionsStore;
@@ -168,6 +169,11 @@ public:
     // Agent connections, agent reporting and consent.
     ConnectionsStore& connections();
     const ConnectionsStore& connections() const;
+
+    // The feature stores in their checked order, bottom up (FeatureStoreAssembly.cpp),
+    // then those the configuration added. The kernel runs each one's part of an account
+    // reset, a project switch, a new board and a changed snapshot from this list.
+    const std::vector<FeatureStore*>& featureStores() const;
 
     // --- Observation
 
@@ -329,6 +335,17 @@ private:
     void forgetPreviousAccount();
     // What every feature forgets when another project's board is installed.
     void resetProjectInFeatures();
+
+    // Builds every feature store in the checked order and lists them
+    // (FeatureStoreAssembly.cpp).
+    void assembleFeatureStores(Configuration& configuration);
+    // Runs one moment of every listed feature store, from the top of the order down: a
+    // store's chore may settle what the stores below it read (the pending deletion set
+    // before the selection that reads the board through it).
+    void runFeatureStores(void (FeatureStore::*moment)());
+    // The after-change chores of every feature store, once per change of the snapshot on
+    // either road (a local dispatch, a shared apply).
+    void runAfterSnapshotChange();
 
     // Raises the account scope generation, so that shared work started before drops its
     // result, and forgets the Agents board's presentation of the old scope.

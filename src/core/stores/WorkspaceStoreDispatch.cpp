@@ -105,8 +105,7 @@ bool WorkspaceStore::applyLocally(const WorkspaceCommand& command) {
 
 void WorkspaceStore::finishLocalChange(const WorkspaceCommand& command, std::vector<AttachmentBlobID> orphanedBlobIDs) {
     notify(Field::snapshot);
-    state_->deletion->reconcilePendingCompletedDeletion();
-    state_->selection->sanitizeSelection();
+    runAfterSnapshotChange();
 
     const bool deletesTasks = command.is<WorkspaceCommand::DeleteCompletedWorkItem>() ||
                               command.is<WorkspaceCommand::DeleteWorkItems>() ||

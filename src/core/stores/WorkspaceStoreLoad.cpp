@@ -5,18 +5,15 @@
 #include "core/projections/projects/ProjectCatalogProjection.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/storage/imports/PendingWorkspaceImportStore.hpp"
+#include "core/stores/FeatureStore.hpp"
 #include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/account/LocalDataRead.hpp"
-#include "core/stores/agents/AgentsStore.hpp"
 #include "core/stores/attachments/AttachmentsStore.hpp"
-#include "core/stores/connections/ConnectionsStore.hpp"
 #include "core/stores/deletion/DeletionStore.hpp"
 #include "core/stores/introduction/IntroductionStore.hpp"
 #include "core/stores/people/PeopleStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
-#include "core/stores/sharing/SharingStore.hpp"
-#include "core/stores/teams/TeamsStore.hpp"
 #include "core/sync/SharedEditSession.hpp"
 #include "core/support/concurrency/TaskAwaitables.hpp"
 
@@ -149,15 +146,13 @@ void WorkspaceStore::installLocalData(LocalDataRead read) {
 
 void WorkspaceStore::forgetPreviousAccount() {
     State& state = *state_;
-    state.agents->resetAgentPresentation();
+    // Each feature forgets its part: the Agents board's presentation, the connections, the
+    // invitations and notifications, the teams.
+    runFeatureStores(&FeatureStore::onAccountReset);
     if (state.sharedSync) state.sharedSync->forgetSharedEdits();
     state.sharedEditSession->forgetSharedEdits();
     ++state.availabilityRequestRevision;
-    state.connections->forgetAccount();
     setSharedWorkspaces({});
-    state.sharing->setPendingInvitations({});
-    state.sharing->setSharedNotifications({});
-    state.teams->setTeamsState(TeamsLoadState::unknown());
     state.hasAcceptedWorkspaceListing = false;
     ++state.stateRevision;
     state.syncAuthorizationUserID.reset();

@@ -162,12 +162,10 @@ bool WorkspaceStorePorts::canDecideWorkspaceDeletion() const { return store_.pro
 void WorkspaceStorePorts::handleWorkspaceDeleted(ProjectID projectID) {
     store_.projects().handleWorkspaceDeleted(std::move(projectID));
 }
-void WorkspaceStorePorts::reconcilePendingCompletedDeletion() { store_.deletion().reconcilePendingCompletedDeletion(); }
-void WorkspaceStorePorts::sanitizeSelection() { store_.selection().sanitizeSelection(); }
+void WorkspaceStorePorts::afterSnapshotChange() { store_.runAfterSnapshotChange(); }
 void WorkspaceStorePorts::registerUnblockingCompletionIfNeeded(const WorkItemID& itemID) {
     store_.selection().registerUnblockingCompletionIfNeeded(itemID);
 }
-void WorkspaceStorePorts::reconcileAgentSelection() { store_.agents().reconcileAgentSelection(); }
 void WorkspaceStorePorts::setAgentBoardAcquiredProjectID(std::optional<ProjectID> projectID) {
     store_.agents().setAgentBoardAcquiredProjectID(std::move(projectID));
 }

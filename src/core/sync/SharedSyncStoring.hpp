@@ -110,10 +110,10 @@ public:
     virtual void handleWorkspaceDeleted(ProjectID projectID) = 0;
 
     // --- What follows a new board
-    virtual void reconcilePendingCompletedDeletion() = 0;
-    virtual void sanitizeSelection() = 0;
+    // Every feature's chores after a change of the board, once (the same list a local
+    // change runs).
+    virtual void afterSnapshotChange() = 0;
     virtual void registerUnblockingCompletionIfNeeded(const WorkItemID& itemID) = 0;
-    virtual void reconcileAgentSelection() = 0;
     virtual void setAgentBoardAcquiredProjectID(std::optional<ProjectID> projectID) = 0;
     virtual void setAgentReportsSyncedAt(std::optional<AgentReportsSync> synced) = 0;
 

@@ -197,9 +197,7 @@ Task<SharedWorkspaceSyncClient::ApplyResult> SharedWorkspaceSyncClient::applyTak
         }
     }
 
-    current->reconcilePendingCompletedDeletion();
-    current->sanitizeSelection();
-    current->reconcileAgentSelection();
+    current->afterSnapshotChange();
     for (const auto& itemID : SharedBoardReconstruction::completedWorkItemIDs(taken)) {
         current->registerUnblockingCompletionIfNeeded(itemID);
     }

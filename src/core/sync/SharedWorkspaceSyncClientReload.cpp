@@ -102,8 +102,7 @@ void SharedWorkspaceSyncClient::hydrateActiveSharedProjectFromCache() {
     if (current->activeProjectID() == binding->localProjectID) {
         current->setAgentBoardAcquiredProjectID(binding->localProjectID);
     }
-    current->sanitizeSelection();
-    current->reconcileAgentSelection();
+    current->afterSnapshotChange();
 }
 
 SharedRefreshOutcome SharedWorkspaceSyncClient::endReload(SharedRefreshOutcome outcome) {
@@ -221,9 +220,7 @@ Task<SharedRefreshOutcome> SharedWorkspaceSyncClient::reloadActiveSharedProjectO
     current->setSharedTaskResponsibilityState(std::move(rescued->responsibilityState));
     current->setSharedTaskOwners(current->sharedTaskResponsibilityState().owners());
     current->setAgentBoardAcquiredProjectID(captured->localProjectID);
-    current->reconcilePendingCompletedDeletion();
-    current->sanitizeSelection();
-    current->reconcileAgentSelection();
+    current->afterSnapshotChange();
 
     auto bindings = current->sharedProjectBindings();
     const auto own = std::find_if(bindings.begin(), bindings.end(), [&](const SharedWorkspaceProjectBinding& each) {

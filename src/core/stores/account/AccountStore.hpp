@@ -34,6 +34,7 @@
 #include "core/support/concurrency/Task.hpp"
 #include "core/support/identity/Uuid.hpp"
 #include "core/support/files/WorkspaceRuntimePaths.hpp"
+#include "core/stores/FeatureStore.hpp"
 
 namespace dovede {
 
@@ -58,7 +59,7 @@ struct WorkspaceSnapshot;
 // state of a collective board and the shared edits. Reached from the workspace store as
 // `store.account()`; it lives and dies with that store, whose state it reads and writes.
 // None of it notifies except the observed claim owners and shared edits.
-class AccountStore {
+class AccountStore final : public FeatureStore {
 public:
     using SessionProvider = AuthSessionProvider;
 
@@ -70,6 +71,11 @@ public:
         : kernel_(kernel), blobStoreOpener_(std::move(blobStoreOpener)) {}
     AccountStore(const AccountStore&) = delete;
     AccountStore& operator=(const AccountStore&) = delete;
+
+    // --- Its part of the kernel's moments (FeatureStore)
+    WorkspaceStoreFieldSet ownFields() const override {
+        return {WorkspaceStoreField::sharedTaskOwners, WorkspaceStoreField::sharedEdits, WorkspaceStoreField::sharedEditHandBacks};
+    }
 
     static constexpr std::string_view localDataUnavailablePrefix = "Local workspace data is unavailable. ";
     // The e-mail address trimmed of white space and new lines, then lower-cased.

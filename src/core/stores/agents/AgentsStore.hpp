@@ -31,6 +31,7 @@
 #include "core/stores/agents/AgentsState.hpp"
 #include "core/support/concurrency/Task.hpp"
 #include "core/support/identity/ProjectID.hpp"
+#include "core/stores/FeatureStore.hpp"
 
 namespace dovede {
 
@@ -44,11 +45,17 @@ class WorkspaceStore;
 // No operation here writes `lastError`: the commands return outcomes, the rest change
 // observed fields. `subscribe` hears only notifications that carry one of this store's
 // fields.
-class AgentsStore {
+class AgentsStore final : public FeatureStore {
 public:
     AgentsStore(WorkspaceStore& kernel, std::shared_ptr<AgentDoneWindowStoring> doneWindowStore);
     AgentsStore(const AgentsStore&) = delete;
     AgentsStore& operator=(const AgentsStore&) = delete;
+
+    // --- Its part of the kernel's moments (FeatureStore)
+    WorkspaceStoreFieldSet ownFields() const override { return fields(); }
+    void onAccountReset() override { resetAgentPresentation(); }
+    void onProjectSwitch() override { resetAgentPresentation(); }
+    void afterSnapshotChange() override { reconcileAgentSelection(); }
 
     // The observed fields this store writes.
     static WorkspaceStoreFieldSet fields();

@@ -23,6 +23,7 @@
 #include "core/stores/WorkspaceStoreSubscription.hpp"
 #include "core/stores/attachments/AttachmentsState.hpp"
 #include "core/support/identity/ProjectID.hpp"
+#include "core/stores/FeatureStore.hpp"
 
 namespace dovede {
 
@@ -39,11 +40,15 @@ class WorkspaceStore;
 // Its changes are told through the store's notifications, inside the store's transactions,
 // so an attachment command and the board it changed are told once; `subscribe` hears only
 // notifications that carry one of this store's fields.
-class AttachmentsStore {
+class AttachmentsStore final : public FeatureStore {
 public:
     explicit AttachmentsStore(WorkspaceStore& kernel);
     AttachmentsStore(const AttachmentsStore&) = delete;
     AttachmentsStore& operator=(const AttachmentsStore&) = delete;
+
+    // --- Its part of the kernel's moments (FeatureStore)
+    WorkspaceStoreFieldSet ownFields() const override { return fields(); }
+    void onBoardInstalled() override { forgetCleanupDebt(); }
 
     // The observed fields this store writes.
     static WorkspaceStoreFieldSet fields();

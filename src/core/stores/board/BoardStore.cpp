@@ -7,7 +7,10 @@
 
 namespace dovede {
 
-const std::unordered_set<WorkItemID>& BoardStore::pendingCompletedDeletion() const { return pendingDeletion_; }
+const std::unordered_set<WorkItemID>& BoardStore::pendingCompletedDeletion() const {
+    static const std::unordered_set<WorkItemID> none;
+    return pendingDeletion_ ? *pendingDeletion_ : none;
+}
 
 TaskSurfaceInput BoardStore::taskSurfaceProjectionInput() const {
     return BoardQueries::surfaceInput(kernel_.access().context(), pendingCompletedDeletion());

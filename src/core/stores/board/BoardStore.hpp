@@ -15,6 +15,7 @@
 #include "core/models/workspace/WorkItem.hpp"
 #include "core/models/workspace/WorkItemID.hpp"
 #include "core/models/workspace/WorkStatus.hpp"
+#include "core/stores/FeatureStore.hpp"
 
 namespace dovede {
 
@@ -26,12 +27,19 @@ class WorkspaceStore;
 // projection over the workspace store's fields and the pending deletion set it is given
 // (the deletion store's, which outlives it), recomputed on every read. Reached as
 // `store.board()`; it keeps no state and notifies nobody.
-class BoardStore {
+class BoardStore final : public FeatureStore {
 public:
-    BoardStore(const WorkspaceStore& kernel, const std::unordered_set<WorkItemID>& pendingDeletion)
-        : kernel_(kernel), pendingDeletion_(pendingDeletion) {}
+    explicit BoardStore(const WorkspaceStore& kernel) : kernel_(kernel) {}
+    // Where the pending deletion set is read from (the deletion store's, which outlives
+    // this one); none reads as empty. Given by the assembly once both stores are made.
+    void readPendingDeletionFrom(const std::unordered_set<WorkItemID>& pendingDeletion) {
+        pendingDeletion_ = &pendingDeletion;
+    }
     BoardStore(const BoardStore&) = delete;
     BoardStore& operator=(const BoardStore&) = delete;
+
+    // --- Its part of the kernel's moments (FeatureStore)
+    WorkspaceStoreFieldSet ownFields() const override { return {}; }
 
     // The task surface's input, nothing excluded yet.
     TaskSurfaceInput taskSurfaceProjectionInput() const;
@@ -62,7 +70,7 @@ private:
 
     const WorkspaceStore& kernel_;
     // The tasks a completed deletion holds back while its undo runs; read, never written.
-    const std::unordered_set<WorkItemID>& pendingDeletion_;
+    const std::unordered_set<WorkItemID>* pendingDeletion_ = nullptr;
 };
 
 }  // namespace dovede

@@ -9,6 +9,7 @@
 #include "core/models/introduction/IntroductionJourneyStage.hpp"
 #include "core/models/projects/WorkspaceProject.hpp"
 #include "core/support/identity/ProjectID.hpp"
+#include "core/stores/FeatureStore.hpp"
 
 namespace dovede {
 
@@ -21,11 +22,14 @@ class WorkspaceStore;
 // It holds no state of its own: the journey is read from the active project and its
 // snapshot, and what it changes (the snapshot, the catalog, `lastError`) is the store's and
 // told through the store's notifications.
-class IntroductionStore {
+class IntroductionStore final : public FeatureStore {
 public:
     explicit IntroductionStore(WorkspaceStore& kernel) : kernel_(kernel) {}
     IntroductionStore(const IntroductionStore&) = delete;
     IntroductionStore& operator=(const IntroductionStore&) = delete;
+
+    // --- Its part of the kernel's moments (FeatureStore)
+    WorkspaceStoreFieldSet ownFields() const override { return {}; }
 
     // Seeds the active introduction project for the user, once, while its history is empty;
     // a refusal goes to `lastError`.

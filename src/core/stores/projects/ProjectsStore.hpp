@@ -24,6 +24,7 @@
 #include "core/support/identity/ProjectID.hpp"
 #include "core/support/concurrency/Task.hpp"
 #include "core/support/identity/Uuid.hpp"
+#include "core/stores/FeatureStore.hpp"
 
 namespace dovede {
 
@@ -45,11 +46,14 @@ class WorkspaceStore;
 // snapshot, the dispatcher and the attachment store belong to the same project; and memory,
 // "projects.json" and "shared-workspaces.json" agree after every change of the bindings.
 // `subscribe` hears only notifications that carry one of this store's fields.
-class ProjectsStore {
+class ProjectsStore final : public FeatureStore {
 public:
     explicit ProjectsStore(WorkspaceStore& kernel) : kernel_(kernel) {}
     ProjectsStore(const ProjectsStore&) = delete;
     ProjectsStore& operator=(const ProjectsStore&) = delete;
+
+    // --- Its part of the kernel's moments (FeatureStore)
+    WorkspaceStoreFieldSet ownFields() const override { return {}; }
 
     // The observed fields this store's operations write (beyond `lastError`).
     static WorkspaceStoreFieldSet fields();

@@ -18,6 +18,7 @@
 #include "core/stores/WorkspaceStoreSubscription.hpp"
 #include "core/stores/selection/WorkspacePresentationState.hpp"
 #include "core/support/concurrency/Task.hpp"
+#include "core/stores/FeatureStore.hpp"
 
 namespace dovede {
 
@@ -33,11 +34,15 @@ class WorkspaceStore;
 // Every write is told through the store's notifications, inside the store's transactions:
 // a card dropped on a lane is selected and moved in one notification. `subscribe` hears only
 // notifications that carry one of this store's fields.
-class SelectionStore {
+class SelectionStore final : public FeatureStore {
 public:
     explicit SelectionStore(WorkspaceStore& kernel);
     SelectionStore(const SelectionStore&) = delete;
     SelectionStore& operator=(const SelectionStore&) = delete;
+
+    // --- Its part of the kernel's moments (FeatureStore)
+    WorkspaceStoreFieldSet ownFields() const override { return fields(); }
+    void afterSnapshotChange() override { sanitizeSelection(); }
 
     // The observed fields this store writes.
     static WorkspaceStoreFieldSet fields();

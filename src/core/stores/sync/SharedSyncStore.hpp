@@ -22,6 +22,7 @@
 #include "core/support/platform/LogSink.hpp"
 #include "core/support/identity/ProjectID.hpp"
 #include "core/support/concurrency/Task.hpp"
+#include "core/stores/FeatureStore.hpp"
 
 namespace dovede {
 
@@ -38,11 +39,15 @@ class WorkspaceStore;
 // Its changes are told through the store's notifications, inside the store's transactions,
 // so a poll's ending and the board it changed are told as the store tells them; `subscribe`
 // hears only notifications that carry one of this store's fields.
-class SharedSyncStore {
+class SharedSyncStore final : public FeatureStore {
 public:
     explicit SharedSyncStore(WorkspaceStore& kernel);
     SharedSyncStore(const SharedSyncStore&) = delete;
     SharedSyncStore& operator=(const SharedSyncStore&) = delete;
+
+    // --- Its part of the kernel's moments (FeatureStore)
+    WorkspaceStoreFieldSet ownFields() const override { return fields(); }
+    void onProjectSwitch() override { forgetSharedServerRefusals(); }
 
     // The observed fields this store writes.
     static WorkspaceStoreFieldSet fields();
