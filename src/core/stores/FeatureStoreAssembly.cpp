@@ -29,7 +29,7 @@ namespace dovede {
 namespace {
 
 template <typename Store, typename... Arguments>
-void make(std::vector<FeatureStore*>& list, std::unique_ptr<Store>& slot, Arguments&&... arguments) {
+void makeListed(std::vector<FeatureStore*>& list, std::unique_ptr<Store>& slot, Arguments&&... arguments) {
     slot = std::make_unique<Store>(std::forward<Arguments>(arguments)...);
     list.push_back(slot.get());
 }
@@ -46,23 +46,23 @@ WorkspaceStore::State::~State() = default;
 void WorkspaceStore::assembleFeatureStores(Configuration& configuration) {
     State& state = *state_;
     std::vector<FeatureStore*>& list = state.features;
-    make(list, state.access, *this);
-    make(list, state.account, *this, std::move(configuration.attachmentBlobStoreOpener));
-    make(list, state.people, *this);
-    make(list, state.attachments, *this);
-    make(list, state.board, *this);
-    make(list, state.sync, *this);
-    make(list, state.teams, *this);
-    make(list, state.headsUp, *this);
-    make(list, state.selection, *this);
-    make(list, state.agents, *this, std::move(configuration.agentDoneWindowStore));
-    make(list, state.assumptions, *this);
-    make(list, state.deletion, *this, configuration.undoDeleteWindow);
-    make(list, state.editing, *this);
-    make(list, state.introduction, *this);
-    make(list, state.projectsStore, *this);
-    make(list, state.sharing, *this);
-    make(list, state.connections, *this);
+    makeListed(list, state.access, *this);
+    makeListed(list, state.account, *this, std::move(configuration.attachmentBlobStoreOpener));
+    makeListed(list, state.people, *this);
+    makeListed(list, state.attachments, *this);
+    makeListed(list, state.board, *this);
+    makeListed(list, state.sync, *this);
+    makeListed(list, state.teams, *this);
+    makeListed(list, state.headsUp, *this);
+    makeListed(list, state.selection, *this);
+    makeListed(list, state.agents, *this, std::move(configuration.agentDoneWindowStore));
+    makeListed(list, state.assumptions, *this);
+    makeListed(list, state.deletion, *this, configuration.undoDeleteWindow);
+    makeListed(list, state.editing, *this);
+    makeListed(list, state.introduction, *this);
+    makeListed(list, state.projectsStore, *this);
+    makeListed(list, state.sharing, *this);
+    makeListed(list, state.connections, *this);
     // The board reads the pending deletion set of the store above it.
     state.board->readPendingDeletionFrom(state.deletion->pendingCompletedDeletionState().itemIDs);
 
