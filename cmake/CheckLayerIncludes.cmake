@@ -1,6 +1,9 @@
-# Fails when a file under src/core includes a header of a layer above its own.
+# Fails when a file under src/core includes a header of a layer above its own; run on
+# src/core/stores, the same check keeps the feature stores' folders in their order.
 #
 #   cmake -DROOT=<folder holding the layer folders> -DLAYER_ORDER=<order> [-DSTAMP=<file>]
+#         [-DINCLUDE_PREFIX=<how includes name ROOT, "core" unless given>]
+#         [-DKIND=<what a folder is called in the report, "layer" unless given>]
 #         -P CheckLayerIncludes.cmake
 #
 # LAYER_ORDER lists the layers from the bottom up, separated by ":"; siblings that may not
@@ -9,13 +12,24 @@
 # include is reported with its file and line; a folder missing from the order is an error
 # as well, so that a new layer is placed before anything is built on it. STAMP, when given,
 # is touched after a clean check so the build can skip the next check until a source
-# changes.
+# changes. Files directly in ROOT belong to no layer and may include every one (the
+# stores' kernel includes every feature store); an include of a header directly in ROOT
+# (the kernel's) is allowed everywhere.
 
 include("${CMAKE_CURRENT_LIST_DIR}/IncludeCheckReport.cmake")
 
 if(NOT DEFINED ROOT OR NOT DEFINED LAYER_ORDER)
   message(FATAL_ERROR "CheckLayerIncludes: ROOT and LAYER_ORDER are required")
 endif()
+
+if(NOT DEFINED INCLUDE_PREFIX)
+  set(INCLUDE_PREFIX "core")
+endif()
+if(NOT DEFINED KIND)
+  set(KIND "layer")
+endif()
+# The prefix is a plain path ("core", "core/stores"): it holds nothing a pattern reads specially.
+set(prefix_pattern "${INCLUDE_PREFIX}")
 
 string(REPLACE ":" ";" places "${LAYER_ORDER}")
 set(rank 0)
@@ -41,20 +55,23 @@ foreach(source IN LISTS sources)
     continue()  # a file directly in the root belongs to no layer
   endif()
   if(NOT DEFINED rank_of_${layer})
-    list(APPEND problems "${ROOT}/${source}: the folder '${layer}' is not a layer; add it to the layer order")
+    list(APPEND problems "${ROOT}/${source}: the folder '${layer}' is not a ${KIND}, so add it to the ${KIND} order")
     continue()
   endif()
-  file(STRINGS "${ROOT}/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"core/")
+  file(STRINGS "${ROOT}/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"${prefix_pattern}/")
   foreach(include IN LISTS includes)
-    string(REGEX MATCH "\"core/([^/\"]+)/" unused "${include}")
+    string(REGEX MATCH "\"${prefix_pattern}/([^/\"]+)/" folder_part "${include}")
+    if(folder_part STREQUAL "")
+      continue()  # a header directly in ROOT
+    endif()
     set(target "${CMAKE_MATCH_1}")
     if(target STREQUAL layer)
       continue()
     endif()
     if(NOT DEFINED rank_of_${target})
-      set(problem "includes 'core/${target}/', which is not a layer")
+      set(problem "includes '${INCLUDE_PREFIX}/${target}/', which is not a ${KIND}")
     elseif(NOT rank_of_${target} LESS rank_of_${layer})
-      set(problem "layer '${layer}' includes '${target}', which is not below it")
+      set(problem "${KIND} '${layer}' includes '${target}', which is not below it")
     else()
       continue()
     endif()
@@ -62,4 +79,4 @@ foreach(source IN LISTS sources)
   endforeach()
 endforeach()
 
-dovede_include_check_end(problems "include(s) against the layer order ${readable_order}")
+dovede_include_check_end(problems "include(s) against the ${KIND} order ${readable_order}")

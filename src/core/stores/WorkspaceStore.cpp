@@ -1,8 +1,6 @@
 #include "core/stores/WorkspaceStorePorts.hpp"
 #include "core/stores/WorkspaceStoreState.hpp"
-#include "core/stores/introduction/IntroductionStore.hpp"
 #include "core/stores/deletion/DeletionStore.hpp"
-#include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 
 #include <utility>
@@ -10,18 +8,7 @@
 #include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
 #include "core/sync/SharedEditSession.hpp"
 #include "core/storage/caches/SharedProjectEventCacheWriter.hpp"
-#include "core/stores/connections/ConnectionsStore.hpp"
-#include "core/stores/projects/ProjectsStore.hpp"
-#include "core/stores/sharing/SharingStore.hpp"
-#include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
-#include "core/stores/attachments/AttachmentsStore.hpp"
-#include "core/stores/people/PeopleStore.hpp"
-#include "core/stores/teams/TeamsStore.hpp"
-#include "core/stores/access/AccessStore.hpp"
-#include "core/stores/assumptions/AssumptionsStore.hpp"
-#include "core/stores/board/BoardStore.hpp"
-#include "core/stores/headsup/HeadsUpStore.hpp"
 #include "core/support/time/SystemWorkspaceClock.hpp"
 #include "core/support/files/WorkspaceAccountPaths.hpp"
 
@@ -98,9 +85,9 @@ void WorkspaceStore::setActiveProjectID(ProjectID value) {
     if (state_->activeProjectID == value) return;
     state_->activeProjectID = std::move(value);
     notify(Field::activeProjectID);
-    state_->agents->resetAgentPresentation();
-    // A refusal noted for another project's command would answer nothing here.
-    state_->sync->forgetSharedServerRefusals();
+    // The Agents board forgets its presentation; a refusal noted for another project's
+    // command would answer nothing here.
+    runFeatureStores(&FeatureStore::onProjectSwitch);
 }
 
 void WorkspaceStore::setLastError(std::optional<std::string> value) {
@@ -143,11 +130,6 @@ constexpr double projectionClockInterval = 60;
 
 }  // namespace
 
-WorkspaceStore::State::State(Runtime runtimeServices, bool separatesAgentTasks,
-                             WorkspaceStoreConfiguration::Clock storeClock)
-    : runtime(runtimeServices), separatesAgentTasks(separatesAgentTasks), clock(std::move(storeClock)) {}
-
-WorkspaceStore::State::~State() = default;
 
 WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configuration)
     : state_(new State(runtimeServices, configuration.separatesAgentTasks,
@@ -159,22 +141,10 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
     state.dataClock = std::move(configuration.dataClock);
     state.sharedAPIClientFactory = std::move(configuration.sharedAPIClientFactory);
     state.sharedSync = std::move(configuration.sharedSync);
-    // The feature stores are made in the order they always were: each may read, when it is
-    // made, the stores made before it.
-    state.selection = std::make_unique<SelectionStore>(*this);
-    state.editing = std::make_unique<TaskEditingStore>(*this);
     state.ports = std::make_unique<WorkspaceStorePorts>(*this);
-    state.account = std::make_unique<AccountStore>(*this);
-    state.deletion = std::make_unique<DeletionStore>(*this, configuration.undoDeleteWindow);
-    state.agents = std::make_unique<AgentsStore>(*this, std::move(configuration.agentDoneWindowStore));
-    state.sync = std::make_unique<SharedSyncStore>(*this);
-    state.sharing = std::make_unique<SharingStore>(*this);
-    state.introduction = std::make_unique<IntroductionStore>(*this);
-    state.projectsStore = std::make_unique<ProjectsStore>(*this);
-    state.access = std::make_unique<AccessStore>(*this);
-    state.headsUp = std::make_unique<HeadsUpStore>(*this);
-    state.board = std::make_unique<BoardStore>(*this);
-    state.assumptions = std::make_unique<AssumptionsStore>(*this);
+    // Every feature store, in the checked order: each may read, when it is made, the
+    // stores made before it.
+    assembleFeatureStores(configuration);
     // The fields are stored directly: the write hooks do not run while the store is built.
     state.projectionNow = state.clock();
 
@@ -190,9 +160,6 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
     presentation.displayMode = configuration.displayMode;
 
     state.dataIDGenerator = std::move(configuration.idGenerator);
-    state.attachments = std::make_unique<AttachmentsStore>(*this, std::move(configuration.attachmentBlobStoreOpener));
-    state.people = std::make_unique<PeopleStore>(*this);
-    state.teams = std::make_unique<TeamsStore>(*this);
     if (configuration.dispatcher) {
         state.project = WorkspaceProjectSession::over(std::move(*configuration.dispatcher));
     } else {
@@ -221,7 +188,6 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
     state.selection->sanitizeSelection();
     state.sharedEditSession =
         std::make_unique<SharedEditSession>(state.ports->sharedEdit(), [this] { notify(Field::sharedEditHandBacks); });
-    state.connections = std::make_unique<ConnectionsStore>(*this);
     startProjectionClock();
 }
 
@@ -239,38 +205,6 @@ const WorkspaceStore::Runtime& WorkspaceStore::runtime() const { return state_->
 Scheduler& WorkspaceStore::scheduler() const { return state_->runtime.scheduler; }
 TaskScope& WorkspaceStore::tasks() { return state_->taskScope; }
 
-AccountStore& WorkspaceStore::account() { return *state_->account; }
-const AccountStore& WorkspaceStore::account() const { return *state_->account; }
-SharedSyncStore& WorkspaceStore::sync() { return *state_->sync; }
-const SharedSyncStore& WorkspaceStore::sync() const { return *state_->sync; }
-SharingStore& WorkspaceStore::sharing() { return *state_->sharing; }
-const SharingStore& WorkspaceStore::sharing() const { return *state_->sharing; }
-DeletionStore& WorkspaceStore::deletion() { return *state_->deletion; }
-const DeletionStore& WorkspaceStore::deletion() const { return *state_->deletion; }
-IntroductionStore& WorkspaceStore::introduction() { return *state_->introduction; }
-const IntroductionStore& WorkspaceStore::introduction() const { return *state_->introduction; }
-AgentsStore& WorkspaceStore::agents() { return *state_->agents; }
-const AgentsStore& WorkspaceStore::agents() const { return *state_->agents; }
-SelectionStore& WorkspaceStore::selection() { return *state_->selection; }
-const SelectionStore& WorkspaceStore::selection() const { return *state_->selection; }
-TaskEditingStore& WorkspaceStore::editing() { return *state_->editing; }
-const TaskEditingStore& WorkspaceStore::editing() const { return *state_->editing; }
-AttachmentsStore& WorkspaceStore::attachments() { return *state_->attachments; }
-const AttachmentsStore& WorkspaceStore::attachments() const { return *state_->attachments; }
-PeopleStore& WorkspaceStore::people() { return *state_->people; }
-const PeopleStore& WorkspaceStore::people() const { return *state_->people; }
-TeamsStore& WorkspaceStore::teams() { return *state_->teams; }
-const TeamsStore& WorkspaceStore::teams() const { return *state_->teams; }
-const AccessStore& WorkspaceStore::access() const { return *state_->access; }
-const HeadsUpStore& WorkspaceStore::headsUp() const { return *state_->headsUp; }
-const BoardStore& WorkspaceStore::board() const { return *state_->board; }
-AssumptionsStore& WorkspaceStore::assumptions() { return *state_->assumptions; }
-const AssumptionsStore& WorkspaceStore::assumptions() const { return *state_->assumptions; }
-ProjectsStore& WorkspaceStore::projects() { return *state_->projectsStore; }
-const ProjectsStore& WorkspaceStore::projects() const { return *state_->projectsStore; }
-ConnectionsStore& WorkspaceStore::connections() { return *state_->connections; }
-const ConnectionsStore& WorkspaceStore::connections() const { return *state_->connections; }
-
 const WorkspaceSnapshot& WorkspaceStore::snapshot() const { return state_->snapshot; }
 const ProjectID& WorkspaceStore::activeProjectID() const { return state_->activeProjectID; }
 const std::optional<std::string>& WorkspaceStore::lastError() const { return state_->lastError; }
@@ -285,6 +219,21 @@ const std::string& WorkspaceStore::projectionLocale() const { return state_->pro
 const std::optional<std::string>& WorkspaceStore::loadedAccountEmail() const { return state_->loadedAccountEmail; }
 std::uint64_t WorkspaceStore::stateRevision() const { return state_->stateRevision; }
 std::uint64_t WorkspaceStore::snapshotRevision() const { return state_->snapshotRevision; }
+
+void WorkspaceStore::resetAccountScope() { state_->agents->resetAgentPresentation(); }
+
+void WorkspaceStore::resetProjectInFeatures() {
+    // The attachments' cleanup debt names the files of the project that was open.
+    runFeatureStores(&FeatureStore::onBoardInstalled);
+}
+
+const std::vector<FeatureStore*>& WorkspaceStore::featureStores() const { return state_->features; }
+
+void WorkspaceStore::runFeatureStores(void (FeatureStore::*moment)()) {
+    for (auto store = state_->features.rbegin(); store != state_->features.rend(); ++store) ((**store).*moment)();
+}
+
+void WorkspaceStore::runAfterSnapshotChange() { runFeatureStores(&FeatureStore::afterSnapshotChange); }
 
 // --- Projection clock
 

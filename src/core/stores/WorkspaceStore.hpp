@@ -25,8 +25,11 @@ class WorkspaceStoreFieldSet;
 class WorkspaceStoreObserver;
 class WorkspaceStoreSubscription;
 enum class WorkStatus : std::uint8_t;
+enum class WorkLane : std::uint8_t;
 enum class SharedWriteKind : std::uint8_t;
+struct AccountDataRead;
 struct AuthSession;
+struct LocalDataRead;
 struct Instant;
 struct SharedWorkspace;
 struct SharedWorkspaceProjectBinding;
@@ -39,6 +42,7 @@ struct WorkspaceStoreApplicationOptions;
 struct WorkspaceStoreConfiguration;
 
 class AccessStore;
+class FeatureStore;
 class AccountStore;
 class AgentsStore;
 class AssumptionsStore;
@@ -165,6 +169,11 @@ public:
     // Agent connections, agent reporting and consent.
     ConnectionsStore& connections();
     const ConnectionsStore& connections() const;
+
+    // The feature stores in their checked order, bottom up (FeatureStoreAssembly.cpp),
+    // then those the configuration added. The kernel runs each one's part of an account
+    // reset, a project switch, a new board and a changed snapshot from this list.
+    const std::vector<FeatureStore*>& featureStores() const;
 
     // --- Observation
 
@@ -317,6 +326,31 @@ private:
     template <typename T>
     void write(Field field, T& storage, T value);
 
+    // The account load's installs (WorkspaceStoreLoad.cpp): what was read becomes the
+    // store's, or the load's failure does, and every feature starts over on it; the
+    // previous account's state is forgotten first.
+    void installAccountData(const AuthSession& session, AccountDataRead read);
+    void enterLoadFailure(const std::string& description, const std::string& accountKey);
+    void installLocalData(LocalDataRead read);
+    void forgetPreviousAccount();
+    // What every feature forgets when another project's board is installed.
+    void resetProjectInFeatures();
+
+    // Builds every feature store in the checked order and lists them
+    // (FeatureStoreAssembly.cpp).
+    void assembleFeatureStores(Configuration& configuration);
+    // Runs one moment of every listed feature store, from the top of the order down: a
+    // store's chore may settle what the stores below it read (the pending deletion set
+    // before the selection that reads the board through it).
+    void runFeatureStores(void (FeatureStore::*moment)());
+    // The after-change chores of every feature store, once per change of the snapshot on
+    // either road (a local dispatch, a shared apply).
+    void runAfterSnapshotChange();
+
+    // Raises the account scope generation, so that shared work started before drops its
+    // result, and forgets the Agents board's presentation of the old scope.
+    void resetAccountScope();
+
     void startProjectionClock();
     void tickProjectionClock();
 
@@ -327,6 +361,9 @@ private:
     // `dispatch` without its transaction: false when the command was refused (its sentence
     // in `lastError`), true when it went on its way.
     bool route(const WorkspaceCommand& command);
+    // Sends a task's move to the lane on the dispatch road, which judges every refusal
+    // once; false when nothing moved (a read-only task still says why).
+    bool routeLaneChange(const WorkItemID& itemID, WorkLane lane);
     void dispatchLocalOnlyAttachmentCommand(const WorkspaceCommand& command);
     // Applies a local command through the dispatcher, which changes the snapshot in place
     // once the log holds the change; answers whether it changed (observers are not yet

@@ -31,6 +31,7 @@
 namespace dovede {
 
 class AttachmentBlobStoring;
+class FeatureStore;
 class SharedWorkspaceAPIClienting;
 
 // What the workspace store's designated initializer sets, by name.
@@ -81,6 +82,9 @@ struct WorkspaceStoreConfiguration {
     // shared refreshes do nothing.
     std::shared_ptr<SharedWorkspaceSyncing> sharedSync;
     WorkspaceStoreSystemPlace systemPlace;
+    // Feature stores made outside the assembly (a test's probe of the kernel's moments),
+    // listed after the assembled ones; the store keeps them alive.
+    std::vector<std::shared_ptr<FeatureStore>> extraFeatureStores;
 };
 
 }  // namespace dovede

@@ -168,17 +168,15 @@ void WorkspaceStorePorts::garbageCollectLocalAttachmentBlobs(bool reportFailures
 void WorkspaceStorePorts::setSharedProjectBindings(std::vector<SharedWorkspaceProjectBinding> bindings) {
     store_.setSharedProjectBindings(std::move(bindings));
 }
-std::expected<void, std::string> WorkspaceStorePorts::saveSharedCache() { return store_.projects().saveSharedCache(); }
+std::expected<void, std::string> WorkspaceStorePorts::saveSharedCache() { return store_.account().saveSharedCache(); }
 bool WorkspaceStorePorts::canDecideWorkspaceDeletion() const { return store_.projects().canDecideWorkspaceDeletion(); }
 void WorkspaceStorePorts::handleWorkspaceDeleted(ProjectID projectID) {
     store_.projects().handleWorkspaceDeleted(std::move(projectID));
 }
-void WorkspaceStorePorts::reconcilePendingCompletedDeletion() { store_.deletion().reconcilePendingCompletedDeletion(); }
-void WorkspaceStorePorts::sanitizeSelection() { store_.selection().sanitizeSelection(); }
+void WorkspaceStorePorts::afterSnapshotChange() { store_.runAfterSnapshotChange(); }
 void WorkspaceStorePorts::registerUnblockingCompletionIfNeeded(const WorkItemID& itemID) {
     store_.selection().registerUnblockingCompletionIfNeeded(itemID);
 }
-void WorkspaceStorePorts::reconcileAgentSelection() { store_.agents().reconcileAgentSelection(); }
 void WorkspaceStorePorts::setAgentBoardAcquiredProjectID(std::optional<ProjectID> projectID) {
     store_.agents().setAgentBoardAcquiredProjectID(std::move(projectID));
 }

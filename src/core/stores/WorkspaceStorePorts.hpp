@@ -104,10 +104,8 @@ public:
     std::expected<void, std::string> saveSharedCache() override;
     bool canDecideWorkspaceDeletion() const override;
     void handleWorkspaceDeleted(ProjectID projectID) override;
-    void reconcilePendingCompletedDeletion() override;
-    void sanitizeSelection() override;
+    void afterSnapshotChange() override;
     void registerUnblockingCompletionIfNeeded(const WorkItemID& itemID) override;
-    void reconcileAgentSelection() override;
     void setAgentBoardAcquiredProjectID(std::optional<ProjectID> projectID) override;
     void setAgentReportsSyncedAt(std::optional<AgentReportsSync> synced) override;
 

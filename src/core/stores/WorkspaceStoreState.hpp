@@ -238,6 +238,11 @@ struct WorkspaceStore::State {
     std::unique_ptr<BoardStore> board;
     std::unique_ptr<AssumptionsStore> assumptions;
 
+    // Every feature store above, in the checked order, then the configuration's own
+    // (kept alive here); the kernel's moments run over this list.
+    std::vector<FeatureStore*> features;
+    std::vector<std::shared_ptr<FeatureStore>> extraFeatures;
+
     // Last, so that it is destroyed first and no task outlives the fields it uses.
     TaskScope taskScope;
 };

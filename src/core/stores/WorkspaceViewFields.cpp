@@ -1,10 +1,34 @@
 #include "core/stores/WorkspaceViewFields.hpp"
 
+#include "core/stores/attachments/AttachmentsStore.hpp"
+#include "core/stores/deletion/DeletionStore.hpp"
+#include "core/stores/sharing/SharingStore.hpp"
+#include "core/stores/teams/TeamsStore.hpp"
+
 namespace dovede::WorkspaceViewFields {
 
 namespace {
 
 using F = WorkspaceStoreField;
+
+WorkspaceStoreFieldSet with(WorkspaceStoreFieldSet set, std::initializer_list<WorkspaceStoreField> fields) {
+    for (auto field : fields) set.insert(field);
+    return set;
+}
+
+WorkspaceStoreFieldSet joined(WorkspaceStoreFieldSet set, const WorkspaceStoreFieldSet& more) {
+    for (auto field : more.fields()) set.insert(field);
+    return set;
+}
+
+// The kernel's own fields: the board, the project and its catalog entry, the bindings and
+// workspaces, the working flag, the last error, the signed-in account, and the clock and
+// place dates are shown in.
+WorkspaceStoreFieldSet kernel() {
+    return {F::snapshot,         F::projects,         F::activeProjectID,        F::lastError,
+            F::sharedProjectBindings, F::sharedWorkspaces, F::isSharedWorkspaceWorking, F::projectionNow,
+            F::projectionTimeZone, F::projectionLocale, F::loadedAccountEmail};
+}
 
 // What every task projection reads: the board, the project and its catalog entry, the
 // signed-in account, the shared project's members and who holds its tasks, and the clock
@@ -13,11 +37,6 @@ WorkspaceStoreFieldSet taskSources() {
     return {F::snapshot,          F::projects,          F::activeProjectID,    F::loadedAccountEmail,
             F::sharedProjectBindings, F::sharedWorkspaces, F::sharedTaskOwners, F::teamsState,
             F::projectionNow,     F::projectionTimeZone, F::projectionLocale};
-}
-
-WorkspaceStoreFieldSet with(WorkspaceStoreFieldSet set, std::initializer_list<WorkspaceStoreField> fields) {
-    for (auto field : fields) set.insert(field);
-    return set;
 }
 
 }  // namespace
@@ -36,25 +55,31 @@ WorkspaceStoreFieldSet headsUp() {
 WorkspaceStoreFieldSet sidebar() { return with(taskSources(), {F::selectedNavigation}); }
 
 WorkspaceStoreFieldSet taskInspector() {
-    // Everything the inspector's task and its controls may show; not the sync record, the
-    // inbox or the agents board.
-    return WorkspaceStoreFieldSet::all().without({F::syncStatus, F::agentReportsSyncedAt, F::sharedCachedEventCounts,
-                                                  F::pendingInvitations, F::sharedNotifications,
-                                                  F::requestedHeadsUpRowID, F::agentBoardScopeGeneration,
-                                                  F::agentBoardAcquiredProjectID, F::selectedAgentTaskID,
-                                                  F::agentProviderFilter, F::agentDoneWindow, F::agentConnections,
-                                                  F::agentConnectionsLoadState, F::agentReportingStates});
+    // The inspector's task and every control around it: the kernel's fields, the claim
+    // owners and shared edits, the selection and composer (not the heads-up row), the
+    // deletion and its undo, the attachments' progress and failures, the teams. Not the
+    // sync record, the inbox, the Agents board or the connections.
+    auto set = joined(kernel(), {F::sharedTaskOwners, F::sharedEdits, F::sharedEditHandBacks});
+    set = with(std::move(set), {F::selectedNavigation, F::displayMode, F::selectedItemID, F::selectedAssumptionID,
+                                F::isCreatingTask, F::creationLane, F::pendingUnblockingConfirmation,
+                                F::expandedTaskEditorRequest, F::taskSurfaceKind});
+    set = joined(std::move(set), DeletionStore::fields());
+    set = joined(std::move(set), AttachmentsStore::fields());
+    return joined(std::move(set), TeamsStore::fields());
 }
 
 WorkspaceStoreFieldSet window() {
     // The window refreshes its menus, the pane around the section's screen and the
-    // sidebar; the screens inside listen for themselves.
-    return WorkspaceStoreFieldSet::all().without(
-        {F::selectedItemID, F::selectedAssumptionID, F::requestedHeadsUpRowID, F::sharedEdits,
-         F::attachmentUploadProgressByWorkItem, F::remoteAttachmentDownloadFailures, F::expandedTaskEditorRequest,
-         F::agentReportsSyncedAt, F::selectedAgentTaskID, F::agentBoardAcquiredProjectID,
-         F::agentBoardScopeGeneration, F::agentProviderFilter, F::creationLane, F::undoDeleteRevision,
-         F::pendingCompletedDeletionState, F::agentConnections, F::agentConnectionsLoadState, F::agentReportingStates});
+    // sidebar; the screens inside listen for themselves. It shows the kernel's fields, the
+    // claim owners and hand-backs, the section, mode, surface, composer and unblocking
+    // question, whether a delete can be undone, the inbox, the teams, the sync record and
+    // the Agents board's done window.
+    auto set = joined(kernel(), {F::sharedTaskOwners, F::sharedEditHandBacks});
+    set = with(std::move(set), {F::selectedNavigation, F::displayMode, F::taskSurfaceKind, F::isCreatingTask,
+                                F::pendingUnblockingConfirmation, F::canUndoLastDelete, F::syncStatus,
+                                F::sharedCachedEventCounts, F::agentDoneWindow});
+    set = joined(std::move(set), SharingStore::fields());
+    return joined(std::move(set), TeamsStore::fields());
 }
 
 }  // namespace dovede::WorkspaceViewFields

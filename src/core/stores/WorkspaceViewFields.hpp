@@ -5,7 +5,10 @@
 // The observed fields of the workspace store each screen shows, so that a screen re-reads
 // the store only after a notification that carries one of them: a poll that changes only
 // the sync status repaints no board. A field belongs in a screen's set when anything the
-// screen reads (directly or through the store's projections) depends on it.
+// screen reads (directly or through the store's projections) depends on it. Each set is an
+// allow list, composed of the kernel's fields and the fields of the stores the view shows:
+// a new field repaints nothing until it is placed here, and the views' table test fails
+// until it is classified there.
 namespace dovede::WorkspaceViewFields {
 
 // The board's lanes and cards; the focus lists show the same tasks in another form.

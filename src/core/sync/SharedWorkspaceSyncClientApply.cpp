@@ -197,9 +197,7 @@ Task<SharedWorkspaceSyncClient::ApplyResult> SharedWorkspaceSyncClient::applyTak
         }
     }
 
-    current->followUps.reconcilePendingCompletedDeletion();
-    current->followUps.sanitizeSelection();
-    current->followUps.reconcileAgentSelection();
+    current->followUps.afterSnapshotChange();
     for (const auto& itemID : SharedBoardReconstruction::completedWorkItemIDs(taken)) {
         current->followUps.registerUnblockingCompletionIfNeeded(itemID);
     }

@@ -102,8 +102,7 @@ void SharedWorkspaceSyncClient::hydrateActiveSharedProjectFromCache() {
     if (current->board.activeProjectID() == binding->localProjectID) {
         current->followUps.setAgentBoardAcquiredProjectID(binding->localProjectID);
     }
-    current->followUps.sanitizeSelection();
-    current->followUps.reconcileAgentSelection();
+    current->followUps.afterSnapshotChange();
 }
 
 SharedRefreshOutcome SharedWorkspaceSyncClient::endReload(SharedRefreshOutcome outcome) {
@@ -221,9 +220,7 @@ Task<SharedRefreshOutcome> SharedWorkspaceSyncClient::reloadActiveSharedProjectO
     current->board.setSharedTaskResponsibilityState(std::move(rescued->responsibilityState));
     current->board.setSharedTaskOwners(current->board.sharedTaskResponsibilityState().owners());
     current->followUps.setAgentBoardAcquiredProjectID(captured->localProjectID);
-    current->followUps.reconcilePendingCompletedDeletion();
-    current->followUps.sanitizeSelection();
-    current->followUps.reconcileAgentSelection();
+    current->followUps.afterSnapshotChange();
 
     auto bindings = current->bindings.sharedProjectBindings();
     const auto own = std::find_if(bindings.begin(), bindings.end(), [&](const SharedWorkspaceProjectBinding& each) {

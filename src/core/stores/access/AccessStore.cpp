@@ -4,7 +4,6 @@
 #include "core/projections/access/WorkspaceAccessPolicy.hpp"
 #include "core/reducers/TaskMoveResponsibilityPolicy.hpp"
 #include "core/stores/WorkspaceStoreState.hpp"
-#include "core/stores/projects/ProjectsStore.hpp"
 
 namespace dovede {
 
@@ -24,7 +23,7 @@ std::optional<std::string> responsibilitySentence(TaskMoveResponsibilityDecision
 // store and this front: the context reads them as they are at each question.
 AccessStore::AccessStore(const WorkspaceStore& kernel)
     : context_{.snapshot = kernel.snapshot(),
-               .projects = kernel.projects().list(),
+               .projects = kernel.state().projects,
                .activeProjectID = kernel.activeProjectID(),
                .session = kernel.state().loadedSession,
                .accountEmail = kernel.loadedAccountEmail(),

@@ -20,6 +20,7 @@
 #include "core/projections/access/WorkspaceAccessContext.hpp"
 #include "core/sync/ports/SharedAccessReading.hpp"
 #include "core/support/identity/Uuid.hpp"
+#include "core/stores/FeatureStore.hpp"
 
 namespace dovede {
 
@@ -32,11 +33,14 @@ class WorkspaceStore;
 //
 // Its access context is a view of the store's own fields, made once with the store: every
 // answer reads the fields as they are when it is asked.
-class AccessStore final : public SharedAccessReading {
+class AccessStore final : public FeatureStore, public SharedAccessReading {
 public:
     explicit AccessStore(const WorkspaceStore& kernel);
     AccessStore(const AccessStore&) = delete;
     AccessStore& operator=(const AccessStore&) = delete;
+
+    // --- Its part of the kernel's moments (FeatureStore)
+    WorkspaceStoreFieldSet ownFields() const override { return {}; }
 
     // What the rules read, for the pure projections over it.
     const WorkspaceAccessContext& context() const { return context_; }

@@ -80,6 +80,33 @@ const std::shared_ptr<WorkspaceProjectRepository>& AccountStore::projectReposito
     return kernel_.state().projectRepository;
 }
 const WorkspaceProjectCatalog& AccountStore::projectCatalog() const { return kernel_.state().projectCatalog; }
+
+void AccountStore::applyProjectCatalog(WorkspaceProjectCatalog catalog) {
+    kernel_.state().projectCatalog = std::move(catalog);
+    kernel_.setProjects(kernel_.state().projectCatalog.recentsFirstProjects());
+    kernel_.setActiveProjectID(kernel_.state().projectCatalog.activeProjectID);
+}
+
+std::shared_ptr<AttachmentBlobStoring> AccountStore::makeAttachmentBlobStore(const ProjectID& projectID) const {
+    const auto& repository = kernel_.state().projectRepository;
+    if (!repository) return nullptr;
+    if (!blobStoreOpener_) return WorkspaceProjectSession::openAttachmentBlobStore(*repository, projectID);
+    auto folder = repository->paths().attachmentsDirectory(projectID);
+    if (!folder) return nullptr;
+    return blobStoreOpener_(*folder);
+}
+
+std::expected<void, std::string> AccountStore::saveSharedCache() {
+    if (!kernel_.state().sharedCacheStore) return {};
+    // A file that cannot be read may still hold a creation in flight (or bindings of a
+    // newer schema): it is left as it is rather than written over with what is known here.
+    auto envelope = kernel_.state().sharedCacheStore->load();
+    if (!envelope) return std::unexpected(envelope.error().errorDescription());
+    SharedWorkspaceCacheEnvelope next = std::move(*envelope);
+    next.bindings = kernel_.state().sharedProjectBindings;
+    if (auto saved = kernel_.state().sharedCacheStore->save(next); !saved) return std::unexpected(saved.error().errorDescription());
+    return {};
+}
 const std::optional<std::string>& AccountStore::loadedWorkspaceAccountEmail() const {
     return kernel_.state().loadedWorkspaceAccountEmail;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -33,9 +34,11 @@
 #include "core/support/concurrency/Task.hpp"
 #include "core/support/identity/Uuid.hpp"
 #include "core/support/files/WorkspaceRuntimePaths.hpp"
+#include "core/stores/FeatureStore.hpp"
 
 namespace dovede {
 
+class AttachmentBlobStoring;
 class PendingWorkspaceImportStoring;
 class SharedEditSession;
 class SharedProjectEventCacheWriter;
@@ -56,13 +59,23 @@ struct WorkspaceSnapshot;
 // state of a collective board and the shared edits. Reached from the workspace store as
 // `store.account()`; it lives and dies with that store, whose state it reads and writes.
 // None of it notifies except the observed claim owners and shared edits.
-class AccountStore {
+class AccountStore final : public FeatureStore {
 public:
     using SessionProvider = AuthSessionProvider;
 
-    explicit AccountStore(WorkspaceStore& kernel) : kernel_(kernel) {}
+    // How the attachment files of a project folder are opened; none: a local blob store
+    // over the folder.
+    using BlobStoreOpener = std::function<std::shared_ptr<AttachmentBlobStoring>(const std::filesystem::path& folder)>;
+
+    explicit AccountStore(WorkspaceStore& kernel, BlobStoreOpener blobStoreOpener = {})
+        : kernel_(kernel), blobStoreOpener_(std::move(blobStoreOpener)) {}
     AccountStore(const AccountStore&) = delete;
     AccountStore& operator=(const AccountStore&) = delete;
+
+    // --- Its part of the kernel's moments (FeatureStore)
+    WorkspaceStoreFieldSet ownFields() const override {
+        return {WorkspaceStoreField::sharedTaskOwners, WorkspaceStoreField::sharedEdits, WorkspaceStoreField::sharedEditHandBacks};
+    }
 
     static constexpr std::string_view localDataUnavailablePrefix = "Local workspace data is unavailable. ";
     // The e-mail address trimmed of white space and new lines, then lower-cased.
@@ -126,6 +139,14 @@ public:
     // when its data could not be read.
     const std::shared_ptr<WorkspaceProjectRepository>& projectRepository() const;
     const WorkspaceProjectCatalog& projectCatalog() const;
+    // Publishes the catalog: the catalog, its live projects most recent first, the active
+    // project. Where the projects and the introduction meet.
+    void applyProjectCatalog(WorkspaceProjectCatalog catalog);
+    // The attachment files of the project's folder; none without a repository or a folder.
+    std::shared_ptr<AttachmentBlobStoring> makeAttachmentBlobStore(const ProjectID& projectID) const;
+    // Rewrites "shared-workspaces.json" with the current bindings, keeping the stored
+    // pending project creation.
+    std::expected<void, std::string> saveSharedCache();
     // The account whose folder the store is bound to.
     const std::optional<std::string>& loadedWorkspaceAccountEmail() const;
     // The account's shared-workspace cache and pending import receipt.
@@ -234,6 +255,7 @@ private:
     void adoptSharedTaskOwnership(TaskResponsibilityState state);
 
     WorkspaceStore& kernel_;
+    BlobStoreOpener blobStoreOpener_;
 };
 
 }  // namespace dovede

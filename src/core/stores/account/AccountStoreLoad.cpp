@@ -13,19 +13,9 @@
 #include "core/storage/imports/PendingWorkspaceImportStore.hpp"
 #include "core/sync/SharedEditSession.hpp"
 #include "core/stores/WorkspaceStoreState.hpp"
-#include "core/stores/selection/SelectionStore.hpp"
-#include "core/stores/connections/ConnectionsStore.hpp"
-#include "core/stores/deletion/DeletionStore.hpp"
-#include "core/stores/introduction/IntroductionStore.hpp"
-#include "core/stores/projects/ProjectsStore.hpp"
-#include "core/stores/sharing/SharingStore.hpp"
-#include "core/stores/agents/AgentsStore.hpp"
 #include "core/support/text/EmailAddress.hpp"
 #include "core/support/time/SystemWorkspaceClock.hpp"
 #include "core/support/concurrency/TaskAwaitables.hpp"
-#include "core/stores/attachments/AttachmentsStore.hpp"
-#include "core/stores/people/PeopleStore.hpp"
-#include "core/stores/teams/TeamsStore.hpp"
 
 namespace dovede {
 
@@ -87,77 +77,12 @@ std::optional<WorkspaceRuntimePaths> AccountStore::beginAccountLoad(const AuthSe
 }
 
 void AccountStore::finishAccountLoad(const AuthSession& session, std::expected<AccountDataRead, std::string> read) {
-    WorkspaceStore::State& state = kernel_.state();
-    const std::string key = accountKey(session.user.email);
-    if (!read) return enterLoadFailure(read.error(), key);
-    const bool activeIsShared = read->activeIsShared;
-    const auto paths = read->repository->paths();
-
-    state.projectRepository = read->repository;
-    installProject(read->catalog.activeProjectID, std::move(read->activeSession));
-    state.runtimePaths = paths;
-    state.sharedCacheStore = read->cacheStore;
-    state.pendingWorkspaceImportStore =
-        std::make_shared<PendingWorkspaceImportStore>(paths.pendingWorkspaceImportURL());
-
-    state.projectsStore->applyProjectCatalog(std::move(read->catalog));
-    if (state.sharedSync) state.sharedSync->restoreKeptSharedEdits();
-    state.sharedEditSession->restoreKeptSharedEdits();
-
-    kernel_.setSnapshot(std::move(read->snapshot));
-    resetPerProjectState();
-    kernel_.setSharedProjectBindings(std::move(read->bindings));
-    state.selection->setSelectedNavigation(NavigationSection::work);
-    state.selection->setIsCreatingTask(false);
-    state.deletion->clearUndoableDelete();
-    state.deletion->clearPendingCompletedDeletion(std::nullopt);
-    kernel_.setLoadedAccountEmail(key);
-    state.loadedWorkspaceAccountEmail = key;
-    state.localDataUnavailableMessage.reset();
-    kernel_.setLastError(std::nullopt);
-
-    if (!activeIsShared) state.introduction->seedIntroductionIfNeeded(session.user);
-    if (const auto project = ProjectCatalogProjection::activeProject(state.projects, state.activeProjectID);
-        !project || !project->introductionVersion) {
-        state.people->ensureCurrentAccountPersonIfNeeded();
-    }
-    state.selection->sanitizeSelection();
-
-    if (!activeIsShared) {
-        state.attachments->garbageCollectLocalAttachmentBlobs(false);
-    } else if (state.sharedSync) {
-        state.sharedSync->hydrateActiveSharedProjectFromCache();
-    }
-    state.projectsStore->purgeExpiredDeletedProjects();
-    startSharedRefresh();
+    if (!read) return kernel_.enterLoadFailure(read.error(), accountKey(session.user.email));
+    kernel_.installAccountData(session, std::move(*read));
 }
 
 void AccountStore::enterLoadFailure(const std::string& description, const std::string& key) {
-    WorkspaceStore::State& state = kernel_.state();
-    state.projectRepository.reset();
-    installMemoryProject();
-    state.sharedCacheStore.reset();
-    state.runtimePaths.reset();
-    state.pendingWorkspaceImportStore.reset();
-
-    state.projectsStore->applyProjectCatalog(WorkspaceProjectCatalog::initial(SampleWorkspaceFactory::referenceNow));
-    kernel_.setSnapshot(WorkspaceSnapshot::empty());
-    resetPerProjectState();
-    kernel_.setSharedProjectBindings({});
-    state.selection->setSelectedNavigation(NavigationSection::work);
-    state.selection->setIsCreatingTask(false);
-    state.deletion->clearUndoableDelete();
-    state.deletion->clearPendingCompletedDeletion(std::nullopt);
-
-    // The views show whose data failed; the store stays unbound, so that the next load of
-    // the same account reads the local data again instead of keeping this empty state.
-    kernel_.setLoadedAccountEmail(key);
-    state.loadedWorkspaceAccountEmail.reset();
-    state.selection->sanitizeSelection();
-
-    std::string sentence = std::string(localDataUnavailablePrefix) + description;
-    state.localDataUnavailableMessage = sentence;
-    kernel_.setLastError(std::move(sentence));
+    kernel_.enterLoadFailure(description, key);
 }
 
 void AccountStore::finishLocalDataLoad(std::expected<LocalDataRead, std::string> read) {
@@ -169,45 +94,17 @@ void AccountStore::finishLocalDataLoad(std::expected<LocalDataRead, std::string>
         state.localDataUnavailableMessage = sentence;
         return;
     }
-    // The attachment files the memory project was given stay with the project's session.
-    auto attachmentBlobStore = state.project.attachmentBlobStore();
-    state.project = WorkspaceProjectSession::over(std::move(read->dispatcher), std::move(attachmentBlobStore));
-    state.projectRepository = std::move(read->repository);
-    state.projectsStore->applyProjectCatalog(std::move(read->catalog));
-    kernel_.setSnapshot(std::move(read->snapshot));
-    state.sharedTaskResponsibilityState =
-        TaskResponsibilityState::seeded(state.snapshot.workItems, state.sharedTaskOwners, {});
-    // The first task in board order and the newest assumption are selected, as when the
-    // store is made over the folder.
-    const auto assumptionBlocked = assumptionBlockedItemIDs(state.snapshot);
-    const auto ordered = sortedWorkItemIDs(state.snapshot, &assumptionBlocked);
-    state.selection->setSelectedItemID(ordered.empty() ? std::nullopt : std::optional<WorkItemID>(ordered.front()));
-    state.selection->setSelectedAssumptionID(firstOrderedAssumptionID(state.snapshot));
-    state.selection->sanitizeSelection();
+    kernel_.installLocalData(std::move(*read));
 }
 
-void AccountStore::forgetPreviousAccountState() {
-    WorkspaceStore::State& state = kernel_.state();
-    state.agents->resetAgentPresentation();
-    if (state.sharedSync) state.sharedSync->forgetSharedEdits();
-    state.sharedEditSession->forgetSharedEdits();
-    ++state.availabilityRequestRevision;
-    state.connections->forgetAccount();
-    kernel_.setSharedWorkspaces({});
-    state.sharing->setPendingInvitations({});
-    state.sharing->setSharedNotifications({});
-    state.teams->setTeamsState(TeamsLoadState::unknown());
-    state.hasAcceptedWorkspaceListing = false;
-    ++state.stateRevision;
-    state.syncAuthorizationUserID.reset();
-}
+void AccountStore::forgetPreviousAccountState() { kernel_.forgetPreviousAccount(); }
 
 void AccountStore::resetPerProjectState() {
     WorkspaceStore::State& state = kernel_.state();
     setSharedTaskOwners({});
     state.sharedTaskResponsibilityState = TaskResponsibilityState::empty();
     ++state.stateRevision;
-    state.attachments->forgetCleanupDebt();
+    kernel_.resetProjectInFeatures();
 }
 
 void AccountStore::startSharedRefresh() {
@@ -250,7 +147,7 @@ void AccountStore::installProject(const ProjectID& projectID, std::optional<Work
     } else {
         installMemoryProject();
     }
-    state.project.setAttachmentBlobStore(state.attachments->makeAttachmentBlobStore(projectID));
+    state.project.setAttachmentBlobStore(makeAttachmentBlobStore(projectID));
 }
 
 }  // namespace dovede

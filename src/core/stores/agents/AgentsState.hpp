@@ -6,20 +6,16 @@
 #include "core/models/agents/tasks/AgentDoneWindow.hpp"
 #include "core/models/agents/tasks/AgentProvider.hpp"
 #include "core/models/workspace/WorkItemID.hpp"
-#include "core/models/agents/AgentReportsSync.hpp"
-#include "core/support/identity/ProjectID.hpp"
 
 namespace dovede {
 
-// The Agents board's interaction state: what the viewer chose on it and how far the
-// project's agent data has been acquired.
+// The Agents board's interaction state: what the viewer chose on it. How far the
+// project's agent data has been acquired, and when its reports were last synced, are the
+// sync store's.
 struct AgentsState {
     // The board shows only tasks of this provider; none shows all.
     std::optional<AgentProvider> providerFilter;
     std::optional<WorkItemID> selectedTaskID;
-    // The project whose agent board data has been acquired from the server.
-    std::optional<ProjectID> acquiredProjectID;
-    std::optional<AgentReportsSync> reportsSyncedAt;
     AgentDoneWindow doneWindow = AgentDoneWindow::day;
 
     friend bool operator==(const AgentsState&, const AgentsState&) = default;

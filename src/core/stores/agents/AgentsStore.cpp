@@ -12,6 +12,7 @@
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
 #include "core/stores/headsup/HeadsUpStore.hpp"
+#include "core/stores/sync/SharedSyncStore.hpp"
 
 namespace dovede {
 
@@ -29,17 +30,33 @@ std::optional<UUID> sessionUserID(const WorkspaceStore& store) {
 AgentsStore::AgentsStore(WorkspaceStore& kernel, std::shared_ptr<AgentDoneWindowStoring> doneWindowStore)
     : kernel_(kernel), doneWindowStore_(std::move(doneWindowStore)) {
     if (doneWindowStore_) state_.doneWindow = doneWindowStore_->loadAgentDoneWindow().value_or(AgentDoneWindow::day);
+    kernel_.selection().routeAgentTaskSelection([this](WorkItemID taskID) {
+        // Resolved against the filtered board the viewer will see, with the filter cleared.
+        setAgentProviderFilter(std::nullopt);
+        selectAgentTask(std::move(taskID));
+    });
 }
 
 WorkspaceStoreFieldSet AgentsStore::fields() {
-    return {Field::agentProviderFilter,   Field::selectedAgentTaskID, Field::agentBoardAcquiredProjectID,
-            Field::agentReportsSyncedAt,  Field::agentDoneWindow,     Field::agentBoardScopeGeneration};
+    return {Field::agentProviderFilter, Field::selectedAgentTaskID, Field::agentDoneWindow,
+            Field::agentBoardScopeGeneration};
 }
 
 WorkspaceStoreSubscription AgentsStore::subscribe(WorkspaceStoreSubscription::Observer observer) {
-    return kernel_.subscribe([observer = std::move(observer)](const WorkspaceStoreFieldSet& changed) {
-        if (changed.intersects(fields())) observer(changed);
+    // The board also shows the sync store's record of the acquired board and reports time.
+    WorkspaceStoreFieldSet heard = fields();
+    heard.insert(Field::agentBoardAcquiredProjectID);
+    heard.insert(Field::agentReportsSyncedAt);
+    return kernel_.subscribe([heard, observer = std::move(observer)](const WorkspaceStoreFieldSet& changed) {
+        if (changed.intersects(heard)) observer(changed);
     });
+}
+
+const std::optional<ProjectID>& AgentsStore::agentBoardAcquiredProjectID() const {
+    return kernel_.sync().agentBoardAcquiredProjectID();
+}
+const std::optional<AgentReportsSync>& AgentsStore::agentReportsSyncedAt() const {
+    return kernel_.sync().agentReportsSyncedAt();
 }
 
 // --- Writers
@@ -48,11 +65,10 @@ void AgentsStore::setSelectedAgentTaskID(std::optional<WorkItemID> value) {
     kernel_.write(Field::selectedAgentTaskID, state_.selectedTaskID, std::move(value));
 }
 void AgentsStore::setAgentBoardAcquiredProjectID(std::optional<ProjectID> value) {
-    kernel_.write(Field::agentBoardAcquiredProjectID, state_.acquiredProjectID, std::move(value));
+    kernel_.sync().setAgentBoardAcquiredProjectID(std::move(value));
 }
 void AgentsStore::setAgentReportsSyncedAt(std::optional<AgentReportsSync> value) {
-    state_.reportsSyncedAt = std::move(value);
-    kernel_.notify(Field::agentReportsSyncedAt);
+    kernel_.sync().setAgentReportsSyncedAt(std::move(value));
 }
 
 void AgentsStore::resetAgentPresentation() {
@@ -92,7 +108,7 @@ AgentBoardAvailability AgentsStore::agentBoardAvailability() const {
         std::none_of(members.begin(), members.end(), [&](const auto& member) { return member.userID == *user; })) {
         return AgentBoardAvailability::accessRevoked();
     }
-    if (state_.acquiredProjectID == std::optional(kernel_.activeProjectID())) return AgentBoardAvailability::ready();
+    if (agentBoardAcquiredProjectID() == std::optional(kernel_.activeProjectID())) return AgentBoardAvailability::ready();
     return AgentBoardAvailability::loading();
 }
 

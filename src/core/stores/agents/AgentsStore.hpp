@@ -21,6 +21,7 @@
 #include "core/models/agents/AgentBoardProjection.hpp"
 #include "core/models/agents/AgentBoardRequest.hpp"
 #include "core/models/agents/AgentReopenOutcome.hpp"
+#include "core/models/agents/AgentReportsSync.hpp"
 #include "core/models/agents/AgentStopOutcome.hpp"
 #include "core/models/agents/AgentTaskProjection.hpp"
 #include "core/models/agents/WholeSecond.hpp"
@@ -29,6 +30,8 @@
 #include "core/stores/WorkspaceStoreSubscription.hpp"
 #include "core/stores/agents/AgentsState.hpp"
 #include "core/support/concurrency/Task.hpp"
+#include "core/support/identity/ProjectID.hpp"
+#include "core/stores/FeatureStore.hpp"
 
 namespace dovede {
 
@@ -42,11 +45,17 @@ class WorkspaceStore;
 // No operation here writes `lastError`: the commands return outcomes, the rest change
 // observed fields. `subscribe` hears only notifications that carry one of this store's
 // fields.
-class AgentsStore {
+class AgentsStore final : public FeatureStore {
 public:
     AgentsStore(WorkspaceStore& kernel, std::shared_ptr<AgentDoneWindowStoring> doneWindowStore);
     AgentsStore(const AgentsStore&) = delete;
     AgentsStore& operator=(const AgentsStore&) = delete;
+
+    // --- Its part of the kernel's moments (FeatureStore)
+    WorkspaceStoreFieldSet ownFields() const override { return fields(); }
+    void onAccountReset() override { resetAgentPresentation(); }
+    void onProjectSwitch() override { resetAgentPresentation(); }
+    void afterSnapshotChange() override { reconcileAgentSelection(); }
 
     // The observed fields this store writes.
     static WorkspaceStoreFieldSet fields();
@@ -57,8 +66,10 @@ public:
     const AgentsState& state() const { return state_; }
     const std::optional<AgentProvider>& agentProviderFilter() const { return state_.providerFilter; }
     const std::optional<WorkItemID>& selectedAgentTaskID() const { return state_.selectedTaskID; }
-    const std::optional<ProjectID>& agentBoardAcquiredProjectID() const { return state_.acquiredProjectID; }
-    const std::optional<AgentReportsSync>& agentReportsSyncedAt() const { return state_.reportsSyncedAt; }
+    // The sync store's record of the acquired board and of the reports' sync time, which
+    // the board reads (and its tests write) here too.
+    const std::optional<ProjectID>& agentBoardAcquiredProjectID() const;
+    const std::optional<AgentReportsSync>& agentReportsSyncedAt() const;
     AgentDoneWindow agentDoneWindow() const { return state_.doneWindow; }
 
     // Plain writers, notifying only on a change (the reports time on every write). The

@@ -51,7 +51,7 @@ AgentBoardProjection AgentsStore::filteredAgentBoardProjection() const {
 }
 
 std::optional<Instant> AgentsStore::agentReportsKnownAt() const {
-    const auto& synced = state_.reportsSyncedAt;
+    const auto& synced = agentReportsSyncedAt();
     if (!synced || synced->projectID != kernel_.activeProjectID()) return std::nullopt;
     return synced->at;
 }

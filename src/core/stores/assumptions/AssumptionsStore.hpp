@@ -13,6 +13,7 @@
 #include "core/stores/WorkspaceStoreFieldSet.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
 #include "core/support/time/Instant.hpp"
+#include "core/stores/FeatureStore.hpp"
 
 namespace dovede {
 
@@ -23,11 +24,14 @@ class WorkspaceStore;
 // one transaction of that store: the board, the selected assumption and any refusal are
 // told together. Its state is the snapshot's assumptions; reached as `store.assumptions()`.
 // `subscribe` hears only notifications that carry one of the fields it writes.
-class AssumptionsStore {
+class AssumptionsStore final : public FeatureStore {
 public:
     explicit AssumptionsStore(WorkspaceStore& kernel) : kernel_(kernel) {}
     AssumptionsStore(const AssumptionsStore&) = delete;
     AssumptionsStore& operator=(const AssumptionsStore&) = delete;
+
+    // --- Its part of the kernel's moments (FeatureStore)
+    WorkspaceStoreFieldSet ownFields() const override { return {}; }
 
     // The observed fields its operations write.
     static WorkspaceStoreFieldSet fields();

@@ -52,8 +52,7 @@ TaskAttachment storedLocally(TaskAttachment identity, const StoredAttachmentBlob
 
 }  // namespace
 
-AttachmentsStore::AttachmentsStore(WorkspaceStore& kernel, BlobStoreOpener opener)
-    : kernel_(kernel), opener_(std::move(opener)) {}
+AttachmentsStore::AttachmentsStore(WorkspaceStore& kernel) : kernel_(kernel) {}
 
 WorkspaceStoreFieldSet AttachmentsStore::fields() {
     return {WorkspaceStoreField::remoteAttachmentDownloadFailures, WorkspaceStoreField::attachmentUploadProgressByWorkItem};
@@ -97,15 +96,6 @@ std::expected<std::vector<WorkspaceEvent>, std::string> AttachmentsStore::localA
     return kernel_.state().project.localAttachmentEvents();
 }
 
-std::shared_ptr<AttachmentBlobStoring> AttachmentsStore::makeAttachmentBlobStore(const ProjectID& projectID) const {
-    const auto& repository = kernel_.state().projectRepository;
-    if (!repository) return nullptr;
-    if (!opener_) return WorkspaceProjectSession::openAttachmentBlobStore(*repository, projectID);
-    auto folder = repository->paths().attachmentsDirectory(projectID);
-    if (!folder) return nullptr;
-    return opener_(*folder);
-}
-
 void AttachmentsStore::ensureLocalAttachmentInfrastructure() {
     const auto& repository = kernel_.state().projectRepository;
     if (!repository) return;
@@ -116,7 +106,7 @@ void AttachmentsStore::ensureLocalAttachmentInfrastructure() {
             project = std::move(*opened);
         }
     }
-    if (!project.attachmentBlobStore()) project.setAttachmentBlobStore(makeAttachmentBlobStore(kernel_.state().activeProjectID));
+    if (!project.attachmentBlobStore()) project.setAttachmentBlobStore(kernel_.account().makeAttachmentBlobStore(kernel_.state().activeProjectID));
 }
 
 std::vector<AttachmentBlobID> AttachmentsStore::localAttachmentBlobIDsToDelete(const WorkspaceCommand& command) const {

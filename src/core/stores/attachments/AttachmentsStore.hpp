@@ -23,6 +23,7 @@
 #include "core/stores/WorkspaceStoreSubscription.hpp"
 #include "core/stores/attachments/AttachmentsState.hpp"
 #include "core/support/identity/ProjectID.hpp"
+#include "core/stores/FeatureStore.hpp"
 
 namespace dovede {
 
@@ -39,15 +40,15 @@ class WorkspaceStore;
 // Its changes are told through the store's notifications, inside the store's transactions,
 // so an attachment command and the board it changed are told once; `subscribe` hears only
 // notifications that carry one of this store's fields.
-class AttachmentsStore {
+class AttachmentsStore final : public FeatureStore {
 public:
-    // How the attachment files of a project folder are opened; none: a local blob store
-    // over the folder.
-    using BlobStoreOpener = std::function<std::shared_ptr<AttachmentBlobStoring>(const std::filesystem::path& folder)>;
-
-    AttachmentsStore(WorkspaceStore& kernel, BlobStoreOpener opener);
+    explicit AttachmentsStore(WorkspaceStore& kernel);
     AttachmentsStore(const AttachmentsStore&) = delete;
     AttachmentsStore& operator=(const AttachmentsStore&) = delete;
+
+    // --- Its part of the kernel's moments (FeatureStore)
+    WorkspaceStoreFieldSet ownFields() const override { return fields(); }
+    void onBoardInstalled() override { forgetCleanupDebt(); }
 
     // The observed fields this store writes.
     static WorkspaceStoreFieldSet fields();
@@ -123,15 +124,12 @@ private:
     friend class DeletionStore;
     friend class ProjectsStore;
 
-    // The attachment files of the project's folder; none without a repository or a folder.
-    std::shared_ptr<AttachmentBlobStoring> makeAttachmentBlobStore(const ProjectID& projectID) const;
     // Deletes the files of a deletion that can no longer be undone.
     void releaseDeletedAttachmentBlobs(LocalDeletionSession::HeldAttachmentBlobs held);
     // The debt belongs to the project whose files it names.
     void forgetCleanupDebt() { state_.cleanupDebt.clear(); }
 
     WorkspaceStore& kernel_;
-    BlobStoreOpener opener_;
     AttachmentsState state_;
 };
 

@@ -4,12 +4,12 @@
 #include "core/projections/board/BoardQueries.hpp"
 #include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/access/AccessStore.hpp"
-#include "core/stores/deletion/DeletionStore.hpp"
 
 namespace dovede {
 
 const std::unordered_set<WorkItemID>& BoardStore::pendingCompletedDeletion() const {
-    return kernel_.deletion().pendingCompletedDeletionState().itemIDs;
+    static const std::unordered_set<WorkItemID> none;
+    return pendingDeletion_ ? *pendingDeletion_ : none;
 }
 
 TaskSurfaceInput BoardStore::taskSurfaceProjectionInput() const {

@@ -15,6 +15,7 @@
 #include "core/models/workspace/WorkItem.hpp"
 #include "core/models/workspace/WorkItemID.hpp"
 #include "core/models/workspace/WorkStatus.hpp"
+#include "core/stores/FeatureStore.hpp"
 
 namespace dovede {
 
@@ -23,14 +24,22 @@ class WorkspaceStore;
 // The board as the viewer sees it now: the task surface (board, personal list, agent
 // tasks), the lanes and focus lists with staged shared edits on their cards, the personal
 // order and the collective cards' presentation. Each answer is a `BoardQueries`
-// projection over the workspace store's fields and the deletion store's pending set,
-// recomputed on every read. Reached as `store.board()`; it keeps no state and notifies
-// nobody.
-class BoardStore {
+// projection over the workspace store's fields and the pending deletion set it is given
+// (the deletion store's, which outlives it), recomputed on every read. Reached as
+// `store.board()`; it keeps no state and notifies nobody.
+class BoardStore final : public FeatureStore {
 public:
     explicit BoardStore(const WorkspaceStore& kernel) : kernel_(kernel) {}
+    // Where the pending deletion set is read from (the deletion store's, which outlives
+    // this one); none reads as empty. Given by the assembly once both stores are made.
+    void readPendingDeletionFrom(const std::unordered_set<WorkItemID>& pendingDeletion) {
+        pendingDeletion_ = &pendingDeletion;
+    }
     BoardStore(const BoardStore&) = delete;
     BoardStore& operator=(const BoardStore&) = delete;
+
+    // --- Its part of the kernel's moments (FeatureStore)
+    WorkspaceStoreFieldSet ownFields() const override { return {}; }
 
     // The task surface's input, nothing excluded yet.
     TaskSurfaceInput taskSurfaceProjectionInput() const;
@@ -60,6 +69,8 @@ private:
     const std::unordered_set<WorkItemID>& pendingCompletedDeletion() const;
 
     const WorkspaceStore& kernel_;
+    // The tasks a completed deletion holds back while its undo runs; read, never written.
+    const std::unordered_set<WorkItemID>* pendingDeletion_ = nullptr;
 };
 
 }  // namespace dovede

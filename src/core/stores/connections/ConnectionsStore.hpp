@@ -30,6 +30,7 @@
 #include "core/support/time/Instant.hpp"
 #include "core/support/concurrency/Task.hpp"
 #include "core/support/identity/Uuid.hpp"
+#include "core/stores/FeatureStore.hpp"
 
 namespace dovede {
 
@@ -46,12 +47,16 @@ class WorkspaceStore;
 // only while the request's revision, the signed-in user (and, for consent, the store's
 // scope generation) are still the ones it started under. `subscribe` hears only
 // notifications that carry one of this store's fields.
-class ConnectionsStore {
+class ConnectionsStore final : public FeatureStore {
 public:
     explicit ConnectionsStore(WorkspaceStore& kernel);
     ~ConnectionsStore();
     ConnectionsStore(const ConnectionsStore&) = delete;
     ConnectionsStore& operator=(const ConnectionsStore&) = delete;
+
+    // --- Its part of the kernel's moments (FeatureStore)
+    WorkspaceStoreFieldSet ownFields() const override { return fields(); }
+    void onAccountReset() override { forgetAccount(); }
 
     // The observed fields this store writes.
     static WorkspaceStoreFieldSet fields();

@@ -17,6 +17,7 @@
 #include "core/stores/WorkspaceStoreSubscription.hpp"
 #include "core/support/time/Instant.hpp"
 #include "core/support/concurrency/Task.hpp"
+#include "core/stores/FeatureStore.hpp"
 
 namespace dovede {
 
@@ -32,12 +33,16 @@ class WorkspaceStore;
 // Every deletion and its undo is one transaction of the store: the board, the selection and
 // the undo offer are told together. `subscribe` hears only notifications that carry one of
 // this store's fields.
-class DeletionStore {
+class DeletionStore final : public FeatureStore {
 public:
     // `undoWindow`: how long a deletion stays undoable, in seconds.
     DeletionStore(WorkspaceStore& kernel, double undoWindow);
     DeletionStore(const DeletionStore&) = delete;
     DeletionStore& operator=(const DeletionStore&) = delete;
+
+    // --- Its part of the kernel's moments (FeatureStore)
+    WorkspaceStoreFieldSet ownFields() const override { return fields(); }
+    void afterSnapshotChange() override { reconcilePendingCompletedDeletion(); }
 
     // The observed fields this store writes.
     static WorkspaceStoreFieldSet fields();

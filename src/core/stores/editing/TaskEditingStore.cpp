@@ -156,26 +156,9 @@ void TaskEditingStore::clearBlocker(WorkItemID itemID) {
     kernel_.dispatch(WorkspaceCommand{WorkspaceCommand::ClearBlocker{kernel_.nextCommandID(), itemID}});
 }
 
-bool TaskEditingStore::dispatchLaneChange(const WorkItemID& itemID, WorkLane lane) {
-    const auto found = kernel_.state().snapshot.workItems.find(itemID);
-    if (found == kernel_.state().snapshot.workItems.end()) return false;
-    const WorkStatus current = found->second.status;
-    if (dovede::lane(current) == lane) {
-        // Nothing to move, yet a read-only task still says why it would not move.
-        (void)kernel_.refuseContextWorkItemMutation(itemID);
-        return false;
-    }
-    // Every refusal is judged once, by the dispatch road.
-    return kernel_.route(WorkspaceCommand{
-        WorkspaceCommand::MoveItem{.commandID = kernel_.nextCommandID(), .itemID = itemID, .status = defaultStatus(lane)}});
-}
-
 void TaskEditingStore::moveItem(WorkItemID itemID, WorkLane lane) {
     WorkspaceStore::Transaction transaction(kernel_);
-    if (!dispatchLaneChange(itemID, lane)) return;
-    kernel_.selection().setSelectedItemID(itemID);
-    kernel_.selection().setIsCreatingTask(false);
-    if (lane == WorkLane::done) kernel_.selection().registerUnblockingCompletionIfNeeded(itemID);
+    if (kernel_.routeLaneChange(itemID, lane)) kernel_.selection().followMovedItem(itemID, lane);
 }
 
 void TaskEditingStore::performCollectiveAction(const WorkItemID& itemID, CollectiveTaskCardAction action) {
@@ -196,7 +179,7 @@ void TaskEditingStore::performCollectiveAction(const WorkItemID& itemID, Collect
 
 void TaskEditingStore::completeItem(WorkItemID itemID) {
     WorkspaceStore::Transaction transaction(kernel_);
-    if (dispatchLaneChange(itemID, WorkLane::done)) kernel_.selection().registerUnblockingCompletionIfNeeded(itemID);
+    if (kernel_.routeLaneChange(itemID, WorkLane::done)) kernel_.selection().registerUnblockingCompletionIfNeeded(itemID);
 }
 
 }  // namespace dovede

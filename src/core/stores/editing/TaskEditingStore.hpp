@@ -12,6 +12,7 @@
 #include "core/models/workspace/WorkStatus.hpp"
 #include "core/models/commands/WorkspaceCommand.hpp"
 #include "core/support/concurrency/Task.hpp"
+#include "core/stores/FeatureStore.hpp"
 
 namespace dovede {
 
@@ -28,7 +29,7 @@ class WorkspaceStore;
 //
 // Task identifiers are taken by value: a caller may pass one that lives in the store's
 // snapshot or selection, which these operations replace.
-class TaskEditingStore {
+class TaskEditingStore final : public FeatureStore {
 public:
     // A shared create that found no server: said in `lastError` in place of the transfer's
     // own words, which name the server's address. The composer keeps what was typed and
@@ -39,6 +40,9 @@ public:
     explicit TaskEditingStore(WorkspaceStore& kernel);
     TaskEditingStore(const TaskEditingStore&) = delete;
     TaskEditingStore& operator=(const TaskEditingStore&) = delete;
+
+    // --- Its part of the kernel's moments (FeatureStore)
+    WorkspaceStoreFieldSet ownFields() const override { return {}; }
 
     // --- Creating
 
@@ -76,10 +80,6 @@ public:
     void performCollectiveAction(const WorkItemID& itemID, CollectiveTaskCardAction action);
 
 private:
-    // Sends the move to the lane on the dispatch road, which judges every refusal once;
-    // false when nothing moved.
-    bool dispatchLaneChange(const WorkItemID& itemID, WorkLane lane);
-
     WorkspaceStore& kernel_;
 };
 

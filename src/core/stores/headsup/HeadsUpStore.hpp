@@ -18,6 +18,7 @@
 #include "core/models/assumptions/RecentlyDecidedItem.hpp"
 #include "core/models/assumptions/ReplyViewer.hpp"
 #include "core/support/time/Instant.hpp"
+#include "core/stores/FeatureStore.hpp"
 
 namespace dovede {
 
@@ -28,11 +29,14 @@ class WorkspaceStore;
 // `MeetingFactualProjectionFactory`) over the workspace store's snapshot, the viewer and
 // the projection clock, recomputed on every read. Reached as `store.headsUp()`; it keeps no
 // state and notifies nobody.
-class HeadsUpStore {
+class HeadsUpStore final : public FeatureStore {
 public:
     explicit HeadsUpStore(const WorkspaceStore& kernel) : kernel_(kernel) {}
     HeadsUpStore(const HeadsUpStore&) = delete;
     HeadsUpStore& operator=(const HeadsUpStore&) = delete;
+
+    // --- Its part of the kernel's moments (FeatureStore)
+    WorkspaceStoreFieldSet ownFields() const override { return {}; }
 
     // --- The inbox
 

@@ -13,9 +13,13 @@
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/attachments/AttachmentsStore.hpp"
 #include "core/stores/people/PeopleStore.hpp"
-#include "core/stores/projects/ProjectsStore.hpp"
+#include "core/projections/projects/ProjectCatalogProjection.hpp"
 
 namespace dovede {
+
+std::optional<WorkspaceProject> IntroductionStore::activeProject() const {
+    return ProjectCatalogProjection::activeProject(kernel_.state().projects, kernel_.state().activeProjectID);
+}
 
 namespace {
 
@@ -24,7 +28,7 @@ constexpr std::int64_t supportedIntroductionVersion = 1;
 }  // namespace
 
 void IntroductionStore::seedIntroductionIfNeeded(const std::optional<AuthUser>& user) {
-    const auto project = kernel_.projects().activeProject();
+    const auto project = activeProject();
     if (!project || project->isDeleted() || !project->introductionVersion) return;
     if (*project->introductionVersion != supportedIntroductionVersion) {
         kernel_.setLastError(CommandValidationError::unsupportedIntroductionVersion(*project->introductionVersion)
@@ -61,7 +65,7 @@ void IntroductionStore::seedIntroductionIfNeeded(const std::optional<AuthUser>& 
 }
 
 IntroductionJourneyStage IntroductionStore::introductionJourneyStage() const {
-    const auto project = kernel_.projects().activeProject();
+    const auto project = activeProject();
     return IntroductionJourneyProjection::stage(project ? &*project : nullptr, kernel_.state().snapshot);
 }
 
@@ -70,13 +74,13 @@ std::optional<IntroductionJourneyPresentation> IntroductionStore::introductionJo
 }
 
 std::int64_t IntroductionStore::introductionUserContentCount() const {
-    const auto project = kernel_.projects().activeProject();
+    const auto project = activeProject();
     return IntroductionJourneyProjection::userContentCount(project ? &*project : nullptr, kernel_.state().snapshot);
 }
 
 std::optional<ProjectID> IntroductionStore::graduateIntroduction(std::string_view name) {
     WorkspaceStore::Transaction transaction(kernel_);
-    const auto project = kernel_.projects().activeProject();
+    const auto project = activeProject();
     if (!project || project->isDeleted() || !project->introductionVersion) {
         kernel_.setLastError("Start Here is not the active project.");
         return std::nullopt;
@@ -108,7 +112,7 @@ std::optional<ProjectID> IntroductionStore::graduateIntroduction(std::string_vie
     }
 
     const ProjectID createdID = plan->createdProject.id;
-    kernel_.projects().applyProjectCatalog(std::move(plan->catalog));
+    kernel_.account().applyProjectCatalog(std::move(plan->catalog));
     kernel_.setSnapshot(WorkspaceSnapshot::empty());
     kernel_.account().installProject(createdID);
     kernel_.account().resetPerProjectState();

@@ -7,7 +7,9 @@
 #include "core/models/auth/AuthUser.hpp"
 #include "core/models/introduction/IntroductionJourneyPresentation.hpp"
 #include "core/models/introduction/IntroductionJourneyStage.hpp"
+#include "core/models/projects/WorkspaceProject.hpp"
 #include "core/support/identity/ProjectID.hpp"
+#include "core/stores/FeatureStore.hpp"
 
 namespace dovede {
 
@@ -20,11 +22,14 @@ class WorkspaceStore;
 // It holds no state of its own: the journey is read from the active project and its
 // snapshot, and what it changes (the snapshot, the catalog, `lastError`) is the store's and
 // told through the store's notifications.
-class IntroductionStore {
+class IntroductionStore final : public FeatureStore {
 public:
     explicit IntroductionStore(WorkspaceStore& kernel) : kernel_(kernel) {}
     IntroductionStore(const IntroductionStore&) = delete;
     IntroductionStore& operator=(const IntroductionStore&) = delete;
+
+    // --- Its part of the kernel's moments (FeatureStore)
+    WorkspaceStoreFieldSet ownFields() const override { return {}; }
 
     // Seeds the active introduction project for the user, once, while its history is empty;
     // a refusal goes to `lastError`.
@@ -40,6 +45,9 @@ public:
     static constexpr std::string_view introductionSeedCommandID = "command.introduction.v1";
 
 private:
+    // The open project's catalog entry, read from the catalog the projects store publishes.
+    std::optional<WorkspaceProject> activeProject() const;
+
     WorkspaceStore& kernel_;
 };
 

@@ -6,6 +6,7 @@
 
 #include "core/models/people/PersonID.hpp"
 #include "core/support/concurrency/Task.hpp"
+#include "core/stores/FeatureStore.hpp"
 
 namespace dovede {
 
@@ -19,11 +20,14 @@ class WorkspaceStore;
 // It holds no state of its own: the people are the snapshot's, and what it changes (the
 // snapshot, `lastError`) is the store's, written through the store's one dispatch road and
 // told through the store's notifications.
-class PeopleStore {
+class PeopleStore final : public FeatureStore {
 public:
     explicit PeopleStore(WorkspaceStore& kernel) : kernel_(kernel) {}
     PeopleStore(const PeopleStore&) = delete;
     PeopleStore& operator=(const PeopleStore&) = delete;
+
+    // --- Its part of the kernel's moments (FeatureStore)
+    WorkspaceStoreFieldSet ownFields() const override { return {}; }
 
     // Records the person (a new one when `personID` is none) with the name and role trimmed
     // and the address normalised; answers the person meant. Another person with the same

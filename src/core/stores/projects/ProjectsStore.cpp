@@ -50,12 +50,6 @@ std::optional<WorkspaceProject> ProjectsStore::activeProject() const {
     return ProjectCatalogProjection::activeProject(kernel_.state().projects, kernel_.state().activeProjectID);
 }
 
-void ProjectsStore::applyProjectCatalog(WorkspaceProjectCatalog catalog) {
-    kernel_.state().projectCatalog = std::move(catalog);
-    kernel_.setProjects(kernel_.state().projectCatalog.recentsFirstProjects());
-    kernel_.setActiveProjectID(kernel_.state().projectCatalog.activeProjectID);
-}
-
 std::vector<WorkspaceProject> ProjectsStore::switchableProjects() const {
     return ProjectSwitcherProjection::switchableProjects(kernel_.state().projects, kernel_.state().sharedProjectBindings,
                                                          kernel_.state().sharedWorkspaces);
@@ -110,7 +104,7 @@ void ProjectsStore::switchProject(ProjectID projectID) {
         return;
     }
 
-    applyProjectCatalog(std::move(*marked));
+    kernel_.account().applyProjectCatalog(std::move(*marked));
     k.account().installProject(projectID, opened ? std::optional(std::move(*opened)) : std::nullopt);
     k.setSnapshot(std::move(next));
     k.account().resetPerProjectState();
@@ -171,11 +165,11 @@ std::optional<ProjectID> ProjectsStore::createProject(std::string_view name, boo
         return std::nullopt;
     }
     if (!created->activeProject()) {
-        applyProjectCatalog(k.state().projectCatalog);
+        kernel_.account().applyProjectCatalog(k.state().projectCatalog);
         return std::nullopt;
     }
     const ProjectID newID = created->activeProjectID;
-    applyProjectCatalog(std::move(*created));
+    kernel_.account().applyProjectCatalog(std::move(*created));
     k.setSnapshot(WorkspaceSnapshot::empty());
     k.account().installProject(newID);
     k.state().attachments->forgetCleanupDebt();
@@ -227,7 +221,7 @@ void ProjectsStore::renameActiveProject(std::string_view name) {
         found->name = std::move(trimmed);
         found->updatedAt = k.state().clock();
     }
-    applyProjectCatalog(std::move(next));
+    kernel_.account().applyProjectCatalog(std::move(next));
     k.setLastError(std::nullopt);
 }
 
@@ -260,7 +254,7 @@ void ProjectsStore::setContextWorkItem(WorkItemID itemID, bool tracked) {
         found->trackedContextItemIDs = items.empty() ? std::nullopt : std::optional(items);
         found->updatedAt = k.state().clock();
     }
-    applyProjectCatalog(std::move(next));
+    kernel_.account().applyProjectCatalog(std::move(next));
 
     if (!tracked && k.selection().selectedItemID() == itemID &&
         k.selection().selectedNavigation() == NavigationSection::work) {

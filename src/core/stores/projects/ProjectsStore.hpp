@@ -24,6 +24,7 @@
 #include "core/support/identity/ProjectID.hpp"
 #include "core/support/concurrency/Task.hpp"
 #include "core/support/identity/Uuid.hpp"
+#include "core/stores/FeatureStore.hpp"
 
 namespace dovede {
 
@@ -45,11 +46,14 @@ class WorkspaceStore;
 // snapshot, the dispatcher and the attachment store belong to the same project; and memory,
 // "projects.json" and "shared-workspaces.json" agree after every change of the bindings.
 // `subscribe` hears only notifications that carry one of this store's fields.
-class ProjectsStore {
+class ProjectsStore final : public FeatureStore {
 public:
     explicit ProjectsStore(WorkspaceStore& kernel) : kernel_(kernel) {}
     ProjectsStore(const ProjectsStore&) = delete;
     ProjectsStore& operator=(const ProjectsStore&) = delete;
+
+    // --- Its part of the kernel's moments (FeatureStore)
+    WorkspaceStoreFieldSet ownFields() const override { return {}; }
 
     // The observed fields this store's operations write (beyond `lastError`).
     static WorkspaceStoreFieldSet fields();
@@ -74,9 +78,6 @@ public:
     // The in-memory creation used when no project repository is installed.
     std::expected<WorkspaceProjectCatalog, WorkspaceProjectPersistenceError> createLocalProject(
         std::string_view name, bool includeDemo, const WorkspaceProjectCatalog& catalog) const;
-    // Publishes the catalog: the catalog, its live projects most recent first, the active
-    // project.
-    void applyProjectCatalog(WorkspaceProjectCatalog catalog);
 
     // --- Local deletion and restore
 
@@ -109,9 +110,6 @@ public:
     bool canDecideWorkspaceDeletion() const;
     void purgeLocalSharedState(const ProjectID& projectID);
     std::expected<void, std::string> persistCatalogAndSharedCache(WorkspaceProjectCatalog catalog);
-    // Rewrites "shared-workspaces.json" with the current bindings, keeping the stored
-    // pending project creation.
-    std::expected<void, std::string> saveSharedCache();
     static std::string sharedMessage(const SharedWorkspaceAPIError& error);
 
     // --- Shared project bindings (kept by the shared refresh)

@@ -38,7 +38,7 @@ std::expected<void, std::string> ProjectsStore::ensureProjectExists(ProjectID lo
     if (auto saved = kernel_.state().projectRepository->save(catalog); !saved) {
         return std::unexpected(saved.error().errorDescription());
     }
-    applyProjectCatalog(std::move(catalog));
+    kernel_.account().applyProjectCatalog(std::move(catalog));
     return {};
 }
 
@@ -52,16 +52,16 @@ std::expected<void, std::string> ProjectsStore::commitSharedBindings(
         if (auto saved = kernel_.state().projectRepository->save(catalog); !saved) {
             return std::unexpected(saved.error().errorDescription());
         }
-        applyProjectCatalog(std::move(catalog));
+        kernel_.account().applyProjectCatalog(std::move(catalog));
     }
     kernel_.setSharedProjectBindings(std::move(bindings));
-    if (auto saved = saveSharedCache(); !saved) {
+    if (auto saved = kernel_.account().saveSharedCache(); !saved) {
         kernel_.setSharedProjectBindings(std::move(previousBindings));
         if (catalogChanges) {
             // Best effort: the file is put back too, so that it names no project the
             // bindings lost; a failure here leaves the newer catalog on disk only.
             (void)kernel_.state().projectRepository->save(previousCatalog);
-            applyProjectCatalog(previousCatalog);
+            kernel_.account().applyProjectCatalog(previousCatalog);
         }
         return std::unexpected(saved.error());
     }
@@ -80,7 +80,7 @@ std::expected<void, std::string> ProjectsStore::retireLocalOrigins(const std::ve
             return std::unexpected(saved.error().errorDescription());
         }
     }
-    applyProjectCatalog(std::move(catalog));
+    kernel_.account().applyProjectCatalog(std::move(catalog));
     return {};
 }
 

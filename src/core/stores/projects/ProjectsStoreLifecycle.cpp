@@ -185,20 +185,8 @@ std::expected<void, std::string> ProjectsStore::persistCatalogAndSharedCache(Wor
             return std::unexpected(saved.error().errorDescription());
         }
     }
-    applyProjectCatalog(std::move(catalog));
-    return saveSharedCache();
-}
-
-std::expected<void, std::string> ProjectsStore::saveSharedCache() {
-    if (!kernel_.state().sharedCacheStore) return {};
-    // A file that cannot be read may still hold a creation in flight (or bindings of a
-    // newer schema): it is left as it is rather than written over with what is known here.
-    auto envelope = kernel_.state().sharedCacheStore->load();
-    if (!envelope) return std::unexpected(envelope.error().errorDescription());
-    SharedWorkspaceCacheEnvelope next = std::move(*envelope);
-    next.bindings = kernel_.state().sharedProjectBindings;
-    if (auto saved = kernel_.state().sharedCacheStore->save(next); !saved) return std::unexpected(saved.error().errorDescription());
-    return {};
+    kernel_.account().applyProjectCatalog(std::move(catalog));
+    return kernel_.account().saveSharedCache();
 }
 
 void ProjectsStore::handleWorkspaceDeleted(ProjectID projectID) {
@@ -272,7 +260,7 @@ void ProjectsStore::purgeExpiredDeletedProjects() {
     for (const auto& binding : kernel_.state().sharedProjectBindings) protectedIDs.insert(binding.localProjectID);
     auto purge = kernel_.state().projectRepository->purgeExpiredDeletedProjects(kernel_.state().projectCatalog, protectedIDs, kernel_.state().clock(),
                                                                 WorkspaceProjectRepository::removeFolderRecursively);
-    if (purge && !purge->purged.empty()) applyProjectCatalog(std::move(purge->catalog));
+    if (purge && !purge->purged.empty()) kernel_.account().applyProjectCatalog(std::move(purge->catalog));
 }
 
 }  // namespace dovede

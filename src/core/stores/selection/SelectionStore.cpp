@@ -5,9 +5,7 @@
 #include "core/stores/FeatureStoreSubscription.hpp"
 #include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/access/AccessStore.hpp"
-#include "core/stores/agents/AgentsStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
-#include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/support/text/Text.hpp"
 #include "core/support/text/TrimmedText.hpp"
 
@@ -83,13 +81,12 @@ void SelectionStore::setRequestedHeadsUpRowID(std::optional<std::string> value) 
 
 void SelectionStore::selectItem(std::optional<WorkItemID> itemID) {
     WorkspaceStore::Transaction transaction(kernel_);
-    if (kernel_.account().separatesAgentTasks() && itemID && kernel_.snapshot().agentWorkByItemID.contains(*itemID)) {
+    if (agentTaskSelector_ && kernel_.account().separatesAgentTasks() && itemID &&
+        kernel_.snapshot().agentWorkByItemID.contains(*itemID)) {
         setIsCreatingTask(false);
         state_.pendingUnblockingSourceItemID.reset();
         setTaskSurfaceKind(TaskSurfaceKind::agents);
-        // Resolved against the filtered board the viewer will see, with the filter cleared.
-        kernel_.agents().setAgentProviderFilter(std::nullopt);
-        kernel_.agents().selectAgentTask(std::move(itemID));
+        agentTaskSelector_(std::move(*itemID));
         return;
     }
     setTaskSurfaceKind(TaskSurfaceKind::tasks);
@@ -141,8 +138,16 @@ void SelectionStore::dropItem(WorkItemID itemID, WorkLane lane) {
     // is judged once, on the dispatch road.
     WorkspaceStore::Transaction transaction(kernel_);
     setSelectedItemID(itemID);
-    kernel_.editing().moveItem(std::move(itemID), lane);
+    if (kernel_.routeLaneChange(itemID, lane)) followMovedItem(itemID, lane);
 }
+
+void SelectionStore::followMovedItem(const WorkItemID& itemID, WorkLane lane) {
+    setSelectedItemID(itemID);
+    setIsCreatingTask(false);
+    if (lane == WorkLane::done) registerUnblockingCompletionIfNeeded(itemID);
+}
+
+void SelectionStore::routeAgentTaskSelection(AgentTaskSelector selector) { agentTaskSelector_ = std::move(selector); }
 
 // --- The new-task composer and the unblock flow
 
@@ -214,7 +219,11 @@ void SelectionStore::confirmPendingUnblock() {
     WorkspaceStore::Transaction transaction(kernel_);
     if (!state_.pendingUnblockingConfirmation) return;
     const WorkItemID blockedItemID = state_.pendingUnblockingConfirmation->blockedItemID;
-    kernel_.editing().clearBlocker(blockedItemID);
+    // The blocker goes as the task editor's `clearBlocker` sends it: one command, none
+    // when the blocker is gone already.
+    if (kernel_.snapshot().blockers.contains(blockedItemID)) {
+        kernel_.dispatch(WorkspaceCommand{WorkspaceCommand::ClearBlocker{kernel_.nextCommandID(), blockedItemID}});
+    }
     setPendingUnblockingConfirmation(std::nullopt);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "core/stores/WorkspaceStoreSubscription.hpp"
 #include "core/stores/selection/WorkspacePresentationState.hpp"
 #include "core/support/concurrency/Task.hpp"
+#include "core/stores/FeatureStore.hpp"
 
 namespace dovede {
 
@@ -32,11 +34,15 @@ class WorkspaceStore;
 // Every write is told through the store's notifications, inside the store's transactions:
 // a card dropped on a lane is selected and moved in one notification. `subscribe` hears only
 // notifications that carry one of this store's fields.
-class SelectionStore {
+class SelectionStore final : public FeatureStore {
 public:
     explicit SelectionStore(WorkspaceStore& kernel);
     SelectionStore(const SelectionStore&) = delete;
     SelectionStore& operator=(const SelectionStore&) = delete;
+
+    // --- Its part of the kernel's moments (FeatureStore)
+    WorkspaceStoreFieldSet ownFields() const override { return fields(); }
+    void afterSnapshotChange() override { sanitizeSelection(); }
 
     // The observed fields this store writes.
     static WorkspaceStoreFieldSet fields();
@@ -95,6 +101,14 @@ public:
     // A card dropped on a lane: the card is selected, then moved as `moveItem` does (a
     // refused move keeps the selection of the dropped card); told once.
     void dropItem(WorkItemID itemID, WorkLane lane);
+    // What follows a task's move to a lane: the moved task is selected, the composer
+    // closes, and a task moved to done offers to clear the blocker it was created for.
+    void followMovedItem(const WorkItemID& itemID, WorkLane lane);
+
+    // Where an agent task goes when it is selected in a store that separates agent tasks:
+    // the Agents board installs its own selection here when it is made.
+    using AgentTaskSelector = std::function<void(WorkItemID)>;
+    void routeAgentTaskSelection(AgentTaskSelector selector);
 
     // --- The new-task composer and the unblock flow
 
@@ -118,6 +132,7 @@ private:
     void sanitizeSelection(WorkspaceDisplayMode taskDisplayMode);
 
     WorkspaceStore& kernel_;
+    AgentTaskSelector agentTaskSelector_;
     // The section, mode, selections and composer the user is looking at.
     WorkspacePresentationState state_;
 };

@@ -21,6 +21,7 @@
 #include "core/sync/ports/SharedInboxStoring.hpp"
 #include "core/support/concurrency/Task.hpp"
 #include "core/support/identity/Uuid.hpp"
+#include "core/stores/FeatureStore.hpp"
 
 namespace dovede {
 
@@ -37,11 +38,18 @@ class WorkspaceStore;
 // answer that arrives after the store was re-pointed elsewhere changes nothing. Changes are
 // told through the store's notifications, inside its transactions; `subscribe` hears only
 // notifications that carry one of this store's fields.
-class SharingStore final : public SharedInboxStoring {
+class SharingStore final : public FeatureStore, public SharedInboxStoring {
 public:
     explicit SharingStore(WorkspaceStore& kernel);
     SharingStore(const SharingStore&) = delete;
     SharingStore& operator=(const SharingStore&) = delete;
+
+    // --- Its part of the kernel's moments (FeatureStore)
+    WorkspaceStoreFieldSet ownFields() const override { return fields(); }
+    void onAccountReset() override {
+        setPendingInvitations({});
+        setSharedNotifications({});
+    }
 
     // The observed fields this store writes.
     static WorkspaceStoreFieldSet fields();

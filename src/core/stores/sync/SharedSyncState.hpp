@@ -4,6 +4,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "core/models/agents/AgentReportsSync.hpp"
 #include "core/models/commands/RuleRefusalCode.hpp"
 #include "core/models/sync/SyncRefreshBackoff.hpp"
 #include "core/models/commands/WorkspaceCommandID.hpp"
@@ -27,6 +28,13 @@ struct SharedSyncState {
     // How many server events each project's cache file holds, as last recorded; observed as
     // `sharedCachedEventCounts`.
     std::unordered_map<ProjectID, std::int64_t> cachedEventCounts;
+    // The project whose board (with its agent data) has been acquired from the server in
+    // full, so that a delta poll may build on it; observed as
+    // `agentBoardAcquiredProjectID`.
+    std::optional<ProjectID> acquiredProjectID;
+    // When the project's events (with the agents' reports) were last brought up to date;
+    // observed as `agentReportsSyncedAt`.
+    std::optional<AgentReportsSync> reportsSyncedAt;
 
     friend bool operator==(const SharedSyncState&, const SharedSyncState&) = default;
 };

@@ -10,14 +10,24 @@
 #include "core/storage/eventlog/WorkspaceEventLogging.hpp"
 #include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/access/AccessStore.hpp"
-#include "core/stores/projects/ProjectsStore.hpp"
+#include "core/sync/SharedWorkspaceFailureText.hpp"
 
 namespace dovede {
 
 SharedSyncStore::SharedSyncStore(WorkspaceStore& kernel) : kernel_(kernel) {}
 
 WorkspaceStoreFieldSet SharedSyncStore::fields() {
-    return {WorkspaceStoreField::syncStatus, WorkspaceStoreField::sharedCachedEventCounts};
+    return {WorkspaceStoreField::syncStatus, WorkspaceStoreField::sharedCachedEventCounts,
+            WorkspaceStoreField::agentBoardAcquiredProjectID, WorkspaceStoreField::agentReportsSyncedAt};
+}
+
+void SharedSyncStore::setAgentBoardAcquiredProjectID(std::optional<ProjectID> value) {
+    kernel_.write(WorkspaceStoreField::agentBoardAcquiredProjectID, state_.acquiredProjectID, std::move(value));
+}
+
+void SharedSyncStore::setAgentReportsSyncedAt(std::optional<AgentReportsSync> value) {
+    state_.reportsSyncedAt = std::move(value);
+    kernel_.notify(WorkspaceStoreField::agentReportsSyncedAt);
 }
 
 WorkspaceStoreSubscription SharedSyncStore::subscribe(WorkspaceStoreSubscription::Observer observer) {
@@ -59,7 +69,7 @@ void SharedSyncStore::disarmPendingSharedRefresh() {
 void SharedSyncStore::resetSyncStatus() { writeStatus(WorkspaceSyncStatus{}); }
 
 void SharedSyncStore::recordSharedFailure(const SharedWorkspaceAPIError& error) {
-    recordSharedFailure(ProjectsStore::sharedMessage(error), SyncRefreshErrorClassifier::classify(error));
+    recordSharedFailure(sharedWorkspaceFailureText(error), SyncRefreshErrorClassifier::classify(error));
 }
 
 void SharedSyncStore::recordSharedFailure(const AuthError& error) {

@@ -24,6 +24,7 @@
 #include "core/support/platform/LogSink.hpp"
 #include "core/support/identity/ProjectID.hpp"
 #include "core/support/concurrency/Task.hpp"
+#include "core/stores/FeatureStore.hpp"
 
 namespace dovede {
 
@@ -40,11 +41,15 @@ class WorkspaceStore;
 // Its changes are told through the store's notifications, inside the store's transactions,
 // so a poll's ending and the board it changed are told as the store tells them; `subscribe`
 // hears only notifications that carry one of this store's fields.
-class SharedSyncStore final : public SyncStatusRecording, public SyncStatusReading {
+class SharedSyncStore final : public FeatureStore, public SyncStatusRecording, public SyncStatusReading {
 public:
     explicit SharedSyncStore(WorkspaceStore& kernel);
     SharedSyncStore(const SharedSyncStore&) = delete;
     SharedSyncStore& operator=(const SharedSyncStore&) = delete;
+
+    // --- Its part of the kernel's moments (FeatureStore)
+    WorkspaceStoreFieldSet ownFields() const override { return fields(); }
+    void onProjectSwitch() override { forgetSharedServerRefusals(); }
 
     // The observed fields this store writes.
     static WorkspaceStoreFieldSet fields();
@@ -78,6 +83,17 @@ public:
     // The poll of the signed-in user's notifications that each foreground tick runs;
     // nothing when unset.
     void setSharedNotificationPoll(std::function<Task<void>()> poll) { notificationPoll_ = std::move(poll); }
+
+    // --- The acquired board and the reports' sync time
+
+    // The project whose board has been acquired from the server in full; a delta poll
+    // builds only on it. Observed, notifying only on a change.
+    const std::optional<ProjectID>& agentBoardAcquiredProjectID() const { return state_.acquiredProjectID; }
+    void setAgentBoardAcquiredProjectID(std::optional<ProjectID> value);
+    // When the project's events (the agents' reports among them) were last brought up to
+    // date; observed, notifying on every write.
+    const std::optional<AgentReportsSync>& agentReportsSyncedAt() const { return state_.reportsSyncedAt; }
+    void setAgentReportsSyncedAt(std::optional<AgentReportsSync> value);
 
     // --- Polls and resynchronisation
 

@@ -12,10 +12,8 @@
 #include "core/sync/ports/SharedSyncPorts.hpp"
 #include "core/sync/SharedWorkScope.hpp"
 #include "core/stores/WorkspaceStoreState.hpp"
-#include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/stores/account/AccountStore.hpp"
-#include "core/stores/agents/AgentsStore.hpp"
 #include "core/support/types/Overloaded.hpp"
 #include "core/support/concurrency/TaskAwaitables.hpp"
 
@@ -50,7 +48,7 @@ bool restartCursor(WorkspaceStore& store, const ProjectID& projectID) {
     const std::int64_t previousCursor = bindings[index].lastServerSequence;
     bindings[index].lastServerSequence = 0;
     store.setSharedProjectBindings(bindings);
-    auto saved = store.projects().saveSharedCache();
+    auto saved = store.account().saveSharedCache();
     if (saved) return true;
     bindings[index].lastServerSequence = previousCursor;
     store.setSharedProjectBindings(std::move(bindings));
@@ -132,7 +130,7 @@ Task<SharedRefreshOutcome> SharedSyncStore::pollActiveSharedProjectDelta() {
     const std::shared_ptr<SharedWorkspaceSyncing> sync = kernel_.state().sharedSync;
     // Events above a cursor only make sense on a board built from the events below it: a
     // board painted for another project, or not acquired at all, is rebuilt in full.
-    if (kernel_.agents().agentBoardAcquiredProjectID() != std::optional<ProjectID>(binding->localProjectID)) {
+    if (state_.acquiredProjectID != std::optional<ProjectID>(binding->localProjectID)) {
         if (!sync) co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noClient);
         co_return co_await sync->reloadActiveSharedProjectWithOutcome();
     }
@@ -169,7 +167,7 @@ Task<SharedRefreshOutcome> SharedSyncStore::pollActiveSharedProjectDelta() {
     }
     if (failure) {
         if (failure->is<SharedWorkspaceAPIError::BaselineRestartRequired>()) {
-            kernel_.agents().setAgentBoardAcquiredProjectID(std::nullopt);
+            setAgentBoardAcquiredProjectID(std::nullopt);
             if (!sync) co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noClient);
             co_return co_await sync->reloadActiveSharedProjectWithOutcome();
         }
@@ -186,7 +184,7 @@ Task<SharedRefreshOutcome> SharedSyncStore::pollActiveSharedProjectDelta() {
 }
 
 void SharedSyncStore::finishRefreshedDeltaPoll(const ProjectID& projectID, const WorkspaceSyncStatus& before) {
-    kernel_.agents().setAgentReportsSyncedAt(AgentReportsSync{projectID, kernel_.account().clockNow()});
+    setAgentReportsSyncedAt(AgentReportsSync{projectID, kernel_.account().clockNow()});
     recordSyncSuccess();
     kernel_.setLastError(std::nullopt);
     finishDeltaPoll(before);
@@ -217,7 +215,7 @@ Task<SharedRefreshOutcome> SharedSyncStore::resyncActiveSharedProjectFromServer(
                       std::to_string(binding->lastServerSequence) + " → 0 and refetching the full log."});
 
     // Work in flight for the old generation, a delta poll among it, drops its result.
-    kernel_.agents().resetAgentPresentation();
+    kernel_.resetAccountScope();
     const SharedWorkScope scope = SharedWorkScope::capture(sharedSyncPorts(kernel_), *binding);
 
     if (!syncpolls_detail::restartCursor(kernel_, binding->localProjectID)) co_return SharedRefreshOutcome::failed();

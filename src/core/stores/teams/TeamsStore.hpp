@@ -7,6 +7,7 @@
 #include "core/stores/WorkspaceStoreFieldSet.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
 #include "core/support/concurrency/Task.hpp"
+#include "core/stores/FeatureStore.hpp"
 
 namespace dovede {
 
@@ -16,11 +17,15 @@ class WorkspaceStore;
 // `TeamsLoadState`, observed as `teamsState`. Reached from the workspace store as
 // `store.teams()`; it lives and dies with that store, which forgets the teams with the
 // account.
-class TeamsStore {
+class TeamsStore final : public FeatureStore {
 public:
     explicit TeamsStore(WorkspaceStore& kernel) : kernel_(kernel) {}
     TeamsStore(const TeamsStore&) = delete;
     TeamsStore& operator=(const TeamsStore&) = delete;
+
+    // --- Its part of the kernel's moments (FeatureStore)
+    WorkspaceStoreFieldSet ownFields() const override { return fields(); }
+    void onAccountReset() override { setTeamsState(TeamsLoadState::unknown()); }
 
     // The observed fields this store writes.
     static WorkspaceStoreFieldSet fields();

@@ -1,0 +1,109 @@
+// The one place that names every feature store of the kernel: each is made here, in the
+// checked order of the stores' folders (DOVEDE_STORES_FEATURE_ORDER), bottom up, and
+// listed in that order. Adding a feature store is one row here; the kernel runs its part of
+// an account reset, a project switch, a new board and a changed snapshot from the list.
+#include "core/stores/FeatureStore.hpp"
+#include "core/stores/WorkspaceStoreState.hpp"
+#include "core/stores/access/AccessStore.hpp"
+#include "core/stores/agents/AgentsStore.hpp"
+#include "core/stores/assumptions/AssumptionsStore.hpp"
+#include "core/stores/attachments/AttachmentsStore.hpp"
+#include "core/stores/board/BoardStore.hpp"
+#include "core/stores/connections/ConnectionsStore.hpp"
+#include "core/stores/deletion/DeletionStore.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
+#include "core/stores/headsup/HeadsUpStore.hpp"
+#include "core/stores/introduction/IntroductionStore.hpp"
+#include "core/stores/people/PeopleStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/sharing/SharingStore.hpp"
+#include "core/stores/sync/SharedSyncStore.hpp"
+#include "core/stores/teams/TeamsStore.hpp"
+#include "core/sync/SharedEditSession.hpp"
+#include "core/storage/caches/SharedProjectEventCacheWriter.hpp"
+#include "core/stores/WorkspaceStorePorts.hpp"
+
+namespace dovede {
+
+namespace {
+
+template <typename Store, typename... Arguments>
+void makeListed(std::vector<FeatureStore*>& list, std::unique_ptr<Store>& slot, Arguments&&... arguments) {
+    slot = std::make_unique<Store>(std::forward<Arguments>(arguments)...);
+    list.push_back(slot.get());
+}
+
+}  // namespace
+
+// Out of line here, where every feature store is complete.
+WorkspaceStore::State::State(Runtime runtimeServices, bool separatesAgentTasks,
+                             WorkspaceStoreConfiguration::Clock storeClock)
+    : runtime(runtimeServices), separatesAgentTasks(separatesAgentTasks), clock(std::move(storeClock)) {}
+
+WorkspaceStore::State::~State() = default;
+
+void WorkspaceStore::assembleFeatureStores(Configuration& configuration) {
+    State& state = *state_;
+    std::vector<FeatureStore*>& list = state.features;
+    makeListed(list, state.access, *this);
+    makeListed(list, state.account, *this, std::move(configuration.attachmentBlobStoreOpener));
+    makeListed(list, state.people, *this);
+    makeListed(list, state.attachments, *this);
+    makeListed(list, state.board, *this);
+    makeListed(list, state.sync, *this);
+    makeListed(list, state.teams, *this);
+    makeListed(list, state.headsUp, *this);
+    makeListed(list, state.selection, *this);
+    makeListed(list, state.agents, *this, std::move(configuration.agentDoneWindowStore));
+    makeListed(list, state.assumptions, *this);
+    makeListed(list, state.deletion, *this, configuration.undoDeleteWindow);
+    makeListed(list, state.editing, *this);
+    makeListed(list, state.introduction, *this);
+    makeListed(list, state.projectsStore, *this);
+    makeListed(list, state.sharing, *this);
+    makeListed(list, state.connections, *this);
+    // The board reads the pending deletion set of the store above it.
+    state.board->readPendingDeletionFrom(state.deletion->pendingCompletedDeletionState().itemIDs);
+
+    for (auto& extra : configuration.extraFeatureStores) {
+        list.push_back(extra.get());
+        state.extraFeatures.push_back(std::move(extra));
+    }
+}
+
+// --- The feature stores, reached by name
+
+AccountStore& WorkspaceStore::account() { return *state_->account; }
+const AccountStore& WorkspaceStore::account() const { return *state_->account; }
+SharedSyncStore& WorkspaceStore::sync() { return *state_->sync; }
+const SharedSyncStore& WorkspaceStore::sync() const { return *state_->sync; }
+SharingStore& WorkspaceStore::sharing() { return *state_->sharing; }
+const SharingStore& WorkspaceStore::sharing() const { return *state_->sharing; }
+DeletionStore& WorkspaceStore::deletion() { return *state_->deletion; }
+const DeletionStore& WorkspaceStore::deletion() const { return *state_->deletion; }
+IntroductionStore& WorkspaceStore::introduction() { return *state_->introduction; }
+const IntroductionStore& WorkspaceStore::introduction() const { return *state_->introduction; }
+AgentsStore& WorkspaceStore::agents() { return *state_->agents; }
+const AgentsStore& WorkspaceStore::agents() const { return *state_->agents; }
+SelectionStore& WorkspaceStore::selection() { return *state_->selection; }
+const SelectionStore& WorkspaceStore::selection() const { return *state_->selection; }
+TaskEditingStore& WorkspaceStore::editing() { return *state_->editing; }
+const TaskEditingStore& WorkspaceStore::editing() const { return *state_->editing; }
+AttachmentsStore& WorkspaceStore::attachments() { return *state_->attachments; }
+const AttachmentsStore& WorkspaceStore::attachments() const { return *state_->attachments; }
+PeopleStore& WorkspaceStore::people() { return *state_->people; }
+const PeopleStore& WorkspaceStore::people() const { return *state_->people; }
+TeamsStore& WorkspaceStore::teams() { return *state_->teams; }
+const TeamsStore& WorkspaceStore::teams() const { return *state_->teams; }
+const AccessStore& WorkspaceStore::access() const { return *state_->access; }
+const HeadsUpStore& WorkspaceStore::headsUp() const { return *state_->headsUp; }
+const BoardStore& WorkspaceStore::board() const { return *state_->board; }
+AssumptionsStore& WorkspaceStore::assumptions() { return *state_->assumptions; }
+const AssumptionsStore& WorkspaceStore::assumptions() const { return *state_->assumptions; }
+ProjectsStore& WorkspaceStore::projects() { return *state_->projectsStore; }
+const ProjectsStore& WorkspaceStore::projects() const { return *state_->projectsStore; }
+ConnectionsStore& WorkspaceStore::connections() { return *state_->connections; }
+const ConnectionsStore& WorkspaceStore::connections() const { return *state_->connections; }
+
+}  // namespace dovede
