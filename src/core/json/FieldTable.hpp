@@ -21,6 +21,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
@@ -42,8 +43,10 @@ struct IsOptional<std::optional<T>> : std::true_type {};
 // value that does not decode as absent (see readLenient); `orEmpty` (other members) reads
 // a missing or null key as the empty value, for fields that earlier writers left out;
 // `orFallback` reads a missing or null key as the field's fallback; `lenientOrFallback`
-// reads anything that does not decode as the fallback, so one odd value hides nothing.
-enum class FieldReading { strict, lenient, orEmpty, orFallback, lenientOrFallback };
+// reads anything that does not decode as the fallback, so one odd value hides nothing;
+// `nullable` (optional members) is read as usual but written as null when absent, for the
+// forms that spell "none" out.
+enum class FieldReading { strict, lenient, orEmpty, orFallback, lenientOrFallback, nullable };
 
 // No fallback: the field reads as its reading says.
 struct NoFallback {
@@ -62,6 +65,10 @@ struct Field {
 
     void writeTo(Json& object, const Record& record) const {
         if constexpr (detail::IsOptional<Member>::value) {
+            if (reading == FieldReading::nullable && !(record.*member)) {
+                object[std::string(key)] = nullptr;
+                return;
+            }
             writeIfPresent(object, key, record.*member);
         } else {
             write(object, key, record.*member);
@@ -121,7 +128,8 @@ constexpr Field<Record, Member> fieldOrEmpty(std::string_view key, Member Record
 struct FieldKey {
     std::string_view key;
     FieldReading reading = FieldReading::strict;
-    constexpr FieldKey(std::string_view key, FieldReading reading = FieldReading::strict) : key(key), reading(reading) {}
+    constexpr FieldKey(std::string_view key, FieldReading reading = FieldReading::strict)
+        : key(key), reading(reading) {}
     constexpr FieldKey(const char* key) : key(key) {}
 };
 
@@ -136,6 +144,8 @@ struct FieldKeyOr {
 constexpr FieldKey lenientKey(std::string_view key) { return {key, FieldReading::lenient}; }
 // A member that reads missing or null as empty (fieldOrEmpty).
 constexpr FieldKey keyOrEmpty(std::string_view key) { return {key, FieldReading::orEmpty}; }
+// An optional member written as null when absent.
+constexpr FieldKey nullableKey(std::string_view key) { return {key, FieldReading::nullable}; }
 // A member that reads missing or null as `fallback`.
 template <typename Fallback>
 constexpr FieldKeyOr<Fallback> keyOr(std::string_view key, Fallback fallback) {
@@ -150,7 +160,9 @@ constexpr FieldKeyOr<Fallback> lenientKeyOr(std::string_view key, Fallback fallb
 namespace detail {
 template <typename Record, typename Member>
 constexpr Field<Record, Member> fieldFor(Member Record::* member, const FieldKey& key) {
-    if (key.reading == FieldReading::lenient && !IsOptional<Member>::value) throw "a lenient key needs an optional member";
+    if ((key.reading == FieldReading::lenient || key.reading == FieldReading::nullable) && !IsOptional<Member>::value) {
+        throw "a lenient or nullable key needs an optional member";
+    }
     return {key.key, member, key.reading};
 }
 template <typename Record, typename Member, typename Fallback>

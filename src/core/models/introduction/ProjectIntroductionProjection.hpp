@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <tuple>
 
 #include "core/models/people/PersonID.hpp"
 
@@ -12,6 +13,8 @@ namespace dovede {
 struct ProjectIntroductionProjection {
     std::int64_t version = 0;
     std::optional<PersonID> viewerPersonID;
+    static constexpr auto members = std::tuple{
+        &ProjectIntroductionProjection::version, &ProjectIntroductionProjection::viewerPersonID};
 
     friend bool operator==(const ProjectIntroductionProjection&, const ProjectIntroductionProjection&) = default;
 };

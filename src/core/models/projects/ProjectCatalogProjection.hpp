@@ -1,5 +1,6 @@
 #pragma once
 
+#include <tuple>
 #include <vector>
 
 #include "core/models/projects/ProjectSummaryProjection.hpp"
@@ -14,6 +15,8 @@ namespace dovede {
 struct ProjectCatalogProjection {
     std::vector<ProjectSummaryProjection> projects;
     ProjectID activeProjectID;
+    static constexpr auto members = std::tuple{
+        &ProjectCatalogProjection::projects, &ProjectCatalogProjection::activeProjectID};
 
     ProjectCatalogProjection() = default;
     explicit ProjectCatalogProjection(const WorkspaceProjectCatalog& catalog);

@@ -3,6 +3,7 @@
 #include "core/json/JsonCoding.hpp"
 #include "core/models/events/WorkspaceEventJson.hpp"
 
+// hand-written: the schema version is read before the events, so a log of another version fails on its version
 namespace dovede::json {
 
 Json Codec<WorkspaceEventLogEnvelope>::encode(const WorkspaceEventLogEnvelope& value) {

@@ -2,6 +2,7 @@
 
 #include "core/json/JsonCoding.hpp"
 
+// hand-written: a union whose two cases are built through the locator's own constructors
 namespace dovede::json {
 
 Json Codec<AgentOutputLocator>::encode(const AgentOutputLocator& value) {
