@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <tuple>
 
 #include "core/models/people/PersonID.hpp"
 
@@ -13,8 +12,6 @@ namespace dovede {
 struct ProjectIntroductionProjection {
     std::int64_t version = 0;
     std::optional<PersonID> viewerPersonID;
-    static constexpr auto members = std::tuple{
-        &ProjectIntroductionProjection::version, &ProjectIntroductionProjection::viewerPersonID};
 
     friend bool operator==(const ProjectIntroductionProjection&, const ProjectIntroductionProjection&) = default;
 };

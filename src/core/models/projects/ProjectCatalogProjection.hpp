@@ -1,6 +1,5 @@
 #pragma once
 
-#include <tuple>
 #include <vector>
 
 #include "core/models/projects/ProjectSummaryProjection.hpp"
@@ -15,8 +14,6 @@ namespace dovede {
 struct ProjectCatalogProjection {
     std::vector<ProjectSummaryProjection> projects;
     ProjectID activeProjectID;
-    static constexpr auto members = std::tuple{
-        &ProjectCatalogProjection::projects, &ProjectCatalogProjection::activeProjectID};
 
     ProjectCatalogProjection() = default;
     explicit ProjectCatalogProjection(const WorkspaceProjectCatalog& catalog);

@@ -1,41 +1,56 @@
 #include "core/models/projects/ProjectCatalogProjectionJson.hpp"
 
-#include <tuple>
+#include "core/json/JsonCoding.hpp"
 
-#include "core/json/FieldTable.hpp"
-
+// hand-written: the summary and the catalog are built through their constructors, not as aggregates
 namespace dovede::json {
 
-namespace {
-constexpr auto projectIntroductionProjectionFields =
-    fieldsOf<ProjectIntroductionProjection>("version", "viewerPersonID");
-constexpr auto projectSummaryProjectionFields = fieldsOf<ProjectSummaryProjection>(
-    "id", "name", "lastOpenedAt", "introduction", "trackedContextItemIDs");
-constexpr auto projectCatalogProjectionFields = fieldsOf<ProjectCatalogProjection>("projects", "activeProjectID");
-}  // namespace
-
 Json Codec<ProjectIntroductionProjection>::encode(const ProjectIntroductionProjection& value) {
-    return encodeFields(value, projectIntroductionProjectionFields);
+    Json out = Json::object();
+    write(out, "version", value.version);
+    writeIfPresent(out, "viewerPersonID", value.viewerPersonID);
+    return out;
 }
 
 ProjectIntroductionProjection Codec<ProjectIntroductionProjection>::decode(const Json& json) {
-    return decodeFields<ProjectIntroductionProjection>(json, projectIntroductionProjectionFields);
+    expectObject(json);
+    return {readRequired<std::int64_t>(json, "version"), readOptional<PersonID>(json, "viewerPersonID")};
 }
 
 Json Codec<ProjectSummaryProjection>::encode(const ProjectSummaryProjection& value) {
-    return encodeFields(value, projectSummaryProjectionFields);
+    Json out = Json::object();
+    write(out, "id", value.id);
+    write(out, "name", value.name);
+    write(out, "lastOpenedAt", value.lastOpenedAt);
+    writeIfPresent(out, "introduction", value.introduction);
+    writeIfPresent(out, "trackedContextItemIDs", value.trackedContextItemIDs);
+    return out;
 }
 
 ProjectSummaryProjection Codec<ProjectSummaryProjection>::decode(const Json& json) {
-    return decodeFields<ProjectSummaryProjection>(json, projectSummaryProjectionFields);
+    expectObject(json);
+    ProjectSummaryProjection summary;
+    summary.id = readRequired<ProjectID>(json, "id");
+    summary.name = readRequired<std::string>(json, "name");
+    summary.lastOpenedAt = readRequired<Instant>(json, "lastOpenedAt");
+    summary.introduction = readOptional<ProjectIntroductionProjection>(json, "introduction");
+    summary.trackedContextItemIDs = readOptional<std::vector<WorkItemID>>(json, "trackedContextItemIDs");
+    return summary;
 }
 
 Json Codec<ProjectCatalogProjection>::encode(const ProjectCatalogProjection& value) {
-    return encodeFields(value, projectCatalogProjectionFields);
+    Json out = Json::object();
+    write(out, "projects", value.projects);
+    write(out, "activeProjectID", value.activeProjectID);
+    return out;
 }
 
 ProjectCatalogProjection Codec<ProjectCatalogProjection>::decode(const Json& json) {
-    return decodeFields<ProjectCatalogProjection>(json, projectCatalogProjectionFields);
+    expectObject(json);
+    ProjectCatalogProjection catalog;
+    catalog.projects = readRequired<std::vector<ProjectSummaryProjection>>(json, "projects");
+    catalog.activeProjectID = readRequired<ProjectID>(json, "activeProjectID");
+    return catalog;
 }
 
 }  // namespace dovede::json

@@ -2,7 +2,6 @@
 
 #include <optional>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "core/models/introduction/ProjectIntroductionProjection.hpp"
@@ -24,9 +23,6 @@ struct ProjectSummaryProjection {
     std::optional<ProjectIntroductionProjection> introduction;
     // Sorted by plain text order; absent when the project tracks nothing.
     std::optional<std::vector<WorkItemID>> trackedContextItemIDs;
-    static constexpr auto members = std::tuple{
-        &ProjectSummaryProjection::id, &ProjectSummaryProjection::name, &ProjectSummaryProjection::lastOpenedAt,
-        &ProjectSummaryProjection::introduction, &ProjectSummaryProjection::trackedContextItemIDs};
 
     ProjectSummaryProjection() = default;
     explicit ProjectSummaryProjection(const WorkspaceProject& project);
