@@ -12,13 +12,15 @@ bool PendingWorkspaceImportV1::isPendingImportSHA256(std::string_view text) { re
 
 }  // namespace dovede
 
+// hand-written: reading checks the contract once its first members are read, before the later ones
 namespace dovede::json {
 
 // An attempt's id is written as the UUID it holds.
 template <>
 struct Codec<ImportAttemptID> {
     static Json encode(const ImportAttemptID& id) { return Codec<UUID>::encode(id.rawValue); }
-    static ImportAttemptID decode(const Json& json) { return ImportAttemptID{Codec<UUID>::decode(json)}; }
+    template <JsonValue V>
+    static ImportAttemptID decode(const V& json) { return ImportAttemptID{Codec<UUID>::decode(json)}; }
 };
 
 namespace {
@@ -32,7 +34,14 @@ Json Codec<PendingWorkspaceImportV1>::encode(const PendingWorkspaceImportV1& val
 }
 
 PendingWorkspaceImportV1 Codec<PendingWorkspaceImportV1>::decode(const Json& json) {
-    PendingWorkspaceImportV1 receipt = decodeFields<PendingWorkspaceImportV1>(json, pendingWorkspaceImportV1Fields);
+    expectObject(json);
+    PendingWorkspaceImportV1 receipt;
+    receipt.contractVersion = readRequired<std::string>(json, "contract_version");
+    receipt.destinationIndex = readRequired<std::int64_t>(json, "destination_index");
+    receipt.normalizedContentDigest = readRequired<std::string>(json, "normalized_content_digest");
+    receipt.sourceFingerprint = readRequired<std::string>(json, "source_fingerprint");
+    receipt.destinationName = readRequired<std::string>(json, "destination_name");
+
     const bool valid = receipt.contractVersion == PendingWorkspaceImportV1::contractVersionText &&
                        receipt.destinationIndex >= 0 &&
                        PendingWorkspaceImportV1::isPendingImportSHA256(receipt.normalizedContentDigest) &&
@@ -44,6 +53,11 @@ PendingWorkspaceImportV1 Codec<PendingWorkspaceImportV1>::decode(const Json& jso
         throw DecodingError(DecodingError::Kind::dataCorrupted, "Invalid pending workspace import contract",
                             "contract_version");
     }
+
+    receipt.attemptID = readRequired<ImportAttemptID>(json, "attempt_id");
+    receipt.clientImportID = readRequired<UUID>(json, "client_import_id");
+    receipt.requestStatus = readRequired<PendingWorkspaceImportRequestStatus>(json, "request_status");
+    receipt.recordedAt = readRequired<Instant>(json, "recorded_at");
     return receipt;
 }
 
