@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "core/importing/ImportAttemptID.hpp"
 #include "core/importing/ImportLimits.hpp"
@@ -31,6 +32,13 @@ struct PendingWorkspaceImportV1 {
     std::string destinationName;
     PendingWorkspaceImportRequestStatus requestStatus = PendingWorkspaceImportRequestStatus::submitting;
     Instant recordedAt;
+
+    static constexpr auto members = std::tuple{
+        &PendingWorkspaceImportV1::contractVersion, &PendingWorkspaceImportV1::destinationIndex,
+        &PendingWorkspaceImportV1::attemptID, &PendingWorkspaceImportV1::clientImportID,
+        &PendingWorkspaceImportV1::normalizedContentDigest, &PendingWorkspaceImportV1::sourceFingerprint,
+        &PendingWorkspaceImportV1::destinationName, &PendingWorkspaceImportV1::requestStatus,
+        &PendingWorkspaceImportV1::recordedAt};
 
     // The receipt of a request about to be sent or being reconciled: its ids and digest,
     // its intent's fingerprint and project name, nothing of its tasks. Checks nothing.

@@ -1,7 +1,8 @@
 #include "core/importing/PendingWorkspaceImportV1Json.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
 
+#include "core/json/FieldTable.hpp"
 #include "core/importing/plan/ImportSource.hpp"
 #include "core/support/text/Text.hpp"
 
@@ -11,20 +12,25 @@ bool PendingWorkspaceImportV1::isPendingImportSHA256(std::string_view text) { re
 
 }  // namespace dovede
 
+// hand-written: reading checks the contract once its first members are read, before the later ones
 namespace dovede::json {
 
+// An attempt's id is written as the UUID it holds.
+template <>
+struct Codec<ImportAttemptID> {
+    static Json encode(const ImportAttemptID& id) { return Codec<UUID>::encode(id.rawValue); }
+    template <JsonValue V>
+    static ImportAttemptID decode(const V& json) { return ImportAttemptID{Codec<UUID>::decode(json)}; }
+};
+
+namespace {
+constexpr auto pendingWorkspaceImportV1Fields = fieldsOf<PendingWorkspaceImportV1>(
+    "contract_version", "destination_index", "attempt_id", "client_import_id", "normalized_content_digest",
+    "source_fingerprint", "destination_name", "request_status", "recorded_at");
+}  // namespace
+
 Json Codec<PendingWorkspaceImportV1>::encode(const PendingWorkspaceImportV1& value) {
-    Json out = Json::object();
-    write(out, "contract_version", value.contractVersion);
-    write(out, "destination_index", value.destinationIndex);
-    write(out, "attempt_id", value.attemptID.rawValue);
-    write(out, "client_import_id", value.clientImportID);
-    write(out, "normalized_content_digest", value.normalizedContentDigest);
-    write(out, "source_fingerprint", value.sourceFingerprint);
-    write(out, "destination_name", value.destinationName);
-    write(out, "request_status", value.requestStatus);
-    write(out, "recorded_at", value.recordedAt);
-    return out;
+    return encodeFields(value, pendingWorkspaceImportV1Fields);
 }
 
 PendingWorkspaceImportV1 Codec<PendingWorkspaceImportV1>::decode(const Json& json) {
@@ -44,14 +50,11 @@ PendingWorkspaceImportV1 Codec<PendingWorkspaceImportV1>::decode(const Json& jso
                        text::unicodeScalarCount(receipt.destinationName) <=
                            PendingWorkspaceImportV1::maximumProjectNameScalars;
     if (!valid) {
-        try {
-            throwDataCorrupted("Invalid pending workspace import contract");
-        } catch (DecodingError& error) {
-            throw nested(std::move(error), "contract_version");
-        }
+        throw DecodingError(DecodingError::Kind::dataCorrupted, "Invalid pending workspace import contract",
+                            "contract_version");
     }
 
-    receipt.attemptID = ImportAttemptID{readRequired<UUID>(json, "attempt_id")};
+    receipt.attemptID = readRequired<ImportAttemptID>(json, "attempt_id");
     receipt.clientImportID = readRequired<UUID>(json, "client_import_id");
     receipt.requestStatus = readRequired<PendingWorkspaceImportRequestStatus>(json, "request_status");
     receipt.recordedAt = readRequired<Instant>(json, "recorded_at");

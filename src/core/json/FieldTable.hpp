@@ -11,6 +11,9 @@
 //     Json encode(const Person& value) { return encodeFields(value, fields); }
 //     Person decode(const Json& json) { return decodeFields<Person>(json, fields); }
 //
+// A record that lists its members beside its struct (the list its hash reads) gives only
+// the keys, in the members' order: `fieldsOf<Person>("id", "displayName")`.
+//
 // The table lists the members in their declaration order: the record is built by
 // aggregate initialisation from the fields read in that order, so the first field that
 // fails is the one reported. Writing order is free (objects are written with sorted keys).
@@ -18,9 +21,11 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 
 #include "core/json/JsonCoding.hpp"
 #include "core/support/types/Boxed.hpp"
@@ -36,19 +41,34 @@ struct IsOptional<std::optional<T>> : std::true_type {};
 
 // How a member reads: `strict` as its type says; `lenient` (optional members) reads a
 // value that does not decode as absent (see readLenient); `orEmpty` (other members) reads
-// a missing or null key as the empty value, for fields that earlier writers left out.
-enum class FieldReading { strict, lenient, orEmpty };
+// a missing or null key as the empty value, for fields that earlier writers left out;
+// `orFallback` reads a missing or null key as the field's fallback; `lenientOrFallback`
+// reads anything that does not decode as the fallback, so one odd value hides nothing;
+// `nullable` (optional members) is read as usual but written as null when absent, for the
+// forms that spell "none" out.
+enum class FieldReading { strict, lenient, orEmpty, orFallback, lenientOrFallback, nullable };
+
+// No fallback: the field reads as its reading says.
+struct NoFallback {
+    friend constexpr bool operator==(NoFallback, NoFallback) = default;
+};
 
 // One member under one key. A std::optional member is written only when present and
-// reads missing or null as absent; any other member is required.
-template <typename Record, typename Member>
+// reads missing or null as absent; any other member is required. `Fallback` is a literal
+// value the member is built from when the reading asks for one.
+template <typename Record, typename Member, typename Fallback = NoFallback>
 struct Field {
     std::string_view key;
     Member Record::* member;
     FieldReading reading = FieldReading::strict;
+    Fallback fallback{};
 
     void writeTo(Json& object, const Record& record) const {
         if constexpr (detail::IsOptional<Member>::value) {
+            if (reading == FieldReading::nullable && !(record.*member)) {
+                object[std::string(key)] = nullptr;
+                return;
+            }
             writeIfPresent(object, key, record.*member);
         } else {
             write(object, key, record.*member);
@@ -63,7 +83,13 @@ struct Field {
     // The same given the member found under the key (see readRequiredFound).
     template <typename Found>
     Member readFound(const Found& found) const {
-        if constexpr (detail::IsOptional<Member>::value) {
+        if constexpr (!std::is_same_v<Fallback, NoFallback>) {
+            if (reading == FieldReading::lenientOrFallback) {
+                if (auto value = readLenientFound<Member>(found, key)) return std::move(*value);
+                return Member(fallback);
+            }
+            return readOrFound<Member>(found, key, Member(fallback));
+        } else if constexpr (detail::IsOptional<Member>::value) {
             using Value = typename Member::value_type;
             if (reading == FieldReading::lenient) return readLenientFound<Value>(found, key);
             return readOptionalFound<Value>(found, key);
@@ -95,17 +121,89 @@ constexpr Field<Record, Member> fieldOrEmpty(std::string_view key, Member Record
     return {key, member, FieldReading::orEmpty};
 }
 
+// ---------------------------------------------------------------------------------------
+// Tables over a record's member list
+
+// The key of one member in a table built by fieldsOf, with how it reads.
+struct FieldKey {
+    std::string_view key;
+    FieldReading reading = FieldReading::strict;
+    constexpr FieldKey(std::string_view key, FieldReading reading = FieldReading::strict)
+        : key(key), reading(reading) {}
+    constexpr FieldKey(const char* key) : key(key) {}
+};
+
+template <typename Fallback>
+struct FieldKeyOr {
+    std::string_view key;
+    FieldReading reading;
+    Fallback fallback;
+};
+
+// An optional member read leniently (lenientField).
+constexpr FieldKey lenientKey(std::string_view key) { return {key, FieldReading::lenient}; }
+// A member that reads missing or null as empty (fieldOrEmpty).
+constexpr FieldKey keyOrEmpty(std::string_view key) { return {key, FieldReading::orEmpty}; }
+// An optional member written as null when absent.
+constexpr FieldKey nullableKey(std::string_view key) { return {key, FieldReading::nullable}; }
+// A member that reads missing or null as `fallback`.
+template <typename Fallback>
+constexpr FieldKeyOr<Fallback> keyOr(std::string_view key, Fallback fallback) {
+    return {key, FieldReading::orFallback, fallback};
+}
+// A member that reads anything that does not decode as `fallback`.
+template <typename Fallback>
+constexpr FieldKeyOr<Fallback> lenientKeyOr(std::string_view key, Fallback fallback) {
+    return {key, FieldReading::lenientOrFallback, fallback};
+}
+
+namespace detail {
+template <typename Record, typename Member>
+constexpr Field<Record, Member> fieldFor(Member Record::* member, const FieldKey& key) {
+    if ((key.reading == FieldReading::lenient || key.reading == FieldReading::nullable) && !IsOptional<Member>::value) {
+        throw "a lenient or nullable key needs an optional member";
+    }
+    return {key.key, member, key.reading};
+}
+template <typename Record, typename Member, typename Fallback>
+constexpr Field<Record, Member, Fallback> fieldFor(Member Record::* member, const FieldKeyOr<Fallback>& key) {
+    static_assert(std::is_constructible_v<Member, Fallback>, "the fallback makes the member");
+    return {key.key, member, key.reading, key.fallback};
+}
+constexpr FieldKey asKey(const char* key) { return FieldKey(key); }
+constexpr FieldKey asKey(FieldKey key) { return key; }
+template <typename Fallback>
+constexpr FieldKeyOr<Fallback> asKey(FieldKeyOr<Fallback> key) {
+    return key;
+}
+}  // namespace detail
+
+// The field table of a record that lists its members once beside its struct
+// (`static constexpr auto members = std::tuple{&Record::a, &Record::b, …}`, the list its
+// hash reads too): one key for each member, in the members' order.
+//
+//     constexpr auto personFields = fieldsOf<Person>("id", "displayName");
+template <typename Record, typename... Keys>
+constexpr auto fieldsOf(const Keys&... keys) {
+    constexpr std::size_t count = std::tuple_size_v<std::remove_cvref_t<decltype(Record::members)>>;
+    static_assert(sizeof...(Keys) == count, "one key for each of the record's members, in their order");
+    const auto keyTuple = std::tuple{detail::asKey(keys)...};
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+        return std::tuple{detail::fieldFor(std::get<I>(Record::members), std::get<I>(keyTuple))...};
+    }(std::make_index_sequence<count>{});
+}
+
 // The record's members as one JSON object.
-template <typename Record, typename... Members>
-Json encodeFields(const Record& record, const std::tuple<Field<Record, Members>...>& fields) {
+template <typename Record, typename... Fields>
+Json encodeFields(const Record& record, const std::tuple<Fields...>& fields) {
     Json out = Json::object();
     std::apply([&](const auto&... each) { (each.writeTo(out, record), ...); }, fields);
     return out;
 }
 
 // The record read from a JSON object; anything else is a type mismatch.
-template <typename Record, typename... Members>
-Record decodeFields(const Json& json, const std::tuple<Field<Record, Members>...>& fields) {
+template <typename Record, typename... Fields>
+Record decodeFields(const Json& json, const std::tuple<Fields...>& fields) {
     const Json& object = expectObject(json);
     // A braced list is evaluated left to right: the fields are read in table order.
     return std::apply([&](const auto&... each) { return Record{each.readFrom(object)...}; }, fields);
@@ -114,10 +212,10 @@ Record decodeFields(const Json& json, const std::tuple<Field<Record, Members>...
 // The same over a tape, whose object is walked once, each member matched to its field (a
 // repeated key keeps its last value, as nlohmann's object does) rather than searched for
 // once per field.
-template <typename Record, typename... Members>
-Record decodeFields(const TapeValue& json, const std::tuple<Field<Record, Members>...>& fields) {
+template <typename Record, typename... Fields>
+Record decodeFields(const TapeValue& json, const std::tuple<Fields...>& fields) {
     const TapeValue& object = expectObject(json);
-    constexpr std::size_t count = sizeof...(Members);
+    constexpr std::size_t count = sizeof...(Fields);
     const std::array<std::string_view, count> keys =
         std::apply([](const auto&... each) { return std::array<std::string_view, count>{each.key...}; }, fields);
     std::array<std::optional<TapeValue>, count> found{};

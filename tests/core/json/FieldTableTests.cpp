@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -7,7 +9,10 @@
 
 #include "core/json/FieldTable.hpp"
 #include "core/json/JsonWriter.hpp"
+#include "core/json/TapeParser.hpp"
 #include "core/models/workspace/WorkItemID.hpp"
+#include "core/support/identity/Hashing.hpp"
+#include "core/support/types/RawValueEnum.hpp"
 #include "core/support/types/Boxed.hpp"
 #include "support/TestSupport.hpp"
 
@@ -85,6 +90,110 @@ TEST(FieldTable, EachReadingFailsOnlyWhereItShould) {
         const auto result = decoded(c.text);
         EXPECT_EQ(result ? std::string() : result.error().message(), c.failure);
     }
+}
+
+enum class Kind { plain, special, other };
+}  // namespace field_table_tests
+
+template <>
+struct EnumTraits<field_table_tests::Kind> {
+    static constexpr std::string_view typeName = "Kind";
+    static constexpr std::array cases{
+        EnumCase<field_table_tests::Kind>{field_table_tests::Kind::plain, "plain"},
+        EnumCase<field_table_tests::Kind>{field_table_tests::Kind::special, "special"},
+        EnumCase<field_table_tests::Kind>{field_table_tests::Kind::other, "other"},
+    };
+};
+
+namespace field_table_tests {
+
+// A record that names its members once: its hash and its table both read the list.
+struct Listed {
+    WorkItemID id;
+    Kind kind = Kind::other;
+    std::int64_t version = 0;
+    std::optional<WorkItemID> owner;
+    std::vector<std::string> scopes;
+    static constexpr auto members =
+        std::tuple{&Listed::id, &Listed::kind, &Listed::version, &Listed::owner, &Listed::scopes};
+    friend bool operator==(const Listed&, const Listed&) = default;
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
+};
+
+constexpr auto listedFields = json::fieldsOf<Listed>(
+    "id", json::lenientKeyOr("kind", Kind::other), json::keyOr("version", std::int64_t{1}), json::nullableKey("owner"),
+    json::keyOrEmpty("scopes"));
+
+// The same text read through nlohmann's value and through a tape: both must agree.
+std::expected<Listed, json::DecodingError> decodedListed(const char* text, bool throughTape) {
+    try {
+        if (throughTape) {
+            json::TapeParser parser(64);
+            const auto tape = parser.parse(text);
+            if (!tape) return std::unexpected(json::DecodingError(json::DecodingError::Kind::dataCorrupted, "unparsed"));
+            return json::decodeFields<Listed>(*tape, listedFields);
+        }
+        return json::decodeFields<Listed>(*json::parse(text), listedFields);
+    } catch (const json::DecodingError& error) {
+        return std::unexpected(error);
+    }
+}
+
+TEST(FieldTable, AMemberListedTableWritesEachKeyAsItsReadingSays) {
+    const Listed absent{WorkItemID("work.a"), Kind::special, 3, std::nullopt, {}};
+    EXPECT_EQ(json::canonical(json::encodeFields(absent, listedFields)),
+              R"({"id":"work.a","kind":"special","owner":null,"scopes":[],"version":3})");
+    const Listed present{WorkItemID("work.a"), Kind::plain, 1, WorkItemID("work.o"), {"read"}};
+    EXPECT_EQ(json::canonical(json::encodeFields(present, listedFields)),
+              R"({"id":"work.a","kind":"plain","owner":"work.o","scopes":["read"],"version":1})");
+}
+
+TEST(FieldTable, AMemberListedTableReadsTheSameThroughBothReaders) {
+    struct Case {
+        const char* text;
+        std::optional<Listed> read;  // or the failure below
+        const char* failure;
+    };
+    const Case cases[] = {
+        {R"({"id":"work.a","kind":"plain","version":4,"owner":"work.o","scopes":["x"]})",
+         Listed{WorkItemID("work.a"), Kind::plain, 4, WorkItemID("work.o"), {"x"}}, ""},
+        // Missing or null: the fallback, the empty list, no owner.
+        {R"({"id":"work.a"})", Listed{WorkItemID("work.a"), Kind::other, 1, std::nullopt, {}}, ""},
+        {R"({"id":"work.a","kind":null,"version":null,"owner":null,"scopes":null})",
+         Listed{WorkItemID("work.a"), Kind::other, 1, std::nullopt, {}}, ""},
+        // A kind that does not read is the fallback; a version of the wrong type still fails.
+        {R"({"id":"work.a","kind":"newer"})", Listed{WorkItemID("work.a"), Kind::other, 1, std::nullopt, {}}, ""},
+        {R"({"id":"work.a","kind":7})", Listed{WorkItemID("work.a"), Kind::other, 1, std::nullopt, {}}, ""},
+        {R"({"id":"work.a","version":"4"})", std::nullopt,
+         "Expected to decode Int but found a string instead. (at version)"},
+        {R"({"id":"work.a","owner":5})", std::nullopt,
+         "Expected to decode String but found a number instead. (at owner)"},
+        {R"({"kind":"plain"})", std::nullopt, R"(No value associated with key "id".)"},
+    };
+    for (const auto& c : cases) {
+        for (const bool throughTape : {false, true}) {
+            SCOPED_TRACE(std::string(c.text) + (throughTape ? " (tape)" : " (nlohmann)"));
+            const auto result = decodedListed(c.text, throughTape);
+            if (c.read) {
+                EXPECT_EQ(result, *c.read);
+            } else {
+                EXPECT_EQ(result ? std::string() : result.error().message(), c.failure);
+            }
+        }
+    }
+}
+
+TEST(FieldTable, TheMemberListFeedsTheHashSoEveryMemberCounts) {
+    const Listed base{WorkItemID("work.a"), Kind::plain, 1, std::nullopt, {}};
+    EXPECT_EQ(base.hashValue(), Listed(base).hashValue());
+    const Listed changed[] = {
+        {WorkItemID("work.b"), Kind::plain, 1, std::nullopt, {}},
+        {WorkItemID("work.a"), Kind::special, 1, std::nullopt, {}},
+        {WorkItemID("work.a"), Kind::plain, 2, std::nullopt, {}},
+        {WorkItemID("work.a"), Kind::plain, 1, WorkItemID("work.o"), {}},
+        {WorkItemID("work.a"), Kind::plain, 1, std::nullopt, {"x"}},
+    };
+    for (const auto& other : changed) EXPECT_NE(other.hashValue(), base.hashValue());
 }
 
 }  // namespace field_table_tests

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 
 #include "core/support/identity/Hashing.hpp"
 
@@ -14,8 +15,12 @@ struct CSVColumnID {
     std::int64_t occurrenceIndex = 0;
     std::int64_t sourceIndex = 0;
 
+    static constexpr auto members = std::tuple{
+        &CSVColumnID::normalizedHeader, &CSVColumnID::occurrenceIndex, &CSVColumnID::sourceIndex
+    };
+
     friend bool operator==(const CSVColumnID&, const CSVColumnID&) = default;
-    std::size_t hashValue() const { return Hasher{}.combineAll(normalizedHeader, occurrenceIndex, sourceIndex).finalize(); }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

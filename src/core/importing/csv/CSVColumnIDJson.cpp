@@ -1,22 +1,17 @@
 #include "core/importing/csv/CSVColumnIDJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 
 namespace dovede::json {
 
-Json Codec<CSVColumnID>::encode(const CSVColumnID& value) {
-    Json out = Json::object();
-    write(out, "normalizedHeader", value.normalizedHeader);
-    write(out, "occurrenceIndex", value.occurrenceIndex);
-    write(out, "sourceIndex", value.sourceIndex);
-    return out;
-}
+namespace {
+constexpr auto cSVColumnIDFields = fieldsOf<CSVColumnID>("normalizedHeader", "occurrenceIndex", "sourceIndex");
+}  // namespace
 
-CSVColumnID Codec<CSVColumnID>::decode(const Json& json) {
-    expectObject(json);
-    return CSVColumnID{readRequired<std::string>(json, "normalizedHeader"),
-                       readRequired<std::int64_t>(json, "occurrenceIndex"),
-                       readRequired<std::int64_t>(json, "sourceIndex")};
-}
+Json Codec<CSVColumnID>::encode(const CSVColumnID& value) { return encodeFields(value, cSVColumnIDFields); }
+
+CSVColumnID Codec<CSVColumnID>::decode(const Json& json) { return decodeFields<CSVColumnID>(json, cSVColumnIDFields); }
 
 }  // namespace dovede::json

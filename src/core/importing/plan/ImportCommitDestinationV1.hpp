@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "core/importing/ImportNormalization.hpp"
 #include "core/models/projects/ProjectBoardMode.hpp"
@@ -15,6 +16,10 @@ struct ImportCommitDestinationV1 {
     std::string projectName;
     std::optional<UUID> ownerTeamID;
     ProjectBoardMode boardMode = ProjectBoardMode::personal;
+
+    static constexpr auto members = std::tuple{
+        &ImportCommitDestinationV1::projectName, &ImportCommitDestinationV1::ownerTeamID,
+        &ImportCommitDestinationV1::boardMode};
 
     friend bool operator==(const ImportCommitDestinationV1& a, const ImportCommitDestinationV1& b) {
         return ImportNormalization::canonicallyEqual(a.projectName, b.projectName) && a.ownerTeamID == b.ownerTeamID &&

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "core/importing/plan/ImportCommitDestinationV1.hpp"
@@ -20,6 +21,10 @@ struct ImportCommitIntentV1 {
     ImportCommitDestinationV1 destination;
     // In strictly ascending order of their logical records.
     std::vector<ImportCommitTaskV1> tasks;
+
+    static constexpr auto members = std::tuple{
+        &ImportCommitIntentV1::contractVersion, &ImportCommitIntentV1::source, &ImportCommitIntentV1::destination,
+        &ImportCommitIntentV1::tasks};
 
     friend bool operator==(const ImportCommitIntentV1&, const ImportCommitIntentV1&) = default;
 };

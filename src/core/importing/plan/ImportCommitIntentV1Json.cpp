@@ -1,11 +1,13 @@
 #include "core/importing/plan/ImportCommitIntentV1Json.hpp"
 
+#include <tuple>
+
 #include "core/importing/ImportDecimal.hpp"
 #include "core/importing/ImportLimits.hpp"
 #include "core/importing/ImportNormalization.hpp"
 #include "core/importing/plan/ImportDestinationAuthority.hpp"
 #include "core/importing/plan/ImportSourceJson.hpp"
-#include "core/json/JsonCoding.hpp"
+#include "core/json/FieldTable.hpp"
 
 namespace dovede::ImportCommitIntentRules {
 namespace {
@@ -84,59 +86,42 @@ bool isWithinBounds(const ImportCommitIntentV1& intent) {
 
 namespace dovede::json {
 
+namespace {
+constexpr auto importCommitTaskV1Fields =
+    fieldsOf<ImportCommitTaskV1>("source_row_key", "title", "composed_summary", "initial_status");
+// "owner_team_id" is always there: null for a personal destination.
+constexpr auto importCommitDestinationV1Fields =
+    fieldsOf<ImportCommitDestinationV1>("project_name", nullableKey("owner_team_id"), "board_mode");
+constexpr auto importCommitIntentV1Fields =
+    fieldsOf<ImportCommitIntentV1>("contract_version", "source", "destination", "tasks");
+}  // namespace
+
 Json Codec<ImportCommitTaskV1>::encode(const ImportCommitTaskV1& value) {
-    Json out = Json::object();
-    write(out, "source_row_key", value.sourceRowKey);
-    write(out, "title", value.title);
-    write(out, "composed_summary", value.composedSummary);
-    write(out, "initial_status", value.initialStatus);
-    return out;
+    return encodeFields(value, importCommitTaskV1Fields);
 }
 
 ImportCommitTaskV1 Codec<ImportCommitTaskV1>::decode(const Json& json) {
-    expectObject(json);
-    return ImportCommitTaskV1{readRequired<std::string>(json, "source_row_key"), readRequired<std::string>(json, "title"),
-                              readRequired<std::string>(json, "composed_summary"),
-                              readRequired<ImportInitialStatus>(json, "initial_status")};
+    return decodeFields<ImportCommitTaskV1>(json, importCommitTaskV1Fields);
 }
 
 Json Codec<ImportCommitDestinationV1>::encode(const ImportCommitDestinationV1& value) {
-    Json out = Json::object();
-    write(out, "project_name", value.projectName);
-    out["owner_team_id"] = value.ownerTeamID ? Codec<UUID>::encode(*value.ownerTeamID) : Json(nullptr);
-    write(out, "board_mode", value.boardMode);
-    return out;
+    return encodeFields(value, importCommitDestinationV1Fields);
 }
 
 ImportCommitDestinationV1 Codec<ImportCommitDestinationV1>::decode(const Json& json) {
-    expectObject(json);
-    if (!json.contains("owner_team_id")) {
-        throw DecodingError(DecodingError::Kind::keyNotFound, "Import destination requires owner_team_id, including null",
-                            "owner_team_id");
+    if (json.is_object() && !json.contains("owner_team_id")) {
+        throw DecodingError(DecodingError::Kind::keyNotFound,
+                            "Import destination requires owner_team_id, including null", "owner_team_id");
     }
-    ImportCommitDestinationV1 destination;
-    destination.projectName = readRequired<std::string>(json, "project_name");
-    destination.ownerTeamID = readOptional<UUID>(json, "owner_team_id");
-    destination.boardMode = readRequired<ProjectBoardMode>(json, "board_mode");
-    return destination;
+    return decodeFields<ImportCommitDestinationV1>(json, importCommitDestinationV1Fields);
 }
 
 Json Codec<ImportCommitIntentV1>::encode(const ImportCommitIntentV1& value) {
-    Json out = Json::object();
-    write(out, "contract_version", value.contractVersion);
-    write(out, "source", value.source);
-    write(out, "destination", value.destination);
-    write(out, "tasks", value.tasks);
-    return out;
+    return encodeFields(value, importCommitIntentV1Fields);
 }
 
 ImportCommitIntentV1 Codec<ImportCommitIntentV1>::decode(const Json& json) {
-    expectObject(json);
-    ImportCommitIntentV1 intent;
-    intent.contractVersion = readRequired<std::string>(json, "contract_version");
-    intent.source = readRequired<ImportSource>(json, "source");
-    intent.destination = readRequired<ImportCommitDestinationV1>(json, "destination");
-    intent.tasks = readRequired<std::vector<ImportCommitTaskV1>>(json, "tasks");
+    ImportCommitIntentV1 intent = decodeFields<ImportCommitIntentV1>(json, importCommitIntentV1Fields);
     if (intent.contractVersion != ImportCommitIntentV1::contractVersionText) {
         throw DecodingError(DecodingError::Kind::dataCorrupted, "Unsupported import intent contract", "contract_version");
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <tuple>
 
 #include "core/importing/ImportNormalization.hpp"
 #include "core/importing/plan/ImportInitialStatus.hpp"
@@ -14,6 +15,10 @@ struct ImportCommitTaskV1 {
     std::string title;
     std::string composedSummary;
     ImportInitialStatus initialStatus = ImportInitialStatus::backlog;
+
+    static constexpr auto members = std::tuple{
+        &ImportCommitTaskV1::sourceRowKey, &ImportCommitTaskV1::title, &ImportCommitTaskV1::composedSummary,
+        &ImportCommitTaskV1::initialStatus};
 
     friend bool operator==(const ImportCommitTaskV1& a, const ImportCommitTaskV1& b) {
         using ImportNormalization::canonicallyEqual;

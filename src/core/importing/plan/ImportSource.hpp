@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "core/importing/ImportNormalization.hpp"
 #include "core/importing/plan/ImportAdapterVersion.hpp"
@@ -15,6 +16,9 @@ struct ImportSource {
     ImportAdapterVersion adapterVersion = ImportAdapterVersion::customV1;
     // Lower-case hexadecimal SHA-256 of the file's bytes.
     std::string sourceFingerprint;
+
+    static constexpr auto members = std::tuple{
+        &ImportSource::kind, &ImportSource::adapterVersion, &ImportSource::sourceFingerprint};
 
     // Exactly 64 UTF-8 bytes, each "0"-"9" or "a"-"f".
     static bool isLowercaseSHA256(std::string_view text);

@@ -1,6 +1,8 @@
 #include "core/importing/plan/ImportSourceJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 
 namespace dovede {
 
@@ -25,19 +27,14 @@ bool ImportSource::isValidCombination() const {
 
 namespace dovede::json {
 
-Json Codec<ImportSource>::encode(const ImportSource& value) {
-    Json out = Json::object();
-    write(out, "kind", value.kind);
-    write(out, "adapter_version", value.adapterVersion);
-    write(out, "source_fingerprint", value.sourceFingerprint);
-    return out;
-}
+namespace {
+constexpr auto importSourceFields = fieldsOf<ImportSource>("kind", "adapter_version", "source_fingerprint");
+}  // namespace
+
+Json Codec<ImportSource>::encode(const ImportSource& value) { return encodeFields(value, importSourceFields); }
 
 ImportSource Codec<ImportSource>::decode(const Json& json) {
-    expectObject(json);
-    ImportSource source{readRequired<ImportSourceKind>(json, "kind"),
-                        readRequired<ImportAdapterVersion>(json, "adapter_version"),
-                        readRequired<std::string>(json, "source_fingerprint")};
+    ImportSource source = decodeFields<ImportSource>(json, importSourceFields);
     if (!source.isValidCombination() || !ImportSource::isLowercaseSHA256(source.sourceFingerprint)) {
         throw DecodingError(DecodingError::Kind::dataCorrupted, "Invalid import source adapter or fingerprint",
                             "source_fingerprint");

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/models/agents/reports/AgentMention.hpp"
@@ -32,14 +33,13 @@ struct Assumption {
     std::optional<Instant> expiresAt;
     AssumptionState state;
     std::optional<std::vector<AgentMention>> mentions;
+    static constexpr auto members = std::tuple{
+        &Assumption::id, &Assumption::title, &Assumption::description, &Assumption::createdBy, &Assumption::createdAt,
+        &Assumption::linkedWorkItemIDs, &Assumption::linkedMeetingID, &Assumption::affectedPersonIDs,
+        &Assumption::expiresAt, &Assumption::state, &Assumption::mentions};
 
     friend bool operator==(const Assumption&, const Assumption&) = default;
-    std::size_t hashValue() const {
-        return Hasher{}
-            .combineAll(id, title, description, createdBy, createdAt, linkedWorkItemIDs, linkedMeetingID,
-                        affectedPersonIDs, expiresAt, state, mentions)
-            .finalize();
-    }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

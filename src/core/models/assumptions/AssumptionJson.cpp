@@ -9,19 +9,18 @@
 namespace dovede::json {
 
 namespace {
-constexpr auto assumptionFields = std::tuple{
-    field("id", &Assumption::id),
-    field("title", &Assumption::title),
-    field("description", &Assumption::description),
-    field("createdBy", &Assumption::createdBy),
-    field("createdAt", &Assumption::createdAt),
-    field("linkedWorkItemIDs", &Assumption::linkedWorkItemIDs),
-    field("linkedMeetingID", &Assumption::linkedMeetingID),
-    field("affectedPersonIDs", &Assumption::affectedPersonIDs),
-    field("expiresAt", &Assumption::expiresAt),
-    field("state", &Assumption::state),
-    field("mentions", &Assumption::mentions),
-};
+constexpr auto assumptionFields = fieldsOf<Assumption>(
+    "id",
+    "title",
+    "description",
+    "createdBy",
+    "createdAt",
+    "linkedWorkItemIDs",
+    "linkedMeetingID",
+    "affectedPersonIDs",
+    "expiresAt",
+    "state",
+    "mentions");
 }  // namespace
 
 Json Codec<Assumption>::encode(const Assumption& value) { return encodeFields(value, assumptionFields); }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "core/models/assumptions/Assumption.hpp"
 #include "core/models/assumptions/AssumptionID.hpp"
@@ -25,10 +26,15 @@ struct AssumptionRowProjection {
     std::string state;
     AssumptionState::TaskEffect effect = AssumptionState::TaskEffect::neutral;
 
+    static constexpr auto members = std::tuple{
+        &AssumptionRowProjection::id, &AssumptionRowProjection::title, &AssumptionRowProjection::person,
+        &AssumptionRowProjection::state, &AssumptionRowProjection::effect
+    };
+
     static AssumptionRowProjection make(const Assumption& assumption, const WorkspaceSnapshot& snapshot);
 
     friend bool operator==(const AssumptionRowProjection&, const AssumptionRowProjection&) = default;
-    std::size_t hashValue() const { return Hasher{}.combineAll(id, title, person, state, effect).finalize(); }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

@@ -1,29 +1,23 @@
 #include "core/models/assumptions/AssumptionRowProjectionJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 #include "core/models/people/PersonReferenceProjectionJson.hpp"
 
 namespace dovede::json {
 
+namespace {
+constexpr auto assumptionRowProjectionFields =
+    fieldsOf<AssumptionRowProjection>("id", "title", "person", "state", "effect");
+}  // namespace
+
 Json Codec<AssumptionRowProjection>::encode(const AssumptionRowProjection& value) {
-    Json out = Json::object();
-    write(out, "id", value.id);
-    write(out, "title", value.title);
-    writeIfPresent(out, "person", value.person);
-    write(out, "state", value.state);
-    write(out, "effect", value.effect);
-    return out;
+    return encodeFields(value, assumptionRowProjectionFields);
 }
 
 AssumptionRowProjection Codec<AssumptionRowProjection>::decode(const Json& json) {
-    expectObject(json);
-    return AssumptionRowProjection{
-        readRequired<AssumptionID>(json, "id"),
-        readRequired<std::string>(json, "title"),
-        readOptional<PersonReferenceProjection>(json, "person"),
-        readRequired<std::string>(json, "state"),
-        readRequired<AssumptionState::TaskEffect>(json, "effect"),
-    };
+    return decodeFields<AssumptionRowProjection>(json, assumptionRowProjectionFields);
 }
 
 }  // namespace dovede::json

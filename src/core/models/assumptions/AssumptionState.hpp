@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <variant>
 
 #include "core/models/assumptions/AssumptionResolutionOutcome.hpp"
@@ -38,14 +39,16 @@ struct AssumptionState {
     };
     struct Challenged {
         ChallengeType type = ChallengeType::soft;
+        static constexpr auto members = std::tuple{&Challenged::type};
         friend bool operator==(const Challenged&, const Challenged&) = default;
-        std::size_t hashValue() const { return Hasher{}.combine(type).finalize(); }
+        std::size_t hashValue() const { return Hasher::ofMembers(*this); }
     };
     // Carries the type of the challenge that was escalated.
     struct Escalated {
         ChallengeType type = ChallengeType::soft;
+        static constexpr auto members = std::tuple{&Escalated::type};
         friend bool operator==(const Escalated&, const Escalated&) = default;
-        std::size_t hashValue() const { return Hasher{}.combine(type).finalize(); }
+        std::size_t hashValue() const { return Hasher::ofMembers(*this); }
     };
     struct Expired {
         friend bool operator==(const Expired&, const Expired&) = default;
@@ -53,8 +56,9 @@ struct AssumptionState {
     };
     struct Resolved {
         AssumptionResolutionOutcome outcome = AssumptionResolutionOutcome::kept;
+        static constexpr auto members = std::tuple{&Resolved::outcome};
         friend bool operator==(const Resolved&, const Resolved&) = default;
-        std::size_t hashValue() const { return Hasher{}.combine(outcome).finalize(); }
+        std::size_t hashValue() const { return Hasher::ofMembers(*this); }
     };
     using Value = std::variant<Operating, Challenged, Escalated, Expired, Resolved>;
 

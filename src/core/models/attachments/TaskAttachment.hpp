@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "core/models/attachments/AttachmentBlobID.hpp"
 #include "core/models/attachments/AttachmentID.hpp"
@@ -32,6 +33,10 @@ struct TaskAttachment {
     Instant createdAt;
     // Absent when who attached the file was not recorded.
     std::optional<PersonID> createdBy;
+    static constexpr auto members = std::tuple{
+        &TaskAttachment::id, &TaskAttachment::workItemID, &TaskAttachment::blobID, &TaskAttachment::filename,
+        &TaskAttachment::contentType, &TaskAttachment::byteSize, &TaskAttachment::previewKind,
+        &TaskAttachment::storageKind, &TaskAttachment::createdAt, &TaskAttachment::createdBy};
 
     // The symbol image an attachment row shows for the file: chosen by the file name's
     // extension, and by the preview kind when the extension is unknown or missing.
@@ -39,12 +44,7 @@ struct TaskAttachment {
     static std::string_view fileIconName(std::string_view filename, AttachmentPreviewKind previewKind);
 
     friend bool operator==(const TaskAttachment&, const TaskAttachment&) = default;
-    std::size_t hashValue() const {
-        return Hasher{}
-            .combineAll(id, workItemID, blobID, filename, contentType, byteSize, previewKind, storageKind, createdAt,
-                        createdBy)
-            .finalize();
-    }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

@@ -7,18 +7,17 @@
 namespace dovede::json {
 
 namespace {
-constexpr auto taskAttachmentFields = std::tuple{
-    field("id", &TaskAttachment::id),
-    field("workItemID", &TaskAttachment::workItemID),
-    field("blobID", &TaskAttachment::blobID),
-    field("filename", &TaskAttachment::filename),
-    field("contentType", &TaskAttachment::contentType),
-    field("byteSize", &TaskAttachment::byteSize),
-    field("previewKind", &TaskAttachment::previewKind),
-    field("storageKind", &TaskAttachment::storageKind),
-    field("createdAt", &TaskAttachment::createdAt),
-    field("createdBy", &TaskAttachment::createdBy),
-};
+constexpr auto taskAttachmentFields = fieldsOf<TaskAttachment>(
+    "id",
+    "workItemID",
+    "blobID",
+    "filename",
+    "contentType",
+    "byteSize",
+    "previewKind",
+    "storageKind",
+    "createdAt",
+    "createdBy");
 }  // namespace
 
 Json Codec<TaskAttachment>::encode(const TaskAttachment& value) { return encodeFields(value, taskAttachmentFields); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <tuple>
 
 #include "core/support/identity/Hashing.hpp"
 
@@ -11,8 +12,10 @@ struct AuthRequest {
     std::string email;
     std::string password;
 
+    static constexpr auto members = std::tuple{&AuthRequest::email, &AuthRequest::password};
+
     friend bool operator==(const AuthRequest&, const AuthRequest&) = default;
-    std::size_t hashValue() const { return Hasher{}.combineAll(email, password).finalize(); }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

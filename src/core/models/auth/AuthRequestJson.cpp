@@ -1,14 +1,15 @@
 #include "core/models/auth/AuthRequestJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 
 namespace dovede::json {
 
-Json Codec<AuthRequest>::encode(const AuthRequest& value) {
-    Json out = Json::object();
-    write(out, "email", value.email);
-    write(out, "password", value.password);
-    return out;
-}
+namespace {
+constexpr auto authRequestFields = fieldsOf<AuthRequest>("email", "password");
+}  // namespace
+
+Json Codec<AuthRequest>::encode(const AuthRequest& value) { return encodeFields(value, authRequestFields); }
 
 }  // namespace dovede::json

@@ -3,6 +3,7 @@
 #include <expected>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "core/models/auth/AuthError.hpp"
 #include "core/models/auth/AuthSession.hpp"
@@ -18,6 +19,10 @@ struct AuthResponse {
     std::optional<std::string> accessToken;
     std::optional<std::string> refreshToken;
 
+    static constexpr auto members = std::tuple{
+        &AuthResponse::user, &AuthResponse::accessToken, &AuthResponse::refreshToken
+    };
+
     // The session of the user and both tokens; absent when either token is missing (an
     // empty token counts as present).
     std::optional<AuthSession> session() const;
@@ -25,7 +30,7 @@ struct AuthResponse {
     std::expected<AuthSession, AuthError> requireSession() const;
 
     friend bool operator==(const AuthResponse&, const AuthResponse&) = default;
-    std::size_t hashValue() const { return Hasher{}.combineAll(user, accessToken, refreshToken).finalize(); }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

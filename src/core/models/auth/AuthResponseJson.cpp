@@ -1,25 +1,20 @@
 #include "core/models/auth/AuthResponseJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 #include "core/models/auth/AuthUserJson.hpp"
 
 namespace dovede::json {
 
-Json Codec<AuthResponse>::encode(const AuthResponse& value) {
-    Json out = Json::object();
-    write(out, "user", value.user);
-    writeIfPresent(out, "access_token", value.accessToken);
-    writeIfPresent(out, "refresh_token", value.refreshToken);
-    return out;
-}
+namespace {
+constexpr auto authResponseFields = fieldsOf<AuthResponse>("user", "access_token", "refresh_token");
+}  // namespace
+
+Json Codec<AuthResponse>::encode(const AuthResponse& value) { return encodeFields(value, authResponseFields); }
 
 AuthResponse Codec<AuthResponse>::decode(const Json& json) {
-    expectObject(json);
-    return AuthResponse{
-        readRequired<AuthUser>(json, "user"),
-        readOptional<std::string>(json, "access_token"),
-        readOptional<std::string>(json, "refresh_token"),
-    };
+    return decodeFields<AuthResponse>(json, authResponseFields);
 }
 
 }  // namespace dovede::json

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "core/support/identity/Hashing.hpp"
 #include "core/support/time/Instant.hpp"
@@ -17,14 +18,16 @@ struct AuthUser {
     std::optional<std::string> profileDisplayName;
     Instant createdAt;
 
+    static constexpr auto members = std::tuple{
+        &AuthUser::id, &AuthUser::email, &AuthUser::profileDisplayName, &AuthUser::createdAt
+    };
+
     // The name shown for the account: the trimmed profile name when it is not empty,
     // else the e-mail address's first non-empty piece before an "@", else the address.
     std::string displayName() const;
 
     friend bool operator==(const AuthUser&, const AuthUser&) = default;
-    std::size_t hashValue() const {
-        return Hasher{}.combineAll(id, email, profileDisplayName, createdAt).finalize();
-    }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

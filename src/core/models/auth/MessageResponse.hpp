@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <tuple>
 
 #include "core/support/identity/Hashing.hpp"
 
@@ -10,8 +11,10 @@ namespace dovede {
 struct MessageResponse {
     std::string message;
 
+    static constexpr auto members = std::tuple{&MessageResponse::message};
+
     friend bool operator==(const MessageResponse&, const MessageResponse&) = default;
-    std::size_t hashValue() const { return Hasher{}.combineAll(message).finalize(); }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

@@ -1,18 +1,19 @@
 #include "core/models/auth/MessageResponseJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 
 namespace dovede::json {
 
-Json Codec<MessageResponse>::encode(const MessageResponse& value) {
-    Json out = Json::object();
-    write(out, "message", value.message);
-    return out;
-}
+namespace {
+constexpr auto messageResponseFields = fieldsOf<MessageResponse>("message");
+}  // namespace
+
+Json Codec<MessageResponse>::encode(const MessageResponse& value) { return encodeFields(value, messageResponseFields); }
 
 MessageResponse Codec<MessageResponse>::decode(const Json& json) {
-    expectObject(json);
-    return MessageResponse{readRequired<std::string>(json, "message")};
+    return decodeFields<MessageResponse>(json, messageResponseFields);
 }
 
 }  // namespace dovede::json

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <tuple>
 
 #include "core/support/identity/Hashing.hpp"
 
@@ -11,8 +12,10 @@ namespace dovede {
 struct RefreshTokenBody {
     std::string refreshToken;
 
+    static constexpr auto members = std::tuple{&RefreshTokenBody::refreshToken};
+
     friend bool operator==(const RefreshTokenBody&, const RefreshTokenBody&) = default;
-    std::size_t hashValue() const { return Hasher{}.combineAll(refreshToken).finalize(); }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

@@ -1,13 +1,17 @@
 #include "core/models/auth/RefreshTokenBodyJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 
 namespace dovede::json {
 
+namespace {
+constexpr auto refreshTokenBodyFields = fieldsOf<RefreshTokenBody>("refresh_token");
+}  // namespace
+
 Json Codec<RefreshTokenBody>::encode(const RefreshTokenBody& value) {
-    Json out = Json::object();
-    write(out, "refresh_token", value.refreshToken);
-    return out;
+    return encodeFields(value, refreshTokenBodyFields);
 }
 
 }  // namespace dovede::json

@@ -1,6 +1,7 @@
 #pragma once
 
 
+#include <tuple>
 #include "core/models/availability/AvailabilityKind.hpp"
 #include "core/models/availability/AvailabilityMode.hpp"
 #include "core/models/availability/CalendarDay.hpp"
@@ -16,8 +17,13 @@ struct AvailabilityDeclarationRequest {
     // The last day away, inclusive.
     CalendarDay endsOn;
 
+    static constexpr auto members = std::tuple{
+        &AvailabilityDeclarationRequest::kind, &AvailabilityDeclarationRequest::availability,
+        &AvailabilityDeclarationRequest::startsOn, &AvailabilityDeclarationRequest::endsOn
+    };
+
     friend bool operator==(const AvailabilityDeclarationRequest&, const AvailabilityDeclarationRequest&) = default;
-    std::size_t hashValue() const { return Hasher{}.combineAll(kind, availability, startsOn, endsOn).finalize(); }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

@@ -1,17 +1,19 @@
 #include "core/models/availability/AvailabilityDeclarationRequestJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 #include "core/models/availability/CalendarDayJson.hpp"
 
 namespace dovede::json {
 
+namespace {
+constexpr auto availabilityDeclarationRequestFields =
+    fieldsOf<AvailabilityDeclarationRequest>("kind", "availability", "starts_on", "ends_on");
+}  // namespace
+
 Json Codec<AvailabilityDeclarationRequest>::encode(const AvailabilityDeclarationRequest& value) {
-    Json out = Json::object();
-    write(out, "kind", value.kind);
-    write(out, "availability", value.availability);
-    write(out, "starts_on", value.startsOn);
-    write(out, "ends_on", value.endsOn);
-    return out;
+    return encodeFields(value, availabilityDeclarationRequestFields);
 }
 
 }  // namespace dovede::json

@@ -2,6 +2,7 @@
 
 #include "core/json/JsonCoding.hpp"
 
+// hand-written: a scalar: the day as its yyyy-MM-dd text
 namespace dovede::json {
 
 Json Codec<CalendarDay>::encode(const CalendarDay& value) { return value.iso(); }

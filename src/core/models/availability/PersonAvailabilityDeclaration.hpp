@@ -1,6 +1,7 @@
 #pragma once
 
 
+#include <tuple>
 #include "core/models/availability/AvailabilityKind.hpp"
 #include "core/models/availability/AvailabilityMode.hpp"
 #include "core/models/availability/CalendarDay.hpp"
@@ -23,8 +24,15 @@ struct PersonAvailabilityDeclaration {
     Instant createdAt;
     Instant updatedAt;
 
+    static constexpr auto members = std::tuple{
+        &PersonAvailabilityDeclaration::id, &PersonAvailabilityDeclaration::userID,
+        &PersonAvailabilityDeclaration::kind, &PersonAvailabilityDeclaration::availability,
+        &PersonAvailabilityDeclaration::startsOn, &PersonAvailabilityDeclaration::endsOn,
+        &PersonAvailabilityDeclaration::createdAt, &PersonAvailabilityDeclaration::updatedAt
+    };
+
     friend bool operator==(const PersonAvailabilityDeclaration&, const PersonAvailabilityDeclaration&) = default;
-    std::size_t hashValue() const { return Hasher{}.combineAll(id, userID, kind, availability, startsOn, endsOn, createdAt, updatedAt).finalize(); }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "core/models/availability/AvailabilityKind.hpp"
 #include "core/models/availability/AvailabilityMode.hpp"
@@ -25,8 +26,15 @@ struct WorkspaceAvailabilityEntry {
     std::optional<std::string> displayName;
     std::string email;
 
+    static constexpr auto members = std::tuple{
+        &WorkspaceAvailabilityEntry::id, &WorkspaceAvailabilityEntry::userID, &WorkspaceAvailabilityEntry::kind,
+        &WorkspaceAvailabilityEntry::availability, &WorkspaceAvailabilityEntry::startsOn,
+        &WorkspaceAvailabilityEntry::endsOn, &WorkspaceAvailabilityEntry::personID,
+        &WorkspaceAvailabilityEntry::displayName, &WorkspaceAvailabilityEntry::email
+    };
+
     friend bool operator==(const WorkspaceAvailabilityEntry&, const WorkspaceAvailabilityEntry&) = default;
-    std::size_t hashValue() const { return Hasher{}.combineAll(id, userID, kind, availability, startsOn, endsOn, personID, displayName, email).finalize(); }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

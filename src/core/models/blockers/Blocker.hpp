@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "core/models/agents/reports/AgentMention.hpp"
@@ -34,18 +35,17 @@ struct Blocker {
     // Absent on records written before the lifecycle rules were versioned.
     std::optional<std::int64_t> lifecycleSchemaVersion;
     std::optional<std::vector<AgentMention>> mentions;
+    static constexpr auto members = std::tuple{
+        &Blocker::kind, &Blocker::reason, &Blocker::ownerID, &Blocker::waitingSince, &Blocker::title,
+        &Blocker::snippet, &Blocker::episodeID, &Blocker::episodeOpenedAt, &Blocker::lifecycleSchemaVersion,
+        &Blocker::mentions};
 
     // The stored reason, untrimmed, unless it is blank or only repeats `text` (the agents
     // board passes the item's title, so a reason that merely restates it is not shown).
     std::optional<std::string> reasonBeyond(std::string_view text) const;
 
     friend bool operator==(const Blocker&, const Blocker&) = default;
-    std::size_t hashValue() const {
-        return Hasher{}
-            .combineAll(kind, reason, ownerID, waitingSince, title, snippet, episodeID, episodeOpenedAt,
-                        lifecycleSchemaVersion, mentions)
-            .finalize();
-    }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

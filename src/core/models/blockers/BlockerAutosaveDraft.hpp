@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "core/models/blockers/BlockerEditRoute.hpp"
 #include "core/models/blockers/BlockerEditSite.hpp"
@@ -16,6 +17,10 @@ struct BlockerAutosaveDraft {
     std::optional<BlockerKind> kind;
     std::string who;
     std::string what;
+
+    static constexpr auto members = std::tuple{
+        &BlockerAutosaveDraft::kind, &BlockerAutosaveDraft::who, &BlockerAutosaveDraft::what
+    };
 
     // The reason a save would store: none without a kind; for meeting and review the name
     // behind the kind's words; for dependency and decision the trimmed what text, or the
@@ -36,7 +41,7 @@ struct BlockerAutosaveDraft {
                                               bool isNotifyPending, bool ownerAssignmentOwed) const;
 
     friend bool operator==(const BlockerAutosaveDraft&, const BlockerAutosaveDraft&) = default;
-    std::size_t hashValue() const { return Hasher{}.combineAll(kind, who, what).finalize(); }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

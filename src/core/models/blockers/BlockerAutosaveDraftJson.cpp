@@ -1,24 +1,21 @@
 #include "core/models/blockers/BlockerAutosaveDraftJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 
 namespace dovede::json {
 
+namespace {
+constexpr auto blockerAutosaveDraftFields = fieldsOf<BlockerAutosaveDraft>("kind", "who", "what");
+}  // namespace
+
 Json Codec<BlockerAutosaveDraft>::encode(const BlockerAutosaveDraft& value) {
-    Json out = Json::object();
-    writeIfPresent(out, "kind", value.kind);
-    write(out, "who", value.who);
-    write(out, "what", value.what);
-    return out;
+    return encodeFields(value, blockerAutosaveDraftFields);
 }
 
 BlockerAutosaveDraft Codec<BlockerAutosaveDraft>::decode(const Json& json) {
-    expectObject(json);
-    return BlockerAutosaveDraft{
-        readOptional<BlockerKind>(json, "kind"),
-        readRequired<std::string>(json, "who"),
-        readRequired<std::string>(json, "what"),
-    };
+    return decodeFields<BlockerAutosaveDraft>(json, blockerAutosaveDraftFields);
 }
 
 }  // namespace dovede::json

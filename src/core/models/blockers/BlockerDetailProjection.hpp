@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "core/models/blockers/BlockerKind.hpp"
 #include "core/models/blockers/BlockerWho.hpp"
@@ -26,14 +27,16 @@ struct BlockerDetailProjection {
     // custom.
     std::string what;
     bool reasonIsCustom = false;
+    static constexpr auto members = std::tuple{
+        &BlockerDetailProjection::kind, &BlockerDetailProjection::kindTitle, &BlockerDetailProjection::reason,
+        &BlockerDetailProjection::owner, &BlockerDetailProjection::who, &BlockerDetailProjection::what,
+        &BlockerDetailProjection::reasonIsCustom};
 
     static BlockerDetailProjection make(BlockerKind kind, std::string reason,
                                         std::optional<PersonReferenceProjection> owner);
 
     friend bool operator==(const BlockerDetailProjection&, const BlockerDetailProjection&) = default;
-    std::size_t hashValue() const {
-        return Hasher{}.combineAll(kind, kindTitle, reason, owner, who, what, reasonIsCustom).finalize();
-    }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

@@ -9,15 +9,14 @@
 namespace dovede::json {
 
 namespace {
-constexpr auto blockerDetailProjectionFields = std::tuple{
-    field("kind", &BlockerDetailProjection::kind),
-    field("kindTitle", &BlockerDetailProjection::kindTitle),
-    field("reason", &BlockerDetailProjection::reason),
-    field("owner", &BlockerDetailProjection::owner),
-    field("who", &BlockerDetailProjection::who),
-    field("what", &BlockerDetailProjection::what),
-    field("reasonIsCustom", &BlockerDetailProjection::reasonIsCustom),
-};
+constexpr auto blockerDetailProjectionFields = fieldsOf<BlockerDetailProjection>(
+    "kind",
+    "kindTitle",
+    "reason",
+    "owner",
+    "who",
+    "what",
+    "reasonIsCustom");
 }  // namespace
 
 Json Codec<BlockerDetailProjection>::encode(const BlockerDetailProjection& value) { return encodeFields(value, blockerDetailProjectionFields); }

@@ -8,18 +8,17 @@
 namespace dovede::json {
 
 namespace {
-constexpr auto blockerFields = std::tuple{
-    field("kind", &Blocker::kind),
-    field("reason", &Blocker::reason),
-    field("ownerID", &Blocker::ownerID),
-    field("waitingSince", &Blocker::waitingSince),
-    fieldOrEmpty("title", &Blocker::title),
-    fieldOrEmpty("snippet", &Blocker::snippet),
-    field("episodeID", &Blocker::episodeID),
-    field("episodeOpenedAt", &Blocker::episodeOpenedAt),
-    field("lifecycleSchemaVersion", &Blocker::lifecycleSchemaVersion),
-    field("mentions", &Blocker::mentions),
-};
+constexpr auto blockerFields = fieldsOf<Blocker>(
+    "kind",
+    "reason",
+    "ownerID",
+    "waitingSince",
+    keyOrEmpty("title"),
+    keyOrEmpty("snippet"),
+    "episodeID",
+    "episodeOpenedAt",
+    "lifecycleSchemaVersion",
+    "mentions");
 }  // namespace
 
 Json Codec<Blocker>::encode(const Blocker& value) { return encodeFields(value, blockerFields); }

@@ -1,24 +1,21 @@
 #include "core/models/blockers/BlockerKindOptionProjectionJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 
 namespace dovede::json {
 
+namespace {
+constexpr auto blockerKindOptionProjectionFields = fieldsOf<BlockerKindOptionProjection>("id", "title", "takesWhat");
+}  // namespace
+
 Json Codec<BlockerKindOptionProjection>::encode(const BlockerKindOptionProjection& value) {
-    Json out = Json::object();
-    write(out, "id", value.id);
-    write(out, "title", value.title);
-    write(out, "takesWhat", value.takesWhat);
-    return out;
+    return encodeFields(value, blockerKindOptionProjectionFields);
 }
 
 BlockerKindOptionProjection Codec<BlockerKindOptionProjection>::decode(const Json& json) {
-    expectObject(json);
-    return BlockerKindOptionProjection{
-        readRequired<BlockerKind>(json, "id"),
-        readRequired<std::string>(json, "title"),
-        readRequired<bool>(json, "takesWhat"),
-    };
+    return decodeFields<BlockerKindOptionProjection>(json, blockerKindOptionProjectionFields);
 }
 
 }  // namespace dovede::json

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/models/blockers/MeetingID.hpp"
@@ -22,11 +23,12 @@ struct Meeting {
     std::int64_t durationMinutes = 0;
     // Notes; may be empty.
     std::string summary;
+    static constexpr auto members = std::tuple{
+        &Meeting::id, &Meeting::title, &Meeting::effect, &Meeting::relatedItemIDs, &Meeting::startsAt,
+        &Meeting::durationMinutes, &Meeting::summary};
 
     friend bool operator==(const Meeting&, const Meeting&) = default;
-    std::size_t hashValue() const {
-        return Hasher{}.combineAll(id, title, effect, relatedItemIDs, startsAt, durationMinutes, summary).finalize();
-    }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

@@ -7,15 +7,14 @@
 namespace dovede::json {
 
 namespace {
-constexpr auto meetingFields = std::tuple{
-    field("id", &Meeting::id),
-    field("title", &Meeting::title),
-    field("effect", &Meeting::effect),
-    field("relatedItemIDs", &Meeting::relatedItemIDs),
-    field("startsAt", &Meeting::startsAt),
-    field("durationMinutes", &Meeting::durationMinutes),
-    field("summary", &Meeting::summary),
-};
+constexpr auto meetingFields = fieldsOf<Meeting>(
+    "id",
+    "title",
+    "effect",
+    "relatedItemIDs",
+    "startsAt",
+    "durationMinutes",
+    "summary");
 }  // namespace
 
 Json Codec<Meeting>::encode(const Meeting& value) { return encodeFields(value, meetingFields); }

@@ -4,6 +4,7 @@
 #include "core/models/blockers/DependencyRelationshipV2Json.hpp"
 
 // Deltas are read back exactly as stored: any schema version, lists in stored order.
+// hand-written: the delta and its relationships are built through their checking constructors, read through accessors
 namespace dovede::json {
 
 Json Codec<DependencyRelationshipV2>::encode(const DependencyRelationshipV2& value) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/models/board/WorkItemCardProjection.hpp"
@@ -15,6 +16,11 @@ struct BoardColumnProjection {
     // Cards of the lane's tasks not blocked on the board, then of those that are.
     std::vector<WorkItemCardProjection> activeItems;
     std::vector<WorkItemCardProjection> blockedItems;
+
+    static constexpr auto members = std::tuple{
+        &BoardColumnProjection::id, &BoardColumnProjection::title, &BoardColumnProjection::activeItems,
+        &BoardColumnProjection::blockedItems
+    };
 
     // The active cards followed by the blocked ones.
     std::vector<WorkItemCardProjection> items() const {

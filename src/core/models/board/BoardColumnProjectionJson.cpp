@@ -1,28 +1,24 @@
 #include "core/models/board/BoardColumnProjectionJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 #include "core/models/board/WorkItemCardProjectionJson.hpp"
 #include "core/models/board/WorkLaneJson.hpp"
 
 namespace dovede::json {
 
+namespace {
+constexpr auto boardColumnProjectionFields =
+    fieldsOf<BoardColumnProjection>("id", "title", "activeItems", "blockedItems");
+}  // namespace
+
 Json Codec<BoardColumnProjection>::encode(const BoardColumnProjection& value) {
-    Json out = Json::object();
-    write(out, "id", value.id);
-    write(out, "title", value.title);
-    write(out, "activeItems", value.activeItems);
-    write(out, "blockedItems", value.blockedItems);
-    return out;
+    return encodeFields(value, boardColumnProjectionFields);
 }
 
 BoardColumnProjection Codec<BoardColumnProjection>::decode(const Json& json) {
-    expectObject(json);
-    return BoardColumnProjection{
-        readRequired<WorkLane>(json, "id"),
-        readRequired<std::string>(json, "title"),
-        readRequired<std::vector<WorkItemCardProjection>>(json, "activeItems"),
-        readRequired<std::vector<WorkItemCardProjection>>(json, "blockedItems"),
-    };
+    return decodeFields<BoardColumnProjection>(json, boardColumnProjectionFields);
 }
 
 }  // namespace dovede::json

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "core/models/board/SignalTone.hpp"
 #include "core/support/identity/Hashing.hpp"
@@ -54,11 +55,15 @@ struct CardSignal {
     std::optional<std::string> detail;
     std::string label;
 
+    static constexpr auto members = std::tuple{
+        &CardSignal::kind, &CardSignal::icon, &CardSignal::tone, &CardSignal::detail, &CardSignal::label
+    };
+
     // The kind's raw text.
     std::string_view id() const { return rawValue(kind); }
 
     friend bool operator==(const CardSignal&, const CardSignal&) = default;
-    std::size_t hashValue() const { return Hasher{}.combineAll(kind, icon, tone, detail, label).finalize(); }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

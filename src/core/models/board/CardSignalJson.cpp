@@ -1,28 +1,17 @@
 #include "core/models/board/CardSignalJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 
 namespace dovede::json {
 
-Json Codec<CardSignal>::encode(const CardSignal& value) {
-    Json out = Json::object();
-    write(out, "kind", value.kind);
-    write(out, "icon", value.icon);
-    write(out, "tone", value.tone);
-    writeIfPresent(out, "detail", value.detail);
-    write(out, "label", value.label);
-    return out;
-}
+namespace {
+constexpr auto cardSignalFields = fieldsOf<CardSignal>("kind", "icon", "tone", "detail", "label");
+}  // namespace
 
-CardSignal Codec<CardSignal>::decode(const Json& json) {
-    expectObject(json);
-    return CardSignal{
-        readRequired<CardSignal::Kind>(json, "kind"),
-        readRequired<std::string>(json, "icon"),
-        readRequired<SignalTone>(json, "tone"),
-        readOptional<std::string>(json, "detail"),
-        readRequired<std::string>(json, "label"),
-    };
-}
+Json Codec<CardSignal>::encode(const CardSignal& value) { return encodeFields(value, cardSignalFields); }
+
+CardSignal Codec<CardSignal>::decode(const Json& json) { return decodeFields<CardSignal>(json, cardSignalFields); }
 
 }  // namespace dovede::json

@@ -4,6 +4,7 @@
 #include "core/models/board/CollectiveTaskCardActionJson.hpp"
 #include "core/support/text/Text.hpp"
 
+// hand-written: writes a derived member (isTeammateOwned) and refuses contradictory cards as it reads
 namespace dovede::json {
 
 Json Codec<CollectiveTaskCardPresentation>::encode(const CollectiveTaskCardPresentation& value) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/models/board/CardSignal.hpp"
@@ -28,6 +29,10 @@ struct WorkItemCardProjection {
     Provenance provenance;
     // Absent without a collective context, or when the context says nothing of the task.
     std::optional<CollectiveTaskCardPresentation> collective;
+    static constexpr auto members = std::tuple{
+        &WorkItemCardProjection::id, &WorkItemCardProjection::title, &WorkItemCardProjection::summary,
+        &WorkItemCardProjection::status, &WorkItemCardProjection::suggestedRecovery, &WorkItemCardProjection::signals,
+        &WorkItemCardProjection::provenance, &WorkItemCardProjection::collective};
 
     friend bool operator==(const WorkItemCardProjection&, const WorkItemCardProjection&) = default;
 };

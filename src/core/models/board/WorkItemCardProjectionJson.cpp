@@ -11,16 +11,15 @@
 namespace dovede::json {
 
 namespace {
-constexpr auto workItemCardProjectionFields = std::tuple{
-    field("id", &WorkItemCardProjection::id),
-    field("title", &WorkItemCardProjection::title),
-    field("summary", &WorkItemCardProjection::summary),
-    field("status", &WorkItemCardProjection::status),
-    field("suggestedRecovery", &WorkItemCardProjection::suggestedRecovery),
-    field("signals", &WorkItemCardProjection::signals),
-    field("provenance", &WorkItemCardProjection::provenance),
-    field("collective", &WorkItemCardProjection::collective),
-};
+constexpr auto workItemCardProjectionFields = fieldsOf<WorkItemCardProjection>(
+    "id",
+    "title",
+    "summary",
+    "status",
+    "suggestedRecovery",
+    "signals",
+    "provenance",
+    "collective");
 }  // namespace
 
 Json Codec<WorkItemCardProjection>::encode(const WorkItemCardProjection& value) { return encodeFields(value, workItemCardProjectionFields); }

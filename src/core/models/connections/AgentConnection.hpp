@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/models/connections/AgentConnectionAgent.hpp"
@@ -34,14 +35,15 @@ struct AgentConnection {
     // "reuse_detected" is the one reason the status line tells apart.
     std::optional<std::string> revokedReason;
     std::string mcpURL;
+    static constexpr auto members = std::tuple{
+        &AgentConnection::id, &AgentConnection::clientKind, &AgentConnection::label, &AgentConnection::agent,
+        &AgentConnection::workspaceID, &AgentConnection::projectID, &AgentConnection::projectName,
+        &AgentConnection::scopes, &AgentConnection::status, &AgentConnection::createdAt, &AgentConnection::verifiedAt,
+        &AgentConnection::lastUsedAt, &AgentConnection::refreshExpiresAt, &AgentConnection::revokedAt,
+        &AgentConnection::revokedReason, &AgentConnection::mcpURL};
 
     friend bool operator==(const AgentConnection&, const AgentConnection&) = default;
-    std::size_t hashValue() const {
-        return Hasher{}
-            .combineAll(id, clientKind, label, agent, workspaceID, projectID, projectName, scopes, status, createdAt,
-                        verifiedAt, lastUsedAt, refreshExpiresAt, revokedAt, revokedReason, mcpURL)
-            .finalize();
-    }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

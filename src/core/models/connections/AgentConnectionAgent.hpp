@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "core/support/identity/Hashing.hpp"
 #include "core/support/identity/Uuid.hpp"
@@ -14,8 +15,12 @@ struct AgentConnectionAgent {
     std::string label;
     std::optional<std::string> provider;
 
+    static constexpr auto members = std::tuple{
+        &AgentConnectionAgent::agentID, &AgentConnectionAgent::label, &AgentConnectionAgent::provider
+    };
+
     friend bool operator==(const AgentConnectionAgent&, const AgentConnectionAgent&) = default;
-    std::size_t hashValue() const { return Hasher{}.combineAll(agentID, label, provider).finalize(); }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

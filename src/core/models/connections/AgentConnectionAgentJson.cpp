@@ -1,24 +1,21 @@
 #include "core/models/connections/AgentConnectionAgentJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 
 namespace dovede::json {
 
+namespace {
+constexpr auto agentConnectionAgentFields = fieldsOf<AgentConnectionAgent>("agent_id", "label", "provider");
+}  // namespace
+
 Json Codec<AgentConnectionAgent>::encode(const AgentConnectionAgent& value) {
-    Json out = Json::object();
-    write(out, "agent_id", value.agentID);
-    write(out, "label", value.label);
-    writeIfPresent(out, "provider", value.provider);
-    return out;
+    return encodeFields(value, agentConnectionAgentFields);
 }
 
 AgentConnectionAgent Codec<AgentConnectionAgent>::decode(const Json& json) {
-    expectObject(json);
-    AgentConnectionAgent value;
-    value.agentID = readRequired<UUID>(json, "agent_id");
-    value.label = readRequired<std::string>(json, "label");
-    value.provider = readOptional<std::string>(json, "provider");
-    return value;
+    return decodeFields<AgentConnectionAgent>(json, agentConnectionAgentFields);
 }
 
 }  // namespace dovede::json

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "core/models/connections/AgentConnectionClientKind.hpp"
@@ -22,6 +23,11 @@ struct AgentConnectionSetup {
     // Per kind, a one-click install link; offered only once `installURL` accepts it.
     std::map<std::string, std::string> installLinks;
 
+    static constexpr auto members = std::tuple{
+        &AgentConnectionSetup::mcpURL, &AgentConnectionSetup::serverName, &AgentConnectionSetup::projectName,
+        &AgentConnectionSetup::clients, &AgentConnectionSetup::installLinks
+    };
+
     // The host a kind's install link must lead to; none for a kind without one, whose
     // links are then never offered.
     static std::optional<std::string_view> installHost(AgentConnectionClientKind kind);
@@ -33,9 +39,7 @@ struct AgentConnectionSetup {
     std::optional<std::string> installURL(AgentConnectionClientKind kind) const;
 
     friend bool operator==(const AgentConnectionSetup&, const AgentConnectionSetup&) = default;
-    std::size_t hashValue() const {
-        return Hasher{}.combineAll(mcpURL, serverName, projectName, clients, installLinks).finalize();
-    }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

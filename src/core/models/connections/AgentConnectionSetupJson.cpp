@@ -1,28 +1,22 @@
 #include "core/models/connections/AgentConnectionSetupJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 
 namespace dovede::json {
 
+namespace {
+constexpr auto agentConnectionSetupFields =
+    fieldsOf<AgentConnectionSetup>("mcp_url", "server_name", "project_name", "clients", keyOrEmpty("install_links"));
+}  // namespace
+
 Json Codec<AgentConnectionSetup>::encode(const AgentConnectionSetup& value) {
-    Json out = Json::object();
-    write(out, "mcp_url", value.mcpURL);
-    write(out, "server_name", value.serverName);
-    write(out, "project_name", value.projectName);
-    write(out, "clients", value.clients);
-    write(out, "install_links", value.installLinks);
-    return out;
+    return encodeFields(value, agentConnectionSetupFields);
 }
 
 AgentConnectionSetup Codec<AgentConnectionSetup>::decode(const Json& json) {
-    expectObject(json);
-    AgentConnectionSetup value;
-    value.mcpURL = readRequired<std::string>(json, "mcp_url");
-    value.serverName = readRequired<std::string>(json, "server_name");
-    value.projectName = readRequired<std::string>(json, "project_name");
-    value.clients = readRequired<std::map<std::string, std::vector<std::string>>>(json, "clients");
-    value.installLinks = readOr<std::map<std::string, std::string>>(json, "install_links", {});
-    return value;
+    return decodeFields<AgentConnectionSetup>(json, agentConnectionSetupFields);
 }
 
 }  // namespace dovede::json

@@ -2,6 +2,7 @@
 
 #include "core/json/JsonCoding.hpp"
 
+// hand-written: a scalar vocabulary whose unknown words read as unknown
 namespace dovede::json {
 
 Json Codec<AgentConnectionStatus>::encode(const AgentConnectionStatus& value) { return std::string(rawValue(value)); }

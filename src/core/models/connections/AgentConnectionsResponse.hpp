@@ -1,5 +1,6 @@
 #pragma once
 
+#include <tuple>
 #include <vector>
 
 #include "core/models/connections/AgentConnection.hpp"
@@ -10,6 +11,8 @@ namespace dovede {
 // element that does not read fails the whole list.
 struct AgentConnectionsResponse {
     std::vector<AgentConnection> connections;
+
+    static constexpr auto members = std::tuple{&AgentConnectionsResponse::connections};
 
     friend bool operator==(const AgentConnectionsResponse&, const AgentConnectionsResponse&) = default;
 };

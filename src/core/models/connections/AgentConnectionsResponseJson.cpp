@@ -1,21 +1,22 @@
 #include "core/models/connections/AgentConnectionsResponseJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 #include "core/models/connections/AgentConnectionJson.hpp"
 
 namespace dovede::json {
 
+namespace {
+constexpr auto agentConnectionsResponseFields = fieldsOf<AgentConnectionsResponse>("connections");
+}  // namespace
+
 Json Codec<AgentConnectionsResponse>::encode(const AgentConnectionsResponse& value) {
-    Json out = Json::object();
-    write(out, "connections", value.connections);
-    return out;
+    return encodeFields(value, agentConnectionsResponseFields);
 }
 
 AgentConnectionsResponse Codec<AgentConnectionsResponse>::decode(const Json& json) {
-    expectObject(json);
-    AgentConnectionsResponse value;
-    value.connections = readRequired<std::vector<AgentConnection>>(json, "connections");
-    return value;
+    return decodeFields<AgentConnectionsResponse>(json, agentConnectionsResponseFields);
 }
 
 }  // namespace dovede::json

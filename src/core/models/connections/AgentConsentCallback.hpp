@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "core/support/identity/Hashing.hpp"
 #include "core/support/time/Instant.hpp"
@@ -14,6 +15,8 @@ namespace dovede {
 struct AgentConsentCallback {
     std::string redirectTo;
     Instant expiresAt;
+
+    static constexpr auto members = std::tuple{&AgentConsentCallback::redirectTo, &AgentConsentCallback::expiresAt};
 
     // The address to open, or none once it has expired or when it is not safe to open:
     // it must be unambiguous text, have a host and no user, password or fragment, and be
@@ -27,7 +30,7 @@ struct AgentConsentCallback {
     static bool isLoopback(std::string_view host);
 
     friend bool operator==(const AgentConsentCallback&, const AgentConsentCallback&) = default;
-    std::size_t hashValue() const { return Hasher{}.combineAll(redirectTo, expiresAt).finalize(); }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

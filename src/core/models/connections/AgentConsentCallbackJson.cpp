@@ -1,22 +1,21 @@
 #include "core/models/connections/AgentConsentCallbackJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 
 namespace dovede::json {
 
+namespace {
+constexpr auto agentConsentCallbackFields = fieldsOf<AgentConsentCallback>("redirect_to", "expires_at");
+}  // namespace
+
 Json Codec<AgentConsentCallback>::encode(const AgentConsentCallback& value) {
-    Json out = Json::object();
-    write(out, "redirect_to", value.redirectTo);
-    write(out, "expires_at", value.expiresAt);
-    return out;
+    return encodeFields(value, agentConsentCallbackFields);
 }
 
 AgentConsentCallback Codec<AgentConsentCallback>::decode(const Json& json) {
-    expectObject(json);
-    AgentConsentCallback value;
-    value.redirectTo = readRequired<std::string>(json, "redirect_to");
-    value.expiresAt = readRequired<Instant>(json, "expires_at");
-    return value;
+    return decodeFields<AgentConsentCallback>(json, agentConsentCallbackFields);
 }
 
 }  // namespace dovede::json

@@ -2,6 +2,7 @@
 
 #include "core/json/JsonCoding.hpp"
 
+// hand-written: the approval's members are written and read only when the decision approves
 namespace dovede::json {
 
 Json Codec<AgentConsentDecision>::encode(const AgentConsentDecision& value) {

@@ -2,6 +2,7 @@
 
 #include "core/json/JsonCoding.hpp"
 
+// hand-written: nested objects flattened into the record, and reconnect entries that are dropped when they do not read
 namespace dovede::json {
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "core/support/identity/Hashing.hpp"
 
@@ -16,8 +17,12 @@ struct AgentEnablement {
     // "not_owner", "has_history", "yondel_bound" or a code this client does not know.
     std::optional<std::string> reasonCode;
 
+    static constexpr auto members = std::tuple{
+        &AgentEnablement::enabled, &AgentEnablement::eligible, &AgentEnablement::reasonCode
+    };
+
     friend bool operator==(const AgentEnablement&, const AgentEnablement&) = default;
-    std::size_t hashValue() const { return Hasher{}.combineAll(enabled, eligible, reasonCode).finalize(); }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

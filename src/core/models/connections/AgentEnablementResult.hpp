@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <tuple>
 
 #include "core/support/identity/Hashing.hpp"
 
@@ -10,8 +11,10 @@ namespace dovede {
 struct AgentEnablementResult {
     std::int64_t eventContractVersion = 0;
 
+    static constexpr auto members = std::tuple{&AgentEnablementResult::eventContractVersion};
+
     friend bool operator==(const AgentEnablementResult&, const AgentEnablementResult&) = default;
-    std::size_t hashValue() const { return Hasher{}.combineAll(eventContractVersion).finalize(); }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

@@ -1,20 +1,21 @@
 #include "core/models/connections/AgentEnablementResultJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 
 namespace dovede::json {
 
+namespace {
+constexpr auto agentEnablementResultFields = fieldsOf<AgentEnablementResult>("event_contract_version");
+}  // namespace
+
 Json Codec<AgentEnablementResult>::encode(const AgentEnablementResult& value) {
-    Json out = Json::object();
-    write(out, "event_contract_version", value.eventContractVersion);
-    return out;
+    return encodeFields(value, agentEnablementResultFields);
 }
 
 AgentEnablementResult Codec<AgentEnablementResult>::decode(const Json& json) {
-    expectObject(json);
-    AgentEnablementResult value;
-    value.eventContractVersion = readRequired<std::int64_t>(json, "event_contract_version");
-    return value;
+    return decodeFields<AgentEnablementResult>(json, agentEnablementResultFields);
 }
 
 }  // namespace dovede::json

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <tuple>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -21,6 +22,8 @@ struct HeadsUpInboxProjection {
         WorkspaceViewer::Resolution resolvedBy = WorkspaceViewer::Resolution::firstWorkspacePerson;
         std::vector<HeadsUpItem> items;
         std::vector<HeadsUpKindOptionProjection> kindOptions;
+        static constexpr auto members =
+            std::tuple{&WaitingOn::viewer, &WaitingOn::resolvedBy, &WaitingOn::items, &WaitingOn::kindOptions};
 
         friend bool operator==(const WaitingOn&, const WaitingOn&) = default;
         std::size_t hashValue() const {

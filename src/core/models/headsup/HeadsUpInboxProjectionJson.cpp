@@ -1,35 +1,34 @@
 #include "core/models/headsup/HeadsUpInboxProjectionJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <string_view>
+#include <tuple>
+
+#include "core/json/RecordUnionCoding.hpp"
 #include "core/models/headsup/HeadsUpItemJson.hpp"
 #include "core/models/headsup/HeadsUpKindOptionProjectionJson.hpp"
 #include "core/models/people/PersonReferenceProjectionJson.hpp"
 
 namespace dovede::json {
 
+template <>
+struct CaseCodec<HeadsUpInboxProjection::WaitingOn> {
+    static constexpr std::string_view key = "waitingOn";
+    static constexpr auto fields =
+        fieldsOf<HeadsUpInboxProjection::WaitingOn>("viewer", "resolvedBy", "items", "kindOptions");
+};
+
+template <>
+struct CaseCodec<HeadsUpInboxProjection::ViewerUnresolved> {
+    static constexpr std::string_view key = "viewerUnresolved";
+    static constexpr auto fields = std::tuple{};
+};
+
 Json Codec<HeadsUpInboxProjection>::encode(const HeadsUpInboxProjection& value) {
-    const auto* waiting = std::get_if<HeadsUpInboxProjection::WaitingOn>(&value.value);
-    if (waiting == nullptr) return writeUnion("viewerUnresolved");
-    Json payload = Json::object();
-    write(payload, "viewer", waiting->viewer);
-    write(payload, "resolvedBy", waiting->resolvedBy);
-    write(payload, "items", waiting->items);
-    write(payload, "kindOptions", waiting->kindOptions);
-    return writeUnion("waitingOn", std::move(payload));
+    return encodeRecordUnion(value.value);
 }
 
 HeadsUpInboxProjection Codec<HeadsUpInboxProjection>::decode(const Json& json) {
-    const UnionCase unionCase = readUnion(json, {"waitingOn", "viewerUnresolved"});
-    return readCase(unionCase, [&](const Json& payload) {
-        expectObject(payload);
-        if (unionCase.index == 1) return HeadsUpInboxProjection::viewerUnresolved();
-        return HeadsUpInboxProjection::waitingOn(HeadsUpInboxProjection::WaitingOn{
-            readRequired<PersonReferenceProjection>(payload, "viewer"),
-            readRequired<WorkspaceViewer::Resolution>(payload, "resolvedBy"),
-            readRequired<std::vector<HeadsUpItem>>(payload, "items"),
-            readRequired<std::vector<HeadsUpKindOptionProjection>>(payload, "kindOptions"),
-        });
-    });
+    return decodeRecordUnion<HeadsUpInboxProjection>(json);
 }
 
 }  // namespace dovede::json

@@ -4,6 +4,7 @@
 #include "core/models/headsup/HeadsUpItemKindJson.hpp"
 #include "core/models/headsup/HeadsUpSentenceJson.hpp"
 
+// hand-written: a union of unlabelled identifiers, and an item built through its constructor, read through accessors
 namespace dovede::json {
 
 Json Codec<HeadsUpItem::Ref>::encode(const HeadsUpItem::Ref& value) {

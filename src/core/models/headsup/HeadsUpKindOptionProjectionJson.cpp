@@ -1,20 +1,21 @@
 #include "core/models/headsup/HeadsUpKindOptionProjectionJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 
 namespace dovede::json {
 
+namespace {
+constexpr auto headsUpKindOptionProjectionFields = fieldsOf<HeadsUpKindOptionProjection>("id", "title");
+}  // namespace
+
 Json Codec<HeadsUpKindOptionProjection>::encode(const HeadsUpKindOptionProjection& value) {
-    Json out = Json::object();
-    write(out, "id", value.id);
-    write(out, "title", value.title);
-    return out;
+    return encodeFields(value, headsUpKindOptionProjectionFields);
 }
 
 HeadsUpKindOptionProjection Codec<HeadsUpKindOptionProjection>::decode(const Json& json) {
-    expectObject(json);
-    return HeadsUpKindOptionProjection{readRequired<HeadsUpItemKind>(json, "id"),
-                                       readRequired<std::string>(json, "title")};
+    return decodeFields<HeadsUpKindOptionProjection>(json, headsUpKindOptionProjectionFields);
 }
 
 }  // namespace dovede::json

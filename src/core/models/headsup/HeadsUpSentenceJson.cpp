@@ -2,6 +2,7 @@
 
 #include "core/json/JsonCoding.hpp"
 
+// hand-written: a sentence built through its checking constructor, read through accessors
 namespace dovede::json {
 
 Json Codec<HeadsUpSentence::Run>::encode(const HeadsUpSentence::Run& value) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "core/models/workspace/WorkItem.hpp"
 #include "core/models/workspace/WorkItemID.hpp"
@@ -22,11 +23,16 @@ struct RelatedWorkItemProjection {
     // True when the identifier names no task.
     bool isUnresolved = false;
 
+    static constexpr auto members = std::tuple{
+        &RelatedWorkItemProjection::id, &RelatedWorkItemProjection::title, &RelatedWorkItemProjection::summary,
+        &RelatedWorkItemProjection::isUnresolved
+    };
+
     static RelatedWorkItemProjection make(const WorkItemID& id, const WorkItem* item,
                                           const std::optional<std::string>& blockerTitle);
 
     friend bool operator==(const RelatedWorkItemProjection&, const RelatedWorkItemProjection&) = default;
-    std::size_t hashValue() const { return Hasher{}.combineAll(id, title, summary, isUnresolved).finalize(); }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

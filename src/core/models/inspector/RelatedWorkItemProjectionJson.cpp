@@ -1,26 +1,22 @@
 #include "core/models/inspector/RelatedWorkItemProjectionJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 
 namespace dovede::json {
 
+namespace {
+constexpr auto relatedWorkItemProjectionFields =
+    fieldsOf<RelatedWorkItemProjection>("id", "title", "summary", "isUnresolved");
+}  // namespace
+
 Json Codec<RelatedWorkItemProjection>::encode(const RelatedWorkItemProjection& value) {
-    Json out = Json::object();
-    write(out, "id", value.id);
-    write(out, "title", value.title);
-    writeIfPresent(out, "summary", value.summary);
-    write(out, "isUnresolved", value.isUnresolved);
-    return out;
+    return encodeFields(value, relatedWorkItemProjectionFields);
 }
 
 RelatedWorkItemProjection Codec<RelatedWorkItemProjection>::decode(const Json& json) {
-    expectObject(json);
-    return RelatedWorkItemProjection{
-        readRequired<WorkItemID>(json, "id"),
-        readRequired<std::string>(json, "title"),
-        readOptional<std::string>(json, "summary"),
-        readRequired<bool>(json, "isUnresolved"),
-    };
+    return decodeFields<RelatedWorkItemProjection>(json, relatedWorkItemProjectionFields);
 }
 
 }  // namespace dovede::json

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "core/models/assumptions/AssumptionRowProjection.hpp"
@@ -29,6 +30,11 @@ struct TaskDetailProjection {
     std::vector<RelatedWorkItemProjection> unblockedBy;
     // Linked assumptions that have not expired, newest first.
     std::vector<AssumptionRowProjection> assumptions;
+    static constexpr auto members = std::tuple{
+        &TaskDetailProjection::id, &TaskDetailProjection::blocker, &TaskDetailProjection::blockerKindOptions,
+        &TaskDetailProjection::affectedPeople, &TaskDetailProjection::personCandidates,
+        &TaskDetailProjection::dependencies, &TaskDetailProjection::downstream, &TaskDetailProjection::unblocks,
+        &TaskDetailProjection::unblockedBy, &TaskDetailProjection::assumptions};
 
     friend bool operator==(const TaskDetailProjection&, const TaskDetailProjection&) = default;
 };

@@ -12,18 +12,17 @@
 namespace dovede::json {
 
 namespace {
-constexpr auto taskDetailProjectionFields = std::tuple{
-    field("id", &TaskDetailProjection::id),
-    field("blocker", &TaskDetailProjection::blocker),
-    field("blockerKindOptions", &TaskDetailProjection::blockerKindOptions),
-    field("affectedPeople", &TaskDetailProjection::affectedPeople),
-    field("personCandidates", &TaskDetailProjection::personCandidates),
-    field("dependencies", &TaskDetailProjection::dependencies),
-    field("downstream", &TaskDetailProjection::downstream),
-    field("unblocks", &TaskDetailProjection::unblocks),
-    field("unblockedBy", &TaskDetailProjection::unblockedBy),
-    field("assumptions", &TaskDetailProjection::assumptions),
-};
+constexpr auto taskDetailProjectionFields = fieldsOf<TaskDetailProjection>(
+    "id",
+    "blocker",
+    "blockerKindOptions",
+    "affectedPeople",
+    "personCandidates",
+    "dependencies",
+    "downstream",
+    "unblocks",
+    "unblockedBy",
+    "assumptions");
 }  // namespace
 
 Json Codec<TaskDetailProjection>::encode(const TaskDetailProjection& value) { return encodeFields(value, taskDetailProjectionFields); }

@@ -2,6 +2,7 @@
 
 #include "core/json/JsonCoding.hpp"
 
+// hand-written: a union whose case holds an unlabelled payload ({"_0": …})
 namespace dovede::json {
 
 Json Codec<IntroductionJourneyAction>::encode(const IntroductionJourneyAction& value) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "core/models/introduction/IntroductionJourneyAction.hpp"
 #include "core/models/introduction/IntroductionJourneyStage.hpp"
@@ -17,6 +18,9 @@ struct IntroductionJourneyPresentation {
     std::string detail;
     std::string primaryTitle;
     IntroductionJourneyAction primaryAction;
+    static constexpr auto members = std::tuple{
+        &IntroductionJourneyPresentation::heading, &IntroductionJourneyPresentation::detail,
+        &IntroductionJourneyPresentation::primaryTitle, &IntroductionJourneyPresentation::primaryAction};
 
     // The card of the stage; absent for a project that is not an introduction. The
     // snapshot supplies the title of the task a card names.
@@ -26,9 +30,7 @@ struct IntroductionJourneyPresentation {
     static std::string unavailableDetail(const IntroductionUnavailableReason& reason);
 
     friend bool operator==(const IntroductionJourneyPresentation&, const IntroductionJourneyPresentation&) = default;
-    std::size_t hashValue() const {
-        return Hasher{}.combineAll(heading, detail, primaryTitle, primaryAction).finalize();
-    }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

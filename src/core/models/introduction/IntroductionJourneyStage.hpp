@@ -1,5 +1,6 @@
 #pragma once
 
+#include <tuple>
 #include <variant>
 
 #include "core/models/introduction/IntroductionUnavailableReason.hpp"
@@ -19,21 +20,25 @@ struct IntroductionJourneyStage {
     // The story task is blocked and no task is linked as unblocking it.
     struct NeedsUnblockingTask {
         WorkItemID blockedItemID;
+        static constexpr auto members = std::tuple{&NeedsUnblockingTask::blockedItemID};
         friend bool operator==(const NeedsUnblockingTask&, const NeedsUnblockingTask&) = default;
-        std::size_t hashValue() const { return Hasher{}.combine(blockedItemID).finalize(); }
+        std::size_t hashValue() const { return Hasher::ofMembers(*this); }
     };
     // A task is linked as unblocking the story task, none of them complete.
     struct WorkingOnUnblockingTask {
         WorkItemID itemID;
+        static constexpr auto members = std::tuple{&WorkingOnUnblockingTask::itemID};
         friend bool operator==(const WorkingOnUnblockingTask&, const WorkingOnUnblockingTask&) = default;
-        std::size_t hashValue() const { return Hasher{}.combine(itemID).finalize(); }
+        std::size_t hashValue() const { return Hasher::ofMembers(*this); }
     };
     // An unblocking task is complete, but the story task's blocker is still open.
     struct NeedsUnblockConfirmation {
         WorkItemID itemID;
         WorkItemID blockedItemID;
+        static constexpr auto members = std::tuple{
+            &NeedsUnblockConfirmation::itemID, &NeedsUnblockConfirmation::blockedItemID};
         friend bool operator==(const NeedsUnblockConfirmation&, const NeedsUnblockConfirmation&) = default;
-        std::size_t hashValue() const { return Hasher{}.combineAll(itemID, blockedItemID).finalize(); }
+        std::size_t hashValue() const { return Hasher::ofMembers(*this); }
     };
     // The story task's blocker has been cleared: the tour is finished.
     struct ReadyToGraduate {
@@ -42,6 +47,7 @@ struct IntroductionJourneyStage {
     };
     struct Unavailable {
         IntroductionUnavailableReason reason;
+        static constexpr auto members = std::tuple{&Unavailable::reason};
         friend bool operator==(const Unavailable&, const Unavailable&) = default;
         std::size_t hashValue() const { return reason.hashValue(); }
     };

@@ -1,64 +1,56 @@
 #include "core/models/introduction/IntroductionJourneyStageJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <string_view>
+#include <tuple>
+
+#include "core/json/RecordUnionCoding.hpp"
 #include "core/models/introduction/IntroductionUnavailableReasonJson.hpp"
 
 namespace dovede::json {
 
+template <>
+struct CaseCodec<IntroductionJourneyStage::NotIntroduction> {
+    static constexpr std::string_view key = "notIntroduction";
+    static constexpr auto fields = std::tuple{};
+};
+
+template <>
+struct CaseCodec<IntroductionJourneyStage::NeedsUnblockingTask> {
+    static constexpr std::string_view key = "needsUnblockingTask";
+    static constexpr auto fields = fieldsOf<IntroductionJourneyStage::NeedsUnblockingTask>("blockedItemID");
+};
+
+template <>
+struct CaseCodec<IntroductionJourneyStage::WorkingOnUnblockingTask> {
+    static constexpr std::string_view key = "workingOnUnblockingTask";
+    static constexpr auto fields = fieldsOf<IntroductionJourneyStage::WorkingOnUnblockingTask>("itemID");
+};
+
+template <>
+struct CaseCodec<IntroductionJourneyStage::NeedsUnblockConfirmation> {
+    static constexpr std::string_view key = "needsUnblockConfirmation";
+    static constexpr auto fields =
+        fieldsOf<IntroductionJourneyStage::NeedsUnblockConfirmation>("itemID", "blockedItemID");
+};
+
+template <>
+struct CaseCodec<IntroductionJourneyStage::ReadyToGraduate> {
+    static constexpr std::string_view key = "readyToGraduate";
+    static constexpr auto fields = std::tuple{};
+};
+
+template <>
+struct CaseCodec<IntroductionJourneyStage::Unavailable> {
+    static constexpr std::string_view key = "unavailable";
+    static constexpr auto fields = fieldsOf<IntroductionJourneyStage::Unavailable>("reason");
+};
+
 Json Codec<IntroductionJourneyStage>::encode(const IntroductionJourneyStage& value) {
-    using Stage = IntroductionJourneyStage;
-    struct Encode {
-        Json operator()(const Stage::NotIntroduction&) const { return writeUnion("notIntroduction"); }
-        Json operator()(const Stage::NeedsUnblockingTask& stage) const {
-            Json payload = Json::object();
-            write(payload, "blockedItemID", stage.blockedItemID);
-            return writeUnion("needsUnblockingTask", std::move(payload));
-        }
-        Json operator()(const Stage::WorkingOnUnblockingTask& stage) const {
-            Json payload = Json::object();
-            write(payload, "itemID", stage.itemID);
-            return writeUnion("workingOnUnblockingTask", std::move(payload));
-        }
-        Json operator()(const Stage::NeedsUnblockConfirmation& stage) const {
-            Json payload = Json::object();
-            write(payload, "itemID", stage.itemID);
-            write(payload, "blockedItemID", stage.blockedItemID);
-            return writeUnion("needsUnblockConfirmation", std::move(payload));
-        }
-        Json operator()(const Stage::ReadyToGraduate&) const { return writeUnion("readyToGraduate"); }
-        Json operator()(const Stage::Unavailable& stage) const {
-            Json payload = Json::object();
-            write(payload, "reason", stage.reason);
-            return writeUnion("unavailable", std::move(payload));
-        }
-    };
-    return std::visit(Encode{}, value.value);
+    return encodeRecordUnion(value.value);
 }
 
 IntroductionJourneyStage Codec<IntroductionJourneyStage>::decode(const Json& json) {
-    const UnionCase unionCase = readUnion(json, {"notIntroduction", "needsUnblockingTask", "workingOnUnblockingTask",
-                                                 "needsUnblockConfirmation", "readyToGraduate", "unavailable"});
-    return readCase(unionCase, [&](const Json& payload) {
-        expectObject(payload);
-        switch (unionCase.index) {
-            case 0:
-                return IntroductionJourneyStage::notIntroduction();
-            case 1:
-                return IntroductionJourneyStage::needsUnblockingTask(readRequired<WorkItemID>(payload, "blockedItemID"));
-            case 2:
-                return IntroductionJourneyStage::workingOnUnblockingTask(readRequired<WorkItemID>(payload, "itemID"));
-            case 3: {
-                auto itemID = readRequired<WorkItemID>(payload, "itemID");
-                return IntroductionJourneyStage::needsUnblockConfirmation(
-                    std::move(itemID), readRequired<WorkItemID>(payload, "blockedItemID"));
-            }
-            case 4:
-                return IntroductionJourneyStage::readyToGraduate();
-            default:
-                return IntroductionJourneyStage::unavailable(
-                    readRequired<IntroductionUnavailableReason>(payload, "reason"));
-        }
-    });
+    return decodeRecordUnion<IntroductionJourneyStage>(json);
 }
 
 }  // namespace dovede::json

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "core/models/people/PersonID.hpp"
 #include "core/support/identity/Hashing.hpp"
@@ -17,8 +18,10 @@ struct Person {
     // Absent when the project has no address for the person; an empty text is kept as is.
     std::optional<std::string> email;
 
+    static constexpr auto members = std::tuple{&Person::id, &Person::name, &Person::role, &Person::email};
+
     friend bool operator==(const Person&, const Person&) = default;
-    std::size_t hashValue() const { return Hasher{}.combineAll(id, name, role, email).finalize(); }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <tuple>
 
 #include "core/models/people/Person.hpp"
 #include "core/models/people/PersonID.hpp"
@@ -14,12 +15,14 @@ struct PersonReferenceProjection {
     PersonID id;
     std::string displayName;
 
+    static constexpr auto members = std::tuple{&PersonReferenceProjection::id, &PersonReferenceProjection::displayName};
+
     // The person by their trimmed name, or by the identifier's raw text when the name is
     // blank, so that no row is ever unlabelled.
     static PersonReferenceProjection of(const Person& person);
 
     friend bool operator==(const PersonReferenceProjection&, const PersonReferenceProjection&) = default;
-    std::size_t hashValue() const { return Hasher{}.combineAll(id, displayName).finalize(); }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

@@ -1,22 +1,21 @@
 #include "core/models/people/PersonReferenceProjectionJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 
 namespace dovede::json {
 
+namespace {
+constexpr auto personReferenceProjectionFields = fieldsOf<PersonReferenceProjection>("id", "displayName");
+}  // namespace
+
 Json Codec<PersonReferenceProjection>::encode(const PersonReferenceProjection& value) {
-    Json out = Json::object();
-    write(out, "id", value.id);
-    write(out, "displayName", value.displayName);
-    return out;
+    return encodeFields(value, personReferenceProjectionFields);
 }
 
 PersonReferenceProjection Codec<PersonReferenceProjection>::decode(const Json& json) {
-    expectObject(json);
-    return PersonReferenceProjection{
-        readRequired<PersonID>(json, "id"),
-        readRequired<std::string>(json, "displayName"),
-    };
+    return decodeFields<PersonReferenceProjection>(json, personReferenceProjectionFields);
 }
 
 }  // namespace dovede::json

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <tuple>
 
 #include "core/models/people/PersonID.hpp"
 #include "core/models/people/PersonReferenceProjection.hpp"
@@ -17,6 +18,11 @@ struct ViewerProjection {
     WorkspaceViewer::Resolution resolution = WorkspaceViewer::Resolution::firstWorkspacePerson;
     // Taken as given when read back, not recomputed from the resolution.
     bool isAccountGrounded = false;
+
+    static constexpr auto members = std::tuple{
+        &ViewerProjection::personID, &ViewerProjection::person, &ViewerProjection::resolution,
+        &ViewerProjection::isAccountGrounded
+    };
 
     static ViewerProjection of(const WorkspaceViewer::Resolved& resolved) {
         return ViewerProjection{

@@ -1,27 +1,23 @@
 #include "core/models/people/ViewerProjectionJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 #include "core/models/people/PersonReferenceProjectionJson.hpp"
 
 namespace dovede::json {
 
+namespace {
+constexpr auto viewerProjectionFields =
+    fieldsOf<ViewerProjection>("personID", "person", "resolution", "isAccountGrounded");
+}  // namespace
+
 Json Codec<ViewerProjection>::encode(const ViewerProjection& value) {
-    Json out = Json::object();
-    write(out, "personID", value.personID);
-    writeIfPresent(out, "person", value.person);
-    write(out, "resolution", value.resolution);
-    write(out, "isAccountGrounded", value.isAccountGrounded);
-    return out;
+    return encodeFields(value, viewerProjectionFields);
 }
 
 ViewerProjection Codec<ViewerProjection>::decode(const Json& json) {
-    expectObject(json);
-    return ViewerProjection{
-        readRequired<PersonID>(json, "personID"),
-        readOptional<PersonReferenceProjection>(json, "person"),
-        readRequired<WorkspaceViewer::Resolution>(json, "resolution"),
-        readRequired<bool>(json, "isAccountGrounded"),
-    };
+    return decodeFields<ViewerProjection>(json, viewerProjectionFields);
 }
 
 }  // namespace dovede::json

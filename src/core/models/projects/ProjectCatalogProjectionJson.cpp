@@ -2,6 +2,7 @@
 
 #include "core/json/JsonCoding.hpp"
 
+// hand-written: the summary and the catalog are built through their constructors, not as aggregates
 namespace dovede::json {
 
 Json Codec<ProjectIntroductionProjection>::encode(const ProjectIntroductionProjection& value) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string_view>
+#include <tuple>
 #include <unordered_set>
 #include <vector>
 
@@ -16,6 +17,10 @@ namespace dovede {
 struct WorkspaceProjectCatalog {
     std::vector<WorkspaceProject> projects;
     ProjectID activeProjectID;
+
+    static constexpr auto members = std::tuple{
+        &WorkspaceProjectCatalog::projects, &WorkspaceProjectCatalog::activeProjectID
+    };
 
     // The project of the layout that predates the catalog; its event log lies at the root
     // of the data folder.
@@ -48,7 +53,7 @@ struct WorkspaceProjectCatalog {
     WorkspaceProjectCatalog retiringDemoProjects(Instant at) const;
 
     friend bool operator==(const WorkspaceProjectCatalog&, const WorkspaceProjectCatalog&) = default;
-    std::size_t hashValue() const { return Hasher{}.combineAll(projects, activeProjectID).finalize(); }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

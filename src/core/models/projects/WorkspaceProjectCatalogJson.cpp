@@ -1,23 +1,22 @@
 #include "core/models/projects/WorkspaceProjectCatalogJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 #include "core/models/projects/WorkspaceProjectJson.hpp"
 
 namespace dovede::json {
 
+namespace {
+constexpr auto workspaceProjectCatalogFields = fieldsOf<WorkspaceProjectCatalog>("projects", "activeProjectID");
+}  // namespace
+
 Json Codec<WorkspaceProjectCatalog>::encode(const WorkspaceProjectCatalog& value) {
-    Json out = Json::object();
-    write(out, "projects", value.projects);
-    write(out, "activeProjectID", value.activeProjectID);
-    return out;
+    return encodeFields(value, workspaceProjectCatalogFields);
 }
 
 WorkspaceProjectCatalog Codec<WorkspaceProjectCatalog>::decode(const Json& json) {
-    expectObject(json);
-    return WorkspaceProjectCatalog{
-        readRequired<std::vector<WorkspaceProject>>(json, "projects"),
-        readRequired<ProjectID>(json, "activeProjectID"),
-    };
+    return decodeFields<WorkspaceProjectCatalog>(json, workspaceProjectCatalogFields);
 }
 
 }  // namespace dovede::json

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <tuple>
 #include <vector>
 
 #include "core/models/blockers/BlockerKindOptionProjection.hpp"
@@ -13,6 +14,10 @@ struct WorkspaceVocabularyProjection {
     std::vector<BlockerKindOptionProjection> blockerKindOptions;
     // Every person of the project, sorted by stored name, then identifier.
     std::vector<PersonReferenceProjection> personCandidates;
+
+    static constexpr auto members = std::tuple{
+        &WorkspaceVocabularyProjection::blockerKindOptions, &WorkspaceVocabularyProjection::personCandidates
+    };
 
     friend bool operator==(const WorkspaceVocabularyProjection&, const WorkspaceVocabularyProjection&) = default;
 };

@@ -1,24 +1,24 @@
 #include "core/models/projects/WorkspaceVocabularyProjectionJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 #include "core/models/blockers/BlockerKindOptionProjectionJson.hpp"
 #include "core/models/people/PersonReferenceProjectionJson.hpp"
 
 namespace dovede::json {
 
+namespace {
+constexpr auto workspaceVocabularyProjectionFields =
+    fieldsOf<WorkspaceVocabularyProjection>("blockerKindOptions", "personCandidates");
+}  // namespace
+
 Json Codec<WorkspaceVocabularyProjection>::encode(const WorkspaceVocabularyProjection& value) {
-    Json out = Json::object();
-    write(out, "blockerKindOptions", value.blockerKindOptions);
-    write(out, "personCandidates", value.personCandidates);
-    return out;
+    return encodeFields(value, workspaceVocabularyProjectionFields);
 }
 
 WorkspaceVocabularyProjection Codec<WorkspaceVocabularyProjection>::decode(const Json& json) {
-    expectObject(json);
-    return WorkspaceVocabularyProjection{
-        readRequired<std::vector<BlockerKindOptionProjection>>(json, "blockerKindOptions"),
-        readRequired<std::vector<PersonReferenceProjection>>(json, "personCandidates"),
-    };
+    return decodeFields<WorkspaceVocabularyProjection>(json, workspaceVocabularyProjectionFields);
 }
 
 }  // namespace dovede::json

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "core/models/projects/ProjectBoardMode.hpp"
 #include "core/support/identity/Hashing.hpp"
@@ -21,13 +22,13 @@ struct PendingSharedProjectCreation {
     std::optional<UUID> serverProjectID;
     // The team chosen as owner; absent for a personal owner.
     std::optional<UUID> ownerTeamID;
+    static constexpr auto members = std::tuple{
+        &PendingSharedProjectCreation::normalizedName, &PendingSharedProjectCreation::boardMode,
+        &PendingSharedProjectCreation::clientCreationID, &PendingSharedProjectCreation::serverWorkspaceID,
+        &PendingSharedProjectCreation::serverProjectID, &PendingSharedProjectCreation::ownerTeamID};
 
     friend bool operator==(const PendingSharedProjectCreation&, const PendingSharedProjectCreation&) = default;
-    std::size_t hashValue() const {
-        return Hasher{}
-            .combineAll(normalizedName, boardMode, clientCreationID, serverWorkspaceID, serverProjectID, ownerTeamID)
-            .finalize();
-    }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

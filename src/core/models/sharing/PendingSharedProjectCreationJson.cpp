@@ -7,14 +7,13 @@
 namespace dovede::json {
 
 namespace {
-constexpr auto pendingSharedProjectCreationFields = std::tuple{
-    field("normalizedName", &PendingSharedProjectCreation::normalizedName),
-    field("boardMode", &PendingSharedProjectCreation::boardMode),
-    field("clientCreationID", &PendingSharedProjectCreation::clientCreationID),
-    field("serverWorkspaceID", &PendingSharedProjectCreation::serverWorkspaceID),
-    field("serverProjectID", &PendingSharedProjectCreation::serverProjectID),
-    field("ownerTeamID", &PendingSharedProjectCreation::ownerTeamID),
-};
+constexpr auto pendingSharedProjectCreationFields = fieldsOf<PendingSharedProjectCreation>(
+    "normalizedName",
+    "boardMode",
+    "clientCreationID",
+    "serverWorkspaceID",
+    "serverProjectID",
+    "ownerTeamID");
 }  // namespace
 
 Json Codec<PendingSharedProjectCreation>::encode(const PendingSharedProjectCreation& value) { return encodeFields(value, pendingSharedProjectCreationFields); }

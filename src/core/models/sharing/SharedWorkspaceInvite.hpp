@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "core/support/identity/Hashing.hpp"
 #include "core/support/time/Instant.hpp"
@@ -21,11 +22,13 @@ struct SharedWorkspaceInvite {
     std::string status;
     Instant expiresAt;
     Instant createdAt;
+    static constexpr auto members = std::tuple{
+        &SharedWorkspaceInvite::id, &SharedWorkspaceInvite::workspaceID, &SharedWorkspaceInvite::invitedEmail,
+        &SharedWorkspaceInvite::inviterUserID, &SharedWorkspaceInvite::status, &SharedWorkspaceInvite::expiresAt,
+        &SharedWorkspaceInvite::createdAt};
 
     friend bool operator==(const SharedWorkspaceInvite&, const SharedWorkspaceInvite&) = default;
-    std::size_t hashValue() const {
-        return Hasher{}.combineAll(id, workspaceID, invitedEmail, inviterUserID, status, expiresAt, createdAt).finalize();
-    }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

@@ -11,15 +11,14 @@
 namespace dovede::json {
 
 namespace {
-constexpr auto sharedWorkspaceMemberFields = std::tuple{
-    field("id", &SharedWorkspaceMember::id),
-    field("user_id", &SharedWorkspaceMember::userID),
-    field("email", &SharedWorkspaceMember::email),
-    field("display_name", &SharedWorkspaceMember::displayName),
-    field("role", &SharedWorkspaceMember::role),
-    field("person_id", &SharedWorkspaceMember::personID),
-    field("joined_at", &SharedWorkspaceMember::joinedAt),
-};
+constexpr auto sharedWorkspaceMemberFields = fieldsOf<SharedWorkspaceMember>(
+    "id",
+    "user_id",
+    "email",
+    "display_name",
+    "role",
+    "person_id",
+    "joined_at");
 }  // namespace
 
 Json Codec<SharedWorkspaceMember>::encode(const SharedWorkspaceMember& value) { return encodeFields(value, sharedWorkspaceMemberFields); }
@@ -27,15 +26,14 @@ Json Codec<SharedWorkspaceMember>::encode(const SharedWorkspaceMember& value) { 
 SharedWorkspaceMember Codec<SharedWorkspaceMember>::decode(const Json& json) { return decodeFields<SharedWorkspaceMember>(json, sharedWorkspaceMemberFields); }
 
 namespace {
-constexpr auto sharedWorkspaceInviteFields = std::tuple{
-    field("id", &SharedWorkspaceInvite::id),
-    field("workspace_id", &SharedWorkspaceInvite::workspaceID),
-    field("invited_email", &SharedWorkspaceInvite::invitedEmail),
-    field("inviter_user_id", &SharedWorkspaceInvite::inviterUserID),
-    field("status", &SharedWorkspaceInvite::status),
-    field("expires_at", &SharedWorkspaceInvite::expiresAt),
-    field("created_at", &SharedWorkspaceInvite::createdAt),
-};
+constexpr auto sharedWorkspaceInviteFields = fieldsOf<SharedWorkspaceInvite>(
+    "id",
+    "workspace_id",
+    "invited_email",
+    "inviter_user_id",
+    "status",
+    "expires_at",
+    "created_at");
 }  // namespace
 
 Json Codec<SharedWorkspaceInvite>::encode(const SharedWorkspaceInvite& value) { return encodeFields(value, sharedWorkspaceInviteFields); }

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "core/models/people/PersonID.hpp"
 #include "core/models/sharing/SharedWorkspaceRole.hpp"
@@ -23,11 +24,13 @@ struct SharedWorkspaceMember {
     // The person that stands for the member among a shared project's people.
     PersonID personID;
     Instant joinedAt;
+    static constexpr auto members = std::tuple{
+        &SharedWorkspaceMember::id, &SharedWorkspaceMember::userID, &SharedWorkspaceMember::email,
+        &SharedWorkspaceMember::displayName, &SharedWorkspaceMember::role, &SharedWorkspaceMember::personID,
+        &SharedWorkspaceMember::joinedAt};
 
     friend bool operator==(const SharedWorkspaceMember&, const SharedWorkspaceMember&) = default;
-    std::size_t hashValue() const {
-        return Hasher{}.combineAll(id, userID, email, displayName, role, personID, joinedAt).finalize();
-    }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

@@ -2,6 +2,7 @@
 
 #include "core/json/JsonCoding.hpp"
 
+// hand-written: a missing contract version follows the board mode read before it
 namespace dovede::json {
 
 Json Codec<SharedWorkspaceProjectBinding>::encode(const SharedWorkspaceProjectBinding& value) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "core/models/workspace/WorkItemID.hpp"
 #include "core/support/identity/Hashing.hpp"
@@ -20,15 +21,16 @@ struct SharedEditHandBack {
     std::optional<std::string> blockerWhat;
     // Why the edit was not saved.
     std::string message;
+    static constexpr auto members = std::tuple{
+        &SharedEditHandBack::id, &SharedEditHandBack::itemID, &SharedEditHandBack::title, &SharedEditHandBack::summary,
+        &SharedEditHandBack::blockerWhat, &SharedEditHandBack::message};
 
     // The texts the copy button puts on the pasteboard: title, summary and blocker text,
     // those present and not empty, a blank line between them.
     std::string copyableText() const;
 
     friend bool operator==(const SharedEditHandBack&, const SharedEditHandBack&) = default;
-    std::size_t hashValue() const {
-        return Hasher{}.combineAll(id, itemID, title, summary, blockerWhat, message).finalize();
-    }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

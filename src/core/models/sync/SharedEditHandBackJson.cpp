@@ -7,14 +7,13 @@
 namespace dovede::json {
 
 namespace {
-constexpr auto sharedEditHandBackFields = std::tuple{
-    field("id", &SharedEditHandBack::id),
-    field("itemID", &SharedEditHandBack::itemID),
-    field("title", &SharedEditHandBack::title),
-    field("summary", &SharedEditHandBack::summary),
-    field("blockerWhat", &SharedEditHandBack::blockerWhat),
-    field("message", &SharedEditHandBack::message),
-};
+constexpr auto sharedEditHandBackFields = fieldsOf<SharedEditHandBack>(
+    "id",
+    "itemID",
+    "title",
+    "summary",
+    "blockerWhat",
+    "message");
 }  // namespace
 
 Json Codec<SharedEditHandBack>::encode(const SharedEditHandBack& value) { return encodeFields(value, sharedEditHandBackFields); }

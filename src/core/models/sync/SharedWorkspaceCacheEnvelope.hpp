@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "core/models/sharing/PendingSharedProjectCreation.hpp"
@@ -18,12 +19,15 @@ struct SharedWorkspaceCacheEnvelope {
     std::vector<SharedWorkspaceProjectBinding> bindings;
     std::optional<PendingSharedProjectCreation> pendingProjectCreation;
 
+    static constexpr auto members = std::tuple{
+        &SharedWorkspaceCacheEnvelope::schemaVersion, &SharedWorkspaceCacheEnvelope::bindings,
+        &SharedWorkspaceCacheEnvelope::pendingProjectCreation
+    };
+
     static SharedWorkspaceCacheEnvelope empty() { return {}; }
 
     friend bool operator==(const SharedWorkspaceCacheEnvelope&, const SharedWorkspaceCacheEnvelope&) = default;
-    std::size_t hashValue() const {
-        return Hasher{}.combineAll(schemaVersion, bindings, pendingProjectCreation).finalize();
-    }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

@@ -1,26 +1,24 @@
 #include "core/models/sync/SharedWorkspaceCacheEnvelopeJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 #include "core/models/sharing/PendingSharedProjectCreationJson.hpp"
 #include "core/models/sharing/SharedWorkspaceProjectBindingJson.hpp"
 
 namespace dovede::json {
 
+namespace {
+constexpr auto sharedWorkspaceCacheEnvelopeFields =
+    fieldsOf<SharedWorkspaceCacheEnvelope>("schemaVersion", "bindings", "pendingProjectCreation");
+}  // namespace
+
 Json Codec<SharedWorkspaceCacheEnvelope>::encode(const SharedWorkspaceCacheEnvelope& value) {
-    Json out = Json::object();
-    write(out, "schemaVersion", value.schemaVersion);
-    write(out, "bindings", value.bindings);
-    writeIfPresent(out, "pendingProjectCreation", value.pendingProjectCreation);
-    return out;
+    return encodeFields(value, sharedWorkspaceCacheEnvelopeFields);
 }
 
 SharedWorkspaceCacheEnvelope Codec<SharedWorkspaceCacheEnvelope>::decode(const Json& json) {
-    expectObject(json);
-    return SharedWorkspaceCacheEnvelope{
-        readRequired<std::int64_t>(json, "schemaVersion"),
-        readRequired<std::vector<SharedWorkspaceProjectBinding>>(json, "bindings"),
-        readOptional<PendingSharedProjectCreation>(json, "pendingProjectCreation"),
-    };
+    return decodeFields<SharedWorkspaceCacheEnvelope>(json, sharedWorkspaceCacheEnvelopeFields);
 }
 
 }  // namespace dovede::json

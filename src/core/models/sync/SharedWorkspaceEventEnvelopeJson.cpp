@@ -3,6 +3,7 @@
 #include "core/json/JsonCoding.hpp"
 #include "core/models/events/WorkspaceEventJson.hpp"
 
+// hand-written: the envelope is built through its checking constructor, not member by member
 namespace dovede::json {
 
 Json Codec<SharedWorkspaceEventEnvelope>::encode(const SharedWorkspaceEventEnvelope& value) {

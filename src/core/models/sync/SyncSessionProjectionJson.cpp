@@ -3,6 +3,7 @@
 #include "core/json/JsonCoding.hpp"
 #include "core/support/types/Overloaded.hpp"
 
+// hand-written: the freshness is a union told apart by a "phase" member beside its fields
 namespace dovede::json {
 
 Json Codec<SyncFreshnessProjection>::encode(const SyncFreshnessProjection& value) {

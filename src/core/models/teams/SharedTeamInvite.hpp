@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <tuple>
 
 #include "core/support/identity/Hashing.hpp"
 #include "core/support/time/Instant.hpp"
@@ -19,11 +20,13 @@ struct SharedTeamInvite {
     std::string status;
     Instant expiresAt;
     Instant createdAt;
+    static constexpr auto members = std::tuple{
+        &SharedTeamInvite::id, &SharedTeamInvite::teamID, &SharedTeamInvite::invitedEmail,
+        &SharedTeamInvite::inviterUserID, &SharedTeamInvite::status, &SharedTeamInvite::expiresAt,
+        &SharedTeamInvite::createdAt};
 
     friend bool operator==(const SharedTeamInvite&, const SharedTeamInvite&) = default;
-    std::size_t hashValue() const {
-        return Hasher{}.combineAll(id, teamID, invitedEmail, inviterUserID, status, expiresAt, createdAt).finalize();
-    }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

@@ -11,14 +11,13 @@
 namespace dovede::json {
 
 namespace {
-constexpr auto sharedTeamMemberFields = std::tuple{
-    field("id", &SharedTeamMember::id),
-    field("user_id", &SharedTeamMember::userID),
-    field("email", &SharedTeamMember::email),
-    field("display_name", &SharedTeamMember::displayName),
-    field("role", &SharedTeamMember::role),
-    field("joined_at", &SharedTeamMember::joinedAt),
-};
+constexpr auto sharedTeamMemberFields = fieldsOf<SharedTeamMember>(
+    "id",
+    "user_id",
+    "email",
+    "display_name",
+    "role",
+    "joined_at");
 }  // namespace
 
 Json Codec<SharedTeamMember>::encode(const SharedTeamMember& value) { return encodeFields(value, sharedTeamMemberFields); }
@@ -26,15 +25,14 @@ Json Codec<SharedTeamMember>::encode(const SharedTeamMember& value) { return enc
 SharedTeamMember Codec<SharedTeamMember>::decode(const Json& json) { return decodeFields<SharedTeamMember>(json, sharedTeamMemberFields); }
 
 namespace {
-constexpr auto sharedTeamInviteFields = std::tuple{
-    field("id", &SharedTeamInvite::id),
-    field("team_id", &SharedTeamInvite::teamID),
-    field("invited_email", &SharedTeamInvite::invitedEmail),
-    field("inviter_user_id", &SharedTeamInvite::inviterUserID),
-    field("status", &SharedTeamInvite::status),
-    field("expires_at", &SharedTeamInvite::expiresAt),
-    field("created_at", &SharedTeamInvite::createdAt),
-};
+constexpr auto sharedTeamInviteFields = fieldsOf<SharedTeamInvite>(
+    "id",
+    "team_id",
+    "invited_email",
+    "inviter_user_id",
+    "status",
+    "expires_at",
+    "created_at");
 }  // namespace
 
 Json Codec<SharedTeamInvite>::encode(const SharedTeamInvite& value) { return encodeFields(value, sharedTeamInviteFields); }

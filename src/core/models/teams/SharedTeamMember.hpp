@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "core/models/sharing/SharedWorkspaceRole.hpp"
 #include "core/support/identity/Hashing.hpp"
@@ -20,13 +21,16 @@ struct SharedTeamMember {
     std::optional<std::string> displayName;
     SharedWorkspaceRole role = SharedWorkspaceRole::member;
     Instant joinedAt;
+    static constexpr auto members = std::tuple{
+        &SharedTeamMember::id, &SharedTeamMember::userID, &SharedTeamMember::email, &SharedTeamMember::displayName,
+        &SharedTeamMember::role, &SharedTeamMember::joinedAt};
 
     // The display name as given when it holds more than spaces and tabs, otherwise the
     // e-mail address.
     std::string displayLabel() const;
 
     friend bool operator==(const SharedTeamMember&, const SharedTeamMember&) = default;
-    std::size_t hashValue() const { return Hasher{}.combineAll(id, userID, email, displayName, role, joinedAt).finalize(); }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

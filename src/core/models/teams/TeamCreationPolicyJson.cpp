@@ -1,6 +1,7 @@
 #include "core/json/JsonCoding.hpp"
 #include "core/models/teams/TeamCreationPolicy.hpp"
 
+// hand-written: a scalar vocabulary whose unknown words read as owners
 namespace dovede::json {
 
 Json Codec<TeamCreationPolicy>::encode(const TeamCreationPolicy& value) { return std::string(rawValue(value)); }

@@ -1,6 +1,7 @@
 #pragma once
 
 
+#include <tuple>
 #include "core/support/identity/Hashing.hpp"
 #include "core/support/identity/Uuid.hpp"
 
@@ -10,8 +11,10 @@ namespace dovede {
 struct YondelCompanyAcceptanceRequest {
     UUID requestID;
 
+    static constexpr auto members = std::tuple{&YondelCompanyAcceptanceRequest::requestID};
+
     friend bool operator==(const YondelCompanyAcceptanceRequest&, const YondelCompanyAcceptanceRequest&) = default;
-    std::size_t hashValue() const { return Hasher{}.combineAll(requestID).finalize(); }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

@@ -1,13 +1,17 @@
 #include "core/models/teams/YondelCompanyAcceptanceRequestJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 
 namespace dovede::json {
 
+namespace {
+constexpr auto yondelCompanyAcceptanceRequestFields = fieldsOf<YondelCompanyAcceptanceRequest>("request_id");
+}  // namespace
+
 Json Codec<YondelCompanyAcceptanceRequest>::encode(const YondelCompanyAcceptanceRequest& value) {
-    Json out = Json::object();
-    write(out, "request_id", value.requestID);
-    return out;
+    return encodeFields(value, yondelCompanyAcceptanceRequestFields);
 }
 
 }  // namespace dovede::json

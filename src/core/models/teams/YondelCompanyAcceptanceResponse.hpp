@@ -1,6 +1,7 @@
 #pragma once
 
 
+#include <tuple>
 #include "core/support/identity/Hashing.hpp"
 #include "core/support/identity/Uuid.hpp"
 
@@ -11,8 +12,12 @@ struct YondelCompanyAcceptanceResponse {
     UUID companyID;
     bool replayed = false;
 
+    static constexpr auto members = std::tuple{
+        &YondelCompanyAcceptanceResponse::companyID, &YondelCompanyAcceptanceResponse::replayed
+    };
+
     friend bool operator==(const YondelCompanyAcceptanceResponse&, const YondelCompanyAcceptanceResponse&) = default;
-    std::size_t hashValue() const { return Hasher{}.combineAll(companyID, replayed).finalize(); }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

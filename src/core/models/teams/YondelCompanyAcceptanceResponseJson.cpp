@@ -1,15 +1,18 @@
 #include "core/models/teams/YondelCompanyAcceptanceResponseJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 
 namespace dovede::json {
 
+namespace {
+constexpr auto yondelCompanyAcceptanceResponseFields =
+    fieldsOf<YondelCompanyAcceptanceResponse>("company_id", "replayed");
+}  // namespace
+
 YondelCompanyAcceptanceResponse Codec<YondelCompanyAcceptanceResponse>::decode(const Json& json) {
-    expectObject(json);
-    YondelCompanyAcceptanceResponse value;
-    value.companyID = readRequired<UUID>(json, "company_id");
-    value.replayed = readRequired<bool>(json, "replayed");
-    return value;
+    return decodeFields<YondelCompanyAcceptanceResponse>(json, yondelCompanyAcceptanceResponseFields);
 }
 
 }  // namespace dovede::json

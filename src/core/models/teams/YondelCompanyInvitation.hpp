@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <tuple>
 
 #include "core/support/identity/Hashing.hpp"
 #include "core/support/time/Instant.hpp"
@@ -17,8 +18,14 @@ struct YondelCompanyInvitation {
     Instant expiresAt;
     Instant createdAt;
 
+    static constexpr auto members = std::tuple{
+        &YondelCompanyInvitation::id, &YondelCompanyInvitation::companyID, &YondelCompanyInvitation::companyName,
+        &YondelCompanyInvitation::invitedEmail, &YondelCompanyInvitation::expiresAt,
+        &YondelCompanyInvitation::createdAt
+    };
+
     friend bool operator==(const YondelCompanyInvitation&, const YondelCompanyInvitation&) = default;
-    std::size_t hashValue() const { return Hasher{}.combineAll(id, companyID, companyName, invitedEmail, expiresAt, createdAt).finalize(); }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

@@ -1,19 +1,18 @@
 #include "core/models/teams/YondelCompanyInvitationJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 
 namespace dovede::json {
 
+namespace {
+constexpr auto yondelCompanyInvitationFields =
+    fieldsOf<YondelCompanyInvitation>("id", "company_id", "company_name", "invited_email", "expires_at", "created_at");
+}  // namespace
+
 YondelCompanyInvitation Codec<YondelCompanyInvitation>::decode(const Json& json) {
-    expectObject(json);
-    YondelCompanyInvitation value;
-    value.id = readRequired<UUID>(json, "id");
-    value.companyID = readRequired<UUID>(json, "company_id");
-    value.companyName = readRequired<std::string>(json, "company_name");
-    value.invitedEmail = readRequired<std::string>(json, "invited_email");
-    value.expiresAt = readRequired<Instant>(json, "expires_at");
-    value.createdAt = readRequired<Instant>(json, "created_at");
-    return value;
+    return decodeFields<YondelCompanyInvitation>(json, yondelCompanyInvitationFields);
 }
 
 }  // namespace dovede::json

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <tuple>
 #include <vector>
 
 #include "core/models/teams/YondelCompanyInvitation.hpp"
@@ -11,8 +12,10 @@ namespace dovede {
 struct YondelCompanyInvitationList {
     std::vector<YondelCompanyInvitation> invitations;
 
+    static constexpr auto members = std::tuple{&YondelCompanyInvitationList::invitations};
+
     friend bool operator==(const YondelCompanyInvitationList&, const YondelCompanyInvitationList&) = default;
-    std::size_t hashValue() const { return Hasher{}.combineAll(invitations).finalize(); }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

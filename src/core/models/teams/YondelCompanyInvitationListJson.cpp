@@ -1,15 +1,18 @@
 #include "core/models/teams/YondelCompanyInvitationListJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 #include "core/models/teams/YondelCompanyInvitationJson.hpp"
 
 namespace dovede::json {
 
+namespace {
+constexpr auto yondelCompanyInvitationListFields = fieldsOf<YondelCompanyInvitationList>("invitations");
+}  // namespace
+
 YondelCompanyInvitationList Codec<YondelCompanyInvitationList>::decode(const Json& json) {
-    expectObject(json);
-    YondelCompanyInvitationList value;
-    value.invitations = readRequired<std::vector<YondelCompanyInvitation>>(json, "invitations");
-    return value;
+    return decodeFields<YondelCompanyInvitationList>(json, yondelCompanyInvitationListFields);
 }
 
 }  // namespace dovede::json

@@ -2,6 +2,7 @@
 
 #include "core/json/JsonCoding.hpp"
 
+// hand-written: its event ids are rows of the shared id table, written out as a plain list
 namespace dovede::json {
 
 Json Codec<Provenance>::encode(const Provenance& value) {

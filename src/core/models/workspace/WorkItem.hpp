@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -35,14 +36,13 @@ struct WorkItem {
     // For a dependency (keyed by the task depended on), the reliance episode under which
     // it was recorded. Empty for tasks written before episodes were tracked.
     std::unordered_map<WorkItemID, RelianceEpisodeID> dependencyEpisodeIDsV2;
+    static constexpr auto members = std::tuple{
+        &WorkItem::id, &WorkItem::title, &WorkItem::summary, &WorkItem::status, &WorkItem::dependencyIDs,
+        &WorkItem::downstreamIDs, &WorkItem::affectedPersonIDs, &WorkItem::meetingID, &WorkItem::suggestedRecovery,
+        &WorkItem::updatedAt, &WorkItem::dependencyEpisodeIDsV2};
 
     friend bool operator==(const WorkItem&, const WorkItem&) = default;
-    std::size_t hashValue() const {
-        return Hasher{}
-            .combineAll(id, title, summary, status, dependencyIDs, downstreamIDs, affectedPersonIDs, meetingID,
-                        suggestedRecovery, updatedAt, dependencyEpisodeIDsV2)
-            .finalize();
-    }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

@@ -10,6 +10,7 @@
 #include "core/models/workspace/WorkItemJson.hpp"
 #include "core/models/events/WorkspaceEventJson.hpp"
 
+// hand-written: the snapshot's derived indexes are rebuilt after reading, never stored
 namespace dovede::json {
 
 Json Codec<WorkspaceSnapshot>::encode(const WorkspaceSnapshot& value) {

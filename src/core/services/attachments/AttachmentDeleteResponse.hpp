@@ -1,6 +1,7 @@
 #pragma once
 
 
+#include <tuple>
 #include "core/models/attachments/AttachmentID.hpp"
 #include "core/support/identity/Hashing.hpp"
 #include "core/support/time/Instant.hpp"
@@ -12,8 +13,12 @@ struct AttachmentDeleteResponse {
     AttachmentID attachmentID;
     Instant deletedAt;
 
+    static constexpr auto members = std::tuple{
+        &AttachmentDeleteResponse::attachmentID, &AttachmentDeleteResponse::deletedAt
+    };
+
     friend bool operator==(const AttachmentDeleteResponse&, const AttachmentDeleteResponse&) = default;
-    std::size_t hashValue() const { return Hasher{}.combineAll(attachmentID, deletedAt).finalize(); }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

@@ -1,15 +1,17 @@
 #include "core/services/attachments/AttachmentDeleteResponseJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 
 namespace dovede::json {
 
+namespace {
+constexpr auto attachmentDeleteResponseFields = fieldsOf<AttachmentDeleteResponse>("attachment_id", "deleted_at");
+}  // namespace
+
 AttachmentDeleteResponse Codec<AttachmentDeleteResponse>::decode(const Json& json) {
-    expectObject(json);
-    AttachmentDeleteResponse value;
-    value.attachmentID = readRequired<AttachmentID>(json, "attachment_id");
-    value.deletedAt = readRequired<Instant>(json, "deleted_at");
-    return value;
+    return decodeFields<AttachmentDeleteResponse>(json, attachmentDeleteResponseFields);
 }
 
 }  // namespace dovede::json

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 
 #include "core/support/identity/Hashing.hpp"
 #include "core/support/time/Instant.hpp"
@@ -16,8 +17,14 @@ struct AttachmentDownloadResponse {
     std::string contentType;
     std::int64_t byteSize = 0;
 
+    static constexpr auto members = std::tuple{
+        &AttachmentDownloadResponse::downloadURL, &AttachmentDownloadResponse::downloadURLExpiresAt,
+        &AttachmentDownloadResponse::filename, &AttachmentDownloadResponse::contentType,
+        &AttachmentDownloadResponse::byteSize
+    };
+
     friend bool operator==(const AttachmentDownloadResponse&, const AttachmentDownloadResponse&) = default;
-    std::size_t hashValue() const { return Hasher{}.combineAll(downloadURL, downloadURLExpiresAt, filename, contentType, byteSize).finalize(); }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

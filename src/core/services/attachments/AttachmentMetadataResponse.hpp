@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "core/models/attachments/AttachmentBlobID.hpp"
 #include "core/models/attachments/AttachmentID.hpp"
@@ -28,8 +29,17 @@ struct AttachmentMetadataResponse {
     Instant createdAt;
     std::optional<Instant> deletedAt;
 
+    static constexpr auto members = std::tuple{
+        &AttachmentMetadataResponse::id, &AttachmentMetadataResponse::workspaceID,
+        &AttachmentMetadataResponse::projectID, &AttachmentMetadataResponse::workItemID,
+        &AttachmentMetadataResponse::attachmentID, &AttachmentMetadataResponse::blobID,
+        &AttachmentMetadataResponse::filename, &AttachmentMetadataResponse::contentType,
+        &AttachmentMetadataResponse::byteSize, &AttachmentMetadataResponse::createdByUserID,
+        &AttachmentMetadataResponse::createdAt, &AttachmentMetadataResponse::deletedAt
+    };
+
     friend bool operator==(const AttachmentMetadataResponse&, const AttachmentMetadataResponse&) = default;
-    std::size_t hashValue() const { return Hasher{}.combineAll(id, workspaceID, projectID, workItemID, attachmentID, blobID, filename, contentType, byteSize, createdByUserID, createdAt, deletedAt).finalize(); }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

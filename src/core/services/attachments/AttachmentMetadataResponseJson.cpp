@@ -1,25 +1,29 @@
 #include "core/services/attachments/AttachmentMetadataResponseJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 
 namespace dovede::json {
 
+namespace {
+constexpr auto attachmentMetadataResponseFields = fieldsOf<AttachmentMetadataResponse>(
+    "id",
+    "workspace_id",
+    "project_id",
+    "work_item_id",
+    "attachment_id",
+    "blob_id",
+    "filename",
+    "content_type",
+    "byte_size",
+    "created_by_user_id",
+    "created_at",
+    "deleted_at");
+}  // namespace
+
 AttachmentMetadataResponse Codec<AttachmentMetadataResponse>::decode(const Json& json) {
-    expectObject(json);
-    AttachmentMetadataResponse value;
-    value.id = readRequired<UUID>(json, "id");
-    value.workspaceID = readRequired<UUID>(json, "workspace_id");
-    value.projectID = readRequired<UUID>(json, "project_id");
-    value.workItemID = readRequired<WorkItemID>(json, "work_item_id");
-    value.attachmentID = readRequired<AttachmentID>(json, "attachment_id");
-    value.blobID = readRequired<AttachmentBlobID>(json, "blob_id");
-    value.filename = readRequired<std::string>(json, "filename");
-    value.contentType = readRequired<std::string>(json, "content_type");
-    value.byteSize = readRequired<std::int64_t>(json, "byte_size");
-    value.createdByUserID = readOptional<UUID>(json, "created_by_user_id");
-    value.createdAt = readRequired<Instant>(json, "created_at");
-    value.deletedAt = readOptional<Instant>(json, "deleted_at");
-    return value;
+    return decodeFields<AttachmentMetadataResponse>(json, attachmentMetadataResponseFields);
 }
 
 }  // namespace dovede::json

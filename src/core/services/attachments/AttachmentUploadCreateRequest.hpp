@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "core/models/attachments/AttachmentBlobID.hpp"
 #include "core/models/attachments/AttachmentID.hpp"
@@ -20,8 +21,14 @@ struct AttachmentUploadCreateRequest {
     std::optional<AttachmentID> attachmentID;
     std::optional<AttachmentBlobID> blobID;
 
+    static constexpr auto members = std::tuple{
+        &AttachmentUploadCreateRequest::workItemID, &AttachmentUploadCreateRequest::filename,
+        &AttachmentUploadCreateRequest::contentType, &AttachmentUploadCreateRequest::byteSize,
+        &AttachmentUploadCreateRequest::attachmentID, &AttachmentUploadCreateRequest::blobID
+    };
+
     friend bool operator==(const AttachmentUploadCreateRequest&, const AttachmentUploadCreateRequest&) = default;
-    std::size_t hashValue() const { return Hasher{}.combineAll(workItemID, filename, contentType, byteSize, attachmentID, blobID).finalize(); }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

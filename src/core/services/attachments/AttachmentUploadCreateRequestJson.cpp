@@ -1,18 +1,23 @@
 #include "core/services/attachments/AttachmentUploadCreateRequestJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 
 namespace dovede::json {
 
+namespace {
+constexpr auto attachmentUploadCreateRequestFields = fieldsOf<AttachmentUploadCreateRequest>(
+    "work_item_id",
+    "filename",
+    "content_type",
+    "byte_size",
+    "attachment_id",
+    "blob_id");
+}  // namespace
+
 Json Codec<AttachmentUploadCreateRequest>::encode(const AttachmentUploadCreateRequest& value) {
-    Json out = Json::object();
-    write(out, "work_item_id", value.workItemID);
-    write(out, "filename", value.filename);
-    write(out, "content_type", value.contentType);
-    write(out, "byte_size", value.byteSize);
-    writeIfPresent(out, "attachment_id", value.attachmentID);
-    writeIfPresent(out, "blob_id", value.blobID);
-    return out;
+    return encodeFields(value, attachmentUploadCreateRequestFields);
 }
 
 }  // namespace dovede::json

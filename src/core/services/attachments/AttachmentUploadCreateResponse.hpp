@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <tuple>
 
 #include "core/models/attachments/AttachmentBlobID.hpp"
 #include "core/models/attachments/AttachmentID.hpp"
@@ -23,8 +24,15 @@ struct AttachmentUploadCreateResponse {
     // The header fields the put must carry; may be empty.
     std::map<std::string, std::string> requiredHeaders;
 
+    static constexpr auto members = std::tuple{
+        &AttachmentUploadCreateResponse::uploadID, &AttachmentUploadCreateResponse::attachmentID,
+        &AttachmentUploadCreateResponse::blobID, &AttachmentUploadCreateResponse::objectKey,
+        &AttachmentUploadCreateResponse::uploadURL, &AttachmentUploadCreateResponse::uploadURLExpiresAt,
+        &AttachmentUploadCreateResponse::requiredHeaders
+    };
+
     friend bool operator==(const AttachmentUploadCreateResponse&, const AttachmentUploadCreateResponse&) = default;
-    std::size_t hashValue() const { return Hasher{}.combineAll(uploadID, attachmentID, blobID, objectKey, uploadURL, uploadURLExpiresAt, requiredHeaders).finalize(); }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

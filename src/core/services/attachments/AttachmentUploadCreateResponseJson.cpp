@@ -1,20 +1,24 @@
 #include "core/services/attachments/AttachmentUploadCreateResponseJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 
 namespace dovede::json {
 
+namespace {
+constexpr auto attachmentUploadCreateResponseFields = fieldsOf<AttachmentUploadCreateResponse>(
+    "upload_id",
+    "attachment_id",
+    "blob_id",
+    "object_key",
+    "upload_url",
+    "upload_url_expires_at",
+    "required_headers");
+}  // namespace
+
 AttachmentUploadCreateResponse Codec<AttachmentUploadCreateResponse>::decode(const Json& json) {
-    expectObject(json);
-    AttachmentUploadCreateResponse value;
-    value.uploadID = readRequired<UUID>(json, "upload_id");
-    value.attachmentID = readRequired<AttachmentID>(json, "attachment_id");
-    value.blobID = readRequired<AttachmentBlobID>(json, "blob_id");
-    value.objectKey = readRequired<std::string>(json, "object_key");
-    value.uploadURL = readRequired<std::string>(json, "upload_url");
-    value.uploadURLExpiresAt = readRequired<Instant>(json, "upload_url_expires_at");
-    value.requiredHeaders = readRequired<std::map<std::string, std::string>>(json, "required_headers");
-    return value;
+    return decodeFields<AttachmentUploadCreateResponse>(json, attachmentUploadCreateResponseFields);
 }
 
 }  // namespace dovede::json

@@ -4,6 +4,7 @@
 
 #include "core/json/JsonCoding.hpp"
 
+// hand-written: a contract checked between its reads, with a constant "status" that no member holds
 namespace dovede {
 
 bool WorkspaceImportResultV1::isLowercaseSHA256(std::string_view text) {

@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/services/momentum/DovedeMomentumPrivacyStatus.hpp"
@@ -27,8 +28,15 @@ struct DovedeMomentumFacadeResponse {
     // Keyed by view name ("self_or_task_view", "team_pressure_view", "team_summary_view").
     std::map<std::string, DovedeMomentumPrivacyStatus> privacy;
 
+    static constexpr auto members = std::tuple{
+        &DovedeMomentumFacadeResponse::workspaceID, &DovedeMomentumFacadeResponse::projectID,
+        &DovedeMomentumFacadeResponse::asOf, &DovedeMomentumFacadeResponse::tasksBlockingYou,
+        &DovedeMomentumFacadeResponse::tasksYoureBlocking, &DovedeMomentumFacadeResponse::teamMembers,
+        &DovedeMomentumFacadeResponse::teamSummary, &DovedeMomentumFacadeResponse::privacy
+    };
+
     friend bool operator==(const DovedeMomentumFacadeResponse&, const DovedeMomentumFacadeResponse&) = default;
-    std::size_t hashValue() const { return Hasher{}.combineAll(workspaceID, projectID, asOf, tasksBlockingYou, tasksYoureBlocking, teamMembers, teamSummary, privacy).finalize(); }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

@@ -1,25 +1,29 @@
 #include "core/services/momentum/DovedeMomentumFacadeResponseJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
+#include "core/services/momentum/DovedeMomentumPrivacyStatusJson.hpp"
 #include "core/services/momentum/DovedeMomentumTaskRowJson.hpp"
 #include "core/services/momentum/DovedeMomentumTeamMemberRowJson.hpp"
 #include "core/services/momentum/DovedeMomentumTeamSummaryJson.hpp"
-#include "core/services/momentum/DovedeMomentumPrivacyStatusJson.hpp"
 
 namespace dovede::json {
 
+namespace {
+constexpr auto dovedeMomentumFacadeResponseFields = fieldsOf<DovedeMomentumFacadeResponse>(
+    "workspace_id",
+    "project_id",
+    "as_of",
+    "tasks_blocking_you",
+    "tasks_youre_blocking",
+    "team_members",
+    "team_summary",
+    "privacy");
+}  // namespace
+
 DovedeMomentumFacadeResponse Codec<DovedeMomentumFacadeResponse>::decode(const Json& json) {
-    expectObject(json);
-    DovedeMomentumFacadeResponse value;
-    value.workspaceID = readRequired<std::string>(json, "workspace_id");
-    value.projectID = readRequired<std::string>(json, "project_id");
-    value.asOf = readRequired<Instant>(json, "as_of");
-    value.tasksBlockingYou = readRequired<std::vector<DovedeMomentumTaskRow>>(json, "tasks_blocking_you");
-    value.tasksYoureBlocking = readRequired<std::vector<DovedeMomentumTaskRow>>(json, "tasks_youre_blocking");
-    value.teamMembers = readRequired<std::vector<DovedeMomentumTeamMemberRow>>(json, "team_members");
-    value.teamSummary = readOptional<DovedeMomentumTeamSummary>(json, "team_summary");
-    value.privacy = readRequired<std::map<std::string, DovedeMomentumPrivacyStatus>>(json, "privacy");
-    return value;
+    return decodeFields<DovedeMomentumFacadeResponse>(json, dovedeMomentumFacadeResponseFields);
 }
 
 }  // namespace dovede::json

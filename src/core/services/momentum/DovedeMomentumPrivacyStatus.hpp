@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/support/identity/Hashing.hpp"
@@ -16,8 +17,14 @@ struct DovedeMomentumPrivacyStatus {
     bool suppressed = false;
     std::vector<std::string> reasons;
 
+    static constexpr auto members = std::tuple{
+        &DovedeMomentumPrivacyStatus::statusCode, &DovedeMomentumPrivacyStatus::requestedCount,
+        &DovedeMomentumPrivacyStatus::suppressedCount, &DovedeMomentumPrivacyStatus::suppressed,
+        &DovedeMomentumPrivacyStatus::reasons
+    };
+
     friend bool operator==(const DovedeMomentumPrivacyStatus&, const DovedeMomentumPrivacyStatus&) = default;
-    std::size_t hashValue() const { return Hasher{}.combineAll(statusCode, requestedCount, suppressedCount, suppressed, reasons).finalize(); }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

@@ -1,18 +1,22 @@
 #include "core/services/momentum/DovedeMomentumPrivacyStatusJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 
 namespace dovede::json {
 
+namespace {
+constexpr auto dovedeMomentumPrivacyStatusFields = fieldsOf<DovedeMomentumPrivacyStatus>(
+    "status_code",
+    "requested_count",
+    "suppressed_count",
+    "suppressed",
+    "reasons");
+}  // namespace
+
 DovedeMomentumPrivacyStatus Codec<DovedeMomentumPrivacyStatus>::decode(const Json& json) {
-    expectObject(json);
-    DovedeMomentumPrivacyStatus value;
-    value.statusCode = readRequired<std::int64_t>(json, "status_code");
-    value.requestedCount = readRequired<std::int64_t>(json, "requested_count");
-    value.suppressedCount = readRequired<std::int64_t>(json, "suppressed_count");
-    value.suppressed = readRequired<bool>(json, "suppressed");
-    value.reasons = readRequired<std::vector<std::string>>(json, "reasons");
-    return value;
+    return decodeFields<DovedeMomentumPrivacyStatus>(json, dovedeMomentumPrivacyStatusFields);
 }
 
 }  // namespace dovede::json

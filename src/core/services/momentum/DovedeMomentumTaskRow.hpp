@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/models/people/PersonID.hpp"
@@ -21,8 +22,14 @@ struct DovedeMomentumTaskRow {
     std::optional<PersonID> ownerPersonID;
     std::optional<double> confidence;
 
+    static constexpr auto members = std::tuple{
+        &DovedeMomentumTaskRow::workItemID, &DovedeMomentumTaskRow::impactBand, &DovedeMomentumTaskRow::impactScore,
+        &DovedeMomentumTaskRow::reasonCodes, &DovedeMomentumTaskRow::ageBucket, &DovedeMomentumTaskRow::blockerKind,
+        &DovedeMomentumTaskRow::ownerPersonID, &DovedeMomentumTaskRow::confidence
+    };
+
     friend bool operator==(const DovedeMomentumTaskRow&, const DovedeMomentumTaskRow&) = default;
-    std::size_t hashValue() const { return Hasher{}.combineAll(workItemID, impactBand, impactScore, reasonCodes, ageBucket, blockerKind, ownerPersonID, confidence).finalize(); }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

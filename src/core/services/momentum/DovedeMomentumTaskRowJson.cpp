@@ -1,21 +1,25 @@
 #include "core/services/momentum/DovedeMomentumTaskRowJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 
 namespace dovede::json {
 
+namespace {
+constexpr auto dovedeMomentumTaskRowFields = fieldsOf<DovedeMomentumTaskRow>(
+    "work_item_id",
+    "impact_band",
+    "impact_score",
+    keyOrEmpty("reason_codes"),
+    "age_bucket",
+    "blocker_kind",
+    "owner_person_id",
+    "confidence");
+}  // namespace
+
 DovedeMomentumTaskRow Codec<DovedeMomentumTaskRow>::decode(const Json& json) {
-    expectObject(json);
-    DovedeMomentumTaskRow value;
-    value.workItemID = readRequired<WorkItemID>(json, "work_item_id");
-    value.impactBand = readOptional<std::string>(json, "impact_band");
-    value.impactScore = readOptional<double>(json, "impact_score");
-    value.reasonCodes = readOr<std::vector<std::string>>(json, "reason_codes", {});
-    value.ageBucket = readOptional<std::string>(json, "age_bucket");
-    value.blockerKind = readOptional<std::string>(json, "blocker_kind");
-    value.ownerPersonID = readOptional<PersonID>(json, "owner_person_id");
-    value.confidence = readOptional<double>(json, "confidence");
-    return value;
+    return decodeFields<DovedeMomentumTaskRow>(json, dovedeMomentumTaskRowFields);
 }
 
 }  // namespace dovede::json

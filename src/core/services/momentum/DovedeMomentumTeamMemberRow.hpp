@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/models/people/PersonID.hpp"
@@ -21,8 +22,16 @@ struct DovedeMomentumTeamMemberRow {
     std::optional<std::string> criticalBlockerCountBucket;
     std::optional<double> confidence;
 
+    static constexpr auto members = std::tuple{
+        &DovedeMomentumTeamMemberRow::personID, &DovedeMomentumTeamMemberRow::pressureBand,
+        &DovedeMomentumTeamMemberRow::trend, &DovedeMomentumTeamMemberRow::visibleReasonCodes,
+        &DovedeMomentumTeamMemberRow::activeBlockerCountBucket,
+        &DovedeMomentumTeamMemberRow::affectedPeopleCountBucket, &DovedeMomentumTeamMemberRow::agingBlockerCountBucket,
+        &DovedeMomentumTeamMemberRow::criticalBlockerCountBucket, &DovedeMomentumTeamMemberRow::confidence
+    };
+
     friend bool operator==(const DovedeMomentumTeamMemberRow&, const DovedeMomentumTeamMemberRow&) = default;
-    std::size_t hashValue() const { return Hasher{}.combineAll(personID, pressureBand, trend, visibleReasonCodes, activeBlockerCountBucket, affectedPeopleCountBucket, agingBlockerCountBucket, criticalBlockerCountBucket, confidence).finalize(); }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

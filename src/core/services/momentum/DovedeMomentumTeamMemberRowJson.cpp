@@ -1,22 +1,26 @@
 #include "core/services/momentum/DovedeMomentumTeamMemberRowJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 
 namespace dovede::json {
 
+namespace {
+constexpr auto dovedeMomentumTeamMemberRowFields = fieldsOf<DovedeMomentumTeamMemberRow>(
+    "person_id",
+    "pressure_band",
+    "trend",
+    keyOrEmpty("visible_reason_codes"),
+    "active_blocker_count_bucket",
+    "affected_people_count_bucket",
+    "aging_blocker_count_bucket",
+    "critical_blocker_count_bucket",
+    "confidence");
+}  // namespace
+
 DovedeMomentumTeamMemberRow Codec<DovedeMomentumTeamMemberRow>::decode(const Json& json) {
-    expectObject(json);
-    DovedeMomentumTeamMemberRow value;
-    value.personID = readRequired<PersonID>(json, "person_id");
-    value.pressureBand = readOptional<std::string>(json, "pressure_band");
-    value.trend = readOptional<std::string>(json, "trend");
-    value.visibleReasonCodes = readOr<std::vector<std::string>>(json, "visible_reason_codes", {});
-    value.activeBlockerCountBucket = readOptional<std::string>(json, "active_blocker_count_bucket");
-    value.affectedPeopleCountBucket = readOptional<std::string>(json, "affected_people_count_bucket");
-    value.agingBlockerCountBucket = readOptional<std::string>(json, "aging_blocker_count_bucket");
-    value.criticalBlockerCountBucket = readOptional<std::string>(json, "critical_blocker_count_bucket");
-    value.confidence = readOptional<double>(json, "confidence");
-    return value;
+    return decodeFields<DovedeMomentumTeamMemberRow>(json, dovedeMomentumTeamMemberRowFields);
 }
 
 }  // namespace dovede::json

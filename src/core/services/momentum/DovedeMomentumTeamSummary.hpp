@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/support/identity/Hashing.hpp"
@@ -19,8 +20,16 @@ struct DovedeMomentumTeamSummary {
     std::optional<std::string> trend;
     std::optional<double> confidence;
 
+    static constexpr auto members = std::tuple{
+        &DovedeMomentumTeamSummary::projectID, &DovedeMomentumTeamSummary::activeBlockerCountBucket,
+        &DovedeMomentumTeamSummary::blockedPeopleCountBucket,
+        &DovedeMomentumTeamSummary::highPressurePeopleCountBucket,
+        &DovedeMomentumTeamSummary::criticalImpactBlockerCountBucket, &DovedeMomentumTeamSummary::topReasonCodes,
+        &DovedeMomentumTeamSummary::trend, &DovedeMomentumTeamSummary::confidence
+    };
+
     friend bool operator==(const DovedeMomentumTeamSummary&, const DovedeMomentumTeamSummary&) = default;
-    std::size_t hashValue() const { return Hasher{}.combineAll(projectID, activeBlockerCountBucket, blockedPeopleCountBucket, highPressurePeopleCountBucket, criticalImpactBlockerCountBucket, topReasonCodes, trend, confidence).finalize(); }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <tuple>
 #include <vector>
 
 #include "core/models/sync/SharedWorkspaceEventEnvelope.hpp"
@@ -16,6 +17,11 @@ struct SharedProjectEventCacheEnvelope {
     std::int64_t schemaVersion = 1;
     std::int64_t latestSequence = 0;
     std::vector<SharedWorkspaceEventEnvelope> events;
+
+    static constexpr auto members = std::tuple{
+        &SharedProjectEventCacheEnvelope::schemaVersion, &SharedProjectEventCacheEnvelope::latestSequence,
+        &SharedProjectEventCacheEnvelope::events
+    };
 
     // A document for the envelopes, its version chosen by content: 3 when the event log
     // would need its version 7 for the payloads, otherwise 2 when an envelope carries a

@@ -1,38 +1,27 @@
 #include "core/storage/caches/SharedProjectEventCacheEnvelopeJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 #include "core/models/sync/SharedWorkspaceEventEnvelopeJson.hpp"
 
 namespace dovede::json {
 
-Json Codec<SharedProjectEventCacheEnvelope>::encode(const SharedProjectEventCacheEnvelope& value) {
-    Json out = Json::object();
-    write(out, "schemaVersion", value.schemaVersion);
-    write(out, "latestSequence", value.latestSequence);
-    write(out, "events", value.events);
-    return out;
-}
-
 namespace {
-
-template <JsonValue V>
-SharedProjectEventCacheEnvelope decodeCache(const V& json) {
-    expectObject(json);
-    return SharedProjectEventCacheEnvelope{
-        readRequired<std::int64_t>(json, "schemaVersion"),
-        readRequired<std::int64_t>(json, "latestSequence"),
-        readRequired<std::vector<SharedWorkspaceEventEnvelope>>(json, "events"),
-    };
-}
-
+constexpr auto sharedProjectEventCacheEnvelopeFields =
+    fieldsOf<SharedProjectEventCacheEnvelope>("schemaVersion", "latestSequence", "events");
 }  // namespace
 
+Json Codec<SharedProjectEventCacheEnvelope>::encode(const SharedProjectEventCacheEnvelope& value) {
+    return encodeFields(value, sharedProjectEventCacheEnvelopeFields);
+}
+
 SharedProjectEventCacheEnvelope Codec<SharedProjectEventCacheEnvelope>::decode(const Json& json) {
-    return decodeCache(json);
+    return decodeFields<SharedProjectEventCacheEnvelope>(json, sharedProjectEventCacheEnvelopeFields);
 }
 
 SharedProjectEventCacheEnvelope Codec<SharedProjectEventCacheEnvelope>::decode(const TapeValue& json) {
-    return decodeCache(json);
+    return decodeFields<SharedProjectEventCacheEnvelope>(json, sharedProjectEventCacheEnvelopeFields);
 }
 
 }  // namespace dovede::json

@@ -1,23 +1,26 @@
 #include "core/storage/eventlog/WorkspaceEventLogEnvelopeJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 #include "core/models/events/WorkspaceEventJson.hpp"
 
 namespace dovede::json {
 
+namespace {
+// The version first, so a log of another version fails on its version.
+constexpr auto workspaceEventLogEnvelopeFields = std::tuple{
+    field("schemaVersion", &WorkspaceEventLogEnvelope::schemaVersion),
+    field("events", &WorkspaceEventLogEnvelope::events),
+};
+}  // namespace
+
 Json Codec<WorkspaceEventLogEnvelope>::encode(const WorkspaceEventLogEnvelope& value) {
-    Json out = Json::object();
-    write(out, "events", value.events);
-    write(out, "schemaVersion", value.schemaVersion);
-    return out;
+    return encodeFields(value, workspaceEventLogEnvelopeFields);
 }
 
 WorkspaceEventLogEnvelope Codec<WorkspaceEventLogEnvelope>::decode(const Json& json) {
-    const Json& object = expectObject(json);
-    WorkspaceEventLogEnvelope envelope;
-    envelope.schemaVersion = readRequired<std::int64_t>(object, "schemaVersion");
-    envelope.events = readRequired<std::vector<WorkspaceEvent>>(object, "events");
-    return envelope;
+    return decodeFields<WorkspaceEventLogEnvelope>(json, workspaceEventLogEnvelopeFields);
 }
 
 }  // namespace dovede::json

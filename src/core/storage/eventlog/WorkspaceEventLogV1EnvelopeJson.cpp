@@ -3,6 +3,7 @@
 #include "core/json/JsonCoding.hpp"
 #include "core/models/blockers/BlockerJson.hpp"
 
+// hand-written: the old format's events: the first known key present selects the kind, the rest is ignored
 namespace dovede::json {
 namespace {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <tuple>
 
 #include "core/models/projects/WorkspaceProjectCatalog.hpp"
 
@@ -12,6 +13,10 @@ struct WorkspaceProjectCatalogEnvelope {
 
     std::int64_t schemaVersion = currentSchemaVersion;
     WorkspaceProjectCatalog catalog;
+
+    static constexpr auto members = std::tuple{
+        &WorkspaceProjectCatalogEnvelope::schemaVersion, &WorkspaceProjectCatalogEnvelope::catalog
+    };
 
     friend bool operator==(const WorkspaceProjectCatalogEnvelope&, const WorkspaceProjectCatalogEnvelope&) = default;
 };

@@ -1,23 +1,23 @@
 #include "core/storage/projects/WorkspaceProjectCatalogEnvelopeJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 #include "core/models/projects/WorkspaceProjectCatalogJson.hpp"
 
 namespace dovede::json {
 
+namespace {
+constexpr auto workspaceProjectCatalogEnvelopeFields =
+    fieldsOf<WorkspaceProjectCatalogEnvelope>("schemaVersion", "catalog");
+}  // namespace
+
 Json Codec<WorkspaceProjectCatalogEnvelope>::encode(const WorkspaceProjectCatalogEnvelope& value) {
-    Json out = Json::object();
-    write(out, "schemaVersion", value.schemaVersion);
-    write(out, "catalog", value.catalog);
-    return out;
+    return encodeFields(value, workspaceProjectCatalogEnvelopeFields);
 }
 
 WorkspaceProjectCatalogEnvelope Codec<WorkspaceProjectCatalogEnvelope>::decode(const Json& json) {
-    expectObject(json);
-    return WorkspaceProjectCatalogEnvelope{
-        readRequired<std::int64_t>(json, "schemaVersion"),
-        readRequired<WorkspaceProjectCatalog>(json, "catalog"),
-    };
+    return decodeFields<WorkspaceProjectCatalogEnvelope>(json, workspaceProjectCatalogEnvelopeFields);
 }
 
 }  // namespace dovede::json

@@ -4,6 +4,7 @@
 #include "core/models/sync/SharedEditDraftJson.hpp"
 #include "core/models/sync/SharedEditHandBackJson.hpp"
 
+// hand-written: drafts and hand-backs that do not read are dropped one by one rather than failing the file
 namespace dovede::json {
 
 namespace {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -40,6 +41,16 @@ public:
     Hasher& combineAll(const Ts&... values) {
         (combine(values), ...);
         return *this;
+    }
+
+    // A record's hash over the members it lists once beside its struct,
+    //     static constexpr auto members = std::tuple{&Person::id, &Person::displayName};
+    // in that order; the same list is its codec's (FieldTable.hpp's fieldsOf).
+    template <typename Record>
+    static std::size_t ofMembers(const Record& record) {
+        Hasher h;
+        std::apply([&](const auto&... member) { h.combineAll(record.*member...); }, Record::members);
+        return h.finalize();
     }
 
     std::size_t finalize() const { return seed_; }

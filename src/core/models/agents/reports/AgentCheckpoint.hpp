@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <tuple>
 
 #include "core/models/agents/reports/AgentCheckpointStatus.hpp"
 #include "core/support/identity/Hashing.hpp"
@@ -13,8 +14,10 @@ struct AgentCheckpoint {
     std::string title;
     AgentCheckpointStatus status = AgentCheckpointStatus::pending;
 
+    static constexpr auto members = std::tuple{&AgentCheckpoint::id, &AgentCheckpoint::title, &AgentCheckpoint::status};
+
     friend bool operator==(const AgentCheckpoint&, const AgentCheckpoint&) = default;
-    std::size_t hashValue() const { return Hasher{}.combineAll(id, title, status).finalize(); }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

@@ -1,31 +1,23 @@
 #include "core/models/agents/reports/AgentCheckpointJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 
 namespace dovede::json {
 
-Json Codec<AgentCheckpoint>::encode(const AgentCheckpoint& value) {
-    Json out = Json::object();
-    write(out, "id", value.id);
-    write(out, "title", value.title);
-    write(out, "status", value.status);
-    return out;
-}
-
 namespace {
-template <JsonValue V>
-AgentCheckpoint decodeAgentCheckpointValue(const V& json) {
-    expectObject(json);
-    return AgentCheckpoint{
-        readRequired<std::string>(json, "id"),
-        readRequired<std::string>(json, "title"),
-        readRequired<AgentCheckpointStatus>(json, "status"),
-    };
-}
+constexpr auto agentCheckpointFields = fieldsOf<AgentCheckpoint>("id", "title", "status");
 }  // namespace
 
-AgentCheckpoint Codec<AgentCheckpoint>::decode(const Json& json) { return decodeAgentCheckpointValue(json); }
+Json Codec<AgentCheckpoint>::encode(const AgentCheckpoint& value) { return encodeFields(value, agentCheckpointFields); }
 
-AgentCheckpoint Codec<AgentCheckpoint>::decode(const TapeValue& json) { return decodeAgentCheckpointValue(json); }
+AgentCheckpoint Codec<AgentCheckpoint>::decode(const Json& json) {
+    return decodeFields<AgentCheckpoint>(json, agentCheckpointFields);
+}
+
+AgentCheckpoint Codec<AgentCheckpoint>::decode(const TapeValue& json) {
+    return decodeFields<AgentCheckpoint>(json, agentCheckpointFields);
+}
 
 }  // namespace dovede::json

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/models/agents/tasks/AgentRequestStatus.hpp"
@@ -28,6 +29,13 @@ struct AgentCoordinationRequest {
     std::string revision;
     std::optional<std::string> answer;
     std::vector<std::string> outputIDs;  // UUID texts
+    static constexpr auto members = std::tuple{
+        &AgentCoordinationRequest::id, &AgentCoordinationRequest::sourceSessionID,
+        &AgentCoordinationRequest::targetTaskID, &AgentCoordinationRequest::targetSessionID,
+        &AgentCoordinationRequest::prompt, &AgentCoordinationRequest::blockerID, &AgentCoordinationRequest::status,
+        &AgentCoordinationRequest::createdAt, &AgentCoordinationRequest::updatedAt,
+        &AgentCoordinationRequest::receivedAt, &AgentCoordinationRequest::repliedAt,
+        &AgentCoordinationRequest::revision, &AgentCoordinationRequest::answer, &AgentCoordinationRequest::outputIDs};
 
     // Nothing when every rule holds; otherwise `invalidValue` with the label of the first
     // broken rule ("request", "requestReceivedAt", "requestRepliedAt", "requestReceipt",
@@ -35,12 +43,7 @@ struct AgentCoordinationRequest {
     AgentTaskValidation validated() const;
 
     friend bool operator==(const AgentCoordinationRequest&, const AgentCoordinationRequest&) = default;
-    std::size_t hashValue() const {
-        return Hasher{}
-            .combineAll(id, sourceSessionID, targetTaskID, targetSessionID, prompt, blockerID, status, createdAt,
-                        updatedAt, receivedAt, repliedAt, revision, answer, outputIDs)
-            .finalize();
-    }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

@@ -7,22 +7,21 @@
 namespace dovede::json {
 
 namespace {
-constexpr auto agentCoordinationRequestFields = std::tuple{
-    field("id", &AgentCoordinationRequest::id),
-    field("sourceSessionID", &AgentCoordinationRequest::sourceSessionID),
-    field("targetTaskID", &AgentCoordinationRequest::targetTaskID),
-    field("targetSessionID", &AgentCoordinationRequest::targetSessionID),
-    field("prompt", &AgentCoordinationRequest::prompt),
-    field("blockerID", &AgentCoordinationRequest::blockerID),
-    field("status", &AgentCoordinationRequest::status),
-    field("createdAt", &AgentCoordinationRequest::createdAt),
-    field("updatedAt", &AgentCoordinationRequest::updatedAt),
-    field("receivedAt", &AgentCoordinationRequest::receivedAt),
-    field("repliedAt", &AgentCoordinationRequest::repliedAt),
-    field("revision", &AgentCoordinationRequest::revision),
-    field("answer", &AgentCoordinationRequest::answer),
-    field("outputIDs", &AgentCoordinationRequest::outputIDs),
-};
+constexpr auto agentCoordinationRequestFields = fieldsOf<AgentCoordinationRequest>(
+    "id",
+    "sourceSessionID",
+    "targetTaskID",
+    "targetSessionID",
+    "prompt",
+    "blockerID",
+    "status",
+    "createdAt",
+    "updatedAt",
+    "receivedAt",
+    "repliedAt",
+    "revision",
+    "answer",
+    "outputIDs");
 }  // namespace
 
 Json Codec<AgentCoordinationRequest>::encode(const AgentCoordinationRequest& value) { return encodeFields(value, agentCoordinationRequestFields); }

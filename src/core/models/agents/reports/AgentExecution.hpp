@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <variant>
 
 #include "core/models/agents/reports/AgentAttemptOutcome.hpp"
@@ -22,8 +23,9 @@ struct AgentExecution {
         std::string id;
         std::int64_t number = 0;
         Instant openedAt;
+        static constexpr auto members = std::tuple{&Running::id, &Running::number, &Running::openedAt};
         friend bool operator==(const Running&, const Running&) = default;
-        std::size_t hashValue() const { return Hasher{}.combineAll(id, number, openedAt).finalize(); }
+        std::size_t hashValue() const { return Hasher::ofMembers(*this); }
     };
     struct Finished {
         std::string id;
@@ -32,13 +34,15 @@ struct AgentExecution {
         Instant endedAt;
         AgentAttemptOutcome outcome = AgentAttemptOutcome::succeeded;
         std::optional<std::string> summary;
+        static constexpr auto members = std::tuple{
+            &Finished::id, &Finished::number, &Finished::openedAt, &Finished::endedAt, &Finished::outcome,
+            &Finished::summary};
         friend bool operator==(const Finished&, const Finished&) = default;
-        std::size_t hashValue() const {
-            return Hasher{}.combineAll(id, number, openedAt, endedAt, outcome, summary).finalize();
-        }
+        std::size_t hashValue() const { return Hasher::ofMembers(*this); }
     };
 
-    std::variant<NotStarted, Running, Finished> value;
+    using Value = std::variant<NotStarted, Running, Finished>;
+    Value value;
 
     static AgentExecution notStarted() { return {NotStarted{}}; }
     static AgentExecution running(std::string id, std::int64_t number, Instant openedAt) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "core/models/agents/tasks/AgentProvider.hpp"
 #include "core/support/identity/Hashing.hpp"
@@ -15,6 +16,8 @@ struct AgentExecutor {
     std::string label;
     std::optional<std::string> provider;
 
+    static constexpr auto members = std::tuple{&AgentExecutor::id, &AgentExecutor::label, &AgentExecutor::provider};
+
     // The agent kind: no provider is `unknown`, exactly "codex" or "claude" their kinds,
     // any other text (case counts) `other`.
     AgentProvider providerKind() const;
@@ -22,7 +25,7 @@ struct AgentExecutor {
     std::string ownerName() const;
 
     friend bool operator==(const AgentExecutor&, const AgentExecutor&) = default;
-    std::size_t hashValue() const { return Hasher{}.combineAll(id, label, provider).finalize(); }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

@@ -1,31 +1,23 @@
 #include "core/models/agents/reports/AgentExecutorJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 
 namespace dovede::json {
 
-Json Codec<AgentExecutor>::encode(const AgentExecutor& value) {
-    Json out = Json::object();
-    write(out, "id", value.id);
-    write(out, "label", value.label);
-    writeIfPresent(out, "provider", value.provider);
-    return out;
-}
-
 namespace {
-template <JsonValue V>
-AgentExecutor decodeAgentExecutorValue(const V& json) {
-    expectObject(json);
-    return AgentExecutor{
-        readRequired<std::string>(json, "id"),
-        readRequired<std::string>(json, "label"),
-        readOptional<std::string>(json, "provider"),
-    };
-}
+constexpr auto agentExecutorFields = fieldsOf<AgentExecutor>("id", "label", "provider");
 }  // namespace
 
-AgentExecutor Codec<AgentExecutor>::decode(const Json& json) { return decodeAgentExecutorValue(json); }
+Json Codec<AgentExecutor>::encode(const AgentExecutor& value) { return encodeFields(value, agentExecutorFields); }
 
-AgentExecutor Codec<AgentExecutor>::decode(const TapeValue& json) { return decodeAgentExecutorValue(json); }
+AgentExecutor Codec<AgentExecutor>::decode(const Json& json) {
+    return decodeFields<AgentExecutor>(json, agentExecutorFields);
+}
+
+AgentExecutor Codec<AgentExecutor>::decode(const TapeValue& json) {
+    return decodeFields<AgentExecutor>(json, agentExecutorFields);
+}
 
 }  // namespace dovede::json

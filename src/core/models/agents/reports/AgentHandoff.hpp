@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/models/agents/reports/AgentHandoffReport.hpp"
@@ -23,16 +24,15 @@ struct AgentHandoff {
     std::optional<std::string> notes;
     Instant reportedAt;
     std::int64_t attemptNumber = 0;
+    static constexpr auto members = std::tuple{
+        &AgentHandoff::branch, &AgentHandoff::headSHA, &AgentHandoff::worktree, &AgentHandoff::prURL,
+        &AgentHandoff::nextSteps, &AgentHandoff::notes, &AgentHandoff::reportedAt, &AgentHandoff::attemptNumber};
 
     // The six reported fields, unchanged.
     AgentHandoffReport report() const { return AgentHandoffReport{branch, headSHA, worktree, prURL, nextSteps, notes}; }
 
     friend bool operator==(const AgentHandoff&, const AgentHandoff&) = default;
-    std::size_t hashValue() const {
-        return Hasher{}
-            .combineAll(branch, headSHA, worktree, prURL, nextSteps, notes, reportedAt, attemptNumber)
-            .finalize();
-    }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

@@ -7,16 +7,15 @@
 namespace dovede::json {
 
 namespace {
-constexpr auto agentHandoffFields = std::tuple{
-    field("branch", &AgentHandoff::branch),
-    field("headSHA", &AgentHandoff::headSHA),
-    field("worktree", &AgentHandoff::worktree),
-    field("prURL", &AgentHandoff::prURL),
-    field("nextSteps", &AgentHandoff::nextSteps),
-    field("notes", &AgentHandoff::notes),
-    field("reportedAt", &AgentHandoff::reportedAt),
-    field("attemptNumber", &AgentHandoff::attemptNumber),
-};
+constexpr auto agentHandoffFields = fieldsOf<AgentHandoff>(
+    "branch",
+    "headSHA",
+    "worktree",
+    "prURL",
+    "nextSteps",
+    "notes",
+    "reportedAt",
+    "attemptNumber");
 }  // namespace
 
 Json Codec<AgentHandoff>::encode(const AgentHandoff& value) { return encodeFields(value, agentHandoffFields); }

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/support/identity/Hashing.hpp"
@@ -18,6 +19,9 @@ struct AgentHandoffReport {
     std::optional<std::string> prURL;
     std::optional<std::vector<std::string>> nextSteps;
     std::optional<std::string> notes;
+    static constexpr auto members = std::tuple{
+        &AgentHandoffReport::branch, &AgentHandoffReport::headSHA, &AgentHandoffReport::worktree,
+        &AgentHandoffReport::prURL, &AgentHandoffReport::nextSteps, &AgentHandoffReport::notes};
 
     // Whether the report says nothing: only presence counts, so an empty branch text is
     // something, while an empty list of next steps is nothing.
@@ -26,9 +30,7 @@ struct AgentHandoffReport {
     }
 
     friend bool operator==(const AgentHandoffReport&, const AgentHandoffReport&) = default;
-    std::size_t hashValue() const {
-        return Hasher{}.combineAll(branch, headSHA, worktree, prURL, nextSteps, notes).finalize();
-    }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

@@ -7,14 +7,13 @@
 namespace dovede::json {
 
 namespace {
-constexpr auto agentHandoffReportFields = std::tuple{
-    field("branch", &AgentHandoffReport::branch),
-    field("headSHA", &AgentHandoffReport::headSHA),
-    field("worktree", &AgentHandoffReport::worktree),
-    field("prURL", &AgentHandoffReport::prURL),
-    field("nextSteps", &AgentHandoffReport::nextSteps),
-    field("notes", &AgentHandoffReport::notes),
-};
+constexpr auto agentHandoffReportFields = fieldsOf<AgentHandoffReport>(
+    "branch",
+    "headSHA",
+    "worktree",
+    "prURL",
+    "nextSteps",
+    "notes");
 }  // namespace
 
 Json Codec<AgentHandoffReport>::encode(const AgentHandoffReport& value) { return encodeFields(value, agentHandoffReportFields); }

@@ -2,6 +2,7 @@
 
 #include "core/json/JsonCoding.hpp"
 
+// hand-written: an odd mention reads as an empty one, and a member that is not text as absent, never failing
 namespace dovede::json {
 namespace {
 

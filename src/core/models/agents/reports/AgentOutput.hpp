@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "core/models/agents/reports/AgentOutputLocator.hpp"
 #include "core/support/identity/Hashing.hpp"
@@ -16,6 +17,10 @@ struct AgentOutput {
     std::string kind;
     AgentOutputLocator locator;
 
+    static constexpr auto members = std::tuple{
+        &AgentOutput::id, &AgentOutput::title, &AgentOutput::kind, &AgentOutput::locator
+    };
+
     // The kind as a display title: underscores become spaces, spaces and tabs at both
     // ends go, the text is lower-cased and its first character upper-cased
     // ("pull_request" reads "Pull request").
@@ -29,7 +34,7 @@ struct AgentOutput {
     std::optional<std::string> externalURL() const;
 
     friend bool operator==(const AgentOutput&, const AgentOutput&) = default;
-    std::size_t hashValue() const { return Hasher{}.combineAll(id, title, kind, locator).finalize(); }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

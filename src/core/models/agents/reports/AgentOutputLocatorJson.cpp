@@ -2,6 +2,7 @@
 
 #include "core/json/JsonCoding.hpp"
 
+// hand-written: its type names no `Value` variant, which the union tables need; the cases are two one-key records
 namespace dovede::json {
 
 Json Codec<AgentOutputLocator>::encode(const AgentOutputLocator& value) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/models/agents/reports/AgentCheckpoint.hpp"
@@ -16,8 +17,10 @@ struct AgentPlan {
     std::vector<AgentCheckpoint> checkpoints;
     AgentCheckpointCoverage coverage = AgentCheckpointCoverage::unknown;
 
+    static constexpr auto members = std::tuple{&AgentPlan::summary, &AgentPlan::checkpoints, &AgentPlan::coverage};
+
     friend bool operator==(const AgentPlan&, const AgentPlan&) = default;
-    std::size_t hashValue() const { return Hasher{}.combineAll(summary, checkpoints, coverage).finalize(); }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "core/models/agents/reports/AgentTaskValidationError.hpp"
 #include "core/support/identity/Hashing.hpp"
@@ -22,6 +23,10 @@ struct AgentSession {
     std::optional<std::string> chatTitle;
     std::optional<std::string> environment;
     Instant reportedAt;
+    static constexpr auto members = std::tuple{
+        &AgentSession::id, &AgentSession::ownerID, &AgentSession::namespace_, &AgentSession::conversationID,
+        &AgentSession::subagentID, &AgentSession::subagentName, &AgentSession::chatTitle, &AgentSession::environment,
+        &AgentSession::reportedAt};
 
     // Nothing when every rule holds; otherwise `invalidValue` with the label of the first
     // broken rule ("session", "sessionText", "subagent", "sessionSize").
@@ -33,12 +38,7 @@ struct AgentSession {
     std::optional<std::string> environmentLabel() const;
 
     friend bool operator==(const AgentSession&, const AgentSession&) = default;
-    std::size_t hashValue() const {
-        return Hasher{}
-            .combineAll(id, ownerID, namespace_, conversationID, subagentID, subagentName, chatTitle, environment,
-                        reportedAt)
-            .finalize();
-    }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

@@ -7,17 +7,16 @@
 namespace dovede::json {
 
 namespace {
-constexpr auto agentSessionFields = std::tuple{
-    field("id", &AgentSession::id),
-    field("ownerID", &AgentSession::ownerID),
-    field("namespace", &AgentSession::namespace_),
-    field("conversationID", &AgentSession::conversationID),
-    field("subagentID", &AgentSession::subagentID),
-    field("subagentName", &AgentSession::subagentName),
-    field("chatTitle", &AgentSession::chatTitle),
-    field("environment", &AgentSession::environment),
-    field("reportedAt", &AgentSession::reportedAt),
-};
+constexpr auto agentSessionFields = fieldsOf<AgentSession>(
+    "id",
+    "ownerID",
+    "namespace",
+    "conversationID",
+    "subagentID",
+    "subagentName",
+    "chatTitle",
+    "environment",
+    "reportedAt");
 }  // namespace
 
 Json Codec<AgentSession>::encode(const AgentSession& value) { return encodeFields(value, agentSessionFields); }

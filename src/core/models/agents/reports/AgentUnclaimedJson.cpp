@@ -2,6 +2,7 @@
 
 #include "core/json/JsonCoding.hpp"
 
+// hand-written: a value that is not an object reads as a malformed marker, which is written back as false
 namespace dovede::json {
 
 Json Codec<AgentUnclaimed>::encode(const AgentUnclaimed& value) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "core/support/identity/Hashing.hpp"
 
@@ -14,11 +15,13 @@ struct AgentWaitingOn {
     std::optional<std::string> taskID;
     std::optional<std::string> note;
 
+    static constexpr auto members = std::tuple{&AgentWaitingOn::taskID, &AgentWaitingOn::note};
+
     static AgentWaitingOn task(std::string id) { return AgentWaitingOn{std::move(id), std::nullopt}; }
     static AgentWaitingOn withNote(std::string text) { return AgentWaitingOn{std::nullopt, std::move(text)}; }
 
     friend bool operator==(const AgentWaitingOn&, const AgentWaitingOn&) = default;
-    std::size_t hashValue() const { return Hasher{}.combineAll(taskID, note).finalize(); }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

@@ -2,6 +2,7 @@
 
 #include "core/json/JsonCoding.hpp"
 
+// hand-written: a scalar: the note is its bare text, or null
 namespace dovede::json {
 
 Json Codec<AgentReopenNote>::encode(const AgentReopenNote& value) {

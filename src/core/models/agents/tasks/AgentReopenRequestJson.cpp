@@ -2,6 +2,7 @@
 
 #include "core/json/JsonCoding.hpp"
 
+// hand-written: a request envelope whose protocol version and operation are constants, not members
 namespace dovede::json {
 
 Json Codec<AgentReopenRequest>::encode(const AgentReopenRequest& value) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "core/support/identity/Hashing.hpp"
 #include "core/support/time/Instant.hpp"
@@ -13,8 +14,10 @@ struct AgentReopened {
     Instant at;
     std::optional<std::string> reason;
 
+    static constexpr auto members = std::tuple{&AgentReopened::at, &AgentReopened::reason};
+
     friend bool operator==(const AgentReopened&, const AgentReopened&) = default;
-    std::size_t hashValue() const { return Hasher{}.combineAll(at, reason).finalize(); }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

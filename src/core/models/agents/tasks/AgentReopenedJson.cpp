@@ -1,19 +1,19 @@
 #include "core/models/agents/tasks/AgentReopenedJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 
 namespace dovede::json {
 
-Json Codec<AgentReopened>::encode(const AgentReopened& value) {
-    Json out = Json::object();
-    write(out, "at", value.at);
-    writeIfPresent(out, "reason", value.reason);
-    return out;
-}
+namespace {
+constexpr auto agentReopenedFields = fieldsOf<AgentReopened>("at", "reason");
+}  // namespace
+
+Json Codec<AgentReopened>::encode(const AgentReopened& value) { return encodeFields(value, agentReopenedFields); }
 
 AgentReopened Codec<AgentReopened>::decode(const Json& json) {
-    expectObject(json);
-    return AgentReopened{readRequired<Instant>(json, "at"), readOptional<std::string>(json, "reason")};
+    return decodeFields<AgentReopened>(json, agentReopenedFields);
 }
 
 }  // namespace dovede::json

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <variant>
 
 #include "core/models/agents/reports/AgentAttemptOutcome.hpp"
@@ -27,32 +28,38 @@ struct AgentTaskChange {
     struct ProviderReported {
         std::string id;
         std::string provider;
+        static constexpr auto members = std::tuple{&ProviderReported::id, &ProviderReported::provider};
         friend bool operator==(const ProviderReported&, const ProviderReported&) = default;
-        std::size_t hashValue() const { return Hasher{}.combineAll(id, provider).finalize(); }
+        std::size_t hashValue() const { return Hasher::ofMembers(*this); }
     };
     struct SessionReported {
         AgentSession session;
+        static constexpr auto members = std::tuple{&SessionReported::session};
         friend bool operator==(const SessionReported&, const SessionReported&) = default;
-        std::size_t hashValue() const { return Hasher{}.combine(session).finalize(); }
+        std::size_t hashValue() const { return Hasher::ofMembers(*this); }
     };
     struct CoordinationUpdated {
         std::string id;
         std::optional<AgentCoordinationRequest> request;
+        static constexpr auto members = std::tuple{&CoordinationUpdated::id, &CoordinationUpdated::request};
         friend bool operator==(const CoordinationUpdated&, const CoordinationUpdated&) = default;
-        std::size_t hashValue() const { return Hasher{}.combineAll(id, request).finalize(); }
+        std::size_t hashValue() const { return Hasher::ofMembers(*this); }
     };
     struct Enrolled {
         AgentExecutor executor;
         std::optional<AgentUnclaimed> unclaimed;
+        static constexpr auto members = std::tuple{&Enrolled::executor, &Enrolled::unclaimed};
         friend bool operator==(const Enrolled&, const Enrolled&) = default;
-        std::size_t hashValue() const { return Hasher{}.combineAll(executor, unclaimed).finalize(); }
+        std::size_t hashValue() const { return Hasher::ofMembers(*this); }
     };
     struct AttemptStarted {
         std::string id;
         AgentExecutor executor;
         std::optional<std::int64_t> reportWithinMinutes;
+        static constexpr auto members = std::tuple{
+            &AttemptStarted::id, &AttemptStarted::executor, &AttemptStarted::reportWithinMinutes};
         friend bool operator==(const AttemptStarted&, const AttemptStarted&) = default;
-        std::size_t hashValue() const { return Hasher{}.combineAll(id, executor, reportWithinMinutes).finalize(); }
+        std::size_t hashValue() const { return Hasher::ofMembers(*this); }
     };
     struct AttemptFinished {
         std::string id;
@@ -60,54 +67,64 @@ struct AgentTaskChange {
         std::optional<std::string> summary;
         std::optional<AgentHandoffReport> handoff;
         std::optional<AgentUnclaimed> unclaimed;
+        static constexpr auto members = std::tuple{
+            &AttemptFinished::id, &AttemptFinished::outcome, &AttemptFinished::summary, &AttemptFinished::handoff,
+            &AttemptFinished::unclaimed};
         friend bool operator==(const AttemptFinished&, const AttemptFinished&) = default;
-        std::size_t hashValue() const {
-            return Hasher{}.combineAll(id, outcome, summary, handoff, unclaimed).finalize();
-        }
+        std::size_t hashValue() const { return Hasher::ofMembers(*this); }
     };
     struct ActivityChanged {
         std::optional<std::string> activity;
         std::optional<std::int64_t> reportWithinMinutes;
         std::optional<AgentWaitingOn> waitingOn;
+        static constexpr auto members = std::tuple{
+            &ActivityChanged::activity, &ActivityChanged::reportWithinMinutes, &ActivityChanged::waitingOn};
         friend bool operator==(const ActivityChanged&, const ActivityChanged&) = default;
-        std::size_t hashValue() const {
-            return Hasher{}.combineAll(activity, reportWithinMinutes, waitingOn).finalize();
-        }
+        std::size_t hashValue() const { return Hasher::ofMembers(*this); }
     };
     struct PlanReplaced {
         AgentPlan plan;
+        static constexpr auto members = std::tuple{&PlanReplaced::plan};
         friend bool operator==(const PlanReplaced&, const PlanReplaced&) = default;
-        std::size_t hashValue() const { return Hasher{}.combine(plan).finalize(); }
+        std::size_t hashValue() const { return Hasher::ofMembers(*this); }
     };
     struct CheckpointUpdated {
         AgentCheckpoint checkpoint;
+        static constexpr auto members = std::tuple{&CheckpointUpdated::checkpoint};
         friend bool operator==(const CheckpointUpdated&, const CheckpointUpdated&) = default;
-        std::size_t hashValue() const { return Hasher{}.combine(checkpoint).finalize(); }
+        std::size_t hashValue() const { return Hasher::ofMembers(*this); }
     };
     struct ProgressReported {
         std::string summary;
         std::optional<std::string> checkpointID;
         std::optional<AgentHandoffReport> handoff;
+        static constexpr auto members = std::tuple{
+            &ProgressReported::summary, &ProgressReported::checkpointID, &ProgressReported::handoff};
         friend bool operator==(const ProgressReported&, const ProgressReported&) = default;
-        std::size_t hashValue() const { return Hasher{}.combineAll(summary, checkpointID, handoff).finalize(); }
+        std::size_t hashValue() const { return Hasher::ofMembers(*this); }
     };
     struct OutputRecorded {
         AgentOutput output;
+        static constexpr auto members = std::tuple{&OutputRecorded::output};
         friend bool operator==(const OutputRecorded&, const OutputRecorded&) = default;
-        std::size_t hashValue() const { return Hasher{}.combine(output).finalize(); }
+        std::size_t hashValue() const { return Hasher::ofMembers(*this); }
     };
     struct OutputRemoved {
         std::string id;
+        static constexpr auto members = std::tuple{&OutputRemoved::id};
         friend bool operator==(const OutputRemoved&, const OutputRemoved&) = default;
-        std::size_t hashValue() const { return Hasher{}.combine(id).finalize(); }
+        std::size_t hashValue() const { return Hasher::ofMembers(*this); }
     };
     struct CompletionChanged {
         bool completed = false;
         std::optional<std::string> summary;
         std::optional<AgentHandoffReport> handoff;
         std::optional<AgentReopenNote> reason;
+        static constexpr auto members = std::tuple{
+            &CompletionChanged::completed, &CompletionChanged::summary, &CompletionChanged::handoff,
+            &CompletionChanged::reason};
         friend bool operator==(const CompletionChanged&, const CompletionChanged&) = default;
-        std::size_t hashValue() const { return Hasher{}.combineAll(completed, summary, handoff, reason).finalize(); }
+        std::size_t hashValue() const { return Hasher::ofMembers(*this); }
     };
 
     using Value = std::variant<ProviderReported, SessionReported, CoordinationUpdated, Enrolled, AttemptStarted,

@@ -1,8 +1,10 @@
 #include "core/models/agents/tasks/AgentTaskChangeJson.hpp"
 
-#include <array>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
 
-#include "core/json/JsonCoding.hpp"
+#include "core/json/RecordUnionCoding.hpp"
 #include "core/models/agents/reports/AgentCheckpointJson.hpp"
 #include "core/models/agents/reports/AgentCoordinationRequestJson.hpp"
 #include "core/models/agents/reports/AgentExecutorJson.hpp"
@@ -14,175 +16,106 @@
 #include "core/models/agents/reports/AgentUnclaimedJson.hpp"
 #include "core/models/agents/reports/AgentWaitingOnJson.hpp"
 
-namespace dovede {
+// {"caseName": {field: …}}: each case's fields under their labels, optional ones only when
+// present (a reopen note without text writes itself as null, and so its member is null).
+namespace dovede::json {
 
-namespace {
-
-// In the order of the variant's alternatives.
-constexpr std::array<std::string_view, 13> caseNames{
-    "providerReported", "sessionReported",   "coordinationUpdated", "enrolled",         "attemptStarted",
-    "attemptFinished",  "activityChanged",   "planReplaced",        "checkpointUpdated", "progressReported",
-    "outputRecorded",   "outputRemoved",     "completionChanged",
+template <>
+struct CaseCodec<AgentTaskChange::ProviderReported> {
+    static constexpr std::string_view key = "providerReported";
+    static constexpr auto fields = fieldsOf<AgentTaskChange::ProviderReported>("id", "provider");
 };
 
-}  // namespace
+template <>
+struct CaseCodec<AgentTaskChange::SessionReported> {
+    static constexpr std::string_view key = "sessionReported";
+    static constexpr auto fields = fieldsOf<AgentTaskChange::SessionReported>("session");
+};
 
-std::string_view AgentTaskChange::caseName() const { return caseNames[value.index()]; }
+template <>
+struct CaseCodec<AgentTaskChange::CoordinationUpdated> {
+    static constexpr std::string_view key = "coordinationUpdated";
+    static constexpr auto fields = fieldsOf<AgentTaskChange::CoordinationUpdated>("id", "request");
+};
 
-namespace json {
-namespace {
+template <>
+struct CaseCodec<AgentTaskChange::Enrolled> {
+    static constexpr std::string_view key = "enrolled";
+    static constexpr auto fields = fieldsOf<AgentTaskChange::Enrolled>("executor", "unclaimed");
+};
 
-using Change = AgentTaskChange;
+template <>
+struct CaseCodec<AgentTaskChange::AttemptStarted> {
+    static constexpr std::string_view key = "attemptStarted";
+    static constexpr auto fields = fieldsOf<AgentTaskChange::AttemptStarted>("id", "executor", "reportWithinMinutes");
+};
 
-Json fields(const Change::ProviderReported& c) {
-    Json out = Json::object();
-    write(out, "id", c.id);
-    write(out, "provider", c.provider);
-    return out;
-}
-Json fields(const Change::SessionReported& c) {
-    Json out = Json::object();
-    write(out, "session", c.session);
-    return out;
-}
-Json fields(const Change::CoordinationUpdated& c) {
-    Json out = Json::object();
-    write(out, "id", c.id);
-    writeIfPresent(out, "request", c.request);
-    return out;
-}
-Json fields(const Change::Enrolled& c) {
-    Json out = Json::object();
-    write(out, "executor", c.executor);
-    writeIfPresent(out, "unclaimed", c.unclaimed);
-    return out;
-}
-Json fields(const Change::AttemptStarted& c) {
-    Json out = Json::object();
-    write(out, "id", c.id);
-    write(out, "executor", c.executor);
-    writeIfPresent(out, "reportWithinMinutes", c.reportWithinMinutes);
-    return out;
-}
-Json fields(const Change::AttemptFinished& c) {
-    Json out = Json::object();
-    write(out, "id", c.id);
-    write(out, "outcome", c.outcome);
-    writeIfPresent(out, "summary", c.summary);
-    writeIfPresent(out, "handoff", c.handoff);
-    writeIfPresent(out, "unclaimed", c.unclaimed);
-    return out;
-}
-Json fields(const Change::ActivityChanged& c) {
-    Json out = Json::object();
-    writeIfPresent(out, "activity", c.activity);
-    writeIfPresent(out, "reportWithinMinutes", c.reportWithinMinutes);
-    writeIfPresent(out, "waitingOn", c.waitingOn);
-    return out;
-}
-Json fields(const Change::PlanReplaced& c) {
-    Json out = Json::object();
-    write(out, "plan", c.plan);
-    return out;
-}
-Json fields(const Change::CheckpointUpdated& c) {
-    Json out = Json::object();
-    write(out, "checkpoint", c.checkpoint);
-    return out;
-}
-Json fields(const Change::ProgressReported& c) {
-    Json out = Json::object();
-    write(out, "summary", c.summary);
-    writeIfPresent(out, "checkpointID", c.checkpointID);
-    writeIfPresent(out, "handoff", c.handoff);
-    return out;
-}
-Json fields(const Change::OutputRecorded& c) {
-    Json out = Json::object();
-    write(out, "output", c.output);
-    return out;
-}
-Json fields(const Change::OutputRemoved& c) {
-    Json out = Json::object();
-    write(out, "id", c.id);
-    return out;
-}
-Json fields(const Change::CompletionChanged& c) {
-    Json out = Json::object();
-    write(out, "completed", c.completed);
-    writeIfPresent(out, "summary", c.summary);
-    writeIfPresent(out, "handoff", c.handoff);
-    // A note without text writes itself as null, and so the member is null.
-    writeIfPresent(out, "reason", c.reason);
-    return out;
+template <>
+struct CaseCodec<AgentTaskChange::AttemptFinished> {
+    static constexpr std::string_view key = "attemptFinished";
+    static constexpr auto fields =
+        fieldsOf<AgentTaskChange::AttemptFinished>("id", "outcome", "summary", "handoff", "unclaimed");
+};
+
+template <>
+struct CaseCodec<AgentTaskChange::ActivityChanged> {
+    static constexpr std::string_view key = "activityChanged";
+    static constexpr auto fields =
+        fieldsOf<AgentTaskChange::ActivityChanged>("activity", "reportWithinMinutes", "waitingOn");
+};
+
+template <>
+struct CaseCodec<AgentTaskChange::PlanReplaced> {
+    static constexpr std::string_view key = "planReplaced";
+    static constexpr auto fields = fieldsOf<AgentTaskChange::PlanReplaced>("plan");
+};
+
+template <>
+struct CaseCodec<AgentTaskChange::CheckpointUpdated> {
+    static constexpr std::string_view key = "checkpointUpdated";
+    static constexpr auto fields = fieldsOf<AgentTaskChange::CheckpointUpdated>("checkpoint");
+};
+
+template <>
+struct CaseCodec<AgentTaskChange::ProgressReported> {
+    static constexpr std::string_view key = "progressReported";
+    static constexpr auto fields = fieldsOf<AgentTaskChange::ProgressReported>("summary", "checkpointID", "handoff");
+};
+
+template <>
+struct CaseCodec<AgentTaskChange::OutputRecorded> {
+    static constexpr std::string_view key = "outputRecorded";
+    static constexpr auto fields = fieldsOf<AgentTaskChange::OutputRecorded>("output");
+};
+
+template <>
+struct CaseCodec<AgentTaskChange::OutputRemoved> {
+    static constexpr std::string_view key = "outputRemoved";
+    static constexpr auto fields = fieldsOf<AgentTaskChange::OutputRemoved>("id");
+};
+
+template <>
+struct CaseCodec<AgentTaskChange::CompletionChanged> {
+    static constexpr std::string_view key = "completionChanged";
+    static constexpr auto fields =
+        fieldsOf<AgentTaskChange::CompletionChanged>("completed", "summary", "handoff", "reason");
+};
+
+Json Codec<AgentTaskChange>::encode(const AgentTaskChange& value) { return encodeRecordUnion(value.value); }
+
+AgentTaskChange Codec<AgentTaskChange>::decode(const Json& json) { return decodeRecordUnion<AgentTaskChange>(json); }
+
+AgentTaskChange Codec<AgentTaskChange>::decode(const TapeValue& json) {
+    return decodeRecordUnion<AgentTaskChange>(json);
 }
 
-template <JsonValue V>
-Change::Value readFields(std::size_t index, const V& in) {
-    switch (index) {
-        case 0:
-            return Change::ProviderReported{readRequired<std::string>(in, "id"),
-                                            readRequired<std::string>(in, "provider")};
-        case 1:
-            return Change::SessionReported{readRequired<AgentSession>(in, "session")};
-        case 2:
-            return Change::CoordinationUpdated{readRequired<std::string>(in, "id"),
-                                               readOptional<AgentCoordinationRequest>(in, "request")};
-        case 3:
-            return Change::Enrolled{readRequired<AgentExecutor>(in, "executor"),
-                                    readOptional<AgentUnclaimed>(in, "unclaimed")};
-        case 4:
-            return Change::AttemptStarted{readRequired<std::string>(in, "id"),
-                                          readRequired<AgentExecutor>(in, "executor"),
-                                          readOptional<std::int64_t>(in, "reportWithinMinutes")};
-        case 5:
-            return Change::AttemptFinished{
-                readRequired<std::string>(in, "id"), readRequired<AgentAttemptOutcome>(in, "outcome"),
-                readOptional<std::string>(in, "summary"), readOptional<AgentHandoffReport>(in, "handoff"),
-                readOptional<AgentUnclaimed>(in, "unclaimed")};
-        case 6:
-            return Change::ActivityChanged{readOptional<std::string>(in, "activity"),
-                                           readOptional<std::int64_t>(in, "reportWithinMinutes"),
-                                           readOptional<AgentWaitingOn>(in, "waitingOn")};
-        case 7:
-            return Change::PlanReplaced{readRequired<AgentPlan>(in, "plan")};
-        case 8:
-            return Change::CheckpointUpdated{readRequired<AgentCheckpoint>(in, "checkpoint")};
-        case 9:
-            return Change::ProgressReported{readRequired<std::string>(in, "summary"),
-                                            readOptional<std::string>(in, "checkpointID"),
-                                            readOptional<AgentHandoffReport>(in, "handoff")};
-        case 10:
-            return Change::OutputRecorded{readRequired<AgentOutput>(in, "output")};
-        case 11:
-            return Change::OutputRemoved{readRequired<std::string>(in, "id")};
-        default:
-            return Change::CompletionChanged{
-                readRequired<bool>(in, "completed"), readOptional<std::string>(in, "summary"),
-                readOptional<AgentHandoffReport>(in, "handoff"), readOptional<AgentReopenNote>(in, "reason")};
-    }
+}  // namespace dovede::json
+
+namespace dovede {
+
+std::string_view AgentTaskChange::caseName() const {
+    return std::visit([](const auto& change) { return json::CaseCodec<std::remove_cvref_t<decltype(change)>>::key; },
+                      value);
 }
 
-}  // namespace
-
-Json Codec<AgentTaskChange>::encode(const AgentTaskChange& value) {
-    return writeUnion(value.caseName(), std::visit([](const auto& c) { return fields(c); }, value.value));
-}
-
-namespace {
-template <JsonValue V>
-AgentTaskChange decodeAgentTaskChangeValue(const V& json) {
-    static const std::vector<std::string_view> names(caseNames.begin(), caseNames.end());
-    const UnionCase unionCase = readUnion(json, names);
-    return AgentTaskChange{readCase(unionCase, [&](const V& payload) {
-        return readFields(unionCase.index, expectObject(payload));
-    })};
-}
-}  // namespace
-
-AgentTaskChange Codec<AgentTaskChange>::decode(const Json& json) { return decodeAgentTaskChangeValue(json); }
-
-AgentTaskChange Codec<AgentTaskChange>::decode(const TapeValue& json) { return decodeAgentTaskChangeValue(json); }
-
-}  // namespace json
 }  // namespace dovede

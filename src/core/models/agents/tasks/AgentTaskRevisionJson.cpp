@@ -2,6 +2,7 @@
 
 #include "core/json/JsonCoding.hpp"
 
+// hand-written: reads single members out of a nested reply, and tolerates a status word it does not know
 namespace dovede::json {
 
 AgentTaskRevision Codec<AgentTaskRevision>::decode(const Json& json) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_set>
 #include <vector>
 
@@ -59,6 +60,14 @@ struct AgentWorkState {
     std::optional<AgentReopened> reopened;
     // The revision of the last applied change, as the fold's caller gave it.
     std::string revision;
+    static constexpr auto members = std::tuple{
+        &AgentWorkState::session, &AgentWorkState::requests, &AgentWorkState::executor, &AgentWorkState::execution,
+        &AgentWorkState::unclaimed, &AgentWorkState::usedAttemptIDs, &AgentWorkState::activity,
+        &AgentWorkState::reportWithinMinutes, &AgentWorkState::waitingOn, &AgentWorkState::plan,
+        &AgentWorkState::latestProgress, &AgentWorkState::latestProgressCheckpointID, &AgentWorkState::outputs,
+        &AgentWorkState::handoff, &AgentWorkState::completionSummary, &AgentWorkState::semanticUpdatedAt,
+        &AgentWorkState::lastReportedAt, &AgentWorkState::completedAt, &AgentWorkState::reopened,
+        &AgentWorkState::revision};
 
     struct MinuteRange {
         std::int64_t lower;
@@ -91,13 +100,7 @@ struct AgentWorkState {
     AgentTaskValidation validated() const;
 
     friend bool operator==(const AgentWorkState&, const AgentWorkState&) = default;
-    std::size_t hashValue() const {
-        return Hasher{}
-            .combineAll(session, requests, executor, execution, unclaimed, usedAttemptIDs, activity,
-                        reportWithinMinutes, waitingOn, plan, latestProgress, latestProgressCheckpointID, outputs,
-                        handoff, completionSummary, semanticUpdatedAt, lastReportedAt, completedAt, reopened, revision)
-            .finalize();
-    }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

@@ -17,28 +17,27 @@
 namespace dovede::json {
 
 namespace {
-constexpr auto agentWorkStateFields = std::tuple{
-    field("session", &AgentWorkState::session),
-    field("requests", &AgentWorkState::requests),
-    field("executor", &AgentWorkState::executor),
-    field("execution", &AgentWorkState::execution),
-    field("unclaimed", &AgentWorkState::unclaimed),
-    field("usedAttemptIDs", &AgentWorkState::usedAttemptIDs),
-    field("activity", &AgentWorkState::activity),
-    field("reportWithinMinutes", &AgentWorkState::reportWithinMinutes),
-    field("waitingOn", &AgentWorkState::waitingOn),
-    field("plan", &AgentWorkState::plan),
-    field("latestProgress", &AgentWorkState::latestProgress),
-    field("latestProgressCheckpointID", &AgentWorkState::latestProgressCheckpointID),
-    field("outputs", &AgentWorkState::outputs),
-    field("handoff", &AgentWorkState::handoff),
-    field("completionSummary", &AgentWorkState::completionSummary),
-    field("semanticUpdatedAt", &AgentWorkState::semanticUpdatedAt),
-    field("lastReportedAt", &AgentWorkState::lastReportedAt),
-    field("completedAt", &AgentWorkState::completedAt),
-    field("reopened", &AgentWorkState::reopened),
-    field("revision", &AgentWorkState::revision),
-};
+constexpr auto agentWorkStateFields = fieldsOf<AgentWorkState>(
+    "session",
+    "requests",
+    "executor",
+    "execution",
+    "unclaimed",
+    "usedAttemptIDs",
+    "activity",
+    "reportWithinMinutes",
+    "waitingOn",
+    "plan",
+    "latestProgress",
+    "latestProgressCheckpointID",
+    "outputs",
+    "handoff",
+    "completionSummary",
+    "semanticUpdatedAt",
+    "lastReportedAt",
+    "completedAt",
+    "reopened",
+    "revision");
 }  // namespace
 
 Json Codec<AgentWorkState>::encode(const AgentWorkState& value) { return encodeFields(value, agentWorkStateFields); }

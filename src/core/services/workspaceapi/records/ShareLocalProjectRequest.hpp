@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/models/projects/ProjectBoardMode.hpp"
@@ -20,8 +21,14 @@ struct ShareLocalProjectRequest {
     std::optional<std::string> producerContract;
     ProjectBoardMode boardMode;
 
+    static constexpr auto members = std::tuple{
+        &ShareLocalProjectRequest::workspaceName, &ShareLocalProjectRequest::project,
+        &ShareLocalProjectRequest::events, &ShareLocalProjectRequest::producerContract,
+        &ShareLocalProjectRequest::boardMode
+    };
+
     friend bool operator==(const ShareLocalProjectRequest&, const ShareLocalProjectRequest&) = default;
-    std::size_t hashValue() const { return Hasher{}.combineAll(workspaceName, project, events, producerContract, boardMode).finalize(); }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

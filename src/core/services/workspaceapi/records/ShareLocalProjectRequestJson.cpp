@@ -1,19 +1,20 @@
 #include "core/services/workspaceapi/records/ShareLocalProjectRequestJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 #include "core/services/workspaceapi/records/SharedEventUploadJson.hpp"
 #include "core/services/workspaceapi/records/SharedProjectUploadJson.hpp"
 
 namespace dovede::json {
 
+namespace {
+constexpr auto shareLocalProjectRequestFields =
+    fieldsOf<ShareLocalProjectRequest>("workspace_name", "project", "events", "producer_contract", "board_mode");
+}  // namespace
+
 Json Codec<ShareLocalProjectRequest>::encode(const ShareLocalProjectRequest& value) {
-    Json out = Json::object();
-    write(out, "workspace_name", value.workspaceName);
-    write(out, "project", value.project);
-    write(out, "events", value.events);
-    writeIfPresent(out, "producer_contract", value.producerContract);
-    write(out, "board_mode", value.boardMode);
-    return out;
+    return encodeFields(value, shareLocalProjectRequestFields);
 }
 
 }  // namespace dovede::json

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 
 #include "core/models/commands/WorkspaceCommand.hpp"
 
@@ -15,6 +16,11 @@ struct SharedCommandAppendRequest {
     WorkspaceCommand command;
     // The contract version the command was produced under.
     std::string producerContract;
+
+    static constexpr auto members = std::tuple{
+        &SharedCommandAppendRequest::baseSequence, &SharedCommandAppendRequest::command,
+        &SharedCommandAppendRequest::producerContract
+    };
 };
 
 }  // namespace dovede

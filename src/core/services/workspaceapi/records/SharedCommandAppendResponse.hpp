@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <tuple>
 #include <vector>
 
 #include "core/models/sync/SharedWorkspaceEventEnvelope.hpp"
@@ -12,6 +13,10 @@ namespace dovede {
 struct SharedCommandAppendResponse {
     std::vector<SharedWorkspaceEventEnvelope> events;
     std::int64_t latestSequence = 0;
+
+    static constexpr auto members = std::tuple{
+        &SharedCommandAppendResponse::events, &SharedCommandAppendResponse::latestSequence
+    };
 
     friend bool operator==(const SharedCommandAppendResponse&, const SharedCommandAppendResponse&) = default;
 };

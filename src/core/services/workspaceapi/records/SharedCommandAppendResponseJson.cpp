@@ -1,16 +1,18 @@
 #include "core/services/workspaceapi/records/SharedCommandAppendResponseJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 #include "core/models/sync/SharedWorkspaceEventEnvelopeJson.hpp"
 
 namespace dovede::json {
 
+namespace {
+constexpr auto sharedCommandAppendResponseFields = fieldsOf<SharedCommandAppendResponse>("events", "latest_sequence");
+}  // namespace
+
 SharedCommandAppendResponse Codec<SharedCommandAppendResponse>::decode(const Json& json) {
-    expectObject(json);
-    SharedCommandAppendResponse value;
-    value.events = readRequired<std::vector<SharedWorkspaceEventEnvelope>>(json, "events");
-    value.latestSequence = readRequired<std::int64_t>(json, "latest_sequence");
-    return value;
+    return decodeFields<SharedCommandAppendResponse>(json, sharedCommandAppendResponseFields);
 }
 
 }  // namespace dovede::json

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <tuple>
 
 #include "core/models/commands/WorkspaceCommandID.hpp"
 #include "core/models/events/WorkspaceEvent.hpp"
@@ -18,12 +19,15 @@ struct SharedEventUpload {
     std::string eventType;
     Instant occurredAt;
     WorkspaceEvent payload;
+    static constexpr auto members = std::tuple{
+        &SharedEventUpload::eventID, &SharedEventUpload::commandID, &SharedEventUpload::eventType,
+        &SharedEventUpload::occurredAt, &SharedEventUpload::payload};
 
     // The upload of `event`, every field taken from the event itself.
     static SharedEventUpload of(const WorkspaceEvent& event);
 
     friend bool operator==(const SharedEventUpload&, const SharedEventUpload&) = default;
-    std::size_t hashValue() const { return Hasher{}.combineAll(eventID, commandID, eventType, occurredAt, payload).finalize(); }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

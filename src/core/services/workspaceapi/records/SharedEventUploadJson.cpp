@@ -1,18 +1,19 @@
 #include "core/services/workspaceapi/records/SharedEventUploadJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 #include "core/models/events/WorkspaceEventJson.hpp"
 
 namespace dovede::json {
 
+namespace {
+constexpr auto sharedEventUploadFields =
+    fieldsOf<SharedEventUpload>("event_id", "command_id", "event_type", "occurred_at", "payload");
+}  // namespace
+
 Json Codec<SharedEventUpload>::encode(const SharedEventUpload& value) {
-    Json out = Json::object();
-    write(out, "event_id", value.eventID);
-    write(out, "command_id", value.commandID);
-    write(out, "event_type", value.eventType);
-    write(out, "occurred_at", value.occurredAt);
-    write(out, "payload", value.payload);
-    return out;
+    return encodeFields(value, sharedEventUploadFields);
 }
 
 }  // namespace dovede::json

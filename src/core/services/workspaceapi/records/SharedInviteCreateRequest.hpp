@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <tuple>
 
 #include "core/support/identity/Hashing.hpp"
 
@@ -11,8 +12,10 @@ namespace dovede {
 struct SharedInviteCreateRequest {
     std::string email;
 
+    static constexpr auto members = std::tuple{&SharedInviteCreateRequest::email};
+
     friend bool operator==(const SharedInviteCreateRequest&, const SharedInviteCreateRequest&) = default;
-    std::size_t hashValue() const { return Hasher{}.combineAll(email).finalize(); }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

@@ -1,13 +1,17 @@
 #include "core/services/workspaceapi/records/SharedInviteCreateRequestJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 
 namespace dovede::json {
 
+namespace {
+constexpr auto sharedInviteCreateRequestFields = fieldsOf<SharedInviteCreateRequest>("email");
+}  // namespace
+
 Json Codec<SharedInviteCreateRequest>::encode(const SharedInviteCreateRequest& value) {
-    Json out = Json::object();
-    write(out, "email", value.email);
-    return out;
+    return encodeFields(value, sharedInviteCreateRequestFields);
 }
 
 }  // namespace dovede::json

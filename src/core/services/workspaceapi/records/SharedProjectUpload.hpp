@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "core/support/identity/ProjectID.hpp"
 #include "core/support/identity/Hashing.hpp"
@@ -16,8 +17,13 @@ struct SharedProjectUpload {
     std::optional<Instant> createdAt;
     std::optional<Instant> updatedAt;
 
+    static constexpr auto members = std::tuple{
+        &SharedProjectUpload::clientProjectID, &SharedProjectUpload::name, &SharedProjectUpload::createdAt,
+        &SharedProjectUpload::updatedAt
+    };
+
     friend bool operator==(const SharedProjectUpload&, const SharedProjectUpload&) = default;
-    std::size_t hashValue() const { return Hasher{}.combineAll(clientProjectID, name, createdAt, updatedAt).finalize(); }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

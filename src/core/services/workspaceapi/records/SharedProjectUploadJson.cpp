@@ -1,16 +1,18 @@
 #include "core/services/workspaceapi/records/SharedProjectUploadJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 
 namespace dovede::json {
 
+namespace {
+constexpr auto sharedProjectUploadFields =
+    fieldsOf<SharedProjectUpload>("client_project_id", "name", "created_at", "updated_at");
+}  // namespace
+
 Json Codec<SharedProjectUpload>::encode(const SharedProjectUpload& value) {
-    Json out = Json::object();
-    write(out, "client_project_id", value.clientProjectID);
-    write(out, "name", value.name);
-    writeIfPresent(out, "created_at", value.createdAt);
-    writeIfPresent(out, "updated_at", value.updatedAt);
-    return out;
+    return encodeFields(value, sharedProjectUploadFields);
 }
 
 }  // namespace dovede::json

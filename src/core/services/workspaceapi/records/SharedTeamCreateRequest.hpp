@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "core/support/identity/Hashing.hpp"
 #include "core/support/identity/Uuid.hpp"
@@ -13,8 +14,12 @@ struct SharedTeamCreateRequest {
     std::string name;
     std::optional<UUID> clientCreationID;
 
+    static constexpr auto members = std::tuple{
+        &SharedTeamCreateRequest::name, &SharedTeamCreateRequest::clientCreationID
+    };
+
     friend bool operator==(const SharedTeamCreateRequest&, const SharedTeamCreateRequest&) = default;
-    std::size_t hashValue() const { return Hasher{}.combineAll(name, clientCreationID).finalize(); }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

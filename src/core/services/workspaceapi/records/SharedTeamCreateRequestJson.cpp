@@ -1,14 +1,17 @@
 #include "core/services/workspaceapi/records/SharedTeamCreateRequestJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 
 namespace dovede::json {
 
+namespace {
+constexpr auto sharedTeamCreateRequestFields = fieldsOf<SharedTeamCreateRequest>("name", "client_creation_id");
+}  // namespace
+
 Json Codec<SharedTeamCreateRequest>::encode(const SharedTeamCreateRequest& value) {
-    Json out = Json::object();
-    write(out, "name", value.name);
-    writeIfPresent(out, "client_creation_id", value.clientCreationID);
-    return out;
+    return encodeFields(value, sharedTeamCreateRequestFields);
 }
 
 }  // namespace dovede::json

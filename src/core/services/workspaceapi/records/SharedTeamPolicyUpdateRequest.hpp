@@ -1,6 +1,7 @@
 #pragma once
 
 
+#include <tuple>
 #include "core/models/teams/TeamCreationPolicy.hpp"
 #include "core/support/identity/Hashing.hpp"
 
@@ -10,8 +11,10 @@ namespace dovede {
 struct SharedTeamPolicyUpdateRequest {
     TeamCreationPolicy projectCreationPolicy;
 
+    static constexpr auto members = std::tuple{&SharedTeamPolicyUpdateRequest::projectCreationPolicy};
+
     friend bool operator==(const SharedTeamPolicyUpdateRequest&, const SharedTeamPolicyUpdateRequest&) = default;
-    std::size_t hashValue() const { return Hasher{}.combineAll(projectCreationPolicy).finalize(); }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

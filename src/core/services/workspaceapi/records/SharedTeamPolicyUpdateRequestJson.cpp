@@ -1,13 +1,17 @@
 #include "core/services/workspaceapi/records/SharedTeamPolicyUpdateRequestJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 
 namespace dovede::json {
 
+namespace {
+constexpr auto sharedTeamPolicyUpdateRequestFields = fieldsOf<SharedTeamPolicyUpdateRequest>("project_creation_policy");
+}  // namespace
+
 Json Codec<SharedTeamPolicyUpdateRequest>::encode(const SharedTeamPolicyUpdateRequest& value) {
-    Json out = Json::object();
-    write(out, "project_creation_policy", value.projectCreationPolicy);
-    return out;
+    return encodeFields(value, sharedTeamPolicyUpdateRequestFields);
 }
 
 }  // namespace dovede::json

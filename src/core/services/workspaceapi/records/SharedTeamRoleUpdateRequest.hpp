@@ -1,6 +1,7 @@
 #pragma once
 
 
+#include <tuple>
 #include "core/models/sharing/SharedWorkspaceRole.hpp"
 #include "core/support/identity/Hashing.hpp"
 
@@ -10,8 +11,10 @@ namespace dovede {
 struct SharedTeamRoleUpdateRequest {
     SharedWorkspaceRole role;
 
+    static constexpr auto members = std::tuple{&SharedTeamRoleUpdateRequest::role};
+
     friend bool operator==(const SharedTeamRoleUpdateRequest&, const SharedTeamRoleUpdateRequest&) = default;
-    std::size_t hashValue() const { return Hasher{}.combineAll(role).finalize(); }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

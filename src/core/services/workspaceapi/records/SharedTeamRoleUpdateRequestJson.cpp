@@ -1,13 +1,17 @@
 #include "core/services/workspaceapi/records/SharedTeamRoleUpdateRequestJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 
 namespace dovede::json {
 
+namespace {
+constexpr auto sharedTeamRoleUpdateRequestFields = fieldsOf<SharedTeamRoleUpdateRequest>("role");
+}  // namespace
+
 Json Codec<SharedTeamRoleUpdateRequest>::encode(const SharedTeamRoleUpdateRequest& value) {
-    Json out = Json::object();
-    write(out, "role", value.role);
-    return out;
+    return encodeFields(value, sharedTeamRoleUpdateRequestFields);
 }
 
 }  // namespace dovede::json

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <tuple>
 
 #include "core/support/identity/Hashing.hpp"
 #include "core/support/identity/Uuid.hpp"
@@ -13,9 +14,12 @@ struct SharedWorkspaceOwnerUpdateRequest {
     std::optional<UUID> ownerTeamID;
     // The user accepted that the move deletes the project's remote attachments.
     bool confirmAttachmentDeletion = false;
+    static constexpr auto members = std::tuple{
+        &SharedWorkspaceOwnerUpdateRequest::ownerTeamID,
+        &SharedWorkspaceOwnerUpdateRequest::confirmAttachmentDeletion};
 
     friend bool operator==(const SharedWorkspaceOwnerUpdateRequest&, const SharedWorkspaceOwnerUpdateRequest&) = default;
-    std::size_t hashValue() const { return Hasher{}.combineAll(ownerTeamID, confirmAttachmentDeletion).finalize(); }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

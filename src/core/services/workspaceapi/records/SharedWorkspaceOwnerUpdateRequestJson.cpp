@@ -1,14 +1,18 @@
 #include "core/services/workspaceapi/records/SharedWorkspaceOwnerUpdateRequestJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 
 namespace dovede::json {
 
+namespace {
+constexpr auto sharedWorkspaceOwnerUpdateRequestFields = fieldsOf<SharedWorkspaceOwnerUpdateRequest>(
+    nullableKey("owner_team_id"), "confirm_attachment_deletion");
+}  // namespace
+
 Json Codec<SharedWorkspaceOwnerUpdateRequest>::encode(const SharedWorkspaceOwnerUpdateRequest& value) {
-    Json out = Json::object();
-    out["owner_team_id"] = value.ownerTeamID ? encodeValue(*value.ownerTeamID) : Json(nullptr);
-    write(out, "confirm_attachment_deletion", value.confirmAttachmentDeletion);
-    return out;
+    return encodeFields(value, sharedWorkspaceOwnerUpdateRequestFields);
 }
 
 }  // namespace dovede::json

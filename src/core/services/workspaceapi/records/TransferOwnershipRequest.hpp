@@ -1,6 +1,7 @@
 #pragma once
 
 
+#include <tuple>
 #include "core/support/identity/Hashing.hpp"
 #include "core/support/identity/Uuid.hpp"
 
@@ -12,8 +13,12 @@ struct TransferOwnershipRequest {
     // The current owner also leaves the workspace.
     bool leave = false;
 
+    static constexpr auto members = std::tuple{
+        &TransferOwnershipRequest::newOwnerUserID, &TransferOwnershipRequest::leave
+    };
+
     friend bool operator==(const TransferOwnershipRequest&, const TransferOwnershipRequest&) = default;
-    std::size_t hashValue() const { return Hasher{}.combineAll(newOwnerUserID, leave).finalize(); }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

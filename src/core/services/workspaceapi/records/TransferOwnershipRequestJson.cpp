@@ -1,14 +1,17 @@
 #include "core/services/workspaceapi/records/TransferOwnershipRequestJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 
 namespace dovede::json {
 
+namespace {
+constexpr auto transferOwnershipRequestFields = fieldsOf<TransferOwnershipRequest>("new_owner_user_id", "leave");
+}  // namespace
+
 Json Codec<TransferOwnershipRequest>::encode(const TransferOwnershipRequest& value) {
-    Json out = Json::object();
-    write(out, "new_owner_user_id", value.newOwnerUserID);
-    write(out, "leave", value.leave);
-    return out;
+    return encodeFields(value, transferOwnershipRequestFields);
 }
 
 }  // namespace dovede::json

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "core/models/projects/ProjectBoardMode.hpp"
 #include "core/support/identity/Hashing.hpp"
@@ -18,8 +19,13 @@ struct WorkspaceCreateRequest {
     // The owning team; none means the signed-in user owns it.
     std::optional<UUID> ownerTeamID;
 
+    static constexpr auto members = std::tuple{
+        &WorkspaceCreateRequest::name, &WorkspaceCreateRequest::boardMode, &WorkspaceCreateRequest::clientCreationID,
+        &WorkspaceCreateRequest::ownerTeamID
+    };
+
     friend bool operator==(const WorkspaceCreateRequest&, const WorkspaceCreateRequest&) = default;
-    std::size_t hashValue() const { return Hasher{}.combineAll(name, boardMode, clientCreationID, ownerTeamID).finalize(); }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

@@ -1,17 +1,19 @@
 #include "core/services/workspaceapi/records/WorkspaceCreateRequestJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 #include "core/models/projects/ProjectBoardMode.hpp"
 
 namespace dovede::json {
 
+namespace {
+constexpr auto workspaceCreateRequestFields =
+    fieldsOf<WorkspaceCreateRequest>("name", "board_mode", "client_creation_id", "owner_team_id");
+}  // namespace
+
 Json Codec<WorkspaceCreateRequest>::encode(const WorkspaceCreateRequest& value) {
-    Json out = Json::object();
-    write(out, "name", value.name);
-    write(out, "board_mode", value.boardMode);
-    write(out, "client_creation_id", value.clientCreationID);
-    writeIfPresent(out, "owner_team_id", value.ownerTeamID);
-    return out;
+    return encodeFields(value, workspaceCreateRequestFields);
 }
 
 }  // namespace dovede::json

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <tuple>
 
 #include "core/support/identity/Hashing.hpp"
 #include "core/support/identity/Uuid.hpp"
@@ -15,8 +16,13 @@ struct WorkspaceOwnerMoveResult {
     std::optional<UUID> ownerTeamID;
     std::int64_t attachmentsDeleted = 0;
 
+    static constexpr auto members = std::tuple{
+        &WorkspaceOwnerMoveResult::workspaceID, &WorkspaceOwnerMoveResult::ownerTeamID,
+        &WorkspaceOwnerMoveResult::attachmentsDeleted
+    };
+
     friend bool operator==(const WorkspaceOwnerMoveResult&, const WorkspaceOwnerMoveResult&) = default;
-    std::size_t hashValue() const { return Hasher{}.combineAll(workspaceID, ownerTeamID, attachmentsDeleted).finalize(); }
+    std::size_t hashValue() const { return Hasher::ofMembers(*this); }
 };
 
 }  // namespace dovede

@@ -1,16 +1,18 @@
 #include "core/services/workspaceapi/records/WorkspaceOwnerMoveResultJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <tuple>
+
+#include "core/json/FieldTable.hpp"
 
 namespace dovede::json {
 
+namespace {
+constexpr auto workspaceOwnerMoveResultFields =
+    fieldsOf<WorkspaceOwnerMoveResult>("workspace_id", "owner_team_id", "attachments_deleted");
+}  // namespace
+
 WorkspaceOwnerMoveResult Codec<WorkspaceOwnerMoveResult>::decode(const Json& json) {
-    expectObject(json);
-    WorkspaceOwnerMoveResult value;
-    value.workspaceID = readRequired<UUID>(json, "workspace_id");
-    value.ownerTeamID = readOptional<UUID>(json, "owner_team_id");
-    value.attachmentsDeleted = readRequired<std::int64_t>(json, "attachments_deleted");
-    return value;
+    return decodeFields<WorkspaceOwnerMoveResult>(json, workspaceOwnerMoveResultFields);
 }
 
 }  // namespace dovede::json
