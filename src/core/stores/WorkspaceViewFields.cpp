@@ -43,7 +43,8 @@ WorkspaceStoreFieldSet taskInspector() {
                                                   F::requestedHeadsUpRowID, F::agentBoardScopeGeneration,
                                                   F::agentBoardAcquiredProjectID, F::selectedAgentTaskID,
                                                   F::agentProviderFilter, F::agentDoneWindow, F::agentConnections,
-                                                  F::agentConnectionsLoadState, F::agentReportingStates});
+                                                  F::agentConnectionsLoadState, F::agentReportingStates,
+                                                  F::presentedSheets});
 }
 
 WorkspaceStoreFieldSet window() {
