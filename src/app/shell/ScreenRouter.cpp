@@ -9,6 +9,7 @@
 #include "app/screens/sync/SyncStatusSheet.hpp"
 #include "app/screens/tasks/TasksScreen.hpp"
 #include "app/screens/tasks/board/UnblockingConfirmationAlert.hpp"
+#include "app/shell/ScreenStores.hpp"
 #include "core/projections/blockers/UnblockingConfirmationPresentation.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
@@ -27,7 +28,7 @@ QWidget* makeTasksScreen(const ScreenEnvironment& environment, QWidget* parent) 
 }
 
 QWidget* makeHeadsUpScreen(const ScreenEnvironment& environment, QWidget* parent) {
-    return new HeadsUpView(environment.store, parent);
+    return new HeadsUpView(ScreenStores::headsUp(environment.store), parent);
 }
 
 const std::array screenRoutes{
@@ -40,7 +41,8 @@ const std::array screenRoutes{
 
 QDialog* makeSyncStatusSheet(const PresentedSheet&, const ScreenEnvironment& environment, QWidget* parent) {
     WorkspaceStore& store = environment.store;
-    auto* sheet = new SyncStatusSheet(store, store.loadedAccountEmail(), std::string(SyncStatusSheet::deviceNoun), parent);
+    auto* sheet = new SyncStatusSheet(ScreenStores::syncStatus(store), store.loadedAccountEmail(),
+                                      std::string(SyncStatusSheet::deviceNoun), parent);
     QObject::connect(sheet, &QDialog::finished, sheet,
                      [&store] { store.selection().dismissSheet(SheetKind::syncStatus); });
     return sheet;

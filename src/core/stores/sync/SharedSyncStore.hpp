@@ -54,6 +54,8 @@ public:
 
     // How the last attempts to bring shared state up to date went; observed.
     const WorkspaceSyncStatus& syncStatus() const { return state_.status; }
+    // Whether a shared refresh or write is under way (the store's observed working flag).
+    bool isWorking() const;
     // The recorders: each stamps the store's clock and changes `syncStatus` once.
     void recordSyncSuccess();
     void recordSyncSkip(SyncRefreshSkipReason reason);

@@ -5,6 +5,7 @@
 #include "app/screens/tasks/board/TaskBoardView.hpp"
 #include "app/kit/TaskCardView.hpp"
 #include "app/screens/headsup/HeadsUpBlockerInspector.hpp"
+#include "app/shell/ScreenStores.hpp"
 #include "app/kit/Theme.hpp"
 #include "support/SharedStoreFixture.hpp"
 #include "core/stores/account/AccountStore.hpp"
@@ -157,7 +158,7 @@ private Q_SLOTS:
         QFETCH(QString, task);
         SharedBoard harness(static_cast<ProjectBoardMode>(mode));
         const WorkItemID id(task.toStdString());
-        app::HeadsUpBlockerInspector pane(harness.store(), id, Blocker{});
+        app::HeadsUpBlockerInspector pane(app::ScreenStores::headsUp(harness.store()), id, Blocker{});
         auto* preview = pane.findChild<app::TaskCardView*>("headsUpTaskCardPreview");
         QVERIFY(preview != nullptr);
         auto* onBoard = harness.card(id);

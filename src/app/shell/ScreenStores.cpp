@@ -1,0 +1,36 @@
+#include "app/shell/ScreenStores.hpp"
+
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceStoreNotifications.hpp"
+
+namespace dovede::app::ScreenStores {
+
+HeadsUpStores headsUp(WorkspaceStore& store) {
+    return {WorkspaceStoreNotifications(store),
+            store.headsUp(),
+            store.selection(),
+            store.access(),
+            store.board(),
+            store.assumptions(),
+            store.editing(),
+            store.projects(),
+            store.attachments(),
+            store.sync(),
+            projectionClock(store),
+            lastError(store)};
+}
+
+SyncStatusPanel::Stores syncStatus(WorkspaceStore& store) {
+    return {store.sync(), store.access(), store.tasks(), projectionClock(store)};
+}
+
+ProjectionClock projectionClock(const WorkspaceStore& store) {
+    return [&store] { return store.projectionNow(); };
+}
+
+StoreLastError lastError(WorkspaceStore& store) {
+    return {[&store] { return store.lastError(); },
+            [&store](std::optional<std::string> sentence) { store.setLastError(std::move(sentence)); }};
+}
+
+}  // namespace dovede::app::ScreenStores
