@@ -24,6 +24,12 @@ SyncStatusPanel::Stores syncStatus(WorkspaceStore& store) {
     return {store.sync(), store.access(), store.tasks(), projectionClock(store)};
 }
 
+TaskBoardView::Stores taskBoard(WorkspaceStore& store) {
+    return {WorkspaceStoreNotifications(store), store.board(),  store.selection(),
+            store.editing(),                    store.deletion(), store.access(),
+            store.account(),                    store.sync(),   store.scheduler()};
+}
+
 ProjectionClock projectionClock(const WorkspaceStore& store) {
     return [&store] { return store.projectionNow(); };
 }

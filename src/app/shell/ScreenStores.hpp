@@ -4,6 +4,7 @@
 #include "app/platform/StoreLastError.hpp"
 #include "app/screens/headsup/HeadsUpStores.hpp"
 #include "app/screens/sync/SyncStatusPanel.hpp"
+#include "app/screens/tasks/board/TaskBoardView.hpp"
 
 namespace dovede {
 class WorkspaceStore;
@@ -18,6 +19,7 @@ namespace ScreenStores {
 
 HeadsUpStores headsUp(WorkspaceStore& store);
 SyncStatusPanel::Stores syncStatus(WorkspaceStore& store);
+TaskBoardView::Stores taskBoard(WorkspaceStore& store);
 ProjectionClock projectionClock(const WorkspaceStore& store);
 StoreLastError lastError(WorkspaceStore& store);
 

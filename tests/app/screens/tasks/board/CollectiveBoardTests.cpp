@@ -38,7 +38,7 @@ struct SharedBoard {
 
     explicit SharedBoard(ProjectBoardMode mode, bool signedIn = true) : shared(harness, tasks(), mode, signedIn) {
         shared.holders({{"work.open", std::nullopt}, {"work.mine", viewerUser}, {"work.theirs", teammateUser}});
-        board = std::make_unique<app::TaskBoardView>(*shared.store);
+        board = std::make_unique<app::TaskBoardView>(app::ScreenStores::taskBoard(*shared.store));
         board->resize(1000, 700);
     }
     WorkspaceStore& store() { return *shared.store; }
@@ -174,7 +174,7 @@ private Q_SLOTS:
     void aLocalBoardShowsNoCollectiveBlock() {
         StoreHarness local;
         auto store = local.make(tasks());
-        app::TaskBoardView board(*store);
+        app::TaskBoardView board(app::ScreenStores::taskBoard(*store));
         QVERIFY(board.availablePill()->isHidden());
         for (const auto& id : {open, mine, theirs}) {
             auto* card = board.card(id);
