@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/screens/tasks/board/TaskBoardView.hpp"
+#include "app/shell/ScreenStores.hpp"
 #include "app/kit/TaskCardView.hpp"
 #include "core/models/workspace/WorkspaceSnapshot.hpp"
 #include "core/stores/WorkspaceStore.hpp"
@@ -68,7 +69,7 @@ struct Board {
         configuration.clock = [this] { return scheduler.now(); };
         store = std::make_unique<WorkspaceStore>(WorkspaceStore::Runtime{queue, scheduler, executor},
                                                  std::move(configuration));
-        view = std::make_unique<app::TaskBoardView>(*store);
+        view = std::make_unique<app::TaskBoardView>(app::ScreenStores::taskBoard(*store));
         view->resize(1280, 800);
         view->show();
         QCoreApplication::processEvents();

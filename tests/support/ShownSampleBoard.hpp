@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/screens/tasks/board/TaskBoardView.hpp"
+#include "app/shell/ScreenStores.hpp"
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/stores/WorkspaceStore.hpp"
@@ -30,7 +31,7 @@ struct ShownSampleBoard {
         configuration.clock = [this] { return scheduler.now(); };
         store = std::make_unique<WorkspaceStore>(WorkspaceStore::Runtime{queue, scheduler, executor},
                                                  std::move(configuration));
-        board = std::make_unique<app::TaskBoardView>(*store);
+        board = std::make_unique<app::TaskBoardView>(app::ScreenStores::taskBoard(*store));
         board->setReduceMotion(reduceMotion);
         board->resize(1000, 900);
         board->show();

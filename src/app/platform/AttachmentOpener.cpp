@@ -8,7 +8,6 @@
 
 #include "core/projections/attachments/AttachmentRowPresentation.hpp"
 #include "core/storage/attachments/AttachmentBlobStoring.hpp"
-#include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/attachments/AttachmentsStore.hpp"
 
 namespace dovede::app::AttachmentOpener {
@@ -24,24 +23,25 @@ Opener& opener() {
 
 void setOpener(Opener replacement) { opener() = std::move(replacement); }
 
-std::optional<std::filesystem::path> localFile(WorkspaceStore& store, const TaskAttachment& attachment) {
-    const auto blobs = store.attachments().attachmentBlobStore();
+std::optional<std::filesystem::path> localFile(const AttachmentsStore& attachments, const StoreLastError& lastError,
+                                               const TaskAttachment& attachment) {
+    const auto blobs = attachments.attachmentBlobStore();
     if (!blobs) return std::nullopt;
     auto path = blobs->url(attachment.blobID, attachment.filename);
     if (!path) {
-        store.setLastError(path.error().errorDescription());
+        lastError.write(path.error().errorDescription());
         return std::nullopt;
     }
     return *path;
 }
 
-void openExternally(WorkspaceStore& store, const TaskAttachment& attachment, const std::filesystem::path& file) {
+void openExternally(const StoreLastError& lastError, const TaskAttachment& attachment, const std::filesystem::path& file) {
     const QString path = QString::fromStdString(file.string());
     const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
     std::vector<std::string> types{type.name().toStdString()};
     for (const auto& ancestor : type.allAncestors()) types.push_back(ancestor.toStdString());
     if (const auto refusal = AttachmentRowPresentation::openRefusal(attachment.filename, types)) {
-        store.setLastError(*refusal);
+        lastError.write(*refusal);
         return;
     }
     opener()(QUrl::fromLocalFile(path));

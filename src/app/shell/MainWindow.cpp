@@ -14,7 +14,7 @@
 
 #include "app/shell/MainWindowContent.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
-#include "app/shell/ShellActions.hpp"
+#include "app/shell/MenuRoutes.hpp"
 #include "app/shell/sidebar/SidebarView.hpp"
 #include "app/screens/signin/AuthGate.hpp"
 #include "core/stores/account/AuthSessionStore.hpp"
@@ -40,29 +40,6 @@
 namespace dovede::app {
 
 namespace {
-
-const char* actionObjectName(MenuCommand command) {
-    switch (command) {
-        case MenuCommand::showTasks: return "showTasksAction";
-        case MenuCommand::showHeadsUp: return "showHeadsUpAction";
-        case MenuCommand::showMomentum: return "showMomentumAction";
-        case MenuCommand::showSettings: return "showSettingsAction";
-        case MenuCommand::switchTaskSurface: return "switchTaskSurfaceAction";
-        case MenuCommand::doneShowsDay: return "doneShowsDayAction";
-        case MenuCommand::doneShowsTwoDays: return "doneShowsTwoDaysAction";
-        case MenuCommand::doneShowsWeek: return "doneShowsWeekAction";
-        case MenuCommand::undoDelete: return "undoDeleteAction";
-        case MenuCommand::newTask: return "newTaskAction";
-        case MenuCommand::showBoard: return "showBoardAction";
-        case MenuCommand::showFocusList: return "showFocusListAction";
-        case MenuCommand::switchProject: return "switchProjectAction";
-        case MenuCommand::logOut: return "logOutAction";
-        case MenuCommand::quit: return "quitAction";
-        case MenuCommand::updateNow: return "updateNowAction";
-        case MenuCommand::checkForUpdates: return "checkForUpdatesAction";
-    }
-    return "";
-}
 
 QKeySequence keySequence(const KeyboardShortcut& shortcut) {
     QString text = "Ctrl+";
@@ -216,7 +193,8 @@ void MainWindow::buildMenus() {
             menu->addSeparator();
         }
         auto* action = target->addAction(QString::fromStdString(item.title));
-        action->setObjectName(actionObjectName(item.command));
+        const auto* row = MenuRoutes::route(item.command);
+        action->setObjectName(row == nullptr ? QString() : QString::fromLatin1(row->objectName));
         if (item.shortcut) {
             action->setShortcut(keySequence(*item.shortcut));
             // Ctrl+Z is the one that also means something to text fields: a focused
@@ -255,7 +233,8 @@ void MainWindow::refresh() {
             continue;
         }
         action->setText(QString::fromStdString(found->title));
-        action->setEnabled(found->enabled);
+        const auto* row = MenuRoutes::route(command);
+        action->setEnabled(row != nullptr && row->enabled(inputs));
         if (found->checked) {
             action->setChecked(*found->checked);
         }
@@ -297,30 +276,9 @@ void MainWindow::chooseProject(const ProjectID& projectID) {
 }
 
 void MainWindow::perform(MenuCommand command) {
-    WorkspaceStore& store = services_.store;
-    switch (command) {
-        case MenuCommand::showTasks: store.selection().setSelectedNavigation(NavigationSection::work); break;
-        case MenuCommand::showHeadsUp: store.selection().setSelectedNavigation(NavigationSection::headsUp); break;
-        case MenuCommand::showMomentum: store.selection().setSelectedNavigation(NavigationSection::momentum); break;
-        case MenuCommand::showSettings: store.selection().setSelectedNavigation(NavigationSection::settings); break;
-        case MenuCommand::switchTaskSurface:
-            // The surface is read again now: the menu's title may be older.
-            ShellActions::showTaskSurface(store, store.selection().taskSurfaceKind() == TaskSurfaceKind::tasks
-                                                     ? TaskSurfaceKind::agents
-                                                     : TaskSurfaceKind::tasks);
-            break;
-        case MenuCommand::doneShowsDay: store.agents().setAgentDoneWindow(AgentDoneWindow::day); break;
-        case MenuCommand::doneShowsTwoDays: store.agents().setAgentDoneWindow(AgentDoneWindow::twoDays); break;
-        case MenuCommand::doneShowsWeek: store.agents().setAgentDoneWindow(AgentDoneWindow::week); break;
-        case MenuCommand::undoDelete: store.deletion().undoLastDelete(); break;
-        case MenuCommand::newTask: store.selection().openTaskCreator(WorkLane::backlog); break;
-        case MenuCommand::showBoard: ShellActions::showDisplayMode(store, WorkspaceDisplayMode::board); break;
-        case MenuCommand::showFocusList: ShellActions::showDisplayMode(store, WorkspaceDisplayMode::focusLists); break;
-        case MenuCommand::switchProject: showingProjectSwitcher_ = true; break;
-        case MenuCommand::logOut: logOut(); break;
-        case MenuCommand::quit: requestQuit(); break;
-        case MenuCommand::updateNow:
-        case MenuCommand::checkForUpdates: services_.updates.checkForUpdates(); break;
+    if (const auto* row = MenuRoutes::route(command)) {
+        row->perform({services_.store, services_.updates, [this] { showingProjectSwitcher_ = true; },
+                      [this] { logOut(); }, [this] { requestQuit(); }});
     }
     refresh();
 }

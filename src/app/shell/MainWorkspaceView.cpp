@@ -1,5 +1,6 @@
 #include "app/shell/MainWorkspaceView.hpp"
 
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -16,7 +17,6 @@
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
-#include "core/stores/access/AccessStore.hpp"
 
 namespace dovede::app {
 
@@ -71,7 +71,6 @@ MainWorkspaceView::MainWorkspaceView(WorkspaceStore& store, QWidget* parent)
 void MainWorkspaceView::refresh() {
     header_->refresh();
     freshnessChip_->setFreshness(store_.sync().syncFreshnessPhase(), store_.projectionNow());
-    if (syncStatusSheet_) syncStatusSheet_->refresh();
     const auto content = WorkspaceHeaderPresentation::content(store_.selection().selectedNavigation(), store_.selection().taskSurfaceKind());
     std::vector<SegmentedPicker::Segment> segments;
     for (const auto& segment :
@@ -83,7 +82,7 @@ void MainWorkspaceView::refresh() {
     surfaceControls_->setVisible(content.showsTaskSurfaceControls);
     rebuildBody();
     if (auto* tasks = tasksScreen()) tasks->refresh();
-    showUnblockingConfirmation();
+    presentSheets();
 }
 
 TasksScreen* MainWorkspaceView::tasksScreen() const { return qobject_cast<TasksScreen*>(body_); }
@@ -104,31 +103,42 @@ void MainWorkspaceView::setReduceMotion(bool reduceMotion) {
     if (auto* tasks = tasksScreen()) tasks->setReduceMotion(reduceMotion);
 }
 
-UnblockingConfirmationAlert* MainWorkspaceView::unblockingConfirmation() const { return alert_; }
+UnblockingConfirmationAlert* MainWorkspaceView::unblockingConfirmation() const {
+    return qobject_cast<UnblockingConfirmationAlert*>(sheet(SheetKind::unblockingQuestion));
+}
 
-void MainWorkspaceView::showUnblockingConfirmation() {
-    const auto& pending = store_.selection().pendingUnblockingConfirmation();
-    if (pending && alert_ && alertItemID_ == pending->itemID) return;
-    if (alert_) {
-        // Answered elsewhere, or replaced by a question about another task.
-        alert_->disconnect(this);
-        alert_->close();
-        alert_->deleteLater();
-        alert_ = nullptr;
-        alertItemID_.reset();
+QDialog* MainWorkspaceView::sheet(SheetKind kind) const {
+    const auto shown = sheets_.find(kind);
+    return shown == sheets_.end() ? nullptr : shown->second.dialog.data();
+}
+
+void MainWorkspaceView::presentSheets() {
+    const auto& selection = store_.selection();
+    for (const auto& row : ScreenRouter::sheetRoutes()) {
+        const auto wanted = selection.presentedSheet(row.kind);
+        auto shown = sheets_.find(row.kind);
+        if (shown != sheets_.end() && (shown->second.dialog == nullptr || shown->second.sheet != wanted)) {
+            // Closed on screen, closed in the store, or replaced by another opening of its
+            // kind: the old sheet says nothing more, so its answer is not taken for the new one.
+            if (QDialog* old = shown->second.dialog) {
+                old->disconnect();
+                old->close();
+                old->deleteLater();
+            }
+            sheets_.erase(shown);
+            shown = sheets_.end();
+        }
+        if (!wanted) continue;
+        if (shown != sheets_.end()) {
+            if (row.refresh != nullptr) row.refresh(*shown->second.dialog);
+            continue;
+        }
+        QDialog* dialog = row.make(*wanted, environment(), this);
+        if (dialog == nullptr) continue;
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        sheets_.emplace(row.kind, ShownSheet{*wanted, dialog});
+        dialog->open();
     }
-    if (!pending) return;
-    const auto owners = store_.access().blockerOwnerNames();
-    const auto owner = owners.find(pending->blockedItemID);
-    const auto wording = UnblockingConfirmationPresentation::make(
-        pending->taskTitle, pending->blockedTitle,
-        owner == owners.end() ? std::nullopt : std::optional<std::string>(owner->second));
-    alert_ = new UnblockingConfirmationAlert(wording, this);
-    alertItemID_ = pending->itemID;
-    alert_->setAttribute(Qt::WA_DeleteOnClose);
-    connect(alert_, &UnblockingConfirmationAlert::confirmed, this, [this] { store_.selection().confirmPendingUnblock(); });
-    connect(alert_, &UnblockingConfirmationAlert::declined, this, [this] { store_.selection().cancelPendingUnblock(); });
-    alert_->open();
 }
 
 TaskInspectorBinding* MainWorkspaceView::inspector() const {
@@ -136,18 +146,18 @@ TaskInspectorBinding* MainWorkspaceView::inspector() const {
     return tasks == nullptr ? nullptr : tasks->inspector();
 }
 
-SyncStatusSheet* MainWorkspaceView::syncStatusSheet() const { return syncStatusSheet_.data(); }
+SyncStatusSheet* MainWorkspaceView::syncStatusSheet() const {
+    return qobject_cast<SyncStatusSheet*>(sheet(SheetKind::syncStatus));
+}
 
 void MainWorkspaceView::openSyncStatus() {
-    if (syncStatusSheet_) {
-        syncStatusSheet_->raise();
-        return;
-    }
-    syncStatusSheet_ = new SyncStatusSheet(store_, store_.loadedAccountEmail(), std::string(SyncStatusSheet::deviceNoun),
-                                           this);
-    syncStatusSheet_->setAttribute(Qt::WA_DeleteOnClose);
-    syncStatusSheet_->open();
+    store_.selection().presentSheet(PresentedSheet{PresentedSheet::SyncStatus{}});
+    // Shown now, whoever hears the store; an open sheet comes to the front.
+    presentSheets();
+    if (auto* open = sheet(SheetKind::syncStatus)) open->raise();
 }
+
+ScreenEnvironment MainWorkspaceView::environment() { return {store_, defaults_, reduceMotion_}; }
 
 void MainWorkspaceView::rebuildBody() {
     // Each section's screen is built afresh when the section is shown, so its own view
@@ -163,7 +173,7 @@ void MainWorkspaceView::rebuildBody() {
         layout_->removeWidget(body_);
         body_->deleteLater();
     }
-    body_ = ScreenRouter::makeScreen(place, {store_, defaults_, reduceMotion_}, this);
+    body_ = ScreenRouter::makeScreen(place, environment(), this);
     layout_->addWidget(body_, 1);
 }
 

@@ -3,11 +3,12 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <map>
 #include <optional>
 
 #include "app/shell/ScreenRouter.hpp"
-#include "core/models/workspace/WorkItemID.hpp"
 
+class QDialog;
 class QVBoxLayout;
 
 namespace dovede {
@@ -27,7 +28,8 @@ class SyncFreshnessChip;
 class SyncStatusSheet;
 
 // The main pane beside the sidebar: the section's header, the You / Agents row on the
-// Tasks section, and the screen the router builds for the place (`ScreenRouter`).
+// Tasks section, the screen the router builds for the place (`ScreenRouter`), and over it
+// the sheets the selection store holds open, each built from the router's sheet rows.
 class MainWorkspaceView : public QWidget {
     Q_OBJECT
 
@@ -48,13 +50,19 @@ public:
     // The header's freshness chip, and the sync status sheet it opens (none while closed).
     SyncFreshnessChip* freshnessChip() const { return freshnessChip_; }
     SyncStatusSheet* syncStatusSheet() const;
+    // Opens the sync status sheet through the store, or brings the open one to the front.
     void openSyncStatus();
+    // The open sheet of the kind; none while the store holds none of it.
+    QDialog* sheet(SheetKind kind) const;
     // The shared edits handed back, above the inspector; none on other screens.
     SharedEditHandBackBanner* handBackBanner() const;
 
 private:
     void rebuildBody();
-    void showUnblockingConfirmation();
+    // Shows what the store holds open: closes the sheets it no longer holds (or holds
+    // another opening of), builds the ones it newly holds and refreshes the rest.
+    void presentSheets();
+    ScreenEnvironment environment();
     // The Tasks screen, while it is the one shown.
     TasksScreen* tasksScreen() const;
 
@@ -68,11 +76,13 @@ private:
     std::optional<ScreenPlace> bodyPlace_;
     UserDefaultsStoring* defaults_ = nullptr;
     bool reduceMotion_ = false;
-    QPointer<UnblockingConfirmationAlert> alert_;
-    // The finished task the open question is about.
-    std::optional<WorkItemID> alertItemID_;
     SyncFreshnessChip* freshnessChip_ = nullptr;
-    QPointer<SyncStatusSheet> syncStatusSheet_;
+    // The sheets shown, each with the opening it shows.
+    struct ShownSheet {
+        PresentedSheet sheet;
+        QPointer<QDialog> dialog;
+    };
+    std::map<SheetKind, ShownSheet> sheets_;
 };
 
 }  // namespace dovede::app

@@ -1,11 +1,19 @@
 #include "app/shell/ScreenRouter.hpp"
 
+#include <QDialog>
 #include <QWidget>
 
 #include <array>
 
 #include "app/screens/headsup/HeadsUpView.hpp"
+#include "app/screens/sync/SyncStatusSheet.hpp"
 #include "app/screens/tasks/TasksScreen.hpp"
+#include "app/screens/tasks/board/UnblockingConfirmationAlert.hpp"
+#include "app/shell/ScreenStores.hpp"
+#include "core/projections/blockers/UnblockingConfirmationPresentation.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
 
 namespace dovede::app {
 
@@ -13,14 +21,14 @@ namespace {
 
 template <WorkspaceDisplayMode mode>
 QWidget* makeTasksScreen(const ScreenEnvironment& environment, QWidget* parent) {
-    auto* screen = new TasksScreen(environment.store, mode, parent);
+    auto* screen = new TasksScreen(environment.store, ScreenStores::taskBoard(environment.store), mode, parent);
     screen->setUserDefaults(environment.defaults);
     screen->setReduceMotion(environment.reduceMotion);
     return screen;
 }
 
 QWidget* makeHeadsUpScreen(const ScreenEnvironment& environment, QWidget* parent) {
-    return new HeadsUpView(environment.store, parent);
+    return new HeadsUpView(ScreenStores::headsUp(environment.store), parent);
 }
 
 const std::array screenRoutes{
@@ -29,6 +37,41 @@ const std::array screenRoutes{
     ScreenRoute{"tasks focus lists", NavigationSection::work, TaskSurfaceKind::tasks, WorkspaceDisplayMode::focusLists,
                 &makeTasksScreen<WorkspaceDisplayMode::focusLists>},
     ScreenRoute{"heads-up", NavigationSection::headsUp, std::nullopt, std::nullopt, &makeHeadsUpScreen},
+};
+
+QDialog* makeSyncStatusSheet(const PresentedSheet&, const ScreenEnvironment& environment, QWidget* parent) {
+    WorkspaceStore& store = environment.store;
+    auto* sheet = new SyncStatusSheet(ScreenStores::syncStatus(store), store.loadedAccountEmail(),
+                                      std::string(SyncStatusSheet::deviceNoun), parent);
+    QObject::connect(sheet, &QDialog::finished, sheet,
+                     [&store] { store.selection().dismissSheet(SheetKind::syncStatus); });
+    return sheet;
+}
+
+void refreshSyncStatusSheet(QDialog& sheet) {
+    if (auto* sync = qobject_cast<SyncStatusSheet*>(&sheet)) sync->refresh();
+}
+
+QDialog* makeUnblockingQuestion(const PresentedSheet&, const ScreenEnvironment& environment, QWidget* parent) {
+    WorkspaceStore& store = environment.store;
+    const auto& pending = store.selection().pendingUnblockingConfirmation();
+    if (!pending) return nullptr;
+    const auto owners = store.access().blockerOwnerNames();
+    const auto owner = owners.find(pending->blockedItemID);
+    const auto wording = UnblockingConfirmationPresentation::make(
+        pending->taskTitle, pending->blockedTitle,
+        owner == owners.end() ? std::nullopt : std::optional<std::string>(owner->second));
+    auto* alert = new UnblockingConfirmationAlert(wording, parent);
+    QObject::connect(alert, &UnblockingConfirmationAlert::confirmed, alert,
+                     [&store] { store.selection().confirmPendingUnblock(); });
+    QObject::connect(alert, &UnblockingConfirmationAlert::declined, alert,
+                     [&store] { store.selection().cancelPendingUnblock(); });
+    return alert;
+}
+
+const std::array sheetTable{
+    SheetRoute{"sync status", SheetKind::syncStatus, &makeSyncStatusSheet, &refreshSyncStatusSheet},
+    SheetRoute{"unblocking question", SheetKind::unblockingQuestion, &makeUnblockingQuestion},
 };
 
 }  // namespace
@@ -53,6 +96,15 @@ QWidget* makeScreen(const ScreenPlace& place, const ScreenEnvironment& environme
     auto* empty = new QWidget(parent);
     empty->setObjectName("sectionBody");
     return empty;
+}
+
+std::span<const SheetRoute> sheetRoutes() { return sheetTable; }
+
+const SheetRoute* sheetRoute(SheetKind kind) {
+    for (const auto& row : sheetTable) {
+        if (row.kind == kind) return &row;
+    }
+    return nullptr;
 }
 
 }  // namespace ScreenRouter

@@ -3,11 +3,14 @@
 #include <span>
 
 #include "core/models/shell/NavigationSection.hpp"
+#include "core/models/shell/PresentedSheet.hpp"
+#include "core/models/shell/SheetKind.hpp"
 #include "core/models/responsibility/TaskSurfaceKind.hpp"
 #include "core/models/shell/WorkspaceDisplayMode.hpp"
 
 #include <optional>
 
+class QDialog;
 class QWidget;
 
 namespace dovede {
@@ -51,9 +54,26 @@ struct ScreenRoute {
     bool serves(const ScreenPlace& place) const;
 };
 
-// The table from a place to the screen built there. Adding a screen is a folder under
-// screens/ and a row here; a place no row serves shows a quiet, empty body under the
-// section's header until its screen is built.
+// Builds the open sheet over `parent`, wired so that answering or closing it is the
+// store's intent; none when the store no longer holds what the sheet shows.
+using SheetFactory = QDialog* (*)(const PresentedSheet& sheet, const ScreenEnvironment& environment, QWidget* parent);
+// Re-reads the store into a sheet that stays open.
+using SheetRefresh = void (*)(QDialog& sheet);
+
+// One row of the router's second table: the kind of sheet or overlay and how it is built.
+struct SheetRoute {
+    const char* sheet;
+    SheetKind kind;
+    SheetFactory make;
+    // None for a sheet that shows what it was opened with until it closes.
+    SheetRefresh refresh = nullptr;
+};
+
+// The tables from a place to the screen built there, and from an open sheet's kind to the
+// sheet. Adding a screen is a folder under screens/ and a row here; a place no row serves
+// shows a quiet, empty body under the section's header until its screen is built. Adding
+// a sheet is an alternative of `PresentedSheet` and a row here; the store's
+// `presentSheet` then opens it.
 namespace ScreenRouter {
 
 std::span<const ScreenRoute> routes();
@@ -61,6 +81,10 @@ std::span<const ScreenRoute> routes();
 const ScreenRoute* route(const ScreenPlace& place);
 // The place's screen, or the empty body (named "sectionBody") where no row serves it.
 QWidget* makeScreen(const ScreenPlace& place, const ScreenEnvironment& environment, QWidget* parent);
+
+std::span<const SheetRoute> sheetRoutes();
+// The row building sheets of the kind, or none.
+const SheetRoute* sheetRoute(SheetKind kind);
 
 }  // namespace ScreenRouter
 

@@ -50,8 +50,9 @@ enum class WorkspaceStoreField : std::uint8_t {
     sharedEditHandBacks,
     teamsState,
     sharedCachedEventCounts,
+    presentedSheets,
 };
 
-inline constexpr std::size_t workspaceStoreFieldCount = static_cast<std::size_t>(WorkspaceStoreField::sharedCachedEventCounts) + 1;
+inline constexpr std::size_t workspaceStoreFieldCount = static_cast<std::size_t>(WorkspaceStoreField::presentedSheets) + 1;
 
 }  // namespace dovede

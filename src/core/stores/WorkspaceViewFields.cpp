@@ -72,12 +72,12 @@ WorkspaceStoreFieldSet window() {
     // The window refreshes its menus, the pane around the section's screen and the
     // sidebar; the screens inside listen for themselves. It shows the kernel's fields, the
     // claim owners and hand-backs, the section, mode, surface, composer and unblocking
-    // question, whether a delete can be undone, the inbox, the teams, the sync record and
-    // the Agents board's done window.
+    // question, the open sheets, whether a delete can be undone, the inbox, the teams, the
+    // sync record and the Agents board's done window.
     auto set = joined(kernel(), {F::sharedTaskOwners, F::sharedEditHandBacks});
     set = with(std::move(set), {F::selectedNavigation, F::displayMode, F::taskSurfaceKind, F::isCreatingTask,
-                                F::pendingUnblockingConfirmation, F::canUndoLastDelete, F::syncStatus,
-                                F::sharedCachedEventCounts, F::agentDoneWindow});
+                                F::pendingUnblockingConfirmation, F::presentedSheets, F::canUndoLastDelete,
+                                F::syncStatus, F::sharedCachedEventCounts, F::agentDoneWindow});
     set = joined(std::move(set), SharingStore::fields());
     return joined(std::move(set), TeamsStore::fields());
 }

@@ -35,6 +35,7 @@ const std::map<F, std::string> viewsByField = {
     {F::isCreatingTask, "iw"},
     {F::creationLane, "i"},
     {F::pendingUnblockingConfirmation, "iw"},
+    {F::presentedSheets, "w"},
     {F::displayMode, "iw"},
     {F::lastError, "iw"},
     {F::sharedProjectBindings, "bhsiw"},

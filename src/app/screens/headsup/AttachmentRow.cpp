@@ -16,17 +16,17 @@
 #include "app/kit/Theme.hpp"
 #include "core/projections/attachments/AttachmentRowPresentation.hpp"
 #include "core/storage/attachments/AttachmentBlobStoring.hpp"
-#include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/attachments/AttachmentsStore.hpp"
 
 namespace dovede::app {
 
 void AttachmentRow::setOpener(Opener replacement) { AttachmentOpener::setOpener(std::move(replacement)); }
 
-AttachmentRow::AttachmentRow(WorkspaceStore& store, TaskAttachment attachment, QWidget* parent)
-    : QWidget(parent), store_(store), attachment_(std::move(attachment)) {
+AttachmentRow::AttachmentRow(const AttachmentsStore& attachments, StoreLastError lastError, TaskAttachment attachment,
+                             QWidget* parent)
+    : QWidget(parent), attachments_(attachments), lastError_(std::move(lastError)), attachment_(std::move(attachment)) {
     setObjectName("attachmentRow");
-    const auto blobs = store_.attachments().attachmentBlobStore();
+    const auto blobs = attachments_.attachmentBlobStore();
     const bool exists = blobs && blobs->fileExists(attachment_.blobID, attachment_.filename);
     const bool available = exists || attachment_.storageKind == AttachmentStorageKind::remoteAvailable;
 
@@ -63,8 +63,8 @@ AttachmentRow::AttachmentRow(WorkspaceStore& store, TaskAttachment attachment, Q
 }
 
 void AttachmentRow::open() {
-    if (const auto file = AttachmentOpener::localFile(store_, attachment_)) {
-        AttachmentOpener::openExternally(store_, attachment_, *file);
+    if (const auto file = AttachmentOpener::localFile(attachments_, lastError_, attachment_)) {
+        AttachmentOpener::openExternally(lastError_, attachment_, *file);
     }
 }
 

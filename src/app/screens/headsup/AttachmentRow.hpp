@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "app/platform/StoreLastError.hpp"
 #include "core/models/attachments/TaskAttachment.hpp"
 
 class QLabel;
@@ -11,7 +12,7 @@ class QToolButton;
 class QUrl;
 
 namespace dovede {
-class WorkspaceStore;
+class AttachmentsStore;
 }
 
 namespace dovede::app {
@@ -24,7 +25,8 @@ class AttachmentRow : public QWidget {
     Q_OBJECT
 
 public:
-    AttachmentRow(WorkspaceStore& store, TaskAttachment attachment, QWidget* parent = nullptr);
+    AttachmentRow(const AttachmentsStore& attachments, StoreLastError lastError, TaskAttachment attachment,
+                  QWidget* parent = nullptr);
 
     QToolButton* openButton() const { return open_; }
     QLabel* detailLabel() const { return detail_; }
@@ -38,7 +40,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    WorkspaceStore& store_;
+    const AttachmentsStore& attachments_;
+    StoreLastError lastError_;
     TaskAttachment attachment_;
     QLabel* detail_;
     QToolButton* open_;

@@ -11,7 +11,6 @@
 #include "core/projections/headsup/HeadsUpProjectionFactory.hpp"
 #include "core/projections/headsup/HeadsUpDecisionPresentation.hpp"
 #include "core/projections/headsup/HeadsUpInspectorPresentation.hpp"
-#include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/assumptions/AssumptionsStore.hpp"
 #include "core/stores/headsup/HeadsUpStore.hpp"
@@ -29,10 +28,10 @@ QString pauseTitle(const Assumption& assumption, const WorkspaceSnapshot& snapsh
 
 }  // namespace
 
-HeadsUpAssumptionInspector::HeadsUpAssumptionInspector(WorkspaceStore& store, Assumption assumption, QWidget* parent)
-    : HeadsUpInspectorPane(parent), store_(store), assumption_(std::move(assumption)) {
+HeadsUpAssumptionInspector::HeadsUpAssumptionInspector(HeadsUpStores stores, Assumption assumption, QWidget* parent)
+    : HeadsUpInspectorPane(parent), stores_(std::move(stores)), assumption_(std::move(assumption)) {
     setObjectName("headsUpAssumptionInspector");
-    const auto& snapshot = store_.snapshot();
+    const auto& snapshot = stores_.access.context().snapshot;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
@@ -40,15 +39,15 @@ HeadsUpAssumptionInspector::HeadsUpAssumptionInspector(WorkspaceStore& store, As
     layout->addWidget(InspectorPrimitives::heading(
         "Does this still hold?",
         QString::fromStdString(
-            HeadsUpProjectionFactory::assumptionRaisedContext(assumption_, snapshot, store_.access().viewerPersonID())),
+            HeadsUpProjectionFactory::assumptionRaisedContext(assumption_, snapshot, stores_.access.viewerPersonID())),
         "headsUpRaisedBy", this));
 
     layout->addWidget(InspectorPrimitives::divider(this));
     layout->addWidget(new LinkedTaskContextSection(
-        QStringLiteral("Depends on this"), HeadsUpInspectorPresentation::linkedContext(assumption_, snapshot), store_,
+        QStringLiteral("Depends on this"), HeadsUpInspectorPresentation::linkedContext(assumption_, snapshot), stores_,
         this));
     thread_ = HeadsUpThreadSection::addTo(layout, this);
-    thread_->setEntries(store_.headsUp().assumptionThread(assumption_.id), store_.projectionNow());
+    thread_->setEntries(stores_.headsUp.assumptionThread(assumption_.id), stores_.now());
     layout->addWidget(InspectorPrimitives::divider(this));
 
     decision_ = new HeadsUpDecisionSection(
@@ -63,22 +62,22 @@ HeadsUpAssumptionInspector::HeadsUpAssumptionInspector(WorkspaceStore& store, As
 
     connect(decision_, &HeadsUpDecisionSection::reasonEdited, this, &HeadsUpInspectorPane::reasonEdited);
     connect(decision_, &HeadsUpDecisionSection::primaryClicked, this, [this] {
-        decision_->send(store_,
-                        [this](const std::string& reason) { store_.assumptions().confirmAssumption(assumption_.id, reason); });
+        decision_->send(stores_.lastError,
+                        [this](const std::string& reason) { stores_.assumptions.confirmAssumption(assumption_.id, reason); });
     });
     connect(decision_, &HeadsUpDecisionSection::secondaryClicked, this, [this] {
-        decision_->send(store_,
-                        [this](const std::string& reason) { store_.assumptions().rejectAssumption(assumption_.id, reason); });
+        decision_->send(stores_.lastError,
+                        [this](const std::string& reason) { stores_.assumptions.rejectAssumption(assumption_.id, reason); });
     });
     connect(decision_, &HeadsUpDecisionSection::commentClicked, this, [this] {
-        decision_->send(store_,
-                        [this](const std::string& reason) { store_.assumptions().commentOnAssumption(assumption_.id, reason); });
+        decision_->send(stores_.lastError,
+                        [this](const std::string& reason) { stores_.assumptions.commentOnAssumption(assumption_.id, reason); });
     });
 }
 
 void HeadsUpAssumptionInspector::refresh() {
-    decision_->setSecondaryTitle(pauseTitle(assumption_, store_.snapshot()));
-    thread_->setEntries(store_.headsUp().assumptionThread(assumption_.id), store_.projectionNow());
+    decision_->setSecondaryTitle(pauseTitle(assumption_, stores_.access.context().snapshot));
+    thread_->setEntries(stores_.headsUp.assumptionThread(assumption_.id), stores_.now());
 }
 
 void HeadsUpAssumptionInspector::setReason(const QString& reason) { decision_->setReason(reason); }

@@ -1,13 +1,10 @@
 #pragma once
 
 #include "app/screens/headsup/HeadsUpInspectorPane.hpp"
+#include "app/screens/headsup/HeadsUpStores.hpp"
 #include "core/models/assumptions/Assumption.hpp"
 
 class QLabel;
-
-namespace dovede {
-class WorkspaceStore;
-}
 
 namespace dovede::app {
 
@@ -22,7 +19,7 @@ class HeadsUpAssumptionInspector : public HeadsUpInspectorPane {
     Q_OBJECT
 
 public:
-    HeadsUpAssumptionInspector(WorkspaceStore& store, Assumption assumption, QWidget* parent = nullptr);
+    HeadsUpAssumptionInspector(HeadsUpStores stores, Assumption assumption, QWidget* parent = nullptr);
 
     void refresh() override;
     void setReason(const QString& reason) override;
@@ -30,7 +27,7 @@ public:
     HeadsUpThreadSection* thread() const { return thread_; }
 
 private:
-    WorkspaceStore& store_;
+    HeadsUpStores stores_;
     Assumption assumption_;
     HeadsUpThreadSection* thread_;
     HeadsUpDecisionSection* decision_;

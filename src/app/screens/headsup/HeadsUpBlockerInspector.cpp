@@ -15,18 +15,19 @@
 #include "core/projections/headsup/HeadsUpProjectionFactory.hpp"
 #include "core/projections/board/ProjectionFactory.hpp"
 #include "core/projections/board/WorkSurfacePolicy.hpp"
-#include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
+#include "core/stores/sync/SharedSyncStore.hpp"
+#include "core/projections/access/WorkspaceAccessPolicy.hpp"
 
 namespace dovede::app {
 
-HeadsUpBlockerInspector::HeadsUpBlockerInspector(WorkspaceStore& store, WorkItemID itemID, Blocker blocker,
+HeadsUpBlockerInspector::HeadsUpBlockerInspector(HeadsUpStores stores, WorkItemID itemID, Blocker blocker,
                                                  QWidget* parent)
-    : HeadsUpInspectorPane(parent), store_(store), itemID_(std::move(itemID)), blocker_(std::move(blocker)) {
+    : HeadsUpInspectorPane(parent), stores_(std::move(stores)), itemID_(std::move(itemID)), blocker_(std::move(blocker)) {
     setObjectName("headsUpBlockerInspector");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -42,9 +43,9 @@ void HeadsUpBlockerInspector::build() {
     }
     content_ = new QWidget(this);
     layout()->addWidget(content_);
-    const auto& snapshot = store_.snapshot();
+    const auto& snapshot = stores_.access.context().snapshot;
     std::optional<std::string> ownerName;
-    const auto owners = store_.access().blockerOwnerNames();
+    const auto owners = stores_.access.blockerOwnerNames();
     if (const auto found = owners.find(itemID_); found != owners.end()) ownerName = found->second;
 
     auto* column = new QVBoxLayout(content_);
@@ -88,19 +89,19 @@ void HeadsUpBlockerInspector::build() {
         meetings->setObjectName("headsUpGoToMeetings");
         buttons->addWidget(meetings);
         connect(meetings, &QPushButton::clicked, this,
-                [this] { store_.selection().setSelectedNavigation(NavigationSection::meetings); });
+                [this] { stores_.selection.setSelectedNavigation(NavigationSection::meetings); });
     }
     column->addLayout(buttons);
     connect(clear_, &QPushButton::clicked, this,
-            [this] { HeadsUpStoreCall::accepted(store_, [this] { store_.editing().clearBlocker(itemID_); }); });
+            [this] { HeadsUpStoreCall::accepted(stores_.lastError, [this] { stores_.editing.clearBlocker(itemID_); }); });
     connect(create, &QPushButton::clicked, this,
-            [this] { store_.selection().openTaskCreatorToUnblock(itemID_, WorkLane::backlog); });
+            [this] { stores_.selection.openTaskCreatorToUnblock(itemID_, WorkLane::backlog); });
 
     column->addWidget(InspectorPrimitives::divider(content_));
     auto* cardSection = new QVBoxLayout();
     cardSection->setSpacing(10);
     reminder_ = nullptr;
-    const bool trackable = store_.access().canTrackContextWorkItem(itemID_);
+    const bool trackable = stores_.access.canTrackContextWorkItem(itemID_);
     if (trackable) {
         cardSection->addWidget(InspectorPrimitives::sectionLabel("Add Reminder to Tasks", content_));
         cardSection->addWidget(InspectorPrimitives::paragraph(
@@ -110,13 +111,13 @@ void HeadsUpBlockerInspector::build() {
     cardSection->addWidget(KitLabels::make("Task Card Preview", Theme::font(12.5), Theme::inkMeta(), content_));
     if (const auto found = snapshot.workItems.find(itemID_); found != snapshot.workItems.end()) {
         auto* preview =
-            new TaskCardView(ProjectionFactory::cardProjection(found->second, snapshot, store_.projectionNow()),
+            new TaskCardView(ProjectionFactory::cardProjection(found->second, snapshot, stores_.now()),
                                  content_);
         preview->setObjectName("headsUpTaskCardPreview");
         // On a collective board the preview carries the holder's chip the board shows.
         preview->setCollective(
-            store_.board().taskCardPresentation(itemID_), std::nullopt,
-            WorkSurfacePolicy::collectiveCardActionEnabled(store_.activeAuthUserID(), store_.isSharedWorkspaceWorking()));
+            stores_.board.taskCardPresentation(itemID_), std::nullopt,
+            WorkSurfacePolicy::collectiveCardActionEnabled(WorkspaceAccessPolicy::activeAuthUserID(stores_.access.context()), stores_.sync.isWorking()));
         // Shown for recognition only: no click, hover or drag reaches it.
         preview->setAttribute(Qt::WA_TransparentForMouseEvents);
         preview->setCanDrag(false);
@@ -127,14 +128,14 @@ void HeadsUpBlockerInspector::build() {
         cardSection->addWidget(new HeadsUpPrivateTaskCard(blocker_, content_));
     }
     if (trackable) {
-        const bool tracked = store_.access().isContextWorkItemTracked(itemID_);
+        const bool tracked = stores_.access.isContextWorkItemTracked(itemID_);
         reminder_ = new HeadsUpActionButton(
             QString::fromStdString(HeadsUpInspectorPresentation::reminderTitle(tracked)),
             HeadsUpActionButton::Look::bordered, Theme::inkSoft(), content_);
         reminder_->setObjectName("headsUpReminderButton");
         cardSection->addWidget(reminder_);
         connect(reminder_, &QPushButton::clicked, this, [this] {
-            store_.projects().setContextWorkItem(itemID_, !store_.access().isContextWorkItemTracked(itemID_));
+            stores_.projects.setContextWorkItem(itemID_, !stores_.access.isContextWorkItemTracked(itemID_));
         });
     }
     column->addLayout(cardSection);

@@ -1,12 +1,9 @@
 #pragma once
 
 #include "app/screens/headsup/HeadsUpInspectorPane.hpp"
+#include "app/screens/headsup/HeadsUpStores.hpp"
 #include "core/models/blockers/Blocker.hpp"
 #include "core/models/workspace/WorkItemID.hpp"
-
-namespace dovede {
-class WorkspaceStore;
-}
 
 namespace dovede::app {
 
@@ -20,7 +17,7 @@ class HeadsUpBlockerInspector : public HeadsUpInspectorPane {
     Q_OBJECT
 
 public:
-    HeadsUpBlockerInspector(WorkspaceStore& store, WorkItemID itemID, Blocker blocker, QWidget* parent = nullptr);
+    HeadsUpBlockerInspector(HeadsUpStores stores, WorkItemID itemID, Blocker blocker, QWidget* parent = nullptr);
 
     // Rebuilt from the store: the unblocking task and the reminder change without the
     // blocker changing.
@@ -32,7 +29,7 @@ public:
 private:
     void build();
 
-    WorkspaceStore& store_;
+    HeadsUpStores stores_;
     WorkItemID itemID_;
     Blocker blocker_;
     QWidget* content_ = nullptr;

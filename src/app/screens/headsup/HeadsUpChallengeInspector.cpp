@@ -9,14 +9,14 @@
 #include "app/kit/ScrollableDovedeTextEditor.hpp"
 #include "app/kit/Theme.hpp"
 #include "core/projections/headsup/HeadsUpProjectionFactory.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
 #include "core/stores/assumptions/AssumptionsStore.hpp"
 #include "core/stores/headsup/HeadsUpStore.hpp"
 
 namespace dovede::app {
 
-HeadsUpChallengeInspector::HeadsUpChallengeInspector(WorkspaceStore& store, Assumption assumption, QWidget* parent)
-    : HeadsUpInspectorPane(parent), store_(store), assumption_(std::move(assumption)) {
+HeadsUpChallengeInspector::HeadsUpChallengeInspector(HeadsUpStores stores, Assumption assumption, QWidget* parent)
+    : HeadsUpInspectorPane(parent), stores_(std::move(stores)), assumption_(std::move(assumption)) {
     setObjectName("headsUpChallengeInspector");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -26,7 +26,7 @@ HeadsUpChallengeInspector::HeadsUpChallengeInspector(WorkspaceStore& store, Assu
         "Respond to the challenge", "Your assumption was challenged — the linked work is paused until you respond.",
         "headsUpChallengeNote", this));
 
-    const auto reason = HeadsUpProjectionFactory::latestChallengeReason(assumption_.id, store_.snapshot());
+    const auto reason = HeadsUpProjectionFactory::latestChallengeReason(assumption_.id, stores_.access.context().snapshot);
     if (reason && !reason->empty()) {
         layout->addWidget(InspectorPrimitives::divider(this));
         auto* block = new QVBoxLayout();
@@ -50,23 +50,23 @@ HeadsUpChallengeInspector::HeadsUpChallengeInspector(WorkspaceStore& store, Assu
 
     connect(decision_, &HeadsUpDecisionSection::reasonEdited, this, &HeadsUpInspectorPane::reasonEdited);
     connect(decision_, &HeadsUpDecisionSection::primaryClicked, this, [this] {
-        decision_->send(store_, [this](const std::string& note) {
-            store_.assumptions().resolveAssumption(assumption_.id, AssumptionResolutionOutcome::changed, note);
+        decision_->send(stores_.lastError, [this](const std::string& note) {
+            stores_.assumptions.resolveAssumption(assumption_.id, AssumptionResolutionOutcome::changed, note);
         });
     });
     connect(decision_, &HeadsUpDecisionSection::secondaryClicked, this, [this] {
-        decision_->send(store_, [this](const std::string& note) {
-            store_.assumptions().resolveAssumption(assumption_.id, AssumptionResolutionOutcome::stopped, note);
+        decision_->send(stores_.lastError, [this](const std::string& note) {
+            stores_.assumptions.resolveAssumption(assumption_.id, AssumptionResolutionOutcome::stopped, note);
         });
     });
     connect(decision_, &HeadsUpDecisionSection::commentClicked, this, [this] {
-        decision_->send(store_,
-                        [this](const std::string& note) { store_.assumptions().commentOnAssumption(assumption_.id, note); });
+        decision_->send(stores_.lastError,
+                        [this](const std::string& note) { stores_.assumptions.commentOnAssumption(assumption_.id, note); });
     });
 }
 
 void HeadsUpChallengeInspector::refresh() {
-    thread_->setEntries(store_.headsUp().assumptionThread(assumption_.id), store_.projectionNow());
+    thread_->setEntries(stores_.headsUp.assumptionThread(assumption_.id), stores_.now());
 }
 
 void HeadsUpChallengeInspector::setReason(const QString& reason) { decision_->setReason(reason); }

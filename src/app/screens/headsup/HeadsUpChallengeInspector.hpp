@@ -1,11 +1,8 @@
 #pragma once
 
 #include "app/screens/headsup/HeadsUpInspectorPane.hpp"
+#include "app/screens/headsup/HeadsUpStores.hpp"
 #include "core/models/assumptions/Assumption.hpp"
-
-namespace dovede {
-class WorkspaceStore;
-}
 
 namespace dovede::app {
 
@@ -18,7 +15,7 @@ class HeadsUpChallengeInspector : public HeadsUpInspectorPane {
     Q_OBJECT
 
 public:
-    HeadsUpChallengeInspector(WorkspaceStore& store, Assumption assumption, QWidget* parent = nullptr);
+    HeadsUpChallengeInspector(HeadsUpStores stores, Assumption assumption, QWidget* parent = nullptr);
 
     void refresh() override;
     void setReason(const QString& reason) override;
@@ -27,7 +24,7 @@ public:
 
 private:
 
-    WorkspaceStore& store_;
+    HeadsUpStores stores_;
     Assumption assumption_;
     HeadsUpThreadSection* thread_;
     HeadsUpDecisionSection* decision_;

@@ -67,9 +67,9 @@ void HeadsUpDecisionSection::setSecondaryTitle(const QString& title) {
     secondary_->setAccessibleName(title);
 }
 
-void HeadsUpDecisionSection::send(WorkspaceStore& store, const std::function<void(const std::string&)>& call) {
+void HeadsUpDecisionSection::send(const StoreLastError& lastError, const std::function<void(const std::string&)>& call) {
     const std::string text = editor_->text().toStdString();
-    if (!HeadsUpStoreCall::accepted(store, [&] { call(text); })) return;
+    if (!HeadsUpStoreCall::accepted(lastError, [&] { call(text); })) return;
     editor_->setText(QString());
     syncComment();
     Q_EMIT reasonEdited(QString());

@@ -7,11 +7,9 @@
 #include <optional>
 #include <string>
 
-class QLabel;
+#include "app/platform/StoreLastError.hpp"
 
-namespace dovede {
-class WorkspaceStore;
-}
+class QLabel;
 
 namespace dovede::app {
 
@@ -40,7 +38,7 @@ public:
     void setSecondaryTitle(const QString& title);
     // Hands the text, exactly as typed, to one store call; once the store took it the text
     // is emptied (reported as an edit), and a refusal leaves it for another try.
-    void send(WorkspaceStore& store, const std::function<void(const std::string&)>& call);
+    void send(const StoreLastError& lastError, const std::function<void(const std::string&)>& call);
 
     ScrollableDovedeTextEditor* editor() const { return editor_; }
     HeadsUpActionButton* primaryButton() const { return primary_; }

@@ -1,5 +1,7 @@
 #include "app/screens/headsup/HeadsUpInspector.hpp"
 
+#include "core/stores/access/AccessStore.hpp"
+
 #include <QVBoxLayout>
 
 #include "app/screens/headsup/HeadsUpAssumptionInspector.hpp"
@@ -11,7 +13,6 @@
 #include "app/kit/ShellCard.hpp"
 #include "core/projections/headsup/HeadsUpInspectorPresentation.hpp"
 #include "core/projections/headsup/HeadsUpScreenPresentation.hpp"
-#include "core/stores/WorkspaceStore.hpp"
 #include "core/support/types/Overloaded.hpp"
 
 namespace dovede::app {
@@ -32,8 +33,8 @@ public:
 
 }  // namespace
 
-HeadsUpInspector::HeadsUpInspector(WorkspaceStore& store, QWidget* parent)
-    : QWidget(parent), store_(store), card_(new ShellCard(20)), route_{HeadsUpInspectorRoute::Nothing{}} {
+HeadsUpInspector::HeadsUpInspector(HeadsUpStores stores, QWidget* parent)
+    : QWidget(parent), stores_(std::move(stores)), card_(new ShellCard(20)), route_{HeadsUpInspectorRoute::Nothing{}} {
     setObjectName("headsUpInspector");
     auto* holder = new QWidget();
     auto* holderLayout = new QVBoxLayout(holder);
@@ -49,7 +50,7 @@ HeadsUpInspector::HeadsUpInspector(WorkspaceStore& store, QWidget* parent)
 }
 
 void HeadsUpInspector::showItem(const std::optional<HeadsUpItem>& item, const QString& reason) {
-    auto route = HeadsUpInspectorPresentation::route(item, store_.snapshot());
+    auto route = HeadsUpInspectorPresentation::route(item, stores_.access.context().snapshot);
     if (shown_ && route == route_ && pane_ != nullptr) {
         pane_->refresh();
         pane_->setReason(reason);
@@ -68,13 +69,13 @@ void HeadsUpInspector::showItem(const std::optional<HeadsUpItem>& item, const QS
         Overloaded{
             [&](const HeadsUpInspectorRoute::Nothing&) -> HeadsUpInspectorPane* { return new EmptyPane(card_); },
             [&](const HeadsUpInspectorRoute::AssumptionDecision& decision) -> HeadsUpInspectorPane* {
-                return new HeadsUpAssumptionInspector(store_, decision.assumption, card_);
+                return new HeadsUpAssumptionInspector(stores_, decision.assumption, card_);
             },
             [&](const HeadsUpInspectorRoute::BlockerDecision& decision) -> HeadsUpInspectorPane* {
-                return new HeadsUpBlockerInspector(store_, decision.itemID, decision.blocker, card_);
+                return new HeadsUpBlockerInspector(stores_, decision.itemID, decision.blocker, card_);
             },
             [&](const HeadsUpInspectorRoute::ChallengeResponse& response) -> HeadsUpInspectorPane* {
-                return new HeadsUpChallengeInspector(store_, response.assumption, card_);
+                return new HeadsUpChallengeInspector(stores_, response.assumption, card_);
             },
         },
         route_.value);

@@ -2,16 +2,14 @@
 
 #include <QWidget>
 
+#include "app/screens/headsup/HeadsUpStores.hpp"
+
 class QScrollArea;
 
 #include <optional>
 
 #include "core/models/headsup/HeadsUpItem.hpp"
 #include "core/projections/headsup/HeadsUpInspectorRoute.hpp"
-
-namespace dovede {
-class WorkspaceStore;
-}
 
 namespace dovede::app {
 
@@ -24,7 +22,7 @@ class HeadsUpInspector : public QWidget {
     Q_OBJECT
 
 public:
-    explicit HeadsUpInspector(WorkspaceStore& store, QWidget* parent = nullptr);
+    explicit HeadsUpInspector(HeadsUpStores stores, QWidget* parent = nullptr);
 
     // Re-reads the snapshot for the item; a different route builds a new inspector, the
     // same one refreshes in place.
@@ -36,7 +34,7 @@ Q_SIGNALS:
     void reasonEdited(const QString& reason);
 
 private:
-    WorkspaceStore& store_;
+    HeadsUpStores stores_;
     QWidget* card_;
     QScrollArea* scroll_;
     HeadsUpInspectorPane* pane_ = nullptr;

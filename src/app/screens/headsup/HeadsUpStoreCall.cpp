@@ -1,14 +1,12 @@
 #include "app/screens/headsup/HeadsUpStoreCall.hpp"
 
-#include "core/stores/WorkspaceStore.hpp"
-
 namespace dovede::app::HeadsUpStoreCall {
 
-bool accepted(WorkspaceStore& store, const std::function<void()>& call) {
+bool accepted(const StoreLastError& lastError, const std::function<void()>& call) {
     // A sentence left from an earlier action would read as this call's refusal.
-    store.setLastError(std::nullopt);
+    lastError.write(std::nullopt);
     call();
-    return !store.lastError().has_value();
+    return !lastError.read().has_value();
 }
 
 }  // namespace dovede::app::HeadsUpStoreCall

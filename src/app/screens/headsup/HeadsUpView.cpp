@@ -20,7 +20,6 @@
 #include "app/kit/Theme.hpp"
 #include "core/projections/headsup/HeadsUpScreenModel.hpp"
 #include "core/projections/headsup/HeadsUpScreenPresentation.hpp"
-#include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/headsup/HeadsUpStore.hpp"
 #include "core/support/types/Overloaded.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
@@ -58,15 +57,15 @@ protected:
 
 }  // namespace
 
-HeadsUpView::HeadsUpView(WorkspaceStore& store, QWidget* parent)
+HeadsUpView::HeadsUpView(HeadsUpStores stores, QWidget* parent)
     : QWidget(parent),
-      store_(store),
-      bridge_(new StoreBridge(WorkspaceStoreNotifications(store), WorkspaceViewFields::headsUp(), this)),
+      stores_(std::move(stores)),
+      bridge_(new StoreBridge(stores_.notifications, WorkspaceViewFields::headsUp(), this)),
       chipRow_(new QWidget(this)),
       pages_(new QStackedWidget(this)),
       cardList_(new QWidget()),
       cardLayout_(new QVBoxLayout(cardList_)),
-      inspector_(new HeadsUpInspector(store, this)),
+      inspector_(new HeadsUpInspector(stores_, this)),
       decidedList_(new QWidget()),
       decidedLayout_(new QVBoxLayout(decidedList_)) {
     setObjectName("headsUpView");
@@ -151,10 +150,10 @@ HeadsUpView::~HeadsUpView() = default;
 
 HeadsUpScreenInputs HeadsUpView::readInputs() const {
     HeadsUpScreenInputs inputs;
-    inputs.items = store_.headsUp().headsUpItems();
-    inputs.requestedRowID = store_.selection().requestedHeadsUpRowID();
-    inputs.selectedAssumptionID = store_.selection().selectedAssumptionID();
-    inputs.navigation = store_.selection().selectedNavigation();
+    inputs.items = stores_.headsUp.headsUpItems();
+    inputs.requestedRowID = stores_.selection.requestedHeadsUpRowID();
+    inputs.selectedAssumptionID = stores_.selection.selectedAssumptionID();
+    inputs.navigation = stores_.selection.selectedNavigation();
     return inputs;
 }
 
@@ -179,10 +178,10 @@ void HeadsUpView::dispatch(HeadsUpScreenAction action) {
 void HeadsUpView::run(const HeadsUpScreenEffect& effect) {
     std::visit(Overloaded{
                    [&](const HeadsUpScreenEffect::SetSelectedAssumption& value) {
-                       store_.selection().setSelectedAssumptionID(value.assumptionID);
+                       stores_.selection.setSelectedAssumptionID(value.assumptionID);
                    },
                    [&](const HeadsUpScreenEffect::ClearRequestedRow&) {
-                       store_.selection().setRequestedHeadsUpRowID(std::nullopt);
+                       stores_.selection.setRequestedHeadsUpRowID(std::nullopt);
                    },
                },
                effect.value);
@@ -281,8 +280,8 @@ void HeadsUpView::showEmptyState(QVBoxLayout* layout, QWidget*& slot, const std:
 }
 
 void HeadsUpView::renderDecided() {
-    auto items = store_.headsUp().recentlyDecidedItems();
-    const auto now = store_.projectionNow();
+    auto items = stores_.headsUp.recentlyDecidedItems();
+    const auto now = stores_.now();
     if (shownDecided_ && shownDecided_->first == items && shownDecided_->second == now) return;
     for (auto* row : decidedRows_) {
         row->hide();

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "app/screens/headsup/HeadsUpStores.hpp"
+
 #include <deque>
 #include <string>
 #include <unordered_map>
@@ -18,10 +20,6 @@ class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
 
-namespace dovede {
-class WorkspaceStore;
-}
-
 namespace dovede::app {
 
 class HeadsUpCard;
@@ -37,7 +35,7 @@ class HeadsUpView : public QWidget {
     Q_OBJECT
 
 public:
-    explicit HeadsUpView(WorkspaceStore& store, QWidget* parent = nullptr);
+    explicit HeadsUpView(HeadsUpStores stores, QWidget* parent = nullptr);
     ~HeadsUpView() override;
 
     const HeadsUpScreenState& state() const { return state_; }
@@ -63,7 +61,7 @@ private:
     void showEmptyState(QVBoxLayout* layout, QWidget*& slot, const std::string& title, const std::string& detail,
                         const std::string& symbol);
 
-    WorkspaceStore& store_;
+    HeadsUpStores stores_;
     StoreBridge* bridge_;
     HeadsUpScreenState state_;
     HeadsUpScreenInputs inputs_;

@@ -16,7 +16,7 @@
 namespace dovede::app {
 
 LinkedTaskContextCard::LinkedTaskContextCard(const QString& title, const std::optional<QString>& summary,
-                                             WorkspaceStore* store, const std::vector<TaskAttachment>& attachments,
+                                             const HeadsUpStores* stores, const std::vector<TaskAttachment>& attachments,
                                              int spacing, QWidget* parent)
     : QWidget(parent), title_(new ElidedTextLabel(title, 3, this)) {
     setObjectName("linkedTaskContextCard");
@@ -36,7 +36,7 @@ LinkedTaskContextCard::LinkedTaskContextCard(const QString& title, const std::op
         summary_->setTextColor(Theme::inkSoft());
         layout->addWidget(summary_);
     }
-    if (store != nullptr && !attachments.empty()) {
+    if (stores != nullptr && !attachments.empty()) {
         auto* filesBlock = new QVBoxLayout();
         filesBlock->setSpacing(6);
         auto* heading = new QHBoxLayout();
@@ -51,7 +51,7 @@ LinkedTaskContextCard::LinkedTaskContextCard(const QString& title, const std::op
         heading->addWidget(count);
         heading->addStretch(1);
         filesBlock->addLayout(heading);
-        for (const auto& attachment : attachments) filesBlock->addWidget(new AttachmentRow(*store, attachment, this));
+        for (const auto& attachment : attachments) filesBlock->addWidget(new AttachmentRow(stores->attachments, stores->lastError, attachment, this));
         layout->addLayout(filesBlock);
     }
 }

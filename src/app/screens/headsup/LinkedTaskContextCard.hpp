@@ -7,11 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "app/screens/headsup/HeadsUpStores.hpp"
 #include "core/models/attachments/TaskAttachment.hpp"
-
-namespace dovede {
-class WorkspaceStore;
-}
 
 namespace dovede::app {
 
@@ -24,8 +21,8 @@ class LinkedTaskContextCard : public QWidget {
     Q_OBJECT
 
 public:
-    // Without a store there are no files to show.
-    LinkedTaskContextCard(const QString& title, const std::optional<QString>& summary, WorkspaceStore* store,
+    // Without the stores there are no files to show.
+    LinkedTaskContextCard(const QString& title, const std::optional<QString>& summary, const HeadsUpStores* stores,
                           const std::vector<TaskAttachment>& attachments, int spacing, QWidget* parent = nullptr);
 
     ElidedTextLabel* titleLabel() const { return title_; }

@@ -9,13 +9,13 @@
 #include "app/screens/headsup/LinkedTaskContextCard.hpp"
 #include "app/kit/Theme.hpp"
 #include "core/projections/headsup/HeadsUpInspectorPresentation.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
 #include "core/support/text/Text.hpp"
 
 namespace dovede::app {
 
 LinkedTaskContextSection::LinkedTaskContextSection(const std::optional<QString>& title,
-                                                   const LinkedTaskContext& context, WorkspaceStore& store,
+                                                   const LinkedTaskContext& context, const HeadsUpStores& stores,
                                                    QWidget* parent)
     : QWidget(parent) {
     setObjectName("linkedTaskContextSection");
@@ -33,10 +33,10 @@ LinkedTaskContextSection::LinkedTaskContextSection(const std::optional<QString>&
         std::optional<QString> summary;
         if (!text::isBlank(item.summary)) summary = QString::fromStdString(item.summary);
         std::vector<TaskAttachment> attachments;
-        const auto& byItem = store.snapshot().attachmentsByWorkItem;
+        const auto& byItem = stores.access.context().snapshot.attachmentsByWorkItem;
         if (const auto found = byItem.find(item.id); found != byItem.end()) attachments = found->second;
         layout->addWidget(
-            new LinkedTaskContextCard(QString::fromStdString(item.title), summary, &store, attachments, 10, this));
+            new LinkedTaskContextCard(QString::fromStdString(item.title), summary, &stores, attachments, 10, this));
     }
     if (const auto line = HeadsUpInspectorPresentation::privateTasksLine(context.hiddenCount)) {
         auto* row = new QHBoxLayout();

@@ -5,11 +5,8 @@
 
 #include <optional>
 
+#include "app/screens/headsup/HeadsUpStores.hpp"
 #include "core/projections/blockers/LinkedTaskContext.hpp"
-
-namespace dovede {
-class WorkspaceStore;
-}
 
 namespace dovede::app {
 
@@ -20,7 +17,7 @@ class LinkedTaskContextSection : public QWidget {
 
 public:
     LinkedTaskContextSection(const std::optional<QString>& title, const LinkedTaskContext& context,
-                             WorkspaceStore& store, QWidget* parent = nullptr);
+                             const HeadsUpStores& stores, QWidget* parent = nullptr);
 };
 
 }  // namespace dovede::app

@@ -13,9 +13,9 @@
 #include "app/kit/EditorSubsection.hpp"
 #include "app/kit/text/KitLabels.hpp"
 #include "app/kit/Theme.hpp"
+#include "core/projections/access/WorkspaceAccessPolicy.hpp"
 #include "core/projections/shell/SidebarPresentation.hpp"
 #include "core/projections/sync/SyncStatusPanelPresentation.hpp"
-#include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
@@ -126,10 +126,10 @@ QPushButton* plainButton(const QString& objectName, QWidget* parent) {
 
 }  // namespace
 
-SyncStatusPanel::SyncStatusPanel(WorkspaceStore& store, std::optional<std::string> accountEmail, std::string deviceNoun,
+SyncStatusPanel::SyncStatusPanel(Stores stores, std::optional<std::string> accountEmail, std::string deviceNoun,
                                  QWidget* parent)
     : QWidget(parent),
-      store_(store),
+      stores_(std::move(stores)),
       accountEmail_(std::move(accountEmail)),
       deviceNoun_(std::move(deviceNoun)),
       section_(new EditorSubsection("Sync", this)) {
@@ -193,29 +193,30 @@ SyncStatusPanel::SyncStatusPanel(WorkspaceStore& store, std::optional<std::strin
     content->addLayout(buttons);
 
     connect(refreshButton_, &QPushButton::clicked, this,
-            [this] { store_.tasks().start(store_.sync().refreshSharedWorkspaceStateWithRecovery()); });
+            [this] { stores_.tasks.start(stores_.sync.refreshSharedWorkspaceStateWithRecovery()); });
     connect(resyncButton_, &QPushButton::clicked, this,
-            [this] { store_.tasks().start(store_.sync().resyncActiveSharedProjectFromServer()); });
+            [this] { stores_.tasks.start(stores_.sync.resyncActiveSharedProjectFromServer()); });
     refresh();
 }
 
 void SyncStatusPanel::refresh() {
     SyncStatusPanelPresentation::Input input;
-    input.status = store_.sync().syncStatus();
-    input.isWorking = store_.isSharedWorkspaceWorking();
-    input.binding = store_.activeSharedProjectBinding();
-    input.now = store_.projectionNow();
+    const auto& access = stores_.access;
+    input.status = stores_.sync.syncStatus();
+    input.isWorking = stores_.sync.isWorking();
+    input.binding = WorkspaceAccessPolicy::activeSharedProjectBinding(access.context());
+    input.now = stores_.now();
     input.accountEmail = accountEmail_;
     input.deviceNoun = deviceNoun_;
     if (input.binding) {
-        input.serverLatestSequence = store_.sync().activeServerLatestSequence();
-        input.cachedEventCount = store_.sync().activeSharedCachedEventCount();
-        if (auto member = store_.access().activeSharedMemberForCurrentAccount()) {
-            input.viewerName = SidebarPresentation::memberDisplayName(*member, store_.snapshot().people);
+        input.serverLatestSequence = stores_.sync.activeServerLatestSequence();
+        input.cachedEventCount = stores_.sync.activeSharedCachedEventCount();
+        if (auto member = access.activeSharedMemberForCurrentAccount()) {
+            input.viewerName = SidebarPresentation::memberDisplayName(*member, access.context().snapshot.people);
         }
     } else {
-        if (auto url = store_.sync().activeLocalEventLogURL()) input.localEventLogPath = url->string();
-        input.localEventCount = store_.sync().activeLocalEventCount();
+        if (auto url = stores_.sync.activeLocalEventLogURL()) input.localEventLogPath = url->string();
+        input.localEventCount = stores_.sync.activeLocalEventCount();
     }
     auto next = SyncStatusPanelPresentation::project(input);
     if (hasRendered_ && next == projection_) return;

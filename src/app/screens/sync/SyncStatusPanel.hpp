@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include "app/platform/ProjectionClock.hpp"
 #include "core/models/sync/SyncStatusPanelProjection.hpp"
 
 class QHBoxLayout;
@@ -15,7 +16,9 @@ class QToolButton;
 class QVBoxLayout;
 
 namespace dovede {
-class WorkspaceStore;
+class AccessStore;
+class SharedSyncStore;
+class TaskScope;
 }
 
 namespace dovede::app {
@@ -33,8 +36,18 @@ class SyncStatusPanel : public QWidget {
     Q_OBJECT
 
 public:
+    // What the panel reads and starts: the sync record and its refreshes, the access
+    // rules (the active binding, the viewer's member and the people), the store's own
+    // task scope the refreshes run in, and the projection clock ages are told from.
+    struct Stores {
+        SharedSyncStore& sync;
+        const AccessStore& access;
+        TaskScope& tasks;
+        ProjectionClock now;
+    };
+
     // `deviceNoun` names this computer in the local labels.
-    SyncStatusPanel(WorkspaceStore& store, std::optional<std::string> accountEmail, std::string deviceNoun,
+    SyncStatusPanel(Stores stores, std::optional<std::string> accountEmail, std::string deviceNoun,
                     QWidget* parent = nullptr);
 
     // Re-reads the store.
@@ -52,7 +65,7 @@ private:
     void rebuildRows(QWidget* parent, QVBoxLayout* layout, std::vector<RowWidgets>& shown,
                      const std::vector<SyncStatusRow>& rows);
 
-    WorkspaceStore& store_;
+    Stores stores_;
     std::optional<std::string> accountEmail_;
     std::string deviceNoun_;
     SyncStatusPanelProjection projection_;

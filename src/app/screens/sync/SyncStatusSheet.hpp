@@ -6,15 +6,11 @@
 
 #include <QDialog>
 
+#include "app/screens/sync/SyncStatusPanel.hpp"
+
 class QPushButton;
 
-namespace dovede {
-class WorkspaceStore;
-}
-
 namespace dovede::app {
-
-class SyncStatusPanel;
 
 // The sync status panel in a sheet over the window, opened from the freshness chip until
 // the settings window hosts the panel. It follows the store while open.
@@ -22,7 +18,7 @@ class SyncStatusSheet : public QDialog {
     Q_OBJECT
 
 public:
-    SyncStatusSheet(WorkspaceStore& store, std::optional<std::string> accountEmail, std::string deviceNoun,
+    SyncStatusSheet(SyncStatusPanel::Stores stores, std::optional<std::string> accountEmail, std::string deviceNoun,
                     QWidget* parent = nullptr);
 
     SyncStatusPanel* panel() const { return panel_; }

@@ -22,14 +22,15 @@
 
 namespace dovede::app {
 
-TasksScreen::TasksScreen(WorkspaceStore& store, WorkspaceDisplayMode mode, QWidget* parent)
+TasksScreen::TasksScreen(WorkspaceStore& store, TaskBoardView::Stores boardStores, WorkspaceDisplayMode mode,
+                         QWidget* parent)
     : QWidget(parent), store_(store) {
     setObjectName("workSurface");
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 12);
     row->setSpacing(16);
     if (mode == WorkspaceDisplayMode::board) {
-        board_ = new TaskBoardView(store_, this);
+        board_ = new TaskBoardView(std::move(boardStores), this);
         // The inspector answers the store's expanded-editor request.
         connect(board_, &TaskBoardView::expandItemRequested, this,
                 [this](const WorkItemID& itemID) { store_.selection().openTaskExpanded(itemID); });

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "app/screens/tasks/board/TaskBoardView.hpp"
 #include "core/models/shell/WorkspaceDisplayMode.hpp"
 
 namespace dovede {
@@ -12,7 +13,6 @@ class WorkspaceStore;
 namespace dovede::app {
 
 class SharedEditHandBackBanner;
-class TaskBoardView;
 class TaskInspectorBinding;
 
 // The Tasks section's You surface: the board or the focus lists beside the task
@@ -23,7 +23,9 @@ class TasksScreen : public QWidget {
     Q_OBJECT
 
 public:
-    TasksScreen(WorkspaceStore& store, WorkspaceDisplayMode mode, QWidget* parent = nullptr);
+    // The board takes its own stores; the inspector's binding is made over the store.
+    TasksScreen(WorkspaceStore& store, TaskBoardView::Stores boardStores, WorkspaceDisplayMode mode,
+                QWidget* parent = nullptr);
 
     // Shows the store's hand-backs again.
     void refresh();

@@ -1,5 +1,7 @@
 #include "core/stores/selection/SelectionStore.hpp"
 
+#include <algorithm>
+
 #include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
 #include "core/projections/selection/SelectionProjection.hpp"
 #include "core/stores/FeatureStoreSubscription.hpp"
@@ -23,7 +25,8 @@ WorkspaceStoreFieldSet SelectionStore::fields() {
             WorkspaceStoreField::pendingUnblockingConfirmation,
             WorkspaceStoreField::expandedTaskEditorRequest,
             WorkspaceStoreField::taskSurfaceKind,
-            WorkspaceStoreField::requestedHeadsUpRowID};
+            WorkspaceStoreField::requestedHeadsUpRowID,
+            WorkspaceStoreField::presentedSheets};
 }
 
 WorkspaceStoreSubscription SelectionStore::subscribe(WorkspaceStoreSubscription::Observer observer) {
@@ -61,6 +64,13 @@ void SelectionStore::setCreationLane(WorkLane value) {
 }
 
 void SelectionStore::setPendingUnblockingConfirmation(std::optional<UnblockingConfirmation> value) {
+    // The question is shown while it is pending, and about the task it now names.
+    WorkspaceStore::Transaction transaction(kernel_);
+    if (value) {
+        presentSheet(PresentedSheet{PresentedSheet::UnblockingQuestion{value->itemID}});
+    } else {
+        dismissSheet(SheetKind::unblockingQuestion);
+    }
     kernel_.write(WorkspaceStoreField::pendingUnblockingConfirmation, state_.pendingUnblockingConfirmation,
                   std::move(value));
 }
@@ -75,6 +85,33 @@ void SelectionStore::setTaskSurfaceKind(TaskSurfaceKind value) {
 
 void SelectionStore::setRequestedHeadsUpRowID(std::optional<std::string> value) {
     kernel_.write(WorkspaceStoreField::requestedHeadsUpRowID, state_.requestedHeadsUpRowID, std::move(value));
+}
+
+// --- Sheets
+
+std::optional<PresentedSheet> SelectionStore::presentedSheet(SheetKind kind) const {
+    for (const auto& sheet : state_.presentedSheets) {
+        if (sheet.kind() == kind) return sheet;
+    }
+    return std::nullopt;
+}
+
+void SelectionStore::presentSheet(PresentedSheet sheet) {
+    auto sheets = state_.presentedSheets;
+    const auto open = std::ranges::find(sheets, sheet.kind(), &PresentedSheet::kind);
+    if (open != sheets.end()) {
+        // Another opening of a kind already open takes its place.
+        *open = std::move(sheet);
+    } else {
+        sheets.push_back(std::move(sheet));
+    }
+    kernel_.write(WorkspaceStoreField::presentedSheets, state_.presentedSheets, std::move(sheets));
+}
+
+void SelectionStore::dismissSheet(SheetKind kind) {
+    auto sheets = state_.presentedSheets;
+    std::erase_if(sheets, [kind](const PresentedSheet& sheet) { return sheet.kind() == kind; });
+    kernel_.write(WorkspaceStoreField::presentedSheets, state_.presentedSheets, std::move(sheets));
 }
 
 // --- Selecting

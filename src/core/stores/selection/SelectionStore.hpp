@@ -8,6 +8,8 @@
 #include "core/models/assumptions/AssumptionID.hpp"
 #include "core/models/inspector/ExpandedTaskEditorRequest.hpp"
 #include "core/models/shell/NavigationSection.hpp"
+#include "core/models/shell/PresentedSheet.hpp"
+#include "core/models/shell/SheetKind.hpp"
 #include "core/models/responsibility/TaskSurfaceKind.hpp"
 #include "core/models/blockers/UnblockingConfirmation.hpp"
 #include "core/models/workspace/WorkItem.hpp"
@@ -27,7 +29,8 @@ class WorkspaceStore;
 // Where the user's attention is: the section and display mode shown, the selected task and
 // assumption, the task surface, the requested heads-up row, the new-task composer with its
 // lane and its unblock flow (a task created from a blocked task is linked to it and, once
-// completed, offers to clear the blocked task's blocker), and the expanded editor. Its state
+// completed, offers to clear the blocked task's blocker), the expanded editor, and the
+// sheets and overlays open over the workspace (a pending unblock question is one of them). Its state
 // value is the `WorkspacePresentationState` it owns. Reached from the workspace store as
 // `store.selection()`; it lives and dies with that store.
 //
@@ -66,6 +69,9 @@ public:
     }
     TaskSurfaceKind taskSurfaceKind() const { return state_.taskSurfaceKind; }
     const std::optional<std::string>& requestedHeadsUpRowID() const { return state_.requestedHeadsUpRowID; }
+    const std::vector<PresentedSheet>& presentedSheets() const { return state_.presentedSheets; }
+    // The open sheet of the kind, if any.
+    std::optional<PresentedSheet> presentedSheet(SheetKind kind) const;
 
     // --- Observed fields: writers (notify only on a change)
 
@@ -81,6 +87,15 @@ public:
     void setExpandedTaskEditorRequest(std::optional<ExpandedTaskEditorRequest> value);
     void setTaskSurfaceKind(TaskSurfaceKind value);
     void setRequestedHeadsUpRowID(std::optional<std::string> value);
+
+    // --- Sheets and overlays
+    //
+    // Opening or closing one is one intent here; the shell shows what `presentedSheets` holds.
+
+    // Opens the sheet, in place of an open one of its kind.
+    void presentSheet(PresentedSheet sheet);
+    // Closes the open sheet of the kind, if any.
+    void dismissSheet(SheetKind kind);
 
     // --- Selecting
     //

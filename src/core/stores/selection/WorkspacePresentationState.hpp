@@ -12,6 +12,7 @@
 #include "core/models/assumptions/AssumptionID.hpp"
 #include "core/support/identity/ProjectID.hpp"
 #include "core/models/shell/NavigationSection.hpp"
+#include "core/models/shell/PresentedSheet.hpp"
 #include "core/models/responsibility/TaskSurfaceKind.hpp"
 #include "core/models/blockers/UnblockingConfirmation.hpp"
 #include "core/models/workspace/WorkItem.hpp"
@@ -23,8 +24,9 @@ namespace dovede {
 
 // Where the user's attention is in the workspace: the section and display mode shown, the
 // selected task and assumption, the new-task composer and its unblock flow, the expanded
-// editor, and the agents surface with its filter and selection. The store publishes each
-// value as an observed field; the rules here keep the selection valid.
+// editor, the agents surface with its filter and selection, and the sheets open over it.
+// The store publishes each value as an observed field; the rules here keep the selection
+// valid.
 struct WorkspacePresentationState {
     NavigationSection selectedNavigation = NavigationSection::work;
     WorkspaceDisplayMode displayMode = WorkspaceDisplayMode::board;
@@ -42,6 +44,9 @@ struct WorkspacePresentationState {
     // Which surface the task area shows; the Agents board's own state is the agents store's.
     TaskSurfaceKind taskSurfaceKind = TaskSurfaceKind::tasks;
     std::optional<std::string> requestedHeadsUpRowID;
+    // The sheets and overlays open over the workspace, at most one of each kind, the
+    // latest presented last.
+    std::vector<PresentedSheet> presentedSheets;
 
     friend bool operator==(const WorkspacePresentationState&, const WorkspacePresentationState&) = default;
 

@@ -86,6 +86,8 @@ void SharedSyncStore::recordSharedFailure(std::string message, SyncRefreshErrorK
     ++state_.networkFailureCount;
 }
 
+bool SharedSyncStore::isWorking() const { return kernel_.isSharedWorkspaceWorking(); }
+
 SyncFreshnessPhase SharedSyncStore::syncFreshnessPhase() const {
     return state_.status.freshnessPhase(kernel_.isSharedWorkspaceWorking(), kernel_.isActiveProjectShared());
 }

@@ -61,6 +61,8 @@ public:
 
     // How the last attempts to bring shared state up to date went; observed.
     const WorkspaceSyncStatus& syncStatus() const override { return state_.status; }
+    // Whether a shared refresh or write is under way (the store's observed working flag).
+    bool isWorking() const;
     // The recorders: each stamps the store's clock and changes `syncStatus` once.
     void recordSyncSuccess() override;
     void recordSyncSkip(SyncRefreshSkipReason reason) override;

@@ -29,6 +29,7 @@
 #include "app/screens/headsup/HeadsUpPrivateTaskCard.hpp"
 #include "app/screens/headsup/HeadsUpThreadSection.hpp"
 #include "app/screens/headsup/HeadsUpView.hpp"
+#include "app/shell/ScreenStores.hpp"
 #include "app/kit/TaskCardView.hpp"
 #include "app/kit/text/ElidedTextLabel.hpp"
 #include "app/screens/headsup/RecentlyDecidedRow.hpp"
@@ -173,7 +174,7 @@ private Q_SLOTS:
     void decidingAnAssumptionAndClearingABlockerReachTheLog() {
         SampleFolder sample;
         QVERIFY(sample.open());
-        app::HeadsUpView view(*sample.store);
+        app::HeadsUpView view(app::ScreenStores::headsUp(*sample.store));
         view.resize(1100, 800);
         view.show();
 
@@ -219,7 +220,7 @@ private Q_SLOTS:
     void aRefusedDecisionKeepsTheTypedReason() {
         SampleFolder sample;
         QVERIFY(sample.open());
-        app::HeadsUpView view(*sample.store);
+        app::HeadsUpView view(app::ScreenStores::headsUp(*sample.store));
         view.resize(1100, 800);
         view.show();
         click(view.card(HeadsUpItem::Ref::assumption(sample.assumptionID).rowID()));
@@ -265,7 +266,7 @@ private Q_SLOTS:
         blocker.kind = static_cast<BlockerKind>(kind);
         blocker.title = title.toStdString();
         const WorkItemID itemID = taskInSnapshot ? sample.store->snapshot().workItems.begin()->first : WorkItemID("gone");
-        app::HeadsUpBlockerInspector pane(*sample.store, itemID, blocker);
+        app::HeadsUpBlockerInspector pane(app::ScreenStores::headsUp(*sample.store), itemID, blocker);
         QCOMPARE(buttonTitles(pane), buttons);
         auto* privateCard = pane.findChild<app::HeadsUpPrivateTaskCard*>();
         QCOMPARE(privateCard != nullptr, showsPrivateCard);
@@ -327,7 +328,7 @@ private Q_SLOTS:
     void aCommentJoinsTheThreadInBothInspectors() {
         SampleFolder sample;
         QVERIFY(sample.open());
-        app::HeadsUpView view(*sample.store);
+        app::HeadsUpView view(app::ScreenStores::headsUp(*sample.store));
         showAssumption(view, sample);
         auto* pane = qobject_cast<app::HeadsUpAssumptionInspector*>(view.inspector()->pane());
         QVERIFY(pane != nullptr);
@@ -348,7 +349,8 @@ private Q_SLOTS:
                             [](QLabel* label) { return label->text() == "Asked the buyer again"; }));
 
         // The challenge answer shows the same thread.
-        app::HeadsUpChallengeInspector challenge(*sample.store, sample.store->snapshot().assumptions.at(sample.assumptionID));
+        app::HeadsUpChallengeInspector challenge(app::ScreenStores::headsUp(*sample.store),
+                                                 sample.store->snapshot().assumptions.at(sample.assumptionID));
         QCOMPARE(challenge.thread()->entries(), pane->thread()->entries());
     }
 
@@ -394,7 +396,7 @@ private Q_SLOTS:
             launched << url;
             return true;
         });
-        app::HeadsUpView view(*sample.store);
+        app::HeadsUpView view(app::ScreenStores::headsUp(*sample.store));
         showAssumption(view, sample);
         auto* row = view.inspector()->findChild<app::AttachmentRow*>();
         QVERIFY(row != nullptr);
@@ -427,7 +429,7 @@ private Q_SLOTS:
         QFETCH(QSize, size);
         SampleFolder sample;
         QVERIFY(sample.open());
-        app::HeadsUpView view(*sample.store);
+        app::HeadsUpView view(app::ScreenStores::headsUp(*sample.store));
         view.resize(size);
         view.show();
         QCoreApplication::processEvents();
@@ -454,7 +456,7 @@ private Q_SLOTS:
     void linksFromElsewhereSelectTheirRow() {
         SampleFolder sample;
         QVERIFY(sample.open());
-        app::HeadsUpView view(*sample.store);
+        app::HeadsUpView view(app::ScreenStores::headsUp(*sample.store));
         const auto blockerRow = HeadsUpItem::Ref::blocker(sample.blockedID).rowID();
         const auto assumptionRow = HeadsUpItem::Ref::assumption(sample.assumptionID).rowID();
 

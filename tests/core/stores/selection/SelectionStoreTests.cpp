@@ -79,5 +79,65 @@ TEST(SelectionStore, ARefusedDropSelectsTheCardAndSaysWhyInOneNotification) {
     EXPECT_EQ(heard.front(), (WorkspaceStoreFieldSet{Field::selectedItemID, Field::lastError}));
 }
 
+// The open sheets are one value of the store: each intent leaves at most one sheet of a
+// kind, in the order they were opened, and is told once, with the pending unblock question
+// and its sheet together.
+TEST(SelectionStore, SheetsOpenAndCloseThroughItsIntents) {
+    const PresentedSheet sync{PresentedSheet::SyncStatus{}};
+    const auto question = [](const char* itemID) {
+        return PresentedSheet{PresentedSheet::UnblockingQuestion{WorkItemID(itemID)}};
+    };
+    const auto confirmation = [](const char* itemID) {
+        return UnblockingConfirmation{WorkItemID(itemID), WorkItemID("work.b"), "Finished", "Blocked"};
+    };
+    struct Case {
+        const char* name;
+        std::function<void(SelectionStore&)> before;
+        std::function<void(SelectionStore&)> intent;
+        std::vector<PresentedSheet> open;
+        WorkspaceStoreFieldSet told;
+    };
+    const std::vector<Case> cases{
+        {"the sync sheet opened", [](SelectionStore&) {}, [&](SelectionStore& s) { s.presentSheet(sync); }, {sync},
+         {Field::presentedSheets}},
+        {"the sync sheet opened again", [&](SelectionStore& s) { s.presentSheet(sync); },
+         [&](SelectionStore& s) { s.presentSheet(sync); }, {sync}, {}},
+        {"the sync sheet closed", [&](SelectionStore& s) { s.presentSheet(sync); },
+         [](SelectionStore& s) { s.dismissSheet(SheetKind::syncStatus); }, {}, {Field::presentedSheets}},
+        {"a kind closed that is not open", [&](SelectionStore& s) { s.presentSheet(sync); },
+         [](SelectionStore& s) { s.dismissSheet(SheetKind::unblockingQuestion); }, {sync}, {}},
+        {"a question pending over the sync sheet", [&](SelectionStore& s) { s.presentSheet(sync); },
+         [&](SelectionStore& s) { s.setPendingUnblockingConfirmation(confirmation("work.a")); },
+         {sync, question("work.a")}, {Field::presentedSheets, Field::pendingUnblockingConfirmation}},
+        {"a question about another task takes the open one's place",
+         [&](SelectionStore& s) {
+             s.setPendingUnblockingConfirmation(confirmation("work.a"));
+             s.presentSheet(sync);
+         },
+         [&](SelectionStore& s) { s.setPendingUnblockingConfirmation(confirmation("work.c")); },
+         {question("work.c"), sync}, {Field::presentedSheets, Field::pendingUnblockingConfirmation}},
+        {"the question answered", [&](SelectionStore& s) { s.setPendingUnblockingConfirmation(confirmation("work.a")); },
+         [](SelectionStore& s) { s.cancelPendingUnblock(); }, {},
+         {Field::presentedSheets, Field::pendingUnblockingConfirmation}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreHarness harness;
+        auto store = harness.make(SnapshotBuilder{}.with(testing::item("work.a")).with(testing::item("work.b")).build());
+        c.before(store->selection());
+        std::vector<WorkspaceStoreFieldSet> heard;
+        const auto subscription = store->subscribe([&](const WorkspaceStoreFieldSet& fields) { heard.push_back(fields); });
+        c.intent(store->selection());
+        EXPECT_EQ(store->selection().presentedSheets(), c.open);
+        if (c.told.empty()) {
+            EXPECT_TRUE(heard.empty());
+        } else {
+            ASSERT_EQ(heard.size(), 1u);
+            EXPECT_EQ(heard.front(), c.told);
+        }
+        for (const auto& sheet : c.open) EXPECT_EQ(store->selection().presentedSheet(sheet.kind()), sheet);
+    }
+}
+
 }  // namespace selection_store_tests
 }  // namespace dovede

@@ -38,9 +38,11 @@
 #include "core/projections/board/BoardDropPolicy.hpp"
 #include "core/projections/board/DragPayload.hpp"
 #include "core/projections/board/WorkSurfacePolicy.hpp"
+#include "core/projections/access/WorkspaceAccessPolicy.hpp"
+#include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/stores/board/ClearSequenceRunner.hpp"
 #include "core/stores/board/DoneClearCelebration.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/support/concurrency/Scheduler.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
@@ -130,8 +132,8 @@ bool changesOnlySelection(const WorkspaceStoreFieldSet& fields) {
 
 }  // namespace
 
-TaskBoardView::TaskBoardView(WorkspaceStore& store, QWidget* parent)
-    : QWidget(parent), store_(store), bridge_(new StoreBridge(WorkspaceStoreNotifications(store), WorkspaceViewFields::board(), this)), scroll_(transparentScrollArea(this)) {
+TaskBoardView::TaskBoardView(Stores stores, QWidget* parent)
+    : QWidget(parent), stores_(std::move(stores)), bridge_(new StoreBridge(stores_.notifications, WorkspaceViewFields::board(), this)), scroll_(transparentScrollArea(this)) {
     setObjectName("taskBoard");
     setAccessibleName("Board");
     auto* outer = new QVBoxLayout(this);
@@ -188,7 +190,7 @@ TaskBoardView::TaskBoardView(WorkspaceStore& store, QWidget* parent)
             items->setDeleteDropHandler([this](std::span<const DropItem> dropped) { handleDeleteDrop(dropped); });
         }
         connect(items, &BoardColumnItemsView::createTaskRequested, this,
-                [this](WorkLane target) { store_.selection().openTaskCreator(target); });
+                [this](WorkLane target) { stores_.selection.openTaskCreator(target); });
         column->addWidget(cardsScroll, 1);
         rowLayout->addWidget(panel);
         lanes_.push_back(Lane{lane, panel, header, cardsScroll, items, {}, {}, {}, {}, {}, {}});
@@ -204,7 +206,7 @@ TaskBoardView::TaskBoardView(WorkspaceStore& store, QWidget* parent)
 
     // The confetti lies over the lanes, in the board's own coordinates, and lets every
     // click through.
-    overlay_ = new DoneClearConfettiOverlay(store_.scheduler(), this);
+    overlay_ = new DoneClearConfettiOverlay(stores_.scheduler, this);
     overlay_->setObjectName("doneClearConfetti");
     overlay_->setAttribute(Qt::WA_TransparentForMouseEvents);
     overlay_->raise();
@@ -212,7 +214,7 @@ TaskBoardView::TaskBoardView(WorkspaceStore& store, QWidget* parent)
     clearTooltip_->setObjectName("clearTooltip");
     clearTooltip_->setText("Clear completed tasks");
     setReduceMotion(false);
-    clearRunner_ = std::make_unique<ClearSequenceRunner>(store_.scheduler(), [this] { store_.deletion().clearCompletedItems(); });
+    clearRunner_ = std::make_unique<ClearSequenceRunner>(stores_.scheduler, [this] { stores_.deletion.clearCompletedItems(); });
     clearRunner_->celebration().setChangeObserver([this] {
         overlay_->setBursts(clearRunner_->celebration().bursts());
         refresh();
@@ -237,7 +239,7 @@ TaskBoardView::TaskBoardView(WorkspaceStore& store, QWidget* parent)
 }
 
 void TaskBoardView::showSelection() {
-    const auto& selected = store_.selection().selectedItemID();
+    const auto& selected = stores_.selection.selectedItemID();
     if (shownSelection_ == selected) return;
     if (shownSelection_) {
         if (auto* previous = card(*shownSelection_)) previous->setSelected(false);
@@ -256,7 +258,7 @@ TaskBoardView::~TaskBoardView() {
 
 void TaskBoardView::setReduceMotion(bool reduceMotion) {
     reduceMotion_ = reduceMotion;
-    Scheduler* scheduler = reduceMotion ? nullptr : &store_.scheduler();
+    Scheduler* scheduler = reduceMotion ? nullptr : &stores_.scheduler;
     for (const auto& lane : lanes_) {
         lane.header->setScheduler(scheduler);
         if (auto* button = lane.items->createButton()) button->setScheduler(scheduler);
@@ -299,7 +301,7 @@ void TaskBoardView::beginClearCompletedTasks() {
         if (lane.lane == WorkLane::done) scroll_->ensureWidgetVisible(lane.panel, 0, 0);
     }
     reportDoneFrames();
-    clearRunner_->begin(store_.board().boardColumns(), celebrationsEnabled_(), reduceMotion_);
+    clearRunner_->begin(stores_.board.boardColumns(), celebrationsEnabled_(), reduceMotion_);
 }
 
 void TaskBoardView::reportDoneFrames() {
@@ -374,11 +376,11 @@ TaskCardView* TaskBoardView::cardFor(const WorkItemCardProjection& item) {
             // A pooled widget shows other tasks over its life: it answers for the one it
             // shows when it is pressed.
             TaskCardView* card = widget;
-            connect(card, &TaskCardView::clicked, this, [this, card] { store_.selection().selectItem(card->item().id); });
+            connect(card, &TaskCardView::clicked, this, [this, card] { stores_.selection.selectItem(card->item().id); });
             connect(card, &TaskCardView::doubleClicked, this,
                     [this, card] { Q_EMIT expandItemRequested(card->item().id); });
             connect(card, &TaskCardView::collectiveActionRequested, this, [this, card](CollectiveTaskCardAction action) {
-                store_.editing().performCollectiveAction(card->item().id, action);
+                stores_.editing.performCollectiveAction(card->item().id, action);
             });
             card->installEventFilter(this);
         }
@@ -391,12 +393,12 @@ TaskCardView* TaskBoardView::cardFor(const WorkItemCardProjection& item) {
     widget->setCanDrag(!context_.contextOnly.contains(item.id));
     std::optional<CollectiveTaskCardPresentation> presentation;
     if (context_.collectiveBoard || context_.contextOnly.contains(item.id)) {
-        presentation = store_.board().taskCardPresentation(item.id);
+        presentation = stores_.board.taskCardPresentation(item.id);
     }
-    const auto creatorName = [this](const UUID& userID) { return store_.access().sharedMemberName(userID); };
+    const auto creatorName = [this](const UUID& userID) { return stores_.access.sharedMemberName(userID); };
     const auto creatorLine = presentation ? presentation->creatorLine(creatorName) : std::nullopt;
     widget->setCollective(presentation, creatorLine, context_.actionEnabled);
-    widget->setUnshared(WorkSurfacePolicy::isSharedEditUnsent(store_.account().sharedEdits(), store_.activeProjectID(), item.id));
+    widget->setUnshared(WorkSurfacePolicy::isSharedEditUnsent(stores_.account.sharedEdits(), stores_.access.context().activeProjectID, item.id));
     return widget;
 }
 
@@ -565,15 +567,15 @@ void TaskBoardView::refresh() {
         return;
     }
     refreshWhenShown_ = false;
-    const auto columns = clearRunner_ ? clearRunner_->celebration().displayedColumns(store_.board().boardColumns()) : store_.board().boardColumns();
-    const auto binding = store_.activeSharedProjectBinding();
+    const auto columns = clearRunner_ ? clearRunner_->celebration().displayedColumns(stores_.board.boardColumns()) : stores_.board.boardColumns();
+    const auto binding = WorkspaceAccessPolicy::activeSharedProjectBinding(stores_.access.context());
     const bool canClear = BoardDeletePolicy::canClearCompleted(binding);
     const bool clearing = clearRunner_ && clearRunner_->isClearing();
     // Asked once per refresh, not per card: each answer walks the whole project.
-    context_ = CardContext{store_.selection().selectedItemID(), store_.access().contextOnlyWorkItemIDs(),
+    context_ = CardContext{stores_.selection.selectedItemID(), stores_.access.contextOnlyWorkItemIDs(),
                            binding && binding->boardMode == ProjectBoardMode::collective,
-                           WorkSurfacePolicy::collectiveCardActionEnabled(store_.activeAuthUserID(),
-                                                                          store_.isSharedWorkspaceWorking())};
+                           WorkSurfacePolicy::collectiveCardActionEnabled(WorkspaceAccessPolicy::activeAuthUserID(stores_.access.context()),
+                                                                          stores_.sync.isWorking())};
 
     onBoard_.clear();
     std::vector<Placement> placements;
@@ -645,14 +647,14 @@ std::optional<BoardColumnItemsView::CardMotion> TaskBoardView::cardMotion(WorkLa
     const bool clearing = clearRunner_ && clearRunner_->isClearing();
     const double seconds = clearing && lane == WorkLane::done ? DoneClearCelebration::cardExitSeconds
                                                               : BoardColumnPolicy::displayedColumnsChangeSeconds;
-    return BoardColumnItemsView::CardMotion{&store_.scheduler(), seconds};
+    return BoardColumnItemsView::CardMotion{&stores_.scheduler, seconds};
 }
 
 void TaskBoardView::showAvailablePill() {
     // The count builds the whole task surface: only a collective board asks for it.
-    const auto binding = store_.activeSharedProjectBinding();
+    const auto binding = WorkspaceAccessPolicy::activeSharedProjectBinding(stores_.access.context());
     const bool collective = binding && binding->boardMode == ProjectBoardMode::collective;
-    const auto count = WorkSurfacePolicy::availableTaskCount(binding, collective ? store_.board().availableCollectiveTaskCount() : 0);
+    const auto count = WorkSurfacePolicy::availableTaskCount(binding, collective ? stores_.board.availableCollectiveTaskCount() : 0);
     const bool wasShown = !availablePill_->isHidden();
     if (!count) {
         availablePill_->hide();
@@ -671,12 +673,12 @@ void TaskBoardView::handleDrop(WorkLane lane, std::span<const DropItem> items) {
     if (!move) {
         return;
     }
-    store_.selection().dropItem(move->itemID, move->lane);
+    stores_.selection.dropItem(move->itemID, move->lane);
 }
 
 bool TaskBoardView::canDeleteCompletedTask(const WorkItemID& itemID) const {
-    return BoardDeletePolicy::canDeleteCompletedTask(store_.access().isContextOnlyWorkItem(itemID), store_.activeSharedProjectBinding(),
-                                                     store_.access().countedResponsibility(itemID), store_.activeAuthUserID());
+    return BoardDeletePolicy::canDeleteCompletedTask(stores_.access.isContextOnlyWorkItem(itemID), WorkspaceAccessPolicy::activeSharedProjectBinding(stores_.access.context()),
+                                                     stores_.access.countedResponsibility(itemID), WorkspaceAccessPolicy::activeAuthUserID(stores_.access.context()));
 }
 
 void TaskBoardView::showDeleteZone(Lane& lane, const BoardColumnProjection& column) {
@@ -694,7 +696,7 @@ void TaskBoardView::handleDeleteDrop(std::span<const DropItem> items) {
                             std::find(done->shownBlocked.begin(), done->shownBlocked.end(), candidate) != done->shownBlocked.end();
         return inDone && canDeleteCompletedTask(candidate);
     });
-    if (itemID) store_.deletion().deleteCompletedItem(*itemID);
+    if (itemID) stores_.deletion.deleteCompletedItem(*itemID);
 }
 
 void TaskBoardView::resizeEvent(QResizeEvent* event) {
@@ -790,7 +792,7 @@ void TaskBoardView::focusCard(const WorkItemID& itemID) {
 }
 
 void TaskBoardView::selectFromKeyboard(const WorkItemID& itemID) {
-    store_.selection().selectItem(itemID);
+    stores_.selection.selectItem(itemID);
     focusCard(itemID);
 }
 
@@ -881,7 +883,7 @@ bool TaskBoardView::handleCardKey(TaskCardView* card, QKeyEvent* event) {
             return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            store_.selection().selectItem(itemID);
+            stores_.selection.selectItem(itemID);
             Q_EMIT openItemRequested(itemID);
             return true;
         case Qt::Key_Delete:
@@ -907,7 +909,7 @@ void TaskBoardView::showCardMenu(TaskCardView* card, const QPoint& globalPositio
     open->setObjectName("openCardAction");
     open->setShortcut(QKeySequence(Qt::Key_Return));
     connect(open, &QAction::triggered, this, [this, itemID] {
-        store_.selection().selectItem(itemID);
+        stores_.selection.selectItem(itemID);
         Q_EMIT openItemRequested(itemID);
     });
     menu->addSeparator();

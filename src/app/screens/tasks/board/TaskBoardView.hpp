@@ -18,6 +18,7 @@
 #include "core/models/board/DropItem.hpp"
 #include "core/models/workspace/WorkItemID.hpp"
 #include "core/models/board/WorkLane.hpp"
+#include "core/stores/WorkspaceStoreNotifications.hpp"
 
 class QKeyEvent;
 class QKeySequence;
@@ -25,8 +26,15 @@ class QMenu;
 class QScrollArea;
 
 namespace dovede {
+class AccessStore;
+class AccountStore;
+class BoardStore;
 class ClearSequenceRunner;
-class WorkspaceStore;
+class DeletionStore;
+class Scheduler;
+class SelectionStore;
+class SharedSyncStore;
+class TaskEditingStore;
 }
 
 namespace dovede::app {
@@ -48,7 +56,23 @@ class TaskBoardView : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TaskBoardView(WorkspaceStore& store, QWidget* parent = nullptr);
+    // What the board reads, changes and listens to: the lanes and cards, the selection,
+    // the collective actions, deletion and clearing, the access rules (and the workspace
+    // and account they read), the staged shared edits, the working flag, the scheduler its
+    // sequences keep time on, and the notifications of the fields it shows.
+    struct Stores {
+        WorkspaceStoreNotifications notifications;
+        const BoardStore& board;
+        SelectionStore& selection;
+        TaskEditingStore& editing;
+        DeletionStore& deletion;
+        const AccessStore& access;
+        const AccountStore& account;
+        const SharedSyncStore& sync;
+        Scheduler& scheduler;
+    };
+
+    explicit TaskBoardView(Stores stores, QWidget* parent = nullptr);
     ~TaskBoardView() override;
 
     // The user's celebration preference, read when a clear starts, so that a change in
@@ -184,7 +208,7 @@ private:
     void setClearTooltipLane(std::optional<WorkLane> lane);
     void placeClearTooltip();
 
-    WorkspaceStore& store_;
+    Stores stores_;
     StoreBridge* bridge_;
     QScrollArea* scroll_;
     std::vector<Lane> lanes_;

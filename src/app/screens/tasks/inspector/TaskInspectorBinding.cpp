@@ -198,10 +198,12 @@ void TaskInspectorBinding::connectContent(TaskInspectorContent* content, TaskTit
 // Images and text are previewed here; other files open in their own application, never
 // one that would run.
 void TaskInspectorBinding::openAttachment(const TaskAttachment& attachment) {
-    const auto file = AttachmentOpener::localFile(store_, attachment);
+    const StoreLastError lastError{[this] { return store_.lastError(); },
+                                   [this](std::optional<std::string> sentence) { store_.setLastError(std::move(sentence)); }};
+    const auto file = AttachmentOpener::localFile(store_.attachments(), lastError, attachment);
     if (!file) return;
     if (AttachmentPreviewPresentation::area(attachment.previewKind) == AttachmentPreviewPresentation::Area::message) {
-        AttachmentOpener::openExternally(store_, attachment, *file);
+        AttachmentOpener::openExternally(lastError, attachment, *file);
         return;
     }
     controller_->presentAttachmentPreview(AttachmentPreviewSelection{attachment, file->string()});

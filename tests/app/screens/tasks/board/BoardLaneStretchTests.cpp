@@ -11,6 +11,7 @@
 #include "app/screens/tasks/board/BoardColumnItemsView.hpp"
 #include "app/screens/tasks/board/CardTransitionGhost.hpp"
 #include "app/screens/tasks/board/TaskBoardView.hpp"
+#include "app/shell/ScreenStores.hpp"
 #include "app/kit/TaskCardView.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/support/concurrency/InlineBackgroundExecutor.hpp"
@@ -59,7 +60,7 @@ struct LongBoard {
         configuration.clock = [this] { return scheduler.now(); };
         store = std::make_unique<WorkspaceStore>(WorkspaceStore::Runtime{queue, scheduler, executor},
                                                  std::move(configuration));
-        board = std::make_unique<app::TaskBoardView>(*store);
+        board = std::make_unique<app::TaskBoardView>(app::ScreenStores::taskBoard(*store));
         board->setReduceMotion(true);
         board->resize(1000, 800);
         board->show();

@@ -5,6 +5,7 @@
 #include "app/screens/tasks/board/TaskBoardView.hpp"
 #include "app/kit/TaskCardView.hpp"
 #include "app/screens/headsup/HeadsUpBlockerInspector.hpp"
+#include "app/shell/ScreenStores.hpp"
 #include "app/kit/Theme.hpp"
 #include "support/SharedStoreFixture.hpp"
 #include "core/stores/account/AccountStore.hpp"
@@ -37,7 +38,7 @@ struct SharedBoard {
 
     explicit SharedBoard(ProjectBoardMode mode, bool signedIn = true) : shared(harness, tasks(), mode, signedIn) {
         shared.holders({{"work.open", std::nullopt}, {"work.mine", viewerUser}, {"work.theirs", teammateUser}});
-        board = std::make_unique<app::TaskBoardView>(*shared.store);
+        board = std::make_unique<app::TaskBoardView>(app::ScreenStores::taskBoard(*shared.store));
         board->resize(1000, 700);
     }
     WorkspaceStore& store() { return *shared.store; }
@@ -157,7 +158,7 @@ private Q_SLOTS:
         QFETCH(QString, task);
         SharedBoard harness(static_cast<ProjectBoardMode>(mode));
         const WorkItemID id(task.toStdString());
-        app::HeadsUpBlockerInspector pane(harness.store(), id, Blocker{});
+        app::HeadsUpBlockerInspector pane(app::ScreenStores::headsUp(harness.store()), id, Blocker{});
         auto* preview = pane.findChild<app::TaskCardView*>("headsUpTaskCardPreview");
         QVERIFY(preview != nullptr);
         auto* onBoard = harness.card(id);
@@ -173,7 +174,7 @@ private Q_SLOTS:
     void aLocalBoardShowsNoCollectiveBlock() {
         StoreHarness local;
         auto store = local.make(tasks());
-        app::TaskBoardView board(*store);
+        app::TaskBoardView board(app::ScreenStores::taskBoard(*store));
         QVERIFY(board.availablePill()->isHidden());
         for (const auto& id : {open, mine, theirs}) {
             auto* card = board.card(id);

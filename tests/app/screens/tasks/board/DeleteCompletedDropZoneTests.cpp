@@ -7,6 +7,7 @@
 #include "app/screens/tasks/board/BoardColumnItemsView.hpp"
 #include "app/screens/tasks/board/DeleteCompletedDropZone.hpp"
 #include "app/screens/tasks/board/TaskBoardView.hpp"
+#include "app/shell/ScreenStores.hpp"
 #include "app/kit/TaskCardView.hpp"
 #include "core/stores/deletion/DeletionStore.hpp"
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
@@ -37,7 +38,7 @@ struct SampleBoard {
         configuration.snapshot = SampleWorkspaceFactory::makeSnapshot(SampleWorkspaceFactory::referenceNow);
         configuration.clock = [this] { return scheduler.now(); };
         store = std::make_unique<WorkspaceStore>(WorkspaceStore::Runtime{queue, scheduler, executor}, std::move(configuration));
-        board = std::make_unique<app::TaskBoardView>(*store);
+        board = std::make_unique<app::TaskBoardView>(app::ScreenStores::taskBoard(*store));
         board->resize(1000, 700);
     }
 

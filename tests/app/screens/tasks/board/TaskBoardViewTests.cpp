@@ -17,6 +17,7 @@
 #include "app/screens/tasks/board/BoardColumnItemsView.hpp"
 #include "app/screens/tasks/board/ColumnCreateTaskButton.hpp"
 #include "app/screens/tasks/board/TaskBoardView.hpp"
+#include "app/shell/ScreenStores.hpp"
 #include "app/kit/TaskCardView.hpp"
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
@@ -58,7 +59,7 @@ struct SampleBoard : Runtime {
         configuration.snapshot = SampleWorkspaceFactory::makeSnapshot(SampleWorkspaceFactory::referenceNow);
         configuration.clock = [this] { return scheduler.now(); };
         store = std::make_unique<WorkspaceStore>(runtime(), std::move(configuration));
-        board = std::make_unique<app::TaskBoardView>(*store);
+        board = std::make_unique<app::TaskBoardView>(app::ScreenStores::taskBoard(*store));
         board->resize(1000, 700);
     }
 };
@@ -264,7 +265,7 @@ private Q_SLOTS:
 
         WorkItemID moved;
         {
-            app::TaskBoardView board(*store);
+            app::TaskBoardView board(app::ScreenStores::taskBoard(*store));
             const auto before = store->snapshot().workItems.size();
             QVERIFY(store->editing().createWorkItem("Write the brief", "For the launch", WorkStatus::backlog, ""));
             QCOMPARE(store->snapshot().workItems.size(), before + 1);

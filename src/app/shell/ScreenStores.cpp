@@ -1,0 +1,42 @@
+#include "app/shell/ScreenStores.hpp"
+
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceStoreNotifications.hpp"
+
+namespace dovede::app::ScreenStores {
+
+HeadsUpStores headsUp(WorkspaceStore& store) {
+    return {WorkspaceStoreNotifications(store),
+            store.headsUp(),
+            store.selection(),
+            store.access(),
+            store.board(),
+            store.assumptions(),
+            store.editing(),
+            store.projects(),
+            store.attachments(),
+            store.sync(),
+            projectionClock(store),
+            lastError(store)};
+}
+
+SyncStatusPanel::Stores syncStatus(WorkspaceStore& store) {
+    return {store.sync(), store.access(), store.tasks(), projectionClock(store)};
+}
+
+TaskBoardView::Stores taskBoard(WorkspaceStore& store) {
+    return {WorkspaceStoreNotifications(store), store.board(),  store.selection(),
+            store.editing(),                    store.deletion(), store.access(),
+            store.account(),                    store.sync(),   store.scheduler()};
+}
+
+ProjectionClock projectionClock(const WorkspaceStore& store) {
+    return [&store] { return store.projectionNow(); };
+}
+
+StoreLastError lastError(WorkspaceStore& store) {
+    return {[&store] { return store.lastError(); },
+            [&store](std::optional<std::string> sentence) { store.setLastError(std::move(sentence)); }};
+}
+
+}  // namespace dovede::app::ScreenStores

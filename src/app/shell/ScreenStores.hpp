@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app/platform/ProjectionClock.hpp"
+#include "app/platform/StoreLastError.hpp"
+#include "app/screens/headsup/HeadsUpStores.hpp"
+#include "app/screens/sync/SyncStatusPanel.hpp"
+#include "app/screens/tasks/board/TaskBoardView.hpp"
+
+namespace dovede {
+class WorkspaceStore;
+}
+
+namespace dovede::app {
+
+// Each screen's stores, handed out of the one workspace store: the shell holds the store,
+// a screen holds only the feature stores (and the store's notifications, clock and last
+// error) its struct names.
+namespace ScreenStores {
+
+HeadsUpStores headsUp(WorkspaceStore& store);
+SyncStatusPanel::Stores syncStatus(WorkspaceStore& store);
+TaskBoardView::Stores taskBoard(WorkspaceStore& store);
+ProjectionClock projectionClock(const WorkspaceStore& store);
+StoreLastError lastError(WorkspaceStore& store);
+
+}  // namespace ScreenStores
+
+}  // namespace dovede::app

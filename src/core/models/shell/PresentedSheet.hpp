@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <variant>
+
+#include "core/models/shell/SheetKind.hpp"
+#include "core/models/workspace/WorkItemID.hpp"
+#include "core/support/identity/Hashing.hpp"
+
+namespace dovede {
+
+// A sheet or overlay open over the workspace, with what tells one opening of its kind from
+// another. The selection store keeps the open ones; the shell builds each kind from its row.
+struct PresentedSheet {
+    // The sync status sheet the header's freshness chip opens.
+    struct SyncStatus {
+        friend bool operator==(const SyncStatus&, const SyncStatus&) = default;
+    };
+    // The question whether a finished task clears the blocker of the task it unblocks; the
+    // question itself is the selection store's pending confirmation.
+    struct UnblockingQuestion {
+        // The finished task the question is about: a question about another task is
+        // another opening.
+        WorkItemID itemID;
+
+        friend bool operator==(const UnblockingQuestion&, const UnblockingQuestion&) = default;
+    };
+
+    std::variant<SyncStatus, UnblockingQuestion> content;
+
+    SheetKind kind() const { return static_cast<SheetKind>(content.index()); }
+
+    friend bool operator==(const PresentedSheet&, const PresentedSheet&) = default;
+    std::size_t hashValue() const {
+        Hasher hasher;
+        hasher.combine(content.index());
+        if (const auto* question = std::get_if<UnblockingQuestion>(&content)) hasher.combine(question->itemID);
+        return hasher.finalize();
+    }
+};
+
+static_assert(std::variant_size_v<decltype(PresentedSheet::content)> == sheetKindCount,
+              "one sheet kind per alternative");
+
+}  // namespace dovede
+
+DOVEDE_STD_HASH(dovede::PresentedSheet);
