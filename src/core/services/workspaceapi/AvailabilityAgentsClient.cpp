@@ -107,24 +107,30 @@ AvailabilityAgentsClient::AgentResult<AgentTaskRevision> AvailabilityAgentsClien
     co_return std::move(*revision);
 }
 
+AvailabilityAgentsClient::AgentResult<void> AvailabilityAgentsClient::postAgentOperation(std::string jsonBody,
+                                                                                         UUID workspaceID,
+                                                                                         UUID projectID,
+                                                                                         std::string accessToken) {
+    auto body = co_await sendAgent(projectPath(workspaceID, projectID) + "/agent-operations", "POST",
+                                   std::move(jsonBody), std::move(accessToken));
+    if (!body) co_return std::unexpected(std::move(body.error()));
+    co_return std::expected<void, AgentOperationError>{};
+}
+
 AvailabilityAgentsClient::AgentResult<void> AvailabilityAgentsClient::sendAgentStop(AgentStopRequest request,
                                                                                     UUID workspaceID,
                                                                                     UUID projectID,
                                                                                     std::string accessToken) {
-    auto body = co_await sendAgent(projectPath(workspaceID, projectID) + "/agent-operations", "POST",
-                                   encodeBody(request), std::move(accessToken));
-    if (!body) co_return std::unexpected(std::move(body.error()));
-    co_return std::expected<void, AgentOperationError>{};
+    return postAgentOperation(encodeBody(request), std::move(workspaceID), std::move(projectID),
+                              std::move(accessToken));
 }
 
 AvailabilityAgentsClient::AgentResult<void> AvailabilityAgentsClient::sendAgentReopen(AgentReopenRequest request,
                                                                                       UUID workspaceID,
                                                                                       UUID projectID,
                                                                                       std::string accessToken) {
-    auto body = co_await sendAgent(projectPath(workspaceID, projectID) + "/agent-operations", "POST",
-                                   encodeBody(request), std::move(accessToken));
-    if (!body) co_return std::unexpected(std::move(body.error()));
-    co_return std::expected<void, AgentOperationError>{};
+    return postAgentOperation(encodeBody(request), std::move(workspaceID), std::move(projectID),
+                              std::move(accessToken));
 }
 
 // --- World-model momentum

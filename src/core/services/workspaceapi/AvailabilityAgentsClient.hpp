@@ -45,6 +45,10 @@ private:
     // The agent family: the body of a 2xx answer, or a refusal with status and code.
     AgentResult<std::string> sendAgent(std::string path, std::string method, std::optional<std::string> jsonBody,
                                        std::string accessToken);
+    // An owner's operation on an agent task (a stop, a reopen): its encoded request posted
+    // to the project's operations, nothing read back.
+    AgentResult<void> postAgentOperation(std::string jsonBody, UUID workspaceID, UUID projectID,
+                                         std::string accessToken);
 
     std::shared_ptr<SharedWorkspaceRequests> requests_;
 };
