@@ -37,7 +37,7 @@
 #include "core/projections/sync/SharedEditHandBackPresentation.hpp"
 #include "core/sync/SharedEditSession.hpp"
 #include "app/kit/DovedeField.hpp"
-#include "app/screens/signin/AuthGate.hpp"
+#include "app/shell/AuthGate.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
 #include "app/screens/sync/SyncStatusSheet.hpp"
 #include "app/screens/signin/EmailCodeSignInScreen.hpp"

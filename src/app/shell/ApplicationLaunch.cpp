@@ -10,7 +10,7 @@
 #include "app/platform/QtScheduler.hpp"
 #include "app/shell/MainWindow.hpp"
 #include "app/kit/DovedeTooltipBubble.hpp"
-#include "app/screens/signin/AuthGate.hpp"
+#include "app/shell/AuthGate.hpp"
 #include "core/services/auth/AuthAPIClient.hpp"
 #include "core/services/auth/ClerkAuthProvider.hpp"
 #include "core/services/auth/ClerkFrontendAPIClient.hpp"

@@ -16,7 +16,7 @@
 #include "app/shell/MainWorkspaceView.hpp"
 #include "app/shell/MenuRoutes.hpp"
 #include "app/shell/sidebar/SidebarView.hpp"
-#include "app/screens/signin/AuthGate.hpp"
+#include "app/shell/AuthGate.hpp"
 #include "core/stores/account/AuthSessionStore.hpp"
 #include "core/projections/shell/ConsentLinkPolicy.hpp"
 #include "core/projections/shell/MenuModel.hpp"

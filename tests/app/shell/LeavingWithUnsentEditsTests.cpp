@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/shell/MainWindow.hpp"
-#include "app/screens/signin/AuthGate.hpp"
+#include "app/shell/AuthGate.hpp"
 #include "core/services/updates/NullSoftwareUpdater.hpp"
 #include "core/stores/updates/AppUpdateController.hpp"
 #include "core/stores/account/AuthSessionStore.hpp"

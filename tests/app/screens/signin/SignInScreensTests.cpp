@@ -5,11 +5,11 @@
 
 #include "app/shell/MainWindow.hpp"
 #include "app/kit/DovedeField.hpp"
-#include "app/screens/signin/AuthGate.hpp"
+#include "app/shell/AuthGate.hpp"
 #include "app/screens/signin/EmailCodeSignInScreen.hpp"
 #include "app/screens/signin/PasswordSignInForm.hpp"
 #include "app/screens/signin/SignInPrimaryButton.hpp"
-#include "app/screens/signin/SignedInWorkspaceHost.hpp"
+#include "app/shell/SignedInWorkspaceHost.hpp"
 #include "core/projections/signin/AuthGatePresentation.hpp"
 #include "core/services/auth/ClerkAuthProvider.hpp"
 #include "core/services/auth/IdentityServiceClienting.hpp"

@@ -1,4 +1,4 @@
-#include "app/screens/signin/SignedInWorkspaceHost.hpp"
+#include "app/shell/SignedInWorkspaceHost.hpp"
 
 #include <QVBoxLayout>
 

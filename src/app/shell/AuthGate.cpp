@@ -1,4 +1,4 @@
-#include "app/screens/signin/AuthGate.hpp"
+#include "app/shell/AuthGate.hpp"
 
 #include <QGuiApplication>
 #include <QVBoxLayout>
@@ -6,7 +6,7 @@
 #include "app/screens/signin/CheckingSessionScreen.hpp"
 #include "app/screens/signin/EmailCodeSignInScreen.hpp"
 #include "app/screens/signin/PasswordSignInForm.hpp"
-#include "app/screens/signin/SignedInWorkspaceHost.hpp"
+#include "app/shell/SignedInWorkspaceHost.hpp"
 #include "core/projections/signin/AuthGatePresentation.hpp"
 #include "core/services/auth/ClerkAuthProvider.hpp"
 #include "core/stores/account/AuthSessionStore.hpp"
