@@ -233,8 +233,7 @@ std::optional<std::string> WorkspaceAreaContext::createWorkspace(const StoredUse
         first = end;
         return texts;
     };
-    if (!db.createWorkspace(made.workspace, made.owner, made.project, clientCreationID,
-                            WorkspaceTables::EnvelopeParts(nextPart))) {
+    if (!db.createWorkspaceInParts(made.workspace, made.owner, made.project, clientCreationID, nextPart)) {
         return std::nullopt;
     }
     // The project's state is read back from what was stored; the events are not needed

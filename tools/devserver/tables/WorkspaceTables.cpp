@@ -100,10 +100,10 @@ bool WorkspaceTables::createWorkspace(const StoredWorkspace& workspace, const St
            transaction.commit();
 }
 
-bool WorkspaceTables::createWorkspace(const StoredWorkspace& workspace, const StoredMember& owner,
-                                      const StoredProject& project,
-                                      const std::optional<std::string>& clientCreationID,
-                                      const EnvelopeParts& firstEnvelopes) {
+bool WorkspaceTables::createWorkspaceInParts(const StoredWorkspace& workspace, const StoredMember& owner,
+                                             const StoredProject& project,
+                                             const std::optional<std::string>& clientCreationID,
+                                             const EnvelopeParts& firstEnvelopes) {
     std::lock_guard lock(connection_.mutex);
     SqliteTransaction transaction(connection_.handle);
     if (!transaction.began() ||

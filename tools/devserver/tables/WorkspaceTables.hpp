@@ -28,8 +28,9 @@ public:
     // one after the last, or nothing when they cannot be made (then nothing is written).
     using EnvelopeParts = std::function<std::optional<std::vector<std::string>>()>;
     // The same, writing the envelopes as they are made, so they are never all held at once.
-    bool createWorkspace(const StoredWorkspace& workspace, const StoredMember& owner, const StoredProject& project,
-                         const std::optional<std::string>& clientCreationID, const EnvelopeParts& firstEnvelopes);
+    bool createWorkspaceInParts(const StoredWorkspace& workspace, const StoredMember& owner,
+                                const StoredProject& project, const std::optional<std::string>& clientCreationID,
+                                const EnvelopeParts& firstEnvelopes);
     std::optional<std::string> workspaceByCreation(const std::string& userID, const std::string& clientCreationID);
     std::optional<StoredWorkspace> workspace(const std::string& id);
     // The workspaces the user is a member of, directly or through the owning team, that are
