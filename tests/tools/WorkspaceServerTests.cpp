@@ -20,6 +20,10 @@
 #include "core/models/sharing/SharedWorkspaceJson.hpp"
 #include "core/models/commands/WorkspaceCommand.hpp"
 #include "core/models/commands/WorkspaceCommandJson.hpp"
+#include "core/models/events/WorkspaceEventJson.hpp"
+#include "core/models/workspace/UUIDWorkspaceIDGenerator.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
+#include "core/reducers/WorkspaceReducer.hpp"
 #include "core/support/identity/Uuid.hpp"
 #include "devserver/DevServer.hpp"
 #include "support/DevServerHarness.hpp"
@@ -524,6 +528,70 @@ TEST(WorkspaceServer, ARestartRebuildsEachProjectFromTheStoredLog) {
     const Answer moved = server.append(ann, workspace, 2, json{{"moveItem", {{"commandID", "c.5"}, {"itemID", itemID}, {"status", "inMotion"}}}});
     ASSERT_EQ(moved.status, 200) << moved.text;
     EXPECT_EQ(moved.body["latest_sequence"], 3);
+}
+
+// A local history of `count` task creations, as the app uploads it.
+json uploadedCreations(std::size_t count) {
+    UUIDWorkspaceIDGenerator ids;
+    const WorkspaceSnapshot empty;
+    const Instant at = Instant::fromUnixSeconds(std::int64_t{1'750'000'000});
+    json events = json::array();
+    for (std::size_t index = 0; index < count; ++index) {
+        const WorkspaceCommand command = WorkspaceCommand::CreateWorkItem{
+            WorkspaceCommandID("c." + std::to_string(index)), "Task " + std::to_string(index), "", WorkStatus::backlog, ""};
+        const auto made = WorkspaceReducer::validateBase(command, empty, WorkspaceReducer::mintedContext(command, empty, at, ids));
+        if (!made || made->size() != 1) throw std::runtime_error("the creation did not validate");
+        events.push_back({{"event_id", made->front().id().rawValue},
+                          {"command_id", made->front().commandID().rawValue},
+                          {"payload", ::dovede::json::encode(made->front())}});
+    }
+    return events;
+}
+
+TEST(WorkspaceServer, ALongSharedHistoryIsStoredAsOneBatchOrNotAtAll) {
+    WorkspaceServer server;
+    const Account ann = server.account("ann@example.com");
+    // Longer than the server makes and reads its envelopes at a time, and not a multiple of it.
+    constexpr std::size_t count = 2 * 1024 + 7;
+    const json events = uploadedCreations(count);
+    const auto request = [&](const json& history, const std::string& localID) {
+        return json{{"workspace_name", "Shared"},
+                    {"project", {{"client_project_id", localID}, {"name", "Mine"}}},
+                    {"events", history},
+                    {"board_mode", "personal"}};
+    };
+
+    // A history whose very last event repeats an earlier one is refused, and nothing of it
+    // is kept: the same local project shares whole afterwards.
+    const std::string localID = lowerUUID();
+    json faulty = events;
+    faulty.push_back(events[0]);
+    expectError(server.call(ann, "POST", "/api/v1/workspaces/share-local-project", request(faulty, localID)), 422,
+                "COMMAND_INVALID");
+    EXPECT_EQ(server.call(ann, "GET", "/api/v1/workspaces").body.size(), 0u);
+
+    const Answer shared = server.call(ann, "POST", "/api/v1/workspaces/share-local-project", request(events, localID));
+    ASSERT_EQ(shared.status, 200) << shared.text;
+    EXPECT_EQ(shared.body["projects"][0]["latest_sequence"], count);
+    const Answer listed = server.call(ann, "GET", server.eventsPath(shared.body) + "?after_sequence=0");
+    ASSERT_EQ(listed.body.size(), count);
+    const json batchID = listed.body[0]["batch_id"];
+    ASSERT_TRUE(batchID.is_string());
+    for (std::size_t index = 0; index < count; ++index) {
+        const json& envelope = listed.body[index];
+        SCOPED_TRACE(index);
+        EXPECT_EQ(envelope["server_sequence"], index + 1);
+        EXPECT_EQ(envelope["batch_id"], batchID);
+        EXPECT_EQ(envelope["batch_ordinal"], index);
+        EXPECT_EQ(envelope["batch_count"], count);
+        EXPECT_EQ(envelope["event_id"], events[index]["event_id"]);
+        EXPECT_EQ(envelope["payload"], events[index]["payload"]);
+    }
+    // The project as the server holds it goes on from the last stored event.
+    expectError(server.append(ann, shared.body, count - 1, createCommand("c.next", "x")), 409, "STALE_SEQUENCE");
+    const Answer next = server.append(ann, shared.body, count, createCommand("c.next", "Next"));
+    ASSERT_EQ(next.status, 200) << next.text;
+    EXPECT_EQ(next.body["latest_sequence"], count + 1);
 }
 
 TEST(WorkspaceServer, ASharedLocalProjectKeepsItsHistory) {

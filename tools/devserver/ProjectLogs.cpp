@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <unordered_set>
 
 #include "core/models/projects/ProjectBoardMode.hpp"
@@ -134,26 +135,38 @@ std::string producerContractOf(const std::string& boardMode) {
 
 namespace {
 
+// The envelopes of the batch's events from `firstIndex` on (the batch counting `count`
+// events and starting at `firstSequence`).
 std::vector<SharedWorkspaceEventEnvelope> envelopesOf(const std::string& workspaceID, const std::string& projectID,
                                                       std::int64_t firstSequence, const std::string& actorUserID,
-                                                      const std::string& producerContract,
-                                                      const std::vector<WorkspaceEvent>& events,
+                                                      const std::string& producerContract, const std::string& batchID,
+                                                      std::int64_t count, std::int64_t firstIndex,
+                                                      std::span<const WorkspaceEvent> events,
                                                       const std::optional<std::string>& actorAgentID) {
-    const std::string batchID = UUID::random().lowercaseString();
-    const auto count = static_cast<std::int64_t>(events.size());
     const UUID workspace = *UUID::parse(workspaceID);
     const UUID project = *UUID::parse(projectID);
     const std::optional<UUID> actor = UUID::parse(actorUserID);
     const std::optional<UUID> agent = actorAgentID ? UUID::parse(*actorAgentID) : std::nullopt;
     std::vector<SharedWorkspaceEventEnvelope> envelopes;
     envelopes.reserve(events.size());
-    for (std::int64_t index = 0; index < count; ++index) {
-        const WorkspaceEvent& event = events[static_cast<std::size_t>(index)];
+    for (std::size_t offset = 0; offset < events.size(); ++offset) {
+        const WorkspaceEvent& event = events[offset];
+        const std::int64_t index = firstIndex + static_cast<std::int64_t>(offset);
         envelopes.emplace_back(envelopeSchemaVersion, firstSequence + index, event.id(), event.commandID(), workspace,
                                project, actor, std::string(event.eventType()), event.occurredAt(), event, batchID,
                                index, count, agent, producerContract);
     }
     return envelopes;
+}
+
+std::vector<SharedWorkspaceEventEnvelope> envelopesOf(const std::string& workspaceID, const std::string& projectID,
+                                                      std::int64_t firstSequence, const std::string& actorUserID,
+                                                      const std::string& producerContract,
+                                                      const std::vector<WorkspaceEvent>& events,
+                                                      const std::optional<std::string>& actorAgentID) {
+    return envelopesOf(workspaceID, projectID, firstSequence, actorUserID, producerContract,
+                       UUID::random().lowercaseString(), static_cast<std::int64_t>(events.size()), 0, events,
+                       actorAgentID);
 }
 
 }  // namespace
@@ -163,6 +176,15 @@ std::vector<std::string> envelopeTexts(const std::string& workspaceID, const std
                                        const std::string& producerContract, const std::vector<WorkspaceEvent>& events,
                                        const std::optional<std::string>& actorAgentID) {
     return textsOf(envelopesOf(workspaceID, projectID, firstSequence, actorUserID, producerContract, events, actorAgentID));
+}
+
+std::vector<std::string> envelopeTextsOfPart(const std::string& workspaceID, const std::string& projectID,
+                                             std::int64_t firstSequence, const std::string& actorUserID,
+                                             const std::string& producerContract, const std::string& batchID,
+                                             std::int64_t count, std::int64_t firstIndex,
+                                             std::span<const WorkspaceEvent> events) {
+    return textsOf(envelopesOf(workspaceID, projectID, firstSequence, actorUserID, producerContract, batchID, count,
+                               firstIndex, events, std::nullopt));
 }
 
 // Marks the project's write as in flight and releases its lock for the commit, so that
@@ -215,23 +237,37 @@ std::optional<std::string> ProjectLogs::load(const std::string& projectID, const
     auto loaded = std::make_shared<Project>();
     loaded->boardMode = boardModeNamed(boardMode).value_or(ProjectBoardMode::personal);
     loaded->turns = AppendTurns(turnHold_);
+    // The log is read a page at a time, so only a page of its texts and envelopes is held
+    // beside the events the snapshot keeps.
+    constexpr std::int64_t page = 1024;
     std::vector<WorkspaceEvent> events;
-    std::vector<SharedWorkspaceEventEnvelope> envelopes;
-    try {
-        for (const auto& text : database_.events(projectID, 0)) {
-            envelopes.push_back(json::Codec<SharedWorkspaceEventEnvelope>::decode(Json::parse(text)));
-            events.push_back(envelopes.back().payload);
-            loaded->latestSequence = envelopes.back().serverSequence;
+    auto responsibility = TaskResponsibilityState::empty();
+    for (;;) {
+        const std::int64_t after = loaded->latestSequence;
+        const auto texts = database_.events(projectID, after, page);
+        std::vector<SharedWorkspaceEventEnvelope> envelopes;
+        envelopes.reserve(texts.size());
+        try {
+            for (const auto& text : texts) {
+                envelopes.push_back(json::Codec<SharedWorkspaceEventEnvelope>::decode(Json::parse(text)));
+                events.push_back(envelopes.back().payload);
+                loaded->latestSequence = envelopes.back().serverSequence;
+            }
+        } catch (const std::exception& error) {
+            return "The stored log of project " + projectID + " does not read: " + error.what();
         }
-    } catch (const std::exception& error) {
-        return "The stored log of project " + projectID + " does not read: " + error.what();
+        // A log the server wrote itself keeps the claim rules, so the fold cannot fail; one
+        // that does is reported rather than served with a wrong claim state.
+        auto folded = TaskResponsibilityFold::fold(loaded->boardMode, envelopes, std::move(responsibility));
+        if (!folded) return "The stored log of project " + projectID + " breaks the claim rules: " + folded.error().errorDescription();
+        responsibility = std::move(*folded);
+        if (static_cast<std::int64_t>(texts.size()) < page) break;
+        // The next page starts after this one's last envelope: one numbered behind its row
+        // would read the same page again.
+        if (loaded->latestSequence <= after) return "The stored log of project " + projectID + " is out of order.";
     }
     loaded->snapshot = WorkspaceReducer::replay(std::move(events));
-    // A log the server wrote itself keeps the claim rules, so the fold cannot fail; one
-    // that does is reported rather than served with a wrong claim state.
-    auto folded = TaskResponsibilityFold::fold(loaded->boardMode, envelopes, TaskResponsibilityState::empty());
-    if (!folded) return "The stored log of project " + projectID + " breaks the claim rules: " + folded.error().errorDescription();
-    loaded->responsibility = std::move(*folded);
+    loaded->responsibility = std::move(responsibility);
     std::lock_guard lock(mutex_);
     projects_[projectID] = std::move(loaded);
     return std::nullopt;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -174,6 +175,14 @@ std::vector<std::string> envelopeTexts(const std::string& workspaceID, const std
                                        std::int64_t firstSequence, const std::string& actorUserID,
                                        const std::string& producerContract, const std::vector<WorkspaceEvent>& events,
                                        const std::optional<std::string>& actorAgentID = std::nullopt);
+// The envelopes of a part of one batch, written a part at a time: `events` are the batch's
+// events from `firstIndex` on, in a batch of `count` events named `batchID` whose first
+// event has `firstSequence`. The parts together read exactly as the whole batch would.
+std::vector<std::string> envelopeTextsOfPart(const std::string& workspaceID, const std::string& projectID,
+                                             std::int64_t firstSequence, const std::string& actorUserID,
+                                             const std::string& producerContract, const std::string& batchID,
+                                             std::int64_t count, std::int64_t firstIndex,
+                                             std::span<const WorkspaceEvent> events);
 
 // "dovede.lifecycle.v2" for a personal board, "dovede.lifecycle.v3" for a collective one.
 std::string producerContractOf(const std::string& boardMode);

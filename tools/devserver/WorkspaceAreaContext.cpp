@@ -1,5 +1,8 @@
 #include "devserver/WorkspaceAreaContext.hpp"
 
+#include <algorithm>
+#include <span>
+
 #include <httplib.h>
 
 #include <nlohmann/json.hpp>
@@ -214,11 +217,28 @@ std::optional<std::string> WorkspaceAreaContext::createWorkspace(const StoredUse
                                            const std::string& boardMode, const std::string& clientProjectID,
                                            const std::string& projectName,
                                            const std::optional<std::string>& clientCreationID,
-                                           const std::vector<WorkspaceEvent>& events) {
-    NewWorkspace made = newWorkspace(user, name, boardMode, clientProjectID, projectName, events);
-    if (!db.createWorkspace(made.workspace, made.owner, made.project, clientCreationID, made.envelopes)) {
+                                           std::vector<WorkspaceEvent> events) {
+    NewWorkspace made = newWorkspace(user, name, boardMode, clientProjectID, projectName, {});
+    // The events are one batch whose envelopes are made and written a part at a time, so
+    // the texts of a long history are never all held at once.
+    constexpr std::size_t part = 1024;
+    const std::string batchID = UUID::random().lowercaseString();
+    const std::string contract = producerContractOf(boardMode);
+    std::size_t first = 0;
+    const auto nextPart = [&]() -> std::optional<std::vector<std::string>> {
+        const std::size_t end = std::min(first + part, events.size());
+        auto texts = envelopeTextsOfPart(made.workspace.id, made.project.id, 1, user.id, contract, batchID,
+                                         static_cast<std::int64_t>(events.size()), static_cast<std::int64_t>(first),
+                                         std::span(events).subspan(first, end - first));
+        first = end;
+        return texts;
+    };
+    if (!db.createWorkspaceInParts(made.workspace, made.owner, made.project, clientCreationID, nextPart)) {
         return std::nullopt;
     }
+    // The project's state is read back from what was stored; the events are not needed
+    // beside it.
+    events = {};
     if (context.logs.load(made.project.id, boardMode)) return std::nullopt;
     return made.workspace.id;
 }

@@ -96,7 +96,7 @@ public:
                                                const std::string& boardMode, const std::string& clientProjectID,
                                                const std::string& projectName,
                                                const std::optional<std::string>& clientCreationID,
-                                               const std::vector<WorkspaceEvent>& events);
+                                               std::vector<WorkspaceEvent> events);
 
     bool activeTeam(const std::string& teamID);
     // The workspace's own members, then the owning team's members who reach it only

@@ -173,7 +173,8 @@ public:
             fail(response, 422, events.error(), "COMMAND_INVALID");
             return;
         }
-        auto created = shared.createWorkspace(user, *name, *boardMode, *clientProjectID, *projectName, creationKey, *events);
+        auto created = shared.createWorkspace(user, *name, *boardMode, *clientProjectID, *projectName, creationKey,
+                                              std::move(*events));
         if (!created) created = db.workspaceByCreation(user.id, creationKey);
         if (!created) {
             fail(response, 500, "The workspace could not be saved.", std::nullopt);

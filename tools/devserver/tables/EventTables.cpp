@@ -58,10 +58,13 @@ std::optional<std::string> EventTables::commandDigest(const std::string& project
     return select.text(0);
 }
 
-std::vector<std::string> EventTables::events(const std::string& projectID, std::int64_t afterSequence) {
+std::vector<std::string> EventTables::events(const std::string& projectID, std::int64_t afterSequence,
+                                             std::optional<std::int64_t> limit) {
     std::lock_guard lock(connection_.mutex);
-    return allRows(connection_.statements, "SELECT envelope FROM events WHERE project_id = ? AND sequence > ? ORDER BY sequence",
-                   firstColumnText, projectID, afterSequence);
+    // A negative limit is none.
+    return allRows(connection_.statements,
+                   "SELECT envelope FROM events WHERE project_id = ? AND sequence > ? ORDER BY sequence LIMIT ?",
+                   firstColumnText, projectID, afterSequence, limit.value_or(-1));
 }
 
 std::int64_t EventTables::latestSequence(const std::string& projectID) {

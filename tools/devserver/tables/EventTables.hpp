@@ -45,8 +45,10 @@ public:
     // The digest of the command recorded under the id in the project, if any (logs written
     // before commands were recorded have none).
     std::optional<std::string> commandDigest(const std::string& projectID, const std::string& commandID);
-    // The envelopes' JSON texts after `afterSequence`, ascending.
-    std::vector<std::string> events(const std::string& projectID, std::int64_t afterSequence);
+    // The envelopes' JSON texts after `afterSequence`, ascending; at most `limit` of them
+    // when one is given.
+    std::vector<std::string> events(const std::string& projectID, std::int64_t afterSequence,
+                                    std::optional<std::int64_t> limit = std::nullopt);
     std::int64_t latestSequence(const std::string& projectID);
 
 private:

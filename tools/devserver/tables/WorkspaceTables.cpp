@@ -76,9 +76,14 @@ bool WorkspaceTables::insertRows(SqliteStatementCache& statements, const StoredW
         .bind(8, project.updatedAt);
     if (!insertProject.run()) return false;
     std::int64_t sequence = 0;
+    return insertEnvelopes(statements, project.id, sequence, envelopes);
+}
+
+bool WorkspaceTables::insertEnvelopes(SqliteStatementCache& statements, const std::string& projectID,
+                                      std::int64_t& sequence, const std::vector<std::string>& envelopes) {
     for (const auto& envelope : envelopes) {
         Statement insertEvent(statements, "INSERT INTO events (project_id, sequence, envelope) VALUES (?, ?, ?)");
-        insertEvent.bind(1, project.id).bind(2, ++sequence).bind(3, envelope);
+        insertEvent.bind(1, projectID).bind(2, ++sequence).bind(3, envelope);
         if (!insertEvent.run()) return false;
     }
     return true;
@@ -93,6 +98,26 @@ bool WorkspaceTables::createWorkspace(const StoredWorkspace& workspace, const St
     return transaction.began() &&
            insertRows(connection_.statements, workspace, owner, project, owner.userID, clientCreationID, firstEnvelopes) &&
            transaction.commit();
+}
+
+bool WorkspaceTables::createWorkspaceInParts(const StoredWorkspace& workspace, const StoredMember& owner,
+                                             const StoredProject& project,
+                                             const std::optional<std::string>& clientCreationID,
+                                             const EnvelopeParts& firstEnvelopes) {
+    std::lock_guard lock(connection_.mutex);
+    SqliteTransaction transaction(connection_.handle);
+    if (!transaction.began() ||
+        !insertRows(connection_.statements, workspace, owner, project, owner.userID, clientCreationID, {})) {
+        return false;
+    }
+    std::int64_t sequence = 0;
+    for (;;) {
+        const auto part = firstEnvelopes();
+        if (!part) return false;
+        if (part->empty()) break;
+        if (!insertEnvelopes(connection_.statements, project.id, sequence, *part)) return false;
+    }
+    return transaction.commit();
 }
 
 std::optional<std::string> WorkspaceTables::workspaceByCreation(const std::string& userID,

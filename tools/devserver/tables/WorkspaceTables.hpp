@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,13 @@ public:
     bool createWorkspace(const StoredWorkspace& workspace, const StoredMember& owner, const StoredProject& project,
                          const std::optional<std::string>& clientCreationID,
                          const std::vector<std::string>& firstEnvelopes);
+    // The first events' envelopes a part at a time: each call gives the next part, an empty
+    // one after the last, or nothing when they cannot be made (then nothing is written).
+    using EnvelopeParts = std::function<std::optional<std::vector<std::string>>()>;
+    // The same, writing the envelopes as they are made, so they are never all held at once.
+    bool createWorkspaceInParts(const StoredWorkspace& workspace, const StoredMember& owner,
+                                const StoredProject& project, const std::optional<std::string>& clientCreationID,
+                                const EnvelopeParts& firstEnvelopes);
     std::optional<std::string> workspaceByCreation(const std::string& userID, const std::string& clientCreationID);
     std::optional<StoredWorkspace> workspace(const std::string& id);
     // The workspaces the user is a member of, directly or through the owning team, that are
@@ -49,6 +57,10 @@ public:
                            const StoredMember& owner, const StoredProject& project,
                            const std::optional<std::string>& creatorUserID,
                            const std::optional<std::string>& clientCreationID, const std::vector<std::string>& envelopes);
+    // Envelopes of the project following those written before (`sequence` is the last one
+    // written and moves on), inside a transaction the caller holds.
+    static bool insertEnvelopes(SqliteStatementCache& statements, const std::string& projectID,
+                                std::int64_t& sequence, const std::vector<std::string>& envelopes);
 
 private:
     WorkspaceConnection& connection_;
