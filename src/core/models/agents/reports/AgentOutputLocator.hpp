@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <tuple>
 #include <variant>
 
 #include "core/support/identity/Hashing.hpp"
@@ -13,16 +14,19 @@ namespace dovede {
 struct AgentOutputLocator {
     struct Web {
         std::string url;
+        static constexpr auto members = std::tuple{&Web::url};
         friend bool operator==(const Web&, const Web&) = default;
-        std::size_t hashValue() const { return Hasher{}.combine(url).finalize(); }
+        std::size_t hashValue() const { return Hasher::ofMembers(*this); }
     };
     struct Attachment {
         std::string id;
+        static constexpr auto members = std::tuple{&Attachment::id};
         friend bool operator==(const Attachment&, const Attachment&) = default;
-        std::size_t hashValue() const { return Hasher{}.combine(id).finalize(); }
+        std::size_t hashValue() const { return Hasher::ofMembers(*this); }
     };
 
-    std::variant<Web, Attachment> value;
+    using Value = std::variant<Web, Attachment>;
+    Value value;
 
     static AgentOutputLocator web(std::string url) { return {Web{std::move(url)}}; }
     static AgentOutputLocator attachment(std::string id) { return {Attachment{std::move(id)}}; }

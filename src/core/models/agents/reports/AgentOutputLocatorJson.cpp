@@ -1,34 +1,32 @@
 #include "core/models/agents/reports/AgentOutputLocatorJson.hpp"
 
-#include "core/json/JsonCoding.hpp"
+#include <string_view>
+#include <tuple>
 
-// hand-written: its type names no `Value` variant, which the union tables need; the cases are two one-key records
+#include "core/json/RecordUnionCoding.hpp"
+
 namespace dovede::json {
 
-Json Codec<AgentOutputLocator>::encode(const AgentOutputLocator& value) {
-    Json payload = Json::object();
-    if (const auto* web = std::get_if<AgentOutputLocator::Web>(&value.value)) {
-        write(payload, "url", web->url);
-        return writeUnion("web", std::move(payload));
-    }
-    write(payload, "id", std::get<AgentOutputLocator::Attachment>(value.value).id);
-    return writeUnion("attachment", std::move(payload));
+template <>
+struct CaseCodec<AgentOutputLocator::Web> {
+    static constexpr std::string_view key = "web";
+    static constexpr auto fields = fieldsOf<AgentOutputLocator::Web>("url");
+};
+
+template <>
+struct CaseCodec<AgentOutputLocator::Attachment> {
+    static constexpr std::string_view key = "attachment";
+    static constexpr auto fields = fieldsOf<AgentOutputLocator::Attachment>("id");
+};
+
+Json Codec<AgentOutputLocator>::encode(const AgentOutputLocator& value) { return encodeRecordUnion(value.value); }
+
+AgentOutputLocator Codec<AgentOutputLocator>::decode(const Json& json) {
+    return decodeRecordUnion<AgentOutputLocator>(json);
 }
 
-namespace {
-template <JsonValue V>
-AgentOutputLocator decodeAgentOutputLocatorValue(const V& json) {
-    const UnionCase unionCase = readUnion(json, {"web", "attachment"});
-    return readCase(unionCase, [&](const V& payload) {
-        expectObject(payload);
-        if (unionCase.index == 0) return AgentOutputLocator::web(readRequired<std::string>(payload, "url"));
-        return AgentOutputLocator::attachment(readRequired<std::string>(payload, "id"));
-    });
+AgentOutputLocator Codec<AgentOutputLocator>::decode(const TapeValue& json) {
+    return decodeRecordUnion<AgentOutputLocator>(json);
 }
-}  // namespace
-
-AgentOutputLocator Codec<AgentOutputLocator>::decode(const Json& json) { return decodeAgentOutputLocatorValue(json); }
-
-AgentOutputLocator Codec<AgentOutputLocator>::decode(const TapeValue& json) { return decodeAgentOutputLocatorValue(json); }
 
 }  // namespace dovede::json
