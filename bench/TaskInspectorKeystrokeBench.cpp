@@ -52,7 +52,7 @@ struct Session {
             {WorkspaceProject{projectID, "Bench", at, at, at, std::nullopt, std::nullopt, std::nullopt}}, projectID};
         store = std::make_unique<WorkspaceStore>(WorkspaceStore::Runtime{queue, scheduler, executor},
                                                  std::move(configuration));
-        port = std::make_unique<TaskInspectorWorkspaceStore>(*store, scheduler);
+        port = std::make_unique<TaskInspectorWorkspaceStore>(TaskInspectorWorkspaceStore::storesOf(*store), scheduler);
         inspector = std::make_unique<TaskInspectorController>(port->ports(), queue, scheduler);
         store->selection().selectItem(edited);
         queue.runUntilIdle();

@@ -27,6 +27,7 @@
 #include "app/screens/tasks/inspector/TaskInspectorColumn.hpp"
 #include "app/screens/tasks/inspector/TaskInspectorContent.hpp"
 #include "app/kit/DovedeField.hpp"
+#include "app/shell/ScreenStores.hpp"
 #include "core/models/attachments/AttachmentContentTypeResolving.hpp"
 #include "core/models/projects/WorkspaceProjectCatalog.hpp"
 #include "core/stores/WorkspaceStore.hpp"
@@ -104,7 +105,9 @@ struct Inspector {
         responsibility.didLoadWorkspace = true;
         store->account().setSharedTaskResponsibilityState(responsibility);
         binding = new app::TaskInspectorBinding(
-            {*store, queue, scheduler, std::make_shared<NoFiles>(), std::make_shared<NoContentTypes>()}, window.get());
+            {app::ScreenStores::taskInspector(*store), queue, scheduler, std::make_shared<NoFiles>(),
+             std::make_shared<NoContentTypes>()},
+            window.get());
         auto* layout = new QVBoxLayout(window.get());
         layout->addWidget(binding->column());
         window->resize(360, 900);

@@ -21,7 +21,7 @@ namespace {
 
 template <WorkspaceDisplayMode mode>
 QWidget* makeTasksScreen(const ScreenEnvironment& environment, QWidget* parent) {
-    auto* screen = new TasksScreen(environment.store, ScreenStores::taskBoard(environment.store), mode, parent);
+    auto* screen = new TasksScreen(ScreenStores::tasks(environment.store), mode, parent);
     screen->setUserDefaults(environment.defaults);
     screen->setReduceMotion(environment.reduceMotion);
     return screen;

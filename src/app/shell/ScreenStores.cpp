@@ -30,6 +30,15 @@ TaskBoardView::Stores taskBoard(WorkspaceStore& store) {
             store.account(),                    store.sync(),   store.scheduler()};
 }
 
+TaskInspectorBinding::Stores taskInspector(WorkspaceStore& store) {
+    return {TaskInspectorWorkspaceStore::storesOf(store), store.projects(), store.attachments(), store.sync(),
+            lastError(store)};
+}
+
+TasksScreen::Stores tasks(WorkspaceStore& store) {
+    return {taskBoard(store), taskInspector(store), store.runtime().mainQueue, store.account()};
+}
+
 ProjectionClock projectionClock(const WorkspaceStore& store) {
     return [&store] { return store.projectionNow(); };
 }

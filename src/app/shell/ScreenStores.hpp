@@ -4,7 +4,9 @@
 #include "app/platform/StoreLastError.hpp"
 #include "app/screens/headsup/HeadsUpStores.hpp"
 #include "app/screens/sync/SyncStatusPanel.hpp"
+#include "app/screens/tasks/TasksScreen.hpp"
 #include "app/screens/tasks/board/TaskBoardView.hpp"
+#include "app/screens/tasks/inspector/TaskInspectorBinding.hpp"
 
 namespace dovede {
 class WorkspaceStore;
@@ -20,6 +22,9 @@ namespace ScreenStores {
 HeadsUpStores headsUp(WorkspaceStore& store);
 SyncStatusPanel::Stores syncStatus(WorkspaceStore& store);
 TaskBoardView::Stores taskBoard(WorkspaceStore& store);
+TaskInspectorBinding::Stores taskInspector(WorkspaceStore& store);
+// The board's and the inspector's, with the store's main queue and account.
+TasksScreen::Stores tasks(WorkspaceStore& store);
 ProjectionClock projectionClock(const WorkspaceStore& store);
 StoreLastError lastError(WorkspaceStore& store);
 

@@ -14,7 +14,7 @@
 #include "app/screens/tasks/inspector/TaskInspectorColumn.hpp"
 #include "core/models/board/DovedeCelebrationPreference.hpp"
 #include "core/projections/sync/SharedEditHandBackPresentation.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
@@ -22,26 +22,23 @@
 
 namespace dovede::app {
 
-TasksScreen::TasksScreen(WorkspaceStore& store, TaskBoardView::Stores boardStores, WorkspaceDisplayMode mode,
-                         QWidget* parent)
-    : QWidget(parent), store_(store) {
+TasksScreen::TasksScreen(Stores stores, WorkspaceDisplayMode mode, QWidget* parent)
+    : QWidget(parent), account_(stores.account), access_(stores.board.access) {
     setObjectName("workSurface");
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 12);
     row->setSpacing(16);
     if (mode == WorkspaceDisplayMode::board) {
-        board_ = new TaskBoardView(std::move(boardStores), this);
+        board_ = new TaskBoardView(stores.board, this);
         // The inspector answers the store's expanded-editor request.
         connect(board_, &TaskBoardView::expandItemRequested, this,
-                [this](const WorkItemID& itemID) { store_.selection().openTaskExpanded(itemID); });
+                [selection = &stores.board.selection](const WorkItemID& itemID) { selection->openTaskExpanded(itemID); });
         connect(board_, &TaskBoardView::openItemRequested, this, [this](const WorkItemID&) { inspector_->focusColumn(); });
         preferCelebrations();
         row->addWidget(board_, 1);
     } else {
-        row->addWidget(new FocusListsView({WorkspaceStoreNotifications(store_), store_.board(), store_.selection(),
-                                           store_.editing()},
-                                          this),
-                       1);
+        const auto& board = stores.board;
+        row->addWidget(new FocusListsView({board.notifications, board.board, board.selection, board.editing}, this), 1);
     }
 
     auto* frame = new QFrame(this);
@@ -57,18 +54,17 @@ TasksScreen::TasksScreen(WorkspaceStore& store, TaskBoardView::Stores boardStore
     handBacks_ = new SharedEditHandBackBanner(frame);
     handBacks_->setObjectName("sharedEditHandBackBanner");
     connect(handBacks_, &SharedEditHandBackBanner::dismissRequested, this,
-            [this](qint64 handBackID) { store_.account().dismissSharedEditHandBack(handBackID); });
+            [this](qint64 handBackID) { account_.dismissSharedEditHandBack(handBackID); });
     frameColumn->addWidget(handBacks_);
-    const auto& runtime = store_.runtime();
-    inspector_ = new TaskInspectorBinding({store_, runtime.mainQueue, runtime.scheduler, std::make_shared<QtFileChooser>(),
-                                           std::make_shared<QtAttachmentContentTypes>()},
+    inspector_ = new TaskInspectorBinding({std::move(stores.inspector), stores.mainQueue, stores.board.scheduler,
+                                           std::make_shared<QtFileChooser>(), std::make_shared<QtAttachmentContentTypes>()},
                                           frame);
     frameColumn->addWidget(inspector_->column());
     row->addWidget(frame);
 }
 
 void TasksScreen::refresh() {
-    handBacks_->setNotices(SharedEditHandBackPresentation::notices(store_.account().sharedEditHandBacks(), store_.snapshot()));
+    handBacks_->setNotices(SharedEditHandBackPresentation::notices(account_.sharedEditHandBacks(), access_.context().snapshot));
 }
 
 void TasksScreen::setUserDefaults(UserDefaultsStoring* defaults) {

@@ -3,17 +3,18 @@
 #include <QWidget>
 
 #include "app/screens/tasks/board/TaskBoardView.hpp"
+#include "app/screens/tasks/inspector/TaskInspectorBinding.hpp"
 #include "core/models/shell/WorkspaceDisplayMode.hpp"
 
 namespace dovede {
+class AccountStore;
+class MainQueue;
 class UserDefaultsStoring;
-class WorkspaceStore;
 }
 
 namespace dovede::app {
 
 class SharedEditHandBackBanner;
-class TaskInspectorBinding;
 
 // The Tasks section's You surface: the board or the focus lists beside the task
 // inspector's column, and above the inspector the shared edits the server handed back.
@@ -23,9 +24,17 @@ class TasksScreen : public QWidget {
     Q_OBJECT
 
 public:
-    // The board takes its own stores; the inspector's binding is made over the store.
-    TasksScreen(WorkspaceStore& store, TaskBoardView::Stores boardStores, WorkspaceDisplayMode mode,
-                QWidget* parent = nullptr);
+    // What the screen is made of: the board's stores (the focus lists take a part of them),
+    // the inspector's, the main queue its controller runs on (beside the board's
+    // scheduler), and the account whose shared edits the server handed back.
+    struct Stores {
+        TaskBoardView::Stores board;
+        TaskInspectorBinding::Stores inspector;
+        MainQueue& mainQueue;
+        AccountStore& account;
+    };
+
+    TasksScreen(Stores stores, WorkspaceDisplayMode mode, QWidget* parent = nullptr);
 
     // Shows the store's hand-backs again.
     void refresh();
@@ -42,7 +51,9 @@ public:
 private:
     void preferCelebrations();
 
-    WorkspaceStore& store_;
+    AccountStore& account_;
+    // The workspace the hand-backs' tasks are named from.
+    const AccessStore& access_;
     TaskBoardView* board_ = nullptr;
     UserDefaultsStoring* defaults_ = nullptr;
     bool reduceMotion_ = false;

@@ -1,23 +1,30 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/stores/people/SharedMemberRoster.hpp"
 #include "core/stores/inspector/TaskInspectorPorts.hpp"
-#include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/support/concurrency/Scheduler.hpp"
+#include "core/stores/WorkspaceStoreNotifications.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
 
 namespace dovede {
 
-// The task inspector's view of the workspace store, one narrow port per concern. Its shared
-// edits go to the store's shared-edit session, which stages them and sends them: when the
-// inspector asks, or once the edit has waited the shared edit window without a further
-// change.
+class AccountStore;
+class AssumptionsStore;
+class BoardStore;
+class PeopleStore;
+class WorkspaceStore;
+
+// The task inspector's view of the workspace store, one narrow port per concern, answered
+// by the feature stores behind each. Its shared edits go to the account's shared-edit
+// session, which stages them and sends them: when the inspector asks, or once the edit has
+// waited the shared edit window without a further change.
 class TaskInspectorWorkspaceStore final : public TaskInspectorSelecting,
                                           public TaskInspectorBoardStoring,
                                           public TaskInspectorSharedEditing,
@@ -28,28 +35,47 @@ public:
     // here, so the application passes the importer it has.
     using AttachmentImporter = std::function<Task<void>(std::string path, WorkItemID itemID)>;
 
-    // The store and the scheduler must outlive this object.
-    TaskInspectorWorkspaceStore(WorkspaceStore& store, Scheduler& scheduler, AttachmentImporter importer = {});
+    // What the adapter reads and writes: the feature stores behind its ports, the store's
+    // notifications (of the inspector's fields, and of the last error a refused shared
+    // write leaves) and the reader of that last error. The workspace, the active binding
+    // and the signed-in user are the access rules' (`access.context()`).
+    struct Stores {
+        WorkspaceStoreNotifications notifications;
+        SelectionStore& selection;
+        TaskEditingStore& editing;
+        const AccessStore& access;
+        const BoardStore& board;
+        PeopleStore& people;
+        AssumptionsStore& assumptions;
+        // Its shared-edit session stages and sends the shared project's edits.
+        AccountStore& account;
+        std::function<std::optional<std::string>()> lastError;
+    };
+    // The workspace store's own, as the adapter takes them; the store must outlive them.
+    static Stores storesOf(WorkspaceStore& store);
+
+    // The stores and the scheduler must outlive this object.
+    TaskInspectorWorkspaceStore(Stores stores, Scheduler& scheduler, AttachmentImporter importer = {});
 
     // The ports the inspector's controller is written against, all answered here.
     TaskInspectorPorts ports() { return TaskInspectorPorts{*this, *this, *this, *this, *this}; }
 
     void setChangeHandler(std::function<void()> changed) override;
 
-    bool isCreatingTask() const override { return selection_.isCreatingTask(); }
-    WorkLane creationLane() const override { return selection_.creationLane(); }
-    std::optional<WorkItem> selectedItem() const override { return selection_.selectedItem(); }
-    std::optional<WorkItemID> selectedItemID() const override { return selection_.selectedItemID(); }
+    bool isCreatingTask() const override { return stores_.selection.isCreatingTask(); }
+    WorkLane creationLane() const override { return stores_.selection.creationLane(); }
+    std::optional<WorkItem> selectedItem() const override { return stores_.selection.selectedItem(); }
+    std::optional<WorkItemID> selectedItemID() const override { return stores_.selection.selectedItemID(); }
     std::optional<ExpandedTaskEditorRequest> expandedTaskEditorRequest() const override {
-        return selection_.expandedTaskEditorRequest();
+        return stores_.selection.expandedTaskEditorRequest();
     }
-    bool isContextOnlyWorkItem(const WorkItemID& itemID) const override { return store_.access().isContextOnlyWorkItem(itemID); }
-    bool mayEditWorkItem(const WorkItemID& itemID) const override { return store_.access().mayEditWorkItem(itemID); }
+    bool isContextOnlyWorkItem(const WorkItemID& itemID) const override { return stores_.access.isContextOnlyWorkItem(itemID); }
+    bool mayEditWorkItem(const WorkItemID& itemID) const override { return stores_.access.mayEditWorkItem(itemID); }
     bool hasBoardTasks() const override;
     std::optional<Blocker> blocker(const WorkItemID& itemID) const override;
-    bool isActiveProjectShared() const override { return store_.isActiveProjectShared(); }
+    bool isActiveProjectShared() const override;
     std::optional<WorkItemID> firstPersonalWorkItemID() const override;
-    std::optional<std::string> lastError() const override { return store_.lastError(); }
+    std::optional<std::string> lastError() const override { return stores_.lastError(); }
 
     std::optional<PersonID> memberPersonID(const std::string& name) const override;
     // The named members of the active shared project, kept while they stay the same.
@@ -66,16 +92,16 @@ public:
                                                                    const BlockerAutosaveDraft& draft) override;
     void sendSharedEditDraft() override;
 
-    void openTaskCreator(WorkLane lane) override { selection_.openTaskCreator(lane); }
-    void selectItem(std::optional<WorkItemID> itemID) override { selection_.selectItem(std::move(itemID)); }
+    void openTaskCreator(WorkLane lane) override { stores_.selection.openTaskCreator(lane); }
+    void selectItem(std::optional<WorkItemID> itemID) override { stores_.selection.selectItem(std::move(itemID)); }
     void updateWorkItemCore(const WorkItemID& itemID, const std::string& title, const std::string& summary) override {
-        editing_.updateWorkItemCore(itemID, title, summary);
+        stores_.editing.updateWorkItemCore(itemID, title, summary);
     }
     void updateBlocker(const WorkItemID& itemID, BlockerKind kind, const std::string& reason,
                        const std::optional<PersonID>& ownerID) override {
-        editing_.updateBlocker(itemID, kind, reason, ownerID);
+        stores_.editing.updateBlocker(itemID, kind, reason, ownerID);
     }
-    void clearBlocker(const WorkItemID& itemID) override { editing_.clearBlocker(itemID); }
+    void clearBlocker(const WorkItemID& itemID) override { stores_.editing.clearBlocker(itemID); }
     Task<std::optional<WorkItemID>> createWorkItemAndWait(std::string title, std::string summary,
                                                           WorkStatus status) override;
     bool createAssumption(const std::string& title, const WorkItemID& linkedItemID,
@@ -83,15 +109,12 @@ public:
     Task<void> importAttachment(std::string path, WorkItemID itemID) override;
 
 private:
-    WorkspaceStore& store_;
-    // The fronts the inspector's selection, composer and edits go through.
-    SelectionStore& selection_;
-    TaskEditingStore& editing_;
+    Stores stores_;
     Scheduler& scheduler_;
     AttachmentImporter importer_;
     SharedMemberRoster roster_;
     std::function<void()> changed_;
-    WorkspaceStore::Subscription subscription_;
+    WorkspaceStoreSubscription subscription_;
 };
 
 }  // namespace dovede

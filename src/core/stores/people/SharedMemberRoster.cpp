@@ -1,6 +1,6 @@
 #include "core/stores/people/SharedMemberRoster.hpp"
 
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/projections/access/WorkspaceAccessPolicy.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/support/text/Text.hpp"
 
@@ -9,10 +9,10 @@ namespace dovede {
 namespace {
 
 // The active project's members as the server listed them, or none for a local project.
-const std::vector<SharedWorkspaceMember>* listedMembers(const WorkspaceStore& store) {
-    const auto binding = store.activeSharedProjectBinding();
+const std::vector<SharedWorkspaceMember>* listedMembers(const AccessStore& access) {
+    const auto binding = WorkspaceAccessPolicy::activeSharedProjectBinding(access.context());
     if (!binding) return nullptr;
-    for (const auto& workspace : store.sharedWorkspaces()) {
+    for (const auto& workspace : access.context().workspaces) {
         if (workspace.id == binding->workspaceID) return &workspace.members;
     }
     return nullptr;
@@ -21,7 +21,7 @@ const std::vector<SharedWorkspaceMember>* listedMembers(const WorkspaceStore& st
 }  // namespace
 
 void SharedMemberRoster::refresh() const {
-    const auto* listed = listedMembers(store_);
+    const auto* listed = listedMembers(access_);
     const bool unchanged = made_ && (listed ? source_ && *source_ == *listed : !source_);
     if (unchanged) return;
     made_ = true;
@@ -29,7 +29,7 @@ void SharedMemberRoster::refresh() const {
     members_.clear();
     names_.clear();
     byPerson_.clear();
-    for (const auto& member : store_.access().activeSharedMembers()) {
+    for (const auto& member : access_.activeSharedMembers()) {
         if (!member.displayName) continue;
         std::string name = text::trimmed(*member.displayName);
         if (name.empty()) continue;

@@ -11,12 +11,12 @@
 
 namespace dovede {
 
-class WorkspaceStore;
+class AccessStore;
 
 // The members of the active shared project that have a usable name, in the store's member
-// order, with their names trimmed and case-folded once. The store sorts its members on
-// every ask and folding is not cheap, while the person fields look names up on every key;
-// so the list is kept until the project's members change.
+// order, with their names trimmed and case-folded once. The access rules sort the members
+// on every ask and folding is not cheap, while the person fields look names up on every
+// key; so the list is kept until the project's members change.
 class SharedMemberRoster {
 public:
     struct Member {
@@ -26,8 +26,9 @@ public:
         friend bool operator==(const Member&, const Member&) = default;
     };
 
-    // The store must outlive the roster.
-    explicit SharedMemberRoster(const WorkspaceStore& store) : store_(store) {}
+    // Reads the members and the active binding through the access rules, which must
+    // outlive the roster.
+    explicit SharedMemberRoster(const AccessStore& access) : access_(access) {}
 
     const std::vector<Member>& members() const;
     // The names, in order, and each member's name by person.
@@ -43,7 +44,7 @@ public:
 private:
     void refresh() const;
 
-    const WorkspaceStore& store_;
+    const AccessStore& access_;
     mutable std::optional<std::vector<SharedWorkspaceMember>> source_;
     mutable std::vector<Member> members_;
     mutable std::vector<std::string> names_;

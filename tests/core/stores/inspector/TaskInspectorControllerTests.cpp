@@ -34,7 +34,7 @@ protected:
     }
 
     void open() {
-        port = std::make_unique<TaskInspectorWorkspaceStore>(*store, harness.scheduler);
+        port = std::make_unique<TaskInspectorWorkspaceStore>(TaskInspectorWorkspaceStore::storesOf(*store), harness.scheduler);
         inspector = std::make_unique<TaskInspectorController>(port->ports(), harness.queue, harness.scheduler);
         harness.queue.runUntilIdle();
     }
@@ -126,7 +126,7 @@ TEST_F(LocalInspector, TheAdapterTellsOnlyOfFieldsTheInspectorShows) {
     for (const auto& test : cases) {
         store->selection().selectItem(std::nullopt);
         store->setLastError(std::nullopt);
-        TaskInspectorWorkspaceStore adapter(*store, harness.scheduler);
+        TaskInspectorWorkspaceStore adapter(TaskInspectorWorkspaceStore::storesOf(*store), harness.scheduler);
         int told = 0;
         adapter.setChangeHandler([&told] { ++told; });
         test.change(*store);
@@ -392,7 +392,7 @@ TEST(SharedProjectInspector, TypingIsStagedAndSentWhenTheUserLeavesTheTaskOrPaus
     testing::SharedStore shared(harness, snapshot, ProjectBoardMode::personal);
     auto& store = *shared.store;
     shared.holders({{"work.a", testing::viewerUser}, {"work.b", testing::viewerUser}});
-    TaskInspectorWorkspaceStore port(store, harness.scheduler);
+    TaskInspectorWorkspaceStore port(TaskInspectorWorkspaceStore::storesOf(store), harness.scheduler);
     TaskInspectorController inspector(port.ports(), harness.queue, harness.scheduler);
     store.selection().selectItem(WorkItemID("work.a"));
     harness.queue.runUntilIdle();
@@ -884,7 +884,7 @@ TEST(TaskInspectorPort, WhetherTheBoardShowsATaskIsAnsweredAsTheLanesShowIt) {
         auto configuration = harness.configuration(test.snapshot);
         configuration.separatesAgentTasks = test.separatesAgentTasks;
         auto store = harness.make(std::move(configuration));
-        TaskInspectorWorkspaceStore port(*store, harness.scheduler);
+        TaskInspectorWorkspaceStore port(TaskInspectorWorkspaceStore::storesOf(*store), harness.scheduler);
         bool lanesShowATask = false;
         for (const auto& column : store->board().boardColumns()) lanesShowATask |= !column.items().empty();
         EXPECT_EQ(port.hasBoardTasks(), test.expected);

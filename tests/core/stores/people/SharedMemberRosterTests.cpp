@@ -31,7 +31,7 @@ struct Roster : ::testing::Test {
     StoreHarness harness;
     SharedStore shared{harness, {}, ProjectBoardMode::personal};
     WorkspaceStore& store = *shared.store;
-    SharedMemberRoster roster{store};
+    SharedMemberRoster roster{store.access()};
 
     void setMembers(std::vector<SharedWorkspaceMember> members) {
         auto workspaces = store.sharedWorkspaces();

@@ -32,12 +32,13 @@
 #include "core/projections/board/CollectiveResponsibilityControlPresentation.hpp"
 #include "core/projections/inspector/ReadOnlyTaskInspectorPresentation.hpp"
 #include "core/projections/inspector/TaskInspectorPresentation.hpp"
-#include "core/stores/WorkspaceStore.hpp"
+#include "core/projections/access/WorkspaceAccessPolicy.hpp"
 #include "core/stores/attachments/AttachmentsStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/assumptions/AssumptionsStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
+#include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/support/text/Text.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
@@ -50,10 +51,10 @@ namespace {
 QString qt(const std::string& text) { return QString::fromStdString(text); }
 
 // The store's importer, free of the binding so that a running import never reaches into
-// an object that is gone: the store and the resolver are the application's.
-Task<void> importInto(WorkspaceStore* store, std::shared_ptr<const AttachmentContentTypeResolving> types,
+// an object that is gone: the attachments store and the resolver are the application's.
+Task<void> importInto(AttachmentsStore* attachments, std::shared_ptr<const AttachmentContentTypeResolving> types,
                       std::string path, WorkItemID itemID) {
-    (void)store->attachments().importAttachment(path, itemID, *types);
+    (void)attachments->importAttachment(path, itemID, *types);
     co_return;
 }
 
@@ -81,25 +82,24 @@ private:
 
 TaskInspectorBinding::TaskInspectorBinding(Services services, QWidget* host)
     : QObject(host),
-      store_(services.store),
+      stores_(std::move(services.stores)),
       chooser_(std::move(services.chooser)),
       contentTypes_(std::move(services.contentTypes)),
       // Subscribed before the inspector's store: the store tells this watch first, then the
       // controller (which may render at once), then the bridge; so a render knows what the
       // store changed since the last one.
-      storeWatch_(WorkspaceStoreNotifications(services.store)
-                      .subscribe(WorkspaceViewFields::taskInspector(),
-                                 [this](const WorkspaceStoreFieldSet& fields) { noteStoreChange(fields); })),
-      inspectorStore_(services.store, services.scheduler,
-                      [store = &services.store, types = contentTypes_](std::string path, WorkItemID itemID) {
-                          return importInto(store, types, std::move(path), std::move(itemID));
+      storeWatch_(stores_.inspector.notifications.subscribe(
+          WorkspaceViewFields::taskInspector(), [this](const WorkspaceStoreFieldSet& fields) { noteStoreChange(fields); })),
+      inspectorStore_(stores_.inspector, services.scheduler,
+                      [attachments = &stores_.attachments, types = contentTypes_](std::string path, WorkItemID itemID) {
+                          return importInto(attachments, types, std::move(path), std::move(itemID));
                       }),
       controller_(std::make_unique<TaskInspectorController>(inspectorStore_.ports(), services.mainQueue, services.scheduler)),
       column_(new TaskInspectorColumn(host, services.reachability)),
       sheet_(new ExpandedTaskEditorSheet(host, services.reachability)),
       host_(host),
-      attachments_(new InspectorAttachments(services.store.attachments(), *chooser_, *contentTypes_, host, this)),
-      bridge_(new StoreBridge(WorkspaceStoreNotifications(services.store), WorkspaceViewFields::taskInspector(), this)) {
+      attachments_(new InspectorAttachments(stores_.attachments, *chooser_, *contentTypes_, host, this)),
+      bridge_(new StoreBridge(stores_.inspector.notifications, WorkspaceViewFields::taskInspector(), this)) {
     connectContent(column_->content(), TaskTitleFocusTarget::inlineField);
     connectContent(sheet_->content(), TaskTitleFocusTarget::expanded);
     connect(column_, &TaskInspectorColumn::expandRequested, this, [this] { controller_->expand(); });
@@ -164,8 +164,8 @@ void TaskInspectorBinding::connectContent(TaskInspectorContent* content, TaskTit
     // The heads-up section first, so that it shows the assumption it is given.
     connect(assumptions, &AssumptionsEditorSection::assumptionOpenRequested, this,
             [this](const AssumptionID& assumptionID) {
-                store_.selection().setSelectedNavigation(NavigationSection::headsUp);
-                store_.selection().setSelectedAssumptionID(assumptionID);
+                stores_.inspector.selection.setSelectedNavigation(NavigationSection::headsUp);
+                stores_.inspector.selection.setSelectedAssumptionID(assumptionID);
             });
 
     AttachmentsSection* files = form->attachments();
@@ -186,24 +186,22 @@ void TaskInspectorBinding::connectContent(TaskInspectorContent* content, TaskTit
     // The row's press takes the same road as a card's take or release on the board.
     connect(content->responsibility(), &CollectiveResponsibilityControl::actionRequested, this,
             [this](CollectiveTaskCardAction action) {
-                if (auto itemID = controller_->state().shownItemID) store_.editing().performCollectiveAction(*itemID, action);
+                if (auto itemID = controller_->state().shownItemID) stores_.inspector.editing.performCollectiveAction(*itemID, action);
             });
     connect(content->emptyView(), &TaskInspectorEmptyView::newTaskRequested, this,
             [&controller] { controller.openNewTask(); });
     connect(content->readOnlyView(), &ReadOnlyTaskInspectorView::removeFromBoardRequested, this, [this] {
-        if (auto itemID = controller_->state().shownItemID) store_.projects().setContextWorkItem(*itemID, false);
+        if (auto itemID = controller_->state().shownItemID) stores_.projects.setContextWorkItem(*itemID, false);
     });
 }
 
 // Images and text are previewed here; other files open in their own application, never
 // one that would run.
 void TaskInspectorBinding::openAttachment(const TaskAttachment& attachment) {
-    const StoreLastError lastError{[this] { return store_.lastError(); },
-                                   [this](std::optional<std::string> sentence) { store_.setLastError(std::move(sentence)); }};
-    const auto file = AttachmentOpener::localFile(store_.attachments(), lastError, attachment);
+    const auto file = AttachmentOpener::localFile(stores_.attachments, stores_.lastError, attachment);
     if (!file) return;
     if (AttachmentPreviewPresentation::area(attachment.previewKind) == AttachmentPreviewPresentation::Area::message) {
-        AttachmentOpener::openExternally(lastError, attachment, *file);
+        AttachmentOpener::openExternally(stores_.lastError, attachment, *file);
         return;
     }
     controller_->presentAttachmentPreview(AttachmentPreviewSelection{attachment, file->string()});
@@ -242,7 +240,7 @@ const std::vector<ExistingAssumptionRowContent>& TaskInspectorBinding::linkedAss
     const auto& itemID = controller_->state().shownItemID;
     const auto& roster = inspectorStore_.roster();
     if (!linkedRows_.current || linkedRows_.itemID != itemID || linkedRows_.rosterRevision != roster.revision()) {
-        linkedRows_.rows = AssumptionsEditorSectionPresentation::rows(store_.snapshot(), itemID, roster.namesByPerson());
+        linkedRows_.rows = AssumptionsEditorSectionPresentation::rows(stores_.inspector.access.context().snapshot, itemID, roster.namesByPerson());
         linkedRows_.itemID = itemID;
         linkedRows_.rosterRevision = roster.revision();
         linkedRows_.current = true;
@@ -284,7 +282,7 @@ void TaskInspectorBinding::renderAttachmentPreview() {
 
 void TaskInspectorBinding::renderContent(TaskInspectorContent* content, bool inColumn) {
     const auto& state = controller_->state();
-    const auto item = state.shownItemID ? store_.selection().selectedItem() : std::nullopt;
+    const auto item = state.shownItemID ? stores_.inspector.selection.selectedItem() : std::nullopt;
     const bool showsTask = item && item->id == state.shownItemID;
 
     // The take and release row stands above a task in the column, and above the
@@ -293,10 +291,12 @@ void TaskInspectorBinding::renderContent(TaskInspectorContent* content, bool inC
         showsTask && (state.mode == TaskInspectorMode::readOnly || (inColumn && state.mode == TaskInspectorMode::edit));
     std::optional<CollectiveResponsibilityControlContent> responsibility;
     if (offersResponsibility) {
-        const auto binding = store_.activeSharedProjectBinding();
+        const auto& access = stores_.inspector.access.context();
+        const auto binding = WorkspaceAccessPolicy::activeSharedProjectBinding(access);
         responsibility = CollectiveResponsibilityControlPresentation::content(
-            binding && binding->boardMode == ProjectBoardMode::collective, store_.board().taskCardPresentation(item->id),
-            store_.activeAuthUserID().has_value(), store_.isSharedWorkspaceWorking());
+            binding && binding->boardMode == ProjectBoardMode::collective,
+            stores_.inspector.board.taskCardPresentation(item->id), WorkspaceAccessPolicy::activeAuthUserID(access).has_value(),
+            stores_.sync.isWorking());
     }
     content->responsibility()->setContent(responsibility);
 
@@ -313,15 +313,15 @@ void TaskInspectorBinding::renderContent(TaskInspectorContent* content, bool inC
             return;
         }
         if (state.mode == TaskInspectorMode::contextOnly) {
-            const auto names = store_.access().blockerOwnerNames();
+            const auto names = stores_.inspector.access.blockerOwnerNames();
             const auto found = names.find(item->id);
             content->showReadOnly(ReadOnlyTaskInspectorPresentation::contextOnly(
                 *item, found == names.end() ? std::nullopt : std::optional(found->second)));
         } else {
-            const auto owner = store_.access().sharedTaskOwner(item->id);
-            const auto responsibilityCount = store_.access().countedResponsibility(item->id);
+            const auto owner = stores_.inspector.access.sharedTaskOwner(item->id);
+            const auto responsibilityCount = stores_.inspector.access.countedResponsibility(item->id);
             content->showReadOnly(ReadOnlyTaskInspectorPresentation::notYours(
-                *item, owner ? store_.access().sharedMemberName(*owner) : std::nullopt,
+                *item, owner ? stores_.inspector.access.sharedMemberName(*owner) : std::nullopt,
                 responsibilityCount ? std::optional(responsibilityCount->isAvailable()) : std::nullopt,
                 inspectorStore_.blocker(item->id)));
         }
@@ -337,14 +337,14 @@ void TaskInspectorBinding::renderContent(TaskInspectorContent* content, bool inC
     TaskForm* form = content->form();
     form->setTitle(qt(state.title));
     form->setSummary(qt(state.summary));
-    form->setCreateLane(state.createLane, store_.selection().creatableLanes());
+    form->setCreateLane(state.createLane, stores_.inspector.selection.creatableLanes());
     form->setShowsAttachments(true);
     if (creating) {
         form->attachments()->setDraftAttachments(state.draftAttachments);
     } else {
-        const auto& byTask = store_.snapshot().attachmentsByWorkItem;
+        const auto& byTask = stores_.inspector.access.context().snapshot.attachmentsByWorkItem;
         const auto found = state.shownItemID ? byTask.find(*state.shownItemID) : byTask.end();
-        const auto blobs = store_.attachments().attachmentBlobStore();
+        const auto blobs = stores_.attachments.attachmentBlobStore();
         form->attachments()->setAttachments(
             found == byTask.end() ? std::vector<TaskAttachment>{} : found->second,
             [&blobs](const TaskAttachment& attachment) {

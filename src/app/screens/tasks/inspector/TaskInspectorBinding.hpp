@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "app/platform/StoreLastError.hpp"
 #include "core/models/assumptions/ExistingAssumptionRowContent.hpp"
 #include "core/stores/inspector/TaskInspectorController.hpp"
 #include "core/stores/inspector/TaskInspectorWorkspaceStore.hpp"
@@ -14,9 +15,11 @@ class QWidget;
 
 namespace dovede {
 class AttachmentContentTypeResolving;
+class AttachmentsStore;
 class MainQueue;
+class ProjectsStore;
 class Scheduler;
-class WorkspaceStore;
+class SharedSyncStore;
 }  // namespace dovede
 
 namespace dovede::app {
@@ -31,14 +34,27 @@ class TaskInspectorColumn;
 class TaskInspectorContent;
 
 // Joins the task inspector's widgets to its controller: one controller over the
-// workspace store drives the column beside the board and the expanded sheet, both
-// showing its state, and every edit and press of either goes to its operations. Files
-// are chosen through the given chooser and imported through the store.
+// feature stores drives the column beside the board and the expanded sheet, both showing
+// its state, and every edit and press of either goes to its operations. Files are chosen
+// through the given chooser and imported through the attachments store.
 class TaskInspectorBinding : public QObject {
     Q_OBJECT
 public:
+    // What the inspector reads, changes and listens to: the controller's adapter's stores
+    // (the selection, edits, board, access rules and the workspace they read, and the
+    // store's notifications), the projects a task is taken off the board through, the
+    // attached files, the working flag, and the last error a file that cannot be opened
+    // leaves.
+    struct Stores {
+        TaskInspectorWorkspaceStore::Stores inspector;
+        ProjectsStore& projects;
+        AttachmentsStore& attachments;
+        const SharedSyncStore& sync;
+        StoreLastError lastError;
+    };
+
     struct Services {
-        WorkspaceStore& store;
+        Stores stores;
         MainQueue& mainQueue;
         // Runs the inspector's debounces and notify windows.
         Scheduler& scheduler;
@@ -75,7 +91,7 @@ private:
     void addFiles(const std::vector<std::string>& paths);
     void presentFileChooser();
 
-    WorkspaceStore& store_;
+    Stores stores_;
     std::shared_ptr<FileChooser> chooser_;
     std::shared_ptr<const AttachmentContentTypeResolving> contentTypes_;
     // Store notifications heard, and the count the last render showed.

@@ -41,6 +41,7 @@
 #include "app/kit/BlockerKindMenu.hpp"
 #include "app/kit/DovedeField.hpp"
 #include "app/kit/ScrollableDovedeTextEditor.hpp"
+#include "app/shell/ScreenStores.hpp"
 #include "core/models/attachments/AttachmentContentTypeResolving.hpp"
 #include "core/models/events/WorkspaceEvent.hpp"
 #include "core/reducers/SampleWorkspaceSnapshot.hpp"
@@ -109,7 +110,8 @@ struct Inspector : SampleWorkspace {
     TaskInspectorBinding* binding;
 
     Inspector()
-        : binding(new TaskInspectorBinding({*store, queue, scheduler, chooser, std::make_shared<NameOnlyContentTypes>()},
+        : binding(new TaskInspectorBinding({ScreenStores::taskInspector(*store), queue, scheduler, chooser,
+                                            std::make_shared<NameOnlyContentTypes>()},
                                            window.get())) {
         auto* layout = new QVBoxLayout(window.get());
         layout->addWidget(binding->column());
@@ -137,7 +139,7 @@ struct CollectiveInspector {
                      .with(testing::item("work.theirs"))
                      .build(),
                  ProjectBoardMode::collective),
-          binding(new TaskInspectorBinding({*shared.store, harness.queue, harness.scheduler,
+          binding(new TaskInspectorBinding({ScreenStores::taskInspector(*shared.store), harness.queue, harness.scheduler,
                                             std::make_shared<ScriptedFileChooser>(),
                                             std::make_shared<NameOnlyContentTypes>()},
                                            window.get())) {
@@ -270,7 +272,7 @@ private Q_SLOTS:
         shared.sync->lands = false;
         shared.sync->results = {SharedWriteResult::unreached("Could not connect to the server at http://127.0.0.1:8000.")};
         QWidget window;
-        auto* binding = new TaskInspectorBinding({*shared.store, harness.queue, harness.scheduler,
+        auto* binding = new TaskInspectorBinding({ScreenStores::taskInspector(*shared.store), harness.queue, harness.scheduler,
                                                   std::make_shared<ScriptedFileChooser>(),
                                                   std::make_shared<NameOnlyContentTypes>()},
                                                  &window);
