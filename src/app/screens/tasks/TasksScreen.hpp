@@ -7,6 +7,7 @@
 #include "core/models/shell/WorkspaceDisplayMode.hpp"
 
 namespace dovede {
+class AccessStore;
 class AccountStore;
 class MainQueue;
 class UserDefaultsStoring;
