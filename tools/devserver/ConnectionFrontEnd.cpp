@@ -56,6 +56,9 @@ using Clock = std::chrono::steady_clock;
 // this long after its answer, so the client reads the answer instead of a reset.
 constexpr std::chrono::milliseconds lingerTime{2'000};
 
+// The most the loop reads from one connection before it turns to the others.
+constexpr std::size_t bytesPerTurn = 1024 * 1024;
+
 // Writes all of `data`, waiting at most `timeout` whenever the client takes nothing.
 bool sendAll(int fd, const char* data, std::size_t size, std::chrono::milliseconds timeout) {
     while (size > 0) {
@@ -101,6 +104,19 @@ const char* reasonPhrase(int status) {
         case 503: return "Service Unavailable";
         default: return "Error";
     }
+}
+
+// glibc gives a block of at least its mmap threshold a mapping of its own, unmapped when it
+// is freed, but it raises the threshold to the size of each such block freed (up to 32 MiB)
+// and lets each arena keep twice that free at its top. After the first large body, the
+// next ones (bodies, the texts and lists made while reading them) were carved from the
+// workers' arenas instead, and each arena kept about 63 MiB of them once freed: a burst
+// of large requests left the server at several times its idle size with almost nothing in
+// use. With the threshold fixed, a large block is always mapped and handed back when
+// freed, and the arenas keep only the default 128 KiB at their tops.
+void keepLargeBlocksMapped() {
+    static std::once_flag once;
+    std::call_once(once, [] { ::mallopt(M_MMAP_THRESHOLD, 128 * 1024); });
 }
 
 enum class Phase {
@@ -228,6 +244,7 @@ private:
 class FrontEndServer final : public httplib::Server {
 public:
     FrontEndServer(ConnectionLimits limits, FrontEndHooks hooks) : limits_(limits), hooks_(std::move(hooks)) {
+        keepLargeBlocksMapped();
         new_task_queue = [this] { return new AdoptingQueue(*this); };
         // Only what the answers' Keep-Alive field tells clients; the loop enforces both.
         set_keep_alive_max_count(limits_.maximumRequestsPerConnection);
@@ -360,7 +377,9 @@ private:
                 ::shutdown(fd, SHUT_WR);
                 kept.buffer.clear();
                 kept.deadline = now() + lingerTime;
-            } else if (kept.served > 0 && kept.phase == Phase::waiting) {
+            } else if (kept.phase == Phase::waiting) {
+                // The wait starts once the loop watches the connection, not when it was
+                // accepted or answered: the loop may have been busy in between.
                 kept.deadline = now() + limits_.idleTimeout;
             }
             epoll_event event{};
@@ -380,19 +399,36 @@ private:
 
     void expire() {
         const auto reached = now();
-        std::vector<Connection*> late;
-        for (const auto& [fd, connection] : connections_) {
-            if (connection->deadline <= reached) late.push_back(connection.get());
+        // The loop itself may have been away past a deadline (reading another large body,
+        // waiting for a core on a busy machine): what a client sent meanwhile is read
+        // before it is judged, so only one that really sent nothing in time is cut off.
+        // The header section's deadline runs from its first byte whatever arrives, so this
+        // reads each late connection once and then judges them all.
+        for (const int fd : lateConnections(reached)) {
+            const auto found = connections_.find(fd);
+            if (found != connections_.end() && found->second->phase != Phase::draining) receive(*found->second);
         }
-        for (Connection* connection : late) {
-            // A request that started but did not arrive in time is told so; an idle or
+        for (const int fd : lateConnections(reached)) {
+            const auto found = connections_.find(fd);
+            if (found == connections_.end()) continue;
+            Connection& connection = *found->second;
+            // A request that started but did not arrive in time is told so (and the
+            // connection lingers, so the answer is read rather than reset); an idle or
             // closing connection just closes.
-            if (connection->phase == Phase::header || connection->phase == Phase::body) {
-                const std::string text = answerText({408, "The request did not arrive in time.", "request_timeout"});
-                sendAll(connection->fd, text.data(), text.size(), std::chrono::milliseconds(0));
+            if (connection.phase == Phase::header || connection.phase == Phase::body) {
+                refuse(connection, {408, "The request did not arrive in time.", "request_timeout"});
+            } else {
+                close(connection);
             }
-            close(*connection);
         }
+    }
+
+    std::vector<int> lateConnections(Clock::time_point reached) const {
+        std::vector<int> late;
+        for (const auto& [fd, connection] : connections_) {
+            if (connection->deadline <= reached) late.push_back(fd);
+        }
+        return late;
     }
 
     // How many more bytes the connection may take now: a header section one byte over its
@@ -414,12 +450,17 @@ private:
         char chunk[64 * 1024];
         bool progressed = false;
         bool ended = false;
-        while (!ended) {
+        // A client sending a large body as fast as it is read would otherwise keep the loop
+        // on its connection until the whole body is in, seconds on a busy machine, while every
+        // other connection waits; what is left is read on the loop's next turn.
+        std::size_t taken = 0;
+        while (!ended && taken < bytesPerTurn) {
             const std::size_t wanted = std::min(room(connection), sizeof chunk);
             if (wanted == 0) break;
             const ssize_t count = ::recv(connection.fd, chunk, wanted, 0);
             if (count > 0) {
                 if (connection.phase != Phase::draining) connection.buffer.append(chunk, static_cast<std::size_t>(count));
+                taken += static_cast<std::size_t>(count);
                 progressed = true;
                 continue;
             }
