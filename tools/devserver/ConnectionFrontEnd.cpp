@@ -143,8 +143,20 @@ struct Connection {
     Clock::time_point deadline;
     std::size_t served = 0;
     RequestHead head;
+    // Both ends' addresses, read once: the routes are told them with every request.
+    std::string remoteIP;
+    int remotePort = 0;
+    std::string localIP;
+    int localPort = 0;
 
-    explicit Connection(int socket) : fd(socket) {}
+    explicit Connection(int socket) : fd(socket) {
+        sockaddr_storage address{};
+        socklen_t length = sizeof address;
+        if (::getpeername(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) addressOf(address, remoteIP, remotePort);
+        address = {};
+        length = sizeof address;
+        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) addressOf(address, localIP, localPort);
+    }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
     ~Connection() {
@@ -188,8 +200,12 @@ struct Job {
 // second copy of it.
 class BufferedRequestStream final : public httplib::Stream {
 public:
-    BufferedRequestStream(int fd, std::string request, std::chrono::milliseconds writeTimeout)
-        : fd_(fd), request_(std::move(request)), size_(request_.size()), writeTimeout_(writeTimeout) {}
+    BufferedRequestStream(const Connection& connection, std::string request, std::chrono::milliseconds writeTimeout)
+        : fd_(connection.fd),
+          connection_(connection),
+          request_(std::move(request)),
+          size_(request_.size()),
+          writeTimeout_(writeTimeout) {}
 
     bool is_readable() const override { return offset_ < size_; }
     bool is_writable() const override { return true; }
@@ -209,18 +225,36 @@ public:
         if (!headComplete_) {
             answerHead_.append(data, std::min<std::size_t>(size, 16 * 1024));
             headComplete_ = answerHead_.find("\r\n\r\n") != std::string::npos || answerHead_.size() >= 16 * 1024;
+            // The answer's head is written on its own, then its body: held back, it goes out
+            // with the body's first bytes in one segment, one system call fewer per answer.
+            if (headComplete_ && std::string_view(data, size).ends_with("\r\n\r\n")) {
+                heldHead_.assign(data, size);
+                return static_cast<ssize_t>(size);
+            }
         }
+        if (!heldHead_.empty() && size <= 64 * 1024) {
+            heldHead_.append(data, size);
+            const bool sent = flush();
+            return sent ? static_cast<ssize_t>(size) : -1;
+        }
+        if (!flush()) return -1;
         return sendAll(fd_, data, size, writeTimeout_) ? static_cast<ssize_t>(size) : -1;
     }
+    // Sends a head still held back (an answer without a body); false when the client does
+    // not take it.
+    bool flush() {
+        if (heldHead_.empty()) return true;
+        const bool sent = sendAll(fd_, heldHead_.data(), heldHead_.size(), writeTimeout_);
+        heldHead_.clear();
+        return sent;
+    }
     void get_remote_ip_and_port(std::string& ip, int& port) const override {
-        sockaddr_storage address{};
-        socklen_t length = sizeof address;
-        if (::getpeername(fd_, reinterpret_cast<sockaddr*>(&address), &length) == 0) addressOf(address, ip, port);
+        ip = connection_.remoteIP;
+        port = connection_.remotePort;
     }
     void get_local_ip_and_port(std::string& ip, int& port) const override {
-        sockaddr_storage address{};
-        socklen_t length = sizeof address;
-        if (::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) == 0) addressOf(address, ip, port);
+        ip = connection_.localIP;
+        port = connection_.localPort;
     }
     socket_t socket() const override { return fd_; }
 
@@ -233,12 +267,14 @@ public:
 
 private:
     int fd_;
+    const Connection& connection_;
     std::string request_;
     std::size_t size_;
     std::size_t offset_ = 0;
     std::chrono::milliseconds writeTimeout_;
     std::string answerHead_;
     bool headComplete_ = false;
+    std::string heldHead_;
 };
 
 class FrontEndServer final : public httplib::Server {
@@ -679,11 +715,12 @@ private:
             const std::string text = answerText(*early);
             sendAll(connection.fd, text.data(), text.size(), limits_.writeTimeout);
         } else {
-            BufferedRequestStream stream(connection.fd, std::move(job.bytes), limits_.writeTimeout);
+            BufferedRequestStream stream(connection, std::move(job.bytes), limits_.writeTimeout);
             const bool last = connection.served >= limits_.maximumRequestsPerConnection;
             bool closed = false;
             const bool answered = process_request(stream, last, closed, nullptr);
-            keep = answered && !closed && !last && !job.headerOnly && !stream.answeredClose();
+            const bool flushed = stream.flush();
+            keep = answered && flushed && !closed && !last && !job.headerOnly && !stream.answeredClose();
         }
         connection.nextRequest();
         if (!keep) connection.phase = Phase::draining;

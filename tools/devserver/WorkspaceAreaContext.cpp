@@ -1,7 +1,9 @@
 #include "devserver/WorkspaceAreaContext.hpp"
 
 #include <algorithm>
+#include <mutex>
 #include <span>
+#include <unordered_map>
 
 #include <httplib.h>
 
@@ -23,8 +25,16 @@ using ApiReply::answer;
 using ApiReply::fail;
 using ApiReply::timestamp;
 
+// Project grants read at a count of the database's changes, kept while it stays there.
+struct WorkspaceAreaContext::RememberedGrants {
+    static constexpr std::size_t atMost = 4'096;
+    std::mutex mutex;
+    std::int64_t changes = -1;
+    std::unordered_map<std::string, ProjectAccess> grants;
+};
+
 WorkspaceAreaContext::WorkspaceAreaContext(WorkspaceRoutesContext chosen)
-    : context(std::move(chosen)), db(context.workspaces) {}
+    : context(std::move(chosen)), db(context.workspaces), remembered_(std::make_shared<RememberedGrants>()) {}
 
 std::string WorkspaceAreaContext::baseURLFor(const Request& request) const {
     return LoopbackOrigins::reachedAt(context.baseURL(), request.get_header_value("Host"));
@@ -191,6 +201,35 @@ std::optional<WorkspaceAreaContext::ProjectAccess> WorkspaceAreaContext::project
     auto found = project(*granted, projectText, response);
     if (!found) return std::nullopt;
     return ProjectAccess{std::move(*granted), std::move(*found)};
+}
+
+std::optional<WorkspaceAreaContext::ProjectAccess> WorkspaceAreaContext::rememberedProjectAccess(
+    const std::string& workspaceText, const std::string& projectText, const StoredUser& user, Response& response) {
+    std::string key = user.id;
+    key += '\n';
+    key += workspaceText;
+    key += '\n';
+    key += projectText;
+    // Read before the records: a change made meanwhile leaves this grant with an old count,
+    // never used again.
+    const std::int64_t changes = db.changesBesideEventWrites();
+    {
+        std::lock_guard lock(remembered_->mutex);
+        if (remembered_->changes == changes) {
+            if (const auto known = remembered_->grants.find(key); known != remembered_->grants.end()) {
+                return known->second;
+            }
+        }
+    }
+    auto reached = projectAccess(workspaceText, projectText, user, response);
+    if (!reached) return reached;
+    std::lock_guard lock(remembered_->mutex);
+    if (remembered_->changes != changes || remembered_->grants.size() >= RememberedGrants::atMost) {
+        remembered_->grants.clear();
+        remembered_->changes = changes;
+    }
+    remembered_->grants.insert_or_assign(std::move(key), *reached);
+    return reached;
 }
 
 void WorkspaceAreaContext::notify(const std::string& userID, const std::string& workspaceID, const std::optional<std::string>& projectID,

@@ -77,6 +77,13 @@ public:
     std::optional<ProjectAccess> projectAccess(const std::string& workspaceText, const std::string& projectText,
                                                const StoredUser& user, httplib::Response& response,
                                                Reach reach = Reach::member);
+    // The same guard for the appends, the server's most frequent request: a grant is
+    // remembered for as long as nothing but event writes has changed the database (any
+    // change of a workspace, member, team or project forgets them all), so an append costs
+    // no read; its project's `updatedAt` may be behind.
+    std::optional<ProjectAccess> rememberedProjectAccess(const std::string& workspaceText,
+                                                         const std::string& projectText, const StoredUser& user,
+                                                         httplib::Response& response);
     void notify(const std::string& userID, const std::string& workspaceID, const std::optional<std::string>& projectID,
                 const std::string& actorUserID, const std::string& type, const nlohmann::json& payload);
 
@@ -119,6 +126,10 @@ public:
     // The team a new project is put under, when the user may create projects in it.
     std::optional<std::string> creatingTeam(const StoredUser& user, const nlohmann::json& teamText,
                                             httplib::Response& response);
+
+private:
+    struct RememberedGrants;
+    std::shared_ptr<RememberedGrants> remembered_;
 };
 
 }  // namespace dovede::devserver

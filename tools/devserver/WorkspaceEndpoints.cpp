@@ -204,7 +204,7 @@ public:
     }
 
     void appendEvents(const StoredUser& user, const Request& request, Response& response) {
-        auto reached = shared.projectAccess(request.matches[1], request.matches[2], user, response);
+        auto reached = shared.rememberedProjectAccess(request.matches[1], request.matches[2], user, response);
         if (!reached) return;
         const auto& granted = reached->granted;
         const auto& found = reached->project;
