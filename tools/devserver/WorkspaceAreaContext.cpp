@@ -256,28 +256,37 @@ std::optional<std::string> WorkspaceAreaContext::createWorkspace(const StoredUse
                                            const std::string& boardMode, const std::string& clientProjectID,
                                            const std::string& projectName,
                                            const std::optional<std::string>& clientCreationID,
-                                           std::vector<WorkspaceEvent> events) {
+                                           std::vector<std::vector<WorkspaceEvent>> eventParts) {
     NewWorkspace made = newWorkspace(user, name, boardMode, clientProjectID, projectName, {});
-    // The events are one batch whose envelopes are made and written a part at a time, so
-    // the texts of a long history are never all held at once.
-    constexpr std::size_t part = 1024;
+    // The events are one batch. Its envelopes are made before the store takes the database's
+    // connection (every other request's reads wait for it meanwhile), a part of the events
+    // at a time, each part let go once made: the events and their texts are never both
+    // held whole.
+    std::size_t count = 0;
+    for (const auto& part : eventParts) count += part.size();
     const std::string batchID = UUID::random().lowercaseString();
     const std::string contract = producerContractOf(boardMode);
+    std::vector<std::vector<std::string>> texts;
+    texts.reserve(eventParts.size());
     std::size_t first = 0;
+    for (auto& part : eventParts) {
+        texts.push_back(envelopeTextsOfPart(made.workspace.id, made.project.id, 1, user.id, contract, batchID,
+                                            static_cast<std::int64_t>(count), static_cast<std::int64_t>(first), part));
+        first += part.size();
+        std::vector<WorkspaceEvent>().swap(part);
+    }
+    eventParts = {};
+    std::size_t next = 0;
     const auto nextPart = [&]() -> std::optional<std::vector<std::string>> {
-        const std::size_t end = std::min(first + part, events.size());
-        auto texts = envelopeTextsOfPart(made.workspace.id, made.project.id, 1, user.id, contract, batchID,
-                                         static_cast<std::int64_t>(events.size()), static_cast<std::int64_t>(first),
-                                         std::span(events).subspan(first, end - first));
-        first = end;
-        return texts;
+        if (next == texts.size()) return std::vector<std::string>{};
+        return std::move(texts[next++]);
     };
     if (!db.createWorkspaceInParts(made.workspace, made.owner, made.project, clientCreationID, nextPart)) {
         return std::nullopt;
     }
-    // The project's state is read back from what was stored; the events are not needed
+    // The project's state is read back from what was stored; the texts are not needed
     // beside it.
-    events = {};
+    texts = {};
     if (context.logs.load(made.project.id, boardMode)) return std::nullopt;
     return made.workspace.id;
 }

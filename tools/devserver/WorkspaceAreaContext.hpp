@@ -99,11 +99,16 @@ public:
     NewWorkspace newWorkspace(const StoredUser& user, const std::string& name, const std::string& boardMode,
                               const std::string& clientProjectID, const std::string& projectName,
                               const std::vector<WorkspaceEvent>& events);
+    // A new project's first events are made into envelopes and stored in parts of this many.
+    static constexpr std::size_t eventsPerPart = 1024;
+    // The workspace with its project holding the events (already checked), given in parts:
+    // each part is let go once its envelopes are made, and all are made before the store
+    // begins, so the database is held only for the writing.
     std::optional<std::string> createWorkspace(const StoredUser& user, const std::string& name,
                                                const std::string& boardMode, const std::string& clientProjectID,
                                                const std::string& projectName,
                                                const std::optional<std::string>& clientCreationID,
-                                               std::vector<WorkspaceEvent> events);
+                                               std::vector<std::vector<WorkspaceEvent>> eventParts);
 
     bool activeTeam(const std::string& teamID);
     // The workspace's own members, then the owning team's members who reach it only
