@@ -12,8 +12,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -475,6 +477,89 @@ TEST(DevServerHostileClients, IdleConnectionsQueueNobody) {
     expectAnswersAnotherClient(f.port());
     const Answer me = f.caller.call("GET", "/api/v1/auth/me", {}, f.token);
     EXPECT_EQ(me.status, 200);
+}
+
+// A front end clock whose next reading can be held, as a loop busy elsewhere (reading a
+// large body, waiting for a core) holds it: the one reader held waits until the test
+// releases it with the time that passed meanwhile; other readers go on.
+class HeldFrontEndClock {
+public:
+    std::chrono::steady_clock::time_point now() {
+        std::unique_lock lock(mutex_);
+        ++reads_;
+        changed_.notify_all();
+        if (holding_ && !held_) {
+            held_ = true;
+            changed_.notify_all();
+            changed_.wait(lock, [this] { return !holding_; });
+            held_ = false;
+        }
+        return std::chrono::steady_clock::time_point(elapsed_);
+    }
+    void hold() {
+        std::lock_guard lock(mutex_);
+        holding_ = true;
+    }
+    // Whether a reader was held within `within` (the loop reads its clock every second).
+    bool waitUntilHeld(std::chrono::milliseconds within) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, within, [this] { return held_; });
+    }
+    std::int64_t reads() {
+        std::lock_guard lock(mutex_);
+        return reads_;
+    }
+    bool waitForReads(std::int64_t count, std::chrono::milliseconds within) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, within, [&] { return reads_ >= count; });
+    }
+    void release(std::chrono::milliseconds passed) {
+        std::lock_guard lock(mutex_);
+        elapsed_ += passed;
+        holding_ = false;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::chrono::nanoseconds elapsed_{0};
+    bool holding_ = false;
+    bool held_ = false;
+    std::int64_t reads_ = 0;
+};
+
+TEST(DevServerHostileClients, ARequestSentWhileTheLoopWasBusyIsAnsweredNotCutOffAsIdle) {
+    HeldFrontEndClock clock;
+    HostileFixture f([&clock](DevServerOptions& options) { options.connectionClock = [&clock] { return clock.now(); }; });
+    const std::string me = "GET /api/v1/auth/me HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    // A connection the loop already watches, sending nothing yet: answering another client
+    // after it was accepted means the loop has taken it.
+    RawConnection watched(f.port());
+    ASSERT_TRUE(watched.connected());
+    expectAnswersAnotherClient(f.port());
+
+    clock.hold();
+    ASSERT_TRUE(clock.waitUntilHeld(5s)) << "the loop did not read its clock";
+    // While the loop is away, the watched client sends its request and a new one connects
+    // and sends its own (accepted meanwhile: its acceptance reads the clock).
+    ASSERT_TRUE(watched.send(me));
+    const std::int64_t readsBefore = clock.reads();
+    RawConnection arrived(f.port());
+    ASSERT_TRUE(arrived.connected());
+    ASSERT_TRUE(arrived.send(me));
+    ASSERT_TRUE(clock.waitForReads(readsBefore + 1, 5s)) << "the connection was not accepted";
+    // The loop comes back long after every idle wait has passed: both requests were sent in
+    // time and are answered.
+    clock.release(10 * hostileConnectionTimeout);
+    EXPECT_EQ(statusOf(arrived.receive(2s)), 401);
+    EXPECT_EQ(statusOf(watched.receive(2s)), 401);
+    // A connection that really sent nothing is still closed once its wait has passed.
+    RawConnection idle(f.port());
+    ASSERT_TRUE(idle.connected());
+    expectAnswersAnotherClient(f.port());
+    clock.release(2 * hostileConnectionTimeout);
+    EXPECT_TRUE(idle.closedWithin(2s));
 }
 
 TEST(DevServerHostileClients, IdleConnectionsAreClosedAfterTheirWait) {

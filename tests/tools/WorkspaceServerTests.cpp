@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <regex>
@@ -383,6 +384,56 @@ TEST(WorkspaceServer, InvitationsReachOnlyTheInvitedAddress) {
     // Ben leaves and is a stranger again.
     ASSERT_EQ(server.call(ben, "DELETE", w + "/members/me").status, 200);
     expectError(server.call(ben, "GET", server.eventsPath(workspace) + "?after_sequence=0"), 404, std::nullopt);
+}
+
+TEST(WorkspaceServer, AnAppendIsRefusedFromTheFirstRequestAfterItsAccessEnds) {
+    // Each account appends (so the server has seen its grant), loses its access one way or
+    // another, and appends again at once.
+    WorkspaceServer server;
+    const Account ann = server.account("ann@example.com");
+    const Account ben = server.account("ben@example.com");
+    const Account cat = server.account("cat@example.com");
+    const Account dan = server.account("dan@example.com");
+    const json left = server.workspace(ann, "personal", "Left");
+    server.join(ann, left, ben);
+    const json deleted = server.workspace(cat, "personal", "Deleted");
+    const json handedOver = server.workspace(dan, "personal", "Handed over");
+    server.join(dan, handedOver, ann);
+    const Answer team = server.call(ann, "POST", "/api/v1/teams", json{{"name", "Crew"}, {"client_creation_id", lowerUUID()}});
+    ASSERT_EQ(team.status, 200) << team.text;
+    const std::string t = "/api/v1/teams/" + team.body["id"].get<std::string>();
+    const Answer invited = server.call(ann, "POST", t + "/invites", json{{"email", cat.email}});
+    ASSERT_EQ(server.call(cat, "POST", "/api/v1/teams/invites/" + invited.body["id"].get<std::string>() + "/accept").status, 200);
+    const Answer teamBoard = server.call(ann, "POST", "/api/v1/workspaces",
+                                         json{{"name", "Team board"}, {"board_mode", "personal"},
+                                              {"client_creation_id", lowerUUID()}, {"owner_team_id", team.body["id"]}});
+    ASSERT_EQ(teamBoard.status, 200) << teamBoard.text;
+    const auto path = [](const json& workspace) { return "/api/v1/workspaces/" + workspace["id"].get<std::string>(); };
+
+    struct Case {
+        std::string name;
+        const Account& who;
+        json workspace;
+        std::function<Answer()> endAccess;
+        long status;
+    };
+    const std::vector<Case> cases = {
+        {"a member leaves", ben, left, [&] { return server.call(ben, "DELETE", path(left) + "/members/me"); }, 404},
+        {"the owner deletes the workspace", cat, deleted, [&] { return server.call(cat, "DELETE", path(deleted)); }, 410},
+        {"the owner hands it over and leaves", dan, handedOver,
+         [&] {
+             return server.call(dan, "POST", path(handedOver) + "/transfer-ownership",
+                                json{{"new_owner_user_id", ann.userID}, {"leave", true}});
+         },
+         404},
+        {"a member leaves the owning team", cat, teamBoard.body, [&] { return server.call(cat, "POST", t + "/leave"); }, 404},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(server.append(c.who, c.workspace, 0, createCommand("before." + c.name, "Task")).status, 200);
+        ASSERT_EQ(c.endAccess().status, 200);
+        expectError(server.append(c.who, c.workspace, 1, createCommand("after." + c.name, "Task")), c.status, std::nullopt);
+    }
 }
 
 TEST(WorkspaceServer, OwnershipMovesToAMemberWhoThenOwnsTheRules) {

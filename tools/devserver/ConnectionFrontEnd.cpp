@@ -56,6 +56,9 @@ using Clock = std::chrono::steady_clock;
 // this long after its answer, so the client reads the answer instead of a reset.
 constexpr std::chrono::milliseconds lingerTime{2'000};
 
+// The most the loop reads from one connection before it turns to the others.
+constexpr std::size_t bytesPerTurn = 1024 * 1024;
+
 // Writes all of `data`, waiting at most `timeout` whenever the client takes nothing.
 bool sendAll(int fd, const char* data, std::size_t size, std::chrono::milliseconds timeout) {
     while (size > 0) {
@@ -103,6 +106,19 @@ const char* reasonPhrase(int status) {
     }
 }
 
+// glibc gives a block of at least its mmap threshold a mapping of its own, unmapped when it
+// is freed, but it raises the threshold to the size of each such block freed (up to 32 MiB)
+// and lets each arena keep twice that free at its top. After the first large body, the
+// next ones (bodies, the texts and lists made while reading them) were carved from the
+// workers' arenas instead, and each arena kept about 63 MiB of them once freed: a burst
+// of large requests left the server at several times its idle size with almost nothing in
+// use. With the threshold fixed, a large block is always mapped and handed back when
+// freed, and the arenas keep only the default 128 KiB at their tops.
+void keepLargeBlocksMapped() {
+    static std::once_flag once;
+    std::call_once(once, [] { ::mallopt(M_MMAP_THRESHOLD, 128 * 1024); });
+}
+
 enum class Phase {
     // Nothing of the next request has arrived.
     waiting,
@@ -127,8 +143,20 @@ struct Connection {
     Clock::time_point deadline;
     std::size_t served = 0;
     RequestHead head;
+    // Both ends' addresses, read once: the routes are told them with every request.
+    std::string remoteIP;
+    int remotePort = 0;
+    std::string localIP;
+    int localPort = 0;
 
-    explicit Connection(int socket) : fd(socket) {}
+    explicit Connection(int socket) : fd(socket) {
+        sockaddr_storage address{};
+        socklen_t length = sizeof address;
+        if (::getpeername(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) addressOf(address, remoteIP, remotePort);
+        address = {};
+        length = sizeof address;
+        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) addressOf(address, localIP, localPort);
+    }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
     ~Connection() {
@@ -172,8 +200,12 @@ struct Job {
 // second copy of it.
 class BufferedRequestStream final : public httplib::Stream {
 public:
-    BufferedRequestStream(int fd, std::string request, std::chrono::milliseconds writeTimeout)
-        : fd_(fd), request_(std::move(request)), size_(request_.size()), writeTimeout_(writeTimeout) {}
+    BufferedRequestStream(const Connection& connection, std::string request, std::chrono::milliseconds writeTimeout)
+        : fd_(connection.fd),
+          connection_(connection),
+          request_(std::move(request)),
+          size_(request_.size()),
+          writeTimeout_(writeTimeout) {}
 
     bool is_readable() const override { return offset_ < size_; }
     bool is_writable() const override { return true; }
@@ -193,18 +225,36 @@ public:
         if (!headComplete_) {
             answerHead_.append(data, std::min<std::size_t>(size, 16 * 1024));
             headComplete_ = answerHead_.find("\r\n\r\n") != std::string::npos || answerHead_.size() >= 16 * 1024;
+            // The answer's head is written on its own, then its body: held back, it goes out
+            // with the body's first bytes in one segment, one system call fewer per answer.
+            if (headComplete_ && std::string_view(data, size).ends_with("\r\n\r\n")) {
+                heldHead_.assign(data, size);
+                return static_cast<ssize_t>(size);
+            }
         }
+        if (!heldHead_.empty() && size <= 64 * 1024) {
+            heldHead_.append(data, size);
+            const bool sent = flush();
+            return sent ? static_cast<ssize_t>(size) : -1;
+        }
+        if (!flush()) return -1;
         return sendAll(fd_, data, size, writeTimeout_) ? static_cast<ssize_t>(size) : -1;
     }
+    // Sends a head still held back (an answer without a body); false when the client does
+    // not take it.
+    bool flush() {
+        if (heldHead_.empty()) return true;
+        const bool sent = sendAll(fd_, heldHead_.data(), heldHead_.size(), writeTimeout_);
+        heldHead_.clear();
+        return sent;
+    }
     void get_remote_ip_and_port(std::string& ip, int& port) const override {
-        sockaddr_storage address{};
-        socklen_t length = sizeof address;
-        if (::getpeername(fd_, reinterpret_cast<sockaddr*>(&address), &length) == 0) addressOf(address, ip, port);
+        ip = connection_.remoteIP;
+        port = connection_.remotePort;
     }
     void get_local_ip_and_port(std::string& ip, int& port) const override {
-        sockaddr_storage address{};
-        socklen_t length = sizeof address;
-        if (::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) == 0) addressOf(address, ip, port);
+        ip = connection_.localIP;
+        port = connection_.localPort;
     }
     socket_t socket() const override { return fd_; }
 
@@ -217,17 +267,20 @@ public:
 
 private:
     int fd_;
+    const Connection& connection_;
     std::string request_;
     std::size_t size_;
     std::size_t offset_ = 0;
     std::chrono::milliseconds writeTimeout_;
     std::string answerHead_;
     bool headComplete_ = false;
+    std::string heldHead_;
 };
 
 class FrontEndServer final : public httplib::Server {
 public:
     FrontEndServer(ConnectionLimits limits, FrontEndHooks hooks) : limits_(limits), hooks_(std::move(hooks)) {
+        keepLargeBlocksMapped();
         new_task_queue = [this] { return new AdoptingQueue(*this); };
         // Only what the answers' Keep-Alive field tells clients; the loop enforces both.
         set_keep_alive_max_count(limits_.maximumRequestsPerConnection);
@@ -360,7 +413,9 @@ private:
                 ::shutdown(fd, SHUT_WR);
                 kept.buffer.clear();
                 kept.deadline = now() + lingerTime;
-            } else if (kept.served > 0 && kept.phase == Phase::waiting) {
+            } else if (kept.phase == Phase::waiting) {
+                // The wait starts once the loop watches the connection, not when it was
+                // accepted or answered: the loop may have been busy in between.
                 kept.deadline = now() + limits_.idleTimeout;
             }
             epoll_event event{};
@@ -380,19 +435,36 @@ private:
 
     void expire() {
         const auto reached = now();
-        std::vector<Connection*> late;
-        for (const auto& [fd, connection] : connections_) {
-            if (connection->deadline <= reached) late.push_back(connection.get());
+        // The loop itself may have been away past a deadline (reading another large body,
+        // waiting for a core on a busy machine): what a client sent meanwhile is read
+        // before it is judged, so only one that really sent nothing in time is cut off.
+        // The header section's deadline runs from its first byte whatever arrives, so this
+        // reads each late connection once and then judges them all.
+        for (const int fd : lateConnections(reached)) {
+            const auto found = connections_.find(fd);
+            if (found != connections_.end() && found->second->phase != Phase::draining) receive(*found->second);
         }
-        for (Connection* connection : late) {
-            // A request that started but did not arrive in time is told so; an idle or
+        for (const int fd : lateConnections(reached)) {
+            const auto found = connections_.find(fd);
+            if (found == connections_.end()) continue;
+            Connection& connection = *found->second;
+            // A request that started but did not arrive in time is told so (and the
+            // connection lingers, so the answer is read rather than reset); an idle or
             // closing connection just closes.
-            if (connection->phase == Phase::header || connection->phase == Phase::body) {
-                const std::string text = answerText({408, "The request did not arrive in time.", "request_timeout"});
-                sendAll(connection->fd, text.data(), text.size(), std::chrono::milliseconds(0));
+            if (connection.phase == Phase::header || connection.phase == Phase::body) {
+                refuse(connection, {408, "The request did not arrive in time.", "request_timeout"});
+            } else {
+                close(connection);
             }
-            close(*connection);
         }
+    }
+
+    std::vector<int> lateConnections(Clock::time_point reached) const {
+        std::vector<int> late;
+        for (const auto& [fd, connection] : connections_) {
+            if (connection->deadline <= reached) late.push_back(fd);
+        }
+        return late;
     }
 
     // How many more bytes the connection may take now: a header section one byte over its
@@ -414,12 +486,17 @@ private:
         char chunk[64 * 1024];
         bool progressed = false;
         bool ended = false;
-        while (!ended) {
+        // A client sending a large body as fast as it is read would otherwise keep the loop
+        // on its connection until the whole body is in, seconds on a busy machine, while every
+        // other connection waits; what is left is read on the loop's next turn.
+        std::size_t taken = 0;
+        while (!ended && taken < bytesPerTurn) {
             const std::size_t wanted = std::min(room(connection), sizeof chunk);
             if (wanted == 0) break;
             const ssize_t count = ::recv(connection.fd, chunk, wanted, 0);
             if (count > 0) {
                 if (connection.phase != Phase::draining) connection.buffer.append(chunk, static_cast<std::size_t>(count));
+                taken += static_cast<std::size_t>(count);
                 progressed = true;
                 continue;
             }
@@ -638,11 +715,12 @@ private:
             const std::string text = answerText(*early);
             sendAll(connection.fd, text.data(), text.size(), limits_.writeTimeout);
         } else {
-            BufferedRequestStream stream(connection.fd, std::move(job.bytes), limits_.writeTimeout);
+            BufferedRequestStream stream(connection, std::move(job.bytes), limits_.writeTimeout);
             const bool last = connection.served >= limits_.maximumRequestsPerConnection;
             bool closed = false;
             const bool answered = process_request(stream, last, closed, nullptr);
-            keep = answered && !closed && !last && !job.headerOnly && !stream.answeredClose();
+            const bool flushed = stream.flush();
+            keep = answered && flushed && !closed && !last && !job.headerOnly && !stream.answeredClose();
         }
         connection.nextRequest();
         if (!keep) connection.phase = Phase::draining;

@@ -45,6 +45,14 @@ struct ProjectLogs::Project {
     std::mutex queueMutex;
     std::vector<PendingBatch*> queue;
     ProjectBoardMode boardMode = ProjectBoardMode::personal;
+    // The hashes of the command ids recorded in the project's log, so that only a command id
+    // that may have been recorded costs a look into the database for its digest. Noted under
+    // the project's lock before each write's commit.
+    std::unordered_set<std::size_t> recordedCommands;
+    void recorded(const std::string& commandID) { recordedCommands.insert(std::hash<std::string>{}(commandID)); }
+    bool mayHaveRecorded(const std::string& commandID) const {
+        return recordedCommands.contains(std::hash<std::string>{}(commandID));
+    }
     WorkspaceSnapshot snapshot;
     TaskResponsibilityState responsibility;
     std::int64_t latestSequence = 0;
@@ -268,6 +276,7 @@ std::optional<std::string> ProjectLogs::load(const std::string& projectID, const
     }
     loaded->snapshot = WorkspaceReducer::replay(std::move(events));
     loaded->responsibility = std::move(responsibility);
+    for (const auto& commandID : database_.commandIDs(projectID)) loaded->recorded(commandID);
     std::lock_guard lock(mutex_);
     projects_[projectID] = std::move(loaded);
     return std::nullopt;
@@ -346,7 +355,8 @@ std::expected<AppendOutcome, AppendRefusal> ProjectLogs::append(const AppendRequ
     // second edit is never acknowledged and dropped.
     const std::string commandID = request.command.id().rawValue;
     const std::string digest = sha256::hexDigest(json::Codec<WorkspaceCommand>::encode(request.command).dump());
-    if (auto recorded = database_.commandDigest(request.projectID, commandID)) {
+    if (auto recorded = state->mayHaveRecorded(commandID) ? database_.commandDigest(request.projectID, commandID)
+                                                          : std::nullopt) {
         if (*recorded == digest) return AppendOutcome{{}, state->latestSequence};
         return std::unexpected(AppendRefusal{409, "COMMAND_ID_CONFLICT",
                                              "This change reused the identity of another change. It has not been saved.",
@@ -405,6 +415,9 @@ std::expected<AppendOutcome, AppendRefusal> ProjectLogs::record(Project& state, 
     // A later append to the project is checked against this write only once it is stored.
     WorkspaceDatabase::EventWrite write{projectID, first, textsOf(envelopes), static_cast<std::int64_t>(now.unixSeconds()),
                                         std::move(command)};
+    // Noted before the commit, which may store it even when it reports a failure: a command
+    // id noted and not stored costs only a look into the database.
+    if (write.command) state.recorded(write.command->commandID);
     CommitInFlight inFlight(state, lock);
     if (!committer_.commit(write)) {
         return std::unexpected(AppendRefusal{500, std::nullopt, "The change could not be saved.", {}});
@@ -504,7 +517,9 @@ std::vector<ProjectLogs::PendingBatch*> ProjectLogs::decideServerBatches(Project
             continue;
         }
         // Applied already: the answer a lost first answer would have been, and nothing more.
-        if (auto recorded = database_.commandDigest(batch.projectID, batch.commandID)) {
+        if (auto recorded = state.mayHaveRecorded(batch.commandID)
+                                ? database_.commandDigest(batch.projectID, batch.commandID)
+                                : std::nullopt) {
             if (*recorded == batch.digest) {
                 settle(pending, ServerBatchOutcome{AppendOutcome{{}, state.latestSequence}, true});
             } else {
@@ -560,6 +575,8 @@ std::vector<ProjectLogs::PendingBatch*> ProjectLogs::decideServerBatches(Project
             write.batchedCommands.push_back(std::move(command));
         }
     }
+    if (write.command) state.recorded(write.command->commandID);
+    for (const auto& command : write.batchedCommands) state.recorded(command.commandID);
     CommitInFlight inFlight(state, lock);
     if (!committer_.commit(write)) {
         for (const auto& one : accepted) {

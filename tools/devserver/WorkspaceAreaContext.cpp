@@ -1,7 +1,9 @@
 #include "devserver/WorkspaceAreaContext.hpp"
 
 #include <algorithm>
+#include <mutex>
 #include <span>
+#include <unordered_map>
 
 #include <httplib.h>
 
@@ -23,8 +25,16 @@ using ApiReply::answer;
 using ApiReply::fail;
 using ApiReply::timestamp;
 
+// Project grants read at a count of the database's changes, kept while it stays there.
+struct WorkspaceAreaContext::RememberedGrants {
+    static constexpr std::size_t atMost = 4'096;
+    std::mutex mutex;
+    std::int64_t changes = -1;
+    std::unordered_map<std::string, ProjectAccess> grants;
+};
+
 WorkspaceAreaContext::WorkspaceAreaContext(WorkspaceRoutesContext chosen)
-    : context(std::move(chosen)), db(context.workspaces) {}
+    : context(std::move(chosen)), db(context.workspaces), remembered_(std::make_shared<RememberedGrants>()) {}
 
 std::string WorkspaceAreaContext::baseURLFor(const Request& request) const {
     return LoopbackOrigins::reachedAt(context.baseURL(), request.get_header_value("Host"));
@@ -193,6 +203,35 @@ std::optional<WorkspaceAreaContext::ProjectAccess> WorkspaceAreaContext::project
     return ProjectAccess{std::move(*granted), std::move(*found)};
 }
 
+std::optional<WorkspaceAreaContext::ProjectAccess> WorkspaceAreaContext::rememberedProjectAccess(
+    const std::string& workspaceText, const std::string& projectText, const StoredUser& user, Response& response) {
+    std::string key = user.id;
+    key += '\n';
+    key += workspaceText;
+    key += '\n';
+    key += projectText;
+    // Read before the records: a change made meanwhile leaves this grant with an old count,
+    // never used again.
+    const std::int64_t changes = db.changesBesideEventWrites();
+    {
+        std::lock_guard lock(remembered_->mutex);
+        if (remembered_->changes == changes) {
+            if (const auto known = remembered_->grants.find(key); known != remembered_->grants.end()) {
+                return known->second;
+            }
+        }
+    }
+    auto reached = projectAccess(workspaceText, projectText, user, response);
+    if (!reached) return reached;
+    std::lock_guard lock(remembered_->mutex);
+    if (remembered_->changes != changes || remembered_->grants.size() >= RememberedGrants::atMost) {
+        remembered_->grants.clear();
+        remembered_->changes = changes;
+    }
+    remembered_->grants.insert_or_assign(std::move(key), *reached);
+    return reached;
+}
+
 void WorkspaceAreaContext::notify(const std::string& userID, const std::string& workspaceID, const std::optional<std::string>& projectID,
             const std::string& actorUserID, const std::string& type, const Json& payload) {
     db.createNotification(WorkspaceDatabase::Notification{newID(), userID, workspaceID, projectID, actorUserID,
@@ -217,28 +256,37 @@ std::optional<std::string> WorkspaceAreaContext::createWorkspace(const StoredUse
                                            const std::string& boardMode, const std::string& clientProjectID,
                                            const std::string& projectName,
                                            const std::optional<std::string>& clientCreationID,
-                                           std::vector<WorkspaceEvent> events) {
+                                           std::vector<std::vector<WorkspaceEvent>> eventParts) {
     NewWorkspace made = newWorkspace(user, name, boardMode, clientProjectID, projectName, {});
-    // The events are one batch whose envelopes are made and written a part at a time, so
-    // the texts of a long history are never all held at once.
-    constexpr std::size_t part = 1024;
+    // The events are one batch. Its envelopes are made before the store takes the database's
+    // connection (every other request's reads wait for it meanwhile), a part of the events
+    // at a time, each part let go once made: the events and their texts are never both
+    // held whole.
+    std::size_t count = 0;
+    for (const auto& part : eventParts) count += part.size();
     const std::string batchID = UUID::random().lowercaseString();
     const std::string contract = producerContractOf(boardMode);
+    std::vector<std::vector<std::string>> texts;
+    texts.reserve(eventParts.size());
     std::size_t first = 0;
+    for (auto& part : eventParts) {
+        texts.push_back(envelopeTextsOfPart(made.workspace.id, made.project.id, 1, user.id, contract, batchID,
+                                            static_cast<std::int64_t>(count), static_cast<std::int64_t>(first), part));
+        first += part.size();
+        std::vector<WorkspaceEvent>().swap(part);
+    }
+    eventParts = {};
+    std::size_t next = 0;
     const auto nextPart = [&]() -> std::optional<std::vector<std::string>> {
-        const std::size_t end = std::min(first + part, events.size());
-        auto texts = envelopeTextsOfPart(made.workspace.id, made.project.id, 1, user.id, contract, batchID,
-                                         static_cast<std::int64_t>(events.size()), static_cast<std::int64_t>(first),
-                                         std::span(events).subspan(first, end - first));
-        first = end;
-        return texts;
+        if (next == texts.size()) return std::vector<std::string>{};
+        return std::move(texts[next++]);
     };
     if (!db.createWorkspaceInParts(made.workspace, made.owner, made.project, clientCreationID, nextPart)) {
         return std::nullopt;
     }
-    // The project's state is read back from what was stored; the events are not needed
+    // The project's state is read back from what was stored; the texts are not needed
     // beside it.
-    events = {};
+    texts = {};
     if (context.logs.load(made.project.id, boardMode)) return std::nullopt;
     return made.workspace.id;
 }

@@ -77,6 +77,13 @@ public:
     std::optional<ProjectAccess> projectAccess(const std::string& workspaceText, const std::string& projectText,
                                                const StoredUser& user, httplib::Response& response,
                                                Reach reach = Reach::member);
+    // The same guard for the appends, the server's most frequent request: a grant is
+    // remembered for as long as nothing but event writes has changed the database (any
+    // change of a workspace, member, team or project forgets them all), so an append costs
+    // no read; its project's `updatedAt` may be behind.
+    std::optional<ProjectAccess> rememberedProjectAccess(const std::string& workspaceText,
+                                                         const std::string& projectText, const StoredUser& user,
+                                                         httplib::Response& response);
     void notify(const std::string& userID, const std::string& workspaceID, const std::optional<std::string>& projectID,
                 const std::string& actorUserID, const std::string& type, const nlohmann::json& payload);
 
@@ -92,11 +99,16 @@ public:
     NewWorkspace newWorkspace(const StoredUser& user, const std::string& name, const std::string& boardMode,
                               const std::string& clientProjectID, const std::string& projectName,
                               const std::vector<WorkspaceEvent>& events);
+    // A new project's first events are made into envelopes and stored in parts of this many.
+    static constexpr std::size_t eventsPerPart = 1024;
+    // The workspace with its project holding the events (already checked), given in parts:
+    // each part is let go once its envelopes are made, and all are made before the store
+    // begins, so the database is held only for the writing.
     std::optional<std::string> createWorkspace(const StoredUser& user, const std::string& name,
                                                const std::string& boardMode, const std::string& clientProjectID,
                                                const std::string& projectName,
                                                const std::optional<std::string>& clientCreationID,
-                                               std::vector<WorkspaceEvent> events);
+                                               std::vector<std::vector<WorkspaceEvent>> eventParts);
 
     bool activeTeam(const std::string& teamID);
     // The workspace's own members, then the owning team's members who reach it only
@@ -119,6 +131,10 @@ public:
     // The team a new project is put under, when the user may create projects in it.
     std::optional<std::string> creatingTeam(const StoredUser& user, const nlohmann::json& teamText,
                                             httplib::Response& response);
+
+private:
+    struct RememberedGrants;
+    std::shared_ptr<RememberedGrants> remembered_;
 };
 
 }  // namespace dovede::devserver

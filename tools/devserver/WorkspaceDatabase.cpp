@@ -155,6 +155,10 @@ WorkspaceDatabase::WorkspaceDatabase(sqlite3* connection, sqlite3* appendConnect
       ImportTables(main),
       DocumentTables(main) {}
 
+std::int64_t WorkspaceDatabase::changesBesideEventWrites() {
+    return static_cast<std::int64_t>(sqlite3_total_changes64(main.handle));
+}
+
 WorkspaceDatabase::~WorkspaceDatabase() {
     // Closed once the kept statements are finalised, after this body.
     sqlite3_close_v2(appends.handle);

@@ -46,6 +46,11 @@ public:
     WorkspaceDatabase(const WorkspaceDatabase&) = delete;
     WorkspaceDatabase& operator=(const WorkspaceDatabase&) = delete;
 
+    // How many rows every write but the appends' event writes has changed so far: a record
+    // read while it stood at a count is what the database still holds while it stays there
+    // (the event writes change the events, the commands and a project's `updated_at`).
+    std::int64_t changesBesideEventWrites();
+
 private:
     WorkspaceDatabase(sqlite3* connection, sqlite3* appendConnection);
 };

@@ -77,7 +77,9 @@ public:
     // The uploaded history as it is read, an event at a time: the events, or the first
     // fault found in them.
     struct UploadedEvents {
-        std::vector<WorkspaceEvent> events;
+        // In parts of `WorkspaceAreaContext::eventsPerPart`, so each part can be let go once
+        // its envelopes are made.
+        std::vector<std::vector<WorkspaceEvent>> parts;
         std::unordered_set<std::string> seen;
         std::optional<std::string> fault;
 
@@ -99,40 +101,41 @@ public:
                     fault = "An event occurs twice.";
                     return;
                 }
-                events.push_back(std::move(event));
+                if (parts.empty() || parts.back().size() == WorkspaceAreaContext::eventsPerPart) {
+                    parts.emplace_back().reserve(WorkspaceAreaContext::eventsPerPart);
+                }
+                parts.back().push_back(std::move(event));
             } catch (const std::exception& error) {
                 fault = std::string("An event does not read: ") + error.what();
             }
         }
     };
 
-    // The uploaded history, checked as the reducer and the claim fold read it. The fold
-    // reads the envelopes a slice at a time, so only a slice of them is held at once.
-    std::expected<std::vector<WorkspaceEvent>, std::string> uploadedEvents(const Json& list, UploadedEvents uploaded,
-                                                                           const std::string& boardMode,
-                                                                           const std::string& userID) {
+    // The uploaded history, checked as the reducer and the claim fold read it, a part at a
+    // time, so only a part of its envelopes is held at once.
+    std::expected<std::vector<std::vector<WorkspaceEvent>>, std::string> uploadedEvents(
+        const Json& list, UploadedEvents uploaded, const std::string& boardMode, const std::string& userID) {
         if (!list.is_array()) return std::unexpected(std::string("The events must be a list."));
         if (uploaded.fault) return std::unexpected(std::move(*uploaded.fault));
         uploaded.seen = {};
         const auto mode = boardMode == "collective" ? ProjectBoardMode::collective : ProjectBoardMode::personal;
-        constexpr std::size_t slice = 1024;
         const std::string workspaceID = newID();
         const std::string projectID = newID();
         auto state = TaskResponsibilityState::empty();
-        for (std::size_t first = 0; first < uploaded.events.size(); first += slice) {
-            const auto end = uploaded.events.begin() + static_cast<std::ptrdiff_t>(std::min(first + slice, uploaded.events.size()));
-            const std::vector<WorkspaceEvent> part(uploaded.events.begin() + static_cast<std::ptrdiff_t>(first), end);
+        std::int64_t first = 0;
+        for (const auto& part : uploaded.parts) {
             std::vector<SharedWorkspaceEventEnvelope> envelopes;
             envelopes.reserve(part.size());
-            for (const auto& text : envelopeTexts(workspaceID, projectID, static_cast<std::int64_t>(first) + 1, userID,
-                                                  producerContractOf(boardMode), part)) {
+            for (const auto& text :
+                 envelopeTexts(workspaceID, projectID, first + 1, userID, producerContractOf(boardMode), part)) {
                 envelopes.push_back(json::Codec<SharedWorkspaceEventEnvelope>::decode(Json::parse(text)));
             }
             auto folded = TaskResponsibilityFold::fold(mode, envelopes, std::move(state));
             if (!folded) return std::unexpected(folded.error().errorDescription());
             state = std::move(*folded);
+            first += static_cast<std::int64_t>(part.size());
         }
-        return std::move(uploaded.events);
+        return std::move(uploaded.parts);
     }
 
     void shareLocalProject(const StoredUser& user, const Request& request, Response& response) {
@@ -204,7 +207,7 @@ public:
     }
 
     void appendEvents(const StoredUser& user, const Request& request, Response& response) {
-        auto reached = shared.projectAccess(request.matches[1], request.matches[2], user, response);
+        auto reached = shared.rememberedProjectAccess(request.matches[1], request.matches[2], user, response);
         if (!reached) return;
         const auto& granted = reached->granted;
         const auto& found = reached->project;

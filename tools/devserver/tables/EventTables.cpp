@@ -58,6 +58,12 @@ std::optional<std::string> EventTables::commandDigest(const std::string& project
     return select.text(0);
 }
 
+std::vector<std::string> EventTables::commandIDs(const std::string& projectID) {
+    std::lock_guard lock(connection_.mutex);
+    return allRows(connection_.statements, "SELECT command_id FROM commands WHERE project_id = ?", firstColumnText,
+                   projectID);
+}
+
 std::vector<std::string> EventTables::events(const std::string& projectID, std::int64_t afterSequence,
                                              std::optional<std::int64_t> limit) {
     std::lock_guard lock(connection_.mutex);

@@ -45,6 +45,8 @@ public:
     // The digest of the command recorded under the id in the project, if any (logs written
     // before commands were recorded have none).
     std::optional<std::string> commandDigest(const std::string& projectID, const std::string& commandID);
+    // The ids of every command recorded in the project.
+    std::vector<std::string> commandIDs(const std::string& projectID);
     // The envelopes' JSON texts after `afterSequence`, ascending; at most `limit` of them
     // when one is given.
     std::vector<std::string> events(const std::string& projectID, std::int64_t afterSequence,

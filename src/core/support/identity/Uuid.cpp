@@ -1,5 +1,6 @@
 #include "core/support/identity/Uuid.hpp"
 
+#include <openssl/rand.h>
 #include <uuid/uuid.h>
 
 namespace dovede {
@@ -46,7 +47,15 @@ std::optional<UUID> UUID::parse(std::string_view text) {
 
 UUID UUID::random() {
     UUID uuid;
-    uuid_generate_random(uuid.bytes.data());
+    // OpenSSL's generator is seeded from the system once and then draws in the process;
+    // libuuid asks the system (and checks its file and process) for every identifier, which
+    // a server minting several identifiers per write notices.
+    if (RAND_bytes(uuid.bytes.data(), static_cast<int>(uuid.bytes.size())) != 1) {
+        uuid_generate_random(uuid.bytes.data());
+        return uuid;
+    }
+    uuid.bytes[6] = static_cast<std::uint8_t>((uuid.bytes[6] & 0x0F) | 0x40);  // version 4, random
+    uuid.bytes[8] = static_cast<std::uint8_t>((uuid.bytes[8] & 0x3F) | 0x80);  // the RFC 4122 variant
     return uuid;
 }
 
