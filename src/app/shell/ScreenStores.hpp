@@ -3,6 +3,7 @@
 #include "app/platform/ProjectionClock.hpp"
 #include "app/platform/StoreLastError.hpp"
 #include "app/screens/headsup/HeadsUpStores.hpp"
+#include "app/screens/settings/teams/TeamsPaneStores.hpp"
 #include "app/screens/sync/SyncStatusPanel.hpp"
 #include "app/screens/tasks/board/TaskBoardView.hpp"
 
@@ -19,6 +20,7 @@ namespace ScreenStores {
 
 HeadsUpStores headsUp(WorkspaceStore& store);
 SyncStatusPanel::Stores syncStatus(WorkspaceStore& store);
+TeamsPaneStores teams(WorkspaceStore& store);
 TaskBoardView::Stores taskBoard(WorkspaceStore& store);
 ProjectionClock projectionClock(const WorkspaceStore& store);
 StoreLastError lastError(WorkspaceStore& store);
