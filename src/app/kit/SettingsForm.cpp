@@ -9,6 +9,8 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "app/kit/Theme.hpp"
 #include "app/kit/text/KitLabels.hpp"
 
@@ -17,6 +19,7 @@ namespace dovede::app {
 namespace {
 
 constexpr double boxRadius = 12;
+constexpr int rowMinimumHeight = 44;
 
 void setTextColor(QWidget* widget, const QColor& color) {
     QPalette palette = widget->palette();
@@ -101,9 +104,19 @@ SettingsRow::SettingsRow(QWidget* parent) : QWidget(parent) {
     content_ = new QHBoxLayout(this);
     content_->setContentsMargins(16, 10, 16, 10);
     content_->setSpacing(16);
-    setMinimumHeight(44);
+    setMinimumHeight(rowMinimumHeight);
     setFont(Theme::font(13.5));
     setTextColor(this, Theme::ink());
+}
+
+QSize SettingsRow::sizeHint() const {
+    const QSize hint = QWidget::sizeHint();
+    return {hint.width(), std::max(rowMinimumHeight, hint.height())};
+}
+
+QSize SettingsRow::minimumSizeHint() const {
+    const QSize hint = QWidget::minimumSizeHint();
+    return {hint.width(), std::max(rowMinimumHeight, hint.height())};
 }
 
 SettingsToggleRow::SettingsToggleRow(const QString& title, bool isOn, QWidget* parent) : SettingsRow(parent) {

@@ -58,6 +58,9 @@ class SettingsRow : public QWidget {
 public:
     explicit SettingsRow(QWidget* parent = nullptr);
     QHBoxLayout* content() const { return content_; }
+    // Never shorter than 44 points; taller content makes the row taller.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 private:
     QHBoxLayout* content_;

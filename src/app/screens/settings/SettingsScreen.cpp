@@ -8,6 +8,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "app/kit/Theme.hpp"
 #include "app/kit/text/QtText.hpp"
 #include "app/platform/Symbols.hpp"
@@ -85,10 +87,16 @@ SettingsScreen::SettingsScreen(std::vector<SettingsPaneRow> panes, QWidget* pare
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The section lies on the window's own backdrop.
+    scroll->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     outer->addWidget(scroll);
     auto* content = new QWidget(scroll);
     content->setObjectName("settingsContent");
     scroll->setWidget(content);
+    // Set after `setWidget`, which turns the fill on.
+    content->setAutoFillBackground(false);
     column_ = new QVBoxLayout(content);
     column_->setContentsMargins(0, 0, 0, 24);
     column_->setSpacing(18);
@@ -119,6 +127,7 @@ void SettingsScreen::openTab(DovedeSettingsTab tab) {
     titlesOnly_->setSelection(tab);
     if (pane_) {
         paneLayout_->removeWidget(pane_);
+        pane_->hide();
         pane_->deleteLater();
         pane_ = nullptr;
     }
@@ -140,6 +149,8 @@ void SettingsScreen::resizeEvent(QResizeEvent* event) {
 }
 
 void SettingsScreen::fitStrip() {
+    // The pane takes the width there is, up to its maximum.
+    paneHolder_->setFixedWidth(std::min(paneMaximumWidth, std::max(0, width() - 16)));
     const bool fits = withIcons_->sizeHint().width() <= width();
     withIcons_->setVisible(fits);
     titlesOnly_->setVisible(!fits);

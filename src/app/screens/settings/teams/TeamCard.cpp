@@ -87,7 +87,11 @@ QPushButton* TeamCard::plainButton(const QString& title, const QString& objectNa
 void TeamCard::rebuild() {
     shownViewer_ = WorkspaceAccessPolicy::activeAuthUserID(stores_.access.context());
     shownWorking_ = working();
-    if (content_) content_->deleteLater();
+    if (content_) {
+        body_->removeWidget(content_);
+        content_->hide();
+        content_->deleteLater();
+    }
     content_ = new QWidget(card_);
     body_->addWidget(content_);
     auto* stack = new QVBoxLayout(content_);

@@ -37,6 +37,16 @@ bool blankOfSpacesAndTabs(const QString& name) {
     return std::all_of(name.begin(), name.end(), [](QChar c) { return c == ' ' || c == '\t'; });
 }
 
+// The sheets' look: the canvas behind, a prominent confirming button.
+void styleSheetDialog(QDialog* dialog, QPushButton* confirm) {
+    dialog->setStyleSheet(QStringLiteral("QDialog { background: %1; }").arg(Theme::canvas().name(QColor::HexArgb)));
+    confirm->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 8px;"
+                                          " padding: 6px 14px; }"
+                                          "QPushButton:disabled { color: %2; background: %3; }")
+                               .arg(Theme::accent().name(QColor::HexArgb), Theme::inkFaint().name(QColor::HexArgb),
+                                    Theme::quiet().name(QColor::HexArgb)));
+}
+
 }  // namespace
 
 TeamsPane::TeamsPane(TeamsPaneStores stores, QWidget* parent) : QWidget(parent), stores_(std::move(stores)) {
@@ -115,7 +125,11 @@ void TeamsPane::refresh() {
         ++index;
         kept.emplace(team.id, shown);
     }
-    for (auto& [id, gone] : cards_) gone->deleteLater();
+    for (auto& [id, gone] : cards_) {
+        layout_->removeWidget(gone);
+        gone->hide();
+        gone->deleteLater();
+    }
     cards_ = std::move(kept);
 
     const bool loaded = std::holds_alternative<TeamsLoadState::Loaded>(state.value);
@@ -163,6 +177,7 @@ void TeamsPane::openCreateSheet() {
         buttons->addWidget(cancel);
         buttons->addWidget(sheetCreate_);
         column->addLayout(buttons);
+        styleSheetDialog(sheet_, sheetCreate_);
     }
     sheetName_->clear();
     sheetError_->clear();
@@ -215,6 +230,7 @@ void TeamsPane::askToLeave(TeamCard* card) {
     buttons->addWidget(cancel);
     buttons->addWidget(confirm);
     column->addLayout(buttons);
+    styleSheetDialog(question, confirm);
     QPointer<TeamCard> target(card);
     connect(confirm, &QPushButton::clicked, question, [question, target] {
         if (target) target->leave();
