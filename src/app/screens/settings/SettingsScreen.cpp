@@ -109,7 +109,13 @@ SettingsScreen::SettingsScreen(std::vector<SettingsPaneRow> panes, QWidget* pare
     paneHolder_->setMaximumWidth(paneMaximumWidth);
     paneLayout_ = new QVBoxLayout(paneHolder_);
     paneLayout_->setContentsMargins(0, 0, 0, 0);
-    column_->addWidget(paneHolder_, 0, Qt::AlignLeft);
+    // In a row of its own with room after it, so its height is asked for the width it gets
+    // (its wrapped texts take more lines at 760 than across the whole column).
+    auto* paneRow = new QHBoxLayout;
+    paneRow->setContentsMargins(0, 0, 0, 0);
+    paneRow->addWidget(paneHolder_);
+    paneRow->addStretch(1);
+    column_->addLayout(paneRow);
     column_->addStretch(1);
     for (auto* strip : {withIcons_, titlesOnly_}) {
         connect(strip, &SettingsTabs::tabClicked, this, [this](DovedeSettingsTab tab) {

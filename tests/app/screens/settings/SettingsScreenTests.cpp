@@ -135,6 +135,17 @@ private Q_SLOTS:
 
         app::GeneralPane general(nullptr);
         QVERIFY(general.celebrationRow()->isOn());  // on when never set
+
+        // In the section, at the pane's full width, the wrapped footer leaves the row its height.
+        app::SettingsScreen screen(
+            {{DovedeSettingsTab::general, [](QWidget* parent) { return new app::GeneralPane(nullptr, parent); }}});
+        screen.resize(1000, 600);
+        screen.show();
+        screen.openTab(DovedeSettingsTab::general);
+        QCoreApplication::processEvents();
+        auto* shown = screen.pane()->findChild<app::SettingsToggleRow*>();
+        QCOMPARE(shown->parentWidget()->height(), shown->height());
+        QVERIFY(shown->height() >= 44);
     }
 
     void theTeamsPaneShowsItsStatesAndKeepsCardsByTeam() {
