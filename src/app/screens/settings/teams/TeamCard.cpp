@@ -35,9 +35,22 @@ QWidget* chip(bool owner, QWidget* parent) {
     auto* label = text(owner ? "Owner" : "Member", 11.5, owner ? Theme::accent() : Theme::inkSoft(), parent,
                        QFont::Medium);
     label->setContentsMargins(7, 2, 7, 2);
-    const QColor back = owner ? Theme::accentWash() : Theme::quiet();
-    label->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;").arg(back.name(QColor::HexArgb)));
+    label->setProperty("chip", owner ? "owner" : "member");
     return label;
+}
+
+// The card's controls: plain buttons take their colours from their palettes; chips and the
+// selected policy segment are picked by property.
+const QString& cardStyle() {
+    static const QString style =
+        QStringLiteral("QPushButton { border: none; padding: 2px 4px; background: transparent; }"
+                       "QPushButton[segment=\"plain\"] { padding: 5px 12px; }"
+                       "QPushButton[segment=\"selected\"] { padding: 5px 12px; background: %1; border-radius: 12px; }"
+                       "QLabel[chip=\"owner\"] { background: %2; border-radius: 8px; }"
+                       "QLabel[chip=\"member\"] { background: %3; border-radius: 8px; }")
+            .arg(Theme::inset().name(QColor::HexArgb), Theme::accentWash().name(QColor::HexArgb),
+                 Theme::quiet().name(QColor::HexArgb));
+    return style;
 }
 
 }  // namespace
@@ -78,9 +91,11 @@ QPushButton* TeamCard::plainButton(const QString& title, const QString& objectNa
     made->setFlat(true);
     made->setCursor(Qt::PointingHandCursor);
     made->setFont(Theme::font(points));
-    made->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 2px 4px; }"
-                                       "QPushButton:disabled { color: %2; }")
-                            .arg(color.name(QColor::HexArgb), Theme::inkFaint().name(QColor::HexArgb)));
+    QPalette palette = made->palette();
+    palette.setColor(QPalette::Active, QPalette::ButtonText, color);
+    palette.setColor(QPalette::Inactive, QPalette::ButtonText, color);
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, Theme::inkFaint());
+    made->setPalette(palette);
     return made;
 }
 
@@ -93,6 +108,8 @@ void TeamCard::rebuild() {
         content_->deleteLater();
     }
     content_ = new QWidget(card_);
+    // One style sheet for the whole card, parsed once, rather than one per control.
+    content_->setStyleSheet(cardStyle());
     body_->addWidget(content_);
     auto* stack = new QVBoxLayout(content_);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -179,11 +196,7 @@ void TeamCard::rebuild() {
             segment->setCheckable(true);
             segment->setChecked(selected);
             segment->setEnabled(!busy);
-            if (selected) {
-                segment->setStyleSheet(segment->styleSheet() +
-                                       QStringLiteral("QPushButton { background: %1; border-radius: 12px; padding: 5px 12px; }")
-                                           .arg(Theme::inset().name(QColor::HexArgb)));
-            }
+            segment->setProperty("segment", selected ? "selected" : "plain");
             const TeamCreationPolicy picked = policy;
             connect(segment, &QPushButton::clicked, this, [this, picked] {
                 if (picked == team_.projectCreationPolicy) return;
