@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <expected>
 #include <functional>
 #include <optional>
@@ -151,11 +152,19 @@ public:
     Result<std::vector<SharedTeam>> listTeams(std::string accessToken) override {
         return listing("listTeams", teamListings, std::move(accessToken));
     }
-    Result<SharedTeam> createTeam(std::string, std::optional<UUID>, std::string accessToken) override {
-        return unscripted<SharedTeam>("createTeam", {}, std::move(accessToken));
+    // The team changes: each records its call and what it was sent (`teamChangeArguments`),
+    // then answers from its operation's script in `teamChanges` (none: success with an empty
+    // record); an operation without a script fails as an unscripted one does.
+    std::map<std::string, std::deque<std::optional<SharedWorkspaceAPIError>>> teamChanges;
+    std::vector<std::string> teamChangeArguments;
+    std::deque<std::expected<WorkspaceOwnerMoveResult, SharedWorkspaceAPIError>> moveWorkspaceOwnerResults;
+    Result<SharedTeam> createTeam(std::string name, std::optional<UUID> key, std::string accessToken) override {
+        return teamChange<SharedTeam>("createTeam", name + "|" + (key ? key->uuidString() : "none"),
+                                      std::move(accessToken));
     }
-    Result<SharedTeamInvite> createTeamInvite(UUID, std::string, std::string accessToken) override {
-        return unscripted<SharedTeamInvite>("createTeamInvite", {}, std::move(accessToken));
+    Result<SharedTeamInvite> createTeamInvite(UUID teamID, std::string email, std::string accessToken) override {
+        return teamChange<SharedTeamInvite>("createTeamInvite", teamID.uuidString() + "|" + email,
+                                            std::move(accessToken));
     }
     Result<std::vector<SharedTeamInvite>> listPendingTeamInvites(std::string accessToken) override {
         return unscripted<std::vector<SharedTeamInvite>>("listPendingTeamInvites", {}, std::move(accessToken));
@@ -163,27 +172,37 @@ public:
     Result<SharedTeam> acceptTeamInvite(UUID, std::string accessToken) override {
         return unscripted<SharedTeam>("acceptTeamInvite", {}, std::move(accessToken));
     }
-    Result<SharedTeam> linkTeamToCompany(UUID, std::string accessToken) override {
-        return unscripted<SharedTeam>("linkTeamToCompany", {}, std::move(accessToken));
+    Result<SharedTeam> linkTeamToCompany(UUID teamID, std::string accessToken) override {
+        return teamChange<SharedTeam>("linkTeamToCompany", teamID.uuidString(), std::move(accessToken));
     }
-    Result<SharedTeam> unlinkTeamFromCompany(UUID, std::string accessToken) override {
-        return unscripted<SharedTeam>("unlinkTeamFromCompany", {}, std::move(accessToken));
+    Result<SharedTeam> unlinkTeamFromCompany(UUID teamID, std::string accessToken) override {
+        return teamChange<SharedTeam>("unlinkTeamFromCompany", teamID.uuidString(), std::move(accessToken));
     }
-    Result<void> leaveTeam(UUID, std::string accessToken) override {
-        return unscripted<void>("leaveTeam", {}, std::move(accessToken));
+    Result<void> leaveTeam(UUID teamID, std::string accessToken) override {
+        return teamChange<void>("leaveTeam", teamID.uuidString(), std::move(accessToken));
     }
-    Result<void> deleteTeam(UUID, std::string accessToken) override {
-        return unscripted<void>("deleteTeam", {}, std::move(accessToken));
+    Result<void> deleteTeam(UUID teamID, std::string accessToken) override {
+        return teamChange<void>("deleteTeam", teamID.uuidString(), std::move(accessToken));
     }
-    Result<SharedTeam> updateTeamMemberRole(UUID, UUID, SharedWorkspaceRole, std::string accessToken) override {
-        return unscripted<SharedTeam>("updateTeamMemberRole", {}, std::move(accessToken));
+    Result<SharedTeam> updateTeamMemberRole(UUID teamID, UUID userID, SharedWorkspaceRole role,
+                                            std::string accessToken) override {
+        return teamChange<SharedTeam>("updateTeamMemberRole",
+                                      teamID.uuidString() + "|" + userID.uuidString() + "|" +
+                                          (role == SharedWorkspaceRole::owner ? "owner" : "member"),
+                                      std::move(accessToken));
     }
-    Result<SharedTeam> updateTeamCreationPolicy(UUID, TeamCreationPolicy, std::string accessToken) override {
-        return unscripted<SharedTeam>("updateTeamCreationPolicy", {}, std::move(accessToken));
+    Result<SharedTeam> updateTeamCreationPolicy(UUID teamID, TeamCreationPolicy policy,
+                                                std::string accessToken) override {
+        return teamChange<SharedTeam>("updateTeamCreationPolicy",
+                                      teamID.uuidString() + "|" +
+                                          (policy == TeamCreationPolicy::everyone ? "everyone" : "owners"),
+                                      std::move(accessToken));
     }
-    Result<WorkspaceOwnerMoveResult> moveWorkspaceOwner(UUID workspaceID, std::optional<UUID>, bool,
+    Result<WorkspaceOwnerMoveResult> moveWorkspaceOwner(UUID workspaceID, std::optional<UUID> teamID, bool confirm,
                                                         std::string accessToken) override {
-        return unscripted<WorkspaceOwnerMoveResult>("moveWorkspaceOwner", workspaceID, std::move(accessToken));
+        teamChangeArguments.push_back(workspaceID.uuidString() + "|" + (teamID ? teamID->uuidString() : "personal") +
+                                      "|" + (confirm ? "confirmed" : "unconfirmed"));
+        return scripted("moveWorkspaceOwner", workspaceID, std::move(accessToken), moveWorkspaceOwnerResults);
     }
     Result<AgentEnablement> agentEnablement(UUID workspaceID, UUID, std::string accessToken) override {
         return unscripted<AgentEnablement>("agentEnablement", workspaceID, std::move(accessToken));
@@ -334,6 +353,25 @@ private:
                                                                std::string accessToken) {
         record(std::move(operation), workspaceID, std::nullopt, std::nullopt, std::move(accessToken));
         return answer(std::expected<T, SharedWorkspaceAPIError>(std::unexpected(SharedWorkspaceAPIError::invalidResponse())));
+    }
+
+    template <typename T>
+    Task<std::expected<T, SharedWorkspaceAPIError>> teamChange(std::string operation, std::string arguments,
+                                                               std::string accessToken) {
+        teamChangeArguments.push_back(operation + "|" + arguments);
+        auto script = teamChanges.find(operation);
+        if (script == teamChanges.end() || script->second.empty()) {
+            return unscripted<T>(std::move(operation), {}, std::move(accessToken));
+        }
+        std::optional<SharedWorkspaceAPIError> failure = std::move(script->second.front());
+        script->second.pop_front();
+        record(std::move(operation), {}, std::nullopt, std::nullopt, std::move(accessToken));
+        if (failure) return answer(std::expected<T, SharedWorkspaceAPIError>(std::unexpected(std::move(*failure))));
+        if constexpr (std::is_void_v<T>) {
+            return answer(std::expected<void, SharedWorkspaceAPIError>());
+        } else {
+            return answer(std::expected<T, SharedWorkspaceAPIError>(T{}));
+        }
     }
 
     template <typename T>

@@ -100,15 +100,6 @@ public:
         }
         answer(response, notificationJSON(*note));
     }
-
-    // Company invitations come from a company directory this server does not have.
-    void pendingCompanyInvitations(const StoredUser&, const Request&, Response& response) {
-        answer(response, {{"invitations", Json::array()}});
-    }
-
-    void acceptCompanyInvitation(const StoredUser&, const Request&, Response& response) {
-        fail(response, 404, "The invitation was not found.", "INVITATION_NOT_FOUND");
-    }
 };
 
 }  // namespace
@@ -122,8 +113,6 @@ void installInvitationEndpoints(httplib::Server& server, WorkspaceAreaContext& s
     server.Get("/api/v1/workspaces/notifications", on(&InvitationEndpoints::listNotifications));
     server.Post("/api/v1/workspaces/notifications/" + uuidPattern + "/read", on(&InvitationEndpoints::readNotification));
     server.Post(w + "/invites", on(&InvitationEndpoints::inviteToWorkspace));
-    server.Get("/api/v1/yondel/invitations/pending", on(&InvitationEndpoints::pendingCompanyInvitations));
-    server.Post("/api/v1/yondel/invitations/" + uuidPattern + "/" + uuidPattern + "/accept", on(&InvitationEndpoints::acceptCompanyInvitation));
 }
 
 }  // namespace dovede::devserver

@@ -52,6 +52,11 @@ public:
                     {"invites", invites},
                     {"workspace_ids", db.workspacesOfTeam(team.id)},
                     {"company_link", nullptr}};
+        if (auto link = db.companyLinkOf(team.id)) {
+            out["company_link"] = {{"company_id", link->companyID},
+                                   {"company_name", link->companyName},
+                                   {"linked_at", timestamp(link->linkedAt)}};
+        }
         if (team.deletedAt) out["deleted_at"] = timestamp(*team.deletedAt);
         return out;
     }
@@ -128,16 +133,27 @@ public:
         answerTeam(response, invite->workspaceID, user.id);
     }
 
-    // This server knows no companies, so no team can be linked to one.
+    // An owner links the team to the company the owner manages in Yondel: the one company
+    // the request can name is the requester's own, so no body names one.
     void linkCompany(const StoredUser& user, const Request& request, Response& response) {
         auto granted = shared.teamAccess(request.matches[1], user, response, true);
         if (!granted) return;
-        fail(response, 409, "No company is available to link this team to.", "COMPANY_NOT_AVAILABLE");
+        const auto company = db.companyManagedBy(user.id);
+        if (!company) {
+            return fail(response, 409, "No company is available to link this team to.", "COMPANY_NOT_AVAILABLE");
+        }
+        if (!db.linkTeamToCompany(granted->team.id, company->id, shared.now())) {
+            return fail(response, 500, "The link could not be saved.", std::nullopt);
+        }
+        answerTeam(response, granted->team.id, user.id);
     }
 
     void unlinkCompany(const StoredUser& user, const Request& request, Response& response) {
         auto granted = shared.teamAccess(request.matches[1], user, response, true);
         if (!granted) return;
+        if (!db.unlinkTeamFromCompany(granted->team.id)) {
+            return fail(response, 500, "The link could not be removed.", std::nullopt);
+        }
         answerTeam(response, granted->team.id, user.id);
     }
 

@@ -134,10 +134,12 @@ CREATE TABLE IF NOT EXISTS documents (
 std::expected<std::unique_ptr<WorkspaceDatabase>, std::string> WorkspaceDatabase::open(
     const std::filesystem::path& folder) {
     const std::string path = (folder / "workspaces.sqlite3").string();
+    // Each area's tables that keep their own schema come after the shared ones.
+    const std::string fullSchema = std::string(schema) + CompanyTables::companySchema();
     sqlite3* connection = nullptr;
-    if (auto failure = openSqliteDatabase(path, schema, connection)) return std::unexpected(*failure);
+    if (auto failure = openSqliteDatabase(path, fullSchema.c_str(), connection)) return std::unexpected(*failure);
     sqlite3* appendConnection = nullptr;
-    if (auto failure = openSqliteDatabase(path, schema, appendConnection)) {
+    if (auto failure = openSqliteDatabase(path, fullSchema.c_str(), appendConnection)) {
         sqlite3_close(connection);
         return std::unexpected(*failure);
     }
@@ -153,7 +155,8 @@ WorkspaceDatabase::WorkspaceDatabase(sqlite3* connection, sqlite3* appendConnect
       NotificationTables(main),
       AttachmentTables(main),
       ImportTables(main),
-      DocumentTables(main) {}
+      DocumentTables(main),
+      CompanyTables(main) {}
 
 std::int64_t WorkspaceDatabase::changesBesideEventWrites() {
     return static_cast<std::int64_t>(sqlite3_total_changes64(main.handle));

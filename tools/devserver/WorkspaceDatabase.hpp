@@ -6,6 +6,7 @@
 #include <string>
 
 #include "devserver/tables/AttachmentTables.hpp"
+#include "devserver/tables/CompanyTables.hpp"
 #include "devserver/tables/DocumentTables.hpp"
 #include "devserver/tables/EventTables.hpp"
 #include "devserver/tables/ImportTables.hpp"
@@ -39,7 +40,8 @@ class WorkspaceDatabase : private WorkspaceConnections,
                           public NotificationTables,
                           public AttachmentTables,
                           public ImportTables,
-                          public DocumentTables {
+                          public DocumentTables,
+                          public CompanyTables {
 public:
     static std::expected<std::unique_ptr<WorkspaceDatabase>, std::string> open(const std::filesystem::path& folder);
     ~WorkspaceDatabase();

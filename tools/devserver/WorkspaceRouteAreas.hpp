@@ -13,8 +13,10 @@ class WorkspaceAreaContext;
 
 // Workspaces, their projects and event logs, and a workspace's life.
 void installWorkspaceEndpoints(httplib::Server& server, WorkspaceAreaContext& shared);
-// Workspace and company invitations, and notifications.
+// Workspace invitations and notifications.
 void installInvitationEndpoints(httplib::Server& server, WorkspaceAreaContext& shared);
+// Yondel company invitations, and the test-only route that makes a company with them.
+void installCompanyEndpoints(httplib::Server& server, WorkspaceAreaContext& shared);
 // Teams, and moving a workspace between its owner and a team.
 void installTeamEndpoints(httplib::Server& server, WorkspaceAreaContext& shared);
 // Attachments and their presigned storage transfers.

@@ -19,6 +19,7 @@ WorkspaceRoutes::~WorkspaceRoutes() = default;
 void WorkspaceRoutes::install(httplib::Server& server) {
     installWorkspaceEndpoints(server, impl_->shared);
     installInvitationEndpoints(server, impl_->shared);
+    installCompanyEndpoints(server, impl_->shared);
     installImportEndpoints(server, impl_->shared);
     installTeamEndpoints(server, impl_->shared);
     installAvailabilityEndpoints(server, impl_->shared);

@@ -21,6 +21,13 @@
 #include "app/screens/headsup/HeadsUpCard.hpp"
 #include "app/kit/DovedeTooltipBubble.hpp"
 #include "app/screens/headsup/HeadsUpView.hpp"
+#include "app/screens/settings/SettingsScreen.hpp"
+#include "app/screens/settings/teams/TeamCard.hpp"
+#include "app/screens/settings/teams/TeamsPane.hpp"
+#include "core/stores/teams/TeamsStore.hpp"
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include "app/screens/tasks/board/BoardColumnHeader.hpp"
 #include "app/screens/tasks/board/TaskBoardView.hpp"
 #include "app/kit/TaskCardView.hpp"
@@ -284,6 +291,7 @@ public:
 };
 
 bool save(const QDir& folder, const QString& name, QWidget& widget);
+bool saveOver(const QDir& folder, const QString& name, QWidget& window, QWidget& sheet);
 
 // The heads-up section over `snapshot`: the list with each kind of item selected in
 // turn, the recently decided tab, and the list's empty state when nothing waits.
@@ -311,6 +319,93 @@ void raiseAssumptions(WorkspaceStore& store) {
                 "Legal flagged two of the claims last week; they will not sign off as written."}});
         }
     }
+}
+
+// A team as the gallery shows it: the viewer ("vee") in the given role beside Amy and,
+// when asked, a second owner; one pending invitation; linked to Acme when asked.
+SharedTeam galleryTeam(const char* id, const char* name, SharedWorkspaceRole viewerRole, bool linked, bool secondOwner) {
+    SharedTeam made;
+    made.id = *UUID::parse(id);
+    made.name = name;
+    made.role = viewerRole;
+    made.projectCreationPolicy = TeamCreationPolicy::owners;
+    const auto member = [](const char* user, const char* email, std::optional<std::string> shown, SharedWorkspaceRole role) {
+        SharedTeamMember made;
+        made.id = *UUID::parse(user);
+        made.userID = made.id;
+        made.email = email;
+        made.displayName = std::move(shown);
+        made.role = role;
+        return made;
+    };
+    made.members = {member("00000000-0000-0000-0000-0000000000a1", "vee@example.com", "Vee Lindqvist", viewerRole),
+                    member("00000000-0000-0000-0000-0000000000b2", "amy@example.com", "Amy Chen",
+                           secondOwner || viewerRole == SharedWorkspaceRole::member ? SharedWorkspaceRole::owner
+                                                                                   : SharedWorkspaceRole::member),
+                    member("00000000-0000-0000-0000-0000000000c3", "kofi@example.com", std::nullopt,
+                           SharedWorkspaceRole::member)};
+    SharedTeamInvite invite;
+    invite.id = *UUID::parse("00000000-0000-0000-0000-0000000000d4");
+    invite.invitedEmail = "noor@example.com";
+    invite.status = "pending";
+    made.invites = {invite};
+    made.workspaceIDs = {*UUID::parse("00000000-0000-0000-0000-0000000000e5"), *UUID::parse("00000000-0000-0000-0000-0000000000e6")};
+    if (linked) {
+        made.companyLink = CompanyLinkState::linked(SharedTeamCompanyLink{*UUID::parse("00000000-0000-0000-0000-0000000000f7"), "Acme", Instant{}});
+    }
+    return made;
+}
+
+// The Settings section: the strip on General, and the Teams pane in its states, with the
+// create sheet refusing a name and the leave question.
+bool saveSettings(const QDir& folder) {
+    Screen screen(SampleWorkspaceFactory::makeSnapshot(pictureTime));
+    screen.store().selection().setSelectedNavigation(NavigationSection::settings);
+    screen.rest();
+    auto* settings = screen.window().findChild<app::SettingsScreen*>();
+    if (settings == nullptr) return false;
+    bool written = save(folder, "settings-strip-profile", screen.window());
+    settings->openTab(DovedeSettingsTab::general);
+    screen.rest();
+    written = save(folder, "settings-general", screen.window()) && written;
+    settings->openTab(DovedeSettingsTab::teams);
+    auto& teams = screen.store().teams();
+    teams.setTeamsState(TeamsLoadState::loaded({}));
+    screen.rest();
+    written = save(folder, "settings-teams-empty", screen.window()) && written;
+    teams.setTeamsState(TeamsLoadState::unavailable({}));
+    screen.rest();
+    written = save(folder, "settings-teams-unavailable", screen.window()) && written;
+    teams.setTeamsState(TeamsLoadState::loaded(
+        {galleryTeam("00000000-0000-0000-0000-000000000101", "Design", SharedWorkspaceRole::owner, false, false)}));
+    screen.rest();
+    written = save(folder, "settings-teams-owner", screen.window()) && written;
+    teams.setTeamsState(TeamsLoadState::loaded(
+        {galleryTeam("00000000-0000-0000-0000-000000000102", "Field research", SharedWorkspaceRole::member, false, false)}));
+    screen.rest();
+    written = save(folder, "settings-teams-member", screen.window()) && written;
+    teams.setTeamsState(TeamsLoadState::loaded(
+        {galleryTeam("00000000-0000-0000-0000-000000000103", "Acme & <Partners>", SharedWorkspaceRole::owner, true, true)}));
+    screen.rest();
+    written = save(folder, "settings-teams-linked", screen.window()) && written;
+    if (auto* pane = screen.window().findChild<app::TeamsPane*>()) {
+        pane->openCreateSheet();
+        pane->createNameField()->setText("Acme design");
+        pane->createButton()->click();
+        screen.rest();
+        written = saveOver(folder, "settings-teams-create-error", screen.window(), *pane->createSheet()) && written;
+        pane->createSheet()->reject();
+        if (auto* card = pane->card(*UUID::parse("00000000-0000-0000-0000-000000000103"))) {
+            card->button("leave")->setEnabled(true);
+            card->button("leave")->click();
+            screen.rest();
+            if (auto* question = pane->leaveQuestion()) {
+                written = saveOver(folder, "settings-teams-leave-question", screen.window(), *question) && written;
+                question->reject();
+            }
+        }
+    }
+    return written;
 }
 
 bool saveHeadsUp(const QDir& folder, WorkspaceSnapshot snapshot, const QString& prefix) {
@@ -646,6 +741,7 @@ int main(int argc, char** argv) {
         written = save(folder, "main-window-empty", empty.window()) && written;
     }
     written = saveHeadsUp(folder, SampleWorkspaceFactory::makeSnapshot(pictureTime), "headsup-") && written;
+    written = saveSettings(folder) && written;
     written = saveHeadsUp(folder, WorkspaceSnapshot{}, "headsup-empty-") && written;
     {
         Screen team = collectiveBoard();

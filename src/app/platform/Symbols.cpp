@@ -66,6 +66,8 @@ constexpr std::pair<std::string_view, const char*> symbolTable[] = {
     {"arrow.up.circle.dotted", "go-up-symbolic"},
     {"eye", "view-reveal-symbolic"},
     {"link", "insert-link-symbolic"},
+    {"square.stack", "view-grid-symbolic"},
+    {"square.and.arrow.down", "document-save-symbolic"},
 };
 
 }  // namespace

@@ -6,6 +6,10 @@
 #include <array>
 
 #include "app/screens/headsup/HeadsUpView.hpp"
+#include "app/screens/settings/SettingsScreen.hpp"
+#include "app/screens/settings/general/GeneralPane.hpp"
+#include "app/screens/settings/teams/TeamsPane.hpp"
+#include "app/screens/sync/SyncStatusPanel.hpp"
 #include "app/screens/sync/SyncStatusSheet.hpp"
 #include "app/screens/tasks/TasksScreen.hpp"
 #include "app/screens/tasks/board/UnblockingConfirmationAlert.hpp"
@@ -13,6 +17,7 @@
 #include "core/projections/blockers/UnblockingConfirmationPresentation.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
+#include "core/stores/account/AccountStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 
 namespace dovede::app {
@@ -31,12 +36,34 @@ QWidget* makeHeadsUpScreen(const ScreenEnvironment& environment, QWidget* parent
     return new HeadsUpView(ScreenStores::headsUp(environment.store), parent);
 }
 
+// The settings tabs the shell fills: panes of the section's own and of other screens. A
+// tab without a row (Profile, Connections, Projects, Import for now) shows an empty body.
+QWidget* makeSettingsScreen(const ScreenEnvironment& environment, QWidget* parent) {
+    WorkspaceStore& store = environment.store;
+    UserDefaultsStoring* defaults = environment.defaults;
+    std::vector<SettingsPaneRow> panes{
+        {DovedeSettingsTab::general, [defaults](QWidget* holder) { return new GeneralPane(defaults, holder); }},
+        {DovedeSettingsTab::teams, [&store](QWidget* holder) { return new TeamsPane(ScreenStores::teams(store), holder); }},
+        {DovedeSettingsTab::sync,
+         [&store](QWidget* holder) {
+             const auto& session = store.account().loadedSession();
+             auto* panel = new SyncStatusPanel(ScreenStores::syncStatus(store),
+                                               session ? std::optional(session->user.email) : std::nullopt,
+                                               std::string(settingsDeviceNoun(SettingsDevice::computer)), holder);
+             panel->refresh();
+             return static_cast<QWidget*>(panel);
+         }},
+    };
+    return new SettingsScreen(std::move(panes), parent);
+}
+
 const std::array screenRoutes{
     ScreenRoute{"tasks board", NavigationSection::work, TaskSurfaceKind::tasks, WorkspaceDisplayMode::board,
                 &makeTasksScreen<WorkspaceDisplayMode::board>},
     ScreenRoute{"tasks focus lists", NavigationSection::work, TaskSurfaceKind::tasks, WorkspaceDisplayMode::focusLists,
                 &makeTasksScreen<WorkspaceDisplayMode::focusLists>},
     ScreenRoute{"heads-up", NavigationSection::headsUp, std::nullopt, std::nullopt, &makeHeadsUpScreen},
+    ScreenRoute{"settings", NavigationSection::settings, std::nullopt, std::nullopt, &makeSettingsScreen},
 };
 
 QDialog* makeSyncStatusSheet(const PresentedSheet&, const ScreenEnvironment& environment, QWidget* parent) {

@@ -24,6 +24,11 @@ SyncStatusPanel::Stores syncStatus(WorkspaceStore& store) {
     return {store.sync(), store.access(), store.tasks(), projectionClock(store)};
 }
 
+TeamsPaneStores teams(WorkspaceStore& store) {
+    return {WorkspaceStoreNotifications(store), store.teams(), store.sync(), store.access(), store.tasks(),
+            [&store] { return store.projectionLocale(); }};
+}
+
 TaskBoardView::Stores taskBoard(WorkspaceStore& store) {
     return {WorkspaceStoreNotifications(store), store.board(),  store.selection(),
             store.editing(),                    store.deletion(), store.access(),

@@ -3,6 +3,7 @@
 #include "app/platform/ProjectionClock.hpp"
 #include "app/platform/StoreLastError.hpp"
 #include "app/screens/headsup/HeadsUpStores.hpp"
+#include "app/screens/settings/teams/TeamsPaneStores.hpp"
 #include "app/screens/sync/SyncStatusPanel.hpp"
 #include "app/screens/tasks/TasksScreen.hpp"
 #include "app/screens/tasks/board/TaskBoardView.hpp"
@@ -21,6 +22,7 @@ namespace ScreenStores {
 
 HeadsUpStores headsUp(WorkspaceStore& store);
 SyncStatusPanel::Stores syncStatus(WorkspaceStore& store);
+TeamsPaneStores teams(WorkspaceStore& store);
 TaskBoardView::Stores taskBoard(WorkspaceStore& store);
 TaskInspectorBinding::Stores taskInspector(WorkspaceStore& store);
 // The board's and the inspector's, with the store's main queue and account.

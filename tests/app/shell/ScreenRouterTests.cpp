@@ -72,7 +72,7 @@ private Q_SLOTS:
         row("heads-up whatever the mode", N::headsUp, S::tasks, M::focusLists, "heads-up");
         row("heads-up whatever the surface", N::headsUp, S::agents, M::board, "heads-up");
         row("meetings", N::meetings, S::tasks, M::board, "");
-        row("settings", N::settings, S::tasks, M::board, "");
+        row("settings whatever the surface", N::settings, S::agents, M::focusLists, "settings");
     }
 
     void routesEachPlaceToItsScreen() {

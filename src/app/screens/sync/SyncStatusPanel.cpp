@@ -15,6 +15,7 @@
 #include "app/kit/Theme.hpp"
 #include "core/projections/access/WorkspaceAccessPolicy.hpp"
 #include "core/projections/shell/SidebarPresentation.hpp"
+#include "core/projections/teams/TeamMemberDisplayNames.hpp"
 #include "core/projections/sync/SyncStatusPanelPresentation.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
@@ -212,7 +213,7 @@ void SyncStatusPanel::refresh() {
         input.serverLatestSequence = stores_.sync.activeServerLatestSequence();
         input.cachedEventCount = stores_.sync.activeSharedCachedEventCount();
         if (auto member = access.activeSharedMemberForCurrentAccount()) {
-            input.viewerName = SidebarPresentation::memberDisplayName(*member, access.context().snapshot.people);
+            input.viewerName = TeamMemberDisplayNames::displayName(*member, access.context().snapshot.people);
         }
     } else {
         if (auto url = stores_.sync.activeLocalEventLogURL()) input.localEventLogPath = url->string();

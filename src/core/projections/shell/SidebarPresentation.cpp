@@ -3,19 +3,10 @@
 #include <algorithm>
 
 #include "core/projections/shell/MenuModel.hpp"
+#include "core/projections/teams/TeamMemberDisplayNames.hpp"
 #include "core/support/text/Text.hpp"
 
 namespace dovede::SidebarPresentation {
-
-namespace {
-
-bool usableName(const std::string& name) { return !name.empty() && name.find('@') == std::string::npos; }
-
-bool sameEmail(std::string_view lhs, std::string_view rhs) {
-    return text::caseFolded(text::trimmed(lhs)) == text::caseFolded(text::trimmed(rhs));
-}
-
-}  // namespace
 
 std::string projectTitle(const std::optional<WorkspaceProject>& activeProject) {
     return activeProject ? activeProject->name : std::string("Vizaduze");
@@ -49,49 +40,6 @@ int badgeSidePadding(std::int64_t value) { return value <= 9 ? 0 : 5; }
 
 std::string badgeAccessibleLabel(std::int64_t value) { return std::to_string(value) + " notifications"; }
 
-std::string memberDisplayName(const SharedWorkspaceMember& member, const std::unordered_map<PersonID, Person>& people) {
-    if (member.displayName) {
-        auto own = text::trimmed(*member.displayName);
-        if (usableName(own)) {
-            return own;
-        }
-    }
-    // A local person linked to the member, by identifier first, then by e-mail address.
-    if (const auto linked = people.find(member.personID); linked != people.end()) {
-        auto name = text::trimmed(linked->second.name);
-        if (usableName(name)) {
-            return name;
-        }
-    }
-    std::vector<std::string> byEmail;
-    for (const auto& [id, person] : people) {
-        if (person.email && !text::isBlank(*person.email) && sameEmail(*person.email, member.email)) {
-            auto name = text::trimmed(person.name);
-            if (usableName(name)) {
-                byEmail.push_back(std::move(name));
-            }
-        }
-    }
-    if (!byEmail.empty()) {
-        // The map has no order; the smallest name keeps the answer stable.
-        return *std::min_element(byEmail.begin(), byEmail.end());
-    }
-    std::string_view email = member.email;
-    std::size_t start = 0;
-    while (start <= email.size()) {
-        const auto at = email.find('@', start);
-        const auto piece = email.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start);
-        if (!piece.empty()) {
-            return std::string(piece);
-        }
-        if (at == std::string_view::npos) {
-            break;
-        }
-        start = at + 1;
-    }
-    return std::string(email);
-}
-
 std::optional<std::string> sharedWorkspaceProfileName(const std::optional<AuthSession>& session,
                                                       const std::optional<SharedWorkspaceMember>& currentMember,
                                                       const std::vector<SharedWorkspaceMember>& members,
@@ -113,7 +61,7 @@ std::optional<std::string> sharedWorkspaceProfileName(const std::optional<AuthSe
     if (!member) {
         return std::nullopt;
     }
-    auto name = text::trimmed(memberDisplayName(*member, people));
+    auto name = text::trimmed(TeamMemberDisplayNames::displayName(*member, people));
     if (name.empty()) {
         return std::nullopt;
     }

@@ -66,9 +66,6 @@ std::string accountDisplayName(const std::optional<AuthSession>& session,
 // The kind of the active project under the account name.
 std::string activeProjectTypeLabel(const std::optional<SharedWorkspaceProjectBinding>& binding);
 
-// A member's name for people: the server's name, else a matching local person's, never
-// one containing "@", else the first piece of the e-mail address.
-std::string memberDisplayName(const SharedWorkspaceMember& member, const std::unordered_map<PersonID, Person>& people);
 
 inline constexpr const char* switchProjectTooltip = "Switch Project (Command-`)";
 inline constexpr const char* logOutTooltip = "Log Out";

@@ -2,11 +2,11 @@
 // settlement, kept file and leaving live in SharedEditSession.
 #include <memory>
 
+#include "core/projections/teams/AssignedMemberResolution.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
 #include "core/sync/SharedEditSession.hpp"
 #include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/access/AccessStore.hpp"
-#include "core/support/text/Text.hpp"
 
 namespace dovede {
 
@@ -26,14 +26,8 @@ void AccountStore::dismissSharedEditHandBack(std::int64_t handBackID) {
 }
 
 std::optional<PersonID> AccountStore::resolveAssignedMemberPersonID(std::string_view name) const {
-    const std::string wanted = text::caseFolded(text::trimmed(name));
-    if (wanted.empty()) return std::nullopt;
-    for (const auto& member : kernel_.access().activeSharedMembers()) {
-        if (member.displayName && text::caseFolded(text::trimmed(*member.displayName)) == wanted) {
-            return member.personID;
-        }
-    }
-    return std::nullopt;
+    return AssignedMemberResolution::resolveAssignedMemberPersonID(name, kernel_.access().activeSharedMembers(),
+                                                                   kernel_.snapshot().people);
 }
 
 Task<SharedWriteResult> AccountStore::submitSharedWrite(WorkspaceCommand command, SharedWriteKind kind) {

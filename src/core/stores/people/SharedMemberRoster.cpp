@@ -2,7 +2,8 @@
 
 #include "core/projections/access/WorkspaceAccessPolicy.hpp"
 #include "core/stores/access/AccessStore.hpp"
-#include "core/support/text/Text.hpp"
+#include "core/projections/teams/AssignedMemberResolution.hpp"
+#include "core/projections/teams/TeamMemberDisplayNames.hpp"
 
 namespace dovede {
 
@@ -22,22 +23,25 @@ const std::vector<SharedWorkspaceMember>* listedMembers(const AccessStore& acces
 
 void SharedMemberRoster::refresh() const {
     const auto* listed = listedMembers(access_);
-    const bool unchanged = made_ && (listed ? source_ && *source_ == *listed : !source_);
-    if (unchanged) return;
+    const auto& people = access_.context().snapshot.people;
+    // Name the members again only when they or the people differ.
+    const bool sameMembers = made_ && (listed ? source_ && *source_ == *listed : !source_);
+    if (sameMembers && people == people_) return;
     made_ = true;
     source_ = listed ? std::optional(*listed) : std::nullopt;
+    people_ = people;
     members_.clear();
-    names_.clear();
     byPerson_.clear();
-    for (const auto& member : access_.activeSharedMembers()) {
-        if (!member.displayName) continue;
-        std::string name = text::trimmed(*member.displayName);
-        if (name.empty()) continue;
-        byPerson_.emplace(member.personID, name);
-        names_.push_back(name);
-        std::string folded = text::caseFolded(name);
-        members_.push_back(Member{member.personID, std::move(name), std::move(folded)});
+    matchForms_.clear();
+    const auto& ordered = listed ? access_.activeSharedMembers() : std::vector<SharedWorkspaceMember>{};
+    auto shown = TeamMemberDisplayNames::displayNames(ordered, people_);
+    for (std::size_t index = 0; index < ordered.size(); ++index) {
+        std::string folded = AssignedMemberResolution::matchForm(shown[index]);
+        matchForms_.push_back(folded);
+        byPerson_.emplace(ordered[index].personID, shown[index]);
+        members_.push_back(Member{ordered[index].personID, std::move(shown[index]), std::move(folded)});
     }
+    names_ = TeamMemberDisplayNames::names(ordered, people_);
     ++revision_;
 }
 
@@ -57,11 +61,8 @@ const std::unordered_map<PersonID, std::string>& SharedMemberRoster::namesByPers
 }
 
 std::optional<PersonID> SharedMemberRoster::personNamed(const std::string& name) const {
-    const std::string wanted = text::caseFolded(text::trimmed(name));
-    if (wanted.empty()) return std::nullopt;
-    for (const auto& member : members()) {
-        if (member.foldedName == wanted) return member.personID;
-    }
+    refresh();
+    if (const auto index = AssignedMemberResolution::firstMatch(name, matchForms_)) return members_[*index].personID;
     return std::nullopt;
 }
 

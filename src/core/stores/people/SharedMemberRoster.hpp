@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/models/people/Person.hpp"
 #include "core/models/people/PersonID.hpp"
 #include "core/models/sharing/SharedWorkspaceMember.hpp"
 
@@ -13,10 +14,10 @@ namespace dovede {
 
 class AccessStore;
 
-// The members of the active shared project that have a usable name, in the store's member
-// order, with their names trimmed and case-folded once. The access rules sort the members
-// on every ask and folding is not cheap, while the person fields look names up on every
-// key; so the list is kept until the project's members change.
+// The members of the active shared project under their shown names (TeamMemberDisplayNames),
+// in the store's member order, with each name case-folded once for matching. The store
+// sorts its members on every ask and naming them is not cheap, while the person fields look
+// names up on every key; so the list is kept until the project's members or people change.
 class SharedMemberRoster {
 public:
     struct Member {
@@ -31,10 +32,12 @@ public:
     explicit SharedMemberRoster(const AccessStore& access) : access_(access) {}
 
     const std::vector<Member>& members() const;
-    // The names, in order, and each member's name by person.
+    // The names to suggest (each resolved name once, without the e-mail fallback), and each
+    // member's shown name by person.
     const std::vector<std::string>& names() const;
     const std::unordered_map<PersonID, std::string>& namesByPerson() const;
-    // The first member whose name is the given one, trimmed, regardless of case.
+    // The first member whose shown name is the given one, trimmed, regardless of case
+    // (accents still count).
     std::optional<PersonID> personNamed(const std::string& name) const;
     std::optional<std::string> nameOf(const PersonID& personID) const;
     // Goes up by one each time the list is made again, so a caller can keep what it made
@@ -46,6 +49,8 @@ private:
 
     const AccessStore& access_;
     mutable std::optional<std::vector<SharedWorkspaceMember>> source_;
+    mutable std::unordered_map<PersonID, Person> people_;
+    mutable std::vector<std::string> matchForms_;
     mutable std::vector<Member> members_;
     mutable std::vector<std::string> names_;
     mutable std::unordered_map<PersonID, std::string> byPerson_;

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "core/models/teams/SharedTeam.hpp"
 #include "core/models/teams/TeamsLoadState.hpp"
+#include "core/models/teams/WorkspaceBillingOwner.hpp"
+#include "core/stores/teams/WorkspaceOwnerMoveOutcome.hpp"
 #include "core/stores/WorkspaceStoreFieldSet.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
 #include "core/support/concurrency/Task.hpp"
@@ -43,7 +48,42 @@ public:
     // written. Never fails.
     Task<bool> refreshTeams();
 
+    // --- Reads over the teams `teamsState` carries
+
+    // The first team of that id; none when no team matches or nothing is known.
+    std::optional<SharedTeam> team(const UUID& teamID) const;
+    // The companies one of the teams is linked to (readable links only).
+    std::set<UUID> linkedCompanyIDs() const;
+    // The teams a new project may go to, and every owner a project may belong to (the user
+    // first), ordered under the store's projection locale.
+    std::vector<SharedTeam> teamsAvailableForNewProjects() const;
+    std::vector<WorkspaceBillingOwner> billingOwners() const;
+
+    // --- Changes: each answers none on success or the sentence to show. Each checks what it
+    // can here (sending nothing on a refusal), sends one request, then reloads the teams;
+    // the reply itself is never written into `teamsState`. An answer that arrives after the
+    // account, scope or server changed reloads nothing.
+
+    // The name goes trimmed; the creation id makes a repeated press create one team.
+    Task<std::optional<std::string>> createTeam(std::string name, UUID clientCreationID);
+    // The address goes trimmed, its letters as typed.
+    Task<std::optional<std::string>> inviteToTeam(UUID teamID, std::string email);
+    Task<std::optional<std::string>> setTeamMemberRole(UUID teamID, UUID memberUserID, SharedWorkspaceRole role);
+    Task<std::optional<std::string>> setTeamCreationPolicy(UUID teamID, TeamCreationPolicy policy);
+    // Also refreshes the shared state: leaving takes away every project the team owns.
+    Task<std::optional<std::string>> leaveTeam(UUID teamID);
+    Task<std::optional<std::string>> deleteTeam(UUID teamID);
+    Task<std::optional<std::string>> linkTeamToCompany(UUID teamID);
+    Task<std::optional<std::string>> unlinkTeamFromCompany(UUID teamID);
+    // Moves a shared project to a team, or to the user personally without one. The
+    // confirmation goes as given: the store never confirms a deletion by itself.
+    Task<WorkspaceOwnerMoveOutcome> moveWorkspaceOwner(UUID workspaceID, std::optional<UUID> ownerTeamID,
+                                                       bool confirmAttachmentDeletion);
+
 private:
+    struct Change;
+    Task<std::optional<std::string>> change(Change steps);
+
     WorkspaceStore& kernel_;
     TeamsLoadState state_;
 };

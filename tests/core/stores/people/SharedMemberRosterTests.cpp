@@ -40,9 +40,11 @@ struct Roster : ::testing::Test {
     }
 };
 
-TEST_F(Roster, FindsMembersByTrimmedNameRegardlessOfCaseInTheStoresOrder) {
+TEST_F(Roster, FindsMembersByTheirShownNameRegardlessOfCaseInTheStoresOrder) {
     setMembers(team());
-    EXPECT_EQ(roster.names(), (std::vector<std::string>{"amélie durand", "Amélie Durand"}));
+    // Suggestions hold each resolved name once (case and accents folded) and no e-mail
+    // fallback; matching a typed name reaches every member by its shown name.
+    EXPECT_EQ(roster.names(), (std::vector<std::string>{"amélie durand"}));
 
     struct Case {
         std::string typed;
@@ -52,6 +54,9 @@ TEST_F(Roster, FindsMembersByTrimmedNameRegardlessOfCaseInTheStoresOrder) {
         {"AMÉLIE DURAND  ", PersonID("person.mate")},
         {"amélie durand", PersonID("person.mate")},
         {"Amélie", std::nullopt},
+        {"amelie durand", std::nullopt},
+        {"Nameless", PersonID("person.nameless")},
+        {"blank", PersonID("person.blank")},
         {"   ", std::nullopt},
         {"", std::nullopt},
     };
@@ -60,9 +65,9 @@ TEST_F(Roster, FindsMembersByTrimmedNameRegardlessOfCaseInTheStoresOrder) {
         EXPECT_EQ(roster.personNamed(c.typed), c.found);
     }
     EXPECT_EQ(roster.nameOf(PersonID("person.viewer")), "Amélie Durand");
-    EXPECT_EQ(roster.nameOf(PersonID("person.blank")), std::nullopt);
-    EXPECT_EQ(roster.nameOf(PersonID("person.nameless")), std::nullopt);
-    EXPECT_EQ(roster.namesByPerson().size(), 2u);
+    EXPECT_EQ(roster.nameOf(PersonID("person.blank")), "blank");
+    EXPECT_EQ(roster.nameOf(PersonID("person.nameless")), "nameless");
+    EXPECT_EQ(roster.namesByPerson().size(), 4u);
 }
 
 TEST_F(Roster, FollowsTheMembersAsTheyChangeAndKeepsItsRevisionOtherwise) {
@@ -77,6 +82,20 @@ TEST_F(Roster, FollowsTheMembersAsTheyChangeAndKeepsItsRevisionOtherwise) {
     EXPECT_EQ(roster.personNamed("bruno"), PersonID("person.mate"));
     EXPECT_EQ(roster.personNamed("Amélie Durand"), PersonID("person.viewer"));
     EXPECT_GT(roster.revision(), first);
+
+    // A person of the project linked to a nameless member names it.
+    const auto beforePeople = roster.revision();
+    auto snapshot = store.snapshot();
+    snapshot.people.emplace(PersonID("person.nameless"),
+                            Person{PersonID("person.nameless"), "Noor Haddad", "Teammate", std::nullopt});
+    store.setSnapshot(snapshot);
+    EXPECT_EQ(roster.personNamed("noor haddad"), PersonID("person.nameless"));
+    EXPECT_GT(roster.revision(), beforePeople);
+    const auto afterPeople = roster.revision();
+    snapshot.meetings.clear();
+    snapshot.unblockingLinks.emplace(WorkItemID("item.a"), WorkItemID("item.b"));
+    store.setSnapshot(snapshot);
+    EXPECT_EQ(roster.revision(), afterPeople) << "a snapshot change that leaves the people alone names nobody again";
 
     // Leaving the shared project leaves no members to offer.
     store.setSharedProjectBindings({});

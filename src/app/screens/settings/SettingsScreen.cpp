@@ -1,0 +1,165 @@
+#include "app/screens/settings/SettingsScreen.hpp"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "app/kit/Theme.hpp"
+#include "app/kit/text/QtText.hpp"
+#include "app/platform/Symbols.hpp"
+
+namespace dovede::app {
+
+namespace {
+
+constexpr int paneMaximumWidth = 760;
+
+QString tabStyle() {
+    return QStringLiteral(
+        "QToolButton { color: rgb(102,117,143); background: transparent; border: none; border-radius: 17px;"
+        " padding: 8px 10px; }"
+        "QToolButton:hover { color: rgb(52,64,84); background: rgba(255,255,255,89); }"
+        "QToolButton:checked { color: rgb(15,23,42); background: rgba(255,255,255,143); }");
+}
+
+}  // namespace
+
+SettingsTabs::SettingsTabs(bool showsIcons, QWidget* parent) : QWidget(parent), showsIcons_(showsIcons) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 8, 8, 8);
+    row->setSpacing(6);
+    for (const auto& info : dovedeSettingsTabs) {
+        auto* button = new QToolButton(this);
+        button->setObjectName(QStringLiteral("settingsTab-") + toQString(info.rawValue));
+        button->setText(toQString(info.title));
+        button->setToolTip(toQString(info.title));
+        button->setCheckable(true);
+        button->setAutoRaise(true);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setFont(Theme::font(14.4, QFont::DemiBold));
+        button->setStyleSheet(tabStyle());
+        if (showsIcons_) {
+            button->setIcon(Symbols::icon(info.symbol));
+            button->setIconSize(QSize(16, 16));
+            button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        } else {
+            button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        }
+        const DovedeSettingsTab tab = info.tab;
+        connect(button, &QToolButton::clicked, this, [this, tab] { Q_EMIT tabClicked(tab); });
+        row->addWidget(button);
+        buttons_.push_back(button);
+    }
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setSelection(DovedeSettingsTab::profile);
+}
+
+void SettingsTabs::setSelection(DovedeSettingsTab tab) {
+    selection_ = tab;
+    for (std::size_t index = 0; index < buttons_.size(); ++index) {
+        buttons_[index]->setChecked(dovedeSettingsTabs[index].tab == tab);
+    }
+}
+
+QAbstractButton* SettingsTabs::tabButton(DovedeSettingsTab tab) const { return buttons_[static_cast<std::size_t>(tab)]; }
+
+void SettingsTabs::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath capsule;
+    capsule.addRoundedRect(area, area.height() / 2, area.height() / 2);
+    painter.fillPath(capsule, QColor(248, 244, 236, 219));
+    painter.setPen(QPen(QColor(15, 23, 42, 15), 1));
+    painter.drawPath(capsule);
+}
+
+SettingsScreen::SettingsScreen(std::vector<SettingsPaneRow> panes, QWidget* parent)
+    : QWidget(parent), panes_(std::move(panes)) {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    // The section lies on the window's own backdrop.
+    scroll->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    outer->addWidget(scroll);
+    auto* content = new QWidget(scroll);
+    content->setObjectName("settingsContent");
+    scroll->setWidget(content);
+    // Set after `setWidget`, which turns the fill on.
+    content->setAutoFillBackground(false);
+    column_ = new QVBoxLayout(content);
+    column_->setContentsMargins(0, 0, 0, 24);
+    column_->setSpacing(18);
+    withIcons_ = new SettingsTabs(true, content);
+    titlesOnly_ = new SettingsTabs(false, content);
+    titlesOnly_->hide();
+    column_->addWidget(withIcons_, 0, Qt::AlignLeft);
+    column_->addWidget(titlesOnly_, 0, Qt::AlignLeft);
+    paneHolder_ = new QWidget(content);
+    paneHolder_->setMaximumWidth(paneMaximumWidth);
+    paneLayout_ = new QVBoxLayout(paneHolder_);
+    paneLayout_->setContentsMargins(0, 0, 0, 0);
+    // In a row of its own with room after it, so its height is asked for the width it gets
+    // (its wrapped texts take more lines at 760 than across the whole column).
+    auto* paneRow = new QHBoxLayout;
+    paneRow->setContentsMargins(0, 0, 0, 0);
+    paneRow->addWidget(paneHolder_);
+    paneRow->addStretch(1);
+    column_->addLayout(paneRow);
+    column_->addStretch(1);
+    for (auto* strip : {withIcons_, titlesOnly_}) {
+        connect(strip, &SettingsTabs::tabClicked, this, [this](DovedeSettingsTab tab) {
+            if (tab != selected_) openTab(tab);
+        });
+    }
+    openTab(DovedeSettingsTab::profile);
+}
+
+SettingsTabs* SettingsScreen::strip() const { return withIcons_->isHidden() ? titlesOnly_ : withIcons_; }
+
+void SettingsScreen::openTab(DovedeSettingsTab tab) {
+    selected_ = tab;
+    withIcons_->setSelection(tab);
+    titlesOnly_->setSelection(tab);
+    if (pane_) {
+        paneLayout_->removeWidget(pane_);
+        pane_->hide();
+        pane_->deleteLater();
+        pane_ = nullptr;
+    }
+    for (const auto& row : panes_) {
+        if (row.tab == tab && row.make) {
+            pane_ = row.make(paneHolder_);
+            break;
+        }
+    }
+    if (pane_) {
+        pane_->setObjectName(QStringLiteral("settingsPane-") + toQString(settingsTabInfo(tab).rawValue));
+        paneLayout_->addWidget(pane_);
+    }
+}
+
+void SettingsScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitStrip();
+}
+
+void SettingsScreen::fitStrip() {
+    // The pane takes the width there is, up to its maximum.
+    paneHolder_->setFixedWidth(std::min(paneMaximumWidth, std::max(0, width() - 16)));
+    const bool fits = withIcons_->sizeHint().width() <= width();
+    withIcons_->setVisible(fits);
+    titlesOnly_->setVisible(!fits);
+}
+
+}  // namespace dovede::app

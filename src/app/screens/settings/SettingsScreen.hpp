@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+#include "core/models/teams/DovedeSettingsTab.hpp"
+
+class QAbstractButton;
+class QHBoxLayout;
+class QVBoxLayout;
+
+namespace dovede::app {
+
+// The strip of the settings tabs: one capsule button per tab, with or without its symbol.
+class SettingsTabs : public QWidget {
+    Q_OBJECT
+
+public:
+    SettingsTabs(bool showsIcons, QWidget* parent = nullptr);
+
+    void setSelection(DovedeSettingsTab tab);
+    DovedeSettingsTab selection() const { return selection_; }
+    bool showsIcons() const { return showsIcons_; }
+    QAbstractButton* tabButton(DovedeSettingsTab tab) const;
+
+Q_SIGNALS:
+    void tabClicked(DovedeSettingsTab tab);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool showsIcons_;
+    DovedeSettingsTab selection_ = DovedeSettingsTab::profile;
+    std::vector<QAbstractButton*> buttons_;
+};
+
+// A pane of a tab, built anew each time its tab is chosen; the shell supplies the rows
+// (panes of other screens too), and a tab without a row shows an empty body.
+struct SettingsPaneRow {
+    DovedeSettingsTab tab;
+    std::function<QWidget*(QWidget* parent)> make;
+};
+
+// The Settings section: the tab strip (with symbols while they fit, titles only when
+// not) over the chosen tab's pane, at most 760 points wide. Starts on Profile.
+class SettingsScreen : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit SettingsScreen(std::vector<SettingsPaneRow> panes, QWidget* parent = nullptr);
+
+    // Shows the tab, building its pane anew; the previous pane and its view state go.
+    void openTab(DovedeSettingsTab tab);
+    DovedeSettingsTab selectedTab() const { return selected_; }
+    QWidget* pane() const { return pane_; }
+    SettingsTabs* strip() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void fitStrip();
+
+    std::vector<SettingsPaneRow> panes_;
+    DovedeSettingsTab selected_ = DovedeSettingsTab::profile;
+    SettingsTabs* withIcons_;
+    SettingsTabs* titlesOnly_;
+    QVBoxLayout* column_;
+    QWidget* paneHolder_;
+    QVBoxLayout* paneLayout_;
+    QWidget* pane_ = nullptr;
+};
+
+}  // namespace dovede::app

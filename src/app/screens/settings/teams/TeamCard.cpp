@@ -1,0 +1,290 @@
+#include "app/screens/settings/teams/TeamCard.hpp"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/kit/DovedeField.hpp"
+#include "app/kit/SegmentedPicker.hpp"
+#include "app/kit/ShellCard.hpp"
+#include "app/kit/Theme.hpp"
+#include "app/kit/text/KitLabels.hpp"
+#include "app/kit/text/QtText.hpp"
+#include "core/projections/access/WorkspaceAccessPolicy.hpp"
+#include "core/projections/teams/TeamCardProjection.hpp"
+#include "core/stores/access/AccessStore.hpp"
+#include "core/stores/sync/SharedSyncStore.hpp"
+#include "core/stores/teams/TeamsStore.hpp"
+#include "core/support/concurrency/TaskScope.hpp"
+
+namespace dovede::app {
+
+namespace {
+
+QLabel* text(const std::string& value, double points, const QColor& color, QWidget* parent,
+             QFont::Weight weight = QFont::Normal, bool wraps = false) {
+    auto* label = KitLabels::make(toQString(value), Theme::font(points, weight), color, parent);
+    label->setWordWrap(wraps);
+    return label;
+}
+
+QWidget* chip(bool owner, QWidget* parent) {
+    auto* label = text(owner ? "Owner" : "Member", 11.5, owner ? Theme::accent() : Theme::inkSoft(), parent,
+                       QFont::Medium);
+    label->setContentsMargins(7, 2, 7, 2);
+    label->setProperty("chip", owner ? "owner" : "member");
+    return label;
+}
+
+// The card's controls: plain buttons take their colours from their palettes; chips and the
+// selected policy segment are picked by property.
+const QString& cardStyle() {
+    static const QString style =
+        QStringLiteral("QPushButton { border: none; padding: 2px 4px; background: transparent; }"
+                       "QPushButton[segment=\"plain\"] { padding: 5px 12px; }"
+                       "QPushButton[segment=\"selected\"] { padding: 5px 12px; background: %1; border-radius: 12px; }"
+                       "QLabel[chip=\"owner\"] { background: %2; border-radius: 8px; }"
+                       "QLabel[chip=\"member\"] { background: %3; border-radius: 8px; }")
+            .arg(Theme::inset().name(QColor::HexArgb), Theme::accentWash().name(QColor::HexArgb),
+                 Theme::quiet().name(QColor::HexArgb));
+    return style;
+}
+
+}  // namespace
+
+TeamCard::TeamCard(TeamsPaneStores stores, SharedTeam team, QWidget* parent)
+    : QWidget(parent), stores_(std::move(stores)), team_(std::move(team)) {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    card_ = new ShellCard(20, this);
+    outer->addWidget(card_);
+    body_ = new QVBoxLayout(card_);
+    body_->setSpacing(0);
+    rebuild();
+}
+
+bool TeamCard::working() const { return stores_.sync.isWorking(); }
+
+void TeamCard::setTeam(SharedTeam team) {
+    if (team == team_) return;
+    team_ = std::move(team);
+    rebuild();
+}
+
+void TeamCard::refreshState() {
+    const auto viewer = WorkspaceAccessPolicy::activeAuthUserID(stores_.access.context());
+    if (viewer == shownViewer_ && working() == shownWorking_) return;
+    rebuild();
+}
+
+QPushButton* TeamCard::button(const QString& objectName) const {
+    return content_ ? content_->findChild<QPushButton*>(objectName) : nullptr;
+}
+
+QPushButton* TeamCard::plainButton(const QString& title, const QString& objectName, const QColor& color,
+                                   double points) {
+    auto* made = new QPushButton(title, content_);
+    made->setObjectName(objectName);
+    made->setFlat(true);
+    made->setCursor(Qt::PointingHandCursor);
+    made->setFont(Theme::font(points));
+    QPalette palette = made->palette();
+    palette.setColor(QPalette::Active, QPalette::ButtonText, color);
+    palette.setColor(QPalette::Inactive, QPalette::ButtonText, color);
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, Theme::inkFaint());
+    made->setPalette(palette);
+    return made;
+}
+
+void TeamCard::rebuild() {
+    shownViewer_ = WorkspaceAccessPolicy::activeAuthUserID(stores_.access.context());
+    shownWorking_ = working();
+    if (content_) {
+        body_->removeWidget(content_);
+        content_->hide();
+        content_->deleteLater();
+    }
+    content_ = new QWidget(card_);
+    // One style sheet for the whole card, parsed once, rather than one per control.
+    content_->setStyleSheet(cardStyle());
+    body_->addWidget(content_);
+    auto* stack = new QVBoxLayout(content_);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(12);
+    const bool owner = team_.viewerIsOwner();
+    const bool busy = shownWorking_;
+
+    // Headline.
+    auto* headline = new QVBoxLayout;
+    headline->setSpacing(3);
+    headline->addWidget(text(team_.name, 15, Theme::ink(), content_, QFont::DemiBold));
+    headline->addWidget(text(TeamCardProjection::summaryLine(team_), 12.5, Theme::inkSoft(), content_));
+    stack->addLayout(headline);
+
+    // Roster.
+    auto* roster = new QVBoxLayout;
+    roster->setSpacing(6);
+    for (const auto& row : TeamCardProjection::memberRows(team_, shownViewer_, stores_.locale())) {
+        auto* line = new QHBoxLayout;
+        line->setSpacing(8);
+        line->addWidget(text(row.displayLabel(), 13, Theme::ink(), content_));
+        line->addWidget(chip(row.isOwner, content_));
+        line->addStretch(1);
+        if (owner) {
+            const QString suffix = toQString(row.userID.uuidString());
+            if (row.isOwner && !row.mayDemote) {
+                auto* only = plainButton("Only owner", "onlyOwner-" + suffix, Theme::inkFaint(), 12);
+                only->setEnabled(false);
+                only->setToolTip(toQString(TeamCardProjection::lastOwnerLeaveNotice));
+                line->addWidget(only);
+            } else {
+                const bool demote = row.isOwner;
+                auto* change = plainButton(demote ? "Make member" : "Make owner",
+                                           (demote ? "makeMember-" : "makeOwner-") + suffix, Theme::accent(), 12);
+                change->setEnabled(!busy);
+                if (demote) change->setToolTip("Demote to member");
+                const UUID userID = row.userID;
+                connect(change, &QPushButton::clicked, this, [this, userID, demote] {
+                    run(stores_.teams.setTeamMemberRole(team_.id, userID,
+                                                        demote ? SharedWorkspaceRole::member : SharedWorkspaceRole::owner),
+                        false);
+                });
+                line->addWidget(change);
+            }
+        }
+        roster->addLayout(line);
+    }
+    stack->addLayout(roster);
+
+    if (!owner) {
+        stack->addWidget(text(std::string(TeamCardProjection::nonOwnerNotice), 12.5, Theme::inkSoft(), content_));
+    } else {
+        auto* inviteRow = new QVBoxLayout;
+        inviteRow->setSpacing(4);
+        inviteRow->addWidget(text("Invite by email", 12.5, Theme::inkSoft(), content_, QFont::Medium));
+        auto* field = new QHBoxLayout;
+        field->setSpacing(8);
+        inviteField_ = new DovedeField(42, content_);
+        inviteField_->setObjectName("inviteField");
+        inviteField_->setPlaceholderText("name@company.com");
+        inviteField_->setText(inviteEmail_);
+        auto* invite = plainButton("Invite", "invite", Theme::accent(), 12.5);
+        invite->setEnabled(!busy && !inviteEmail_.isEmpty());
+        connect(inviteField_, &QLineEdit::textChanged, this, [this, invite](const QString& typed) {
+            inviteEmail_ = typed;
+            invite->setEnabled(!working() && !typed.isEmpty());
+        });
+        connect(invite, &QPushButton::clicked, this, [this] {
+            run(stores_.teams.inviteToTeam(team_.id, inviteEmail_.toStdString()), true);
+        });
+        field->addWidget(inviteField_, 1);
+        field->addWidget(invite);
+        inviteRow->addLayout(field);
+        stack->addLayout(inviteRow);
+
+        auto* policyRow = new QHBoxLayout;
+        policyRow->setSpacing(8);
+        policyRow->addWidget(text("Who can create projects", 12.5, Theme::inkSoft(), content_));
+        for (const auto& [policy, title, name] :
+             {std::tuple{TeamCreationPolicy::everyone, "Everyone", "policyEveryone"},
+              std::tuple{TeamCreationPolicy::owners, "Owners only", "policyOwners"}}) {
+            const bool selected = policy == team_.projectCreationPolicy;
+            auto* segment = plainButton(title, name, selected ? Theme::ink() : Theme::inkMeta(), 12.5);
+            segment->setCheckable(true);
+            segment->setChecked(selected);
+            segment->setEnabled(!busy);
+            segment->setProperty("segment", selected ? "selected" : "plain");
+            const TeamCreationPolicy picked = policy;
+            connect(segment, &QPushButton::clicked, this, [this, picked] {
+                if (picked == team_.projectCreationPolicy) return;
+                run(stores_.teams.setTeamCreationPolicy(team_.id, picked), false);
+            });
+            policyRow->addWidget(segment);
+        }
+        policyRow->addStretch(1);
+        stack->addLayout(policyRow);
+    }
+
+    // The company link.
+    const auto link = TeamCardProjection::companyLinkAffordance(team_);
+    if (const auto* fact = std::get_if<CompanyLinkAffordance::Fact>(&link.value)) {
+        stack->addWidget(text(fact->text, 12.5, Theme::inkSoft(), content_, QFont::Normal, true));
+    } else if (const auto* unlink = std::get_if<CompanyLinkAffordance::OfferUnlink>(&link.value)) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(8);
+        row->addWidget(text(unlink->fact, 12.5, Theme::inkSoft(), content_));
+        auto* unlinkButton = plainButton("Unlink", "unlink", Theme::accent(), 12);
+        unlinkButton->setEnabled(!busy);
+        connect(unlinkButton, &QPushButton::clicked, this,
+                [this] { run(stores_.teams.unlinkTeamFromCompany(team_.id), false); });
+        row->addWidget(unlinkButton);
+        row->addStretch(1);
+        stack->addLayout(row);
+    } else if (const auto* offer = std::get_if<CompanyLinkAffordance::OfferLink>(&link.value)) {
+        auto* column = new QVBoxLayout;
+        column->setSpacing(4);
+        auto* linkButton = plainButton("Link to Company…", "link", Theme::accent(), 12.5);
+        linkButton->setEnabled(!busy);
+        linkButton->setToolTip(toQString(offer->help));
+        connect(linkButton, &QPushButton::clicked, this,
+                [this] { run(stores_.teams.linkTeamToCompany(team_.id), false); });
+        auto* buttonRow = new QHBoxLayout;
+        buttonRow->addWidget(linkButton);
+        buttonRow->addStretch(1);
+        column->addLayout(buttonRow);
+        column->addWidget(text(offer->explanation, 12, Theme::inkMeta(), content_, QFont::Normal, true));
+        stack->addLayout(column);
+    }
+
+    // Pending invitations, for owners and members alike.
+    const auto pending = team_.livePendingInvites();
+    if (!pending.empty()) {
+        auto* invited = new QVBoxLayout;
+        invited->setSpacing(4);
+        invited->addWidget(text("Invited", 12, Theme::inkSoft(), content_, QFont::Medium));
+        for (const auto& invite : pending) invited->addWidget(text(invite.invitedEmail, 12.5, Theme::inkSoft(), content_));
+        stack->addLayout(invited);
+    }
+
+    // Leaving asks first: it takes away every project the team owns.
+    const auto leave = TeamCardProjection::leaveAffordance(team_, shownViewer_);
+    auto* leaveRow = new QHBoxLayout;
+    leaveRow->addStretch(1);
+    auto* leaveButton = plainButton("Leave team", "leave",
+                                    leave.isEnabled ? Theme::color(DovedeColor::critical) : Theme::inkFaint(), 12.5);
+    leaveButton->setEnabled(leave.isEnabled && !busy);
+    leaveButton->setToolTip(leave.isEnabled ? QStringLiteral("Leave this team")
+                                            : toQString(leave.disabledReason.value_or(std::string())));
+    connect(leaveButton, &QPushButton::clicked, this, [this] { Q_EMIT leaveRequested(team_); });
+    leaveRow->addWidget(leaveButton);
+    stack->addLayout(leaveRow);
+
+    if (cardNotice_) stack->addWidget(text(*cardNotice_, 12.5, Theme::accent(), content_, QFont::Normal, true));
+    if (cardError_) {
+        auto* error = text(*cardError_, 12.5, Theme::color(DovedeColor::critical), content_, QFont::Normal, true);
+        error->setObjectName("cardError");
+        stack->addWidget(error);
+    }
+}
+
+void TeamCard::leave() { run(stores_.teams.leaveTeam(team_.id), false); }
+
+void TeamCard::run(Task<std::optional<std::string>> change, bool isInvitation) {
+    cardNotice_.reset();
+    QPointer<TeamCard> guard(this);
+    stores_.tasks.start(std::move(change), [guard, isInvitation](std::optional<std::string> sentence) {
+        if (!guard) return;
+        guard->cardError_ = std::move(sentence);
+        if (isInvitation && !guard->cardError_) {
+            guard->inviteEmail_.clear();
+            guard->cardNotice_ = "Invitation sent.";
+        }
+        guard->rebuild();
+    });
+    rebuild();
+}
+
+}  // namespace dovede::app

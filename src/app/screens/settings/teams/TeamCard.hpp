@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QWidget>
+
+#include <optional>
+#include <string>
+
+#include "app/screens/settings/teams/TeamsPaneStores.hpp"
+#include "core/models/teams/SharedTeam.hpp"
+#include "core/support/concurrency/Task.hpp"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace dovede::app {
+
+class ShellCard;
+
+// One team of the Teams pane with all its controls. The card never changes the team
+// itself: each control starts a store change, whose sentence (on a failure) shows on the
+// card, and the reloaded team arrives through `setTeam`. The typed address, the notice
+// and the error stay while the card stays in the list.
+class TeamCard : public QWidget {
+    Q_OBJECT
+
+public:
+    TeamCard(TeamsPaneStores stores, SharedTeam team, QWidget* parent = nullptr);
+
+    const SharedTeam& team() const { return team_; }
+    // Shows the team as reloaded; nothing is redrawn when it did not change.
+    void setTeam(SharedTeam team);
+    // Re-reads the working flag and the viewer.
+    void refreshState();
+
+    QLineEdit* inviteField() const { return inviteField_; }
+    QPushButton* button(const QString& objectName) const;
+    const std::optional<std::string>& cardError() const { return cardError_; }
+    const std::optional<std::string>& cardNotice() const { return cardNotice_; }
+    // Leaves the team, once the user confirmed.
+    void leave();
+
+Q_SIGNALS:
+    // "Leave team" was pressed: the pane asks first, with the leave affordance's texts.
+    void leaveRequested(const SharedTeam& team);
+
+private:
+    void rebuild();
+    void run(Task<std::optional<std::string>> change, bool isInvitation);
+    QPushButton* plainButton(const QString& title, const QString& objectName, const QColor& color, double points);
+    bool working() const;
+
+    TeamsPaneStores stores_;
+    SharedTeam team_;
+    std::optional<std::string> cardError_;
+    std::optional<std::string> cardNotice_;
+    std::optional<UUID> shownViewer_;
+    bool shownWorking_ = false;
+    ShellCard* card_;
+    QVBoxLayout* body_;
+    QWidget* content_ = nullptr;
+    QLineEdit* inviteField_ = nullptr;
+    QString inviteEmail_;
+};
+
+}  // namespace dovede::app

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/models/teams/InvitationAcceptOutcome.hpp"
+#include "core/models/teams/InvitationRow.hpp"
+#include "core/support/time/Instant.hpp"
+
+// The invitations waiting for the signed-in user as rows, project and company invitations
+// together in urgency order, with how soon each lapses and the notice after an acceptance.
+namespace dovede::SettingsInvitationProjection {
+
+// `linkedCompanyIDs`: the companies one of the user's teams is linked to.
+std::vector<InvitationRow> rows(const std::vector<InboundInvitation>& invitations, Instant now,
+                                const std::set<UUID>& linkedCompanyIDs);
+// "Expired", "Expires today", "Expires tomorrow" or "Expires in 3 days", by whole 24-hour
+// periods left.
+std::string expiryPhrase(Instant until, Instant now);
+std::optional<std::string> acceptanceNotice(const InvitationAcceptOutcome& outcome);
+
+}  // namespace dovede::SettingsInvitationProjection

@@ -1,0 +1,51 @@
+#include "core/projections/teams/AssignedMemberResolution.hpp"
+
+#include "core/support/text/Text.hpp"
+
+namespace dovede::AssignedMemberResolution {
+
+std::string matchForm(std::string_view text) { return text::caseFolded(text); }
+
+std::optional<std::size_t> firstMatch(std::string_view typed, const std::vector<std::string>& shownMatchForms) {
+    const std::string trimmed = text::trimmed(typed);
+    if (trimmed.empty()) return std::nullopt;
+    const std::string wanted = matchForm(trimmed);
+    for (std::size_t index = 0; index < shownMatchForms.size(); ++index) {
+        if (shownMatchForms[index] == wanted) return index;
+    }
+    return std::nullopt;
+}
+
+std::optional<SharedWorkspaceMember> resolvedMember(std::string_view typed,
+                                                    const std::vector<SharedWorkspaceMember>& members,
+                                                    const TeamMemberDisplayNames::People& people) {
+    if (text::isBlank(typed)) return std::nullopt;
+    std::vector<std::string> forms;
+    forms.reserve(members.size());
+    for (const auto& name : TeamMemberDisplayNames::displayNames(members, people)) forms.push_back(matchForm(name));
+    if (const auto index = firstMatch(typed, forms)) return members[*index];
+    return std::nullopt;
+}
+
+std::optional<PersonID> resolveAssignedMemberPersonID(std::string_view typed,
+                                                      const std::vector<SharedWorkspaceMember>& members,
+                                                      const TeamMemberDisplayNames::People& people) {
+    if (auto member = resolvedMember(typed, members, people)) return member->personID;
+    return std::nullopt;
+}
+
+std::vector<std::string> teamMemberNames(const std::vector<SharedWorkspaceMember>& members,
+                                         const TeamMemberDisplayNames::People& people) {
+    return TeamMemberDisplayNames::names(members, people);
+}
+
+std::optional<std::string> memberDisplayName(const PersonID& personID,
+                                             const std::vector<SharedWorkspaceMember>& members,
+                                             const TeamMemberDisplayNames::People& people) {
+    for (const auto& member : members) {
+        if (member.personID == personID) return TeamMemberDisplayNames::displayName(member, people);
+    }
+    return std::nullopt;
+}
+
+}  // namespace dovede::AssignedMemberResolution
