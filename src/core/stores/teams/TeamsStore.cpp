@@ -4,7 +4,11 @@
 #include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
 #include "core/stores/FeatureStoreSubscription.hpp"
 #include "core/sync/SharedAccountScope.hpp"
-#include "core/stores/WorkspaceStoreState.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
+#include "core/support/concurrency/TaskScope.hpp"
+#include "core/stores/account/AccountStore.hpp"
 
 namespace dovede {
 
@@ -26,7 +30,7 @@ WorkspaceStoreSubscription TeamsStore::subscribe(WorkspaceStoreSubscription::Obs
 void TeamsStore::setTeamsState(TeamsLoadState value) {
     if (state_ == value) return;
     state_ = std::move(value);
-    kernel_.notify(WorkspaceStoreField::teamsState);
+    port_.notify(WorkspaceStoreField::teamsState);
 }
 
 Task<bool> TeamsStore::refreshTeams() {

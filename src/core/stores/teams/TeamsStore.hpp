@@ -11,6 +11,7 @@
 
 namespace dovede {
 
+class WorkspaceKernelPort;
 class WorkspaceStore;
 
 // The signed-in user's teams as the workspace knows them. Its state value is the
@@ -19,7 +20,7 @@ class WorkspaceStore;
 // account.
 class TeamsStore final : public FeatureStore {
 public:
-    explicit TeamsStore(WorkspaceStore& kernel) : kernel_(kernel) {}
+    TeamsStore(WorkspaceStore& kernel, WorkspaceKernelPort& port) : kernel_(kernel), port_(port) {}
     TeamsStore(const TeamsStore&) = delete;
     TeamsStore& operator=(const TeamsStore&) = delete;
 
@@ -45,6 +46,7 @@ public:
 
 private:
     WorkspaceStore& kernel_;
+    WorkspaceKernelPort& port_;
     TeamsLoadState state_;
 };
 
