@@ -1,6 +1,7 @@
 // The rule of each command kind, run once the replay and no-op guards let a command
 // through. The first failing check decides the refusal; a refused command yields nothing.
 
+#include <algorithm>
 #include <string>
 #include <utility>
 

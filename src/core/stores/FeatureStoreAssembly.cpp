@@ -3,6 +3,7 @@
 // listed in that order. Adding a feature store is one row here; the kernel runs its part of
 // an account reset, a project switch, a new board and a changed snapshot from the list.
 #include "core/stores/FeatureStore.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
@@ -20,8 +21,6 @@
 #include "core/stores/sharing/SharingStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/stores/teams/TeamsStore.hpp"
-#include "core/sync/SharedEditSession.hpp"
-#include "core/storage/caches/SharedProjectEventCacheWriter.hpp"
 #include "core/stores/WorkspaceStorePorts.hpp"
 
 namespace dovede {
@@ -46,23 +45,32 @@ WorkspaceStore::State::~State() = default;
 void WorkspaceStore::assembleFeatureStores(Configuration& configuration) {
     State& state = *state_;
     std::vector<FeatureStore*>& list = state.features;
-    makeListed(list, state.access, *this);
-    makeListed(list, state.account, *this, std::move(configuration.attachmentBlobStoreOpener));
+    WorkspaceKernelPort& port = *state.port;
+    // The account is made first, since the access rules read its session and claim state;
+    // it is listed in its place above them.
+    auto account = std::make_unique<AccountStore>(*this, port, configuration);
+    makeListed(list, state.access, *this,
+               AccessStore::Fields{.projects = state.projects,
+                                   .session = account->loadedSession(),
+                                   .responsibility = account->sharedTaskResponsibilityState(),
+                                   .separatesAgentTasks = state.separatesAgentTasks});
+    state.account = std::move(account);
+    list.push_back(state.account.get());
     makeListed(list, state.people, *this);
-    makeListed(list, state.attachments, *this);
+    makeListed(list, state.attachments, *this, port);
     makeListed(list, state.board, *this);
-    makeListed(list, state.sync, *this);
-    makeListed(list, state.teams, *this);
+    makeListed(list, state.sync, *this, port);
+    makeListed(list, state.teams, *this, port);
     makeListed(list, state.headsUp, *this);
-    makeListed(list, state.selection, *this);
-    makeListed(list, state.agents, *this, std::move(configuration.agentDoneWindowStore));
+    makeListed(list, state.selection, *this, port);
+    makeListed(list, state.agents, *this, port, std::move(configuration.agentDoneWindowStore));
     makeListed(list, state.assumptions, *this);
-    makeListed(list, state.deletion, *this, configuration.undoDeleteWindow);
-    makeListed(list, state.editing, *this);
-    makeListed(list, state.introduction, *this);
-    makeListed(list, state.projectsStore, *this);
-    makeListed(list, state.sharing, *this);
-    makeListed(list, state.connections, *this);
+    makeListed(list, state.deletion, *this, port, configuration.undoDeleteWindow);
+    makeListed(list, state.editing, *this, port);
+    makeListed(list, state.introduction, *this, port);
+    makeListed(list, state.projectsStore, *this, port);
+    makeListed(list, state.sharing, *this, port);
+    makeListed(list, state.connections, *this, port);
     // The board reads the pending deletion set of the store above it.
     state.board->readPendingDeletionFrom(state.deletion->pendingCompletedDeletionState().itemIDs);
 

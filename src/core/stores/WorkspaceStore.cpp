@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
-#include "core/sync/SharedEditSession.hpp"
-#include "core/storage/caches/SharedProjectEventCacheWriter.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
+#include "core/stores/account/AccountStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
 #include "core/support/time/SystemWorkspaceClock.hpp"
 #include "core/support/files/WorkspaceAccountPaths.hpp"
@@ -135,12 +135,8 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
     : state_(new State(runtimeServices, configuration.separatesAgentTasks,
                        configuration.clock ? std::move(configuration.clock) : systemClock())) {
     State& state = *state_;
-    state.runtimePathsResolver = configuration.runtimePathsResolver
-                                     ? std::move(configuration.runtimePathsResolver)
-                                     : WorkspaceStoreConfiguration::RuntimePathsResolver(liveForEmail);
-    state.dataClock = std::move(configuration.dataClock);
-    state.sharedAPIClientFactory = std::move(configuration.sharedAPIClientFactory);
-    state.sharedSync = std::move(configuration.sharedSync);
+    if (!configuration.runtimePathsResolver) configuration.runtimePathsResolver = liveForEmail;
+    state.port.reset(new WorkspaceKernelPort(*this));
     state.ports = std::make_unique<WorkspaceStorePorts>(*this);
     // Every feature store, in the checked order: each may read, when it is made, the
     // stores made before it.
@@ -149,51 +145,36 @@ WorkspaceStore::WorkspaceStore(Runtime runtimeServices, Configuration configurat
     state.projectionNow = state.clock();
 
     state.snapshot = std::move(configuration.snapshot);
-
-    state.projectCatalog = std::move(configuration.projectCatalog);
-    state.projects = state.projectCatalog.recentsFirstProjects();
-    state.activeProjectID = state.projectCatalog.activeProjectID;
+    AccountStore& account = *state.account;
+    account.installConfiguration(configuration);
+    state.projects = account.projectCatalog().recentsFirstProjects();
+    state.activeProjectID = account.projectCatalog().activeProjectID;
 
     // The presentation starts as configured, before anyone listens.
-    WorkspacePresentationState& presentation = state.selection->state_;
-    presentation.selectedNavigation = configuration.selectedNavigation;
-    presentation.displayMode = configuration.displayMode;
+    SelectionStore& selection = *state.selection;
+    selection.startPresentation(configuration.selectedNavigation, configuration.displayMode);
 
-    state.dataIDGenerator = std::move(configuration.idGenerator);
-    if (configuration.dispatcher) {
-        state.project = WorkspaceProjectSession::over(std::move(*configuration.dispatcher));
-    } else {
-        state.account->installMemoryProject();
-    }
-    state.project.setAttachmentBlobStore(std::move(configuration.attachmentBlobStore));
-    state.projectRepository = std::move(configuration.projectRepository);
     state.lastError = std::move(configuration.lastError);
 
     const auto assumptionBlocked = assumptionBlockedItemIDs(state.snapshot);
     const auto ordered = sortedWorkItemIDs(state.snapshot, &assumptionBlocked);
-    if (!ordered.empty()) presentation.selectedItemID = ordered.front();
-    presentation.selectedAssumptionID = firstOrderedAssumptionID(state.snapshot);
+    selection.startSelection(ordered.empty() ? std::nullopt : std::optional<WorkItemID>(ordered.front()),
+                             firstOrderedAssumptionID(state.snapshot));
 
-    state.loadedSession = std::move(configuration.loadedSession);
     state.sharedProjectBindings = std::move(configuration.sharedProjectBindings);
     state.sharedWorkspaces = std::move(configuration.sharedWorkspaces);
-
-    state.sharedTaskOwners = std::move(configuration.sharedTaskOwners);
-    state.sharedTaskResponsibilityState =
-        TaskResponsibilityState::seeded(state.snapshot.workItems, state.sharedTaskOwners, {});
 
     state.projectionTimeZone = std::move(configuration.systemPlace.timeZone);
     state.projectionLocale = std::move(configuration.systemPlace.localeIdentifier);
 
-    state.selection->sanitizeSelection();
-    state.sharedEditSession =
-        std::make_unique<SharedEditSession>(state.ports->sharedEdit(), [this] { notify(Field::sharedEditHandBacks); });
+    selection.sanitizeSelection();
+    account.makeSharedEditSession(state.ports->sharedEdit());
     startProjectionClock();
 }
 
 WorkspaceStore::~WorkspaceStore() {
     state_->projectionClockTimer.cancel();
-    state_->deletion->session_.cancelTimers();
+    state_->deletion->cancelTimers();
     state_->taskScope.cancelAll();
     // The fields go in the reverse of their order (see WorkspaceStoreState.hpp).
     delete state_;
@@ -220,20 +201,12 @@ const std::optional<std::string>& WorkspaceStore::loadedAccountEmail() const { r
 std::uint64_t WorkspaceStore::stateRevision() const { return state_->stateRevision; }
 std::uint64_t WorkspaceStore::snapshotRevision() const { return state_->snapshotRevision; }
 
-void WorkspaceStore::resetAccountScope() { state_->agents->resetAgentPresentation(); }
-
-void WorkspaceStore::resetProjectInFeatures() {
-    // The attachments' cleanup debt names the files of the project that was open.
-    runFeatureStores(&FeatureStore::onBoardInstalled);
-}
-
 const std::vector<FeatureStore*>& WorkspaceStore::featureStores() const { return state_->features; }
 
 void WorkspaceStore::runFeatureStores(void (FeatureStore::*moment)()) {
     for (auto store = state_->features.rbegin(); store != state_->features.rend(); ++store) ((**store).*moment)();
 }
 
-void WorkspaceStore::runAfterSnapshotChange() { runFeatureStores(&FeatureStore::afterSnapshotChange); }
 
 // --- Projection clock
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <expected>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,7 +28,6 @@ class WorkspaceStoreSubscription;
 enum class WorkStatus : std::uint8_t;
 enum class WorkLane : std::uint8_t;
 enum class SharedWriteKind : std::uint8_t;
-struct AccountDataRead;
 struct AuthSession;
 struct LocalDataRead;
 struct Instant;
@@ -76,7 +76,7 @@ class WorkspaceStorePorts;
 // timer and task it holds when it is destroyed.
 //
 // This header is the kernel only: its state lives behind one pointer (WorkspaceStoreState,
-// read by the store's and its feature stores' sources), and every feature lives in a
+// read only by the kernel's own sources), and every feature lives in a
 // feature store under its own folder, reached by name.
 class WorkspaceStore {
 public:
@@ -294,28 +294,21 @@ public:
     // the store changes once, when everything is in. Cancelling the task drops what was
     // read; the store then stays bound to no account until the next load.
     Task<void> loadWorkspaceInBackground(AuthSession session, std::string apiBaseURLString, SessionProvider provider);
+    // Installs the application's own data folder, read after the store was made empty, as
+    // the store would hold it had it been made over the folder: the catalog, the active
+    // project's session and snapshot, or the failure's sentence as the error with every
+    // write refused. Nothing changes when an account load began meanwhile. Inside the
+    // caller's transaction.
+    void finishLocalDataLoad(std::expected<LocalDataRead, std::string> read);
 
 private:
-    friend class AccessStore;
-    friend class AccountStore;
-    friend class AgentsStore;
-    friend class AssumptionsStore;
-    friend class AttachmentsStore;
-    friend class BoardStore;
-    friend class ConnectionsStore;
-    friend class DeletionStore;
-    friend class HeadsUpStore;
-    friend class IntroductionStore;
-    friend class PeopleStore;
-    friend class ProjectsStore;
-    friend class SelectionStore;
-    friend class SharedSyncStore;
-    friend class SharingStore;
-    friend class TaskEditingStore;
-    friend class TeamsStore;
+    // The kernel's own: the port the feature stores reach it by, and the adapter behind
+    // the shared collaborators' ports.
+    friend class WorkspaceKernelPort;
     friend class WorkspaceStorePorts;
 
-    // Every field of the store (WorkspaceStoreState.hpp); what the feature stores reach it by.
+    // Every field of the kernel (WorkspaceStoreState.hpp), read only by the kernel's own
+    // files; the feature stores keep their own state and reach the kernel by its port.
     struct State;
     State& state() { return *state_; }
     const State& state() const { return *state_; }
@@ -326,16 +319,6 @@ private:
     template <typename T>
     void write(Field field, T& storage, T value);
 
-    // The account load's installs (WorkspaceStoreLoad.cpp): what was read becomes the
-    // store's, or the load's failure does, and every feature starts over on it; the
-    // previous account's state is forgotten first.
-    void installAccountData(const AuthSession& session, AccountDataRead read);
-    void enterLoadFailure(const std::string& description, const std::string& accountKey);
-    void installLocalData(LocalDataRead read);
-    void forgetPreviousAccount();
-    // What every feature forgets when another project's board is installed.
-    void resetProjectInFeatures();
-
     // Builds every feature store in the checked order and lists them
     // (FeatureStoreAssembly.cpp).
     void assembleFeatureStores(Configuration& configuration);
@@ -343,14 +326,6 @@ private:
     // store's chore may settle what the stores below it read (the pending deletion set
     // before the selection that reads the board through it).
     void runFeatureStores(void (FeatureStore::*moment)());
-    // The after-change chores of every feature store, once per change of the snapshot on
-    // either road (a local dispatch, a shared apply).
-    void runAfterSnapshotChange();
-
-    // Raises the account scope generation, so that shared work started before drops its
-    // result, and forgets the Agents board's presentation of the old scope.
-    void resetAccountScope();
-
     void startProjectionClock();
     void tickProjectionClock();
 

@@ -21,7 +21,7 @@ Task<void> readLocalDataInBackground(WorkspaceStore& store, WorkspaceStoreApplic
     auto read = [options = std::move(options)] { return readLocalData(options); };
     auto result = co_await runInBackground(store.runtime().backgroundExecutor, store.runtime().mainQueue, read);
     WorkspaceStore::Transaction transaction(store);
-    store.account().finishLocalDataLoad(std::move(result));
+    store.finishLocalDataLoad(std::move(result));
 }
 
 }  // namespace

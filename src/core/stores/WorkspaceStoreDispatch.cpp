@@ -47,8 +47,8 @@ bool WorkspaceStore::route(const WorkspaceCommand& command) {
         }
         return true;
     }
-    if (state_->localDataUnavailableMessage) {
-        setLastError(*state_->localDataUnavailableMessage);
+    if (state_->account->localDataUnavailableMessage()) {
+        setLastError(*state_->account->localDataUnavailableMessage());
         return true;
     }
     auto orphaned = state_->attachments->localAttachmentBlobIDsToDelete(command);
@@ -73,12 +73,12 @@ bool WorkspaceStore::routeLaneChange(const WorkItemID& itemID, WorkLane lane) {
 
 void WorkspaceStore::dispatchLocalOnlyAttachmentCommand(const WorkspaceCommand& command) {
     // These are kept on this machine only, so they are local writes like any other.
-    if (state_->localDataUnavailableMessage) {
-        setLastError(*state_->localDataUnavailableMessage);
+    if (state_->account->localDataUnavailableMessage()) {
+        setLastError(*state_->account->localDataUnavailableMessage());
         return;
     }
     state_->attachments->ensureLocalAttachmentInfrastructure();
-    if (!state_->project.attachmentBlobStore()) {
+    if (!state_->account->projectSession().attachmentBlobStore()) {
         setLastError(std::string(AttachmentsStore::localAttachmentUnavailableMessage));
         return;
     }
@@ -90,7 +90,7 @@ void WorkspaceStore::dispatchLocalOnlyAttachmentCommand(const WorkspaceCommand& 
 bool WorkspaceStore::applyLocally(const WorkspaceCommand& command) {
     // The snapshot is changed in place, and only once the log holds the change: a refusal
     // or a failed append leaves it as it was.
-    auto events = state_->project.dispatcher().apply(command, state_->snapshot);
+    auto events = state_->account->projectSession().dispatcher().apply(command, state_->snapshot);
     if (!events) {
         setLastError(events.error().errorDescription());
         return false;
@@ -99,20 +99,20 @@ bool WorkspaceStore::applyLocally(const WorkspaceCommand& command) {
         setLastError(std::nullopt);
         return false;
     }
-    state_->project.noteAppended(*events);
+    state_->account->projectSession().noteAppended(*events);
     return true;
 }
 
 void WorkspaceStore::finishLocalChange(const WorkspaceCommand& command, std::vector<AttachmentBlobID> orphanedBlobIDs) {
     notify(Field::snapshot);
-    runAfterSnapshotChange();
+    runFeatureStores(&FeatureStore::afterSnapshotChange);
 
     const bool deletesTasks = command.is<WorkspaceCommand::DeleteCompletedWorkItem>() ||
                               command.is<WorkspaceCommand::DeleteWorkItems>() ||
                               command.is<WorkspaceCommand::ClearCompletedWorkItems>();
-    if (state_->deletion->session_.isHolding() && deletesTasks) {
+    if (state_->deletion->isHoldingOrphanedBlobs() && deletesTasks) {
         // The files stay while the deletion can be undone.
-        state_->deletion->session_.hold(state_->project.attachmentBlobStore(), std::move(orphanedBlobIDs));
+        state_->deletion->holdOrphanedBlobs(state_->account->projectSession().attachmentBlobStore(), std::move(orphanedBlobIDs));
         setLastError(std::nullopt);
         return;
     }
@@ -133,8 +133,8 @@ void WorkspaceStore::enqueueSharedCommand(WorkspaceCommand command, SharedWriteK
 }
 
 Task<bool> WorkspaceStore::submitSharedCommand(WorkspaceCommand command, SharedWriteKind kind) {
-    if (!state_->sharedSync) co_return false;
-    const std::shared_ptr<SharedWorkspaceSyncing> sync = state_->sharedSync;
+    if (!state_->account->sharedSync()) co_return false;
+    const std::shared_ptr<SharedWorkspaceSyncing> sync = state_->account->sharedSync();
     const bool landed = co_await sync->submitSharedCommand(std::move(command), kind);
     co_return landed;
 }

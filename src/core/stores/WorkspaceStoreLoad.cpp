@@ -14,18 +14,85 @@
 #include "core/stores/people/PeopleStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
-#include "core/sync/SharedEditSession.hpp"
+#include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
 #include "core/support/concurrency/TaskAwaitables.hpp"
 
 namespace dovede {
+
+namespace {
+
+// The account load's installs: what was read becomes the store's, or the load's failure
+// does, and every feature starts over on it. Each runs inside the load's transaction.
+
+// After the board and the bindings are in: what belonged to the previous board is gone.
+void startOverOnBoard(WorkspaceStore& store) {
+    store.selection().setSelectedNavigation(NavigationSection::work);
+    store.selection().setIsCreatingTask(false);
+    store.deletion().clearUndoableDelete();
+    store.deletion().clearPendingCompletedDeletion(std::nullopt);
+}
+
+void installAccountData(WorkspaceStore& store, const AuthSession& session, AccountDataRead read) {
+    AccountStore& account = store.account();
+    const std::string key = AccountStore::accountKey(session.user.email);
+    const bool activeIsShared = read.activeIsShared;
+
+    account.installDataFolder(key, read);
+    store.setSnapshot(std::move(read.snapshot));
+    account.resetPerProjectState();
+    store.setSharedProjectBindings(std::move(read.bindings));
+    startOverOnBoard(store);
+    store.setLoadedAccountEmail(key);
+    store.setLastError(std::nullopt);
+
+    if (!activeIsShared) store.introduction().seedIntroductionIfNeeded(session.user);
+    if (const auto project = store.projects().activeProject(); !project || !project->introductionVersion) {
+        store.people().ensureCurrentAccountPersonIfNeeded();
+    }
+    store.selection().sanitizeSelection();
+
+    if (!activeIsShared) {
+        store.attachments().garbageCollectLocalAttachmentBlobs(false);
+    } else if (const auto& sync = account.sharedSync()) {
+        sync->hydrateActiveSharedProjectFromCache();
+    }
+    store.projects().purgeExpiredDeletedProjects();
+    account.startSharedRefresh();
+}
+
+void enterLoadFailure(WorkspaceStore& store, const std::string& description, const std::string& key) {
+    AccountStore& account = store.account();
+    std::string sentence = std::string(AccountStore::localDataUnavailablePrefix) + description;
+    account.enterDataFolderFailure(sentence);
+    account.applyProjectCatalog(WorkspaceProjectCatalog::initial(SampleWorkspaceFactory::referenceNow));
+    store.setSnapshot(WorkspaceSnapshot::empty());
+    account.resetPerProjectState();
+    store.setSharedProjectBindings({});
+    startOverOnBoard(store);
+
+    // The views show whose data failed; the store stays unbound, so that the next load of
+    // the same account reads the local data again instead of keeping this empty state.
+    store.setLoadedAccountEmail(key);
+    store.selection().sanitizeSelection();
+    store.setLastError(std::move(sentence));
+}
+
+void finishAccountLoad(WorkspaceStore& store, const AuthSession& session,
+                       std::expected<AccountDataRead, std::string> read) {
+    if (!read) return enterLoadFailure(store, read.error(), AccountStore::accountKey(session.user.email));
+    installAccountData(store, session, std::move(*read));
+}
+
+}  // namespace
 
 void WorkspaceStore::loadWorkspace(const AuthSession& session, const std::string& apiBaseURLString,
                                    SessionProvider provider) {
     AccountStore& account = *state_->account;
     Transaction transaction(*this);
     auto paths = account.beginAccountLoad(session, apiBaseURLString, std::move(provider));
-    if (!paths) return;
-    account.finishAccountLoad(session, readAccountData(*paths, account.dataClockSource(), account.dataIDSource()));
+    if (!paths) return enterLoadFailure(*this, paths.error(), AccountStore::accountKey(session.user.email));
+    if (!*paths) return;
+    finishAccountLoad(*this, session, readAccountData(**paths, account.dataClockSource(), account.dataIDSource()));
 }
 
 Task<void> WorkspaceStore::loadWorkspaceInBackground(AuthSession session, std::string apiBaseURLString,
@@ -34,7 +101,12 @@ Task<void> WorkspaceStore::loadWorkspaceInBackground(AuthSession session, std::s
     std::optional<WorkspaceRuntimePaths> paths;
     {
         Transaction transaction(*this);
-        paths = account.beginAccountLoad(session, apiBaseURLString, std::move(provider));
+        auto begun = account.beginAccountLoad(session, apiBaseURLString, std::move(provider));
+        if (!begun) {
+            enterLoadFailure(*this, begun.error(), AccountStore::accountKey(session.user.email));
+            co_return;
+        }
+        paths = std::move(*begun);
     }
     if (!paths) co_return;
     // The files are read and the history replayed on a worker; the store itself changes
@@ -44,118 +116,30 @@ Task<void> WorkspaceStore::loadWorkspaceInBackground(AuthSession session, std::s
     };
     auto result = co_await runInBackground(state_->runtime.backgroundExecutor, state_->runtime.mainQueue, read);
     Transaction transaction(*this);
-    account.finishAccountLoad(session, std::move(result));
+    finishAccountLoad(*this, session, std::move(result));
 }
 
-// --- The account load's installs: what was read becomes the store's, and every feature
-// starts over on it
-
-void WorkspaceStore::installAccountData(const AuthSession& session, AccountDataRead read) {
-    State& state = *state_;
-    AccountStore& account = *state.account;
-    const std::string key = AccountStore::accountKey(session.user.email);
-    const bool activeIsShared = read.activeIsShared;
-    const auto paths = read.repository->paths();
-
-    state.projectRepository = read.repository;
-    account.installProject(read.catalog.activeProjectID, std::move(read.activeSession));
-    state.runtimePaths = paths;
-    state.sharedCacheStore = read.cacheStore;
-    state.pendingWorkspaceImportStore =
-        std::make_shared<PendingWorkspaceImportStore>(paths.pendingWorkspaceImportURL());
-
-    account.applyProjectCatalog(std::move(read.catalog));
-    if (state.sharedSync) state.sharedSync->restoreKeptSharedEdits();
-    state.sharedEditSession->restoreKeptSharedEdits();
-
-    setSnapshot(std::move(read.snapshot));
-    account.resetPerProjectState();
-    setSharedProjectBindings(std::move(read.bindings));
-    state.selection->setSelectedNavigation(NavigationSection::work);
-    state.selection->setIsCreatingTask(false);
-    state.deletion->clearUndoableDelete();
-    state.deletion->clearPendingCompletedDeletion(std::nullopt);
-    setLoadedAccountEmail(key);
-    state.loadedWorkspaceAccountEmail = key;
-    state.localDataUnavailableMessage.reset();
-    setLastError(std::nullopt);
-
-    if (!activeIsShared) state.introduction->seedIntroductionIfNeeded(session.user);
-    if (const auto project = ProjectCatalogProjection::activeProject(state.projects, state.activeProjectID);
-        !project || !project->introductionVersion) {
-        state.people->ensureCurrentAccountPersonIfNeeded();
+void WorkspaceStore::finishLocalDataLoad(std::expected<LocalDataRead, std::string> read) {
+    AccountStore& account = *state_->account;
+    if (account.loadedSession() || account.loadedWorkspaceAccountEmail()) return;
+    if (!read) {
+        const std::string sentence = std::string(AccountStore::localDataUnavailablePrefix) + read.error();
+        setLastError(sentence);
+        account.setLocalDataUnavailableMessage(sentence);
+        return;
     }
-    state.selection->sanitizeSelection();
-
-    if (!activeIsShared) {
-        state.attachments->garbageCollectLocalAttachmentBlobs(false);
-    } else if (state.sharedSync) {
-        state.sharedSync->hydrateActiveSharedProjectFromCache();
-    }
-    state.projectsStore->purgeExpiredDeletedProjects();
-    account.startSharedRefresh();
-}
-
-void WorkspaceStore::enterLoadFailure(const std::string& description, const std::string& key) {
-    State& state = *state_;
-    AccountStore& account = *state.account;
-    state.projectRepository.reset();
-    account.installMemoryProject();
-    state.sharedCacheStore.reset();
-    state.runtimePaths.reset();
-    state.pendingWorkspaceImportStore.reset();
-
-    account.applyProjectCatalog(WorkspaceProjectCatalog::initial(SampleWorkspaceFactory::referenceNow));
-    setSnapshot(WorkspaceSnapshot::empty());
-    account.resetPerProjectState();
-    setSharedProjectBindings({});
-    state.selection->setSelectedNavigation(NavigationSection::work);
-    state.selection->setIsCreatingTask(false);
-    state.deletion->clearUndoableDelete();
-    state.deletion->clearPendingCompletedDeletion(std::nullopt);
-
-    // The views show whose data failed; the store stays unbound, so that the next load of
-    // the same account reads the local data again instead of keeping this empty state.
-    setLoadedAccountEmail(key);
-    state.loadedWorkspaceAccountEmail.reset();
-    state.selection->sanitizeSelection();
-
-    std::string sentence = std::string(AccountStore::localDataUnavailablePrefix) + description;
-    state.localDataUnavailableMessage = sentence;
-    setLastError(std::move(sentence));
-}
-
-void WorkspaceStore::installLocalData(LocalDataRead read) {
-    State& state = *state_;
-    // The attachment files the memory project was given stay with the project's session.
-    auto attachmentBlobStore = state.project.attachmentBlobStore();
-    state.project = WorkspaceProjectSession::over(std::move(read.dispatcher), std::move(attachmentBlobStore));
-    state.projectRepository = std::move(read.repository);
-    state.account->applyProjectCatalog(std::move(read.catalog));
-    setSnapshot(std::move(read.snapshot));
-    state.sharedTaskResponsibilityState =
-        TaskResponsibilityState::seeded(state.snapshot.workItems, state.sharedTaskOwners, {});
+    account.installLocalDataFolder(*read);
+    setSnapshot(std::move(read->snapshot));
+    account.setSharedTaskResponsibilityState(
+        TaskResponsibilityState::seeded(state_->snapshot.workItems, account.sharedTaskOwners(), {}));
     // The first task in board order and the newest assumption are selected, as when the
     // store is made over the folder.
-    const auto assumptionBlocked = assumptionBlockedItemIDs(state.snapshot);
-    const auto ordered = sortedWorkItemIDs(state.snapshot, &assumptionBlocked);
-    state.selection->setSelectedItemID(ordered.empty() ? std::nullopt : std::optional<WorkItemID>(ordered.front()));
-    state.selection->setSelectedAssumptionID(firstOrderedAssumptionID(state.snapshot));
-    state.selection->sanitizeSelection();
-}
-
-void WorkspaceStore::forgetPreviousAccount() {
-    State& state = *state_;
-    // Each feature forgets its part: the Agents board's presentation, the connections, the
-    // invitations and notifications, the teams.
-    runFeatureStores(&FeatureStore::onAccountReset);
-    if (state.sharedSync) state.sharedSync->forgetSharedEdits();
-    state.sharedEditSession->forgetSharedEdits();
-    ++state.availabilityRequestRevision;
-    setSharedWorkspaces({});
-    state.hasAcceptedWorkspaceListing = false;
-    ++state.stateRevision;
-    state.syncAuthorizationUserID.reset();
+    const auto assumptionBlocked = assumptionBlockedItemIDs(state_->snapshot);
+    const auto ordered = sortedWorkItemIDs(state_->snapshot, &assumptionBlocked);
+    SelectionStore& selection = *state_->selection;
+    selection.setSelectedItemID(ordered.empty() ? std::nullopt : std::optional<WorkItemID>(ordered.front()));
+    selection.setSelectedAssumptionID(firstOrderedAssumptionID(state_->snapshot));
+    selection.sanitizeSelection();
 }
 
 }  // namespace dovede

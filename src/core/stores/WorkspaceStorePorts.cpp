@@ -1,6 +1,7 @@
 #include "core/stores/WorkspaceStorePorts.hpp"
 
 #include "core/sync/SharedEditSession.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
 #include "core/stores/WorkspaceStoreState.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
@@ -173,7 +174,7 @@ bool WorkspaceStorePorts::canDecideWorkspaceDeletion() const { return store_.pro
 void WorkspaceStorePorts::handleWorkspaceDeleted(ProjectID projectID) {
     store_.projects().handleWorkspaceDeleted(std::move(projectID));
 }
-void WorkspaceStorePorts::afterSnapshotChange() { store_.runAfterSnapshotChange(); }
+void WorkspaceStorePorts::afterSnapshotChange() { store_.state().port->runAfterSnapshotChange(); }
 void WorkspaceStorePorts::registerUnblockingCompletionIfNeeded(const WorkItemID& itemID) {
     store_.selection().registerUnblockingCompletionIfNeeded(itemID);
 }

@@ -16,6 +16,6 @@ Task<std::optional<AuthSession>> WorkspaceStore::currentSession(std::optional<st
     co_return std::nullopt;
 }
 
-WorkspaceCommandID WorkspaceStore::nextCommandID() const { return state_->project.dispatcher().commandID(); }
+WorkspaceCommandID WorkspaceStore::nextCommandID() const { return state_->account->dispatcher().commandID(); }
 
 }  // namespace dovede

@@ -132,10 +132,8 @@
 
 namespace dovede {
 
+class WorkspaceKernelPort;
 class WorkspaceStorePorts;
-class SharedEditSession;
-class SharedProjectEventCacheWriter;
-class SharedWorkspaceAPIClienting;
 
 // Every field of the kernel, in the order the kernel's comments rely on: members are
 // destroyed in reverse, so the task scope (last) goes first and no task outlives the
@@ -147,37 +145,13 @@ struct WorkspaceStore::State {
     State(const State&) = delete;
     State& operator=(const State&) = delete;
 
-    // Shares nothing: see AccountStore::lifetimeHandle.
+    // Shares nothing: the empty deleter leaves the store to its owner, and the handle
+    // expires when the store's members are destroyed (see WorkspaceKernelPort).
     std::shared_ptr<WorkspaceStore> lifetime;
 
     Runtime runtime;
     const bool separatesAgentTasks;
     const WorkspaceStoreConfiguration::Clock clock;
-    std::optional<AuthSession> loadedSession;
-    AuthSessionProvider sessionProvider;
-    std::optional<std::string> localDataUnavailableMessage;
-    TaskResponsibilityState sharedTaskResponsibilityState;
-    // Counters that drop answers to requests made for an earlier account.
-    std::uint64_t availabilityRequestRevision = 0;
-    std::optional<UUID> syncAuthorizationUserID;
-    bool hasAcceptedWorkspaceListing = false;
-    std::shared_ptr<SharedWorkspaceAPIClienting> sharedAPIClient;
-
-    // The account's data folder, and the active project's session in it.
-    std::shared_ptr<WorkspaceProjectRepository> projectRepository;
-    WorkspaceProjectCatalog projectCatalog;
-    std::optional<WorkspaceRuntimePaths> runtimePaths;
-    std::optional<std::string> loadedWorkspaceAccountEmail;
-    WorkspaceStoreConfiguration::RuntimePathsResolver runtimePathsResolver;
-    std::shared_ptr<SharedWorkspaceCacheStore> sharedCacheStore;
-    std::shared_ptr<PendingWorkspaceImportStoring> pendingWorkspaceImportStore;
-    // The clock and identifier source of the data folder's repository and dispatchers.
-    std::shared_ptr<const WorkspaceClock> dataClock;
-    std::shared_ptr<WorkspaceIDGenerating> dataIDGenerator;
-    std::function<std::shared_ptr<SharedWorkspaceAPIClienting>(const std::string& baseURL)> sharedAPIClientFactory;
-    std::shared_ptr<SharedWorkspaceSyncing> sharedSync;
-
-    WorkspaceProjectSession project;
 
     std::shared_ptr<Subscription::Registry> observers = std::make_shared<Subscription::Registry>();
     std::size_t notificationBatchDepth = 0;
@@ -195,15 +169,14 @@ struct WorkspaceStore::State {
     std::vector<SharedWorkspaceProjectBinding> sharedProjectBindings;
     std::vector<SharedWorkspace> sharedWorkspaces;
     bool isSharedWorkspaceWorking = false;
-    std::unordered_map<WorkItemID, UUID> sharedTaskOwners;
     Instant projectionNow;
     TimeZone projectionTimeZone;
     std::string projectionLocale;
     std::optional<std::string> loadedAccountEmail;
-    std::unordered_map<WorkItemID, SharedEditDraft> sharedEdits;
 
-    // The narrow ports the shared collaborators are written against, and the account's
-    // own store; both made first.
+    // What the feature stores reach the kernel by, the narrow ports the shared
+    // collaborators are written against, and the account's own store; made first.
+    std::unique_ptr<WorkspaceKernelPort> port;
     std::unique_ptr<WorkspaceStorePorts> ports;
     std::unique_ptr<AccountStore> account;
     // Raised whenever the account's scope is reset: shared work started under an older
@@ -217,15 +190,11 @@ struct WorkspaceStore::State {
 
     TimerHandle projectionClockTimer;
 
-    std::unique_ptr<SharedProjectEventCacheWriter> sharedEventCacheWriter;
-
     // The feature stores, reached by name.
     std::unique_ptr<SharedSyncStore> sync;
     std::unique_ptr<SharingStore> sharing;
     std::unique_ptr<IntroductionStore> introduction;
     std::unique_ptr<ProjectsStore> projectsStore;
-    // The shared edits' session; after the fields it reads, so it goes before them.
-    std::unique_ptr<SharedEditSession> sharedEditSession;
     std::unique_ptr<ConnectionsStore> connections;
     std::unique_ptr<AttachmentsStore> attachments;
     std::unique_ptr<PeopleStore> people;

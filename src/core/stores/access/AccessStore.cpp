@@ -3,7 +3,7 @@
 #include "core/models/responsibility/TaskOwnership.hpp"
 #include "core/projections/access/WorkspaceAccessPolicy.hpp"
 #include "core/reducers/TaskMoveResponsibilityPolicy.hpp"
-#include "core/stores/WorkspaceStoreState.hpp"
+#include "core/stores/WorkspaceStore.hpp"
 
 namespace dovede {
 
@@ -21,17 +21,17 @@ std::optional<std::string> responsibilitySentence(TaskMoveResponsibilityDecision
 
 // The readers answer references to the store's own fields, which live as long as the
 // store and this front: the context reads them as they are at each question.
-AccessStore::AccessStore(const WorkspaceStore& kernel)
+AccessStore::AccessStore(const WorkspaceStore& kernel, Fields fields)
     : context_{.snapshot = kernel.snapshot(),
-               .projects = kernel.state().projects,
+               .projects = fields.projects,
                .activeProjectID = kernel.activeProjectID(),
-               .session = kernel.state().loadedSession,
+               .session = fields.session,
                .accountEmail = kernel.loadedAccountEmail(),
                .locale = kernel.projectionLocale(),
                .bindings = kernel.sharedProjectBindings(),
                .workspaces = kernel.sharedWorkspaces(),
-               .responsibility = kernel.state().sharedTaskResponsibilityState,
-               .separatesAgentTasks = kernel.state().separatesAgentTasks} {}
+               .responsibility = fields.responsibility,
+               .separatesAgentTasks = fields.separatesAgentTasks} {}
 
 // --- Viewer
 

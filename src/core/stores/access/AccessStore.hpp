@@ -35,7 +35,16 @@ class WorkspaceStore;
 // answer reads the fields as they are when it is asked.
 class AccessStore final : public FeatureStore, public SharedAccessReading {
 public:
-    explicit AccessStore(const WorkspaceStore& kernel);
+    // What the rules read beyond the store's public face, given by the assembly: the
+    // published project list and the signed-in account's session and claim state (the
+    // account store's, which lives as long as this one).
+    struct Fields {
+        const std::vector<WorkspaceProject>& projects;
+        const std::optional<AuthSession>& session;
+        const TaskResponsibilityState& responsibility;
+        bool separatesAgentTasks = false;
+    };
+    AccessStore(const WorkspaceStore& kernel, Fields fields);
     AccessStore(const AccessStore&) = delete;
     AccessStore& operator=(const AccessStore&) = delete;
 

@@ -2,93 +2,116 @@
 // scope, the data folder, the server and sync clients, and the writer of the shared caches.
 #include "core/stores/account/AccountStore.hpp"
 
+#include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
 #include "core/storage/caches/SharedProjectEventCacheWriter.hpp"
-#include "core/stores/WorkspaceStoreState.hpp"
+#include "core/storage/caches/SharedWorkspaceCacheStore.hpp"
+#include "core/storage/projects/WorkspaceProjectRepository.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceStoreConfiguration.hpp"
+#include "core/sync/SharedEditSession.hpp"
 #include "core/support/text/EmailAddress.hpp"
+#include "core/support/time/Instant.hpp"
 
 namespace dovede {
 
+AccountStore::AccountStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, WorkspaceStoreConfiguration& configuration)
+    : kernel_(kernel),
+      port_(port),
+      runtimePathsResolver_(std::move(configuration.runtimePathsResolver)),
+      dataClock_(std::move(configuration.dataClock)),
+      dataIDGenerator_(std::move(configuration.idGenerator)),
+      blobStoreOpener_(std::move(configuration.attachmentBlobStoreOpener)),
+      sharedAPIClientFactory_(std::move(configuration.sharedAPIClientFactory)),
+      sharedSync_(std::move(configuration.sharedSync)),
+      separatesAgentTasks_(configuration.separatesAgentTasks) {}
+
+AccountStore::~AccountStore() = default;
+
 std::string AccountStore::accountKey(std::string_view email) { return EmailAddress::normalized(email); }
+
+void AccountStore::onAccountReset() {
+    if (sharedSync_) sharedSync_->forgetSharedEdits();
+    sharedEditSession_->forgetSharedEdits();
+    ++state_.availabilityRequestRevision;
+    kernel_.setSharedWorkspaces({});
+    state_.hasAcceptedWorkspaceListing = false;
+    port_.countStateChange();
+    state_.syncAuthorizationUserID.reset();
+}
+
+void AccountStore::forgetPreviousAccountState() { port_.runAccountReset(); }
 
 // --- The signed-in session
 
-const std::optional<AuthSession>& AccountStore::loadedSession() const { return kernel_.state().loadedSession; }
+const std::optional<AuthSession>& AccountStore::loadedSession() const { return state_.loadedSession; }
 void AccountStore::setLoadedSession(std::optional<AuthSession> session) {
-    kernel_.state().loadedSession = std::move(session);
-    ++kernel_.state().stateRevision;
+    state_.loadedSession = std::move(session);
+    port_.countStateChange();
 }
-void AccountStore::setSessionProvider(SessionProvider provider) { kernel_.state().sessionProvider = std::move(provider); }
+void AccountStore::setSessionProvider(SessionProvider provider) { sessionProvider_ = std::move(provider); }
 
 Task<SessionLookup> AccountStore::currentSessionOrThrow() {
-    WorkspaceStore::State& state = kernel_.state();
-    if (!state.sessionProvider) co_return SessionLookup(state.loadedSession);
+    if (!sessionProvider_) co_return SessionLookup(state_.loadedSession);
 
-    const std::uint64_t generation = state.accountScopeGeneration;
-    const std::optional<UUID> userID = state.loadedSession ? std::optional<UUID>(state.loadedSession->user.id) : std::nullopt;
+    const std::uint64_t generation = port_.accountScopeGeneration();
+    const std::optional<UUID> userID = state_.loadedSession ? std::optional<UUID>(state_.loadedSession->user.id) : std::nullopt;
 
-    std::expected<AuthSession, AuthError> provided = co_await state.sessionProvider();
+    std::expected<AuthSession, AuthError> provided = co_await sessionProvider_();
 
     // The store may have been re-pointed at another project or account while it waited:
     // a late answer must not overwrite the new scope's session.
     const std::optional<UUID> currentUserID =
-        state.loadedSession ? std::optional<UUID>(state.loadedSession->user.id) : std::nullopt;
-    if (state.accountScopeGeneration != generation || currentUserID != userID) {
+        state_.loadedSession ? std::optional<UUID>(state_.loadedSession->user.id) : std::nullopt;
+    if (port_.accountScopeGeneration() != generation || currentUserID != userID) {
         co_return std::unexpected(SessionLookupFailure(SessionLookupCancelled{}));
     }
     if (!provided) co_return std::unexpected(SessionLookupFailure(provided.error()));
 
-    state.loadedSession = *provided;
-    ++state.stateRevision;
+    state_.loadedSession = *provided;
+    port_.countStateChange();
     kernel_.setLoadedAccountEmail(EmailAddress::normalized(provided->user.email));
     co_return SessionLookup(std::optional<AuthSession>(*provided));
 }
 
 const std::optional<std::string>& AccountStore::localDataUnavailableMessage() const {
-    return kernel_.state().localDataUnavailableMessage;
+    return folder_.localDataUnavailableMessage;
 }
 void AccountStore::setLocalDataUnavailableMessage(std::optional<std::string> sentence) {
-    kernel_.state().localDataUnavailableMessage = std::move(sentence);
+    folder_.localDataUnavailableMessage = std::move(sentence);
 }
-Instant AccountStore::clockNow() const { return kernel_.state().clock(); }
+Instant AccountStore::clockNow() const { return port_.now(); }
 
 // --- The account's scope
 
-std::weak_ptr<WorkspaceStore> AccountStore::lifetimeHandle() {
-    // Shares nothing: the empty deleter leaves the store to its owner, and the handle
-    // expires when the store's members are destroyed.
-    std::shared_ptr<WorkspaceStore>& lifetime = kernel_.state().lifetime;
-    if (!lifetime) lifetime = std::shared_ptr<WorkspaceStore>(&kernel_, [](WorkspaceStore*) {});
-    return lifetime;
-}
-std::uint64_t AccountStore::accountScopeGeneration() const { return kernel_.state().accountScopeGeneration; }
-std::uint64_t AccountStore::availabilityRequestRevision() const { return kernel_.state().availabilityRequestRevision; }
-void AccountStore::dropAvailabilityAnswers() { ++kernel_.state().availabilityRequestRevision; }
-const std::optional<UUID>& AccountStore::syncAuthorizationUserID() const {
-    return kernel_.state().syncAuthorizationUserID;
-}
-bool AccountStore::hasAcceptedWorkspaceListing() const { return kernel_.state().hasAcceptedWorkspaceListing; }
-void AccountStore::requireWorkspaceListing(UUID userID) { kernel_.state().syncAuthorizationUserID = userID; }
+std::weak_ptr<WorkspaceStore> AccountStore::lifetimeHandle() { return port_.lifetimeHandle(); }
+std::uint64_t AccountStore::accountScopeGeneration() const { return port_.accountScopeGeneration(); }
+std::uint64_t AccountStore::availabilityRequestRevision() const { return state_.availabilityRequestRevision; }
+void AccountStore::dropAvailabilityAnswers() { ++state_.availabilityRequestRevision; }
+const std::optional<UUID>& AccountStore::syncAuthorizationUserID() const { return state_.syncAuthorizationUserID; }
+bool AccountStore::hasAcceptedWorkspaceListing() const { return state_.hasAcceptedWorkspaceListing; }
+void AccountStore::requireWorkspaceListing(UUID userID) { state_.syncAuthorizationUserID = userID; }
 void AccountStore::acceptWorkspaceListing() {
-    kernel_.state().hasAcceptedWorkspaceListing = true;
-    ++kernel_.state().stateRevision;
+    state_.hasAcceptedWorkspaceListing = true;
+    port_.countStateChange();
 }
 
 // --- The data folder and the active project's session
 
-const std::optional<WorkspaceRuntimePaths>& AccountStore::runtimePaths() const { return kernel_.state().runtimePaths; }
+const std::optional<WorkspaceRuntimePaths>& AccountStore::runtimePaths() const { return folder_.runtimePaths; }
 const std::shared_ptr<WorkspaceProjectRepository>& AccountStore::projectRepository() const {
-    return kernel_.state().projectRepository;
+    return folder_.projectRepository;
 }
-const WorkspaceProjectCatalog& AccountStore::projectCatalog() const { return kernel_.state().projectCatalog; }
+const WorkspaceProjectCatalog& AccountStore::projectCatalog() const { return folder_.projectCatalog; }
 
 void AccountStore::applyProjectCatalog(WorkspaceProjectCatalog catalog) {
-    kernel_.state().projectCatalog = std::move(catalog);
-    kernel_.setProjects(kernel_.state().projectCatalog.recentsFirstProjects());
-    kernel_.setActiveProjectID(kernel_.state().projectCatalog.activeProjectID);
+    folder_.projectCatalog = std::move(catalog);
+    kernel_.setProjects(folder_.projectCatalog.recentsFirstProjects());
+    kernel_.setActiveProjectID(folder_.projectCatalog.activeProjectID);
 }
 
 std::shared_ptr<AttachmentBlobStoring> AccountStore::makeAttachmentBlobStore(const ProjectID& projectID) const {
-    const auto& repository = kernel_.state().projectRepository;
+    const auto& repository = folder_.projectRepository;
     if (!repository) return nullptr;
     if (!blobStoreOpener_) return WorkspaceProjectSession::openAttachmentBlobStore(*repository, projectID);
     auto folder = repository->paths().attachmentsDirectory(projectID);
@@ -97,72 +120,71 @@ std::shared_ptr<AttachmentBlobStoring> AccountStore::makeAttachmentBlobStore(con
 }
 
 std::expected<void, std::string> AccountStore::saveSharedCache() {
-    if (!kernel_.state().sharedCacheStore) return {};
+    if (!folder_.sharedCacheStore) return {};
     // A file that cannot be read may still hold a creation in flight (or bindings of a
     // newer schema): it is left as it is rather than written over with what is known here.
-    auto envelope = kernel_.state().sharedCacheStore->load();
+    auto envelope = folder_.sharedCacheStore->load();
     if (!envelope) return std::unexpected(envelope.error().errorDescription());
     SharedWorkspaceCacheEnvelope next = std::move(*envelope);
-    next.bindings = kernel_.state().sharedProjectBindings;
-    if (auto saved = kernel_.state().sharedCacheStore->save(next); !saved) return std::unexpected(saved.error().errorDescription());
+    next.bindings = kernel_.sharedProjectBindings();
+    if (auto saved = folder_.sharedCacheStore->save(next); !saved) return std::unexpected(saved.error().errorDescription());
     return {};
 }
 const std::optional<std::string>& AccountStore::loadedWorkspaceAccountEmail() const {
-    return kernel_.state().loadedWorkspaceAccountEmail;
+    return folder_.loadedWorkspaceAccountEmail;
 }
 const std::shared_ptr<SharedWorkspaceCacheStore>& AccountStore::sharedCacheStore() const {
-    return kernel_.state().sharedCacheStore;
+    return folder_.sharedCacheStore;
 }
 const std::shared_ptr<PendingWorkspaceImportStoring>& AccountStore::pendingWorkspaceImportStore() const {
-    return kernel_.state().pendingWorkspaceImportStore;
+    return folder_.pendingWorkspaceImportStore;
 }
-const WorkspaceDispatcher& AccountStore::dispatcher() const { return kernel_.state().project.dispatcher(); }
-bool AccountStore::hasProjectLog() const { return kernel_.state().project.hasProjectLog(); }
-bool AccountStore::separatesAgentTasks() const { return kernel_.state().separatesAgentTasks; }
+const WorkspaceDispatcher& AccountStore::dispatcher() const { return folder_.project.dispatcher(); }
+bool AccountStore::hasProjectLog() const { return folder_.project.hasProjectLog(); }
+WorkspaceProjectSession& AccountStore::projectSession() { return folder_.project; }
+bool AccountStore::separatesAgentTasks() const { return separatesAgentTasks_; }
 
 // --- The workspace server and the sync clients
 
-const std::shared_ptr<SharedWorkspaceAPIClienting>& AccountStore::sharedAPIClient() const {
-    return kernel_.state().sharedAPIClient;
-}
+const std::shared_ptr<SharedWorkspaceAPIClienting>& AccountStore::sharedAPIClient() const { return sharedAPIClient_; }
 void AccountStore::setSharedAPIClient(std::shared_ptr<SharedWorkspaceAPIClienting> client) {
-    kernel_.state().sharedAPIClient = std::move(client);
+    sharedAPIClient_ = std::move(client);
 }
-SharedWorkspaceSyncing* AccountStore::sharedSyncClient() const { return kernel_.state().sharedSync.get(); }
+SharedWorkspaceSyncing* AccountStore::sharedSyncClient() const { return sharedSync_.get(); }
+const std::shared_ptr<SharedWorkspaceSyncing>& AccountStore::sharedSync() const { return sharedSync_; }
 
 SharedProjectEventCacheWriter& AccountStore::sharedEventCacheWriter() {
-    WorkspaceStore::State& state = kernel_.state();
-    if (!state.sharedEventCacheWriter) {
-        state.sharedEventCacheWriter = std::make_unique<SharedProjectEventCacheWriter>(state.runtime.backgroundExecutor);
+    if (!sharedEventCacheWriter_) {
+        sharedEventCacheWriter_ = std::make_unique<SharedProjectEventCacheWriter>(kernel_.runtime().backgroundExecutor);
     }
-    return *state.sharedEventCacheWriter;
+    return *sharedEventCacheWriter_;
 }
 
 // --- Who holds each task of a collective board
 
-const std::unordered_map<WorkItemID, UUID>& AccountStore::sharedTaskOwners() const {
-    return kernel_.state().sharedTaskOwners;
-}
+const std::unordered_map<WorkItemID, UUID>& AccountStore::sharedTaskOwners() const { return state_.sharedTaskOwners; }
 void AccountStore::setSharedTaskOwners(std::unordered_map<WorkItemID, UUID> value) {
-    kernel_.write(WorkspaceStoreField::sharedTaskOwners, kernel_.state().sharedTaskOwners, std::move(value));
+    port_.write(WorkspaceStoreField::sharedTaskOwners, state_.sharedTaskOwners, std::move(value));
 }
 const TaskResponsibilityState& AccountStore::sharedTaskResponsibilityState() const {
-    return kernel_.state().sharedTaskResponsibilityState;
+    return state_.sharedTaskResponsibilityState;
 }
 void AccountStore::setSharedTaskResponsibilityState(TaskResponsibilityState state) {
-    kernel_.state().sharedTaskResponsibilityState = std::move(state);
-    ++kernel_.state().stateRevision;
+    state_.sharedTaskResponsibilityState = std::move(state);
+    port_.countStateChange();
 }
 
 // --- Shared edits
 
-SharedEditSession& AccountStore::sharedEditSession() { return *kernel_.state().sharedEditSession; }
-const SharedEditSession& AccountStore::sharedEditSession() const { return *kernel_.state().sharedEditSession; }
-const std::unordered_map<WorkItemID, SharedEditDraft>& AccountStore::sharedEdits() const {
-    return kernel_.state().sharedEdits;
+void AccountStore::makeSharedEditSession(const SharedEditPorts& ports) {
+    sharedEditSession_ = std::make_unique<SharedEditSession>(
+        ports, [this] { port_.notify(WorkspaceStoreField::sharedEditHandBacks); });
 }
+SharedEditSession& AccountStore::sharedEditSession() { return *sharedEditSession_; }
+const SharedEditSession& AccountStore::sharedEditSession() const { return *sharedEditSession_; }
+const std::unordered_map<WorkItemID, SharedEditDraft>& AccountStore::sharedEdits() const { return state_.sharedEdits; }
 void AccountStore::setSharedEdits(std::unordered_map<WorkItemID, SharedEditDraft> value) {
-    kernel_.write(WorkspaceStoreField::sharedEdits, kernel_.state().sharedEdits, std::move(value));
+    port_.write(WorkspaceStoreField::sharedEdits, state_.sharedEdits, std::move(value));
 }
 
 }  // namespace dovede

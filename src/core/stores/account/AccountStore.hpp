@@ -24,7 +24,9 @@
 #include "core/models/workspace/WorkItemID.hpp"
 #include "core/models/commands/WorkspaceCommand.hpp"
 #include "core/models/projects/WorkspaceProjectCatalog.hpp"
+#include "core/stores/account/AccountDataFolder.hpp"
 #include "core/stores/account/AccountDataRead.hpp"
+#include "core/stores/account/AccountState.hpp"
 #include "core/stores/AuthSessionProvider.hpp"
 #include "core/sync/SessionLookup.hpp"
 #include "core/sync/SyncSessionAttachFailure.hpp"
@@ -33,6 +35,7 @@
 #include "core/support/identity/ProjectID.hpp"
 #include "core/support/concurrency/Task.hpp"
 #include "core/support/identity/Uuid.hpp"
+#include "core/support/files/PlatformFileError.hpp"
 #include "core/support/files/WorkspaceRuntimePaths.hpp"
 #include "core/stores/FeatureStore.hpp"
 
@@ -41,6 +44,7 @@ namespace dovede {
 class AttachmentBlobStoring;
 class PendingWorkspaceImportStoring;
 class SharedEditSession;
+struct SharedEditPorts;
 class SharedProjectEventCacheWriter;
 class SharedWorkspaceAPIClienting;
 class SharedWorkspaceCacheStore;
@@ -49,16 +53,20 @@ class WorkspaceClock;
 class WorkspaceDispatcher;
 class WorkspaceIDGenerating;
 class WorkspaceProjectRepository;
+class WorkspaceKernelPort;
 class WorkspaceStore;
 struct LocalDataRead;
+struct WorkspaceStoreConfiguration;
 struct WorkspaceSnapshot;
 
-// The signed-in account as the workspace store holds it: the session and its lookup, the
-// account's data folder and the active project's session in it, the workspace server and
-// sync clients, the listing that authorises deciding a workspace's deletion, the claim
-// state of a collective board and the shared edits. Reached from the workspace store as
-// `store.account()`; it lives and dies with that store, whose state it reads and writes.
-// None of it notifies except the observed claim owners and shared edits.
+// The signed-in account as the workspace store holds it, in its two parts: the account
+// itself (the session and its lookup, the account's scope, the workspace server and sync
+// clients, the listing that authorises deciding a workspace's deletion, the claim state of
+// a collective board and the shared edits: `AccountState`) and its data folder (the
+// repository and catalog, the shared cache, the pending import receipt and the active
+// project's session with its dispatcher: `AccountDataFolder`). Reached from the workspace
+// store as `store.account()`; it lives and dies with that store. None of it notifies except
+// the observed claim owners and shared edits.
 class AccountStore final : public FeatureStore {
 public:
     using SessionProvider = AuthSessionProvider;
@@ -67,8 +75,9 @@ public:
     // over the folder.
     using BlobStoreOpener = std::function<std::shared_ptr<AttachmentBlobStoring>(const std::filesystem::path& folder)>;
 
-    explicit AccountStore(WorkspaceStore& kernel, BlobStoreOpener blobStoreOpener = {})
-        : kernel_(kernel), blobStoreOpener_(std::move(blobStoreOpener)) {}
+    // Takes the data folder's and the server's sources out of the configuration.
+    AccountStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, WorkspaceStoreConfiguration& configuration);
+    ~AccountStore() override;
     AccountStore(const AccountStore&) = delete;
     AccountStore& operator=(const AccountStore&) = delete;
 
@@ -76,6 +85,15 @@ public:
     WorkspaceStoreFieldSet ownFields() const override {
         return {WorkspaceStoreField::sharedTaskOwners, WorkspaceStoreField::sharedEdits, WorkspaceStoreField::sharedEditHandBacks};
     }
+    // Forgets the previous account's shared edits, listing and answers in flight.
+    void onAccountReset() override;
+
+    // The store as it was configured, once its snapshot is in place: the active project's
+    // session (the configured dispatcher, else one over the snapshot's history kept in
+    // memory), the repository and catalog, the session and the shared task owners; and the
+    // shared edits' session over its ports.
+    void installConfiguration(WorkspaceStoreConfiguration& configuration);
+    void makeSharedEditSession(const SharedEditPorts& ports);
 
     static constexpr std::string_view localDataUnavailablePrefix = "Local workspace data is unavailable. ";
     // The e-mail address trimmed of white space and new lines, then lower-cased.
@@ -98,12 +116,6 @@ public:
     void setLocalDataUnavailableMessage(std::optional<std::string> sentence);
     // The store's clock, which stamps what the sync status records.
     Instant clockNow() const;
-    // Installs the application's own data folder, read after the store was made empty, as
-    // the store would hold it had it been made over the folder: the catalog, the active
-    // project's session and snapshot, or the failure's sentence as the error with every
-    // write refused. Nothing changes when an account load began meanwhile: the account's
-    // data is the store's then. Inside the caller's transaction.
-    void finishLocalDataLoad(std::expected<LocalDataRead, std::string> read);
 
     // --- The account's scope
 
@@ -112,8 +124,8 @@ public:
     std::weak_ptr<WorkspaceStore> lifetimeHandle();
     // Raised by every reset of the account's scope (see SharedAccountScope).
     std::uint64_t accountScopeGeneration() const;
-    // Forgets what belonged to the previous account's shared state; answers to requests
-    // made before are dropped.
+    // Forgets what belonged to the previous account's shared state in every feature store;
+    // answers to requests made before are dropped.
     void forgetPreviousAccountState();
     // Raised by each account load, so that answers to requests made for an earlier
     // account are dropped.
@@ -157,6 +169,43 @@ public:
     const WorkspaceDispatcher& dispatcher() const;
     // Whether the dispatcher writes the active project's log file.
     bool hasProjectLog() const;
+    // The active project's session, for what installs, seeds or reopens it.
+    WorkspaceProjectSession& projectSession();
+    // The data folder's clock and identifier source: the injected ones, else the system
+    // clock and random UUIDs.
+    std::shared_ptr<const WorkspaceClock> dataClockSource() const;
+    std::shared_ptr<WorkspaceIDGenerating> dataIDSource() const;
+    // The session over the project's log in the repository's folder; the sentence of why
+    // the project has no folder.
+    std::expected<WorkspaceProjectSession, std::string> openProjectSession(const WorkspaceProjectRepository& repository,
+                                                                           const ProjectID& projectID) const;
+    // Installs the session of a project of the data folder (the one given, else one
+    // opened now) with its attachment files; without a folder, an in-memory session.
+    void installProject(const ProjectID& projectID, std::optional<WorkspaceProjectSession> opened = std::nullopt);
+    // Points the store at a session over a history kept in memory, starting from the
+    // snapshot's, on the store's clock and the data folder's identifier source.
+    void installMemoryProject();
+    // Forgets the claim state of the project that was open and lets every feature forget
+    // what belonged to its board.
+    void resetPerProjectState();
+
+    // --- The account load (run by the kernel)
+
+    // The main thread's part of a load before the account's files are read: the session,
+    // the server client, the previous account forgotten. The data folder's paths when its
+    // files are to be read; none when the load is over already (the same account again);
+    // the description of why the folder could not be found.
+    std::expected<std::optional<WorkspaceRuntimePaths>, std::string> beginAccountLoad(
+        const AuthSession& session, const std::string& apiBaseURLString, SessionProvider provider);
+    // The data folder read for the account becomes the store's: the repository, the
+    // active project's session, the paths, the shared cache and the import receipt.
+    void installDataFolder(const std::string& accountKey, AccountDataRead& read);
+    // The folder could not be read: a project in memory, no repository, cache or paths.
+    void enterDataFolderFailure(const std::string& sentence);
+    // The application's own folder read after the store was made empty.
+    void installLocalDataFolder(LocalDataRead& read);
+    // Starts the shared refresh of the account in the background.
+    void startSharedRefresh();
     // Agent-reported tasks are shown on their own agents surface.
     bool separatesAgentTasks() const;
 
@@ -167,6 +216,7 @@ public:
     void setSharedAPIClient(std::shared_ptr<SharedWorkspaceAPIClienting> client);
     // The shared workspace sync client; none on a store without one.
     SharedWorkspaceSyncing* sharedSyncClient() const;
+    const std::shared_ptr<SharedWorkspaceSyncing>& sharedSync() const;
     // The serialised writer of the shared event caches.
     SharedProjectEventCacheWriter& sharedEventCacheWriter();
     // Points the store at an account folder's shared cache and a workspace server, for a
@@ -221,41 +271,30 @@ public:
     Task<SharedWriteResult> submitSharedWrite(WorkspaceCommand command, SharedWriteKind kind);
 
 private:
-    friend class WorkspaceStore;
-    friend class AttachmentsStore;
-    friend class IntroductionStore;
-    friend class ProjectsStore;
-
-    // The main thread's part of a load before the account's files are read: the session,
-    // the server client, the previous account forgotten. The data folder's paths when its
-    // files are to be read; none when the load is over already (the same account again,
-    // or a failure entered).
-    std::optional<WorkspaceRuntimePaths> beginAccountLoad(const AuthSession& session, const std::string& apiBaseURLString,
-                                                          SessionProvider provider);
-    // Installs what was read (or enters its failure) and starts the shared refresh.
-    void finishAccountLoad(const AuthSession& session, std::expected<AccountDataRead, std::string> read);
-    void enterLoadFailure(const std::string& description, const std::string& accountKey);
-    void resetPerProjectState();
-    void startSharedRefresh();
-    // The data folder's clock and identifier source: the injected ones, else the system
-    // clock and random UUIDs.
-    std::shared_ptr<const WorkspaceClock> dataClockSource() const;
-    std::shared_ptr<WorkspaceIDGenerating> dataIDSource() const;
-    // The session over the project's log in the repository's folder; the sentence of why
-    // the project has no folder.
-    std::expected<WorkspaceProjectSession, std::string> openProjectSession(const WorkspaceProjectRepository& repository,
-                                                                           const ProjectID& projectID) const;
-    // Installs the session of a project of the data folder (the one given, else one
-    // opened now) with its attachment files; without a folder, an in-memory session.
-    void installProject(const ProjectID& projectID, std::optional<WorkspaceProjectSession> opened = std::nullopt);
-    // Points the store at a session over a history kept in memory, starting from the
-    // snapshot's, on the store's clock and the data folder's identifier source.
-    void installMemoryProject();
     ProjectBoardMode resolvedOwnershipMode(std::optional<ProjectBoardMode> mode) const;
     void adoptSharedTaskOwnership(TaskResponsibilityState state);
 
     WorkspaceStore& kernel_;
+    WorkspaceKernelPort& port_;
+
+    // Where the data folder lies and how its files, clock and identifiers are made.
+    std::function<std::expected<WorkspaceRuntimePaths, PlatformFileError>(const std::string& email)> runtimePathsResolver_;
+    std::shared_ptr<const WorkspaceClock> dataClock_;
+    std::shared_ptr<WorkspaceIDGenerating> dataIDGenerator_;
     BlobStoreOpener blobStoreOpener_;
+    // The session's source and the workspace server's and sync clients.
+    SessionProvider sessionProvider_;
+    std::function<std::shared_ptr<SharedWorkspaceAPIClienting>(const std::string& baseURL)> sharedAPIClientFactory_;
+    std::shared_ptr<SharedWorkspaceAPIClienting> sharedAPIClient_;
+    std::shared_ptr<SharedWorkspaceSyncing> sharedSync_;
+    const bool separatesAgentTasks_;
+
+    AccountState state_;
+    AccountDataFolder folder_;
+
+    std::unique_ptr<SharedProjectEventCacheWriter> sharedEventCacheWriter_;
+    // After the fields it reads, so it goes before them.
+    std::unique_ptr<SharedEditSession> sharedEditSession_;
 };
 
 }  // namespace dovede

@@ -4,8 +4,9 @@
 
 #include "core/projections/teams/AssignedMemberResolution.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
+#include "core/stores/account/AccountStore.hpp"
 #include "core/sync/SharedEditSession.hpp"
-#include "core/stores/WorkspaceStoreState.hpp"
+#include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
 
 namespace dovede {
@@ -18,11 +19,11 @@ constexpr const char* unconfirmedWriteMessage = "Shared workspace edits require 
 }  // namespace
 
 const std::vector<SharedEditHandBack>& AccountStore::sharedEditHandBacks() const {
-    return kernel_.state().sharedEditSession->sharedEditHandBacks();
+    return sharedEditSession_->sharedEditHandBacks();
 }
 
 void AccountStore::dismissSharedEditHandBack(std::int64_t handBackID) {
-    kernel_.state().sharedEditSession->dismissSharedEditHandBack(handBackID);
+    sharedEditSession_->dismissSharedEditHandBack(handBackID);
 }
 
 std::optional<PersonID> AccountStore::resolveAssignedMemberPersonID(std::string_view name) const {
@@ -31,17 +32,16 @@ std::optional<PersonID> AccountStore::resolveAssignedMemberPersonID(std::string_
 }
 
 Task<SharedWriteResult> AccountStore::submitSharedWrite(WorkspaceCommand command, SharedWriteKind kind) {
-    WorkspaceStore::State& state = kernel_.state();
-    if (!state.sharedSync) {
-        co_return SharedWriteResult::notLanded(state.lastError.value_or(unconfirmedWriteMessage));
+    if (!sharedSync_) {
+        co_return SharedWriteResult::notLanded(kernel_.lastError().value_or(unconfirmedWriteMessage));
     }
-    const std::shared_ptr<SharedWorkspaceSyncing> sync = state.sharedSync;
+    const std::shared_ptr<SharedWorkspaceSyncing> sync = sharedSync_;
     SharedWriteResult result = co_await sync->submitSharedWrite(std::move(command), kind);
     // A client that words no failure leaves the sentence of the store's last error.
     if (const auto* miss = std::get_if<SharedWriteResult::NotLanded>(&result.value); miss && miss->message.empty()) {
-        result = SharedWriteResult::notLanded(state.lastError && !state.lastError->empty()
-                                                  ? *state.lastError
-                                                  : std::string(unconfirmedWriteMessage));
+        const auto& lastError = kernel_.lastError();
+        result = SharedWriteResult::notLanded(lastError && !lastError->empty() ? *lastError
+                                                                               : std::string(unconfirmedWriteMessage));
     }
     co_return result;
 }

@@ -1,8 +1,11 @@
 // Attaching the store of a headless sync driver to an account folder and a workspace
 // server.
-#include "core/services/http/HTTPURL.hpp"
+#include "core/stores/account/AccountStore.hpp"
+#include "core//services/http/HTTPURL.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
-#include "core/stores/WorkspaceStoreState.hpp"
+#include "core/storage/caches/SharedWorkspaceCacheStore.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
+#include "core/stores/WorkspaceStore.hpp"
 
 namespace dovede {
 
@@ -19,28 +22,26 @@ std::expected<void, SyncSessionAttachFailure> AccountStore::attachSyncSession(co
     auto envelope = cacheStore->load();
     if (!envelope) return std::unexpected(SyncSessionAttachFailure{envelope.error()});
 
-    WorkspaceStore::State& state = kernel_.state();
     WorkspaceStore::Transaction transaction(kernel_);
-    state.hasAcceptedWorkspaceListing = false;
-    ++state.stateRevision;
-    state.syncAuthorizationUserID.reset();
+    state_.hasAcceptedWorkspaceListing = false;
+    port_.countStateChange();
+    state_.syncAuthorizationUserID.reset();
     kernel_.setSharedWorkspaces({});
-    state.runtimePaths = paths;
-    state.sharedCacheStore = std::move(cacheStore);
+    folder_.runtimePaths = paths;
+    folder_.sharedCacheStore = std::move(cacheStore);
     // A project creation still pending in the file belongs to the application's flow.
     kernel_.setSharedProjectBindings(std::move(envelope->bindings));
-    state.sharedAPIClient = state.sharedAPIClientFactory ? state.sharedAPIClientFactory(apiBaseURLString) : nullptr;
-    state.projectRepository.reset();
+    sharedAPIClient_ = sharedAPIClientFactory_ ? sharedAPIClientFactory_(apiBaseURLString) : nullptr;
+    folder_.projectRepository.reset();
     installMemoryProject();
-    state.project.setAttachmentBlobStore(nullptr);
+    folder_.project.setAttachmentBlobStore(nullptr);
     return {};
 }
 
 void AccountStore::forgetWorkspaceListing() {
-    WorkspaceStore::State& state = kernel_.state();
     kernel_.setSharedWorkspaces({});
-    state.hasAcceptedWorkspaceListing = false;
-    ++state.stateRevision;
+    state_.hasAcceptedWorkspaceListing = false;
+    port_.countStateChange();
 }
 
 

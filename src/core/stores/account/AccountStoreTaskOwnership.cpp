@@ -1,9 +1,11 @@
 // The claim state of the active shared board set from given envelopes (rebuilt from
 // nothing, or extended from what the store holds), and the shared apply's changes of the
 // board and its responsibility state in place.
-#include "core/reducers/TaskResponsibilityFold.hpp"
+#include "core/stores/account/AccountStore.hpp"
+#include "core//reducers/TaskResponsibilityFold.hpp"
 #include "core/sync/SharedTaskOwnershipRescue.hpp"
-#include "core/stores/WorkspaceStoreState.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
+#include "core/stores/WorkspaceStore.hpp"
 
 namespace dovede {
 
@@ -15,8 +17,8 @@ ProjectBoardMode AccountStore::resolvedOwnershipMode(std::optional<ProjectBoardM
 
 void AccountStore::adoptSharedTaskOwnership(TaskResponsibilityState state) {
     setSharedTaskOwners(state.owners());
-    kernel_.state().sharedTaskResponsibilityState = std::move(state);
-    ++kernel_.state().stateRevision;
+    state_.sharedTaskResponsibilityState = std::move(state);
+    port_.countStateChange();
 }
 
 std::expected<void, TaskResponsibilityInvariantViolation> AccountStore::rebuildSharedTaskOwnership(
@@ -30,7 +32,7 @@ std::expected<void, TaskResponsibilityInvariantViolation> AccountStore::rebuildS
 std::expected<void, TaskResponsibilityInvariantViolation> AccountStore::applySharedTaskOwnership(
     const std::vector<SharedWorkspaceEventEnvelope>& envelopes, std::optional<ProjectBoardMode> mode) {
     auto folded =
-        TaskResponsibilityFold::fold(resolvedOwnershipMode(mode), envelopes, kernel_.state().sharedTaskResponsibilityState);
+        TaskResponsibilityFold::fold(resolvedOwnershipMode(mode), envelopes, state_.sharedTaskResponsibilityState);
     if (!folded) return std::unexpected(std::move(folded.error()));
     adoptSharedTaskOwnership(std::move(*folded));
     return {};
@@ -38,16 +40,16 @@ std::expected<void, TaskResponsibilityInvariantViolation> AccountStore::applySha
 
 void AccountStore::changeSharedBoardInPlace(const std::function<void(WorkspaceSnapshot&)>& board,
                                             const std::function<void(TaskResponsibilityState&)>& responsibility) {
-    WorkspaceStore::State& state = kernel_.state();
     WorkspaceStore::Transaction transaction(kernel_);
     // Every event reduced into the board is recorded in its history, so a history of the
     // same length is a board that did not change.
-    const std::size_t before = state.snapshot.eventHistory.size();
-    board(state.snapshot);
-    if (state.snapshot.eventHistory.size() != before) kernel_.notify(WorkspaceStoreField::snapshot);
-    responsibility(state.sharedTaskResponsibilityState);
-    ++state.stateRevision;
-    setSharedTaskOwners(state.sharedTaskResponsibilityState.owners());
+    WorkspaceSnapshot& snapshot = port_.snapshotInPlace();
+    const std::size_t before = snapshot.eventHistory.size();
+    board(snapshot);
+    if (snapshot.eventHistory.size() != before) port_.notify(WorkspaceStoreField::snapshot);
+    responsibility(state_.sharedTaskResponsibilityState);
+    port_.countStateChange();
+    setSharedTaskOwners(state_.sharedTaskResponsibilityState.owners());
 }
 
 }  // namespace dovede

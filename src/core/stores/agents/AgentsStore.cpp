@@ -7,7 +7,11 @@
 #include "core/projections/board/TaskSurfaceProjector.hpp"
 #include "core/projections/agents/AgentBoardDisplayFactory.hpp"
 #include "core/projections/agents/AgentOwnership.hpp"
-#include "core/stores/WorkspaceStoreState.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
+#include "core/support/concurrency/TaskScope.hpp"
+#include "core/stores/account/AccountStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
@@ -27,8 +31,9 @@ std::optional<UUID> sessionUserID(const WorkspaceStore& store) {
 
 }  // namespace
 
-AgentsStore::AgentsStore(WorkspaceStore& kernel, std::shared_ptr<AgentDoneWindowStoring> doneWindowStore)
-    : kernel_(kernel), doneWindowStore_(std::move(doneWindowStore)) {
+AgentsStore::AgentsStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, std::shared_ptr<AgentDoneWindowStoring> doneWindowStore)
+    : kernel_(kernel),
+      port_(port), doneWindowStore_(std::move(doneWindowStore)) {
     if (doneWindowStore_) state_.doneWindow = doneWindowStore_->loadAgentDoneWindow().value_or(AgentDoneWindow::day);
     kernel_.selection().routeAgentTaskSelection([this](WorkItemID taskID) {
         // Resolved against the filtered board the viewer will see, with the filter cleared.
@@ -62,7 +67,7 @@ const std::optional<AgentReportsSync>& AgentsStore::agentReportsSyncedAt() const
 // --- Writers
 
 void AgentsStore::setSelectedAgentTaskID(std::optional<WorkItemID> value) {
-    kernel_.write(Field::selectedAgentTaskID, state_.selectedTaskID, std::move(value));
+    port_.write(Field::selectedAgentTaskID, state_.selectedTaskID, std::move(value));
 }
 void AgentsStore::setAgentBoardAcquiredProjectID(std::optional<ProjectID> value) {
     kernel_.sync().setAgentBoardAcquiredProjectID(std::move(value));
@@ -73,13 +78,13 @@ void AgentsStore::setAgentReportsSyncedAt(std::optional<AgentReportsSync> value)
 
 void AgentsStore::resetAgentPresentation() {
     WorkspaceStore::Transaction transaction(kernel_);
-    ++kernel_.state().accountScopeGeneration;
-    kernel_.notify(Field::agentBoardScopeGeneration);
+    port_.raiseAccountScope();
+    port_.notify(Field::agentBoardScopeGeneration);
     setAgentBoardAcquiredProjectID(std::nullopt);
     setAgentReportsSyncedAt(std::nullopt);
     kernel_.selection().setTaskSurfaceKind(TaskSurfaceKind::tasks);
     setSelectedAgentTaskID(std::nullopt);
-    kernel_.write(Field::agentProviderFilter, state_.providerFilter, std::optional<AgentProvider>());
+    port_.write(Field::agentProviderFilter, state_.providerFilter, std::optional<AgentProvider>());
     kernel_.selection().setRequestedHeadsUpRowID(std::nullopt);
 }
 
@@ -173,7 +178,7 @@ void AgentsStore::reconcileAgentSelection() {
 
 void AgentsStore::setAgentProviderFilter(std::optional<AgentProvider> value) {
     WorkspaceStore::Transaction transaction(kernel_);
-    kernel_.write(Field::agentProviderFilter, state_.providerFilter, value);
+    port_.write(Field::agentProviderFilter, state_.providerFilter, value);
     reconcileAgentSelection();
 }
 
@@ -182,7 +187,7 @@ void AgentsStore::selectAgentTask(std::optional<WorkItemID> taskID) {
 }
 
 void AgentsStore::setAgentDoneWindow(AgentDoneWindow value) {
-    kernel_.write(Field::agentDoneWindow, state_.doneWindow, value);
+    port_.write(Field::agentDoneWindow, state_.doneWindow, value);
     saveDoneWindow(value);
 }
 

@@ -35,6 +35,7 @@
 
 namespace dovede {
 
+class WorkspaceKernelPort;
 class WorkspaceStore;
 
 // The Agents board: its interaction state (surface, selection, provider filter, done
@@ -47,7 +48,7 @@ class WorkspaceStore;
 // fields.
 class AgentsStore final : public FeatureStore {
 public:
-    AgentsStore(WorkspaceStore& kernel, std::shared_ptr<AgentDoneWindowStoring> doneWindowStore);
+    AgentsStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, std::shared_ptr<AgentDoneWindowStoring> doneWindowStore);
     AgentsStore(const AgentsStore&) = delete;
     AgentsStore& operator=(const AgentsStore&) = delete;
 
@@ -140,9 +141,6 @@ public:
     Task<AgentReopenOutcome> reopenAgentTask(WorkItemID taskID, std::string note);
 
 private:
-    friend class AccountStore;
-    friend class WorkspaceStore;
-
     // The memo's cheap key: the store's state revision and the request and instant of the
     // read. Equal keys mean equal inputs; unequal ones are checked field by field.
     struct MemoKey {
@@ -176,6 +174,7 @@ private:
     void saveDoneWindow(AgentDoneWindow value);
 
     WorkspaceStore& kernel_;
+    WorkspaceKernelPort& port_;
     std::shared_ptr<AgentDoneWindowStoring> doneWindowStore_;
     AgentsState state_;
     // Not observed: writing them re-renders nothing.

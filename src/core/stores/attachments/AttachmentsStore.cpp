@@ -12,7 +12,11 @@
 #include "core/storage/attachments/LocalAttachmentCleanup.hpp"
 #include "core/storage/attachments/LocalAttachmentCleanupPolicy.hpp"
 #include "core/storage/attachments/StoredAttachmentBlob.hpp"
-#include "core/stores/WorkspaceStoreState.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
+#include "core/support/concurrency/TaskScope.hpp"
+#include "core/stores/account/AccountStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
 
 namespace dovede {
@@ -52,7 +56,7 @@ TaskAttachment storedLocally(TaskAttachment identity, const StoredAttachmentBlob
 
 }  // namespace
 
-AttachmentsStore::AttachmentsStore(WorkspaceStore& kernel) : kernel_(kernel) {}
+AttachmentsStore::AttachmentsStore(WorkspaceStore& kernel, WorkspaceKernelPort& port) : kernel_(kernel), port_(port) {}
 
 WorkspaceStoreFieldSet AttachmentsStore::fields() {
     return {WorkspaceStoreField::remoteAttachmentDownloadFailures, WorkspaceStoreField::attachmentUploadProgressByWorkItem};
@@ -68,49 +72,49 @@ void AttachmentsStore::setAttachmentUploadProgress(const WorkItemID& itemID, std
                                                    double fraction) {
     state_.uploadProgressByWorkItem.insert_or_assign(
         itemID, AttachmentUploadProgress{std::move(filename), std::move(status), fraction});
-    kernel_.notify(WorkspaceStoreField::attachmentUploadProgressByWorkItem);
+    port_.notify(WorkspaceStoreField::attachmentUploadProgressByWorkItem);
 }
 
 void AttachmentsStore::clearAttachmentUploadProgress(const WorkItemID& itemID) {
     state_.uploadProgressByWorkItem.erase(itemID);
-    kernel_.notify(WorkspaceStoreField::attachmentUploadProgressByWorkItem);
+    port_.notify(WorkspaceStoreField::attachmentUploadProgressByWorkItem);
 }
 
 void AttachmentsStore::recordRemoteAttachmentDownloadFailure(const AttachmentID& attachmentID) {
     state_.remoteDownloadFailures.insert(attachmentID);
-    kernel_.notify(WorkspaceStoreField::remoteAttachmentDownloadFailures);
+    port_.notify(WorkspaceStoreField::remoteAttachmentDownloadFailures);
 }
 
 void AttachmentsStore::clearRemoteAttachmentDownloadFailure(const AttachmentID& attachmentID) {
     state_.remoteDownloadFailures.erase(attachmentID);
-    kernel_.notify(WorkspaceStoreField::remoteAttachmentDownloadFailures);
+    port_.notify(WorkspaceStoreField::remoteAttachmentDownloadFailures);
 }
 
 // --- The project's files on this machine
 
 const std::shared_ptr<AttachmentBlobStoring>& AttachmentsStore::attachmentBlobStore() const {
-    return kernel_.state().project.attachmentBlobStore();
+    return kernel_.account().projectSession().attachmentBlobStore();
 }
 
 std::expected<std::vector<WorkspaceEvent>, std::string> AttachmentsStore::localAttachmentEvents() const {
-    return kernel_.state().project.localAttachmentEvents();
+    return kernel_.account().projectSession().localAttachmentEvents();
 }
 
 void AttachmentsStore::ensureLocalAttachmentInfrastructure() {
-    const auto& repository = kernel_.state().projectRepository;
+    const auto& repository = kernel_.account().projectRepository();
     if (!repository) return;
-    auto& project = kernel_.state().project;
+    auto& project = kernel_.account().projectSession();
     if (!project.hasProjectLog()) {
-        if (auto opened = kernel_.account().openProjectSession(*repository, kernel_.state().activeProjectID)) {
+        if (auto opened = kernel_.account().openProjectSession(*repository, kernel_.activeProjectID())) {
             opened->setAttachmentBlobStore(project.attachmentBlobStore());
             project = std::move(*opened);
         }
     }
-    if (!project.attachmentBlobStore()) project.setAttachmentBlobStore(kernel_.account().makeAttachmentBlobStore(kernel_.state().activeProjectID));
+    if (!project.attachmentBlobStore()) project.setAttachmentBlobStore(kernel_.account().makeAttachmentBlobStore(kernel_.activeProjectID()));
 }
 
 std::vector<AttachmentBlobID> AttachmentsStore::localAttachmentBlobIDsToDelete(const WorkspaceCommand& command) const {
-    return LocalAttachmentCleanupPolicy::blobIDsToDelete(command, kernel_.state().snapshot);
+    return LocalAttachmentCleanupPolicy::blobIDsToDelete(command, kernel_.snapshot());
 }
 
 std::vector<AttachmentBlobID> AttachmentsStore::cleanupLocalAttachmentBlobs(const std::vector<AttachmentBlobID>& blobIDs) {
@@ -124,7 +128,7 @@ std::vector<AttachmentBlobID> AttachmentsStore::cleanupLocalAttachmentBlobs(cons
 void AttachmentsStore::garbageCollectLocalAttachmentBlobs(bool reportFailures) {
     const auto& blobs = attachmentBlobStore();
     if (!blobs) return;
-    auto outcome = LocalAttachmentCleanup::garbageCollect(*blobs, kernel_.state().snapshot, sortedDebt(state_.cleanupDebt),
+    auto outcome = LocalAttachmentCleanup::garbageCollect(*blobs, kernel_.snapshot(), sortedDebt(state_.cleanupDebt),
                                                           reportFailures);
     state_.cleanupDebt = std::unordered_set<AttachmentBlobID>(outcome.debt.begin(), outcome.debt.end());
     if (outcome.lastError) kernel_.setLastError(std::move(outcome.lastError));

@@ -29,6 +29,7 @@ namespace dovede {
 
 class AttachmentBlobStoring;
 class AttachmentContentTypeResolving;
+class WorkspaceKernelPort;
 class WorkspaceStore;
 
 // Attachments: importing a picked file into a task, giving an attachment another file, the
@@ -42,7 +43,7 @@ class WorkspaceStore;
 // notifications that carry one of this store's fields.
 class AttachmentsStore final : public FeatureStore {
 public:
-    explicit AttachmentsStore(WorkspaceStore& kernel);
+    AttachmentsStore(WorkspaceStore& kernel, WorkspaceKernelPort& port);
     AttachmentsStore(const AttachmentsStore&) = delete;
     AttachmentsStore& operator=(const AttachmentsStore&) = delete;
 
@@ -118,18 +119,17 @@ public:
     static constexpr std::string_view attachmentCleanupFailureMessage =
         "Some attachment files could not be deleted. Dovede will retry cleanup.";
 
-private:
-    friend class AccountStore;
-    friend class WorkspaceStore;
-    friend class DeletionStore;
-    friend class ProjectsStore;
+    // --- What the deletion and the projects ask of it
 
     // Deletes the files of a deletion that can no longer be undone.
     void releaseDeletedAttachmentBlobs(LocalDeletionSession::HeldAttachmentBlobs held);
-    // The debt belongs to the project whose files it names.
+    // The debt belongs to the project whose files it names: a new project forgets it.
     void forgetCleanupDebt() { state_.cleanupDebt.clear(); }
 
+private:
+
     WorkspaceStore& kernel_;
+    WorkspaceKernelPort& port_;
     AttachmentsState state_;
 };
 

@@ -2,7 +2,11 @@
 
 #include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
 #include "core/projections/board/BoardQueries.hpp"
-#include "core/stores/WorkspaceStoreState.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
+#include "core/support/concurrency/TaskScope.hpp"
+#include "core/stores/account/AccountStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
 
 namespace dovede {

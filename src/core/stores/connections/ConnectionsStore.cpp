@@ -10,7 +10,11 @@
 #include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
 #include "core/stores/agents/AgentsStore.hpp"
-#include "core/stores/WorkspaceStoreState.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
+#include "core/support/concurrency/TaskScope.hpp"
+#include "core/stores/account/AccountStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
 #include "core/support/concurrency/OneShotValue.hpp"
 #include "core/support/concurrency/TaskAwaitables.hpp"
@@ -34,7 +38,7 @@ double watchSeconds(double seconds, double longest) {
 
 }  // namespace
 
-ConnectionsStore::ConnectionsStore(WorkspaceStore& kernel) : kernel_(kernel) {}
+ConnectionsStore::ConnectionsStore(WorkspaceStore& kernel, WorkspaceKernelPort& port) : kernel_(kernel), port_(port) {}
 
 ConnectionsStore::~ConnectionsStore() = default;
 
@@ -51,19 +55,19 @@ WorkspaceStoreSubscription ConnectionsStore::subscribe(WorkspaceStoreSubscriptio
 void ConnectionsStore::setConnections(std::vector<AgentConnection> value) {
     if (connections_ == value) return;
     connections_ = std::move(value);
-    kernel_.notify(Field::agentConnections);
+    port_.notify(Field::agentConnections);
 }
 
 void ConnectionsStore::setConnectionsLoadState(AvailabilityLoadState value) {
     if (connectionsLoadState_ == value) return;
     connectionsLoadState_ = std::move(value);
-    kernel_.notify(Field::agentConnectionsLoadState);
+    port_.notify(Field::agentConnectionsLoadState);
 }
 
 void ConnectionsStore::setReportingStates(std::unordered_map<UUID, AgentReportingState> value) {
     if (reportingStates_ == value) return;
     reportingStates_ = std::move(value);
-    kernel_.notify(Field::agentReportingStates);
+    port_.notify(Field::agentReportingStates);
 }
 
 std::optional<UUID> ConnectionsStore::signedInUserID() const {

@@ -34,6 +34,7 @@
 
 namespace dovede {
 
+class WorkspaceKernelPort;
 class WorkspaceStore;
 
 // Outside AI applications and the workspace server: the account's connections with their
@@ -49,7 +50,7 @@ class WorkspaceStore;
 // notifications that carry one of this store's fields.
 class ConnectionsStore final : public FeatureStore {
 public:
-    explicit ConnectionsStore(WorkspaceStore& kernel);
+    ConnectionsStore(WorkspaceStore& kernel, WorkspaceKernelPort& port);
     ~ConnectionsStore();
     ConnectionsStore(const ConnectionsStore&) = delete;
     ConnectionsStore& operator=(const ConnectionsStore&) = delete;
@@ -134,9 +135,6 @@ public:
                                                                                       AgentConsentDecision decision);
 
 private:
-    friend class AccountStore;
-    friend class WorkspaceStore;
-
     // The store was bound to another account: everything goes, and every answer still on
     // its way for the previous account is dropped.
     void forgetAccount();
@@ -156,6 +154,7 @@ private:
     void setReportingStates(std::unordered_map<UUID, AgentReportingState> value);
 
     WorkspaceStore& kernel_;
+    WorkspaceKernelPort& port_;
     std::vector<AgentConnection> connections_;
     AvailabilityLoadState connectionsLoadState_ = AvailabilityLoadState::idle();
     std::int64_t connectionsRevision_ = 0;

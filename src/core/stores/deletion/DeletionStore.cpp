@@ -10,7 +10,11 @@
 #include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
 #include "core/projections/board/TaskSurfaceProjector.hpp"
 #include "core/stores/FeatureStoreSubscription.hpp"
-#include "core/stores/WorkspaceStoreState.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
+#include "core/support/concurrency/TaskScope.hpp"
+#include "core/stores/account/AccountStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
 #include "core/support/concurrency/TaskAwaitables.hpp"
@@ -63,9 +67,9 @@ std::vector<WorkItem> DeletionStore::clearableCompletedItems() const {
     const auto& surfaceItems = collective ? surface.boardItemIDs : surface.personalItemIDs;
     const auto protectedIDs = kernel_.board().completedClearProtectedIDs();
 
-    const auto assumptionBlocked = assumptionBlockedItemIDs(kernel_.state().snapshot);
+    const auto assumptionBlocked = assumptionBlockedItemIDs(kernel_.snapshot());
     std::vector<WorkItem> clearable;
-    for (auto& item : sortedWorkItems(kernel_.state().snapshot, &assumptionBlocked)) {
+    for (auto& item : sortedWorkItems(kernel_.snapshot(), &assumptionBlocked)) {
         if (item.status != WorkStatus::complete) continue;
         if (!surfaceItems.contains(item.id) || protectedIDs.contains(item.id)) continue;
         clearable.push_back(std::move(item));
@@ -76,9 +80,9 @@ std::vector<WorkItem> DeletionStore::clearableCompletedItems() const {
 CompletedClear DeletionStore::completedClearPlan() const { return completedClearPlan(clearableCompletedItems()); }
 
 CompletedClear DeletionStore::completedClearPlan(const std::vector<WorkItem>& clearable) const {
-    const auto assumptionBlocked = assumptionBlockedItemIDs(kernel_.state().snapshot);
+    const auto assumptionBlocked = assumptionBlockedItemIDs(kernel_.snapshot());
     std::vector<WorkItemID> completed;
-    for (const auto& item : sortedWorkItems(kernel_.state().snapshot, &assumptionBlocked)) {
+    for (const auto& item : sortedWorkItems(kernel_.snapshot(), &assumptionBlocked)) {
         if (item.status == WorkStatus::complete) completed.push_back(item.id);
     }
     return CompletedClear::plan(completed, idsOf(clearable), kernel_.board().completedClearProtectedIDs());
@@ -88,9 +92,10 @@ bool DeletionStore::supportsWorkItemDeletion() const { return !kernel_.isActiveP
 
 std::size_t DeletionStore::undoableDeletedItemCount() const { return session_.undoableItems().size(); }
 
-DeletionStore::DeletionStore(WorkspaceStore& kernel, double undoWindow)
+DeletionStore::DeletionStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, double undoWindow)
     : kernel_(kernel),
-      session_(kernel.runtime().scheduler, kernel.runtime().mainQueue, kernel.state().clock, undoWindow, hooks()) {}
+      port_(port),
+      session_(kernel.runtime().scheduler, kernel.runtime().mainQueue, port.clock(), undoWindow, hooks()) {}
 
 WorkspaceStoreFieldSet DeletionStore::fields() {
     return {WorkspaceStoreField::canUndoLastDelete, WorkspaceStoreField::undoDeleteRevision,
@@ -103,17 +108,17 @@ WorkspaceStoreSubscription DeletionStore::subscribe(WorkspaceStoreSubscription::
 
 LocalDeletionSession::Hooks DeletionStore::hooks() {
     return LocalDeletionSession::Hooks{
-        .changed = [this](WorkspaceStoreField field) { kernel_.notify(field); },
+        .changed = [this](WorkspaceStoreField field) { port_.notify(field); },
         .liveCompletedItemIDs =
             [this] {
                 std::unordered_set<WorkItemID> liveDone;
-                for (const auto& [id, item] : kernel_.state().snapshot.workItems) {
+                for (const auto& [id, item] : kernel_.snapshot().workItems) {
                     if (item.status == WorkStatus::complete) liveDone.insert(id);
                 }
                 return liveDone;
             },
         .releaseFiles = [this](LocalDeletionSession::HeldAttachmentBlobs held) {
-            kernel_.state().attachments->releaseDeletedAttachmentBlobs(std::move(held));
+            kernel_.attachments().releaseDeletedAttachmentBlobs(std::move(held));
         },
     };
 }
@@ -123,11 +128,11 @@ void DeletionStore::reconcilePendingCompletedDeletion() { session_.reconcilePend
 // --- Deleting and clearing
 
 bool DeletionStore::dispatchAndCheckGrowth(const WorkspaceCommand& command) {
-    const std::size_t before = kernel_.state().snapshot.eventHistory.size();
+    const std::size_t before = kernel_.snapshot().eventHistory.size();
     session_.beginHolding();
     kernel_.dispatch(command);
     session_.endHolding();
-    return kernel_.state().snapshot.eventHistory.size() > before;
+    return kernel_.snapshot().eventHistory.size() > before;
 }
 
 void DeletionStore::clearCompletedItems() {
@@ -136,18 +141,18 @@ void DeletionStore::clearCompletedItems() {
     if (items.empty()) return;
     if (kernel_.isActiveProjectShared()) {
         session_.registerPending(idsOf(items));
-        session_.offerUndo(items, LocalDeletionSession::DeletedTaskContext::of(items, kernel_.state().snapshot));
+        session_.offerUndo(items, LocalDeletionSession::DeletedTaskContext::of(items, kernel_.snapshot()));
         startSharedCompletedDeletionRun(std::move(items));
         return;
     }
-    const WorkspaceSnapshot before = kernel_.state().snapshot;
+    const WorkspaceSnapshot before = kernel_.snapshot();
     const CompletedClear plan = completedClearPlan(items);
     WorkspaceCommand command = std::holds_alternative<CompletedClear::Each>(plan.value)
                                    ? WorkspaceCommand{WorkspaceCommand::DeleteWorkItems{
                                          kernel_.nextCommandID(), std::get<CompletedClear::Each>(plan.value).itemIDs}}
                                    : WorkspaceCommand{WorkspaceCommand::ClearCompletedWorkItems{kernel_.nextCommandID()}};
     if (!dispatchAndCheckGrowth(command)) return;
-    auto removed = removedTasks(before, kernel_.state().snapshot, items);
+    auto removed = removedTasks(before, kernel_.snapshot(), items);
     session_.registerPending(idsOf(removed));
     auto context = LocalDeletionSession::DeletedTaskContext::of(removed, before);
     session_.offerUndo(std::move(removed), std::move(context));
@@ -156,10 +161,10 @@ void DeletionStore::clearCompletedItems() {
 void DeletionStore::deleteCompletedItem(WorkItemID itemID) {
     WorkspaceStore::Transaction transaction(kernel_);
     if (kernel_.refuseContextWorkItemMutation(itemID)) return;
-    const auto found = kernel_.state().snapshot.workItems.find(itemID);
-    if (found == kernel_.state().snapshot.workItems.end() || found->second.status != WorkStatus::complete) return;
+    const auto found = kernel_.snapshot().workItems.find(itemID);
+    if (found == kernel_.snapshot().workItems.end() || found->second.status != WorkStatus::complete) return;
     std::vector<WorkItem> items{found->second};
-    auto context = LocalDeletionSession::DeletedTaskContext::of(items, kernel_.state().snapshot);
+    auto context = LocalDeletionSession::DeletedTaskContext::of(items, kernel_.snapshot());
     if (kernel_.isActiveProjectShared()) {
         session_.registerPending({itemID});
         session_.offerUndo(items, std::move(context));
@@ -190,12 +195,12 @@ void DeletionStore::deleteWorkItems(std::vector<WorkItemID> itemIDs) {
 
     std::vector<WorkItem> found;
     for (const auto& id : allowed) {
-        if (const auto item = kernel_.state().snapshot.workItems.find(id); item != kernel_.state().snapshot.workItems.end()) {
+        if (const auto item = kernel_.snapshot().workItems.find(id); item != kernel_.snapshot().workItems.end()) {
             found.push_back(item->second);
         }
     }
     if (found.empty()) return;
-    auto context = LocalDeletionSession::DeletedTaskContext::of(found, kernel_.state().snapshot);
+    auto context = LocalDeletionSession::DeletedTaskContext::of(found, kernel_.snapshot());
     if (!dispatchAndCheckGrowth(WorkspaceCommand{WorkspaceCommand::DeleteWorkItems{kernel_.nextCommandID(), idsOf(found)}})) {
         return;
     }
@@ -213,7 +218,7 @@ void DeletionStore::startSharedCompletedDeletionRun(std::vector<WorkItem> items)
     const std::int64_t runID = session_.startSharedRun();
     // The run is stopped by its identifier, not by destroying it: a write already in
     // flight must finish so that a deletion landing after an undo can be restored.
-    kernel_.state().taskScope.start(submitSharedCompletedDeletions(std::move(items), runID, *binding));
+    kernel_.tasks().start(submitSharedCompletedDeletions(std::move(items), runID, *binding));
 }
 
 Task<void> DeletionStore::submitSharedCompletedDeletions(std::vector<WorkItem> items, std::int64_t runID,
@@ -221,8 +226,8 @@ Task<void> DeletionStore::submitSharedCompletedDeletions(std::vector<WorkItem> i
     for (const WorkItem& item : items) {
         if (!session_.isSharedRunCurrent(runID)) co_return;
         if (!session_.pending().itemIDs.contains(item.id)) continue;
-        const auto found = kernel_.state().snapshot.workItems.find(item.id);
-        if (found == kernel_.state().snapshot.workItems.end() || found->second.status != WorkStatus::complete) {
+        const auto found = kernel_.snapshot().workItems.find(item.id);
+        if (found == kernel_.snapshot().workItems.end() || found->second.status != WorkStatus::complete) {
             std::vector<WorkItemID> gone{item.id};
             clearPendingCompletedDeletion(gone);
             continue;
@@ -244,7 +249,7 @@ Task<void> DeletionStore::restoreSharedCompletedDeletionIfNeeded(WorkItem item,
     if (!active || active->workspaceID != binding.workspaceID || active->serverProjectID != binding.serverProjectID) {
         co_return;
     }
-    if (kernel_.state().snapshot.workItems.contains(item.id)) co_return;
+    if (kernel_.snapshot().workItems.contains(item.id)) co_return;
     std::vector<WorkItem> restored{std::move(item)};
     WorkspaceCommand command{WorkspaceCommand::RestoreWorkItems{kernel_.nextCommandID(), std::move(restored)}};
     (void)co_await kernel_.submitSharedCommand(std::move(command), SharedWriteKind::followUp);
@@ -272,7 +277,7 @@ void DeletionStore::undoLastDelete() {
         cancelSharedCompletedDeletionRun();
         std::vector<WorkItem> landed;
         for (const auto& item : items) {
-            if (!kernel_.state().snapshot.workItems.contains(item.id)) landed.push_back(item);
+            if (!kernel_.snapshot().workItems.contains(item.id)) landed.push_back(item);
         }
         if (!landed.empty()) kernel_.dispatch(WorkspaceCommand{WorkspaceCommand::RestoreWorkItems{kernel_.nextCommandID(), landed}});
     } else {
@@ -293,25 +298,25 @@ void DeletionStore::restoreDeletedTaskContext(const LocalDeletionSession::Delete
     // their blockers, the links naming them, the other tasks' dependencies on them and
     // their attachments are written again.
     for (const auto& [itemID, blocker] : context.blockers) {
-        if (!kernel_.state().snapshot.workItems.contains(itemID) || kernel_.state().snapshot.blockers.contains(itemID)) continue;
+        if (!kernel_.snapshot().workItems.contains(itemID) || kernel_.snapshot().blockers.contains(itemID)) continue;
         kernel_.dispatch(WorkspaceCommand{WorkspaceCommand::UpdateBlocker{
             .commandID = kernel_.nextCommandID(), .itemID = itemID, .kind = blocker.kind, .reason = blocker.reason,
             .ownerID = blocker.ownerID}});
     }
     for (const auto& [unblocking, blocked] : context.unblockingLinks) {
-        if (!kernel_.state().snapshot.workItems.contains(unblocking) || !kernel_.state().snapshot.workItems.contains(blocked)) continue;
-        if (const auto link = kernel_.state().snapshot.unblockingLinks.find(unblocking);
-            link != kernel_.state().snapshot.unblockingLinks.end() && link->second == blocked) {
+        if (!kernel_.snapshot().workItems.contains(unblocking) || !kernel_.snapshot().workItems.contains(blocked)) continue;
+        if (const auto link = kernel_.snapshot().unblockingLinks.find(unblocking);
+            link != kernel_.snapshot().unblockingLinks.end() && link->second == blocked) {
             continue;
         }
         kernel_.dispatch(WorkspaceCommand{WorkspaceCommand::LinkUnblockingTask{kernel_.nextCommandID(), unblocking, blocked}});
     }
     for (const auto& [itemID, dependencies] : context.dependents) {
-        const auto item = kernel_.state().snapshot.workItems.find(itemID);
-        if (item == kernel_.state().snapshot.workItems.end()) continue;
+        const auto item = kernel_.snapshot().workItems.find(itemID);
+        if (item == kernel_.snapshot().workItems.end()) continue;
         std::vector<WorkItemID> wanted;
         for (const auto& dependency : dependencies) {
-            if (kernel_.state().snapshot.workItems.contains(dependency)) wanted.push_back(dependency);
+            if (kernel_.snapshot().workItems.contains(dependency)) wanted.push_back(dependency);
         }
         std::unordered_set<WorkItemID> current(item->second.dependencyIDs.begin(), item->second.dependencyIDs.end());
         const bool same = current.size() == wanted.size() &&
@@ -323,9 +328,9 @@ void DeletionStore::restoreDeletedTaskContext(const LocalDeletionSession::Delete
     }
     std::unordered_set<AttachmentBlobID> restoredBlobs;
     for (const auto& attachment : context.attachments) {
-        if (!kernel_.state().snapshot.workItems.contains(attachment.workItemID)) continue;
-        const auto list = kernel_.state().snapshot.attachmentsByWorkItem.find(attachment.workItemID);
-        const bool present = list != kernel_.state().snapshot.attachmentsByWorkItem.end() &&
+        if (!kernel_.snapshot().workItems.contains(attachment.workItemID)) continue;
+        const auto list = kernel_.snapshot().attachmentsByWorkItem.find(attachment.workItemID);
+        const bool present = list != kernel_.snapshot().attachmentsByWorkItem.end() &&
                              std::any_of(list->second.begin(), list->second.end(),
                                          [&](const TaskAttachment& existing) { return existing.id == attachment.id; });
         if (!present) {

@@ -21,6 +21,7 @@
 
 namespace dovede {
 
+class WorkspaceKernelPort;
 class WorkspaceStore;
 
 // Deletion and undo: deleting tasks and completed tasks, clearing the Done lane, the
@@ -36,7 +37,7 @@ class WorkspaceStore;
 class DeletionStore final : public FeatureStore {
 public:
     // `undoWindow`: how long a deletion stays undoable, in seconds.
-    DeletionStore(WorkspaceStore& kernel, double undoWindow);
+    DeletionStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, double undoWindow);
     DeletionStore(const DeletionStore&) = delete;
     DeletionStore& operator=(const DeletionStore&) = delete;
 
@@ -92,9 +93,18 @@ public:
     double undoDeleteWindow() const { return session_.undoWindow(); }
     static constexpr double pendingCompletedDeletionExpiry = LocalDeletionSession::pendingExpiry;
 
+    // --- What the kernel asks of it
+
+    // Whether a deletion that can still be undone holds the files its tasks orphaned.
+    bool isHoldingOrphanedBlobs() const { return session_.isHolding(); }
+    // Keeps files orphaned by a deletion until its undo offer ends.
+    void holdOrphanedBlobs(std::shared_ptr<AttachmentBlobStoring> store, std::vector<AttachmentBlobID> blobIDs) {
+        session_.hold(std::move(store), std::move(blobIDs));
+    }
+    // Stops the undo and pending-deletion timers, before the store's tasks are cancelled.
+    void cancelTimers() { session_.cancelTimers(); }
+
 private:
-    friend class AccountStore;
-    friend class WorkspaceStore;
 
     LocalDeletionSession::Hooks hooks();
     CompletedClear completedClearPlan(const std::vector<WorkItem>& clearable) const;
@@ -108,6 +118,7 @@ private:
     void restoreDeletedTaskContext(const LocalDeletionSession::DeletedTaskContext& context);
 
     WorkspaceStore& kernel_;
+    WorkspaceKernelPort& port_;
     // The undo offer, the held attachment files and the pending completed deletions.
     LocalDeletionSession session_;
 };

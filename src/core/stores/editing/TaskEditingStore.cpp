@@ -2,7 +2,10 @@
 
 #include "core/projections/board/WorkSurfacePolicy.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
-#include "core/stores/WorkspaceStoreState.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
+#include "core/support/concurrency/TaskScope.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/account/AccountStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
@@ -39,7 +42,7 @@ Task<void> sendCollectiveAction(std::shared_ptr<SharedWorkspaceSyncing> sync, Wo
 
 }  // namespace
 
-TaskEditingStore::TaskEditingStore(WorkspaceStore& kernel) : kernel_(kernel) {}
+TaskEditingStore::TaskEditingStore(WorkspaceStore& kernel, WorkspaceKernelPort& port) : kernel_(kernel), port_(port) {}
 
 Task<std::optional<WorkItemID>> TaskEditingStore::createWorkItemAndWait(std::string title, std::string summary,
                                                                       WorkStatus status,
@@ -65,13 +68,13 @@ std::optional<WorkItemID> TaskEditingStore::createWorkItem(std::string title, st
     WorkspaceCommand command =
         createCommand(kernel_.nextCommandID(), std::move(title), std::move(summary), status, std::move(suggestedRecovery));
     if (kernel_.isActiveProjectShared()) {
-        kernel_.state().taskScope.start(submitCreateWorkItem(std::move(command)));
+        kernel_.tasks().start(submitCreateWorkItem(std::move(command)));
         return std::nullopt;
     }
     WorkspaceStore::Transaction transaction(kernel_);
     kernel_.dispatch(command);
     auto created = finishCreateWorkItem(command);
-    if (created) kernel_.state().taskScope.start(kernel_.selection().linkCreatedTaskToPendingUnblocker(*created));
+    if (created) kernel_.tasks().start(kernel_.selection().linkCreatedTaskToPendingUnblocker(*created));
     return created;
 }
 
@@ -90,7 +93,7 @@ Task<std::optional<WorkItemID>> TaskEditingStore::submitCreateWorkItem(Workspace
 }
 
 std::optional<WorkItemID> TaskEditingStore::finishCreateWorkItem(const WorkspaceCommand& command) {
-    auto created = command.createdWorkItemID(kernel_.state().snapshot);
+    auto created = command.createdWorkItemID(kernel_.snapshot());
     if (!created) return std::nullopt;
     kernel_.selection().setSelectedItemID(*created);
     kernel_.selection().setIsCreatingTask(false);
@@ -99,8 +102,8 @@ std::optional<WorkItemID> TaskEditingStore::finishCreateWorkItem(const Workspace
 
 void TaskEditingStore::updateWorkItemCore(WorkItemID itemID, std::string_view title, std::string_view summary) {
     if (kernel_.refuseContextWorkItemMutation(itemID) || kernel_.refuseNonOwnerMutation(itemID)) return;
-    const auto found = kernel_.state().snapshot.workItems.find(itemID);
-    if (found == kernel_.state().snapshot.workItems.end()) return;
+    const auto found = kernel_.snapshot().workItems.find(itemID);
+    if (found == kernel_.snapshot().workItems.end()) return;
     if (found->second.title == title && found->second.summary == summary) return;
     kernel_.dispatch(WorkspaceCommand{WorkspaceCommand::UpdateWorkItemText{
         .commandID = kernel_.nextCommandID(), .itemID = itemID, .title = std::string(title), .summary = std::string(summary)}});
@@ -135,7 +138,7 @@ void TaskEditingStore::updateSelectedItem(std::string_view title, std::string_vi
     // A blocker that goes on keeps the owner it was given elsewhere; only a new blocker
     // starts without one.
     std::optional<PersonID> owner;
-    if (const auto existing = kernel_.state().snapshot.blockers.find(itemID); existing != kernel_.state().snapshot.blockers.end()) {
+    if (const auto existing = kernel_.snapshot().blockers.find(itemID); existing != kernel_.snapshot().blockers.end()) {
         owner = existing->second.ownerID;
     }
     kernel_.dispatch(WorkspaceCommand{WorkspaceCommand::UpdateBlocker{
@@ -152,20 +155,20 @@ void TaskEditingStore::updateBlocker(WorkItemID itemID, BlockerKind kind, std::s
 }
 
 void TaskEditingStore::clearBlocker(WorkItemID itemID) {
-    if (!kernel_.state().snapshot.blockers.contains(itemID)) return;
+    if (!kernel_.snapshot().blockers.contains(itemID)) return;
     kernel_.dispatch(WorkspaceCommand{WorkspaceCommand::ClearBlocker{kernel_.nextCommandID(), itemID}});
 }
 
 void TaskEditingStore::moveItem(WorkItemID itemID, WorkLane lane) {
     WorkspaceStore::Transaction transaction(kernel_);
-    if (kernel_.routeLaneChange(itemID, lane)) kernel_.selection().followMovedItem(itemID, lane);
+    if (port_.routeLaneChange(itemID, lane)) kernel_.selection().followMovedItem(itemID, lane);
 }
 
 void TaskEditingStore::performCollectiveAction(const WorkItemID& itemID, CollectiveTaskCardAction action) {
-    if (kernel_.isActiveProjectShared() && kernel_.state().sharedSync) {
+    if (kernel_.isActiveProjectShared() && kernel_.account().sharedSync()) {
         // The sync client checks the board and the task before it names or queues a
         // command, so a refusal costs neither an identifier nor a round trip.
-        kernel_.state().taskScope.start(sendCollectiveAction(kernel_.state().sharedSync, itemID, action));
+        kernel_.tasks().start(sendCollectiveAction(kernel_.account().sharedSync(), itemID, action));
         return;
     }
     auto command = WorkSurfacePolicy::collectiveActionCommand(action, itemID, kernel_.nextCommandID(),
@@ -179,7 +182,7 @@ void TaskEditingStore::performCollectiveAction(const WorkItemID& itemID, Collect
 
 void TaskEditingStore::completeItem(WorkItemID itemID) {
     WorkspaceStore::Transaction transaction(kernel_);
-    if (kernel_.routeLaneChange(itemID, WorkLane::done)) kernel_.selection().registerUnblockingCompletionIfNeeded(itemID);
+    if (port_.routeLaneChange(itemID, WorkLane::done)) kernel_.selection().registerUnblockingCompletionIfNeeded(itemID);
 }
 
 }  // namespace dovede

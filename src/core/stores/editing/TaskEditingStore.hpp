@@ -16,6 +16,7 @@
 
 namespace dovede {
 
+class WorkspaceKernelPort;
 class WorkspaceStore;
 
 // Creating, editing, blocking, moving and completing tasks, and the take and release of a
@@ -37,7 +38,7 @@ public:
     static constexpr std::string_view serverUnreachedCreateMessage =
         "The workspace server could not be reached, so the task was not created. Try again once you are back online.";
 
-    explicit TaskEditingStore(WorkspaceStore& kernel);
+    TaskEditingStore(WorkspaceStore& kernel, WorkspaceKernelPort& port);
     TaskEditingStore(const TaskEditingStore&) = delete;
     TaskEditingStore& operator=(const TaskEditingStore&) = delete;
 
@@ -81,6 +82,7 @@ public:
 
 private:
     WorkspaceStore& kernel_;
+    WorkspaceKernelPort& port_;
 };
 
 }  // namespace dovede

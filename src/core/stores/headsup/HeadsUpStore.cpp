@@ -3,7 +3,11 @@
 #include "core/projections/assumptions/AssumptionProjectionFactory.hpp"
 #include "core/projections/blockers/MeetingFactualProjectionFactory.hpp"
 #include "core/projections/headsup/HeadsUpQueries.hpp"
-#include "core/stores/WorkspaceStoreState.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
+#include "core/support/concurrency/TaskScope.hpp"
+#include "core/stores/account/AccountStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
 

@@ -8,7 +8,11 @@
 #include "core/projections/introduction/IntroductionJourneyProjection.hpp"
 #include "core/reducers/WorkspaceReducer.hpp"
 #include "core/storage/projects/WorkspaceDispatchError.hpp"
-#include "core/stores/WorkspaceStoreState.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
+#include "core/support/concurrency/TaskScope.hpp"
+#include "core/stores/account/AccountStore.hpp"
 #include "core/stores/deletion/DeletionStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/attachments/AttachmentsStore.hpp"
@@ -18,7 +22,7 @@
 namespace dovede {
 
 std::optional<WorkspaceProject> IntroductionStore::activeProject() const {
-    return ProjectCatalogProjection::activeProject(kernel_.state().projects, kernel_.state().activeProjectID);
+    return ProjectCatalogProjection::activeProject(port_.projects(), kernel_.activeProjectID());
 }
 
 namespace {
@@ -39,7 +43,7 @@ void IntroductionStore::seedIntroductionIfNeeded(const std::optional<AuthUser>& 
         kernel_.setLastError("Start Here could not be prepared because it was associated with shared data.");
         return;
     }
-    const auto& history = kernel_.state().snapshot.eventHistory;
+    const auto& history = kernel_.snapshot().eventHistory;
     const bool seeded = std::any_of(history.begin(), history.end(), [](const WorkspaceEvent& event) {
         return event.commandID().rawValue == introductionSeedCommandID;
     });
@@ -54,28 +58,28 @@ void IntroductionStore::seedIntroductionIfNeeded(const std::optional<AuthUser>& 
     }
     const IntroductionSeedCommand seed{WorkspaceCommandID(std::string(introductionSeedCommandID)), user->displayName(),
                                        user->email, supportedIntroductionVersion};
-    auto result = kernel_.state().project.dispatcher().seedIntroduction(seed, kernel_.state().snapshot);
+    auto result = kernel_.account().projectSession().dispatcher().seedIntroduction(seed, kernel_.snapshot());
     if (!result) {
         kernel_.setLastError(result.error().errorDescription());
         return;
     }
     if (!result->isChanged()) return;
     kernel_.setSnapshot(result->snapshot());
-    kernel_.state().project.noteAppended(result->changedResult()->events);
+    kernel_.account().projectSession().noteAppended(result->changedResult()->events);
 }
 
 IntroductionJourneyStage IntroductionStore::introductionJourneyStage() const {
     const auto project = activeProject();
-    return IntroductionJourneyProjection::stage(project ? &*project : nullptr, kernel_.state().snapshot);
+    return IntroductionJourneyProjection::stage(project ? &*project : nullptr, kernel_.snapshot());
 }
 
 std::optional<IntroductionJourneyPresentation> IntroductionStore::introductionJourneyPresentation() const {
-    return IntroductionJourneyPresentation::make(introductionJourneyStage(), kernel_.state().snapshot);
+    return IntroductionJourneyPresentation::make(introductionJourneyStage(), kernel_.snapshot());
 }
 
 std::int64_t IntroductionStore::introductionUserContentCount() const {
     const auto project = activeProject();
-    return IntroductionJourneyProjection::userContentCount(project ? &*project : nullptr, kernel_.state().snapshot);
+    return IntroductionJourneyProjection::userContentCount(project ? &*project : nullptr, kernel_.snapshot());
 }
 
 std::optional<ProjectID> IntroductionStore::graduateIntroduction(std::string_view name) {
@@ -89,13 +93,13 @@ std::optional<ProjectID> IntroductionStore::graduateIntroduction(std::string_vie
         kernel_.setLastError("Start Here is local and cannot be shared. Create your project to continue.");
         return std::nullopt;
     }
-    if (kernel_.state().localDataUnavailableMessage) {
-        kernel_.setLastError(*kernel_.state().localDataUnavailableMessage);
+    if (kernel_.account().localDataUnavailableMessage()) {
+        kernel_.setLastError(*kernel_.account().localDataUnavailableMessage());
         return std::nullopt;
     }
     std::optional<IntroductionGraduationPlan> plan;
-    if (kernel_.state().projectRepository) {
-        auto planned = kernel_.state().projectRepository->graduateIntroductionProject(project->id, name, kernel_.state().projectCatalog);
+    if (kernel_.account().projectRepository()) {
+        auto planned = kernel_.account().projectRepository()->graduateIntroductionProject(project->id, name, kernel_.account().projectCatalog());
         if (!planned) {
             kernel_.setLastError(planned.error().errorDescription());
             return std::nullopt;
@@ -103,7 +107,7 @@ std::optional<ProjectID> IntroductionStore::graduateIntroduction(std::string_vie
         plan = std::move(*planned);
     } else {
         const ProjectID newID(UUIDWorkspaceIDGenerator::minted("project.local."));
-        auto planned = IntroductionGraduationProjection::plan(project->id, name, kernel_.state().projectCatalog, newID, kernel_.state().clock());
+        auto planned = IntroductionGraduationProjection::plan(project->id, name, kernel_.account().projectCatalog(), newID, kernel_.account().clockNow());
         if (!planned) {
             kernel_.setLastError(planned.error().errorDescription());
             return std::nullopt;
@@ -118,8 +122,8 @@ std::optional<ProjectID> IntroductionStore::graduateIntroduction(std::string_vie
     kernel_.account().resetPerProjectState();
     kernel_.people().ensureCurrentAccountPersonIfNeeded();
     kernel_.selection().setIsCreatingTask(false);
-    kernel_.state().deletion->clearUndoableDelete();
-    kernel_.state().deletion->clearPendingCompletedDeletion(std::nullopt);
+    kernel_.deletion().clearUndoableDelete();
+    kernel_.deletion().clearPendingCompletedDeletion(std::nullopt);
     kernel_.selection().sanitizeSelection();
     kernel_.setLastError(std::nullopt);
     kernel_.attachments().garbageCollectLocalAttachmentBlobs(false);

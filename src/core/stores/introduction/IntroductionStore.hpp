@@ -13,6 +13,7 @@
 
 namespace dovede {
 
+class WorkspaceKernelPort;
 class WorkspaceStore;
 
 // The "Start Here" introduction project: seeding it once while it is empty, where the user
@@ -24,7 +25,7 @@ class WorkspaceStore;
 // told through the store's notifications.
 class IntroductionStore final : public FeatureStore {
 public:
-    explicit IntroductionStore(WorkspaceStore& kernel) : kernel_(kernel) {}
+    IntroductionStore(WorkspaceStore& kernel, WorkspaceKernelPort& port) : kernel_(kernel), port_(port) {}
     IntroductionStore(const IntroductionStore&) = delete;
     IntroductionStore& operator=(const IntroductionStore&) = delete;
 
@@ -49,6 +50,7 @@ private:
     std::optional<WorkspaceProject> activeProject() const;
 
     WorkspaceStore& kernel_;
+    WorkspaceKernelPort& port_;
 };
 
 }  // namespace dovede

@@ -5,7 +5,11 @@
 #include <unordered_set>
 
 #include "core/projections/people/PersonEmailPolicy.hpp"
-#include "core/stores/WorkspaceStoreState.hpp"
+#include "core/models/sync/SharedWriteKind.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
+#include "core/support/concurrency/TaskScope.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/support/text/EmailAddress.hpp"
 #include "core/support/text/Text.hpp"

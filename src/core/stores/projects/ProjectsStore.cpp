@@ -11,7 +11,12 @@
 #include "core/projections/board/TaskSurfaceProjector.hpp"
 #include "core/projections/projects/ProjectCatalogProjection.hpp"
 #include "core/stores/FeatureStoreSubscription.hpp"
-#include "core/stores/WorkspaceStoreState.hpp"
+#include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
+#include "core/support/concurrency/TaskScope.hpp"
+#include "core/stores/account/AccountStore.hpp"
 #include "core/stores/attachments/AttachmentsStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
@@ -44,19 +49,19 @@ WorkspaceStoreSubscription ProjectsStore::subscribe(WorkspaceStoreSubscription::
     return subscribeToFields(kernel_, fields(), std::move(observer));
 }
 
-const std::vector<WorkspaceProject>& ProjectsStore::list() const { return kernel_.state().projects; }
+const std::vector<WorkspaceProject>& ProjectsStore::list() const { return port_.projects(); }
 
 std::optional<WorkspaceProject> ProjectsStore::activeProject() const {
-    return ProjectCatalogProjection::activeProject(kernel_.state().projects, kernel_.state().activeProjectID);
+    return ProjectCatalogProjection::activeProject(port_.projects(), kernel_.activeProjectID());
 }
 
 std::vector<WorkspaceProject> ProjectsStore::switchableProjects() const {
-    return ProjectSwitcherProjection::switchableProjects(kernel_.state().projects, kernel_.state().sharedProjectBindings,
-                                                         kernel_.state().sharedWorkspaces);
+    return ProjectSwitcherProjection::switchableProjects(port_.projects(), kernel_.sharedProjectBindings(),
+                                                         kernel_.sharedWorkspaces());
 }
 
 std::optional<WorkspaceProject> ProjectsStore::previousProject() const {
-    return ProjectCatalogProjection::previousProject(switchableProjects(), kernel_.state().activeProjectID);
+    return ProjectCatalogProjection::previousProject(switchableProjects(), kernel_.activeProjectID());
 }
 
 std::optional<WorkspaceProjectCapabilities> ProjectsStore::activeProjectCapabilities() const {
@@ -68,8 +73,8 @@ std::optional<WorkspaceProjectCapabilities> ProjectsStore::activeProjectCapabili
 void ProjectsStore::switchProject(ProjectID projectID) {
     WorkspaceStore& k = kernel_;
     WorkspaceStore::Transaction transaction(k);
-    if (projectID == k.state().activeProjectID) return;
-    const bool listed = std::any_of(k.state().projects.begin(), k.state().projects.end(),
+    if (projectID == k.activeProjectID()) return;
+    const bool listed = std::any_of(port_.projects().begin(), port_.projects().end(),
                                     [&](const WorkspaceProject& project) { return project.id == projectID; });
     if (listed) {
         const auto switchable = switchableProjects();
@@ -80,12 +85,12 @@ void ProjectsStore::switchProject(ProjectID projectID) {
             return;
         }
     }
-    if (!k.state().projectRepository) {
+    if (!k.account().projectRepository()) {
         k.setLastError(projectNotFound(projectID));
         return;
     }
     const bool shared = k.sharedProjectBinding(projectID).has_value();
-    auto opened = k.account().openProjectSession(*k.state().projectRepository, projectID);
+    auto opened = k.account().openProjectSession(*k.account().projectRepository(), projectID);
     WorkspaceSnapshot next = WorkspaceSnapshot::empty();
     if (!shared) {
         // The project's history is read before it is marked opened: if it cannot be
@@ -98,7 +103,7 @@ void ProjectsStore::switchProject(ProjectID projectID) {
         }
         next = std::move(*replayed);
     }
-    auto marked = k.state().projectRepository->markOpened(projectID, k.state().projectCatalog);
+    auto marked = k.account().projectRepository()->markOpened(projectID, k.account().projectCatalog());
     if (!marked) {
         k.setLastError(marked.error().errorDescription());
         return;
@@ -111,17 +116,17 @@ void ProjectsStore::switchProject(ProjectID projectID) {
     // Cleared before seeding, so that a seed that cannot be prepared says why.
     k.setLastError(std::nullopt);
     if (shared) {
-        if (k.state().sharedSync) {
-            const std::shared_ptr<SharedWorkspaceSyncing> sync = k.state().sharedSync;
-            k.state().taskScope.start(sync->reloadActiveSharedProject());
+        if (k.account().sharedSync()) {
+            const std::shared_ptr<SharedWorkspaceSyncing> sync = k.account().sharedSync();
+            k.tasks().start(sync->reloadActiveSharedProject());
         }
     } else {
-        k.state().introduction->seedIntroductionIfNeeded(k.state().loadedSession ? std::optional<AuthUser>(k.state().loadedSession->user)
+        k.introduction().seedIntroductionIfNeeded(k.account().loadedSession() ? std::optional<AuthUser>(k.account().loadedSession()->user)
                                                                    : std::nullopt);
     }
     k.selection().setIsCreatingTask(false);
-    k.state().deletion->clearUndoableDelete();
-    k.state().deletion->clearPendingCompletedDeletion(std::nullopt);
+    k.deletion().clearUndoableDelete();
+    k.deletion().clearPendingCompletedDeletion(std::nullopt);
     k.selection().sanitizeSelection();
     if (!shared) k.attachments().garbageCollectLocalAttachmentBlobs(false);
 }
@@ -132,7 +137,7 @@ std::expected<WorkspaceProjectCatalog, WorkspaceProjectPersistenceError> Project
     if (trimmed.empty()) return std::unexpected(WorkspaceProjectPersistenceError::emptyProjectName());
     // Stamped with the store's clock: the project is real to the user for as long as
     // the store lives.
-    const Instant now = kernel_.state().clock();
+    const Instant now = kernel_.account().clockNow();
     WorkspaceProjectCatalog next = includeDemo ? catalog.retiringDemoProjects(now) : catalog;
     WorkspaceProject project;
     project.id = ProjectID(UUIDWorkspaceIDGenerator::minted("project.local."));
@@ -149,39 +154,39 @@ std::expected<WorkspaceProjectCatalog, WorkspaceProjectPersistenceError> Project
 std::optional<ProjectID> ProjectsStore::createProject(std::string_view name, bool includeDemo) {
     WorkspaceStore& k = kernel_;
     WorkspaceStore::Transaction transaction(k);
-    if (includeDemo && !k.state().loadedSession) {
+    if (includeDemo && !k.account().loadedSession()) {
         k.setLastError("A signed-in account is required to create a demo project.");
         return std::nullopt;
     }
-    if (k.state().localDataUnavailableMessage) {
-        k.setLastError(*k.state().localDataUnavailableMessage);
+    if (k.account().localDataUnavailableMessage()) {
+        k.setLastError(*k.account().localDataUnavailableMessage());
         return std::nullopt;
     }
-    auto created = k.state().projectRepository
-                       ? k.state().projectRepository->createProject(name, includeDemo, std::nullopt, true, k.state().projectCatalog)
-                       : createLocalProject(name, includeDemo, k.state().projectCatalog);
+    auto created = k.account().projectRepository()
+                       ? k.account().projectRepository()->createProject(name, includeDemo, std::nullopt, true, k.account().projectCatalog())
+                       : createLocalProject(name, includeDemo, k.account().projectCatalog());
     if (!created) {
         k.setLastError(created.error().errorDescription());
         return std::nullopt;
     }
     if (!created->activeProject()) {
-        kernel_.account().applyProjectCatalog(k.state().projectCatalog);
+        kernel_.account().applyProjectCatalog(k.account().projectCatalog());
         return std::nullopt;
     }
     const ProjectID newID = created->activeProjectID;
     kernel_.account().applyProjectCatalog(std::move(*created));
     k.setSnapshot(WorkspaceSnapshot::empty());
     k.account().installProject(newID);
-    k.state().attachments->forgetCleanupDebt();
+    k.attachments().forgetCleanupDebt();
     k.setLastError(std::nullopt);
     if (includeDemo) {
-        k.state().introduction->seedIntroductionIfNeeded(k.state().loadedSession->user);
+        k.introduction().seedIntroductionIfNeeded(k.account().loadedSession()->user);
     } else {
         k.people().ensureCurrentAccountPersonIfNeeded();
     }
     k.selection().setIsCreatingTask(false);
-    k.state().deletion->clearUndoableDelete();
-    k.state().deletion->clearPendingCompletedDeletion(std::nullopt);
+    k.deletion().clearUndoableDelete();
+    k.deletion().clearPendingCompletedDeletion(std::nullopt);
     k.selection().sanitizeSelection();
     k.attachments().garbageCollectLocalAttachmentBlobs(false);
     return newID;
@@ -199,13 +204,13 @@ void ProjectsStore::renameActiveProject(std::string_view name) {
         return;
     }
     if (const auto active = activeProject(); active && active->name == trimmed) return;
-    if (k.state().localDataUnavailableMessage) {
-        k.setLastError(*k.state().localDataUnavailableMessage);
+    if (k.account().localDataUnavailableMessage()) {
+        k.setLastError(*k.account().localDataUnavailableMessage());
         return;
     }
-    WorkspaceProjectCatalog next = k.state().projectCatalog;
-    if (k.state().projectRepository) {
-        auto renamed = k.state().projectRepository->renameProject(k.state().activeProjectID, trimmed, k.state().projectCatalog);
+    WorkspaceProjectCatalog next = k.account().projectCatalog();
+    if (k.account().projectRepository()) {
+        auto renamed = k.account().projectRepository()->renameProject(k.activeProjectID(), trimmed, k.account().projectCatalog());
         if (!renamed) {
             k.setLastError(renamed.error().errorDescription());
             return;
@@ -213,13 +218,13 @@ void ProjectsStore::renameActiveProject(std::string_view name) {
         next = std::move(*renamed);
     } else {
         auto found = std::find_if(next.projects.begin(), next.projects.end(),
-                                  [&](const WorkspaceProject& project) { return project.id == k.state().activeProjectID; });
+                                  [&](const WorkspaceProject& project) { return project.id == k.activeProjectID(); });
         if (found == next.projects.end()) {
-            k.setLastError(projectNotFound(k.state().activeProjectID));
+            k.setLastError(projectNotFound(k.activeProjectID()));
             return;
         }
         found->name = std::move(trimmed);
-        found->updatedAt = k.state().clock();
+        found->updatedAt = k.account().clockNow();
     }
     kernel_.account().applyProjectCatalog(std::move(next));
     k.setLastError(std::nullopt);
@@ -229,9 +234,9 @@ void ProjectsStore::setContextWorkItem(WorkItemID itemID, bool tracked) {
     WorkspaceStore& k = kernel_;
     if (!k.access().canTrackContextWorkItem(itemID)) return;
     if (k.access().trackedContextWorkItemIDs().contains(itemID) == tracked) return;
-    WorkspaceProjectCatalog next = k.state().projectCatalog;
-    if (k.state().projectRepository) {
-        auto changed = k.state().projectRepository->setContextItem(itemID, tracked, k.state().activeProjectID, k.state().projectCatalog);
+    WorkspaceProjectCatalog next = k.account().projectCatalog();
+    if (k.account().projectRepository()) {
+        auto changed = k.account().projectRepository()->setContextItem(itemID, tracked, k.activeProjectID(), k.account().projectCatalog());
         if (!changed) {
             k.setLastError(changed.error().errorDescription());
             return;
@@ -239,10 +244,10 @@ void ProjectsStore::setContextWorkItem(WorkItemID itemID, bool tracked) {
         next = std::move(*changed);
     } else {
         auto found = std::find_if(next.projects.begin(), next.projects.end(), [&](const WorkspaceProject& project) {
-            return project.id == k.state().activeProjectID && !project.deletedAt;
+            return project.id == k.activeProjectID() && !project.deletedAt;
         });
         if (found == next.projects.end()) {
-            k.setLastError(projectNotFound(k.state().activeProjectID));
+            k.setLastError(projectNotFound(k.activeProjectID()));
             return;
         }
         auto items = found->trackedContextItems();
@@ -252,16 +257,16 @@ void ProjectsStore::setContextWorkItem(WorkItemID itemID, bool tracked) {
             items.erase(itemID);
         }
         found->trackedContextItemIDs = items.empty() ? std::nullopt : std::optional(items);
-        found->updatedAt = k.state().clock();
+        found->updatedAt = k.account().clockNow();
     }
     kernel_.account().applyProjectCatalog(std::move(next));
 
     if (!tracked && k.selection().selectedItemID() == itemID &&
         k.selection().selectedNavigation() == NavigationSection::work) {
         const auto board = k.board().taskSurface(true).boardItemIDs;
-        const auto assumptionBlocked = assumptionBlockedItemIDs(k.state().snapshot);
+        const auto assumptionBlocked = assumptionBlockedItemIDs(k.snapshot());
         std::optional<WorkItemID> first;
-        for (const auto& item : sortedWorkItems(k.state().snapshot, &assumptionBlocked)) {
+        for (const auto& item : sortedWorkItems(k.snapshot(), &assumptionBlocked)) {
             if (board.contains(item.id)) {
                 first = item.id;
                 break;

@@ -30,6 +30,7 @@ namespace dovede {
 
 struct SharedWorkspaceAPIError;
 class SharedWorkspaceAPIClienting;
+class WorkspaceKernelPort;
 class WorkspaceStore;
 
 // The account's projects: the catalog of local projects (switching, creating, renaming,
@@ -48,7 +49,7 @@ class WorkspaceStore;
 // `subscribe` hears only notifications that carry one of this store's fields.
 class ProjectsStore final : public FeatureStore {
 public:
-    explicit ProjectsStore(WorkspaceStore& kernel) : kernel_(kernel) {}
+    ProjectsStore(WorkspaceStore& kernel, WorkspaceKernelPort& port) : kernel_(kernel), port_(port) {}
     ProjectsStore(const ProjectsStore&) = delete;
     ProjectsStore& operator=(const ProjectsStore&) = delete;
 
@@ -149,6 +150,7 @@ private:
     void openAfterRemoval(const WorkspaceTeardownPlan& plan);
 
     WorkspaceStore& kernel_;
+    WorkspaceKernelPort& port_;
 };
 
 }  // namespace dovede

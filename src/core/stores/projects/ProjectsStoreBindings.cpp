@@ -6,7 +6,11 @@
 
 #include "core/models/sharing/SharedWorkspaceAPIError.hpp"
 #include "core/projections/sync/SharedProjectBindingPolicy.hpp"
-#include "core/stores/WorkspaceStoreState.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
+#include "core/support/concurrency/TaskScope.hpp"
+#include "core/stores/account/AccountStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 
 namespace dovede {
@@ -14,15 +18,15 @@ namespace dovede {
 Instant ProjectsStore::dataFolderTime() const { return kernel_.account().dataClockSource()->now(); }
 
 ProjectID ProjectsStore::sharedLocalProjectID(const SharedWorkspaceProject& project) const {
-    return SharedProjectBindingPolicy::localProjectID(project, kernel_.state().sharedProjectBindings, kernel_.state().projectCatalog);
+    return SharedProjectBindingPolicy::localProjectID(project, kernel_.sharedProjectBindings(), kernel_.account().projectCatalog());
 }
 
 std::expected<void, std::string> ProjectsStore::upsertSharedWorkspace(const SharedWorkspace& workspace,
                                                                        ProjectID localProjectID, bool makeActive) {
     if (workspace.projects.empty()) return std::unexpected(sharedMessage(SharedWorkspaceAPIError::invalidResponse()));
-    auto bindings = SharedProjectBindingPolicy::upserting(kernel_.state().sharedProjectBindings, workspace, localProjectID);
-    WorkspaceProjectCatalog catalog = kernel_.state().projectCatalog;
-    if (kernel_.state().projectRepository) {
+    auto bindings = SharedProjectBindingPolicy::upserting(kernel_.sharedProjectBindings(), workspace, localProjectID);
+    WorkspaceProjectCatalog catalog = kernel_.account().projectCatalog();
+    if (kernel_.account().projectRepository()) {
         catalog = SharedProjectBindingPolicy::ensuringProject(std::move(catalog), localProjectID,
                                                               workspace.projects.front(), makeActive, dataFolderTime());
     }
@@ -32,10 +36,10 @@ std::expected<void, std::string> ProjectsStore::upsertSharedWorkspace(const Shar
 std::expected<void, std::string> ProjectsStore::ensureProjectExists(ProjectID localProjectID,
                                                                      const SharedWorkspaceProject& project,
                                                                      bool makeActive) {
-    if (!kernel_.state().projectRepository) return {};
-    WorkspaceProjectCatalog catalog = SharedProjectBindingPolicy::ensuringProject(kernel_.state().projectCatalog, localProjectID,
+    if (!kernel_.account().projectRepository()) return {};
+    WorkspaceProjectCatalog catalog = SharedProjectBindingPolicy::ensuringProject(kernel_.account().projectCatalog(), localProjectID,
                                                                                   project, makeActive, dataFolderTime());
-    if (auto saved = kernel_.state().projectRepository->save(catalog); !saved) {
+    if (auto saved = kernel_.account().projectRepository()->save(catalog); !saved) {
         return std::unexpected(saved.error().errorDescription());
     }
     kernel_.account().applyProjectCatalog(std::move(catalog));
@@ -45,11 +49,11 @@ std::expected<void, std::string> ProjectsStore::ensureProjectExists(ProjectID lo
 std::expected<void, std::string> ProjectsStore::commitSharedBindings(
     std::vector<SharedWorkspaceProjectBinding> bindings, WorkspaceProjectCatalog catalog) {
     WorkspaceStore::Transaction transaction(kernel_);
-    const WorkspaceProjectCatalog previousCatalog = kernel_.state().projectCatalog;
-    std::vector<SharedWorkspaceProjectBinding> previousBindings = kernel_.state().sharedProjectBindings;
-    const bool catalogChanges = kernel_.state().projectRepository && catalog != kernel_.state().projectCatalog;
+    const WorkspaceProjectCatalog previousCatalog = kernel_.account().projectCatalog();
+    std::vector<SharedWorkspaceProjectBinding> previousBindings = kernel_.sharedProjectBindings();
+    const bool catalogChanges = kernel_.account().projectRepository() && catalog != kernel_.account().projectCatalog();
     if (catalogChanges) {
-        if (auto saved = kernel_.state().projectRepository->save(catalog); !saved) {
+        if (auto saved = kernel_.account().projectRepository()->save(catalog); !saved) {
             return std::unexpected(saved.error().errorDescription());
         }
         kernel_.account().applyProjectCatalog(std::move(catalog));
@@ -60,7 +64,7 @@ std::expected<void, std::string> ProjectsStore::commitSharedBindings(
         if (catalogChanges) {
             // Best effort: the file is put back too, so that it names no project the
             // bindings lost; a failure here leaves the newer catalog on disk only.
-            (void)kernel_.state().projectRepository->save(previousCatalog);
+            (void)kernel_.account().projectRepository()->save(previousCatalog);
             kernel_.account().applyProjectCatalog(previousCatalog);
         }
         return std::unexpected(saved.error());
@@ -70,13 +74,13 @@ std::expected<void, std::string> ProjectsStore::commitSharedBindings(
 
 std::expected<void, std::string> ProjectsStore::retireLocalOrigins(const std::vector<ProjectID>& projectIDs) {
     if (projectIDs.empty()) return {};
-    WorkspaceProjectCatalog catalog = kernel_.state().projectCatalog;
-    const Instant now = kernel_.state().clock();
+    WorkspaceProjectCatalog catalog = kernel_.account().projectCatalog();
+    const Instant now = kernel_.account().clockNow();
     for (auto& project : catalog.projects) {
         if (std::find(projectIDs.begin(), projectIDs.end(), project.id) != projectIDs.end()) project.deletedAt = now;
     }
-    if (kernel_.state().projectRepository) {
-        if (auto saved = kernel_.state().projectRepository->save(catalog); !saved) {
+    if (kernel_.account().projectRepository()) {
+        if (auto saved = kernel_.account().projectRepository()->save(catalog); !saved) {
             return std::unexpected(saved.error().errorDescription());
         }
     }

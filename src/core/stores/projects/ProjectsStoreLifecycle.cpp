@@ -11,7 +11,12 @@
 #include "core/storage/caches/SharedProjectEventCacheStore.hpp"
 #include "core/storage/caches/SharedProjectEventCacheWriter.hpp"
 #include "core/sync/SharedWorkspaceFailureText.hpp"
-#include "core/stores/WorkspaceStoreState.hpp"
+#include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
+#include "core/support/concurrency/TaskScope.hpp"
+#include "core/stores/account/AccountStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/support/files/PlatformFiles.hpp"
@@ -93,7 +98,7 @@ Task<std::expected<void, SharedWorkspaceAPIError>> ProjectsStore::discardingResu
 
 Task<bool> ProjectsStore::performLifecycleMutation(ProjectID projectID, LifecycleOutcome outcome,
                                                     LifecycleOperation operation, bool workspaceGoneIsSuccess) {
-    if (!kernel_.state().sharedAPIClient) {
+    if (!kernel_.account().sharedAPIClient()) {
         kernel_.setLastError("Not signed in to the workspace server.");
         co_return false;
     }
@@ -102,7 +107,7 @@ Task<bool> ProjectsStore::performLifecycleMutation(ProjectID projectID, Lifecycl
         kernel_.setLastError("Session expired. Sign in again.");
         co_return false;
     }
-    const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.state().sharedAPIClient;
+    const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.account().sharedAPIClient();
     kernel_.setSharedWorkspaceWorking(true);
     const std::expected<void, SharedWorkspaceAPIError> result =
         co_await operation(client, session->tokens.accessToken);
@@ -111,10 +116,10 @@ Task<bool> ProjectsStore::performLifecycleMutation(ProjectID projectID, Lifecycl
         kernel_.setLastError(std::nullopt);
         if (outcome == LifecycleOutcome::releaseLocal) {
             std::vector<ProjectID> released{projectID};
-            applyTeardown(WorkspaceTeardownProjection::plan(released, kernel_.state().projectCatalog, kernel_.state().activeProjectID));
+            applyTeardown(WorkspaceTeardownProjection::plan(released, kernel_.account().projectCatalog(), kernel_.activeProjectID()));
         }
-        if (kernel_.state().sharedSync) {
-            const std::shared_ptr<SharedWorkspaceSyncing> sync = kernel_.state().sharedSync;
+        if (kernel_.account().sharedSync()) {
+            const std::shared_ptr<SharedWorkspaceSyncing> sync = kernel_.account().sharedSync();
             co_await sync->refreshSharedWorkspaceState();
         }
         kernel_.setSharedWorkspaceWorking(false);
@@ -150,12 +155,12 @@ void ProjectsStore::applyTeardown(WorkspaceTeardownPlan plan) {
 
     const std::unordered_set<ProjectID> released(plan.projectsToRelease.begin(), plan.projectsToRelease.end());
     if (!released.empty()) {
-        auto bindings = kernel_.state().sharedProjectBindings;
+        auto bindings = kernel_.sharedProjectBindings();
         std::erase_if(bindings, [&](const SharedWorkspaceProjectBinding& binding) {
             return released.contains(binding.localProjectID);
         });
         kernel_.setSharedProjectBindings(std::move(bindings));
-        WorkspaceProjectCatalog catalog = kernel_.state().projectCatalog;
+        WorkspaceProjectCatalog catalog = kernel_.account().projectCatalog();
         std::erase_if(catalog.projects, [&](const WorkspaceProject& project) { return released.contains(project.id); });
         (void)persistCatalogAndSharedCache(std::move(catalog));
     }
@@ -163,25 +168,25 @@ void ProjectsStore::applyTeardown(WorkspaceTeardownPlan plan) {
 }
 
 void ProjectsStore::purgeLocalSharedState(const ProjectID& projectID) {
-    if (kernel_.state().runtimePaths) {
-        if (auto url = kernel_.state().runtimePaths->sharedEventCacheURL(projectID)) {
+    if (kernel_.account().runtimePaths()) {
+        if (auto url = kernel_.account().runtimePaths()->sharedEventCacheURL(projectID)) {
             const SharedProjectEventCacheStore cache(*url);
             // On the cache writer's queue, so that it cannot interleave with an append.
             kernel_.account().sharedEventCacheWriter().serialExecutor().submit([cache] { cache.clear(); });
         }
-        kernel_.state().sync->noteSharedCachedEventCount(std::nullopt, projectID);
+        kernel_.sync().noteSharedCachedEventCount(std::nullopt, projectID);
     }
-    if (kernel_.state().projectRepository) {
-        if (auto log = kernel_.state().projectRepository->eventLogURL(projectID)) (void)PlatformFiles::removeFile(*log);
-        if (auto folder = kernel_.state().projectRepository->paths().attachmentsDirectory(projectID)) {
+    if (kernel_.account().projectRepository()) {
+        if (auto log = kernel_.account().projectRepository()->eventLogURL(projectID)) (void)PlatformFiles::removeFile(*log);
+        if (auto folder = kernel_.account().projectRepository()->paths().attachmentsDirectory(projectID)) {
             (void)WorkspaceProjectRepository::removeFolderRecursively(*folder);
         }
     }
 }
 
 std::expected<void, std::string> ProjectsStore::persistCatalogAndSharedCache(WorkspaceProjectCatalog catalog) {
-    if (kernel_.state().projectRepository) {
-        if (auto saved = kernel_.state().projectRepository->save(catalog); !saved) {
+    if (kernel_.account().projectRepository()) {
+        if (auto saved = kernel_.account().projectRepository()->save(catalog); !saved) {
             return std::unexpected(saved.error().errorDescription());
         }
     }
@@ -192,7 +197,7 @@ std::expected<void, std::string> ProjectsStore::persistCatalogAndSharedCache(Wor
 void ProjectsStore::handleWorkspaceDeleted(ProjectID projectID) {
     if (const auto binding = kernel_.sharedProjectBinding(projectID)) {
         const bool listed =
-            std::any_of(kernel_.state().sharedWorkspaces.begin(), kernel_.state().sharedWorkspaces.end(),
+            std::any_of(kernel_.sharedWorkspaces().begin(), kernel_.sharedWorkspaces().end(),
                         [&](const SharedWorkspace& workspace) { return workspace.id == binding->workspaceID; });
         if (listed) {
             kernel_.setLastError(std::nullopt);
@@ -200,13 +205,13 @@ void ProjectsStore::handleWorkspaceDeleted(ProjectID projectID) {
         }
     }
     std::vector<ProjectID> released{projectID};
-    applyTeardown(WorkspaceTeardownProjection::plan(released, kernel_.state().projectCatalog, kernel_.state().activeProjectID));
+    applyTeardown(WorkspaceTeardownProjection::plan(released, kernel_.account().projectCatalog(), kernel_.activeProjectID()));
     kernel_.setLastError(std::nullopt);
 }
 
 bool ProjectsStore::canDecideWorkspaceDeletion() const {
-    return ProjectCatalogProjection::canDecideWorkspaceDeletion(kernel_.state().syncAuthorizationUserID,
-                                                                kernel_.state().hasAcceptedWorkspaceListing);
+    return ProjectCatalogProjection::canDecideWorkspaceDeletion(kernel_.account().syncAuthorizationUserID(),
+                                                                kernel_.account().hasAcceptedWorkspaceListing());
 }
 
 // --- Local deletion and restore
@@ -216,13 +221,13 @@ bool ProjectsStore::deleteLocalProject(ProjectID projectID) {
         kernel_.setLastError("Shared projects are deleted or left from Team settings.");
         return false;
     }
-    auto found = std::find_if(kernel_.state().projectCatalog.projects.begin(), kernel_.state().projectCatalog.projects.end(),
+    auto found = std::find_if(kernel_.account().projectCatalog().projects.begin(), kernel_.account().projectCatalog().projects.end(),
                               [&](const WorkspaceProject& project) { return project.id == projectID; });
-    if (found == kernel_.state().projectCatalog.projects.end() || found->isDeleted()) return false;
-    const WorkspaceTeardownPlan plan = WorkspaceTeardownProjection::plan(projectID, kernel_.state().projectCatalog, kernel_.state().activeProjectID);
-    WorkspaceProjectCatalog next = kernel_.state().projectCatalog;
+    if (found == kernel_.account().projectCatalog().projects.end() || found->isDeleted()) return false;
+    const WorkspaceTeardownPlan plan = WorkspaceTeardownProjection::plan(projectID, kernel_.account().projectCatalog(), kernel_.activeProjectID());
+    WorkspaceProjectCatalog next = kernel_.account().projectCatalog();
     for (auto& project : next.projects) {
-        if (project.id == projectID) project.deletedAt = kernel_.state().clock();
+        if (project.id == projectID) project.deletedAt = kernel_.account().clockNow();
     }
     if (auto saved = persistCatalogAndSharedCache(std::move(next)); !saved) {
         kernel_.setLastError(saved.error());
@@ -234,11 +239,11 @@ bool ProjectsStore::deleteLocalProject(ProjectID projectID) {
 }
 
 bool ProjectsStore::restoreLocalProject(ProjectID projectID) {
-    auto found = std::find_if(kernel_.state().projectCatalog.projects.begin(), kernel_.state().projectCatalog.projects.end(),
+    auto found = std::find_if(kernel_.account().projectCatalog().projects.begin(), kernel_.account().projectCatalog().projects.end(),
                               [&](const WorkspaceProject& project) { return project.id == projectID; });
-    if (found == kernel_.state().projectCatalog.projects.end() || !found->deletedAt) return false;
-    if (!(found->deletedAt->addingSeconds(WorkspaceLifecycle::retention) > kernel_.state().clock())) return false;
-    WorkspaceProjectCatalog next = kernel_.state().projectCatalog;
+    if (found == kernel_.account().projectCatalog().projects.end() || !found->deletedAt) return false;
+    if (!(found->deletedAt->addingSeconds(WorkspaceLifecycle::retention) > kernel_.account().clockNow())) return false;
+    WorkspaceProjectCatalog next = kernel_.account().projectCatalog();
     for (auto& project : next.projects) {
         if (project.id == projectID) project.deletedAt.reset();
     }
@@ -251,14 +256,14 @@ bool ProjectsStore::restoreLocalProject(ProjectID projectID) {
 }
 
 std::vector<WorkspaceProject> ProjectsStore::recentlyDeletedProjects() const {
-    return kernel_.state().projectCatalog.deletedProjects(kernel_.state().clock());
+    return kernel_.account().projectCatalog().deletedProjects(kernel_.account().clockNow());
 }
 
 void ProjectsStore::purgeExpiredDeletedProjects() {
-    if (!kernel_.state().projectRepository) return;
+    if (!kernel_.account().projectRepository()) return;
     std::unordered_set<ProjectID> protectedIDs;
-    for (const auto& binding : kernel_.state().sharedProjectBindings) protectedIDs.insert(binding.localProjectID);
-    auto purge = kernel_.state().projectRepository->purgeExpiredDeletedProjects(kernel_.state().projectCatalog, protectedIDs, kernel_.state().clock(),
+    for (const auto& binding : kernel_.sharedProjectBindings()) protectedIDs.insert(binding.localProjectID);
+    auto purge = kernel_.account().projectRepository()->purgeExpiredDeletedProjects(kernel_.account().projectCatalog(), protectedIDs, kernel_.account().clockNow(),
                                                                 WorkspaceProjectRepository::removeFolderRecursively);
     if (purge && !purge->purged.empty()) kernel_.account().applyProjectCatalog(std::move(purge->catalog));
 }

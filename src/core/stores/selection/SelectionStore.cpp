@@ -5,7 +5,11 @@
 #include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
 #include "core/projections/selection/SelectionProjection.hpp"
 #include "core/stores/FeatureStoreSubscription.hpp"
-#include "core/stores/WorkspaceStoreState.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
+#include "core/support/concurrency/TaskScope.hpp"
+#include "core/stores/account/AccountStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
 #include "core/support/text/Text.hpp"
@@ -13,7 +17,7 @@
 
 namespace dovede {
 
-SelectionStore::SelectionStore(WorkspaceStore& kernel) : kernel_(kernel) {}
+SelectionStore::SelectionStore(WorkspaceStore& kernel, WorkspaceKernelPort& port) : kernel_(kernel), port_(port) {}
 
 WorkspaceStoreFieldSet SelectionStore::fields() {
     return {WorkspaceStoreField::selectedNavigation,
@@ -36,31 +40,31 @@ WorkspaceStoreSubscription SelectionStore::subscribe(WorkspaceStoreSubscription:
 // --- Writers
 
 void SelectionStore::setSelectedNavigation(NavigationSection value) {
-    kernel_.write(WorkspaceStoreField::selectedNavigation, state_.selectedNavigation, value);
+    port_.write(WorkspaceStoreField::selectedNavigation, state_.selectedNavigation, value);
 }
 
 void SelectionStore::setDisplayMode(WorkspaceDisplayMode value) {
     if (state_.displayMode == value) return;
     state_.displayMode = value;
-    kernel_.notify(WorkspaceStoreField::displayMode);
+    port_.notify(WorkspaceStoreField::displayMode);
     if (state_.selectedNavigation != NavigationSection::work) return;
     sanitizeSelection(value);
 }
 
 void SelectionStore::setSelectedItemID(std::optional<WorkItemID> value) {
-    kernel_.write(WorkspaceStoreField::selectedItemID, state_.selectedItemID, std::move(value));
+    port_.write(WorkspaceStoreField::selectedItemID, state_.selectedItemID, std::move(value));
 }
 
 void SelectionStore::setSelectedAssumptionID(std::optional<AssumptionID> value) {
-    kernel_.write(WorkspaceStoreField::selectedAssumptionID, state_.selectedAssumptionID, std::move(value));
+    port_.write(WorkspaceStoreField::selectedAssumptionID, state_.selectedAssumptionID, std::move(value));
 }
 
 void SelectionStore::setIsCreatingTask(bool value) {
-    kernel_.write(WorkspaceStoreField::isCreatingTask, state_.isCreatingTask, value);
+    port_.write(WorkspaceStoreField::isCreatingTask, state_.isCreatingTask, value);
 }
 
 void SelectionStore::setCreationLane(WorkLane value) {
-    kernel_.write(WorkspaceStoreField::creationLane, state_.creationLane, value);
+    port_.write(WorkspaceStoreField::creationLane, state_.creationLane, value);
 }
 
 void SelectionStore::setPendingUnblockingConfirmation(std::optional<UnblockingConfirmation> value) {
@@ -71,20 +75,20 @@ void SelectionStore::setPendingUnblockingConfirmation(std::optional<UnblockingCo
     } else {
         dismissSheet(SheetKind::unblockingQuestion);
     }
-    kernel_.write(WorkspaceStoreField::pendingUnblockingConfirmation, state_.pendingUnblockingConfirmation,
+    port_.write(WorkspaceStoreField::pendingUnblockingConfirmation, state_.pendingUnblockingConfirmation,
                   std::move(value));
 }
 
 void SelectionStore::setExpandedTaskEditorRequest(std::optional<ExpandedTaskEditorRequest> value) {
-    kernel_.write(WorkspaceStoreField::expandedTaskEditorRequest, state_.expandedTaskEditorRequest, std::move(value));
+    port_.write(WorkspaceStoreField::expandedTaskEditorRequest, state_.expandedTaskEditorRequest, std::move(value));
 }
 
 void SelectionStore::setTaskSurfaceKind(TaskSurfaceKind value) {
-    kernel_.write(WorkspaceStoreField::taskSurfaceKind, state_.taskSurfaceKind, value);
+    port_.write(WorkspaceStoreField::taskSurfaceKind, state_.taskSurfaceKind, value);
 }
 
 void SelectionStore::setRequestedHeadsUpRowID(std::optional<std::string> value) {
-    kernel_.write(WorkspaceStoreField::requestedHeadsUpRowID, state_.requestedHeadsUpRowID, std::move(value));
+    port_.write(WorkspaceStoreField::requestedHeadsUpRowID, state_.requestedHeadsUpRowID, std::move(value));
 }
 
 // --- Sheets
@@ -105,13 +109,13 @@ void SelectionStore::presentSheet(PresentedSheet sheet) {
     } else {
         sheets.push_back(std::move(sheet));
     }
-    kernel_.write(WorkspaceStoreField::presentedSheets, state_.presentedSheets, std::move(sheets));
+    port_.write(WorkspaceStoreField::presentedSheets, state_.presentedSheets, std::move(sheets));
 }
 
 void SelectionStore::dismissSheet(SheetKind kind) {
     auto sheets = state_.presentedSheets;
     std::erase_if(sheets, [kind](const PresentedSheet& sheet) { return sheet.kind() == kind; });
-    kernel_.write(WorkspaceStoreField::presentedSheets, state_.presentedSheets, std::move(sheets));
+    port_.write(WorkspaceStoreField::presentedSheets, state_.presentedSheets, std::move(sheets));
 }
 
 // --- Selecting
@@ -175,7 +179,7 @@ void SelectionStore::dropItem(WorkItemID itemID, WorkLane lane) {
     // is judged once, on the dispatch road.
     WorkspaceStore::Transaction transaction(kernel_);
     setSelectedItemID(itemID);
-    if (kernel_.routeLaneChange(itemID, lane)) followMovedItem(itemID, lane);
+    if (port_.routeLaneChange(itemID, lane)) followMovedItem(itemID, lane);
 }
 
 void SelectionStore::followMovedItem(const WorkItemID& itemID, WorkLane lane) {

@@ -24,6 +24,7 @@
 
 namespace dovede {
 
+class WorkspaceKernelPort;
 class WorkspaceStore;
 
 // Where the user's attention is: the section and display mode shown, the selected task and
@@ -39,7 +40,7 @@ class WorkspaceStore;
 // notifications that carry one of this store's fields.
 class SelectionStore final : public FeatureStore {
 public:
-    explicit SelectionStore(WorkspaceStore& kernel);
+    SelectionStore(WorkspaceStore& kernel, WorkspaceKernelPort& port);
     SelectionStore(const SelectionStore&) = delete;
     SelectionStore& operator=(const SelectionStore&) = delete;
 
@@ -107,6 +108,15 @@ public:
     void selectItem(std::optional<WorkItemID> itemID);
     // Keeps the task and assumption selections on what can still be selected.
     void sanitizeSelection();
+    // The presentation and selection the store starts with, stored before anyone listens.
+    void startPresentation(NavigationSection navigation, WorkspaceDisplayMode displayMode) {
+        state_.selectedNavigation = navigation;
+        state_.displayMode = displayMode;
+    }
+    void startSelection(std::optional<WorkItemID> itemID, std::optional<AssumptionID> assumptionID) {
+        state_.selectedItemID = std::move(itemID);
+        state_.selectedAssumptionID = std::move(assumptionID);
+    }
     // The same, for the given display mode, only while the work section is shown.
     void sanitizeTaskSelection(WorkspaceDisplayMode mode);
     // The selected task's record, while a person may select it.
@@ -141,12 +151,10 @@ public:
     void cancelPendingUnblock();
 
 private:
-    friend class AccountStore;
-    friend class WorkspaceStore;
-
     void sanitizeSelection(WorkspaceDisplayMode taskDisplayMode);
 
     WorkspaceStore& kernel_;
+    WorkspaceKernelPort& port_;
     AgentTaskSelector agentTaskSelector_;
     // The section, mode, selections and composer the user is looking at.
     WorkspacePresentationState state_;

@@ -27,6 +27,7 @@ namespace dovede {
 
 struct SharedWorkspaceAPIError;
 class SharedWorkspaceAPIClienting;
+class WorkspaceKernelPort;
 class WorkspaceStore;
 
 // Sharing and invitations: putting projects on the workspace server (creating a shared
@@ -40,7 +41,7 @@ class WorkspaceStore;
 // notifications that carry one of this store's fields.
 class SharingStore final : public FeatureStore, public SharedInboxStoring {
 public:
-    explicit SharingStore(WorkspaceStore& kernel);
+    SharingStore(WorkspaceStore& kernel, WorkspaceKernelPort& port);
     SharingStore(const SharingStore&) = delete;
     SharingStore& operator=(const SharingStore&) = delete;
 
@@ -111,6 +112,7 @@ public:
 
 private:
     WorkspaceStore& kernel_;
+    WorkspaceKernelPort& port_;
     SharingState state_;
 };
 

@@ -8,7 +8,12 @@
 #include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
 #include "core/stores/FeatureStoreSubscription.hpp"
 #include "core/sync/SharedAccountScope.hpp"
-#include "core/stores/WorkspaceStoreState.hpp"
+#include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
+#include "core/support/concurrency/TaskScope.hpp"
+#include "core/stores/account/AccountStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
@@ -16,7 +21,7 @@
 
 namespace dovede {
 
-SharingStore::SharingStore(WorkspaceStore& kernel) : kernel_(kernel) {}
+SharingStore::SharingStore(WorkspaceStore& kernel, WorkspaceKernelPort& port) : kernel_(kernel), port_(port) {}
 
 WorkspaceStoreFieldSet SharingStore::fields() {
     return {WorkspaceStoreField::pendingInvitations, WorkspaceStoreField::sharedNotifications};
@@ -30,13 +35,13 @@ WorkspaceStoreSubscription SharingStore::subscribe(WorkspaceStoreSubscription::O
 void SharingStore::setPendingInvitations(std::vector<InboundInvitation> value) {
     if (state_.pendingInvitations == value) return;
     state_.pendingInvitations = std::move(value);
-    kernel_.notify(WorkspaceStoreField::pendingInvitations);
+    port_.notify(WorkspaceStoreField::pendingInvitations);
 }
 
 void SharingStore::setSharedNotifications(std::vector<SharedWorkspaceNotification> value) {
     if (state_.sharedNotifications == value) return;
     state_.sharedNotifications = std::move(value);
-    kernel_.notify(WorkspaceStoreField::sharedNotifications);
+    port_.notify(WorkspaceStoreField::sharedNotifications);
 }
 
 namespace {
@@ -98,13 +103,13 @@ Task<std::optional<std::string>> SharingStore::currentAccessToken(std::optional<
 Task<std::optional<std::string>> SharingStore::inviteToWorkspace(UUID workspaceID, std::string email) {
     // Ownership first, then connectivity, then the address: a member is told why they
     // cannot invite even while offline.
-    const auto workspace = std::find_if(kernel_.state().sharedWorkspaces.begin(), kernel_.state().sharedWorkspaces.end(),
+    const auto workspace = std::find_if(kernel_.sharedWorkspaces().begin(), kernel_.sharedWorkspaces().end(),
                                         [&](const SharedWorkspace& listed) { return listed.id == workspaceID; });
-    if (workspace == kernel_.state().sharedWorkspaces.end() || workspace->role == SharedWorkspaceRole::member) {
+    if (workspace == kernel_.sharedWorkspaces().end() || workspace->role == SharedWorkspaceRole::member) {
         co_return std::string(ownerOnlyInviteMessage);
     }
-    if (!kernel_.state().sharedAPIClient) co_return std::string(inviteSessionMessage);
-    const std::shared_ptr<SharedInvitationsClienting> client = kernel_.state().sharedAPIClient;
+    if (!kernel_.account().sharedAPIClient()) co_return std::string(inviteSessionMessage);
+    const std::shared_ptr<SharedInvitationsClienting> client = kernel_.account().sharedAPIClient();
     const std::optional<AuthSession> session = co_await kernel_.currentSession(std::string(inviteSessionMessage));
     if (!session) co_return std::string(inviteSessionMessage);
     if (text::lowercased(text::trimmed(email)).find('@') == std::string::npos) {
@@ -124,8 +129,8 @@ Task<std::optional<std::string>> SharingStore::inviteToWorkspace(UUID workspaceI
         co_return ProjectsStore::sharedMessage(created.error());
     }
     // The invitation reaches the screens through the refresh, not through the answer.
-    if (kernel_.state().sharedSync) {
-        const std::shared_ptr<SharedWorkspaceSyncing> sync = kernel_.state().sharedSync;
+    if (kernel_.account().sharedSync()) {
+        const std::shared_ptr<SharedWorkspaceSyncing> sync = kernel_.account().sharedSync();
         co_await sync->refreshSharedWorkspaceState();
     }
     kernel_.setSharedWorkspaceWorking(false);
@@ -134,7 +139,7 @@ Task<std::optional<std::string>> SharingStore::inviteToWorkspace(UUID workspaceI
 
 Task<InvitationAcceptOutcome> SharingStore::acceptSharedInvite(SharedWorkspaceInvite invite) {
     const std::string sessionMessage(acceptInviteSessionMessage);
-    const std::shared_ptr<SharedInvitationsClienting> client = kernel_.state().sharedAPIClient;
+    const std::shared_ptr<SharedInvitationsClienting> client = kernel_.account().sharedAPIClient();
     const std::optional<AuthSession> session = co_await acceptingSession(kernel_, sessionMessage);
     if (!session) co_return InvitationAcceptOutcome::failed(sessionMessage);
 
@@ -160,11 +165,11 @@ Task<InvitationAcceptOutcome> SharingStore::acceptSharedInvite(SharedWorkspaceIn
     if (auto bound = kernel_.projects().upsertSharedWorkspace(*joined, localID, false); !bound) {
         co_return failedAcceptance(kernel_, std::move(bound.error()));
     }
-    kernel_.setSharedWorkspaces(SharedProjectBindingPolicy::replacing(*joined, kernel_.state().sharedWorkspaces));
+    kernel_.setSharedWorkspaces(SharedProjectBindingPolicy::replacing(*joined, kernel_.sharedWorkspaces()));
     setPendingInvitations(withoutInvitation(state_.pendingInvitations, invite.id));
 
     kernel_.projects().switchProject(localID);
-    const bool opened = kernel_.state().activeProjectID == localID;
+    const bool opened = kernel_.activeProjectID() == localID;
     // A switch that failed keeps its sentence: the invitation is accepted, but the user
     // must learn why the project did not open.
     if (opened) kernel_.setLastError(std::nullopt);
@@ -174,7 +179,7 @@ Task<InvitationAcceptOutcome> SharingStore::acceptSharedInvite(SharedWorkspaceIn
 
 Task<InvitationAcceptOutcome> SharingStore::acceptCompanyInvitation(YondelCompanyInvitation invitation) {
     const std::string sessionMessage(acceptCompanySessionMessage);
-    const std::shared_ptr<SharedInvitationsClienting> client = kernel_.state().sharedAPIClient;
+    const std::shared_ptr<SharedInvitationsClienting> client = kernel_.account().sharedAPIClient();
     const std::optional<AuthSession> session = co_await acceptingSession(kernel_, sessionMessage);
     if (!session) co_return InvitationAcceptOutcome::failed(sessionMessage);
 
@@ -195,8 +200,8 @@ Task<InvitationAcceptOutcome> SharingStore::acceptCompanyInvitation(YondelCompan
 }
 
 Task<void> SharingStore::pollSharedNotifications() {
-    if (!kernel_.state().sharedAPIClient) co_return;
-    const std::shared_ptr<SharedInvitationsClienting> client = kernel_.state().sharedAPIClient;
+    if (!kernel_.account().sharedAPIClient()) co_return;
+    const std::shared_ptr<SharedInvitationsClienting> client = kernel_.account().sharedAPIClient();
     const std::optional<AuthSession> session = co_await kernel_.currentSession(std::nullopt);
     if (!session) co_return;
     const SharedAccountScope scope = SharedAccountScope::capture(kernel_);
@@ -210,8 +215,8 @@ Task<void> SharingStore::pollSharedNotifications() {
 }
 
 Task<void> SharingStore::markSharedNotificationRead(SharedWorkspaceNotification notification) {
-    if (!kernel_.state().sharedAPIClient) co_return;
-    const std::shared_ptr<SharedInvitationsClienting> client = kernel_.state().sharedAPIClient;
+    if (!kernel_.account().sharedAPIClient()) co_return;
+    const std::shared_ptr<SharedInvitationsClienting> client = kernel_.account().sharedAPIClient();
     const std::optional<AuthSession> session = co_await kernel_.currentSession(std::nullopt);
     if (!session) co_return;
     const SharedAccountScope scope = SharedAccountScope::capture(kernel_);
@@ -228,7 +233,7 @@ Task<void> SharingStore::markSharedNotificationRead(SharedWorkspaceNotification 
     const auto index = static_cast<std::size_t>(found - state_.sharedNotifications.begin());
     // An in-place change always notifies.
     state_.sharedNotifications[index] = std::move(*updated);
-    kernel_.notify(WorkspaceStoreField::sharedNotifications);
+    port_.notify(WorkspaceStoreField::sharedNotifications);
 }
 
 void SharingStore::applySharedInboxForTesting(std::vector<InboundInvitation> invitations,

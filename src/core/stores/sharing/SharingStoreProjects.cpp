@@ -11,7 +11,12 @@
 #include "core/services/workspaceapi/records/WorkspaceCreateRequest.hpp"
 #include "core/sync/SharedAccountScope.hpp"
 #include "core/storage/caches/SharedWorkspaceCacheStore.hpp"
-#include "core/stores/WorkspaceStoreState.hpp"
+#include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
+#include "core/support/concurrency/TaskScope.hpp"
+#include "core/stores/account/AccountStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
 #include "core/support/text/Text.hpp"
@@ -75,11 +80,11 @@ bool isAttachmentEvent(const WorkspaceEvent& event) {
 
 std::expected<void, std::string> SharingStore::persistPendingProjectCreation(
     const PendingSharedProjectCreation& creation) {
-    return writeSharedCache(kernel_.state().sharedCacheStore.get(), kernel_.state().sharedProjectBindings, creation);
+    return writeSharedCache(kernel_.account().sharedCacheStore().get(), kernel_.sharedProjectBindings(), creation);
 }
 
 std::expected<void, std::string> SharingStore::clearPendingProjectCreation() {
-    return writeSharedCache(kernel_.state().sharedCacheStore.get(), kernel_.state().sharedProjectBindings, std::nullopt);
+    return writeSharedCache(kernel_.account().sharedCacheStore().get(), kernel_.sharedProjectBindings(), std::nullopt);
 }
 
 bool SharingStore::isDefinitiveCreateFailure(const SharedWorkspaceAPIError& error) {
@@ -106,9 +111,9 @@ std::expected<void, std::string> SharingStore::finishCreatedWorkspace(const Shar
     }
     const ProjectID localID = kernel_.projects().sharedLocalProjectID(*project);
     if (auto bound = kernel_.projects().upsertSharedWorkspace(workspace, localID, false); !bound) return bound;
-    kernel_.setSharedWorkspaces(SharedProjectBindingPolicy::replacing(workspace, kernel_.state().sharedWorkspaces));
+    kernel_.setSharedWorkspaces(SharedProjectBindingPolicy::replacing(workspace, kernel_.sharedWorkspaces()));
     kernel_.projects().switchProject(localID);
-    if (kernel_.state().activeProjectID != localID) return std::unexpected(unexpectedResponse());
+    if (kernel_.activeProjectID() != localID) return std::unexpected(unexpectedResponse());
     return clearPendingProjectCreation();
 }
 
@@ -120,10 +125,10 @@ Task<std::optional<std::string>> SharingStore::createAndShareProject(std::string
     };
     std::string trimmed = text::trimmed(name);
     if (trimmed.empty()) co_return refuse(WorkspaceProjectPersistenceError::emptyProjectName().errorDescription());
-    if (!kernel_.state().sharedCacheStore) co_return refuse(std::string(creationStorageMessage));
-    if (!kernel_.state().sharedAPIClient) co_return refuse(std::string(actionsSessionMessage));
-    const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.state().sharedAPIClient;
-    const std::shared_ptr<SharedWorkspaceCacheStore> cacheStore = kernel_.state().sharedCacheStore;
+    if (!kernel_.account().sharedCacheStore()) co_return refuse(std::string(creationStorageMessage));
+    if (!kernel_.account().sharedAPIClient()) co_return refuse(std::string(actionsSessionMessage));
+    const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.account().sharedAPIClient();
+    const std::shared_ptr<SharedWorkspaceCacheStore> cacheStore = kernel_.account().sharedCacheStore();
     const std::optional<AuthSession> session = co_await kernel_.currentSession(std::string(actionsSessionMessage));
     if (!session) co_return refuse(std::string(actionsSessionMessage));
     const std::string accessToken = session->tokens.accessToken;
@@ -150,7 +155,7 @@ Task<std::optional<std::string>> SharingStore::createAndShareProject(std::string
                                    pending.ownerTeamID};
     SharedAccountScope scope = SharedAccountScope::capture(kernel_);
     auto created = co_await client->createWorkspace(std::move(request), accessToken);
-    if (!scope.holds(kernel_) || kernel_.state().sharedCacheStore != cacheStore) {
+    if (!scope.holds(kernel_) || kernel_.account().sharedCacheStore() != cacheStore) {
         // The store now shows another account or server: the creation stays pending in
         // the folder it was written to, and that account's refresh binds the project. The
         // sentence is only returned: the last error belongs to the account shown now.
@@ -180,7 +185,7 @@ Task<std::optional<std::string>> SharingStore::createAndShareProject(std::string
     // The workspace exists on the server: the listing may hold a form of it that binds.
     scope = SharedAccountScope::capture(kernel_);
     auto listed = co_await client->listWorkspaces(accessToken);
-    if (!scope.holds(kernel_) || kernel_.state().sharedCacheStore != cacheStore) {
+    if (!scope.holds(kernel_) || kernel_.account().sharedCacheStore() != cacheStore) {
         kernel_.setSharedWorkspaceWorking(false);
         co_return std::optional<std::string>(std::string(createdForEarlierAccountMessage));
     }
@@ -199,8 +204,8 @@ Task<std::optional<std::string>> SharingStore::createAndShareProject(std::string
 
 std::vector<WorkspaceEvent> SharingStore::initialShareEvents(bool excludingAttachments) const {
     std::vector<WorkspaceEvent> events;
-    events.reserve(kernel_.state().snapshot.eventHistory.size());
-    for (const auto& event : kernel_.state().snapshot.eventHistory) {
+    events.reserve(kernel_.snapshot().eventHistory.size());
+    for (const auto& event : kernel_.snapshot().eventHistory) {
         if (excludingAttachments && isAttachmentEvent(event)) continue;
         events.push_back(event);
     }
@@ -208,10 +213,10 @@ std::vector<WorkspaceEvent> SharingStore::initialShareEvents(bool excludingAttac
 }
 
 Task<void> SharingStore::shareActiveProject() {
-    if (kernel_.sharedProjectBinding(kernel_.state().activeProjectID)) co_return;
+    if (kernel_.sharedProjectBinding(kernel_.activeProjectID())) co_return;
     const auto project = kernel_.projects().activeProject();
     if (!project) {
-        kernel_.setLastError(WorkspaceProjectPersistenceError::projectNotFound(kernel_.state().activeProjectID).errorDescription());
+        kernel_.setLastError(WorkspaceProjectPersistenceError::projectNotFound(kernel_.activeProjectID()).errorDescription());
         co_return;
     }
     if (project->introductionVersion) {
@@ -219,7 +224,7 @@ Task<void> SharingStore::shareActiveProject() {
         co_return;
     }
     const bool hasLocalAttachments =
-        std::any_of(kernel_.state().snapshot.attachmentsByWorkItem.begin(), kernel_.state().snapshot.attachmentsByWorkItem.end(), [](const auto& entry) {
+        std::any_of(kernel_.snapshot().attachmentsByWorkItem.begin(), kernel_.snapshot().attachmentsByWorkItem.end(), [](const auto& entry) {
             return std::any_of(entry.second.begin(), entry.second.end(), [](const TaskAttachment& attachment) {
                 return attachment.storageKind == AttachmentStorageKind::local;
             });
@@ -228,11 +233,11 @@ Task<void> SharingStore::shareActiveProject() {
         kernel_.setLastError(std::string(attachmentsNotSharableMessage));
         co_return;
     }
-    if (!kernel_.state().sharedAPIClient) {
+    if (!kernel_.account().sharedAPIClient()) {
         kernel_.setLastError(std::string(actionsSessionMessage));
         co_return;
     }
-    const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.state().sharedAPIClient;
+    const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.account().sharedAPIClient();
     const std::optional<AuthSession> session = co_await kernel_.currentSession(std::string(actionsSessionMessage));
     if (!session) {
         kernel_.setLastError(std::string(actionsSessionMessage));
@@ -249,7 +254,7 @@ Task<void> SharingStore::shareActiveProject() {
 
     const SharedAccountScope scope = SharedAccountScope::capture(kernel_);
     auto shared = co_await client->shareLocalProject(std::move(request), session->tokens.accessToken);
-    if (!scope.holds(kernel_) || kernel_.state().activeProjectID != localID) {
+    if (!scope.holds(kernel_) || kernel_.activeProjectID() != localID) {
         // The user moved on while the upload ran: the next refresh finds the server copy
         // and binds it.
         kernel_.setSharedWorkspaceWorking(false);
@@ -264,13 +269,13 @@ Task<void> SharingStore::shareActiveProject() {
                                       [&](const SharedWorkspaceProject& listed) { return listed.clientProjectID == localID; });
     if (!included) co_return fail(std::string(missingSharedProjectMessage));
     if (auto bound = kernel_.projects().upsertSharedWorkspace(*shared, localID, true); !bound) co_return fail(std::move(bound.error()));
-    kernel_.setSharedWorkspaces(SharedProjectBindingPolicy::replacing(*shared, kernel_.state().sharedWorkspaces));
+    kernel_.setSharedWorkspaces(SharedProjectBindingPolicy::replacing(*shared, kernel_.sharedWorkspaces()));
 
     // Cleared before the reload rather than after it: a reload that fails leaves its
     // sentence for the user to see.
     kernel_.setLastError(std::nullopt);
-    if (kernel_.state().sharedSync) {
-        const std::shared_ptr<SharedWorkspaceSyncing> sync = kernel_.state().sharedSync;
+    if (kernel_.account().sharedSync()) {
+        const std::shared_ptr<SharedWorkspaceSyncing> sync = kernel_.account().sharedSync();
         co_await sync->reloadActiveSharedProject();
     }
     kernel_.setSharedWorkspaceWorking(false);

@@ -8,13 +8,17 @@
 #include "core/models/sync/SyncRefreshErrorClassifier.hpp"
 #include "core/stores/FeatureStoreSubscription.hpp"
 #include "core/storage/eventlog/WorkspaceEventLogging.hpp"
-#include "core/stores/WorkspaceStoreState.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
+#include "core/support/concurrency/TaskScope.hpp"
+#include "core/stores/account/AccountStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/sync/SharedWorkspaceFailureText.hpp"
 
 namespace dovede {
 
-SharedSyncStore::SharedSyncStore(WorkspaceStore& kernel) : kernel_(kernel) {}
+SharedSyncStore::SharedSyncStore(WorkspaceStore& kernel, WorkspaceKernelPort& port) : kernel_(kernel), port_(port) {}
 
 WorkspaceStoreFieldSet SharedSyncStore::fields() {
     return {WorkspaceStoreField::syncStatus, WorkspaceStoreField::sharedCachedEventCounts,
@@ -22,12 +26,12 @@ WorkspaceStoreFieldSet SharedSyncStore::fields() {
 }
 
 void SharedSyncStore::setAgentBoardAcquiredProjectID(std::optional<ProjectID> value) {
-    kernel_.write(WorkspaceStoreField::agentBoardAcquiredProjectID, state_.acquiredProjectID, std::move(value));
+    port_.write(WorkspaceStoreField::agentBoardAcquiredProjectID, state_.acquiredProjectID, std::move(value));
 }
 
 void SharedSyncStore::setAgentReportsSyncedAt(std::optional<AgentReportsSync> value) {
     state_.reportsSyncedAt = std::move(value);
-    kernel_.notify(WorkspaceStoreField::agentReportsSyncedAt);
+    port_.notify(WorkspaceStoreField::agentReportsSyncedAt);
 }
 
 WorkspaceStoreSubscription SharedSyncStore::subscribe(WorkspaceStoreSubscription::Observer observer) {
@@ -38,7 +42,7 @@ WorkspaceStoreSubscription SharedSyncStore::subscribe(WorkspaceStoreSubscription
 void SharedSyncStore::writeStatus(WorkspaceSyncStatus next) {
     if (state_.status == next) return;
     state_.status = std::move(next);
-    kernel_.notify(WorkspaceStoreField::syncStatus);
+    port_.notify(WorkspaceStoreField::syncStatus);
 }
 
 // Each recorder stamps the store's clock.
@@ -158,7 +162,7 @@ void SharedSyncStore::noteSharedCachedEventCount(std::optional<std::int64_t> cou
         if (found == counts.end()) return;
         counts.erase(found);
     }
-    kernel_.notify(WorkspaceStoreField::sharedCachedEventCounts);
+    port_.notify(WorkspaceStoreField::sharedCachedEventCounts);
 }
 
 }  // namespace dovede

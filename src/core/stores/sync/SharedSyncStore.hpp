@@ -30,6 +30,7 @@ namespace dovede {
 
 struct AuthError;
 struct SharedWorkspaceAPIError;
+class WorkspaceKernelPort;
 class WorkspaceStore;
 
 // Shared sync and refresh: how the account's shared projects are kept fresh (the foreground
@@ -43,7 +44,7 @@ class WorkspaceStore;
 // hears only notifications that carry one of this store's fields.
 class SharedSyncStore final : public FeatureStore, public SyncStatusRecording, public SyncStatusReading {
 public:
-    explicit SharedSyncStore(WorkspaceStore& kernel);
+    SharedSyncStore(WorkspaceStore& kernel, WorkspaceKernelPort& port);
     SharedSyncStore(const SharedSyncStore&) = delete;
     SharedSyncStore& operator=(const SharedSyncStore&) = delete;
 
@@ -148,6 +149,7 @@ private:
     void writeStatus(WorkspaceSyncStatus next);
 
     WorkspaceStore& kernel_;
+    WorkspaceKernelPort& port_;
     SharedSyncState state_;
     LogSink log_;
     std::function<Task<void>()> notificationPoll_;

@@ -11,7 +11,12 @@
 #include "core/storage/caches/SharedProjectEventCacheWriter.hpp"
 #include "core/sync/ports/SharedSyncPorts.hpp"
 #include "core/sync/SharedWorkScope.hpp"
-#include "core/stores/WorkspaceStoreState.hpp"
+#include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
+#include "core/models/sync/SharedEventsApplyFailure.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
+#include "core/support/concurrency/TaskScope.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/stores/account/AccountStore.hpp"
 #include "core/support/types/Overloaded.hpp"
@@ -78,12 +83,12 @@ Task<void> SharedSyncStore::pollSharedForeground() {
 }
 
 Task<SharedRefreshOutcome> SharedSyncStore::refreshSharedWorkspaceStateWithRecovery() {
-    if (!kernel_.state().sharedSync) {
+    if (!kernel_.account().sharedSync()) {
         // Every run records how it ended, a skip included.
         recordSyncSkip(SyncRefreshSkipReason::noClient);
         co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noClient);
     }
-    const std::shared_ptr<SharedWorkspaceSyncing> sync = kernel_.state().sharedSync;
+    const std::shared_ptr<SharedWorkspaceSyncing> sync = kernel_.account().sharedSync();
     for (std::int64_t attempt = 0;; ++attempt) {
         SharedRefreshOutcome outcome = co_await sync->refreshSharedWorkspaceStateWithOutcome();
         if (!outcome.isFailed()) co_return outcome;
@@ -127,7 +132,7 @@ Task<SharedRefreshOutcome> SharedSyncStore::pollActiveSharedProjectDelta() {
     const WorkspaceSyncStatus before = state_.status;
     recordDeltaPollAttempt();
 
-    const std::shared_ptr<SharedWorkspaceSyncing> sync = kernel_.state().sharedSync;
+    const std::shared_ptr<SharedWorkspaceSyncing> sync = kernel_.account().sharedSync();
     // Events above a cursor only make sense on a board built from the events below it: a
     // board painted for another project, or not acquired at all, is rebuilt in full.
     if (state_.acquiredProjectID != std::optional<ProjectID>(binding->localProjectID)) {
@@ -200,7 +205,7 @@ Closure SharedSyncStore::refreshedDeltaPollEnding(ProjectID projectID, Workspace
 void SharedSyncStore::finishDeltaPoll(const WorkspaceSyncStatus& before) {
     // The attempt was recorded without telling anyone; it is told now if the status as a
     // whole differs from before the poll.
-    if (!(state_.status == before)) kernel_.notify(WorkspaceStoreField::syncStatus);
+    if (!(state_.status == before)) port_.notify(WorkspaceStoreField::syncStatus);
 }
 
 Task<SharedRefreshOutcome> SharedSyncStore::resyncActiveSharedProjectFromServer() {
@@ -215,7 +220,7 @@ Task<SharedRefreshOutcome> SharedSyncStore::resyncActiveSharedProjectFromServer(
                       std::to_string(binding->lastServerSequence) + " → 0 and refetching the full log."});
 
     // Work in flight for the old generation, a delta poll among it, drops its result.
-    kernel_.resetAccountScope();
+    port_.resetAccountScope();
     const SharedWorkScope scope = SharedWorkScope::capture(sharedSyncPorts(kernel_), *binding);
 
     if (!syncpolls_detail::restartCursor(kernel_, binding->localProjectID)) co_return SharedRefreshOutcome::failed();
@@ -229,12 +234,12 @@ Task<SharedRefreshOutcome> SharedSyncStore::resyncActiveSharedProjectFromServer(
     if (!scope.holds(sharedSyncPorts(kernel_))) co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::cancelled);
 
     noteSharedCachedEventCount(std::nullopt, binding->localProjectID);
-    if (!kernel_.state().sharedSync) {
+    if (!kernel_.account().sharedSync()) {
         // Every run records how it ended, a skip included.
         recordSyncSkip(SyncRefreshSkipReason::noClient);
         co_return SharedRefreshOutcome::skipped(SyncRefreshSkipReason::noClient);
     }
-    const std::shared_ptr<SharedWorkspaceSyncing> sync = kernel_.state().sharedSync;
+    const std::shared_ptr<SharedWorkspaceSyncing> sync = kernel_.account().sharedSync();
     co_return co_await sync->reloadActiveSharedProjectWithOutcome();
 }
 

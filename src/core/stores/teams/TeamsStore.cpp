@@ -11,6 +11,10 @@
 #include "core/sync/SharedWorkspaceFailureText.hpp"
 #include "core/stores/FeatureStoreSubscription.hpp"
 #include "core/sync/SharedAccountScope.hpp"
+#include "core/stores/WorkspaceKernelPort.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/models/workspace/WorkspaceSnapshot.hpp"
+#include "core/support/concurrency/TaskScope.hpp"
 
 namespace dovede {
 
@@ -45,7 +49,7 @@ WorkspaceStoreSubscription TeamsStore::subscribe(WorkspaceStoreSubscription::Obs
 void TeamsStore::setTeamsState(TeamsLoadState value) {
     if (state_ == value) return;
     state_ = std::move(value);
-    kernel_.notify(WorkspaceStoreField::teamsState);
+    port_.notify(WorkspaceStoreField::teamsState);
 }
 
 Task<bool> TeamsStore::refreshTeams() {

@@ -16,6 +16,7 @@
 
 namespace dovede {
 
+class WorkspaceKernelPort;
 class WorkspaceStore;
 
 // The signed-in user's teams as the workspace knows them. Its state value is the
@@ -24,7 +25,7 @@ class WorkspaceStore;
 // account.
 class TeamsStore final : public FeatureStore {
 public:
-    explicit TeamsStore(WorkspaceStore& kernel) : kernel_(kernel) {}
+    TeamsStore(WorkspaceStore& kernel, WorkspaceKernelPort& port) : kernel_(kernel), port_(port) {}
     TeamsStore(const TeamsStore&) = delete;
     TeamsStore& operator=(const TeamsStore&) = delete;
 
@@ -85,6 +86,7 @@ private:
     Task<std::optional<std::string>> change(Change steps);
 
     WorkspaceStore& kernel_;
+    WorkspaceKernelPort& port_;
     TeamsLoadState state_;
 };
 
