@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/json/Iso8601.hpp"
+#include "core/json/TextReuse.hpp"
 #include "core/support/types/JsonNesting.hpp"
 #include "core/support/text/Text.hpp"
 
@@ -109,6 +110,25 @@ std::string Codec<std::string>::decode(const Json& json) {
 std::string Codec<std::string>::decode(const TapeValue& json) {
     if (!json.isString()) throwTypeMismatch("String", json);
     return std::string(json.string());
+}
+
+namespace {
+
+SharedText sharedText(std::string_view characters) {
+    if (ScopedTextReuse* reuse = ScopedTextReuse::current()) return reuse->text(characters);
+    return SharedText(characters);
+}
+
+}  // namespace
+
+SharedText Codec<SharedText>::decode(const Json& json) {
+    if (!json.is_string()) throwTypeMismatch("String", json);
+    return sharedText(json.get_ref<const std::string&>());
+}
+
+SharedText Codec<SharedText>::decode(const TapeValue& json) {
+    if (!json.isString()) throwTypeMismatch("String", json);
+    return sharedText(json.string());
 }
 
 bool Codec<bool>::decode(const Json& json) {

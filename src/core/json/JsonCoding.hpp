@@ -153,8 +153,9 @@ struct Codec<std::string> {
 template <>
 struct Codec<SharedText> {
     static Json encode(const SharedText& value) { return value.str(); }
-    template <JsonValue V>
-    static SharedText decode(const V& json) { return SharedText(Codec<std::string>::decode(json)); }
+    static SharedText decode(const Json& json);
+    // Straight from the parsed text into the shared block, with no string between.
+    static SharedText decode(const TapeValue& json);
 };
 
 template <>

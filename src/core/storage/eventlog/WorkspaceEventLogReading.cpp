@@ -12,6 +12,7 @@
 
 #include "core/json/JsonCoding.hpp"
 #include "core/json/TapeParser.hpp"
+#include "core/json/TextReuse.hpp"
 #include "core/models/events/WorkspaceEventJson.hpp"
 #include "core/support/types/JsonNesting.hpp"
 #include "core/support/files/LargePages.hpp"
@@ -280,6 +281,8 @@ std::expected<WorkspaceEventLogEnvelope, json::DecodingError> finish(EnvelopeRea
 
 std::expected<WorkspaceEventLogEnvelope, json::DecodingError> nlohmannText(std::string_view text) {
     json::ScopedDateDecoding dates(json::DateDecoding::internetDateTime);
+    // A history repeats its texts: events share the blocks of those read shortly before.
+    json::ScopedTextReuse texts;
     if (!JsonNesting::isWithinLimit(text)) return std::unexpected(notJSON());
     EnvelopeReader reader;
     if (!Json::sax_parse(text, &reader)) return std::unexpected(notJSON());
@@ -297,6 +300,8 @@ std::expected<WorkspaceEventLogEnvelope, std::string> nlohmannFile(const std::fi
     StreamedText text(*stream);
 
     json::ScopedDateDecoding dates(json::DateDecoding::internetDateTime);
+    // A history repeats its texts: events share the blocks of those read shortly before.
+    json::ScopedTextReuse texts;
     // Room for the events is made from the size the file had when opened, which the
     // stream has checked against the limit, so the list is never moved as it grows (room
     // that is never used costs no memory).
@@ -327,6 +332,8 @@ WorkspaceEventLogEnvelope envelopeFrom(const json::TapeValue& root) {
 
 std::expected<WorkspaceEventLogEnvelope, json::DecodingError> simdjsonText(std::string_view text) {
     json::ScopedDateDecoding dates(json::DateDecoding::internetDateTime);
+    // A history repeats its texts: events share the blocks of those read shortly before.
+    json::ScopedTextReuse texts;
     if (!JsonNesting::isWithinLimit(text)) return std::unexpected(notJSON());
     // The text was checked against the bound above; the parser's own bound only has to
     // let it through.
@@ -470,6 +477,8 @@ std::expected<WorkspaceEventLogEnvelope, std::string> simdjsonFile(const std::fi
     }
 
     json::ScopedDateDecoding dates(json::DateDecoding::internetDateTime);
+    // A history repeats its texts: events share the blocks of those read shortly before.
+    json::ScopedTextReuse texts;
     std::vector<WorkspaceEvent> events;
     events.reserve(static_cast<std::size_t>(stream->claimedBytes() / smallestEventBytes));
     LargePages::prefer(events.data(), events.capacity() * sizeof(WorkspaceEvent));

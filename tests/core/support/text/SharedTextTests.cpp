@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/json/JsonCoding.hpp"
+#include "core/json/TapeParser.hpp"
 #include "core/support/text/SharedText.hpp"
 
 namespace dovede {
@@ -76,6 +77,36 @@ TEST(SharedText, AChangeLeavesEarlierCopiesAsTheyWere) {
         c.change(original);
         EXPECT_EQ(original, c.changed);
         EXPECT_EQ(copy, "Draft the copy");
+    }
+}
+
+// The count, length and characters share one block, read from either parser straight
+// into it: every text must come out whole, terminated, and equal to the string it was
+// written from, including a zero inside it and characters beyond ASCII.
+TEST(SharedText, ReadsWholeFromEitherParser) {
+    const std::vector<std::string> texts = {"", "a", std::string("before\0after", 12), "Caf\u00E9 \U0001F600",
+                                            std::string(300, 'x'), "A title long enough to live outside the string"};
+    json::TapeParser parser(8);
+    for (const auto& written : texts) {
+        SCOPED_TRACE(written.size());
+        const std::string document = nlohmann::json(written).dump();
+        const auto tape = parser.parse(document);
+        ASSERT_TRUE(tape);
+        const SharedText fromTape = json::Codec<SharedText>::decode(*tape);
+        const SharedText fromTree = json::Codec<SharedText>::decode(nlohmann::json::parse(document));
+        for (const SharedText* text : {&fromTape, &fromTree}) {
+            EXPECT_EQ(*text, written);
+            EXPECT_EQ(text->size(), written.size());
+            EXPECT_EQ(text->str(), written);
+            EXPECT_EQ(text->c_str()[text->size()], '\0');
+            EXPECT_EQ(std::hash<SharedText>{}(*text), std::hash<std::string>{}(written));
+        }
+        // A copy moved away leaves the source empty and the copy whole.
+        SharedText copy = fromTape;
+        SharedText moved = std::move(copy);
+        EXPECT_TRUE(copy.empty());  // NOLINT(bugprone-use-after-move)
+        EXPECT_EQ(moved, written);
+        EXPECT_EQ(moved.data(), fromTape.data());
     }
 }
 
