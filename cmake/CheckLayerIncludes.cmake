@@ -4,6 +4,7 @@
 #   cmake -DROOT=<folder holding the layer folders> -DLAYER_ORDER=<order> [-DSTAMP=<file>]
 #         [-DINCLUDE_PREFIX=<how includes name ROOT, "core" unless given>]
 #         [-DKIND=<what a folder is called in the report, "layer" unless given>]
+#         [-DROOT_PRIVATE=<headers directly in ROOT that only ROOT's own files may include, ";"-separated>]
 #         -P CheckLayerIncludes.cmake
 #
 # LAYER_ORDER lists the layers from the bottom up, separated by ":"; siblings that may not
@@ -14,7 +15,8 @@
 # is touched after a clean check so the build can skip the next check until a source
 # changes. Files directly in ROOT belong to no layer and may include every one (the
 # stores' kernel includes every feature store); an include of a header directly in ROOT
-# (the kernel's) is allowed everywhere.
+# (the kernel's) is allowed everywhere, except of one named in ROOT_PRIVATE (the kernel's
+# state, which the feature stores reach only through the kernel's port).
 
 include("${CMAKE_CURRENT_LIST_DIR}/IncludeCheckReport.cmake")
 
@@ -62,7 +64,18 @@ foreach(source IN LISTS sources)
   foreach(include IN LISTS includes)
     string(REGEX MATCH "\"${prefix_pattern}/([^/\"]+)/" folder_part "${include}")
     if(folder_part STREQUAL "")
-      continue()  # a header directly in ROOT
+      # A header directly in ROOT: the kernel's, open to all but its private ones.
+      string(REGEX MATCH "\"${prefix_pattern}/([^/\"]+)\"" root_part "${include}")
+      set(root_header "${CMAKE_MATCH_1}")
+      set(private_at -1)
+      if(NOT root_part STREQUAL "" AND DEFINED ROOT_PRIVATE)
+        list(FIND ROOT_PRIVATE "${root_header}" private_at)
+      endif()
+      if(private_at GREATER -1)
+        dovede_include_problem(problems "${ROOT}" "${source}" "${include}"
+          "'${root_header}' is the kernel's own, a ${KIND} reaches the kernel through its port")
+      endif()
+      continue()
     endif()
     set(target "${CMAKE_MATCH_1}")
     if(target STREQUAL layer)
