@@ -53,20 +53,20 @@ WorkspaceStoreSubscription ConnectionsStore::subscribe(WorkspaceStoreSubscriptio
 }
 
 void ConnectionsStore::setConnections(std::vector<AgentConnection> value) {
-    if (connections_ == value) return;
-    connections_ = std::move(value);
+    if (state_.connections == value) return;
+    state_.connections = std::move(value);
     port_.notify(Field::agentConnections);
 }
 
 void ConnectionsStore::setConnectionsLoadState(AvailabilityLoadState value) {
-    if (connectionsLoadState_ == value) return;
-    connectionsLoadState_ = std::move(value);
+    if (state_.connectionsLoadState == value) return;
+    state_.connectionsLoadState = std::move(value);
     port_.notify(Field::agentConnectionsLoadState);
 }
 
 void ConnectionsStore::setReportingStates(std::unordered_map<UUID, AgentReportingState> value) {
-    if (reportingStates_ == value) return;
-    reportingStates_ = std::move(value);
+    if (state_.reportingStates == value) return;
+    state_.reportingStates = std::move(value);
     port_.notify(Field::agentReportingStates);
 }
 
@@ -96,13 +96,13 @@ std::vector<AgentProjectRef> ConnectionsStore::agentReportingTargets() const {
 bool ConnectionsStore::hasUnreadAgentReportingTargets() const {
     const auto targets = agentReportingTargets();
     return std::ranges::any_of(
-        targets, [this](const AgentProjectRef& target) { return !reportingStates_.contains(target.projectID); });
+        targets, [this](const AgentProjectRef& target) { return !state_.reportingStates.contains(target.projectID); });
 }
 
 void ConnectionsStore::clearAgentReportingStates(bool keepingRevision) {
-    if (!keepingRevision) ++reportingRevision_;
+    if (!keepingRevision) ++state_.reportingRevision;
     setReportingStates({});
-    confirmedOn_.clear();
+    state_.confirmedOn.clear();
 }
 
 Task<AgentReportingState> ConnectionsStore::agentReportingState(AgentProjectRef project, std::string accessToken) {
@@ -114,16 +114,16 @@ Task<AgentReportingState> ConnectionsStore::agentReportingState(AgentProjectRef 
 }
 
 Task<void> ConnectionsStore::refreshAgentReportingStates(int maxConcurrent) {
-    const std::int64_t revision = ++reportingRevision_;
+    const std::int64_t revision = ++state_.reportingRevision;
     const std::optional<UUID> user = signedInUserID();
     const std::vector<AgentProjectRef> targets = agentReportingTargets();
     const auto stillCurrent = [this, revision, &user] {
-        return reportingRevision_ == revision && signedInUserID() == user;
+        return state_.reportingRevision == revision && signedInUserID() == user;
     };
     const auto allUnknown = [this, &targets] {
         std::unordered_map<UUID, AgentReportingState> unknown;
         for (const AgentProjectRef& target : targets) unknown.emplace(target.projectID, AgentReportingState::unknown());
-        setReportingStates(AgentReportingPolicy::merged(std::move(unknown), confirmedOn_));
+        setReportingStates(AgentReportingPolicy::merged(std::move(unknown), state_.confirmedOn));
     };
     if (!kernel_.account().sharedAPIClient()) {
         allUnknown();
@@ -156,10 +156,10 @@ Task<void> ConnectionsStore::refreshAgentReportingStates(int maxConcurrent) {
             const AgentReportingState state = co_await awaitValue(answer, kernel_.runtime().mainQueue);
             read.insert_or_assign(targets[i].projectID, state);
         }
-        if (reportingRevision_ != revision) co_return;
+        if (state_.reportingRevision != revision) co_return;
     }
     if (!stillCurrent()) co_return;
-    setReportingStates(AgentReportingPolicy::merged(std::move(read), confirmedOn_));
+    setReportingStates(AgentReportingPolicy::merged(std::move(read), state_.confirmedOn));
 }
 
 Task<std::optional<std::string>> ConnectionsStore::enableAgentReporting() {
@@ -200,8 +200,8 @@ Task<std::optional<std::string>> ConnectionsStore::enableAgentReporting(AgentPro
 
     // Turned on for an account that is no longer signed in: nothing of it belongs here.
     if (signedInUserID() != user) co_return std::nullopt;
-    confirmedOn_.insert(project.projectID);
-    auto states = reportingStates_;
+    state_.confirmedOn.insert(project.projectID);
+    auto states = state_.reportingStates;
     states.insert_or_assign(project.projectID, AgentReportingState::on());
     setReportingStates(std::move(states));
     if (SharedWorkspaceSyncing* sync = kernel_.account().sharedSyncClient()) co_await sync->refreshSharedWorkspaceState();
@@ -218,20 +218,20 @@ std::optional<SharedWorkspaceProjectBinding> ConnectionsStore::agentConnectionTa
 }
 
 void ConnectionsStore::clearAgentConnections(bool keepingRevision) {
-    if (!keepingRevision) ++connectionsRevision_;
+    if (!keepingRevision) ++state_.connectionsRevision;
     WorkspaceStore::Transaction transaction(kernel_);
     setConnections({});
     setConnectionsLoadState(AvailabilityLoadState::idle());
 }
 
 void ConnectionsStore::dropConnectionsAnswer(std::int64_t revision) {
-    if (connectionsRevision_ == revision && connectionsLoadState_.kind == AvailabilityLoadState::Kind::loading) {
+    if (state_.connectionsRevision == revision && state_.connectionsLoadState.kind == AvailabilityLoadState::Kind::loading) {
         setConnectionsLoadState(AvailabilityLoadState::idle());
     }
 }
 
 Task<void> ConnectionsStore::refreshAgentConnections() {
-    const std::int64_t revision = ++connectionsRevision_;
+    const std::int64_t revision = ++state_.connectionsRevision;
     const std::optional<UUID> user = signedInUserID();
     const auto signedOut = [this] {
         WorkspaceStore::Transaction transaction(kernel_);
@@ -245,7 +245,7 @@ Task<void> ConnectionsStore::refreshAgentConnections() {
     }
     const std::optional<std::string> token = co_await accessToken();
     // A newer refresh has taken over meanwhile: its answer is the one to show.
-    if (connectionsRevision_ != revision) co_return;
+    if (state_.connectionsRevision != revision) co_return;
     if (!token) {
         signedOut();
         co_return;
@@ -272,7 +272,7 @@ Task<void> ConnectionsStore::refreshAgentConnections() {
     auto answer = co_await client->listAgentConnections(everyProject, *token);
     guard.armed = false;
 
-    if (connectionsRevision_ != revision || signedInUserID() != user) {
+    if (state_.connectionsRevision != revision || signedInUserID() != user) {
         dropConnectionsAnswer(revision);
         co_return;
     }
@@ -358,7 +358,7 @@ Task<AgentConnectionWaitOutcome> ConnectionsStore::awaitNewAgentConnection(Agent
         co_await refreshAgentConnections();
         if (signedInUserID() != user) co_return AgentConnectionWaitOutcome::stopped();
         // Only the first match of a pass counts, even when a connected one follows it.
-        if (auto candidate = AgentConnectionsPresentation::newConnection(connections_, kind, projectID, excluding)) {
+        if (auto candidate = AgentConnectionsPresentation::newConnection(state_.connections, kind, projectID, excluding)) {
             if (candidate->status == AgentConnectionStatus::connected) {
                 co_return AgentConnectionWaitOutcome::connected(std::move(*candidate));
             }

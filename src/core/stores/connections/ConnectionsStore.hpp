@@ -26,6 +26,7 @@
 #include "core/models/connections/AgentReportingState.hpp"
 #include "core/models/connections/AvailabilityLoadState.hpp"
 #include "core/stores/WorkspaceStoreFieldSet.hpp"
+#include "core/stores/connections/ConnectionsState.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
 #include "core/support/time/Instant.hpp"
 #include "core/support/concurrency/Task.hpp"
@@ -66,18 +67,18 @@ public:
     // --- Observed fields
 
     // Every connection of the signed-in account, in the server's order.
-    const std::vector<AgentConnection>& agentConnections() const { return connections_; }
-    const AvailabilityLoadState& agentConnectionsLoadState() const { return connectionsLoadState_; }
+    const std::vector<AgentConnection>& agentConnections() const { return state_.connections; }
+    const AvailabilityLoadState& agentConnectionsLoadState() const { return state_.connectionsLoadState; }
     // Per server project; a missing entry means not read yet.
-    const std::unordered_map<UUID, AgentReportingState>& agentReportingStates() const { return reportingStates_; }
+    const std::unordered_map<UUID, AgentReportingState>& agentReportingStates() const { return state_.reportingStates; }
 
     // --- Plain state
 
-    std::int64_t agentConnectionsRequestRevision() const { return connectionsRevision_; }
-    std::int64_t agentReportingRequestRevision() const { return reportingRevision_; }
+    std::int64_t agentConnectionsRequestRevision() const { return state_.connectionsRevision; }
+    std::int64_t agentReportingRequestRevision() const { return state_.reportingRevision; }
     // Projects this client turned reporting on for since the last clear: shown on whatever
     // a later read says, since reporting cannot be turned off.
-    const std::unordered_set<UUID>& agentReportingConfirmedOn() const { return confirmedOn_; }
+    const std::unordered_set<UUID>& agentReportingConfirmedOn() const { return state_.confirmedOn; }
 
     // --- Agent reporting
 
@@ -155,12 +156,7 @@ private:
 
     WorkspaceStore& kernel_;
     WorkspaceKernelPort& port_;
-    std::vector<AgentConnection> connections_;
-    AvailabilityLoadState connectionsLoadState_ = AvailabilityLoadState::idle();
-    std::int64_t connectionsRevision_ = 0;
-    std::unordered_map<UUID, AgentReportingState> reportingStates_;
-    std::int64_t reportingRevision_ = 0;
-    std::unordered_set<UUID> confirmedOn_;
+    ConnectionsState state_;
     // Lets a cancelled refresh's frame tell whether this store still exists.
     std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };
