@@ -3,9 +3,10 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "core/json/Codec.hpp"
-#include "core/services/momentum/DovedeMomentumTaskRow.hpp"
+#include "core/models/momentum/DovedeMomentumTaskRow.hpp"
 
 template <>
 struct dovede::json::Codec<dovede::DovedeMomentumTaskRow> {
+    static nlohmann::json encode(const dovede::DovedeMomentumTaskRow& value);
     static dovede::DovedeMomentumTaskRow decode(const nlohmann::json& json);
 };

@@ -1,12 +1,12 @@
-#include "core/services/momentum/DovedeMomentumFacadeResponseJson.hpp"
+#include "core/models/momentum/DovedeMomentumFacadeResponseJson.hpp"
 
 #include <tuple>
 
 #include "core/json/FieldTable.hpp"
-#include "core/services/momentum/DovedeMomentumPrivacyStatusJson.hpp"
-#include "core/services/momentum/DovedeMomentumTaskRowJson.hpp"
-#include "core/services/momentum/DovedeMomentumTeamMemberRowJson.hpp"
-#include "core/services/momentum/DovedeMomentumTeamSummaryJson.hpp"
+#include "core/models/momentum/DovedeMomentumPrivacyStatusJson.hpp"
+#include "core/models/momentum/DovedeMomentumTaskRowJson.hpp"
+#include "core/models/momentum/DovedeMomentumTeamMemberRowJson.hpp"
+#include "core/models/momentum/DovedeMomentumTeamSummaryJson.hpp"
 
 namespace dovede::json {
 
@@ -21,6 +21,8 @@ constexpr auto dovedeMomentumFacadeResponseFields = fieldsOf<DovedeMomentumFacad
     "team_summary",
     "privacy");
 }  // namespace
+
+Json Codec<DovedeMomentumFacadeResponse>::encode(const DovedeMomentumFacadeResponse& value) { return encodeFields(value, dovedeMomentumFacadeResponseFields); }
 
 DovedeMomentumFacadeResponse Codec<DovedeMomentumFacadeResponse>::decode(const Json& json) {
     return decodeFields<DovedeMomentumFacadeResponse>(json, dovedeMomentumFacadeResponseFields);

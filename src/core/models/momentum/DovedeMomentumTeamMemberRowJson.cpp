@@ -1,4 +1,4 @@
-#include "core/services/momentum/DovedeMomentumTeamMemberRowJson.hpp"
+#include "core/models/momentum/DovedeMomentumTeamMemberRowJson.hpp"
 
 #include <tuple>
 
@@ -18,6 +18,8 @@ constexpr auto dovedeMomentumTeamMemberRowFields = fieldsOf<DovedeMomentumTeamMe
     "critical_blocker_count_bucket",
     "confidence");
 }  // namespace
+
+Json Codec<DovedeMomentumTeamMemberRow>::encode(const DovedeMomentumTeamMemberRow& value) { return encodeFields(value, dovedeMomentumTeamMemberRowFields); }
 
 DovedeMomentumTeamMemberRow Codec<DovedeMomentumTeamMemberRow>::decode(const Json& json) {
     return decodeFields<DovedeMomentumTeamMemberRow>(json, dovedeMomentumTeamMemberRowFields);

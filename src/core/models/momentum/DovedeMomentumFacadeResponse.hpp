@@ -6,10 +6,10 @@
 #include <tuple>
 #include <vector>
 
-#include "core/services/momentum/DovedeMomentumPrivacyStatus.hpp"
-#include "core/services/momentum/DovedeMomentumTaskRow.hpp"
-#include "core/services/momentum/DovedeMomentumTeamMemberRow.hpp"
-#include "core/services/momentum/DovedeMomentumTeamSummary.hpp"
+#include "core/models/momentum/DovedeMomentumPrivacyStatus.hpp"
+#include "core/models/momentum/DovedeMomentumTaskRow.hpp"
+#include "core/models/momentum/DovedeMomentumTeamMemberRow.hpp"
+#include "core/models/momentum/DovedeMomentumTeamSummary.hpp"
 #include "core/support/identity/Hashing.hpp"
 #include "core/support/time/Instant.hpp"
 

@@ -1,4 +1,4 @@
-#include "core/services/momentum/DovedeMomentumPrivacyStatusJson.hpp"
+#include "core/models/momentum/DovedeMomentumPrivacyStatusJson.hpp"
 
 #include <tuple>
 
@@ -14,6 +14,8 @@ constexpr auto dovedeMomentumPrivacyStatusFields = fieldsOf<DovedeMomentumPrivac
     "suppressed",
     "reasons");
 }  // namespace
+
+Json Codec<DovedeMomentumPrivacyStatus>::encode(const DovedeMomentumPrivacyStatus& value) { return encodeFields(value, dovedeMomentumPrivacyStatusFields); }
 
 DovedeMomentumPrivacyStatus Codec<DovedeMomentumPrivacyStatus>::decode(const Json& json) {
     return decodeFields<DovedeMomentumPrivacyStatus>(json, dovedeMomentumPrivacyStatusFields);

@@ -1,4 +1,4 @@
-#include "core/services/momentum/DovedeMomentumTaskRowJson.hpp"
+#include "core/models/momentum/DovedeMomentumTaskRowJson.hpp"
 
 #include <tuple>
 
@@ -17,6 +17,8 @@ constexpr auto dovedeMomentumTaskRowFields = fieldsOf<DovedeMomentumTaskRow>(
     "owner_person_id",
     "confidence");
 }  // namespace
+
+Json Codec<DovedeMomentumTaskRow>::encode(const DovedeMomentumTaskRow& value) { return encodeFields(value, dovedeMomentumTaskRowFields); }
 
 DovedeMomentumTaskRow Codec<DovedeMomentumTaskRow>::decode(const Json& json) {
     return decodeFields<DovedeMomentumTaskRow>(json, dovedeMomentumTaskRowFields);

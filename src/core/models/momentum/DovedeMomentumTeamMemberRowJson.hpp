@@ -3,9 +3,10 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "core/json/Codec.hpp"
-#include "core/services/momentum/DovedeMomentumTeamMemberRow.hpp"
+#include "core/models/momentum/DovedeMomentumTeamMemberRow.hpp"
 
 template <>
 struct dovede::json::Codec<dovede::DovedeMomentumTeamMemberRow> {
+    static nlohmann::json encode(const dovede::DovedeMomentumTeamMemberRow& value);
     static dovede::DovedeMomentumTeamMemberRow decode(const nlohmann::json& json);
 };

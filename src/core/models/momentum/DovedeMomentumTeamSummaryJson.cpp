@@ -1,4 +1,4 @@
-#include "core/services/momentum/DovedeMomentumTeamSummaryJson.hpp"
+#include "core/models/momentum/DovedeMomentumTeamSummaryJson.hpp"
 
 #include <tuple>
 
@@ -17,6 +17,8 @@ constexpr auto dovedeMomentumTeamSummaryFields = fieldsOf<DovedeMomentumTeamSumm
     "trend",
     "confidence");
 }  // namespace
+
+Json Codec<DovedeMomentumTeamSummary>::encode(const DovedeMomentumTeamSummary& value) { return encodeFields(value, dovedeMomentumTeamSummaryFields); }
 
 DovedeMomentumTeamSummary Codec<DovedeMomentumTeamSummary>::decode(const Json& json) {
     return decodeFields<DovedeMomentumTeamSummary>(json, dovedeMomentumTeamSummaryFields);
