@@ -13,21 +13,25 @@
 
 namespace dovede {
 
+// A blocker of this kind holds the task.
+struct TaskFlowStallBlockerCause {
+    BlockerKind kind = BlockerKind::dependency;
+    friend bool operator==(const TaskFlowStallBlockerCause&, const TaskFlowStallBlockerCause&) = default;
+    std::size_t hashValue() const { return std::hash<int>{}(static_cast<int>(kind)); }
+};
+
+// A waiting status holds the task without a blocker.
+struct TaskFlowStallStatusCause {
+    WorkStatus status = WorkStatus::waiting;
+    friend bool operator==(const TaskFlowStallStatusCause&, const TaskFlowStallStatusCause&) = default;
+    std::size_t hashValue() const { return std::hash<WorkStatus>{}(status); }
+};
+
 // Why and since when a task is stuck. Names and titles in it come from the project and
 // are shown as plain text.
 struct TaskFlowStall {
-    // A blocker of this kind holds the task.
-    struct BlockerCause {
-        BlockerKind kind = BlockerKind::dependency;
-        friend bool operator==(const BlockerCause&, const BlockerCause&) = default;
-        std::size_t hashValue() const { return std::hash<int>{}(static_cast<int>(kind)); }
-    };
-    // A waiting status holds the task without a blocker.
-    struct StatusCause {
-        WorkStatus status = WorkStatus::waiting;
-        friend bool operator==(const StatusCause&, const StatusCause&) = default;
-        std::size_t hashValue() const { return std::hash<WorkStatus>{}(status); }
-    };
+    using BlockerCause = TaskFlowStallBlockerCause;
+    using StatusCause = TaskFlowStallStatusCause;
     using Cause = std::variant<BlockerCause, StatusCause>;
 
     // The lower limits of the long and critical wait bands; classification itself always
@@ -63,6 +67,6 @@ struct TaskFlowStall {
 
 }  // namespace dovede
 
-DOVEDE_STD_HASH(dovede::TaskFlowStall::BlockerCause);
-DOVEDE_STD_HASH(dovede::TaskFlowStall::StatusCause);
+DOVEDE_STD_HASH(dovede::TaskFlowStallBlockerCause);
+DOVEDE_STD_HASH(dovede::TaskFlowStallStatusCause);
 DOVEDE_STD_HASH(dovede::TaskFlowStall);
