@@ -35,7 +35,11 @@ MomentumWorldModelModeState modeState(const DovedeMomentumPrivacyStatus& status)
     using S = MomentumWorldModelModeState;
     if (status.statusCode >= 500) return S::error;
     if (status.statusCode == 200 && !status.suppressed) return S::available;
-    if (status.requestedCount >= 1 && status.suppressedCount < status.requestedCount) return S::privacyLimited;
+    // A view the server refused or does not have is never shown, whatever its counts say.
+    const bool refused = status.statusCode == 403 || status.statusCode == 404;
+    if (!refused && status.requestedCount >= 1 && status.suppressedCount < status.requestedCount) {
+        return S::privacyLimited;
+    }
     if (status.statusCode == 404 || momentumReasonsHold(status, "world_model_tenant_missing")) return S::missing;
     if (status.statusCode == 409 || momentumReasonsHold(status, "pending_privacy_invalidation")) return S::stale;
     if (momentumReasonsHold(status, "cohort_below_k")) return S::suppressed;

@@ -180,10 +180,10 @@ TEST(MomentumRecordTextsTest, VisibleRowsKeepEveryStallAndFillUpToTwelve) {
 TEST(MomentumRecordTextsTest, DeltaCauseIsTheLatestDatedStallOnlyWhileFalling) {
     MomentumAnalyticsProjection model;
     auto first = blockerStall(BlockerKind::review);
-    first.stalledOn = Instant::fromUnixSeconds(2000);
+    first.stalledOn = Instant::fromUnixSeconds(std::int64_t{2000});
     auto second = first;
     auto older = first;
-    older.stalledOn = Instant::fromUnixSeconds(1000);
+    older.stalledOn = Instant::fromUnixSeconds(std::int64_t{1000});
     model.flowRows = {row("old", older), row("first", first), row("second", second), row("undated", statusStall(WorkStatus::waiting))};
     model.delta = MomentumDelta::rising(10);
     EXPECT_EQ(model.deltaCauseSummary(), std::nullopt);

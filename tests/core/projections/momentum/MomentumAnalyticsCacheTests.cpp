@@ -2,6 +2,8 @@
 // event continues the replay and equals a fresh one, an earlier event replays afresh.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/projections/momentum/MomentumAnalyticsCache.hpp"
 #include "core/projections/momentum/MomentumAnalyticsProjectionFactory.hpp"
 #include "support/MomentumHistoryBuilder.hpp"

@@ -2,9 +2,13 @@
 // their order, headline and waiting-on rows, and whole models.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "core/models/availability/WorkspaceAnalysisDate.hpp"
+
 #include "core/projections/momentum/MomentumAnalyticsProjectionFactory.hpp"
 #include "core/projections/momentum/MomentumBucketReplay.hpp"
-#include "projections/SnapshotBuilder.hpp"
+#include "core/projections/SnapshotBuilder.hpp"
 #include "support/MomentumHistoryBuilder.hpp"
 
 namespace dovede {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/projections/momentum/MomentumAnalyticsProjectionFactory.hpp"
-#include "projections/SnapshotBuilder.hpp"
+#include "core/projections/SnapshotBuilder.hpp"
 #include "support/MomentumHistoryBuilder.hpp"
 
 namespace dovede {
