@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/json/Iso8601.hpp"
-#include "core/models/momentum/DovedeMomentumFacadeResponseJson.hpp"
+#include "core/models/momentum/server/DovedeMomentumFacadeResponseJson.hpp"
 #include "core/models/responsibility/TaskFlowWaitBand.hpp"
 #include "core/projections/momentum/MomentumAnalyticsProjectionFactory.hpp"
 #include "devserver/ApiReply.hpp"

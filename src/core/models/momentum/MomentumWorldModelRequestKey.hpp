@@ -3,7 +3,7 @@
 #include <optional>
 #include <tuple>
 
-#include "core/models/momentum/DovedeMomentumFacadeResponse.hpp"
+#include "core/models/momentum/server/DovedeMomentumFacadeResponse.hpp"
 #include "core/support/identity/Hashing.hpp"
 #include "core/support/identity/Uuid.hpp"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/models/momentum/DovedeMomentumFacadeResponse.hpp"
+#include "core/models/momentum/server/DovedeMomentumFacadeResponse.hpp"
 #include "core/models/momentum/MomentumWorldModelAvailability.hpp"
 #include "core/models/momentum/MomentumWorldModelLoadState.hpp"
 #include "core/models/momentum/MomentumWorldModelRequestKey.hpp"

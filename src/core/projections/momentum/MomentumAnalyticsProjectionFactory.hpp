@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/models/availability/MomentumTimeRange.hpp"
-#include "core/models/momentum/DovedeMomentumFacadeResponse.hpp"
+#include "core/models/momentum/server/DovedeMomentumFacadeResponse.hpp"
 #include "core/models/momentum/MomentumAnalyticsProjection.hpp"
 #include "core/models/momentum/MomentumLocalProjection.hpp"
 #include "core/models/people/PersonID.hpp"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/models/momentum/DovedeMomentumFacadeResponse.hpp"
+#include "core/models/momentum/server/DovedeMomentumFacadeResponse.hpp"
 #include "core/models/momentum/MomentumWorldModelState.hpp"
 #include "core/models/sharing/SharedWorkspaceAPIError.hpp"
 

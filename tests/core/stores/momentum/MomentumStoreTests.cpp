@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <list>
 
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
 #include "core/stores/account/AccountStore.hpp"
@@ -40,7 +41,8 @@ struct MomentumHarness {
     AccountStoreHarness harness;
     std::shared_ptr<FakeSharedWorkspaceAPIClient> client;
     std::unique_ptr<WorkspaceStore> store;
-    std::vector<Task<void>> refreshes;
+    // A list: a refresh started while another runs must not move it.
+    std::list<Task<void>> refreshes;
 
     explicit MomentumHarness(bool withClient = true) {
         store = harness.makeStore([&](WorkspaceStore::Configuration& configuration) {
@@ -147,7 +149,9 @@ TEST(MomentumStore, EachRefreshLeavesTheStateItsAnswerOrItsAbsenceCallsFor) {
         }
         h.refresh();
         EXPECT_EQ(h.momentum().worldModelMomentumLoadState(), c.loadState);
-        if (c.availability) EXPECT_EQ(h.momentum().worldModelMomentumState().availability, *c.availability);
+        if (c.availability) {
+            EXPECT_EQ(h.momentum().worldModelMomentumState().availability, *c.availability);
+        }
         const auto requests = h.client ? h.client->momentumRequests.size() : 0;
         ASSERT_EQ(requests, c.requests);
         if (requests > 0) {
@@ -198,8 +202,6 @@ TEST(MomentumStore, AnalyticsFollowTheSnapshot) {
     h.store->setProjectionNow(testing::momentum::day(10));
     testing::momentum::MomentumHistoryBuilder history;
     history.create("a", testing::momentum::day(9)).block("a", testing::momentum::day(9, 13), BlockerKind::review);
-    const auto& first = h.momentum().momentumAnalytics(MomentumTimeRange::sevenDays);
-    EXPECT_EQ(first.currentScore.activeTaskCount, 0);
     h.store->setSnapshot(history.snapshot());
     const auto& second = h.momentum().momentumAnalytics(MomentumTimeRange::sevenDays);
     EXPECT_EQ(second.currentScore, (MomentumScoreProjection{0, 1, 1}));

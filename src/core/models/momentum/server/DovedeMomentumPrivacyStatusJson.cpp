@@ -1,4 +1,4 @@
-#include "core/models/momentum/DovedeMomentumPrivacyStatusJson.hpp"
+#include "core/models/momentum/server/DovedeMomentumPrivacyStatusJson.hpp"
 
 #include <tuple>
 

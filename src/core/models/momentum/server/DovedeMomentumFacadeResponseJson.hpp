@@ -3,7 +3,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "core/json/Codec.hpp"
-#include "core/models/momentum/DovedeMomentumFacadeResponse.hpp"
+#include "core/models/momentum/server/DovedeMomentumFacadeResponse.hpp"
 
 template <>
 struct dovede::json::Codec<dovede::DovedeMomentumFacadeResponse> {

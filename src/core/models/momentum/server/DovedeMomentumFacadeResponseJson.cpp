@@ -1,12 +1,12 @@
-#include "core/models/momentum/DovedeMomentumFacadeResponseJson.hpp"
+#include "core/models/momentum/server/DovedeMomentumFacadeResponseJson.hpp"
 
 #include <tuple>
 
 #include "core/json/FieldTable.hpp"
-#include "core/models/momentum/DovedeMomentumPrivacyStatusJson.hpp"
-#include "core/models/momentum/DovedeMomentumTaskRowJson.hpp"
-#include "core/models/momentum/DovedeMomentumTeamMemberRowJson.hpp"
-#include "core/models/momentum/DovedeMomentumTeamSummaryJson.hpp"
+#include "core/models/momentum/server/DovedeMomentumPrivacyStatusJson.hpp"
+#include "core/models/momentum/server/DovedeMomentumTaskRowJson.hpp"
+#include "core/models/momentum/server/DovedeMomentumTeamMemberRowJson.hpp"
+#include "core/models/momentum/server/DovedeMomentumTeamSummaryJson.hpp"
 
 namespace dovede::json {
 

@@ -1,4 +1,4 @@
-#include "core/models/momentum/DovedeMomentumTeamSummaryJson.hpp"
+#include "core/models/momentum/server/DovedeMomentumTeamSummaryJson.hpp"
 
 #include <tuple>
 

@@ -6,10 +6,10 @@
 #include <tuple>
 #include <vector>
 
-#include "core/models/momentum/DovedeMomentumPrivacyStatus.hpp"
-#include "core/models/momentum/DovedeMomentumTaskRow.hpp"
-#include "core/models/momentum/DovedeMomentumTeamMemberRow.hpp"
-#include "core/models/momentum/DovedeMomentumTeamSummary.hpp"
+#include "core/models/momentum/server/DovedeMomentumPrivacyStatus.hpp"
+#include "core/models/momentum/server/DovedeMomentumTaskRow.hpp"
+#include "core/models/momentum/server/DovedeMomentumTeamMemberRow.hpp"
+#include "core/models/momentum/server/DovedeMomentumTeamSummary.hpp"
 #include "core/support/identity/Hashing.hpp"
 #include "core/support/time/Instant.hpp"
 

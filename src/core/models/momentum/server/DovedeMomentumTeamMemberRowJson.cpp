@@ -1,4 +1,4 @@
-#include "core/models/momentum/DovedeMomentumTeamMemberRowJson.hpp"
+#include "core/models/momentum/server/DovedeMomentumTeamMemberRowJson.hpp"
 
 #include <tuple>
 

@@ -1,4 +1,4 @@
-#include "core/models/momentum/DovedeMomentumTaskRowJson.hpp"
+#include "core/models/momentum/server/DovedeMomentumTaskRowJson.hpp"
 
 #include <tuple>
 

@@ -3,7 +3,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "core/json/Codec.hpp"
-#include "core/models/momentum/DovedeMomentumTaskRow.hpp"
+#include "core/models/momentum/server/DovedeMomentumTaskRow.hpp"
 
 template <>
 struct dovede::json::Codec<dovede::DovedeMomentumTaskRow> {
