@@ -164,9 +164,10 @@ TEST(MomentumStore, EachRefreshLeavesTheStateItsAnswerOrItsAbsenceCallsFor) {
 TEST(MomentumStore, ANewerRefreshOwnsTheState) {
     MomentumHarness h;
     h.bind(project);
-    auto newer = answerFor(project);
-    newer.tasksBlockingYou.clear();
-    h.client->momentumResults = {answerFor(project), newer};
+    auto older = answerFor(project);
+    older.tasksBlockingYou.clear();
+    // The first request is answered last: the second refresh starts while it is out.
+    h.client->momentumResults = {answerFor(project), older};
     bool overtaken = false;
     h.client->onCall = [&](const std::string& operation) {
         if (operation != "worldModelMomentum" || overtaken) return;
@@ -175,9 +176,11 @@ TEST(MomentumStore, ANewerRefreshOwnsTheState) {
         h.refreshes.back().start([] {});
     };
     h.refresh();
+    const auto& state = h.momentum().worldModelMomentumState();
+    SCOPED_TRACE(std::string(rawValue(state.availability)) + " legacy " + (state.legacyResponse ? "yes" : "no"));
     ASSERT_EQ(h.client->momentumRequests.size(), 2u);
     ASSERT_TRUE(h.momentum().activeWorldModelMomentum().has_value());
-    EXPECT_TRUE(h.momentum().activeWorldModelMomentum()->tasksBlockingYou.empty());
+    EXPECT_EQ(h.momentum().activeWorldModelMomentum()->tasksBlockingYou.size(), 1u);
 }
 
 TEST(MomentumStore, TheServersRowsReplaceTheLocalOnesOnlyForTheOpenProject) {
