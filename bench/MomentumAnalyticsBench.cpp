@@ -19,7 +19,7 @@ namespace {
 namespace F = MomentumAnalyticsProjectionFactory;
 
 const TimeZone utc = TimeZone::utc();
-const Instant now = Instant::fromUnixSeconds(1'780'000'000);
+const Instant now = Instant::fromUnixSeconds(std::int64_t{1'780'000'000});
 
 // Resident memory figures of this process, in MiB, from /proc/self/status.
 double statusMiB(const std::string& key) {
