@@ -24,11 +24,12 @@ Instant momentumAnalysisInstant(const WorkspaceSnapshot& snapshot, std::optional
     return now ? *now : WorkspaceAnalysisDate::latest(snapshot, true);
 }
 
-// Texts in plain string order: by Unicode scalar values after canonical composition.
-struct FlowRowOrderKey {
-    std::string title;
-    const TaskFlowRow* row = nullptr;
-};
+// A text's key in plain string order: its Unicode scalar values after canonical
+// composition. ASCII text is its own composition, so most titles skip the normaliser.
+std::string plainOrderKey(const std::string& text) {
+    const bool ascii = std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return ascii ? text : text::nfc(text);
+}
 
 bool flowTieBreakBefore(const std::string& lhsTitle, const WorkItemID& lhsID, const std::string& rhsTitle,
                         const WorkItemID& rhsID) {
@@ -113,8 +114,9 @@ TaskFlowRow buildFlowRow(const WorkItem& item, const MomentumBucketReplay& repla
     row.downstreamCount = static_cast<std::int64_t>(item.downstreamIDs.size());
     const auto& dates = replay.bucketDates();
     row.cells.reserve(dates.size());
+    const auto column = replay.column(item.id);
     for (std::size_t bucket = 0; bucket < dates.size(); ++bucket) {
-        row.cells.push_back(TaskFlowDayCell{dates[bucket], dates[bucket], replay.state(item.id, bucket)});
+        row.cells.push_back(TaskFlowDayCell{dates[bucket], dates[bucket], replay.state(column, bucket)});
     }
     if (dayState(item, current) != TaskFlowDayState::stalled) return row;
 
@@ -162,7 +164,7 @@ template <typename Before>
 void sortRows(std::vector<TaskFlowRow>& rows, Before before) {
     std::vector<std::pair<std::string, std::size_t>> keys;
     keys.reserve(rows.size());
-    for (std::size_t index = 0; index < rows.size(); ++index) keys.emplace_back(text::nfc(rows[index].title), index);
+    for (std::size_t index = 0; index < rows.size(); ++index) keys.emplace_back(plainOrderKey(rows[index].title), index);
     std::ranges::stable_sort(keys, [&](const auto& lhs, const auto& rhs) {
         return before(rows[lhs.second], lhs.first, rows[rhs.second], rhs.first);
     });
@@ -302,7 +304,7 @@ MomentumDelta delta(const std::vector<MomentumTrendPoint>& trend) {
 }
 
 bool stalledRowIsBefore(const TaskFlowRow& lhs, const TaskFlowRow& rhs) {
-    return stalledBefore(lhs, text::nfc(lhs.title), rhs, text::nfc(rhs.title));
+    return stalledBefore(lhs, plainOrderKey(lhs.title), rhs, plainOrderKey(rhs.title));
 }
 
 std::vector<TaskFlowRow> flowRows(const WorkspaceSnapshot& snapshot, MomentumTimeRange range,
@@ -374,7 +376,7 @@ std::vector<WaitingOnRow> waitingOn(const WorkspaceSnapshot& snapshot, std::opti
     // The grouping visits people by identifier, so two people of one name keep that order.
     std::ranges::stable_sort(rows, [](const WaitingOnRow& lhs, const WaitingOnRow& rhs) {
         if (lhs.blockerCount != rhs.blockerCount) return lhs.blockerCount > rhs.blockerCount;
-        return text::nfc(lhs.name()) < text::nfc(rhs.name());
+        return plainOrderKey(lhs.name()) < plainOrderKey(rhs.name());
     });
     if (unassigned) rows.push_back(rowOf(WaitingOnRow::Unassigned{}, *unassigned));
     return rows;

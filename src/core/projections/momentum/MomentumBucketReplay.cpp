@@ -50,10 +50,10 @@ MomentumBucketReplay::~MomentumBucketReplay() = default;
 
 const WorkspaceSnapshot& MomentumBucketReplay::current() const { return replayer_->fold.snapshot(); }
 
-TaskFlowDayState MomentumBucketReplay::state(const WorkItemID& itemID, std::size_t bucket) const {
+std::optional<std::size_t> MomentumBucketReplay::column(const WorkItemID& itemID) const {
     const auto found = columns_.find(itemID);
-    if (found == columns_.end()) return TaskFlowDayState::notStarted;
-    return states_[found->second * bucketDates_.size() + bucket];
+    if (found == columns_.end()) return std::nullopt;
+    return found->second;
 }
 
 bool MomentumBucketReplay::continueWith(const WorkspaceSnapshot& snapshot) {

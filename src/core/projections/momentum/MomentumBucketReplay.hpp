@@ -44,7 +44,12 @@ public:
     // The state after every event: the last bucket's.
     const WorkspaceSnapshot& current() const;
     // The day state of a task in a bucket; not started for a task the replay never saw.
-    TaskFlowDayState state(const WorkItemID& itemID, std::size_t bucket) const;
+    TaskFlowDayState state(const WorkItemID& itemID, std::size_t bucket) const { return state(column(itemID), bucket); }
+    // The same by the task's column, looked up once for all its buckets.
+    std::optional<std::size_t> column(const WorkItemID& itemID) const;
+    TaskFlowDayState state(std::optional<std::size_t> column, std::size_t bucket) const {
+        return column ? states_[*column * bucketDates_.size() + bucket] : TaskFlowDayState::notStarted;
+    }
     // How many tasks of a bucket are active (not complete) and of those held back.
     std::size_t activeCount(std::size_t bucket) const { return activeCounts_[bucket]; }
     std::size_t stalledCount(std::size_t bucket) const { return stalledCounts_[bucket]; }
