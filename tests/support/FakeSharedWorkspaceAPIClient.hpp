@@ -142,9 +142,20 @@ public:
         return unscripted<std::vector<WorkspaceAvailabilityEntry>>("listWorkspaceAvailability", workspaceID,
                                                                    std::move(accessToken));
     }
-    Result<DovedeMomentumFacadeResponse> worldModelMomentum(UUID workspaceID, UUID, std::optional<Instant>,
+    // The momentum answers, first in first out; unscripted, the request fails with
+    // `invalidResponse`. Each request's project and moment are kept.
+    std::deque<std::expected<DovedeMomentumFacadeResponse, SharedWorkspaceAPIError>> momentumResults;
+    std::vector<std::pair<UUID, std::optional<Instant>>> momentumRequests;
+    Result<DovedeMomentumFacadeResponse> worldModelMomentum(UUID workspaceID, UUID projectID, std::optional<Instant> asOf,
                                                             std::string accessToken) override {
-        return unscripted<DovedeMomentumFacadeResponse>("worldModelMomentum", workspaceID, std::move(accessToken));
+        momentumRequests.emplace_back(projectID, asOf);
+        if (momentumResults.empty()) {
+            return unscripted<DovedeMomentumFacadeResponse>("worldModelMomentum", workspaceID, std::move(accessToken));
+        }
+        record("worldModelMomentum", workspaceID, std::nullopt, std::nullopt, std::move(accessToken));
+        auto result = std::move(momentumResults.front());
+        momentumResults.pop_front();
+        return answer(std::move(result));
     }
     Result<std::vector<SharedWorkspaceNotification>> listNotifications(std::string accessToken) override {
         return listing("listNotifications", notificationListings, std::move(accessToken));

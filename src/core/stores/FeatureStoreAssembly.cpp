@@ -15,6 +15,7 @@
 #include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/stores/headsup/HeadsUpStore.hpp"
 #include "core/stores/introduction/IntroductionStore.hpp"
+#include "core/stores/momentum/MomentumStore.hpp"
 #include "core/stores/people/PeopleStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
@@ -61,6 +62,7 @@ void WorkspaceStore::assembleFeatureStores(Configuration& configuration) {
     makeListed(list, state.board, *this);
     makeListed(list, state.sync, *this, port);
     makeListed(list, state.teams, *this, port);
+    makeListed(list, state.momentum, *this, port);
     makeListed(list, state.headsUp, *this);
     makeListed(list, state.selection, *this, port);
     makeListed(list, state.agents, *this, port, std::move(configuration.agentDoneWindowStore));
@@ -104,6 +106,8 @@ PeopleStore& WorkspaceStore::people() { return *state_->people; }
 const PeopleStore& WorkspaceStore::people() const { return *state_->people; }
 TeamsStore& WorkspaceStore::teams() { return *state_->teams; }
 const TeamsStore& WorkspaceStore::teams() const { return *state_->teams; }
+MomentumStore& WorkspaceStore::momentum() { return *state_->momentum; }
+const MomentumStore& WorkspaceStore::momentum() const { return *state_->momentum; }
 const AccessStore& WorkspaceStore::access() const { return *state_->access; }
 const HeadsUpStore& WorkspaceStore::headsUp() const { return *state_->headsUp; }
 const BoardStore& WorkspaceStore::board() const { return *state_->board; }

@@ -57,6 +57,7 @@ class ProjectsStore;
 class SelectionStore;
 class SharedSyncStore;
 class SharingStore;
+class MomentumStore;
 class TaskEditingStore;
 class TeamsStore;
 class WorkspaceStorePorts;
@@ -153,6 +154,9 @@ public:
     // The signed-in user's teams.
     TeamsStore& teams();
     const TeamsStore& teams() const;
+    // The Vizaduze analytics and the server's momentum answer for the open project.
+    MomentumStore& momentum();
+    const MomentumStore& momentum() const;
     // The access rules over the store as it is now: viewer, roster, owners, refusals.
     const AccessStore& access() const;
     // The heads-up inbox, assumption and meeting queries.

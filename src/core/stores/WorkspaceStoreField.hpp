@@ -51,8 +51,9 @@ enum class WorkspaceStoreField : std::uint8_t {
     teamsState,
     sharedCachedEventCounts,
     presentedSheets,
+    worldModelMomentumState,
 };
 
-inline constexpr std::size_t workspaceStoreFieldCount = static_cast<std::size_t>(WorkspaceStoreField::presentedSheets) + 1;
+inline constexpr std::size_t workspaceStoreFieldCount = static_cast<std::size_t>(WorkspaceStoreField::worldModelMomentumState) + 1;
 
 }  // namespace dovede

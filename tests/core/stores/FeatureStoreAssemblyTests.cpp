@@ -19,6 +19,7 @@
 #include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/stores/headsup/HeadsUpStore.hpp"
 #include "core/stores/introduction/IntroductionStore.hpp"
+#include "core/stores/momentum/MomentumStore.hpp"
 #include "core/stores/people/PeopleStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
@@ -57,7 +58,7 @@ TEST(FeatureStoreAssemblyTest, ListsEveryFeatureStoreOnceAndNoFieldTwice) {
         &store->board(),       &store->sync(),        &store->teams(),       &store->headsUp(),
         &store->selection(),   &store->agents(),      &store->assumptions(), &store->deletion(),
         &store->editing(),     &store->introduction(), &store->projects(),   &store->sharing(),
-        &store->connections()};
+        &store->connections(), &store->momentum()};
     EXPECT_EQ(std::set<const FeatureStore*>(listed.begin(), listed.end()), expected);
     EXPECT_EQ(listed.size(), expected.size()) << "a store is listed twice";
 

@@ -59,6 +59,7 @@ const std::map<F, std::string> viewsByField = {
     {F::sharedEditHandBacks, "iw"},
     {F::teamsState, "bhsiw"},
     {F::sharedCachedEventCounts, "w"},
+    {F::worldModelMomentumState, ""},
 };
 
 TEST(WorkspaceViewFieldsTest, EveryFieldRepaintsExactlyTheViewsItsRowNames) {

@@ -8,7 +8,7 @@
 #include "core/models/availability/WorkspaceAvailabilityEntryJson.hpp"
 #include "core/models/connections/AgentEnablementJson.hpp"
 #include "core/models/connections/AgentEnablementResultJson.hpp"
-#include "core/services/momentum/DovedeMomentumFacadeResponseJson.hpp"
+#include "core/models/momentum/server/DovedeMomentumFacadeResponseJson.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceJSONExchange.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceRequestBuilding.hpp"
 

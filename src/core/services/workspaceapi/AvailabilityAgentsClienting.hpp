@@ -14,7 +14,7 @@
 #include "core/models/availability/AvailabilityDeclarationRequest.hpp"
 #include "core/models/availability/PersonAvailabilityDeclaration.hpp"
 #include "core/models/availability/WorkspaceAvailabilityEntry.hpp"
-#include "core/services/momentum/DovedeMomentumFacadeResponse.hpp"
+#include "core/models/momentum/server/DovedeMomentumFacadeResponse.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceAPIResult.hpp"
 #include "core/support/time/Instant.hpp"
 #include "core/support/concurrency/Task.hpp"

@@ -1,0 +1,182 @@
+// The Vizaduze analytics of one project: the whole model for 7 days and for 1 month over
+// histories of 1k, 10k and 100k events (a task per ten events), cold and after one
+// appended event through the store's cache; and the local blocker rows of 1,000 blocked
+// tasks beside 1,000 meetings.
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <string>
+
+#include "SmokeRun.hpp"
+#include "core/models/events/WorkspaceEvent.hpp"
+#include "core/projections/momentum/MomentumAnalyticsCache.hpp"
+#include "core/projections/momentum/MomentumAnalyticsProjectionFactory.hpp"
+#include "core/reducers/WorkspaceReducer.hpp"
+
+namespace dovede::bench {
+namespace {
+
+namespace F = MomentumAnalyticsProjectionFactory;
+
+const TimeZone utc = TimeZone::utc();
+const Instant now = Instant::fromUnixSeconds(std::int64_t{1'780'000'000});
+
+// Resident memory figures of this process, in MiB, from /proc/self/status.
+double statusMiB(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(key + ":", 0) == 0) return std::stod(line.substr(key.size() + 1)) / 1024.0;
+    }
+    return 0;
+}
+
+// Starts the high-water mark (VmHWM) again from the present resident size.
+void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// A project of `events` events over the 60 days before now: 20 people, a task per ten
+// events, each moved, blocked by one of the people, unblocked and often completed.
+WorkspaceSnapshot project(std::int64_t events) {
+    std::vector<WorkspaceEvent> log;
+    log.reserve(static_cast<std::size_t>(events));
+    std::int64_t count = 0;
+    const auto id = [&] { return WorkspaceEventID("event-" + std::to_string(++count)); };
+    const auto command = [&] { return WorkspaceCommandID("command-" + std::to_string(count)); };
+    const std::int64_t span = 60LL * 86'400;
+    const auto at = [&](std::int64_t index) {
+        return Instant::fromUnixSeconds(1'780'000'000 - span + index * span / std::max<std::int64_t>(events, 1));
+    };
+    for (int person = 0; person < 20; ++person) {
+        log.push_back(WorkspaceEvent::PersonUpserted{id(), command(), at(0),
+                                                     Person{PersonID("person-" + std::to_string(person)),
+                                                            "Person " + std::to_string(person), "", {}}});
+    }
+    std::int64_t task = 0;
+    while (static_cast<std::int64_t>(log.size()) < events) {
+        const auto index = static_cast<std::int64_t>(log.size());
+        const WorkItemID item("task-" + std::to_string(task));
+        const PersonID owner("person-" + std::to_string(task % 20));
+        WorkItem created;
+        created.id = item;
+        created.title = "Task " + std::to_string(task);
+        created.status = WorkStatus::backlog;
+        created.updatedAt = at(index);
+        created.affectedPersonIDs = {PersonID("person-" + std::to_string((task + 1) % 20)), owner};
+        log.push_back(WorkspaceEvent::WorkItemCreated{id(), command(), at(index), created});
+        const std::array steps{0, 1, 2, 3, 4, 5, 6, 7, 8};
+        for (int step : steps) {
+            const auto stepIndex = static_cast<std::int64_t>(log.size());
+            if (stepIndex >= events) break;
+            const Instant when = at(stepIndex);
+            switch (step) {
+            case 0:
+            case 4:
+            case 7: log.push_back(WorkspaceEvent::ItemMoved{id(), command(), when, item, WorkStatus::inMotion}); break;
+            case 1:
+            case 5: {
+                Blocker blocker;
+                blocker.kind = static_cast<BlockerKind>(task % 4);
+                blocker.reason = "Waiting";
+                blocker.ownerID = owner;
+                blocker.waitingSince = when;
+                log.push_back(WorkspaceEvent::BlockerUpdated{id(), command(), when, item, blocker});
+                break;
+            }
+            case 2:
+            case 6: log.push_back(WorkspaceEvent::BlockerCleared{id(), command(), when, item}); break;
+            case 3: log.push_back(WorkspaceEvent::ItemMoved{id(), command(), when, item, WorkStatus::waiting}); break;
+            default:
+                log.push_back(WorkspaceEvent::ItemMoved{id(), command(), when, item,
+                                                        task % 3 == 0 ? WorkStatus::inMotion : WorkStatus::complete});
+                break;
+            }
+        }
+        ++task;
+    }
+    return WorkspaceReducer::replay(std::move(log));
+}
+
+MomentumTimeRange rangeOf(const benchmark::State& state) {
+    return state.range(0) == 7 ? MomentumTimeRange::sevenDays : MomentumTimeRange::oneMonth;
+}
+
+void BM_Analytics(benchmark::State& state) {
+    const auto snapshot = project(state.range(1));
+    const auto range = rangeOf(state);
+    const double before = statusMiB("VmRSS");
+    resetPeak();
+    for (auto _ : state) {
+        auto model = F::analytics(snapshot, range, now, utc, PersonID("person-0"));
+        benchmark::DoNotOptimize(model);
+    }
+    state.counters["peak_above_MiB"] = statusMiB("VmHWM") - before;
+    state.counters["tasks"] = static_cast<double>(snapshot.workItems.size());
+}
+
+void BM_AnalyticsAppendedEvent(benchmark::State& state) {
+    auto snapshot = project(state.range(1));
+    const auto range = rangeOf(state);
+    MomentumAnalyticsCache cache;
+    std::uint64_t revision = 1;
+    cache.analytics(snapshot, revision, range, now, utc, PersonID("person-0"));
+    std::int64_t appended = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // One more event, a second after the last: the store's snapshot grows by it.
+        WorkspaceReducer::reduce(snapshot, WorkspaceEvent::ItemMoved{
+                                               WorkspaceEventID("appended-" + std::to_string(++appended)),
+                                               WorkspaceCommandID("appended-" + std::to_string(appended)),
+                                               now.addingSeconds(static_cast<double>(appended)),
+                                               WorkItemID("task-" + std::to_string(appended % 100)),
+                                               appended % 2 ? WorkStatus::waiting : WorkStatus::inMotion});
+        ++revision;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(cache.analytics(snapshot, revision, range, now, utc, PersonID("person-0")));
+    }
+    state.counters["full_replays"] = static_cast<double>(cache.fullReplayCount());
+}
+
+void BM_LocalBlockerRows(benchmark::State& state) {
+    const auto tasks = state.range(0);
+    WorkspaceSnapshot snapshot;
+    for (std::int64_t index = 0; index < tasks; ++index) {
+        WorkItem item;
+        item.id = WorkItemID("task-" + std::to_string(index));
+        item.title = "Task " + std::to_string(index);
+        item.status = WorkStatus::inMotion;
+        item.updatedAt = now;
+        item.downstreamIDs = {WorkItemID("task-" + std::to_string((index + 1) % tasks))};
+        snapshot.workItems.emplace(item.id, item);
+        Blocker blocker;
+        blocker.kind = static_cast<BlockerKind>(index % 4);
+        blocker.ownerID = PersonID("person-" + std::to_string(index % 20));
+        blocker.waitingSince = now.addingSeconds(-86'400.0 * static_cast<double>(index % 12));
+        snapshot.blockers.emplace(item.id, blocker);
+        Meeting meeting;
+        meeting.id = MeetingID("meeting-" + std::to_string(index));
+        meeting.title = "Meeting " + std::to_string(index);
+        meeting.effect = MeetingMomentumEffect::resolvingBlocker;
+        meeting.startsAt = now.addingSeconds(3600.0 * static_cast<double>(index % 48));
+        meeting.relatedItemIDs = {WorkItemID("task-" + std::to_string((index * 7) % tasks))};
+        snapshot.meetings.emplace(meeting.id, meeting);
+    }
+    for (auto _ : state) {
+        auto local = F::localMomentum(snapshot, now, utc, PersonID("person-0"));
+        benchmark::DoNotOptimize(local);
+    }
+}
+
+void analyticsSizes(benchmark::internal::Benchmark* bench) {
+    for (const std::int64_t range : {7, 30}) {
+        for (const std::int64_t events : {1'000, 10'000, 100'000}) bench->Args({range, sized(events, 200)});
+    }
+}
+
+BENCHMARK(BM_Analytics)->Apply(analyticsSizes)->Unit(benchmark::kMillisecond)->Repetitions(counted(5))
+    ->ReportAggregatesOnly(false);
+BENCHMARK(BM_AnalyticsAppendedEvent)->Apply(analyticsSizes)->Unit(benchmark::kMillisecond)
+    ->Repetitions(counted(5));
+BENCHMARK(BM_LocalBlockerRows)->Arg(sized(1'000, 50))->Unit(benchmark::kMillisecond)->Repetitions(counted(5));
+
+}  // namespace
+}  // namespace dovede::bench

@@ -1,0 +1,446 @@
+#include "core/projections/momentum/MomentumAnalyticsProjectionFactory.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "core/models/availability/WorkspaceAnalysisDate.hpp"
+#include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
+#include "core/projections/momentum/MomentumBucketReplay.hpp"
+#include "core/support/text/Text.hpp"
+
+namespace dovede::MomentumAnalyticsProjectionFactory {
+
+namespace {
+
+int momentumPercentage(std::size_t active, std::size_t blocked) {
+    if (active == 0) return 100;
+    const double share = static_cast<double>(active - blocked) / static_cast<double>(active) * 100.0;
+    return std::clamp(static_cast<int>(std::round(share)), 0, 100);
+}
+
+Instant momentumAnalysisInstant(const WorkspaceSnapshot& snapshot, std::optional<Instant> now) {
+    return now ? *now : WorkspaceAnalysisDate::latest(snapshot, true);
+}
+
+// A text's key in plain string order: its Unicode scalar values after canonical
+// composition. ASCII text is its own composition, so most titles skip the normaliser.
+std::string plainOrderKey(const std::string& text) {
+    const bool ascii = std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return ascii ? text : text::nfc(text);
+}
+
+bool flowTieBreakBefore(const std::string& lhsTitle, const WorkItemID& lhsID, const std::string& rhsTitle,
+                        const WorkItemID& rhsID) {
+    if (lhsTitle != rhsTitle) return lhsTitle < rhsTitle;
+    return lhsID.rawValue < rhsID.rawValue;
+}
+
+std::string flowAnnotationPhrase(const TaskFlowStall::Cause& cause, const std::optional<std::string>& ownerName,
+                                 bool ownedByViewer) {
+    if (const auto* blocker = std::get_if<TaskFlowStall::BlockerCause>(&cause)) {
+        switch (blocker->kind) {
+        case BlockerKind::dependency:
+            if (ownedByViewer) return "your dependency";
+            return ownerName ? "dependency on " + *ownerName : "waiting on a dependency";
+        case BlockerKind::decision:
+            if (ownedByViewer) return "your decision";
+            return ownerName ? "decision needed from " + *ownerName : "decision needed";
+        case BlockerKind::meeting:
+            if (ownedByViewer) return "your meeting";
+            return ownerName ? "meeting with " + *ownerName : "meeting required";
+        case BlockerKind::review:
+            if (ownedByViewer) return "your review";
+            return ownerName ? "review with " + *ownerName : "review needed";
+        }
+    }
+    switch (std::get<TaskFlowStall::StatusCause>(cause).status) {
+    case WorkStatus::waiting: return "waiting";
+    case WorkStatus::blocked: return "blocked";
+    case WorkStatus::needsDecision: return "waiting on a decision";
+    case WorkStatus::meetingRequired: return "meeting required";
+    default: return "stalled";
+    }
+}
+
+std::optional<std::string> flowAffectsPhrase(std::vector<std::string> names) {
+    if (names.empty()) return std::nullopt;
+    std::ranges::sort(names);
+    std::string phrase = "affects " + names.front();
+    if (names.size() > 1) phrase += " + " + std::to_string(names.size() - 1);
+    return phrase;
+}
+
+std::string flowWaitClause(std::int64_t days) {
+    if (days == 0) return "today";
+    if (days == 1) return "1 day";
+    return std::to_string(days) + " days";
+}
+
+const Meeting* releasingMeeting(const WorkItem& item, const WorkspaceSnapshot& snapshot, Instant now) {
+    const Meeting* chosen = nullptr;
+    for (const auto& [id, meeting] : snapshot.meetings) {
+        if (meeting.effect != MeetingMomentumEffect::resolvingBlocker || meeting.startsAt < now) continue;
+        const bool related = std::ranges::find(meeting.relatedItemIDs, item.id) != meeting.relatedItemIDs.end() ||
+                             (item.meetingID && *item.meetingID == meeting.id);
+        if (!related) continue;
+        // Equal start times go to the smaller identifier, so the choice never depends on
+        // the table's order.
+        if (!chosen || meeting.startsAt < chosen->startsAt ||
+            (meeting.startsAt == chosen->startsAt && meeting.id.rawValue < chosen->id.rawValue)) {
+            chosen = &meeting;
+        }
+    }
+    return chosen;
+}
+
+std::optional<std::string> personName(const WorkspaceSnapshot& snapshot, const std::optional<PersonID>& id) {
+    if (!id) return std::nullopt;
+    const auto found = snapshot.people.find(*id);
+    if (found == snapshot.people.end()) return std::nullopt;
+    return found->second.name;
+}
+
+// One task's row (the flow rows' and the waiting-on-you rows' builder); `affectsNames`
+// is given for the waiting-on-you rows only.
+TaskFlowRow buildFlowRow(const WorkItem& item, const MomentumBucketReplay& replay, const TimeZone& zone,
+                         const std::optional<PersonID>& viewerID, const std::vector<std::string>* affectsNames) {
+    const WorkspaceSnapshot& current = replay.current();
+    const Instant now = replay.analysisDate();
+    TaskFlowRow row;
+    row.id = item.id;
+    row.title = item.title.str();
+    row.downstreamCount = static_cast<std::int64_t>(item.downstreamIDs.size());
+    const auto& dates = replay.bucketDates();
+    row.cells.reserve(dates.size());
+    const auto column = replay.column(item.id);
+    for (std::size_t bucket = 0; bucket < dates.size(); ++bucket) {
+        row.cells.push_back(TaskFlowDayCell{dates[bucket], dates[bucket], replay.state(column, bucket)});
+    }
+    if (dayState(item, current) != TaskFlowDayState::stalled) return row;
+
+    TaskFlowStall stall;
+    const auto found = current.blockers.find(item.id);
+    const Blocker* blocker = found == current.blockers.end() ? nullptr : &found->second;
+    if (blocker) {
+        stall.cause = TaskFlowStall::BlockerCause{blocker->kind};
+        stall.ownerID = blocker->ownerID;
+    } else {
+        stall.cause = TaskFlowStall::StatusCause{item.status};
+    }
+    stall.ownerName = personName(current, stall.ownerID);
+    stall.ownedByViewer = viewerID && stall.ownerID && *stall.ownerID == *viewerID;
+    if (blocker && blocker->waitingSince) {
+        stall.waitingDays = WorkspaceAnalysisDate::wholeCalendarDays(*blocker->waitingSince, now, zone);
+        stall.stalledOn = blocker->waitingSince;
+        stall.stalledBeforeWindow = !dates.empty() && *blocker->waitingSince < dates.front();
+    }
+    const Meeting* meeting = releasingMeeting(item, current, now);
+    if (meeting) {
+        stall.releasingMeetingTitle = meeting->title;
+        stall.releaseNote = meeting->title + " " + WorkspaceAnalysisDate::relativeDayLabel(meeting->startsAt, now, zone) +
+                            " should release this";
+    }
+
+    const std::string phrase = flowAnnotationPhrase(stall.cause, stall.ownerName, stall.ownedByViewer);
+    std::optional<std::string> tail = affectsNames ? flowAffectsPhrase(*affectsNames) : std::nullopt;
+    if (!tail && stall.waitingDays && *stall.waitingDays >= 1) tail = flowWaitClause(*stall.waitingDays);
+    if (!stall.stalledOn) {
+        stall.annotation = "Stalled \u2014 " + phrase;
+    } else {
+        const std::string head = stall.stalledBeforeWindow
+                                     ? std::string("Stalled before this window")
+                                     : "Stalled " + WorkspaceAnalysisDate::relativeDayLabel(*stall.stalledOn, now, zone);
+        stall.annotation = head + " \u2014 " + phrase;
+    }
+    if (tail) stall.annotation += " \u00B7 " + *tail;
+    row.stall = std::move(stall);
+    return row;
+}
+
+// Stable sort of rows by a "before" over precomputed title keys.
+template <typename Before>
+void sortRows(std::vector<TaskFlowRow>& rows, Before before) {
+    std::vector<std::pair<std::string, std::size_t>> keys;
+    keys.reserve(rows.size());
+    for (std::size_t index = 0; index < rows.size(); ++index) keys.emplace_back(plainOrderKey(rows[index].title), index);
+    std::ranges::stable_sort(keys, [&](const auto& lhs, const auto& rhs) {
+        return before(rows[lhs.second], lhs.first, rows[rhs.second], rhs.first);
+    });
+    std::vector<TaskFlowRow> sorted;
+    sorted.reserve(rows.size());
+    for (const auto& key : keys) sorted.push_back(std::move(rows[key.second]));
+    rows = std::move(sorted);
+}
+
+bool stalledBefore(const TaskFlowRow& lhs, const std::string& lhsTitle, const TaskFlowRow& rhs,
+                   const std::string& rhsTitle) {
+    const std::optional<Instant> left = lhs.stall ? lhs.stall->stalledOn : std::nullopt;
+    const std::optional<Instant> right = rhs.stall ? rhs.stall->stalledOn : std::nullopt;
+    if (left && !right) return true;
+    if (!left && right) return false;
+    if (left && right && *left != *right) return *left < *right;
+    return flowTieBreakBefore(lhsTitle, lhs.id, rhsTitle, rhs.id);
+}
+
+std::vector<TaskFlowRow> orderedFlowRows(std::vector<TaskFlowRow> rows, const WorkspaceSnapshot& current) {
+    const auto updatedAt = [&](const TaskFlowRow& row) { return current.workItems.at(row.id).updatedAt; };
+    const auto isComplete = [&](const TaskFlowRow& row) {
+        return current.workItems.at(row.id).status == WorkStatus::complete;
+    };
+    std::vector<TaskFlowRow> dated;
+    std::vector<TaskFlowRow> undated;
+    std::vector<TaskFlowRow> open;
+    std::vector<TaskFlowRow> done;
+    for (auto& row : rows) {
+        if (row.stall && row.stall->stalledOn) {
+            dated.push_back(std::move(row));
+        } else if (row.stall) {
+            undated.push_back(std::move(row));
+        } else if (!isComplete(row)) {
+            open.push_back(std::move(row));
+        } else {
+            done.push_back(std::move(row));
+        }
+    }
+    sortRows(dated, stalledBefore);
+    const auto recentFirst = [&](const TaskFlowRow& lhs, const std::string& lhsTitle, const TaskFlowRow& rhs,
+                                 const std::string& rhsTitle) {
+        const Instant left = updatedAt(lhs);
+        const Instant right = updatedAt(rhs);
+        if (left != right) return left > right;
+        return flowTieBreakBefore(lhsTitle, lhs.id, rhsTitle, rhs.id);
+    };
+    sortRows(undated, recentFirst);
+    sortRows(open, recentFirst);
+    sortRows(done, recentFirst);
+    std::vector<TaskFlowRow> ordered;
+    ordered.reserve(rows.size());
+    for (auto* group : {&dated, &undated, &open, &done}) {
+        for (auto& row : *group) ordered.push_back(std::move(row));
+    }
+    return ordered;
+}
+
+std::vector<TaskFlowRow> flowRowsOf(const MomentumBucketReplay& replay, const TimeZone& zone,
+                                    const std::optional<PersonID>& viewerID,
+                                    const std::unordered_set<WorkItemID>& excluding) {
+    if (replay.bucketDates().empty()) return {};
+    const WorkspaceSnapshot& current = replay.current();
+    const Instant windowStart = replay.bucketDates().front();
+    std::vector<TaskFlowRow> rows;
+    for (const auto& [id, item] : current.workItems) {
+        if (excluding.contains(id)) continue;
+        if (item.status == WorkStatus::complete &&
+            (item.updatedAt < windowStart || replay.state(id, 0) == TaskFlowDayState::complete)) {
+            continue;
+        }
+        rows.push_back(buildFlowRow(item, replay, zone, viewerID, nullptr));
+    }
+    return orderedFlowRows(std::move(rows), current);
+}
+
+std::vector<TaskFlowRow> waitingOnYouRowsOf(const MomentumBucketReplay& replay,
+                                            const std::unordered_set<WorkItemID>& itemIDs,
+                                            const PersonID& currentUserID, const TimeZone& zone) {
+    if (replay.bucketDates().empty()) return {};
+    const WorkspaceSnapshot& current = replay.current();
+    std::vector<TaskFlowRow> rows;
+    for (const auto& id : itemIDs) {
+        const auto found = current.workItems.find(id);
+        if (found == current.workItems.end()) continue;
+        const WorkItem& item = found->second;
+        std::vector<std::string> names;
+        std::set<PersonID> seen;
+        for (const auto& personID : item.affectedPersonIDs) {
+            if (personID == currentUserID || !seen.insert(personID).second) continue;
+            if (auto name = personName(current, personID)) names.push_back(std::move(*name));
+        }
+        auto row = buildFlowRow(item, replay, zone, currentUserID, &names);
+        if (row.stall) rows.push_back(std::move(row));
+    }
+    sortRows(rows, stalledBefore);
+    return rows;
+}
+
+}  // namespace
+
+TaskFlowDayState dayState(const WorkItem& item, const WorkspaceSnapshot& snapshot) {
+    if (item.status == WorkStatus::complete) return TaskFlowDayState::complete;
+    if (isBlocked(item) || snapshot.blockers.contains(item.id)) return TaskFlowDayState::stalled;
+    return TaskFlowDayState::moving;
+}
+
+TaskFlowDayState dayState(const WorkItemID& itemID, const WorkspaceSnapshot& snapshot) {
+    const auto found = snapshot.workItems.find(itemID);
+    if (found == snapshot.workItems.end()) return TaskFlowDayState::notStarted;
+    return dayState(found->second, snapshot);
+}
+
+MomentumScoreProjection score(const WorkspaceSnapshot& snapshot) {
+    std::size_t active = 0;
+    std::size_t blocked = 0;
+    for (const auto& [id, item] : snapshot.workItems) {
+        const auto state = dayState(item, snapshot);
+        if (state == TaskFlowDayState::complete) continue;
+        ++active;
+        if (state == TaskFlowDayState::stalled) ++blocked;
+    }
+    if (active == 0) return MomentumScoreProjection{};
+    return MomentumScoreProjection{momentumPercentage(active, blocked), static_cast<std::int64_t>(blocked),
+                                   static_cast<std::int64_t>(active)};
+}
+
+MomentumDelta delta(const std::vector<MomentumTrendPoint>& trend) {
+    if (trend.empty()) return MomentumDelta::steady();
+    const int current = trend.back().scorePercentage;
+    for (auto point = trend.rbegin() + 1; point != trend.rend(); ++point) {
+        if (point->scorePercentage == current) continue;
+        return current > point->scorePercentage ? MomentumDelta::rising(point->scorePercentage)
+                                                : MomentumDelta::falling(point->scorePercentage);
+    }
+    return MomentumDelta::steady();
+}
+
+bool stalledRowIsBefore(const TaskFlowRow& lhs, const TaskFlowRow& rhs) {
+    return stalledBefore(lhs, plainOrderKey(lhs.title), rhs, plainOrderKey(rhs.title));
+}
+
+std::vector<TaskFlowRow> flowRows(const WorkspaceSnapshot& snapshot, MomentumTimeRange range,
+                                  std::optional<Instant> now, const TimeZone& zone) {
+    const MomentumBucketReplay replay(snapshot, range, momentumAnalysisInstant(snapshot, now));
+    return flowRowsOf(replay, zone, std::nullopt, {});
+}
+
+MomentumHeadline headline(const std::vector<TaskFlowRow>& flowRows, const MomentumScoreProjection& score,
+                          std::int64_t waitingOnYouCount) {
+    if (score.activeTaskCount < 1) return {MomentumHeadline::NoActiveTasks{}};
+    const TaskFlowRow* oldest = nullptr;
+    std::int64_t stalled = 0;
+    for (const auto& row : flowRows) {
+        if (!row.stall) continue;
+        ++stalled;
+        if (!oldest || stalledRowIsBefore(row, *oldest)) oldest = &row;
+    }
+    if (oldest) return {MomentumHeadline::Stuck{stalled, score.activeTaskCount, *oldest->stall}};
+    if (waitingOnYouCount < 1) return {MomentumHeadline::AllMoving{score.activeTaskCount}};
+    return {MomentumHeadline::AllWaitingOnYou{waitingOnYouCount}};
+}
+
+std::vector<WaitingOnRow> waitingOn(const WorkspaceSnapshot& snapshot, std::optional<Instant> now,
+                                    const TimeZone& zone, const std::optional<PersonID>& currentUserID) {
+    const Instant moment = momentumAnalysisInstant(snapshot, now);
+    struct Group {
+        std::int64_t count = 0;
+        bool everyTaskHasBlocker = true;
+        std::optional<BlockerKind> kind;
+        bool kindsDiffer = false;
+        std::int64_t waitedDays = 0;
+        std::int64_t dated = 0;
+    };
+    std::map<PersonID, Group> byPerson;
+    std::optional<Group> unassigned;
+    for (const auto& [id, item] : snapshot.workItems) {
+        if (item.status == WorkStatus::complete) continue;
+        const auto found = snapshot.blockers.find(id);
+        const Blocker* blocker = found == snapshot.blockers.end() ? nullptr : &found->second;
+        if (blocker && currentUserID && blocker->ownerID == currentUserID) continue;
+        if (!blocker && !isBlocked(item)) continue;
+        const bool known = blocker && blocker->ownerID && snapshot.people.contains(*blocker->ownerID);
+        Group& group = known ? byPerson[*blocker->ownerID] : (unassigned ? *unassigned : unassigned.emplace());
+        ++group.count;
+        if (!blocker) {
+            group.everyTaskHasBlocker = false;
+            continue;
+        }
+        if (group.kind && *group.kind != blocker->kind) group.kindsDiffer = true;
+        if (!group.kind) group.kind = blocker->kind;
+        if (blocker->waitingSince) {
+            group.waitedDays += WorkspaceAnalysisDate::wholeCalendarDays(*blocker->waitingSince, moment, zone);
+            ++group.dated;
+        }
+    }
+    const auto rowOf = [](WaitingOnRow::Party party, const Group& group) {
+        WaitingOnRow row;
+        row.party = std::move(party);
+        row.blockerCount = group.count;
+        if (group.everyTaskHasBlocker && !group.kindsDiffer) row.commonKind = group.kind;
+        if (group.dated > 0) row.averageWaitingDays = group.waitedDays / group.dated;
+        return row;
+    };
+    std::vector<WaitingOnRow> rows;
+    for (const auto& [personID, group] : byPerson) {
+        rows.push_back(rowOf(WaitingOnRow::Person{personID, snapshot.people.at(personID).name}, group));
+    }
+    // The grouping visits people by identifier, so two people of one name keep that order.
+    std::ranges::stable_sort(rows, [](const WaitingOnRow& lhs, const WaitingOnRow& rhs) {
+        if (lhs.blockerCount != rhs.blockerCount) return lhs.blockerCount > rhs.blockerCount;
+        return plainOrderKey(lhs.name()) < plainOrderKey(rhs.name());
+    });
+    if (unassigned) rows.push_back(rowOf(WaitingOnRow::Unassigned{}, *unassigned));
+    return rows;
+}
+
+std::unordered_set<WorkItemID> outboundItemIDs(const WorkspaceSnapshot& snapshot, const PersonID& currentUserID) {
+    std::unordered_set<WorkItemID> outbound;
+    for (const auto& [id, blocker] : snapshot.blockers) {
+        if (blocker.ownerID != currentUserID) continue;
+        const auto found = snapshot.workItems.find(id);
+        if (found == snapshot.workItems.end() || found->second.status == WorkStatus::complete) continue;
+        const auto& affected = found->second.affectedPersonIDs;
+        if (std::ranges::any_of(affected, [&](const PersonID& person) { return person != currentUserID; })) {
+            outbound.insert(id);
+        }
+    }
+    return outbound;
+}
+
+std::int64_t assumptionsAwaitingCall(const WorkspaceSnapshot& snapshot) {
+    std::int64_t count = 0;
+    for (const auto& [id, assumption] : snapshot.assumptions) {
+        if (std::holds_alternative<AssumptionState::Challenged>(assumption.state.value) ||
+            std::holds_alternative<AssumptionState::Escalated>(assumption.state.value)) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+MomentumAnalyticsProjection analytics(const MomentumBucketReplay& replay, const TimeZone& zone,
+                                      const std::optional<PersonID>& currentUserID) {
+    const WorkspaceSnapshot& current = replay.current();
+    MomentumAnalyticsProjection model;
+    model.range = replay.range();
+    model.currentScore = score(current);
+    const auto& dates = replay.bucketDates();
+    for (std::size_t bucket = 0; bucket < dates.size(); ++bucket) {
+        const auto active = replay.activeCount(bucket);
+        const auto stalled = replay.stalledCount(bucket);
+        model.momentumTrend.push_back(MomentumTrendPoint{dates[bucket], dates[bucket], momentumPercentage(active, stalled),
+                                                         static_cast<std::int64_t>(stalled),
+                                                         static_cast<std::int64_t>(active)});
+    }
+    if (currentUserID) {
+        const auto outbound = outboundItemIDs(current, *currentUserID);
+        model.flowRows = flowRowsOf(replay, zone, currentUserID, outbound);
+        model.waitingOnYouRows = waitingOnYouRowsOf(replay, outbound, *currentUserID, zone);
+    } else {
+        model.flowRows = flowRowsOf(replay, zone, std::nullopt, {});
+    }
+    model.headline = headline(model.flowRows, model.currentScore,
+                              static_cast<std::int64_t>(model.waitingOnYouRows.size()));
+    model.delta = delta(model.momentumTrend);
+    model.waitingOn = waitingOn(current, replay.analysisDate(), zone, currentUserID);
+    model.assumptionsAwaitingCall = assumptionsAwaitingCall(current);
+    return model;
+}
+
+MomentumAnalyticsProjection analytics(const WorkspaceSnapshot& snapshot, MomentumTimeRange range,
+                                      std::optional<Instant> now, const TimeZone& zone,
+                                      const std::optional<PersonID>& currentUserID) {
+    const MomentumBucketReplay replay(snapshot, range, momentumAnalysisInstant(snapshot, now));
+    return analytics(replay, zone, currentUserID);
+}
+
+}  // namespace dovede::MomentumAnalyticsProjectionFactory

@@ -1,0 +1,130 @@
+// The Vizaduze analytics of the open project and the server's momentum answer for it.
+#include "core/stores/momentum/MomentumStore.hpp"
+
+#include "core/stores/WorkspaceKernelPort.hpp"
+
+#include "core/projections/momentum/MomentumAnalyticsProjectionFactory.hpp"
+#include "core/projections/momentum/MomentumWorldModelStateFactory.hpp"
+#include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
+#include "core/stores/FeatureStoreSubscription.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/access/AccessStore.hpp"
+#include "core/stores/account/AccountStore.hpp"
+#include "core/sync/SharedAccountScope.hpp"
+
+namespace dovede {
+
+WorkspaceStoreFieldSet MomentumStore::fields() { return {WorkspaceStoreField::worldModelMomentumState}; }
+
+WorkspaceStoreSubscription MomentumStore::subscribe(WorkspaceStoreSubscription::Observer observer) {
+    return subscribeToFields(kernel_, fields(), std::move(observer));
+}
+
+void MomentumStore::notifyField(WorkspaceStoreField field) { port_.notify(field); }
+
+void MomentumStore::setState(MomentumWorldModelState value) {
+    if (state_ == value) return;
+    state_ = std::move(value);
+    notifyField(WorkspaceStoreField::worldModelMomentumState);
+}
+
+void MomentumStore::onAccountReset() {
+    analytics_.clear();
+    clearWorldModelMomentum();
+}
+
+void MomentumStore::onProjectSwitch() {
+    analytics_.clear();
+    clearWorldModelMomentum();
+}
+
+const MomentumAnalyticsProjection& MomentumStore::momentumAnalytics(MomentumTimeRange range) {
+    return analytics_.analytics(kernel_.snapshot(), kernel_.snapshotRevision(), range, kernel_.projectionNow(),
+                                kernel_.projectionTimeZone(), kernel_.access().viewerPersonID());
+}
+
+MomentumLocalProjection MomentumStore::localMomentum() const {
+    return MomentumAnalyticsProjectionFactory::localMomentum(kernel_.snapshot(), kernel_.projectionNow(),
+                                                             kernel_.projectionTimeZone(),
+                                                             kernel_.access().viewerPersonID());
+}
+
+MomentumLocalProjection MomentumStore::displayedMomentum() const {
+    if (const auto answer = activeWorldModelMomentum()) {
+        return MomentumAnalyticsProjectionFactory::worldModelMomentum(*answer, kernel_.snapshot(),
+                                                                      kernel_.projectionNow(),
+                                                                      kernel_.projectionTimeZone());
+    }
+    return localMomentum();
+}
+
+std::optional<MomentumWorldModelRequestKey> MomentumStore::currentRequestKey() const {
+    const auto binding = kernel_.activeSharedProjectBinding();
+    if (!binding) return std::nullopt;
+    const auto& session = kernel_.account().loadedSession();
+    return MomentumWorldModelRequestKey{session ? std::optional<UUID>(session->user.id) : std::nullopt,
+                                        binding->workspaceID, binding->serverProjectID};
+}
+
+MomentumWorldModelState MomentumStore::activeWorldModelMomentumState() const {
+    if (!state_.key || state_.key == currentRequestKey()) return state_;
+    return MomentumWorldModelState::notRequested();
+}
+
+std::optional<DovedeMomentumFacadeResponse> MomentumStore::activeWorldModelMomentum() const {
+    const auto active = activeWorldModelMomentumState();
+    if (!active.key || !active.legacyResponse || !active.key->matches(*active.legacyResponse)) return std::nullopt;
+    return active.legacyResponse;
+}
+
+void MomentumStore::settleDroppedReply(std::uint64_t revision) {
+    if (revision == requestRevision_ && state_.availability == MomentumWorldModelAvailability::computing) {
+        setState(MomentumWorldModelState::notRequested());
+    }
+}
+
+void MomentumStore::clearWorldModelMomentum() {
+    ++requestRevision_;
+    setState(currentRequestKey() ? MomentumWorldModelState::notRequested()
+                                 : MomentumWorldModelState::notApplicable(
+                                       MomentumWorldModelNotApplicableReason::requiresSharedProject));
+}
+
+Task<void> MomentumStore::refreshWorldModelMomentum() {
+    const std::uint64_t revision = ++requestRevision_;
+    if (!currentRequestKey()) {
+        setState(MomentumWorldModelState::notApplicable(MomentumWorldModelNotApplicableReason::requiresSharedProject));
+        co_return;
+    }
+    const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.account().sharedAPIClient();
+    const auto signedOut = [this] {
+        setState(MomentumWorldModelState::notApplicable(MomentumWorldModelNotApplicableReason::requiresSignedInSession));
+    };
+    if (!client) {
+        signedOut();
+        co_return;
+    }
+    const std::optional<AuthSession> session = co_await kernel_.currentSession(std::nullopt);
+    if (!session) {
+        if (revision == requestRevision_) signedOut();
+        co_return;
+    }
+    if (revision != requestRevision_) co_return;
+    const auto key = currentRequestKey();
+    if (!key) co_return;
+    // The answer belongs to the account, scope, server and project it was asked for.
+    const SharedAccountScope scope = SharedAccountScope::capture(kernel_);
+    setState(MomentumWorldModelState::computing(*key));
+    auto answer = co_await client->worldModelMomentum(key->workspaceID, key->serverProjectID, kernel_.projectionNow(),
+                                                      session->tokens.accessToken);
+    const bool current = revision == requestRevision_ && currentRequestKey() == key && scope.holds(kernel_) &&
+                         kernel_.account().sharedAPIClient() == client;
+    if (!current) {
+        settleDroppedReply(revision);
+        co_return;
+    }
+    setState(answer ? MomentumWorldModelStateFactory::state(*answer, *key)
+                    : MomentumWorldModelStateFactory::state(answer.error(), *key));
+}
+
+}  // namespace dovede

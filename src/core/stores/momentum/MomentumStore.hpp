@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "core/models/availability/MomentumTimeRange.hpp"
+#include "core/models/momentum/MomentumAnalyticsProjection.hpp"
+#include "core/models/momentum/MomentumLocalProjection.hpp"
+#include "core/models/momentum/MomentumWorldModelState.hpp"
+#include "core/projections/momentum/MomentumAnalyticsCache.hpp"
+#include "core/stores/FeatureStore.hpp"
+#include "core/stores/WorkspaceStoreField.hpp"
+#include "core/stores/WorkspaceStoreFieldSet.hpp"
+#include "core/stores/WorkspaceStoreSubscription.hpp"
+#include "core/support/concurrency/Task.hpp"
+
+namespace dovede {
+
+class WorkspaceKernelPort;
+class WorkspaceStore;
+
+// The Vizaduze analytics of the open project and the workspace server's momentum answer
+// for it. Reached from the workspace store as `store.momentum()`. The analytics are kept
+// by snapshot revision, range, minute, viewer and time zone; the server's answer is kept
+// as `worldModelMomentumState` (observed), and an answer that arrives after another
+// refresh, a clear, or a change of account, scope, server or open project is dropped.
+class MomentumStore final : public FeatureStore {
+public:
+    MomentumStore(WorkspaceStore& kernel, WorkspaceKernelPort& port) : kernel_(kernel), port_(port) {}
+    MomentumStore(const MomentumStore&) = delete;
+    MomentumStore& operator=(const MomentumStore&) = delete;
+
+    // --- Its part of the kernel's moments (FeatureStore)
+    WorkspaceStoreFieldSet ownFields() const override { return fields(); }
+    void onAccountReset() override;
+    void onProjectSwitch() override;
+    void onBoardInstalled() override { analytics_.clear(); }
+
+    static WorkspaceStoreFieldSet fields();
+    [[nodiscard]] WorkspaceStoreSubscription subscribe(WorkspaceStoreSubscription::Observer observer);
+
+    // --- The analytics of the open project, at the store's clock, zone and viewer
+    const MomentumAnalyticsProjection& momentumAnalytics(MomentumTimeRange range);
+    // The blocker tabs and team pressure counted on this device.
+    MomentumLocalProjection localMomentum() const;
+    // What the blocker tabs show: the server's answer for the open shared project when
+    // it is held, else this device's estimate.
+    MomentumLocalProjection displayedMomentum() const;
+
+    // --- The server's momentum answer
+    // Observed; not requested until a refresh.
+    const MomentumWorldModelState& worldModelMomentumState() const { return state_; }
+    // The key of the open project's shared binding for the signed-in account; none for a
+    // local project.
+    std::optional<MomentumWorldModelRequestKey> currentRequestKey() const;
+    // The stored state when it belongs to the current key (or has none); else not requested.
+    MomentumWorldModelState activeWorldModelMomentumState() const;
+    // The answer held for the open project, only when it answers the current key.
+    std::optional<DovedeMomentumFacadeResponse> activeWorldModelMomentum() const;
+    MomentumWorldModelLoadState worldModelMomentumLoadState() const { return state_.legacyLoadState(); }
+    // Asks the server for the open shared project's momentum as of the store's clock.
+    // Never fails: the outcome is the state.
+    Task<void> refreshWorldModelMomentum();
+    // Drops every answer in flight and forgets the state.
+    void clearWorldModelMomentum();
+
+private:
+    void setState(MomentumWorldModelState value);
+    void notifyField(WorkspaceStoreField field);
+    void settleDroppedReply(std::uint64_t revision);
+
+    WorkspaceStore& kernel_;
+    WorkspaceKernelPort& port_;
+    MomentumWorldModelState state_;
+    // Raised by every refresh and every clear; only the newest refresh writes its answer.
+    std::uint64_t requestRevision_ = 0;
+    MomentumAnalyticsCache analytics_;
+};
+
+}  // namespace dovede
