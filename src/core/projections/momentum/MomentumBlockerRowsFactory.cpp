@@ -58,7 +58,7 @@ struct ResolvingMeetings {
 
 std::string localRowTitle(const WorkItem* item, const Blocker* blocker) {
     if (item) {
-        auto title = text::trimmed(item->title.str());
+        auto title = text::trimmed(item->title.view());
         if (!title.empty()) return title;
     }
     if (blocker) {
@@ -69,8 +69,11 @@ std::string localRowTitle(const WorkItem* item, const Blocker* blocker) {
 }
 
 std::optional<std::string> localRowDetail(const WorkItem* item, const Blocker* blocker) {
-    for (const std::string* candidate : {item ? &item->summary.str() : nullptr, blocker ? &blocker->reason.str() : nullptr,
-                                         blocker ? &blocker->snippet : nullptr}) {
+    const std::optional<std::string_view> candidates[] = {
+        item ? std::optional(item->summary.view()) : std::nullopt,
+        blocker ? std::optional(blocker->reason.view()) : std::nullopt,
+        blocker ? std::optional(std::string_view(blocker->snippet)) : std::nullopt};
+    for (const auto& candidate : candidates) {
         if (!candidate) continue;
         auto detail = text::trimmed(*candidate);
         if (!detail.empty()) return detail;
