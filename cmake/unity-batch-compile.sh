@@ -4,9 +4,12 @@
 # A batch is compiled as one translation unit, which reads the shared headers once for
 # all its sources. Sources written to compile on their own may still clash in a batch
 # (two files with a helper of the same name in their anonymous namespaces), and new files
-# shift every later batch. So when a batch does not compile, each of its sources is
-# compiled on its own and the objects are joined into the batch's object: a batch never
-# fails where its sources compile, and a real error is reported against its own file.
+# shift every later batch. So when a batch does not compile, it is split in halves, each
+# compiled as a batch of its own and split again while it fails, down to single sources;
+# the objects are joined into the batch's object. A batch never fails where its sources
+# compile, a real error is reported against its own file, and a clash costs a few half
+# batches rather than every source of the batch compiled alone (which reads the shared
+# headers once per source: several times the CPU of the batch).
 #
 # Usage: unity-batch-compile.sh <launcher and compiler…> <arguments…>
 set -uo pipefail
@@ -45,18 +48,46 @@ if "${command[@]}" 2>"$batch_errors"; then
   exit 0
 fi
 
-echo "note: $(basename "$source") does not compile as one batch; compiling its ${#members[@]} sources one by one" >&2
+echo "note: $(basename "$source") does not compile as one batch; compiling its ${#members[@]} sources in smaller batches" >&2
 parts=() depfiles=() status=0
-for ((m = 0; m < ${#members[@]}; m++)); do
-  part=("${command[@]}")
-  part[source_index]="${members[m]}"
-  part[output_index]="$output.part$m.o"
-  if [[ $depfile_index -ge 0 ]]; then
-    part[depfile_index]="${command[depfile_index]}.part$m"
-    depfiles+=("${part[depfile_index]}")
+# compile_members <first> <count>: the members first..first+count-1 as one object, or,
+# when they do not compile together, each half apart. A single source's errors are shown.
+# The whole batch has just failed, so its halves are where this starts.
+compile_members() {
+  local first=$1 count=$2
+  ((count > 0)) || return 0
+  local part=("${command[@]}")
+  local object="$output.part$first.o"
+  part[output_index]="$object"
+  if [[ $depfile_index -ge 0 ]]; then part[depfile_index]="${command[depfile_index]}.part$first"; fi
+  if ((count == 1)); then
+    part[source_index]="${members[first]}"
+    if "${part[@]}"; then
+      parts+=("$object")
+      if [[ $depfile_index -ge 0 ]]; then depfiles+=("${part[depfile_index]}"); fi
+    else
+      status=1
+    fi
+    return
   fi
-  if "${part[@]}"; then parts+=("$output.part$m.o"); else status=1; fi
-done
+  local subbatch="${source%.cxx}.part$first-$count.relative.cxx"
+  local m
+  for ((m = first; m < first + count; m++)); do
+    printf '#include "%s"\n' "$(realpath -m --relative-to="$batch_dir" "${members[m]}")"
+  done >"$subbatch"
+  part[source_index]="$subbatch"
+  if "${part[@]}" 2>/dev/null; then
+    parts+=("$object")
+    if [[ $depfile_index -ge 0 ]]; then depfiles+=("${part[depfile_index]}"); fi
+    return
+  fi
+  local half=$((count / 2))
+  compile_members "$first" "$half"
+  compile_members $((first + half)) $((count - half))
+}
+half=$((${#members[@]} / 2))
+compile_members 0 "$half"
+compile_members "$half" $((${#members[@]} - half))
 if [[ $status -ne 0 ]]; then
   echo "the batch's own errors are in $batch_errors" >&2
   exit 1
@@ -64,7 +95,7 @@ fi
 rm -f "$batch_errors"
 ld -r -o "$output" "${parts[@]}" && rm -f "${parts[@]}" || exit 1
 if [[ $depfile_index -ge 0 ]]; then
-  # One rule for the batch's object, listing what every source read.
+  # One rule for the batch's object, listing what every part read.
   {
     printf '%s:' "$output"
     for depfile in "${depfiles[@]}"; do sed -e '1s/^[^:]*://' -e 's/\\$//' "$depfile"; done | tr '\n' ' '

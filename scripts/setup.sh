@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need (Debian 12), then configures and builds
 # everything in Release: the core library, the application, the tools, the tests and
-# (unless DOVEDE_BUILD_BENCH=OFF) the benchmarks. Safe to run again: installed packages are left alone and the build
-# is incremental.
+# (unless DOVEDE_BUILD_BENCH=OFF) the benchmarks, for their smoke run (DOVEDE_BENCH_FIGURES=1:
+# for figures). Safe to run again: installed packages are left alone and the build is
+# incremental.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -40,10 +41,20 @@ if command -v ccache >/dev/null; then
 fi
 # The benchmarks are built unless DOVEDE_BUILD_BENCH=OFF; scripts/test.sh builds them for
 # its smoke run of each benchmark program.
+# Built here they are only smoke-run, so their own sources compile at -Og (the layers they
+# link stay at Release's level); DOVEDE_BENCH_FIGURES=1 builds them for figures, all at
+# Release's level (bench/README.md).
 bench="${DOVEDE_BUILD_BENCH:-ON}"
-echo "==> Configuring the Release build in $build_dir (benchmarks: $bench)"
+bench_smoke_build=ON
+bench_form="smoke-run only, their own sources at -Og; DOVEDE_BENCH_FIGURES=1 builds them for figures"
+if [[ "${DOVEDE_BENCH_FIGURES:-0}" == 1 ]]; then
+  bench_smoke_build=OFF
+  bench_form="for figures, at Release's level"
+fi
+echo "==> Configuring the Release build in $build_dir (benchmarks: $bench, $bench_form)"
 cmake -S "$here" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DDOVEDE_BUILD_APP=ON -DDOVEDE_BUILD_TESTS=ON -DDOVEDE_BUILD_BENCH="$bench" >/dev/null
+  -DDOVEDE_BUILD_APP=ON -DDOVEDE_BUILD_TESTS=ON -DDOVEDE_BUILD_BENCH="$bench" \
+  -DDOVEDE_BENCH_SMOKE_BUILD="$bench_smoke_build" >/dev/null
 echo "==> Building with $jobs parallel jobs; [done/total] counts the build steps"
 start=$SECONDS
 cmake --build "$build_dir" --parallel "$jobs"

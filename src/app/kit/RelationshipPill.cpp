@@ -9,10 +9,10 @@ namespace dovede::app {
 
 namespace {
 
-constexpr int horizontalPadding = 9;
-constexpr int verticalPadding = 5;
-constexpr int iconSize = 13;
-constexpr int iconGap = 5;
+constexpr int pillHorizontalPadding = 9;
+constexpr int pillVerticalPadding = 5;
+constexpr int pillIconSize = 13;
+constexpr int pillIconGap = 5;
 
 }  // namespace
 
@@ -24,8 +24,8 @@ RelationshipPill::RelationshipPill(const QString& text, std::string systemImage,
 }
 
 QSize RelationshipPill::sizeHint() const {
-    const int height = std::max(iconSize, fontMetrics().height()) + 2 * verticalPadding;
-    return QSize(2 * horizontalPadding + iconSize + iconGap + fontMetrics().horizontalAdvance(text_), height);
+    const int height = std::max(pillIconSize, fontMetrics().height()) + 2 * pillVerticalPadding;
+    return QSize(2 * pillHorizontalPadding + pillIconSize + pillIconGap + fontMetrics().horizontalAdvance(text_), height);
 }
 
 void RelationshipPill::paintEvent(QPaintEvent*) {
@@ -35,13 +35,13 @@ void RelationshipPill::paintEvent(QPaintEvent*) {
     painter.setBrush(Theme::accentWash());
     const double radius = height() / 2.0;
     painter.drawRoundedRect(QRectF(rect()), radius, radius);
-    const QPixmap icon = Symbols::tinted(systemImage_, iconSize, Theme::accent(), devicePixelRatioF());
-    painter.drawPixmap(QPointF(horizontalPadding, (height() - iconSize) / 2.0), icon);
+    const QPixmap icon = Symbols::tinted(systemImage_, pillIconSize, Theme::accent(), devicePixelRatioF());
+    painter.drawPixmap(QPointF(pillHorizontalPadding, (height() - pillIconSize) / 2.0), icon);
     painter.setPen(Theme::accent());
     painter.setFont(font());
-    const int textX = horizontalPadding + iconSize + iconGap;
-    painter.drawText(QRect(textX, 0, width() - textX - horizontalPadding, height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     fontMetrics().elidedText(text_, Qt::ElideRight, width() - textX - horizontalPadding));
+    const int textX = pillHorizontalPadding + pillIconSize + pillIconGap;
+    painter.drawText(QRect(textX, 0, width() - textX - pillHorizontalPadding, height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     fontMetrics().elidedText(text_, Qt::ElideRight, width() - textX - pillHorizontalPadding));
 }
 
 }  // namespace dovede::app

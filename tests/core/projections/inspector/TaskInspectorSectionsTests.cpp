@@ -18,6 +18,9 @@ namespace task_inspector_sections_tests {
 
 using namespace dovede::testing;
 using namespace dovede::testing::snapshots;
+// The snapshot builders' own, also where a neighbour in a batch brings the store tests'.
+using dovede::testing::snapshots::at;
+using dovede::testing::snapshots::person;
 
 TEST(BossAvatarPresentation, InitialsOfTheFirstTwoWords) {
     struct Case {
