@@ -3,33 +3,21 @@
 #include <algorithm>
 #include <string>
 
+#include "core/projections/teams/TeamCardProjection.hpp"
 #include "core/support/text/DovedeTextOrder.hpp"
 
 namespace dovede::CreateProjectOwnerProjection {
 
 namespace {
 
-// The live teams that pass, in team order, each name's collation key made once.
+// The live teams that pass, in the team cards' order.
 template <typename Keep>
 std::vector<SharedTeam> orderedLiveTeams(const std::vector<SharedTeam>& teams, std::string_view localeID, Keep keep) {
-    struct Keyed {
-        std::string nameKey;
-        std::string idText;
-        const SharedTeam* team;
-    };
-    std::vector<Keyed> kept;
+    std::vector<SharedTeam> passing;
     for (const auto& team : teams) {
-        if (team.deletedAt || !keep(team)) continue;
-        kept.push_back({DovedeTextOrder::sortKey(team.name, localeID), team.id.uuidString(), &team});
+        if (keep(team)) passing.push_back(team);
     }
-    std::stable_sort(kept.begin(), kept.end(), [](const Keyed& lhs, const Keyed& rhs) {
-        if (lhs.nameKey != rhs.nameKey) return lhs.nameKey < rhs.nameKey;
-        return lhs.idText < rhs.idText;
-    });
-    std::vector<SharedTeam> ordered;
-    ordered.reserve(kept.size());
-    for (const auto& entry : kept) ordered.push_back(*entry.team);
-    return ordered;
+    return TeamCardProjection::visibleTeams(passing, localeID);
 }
 
 }  // namespace
