@@ -48,6 +48,20 @@ struct AccountStoreHarness : StoreHarness {
         return make(std::move(configuration));
     }
 
+    // A store whose workspace server client, when `withClient`, is a recording fake, made
+    // into `client` by the account load (which must outlive the store).
+    std::unique_ptr<WorkspaceStore> makeStoreWithFakeClient(std::shared_ptr<FakeSharedWorkspaceAPIClient>& client,
+                                                            bool withClient = true) {
+        return makeStore([&client, withClient](WorkspaceStore::Configuration& configuration) {
+            if (!withClient) return;
+            configuration.sharedAPIClientFactory =
+                [&client](const std::string& url) -> std::shared_ptr<SharedWorkspaceAPIClienting> {
+                client = std::make_shared<FakeSharedWorkspaceAPIClient>(url);
+                return client;
+            };
+        });
+    }
+
     static AuthSession session(std::string email, std::string name = "Ann Lee") {
         AuthSession made;
         made.user.id = *UUID::parse("6F9619FF-8B86-D011-B42D-00C04FC964FF");

@@ -45,14 +45,7 @@ struct MomentumHarness {
     std::list<Task<void>> refreshes;
 
     explicit MomentumHarness(bool withClient = true) {
-        store = harness.makeStore([&](WorkspaceStore::Configuration& configuration) {
-            if (!withClient) return;
-            configuration.sharedAPIClientFactory =
-                [this](const std::string& url) -> std::shared_ptr<SharedWorkspaceAPIClienting> {
-                client = std::make_shared<FakeSharedWorkspaceAPIClient>(url);
-                return client;
-            };
-        });
+        store = harness.makeStoreWithFakeClient(client, withClient);
         harness.load(*store, "ann@example.com");
     }
 

@@ -46,14 +46,7 @@ struct ChangesHarness {
     WorkspaceStore::Subscription subscription;
 
     explicit ChangesHarness(bool withClient = true) {
-        store = harness.makeStore([&](WorkspaceStore::Configuration& configuration) {
-            if (!withClient) return;
-            configuration.sharedAPIClientFactory =
-                [this](const std::string& url) -> std::shared_ptr<SharedWorkspaceAPIClienting> {
-                client = std::make_shared<FakeSharedWorkspaceAPIClient>(url);
-                return client;
-            };
-        });
+        store = harness.makeStoreWithFakeClient(client, withClient);
         harness.load(*store, "ann@example.com");
         store->teams().setTeamsState(TeamsLoadState::loaded(known));
         if (client) client->calls.clear();

@@ -36,14 +36,7 @@ struct TeamsHarness {
     WorkspaceStore::Subscription subscription;
 
     explicit TeamsHarness(bool withClient = true) {
-        store = harness.makeStore([&](WorkspaceStore::Configuration& configuration) {
-            if (!withClient) return;
-            configuration.sharedAPIClientFactory =
-                [this](const std::string& url) -> std::shared_ptr<SharedWorkspaceAPIClienting> {
-                client = std::make_shared<FakeSharedWorkspaceAPIClient>(url);
-                return client;
-            };
-        });
+        store = harness.makeStoreWithFakeClient(client, withClient);
         harness.load(*store, "ann@example.com");
         subscription = store->teams().subscribe([this](const WorkspaceStore::FieldSet& changed) {
             if (changed.contains(WorkspaceStore::Field::teamsState)) ++teamNotifications;
