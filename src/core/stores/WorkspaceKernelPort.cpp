@@ -31,7 +31,17 @@ void WorkspaceKernelPort::resetAccountScope() { store_.agents().resetAgentPresen
 WorkspaceSnapshot& WorkspaceKernelPort::snapshotInPlace() { return store_.state().snapshot; }
 
 bool WorkspaceKernelPort::routeLaneChange(const WorkItemID& itemID, WorkLane lane) {
-    return store_.routeLaneChange(itemID, lane);
+    const auto& items = store_.snapshot().workItems;
+    const auto found = items.find(itemID);
+    if (found == items.end()) return false;
+    if (dovede::lane(found->second.status) == lane) {
+        // Nothing to move, yet a read-only task still says why it would not move.
+        (void)store_.refuseContextWorkItemMutation(itemID);
+        return false;
+    }
+    // Every refusal is judged once, by the dispatch road.
+    return store_.route(WorkspaceCommand{
+        WorkspaceCommand::MoveItem{.commandID = store_.nextCommandID(), .itemID = itemID, .status = defaultStatus(lane)}});
 }
 
 void WorkspaceKernelPort::runAfterSnapshotChange() { store_.runFeatureStores(&FeatureStore::afterSnapshotChange); }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,10 +25,8 @@ class WorkspaceStoreFieldSet;
 class WorkspaceStoreObserver;
 class WorkspaceStoreSubscription;
 enum class WorkStatus : std::uint8_t;
-enum class WorkLane : std::uint8_t;
 enum class SharedWriteKind : std::uint8_t;
 struct AuthSession;
-struct LocalDataRead;
 struct Instant;
 struct SharedWorkspace;
 struct SharedWorkspaceProjectBinding;
@@ -298,12 +295,6 @@ public:
     // the store changes once, when everything is in. Cancelling the task drops what was
     // read; the store then stays bound to no account until the next load.
     Task<void> loadWorkspaceInBackground(AuthSession session, std::string apiBaseURLString, SessionProvider provider);
-    // Installs the application's own data folder, read after the store was made empty, as
-    // the store would hold it had it been made over the folder: the catalog, the active
-    // project's session and snapshot, or the failure's sentence as the error with every
-    // write refused. Nothing changes when an account load began meanwhile. Inside the
-    // caller's transaction.
-    void finishLocalDataLoad(std::expected<LocalDataRead, std::string> read);
 
 private:
     // The kernel's own: the port the feature stores reach it by, and the adapter behind
@@ -340,9 +331,6 @@ private:
     // `dispatch` without its transaction: false when the command was refused (its sentence
     // in `lastError`), true when it went on its way.
     bool route(const WorkspaceCommand& command);
-    // Sends a task's move to the lane on the dispatch road, which judges every refusal
-    // once; false when nothing moved (a read-only task still says why).
-    bool routeLaneChange(const WorkItemID& itemID, WorkLane lane);
     void dispatchLocalOnlyAttachmentCommand(const WorkspaceCommand& command);
     // Applies a local command through the dispatcher, which changes the snapshot in place
     // once the log holds the change; answers whether it changed (observers are not yet

@@ -1,6 +1,8 @@
 #include <utility>
 
 #include "core/models/workspace/UUIDWorkspaceIDGenerator.hpp"
+#include "core/models/workspace/WorkspaceSnapshotQueries.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/stores/account/LocalDataRead.hpp"
 #include "core/stores/WorkspaceStoreApplication.hpp"
@@ -14,6 +16,33 @@ namespace dovede {
 
 namespace {
 
+// Installs the application's own data folder, read after the store was made empty, as the
+// store would hold it had it been made over the folder; nothing changes when an account
+// load began meanwhile. Inside the caller's transaction.
+void finishLocalDataLoad(WorkspaceStore& store, std::expected<LocalDataRead, std::string> read) {
+    AccountStore& account = store.account();
+    if (account.loadedSession() || account.loadedWorkspaceAccountEmail()) return;
+    if (!read) {
+        const std::string sentence = std::string(AccountStore::localDataUnavailablePrefix) + read.error();
+        store.setLastError(sentence);
+        account.setLocalDataUnavailableMessage(sentence);
+        return;
+    }
+    account.installLocalDataFolder(*read);
+    store.setSnapshot(std::move(read->snapshot));
+    const WorkspaceSnapshot& snapshot = store.snapshot();
+    account.setSharedTaskResponsibilityState(
+        TaskResponsibilityState::seeded(snapshot.workItems, account.sharedTaskOwners(), {}));
+    // The first task in board order and the newest assumption are selected, as when the
+    // store is made over the folder.
+    const auto assumptionBlocked = assumptionBlockedItemIDs(snapshot);
+    const auto ordered = sortedWorkItemIDs(snapshot, &assumptionBlocked);
+    SelectionStore& selection = store.selection();
+    selection.setSelectedItemID(ordered.empty() ? std::nullopt : std::optional<WorkItemID>(ordered.front()));
+    selection.setSelectedAssumptionID(firstOrderedAssumptionID(snapshot));
+    selection.sanitizeSelection();
+}
+
 // The folder read on the background executor, installed on the main thread in one
 // transaction. A plain function, not a capturing coroutine lambda, so that its frame owns
 // what it reads with.
@@ -21,7 +50,7 @@ Task<void> readLocalDataInBackground(WorkspaceStore& store, WorkspaceStoreApplic
     auto read = [options = std::move(options)] { return readLocalData(options); };
     auto result = co_await runInBackground(store.runtime().backgroundExecutor, store.runtime().mainQueue, read);
     WorkspaceStore::Transaction transaction(store);
-    store.finishLocalDataLoad(std::move(result));
+    finishLocalDataLoad(store, std::move(result));
 }
 
 }  // namespace

@@ -57,20 +57,6 @@ bool WorkspaceStore::route(const WorkspaceCommand& command) {
     return true;
 }
 
-bool WorkspaceStore::routeLaneChange(const WorkItemID& itemID, WorkLane lane) {
-    const auto found = state_->snapshot.workItems.find(itemID);
-    if (found == state_->snapshot.workItems.end()) return false;
-    const WorkStatus current = found->second.status;
-    if (dovede::lane(current) == lane) {
-        // Nothing to move, yet a read-only task still says why it would not move.
-        (void)refuseContextWorkItemMutation(itemID);
-        return false;
-    }
-    // Every refusal is judged once, by the dispatch road.
-    return route(WorkspaceCommand{
-        WorkspaceCommand::MoveItem{.commandID = nextCommandID(), .itemID = itemID, .status = defaultStatus(lane)}});
-}
-
 void WorkspaceStore::dispatchLocalOnlyAttachmentCommand(const WorkspaceCommand& command) {
     // These are kept on this machine only, so they are local writes like any other.
     if (state_->account->localDataUnavailableMessage()) {

@@ -119,27 +119,4 @@ Task<void> WorkspaceStore::loadWorkspaceInBackground(AuthSession session, std::s
     finishAccountLoad(*this, session, std::move(result));
 }
 
-void WorkspaceStore::finishLocalDataLoad(std::expected<LocalDataRead, std::string> read) {
-    AccountStore& account = *state_->account;
-    if (account.loadedSession() || account.loadedWorkspaceAccountEmail()) return;
-    if (!read) {
-        const std::string sentence = std::string(AccountStore::localDataUnavailablePrefix) + read.error();
-        setLastError(sentence);
-        account.setLocalDataUnavailableMessage(sentence);
-        return;
-    }
-    account.installLocalDataFolder(*read);
-    setSnapshot(std::move(read->snapshot));
-    account.setSharedTaskResponsibilityState(
-        TaskResponsibilityState::seeded(state_->snapshot.workItems, account.sharedTaskOwners(), {}));
-    // The first task in board order and the newest assumption are selected, as when the
-    // store is made over the folder.
-    const auto assumptionBlocked = assumptionBlockedItemIDs(state_->snapshot);
-    const auto ordered = sortedWorkItemIDs(state_->snapshot, &assumptionBlocked);
-    SelectionStore& selection = *state_->selection;
-    selection.setSelectedItemID(ordered.empty() ? std::nullopt : std::optional<WorkItemID>(ordered.front()));
-    selection.setSelectedAssumptionID(firstOrderedAssumptionID(state_->snapshot));
-    selection.sanitizeSelection();
-}
-
 }  // namespace dovede
