@@ -34,9 +34,7 @@ void AccountStore::onAccountReset() {
     if (sharedSync_) sharedSync_->forgetSharedEdits();
     sharedEditSession_->forgetSharedEdits();
     ++state_.availabilityRequestRevision;
-    kernel_.setSharedWorkspaces({});
-    state_.hasAcceptedWorkspaceListing = false;
-    port_.countStateChange();
+    forgetWorkspaceListing();
     state_.syncAuthorizationUserID.reset();
 }
 
