@@ -41,7 +41,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using Json = nlohmann::json;
-constexpr int clients = 8;
+constexpr int concurrentClients = 8;
 
 // The server process, started on a free port with its data in a fresh folder.
 class ServerProcess {
@@ -229,7 +229,7 @@ void BM_DevServerBodiesAtTheElementCap(benchmark::State& state) {
                                  R"({"workspace_name":"Bench","board_mode":"personal","project":{"client_project_id":"p","name":"P"},"events":)", "}")
                   : bodyAtTheCap(26'214'400, R"({"contract_version":"dovede.workspace-import-request.v1","client_import_id":"x","normalized_content_digest":"d","intent":{"tasks":)", "}}"));
     } else if (share) {
-        for (int client = 0; client < clients; ++client) {
+        for (int client = 0; client < concurrentClients; ++client) {
             std::string project = "p";
             project += std::to_string(client);
             bodies.push_back(shareOfTaskCreations(project));
@@ -254,10 +254,10 @@ void BM_DevServerBodiesAtTheElementCap(benchmark::State& state) {
         idle = server.mebibytes("VmRSS");
         server.resetPeak();
         const auto started = Clock::now();
-        std::vector<int> finals(clients, -1);
-        std::vector<int> busy(clients, 0);
+        std::vector<int> finals(concurrentClients, -1);
+        std::vector<int> busy(concurrentClients, 0);
         std::vector<std::thread> senders;
-        for (int client = 0; client < clients; ++client) {
+        for (int client = 0; client < concurrentClients; ++client) {
             senders.emplace_back([&, client] {
                 while (true) {
                     const Answer answer =
@@ -285,8 +285,8 @@ void BM_DevServerBodiesAtTheElementCap(benchmark::State& state) {
     state.counters["peak_MiB"] = peak;
     state.counters["settled_MiB"] = settled;
     // The goal for the eight together, and the peak above idle per body in body sizes.
-    state.counters["goal_peak_MiB"] = idle + clients * (4 * bodyMiB) + 8;
-    state.counters["peak_per_body_x"] = (peak - idle) / clients / bodyMiB;
+    state.counters["goal_peak_MiB"] = idle + concurrentClients * (4 * bodyMiB) + 8;
+    state.counters["peak_per_body_x"] = (peak - idle) / concurrentClients / bodyMiB;
     for (const auto& [status, count] : statuses) state.counters["answers_" + std::to_string(status)] = count;
 }
 BENCHMARK(BM_DevServerBodiesAtTheElementCap)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Iterations(1)->Repetitions(dovede::bench::counted(3))->UseManualTime()->Unit(benchmark::kSecond);

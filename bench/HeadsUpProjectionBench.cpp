@@ -14,7 +14,7 @@ namespace {
 using namespace dovede;
 
 const PersonID viewer("person.0");
-const Instant base = Instant::fromReferenceSeconds(801144000);
+const Instant analysisBase = Instant::fromReferenceSeconds(801144000);
 
 // A busy project, built directly: 3,000 tasks, 2,000 blockers owned by the viewer with
 // unblocking links into them, 1,000 assumptions (every one tagging the viewer; 100 of the
@@ -38,7 +38,7 @@ WorkspaceSnapshot busyProject() {
         item.id = taskID(i);
         item.title = "Task " + std::to_string(i);
         item.status = i % 4 == 0 ? WorkStatus::complete : WorkStatus::inMotion;
-        item.updatedAt = base.addingSeconds(-60.0 * (i % 500));
+        item.updatedAt = analysisBase.addingSeconds(-60.0 * (i % 500));
         if (i + 1 < taskCount) item.downstreamIDs = {taskID(i + 1)};
         snapshot.workItems.emplace(item.id, item);
     }
@@ -47,7 +47,7 @@ WorkspaceSnapshot busyProject() {
         blocker.kind = static_cast<BlockerKind>(i % 4);
         blocker.reason = i % 2 == 0 ? "Waiting for the vendor" : "";
         blocker.ownerID = viewer;
-        blocker.waitingSince = base.addingSeconds(-3600.0 * (i % 100));
+        blocker.waitingSince = analysisBase.addingSeconds(-3600.0 * (i % 100));
         snapshot.blockers.emplace(taskID(i), blocker);
         // An unblocking task for every blocked one, from the tasks without blockers.
         snapshot.unblockingLinks.emplace(taskID(blockerCount + i % (taskCount - blockerCount)), taskID(i));
@@ -56,11 +56,11 @@ WorkspaceSnapshot busyProject() {
         Assumption assumption;
         assumption.id = assumptionID(a);
         assumption.title = "Assumption " + std::to_string(a);
-        assumption.createdAt = base.addingSeconds(-86400.0 * (a % 30));
+        assumption.createdAt = analysisBase.addingSeconds(-86400.0 * (a % 30));
         assumption.createdBy = a < 100 ? viewer : PersonID("person." + std::to_string(1 + a % 19));
         assumption.linkedWorkItemIDs = {taskID((a * 3) % taskCount), taskID((a * 3 + 1) % taskCount)};
         assumption.affectedPersonIDs = {viewer, PersonID("person." + std::to_string(a % 20))};
-        assumption.expiresAt = base.addingSeconds(3600.0 * (a % 100 - 50));
+        assumption.expiresAt = analysisBase.addingSeconds(3600.0 * (a % 100 - 50));
         assumption.state = a < 100 ? AssumptionState::challenged(ChallengeType::hard) : AssumptionState::operating();
         snapshot.assumptions.emplace(assumption.id, assumption);
     }
@@ -72,7 +72,7 @@ WorkspaceSnapshot busyProject() {
     }
     for (int e = static_cast<int>(snapshot.eventHistory.size()); e < eventCount; ++e) {
         const WorkspaceEventID id("event." + std::to_string(e));
-        const Instant at = base.addingSeconds(-static_cast<double>(eventCount - e) * 20);
+        const Instant at = analysisBase.addingSeconds(-static_cast<double>(eventCount - e) * 20);
         const int i = e % taskCount;
         const auto assumption = assumptionID(e % assumptionCount);
         switch (e % 6) {
@@ -121,34 +121,34 @@ void BM_HeadsUpEventIndex(benchmark::State& state) {
 
 void BM_HeadsUpItems(benchmark::State& state) {
     const auto& snapshot = project();
-    for (auto _ : state) benchmark::DoNotOptimize(HeadsUpProjectionFactory::items(snapshot, viewer, base, {}));
+    for (auto _ : state) benchmark::DoNotOptimize(HeadsUpProjectionFactory::items(snapshot, viewer, analysisBase, {}));
 }
 
 // The same list with the history walked again for every row that needs it.
 void BM_HeadsUpItemsRescanning(benchmark::State& state) {
     const auto& snapshot = project();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(HeadsUpProjectionFactory::itemsByRescanningHistory(snapshot, viewer, base, {}));
+        benchmark::DoNotOptimize(HeadsUpProjectionFactory::itemsByRescanningHistory(snapshot, viewer, analysisBase, {}));
     }
 }
 
 void BM_AssumptionCards(benchmark::State& state) {
     const auto& snapshot = project();
-    for (auto _ : state) benchmark::DoNotOptimize(AssumptionProjectionFactory::cards(snapshot, std::nullopt, base));
+    for (auto _ : state) benchmark::DoNotOptimize(AssumptionProjectionFactory::cards(snapshot, std::nullopt, analysisBase));
 }
 
 // The same cards with the history walked again for every card.
 void BM_AssumptionCardsRescanning(benchmark::State& state) {
     const auto& snapshot = project();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(AssumptionProjectionFactory::cardsByRescanningHistory(snapshot, std::nullopt, base));
+        benchmark::DoNotOptimize(AssumptionProjectionFactory::cardsByRescanningHistory(snapshot, std::nullopt, analysisBase));
     }
 }
 
 void BM_RecentlyDecided(benchmark::State& state) {
     const auto& snapshot = project();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(HeadsUpDecidedProjectionFactory::items(snapshot, viewer, base, 1209600, 20));
+        benchmark::DoNotOptimize(HeadsUpDecidedProjectionFactory::items(snapshot, viewer, analysisBase, 1209600, 20));
     }
 }
 

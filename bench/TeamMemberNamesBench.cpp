@@ -59,7 +59,7 @@ BENCHMARK(BM_MemberDisplayNames)
     ->Args({dovede::bench::sized(500, 5), dovede::bench::sized(5000, 50)})
     ->Unit(benchmark::kMillisecond);
 
-const std::array<const char*, 8> keystrokes{"c", "ch", "che", "chen", "chen ", "chen l", "chen lima", "chen lima 5"};
+const std::array<const char*, 8> typedNames{"c", "ch", "che", "chen", "chen ", "chen l", "chen lima", "chen lima 5"};
 
 void BM_TypedNamePerKeystroke(benchmark::State& state) {
     const auto made = project(static_cast<int>(state.range(0)), static_cast<int>(state.range(0)));
@@ -69,7 +69,7 @@ void BM_TypedNamePerKeystroke(benchmark::State& state) {
     }
     std::size_t step = 0;
     for (auto _ : state) {
-        auto found = dovede::AssignedMemberResolution::firstMatch(keystrokes[step++ % keystrokes.size()], forms);
+        auto found = dovede::AssignedMemberResolution::firstMatch(typedNames[step++ % typedNames.size()], forms);
         benchmark::DoNotOptimize(found);
     }
 }

@@ -5,11 +5,17 @@
 # when the program fails, when a benchmark reports an error, or when a benchmark did not
 # run at all, so a benchmark that no longer runs is noticed.
 #
-# Usage: smoke-run.sh <benchmark program>
+# Usage: smoke-run.sh <benchmark program> [family…]
+# With families given, only those benchmarks run (the smoke build joins every source's
+# benchmarks into one program; each source's entry names its own), and each must be listed.
 set -euo pipefail
 
 program="$1"
+shift
+declare -A wanted=()
+for family in "$@"; do wanted[$family]=1; done
 name="$(basename "$program")"
+if (($# > 0)); then name="$name ($*)"; fi
 # Benchmarks whose sizes, iterations or repetitions are fixed register a small form of
 # themselves in the smoke step (bench/SmokeRun.hpp); listing and running see the same.
 export DOVEDE_BENCH_SMOKE=1
@@ -22,8 +28,15 @@ for instance in "${listed[@]}"; do
   [[ -z "$instance" ]] && continue
   family="${instance%%/*}"
   [[ -n "${seen[$family]:-}" ]] && continue
+  if ((${#wanted[@]} > 0)) && [[ -z "${wanted[$family]:-}" ]]; then continue; fi
   seen[$family]=1
   chosen+=("$instance")
+done
+for family in "${!wanted[@]}"; do
+  if [[ -z "${seen[$family]:-}" ]]; then
+    echo "$name does not list $family" >&2
+    exit 1
+  fi
 done
 if ((${#chosen[@]} == 0)); then
   echo "$name lists no benchmark" >&2
@@ -37,7 +50,7 @@ for instance in "${chosen[@]}"; do
   filter+="${filter:+|}${escaped}"
 done
 
-report="$(mktemp "${TMPDIR:-/tmp}/dovede-bench-smoke-$name-XXXXXX.json")"
+report="$(mktemp "${TMPDIR:-/tmp}/dovede-bench-smoke-$(basename "$program")-XXXXXX.json")"
 trap 'rm -f "$report"' EXIT
 echo "==> $name: ${chosen[*]}"
 # A minimum time this small ends each benchmark after its first iteration, unless the
