@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -17,11 +18,13 @@ class QVBoxLayout;
 namespace dovede::app {
 
 class ShellCard;
+class TeamMemberRowView;
 
 // One team of the Teams pane with all its controls. The card never changes the team
 // itself: each control starts a store change, whose sentence (on a failure) shows on the
 // card, and the reloaded team arrives through `setTeam`. The typed address, the notice
-// and the error stay while the card stays in the list.
+// and the error stay while the card stays in the list. The roster's rows are kept by
+// member and updated in place; the controls under it are drawn anew.
 class TeamCard : public QWidget {
     Q_OBJECT
 
@@ -46,7 +49,10 @@ Q_SIGNALS:
     void leaveRequested(const SharedTeam& team);
 
 private:
+    // Shows the team: the headline and the roster in place, the controls anew.
     void rebuild();
+    void updateRoster(bool busy);
+    void rebuildControls(bool owner, bool busy);
     void run(Task<std::optional<std::string>> change, bool isInvitation);
     QPushButton* plainButton(const QString& title, const QString& objectName, const QColor& color, double points);
     bool working() const;
@@ -59,7 +65,13 @@ private:
     bool shownWorking_ = false;
     ShellCard* card_;
     QVBoxLayout* body_;
-    QWidget* content_ = nullptr;
+    QWidget* content_;
+    QLabel* name_;
+    QLabel* summary_;
+    QWidget* roster_;
+    QVBoxLayout* rosterLayout_;
+    std::map<UUID, TeamMemberRowView*> rows_;
+    QWidget* controls_ = nullptr;
     QLineEdit* inviteField_ = nullptr;
     QString inviteEmail_;
 };
