@@ -92,7 +92,11 @@ void TeamCard::refreshState() {
     rebuild();
 }
 
-QPushButton* TeamCard::button(const QString& objectName) const { return content_->findChild<QPushButton*>(objectName); }
+QPushButton* TeamCard::button(const QString& objectName) const {
+    // The roster's rows, then the controls shown now (not those waiting to be deleted).
+    if (auto* found = roster_->findChild<QPushButton*>(objectName)) return found;
+    return controls_ ? controls_->findChild<QPushButton*>(objectName) : nullptr;
+}
 
 QPushButton* TeamCard::plainButton(const QString& title, const QString& objectName, const QColor& color,
                                    double points) {
@@ -117,7 +121,19 @@ void TeamCard::rebuild() {
     name_->setText(toQString(team_.name));
     summary_->setText(toQString(TeamCardProjection::summaryLine(team_)));
     updateRoster(busy);
-    rebuildControls(owner, busy);
+    ControlsShown shown{owner,
+                        busy,
+                        team_.projectCreationPolicy,
+                        TeamCardProjection::companyLinkAffordance(team_),
+                        team_.livePendingInvites(),
+                        false,
+                        std::nullopt,
+                        cardNotice_,
+                        cardError_};
+    auto leave = TeamCardProjection::leaveAffordance(team_, shownViewer_);
+    shown.mayLeave = leave.isEnabled;
+    shown.leaveDisabledReason = std::move(leave.disabledReason);
+    if (shown != controlsShown_) rebuildControls(std::move(shown));
 }
 
 void TeamCard::updateRoster(bool busy) {
@@ -153,13 +169,15 @@ void TeamCard::updateRoster(bool busy) {
     rows_ = std::move(kept);
 }
 
-void TeamCard::rebuildControls(bool owner, bool busy) {
+void TeamCard::rebuildControls(ControlsShown shown) {
+    controlsShown_ = std::move(shown);
+    const ControlsShown& controls = *controlsShown_;
+    const bool owner = controls.owner;
+    const bool busy = controls.busy;
     if (controls_) {
-        // Later, not now: the click that led here may come from one of its buttons. Out of
-        // the card at once, so no lookup finds its controls.
+        // Later, not now: the click that led here may come from one of its buttons.
         content_->layout()->removeWidget(controls_);
         controls_->hide();
-        controls_->setParent(nullptr);
         controls_->deleteLater();
     }
     controls_ = new QWidget(content_);
@@ -201,7 +219,7 @@ void TeamCard::rebuildControls(bool owner, bool busy) {
         for (const auto& [policy, title, name] :
              {std::tuple{TeamCreationPolicy::everyone, "Everyone", "policyEveryone"},
               std::tuple{TeamCreationPolicy::owners, "Owners only", "policyOwners"}}) {
-            const bool selected = policy == team_.projectCreationPolicy;
+            const bool selected = policy == controls.policy;
             auto* segment = plainButton(title, name, selected ? Theme::ink() : Theme::inkMeta(), 12.5);
             segment->setCheckable(true);
             segment->setChecked(selected);
@@ -219,7 +237,7 @@ void TeamCard::rebuildControls(bool owner, bool busy) {
     }
 
     // The company link.
-    const auto link = TeamCardProjection::companyLinkAffordance(team_);
+    const auto& link = controls.link;
     if (const auto* fact = std::get_if<CompanyLinkAffordance::Fact>(&link.value)) {
         stack->addWidget(text(fact->text, 12.5, Theme::inkSoft(), content, QFont::Normal, true));
     } else if (const auto* unlink = std::get_if<CompanyLinkAffordance::OfferUnlink>(&link.value)) {
@@ -250,7 +268,7 @@ void TeamCard::rebuildControls(bool owner, bool busy) {
     }
 
     // Pending invitations, for owners and members alike.
-    const auto pending = team_.livePendingInvites();
+    const auto& pending = controls.pending;
     if (!pending.empty()) {
         auto* invited = new QVBoxLayout;
         invited->setSpacing(4);
@@ -260,21 +278,21 @@ void TeamCard::rebuildControls(bool owner, bool busy) {
     }
 
     // Leaving asks first: it takes away every project the team owns.
-    const auto leave = TeamCardProjection::leaveAffordance(team_, shownViewer_);
+
     auto* leaveRow = new QHBoxLayout;
     leaveRow->addStretch(1);
     auto* leaveButton = plainButton("Leave team", "leave",
-                                    leave.isEnabled ? Theme::color(DovedeColor::critical) : Theme::inkFaint(), 12.5);
-    leaveButton->setEnabled(leave.isEnabled && !busy);
-    leaveButton->setToolTip(leave.isEnabled ? QStringLiteral("Leave this team")
-                                            : toQString(leave.disabledReason.value_or(std::string())));
+                                    controls.mayLeave ? Theme::color(DovedeColor::critical) : Theme::inkFaint(), 12.5);
+    leaveButton->setEnabled(controls.mayLeave && !busy);
+    leaveButton->setToolTip(controls.mayLeave ? QStringLiteral("Leave this team")
+                                              : toQString(controls.leaveDisabledReason.value_or(std::string())));
     connect(leaveButton, &QPushButton::clicked, this, [this] { Q_EMIT leaveRequested(team_); });
     leaveRow->addWidget(leaveButton);
     stack->addLayout(leaveRow);
 
-    if (cardNotice_) stack->addWidget(text(*cardNotice_, 12.5, Theme::accent(), content, QFont::Normal, true));
-    if (cardError_) {
-        auto* error = text(*cardError_, 12.5, Theme::color(DovedeColor::critical), content, QFont::Normal, true);
+    if (controls.notice) stack->addWidget(text(*controls.notice, 12.5, Theme::accent(), content, QFont::Normal, true));
+    if (controls.error) {
+        auto* error = text(*controls.error, 12.5, Theme::color(DovedeColor::critical), content, QFont::Normal, true);
         error->setObjectName("cardError");
         stack->addWidget(error);
     }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/screens/settings/teams/TeamsPaneStores.hpp"
+#include "core/models/teams/CompanyLinkAffordance.hpp"
 #include "core/models/teams/SharedTeam.hpp"
 #include "core/support/concurrency/Task.hpp"
 
@@ -49,16 +50,32 @@ Q_SIGNALS:
     void leaveRequested(const SharedTeam& team);
 
 private:
+    // What the controls under the roster show; they are drawn anew only when it changes.
+    struct ControlsShown {
+        bool owner = false;
+        bool busy = false;
+        TeamCreationPolicy policy{};
+        CompanyLinkAffordance link;
+        std::vector<SharedTeamInvite> pending;
+        // The leave control's state; its question's wording is read when it is asked.
+        bool mayLeave = false;
+        std::optional<std::string> leaveDisabledReason;
+        std::optional<std::string> notice;
+        std::optional<std::string> error;
+        friend bool operator==(const ControlsShown&, const ControlsShown&) = default;
+    };
+
     // Shows the team: the headline and the roster in place, the controls anew.
     void rebuild();
     void updateRoster(bool busy);
-    void rebuildControls(bool owner, bool busy);
+    void rebuildControls(ControlsShown shown);
     void run(Task<std::optional<std::string>> change, bool isInvitation);
     QPushButton* plainButton(const QString& title, const QString& objectName, const QColor& color, double points);
     bool working() const;
 
     TeamsPaneStores stores_;
     SharedTeam team_;
+    std::optional<ControlsShown> controlsShown_;
     std::optional<std::string> cardError_;
     std::optional<std::string> cardNotice_;
     std::optional<UUID> shownViewer_;
