@@ -22,6 +22,7 @@
 #include "app/kit/DovedeTooltipBubble.hpp"
 #include "app/screens/headsup/HeadsUpView.hpp"
 #include "app/screens/settings/SettingsScreen.hpp"
+#include "app/screens/settings/profile/ProfilePane.hpp"
 #include "app/screens/settings/teams/TeamCard.hpp"
 #include "app/screens/settings/teams/TeamsPane.hpp"
 #include "core/stores/teams/TeamsStore.hpp"
@@ -171,6 +172,31 @@ private:
     }
     Scheduler& scheduler_;
     MainQueue& queue_;
+};
+
+// An account server that signs Ann in again from her saved session at once and takes
+// every profile name she saves.
+class PictureAccountServer final : public BackendSessionClienting {
+public:
+    static AuthSession annSession() {
+        AuthSession session;
+        session.user.id = *UUID::parse("6F9619FF-8B86-D011-B42D-00C04FC964FF");
+        session.user.email = "ann@example.com";
+        session.user.profileDisplayName = "Ann Lee";
+        session.tokens = {"access", "refresh"};
+        return session;
+    }
+    Task<std::expected<AuthSession, AuthError>> signup(std::string, std::string) override { co_return annSession(); }
+    Task<std::expected<AuthSession, AuthError>> login(std::string, std::string) override { co_return annSession(); }
+    Task<std::expected<AuthSession, AuthError>> exchange(ProviderToken) override { co_return annSession(); }
+    Task<std::expected<AuthSession, AuthError>> refresh(std::string) override { co_return annSession(); }
+    Task<std::expected<AuthUser, AuthError>> me(std::string) override { co_return annSession().user; }
+    Task<std::expected<AuthUser, AuthError>> updateProfile(std::string name, std::string) override {
+        AuthUser user = annSession().user;
+        user.profileDisplayName = std::move(name);
+        co_return user;
+    }
+    Task<std::expected<void, AuthError>> logout(std::string) override { co_return std::expected<void, AuthError>{}; }
 };
 
 class PictureTokenStore final : public AuthRefreshTokenStoring {
@@ -356,15 +382,34 @@ SharedTeam galleryTeam(const char* id, const char* name, SharedWorkspaceRole vie
     return made;
 }
 
-// The Settings section: the strip on General, and the Teams pane in its states, with the
-// create sheet refusing a name and the leave question.
+// The Settings section: the strip on Profile (signed in, then after a save), General, and
+// the Teams pane in its states, with the create sheet refusing a name and the leave question.
 bool saveSettings(const QDir& folder) {
     Screen screen(SampleWorkspaceFactory::makeSnapshot(pictureTime));
+    // Ann, signed in again from her saved session, for the panes that show the account.
+    ManualMainQueue authQueue;
+    VirtualScheduler authScheduler;
+    AuthSessionStore auth(std::make_shared<PictureAccountServer>(), std::make_shared<PictureTokenStore>("saved"),
+                          std::make_shared<NoProvider>(), authScheduler, authQueue);
+    auth.bootstrap().start();
+    authQueue.runUntilIdle();
+    const auto settle = [&] {
+        authQueue.runUntilIdle();
+        screen.rest();
+    };
+    if (auto* main = screen.window().findChild<app::MainWorkspaceView*>()) main->setAuthStore(&auth);
     screen.store().selection().setSelectedNavigation(NavigationSection::settings);
-    screen.rest();
+    settle();
     auto* settings = screen.window().findChild<app::SettingsScreen*>();
     if (settings == nullptr) return false;
     bool written = save(folder, "settings-strip-profile", screen.window());
+    if (auto* profile = qobject_cast<app::ProfilePane*>(settings->pane())) {
+        profile->nameField()->setText("Ann Rivera");
+        profile->saveName();
+        // The save moves between the account's queue and the window's.
+        for (int round = 0; round < 3; ++round) settle();
+        written = save(folder, "settings-profile-saved", screen.window()) && written;
+    }
     settings->openTab(DovedeSettingsTab::general);
     screen.rest();
     written = save(folder, "settings-general", screen.window()) && written;

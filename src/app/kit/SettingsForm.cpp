@@ -1,6 +1,5 @@
 #include "app/kit/SettingsForm.hpp"
 
-#include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +10,7 @@
 
 #include <algorithm>
 
+#include "app/kit/SettingsSwitch.hpp"
 #include "app/kit/Theme.hpp"
 #include "app/kit/text/KitLabels.hpp"
 
@@ -121,7 +121,7 @@ QSize SettingsRow::minimumSizeHint() const {
 
 SettingsToggleRow::SettingsToggleRow(const QString& title, bool isOn, QWidget* parent) : SettingsRow(parent) {
     title_ = KitLabels::make(title, Theme::font(13.5), Theme::ink(), this);
-    switch_ = new QCheckBox(this);
+    switch_ = new SettingsSwitch(this);
     switch_->setChecked(isOn);
     switch_->setAccessibleName(title);
     switch_->setObjectName("settingsToggleSwitch");
@@ -129,7 +129,7 @@ SettingsToggleRow::SettingsToggleRow(const QString& title, bool isOn, QWidget* p
     content()->addStretch(1);
     content()->addWidget(switch_);
     setCursor(Qt::PointingHandCursor);
-    connect(switch_, &QCheckBox::toggled, this, &SettingsToggleRow::toggled);
+    connect(switch_, &QAbstractButton::toggled, this, &SettingsToggleRow::toggled);
 }
 
 bool SettingsToggleRow::isOn() const { return switch_->isChecked(); }

@@ -5,12 +5,13 @@
 #include <vector>
 
 class QAbstractButton;
-class QCheckBox;
 class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
 
 namespace dovede::app {
+
+class SettingsSwitch;
 
 // The settings box: a warm off-white wash with a faint outline and rounded corners, the
 // same light look in a dark desktop. Panes put it around content of their own too.
@@ -89,7 +90,7 @@ protected:
 private:
     void paintTitle();
     QLabel* title_;
-    QCheckBox* switch_;
+    SettingsSwitch* switch_;
 };
 
 }  // namespace dovede::app

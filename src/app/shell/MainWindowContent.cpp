@@ -14,6 +14,7 @@ namespace dovede::app {
 MainWindowContent::MainWindowContent(WorkspaceStore& store, AuthSessionStore* authStore, QWidget* parent)
     : QWidget(parent), sidebar_(new SidebarView(store, authStore, this)), mainView_(new MainWorkspaceView(store, this)) {
     setObjectName("mainWindowContent");
+    mainView_->setAuthStore(authStore);
     connect(sidebar_, &SidebarView::projectSwitcherRequested, this, &MainWindowContent::projectSwitcherRequested);
     connect(sidebar_, &SidebarView::logOutRequested, this, &MainWindowContent::logOutRequested);
 }

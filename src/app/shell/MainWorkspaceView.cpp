@@ -6,6 +6,7 @@
 
 #include "app/kit/SegmentedPicker.hpp"
 #include "app/kit/Theme.hpp"
+#include "app/screens/settings/SettingsScreen.hpp"
 #include "app/screens/sync/SyncFreshnessChip.hpp"
 #include "app/screens/sync/SyncStatusSheet.hpp"
 #include "app/screens/tasks/TasksScreen.hpp"
@@ -157,7 +158,20 @@ void MainWorkspaceView::openSyncStatus() {
     if (auto* open = sheet(SheetKind::syncStatus)) open->raise();
 }
 
-ScreenEnvironment MainWorkspaceView::environment() { return {store_, defaults_, reduceMotion_}; }
+ScreenEnvironment MainWorkspaceView::environment() {
+    return {store_, defaults_, reduceMotion_, authStore_, &requestedSettingsTab_};
+}
+
+void MainWorkspaceView::requestSettingsTab(DovedeSettingsTab tab) {
+    requestedSettingsTab_ = tab;
+    if (auto* settings = qobject_cast<SettingsScreen*>(body_)) {
+        settings->applyRequestedTab();
+        return;
+    }
+    // Entering the section builds Settings, which takes the request as its first tab.
+    store_.selection().setSelectedNavigation(NavigationSection::settings);
+    rebuildBody();
+}
 
 void MainWorkspaceView::rebuildBody() {
     // Each section's screen is built afresh when the section is shown, so its own view

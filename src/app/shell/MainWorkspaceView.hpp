@@ -12,6 +12,7 @@ class QDialog;
 class QVBoxLayout;
 
 namespace dovede {
+class AuthSessionStore;
 class UserDefaultsStoring;
 class WorkspaceStore;
 }
@@ -42,6 +43,12 @@ public:
     void setUserDefaults(UserDefaultsStoring* defaults);
     // The desktop's reduce-motion setting, read once at start-up.
     void setReduceMotion(bool reduceMotion);
+    // The signed-in session, for the panes of Settings that show the account.
+    void setAuthStore(AuthSessionStore* authStore) { authStore_ = authStore; }
+    // Makes Settings current on the tab: at once when Settings is shown, else when it is
+    // entered (the request waits until Settings has shown it).
+    void requestSettingsTab(DovedeSettingsTab tab);
+    const std::optional<DovedeSettingsTab>& requestedSettingsTab() const { return requestedSettingsTab_; }
     WorkspaceHeader* header() const { return header_; }
     // The question open about a finished unblocking task, if any.
     UnblockingConfirmationAlert* unblockingConfirmation() const;
@@ -76,6 +83,8 @@ private:
     std::optional<ScreenPlace> bodyPlace_;
     UserDefaultsStoring* defaults_ = nullptr;
     bool reduceMotion_ = false;
+    AuthSessionStore* authStore_ = nullptr;
+    std::optional<DovedeSettingsTab> requestedSettingsTab_;
     SyncFreshnessChip* freshnessChip_ = nullptr;
     // The sheets shown, each with the opening it shows.
     struct ShownSheet {

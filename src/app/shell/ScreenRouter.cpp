@@ -8,6 +8,7 @@
 #include "app/screens/headsup/HeadsUpView.hpp"
 #include "app/screens/settings/SettingsScreen.hpp"
 #include "app/screens/settings/general/GeneralPane.hpp"
+#include "app/screens/settings/profile/ProfilePane.hpp"
 #include "app/screens/settings/teams/TeamsPane.hpp"
 #include "app/screens/sync/SyncStatusPanel.hpp"
 #include "app/screens/sync/SyncStatusSheet.hpp"
@@ -17,6 +18,7 @@
 #include "core/projections/blockers/UnblockingConfirmationPresentation.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
+#include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
 #include "core/stores/account/AccountStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 
@@ -36,8 +38,17 @@ QWidget* makeHeadsUpScreen(const ScreenEnvironment& environment, QWidget* parent
     return new HeadsUpView(ScreenStores::headsUp(environment.store), parent);
 }
 
+// What Settings refreshes each time it is entered: the shared state the panes show (the
+// teams, the invitations). The agent connections' refresh (alongside, awaited last) and
+// the agent reporting states' (after the shared refresh) join here with the Connections
+// pane.
+Task<void> settingsEntryRefresh(WorkspaceStore& store) {
+    if (SharedWorkspaceSyncing* sync = store.account().sharedSyncClient()) co_await sync->refreshSharedWorkspaceState();
+}
+
 // The settings tabs the shell fills: panes of the section's own and of other screens. A
-// tab without a row (Profile, Connections, Projects, Import for now) shows an empty body.
+// tab without a row (Connections, Projects, Import for now; Profile without a session
+// store) shows an empty body.
 QWidget* makeSettingsScreen(const ScreenEnvironment& environment, QWidget* parent) {
     WorkspaceStore& store = environment.store;
     UserDefaultsStoring* defaults = environment.defaults;
@@ -54,7 +65,13 @@ QWidget* makeSettingsScreen(const ScreenEnvironment& environment, QWidget* paren
              return static_cast<QWidget*>(panel);
          }},
     };
-    return new SettingsScreen(std::move(panes), parent);
+    if (AuthSessionStore* auth = environment.authStore) {
+        panes.push_back({DovedeSettingsTab::profile, [&store, auth](QWidget* holder) {
+                             return new ProfilePane(ScreenStores::profile(store, *auth), holder);
+                         }});
+    }
+    return new SettingsScreen(std::move(panes), parent, environment.requestedSettingsTab,
+                              [&store] { return settingsEntryRefresh(store); });
 }
 
 const std::array screenRoutes{

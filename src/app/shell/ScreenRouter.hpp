@@ -7,6 +7,7 @@
 #include "core/models/shell/SheetKind.hpp"
 #include "core/models/responsibility/TaskSurfaceKind.hpp"
 #include "core/models/shell/WorkspaceDisplayMode.hpp"
+#include "core/models/teams/DovedeSettingsTab.hpp"
 
 #include <optional>
 
@@ -14,6 +15,7 @@ class QDialog;
 class QWidget;
 
 namespace dovede {
+class AuthSessionStore;
 class UserDefaultsStoring;
 class WorkspaceStore;
 }
@@ -38,6 +40,12 @@ struct ScreenEnvironment {
     UserDefaultsStoring* defaults = nullptr;
     // The desktop's reduce-motion setting, read once at start-up.
     bool reduceMotion = false;
+    // The signed-in session; none in a window without sign-in, where the Profile tab
+    // shows an empty body.
+    AuthSessionStore* authStore = nullptr;
+    // The tab another part of the window asks Settings to open, owned by the main view;
+    // Settings empties it once the tab is shown.
+    std::optional<DovedeSettingsTab>* requestedSettingsTab = nullptr;
 };
 
 using ScreenFactory = QWidget* (*)(const ScreenEnvironment& environment, QWidget* parent);

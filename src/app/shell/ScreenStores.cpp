@@ -2,6 +2,7 @@
 
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/WorkspaceStoreNotifications.hpp"
+#include "core/sync/SharedAccountScope.hpp"
 
 namespace dovede::app::ScreenStores {
 
@@ -22,6 +23,21 @@ HeadsUpStores headsUp(WorkspaceStore& store) {
 
 SyncStatusPanel::Stores syncStatus(WorkspaceStore& store) {
     return {store.sync(), store.access(), store.tasks(), projectionClock(store)};
+}
+
+ProfilePaneStores profile(WorkspaceStore& store, AuthSessionStore& auth) {
+    return {WorkspaceStoreNotifications(store),
+            auth,
+            store.access(),
+            store.people(),
+            [&store]() -> const WorkspaceSnapshot& { return store.snapshot(); },
+            store.tasks(),
+            [&store] {
+                return std::function<bool()>([&store, account = SharedAccountScope::capture(store),
+                                              project = store.activeProjectID()] {
+                    return account.holds(store) && store.activeProjectID() == project;
+                });
+            }};
 }
 
 TeamsPaneStores teams(WorkspaceStore& store) {

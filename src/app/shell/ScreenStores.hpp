@@ -3,6 +3,7 @@
 #include "app/platform/ProjectionClock.hpp"
 #include "app/platform/StoreLastError.hpp"
 #include "app/screens/headsup/HeadsUpStores.hpp"
+#include "app/screens/settings/profile/ProfilePaneStores.hpp"
 #include "app/screens/settings/teams/TeamsPaneStores.hpp"
 #include "app/screens/sync/SyncStatusPanel.hpp"
 #include "app/screens/tasks/TasksScreen.hpp"
@@ -10,6 +11,7 @@
 #include "app/screens/tasks/inspector/TaskInspectorBinding.hpp"
 
 namespace dovede {
+class AuthSessionStore;
 class WorkspaceStore;
 }
 
@@ -22,6 +24,7 @@ namespace ScreenStores {
 
 HeadsUpStores headsUp(WorkspaceStore& store);
 SyncStatusPanel::Stores syncStatus(WorkspaceStore& store);
+ProfilePaneStores profile(WorkspaceStore& store, AuthSessionStore& auth);
 TeamsPaneStores teams(WorkspaceStore& store);
 TaskBoardView::Stores taskBoard(WorkspaceStore& store);
 TaskInspectorBinding::Stores taskInspector(WorkspaceStore& store);

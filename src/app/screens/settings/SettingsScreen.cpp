@@ -5,6 +5,8 @@
 #include <QPainterPath>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QShowEvent>
+#include <QHideEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -80,8 +82,9 @@ void SettingsTabs::paintEvent(QPaintEvent*) {
     painter.drawPath(capsule);
 }
 
-SettingsScreen::SettingsScreen(std::vector<SettingsPaneRow> panes, QWidget* parent)
-    : QWidget(parent), panes_(std::move(panes)) {
+SettingsScreen::SettingsScreen(std::vector<SettingsPaneRow> panes, QWidget* parent,
+                               std::optional<DovedeSettingsTab>* requestedTab, SettingsEntryRefresh entryRefresh)
+    : QWidget(parent), panes_(std::move(panes)), requestedTab_(requestedTab), entryRefresh_(std::move(entryRefresh)) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(this);
@@ -122,7 +125,33 @@ SettingsScreen::SettingsScreen(std::vector<SettingsPaneRow> panes, QWidget* pare
             if (tab != selected_) openTab(tab);
         });
     }
-    openTab(DovedeSettingsTab::profile);
+    // A pending request is the first tab shown; without one the section opens on Profile.
+    if (requestedTab_ && *requestedTab_) {
+        openTab(**requestedTab_);
+        requestedTab_->reset();
+    } else {
+        openTab(DovedeSettingsTab::profile);
+    }
+}
+
+void SettingsScreen::applyRequestedTab() {
+    if (!requestedTab_ || !*requestedTab_) return;
+    const DovedeSettingsTab tab = **requestedTab_;
+    requestedTab_->reset();
+    if (tab != selected_) openTab(tab);
+}
+
+void SettingsScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // A window restored from the dock is not the section coming on screen again.
+    if (event->spontaneous() || !entryRefresh_) return;
+    refresh_.cancelAll();
+    refresh_.start(entryRefresh_());
+}
+
+void SettingsScreen::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (!event->spontaneous()) refresh_.cancelAll();
 }
 
 SettingsTabs* SettingsScreen::strip() const { return withIcons_->isHidden() ? titlesOnly_ : withIcons_; }

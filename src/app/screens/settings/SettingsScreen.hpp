@@ -3,9 +3,12 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "core/models/teams/DovedeSettingsTab.hpp"
+#include "core/support/concurrency/Task.hpp"
+#include "core/support/concurrency/TaskScope.hpp"
 
 class QAbstractButton;
 class QHBoxLayout;
@@ -44,27 +47,44 @@ struct SettingsPaneRow {
     std::function<QWidget*(QWidget* parent)> make;
 };
 
+// What the section refreshes each time it comes on screen, for the panes to show.
+using SettingsEntryRefresh = std::function<Task<void>()>;
+
 // The Settings section: the tab strip (with symbols while they fit, titles only when
-// not) over the chosen tab's pane, at most 760 points wide. Starts on Profile.
+// not) over the chosen tab's pane, at most 760 points wide. Starts on Profile, or on the
+// tab the host asks for through `requestedTab` (a binding the host owns, emptied once the
+// tab is shown). Each time it comes on screen it runs `entryRefresh`, cancelled when it
+// leaves the screen; switching tabs does not restart it.
 class SettingsScreen : public QWidget {
     Q_OBJECT
 
 public:
-    explicit SettingsScreen(std::vector<SettingsPaneRow> panes, QWidget* parent = nullptr);
+    explicit SettingsScreen(std::vector<SettingsPaneRow> panes, QWidget* parent = nullptr,
+                            std::optional<DovedeSettingsTab>* requestedTab = nullptr,
+                            SettingsEntryRefresh entryRefresh = {});
 
     // Shows the tab, building its pane anew; the previous pane and its view state go.
     void openTab(DovedeSettingsTab tab);
+    // Shows the tab the host asks for, if any, and empties the request. The host calls it
+    // after asking while the section is shown.
+    void applyRequestedTab();
+    // Whether the entry refresh is running.
+    bool isRefreshing() const { return refresh_.activeCount() > 0; }
     DovedeSettingsTab selectedTab() const { return selected_; }
     QWidget* pane() const { return pane_; }
     SettingsTabs* strip() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void fitStrip();
 
     std::vector<SettingsPaneRow> panes_;
+    std::optional<DovedeSettingsTab>* requestedTab_;
+    SettingsEntryRefresh entryRefresh_;
     DovedeSettingsTab selected_ = DovedeSettingsTab::profile;
     SettingsTabs* withIcons_;
     SettingsTabs* titlesOnly_;
@@ -72,6 +92,8 @@ private:
     QWidget* paneHolder_;
     QVBoxLayout* paneLayout_;
     QWidget* pane_ = nullptr;
+    // Last: the refresh may capture what the section holds.
+    TaskScope refresh_;
 };
 
 }  // namespace dovede::app

@@ -13,6 +13,7 @@
 #include "app/kit/Theme.hpp"
 #include "app/kit/text/KitLabels.hpp"
 #include "app/kit/text/QtText.hpp"
+#include "app/screens/settings/teams/TeamMemberRowView.hpp"
 #include "core/projections/access/WorkspaceAccessPolicy.hpp"
 #include "core/projections/teams/TeamCardProjection.hpp"
 #include "core/stores/access/AccessStore.hpp"
@@ -28,14 +29,6 @@ QLabel* text(const std::string& value, double points, const QColor& color, QWidg
              QFont::Weight weight = QFont::Normal, bool wraps = false) {
     auto* label = KitLabels::make(toQString(value), Theme::font(points, weight), color, parent);
     label->setWordWrap(wraps);
-    return label;
-}
-
-QWidget* chip(bool owner, QWidget* parent) {
-    auto* label = text(owner ? "Owner" : "Member", 11.5, owner ? Theme::accent() : Theme::inkSoft(), parent,
-                       QFont::Medium);
-    label->setContentsMargins(7, 2, 7, 2);
-    label->setProperty("chip", owner ? "owner" : "member");
     return label;
 }
 
@@ -63,6 +56,25 @@ TeamCard::TeamCard(TeamsPaneStores stores, SharedTeam team, QWidget* parent)
     outer->addWidget(card_);
     body_ = new QVBoxLayout(card_);
     body_->setSpacing(0);
+    content_ = new QWidget(card_);
+    // One style sheet for the whole card, parsed once, rather than one per control.
+    content_->setStyleSheet(cardStyle());
+    body_->addWidget(content_);
+    auto* stack = new QVBoxLayout(content_);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(12);
+    auto* headline = new QVBoxLayout;
+    headline->setSpacing(3);
+    name_ = text(std::string(), 15, Theme::ink(), content_, QFont::DemiBold);
+    summary_ = text(std::string(), 12.5, Theme::inkSoft(), content_);
+    headline->addWidget(name_);
+    headline->addWidget(summary_);
+    stack->addLayout(headline);
+    roster_ = new QWidget(content_);
+    rosterLayout_ = new QVBoxLayout(roster_);
+    rosterLayout_->setContentsMargins(0, 0, 0, 0);
+    rosterLayout_->setSpacing(6);
+    stack->addWidget(roster_);
     rebuild();
 }
 
@@ -81,12 +93,14 @@ void TeamCard::refreshState() {
 }
 
 QPushButton* TeamCard::button(const QString& objectName) const {
-    return content_ ? content_->findChild<QPushButton*>(objectName) : nullptr;
+    // The roster's rows, then the controls shown now (not those waiting to be deleted).
+    if (auto* found = roster_->findChild<QPushButton*>(objectName)) return found;
+    return controls_ ? controls_->findChild<QPushButton*>(objectName) : nullptr;
 }
 
 QPushButton* TeamCard::plainButton(const QString& title, const QString& objectName, const QColor& color,
                                    double points) {
-    auto* made = new QPushButton(title, content_);
+    auto* made = new QPushButton(title, controls_);
     made->setObjectName(objectName);
     made->setFlat(true);
     made->setCursor(Qt::PointingHandCursor);
@@ -102,72 +116,86 @@ QPushButton* TeamCard::plainButton(const QString& title, const QString& objectNa
 void TeamCard::rebuild() {
     shownViewer_ = WorkspaceAccessPolicy::activeAuthUserID(stores_.access.context());
     shownWorking_ = working();
-    if (content_) {
-        body_->removeWidget(content_);
-        content_->hide();
-        content_->deleteLater();
-    }
-    content_ = new QWidget(card_);
-    // One style sheet for the whole card, parsed once, rather than one per control.
-    content_->setStyleSheet(cardStyle());
-    body_->addWidget(content_);
-    auto* stack = new QVBoxLayout(content_);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(12);
     const bool owner = team_.viewerIsOwner();
     const bool busy = shownWorking_;
+    name_->setText(toQString(team_.name));
+    summary_->setText(toQString(TeamCardProjection::summaryLine(team_)));
+    updateRoster(busy);
+    ControlsShown shown{owner,
+                        busy,
+                        team_.projectCreationPolicy,
+                        TeamCardProjection::companyLinkAffordance(team_),
+                        team_.livePendingInvites(),
+                        false,
+                        std::nullopt,
+                        cardNotice_,
+                        cardError_};
+    auto leave = TeamCardProjection::leaveAffordance(team_, shownViewer_);
+    shown.mayLeave = leave.isEnabled;
+    shown.leaveDisabledReason = std::move(leave.disabledReason);
+    if (shown != controlsShown_) rebuildControls(std::move(shown));
+}
 
-    // Headline.
-    auto* headline = new QVBoxLayout;
-    headline->setSpacing(3);
-    headline->addWidget(text(team_.name, 15, Theme::ink(), content_, QFont::DemiBold));
-    headline->addWidget(text(TeamCardProjection::summaryLine(team_), 12.5, Theme::inkSoft(), content_));
-    stack->addLayout(headline);
-
-    // Roster.
-    auto* roster = new QVBoxLayout;
-    roster->setSpacing(6);
+void TeamCard::updateRoster(bool busy) {
+    // Rows by member: a kept member's row is handed its new value, a gone one goes, and the
+    // order follows the roster's.
+    std::map<UUID, TeamMemberRowView*> kept;
+    int index = 0;
     for (const auto& row : TeamCardProjection::memberRows(team_, shownViewer_, stores_.locale())) {
-        auto* line = new QHBoxLayout;
-        line->setSpacing(8);
-        line->addWidget(text(row.displayLabel(), 13, Theme::ink(), content_));
-        line->addWidget(chip(row.isOwner, content_));
-        line->addStretch(1);
-        if (owner) {
-            const QString suffix = toQString(row.userID.uuidString());
-            if (row.isOwner && !row.mayDemote) {
-                auto* only = plainButton("Only owner", "onlyOwner-" + suffix, Theme::inkFaint(), 12);
-                only->setEnabled(false);
-                only->setToolTip(toQString(TeamCardProjection::lastOwnerLeaveNotice));
-                line->addWidget(only);
-            } else {
-                const bool demote = row.isOwner;
-                auto* change = plainButton(demote ? "Make member" : "Make owner",
-                                           (demote ? "makeMember-" : "makeOwner-") + suffix, Theme::accent(), 12);
-                change->setEnabled(!busy);
-                if (demote) change->setToolTip("Demote to member");
-                const UUID userID = row.userID;
-                connect(change, &QPushButton::clicked, this, [this, userID, demote] {
-                    run(stores_.teams.setTeamMemberRole(team_.id, userID,
-                                                        demote ? SharedWorkspaceRole::member : SharedWorkspaceRole::owner),
-                        false);
-                });
-                line->addWidget(change);
-            }
+        TeamMemberRowView* view = nullptr;
+        if (const auto found = rows_.find(row.userID); found != rows_.end()) {
+            view = found->second;
+            rows_.erase(found);
+        } else {
+            view = new TeamMemberRowView(roster_);
+            connect(view, &TeamMemberRowView::roleChangeRequested, this,
+                    [this](const UUID& userID, SharedWorkspaceRole role) {
+                        run(stores_.teams.setTeamMemberRole(team_.id, userID, role), false);
+                    });
         }
-        roster->addLayout(line);
+        view->setRow(row, busy);
+        if (rosterLayout_->indexOf(view) != index) {
+            rosterLayout_->removeWidget(view);
+            rosterLayout_->insertWidget(index, view);
+        }
+        ++index;
+        kept.emplace(row.userID, view);
     }
-    stack->addLayout(roster);
+    for (auto& [userID, gone] : rows_) {
+        rosterLayout_->removeWidget(gone);
+        gone->hide();
+        gone->deleteLater();
+    }
+    rows_ = std::move(kept);
+}
+
+void TeamCard::rebuildControls(ControlsShown shown) {
+    controlsShown_ = std::move(shown);
+    const ControlsShown& controls = *controlsShown_;
+    const bool owner = controls.owner;
+    const bool busy = controls.busy;
+    if (controls_) {
+        // Later, not now: the click that led here may come from one of its buttons.
+        content_->layout()->removeWidget(controls_);
+        controls_->hide();
+        controls_->deleteLater();
+    }
+    controls_ = new QWidget(content_);
+    content_->layout()->addWidget(controls_);
+    auto* stack = new QVBoxLayout(controls_);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(12);
+    QWidget* const content = controls_;
 
     if (!owner) {
-        stack->addWidget(text(std::string(TeamCardProjection::nonOwnerNotice), 12.5, Theme::inkSoft(), content_));
+        stack->addWidget(text(std::string(TeamCardProjection::nonOwnerNotice), 12.5, Theme::inkSoft(), content));
     } else {
         auto* inviteRow = new QVBoxLayout;
         inviteRow->setSpacing(4);
-        inviteRow->addWidget(text("Invite by email", 12.5, Theme::inkSoft(), content_, QFont::Medium));
+        inviteRow->addWidget(text("Invite by email", 12.5, Theme::inkSoft(), content, QFont::Medium));
         auto* field = new QHBoxLayout;
         field->setSpacing(8);
-        inviteField_ = new DovedeField(42, content_);
+        inviteField_ = new DovedeField(42, content);
         inviteField_->setObjectName("inviteField");
         inviteField_->setPlaceholderText("name@company.com");
         inviteField_->setText(inviteEmail_);
@@ -187,11 +215,11 @@ void TeamCard::rebuild() {
 
         auto* policyRow = new QHBoxLayout;
         policyRow->setSpacing(8);
-        policyRow->addWidget(text("Who can create projects", 12.5, Theme::inkSoft(), content_));
+        policyRow->addWidget(text("Who can create projects", 12.5, Theme::inkSoft(), content));
         for (const auto& [policy, title, name] :
              {std::tuple{TeamCreationPolicy::everyone, "Everyone", "policyEveryone"},
               std::tuple{TeamCreationPolicy::owners, "Owners only", "policyOwners"}}) {
-            const bool selected = policy == team_.projectCreationPolicy;
+            const bool selected = policy == controls.policy;
             auto* segment = plainButton(title, name, selected ? Theme::ink() : Theme::inkMeta(), 12.5);
             segment->setCheckable(true);
             segment->setChecked(selected);
@@ -209,13 +237,13 @@ void TeamCard::rebuild() {
     }
 
     // The company link.
-    const auto link = TeamCardProjection::companyLinkAffordance(team_);
+    const auto& link = controls.link;
     if (const auto* fact = std::get_if<CompanyLinkAffordance::Fact>(&link.value)) {
-        stack->addWidget(text(fact->text, 12.5, Theme::inkSoft(), content_, QFont::Normal, true));
+        stack->addWidget(text(fact->text, 12.5, Theme::inkSoft(), content, QFont::Normal, true));
     } else if (const auto* unlink = std::get_if<CompanyLinkAffordance::OfferUnlink>(&link.value)) {
         auto* row = new QHBoxLayout;
         row->setSpacing(8);
-        row->addWidget(text(unlink->fact, 12.5, Theme::inkSoft(), content_));
+        row->addWidget(text(unlink->fact, 12.5, Theme::inkSoft(), content));
         auto* unlinkButton = plainButton("Unlink", "unlink", Theme::accent(), 12);
         unlinkButton->setEnabled(!busy);
         connect(unlinkButton, &QPushButton::clicked, this,
@@ -235,36 +263,36 @@ void TeamCard::rebuild() {
         buttonRow->addWidget(linkButton);
         buttonRow->addStretch(1);
         column->addLayout(buttonRow);
-        column->addWidget(text(offer->explanation, 12, Theme::inkMeta(), content_, QFont::Normal, true));
+        column->addWidget(text(offer->explanation, 12, Theme::inkMeta(), content, QFont::Normal, true));
         stack->addLayout(column);
     }
 
     // Pending invitations, for owners and members alike.
-    const auto pending = team_.livePendingInvites();
+    const auto& pending = controls.pending;
     if (!pending.empty()) {
         auto* invited = new QVBoxLayout;
         invited->setSpacing(4);
-        invited->addWidget(text("Invited", 12, Theme::inkSoft(), content_, QFont::Medium));
-        for (const auto& invite : pending) invited->addWidget(text(invite.invitedEmail, 12.5, Theme::inkSoft(), content_));
+        invited->addWidget(text("Invited", 12, Theme::inkSoft(), content, QFont::Medium));
+        for (const auto& invite : pending) invited->addWidget(text(invite.invitedEmail, 12.5, Theme::inkSoft(), content));
         stack->addLayout(invited);
     }
 
     // Leaving asks first: it takes away every project the team owns.
-    const auto leave = TeamCardProjection::leaveAffordance(team_, shownViewer_);
+
     auto* leaveRow = new QHBoxLayout;
     leaveRow->addStretch(1);
     auto* leaveButton = plainButton("Leave team", "leave",
-                                    leave.isEnabled ? Theme::color(DovedeColor::critical) : Theme::inkFaint(), 12.5);
-    leaveButton->setEnabled(leave.isEnabled && !busy);
-    leaveButton->setToolTip(leave.isEnabled ? QStringLiteral("Leave this team")
-                                            : toQString(leave.disabledReason.value_or(std::string())));
+                                    controls.mayLeave ? Theme::color(DovedeColor::critical) : Theme::inkFaint(), 12.5);
+    leaveButton->setEnabled(controls.mayLeave && !busy);
+    leaveButton->setToolTip(controls.mayLeave ? QStringLiteral("Leave this team")
+                                              : toQString(controls.leaveDisabledReason.value_or(std::string())));
     connect(leaveButton, &QPushButton::clicked, this, [this] { Q_EMIT leaveRequested(team_); });
     leaveRow->addWidget(leaveButton);
     stack->addLayout(leaveRow);
 
-    if (cardNotice_) stack->addWidget(text(*cardNotice_, 12.5, Theme::accent(), content_, QFont::Normal, true));
-    if (cardError_) {
-        auto* error = text(*cardError_, 12.5, Theme::color(DovedeColor::critical), content_, QFont::Normal, true);
+    if (controls.notice) stack->addWidget(text(*controls.notice, 12.5, Theme::accent(), content, QFont::Normal, true));
+    if (controls.error) {
+        auto* error = text(*controls.error, 12.5, Theme::color(DovedeColor::critical), content, QFont::Normal, true);
         error->setObjectName("cardError");
         stack->addWidget(error);
     }

@@ -112,7 +112,8 @@ void TeamsPane::refresh() {
         TeamCard* shown = card(team.id);
         if (shown) {
             cards_.erase(team.id);
-            shown->setTeam(team);
+            // Compared before it is copied: most teams of a reload are unchanged.
+            if (shown->team() != team) shown->setTeam(team);
             shown->refreshState();
         } else {
             shown = new TeamCard(stores_, team, this);

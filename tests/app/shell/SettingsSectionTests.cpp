@@ -1,0 +1,121 @@
+#include <QCoreApplication>
+#include <QEvent>
+#include <QtTest>
+
+#include "app/screens/settings/SettingsScreen.hpp"
+#include "app/screens/settings/profile/ProfilePane.hpp"
+#include "app/shell/MainWorkspaceView.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+#include "core/support/concurrency/ManualMainQueue.hpp"
+#include "core/support/concurrency/TaskAwaitables.hpp"
+#include "core/support/concurrency/VirtualScheduler.hpp"
+#include "support/AuthStoresHarness.hpp"
+
+using namespace dovede;
+
+namespace settings_section_tests {
+
+// The main pane over a signed-in account's store, whose shared refreshes are counted.
+struct Harness : testing::AuthStoresHarness {
+    std::unique_ptr<app::MainWorkspaceView> view;
+
+    Harness() {
+        makeStores();
+        load(*store, "ann@example.com");
+        view = std::make_unique<app::MainWorkspaceView>(*store);
+        view->setAuthStore(authStore.get());
+        view->resize(1100, 760);
+        view->show();
+    }
+
+    void show(NavigationSection section) {
+        store->selection().setSelectedNavigation(section);
+        view->refresh();
+        // A screen put in the shown pane comes on screen with the next events.
+        QCoreApplication::processEvents();
+    }
+
+    // The Settings shown now; the screens of sections left are gone.
+    app::SettingsScreen* settings() const {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return view->findChild<app::SettingsScreen*>();
+    }
+};
+
+class SettingsSectionTests : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void eachEntryStartsOnProfileAndRefreshesTheSharedStateOnce() {
+        Harness h;
+        const int before = h.sync->refreshCount;
+        h.show(NavigationSection::settings);
+        QVERIFY(h.settings() != nullptr);
+        QCOMPARE(h.settings()->selectedTab(), DovedeSettingsTab::profile);
+        QVERIFY(qobject_cast<app::ProfilePane*>(h.settings()->pane()) != nullptr);
+        h.queue.runUntilIdle();
+        QCOMPARE(h.sync->refreshCount, before + 1);
+
+        // Switching tabs does not refresh again; leaving and entering does.
+        h.settings()->openTab(DovedeSettingsTab::teams);
+        h.queue.runUntilIdle();
+        QCOMPARE(h.sync->refreshCount, before + 1);
+        h.show(NavigationSection::work);
+        QVERIFY(h.settings() == nullptr);
+        h.show(NavigationSection::settings);
+        h.queue.runUntilIdle();
+        QCOMPARE(h.sync->refreshCount, before + 2);
+        QCOMPARE(h.settings()->selectedTab(), DovedeSettingsTab::profile);
+    }
+
+    void aRequestedTabOpensSettingsThereOnceAndAtOnceWhileShown() {
+        Harness h;
+        h.view->requestSettingsTab(DovedeSettingsTab::teams);
+        QCOMPARE(h.store->selection().selectedNavigation(), NavigationSection::settings);
+        QVERIFY(h.settings() != nullptr);
+        QCOMPARE(h.settings()->selectedTab(), DovedeSettingsTab::teams);
+        QVERIFY(!h.view->requestedSettingsTab().has_value());
+
+        // Taken once: leaving and entering again starts on Profile.
+        h.show(NavigationSection::work);
+        h.show(NavigationSection::settings);
+        QCOMPARE(h.settings()->selectedTab(), DovedeSettingsTab::profile);
+
+        // While Settings is shown, a request switches at once, in the same section.
+        app::SettingsScreen* shown = h.settings();
+        h.view->requestSettingsTab(DovedeSettingsTab::sync);
+        QCOMPARE(h.settings(), shown);
+        QCOMPARE(shown->selectedTab(), DovedeSettingsTab::sync);
+        QVERIFY(!h.view->requestedSettingsTab().has_value());
+    }
+
+    void leavingDuringTheRefreshCancelsItAndEnteringStartsANewOne() {
+        ManualMainQueue queue;
+        VirtualScheduler scheduler;
+        int started = 0;
+        int finished = 0;
+        app::SettingsScreen screen({}, nullptr, nullptr, [&]() -> Task<void> {
+            ++started;
+            co_await sleep(scheduler, queue, 5);
+            ++finished;
+        });
+        screen.show();
+        QVERIFY(screen.isRefreshing());
+        screen.hide();
+        QVERIFY(!screen.isRefreshing());
+        screen.show();
+        scheduler.advance(10);
+        queue.runUntilIdle();
+        QCOMPARE(started, 2);
+        QCOMPARE(finished, 1);
+        QVERIFY(!screen.isRefreshing());
+    }
+};
+
+}  // namespace settings_section_tests
+
+using settings_section_tests::SettingsSectionTests;
+
+QTEST_MAIN(SettingsSectionTests)
+#include "SettingsSectionTests.moc"
