@@ -1015,8 +1015,8 @@ TEST(WorkspaceServer, TeamsGrantTheirWorkspacesAndKeepAnOwner) {
 
 TEST(WorkspaceServer, ADeletedWorkspaceStaysListedForItsRestoreWindowOnly) {
     WorkspaceServer server;
-    const Account ann = server.account("ann@example.com");
-    const Account ben = server.account("ben@example.com");
+    Account ann = server.account("ann@example.com");
+    Account ben = server.account("ben@example.com");
     const json workspace = server.workspace(ann);
     const std::string w = "/api/v1/workspaces/" + workspace["id"].get<std::string>();
     const Answer invited = server.call(ann, "POST", w + "/invites", json{{"email", ben.email}});
@@ -1027,6 +1027,13 @@ TEST(WorkspaceServer, ADeletedWorkspaceStaysListedForItsRestoreWindowOnly) {
     ASSERT_EQ(server.call(ann, "DELETE", w).status, 200);
     // One second before the window closes, both still see it, marked deleted and by whom.
     server.now = deletedAt + 129'600 - 1;
+    // Signed in afresh: the first access tokens have expired by now.
+    const auto signedIn = [&](Account who) {
+        who.token = server.caller.login(who.email).body["access_token"];
+        return who;
+    };
+    ann = signedIn(ann);
+    ben = signedIn(ben);
     for (const Account& who : {ann, ben}) {
         const json listed = server.call(who, "GET", "/api/v1/workspaces").body;
         ASSERT_EQ(listed.size(), 1u) << who.email;
@@ -1036,6 +1043,8 @@ TEST(WorkspaceServer, ADeletedWorkspaceStaysListedForItsRestoreWindowOnly) {
     }
     // At 36 hours it leaves every listing and can no longer be restored.
     server.now = deletedAt + 129'600;
+    ann = signedIn(ann);
+    ben = signedIn(ben);
     EXPECT_EQ(server.call(ben, "GET", "/api/v1/workspaces").body, json::array());
     EXPECT_EQ(server.call(ann, "GET", "/api/v1/workspaces").body, json::array());
     expectError(server.call(ann, "POST", w + "/restore"), 410, "WORKSPACE_DELETED");
