@@ -18,6 +18,7 @@
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
+#include "core/stores/teams/TeamsStore.hpp"
 #include "core/support/concurrency/InlineBackgroundExecutor.hpp"
 #include "core/support/concurrency/ManualMainQueue.hpp"
 #include "core/support/concurrency/VirtualScheduler.hpp"
@@ -250,6 +251,41 @@ private Q_SLOTS:
         h.store->setSharedWorkspaces({});
         QVERIFY(pane.goneSheet());
         QVERIFY(pane.goneSheet()->isVisible());
+    }
+
+    void theMoveKeepsItsChoiceAndShowsItsFailureInPlace() {
+        Harness h;
+        SharedTeam crew;
+        crew.id = uuid(70);
+        crew.name = "Crew";
+        crew.role = SharedWorkspaceRole::owner;
+        h.store->teams().setTeamsState(TeamsLoadState::loaded({crew}));
+        h.localCopies.insert(uuid(1));
+        h.store->setSharedWorkspaces({workspace(1, "Alpha", SharedWorkspaceRole::owner)});
+        app::ProjectsSettingsSection pane(h.stores());
+        pane.show();
+        pane.requestLifecycle(uuid(1), ProjectActionItem::Kind::move);
+        auto* sheet = pane.lifecycleSheet();
+        QVERIFY(sheet);
+        QCOMPARE(sheet->choiceRows().size(), std::size_t{1});
+        QCOMPARE(sheet->choiceRows()[0]->text(), QString("Crew"));
+        QVERIFY(!sheet->confirmButton()->isEnabled());
+        sheet->choiceRows()[0]->click();
+        QVERIFY(sheet->choiceRows()[0]->isChecked());
+        QCOMPARE(sheet->confirmButton()->text(), QString("Move project"));
+        QVERIFY(sheet->confirmButton()->isEnabled());
+        QVERIFY(sheet->warningBox()->isHidden());
+        // Without a server the store refuses: the sheet stays open with the choice and the sentence.
+        sheet->confirmButton()->click();
+        h.queue.runUntilIdle();
+        QVERIFY(sheet->isVisible());
+        QCOMPARE(sheet->errorLine()->text(), QString("Teams require a signed-in online session."));
+        QCOMPARE(sheet->moveChoice().destination->title, std::string("Crew"));
+        QVERIFY(sheet->confirmButton()->isEnabled());
+        // Choosing again clears the error.
+        sheet->choiceRows()[0]->click();
+        QVERIFY(sheet->errorLine()->isHidden());
+        QVERIFY(pane.noticeLine()->text().isEmpty());
     }
 
     void invitationsAndRecentlyDeletedPanes() {
