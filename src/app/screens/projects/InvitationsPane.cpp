@@ -39,7 +39,12 @@ void InvitationsPane::update(const std::vector<InvitationRow>& rows) {
         return;
     }
     rows_ = rows;
-    if (group_) group_->deleteLater();
+    if (group_) {
+        // Out of the layout and out of sight now; deleted once control returns to the loop.
+        column_->removeWidget(group_);
+        group_->hide();
+        group_->deleteLater();
+    }
     accepts_.clear();
     group_ = new SettingsGroup("Waiting", this);
     for (const auto& row : rows_) {
@@ -69,6 +74,7 @@ void InvitationsPane::update(const std::vector<InvitationRow>& rows) {
         group_->addRow(line);
     }
     column_->insertWidget(1, group_);
+    group_->show();
 }
 
 }  // namespace dovede::app

@@ -85,9 +85,15 @@ void ProjectDetailPane::openInviteSheet() {
 }
 
 void ProjectDetailPane::rebuild() {
-    if (content_) content_->deleteLater();
+    if (content_) {
+        // Out of the layout and out of sight now; deleted once control returns to the loop.
+        body_->removeWidget(content_);
+        content_->hide();
+        content_->deleteLater();
+    }
     content_ = new QWidget(this);
     body_->addWidget(content_);
+    content_->show();
     auto* column = new QVBoxLayout(content_);
     column->setContentsMargins(28, 24, 28, 16);
     column->setSpacing(20);

@@ -236,6 +236,7 @@ void ProjectsSettingsSection::rebuildSidebar(const std::optional<ProjectsPaneSel
         }
         keptRows[entry] = made;
         entries_->addWidget(made);
+        made->show();
         return made;
     };
     const auto& states = stores_.connections.agentReportingStates();
@@ -257,6 +258,7 @@ void ProjectsSettingsSection::rebuildSidebar(const std::optional<ProjectsPaneSel
         heading->setText(toQString(ProjectsPanePresentation::groupTitle(group)).toUpper());
         keptHeadings[group.id()] = heading;
         entries_->addWidget(heading);
+        heading->show();
         for (const auto& workspace : group.workspaces) {
             const auto entry = ProjectsPaneSelection::project(workspace.id);
             const auto local = stores_.localProjectID(workspace.id);
@@ -276,13 +278,26 @@ void ProjectsSettingsSection::rebuildSidebar(const std::optional<ProjectsPaneSel
                       {ProjectsListRow::Trailing::Kind::count, list_.recentlyDeletedCount()});
     }
     for (auto& [entry, widget] : rows_) {
-        if (!keptRows.contains(entry)) widget->deleteLater();
+        if (keptRows.contains(entry)) continue;
+        widget->hide();
+        widget->deleteLater();
     }
     for (auto& [id, widget] : headings_) {
-        if (!keptHeadings.contains(id)) widget->deleteLater();
+        if (keptHeadings.contains(id)) continue;
+        widget->hide();
+        widget->deleteLater();
     }
     rows_ = std::move(keptRows);
     headings_ = std::move(keptHeadings);
+}
+
+void ProjectsSettingsSection::dropDetail() {
+    if (!detail_) return;
+    // Out of the layout and out of sight now; deleted once control returns to the loop.
+    detailHolder_->removeWidget(detail_);
+    detail_->hide();
+    detail_->deleteLater();
+    detail_ = nullptr;
 }
 
 void ProjectsSettingsSection::rebuildDetail(const std::optional<ProjectsPaneSelection>& shown) {
@@ -295,7 +310,7 @@ void ProjectsSettingsSection::rebuildDetail(const std::optional<ProjectsPaneSele
                 current->update(workspace, actionsFor(workspace));
                 return;
             }
-            if (detail_) detail_->deleteLater();
+            dropDetail();
             const UUID id = workspace.id;
             detail_ = new ProjectDetailPane(stores_, workspace, actionsFor(workspace),
                                             [this, id](ProjectActionItem::Kind kind) { requestLifecycle(id, kind); }, this);
@@ -303,17 +318,17 @@ void ProjectsSettingsSection::rebuildDetail(const std::optional<ProjectsPaneSele
         }
         case ProjectsPaneDetail::Kind::invitations:
             if (qobject_cast<InvitationsPane*>(detail_)) return;
-            if (detail_) detail_->deleteLater();
+            dropDetail();
             detail_ = new InvitationsPane(stores_, this);
             break;
         case ProjectsPaneDetail::Kind::recentlyDeleted:
             if (qobject_cast<RecentlyDeletedPane*>(detail_)) return;
-            if (detail_) detail_->deleteLater();
+            dropDetail();
             detail_ = new RecentlyDeletedPane(stores_, this);
             break;
         case ProjectsPaneDetail::Kind::empty: {
             if (detail_ && detail_->objectName() == "projectsEmpty") return;
-            if (detail_) detail_->deleteLater();
+            dropDetail();
             detail_ = new QWidget(this);
             detail_->setObjectName("projectsEmpty");
             auto* column = new QVBoxLayout(detail_);
@@ -334,6 +349,7 @@ void ProjectsSettingsSection::rebuildDetail(const std::optional<ProjectsPaneSele
         }
     }
     detailHolder_->addWidget(detail_);
+    detail_->show();
 }
 
 void ProjectsSettingsSection::rebuildMenu(const std::optional<ProjectsPaneSelection>& shown) {

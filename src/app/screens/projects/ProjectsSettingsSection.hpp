@@ -69,6 +69,7 @@ protected:
 private:
     void rebuildSidebar(const std::optional<ProjectsPaneSelection>& shown);
     void rebuildDetail(const std::optional<ProjectsPaneSelection>& shown);
+    void dropDetail();
     void rebuildMenu(const std::optional<ProjectsPaneSelection>& shown);
     void followLifecycleRequest();
     void showGoneSheet();

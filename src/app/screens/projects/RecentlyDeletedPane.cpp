@@ -38,7 +38,12 @@ void RecentlyDeletedPane::update(const ProjectsPaneList& list, Instant now) {
     local_ = list.deletedLocal;
     drawnAt_ = now;
     drawnWorking_ = working;
-    if (groups_) groups_->deleteLater();
+    if (groups_) {
+        // Out of the layout and out of sight now; deleted once control returns to the loop.
+        column_->removeWidget(groups_);
+        groups_->hide();
+        groups_->deleteLater();
+    }
     groups_ = new QWidget(this);
     auto* groupColumn = new QVBoxLayout(groups_);
     groupColumn->setContentsMargins(0, 0, 0, 0);
@@ -108,6 +113,7 @@ void RecentlyDeletedPane::update(const ProjectsPaneList& list, Instant now) {
         groupColumn->addWidget(group);
     }
     column_->insertWidget(1, groups_);
+    groups_->show();
 }
 
 }  // namespace dovede::app

@@ -106,6 +106,13 @@ QStringList menuTexts(QMenu* menu) {
 
 void pressKey(QWidget* target, Qt::Key key) { QTest::keyClick(target, key); }
 
+// The detail areas on screen: one at a time, also before replaced ones are deleted.
+int shownDetails(const QWidget& pane) {
+    int shown = 0;
+    for (auto* detail : pane.findChildren<app::ProjectDetailPane*>()) shown += detail->isVisible() ? 1 : 0;
+    return shown;
+}
+
 class ProjectsSettingsSectionTests : public QObject {
     Q_OBJECT
 
@@ -137,6 +144,8 @@ private Q_SLOTS:
         QCOMPARE(pane.shownSelection(), ProjectsPaneSelection::project(uuid(2)));
         QVERIFY(beta->isSelected());
         QCOMPARE(beta->accessibleName(), QString("Beta, 2 members"));
+        QCoreApplication::processEvents();
+        QCOMPARE(shownDetails(pane), 1);
 
         // Arrows step and clamp at the ends.
         pressKey(pane.sidebar(), Qt::Key_Up);
