@@ -57,7 +57,13 @@ void RecentlyDeletedPane::update(const ProjectsPaneList& list, Instant now) {
         auto* texts = new QVBoxLayout;
         texts->setSpacing(1);
         texts->addWidget(KitLabels::make(toQString(name), Theme::font(13), Theme::ink(), line));
-        if (countdown) texts->addWidget(KitLabels::make(toQString(*countdown), Theme::font(12), Theme::inkSoft(), line));
+        if (countdown) {
+            // The countdown wraps rather than giving way to a note beside it.
+            auto* phrase = KitLabels::make(toQString(*countdown), Theme::font(12), Theme::inkSoft(), line);
+            phrase->setWordWrap(true);
+            phrase->setMinimumWidth(phrase->fontMetrics().horizontalAdvance(QStringLiteral("Deleted. Restorable")));
+            texts->addWidget(phrase);
+        }
         line->content()->addLayout(texts, 1);
         group->addRow(line);
         return line;
