@@ -339,7 +339,9 @@ TEST(WorkspaceServer, RefusalsCarryTheirStatusAndCode) {
     ASSERT_EQ(server.call(ann, "DELETE", w).status, 200);
     expectError(server.call(ben, "GET", server.eventsPath(workspace) + "?after_sequence=0"), 410, "WORKSPACE_DELETED");
     expectError(server.append(ann, workspace, 0, createCommand("c.7", "x")), 410, "WORKSPACE_DELETED");
-    EXPECT_EQ(server.call(ben, "GET", "/api/v1/workspaces").body, json::array());
+    const json stillListed = server.call(ben, "GET", "/api/v1/workspaces").body;
+    ASSERT_EQ(stillListed.size(), 1u);
+    EXPECT_EQ(stillListed[0]["deleted_by_user_id"], ann.userID);
     const Answer restored = server.call(ann, "POST", w + "/restore");
     ASSERT_EQ(restored.status, 200) << restored.text;
     EXPECT_FALSE(restored.body.contains("deleted_at"));
@@ -1009,6 +1011,82 @@ TEST(WorkspaceServer, TeamsGrantTheirWorkspacesAndKeepAnOwner) {
     ASSERT_EQ(promoted.status, 200) << promoted.text;
     EXPECT_EQ(server.call(ann, "POST", t + "/leave").status, 200);
     EXPECT_EQ(server.call(ben, "GET", "/api/v1/teams").body[0]["members"].size(), 1u);
+}
+
+TEST(WorkspaceServer, ADeletedWorkspaceStaysListedForItsRestoreWindowOnly) {
+    WorkspaceServer server;
+    Account ann = server.account("ann@example.com");
+    Account ben = server.account("ben@example.com");
+    const json workspace = server.workspace(ann);
+    const std::string w = "/api/v1/workspaces/" + workspace["id"].get<std::string>();
+    const Answer invited = server.call(ann, "POST", w + "/invites", json{{"email", ben.email}});
+    ASSERT_EQ(invited.status, 200) << invited.text;
+    ASSERT_EQ(server.call(ben, "POST", "/api/v1/workspaces/invites/" + invited.body["id"].get<std::string>() + "/accept").status, 200);
+
+    const std::int64_t deletedAt = server.now.load();
+    ASSERT_EQ(server.call(ann, "DELETE", w).status, 200);
+    // One second before the window closes, both still see it, marked deleted and by whom.
+    server.now = deletedAt + 129'600 - 1;
+    // Signed in afresh: the first access tokens have expired by now.
+    const auto signedIn = [&](Account who) {
+        who.token = server.caller.login(who.email).body["access_token"];
+        return who;
+    };
+    ann = signedIn(ann);
+    ben = signedIn(ben);
+    for (const Account& who : {ann, ben}) {
+        const json listed = server.call(who, "GET", "/api/v1/workspaces").body;
+        ASSERT_EQ(listed.size(), 1u) << who.email;
+        const SharedWorkspace read = ::dovede::json::Codec<SharedWorkspace>::decode(listed[0]);
+        EXPECT_EQ(read.deletedAt, Instant::fromUnixSeconds(deletedAt));
+        EXPECT_EQ(read.deletedByUserID, UUID::parse(ann.userID));
+    }
+    // At 36 hours it leaves every listing and can no longer be restored.
+    server.now = deletedAt + 129'600;
+    ann = signedIn(ann);
+    ben = signedIn(ben);
+    EXPECT_EQ(server.call(ben, "GET", "/api/v1/workspaces").body, json::array());
+    EXPECT_EQ(server.call(ann, "GET", "/api/v1/workspaces").body, json::array());
+    expectError(server.call(ann, "POST", w + "/restore"), 410, "WORKSPACE_DELETED");
+}
+
+TEST(WorkspaceServer, AWorkspaceRecordNamesItsTeamToTheTeamsMembersOnly) {
+    WorkspaceServer server;
+    const Account ann = server.account("ann@example.com");
+    const Account ben = server.account("ben@example.com");
+    const Account cat = server.account("cat@example.com");
+    const std::string teamID = server.call(ann, "POST", "/api/v1/teams", json{{"name", "Crew"}}).body["id"];
+    const std::string t = "/api/v1/teams/" + teamID;
+    const Answer teamInvite = server.call(ann, "POST", t + "/invites", json{{"email", ben.email}});
+    ASSERT_EQ(teamInvite.status, 200) << teamInvite.text;
+    ASSERT_EQ(server.call(ben, "POST", "/api/v1/teams/invites/" + teamInvite.body["id"].get<std::string>() + "/accept").status,
+              200);
+    const json workspace = server.workspace(ann);
+    const std::string w = "/api/v1/workspaces/" + workspace["id"].get<std::string>();
+    ASSERT_EQ(server.call(ann, "POST", w + "/owner", json{{"owner_team_id", teamID}, {"confirm_attachment_deletion", false}})
+                  .status,
+              200);
+    // Cat reaches the project by a direct invitation, not through the team.
+    const Answer invited = server.call(ann, "POST", w + "/invites", json{{"email", cat.email}});
+    ASSERT_EQ(server.call(cat, "POST", "/api/v1/workspaces/invites/" + invited.body["id"].get<std::string>() + "/accept").status, 200);
+
+    struct Case {
+        const Account& who;
+        std::optional<SharedWorkspaceOwnerTeam> team;
+    };
+    const UUID team = *UUID::parse(teamID);
+    const std::vector<Case> cases{
+        {ann, SharedWorkspaceOwnerTeam{team, "Crew", TeamCreationPolicy::owners, SharedWorkspaceRole::owner}},
+        {ben, SharedWorkspaceOwnerTeam{team, "Crew", TeamCreationPolicy::owners, SharedWorkspaceRole::member}},
+        {cat, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const json listed = server.call(c.who, "GET", "/api/v1/workspaces").body;
+        ASSERT_EQ(listed.size(), 1u) << c.who.email;
+        const SharedWorkspace read = ::dovede::json::Codec<SharedWorkspace>::decode(listed[0]);
+        EXPECT_EQ(read.ownerTeam, c.team) << c.who.email;
+        EXPECT_EQ(read.ownerTeamID, team) << c.who.email;
+    }
 }
 
 TEST(WorkspaceServer, MovingATeamProjectToOneAccountDeletesItsAttachmentsOnlyWhenConfirmed) {

@@ -140,7 +140,19 @@ Json WorkspaceAreaContext::workspaceJSON(const StoredWorkspace& workspace, const
                 {"projects", projects}};
     if (workspace.deletedAt) out["deleted_at"] = timestamp(*workspace.deletedAt);
     if (workspace.deletedByUserID) out["deleted_by_user_id"] = *workspace.deletedByUserID;
-    if (workspace.ownerTeamID) out["owner_team_id"] = *workspace.ownerTeamID;
+    if (workspace.ownerTeamID) {
+        out["owner_team_id"] = *workspace.ownerTeamID;
+        // A viewer in the owning team is told the team itself, with the viewer's role in it,
+        // so the app can name the owner and decide who may move the project.
+        const auto team = db.team(*workspace.ownerTeamID);
+        const auto viewerInTeam = db.teamMember(*workspace.ownerTeamID, viewerID);
+        if (team && !team->deletedAt && viewerInTeam) {
+            out["team"] = {{"id", team->id},
+                           {"name", team->name},
+                           {"project_creation_policy", team->projectCreationPolicy},
+                           {"role", viewerInTeam->role == "owner" ? "owner" : "member"}};
+        }
+    }
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "core/json/DecodingError.hpp"
+#include "core/models/projects/WorkspaceLifecycle.hpp"
 #include "core/models/sync/SharedWorkspaceEventEnvelope.hpp"
 #include "core/models/sync/SharedWorkspaceEventEnvelopeJson.hpp"
 #include "core/models/responsibility/TaskResponsibilityState.hpp"
@@ -31,6 +32,9 @@ using ApiReply::answer;
 using ApiReply::fail;
 using ApiReply::timestamp;
 
+// How long a deleted workspace can be restored, in whole seconds.
+constexpr std::int64_t restoreWindow = static_cast<std::int64_t>(WorkspaceLifecycle::retention);
+
 class WorkspaceEndpoints : public WorkspaceArea {
 public:
     using WorkspaceArea::WorkspaceArea;
@@ -39,7 +43,11 @@ public:
 
     void listWorkspaces(const StoredUser& user, const Request&, Response& response) {
         Json out = Json::array();
-        for (const auto& workspace : db.workspacesOf(user.id)) out.push_back(shared.workspaceJSON(workspace, user.id));
+        // A deleted workspace stays listed while it can be restored, so its members' apps
+        // keep their copies and show it as recently deleted.
+        for (const auto& workspace : db.workspacesOf(user.id, shared.now() - restoreWindow)) {
+            out.push_back(shared.workspaceJSON(workspace, user.id));
+        }
         answer(response, out);
     }
 
@@ -268,6 +276,10 @@ public:
     void restoreWorkspace(const StoredUser& user, const Request& request, Response& response) {
         auto granted = shared.ownerAccess(request.matches[1], user, response, true);
         if (!granted) return;
+        if (granted->workspace.deletedAt && *granted->workspace.deletedAt + restoreWindow <= shared.now()) {
+            fail(response, 410, "This shared project has been deleted.", "WORKSPACE_DELETED");
+            return;
+        }
         if (granted->workspace.deletedAt && !db.setDeleted(granted->workspace.id, std::nullopt, std::nullopt, shared.now())) {
             fail(response, 500, "The workspace could not be restored.", std::nullopt);
             return;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <QMenu>
 #include <QToolButton>
 #include <memory>
 
@@ -21,6 +22,11 @@
 #include "app/screens/headsup/HeadsUpCard.hpp"
 #include "app/kit/DovedeTooltipBubble.hpp"
 #include "app/screens/headsup/HeadsUpView.hpp"
+#include "app/screens/projects/InviteMemberSheet.hpp"
+#include "core/stores/sharing/SharingStore.hpp"
+#include "app/screens/projects/ProjectDetailPane.hpp"
+#include "app/screens/projects/ProjectLifecycleSheet.hpp"
+#include "app/screens/projects/ProjectsSettingsSection.hpp"
 #include "app/screens/settings/SettingsScreen.hpp"
 #include "app/screens/settings/profile/ProfilePane.hpp"
 #include "app/screens/settings/teams/TeamCard.hpp"
@@ -453,6 +459,141 @@ bool saveSettings(const QDir& folder) {
     return written;
 }
 
+// The Projects pane: empty, grouped by owner with an owner's and a member's detail, the
+// invitations, the recently deleted, the invite refusal, the four lifecycle modes with a
+// move's refusal, and the notice when a sheet's project goes.
+SharedWorkspace galleryWorkspace(int n, std::string name, SharedWorkspaceRole role, int members) {
+    SharedWorkspace made;
+    made.id = *UUID::parse(QStringLiteral("00000000-0000-0000-0000-0000000002%1").arg(n, 2, 10, QChar('0')).toStdString());
+    made.name = std::move(name);
+    made.role = role;
+    made.updatedAt = pictureTime;
+    const char* emails[] = {"vee@example.com", "amy@example.com", "kofi@example.com", "noor@example.com"};
+    const char* names[] = {"Vee Lindqvist", "Amy Chen", "", "Noor Haddad"};
+    for (int index = 0; index < members; ++index) {
+        SharedWorkspaceMember member;
+        member.id = UUID::random();
+        member.userID = UUID::random();
+        member.email = emails[index % 4];
+        if (*names[index % 4]) member.displayName = names[index % 4];
+        member.role = (index == 0) == (role == SharedWorkspaceRole::owner) ? SharedWorkspaceRole::owner
+                                                                         : SharedWorkspaceRole::member;
+        made.members.push_back(member);
+    }
+    SharedWorkspaceProject project;
+    project.id = UUID::random();
+    project.workspaceID = made.id;
+    project.boardMode = n % 2 ? ProjectBoardMode::collective : ProjectBoardMode::personal;
+    made.projects = {project};
+    return made;
+}
+
+bool saveProjects(const QDir& folder) {
+    Screen screen(SampleWorkspaceFactory::makeSnapshot(pictureTime));
+    screen.store().selection().setSelectedNavigation(NavigationSection::settings);
+    screen.rest();
+    auto* settings = screen.window().findChild<app::SettingsScreen*>();
+    if (settings == nullptr) return false;
+    settings->openTab(DovedeSettingsTab::projects);
+    screen.rest();
+    bool written = save(folder, "settings-projects-empty", screen.window());
+
+    auto roadmap = galleryWorkspace(1, "Roadmap", SharedWorkspaceRole::owner, 3);
+    SharedWorkspaceInvite pending;
+    pending.id = UUID::random();
+    pending.workspaceID = roadmap.id;
+    pending.invitedEmail = "sam@example.com";
+    pending.status = "pending";
+    roadmap.invites = {pending};
+    auto field = galleryWorkspace(2, "Field notes & <drafts>", SharedWorkspaceRole::member, 2);
+    field.ownerTeam = SharedWorkspaceOwnerTeam{*UUID::parse("00000000-0000-0000-0000-000000000301"), "Design",
+                                               TeamCreationPolicy::everyone, SharedWorkspaceRole::member};
+    field.ownerTeamID = field.ownerTeam->id;
+    auto launch = galleryWorkspace(3, "Launch", SharedWorkspaceRole::owner, 1);
+    auto archive = galleryWorkspace(4, "Archive", SharedWorkspaceRole::owner, 2);
+    archive.deletedAt = pictureTime.addingSeconds(-5 * 3600.0);
+    auto attic = galleryWorkspace(5, "Attic", SharedWorkspaceRole::member, 2);
+    attic.deletedAt = pictureTime.addingSeconds(-30 * 3600.0);
+    auto& store = screen.store();
+    std::vector<SharedWorkspaceProjectBinding> bindings;
+    for (const auto* bound : {&roadmap, &launch, &archive}) {
+        bindings.push_back(SharedWorkspaceProjectBinding(ProjectID("shared." + bound->projects[0].id.lowercaseString()),
+                                                         bound->id, bound->projects[0].id, bound->name, bound->name,
+                                                         bound->role, 0, bound->projects[0].boardMode));
+    }
+    store.setSharedProjectBindings(bindings);
+    store.setSharedWorkspaces({roadmap, field, launch, archive, attic});
+    SharedWorkspaceInvite invited;
+    invited.id = UUID::random();
+    invited.workspaceID = UUID::random();
+    invited.status = "pending";
+    invited.expiresAt = pictureTime.addingSeconds(30 * 3600.0);
+    store.sharing().applySharedInboxForTesting({InboundInvitation::project(invited)}, {});
+    screen.rest();
+    auto* pane = screen.window().findChild<app::ProjectsSettingsSection*>();
+    if (pane == nullptr) return false;
+    pane->select(ProjectsPaneSelection::project(roadmap.id));
+    screen.rest();
+    written = save(folder, "settings-projects-owner", screen.window()) && written;
+    if (auto* menu = pane->actionsButton()->menu()) {
+        menu->popup(pane->actionsButton()->mapToGlobal(QPoint(0, pane->actionsButton()->height())));
+        screen.rest();
+        written = saveOver(folder, "settings-projects-menu", screen.window(), *menu) && written;
+        menu->hide();
+    }
+    pane->select(ProjectsPaneSelection::project(field.id));
+    screen.rest();
+    written = save(folder, "settings-projects-member", screen.window()) && written;
+    pane->select(ProjectsPaneSelection::invitations());
+    screen.rest();
+    written = save(folder, "settings-projects-invitations", screen.window()) && written;
+    pane->select(ProjectsPaneSelection::recentlyDeleted());
+    screen.rest();
+    written = save(folder, "settings-projects-recently-deleted", screen.window()) && written;
+
+    pane->select(ProjectsPaneSelection::project(roadmap.id));
+    screen.rest();
+    if (auto* detail = qobject_cast<app::ProjectDetailPane*>(pane->detail())) {
+        detail->openInviteSheet();
+        if (auto* sheet = detail->inviteSheet()) {
+            sheet->emailField()->setText("bea@example.com");
+            sheet->send();
+            screen.rest();
+            written = saveOver(folder, "settings-projects-invite-error", screen.window(), *sheet) && written;
+            sheet->reject();
+        }
+    }
+    const std::pair<ProjectActionItem::Kind, const char*> modes[] = {
+        {ProjectActionItem::Kind::remove, "settings-projects-delete"},
+        {ProjectActionItem::Kind::transfer, "settings-projects-transfer"},
+        {ProjectActionItem::Kind::move, "settings-projects-move"},
+    };
+    for (const auto& [kind, name] : modes) {
+        pane->requestLifecycle(roadmap.id, kind);
+        screen.rest();
+        if (auto* sheet = pane->lifecycleSheet()) {
+            if (sheet->nameField()) sheet->nameField()->setText("roadmap");
+            if (!sheet->choiceRows().empty()) sheet->choiceRows().front()->click();
+            if (kind == ProjectActionItem::Kind::move && sheet->confirmButton()->isEnabled()) sheet->confirmButton()->click();
+            screen.rest();
+            written = saveOver(folder, name, screen.window(), *sheet) && written;
+            sheet->reject();
+        }
+    }
+    pane->requestLifecycle(field.id, ProjectActionItem::Kind::leave);
+    screen.rest();
+    if (auto* sheet = pane->lifecycleSheet()) {
+        written = saveOver(folder, "settings-projects-leave", screen.window(), *sheet) && written;
+    }
+    store.setSharedWorkspaces({roadmap, launch, archive, attic});
+    screen.rest();
+    if (auto* gone = pane->goneSheet()) {
+        written = saveOver(folder, "settings-projects-gone", screen.window(), *gone) && written;
+        gone->reject();
+    }
+    return written;
+}
+
 bool saveHeadsUp(const QDir& folder, WorkspaceSnapshot snapshot, const QString& prefix) {
     Screen screen(std::move(snapshot));
     if (!screen.store().snapshot().workItems.empty() && screen.store().access().viewerPersonID()) {
@@ -787,6 +928,7 @@ int main(int argc, char** argv) {
     }
     written = saveHeadsUp(folder, SampleWorkspaceFactory::makeSnapshot(pictureTime), "headsup-") && written;
     written = saveSettings(folder) && written;
+    written = saveProjects(folder) && written;
     written = saveHeadsUp(folder, WorkspaceSnapshot{}, "headsup-empty-") && written;
     {
         Screen team = collectiveBoard();

@@ -68,6 +68,9 @@ constexpr std::pair<std::string_view, const char*> symbolTable[] = {
     {"link", "insert-link-symbolic"},
     {"square.stack", "view-grid-symbolic"},
     {"square.and.arrow.down", "document-save-symbolic"},
+    {"ellipsis", "view-more-horizontal-symbolic"},
+    {"circle", "radio-symbolic"},
+    {"largecircle.fill.circle", "radio-checked-symbolic"},
 };
 
 }  // namespace

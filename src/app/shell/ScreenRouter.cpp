@@ -6,6 +6,7 @@
 #include <array>
 
 #include "app/screens/headsup/HeadsUpView.hpp"
+#include "app/screens/projects/ProjectsSettingsSection.hpp"
 #include "app/screens/settings/SettingsScreen.hpp"
 #include "app/screens/settings/general/GeneralPane.hpp"
 #include "app/screens/settings/profile/ProfilePane.hpp"
@@ -47,14 +48,16 @@ Task<void> settingsEntryRefresh(WorkspaceStore& store) {
 }
 
 // The settings tabs the shell fills: panes of the section's own and of other screens. A
-// tab without a row (Connections, Projects, Import for now; Profile without a session
-// store) shows an empty body.
+// tab without a row (Connections, Import for now; Profile without a session store)
+// shows an empty body.
 QWidget* makeSettingsScreen(const ScreenEnvironment& environment, QWidget* parent) {
     WorkspaceStore& store = environment.store;
     UserDefaultsStoring* defaults = environment.defaults;
     std::vector<SettingsPaneRow> panes{
         {DovedeSettingsTab::general, [defaults](QWidget* holder) { return new GeneralPane(defaults, holder); }},
         {DovedeSettingsTab::teams, [&store](QWidget* holder) { return new TeamsPane(ScreenStores::teams(store), holder); }},
+        {DovedeSettingsTab::projects,
+         [&store](QWidget* holder) { return new ProjectsSettingsSection(ScreenStores::projects(store), holder); }},
         {DovedeSettingsTab::sync,
          [&store](QWidget* holder) {
              const auto& session = store.account().loadedSession();

@@ -45,6 +45,28 @@ TeamsPaneStores teams(WorkspaceStore& store) {
             [&store] { return store.projectionLocale(); }};
 }
 
+ProjectsPaneStores projects(WorkspaceStore& store) {
+    return {WorkspaceStoreNotifications(store),
+            store.projects(),
+            store.sharing(),
+            store.teams(),
+            store.connections(),
+            store.tasks(),
+            [&store]() -> const std::vector<SharedWorkspace>& { return store.sharedWorkspaces(); },
+            [&store] { return store.activeAuthUserID(); },
+            [&store] { return store.isSharedWorkspaceWorking(); },
+            [&store](const UUID& workspaceID) -> std::optional<ProjectID> {
+                for (const auto& binding : store.sharedProjectBindings()) {
+                    if (binding.workspaceID == workspaceID) return binding.localProjectID;
+                }
+                return std::nullopt;
+            },
+            [&store] { return store.activeProjectID(); },
+            projectionClock(store),
+            [&store] { return store.projectionLocale(); },
+            lastError(store)};
+}
+
 TaskBoardView::Stores taskBoard(WorkspaceStore& store) {
     return {WorkspaceStoreNotifications(store), store.board(),  store.selection(),
             store.editing(),                    store.deletion(), store.access(),

@@ -3,6 +3,7 @@
 #include "app/platform/ProjectionClock.hpp"
 #include "app/platform/StoreLastError.hpp"
 #include "app/screens/headsup/HeadsUpStores.hpp"
+#include "app/screens/projects/ProjectsPaneStores.hpp"
 #include "app/screens/settings/profile/ProfilePaneStores.hpp"
 #include "app/screens/settings/teams/TeamsPaneStores.hpp"
 #include "app/screens/sync/SyncStatusPanel.hpp"
@@ -26,6 +27,7 @@ HeadsUpStores headsUp(WorkspaceStore& store);
 SyncStatusPanel::Stores syncStatus(WorkspaceStore& store);
 ProfilePaneStores profile(WorkspaceStore& store, AuthSessionStore& auth);
 TeamsPaneStores teams(WorkspaceStore& store);
+ProjectsPaneStores projects(WorkspaceStore& store);
 TaskBoardView::Stores taskBoard(WorkspaceStore& store);
 TaskInspectorBinding::Stores taskInspector(WorkspaceStore& store);
 // The board's and the inspector's, with the store's main queue and account.

@@ -186,6 +186,55 @@ TEST(WorkspaceStoreLifecycle, RefusalsBeforeAndAfterTheServerCall) {
     }
 }
 
+TEST(WorkspaceStoreLifecycle, AnAnswerAfterAnAccountSwitchAppliesNothingToTheAccountShownNow) {
+    struct Case {
+        std::string name;
+        std::function<void(FakeSharedWorkspaceAPIClient&)> script;
+        std::function<Task<bool>(WorkspaceStore&, const ProjectID&)> call;
+        std::string operation;
+    };
+    const std::vector<Case> cases = {
+        {"a leave that succeeded", [](auto&) {}, [](auto& s, const auto& p) { return s.projects().leaveSharedProject(p); },
+         "leaveWorkspace"},
+        {"a transfer and leave", [](auto&) {},
+         [](auto& s, const auto& p) { return s.projects().transferOwnership(p, newOwner, true); }, "transferOwnership"},
+        {"a delete that failed",
+         [](auto& c) { c.deleteResults.push_back(std::unexpected(SharedWorkspaceAPIError::transport("offline"))); },
+         [](auto& s, const auto& p) { return s.projects().deleteSharedProject(p); }, "deleteWorkspace"},
+        {"a delete answered as gone",
+         [](auto& c) { c.deleteResults.push_back(std::unexpected(SharedWorkspaceAPIError::workspaceDeleted())); },
+         [](auto& s, const auto& p) { return s.projects().deleteSharedProject(p); }, "deleteWorkspace"},
+        {"a restore that succeeded", [](auto&) {},
+         [](auto& s, const auto& p) { return s.projects().restoreSharedProject(p); }, "restoreWorkspace"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        LifecycleHarness harness;
+        auto& store = *harness.store;
+        test.script(*harness.client);
+        // While Ann's request is out, the same store opens Bea's account, which holds its
+        // own copy of the shared project under the same local id.
+        const auto binding = store.sharedProjectBindings();
+        int refreshes = 0;
+        harness.client->onCall = [&](const std::string& operation) {
+            if (operation != test.operation) return;
+            harness.load(store, "bea@example.com");
+            store.account().setSharedAPIClient(harness.client);
+            store.setSharedProjectBindings(binding);
+            store.setSharedWorkspaces({});
+            store.setLastError(std::string("Bea's own sentence."));
+            refreshes = harness.sync->refreshCount;
+        };
+
+        EXPECT_EQ(harness.run(test.call(store, harness.shared)), false);
+
+        EXPECT_EQ(store.sharedProjectBindings(), binding) << "Bea's copy stays bound";
+        EXPECT_EQ(store.lastError(), std::optional<std::string>("Bea's own sentence."));
+        EXPECT_EQ(harness.sync->refreshCount, refreshes) << "no refresh for Ann's answer";
+        EXPECT_FALSE(store.isSharedWorkspaceWorking());
+    }
+}
+
 TEST(WorkspaceStoreLifecycle, AnEmptyTeardownPlanChangesNothing) {
     LifecycleHarness harness;
     const auto catalogURL = harness.accountFolder("ann@example.com") / "projects.json";

@@ -132,15 +132,15 @@ std::optional<StoredWorkspace> WorkspaceTables::workspace(const std::string& id)
     return firstRow(connection_.statements, std::string(workspaceColumns) + "WHERE id = ?", readWorkspace, id);
 }
 
-std::vector<StoredWorkspace> WorkspaceTables::workspacesOf(const std::string& userID) {
+std::vector<StoredWorkspace> WorkspaceTables::workspacesOf(const std::string& userID, std::int64_t deletedAfter) {
     std::lock_guard lock(connection_.mutex);
     return allRows(connection_.statements,
                    std::string(workspaceColumns) +
-                       "WHERE deleted_at IS NULL AND (id IN (SELECT workspace_id FROM members WHERE "
+                       "WHERE (deleted_at IS NULL OR deleted_at > ?) AND (id IN (SELECT workspace_id FROM members WHERE "
                        "user_id = ?) OR owner_team_id IN (SELECT m.team_id FROM team_members m JOIN teams t "
                        "ON t.id = m.team_id WHERE m.user_id = ? AND t.deleted_at IS NULL)) "
                        "ORDER BY created_at, id",
-                   readWorkspace, userID, userID);
+                   readWorkspace, deletedAfter, userID, userID);
 }
 
 std::vector<StoredMember> WorkspaceTables::members(const std::string& workspaceID) {

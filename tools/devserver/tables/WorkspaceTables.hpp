@@ -34,8 +34,8 @@ public:
     std::optional<std::string> workspaceByCreation(const std::string& userID, const std::string& clientCreationID);
     std::optional<StoredWorkspace> workspace(const std::string& id);
     // The workspaces the user is a member of, directly or through the owning team, that are
-    // not deleted, oldest first.
-    std::vector<StoredWorkspace> workspacesOf(const std::string& userID);
+    // live or were deleted after `deletedAfter` (still restorable), oldest first.
+    std::vector<StoredWorkspace> workspacesOf(const std::string& userID, std::int64_t deletedAfter);
     std::vector<StoredMember> members(const std::string& workspaceID);
     std::optional<StoredMember> member(const std::string& workspaceID, const std::string& userID);
     std::vector<StoredProject> projects(const std::string& workspaceID);

@@ -10,6 +10,7 @@
 #include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
 #include "core/storage/caches/SharedProjectEventCacheStore.hpp"
 #include "core/storage/caches/SharedProjectEventCacheWriter.hpp"
+#include "core/sync/SharedAccountScope.hpp"
 #include "core/sync/SharedWorkspaceFailureText.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
 #include "core/stores/WorkspaceKernelPort.hpp"
@@ -98,19 +99,29 @@ Task<std::expected<void, SharedWorkspaceAPIError>> ProjectsStore::discardingResu
 
 Task<bool> ProjectsStore::performLifecycleMutation(ProjectID projectID, LifecycleOutcome outcome,
                                                     LifecycleOperation operation, bool workspaceGoneIsSuccess) {
-    if (!kernel_.account().sharedAPIClient()) {
+    const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.account().sharedAPIClient();
+    if (!client) {
         kernel_.setLastError("Not signed in to the workspace server.");
         co_return false;
     }
+    // A shared project keeps one local id in every account, so an answer that arrives
+    // after the account, its scope or the server changed would act on the copy of the
+    // account shown now: it applies nothing.
+    const SharedAccountScope scope = SharedAccountScope::capture(kernel_);
+    const auto stillAsked = [&] { return scope.holds(kernel_) && kernel_.account().sharedAPIClient() == client; };
     const std::optional<AuthSession> session = co_await kernel_.currentSession(std::nullopt);
+    if (!stillAsked()) co_return false;
     if (!session) {
         kernel_.setLastError("Session expired. Sign in again.");
         co_return false;
     }
-    const std::shared_ptr<SharedWorkspaceAPIClienting> client = kernel_.account().sharedAPIClient();
     kernel_.setSharedWorkspaceWorking(true);
     const std::expected<void, SharedWorkspaceAPIError> result =
         co_await operation(client, session->tokens.accessToken);
+    if (!stillAsked()) {
+        kernel_.setSharedWorkspaceWorking(false);
+        co_return false;
+    }
 
     if (result) {
         kernel_.setLastError(std::nullopt);

@@ -1,0 +1,28 @@
+#include "app/screens/projects/PaneTitle.hpp"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "app/kit/Theme.hpp"
+#include "app/kit/text/KitLabels.hpp"
+#include "app/kit/text/QtText.hpp"
+
+namespace dovede::app {
+
+PaneTitle::PaneTitle(const std::string& title, const std::string& subtitle, QWidget* parent) : QWidget(parent) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(3);
+    title_ = KitLabels::make(breakableLongWords(toQString(title)), Theme::font(19, QFont::DemiBold), Theme::ink(), this);
+    title_->setWordWrap(true);
+    // At most two lines: the label's height is capped there and the rest is clipped.
+    title_->setMaximumHeight(QFontMetrics(title_->font()).lineSpacing() * 2);
+    subtitle_ = KitLabels::make(toQString(subtitle), Theme::font(13), Theme::inkSoft(), this);
+    subtitle_->setWordWrap(true);
+    column->addWidget(title_);
+    column->addWidget(subtitle_);
+    setAccessibleName(toQString(title) + ", " + toQString(subtitle));
+}
+
+}  // namespace dovede::app

@@ -1,0 +1,168 @@
+#include "app/screens/projects/ProjectDetailPane.hpp"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/kit/SettingsForm.hpp"
+#include "app/kit/Theme.hpp"
+#include "app/kit/text/KitLabels.hpp"
+#include "app/kit/text/QtText.hpp"
+#include "app/screens/projects/InviteMemberSheet.hpp"
+#include "app/screens/projects/PaneTitle.hpp"
+#include "core/projections/projects/ProjectActionsPresentation.hpp"
+#include "core/projections/projects/ProjectsPanePresentation.hpp"
+#include "core/projections/settings/WorkspaceSettingsProjection.hpp"
+
+namespace dovede::app {
+
+namespace {
+
+SettingsRow* valueRow(const QString& label, const QString& value, QWidget* parent) {
+    auto* row = new SettingsRow(parent);
+    auto* line = row->content();
+    line->addWidget(KitLabels::make(label, Theme::font(13), Theme::ink(), row));
+    line->addStretch(1);
+    line->addWidget(KitLabels::make(value, Theme::font(13), Theme::inkSoft(), row));
+    return row;
+}
+
+SettingsRow* memberRow(const QString& name, const QString& second, const QString& role, QWidget* parent) {
+    auto* row = new SettingsRow(parent);
+    auto* line = row->content();
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(1);
+    texts->addWidget(KitLabels::make(name, Theme::font(13), Theme::ink(), row));
+    texts->addWidget(KitLabels::make(second, Theme::font(12), Theme::inkSoft(), row));
+    line->addLayout(texts);
+    line->addStretch(1);
+    line->addWidget(KitLabels::make(role, Theme::font(12.5), Theme::inkSoft(), row));
+    row->setAccessibleName(name + ", " + second + ", " + role);
+    return row;
+}
+
+}  // namespace
+
+ProjectDetailPane::ProjectDetailPane(ProjectsPaneStores stores, SharedWorkspace workspace, ProjectActions actions,
+                                     std::function<void(ProjectActionItem::Kind)> onAction, QWidget* parent)
+    : QWidget(parent), stores_(std::move(stores)), workspace_(std::move(workspace)), actions_(std::move(actions)),
+      onAction_(std::move(onAction)) {
+    setObjectName("projectDetailPane");
+    body_ = new QVBoxLayout(this);
+    body_->setContentsMargins(0, 0, 0, 0);
+    body_->setSpacing(0);
+    rebuild();
+}
+
+void ProjectDetailPane::update(const SharedWorkspace& workspace, const ProjectActions& actions) {
+    if (workspace == workspace_ && actions == actions_) {
+        if (invite_) invite_->setEnabled(!stores_.isWorking());
+        if (inviteSheet_) inviteSheet_->refresh();
+        return;
+    }
+    workspace_ = workspace;
+    actions_ = actions;
+    rebuild();
+    if (inviteSheet_) inviteSheet_->refresh();
+}
+
+QStringList ProjectDetailPane::memberRowTexts() const { return memberRows_; }
+
+void ProjectDetailPane::openInviteSheet() {
+    inviteSuccess_.reset();
+    rebuild();
+    auto* sheet = new InviteMemberSheet(stores_, workspace_, [this](std::string address) {
+        inviteSuccess_ = "Invite sent to " + address + ". They'll see it next time they sign in with that email.";
+        rebuild();
+    }, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    inviteSheet_ = sheet;
+    connect(sheet, &QObject::destroyed, this, [this, sheet] {
+        if (inviteSheet_ == sheet) inviteSheet_ = nullptr;
+    });
+    sheet->open();
+}
+
+void ProjectDetailPane::rebuild() {
+    if (content_) {
+        // Out of the layout and out of sight now; deleted once control returns to the loop.
+        body_->removeWidget(content_);
+        content_->hide();
+        content_->deleteLater();
+    }
+    content_ = new QWidget(this);
+    body_->addWidget(content_);
+    content_->show();
+    auto* column = new QVBoxLayout(content_);
+    column->setContentsMargins(28, 24, 28, 16);
+    column->setSpacing(20);
+    column->addWidget(new PaneTitle(workspace_.name, ProjectsPanePresentation::ownerLine(workspace_), content_));
+
+    auto* project = new SettingsGroup("Project", content_);
+    project->addRow(valueRow("Your role", toQString(ProjectsPanePresentation::roleTitle(workspace_)), project));
+    project->addRow(valueRow("Task setup", toQString(WorkspaceSettingsProjection::boardModeTitle(workspace_)), project));
+    column->addWidget(project);
+
+    auto* members = new SettingsGroup("Members", content_);
+    if (inviteSuccess_) members->setFooter(toQString(*inviteSuccess_));
+    memberRows_.clear();
+    const auto viewer = stores_.viewer();
+    for (const auto& member : workspace_.members) {
+        const QString name =
+            toQString(member.displayName && !member.displayName->empty() ? *member.displayName : member.email);
+        const QString role = toQString(ProjectMembersPresentation::roleTitle(member, viewer));
+        memberRows_ << name + "|" + toQString(member.email) + "|" + role;
+        members->addRow(memberRow(name, toQString(member.email), role, members));
+    }
+    for (const auto& invite : ProjectMembersPresentation::pendingInvites(workspace_)) {
+        const QString line = toQString(ProjectMembersPresentation::pendingInviteLine);
+        const QString role = toQString(ProjectMembersPresentation::pendingInviteRole);
+        memberRows_ << toQString(invite.invitedEmail) + "|" + line + "|" + role;
+        members->addRow(memberRow(toQString(invite.invitedEmail), line, role, members));
+    }
+    invite_ = nullptr;
+    if (!WorkspaceSettingsProjection::inviteRefusalReason(workspace_)) {
+        auto* row = new SettingsRow(members);
+        invite_ = new QPushButton("Invite Member\u2026", row);
+        invite_->setObjectName("inviteMember");
+        invite_->setFlat(true);
+        invite_->setCursor(Qt::PointingHandCursor);
+        invite_->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; text-align: left; }"
+                                              "QPushButton:disabled { color: %2; }")
+                                   .arg(Theme::accent().name(QColor::HexArgb), Theme::inkFaint().name(QColor::HexArgb)));
+        invite_->setEnabled(!stores_.isWorking());
+        connect(invite_, &QPushButton::clicked, this, &ProjectDetailPane::openInviteSheet);
+        auto* line = row->content();
+        line->addWidget(invite_);
+        line->addStretch(1);
+            members->addRow(row);
+    }
+    column->addWidget(members);
+    column->addStretch(1);
+
+    auto* footer = new QHBoxLayout;
+    footer->setSpacing(12);
+    const ProjectActionItem primary = actions_.primary;
+    primary_ = new QPushButton(toQString(primary.title()), content_);
+    primary_->setObjectName("primaryLifecycleAction");
+    primary_->setFlat(true);
+    primary_->setCursor(Qt::PointingHandCursor);
+    primary_->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; }"
+                                           "QPushButton:disabled { color: %2; }")
+                                .arg(Theme::color(DovedeColor::critical).name(QColor::HexArgb),
+                                     Theme::inkFaint().name(QColor::HexArgb)));
+    primary_->setEnabled(primary.isEnabled);
+    connect(primary_, &QPushButton::clicked, this, [this, kind = primary.kind] {
+        if (onAction_) onAction_(kind);
+    });
+    footer->addWidget(primary_, 0, Qt::AlignTop);
+    primaryReason_ = KitLabels::make(primary.disabledReason ? toQString(*primary.disabledReason) : QString(),
+                                     Theme::font(12), Theme::inkSoft(), content_);
+    primaryReason_->setWordWrap(true);
+    primaryReason_->setVisible(primary.disabledReason.has_value());
+    footer->addWidget(primaryReason_, 1);
+    column->addLayout(footer);
+}
+
+}  // namespace dovede::app

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/screens/projects/ProjectsPaneStores.hpp"
+#include "core/models/sharing/SharedWorkspace.hpp"
+#include "core/projections/projects/ProjectActions.hpp"
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace dovede::app {
+
+class InviteMemberSheet;
+
+// One shared project in the Projects pane: who owns it, the viewer's role and its task
+// setup, its members and pending invitations with the invite sheet, and its main lifecycle
+// action with the reason it is disabled. Built for one workspace; `update` redraws it for
+// the same workspace's newer record.
+class ProjectDetailPane : public QWidget {
+    Q_OBJECT
+
+public:
+    ProjectDetailPane(ProjectsPaneStores stores, SharedWorkspace workspace, ProjectActions actions,
+                      std::function<void(ProjectActionItem::Kind)> onAction, QWidget* parent = nullptr);
+
+    const UUID& workspaceID() const { return workspace_.id; }
+    void update(const SharedWorkspace& workspace, const ProjectActions& actions);
+
+    QPushButton* primaryButton() const { return primary_; }
+    QLabel* primaryReason() const { return primaryReason_; }
+    QPushButton* inviteButton() const { return invite_; }
+    InviteMemberSheet* inviteSheet() const { return inviteSheet_; }
+    void openInviteSheet();
+    // The member and invitation rows' texts: "name|second line|role".
+    QStringList memberRowTexts() const;
+
+private:
+    void rebuild();
+
+    ProjectsPaneStores stores_;
+    SharedWorkspace workspace_;
+    ProjectActions actions_;
+    std::function<void(ProjectActionItem::Kind)> onAction_;
+    std::optional<std::string> inviteSuccess_;
+    QVBoxLayout* body_;
+    QWidget* content_ = nullptr;
+    QPushButton* primary_ = nullptr;
+    QLabel* primaryReason_ = nullptr;
+    QPushButton* invite_ = nullptr;
+    InviteMemberSheet* inviteSheet_ = nullptr;
+    QStringList memberRows_;
+};
+
+}  // namespace dovede::app

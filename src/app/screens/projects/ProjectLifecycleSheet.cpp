@@ -1,0 +1,324 @@
+#include "app/screens/projects/ProjectLifecycleSheet.hpp"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/kit/Theme.hpp"
+#include "app/kit/text/KitLabels.hpp"
+#include "app/kit/text/QtText.hpp"
+#include "app/platform/Symbols.hpp"
+#include "core/projections/projects/ProjectActionsPresentation.hpp"
+#include "core/projections/projects/ProjectLifecyclePresentation.hpp"
+#include "core/projections/projects/WorkspaceOwnerMoveProjection.hpp"
+#include "core/projections/settings/WorkspaceSettingsProjection.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
+#include "core/stores/teams/TeamsStore.hpp"
+#include "core/stores/teams/WorkspaceOwnerMoveOutcome.hpp"
+#include "core/support/concurrency/TaskScope.hpp"
+
+namespace dovede::app {
+
+namespace {
+
+QString hex(const QColor& color) { return color.name(QColor::HexArgb); }
+
+// A plain button in `color`, faint while disabled; never a default button.
+void dressPlain(QPushButton* button, const QColor& color) {
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFont(Theme::font(13, QFont::Medium));
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; padding: 4px 6px; }"
+                                         "QPushButton:disabled { color: %2; }")
+                              .arg(hex(color), hex(Theme::inkFaint())));
+}
+
+QLabel* wrapped(const QString& text, double points, const QColor& color, QWidget* parent,
+                QFont::Weight weight = QFont::Normal) {
+    auto* label = KitLabels::make(text, Theme::font(points, weight), color, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+QString memberName(const SharedWorkspaceMember& member) {
+    return toQString(member.displayName && !member.displayName->empty() ? *member.displayName : member.email);
+}
+
+}  // namespace
+
+ProjectLifecycleSheet::ProjectLifecycleSheet(ProjectsPaneStores stores, SharedWorkspace workspace,
+                                             ProjectActionItem::Kind mode, std::function<void(std::string)> onMoved,
+                                             QWidget* parent)
+    : QDialog(parent), stores_(std::move(stores)), workspace_(std::move(workspace)), mode_(mode),
+      onMoved_(std::move(onMoved)) {
+    setObjectName("projectLifecycleSheet");
+    setWindowModality(Qt::WindowModal);
+    setStyleSheet(QStringLiteral("QDialog { background: %1; }").arg(hex(Theme::canvas())));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(14);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+    switch (mode_) {
+        case ProjectActionItem::Kind::leave: buildLeave(column); break;
+        case ProjectActionItem::Kind::remove: buildDelete(column); break;
+        case ProjectActionItem::Kind::transfer: buildTransfer(column); break;
+        case ProjectActionItem::Kind::move: buildMove(column); break;
+    }
+    refresh();
+}
+
+void ProjectLifecycleSheet::keyPressEvent(QKeyEvent* event) {
+    // Escape cancels; Return confirms nothing here.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+QPushButton* ProjectLifecycleSheet::choiceRow(const QString& label, QWidget* parent) {
+    auto* row = new QPushButton(Symbols::icon("circle"), label, parent);
+    row->setCheckable(true);
+    row->setAutoDefault(false);
+    row->setCursor(Qt::PointingHandCursor);
+    row->setFont(Theme::font(13));
+    row->setStyleSheet(QStringLiteral("QPushButton { text-align: left; color: %1; background: transparent; border: none;"
+                                      " border-radius: 8px; padding: 8px 10px; }"
+                                      "QPushButton:checked { background: %2; }")
+                           .arg(hex(Theme::ink()), hex(Theme::accentWash())));
+    return row;
+}
+
+void ProjectLifecycleSheet::runAndClose(Task<bool> operation) {
+    // The sheet closes first; a failure comes back as the store's last error.
+    TaskScope& tasks = stores_.tasks;
+    accept();
+    tasks.start(std::move(operation));
+}
+
+void ProjectLifecycleSheet::buildLeave(QVBoxLayout* column) {
+    setFixedWidth(420);
+    const auto leave = WorkspaceSettingsProjection::leaveProjectAffordance(workspace_, stores_.viewer());
+    column->addWidget(wrapped(toQString(leave.confirmTitle), 17, Theme::ink(), this, QFont::DemiBold));
+    column->addWidget(wrapped(toQString(leave.confirmMessage), 13, Theme::inkSoft(), this));
+    auto* buttons = new QHBoxLayout;
+    auto* cancel = new QPushButton("Cancel", this);
+    dressPlain(cancel, Theme::inkMeta());
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    confirm_ = new QPushButton(toQString(leave.confirmActionTitle), this);
+    confirm_->setObjectName("confirmLifecycle");
+    dressPlain(confirm_, Theme::color(DovedeColor::critical));
+    connect(confirm_, &QPushButton::clicked, this, [this] {
+        const auto local = stores_.localProjectID(workspace_.id);
+        if (!local) return;
+        runAndClose(stores_.projects.leaveSharedProject(*local));
+    });
+    buttons->addWidget(cancel);
+    buttons->addStretch(1);
+    buttons->addWidget(confirm_);
+    column->addLayout(buttons);
+}
+
+void ProjectLifecycleSheet::buildDelete(QVBoxLayout* column) {
+    setFixedWidth(420);
+    column->addWidget(wrapped(toQString(ProjectLifecyclePresentation::deleteTitle(workspace_.name)), 17, Theme::ink(), this,
+                              QFont::DemiBold));
+    column->addWidget(wrapped(toQString(ProjectLifecyclePresentation::deleteConsequence(workspace_.members.size())), 13,
+                              Theme::inkSoft(), this));
+    column->addWidget(wrapped(toQString(ProjectLifecyclePresentation::deleteConfirmLabel(workspace_.name)), 12.5,
+                              Theme::inkMeta(), this));
+    nameField_ = new QLineEdit(this);
+    nameField_->setObjectName("deleteNameField");
+    connect(nameField_, &QLineEdit::textChanged, this, &ProjectLifecycleSheet::refresh);
+    column->addWidget(nameField_);
+    auto* buttons = new QHBoxLayout;
+    auto* cancel = new QPushButton("Cancel", this);
+    dressPlain(cancel, Theme::inkMeta());
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    confirm_ = new QPushButton(toQString(ProjectLifecyclePresentation::deleteButton), this);
+    confirm_->setObjectName("confirmLifecycle");
+    dressPlain(confirm_, Theme::color(DovedeColor::critical));
+    connect(confirm_, &QPushButton::clicked, this, [this] {
+        const auto local = stores_.localProjectID(workspace_.id);
+        if (!local || !ProjectActionsPresentation::deleteConfirmationMatches(nameField_->text().toStdString(), workspace_.name)) {
+            return;
+        }
+        runAndClose(stores_.projects.deleteSharedProject(*local));
+    });
+    buttons->addWidget(cancel);
+    buttons->addStretch(1);
+    buttons->addWidget(confirm_);
+    column->addLayout(buttons);
+}
+
+void ProjectLifecycleSheet::buildTransfer(QVBoxLayout* column) {
+    setFixedWidth(440);
+    column->addWidget(wrapped(toQString(ProjectLifecyclePresentation::transferTitle(workspace_.name)), 17, Theme::ink(),
+                              this, QFont::DemiBold));
+    column->addWidget(wrapped(toQString(ProjectLifecyclePresentation::transferExplanation), 13, Theme::inkSoft(), this));
+    candidates_ = ProjectLifecyclePresentation::transferCandidates(workspace_, stores_.viewer());
+    auto* rows = new QVBoxLayout;
+    rows->setSpacing(2);
+    for (const auto& candidate : candidates_) {
+        auto* row = choiceRow(memberName(candidate), this);
+        choices_.push_back(row);
+        connect(row, &QPushButton::clicked, this, [this, candidate] {
+            chosenMember_ = candidate;
+            refresh();
+        });
+        rows->addWidget(row);
+    }
+    column->addLayout(rows);
+    auto* buttons = new QHBoxLayout;
+    auto* cancel = new QPushButton("Cancel", this);
+    dressPlain(cancel, Theme::inkMeta());
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    confirm_ = new QPushButton(toQString(ProjectLifecyclePresentation::transferAndStay), this);
+    confirm_->setObjectName("confirmLifecycle");
+    secondConfirm_ = new QPushButton(toQString(ProjectLifecyclePresentation::transferAndLeave), this);
+    secondConfirm_->setObjectName("confirmTransferAndLeave");
+    dressPlain(confirm_, Theme::accent());
+    dressPlain(secondConfirm_, Theme::color(DovedeColor::critical));
+    const auto transfer = [this](bool alsoLeave) {
+        const auto local = stores_.localProjectID(workspace_.id);
+        if (!local || !ProjectLifecyclePresentation::canTransfer(chosenMember_, candidates_)) return;
+        runAndClose(stores_.projects.transferOwnership(*local, chosenMember_->userID, alsoLeave));
+    };
+    connect(confirm_, &QPushButton::clicked, this, [transfer] { transfer(false); });
+    connect(secondConfirm_, &QPushButton::clicked, this, [transfer] { transfer(true); });
+    buttons->addWidget(cancel);
+    buttons->addStretch(1);
+    buttons->addWidget(secondConfirm_);
+    buttons->addWidget(confirm_);
+    column->addLayout(buttons);
+}
+
+void ProjectLifecycleSheet::buildMove(QVBoxLayout* column) {
+    setFixedWidth(500);
+    const auto affordance = WorkspaceOwnerMoveProjection::moveAffordance(workspace_, stores_.viewer());
+    column->addWidget(wrapped(toQString(affordance.confirmTitle), 17, Theme::ink(), this, QFont::DemiBold));
+    column->addWidget(wrapped(toQString(affordance.confirmMessage), 13, Theme::inkSoft(), this));
+    choiceColumn_ = new QVBoxLayout;
+    choiceColumn_->setSpacing(2);
+    column->addLayout(choiceColumn_);
+    warning_ = wrapped(QString(), 13, Theme::color(DovedeColor::critical), this, QFont::Medium);
+    warning_->setObjectName("moveWarning");
+    warning_->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 10px; padding: 10px; color: %2; }")
+                                .arg(hex(Theme::color(DovedeColor::criticalWash)), hex(Theme::color(DovedeColor::critical))));
+    column->addWidget(warning_);
+    error_ = wrapped(QString(), 13, Theme::color(DovedeColor::critical), this);
+    error_->setObjectName("moveError");
+    column->addWidget(error_);
+    auto* buttons = new QHBoxLayout;
+    auto* cancel = new QPushButton("Cancel", this);
+    dressPlain(cancel, Theme::inkMeta());
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    confirm_ = new QPushButton(this);
+    confirm_->setObjectName("confirmLifecycle");
+    connect(confirm_, &QPushButton::clicked, this, &ProjectLifecycleSheet::performMove);
+    buttons->addWidget(cancel);
+    buttons->addStretch(1);
+    buttons->addWidget(confirm_);
+    column->addLayout(buttons);
+}
+
+void ProjectLifecycleSheet::refresh() {
+    const bool working = stores_.isWorking();
+    switch (mode_) {
+        case ProjectActionItem::Kind::leave: confirm_->setEnabled(!working); break;
+        case ProjectActionItem::Kind::remove:
+            confirm_->setEnabled(!working && ProjectActionsPresentation::deleteConfirmationMatches(
+                                                 nameField_->text().toStdString(), workspace_.name));
+            break;
+        case ProjectActionItem::Kind::transfer: {
+            const bool can = !working && ProjectLifecyclePresentation::canTransfer(chosenMember_, candidates_);
+            confirm_->setEnabled(can);
+            secondConfirm_->setEnabled(can);
+            for (std::size_t index = 0; index < choices_.size(); ++index) {
+                const bool selected = chosenMember_ && chosenMember_->id == candidates_[index].id;
+                choices_[index]->setChecked(selected);
+                choices_[index]->setIcon(Symbols::icon(selected ? "largecircle.fill.circle" : "circle"));
+            }
+            break;
+        }
+        case ProjectActionItem::Kind::move: refreshMove(); break;
+    }
+}
+
+void ProjectLifecycleSheet::refreshMove() {
+    auto offered = WorkspaceOwnerMoveProjection::destinations(workspace_, stores_.teams.billingOwners(), stores_.teams.teams());
+    if (offered != destinations_ || (choices_.empty() && choiceColumn_->isEmpty())) {
+        destinations_ = std::move(offered);
+        while (auto* item = choiceColumn_->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        choices_.clear();
+        if (destinations_.empty()) {
+            auto* nowhere = wrapped(toQString(ProjectLifecyclePresentation::nowhereToMove), 13, Theme::inkMeta(), this);
+            nowhere->setObjectName("nowhereToMove");
+            choiceColumn_->addWidget(nowhere);
+        }
+        for (const auto& destination : destinations_) {
+            auto* row = choiceRow(toQString(destination.title), this);
+            choices_.push_back(row);
+            connect(row, &QPushButton::clicked, this, [this, destination] {
+                move_ = move_.choosing(destination);
+                refresh();
+            });
+            choiceColumn_->addWidget(row);
+        }
+    }
+    for (std::size_t index = 0; index < choices_.size(); ++index) {
+        const bool selected = move_.destination && move_.destination->id() == destinations_[index].id();
+        choices_[index]->setChecked(selected);
+        choices_[index]->setIcon(Symbols::icon(selected ? "largecircle.fill.circle" : "circle"));
+    }
+    const auto button = WorkspaceOwnerMoveProjection::confirmButton(workspace_, move_.destination,
+                                                                    move_.serverDemandedConfirmation, stores_.isWorking());
+    const bool enabled = button.isEnabled && !moveInFlight_;
+    confirm_->setText(toQString(button.title));
+    dressPlain(confirm_, !enabled ? Theme::inkFaint()
+                                  : (button.isDestructive ? Theme::color(DovedeColor::critical) : Theme::accent()));
+    confirm_->setEnabled(enabled);
+    warning_->setText(button.warning ? toQString(*button.warning) : QString());
+    warning_->setVisible(button.warning.has_value());
+    error_->setText(move_.error ? toQString(*move_.error) : QString());
+    error_->setVisible(move_.error.has_value());
+}
+
+void ProjectLifecycleSheet::performMove() {
+    if (!move_.destination || moveInFlight_) return;
+    const auto button = WorkspaceOwnerMoveProjection::confirmButton(workspace_, move_.destination,
+                                                                    move_.serverDemandedConfirmation, stores_.isWorking());
+    if (!button.isEnabled) return;
+    moveInFlight_ = true;
+    refreshMove();
+    QPointer<ProjectLifecycleSheet> guard(this);
+    auto onMoved = onMoved_;
+    stores_.tasks.start(stores_.teams.moveWorkspaceOwner(workspace_.id, move_.destination->teamID(), button.sendsDeletionConfirmation),
+                        [guard, onMoved](WorkspaceOwnerMoveOutcome outcome) {
+                            if (const auto* moved = std::get_if<WorkspaceOwnerMoveOutcome::Moved>(&outcome.value)) {
+                                // Closed first; the presenter hears of the move even when the
+                                // sheet went meanwhile.
+                                if (guard) guard->accept();
+                                if (onMoved) onMoved(WorkspaceOwnerMoveProjection::completionNotice(moved->result.attachmentsDeleted));
+                                return;
+                            }
+                            if (!guard) return;
+                            guard->moveInFlight_ = false;
+                            if (const auto* failed = std::get_if<WorkspaceOwnerMoveOutcome::Failed>(&outcome.value)) {
+                                guard->move_ = guard->move_.failing(failed->sentence);
+                            } else {
+                                guard->move_ = guard->move_.demandingConfirmation();
+                            }
+                            guard->refreshMove();
+                        });
+}
+
+}  // namespace dovede::app

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/platform/ProjectionClock.hpp"
+#include "app/platform/StoreLastError.hpp"
+#include "core/models/sharing/SharedWorkspace.hpp"
+#include "core/stores/WorkspaceStoreNotifications.hpp"
+#include "core/support/identity/ProjectID.hpp"
+
+namespace dovede {
+class ConnectionsStore;
+class ProjectsStore;
+class SharingStore;
+class TaskScope;
+class TeamsStore;
+}  // namespace dovede
+
+namespace dovede::app {
+
+// What the Projects pane and its lifecycle sheet read and start: the projects' lifecycle
+// (`projects`), invitations and inviting (`sharing`), teams
+// and the owner move (`teams`), the task scope their operations run
+// in, and, read through the shell, the account's server workspaces, the signed-in user,
+// the working flag, which local project stands for a workspace, the open project, the
+// projection clock and locale, and the last error.
+struct ProjectsPaneStores {
+    WorkspaceStoreNotifications notifications;
+    ProjectsStore& projects;
+    SharingStore& sharing;
+    // The owners a project may move to, the owner move, and the companies the invitation
+    // rows are told about.
+    TeamsStore& teams;
+    // The projects' agent-reporting states, for the rows' dots.
+    const ConnectionsStore& connections;
+    TaskScope& tasks;
+    std::function<const std::vector<SharedWorkspace>&()> workspaces;
+    std::function<std::optional<UUID>()> viewer;
+    std::function<bool()> isWorking;
+    std::function<std::optional<ProjectID>(const UUID& workspaceID)> localProjectID;
+    std::function<ProjectID()> activeProjectID;
+    ProjectionClock clock;
+    std::function<std::string()> locale;
+    StoreLastError lastError;
+};
+
+}  // namespace dovede::app

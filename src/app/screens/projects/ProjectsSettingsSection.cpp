@@ -1,0 +1,456 @@
+#include "app/screens/projects/ProjectsSettingsSection.hpp"
+
+#include <QDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "app/kit/SettingsForm.hpp"
+#include "app/kit/Theme.hpp"
+#include "app/kit/text/KitLabels.hpp"
+#include "app/kit/text/QtText.hpp"
+#include "app/platform/Symbols.hpp"
+#include "app/screens/projects/InvitationsPane.hpp"
+#include "app/screens/projects/ProjectDetailPane.hpp"
+#include "app/screens/projects/ProjectLifecycleSheet.hpp"
+#include "app/screens/projects/ProjectsListRow.hpp"
+#include "app/screens/projects/RecentlyDeletedPane.hpp"
+#include "core/projections/projects/ProjectActionsPresentation.hpp"
+#include "core/projections/projects/ProjectsPanePresentation.hpp"
+#include "core/projections/settings/SettingsInvitationProjection.hpp"
+#include "core/stores/connections/ConnectionsStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
+#include "core/stores/sharing/SharingStore.hpp"
+#include "core/stores/teams/TeamsStore.hpp"
+
+namespace dovede::app {
+
+namespace {
+
+QFrame* hairline(QFrame::Shape shape, QWidget* parent) {
+    auto* line = new QFrame(parent);
+    line->setFrameShape(shape);
+    QColor tint = Theme::ink();
+    tint.setAlphaF(0.08f);
+    line->setStyleSheet(QStringLiteral("QFrame { color: %1; background: %1; border: none; }").arg(tint.name(QColor::HexArgb)));
+    if (shape == QFrame::HLine) {
+        line->setFixedHeight(1);
+    } else {
+        line->setFixedWidth(1);
+    }
+    return line;
+}
+
+QToolButton* iconButton(std::string_view symbol, const QString& help, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setIcon(Symbols::icon(symbol));
+    button->setAutoRaise(true);
+    button->setFixedSize(28, 24);
+    button->setToolTip(help);
+    button->setAccessibleName(help);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+constexpr int sidebarWidth = 280;
+
+}  // namespace
+
+ProjectsSettingsSection::ProjectsSettingsSection(ProjectsPaneStores stores, QWidget* parent)
+    : QWidget(parent), stores_(std::move(stores)) {
+    setObjectName("projectsSettingsSection");
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    column->addWidget(KitLabels::make("Projects you share with other people, grouped by who pays for them.",
+                                      Theme::font(13), Theme::inkSoft(), this));
+
+    noticeBox_ = new SettingsBox(this);
+    auto* noticeRow = new QHBoxLayout(noticeBox_);
+    noticeRow->setContentsMargins(14, 10, 14, 10);
+    noticeRow->setSpacing(10);
+    notice_ = KitLabels::make(QString(), Theme::font(13), Theme::ink(), noticeBox_);
+    notice_->setObjectName("moveNotice");
+    notice_->setWordWrap(true);
+    noticeRow->addWidget(notice_, 1);
+    auto* dismiss = new QPushButton("Dismiss", noticeBox_);
+    dismiss->setObjectName("dismissNotice");
+    dismiss->setFlat(true);
+    dismiss->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; }").arg(Theme::accent().name(QColor::HexArgb)));
+    connect(dismiss, &QPushButton::clicked, this, [this] { setMoveNotice(std::nullopt); });
+    noticeRow->addWidget(dismiss, 0, Qt::AlignTop);
+    noticeBox_->hide();
+    column->addWidget(noticeBox_);
+
+    auto* box = new SettingsBox(this);
+    auto* boxRow = new QHBoxLayout(box);
+    boxRow->setContentsMargins(0, 0, 0, 0);
+    boxRow->setSpacing(0);
+    auto* sideColumn = new QWidget(box);
+    sideColumn->setFixedWidth(sidebarWidth);
+    auto* side = new QVBoxLayout(sideColumn);
+    side->setContentsMargins(0, 0, 0, 0);
+    side->setSpacing(0);
+    sidebar_ = new QWidget(sideColumn);
+    sidebar_->setObjectName("projectsSidebar");
+    sidebar_->setAccessibleName("Projects");
+    sidebar_->setFocusPolicy(Qt::StrongFocus);
+    sidebar_->installEventFilter(this);
+    entries_ = new QVBoxLayout(sidebar_);
+    entries_->setContentsMargins(6, 10, 6, 10);
+    entries_->setSpacing(2);
+    noProjects_ = KitLabels::make("No shared projects yet.", Theme::font(12.5), Theme::inkSoft(), sidebar_);
+    noProjects_->setContentsMargins(10, 0, 10, 0);
+    side->addWidget(sidebar_);
+    side->addStretch(1);
+    side->addWidget(hairline(QFrame::HLine, sideColumn));
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(6, 4, 6, 4);
+    bar->setSpacing(2);
+    plus_ = iconButton("plus", "New project", sideColumn);
+    plus_->setObjectName("newProject");
+    // Creating from here belongs to the create sheet, which this pane does not offer yet.
+    plus_->setEnabled(false);
+    bar->addWidget(plus_);
+    auto* divider = hairline(QFrame::VLine, sideColumn);
+    divider->setFixedHeight(16);
+    bar->addWidget(divider);
+    actions_ = iconButton("ellipsis", "Actions for the selected project", sideColumn);
+    actions_->setObjectName("projectActions");
+    actions_->setPopupMode(QToolButton::InstantPopup);
+    actions_->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
+    actions_->setMenu(new QMenu(actions_));
+    bar->addWidget(actions_);
+    bar->addStretch(1);
+    side->addLayout(bar);
+    boxRow->addWidget(sideColumn);
+    boxRow->addWidget(hairline(QFrame::VLine, box));
+    auto* detailArea = new QWidget(box);
+    detailArea->setMinimumHeight(420);
+    detailHolder_ = new QVBoxLayout(detailArea);
+    detailHolder_->setContentsMargins(0, 0, 0, 0);
+    boxRow->addWidget(detailArea, 1);
+    column->addWidget(box);
+
+    error_ = KitLabels::make(QString(), Theme::font(13), Theme::color(DovedeColor::critical), this);
+    error_->setObjectName("projectsError");
+    error_->setWordWrap(true);
+    error_->hide();
+    column->addWidget(error_);
+    column->addStretch(1);
+
+    // A failure from before the pane came on screen is not this pane's to show.
+    stores_.lastError.write(std::nullopt);
+    subscription_ = stores_.notifications.subscribe(
+        {WorkspaceStoreField::sharedWorkspaces, WorkspaceStoreField::pendingInvitations,
+         WorkspaceStoreField::isSharedWorkspaceWorking, WorkspaceStoreField::lastError,
+         WorkspaceStoreField::projectionNow, WorkspaceStoreField::projectionLocale,
+         WorkspaceStoreField::sharedProjectBindings, WorkspaceStoreField::activeProjectID,
+         WorkspaceStoreField::projects, WorkspaceStoreField::teamsState, WorkspaceStoreField::agentReportingStates,
+         WorkspaceStoreField::loadedAccountEmail},
+        [this](const WorkspaceStoreFieldSet&) { refresh(); });
+    refresh();
+}
+
+ProjectsSettingsSection::~ProjectsSettingsSection() {
+    if (lifecycleSheet_) delete lifecycleSheet_.data();
+    if (goneSheet_) delete goneSheet_.data();
+}
+
+ProjectLifecycleSheet* ProjectsSettingsSection::lifecycleSheet() const { return lifecycleSheet_.data(); }
+QDialog* ProjectsSettingsSection::goneSheet() const { return goneSheet_.data(); }
+
+std::optional<ProjectsPaneSelection> ProjectsSettingsSection::shownSelection() const {
+    return ProjectsPanePresentation::selection(selection_, list_);
+}
+
+ProjectsListRow* ProjectsSettingsSection::row(const ProjectsPaneSelection& entry) const {
+    const auto found = rows_.find(entry);
+    return found == rows_.end() ? nullptr : found->second;
+}
+
+std::vector<ProjectsListRow*> ProjectsSettingsSection::rowsInOrder() const {
+    std::vector<ProjectsListRow*> ordered;
+    for (const auto& entry : order_) ordered.push_back(row(entry));
+    return ordered;
+}
+
+ProjectActions ProjectsSettingsSection::actionsFor(const SharedWorkspace& workspace) const {
+    return ProjectActionsPresentation::actions(workspace, stores_.viewer(), stores_.localProjectID(workspace.id).has_value(),
+                                               stores_.isWorking());
+}
+
+void ProjectsSettingsSection::select(const ProjectsPaneSelection& entry) {
+    selection_ = entry;
+    sidebar_->setFocus(Qt::MouseFocusReason);
+    refresh();
+}
+
+void ProjectsSettingsSection::setMoveNotice(std::optional<std::string> notice) {
+    moveNotice_ = std::move(notice);
+    notice_->setText(moveNotice_ ? toQString(*moveNotice_) : QString());
+    noticeBox_->setVisible(moveNotice_.has_value());
+}
+
+void ProjectsSettingsSection::refresh() {
+    const Instant now = stores_.clock();
+    const auto invitations =
+        SettingsInvitationProjection::rows(stores_.sharing.pendingInvitations(), now, stores_.teams.linkedCompanyIDs());
+    list_ = ProjectsPanePresentation::list(stores_.workspaces(), static_cast<int>(invitations.size()),
+                                           stores_.projects.recentlyDeletedProjects(), now, stores_.locale());
+    auto order = list_.order();
+    if (order != order_) {
+        order_ = std::move(order);
+        selection_ = ProjectsPanePresentation::selection(selection_, list_);
+    }
+    const auto shown = shownSelection();
+    rebuildSidebar(shown);
+    rebuildDetail(shown);
+    rebuildMenu(shown);
+    if (auto* pane = qobject_cast<InvitationsPane*>(detail_)) pane->update(invitations);
+    if (auto* pane = qobject_cast<RecentlyDeletedPane*>(detail_)) pane->update(list_, now);
+    plus_->setEnabled(false);
+    const auto sentence = stores_.lastError.read();
+    error_->setText(sentence ? toQString(*sentence) : QString());
+    error_->setVisible(sentence.has_value());
+    followLifecycleRequest();
+}
+
+void ProjectsSettingsSection::rebuildSidebar(const std::optional<ProjectsPaneSelection>& shown) {
+    // Take every item out without deleting; rows and headings still wanted go back in order.
+    while (auto* item = entries_->takeAt(0)) delete item;
+    std::unordered_map<ProjectsPaneSelection, ProjectsListRow*> keptRows;
+    std::map<std::string, QLabel*> keptHeadings;
+    const auto rowFor = [&](const ProjectsPaneSelection& entry) {
+        ProjectsListRow* made = row(entry);
+        if (!made) {
+            made = new ProjectsListRow(sidebar_);
+            connect(made, &QAbstractButton::clicked, this, [this, entry] { select(entry); });
+        }
+        keptRows[entry] = made;
+        entries_->addWidget(made);
+        made->show();
+        return made;
+    };
+    const auto& states = stores_.connections.agentReportingStates();
+    if (list_.showsInvitations()) {
+        rowFor(ProjectsPaneSelection::invitations())
+            ->present("Invitations", std::nullopt, shown == ProjectsPaneSelection::invitations(),
+                      {ProjectsListRow::Trailing::Kind::badge, list_.invitationCount});
+        entries_->addSpacing(24);
+    }
+    const auto activeProject = stores_.activeProjectID();
+    for (const auto& group : list_.groups) {
+        QLabel* heading = nullptr;
+        if (const auto found = headings_.find(group.id()); found != headings_.end()) {
+            heading = found->second;
+        } else {
+            heading = KitLabels::make(QString(), Theme::font(11, QFont::DemiBold), Theme::inkSoft(), sidebar_);
+            heading->setContentsMargins(10, 0, 10, 2);
+        }
+        heading->setText(toQString(ProjectsPanePresentation::groupTitle(group)).toUpper());
+        keptHeadings[group.id()] = heading;
+        entries_->addWidget(heading);
+        heading->show();
+        for (const auto& workspace : group.workspaces) {
+            const auto entry = ProjectsPaneSelection::project(workspace.id);
+            const auto local = stores_.localProjectID(workspace.id);
+            const bool isOpen = local && *local == activeProject;
+            rowFor(entry)->present(workspace.name, ProjectsPanePresentation::rowSubtitle(workspace, isOpen), shown == entry,
+                                   ProjectsPanePresentation::reportsAgents(workspace, states)
+                                       ? ProjectsListRow::Trailing{ProjectsListRow::Trailing::Kind::agentsDot, 0}
+                                       : ProjectsListRow::Trailing{});
+        }
+        entries_->addSpacing(24);
+    }
+    noProjects_->setVisible(list_.groups.empty());
+    if (list_.groups.empty()) entries_->addWidget(noProjects_);
+    if (list_.showsRecentlyDeleted()) {
+        rowFor(ProjectsPaneSelection::recentlyDeleted())
+            ->present("Recently Deleted", std::nullopt, shown == ProjectsPaneSelection::recentlyDeleted(),
+                      {ProjectsListRow::Trailing::Kind::count, list_.recentlyDeletedCount()});
+    }
+    for (auto& [entry, widget] : rows_) {
+        if (keptRows.contains(entry)) continue;
+        widget->hide();
+        widget->deleteLater();
+    }
+    for (auto& [id, widget] : headings_) {
+        if (keptHeadings.contains(id)) continue;
+        widget->hide();
+        widget->deleteLater();
+    }
+    rows_ = std::move(keptRows);
+    headings_ = std::move(keptHeadings);
+}
+
+void ProjectsSettingsSection::dropDetail() {
+    if (!detail_) return;
+    // Out of the layout and out of sight now; deleted once control returns to the loop.
+    detailHolder_->removeWidget(detail_);
+    detail_->hide();
+    detail_->deleteLater();
+    detail_ = nullptr;
+}
+
+void ProjectsSettingsSection::rebuildDetail(const std::optional<ProjectsPaneSelection>& shown) {
+    const auto detail = ProjectsPanePresentation::detail(shown, list_);
+    switch (detail.kind) {
+        case ProjectsPaneDetail::Kind::project: {
+            const SharedWorkspace& workspace = *detail.workspace;
+            auto* current = qobject_cast<ProjectDetailPane*>(detail_);
+            if (current && current->workspaceID() == workspace.id) {
+                current->update(workspace, actionsFor(workspace));
+                return;
+            }
+            dropDetail();
+            const UUID id = workspace.id;
+            detail_ = new ProjectDetailPane(stores_, workspace, actionsFor(workspace),
+                                            [this, id](ProjectActionItem::Kind kind) { requestLifecycle(id, kind); }, this);
+            break;
+        }
+        case ProjectsPaneDetail::Kind::invitations:
+            if (qobject_cast<InvitationsPane*>(detail_)) return;
+            dropDetail();
+            detail_ = new InvitationsPane(stores_, this);
+            break;
+        case ProjectsPaneDetail::Kind::recentlyDeleted:
+            if (qobject_cast<RecentlyDeletedPane*>(detail_)) return;
+            dropDetail();
+            detail_ = new RecentlyDeletedPane(stores_, this);
+            break;
+        case ProjectsPaneDetail::Kind::empty: {
+            if (detail_ && detail_->objectName() == "projectsEmpty") return;
+            dropDetail();
+            detail_ = new QWidget(this);
+            detail_->setObjectName("projectsEmpty");
+            auto* column = new QVBoxLayout(detail_);
+            column->setContentsMargins(32, 32, 32, 32);
+            column->setSpacing(10);
+            column->addStretch(1);
+            auto* title = KitLabels::make("No shared projects yet", Theme::font(17, QFont::DemiBold), Theme::ink(), detail_);
+            title->setAlignment(Qt::AlignCenter);
+            column->addWidget(title);
+            auto* line = KitLabels::make("Create one to work with other people. You can invite them once it exists.",
+                                         Theme::font(13), Theme::inkSoft(), detail_);
+            line->setAlignment(Qt::AlignCenter);
+            line->setWordWrap(true);
+            line->setMaximumWidth(320);
+            column->addWidget(line, 0, Qt::AlignHCenter);
+            column->addStretch(1);
+            break;
+        }
+    }
+    detailHolder_->addWidget(detail_);
+    detail_->show();
+}
+
+void ProjectsSettingsSection::rebuildMenu(const std::optional<ProjectsPaneSelection>& shown) {
+    QMenu* menu = actions_->menu();
+    menu->clear();
+    const auto workspace = list_.workspace(shown);
+    actions_->setEnabled(workspace.has_value());
+    if (!workspace) return;
+    const UUID id = workspace->id;
+    for (const auto& item : actionsFor(*workspace).menu) {
+        if (item.isDestructive()) menu->addSeparator();
+        // "&" shows as typed.
+        QString title = toQString(item.title());
+        title.replace('&', QStringLiteral("&&"));
+        QAction* action = menu->addAction(title);
+        action->setEnabled(item.isEnabled);
+        connect(action, &QAction::triggered, this, [this, id, kind = item.kind] { requestLifecycle(id, kind); });
+        if (item.disabledReason) {
+            QString reason = toQString(*item.disabledReason);
+            reason.replace('&', QStringLiteral("&&"));
+            menu->addAction(reason)->setEnabled(false);
+        }
+    }
+}
+
+void ProjectsSettingsSection::requestLifecycle(UUID workspaceID, ProjectActionItem::Kind kind) {
+    // The sheet open before goes first, so that its closing cannot drop the new request.
+    if (lifecycleSheet_) lifecycleSheet_->reject();
+    lifecycleRequest_ = ProjectLifecycleRequest{UUID::random(), workspaceID, kind};
+    const auto workspace = list_.workspace(ProjectsPaneSelection::project(workspaceID));
+    if (!workspace) {
+        showGoneSheet();
+        return;
+    }
+    auto* sheet = new ProjectLifecycleSheet(stores_, *workspace, kind,
+                                            [guard = QPointer<ProjectsSettingsSection>(this)](std::string notice) {
+                                                if (guard) guard->setMoveNotice(std::move(notice));
+                                            },
+                                            this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    lifecycleSheet_ = sheet;
+    connect(sheet, &QDialog::finished, this, [this, sheet] {
+        if (lifecycleSheet_ == sheet) lifecycleRequest_.reset();
+    });
+    sheet->open();
+}
+
+void ProjectsSettingsSection::followLifecycleRequest() {
+    if (!lifecycleRequest_) return;
+    if (list_.findWorkspace(lifecycleRequest_->workspaceID)) {
+        if (lifecycleSheet_) lifecycleSheet_->refresh();
+        return;
+    }
+    // Its project left the list (deleted, left or moved away, here or elsewhere): an open
+    // sheet becomes the gone notice.
+    lifecycleRequest_.reset();
+    if (lifecycleSheet_ && lifecycleSheet_->isVisible()) {
+        auto* sheet = lifecycleSheet_.data();
+        lifecycleSheet_ = nullptr;
+        sheet->reject();
+        showGoneSheet();
+    }
+}
+
+void ProjectsSettingsSection::showGoneSheet() {
+    if (goneSheet_) return;
+    auto* gone = new QDialog(this);
+    gone->setObjectName("projectGoneSheet");
+    gone->setWindowModality(Qt::WindowModal);
+    gone->setAttribute(Qt::WA_DeleteOnClose);
+    gone->setFixedWidth(340);
+    gone->setStyleSheet(QStringLiteral("QDialog { background: %1; }").arg(Theme::canvas().name(QColor::HexArgb)));
+    auto* column = new QVBoxLayout(gone);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(14);
+    column->addWidget(KitLabels::make("This project is no longer available.", Theme::font(15, QFont::DemiBold),
+                                      Theme::ink(), gone));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* close = new QPushButton("Close", gone);
+    close->setObjectName("dismissGone");
+    close->setDefault(true);
+    connect(close, &QPushButton::clicked, gone, &QDialog::accept);
+    buttons->addWidget(close);
+    column->addLayout(buttons);
+    goneSheet_ = gone;
+    gone->open();
+}
+
+bool ProjectsSettingsSection::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == sidebar_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+            const auto next = ProjectsPanePresentation::step(shownSelection(), key->key() == Qt::Key_Up ? -1 : 1, list_);
+            if (!next) return false;
+            selection_ = next;
+            refresh();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace dovede::app

@@ -1,0 +1,37 @@
+#include "core/projections/projects/ProjectLifecyclePresentation.hpp"
+
+#include <algorithm>
+
+namespace dovede::ProjectLifecyclePresentation {
+
+std::string deleteTitle(std::string_view workspaceName) { return "Delete " + std::string(workspaceName) + "?"; }
+
+std::string deleteConsequence(std::size_t memberCount) {
+    return "This removes the project for all " + std::to_string(memberCount) +
+           (memberCount == 1 ? " member" : " members") + " straight away. You can restore it for " +
+           WorkspaceLifecycle::retentionPhrase() + ".";
+}
+
+std::string deleteConfirmLabel(std::string_view workspaceName) {
+    return "Type " + std::string(workspaceName) + " to confirm";
+}
+
+std::string transferTitle(std::string_view workspaceName) { return "Transfer " + std::string(workspaceName); }
+
+std::vector<SharedWorkspaceMember> transferCandidates(const SharedWorkspace& workspace,
+                                                      const std::optional<UUID>& viewerUserID) {
+    std::vector<SharedWorkspaceMember> candidates;
+    if (!viewerUserID) return candidates;
+    for (const auto& member : workspace.members) {
+        if (member.userID != *viewerUserID) candidates.push_back(member);
+    }
+    return candidates;
+}
+
+bool canTransfer(const std::optional<SharedWorkspaceMember>& chosen, const std::vector<SharedWorkspaceMember>& candidates) {
+    if (!chosen) return false;
+    return std::any_of(candidates.begin(), candidates.end(),
+                       [&](const SharedWorkspaceMember& candidate) { return candidate.id == chosen->id; });
+}
+
+}  // namespace dovede::ProjectLifecyclePresentation
