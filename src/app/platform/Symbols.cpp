@@ -68,6 +68,10 @@ constexpr std::pair<std::string_view, const char*> symbolTable[] = {
     {"link", "insert-link-symbolic"},
     {"square.stack", "view-grid-symbolic"},
     {"square.and.arrow.down", "document-save-symbolic"},
+    {"xmark", "window-close-symbolic"},
+    {"desktopcomputer", "computer-symbolic"},
+    {"rectangle.3.group.fill", "view-grid-symbolic"},
+    {"person.2.fill", "system-users-symbolic"},
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/WorkspaceStoreNotifications.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 
 namespace dovede::app::ScreenStores {
 
@@ -27,6 +28,17 @@ SyncStatusPanel::Stores syncStatus(WorkspaceStore& store) {
 TeamsPaneStores teams(WorkspaceStore& store) {
     return {WorkspaceStoreNotifications(store), store.teams(), store.sync(), store.access(), store.tasks(),
             [&store] { return store.projectionLocale(); }};
+}
+
+ProjectSwitcherStores projectSwitcher(WorkspaceStore& store, bool reduceMotion) {
+    return {WorkspaceStoreNotifications(store),
+            store.projects(),
+            [&store]() -> const ProjectID& { return store.activeProjectID(); },
+            [&store] { return store.snapshot().workItems.size(); },
+            [&store]() -> const std::vector<SharedWorkspaceProjectBinding>& { return store.sharedProjectBindings(); },
+            projectionClock(store),
+            [&store]() -> const std::string& { return store.projectionLocale(); },
+            reduceMotion ? nullptr : &store.scheduler()};
 }
 
 TaskBoardView::Stores taskBoard(WorkspaceStore& store) {

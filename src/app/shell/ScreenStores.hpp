@@ -4,6 +4,7 @@
 #include "app/platform/StoreLastError.hpp"
 #include "app/screens/headsup/HeadsUpStores.hpp"
 #include "app/screens/settings/teams/TeamsPaneStores.hpp"
+#include "app/screens/switcher/ProjectSwitcherStores.hpp"
 #include "app/screens/sync/SyncStatusPanel.hpp"
 #include "app/screens/tasks/TasksScreen.hpp"
 #include "app/screens/tasks/board/TaskBoardView.hpp"
@@ -23,6 +24,8 @@ namespace ScreenStores {
 HeadsUpStores headsUp(WorkspaceStore& store);
 SyncStatusPanel::Stores syncStatus(WorkspaceStore& store);
 TeamsPaneStores teams(WorkspaceStore& store);
+// The switcher's; `reduceMotion` leaves it without a scheduler.
+ProjectSwitcherStores projectSwitcher(WorkspaceStore& store, bool reduceMotion);
 TaskBoardView::Stores taskBoard(WorkspaceStore& store);
 TaskInspectorBinding::Stores taskInspector(WorkspaceStore& store);
 // The board's and the inspector's, with the store's main queue and account.

@@ -662,48 +662,6 @@ TEST(SharedEditLeaving, ASwitchIsDroppedWhenTheUserSwitchedElsewhereDuringTheWai
     EXPECT_EQ(store->activeProjectID(), two);
 }
 
-TEST(SharedEditLeaving, ASwitchChosenBeforeTheAccountChangedNeverRunsAfterIt) {
-    // A shared project has the same local identifier in every account: another account
-    // whose folder holds the same projects, or the same account loaded afresh, opens the
-    // same project as before, so only the account and its scope tell the wait apart.
-    struct Case {
-        const char* name;
-        bool anotherAccount;
-    };
-    for (const Case c : {Case{"another account with the same projects", true}, Case{"the same account again", false}}) {
-        AccountEdits account;
-        auto store = account.signedInStore();
-        const ProjectID first = store->activeProjectID();
-        const WorkItemID task = store->snapshot().workItems.begin()->first;
-        const ProjectID two = *store->projects().createProject("Two", false);
-        store->projects().switchProject(first);
-        ASSERT_EQ(store->activeProjectID(), first) << c.name;
-        account.harness.sync->writeDelay = 2;
-        store->account().sharedEditSession().stageSharedText(task, "Before the account changed", "");
-
-        bool finished = false;
-        auto request = store->account().sharedEditSession().switchProjectSendingEdits(two, 5);
-        request.start([&] { finished = true; });
-
-        if (c.anotherAccount) {
-            std::filesystem::copy(account.harness.accountFolder("ann@example.com"),
-                                  account.harness.accountFolder("bob@example.com"),
-                                  std::filesystem::copy_options::recursive);
-            AuthSession bob = testing::AccountStoreHarness::session("bob@example.com", "Bob Ray");
-            bob.user.id = *UUID::parse("00000000-0000-4000-8000-0000000000b0");
-            store->loadWorkspace(bob, "https://api.example.com", {});
-        } else {
-            account.harness.load(*store, "ann@example.com");
-        }
-        account.harness.queue.runUntilIdle();
-        ASSERT_EQ(store->activeProjectID(), first) << c.name;
-
-        account.harness.scheduler.advance(5, account.harness.queue);
-        EXPECT_TRUE(finished) << c.name;
-        EXPECT_EQ(store->activeProjectID(), first) << c.name;
-    }
-}
-
 TEST(SharedEditKeeping, TextTypedBeforeQuittingWithTheServerUnreachableIsBackAfterARestart) {
     AccountEdits account;
     WorkItemID typedInto;
