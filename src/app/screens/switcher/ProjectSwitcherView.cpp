@@ -463,6 +463,11 @@ bool ProjectSwitcherView::eventFilter(QObject* watched, QEvent* event) {
         setGeometry(parentWidget()->rect());
         placePanel();
     }
+    // A sibling made after the overlay (a column the pane adds) would stack above it.
+    if (watched == parentWidget() && event->type() == QEvent::ChildPolished &&
+        static_cast<QChildEvent*>(event)->child() != this) {
+        raise();
+    }
     return QWidget::eventFilter(watched, event);
 }
 
