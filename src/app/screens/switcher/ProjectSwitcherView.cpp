@@ -169,10 +169,17 @@ void ProjectSwitcherView::buildPanel() {
     scroller_->setFocusPolicy(Qt::NoFocus);
     scroller_->setWidgetResizable(false);
     scroller_->setFixedHeight(static_cast<int>(P::cardHeight) + 2 * rowMarginY);
+    // The panel shows through the row.
+    QPalette clear = scroller_->palette();
+    clear.setColor(QPalette::Window, Qt::transparent);
+    clear.setColor(QPalette::Base, Qt::transparent);
+    scroller_->setPalette(clear);
+    scroller_->viewport()->setPalette(clear);
+    scroller_->setAutoFillBackground(false);
     scroller_->viewport()->setAutoFillBackground(false);
-    scroller_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     row_ = new CardRow;
     row_->setObjectName("projectSwitcherRow");
+    row_->setPalette(clear);
     row_->setAutoFillBackground(false);
     tile_ = new NewProjectTileView(stores_.scheduler, row_);
     connect(tile_, &QAbstractButton::clicked, this, [this] { openForm(); });
@@ -309,10 +316,13 @@ void ProjectSwitcherView::render() {
 }
 
 void ProjectSwitcherView::placePanel() {
+    const QRect before = panel_->geometry();
     panel_->adjustSize();
     const QSize size = panel_->size();
     panel_->move((width() - size.width()) / 2, (height() - size.height()) / 2);
-    update();
+    // The backdrop and the panel's shadow are drawn again only when the panel moved or
+    // changed size: a step of the selection repaints the two cards alone.
+    if (panel_->geometry() != before) update();
 }
 
 void ProjectSwitcherView::takeKeyboard() {
