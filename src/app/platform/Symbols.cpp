@@ -71,6 +71,10 @@ constexpr std::pair<std::string_view, const char*> symbolTable[] = {
     {"ellipsis", "view-more-horizontal-symbolic"},
     {"circle", "radio-symbolic"},
     {"largecircle.fill.circle", "radio-checked-symbolic"},
+    {"xmark", "window-close-symbolic"},
+    {"desktopcomputer", "computer-symbolic"},
+    {"rectangle.3.group.fill", "view-grid-symbolic"},
+    {"person.2.fill", "system-users-symbolic"},
 };
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "app/shell/MainWindowContent.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
 #include "app/shell/MenuRoutes.hpp"
+#include "app/shell/ScreenStores.hpp"
+#include "app/screens/switcher/ProjectSwitcherView.hpp"
 #include "app/shell/sidebar/SidebarView.hpp"
 #include "app/shell/AuthGate.hpp"
 #include "core/stores/account/AuthSessionStore.hpp"
@@ -81,6 +83,8 @@ MainWindow::MainWindow(Services services, QWidget* parent)
         const auto& signIn = *services_.signIn;
         gate_ = new AuthGate({services_.store, signIn.authStore, signIn.scheduler, signIn.defaults,
                               [this](QWidget* parent) {
+                                  // A new session's content starts without the switcher.
+                                  showingProjectSwitcher_ = false;
                                   content_ = new MainWindowContent(services_.store, &services_.signIn->authStore, parent);
                                   content_->mainView()->setUserDefaults(&services_.signIn->defaults);
                                   content_->mainView()->setReduceMotion(services_.reduceMotion);
@@ -241,6 +245,26 @@ void MainWindow::refresh() {
     }
     if (content_) {
         content_->refresh();
+    }
+    placeProjectSwitcher();
+}
+
+ProjectSwitcherView* MainWindow::projectSwitcher() const { return switcher_.data(); }
+
+void MainWindow::placeProjectSwitcher() {
+    if (showingProjectSwitcher_ && content_ && !switcher_) {
+        ProjectSwitcherView::Actions actions{[this](const ProjectID& projectID) { chooseProject(projectID); },
+                                             [this] {
+                                                 showingProjectSwitcher_ = false;
+                                                 refresh();
+                                             }};
+        switcher_ = new ProjectSwitcherView(ScreenStores::projectSwitcher(services_.store, services_.reduceMotion),
+                                            std::move(actions), content_);
+        switcher_->show();
+    } else if (!showingProjectSwitcher_ && switcher_) {
+        // It fades out on its own and then goes.
+        switcher_->leave();
+        switcher_ = nullptr;
     }
 }
 

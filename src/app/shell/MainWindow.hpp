@@ -32,6 +32,7 @@ class WorkspaceStore;
 namespace dovede::app {
 
 class AuthGate;
+class ProjectSwitcherView;
 
 // The application's one window: its menus (states from the core's menu model), the
 // signed-in content, consent links handed to it, and quitting through the deferral that
@@ -75,6 +76,9 @@ public:
     // The answer to the last Check for Updates the person asked for, while it is shown.
     QMessageBox* updateCheckAnswer() const;
     bool showingProjectSwitcher() const { return showingProjectSwitcher_; }
+    // The overlay over the content while the flag is set; none otherwise (one that is
+    // still fading out is no longer the window's).
+    ProjectSwitcherView* projectSwitcher() const;
 
     // Re-reads the store, the update controller and the session into the menus and the
     // content.
@@ -106,6 +110,8 @@ private:
     void connectContent();
     void perform(MenuCommand command);
     void applicationStateChanged(Qt::ApplicationState state);
+    // Shows the switcher over the content while the flag is set, and lets it go once not.
+    void placeProjectSwitcher();
 
     bool signedIn() const;
     void logOut();
@@ -119,6 +125,7 @@ private:
     QPointer<QMessageBox> updateAnswer_;
     std::optional<ScenePhase> scenePhase_;
     bool showingProjectSwitcher_ = false;
+    QPointer<ProjectSwitcherView> switcher_;
     bool quitConfirmed_ = false;
     bool loggingOut_ = false;
     WorkspaceStoreSubscription subscription_;

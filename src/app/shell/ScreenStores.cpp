@@ -3,6 +3,7 @@
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/WorkspaceStoreNotifications.hpp"
 #include "core/sync/SharedAccountScope.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
 
 namespace dovede::app::ScreenStores {
 
@@ -65,6 +66,17 @@ ProjectsPaneStores projects(WorkspaceStore& store) {
             projectionClock(store),
             [&store] { return store.projectionLocale(); },
             lastError(store)};
+}
+
+ProjectSwitcherStores projectSwitcher(WorkspaceStore& store, bool reduceMotion) {
+    return {WorkspaceStoreNotifications(store),
+            store.projects(),
+            [&store]() -> const ProjectID& { return store.activeProjectID(); },
+            [&store] { return store.snapshot().workItems.size(); },
+            [&store]() -> const std::vector<SharedWorkspaceProjectBinding>& { return store.sharedProjectBindings(); },
+            projectionClock(store),
+            [&store]() -> const std::string& { return store.projectionLocale(); },
+            reduceMotion ? nullptr : &store.scheduler()};
 }
 
 TaskBoardView::Stores taskBoard(WorkspaceStore& store) {

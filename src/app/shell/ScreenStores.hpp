@@ -6,6 +6,7 @@
 #include "app/screens/projects/ProjectsPaneStores.hpp"
 #include "app/screens/settings/profile/ProfilePaneStores.hpp"
 #include "app/screens/settings/teams/TeamsPaneStores.hpp"
+#include "app/screens/switcher/ProjectSwitcherStores.hpp"
 #include "app/screens/sync/SyncStatusPanel.hpp"
 #include "app/screens/tasks/TasksScreen.hpp"
 #include "app/screens/tasks/board/TaskBoardView.hpp"
@@ -28,6 +29,8 @@ SyncStatusPanel::Stores syncStatus(WorkspaceStore& store);
 ProfilePaneStores profile(WorkspaceStore& store, AuthSessionStore& auth);
 TeamsPaneStores teams(WorkspaceStore& store);
 ProjectsPaneStores projects(WorkspaceStore& store);
+// The switcher's; `reduceMotion` leaves it without a scheduler.
+ProjectSwitcherStores projectSwitcher(WorkspaceStore& store, bool reduceMotion);
 TaskBoardView::Stores taskBoard(WorkspaceStore& store);
 TaskInspectorBinding::Stores taskInspector(WorkspaceStore& store);
 // The board's and the inspector's, with the store's main queue and account.

@@ -616,7 +616,12 @@ Task<bool> SharedEditSession::signOutSendingEdits(double within, LeaveStep signO
 Task<void> SharedEditSession::switchProjectSendingEdits(ProjectID projectID, double within) {
     if (projectID == store_.activeProjectID()) co_return;
     const ProjectID before = store_.activeProjectID();
+    // A shared project has the same local identifier in every account: a switch chosen in
+    // one account must not run in the next, nor after the account's scope was reset.
+    const std::optional<UUID> account = store_.signedInUserID();
+    const std::uint64_t generation = store_.accountScopeGeneration();
     (void)co_await sendPendingSharedEdits(within);
+    if (store_.accountScopeGeneration() != generation || store_.signedInUserID() != account) co_return;
     if (store_.activeProjectID() == before) store_.switchProject(projectID);
 }
 

@@ -119,7 +119,8 @@ public:
     using LeaveStep = std::function<Task<void>()>;
     // Signs out after the wait, unless an edit was handed back meanwhile (then false).
     Task<bool> signOutSendingEdits(double within, LeaveStep signOut);
-    // Switches after the wait, unless the active project changed meanwhile.
+    // Switches after the wait, unless the active project, the signed-in account or the
+    // account's scope changed meanwhile.
     Task<void> switchProjectSendingEdits(ProjectID projectID, double within);
     // Leaves after the wait, whatever came of it.
     Task<void> leaveSendingEdits(double within, LeaveStep leave);

@@ -168,7 +168,8 @@ private Q_SLOTS:
                                  "chevron.up.chevron.down", "arrow.forward.circle", "arrow.triangle.branch",
                                  "exclamationmark.octagon", "exclamationmark.triangle", "questionmark.circle",
                                  "questionmark.bubble", "questionmark.document", "calendar", "lock.open",
-                                 "tray.full", "doc.text", "link", "eye", "clock"};
+                                 "tray.full", "doc.text", "link", "eye", "clock",
+                                 "xmark", "desktopcomputer", "rectangle.3.group.fill", "person.2.fill"};
         for (const char* symbol : symbols) {
             QVERIFY2(!Symbols::icon(symbol).isNull(), symbol);
             const QPixmap pixmap = Symbols::tinted(symbol, 16, QColor(46, 89, 120));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,6 +49,8 @@ public:
     virtual const WorkspaceSnapshot& snapshot() const = 0;
     virtual const std::vector<WorkspaceProject>& projects() const = 0;
     virtual std::optional<UUID> signedInUserID() const = 0;
+    // Raised by every reset of the account's scope (a sign-out, another account's load).
+    virtual std::uint64_t accountScopeGeneration() const = 0;
     // The account's folders; none before an account is loaded.
     virtual const std::optional<WorkspaceRuntimePaths>& runtimePaths() const = 0;
     virtual std::optional<PersonID> resolveAssignedMemberPersonID(std::string_view name) const = 0;

@@ -1,0 +1,171 @@
+#include "app/screens/switcher/ProjectSwitcherCardView.hpp"
+
+#include <QHash>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+
+#include "app/kit/Theme.hpp"
+#include "app/platform/Symbols.hpp"
+#include "core/projections/projects/ProjectSwitcherPresentation.hpp"
+
+namespace dovede::app {
+
+namespace {
+
+namespace P = ProjectSwitcherPresentation;
+
+constexpr double hoverSeconds = 0.12;
+constexpr double radius = 16;
+constexpr int margin = 14;
+constexpr int spacing = 10;
+constexpr int symbolSize = 12;
+
+double mix(double from, double to, double amount) { return from + (to - from) * amount; }
+
+ThemeColor mix(const ThemeColor& from, const ThemeColor& to, double amount) {
+    return {mix(from.red, to.red, amount), mix(from.green, to.green, amount), mix(from.blue, to.blue, amount),
+            mix(from.opacity, to.opacity, amount)};
+}
+
+// The symbol in one colour, made once per symbol, colour and pixel ratio: a row of many
+// cards repeats three symbols.
+QPixmap symbolPixmap(const std::string& symbol, const QColor& color, qreal ratio) {
+    static QHash<QString, QPixmap> made;
+    const QString key = QString::fromStdString(symbol) + color.name(QColor::HexArgb) + QString::number(ratio);
+    auto found = made.find(key);
+    if (found == made.end()) found = made.insert(key, Symbols::tinted(symbol, symbolSize, color, ratio));
+    return *found;
+}
+
+// At most `maxLines` lines of `text` in `width`, the last one elided.
+QStringList wrapped(const QString& text, const QFont& font, int width, int maxLines) {
+    QStringList lines;
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(width);
+        if (lines.size() == maxLines - 1) {
+            const QString rest = text.mid(line.textStart());
+            lines << QFontMetrics(font).elidedText(rest.simplified(), Qt::ElideRight, width);
+            break;
+        }
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
+}  // namespace
+
+ProjectSwitcherCardView::ProjectSwitcherCardView(Scheduler* scheduler, QWidget* parent)
+    : QAbstractButton(parent), hover_(hoverSeconds, [this] {
+          update();
+          if (parentWidget()) parentWidget()->update(geometry().adjusted(-24, -24, 24, 24));
+      }) {
+    hover_.setScheduler(scheduler);
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+    setFixedSize(sizeHint());
+}
+
+void ProjectSwitcherCardView::setCard(const ProjectSwitcherCard& card) {
+    if (card == card_) return;
+    const bool renamed = card.name != card_.name || card.id != card_.id;
+    card_ = card;
+    if (renamed) {
+        setObjectName(QStringLiteral("projectSwitcherCard_%1").arg(QString::fromStdString(card_.id.rawValue)));
+        setAccessibleName(QString::fromStdString(card_.name));
+    }
+    update();
+    if (parentWidget()) parentWidget()->update(geometry().adjusted(-24, -24, 24, 24));
+}
+
+ProjectSwitcherCardLook ProjectSwitcherCardView::look() const {
+    const auto rest = P::cardLook(card_.isActive, card_.isSelected, false);
+    const auto hovered = P::cardLook(card_.isActive, card_.isSelected, true);
+    const double amount = hover_.value();
+    return {mix(rest.fill, hovered.fill, amount),
+            mix(rest.stroke, hovered.stroke, amount),
+            mix(rest.lineWidth, hovered.lineWidth, amount),
+            mix(rest.shadowOpacity, hovered.shadowOpacity, amount),
+            mix(rest.shadowRadius, hovered.shadowRadius, amount),
+            mix(rest.shadowOffsetY, hovered.shadowOffsetY, amount)};
+}
+
+QSize ProjectSwitcherCardView::sizeHint() const {
+    return {static_cast<int>(P::cardWidth), static_cast<int>(P::cardHeight)};
+}
+
+void ProjectSwitcherCardView::enterEvent(QEnterEvent* event) {
+    hovered_ = true;
+    hover_.moveTowards(1);
+    QAbstractButton::enterEvent(event);
+}
+
+void ProjectSwitcherCardView::leaveEvent(QEvent* event) {
+    hovered_ = false;
+    hover_.moveTowards(0);
+    QAbstractButton::leaveEvent(event);
+}
+
+void ProjectSwitcherCardView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const auto current = look();
+    const QRectF box = QRectF(rect()).adjusted(current.lineWidth / 2, current.lineWidth / 2, -current.lineWidth / 2,
+                                               -current.lineWidth / 2);
+    QPainterPath path;
+    path.addRoundedRect(box, radius, radius);
+    painter.fillPath(path, Theme::color(current.fill));
+    painter.setPen(QPen(Theme::color(current.stroke), current.lineWidth));
+    painter.drawPath(path);
+
+    const int textWidth = width() - 2 * margin;
+    int bottom = height() - margin;
+
+    // From the bottom up: the mode label, the detail, the name.
+    const QFont modeFont = Theme::font(11.5, QFont::DemiBold);
+    const QFontMetrics modeMetrics(modeFont);
+    const QColor modeColor = card_.modeLabel.accented ? Theme::accent() : Theme::inkMeta();
+    const QPixmap symbol = symbolPixmap(card_.modeLabel.symbol, modeColor, devicePixelRatioF());
+    int modeTop = bottom - modeMetrics.height();
+    int textLeft = margin;
+    if (!symbol.isNull()) {
+        painter.drawPixmap(QPointF(margin, modeTop + (modeMetrics.height() - symbolSize) / 2.0), symbol);
+        textLeft += symbolSize + 5;
+    }
+    painter.setFont(modeFont);
+    painter.setPen(modeColor);
+    const QString mode = modeMetrics.elidedText(QString::fromStdString(card_.modeLabel.text), Qt::ElideRight,
+                                                width() - margin - textLeft);
+    painter.drawText(QRect(textLeft, modeTop, width() - margin - textLeft, modeMetrics.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, mode);
+    bottom = modeTop - spacing;
+
+    const QFont detailFont = Theme::font(12.5);
+    const QFontMetrics detailMetrics(detailFont);
+    painter.setFont(detailFont);
+    painter.setPen(Theme::inkMeta());
+    const int detailTop = bottom - detailMetrics.height();
+    painter.drawText(QRect(margin, detailTop, textWidth, detailMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     detailMetrics.elidedText(QString::fromStdString(card_.detail), Qt::ElideRight, textWidth));
+    bottom = detailTop - spacing;
+
+    const QFont nameFont = Theme::font(16, QFont::DemiBold);
+    const QFontMetrics nameMetrics(nameFont);
+    const QStringList lines = wrapped(QString::fromStdString(card_.name), nameFont, textWidth, 2);
+    painter.setFont(nameFont);
+    painter.setPen(Theme::ink());
+    int lineTop = bottom - static_cast<int>(lines.size()) * nameMetrics.height();
+    for (const QString& line : lines) {
+        painter.drawText(QRect(margin, lineTop, textWidth, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                         line);
+        lineTop += nameMetrics.height();
+    }
+}
+
+}  // namespace dovede::app

@@ -1,0 +1,484 @@
+#include "app/screens/switcher/ProjectSwitcherView.hpp"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "app/kit/DovedeField.hpp"
+#include "app/kit/ShellChrome.hpp"
+#include "app/kit/Theme.hpp"
+#include "app/platform/Symbols.hpp"
+#include "app/screens/switcher/NewProjectTileView.hpp"
+#include "app/screens/switcher/ProjectSwitcherCardView.hpp"
+#include "core/projections/projects/ProjectSwitcherPresentation.hpp"
+#include "core/seeds/IntroductionWorkspaceFactory.hpp"
+#include "core/stores/WorkspaceStoreField.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
+#include "core/support/text/Text.hpp"
+#include "core/support/time/RelativeTimeFormatter.hpp"
+
+namespace dovede::app {
+
+namespace {
+
+namespace P = ProjectSwitcherPresentation;
+
+constexpr int panelMargin = 22;
+constexpr int panelSpacing = 18;
+constexpr double panelRadius = 24;
+constexpr int itemSpacing = 12;
+constexpr int rowMarginX = 2;
+constexpr int rowMarginY = 4;
+
+QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// What a render reads: the projects and their catalog entries, the open project and its
+// board (for the task count), the bindings and the workspaces that decide which projects
+// can be opened, and the clock and locale "Opened …" is told in.
+WorkspaceStoreFieldSet renderedFields() {
+    using F = WorkspaceStoreField;
+    return {F::snapshot,         F::projects,      F::activeProjectID, F::sharedProjectBindings,
+            F::sharedWorkspaces, F::projectionNow, F::projectionLocale};
+}
+
+// The row of cards: it paints their shadows, which reach past the cards.
+class CardRow : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(this);
+        const QRect exposed = event->rect().adjusted(-32, -32, 32, 32);
+        for (QObject* child : children()) {
+            auto* widget = qobject_cast<QWidget*>(child);
+            if (!widget || !widget->isVisible() || !exposed.intersects(widget->geometry())) continue;
+            ProjectSwitcherCardLook look;
+            if (auto* card = dynamic_cast<ProjectSwitcherCardView*>(widget)) {
+                look = P::cardLook(card->card().isActive, card->card().isSelected, card->look().shadowRadius > 7.5);
+            } else if (dynamic_cast<NewProjectTileView*>(widget)) {
+                look = P::newProjectTileLook(static_cast<NewProjectTileView*>(widget)->look().shadowRadius > 6);
+            } else {
+                continue;
+            }
+            ShellChrome::paintShadow(painter, QRectF(widget->geometry()), 16, look.shadowOpacity, look.shadowRadius,
+                                     look.shadowOffsetY);
+        }
+    }
+};
+
+// The panel's own chrome: the canvas in a rounded rectangle with a light outline.
+class Panel : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), panelRadius, panelRadius);
+        painter.fillPath(path, Theme::color(DovedeColor::canvas, 0.98));
+        painter.setPen(QPen(Theme::whiteStroke(0.52), 1));
+        painter.drawPath(path);
+    }
+    // A click on the panel is the panel's: it never reaches the backdrop.
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+};
+
+}  // namespace
+
+ProjectSwitcherView::ProjectSwitcherView(ProjectSwitcherStores stores, Actions actions, QWidget* parent)
+    : QWidget(parent),
+      stores_(std::move(stores)),
+      actions_(std::move(actions)),
+      presence_(P::presentationSeconds, [this] { presenceChanged(); }) {
+    setObjectName("projectSwitcher");
+    setFocusPolicy(Qt::StrongFocus);
+    presence_.setScheduler(stores_.scheduler);
+    buildPanel();
+    if (parent) {
+        setGeometry(parent->rect());
+        parent->installEventFilter(this);
+    }
+    render();
+    // The presentation starts on the effective selection.
+    selected_ = effectiveSelection();
+    subscription_ = stores_.notifications.subscribe(renderedFields(), [this](const WorkspaceStoreFieldSet&) {
+        if (!leaving_) render();
+    });
+    raise();
+    panel_->setVisible(false);
+    presence_.moveTowards(1);
+}
+
+ProjectSwitcherView::~ProjectSwitcherView() = default;
+
+void ProjectSwitcherView::buildPanel() {
+    panel_ = new Panel(this);
+    panel_->setObjectName("projectSwitcherPanel");
+    panel_->setFixedWidth(static_cast<int>(P::panelWidth));
+    auto* column = new QVBoxLayout(panel_);
+    column->setContentsMargins(panelMargin, panelMargin, panelMargin, panelMargin);
+    column->setSpacing(panelSpacing);
+
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(0, 0, 0, 0);
+    auto* title = new QLabel(qs(P::title), panel_);
+    title->setObjectName("projectSwitcherTitle");
+    title->setTextFormat(Qt::PlainText);
+    title->setFont(Theme::font(22, QFont::DemiBold));
+    QPalette titlePalette = title->palette();
+    titlePalette.setColor(QPalette::WindowText, Theme::ink());
+    title->setPalette(titlePalette);
+    closeButton_ = new QToolButton(panel_);
+    closeButton_->setObjectName("projectSwitcherClose");
+    closeButton_->setFixedSize(30, 30);
+    closeButton_->setFocusPolicy(Qt::NoFocus);
+    closeButton_->setCursor(Qt::PointingHandCursor);
+    closeButton_->setToolTip(qs(P::closeHelp));
+    closeButton_->setAccessibleName(QStringLiteral("Close"));
+    closeButton_->setIcon(QIcon(Symbols::tinted("xmark", 13, Theme::inkMeta(), devicePixelRatioF())));
+    closeButton_->setIconSize(QSize(13, 13));
+    closeButton_->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 10px; }")
+                                    .arg(Theme::quiet().name(QColor::HexArgb)));
+    connect(closeButton_, &QToolButton::clicked, this, [this] { dismiss(); });
+    header->addWidget(title, 0, Qt::AlignVCenter);
+    header->addStretch(1);
+    header->addWidget(closeButton_, 0, Qt::AlignVCenter);
+    column->addLayout(header);
+
+    scroller_ = new QScrollArea(panel_);
+    scroller_->setObjectName("projectSwitcherCards");
+    scroller_->setFrameShape(QFrame::NoFrame);
+    scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller_->setFocusPolicy(Qt::NoFocus);
+    scroller_->setWidgetResizable(false);
+    scroller_->setFixedHeight(static_cast<int>(P::cardHeight) + 2 * rowMarginY);
+    // The panel shows through the row.
+    QPalette clear = scroller_->palette();
+    clear.setColor(QPalette::Window, Qt::transparent);
+    clear.setColor(QPalette::Base, Qt::transparent);
+    scroller_->setPalette(clear);
+    scroller_->viewport()->setPalette(clear);
+    scroller_->setAutoFillBackground(false);
+    scroller_->viewport()->setAutoFillBackground(false);
+    row_ = new CardRow;
+    row_->setObjectName("projectSwitcherRow");
+    row_->setPalette(clear);
+    row_->setAutoFillBackground(false);
+    tile_ = new NewProjectTileView(stores_.scheduler, row_);
+    connect(tile_, &QAbstractButton::clicked, this, [this] { openForm(); });
+    scroller_->setWidget(row_);
+    column->addWidget(scroller_);
+
+    form_ = new QWidget(panel_);
+    form_->setObjectName("projectSwitcherForm");
+    auto* formColumn = new QVBoxLayout(form_);
+    formColumn->setContentsMargins(0, 0, 0, 0);
+    formColumn->setSpacing(10);
+    auto* formRow = new QHBoxLayout;
+    formRow->setSpacing(10);
+    nameField_ = new DovedeField(42, form_);
+    nameField_->setObjectName("projectSwitcherName");
+    nameField_->setPlaceholderText(qs(P::namePlaceholder));
+    connect(nameField_, &QLineEdit::textChanged, this, [this] { render(); });
+    connect(nameField_, &QLineEdit::returnPressed, this, [this] { createProject(); });
+    createButton_ = new QPushButton(form_);
+    createButton_->setObjectName("projectSwitcherCreate");
+    createButton_->setFont(Theme::font(14, QFont::DemiBold));
+    createButton_->setCursor(Qt::PointingHandCursor);
+    createButton_->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 18px; padding: 10px 14px; }"
+                       "QPushButton:disabled { color: %3; }")
+            .arg(Theme::accent().name(QColor::HexArgb), Theme::accentWash().name(QColor::HexArgb),
+                 Theme::inkFaint().name(QColor::HexArgb)));
+    connect(createButton_, &QPushButton::clicked, this, [this] { createProject(); });
+    cancelButton_ = new QPushButton(qs(P::cancelTitle), form_);
+    cancelButton_->setObjectName("projectSwitcherCancel");
+    cancelButton_->setFont(Theme::font(14, QFont::Medium));
+    cancelButton_->setCursor(Qt::PointingHandCursor);
+    cancelButton_->setToolTip(QStringLiteral("Cancel (Esc)"));
+    cancelButton_->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; padding: 10px 6px; }")
+                                     .arg(Theme::inkMeta().name(QColor::HexArgb)));
+    connect(cancelButton_, &QPushButton::clicked, this, [this] { closeForm(); });
+    formRow->addStretch(1);
+    formRow->addWidget(nameField_, 1);
+    formRow->addWidget(createButton_);
+    formRow->addWidget(cancelButton_);
+    formRow->addStretch(1);
+    formColumn->addLayout(formRow);
+    demoToggle_ = new QCheckBox(qs(P::demoToggleTitle), form_);
+    demoToggle_->setObjectName("projectSwitcherDemo");
+    demoToggle_->setFont(Theme::font(13, QFont::Medium));
+    QPalette togglePalette = demoToggle_->palette();
+    togglePalette.setColor(QPalette::WindowText, Theme::inkSoft());
+    demoToggle_->setPalette(togglePalette);
+    connect(demoToggle_, &QCheckBox::toggled, this, [this] { render(); });
+    formColumn->addWidget(demoToggle_);
+    demoNote_ = new QLabel(QString::fromStdString(P::demoNote()), form_);
+    demoNote_->setObjectName("projectSwitcherDemoNote");
+    demoNote_->setTextFormat(Qt::PlainText);
+    demoNote_->setWordWrap(true);
+    demoNote_->setFont(Theme::font(12));
+    QPalette notePalette = demoNote_->palette();
+    notePalette.setColor(QPalette::WindowText, Theme::inkMeta());
+    demoNote_->setPalette(notePalette);
+    formColumn->addWidget(demoNote_);
+    form_->setVisible(false);
+    column->addWidget(form_);
+    column->addStretch(1);
+}
+
+std::optional<ProjectID> ProjectSwitcherView::effectiveSelection() const {
+    const auto switchable = stores_.projects.switchableProjects();
+    return P::effectiveSelection(switchable, selected_, stores_.activeProjectID());
+}
+
+ProjectSwitcherCardView* ProjectSwitcherView::card(const ProjectID& projectID) const {
+    const auto found = cardsByID_.find(projectID);
+    return found == cardsByID_.end() ? nullptr : found->second;
+}
+
+std::vector<ProjectSwitcherCardView*> ProjectSwitcherView::cards() const { return order_; }
+
+void ProjectSwitcherView::render() {
+    const std::string& locale = stores_.locale();
+    if (!formatter_ || locale != formatterLocale_) {
+        formatter_ = std::make_unique<RelativeTimeFormatter>(locale);
+        formatterLocale_ = locale;
+    }
+    const auto switchable = stores_.projects.switchableProjects();
+    const auto made = P::cards({switchable, stores_.bindings(), stores_.activeProjectID(), stores_.activeTaskCount(),
+                                selected_, stores_.now(), *formatter_});
+
+    // Cards are kept by project and changed in place; only new projects make widgets.
+    std::unordered_set<ProjectID> listed;
+    listed.reserve(made.size());
+    std::vector<ProjectSwitcherCardView*> order;
+    order.reserve(made.size());
+    int x = rowMarginX;
+    for (const auto& model : made) {
+        listed.insert(model.id);
+        auto& view = cardsByID_[model.id];
+        if (!view) {
+            view = new ProjectSwitcherCardView(stores_.scheduler, row_);
+            const ProjectID id = model.id;
+            connect(view, &QAbstractButton::clicked, this, [this, id] { choose(id); });
+            view->show();
+        }
+        view->setCard(model);
+        if (view->pos() != QPoint(x, rowMarginY)) view->move(x, rowMarginY);
+        order.push_back(view);
+        x += static_cast<int>(P::cardWidth) + itemSpacing;
+    }
+    for (auto it = cardsByID_.begin(); it != cardsByID_.end();) {
+        if (listed.contains(it->first)) {
+            ++it;
+            continue;
+        }
+        it->second->deleteLater();
+        it->second->hide();
+        it = cardsByID_.erase(it);
+    }
+    order_ = std::move(order);
+    tile_->move(x, rowMarginY);
+    const QSize rowSize(x + static_cast<int>(P::cardWidth) + rowMarginX,
+                        static_cast<int>(P::cardHeight) + 2 * rowMarginY);
+    if (row_->size() != rowSize) row_->resize(rowSize);
+
+    // The form.
+    const bool demo = demoToggle_->isChecked();
+    form_->setVisible(creating_);
+    nameField_->setVisible(!demo);
+    demoNote_->setVisible(demo);
+    createButton_->setText(qs(P::createTitle(demo)));
+    createButton_->setEnabled(P::canCreateProject(nameField_->text().toStdString(), demo));
+    panel_->setMinimumHeight(static_cast<int>(creating_ ? P::panelMinimumHeightWithForm : P::panelMinimumHeight));
+    placePanel();
+    // While the panel fades in, the picture shows what it shows now.
+    if (!leaving_ && !panelPicture_.isNull()) panelPicture_ = panel_->grab();
+    takeKeyboard();
+}
+
+void ProjectSwitcherView::placePanel() {
+    const QRect before = panel_->geometry();
+    panel_->adjustSize();
+    const QSize size = panel_->size();
+    panel_->move((width() - size.width()) / 2, (height() - size.height()) / 2);
+    // The backdrop and the panel's shadow are drawn again only when the panel moved or
+    // changed size: a step of the selection repaints the two cards alone.
+    if (panel_->geometry() != before) update();
+}
+
+void ProjectSwitcherView::takeKeyboard() {
+    // On the next turn of the event loop: once the overlay is in its window.
+    QTimer::singleShot(0, this, [this] {
+        if (leaving_ || creating_) return;
+        setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void ProjectSwitcherView::moveSelection(int step) {
+    const auto switchable = stores_.projects.switchableProjects();
+    const auto next = P::steppedSelection(switchable, P::effectiveSelection(switchable, selected_, stores_.activeProjectID()),
+                                          step);
+    if (!next) return;
+    selected_ = next;
+    render();
+}
+
+void ProjectSwitcherView::confirmSelection() {
+    const auto selection = effectiveSelection();
+    if (!selection) return;
+    // The switch runs on after the overlay is gone.
+    if (actions_.choose) actions_.choose(*selection);
+    dismiss();
+}
+
+void ProjectSwitcherView::choose(const ProjectID& projectID) {
+    if (leaving_) return;
+    selected_ = projectID;
+    confirmSelection();
+}
+
+void ProjectSwitcherView::createProject() {
+    if (leaving_ || !creating_) return;
+    const bool demo = demoToggle_->isChecked();
+    const std::string name = nameField_->text().toStdString();
+    if (!P::canCreateProject(name, demo)) return;
+    const auto created = stores_.projects.createProject(
+        demo ? std::string(IntroductionWorkspaceFactory::repeatableDemoProjectName) : name, demo);
+    // A refusal leaves its sentence with the store; the form stays as it is.
+    if (created) dismiss();
+}
+
+void ProjectSwitcherView::openForm() {
+    if (leaving_) return;
+    creating_ = true;
+    nameField_->clear();
+    demoToggle_->setChecked(false);
+    render();
+    nameField_->setFocus(Qt::OtherFocusReason);
+    QTimer::singleShot(0, this, [this] {
+        if (creating_ && !leaving_ && nameField_->isVisible()) nameField_->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void ProjectSwitcherView::closeForm() {
+    creating_ = false;
+    nameField_->clear();
+    demoToggle_->setChecked(false);
+    render();
+    setFocus(Qt::OtherFocusReason);
+}
+
+void ProjectSwitcherView::dismiss() {
+    if (leaving_) return;
+    if (actions_.dismiss) actions_.dismiss();
+}
+
+void ProjectSwitcherView::leave() {
+    if (leaving_) return;
+    leaving_ = true;
+    subscription_ = {};
+    if (panel_->isVisible()) panelPicture_ = panel_->grab();
+    panel_->setVisible(false);
+    clearFocus();
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    presence_.moveTowards(0);
+}
+
+void ProjectSwitcherView::presenceChanged() {
+    const double amount = presence_.value();
+    if (leaving_) {
+        if (amount <= 0) deleteLater();
+    } else if (amount >= 1) {
+        panel_->setVisible(true);
+        panelPicture_ = {};
+    } else if (panelPicture_.isNull()) {
+        panel_->ensurePolished();
+        placePanel();
+        panelPicture_ = panel_->grab();
+    }
+    update();
+}
+
+void ProjectSwitcherView::keyPressEvent(QKeyEvent* event) {
+    if (leaving_) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (creating_) {
+        // The form has its own keys: Return in the field creates, Escape closes the form.
+        if (event->key() == Qt::Key_Escape) {
+            closeForm();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+        case Qt::Key_Left: moveSelection(-1); return;
+        case Qt::Key_Right: moveSelection(+1); return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: confirmSelection(); return;
+        case Qt::Key_Escape: dismiss(); return;
+        default: QWidget::keyPressEvent(event);
+    }
+}
+
+void ProjectSwitcherView::mousePressEvent(QMouseEvent* event) {
+    // The panel takes its own clicks; one that reaches here fell on the backdrop.
+    if (event->button() == Qt::LeftButton && !panel_->geometry().contains(event->position().toPoint())) {
+        dismiss();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void ProjectSwitcherView::paintEvent(QPaintEvent*) {
+    const double amount = presence_.value();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.fillRect(rect(), QColor::fromRgbF(0, 0, 0, static_cast<float>(P::backdropOpacity * amount)));
+    const QRectF panelRect(panel_->geometry());
+    painter.save();
+    painter.setOpacity(amount);
+    const double scale = P::presentationScale + (1 - P::presentationScale) * amount;
+    painter.translate(panelRect.center());
+    painter.scale(scale, scale);
+    painter.translate(-panelRect.center());
+    ShellChrome::paintShadow(painter, panelRect, panelRadius, 0.2, 28, 18);
+    if (!panel_->isVisible() && !panelPicture_.isNull()) painter.drawPixmap(panelRect.topLeft(), panelPicture_);
+    painter.restore();
+}
+
+bool ProjectSwitcherView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        setGeometry(parentWidget()->rect());
+        placePanel();
+    }
+    // A sibling made after the overlay (a column the pane adds) would stack above it.
+    if (watched == parentWidget() && event->type() == QEvent::ChildPolished &&
+        static_cast<QChildEvent*>(event)->child() != this) {
+        raise();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace dovede::app

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/kit/EasedAmount.hpp"
+#include "app/screens/switcher/ProjectSwitcherStores.hpp"
+#include "core/stores/WorkspaceStoreSubscription.hpp"
+#include "core/support/identity/ProjectID.hpp"
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QToolButton;
+
+namespace dovede {
+class RelativeTimeFormatter;
+}
+
+namespace dovede::app {
+
+class DovedeField;
+class NewProjectTileView;
+class ProjectSwitcherCardView;
+
+// The project switcher: an overlay over the window's content with one card per project
+// that can be opened and a tile for a new project, driven from the keyboard (Left and
+// Right step, Return confirms, Escape closes) or the pointer. A new one is made for every
+// presentation, so each starts with no explicit selection and the form closed. Confirming
+// hands the project to `choose` (the switch waits for unsent shared edits elsewhere) and
+// asks to be dismissed at once; the host answers `dismiss` by calling `leave`.
+class ProjectSwitcherView : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Actions {
+        std::function<void(const ProjectID&)> choose;
+        std::function<void()> dismiss;
+    };
+
+    ProjectSwitcherView(ProjectSwitcherStores stores, Actions actions, QWidget* parent);
+    ~ProjectSwitcherView() override;
+
+    // Plays the exit and deletes itself; from now on it answers nothing.
+    void leave();
+    bool isLeaving() const { return leaving_; }
+
+    // What the overlay shows, for the host and tests.
+    std::optional<ProjectID> effectiveSelection() const;
+    bool isCreatingProject() const { return creating_; }
+    ProjectSwitcherCardView* card(const ProjectID& projectID) const;
+    std::vector<ProjectSwitcherCardView*> cards() const;
+    NewProjectTileView* newProjectTile() const { return tile_; }
+    QWidget* panel() const { return panel_; }
+    double presence() const { return presence_.value(); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildPanel();
+    void render();
+    void placePanel();
+    void moveSelection(int step);
+    void confirmSelection();
+    void choose(const ProjectID& projectID);
+    void createProject();
+    void openForm();
+    void closeForm();
+    void dismiss();
+    void takeKeyboard();
+    void presenceChanged();
+
+    ProjectSwitcherStores stores_;
+    Actions actions_;
+    std::optional<ProjectID> selected_;
+    bool creating_ = false;
+    bool leaving_ = false;
+
+    std::string formatterLocale_;
+    std::unique_ptr<RelativeTimeFormatter> formatter_;
+
+    QWidget* panel_ = nullptr;
+    QToolButton* closeButton_ = nullptr;
+    QScrollArea* scroller_ = nullptr;
+    QWidget* row_ = nullptr;
+    NewProjectTileView* tile_ = nullptr;
+    QWidget* form_ = nullptr;
+    DovedeField* nameField_ = nullptr;
+    QPushButton* createButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
+    QCheckBox* demoToggle_ = nullptr;
+    QLabel* demoNote_ = nullptr;
+    std::unordered_map<ProjectID, ProjectSwitcherCardView*> cardsByID_;
+    std::vector<ProjectSwitcherCardView*> order_;
+
+    // 0 hidden, 1 shown: the backdrop's fade, the panel's fade and scale.
+    EasedAmount presence_;
+    // The panel as drawn while it fades and scales.
+    QPixmap panelPicture_;
+    WorkspaceStoreSubscription subscription_;
+};
+
+}  // namespace dovede::app

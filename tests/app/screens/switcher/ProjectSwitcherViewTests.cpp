@@ -1,0 +1,322 @@
+// The project switcher over a signed-in window: opening, stepping, confirming, closing and
+// the new-project form, on the virtual clock.
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
+#include "app/screens/switcher/NewProjectTileView.hpp"
+#include "app/screens/switcher/ProjectSwitcherCardView.hpp"
+#include "app/screens/switcher/ProjectSwitcherView.hpp"
+#include "app/shell/AuthGate.hpp"
+#include "app/shell/MainWindow.hpp"
+#include "app/kit/DovedeField.hpp"
+#include "core/projections/shell/MenuModel.hpp"
+#include "core/services/updates/NullSoftwareUpdater.hpp"
+#include "core/stores/QuitDeferral.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/projects/ProjectsStore.hpp"
+#include "core/stores/updates/AppUpdateController.hpp"
+#include "support/AuthStoresHarness.hpp"
+
+using namespace dovede;
+using app::ProjectSwitcherView;
+
+namespace project_switcher_view_tests {
+
+// The presentation's length and a frame to spare.
+constexpr double presentation = 0.2;
+
+// A signed-in window over an account folder holding four local projects and a shared
+// one; "Beta" is open.
+struct Harness : testing::AuthStoresHarness {
+    AppUpdateController updates{
+        [](SoftwareUpdateListening& listener) { return std::make_unique<NullSoftwareUpdater>(listener); }, {}};
+    QuitDeferral quitDeferral{scheduler};
+    std::unique_ptr<app::MainWindow> window;
+    ProjectID first, alpha, beta, shared;
+
+    Harness() {
+        makeStores();
+        tokens->token = "refresh";
+        server->onRefresh = [](const std::string&) { return testing::annSession(); };
+        window = std::make_unique<app::MainWindow>(app::MainWindow::Services{
+            *store, updates, quitDeferral, [] {}, app::MainWindow::Services::SignIn{*authStore, scheduler, defaults, {}}});
+        window->resize(1280, 820);
+        window->show();
+        queue.runUntilIdle();
+        first = store->activeProjectID();
+        alpha = *store->projects().createProject("Alpha", false);
+        shared = *store->projects().createProject("Shared Plans", false);
+        const UUID workspace = *UUID::parse("0F5D1D27-8E5B-4F3B-9D5C-6E1A2B3C4D5E");
+        store->setSharedProjectBindings({SharedWorkspaceProjectBinding(shared, workspace, workspace, "Studio",
+                                                                       "Shared Plans", SharedWorkspaceRole::member, 0,
+                                                                       ProjectBoardMode::collective)});
+        const ProjectID gamma = *store->projects().createProject("Gamma", false);
+        beta = *store->projects().createProject("Beta", false);
+        // Opened in turn a minute apart: the most recent, Beta, comes first.
+        for (const ProjectID& id : {first, alpha, shared, gamma, beta}) {
+            scheduler.advance(60, queue);
+            store->projects().switchProject(id);
+        }
+        settle();
+    }
+
+    void settle() {
+        queue.runUntilIdle();
+        QCoreApplication::processEvents();
+        queue.runUntilIdle();
+    }
+    // Opens the switcher from its shortcut and lets its entry play.
+    ProjectSwitcherView* open() {
+        QTest::keySequence(window.get(), QKeySequence(QString::fromStdString(MenuModel::shortcutText(
+                                                          *MenuModel::shortcut(MenuCommand::switchProject))),
+                                                      QKeySequence::PortableText));
+        scheduler.advance(presentation, queue);
+        settle();
+        return window->projectSwitcher();
+    }
+    void key(ProjectSwitcherView* switcher, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : switcher;
+        QTest::keyClick(target, key, modifiers);
+        settle();
+    }
+    std::vector<ProjectID> cardIDs(ProjectSwitcherView* switcher) const {
+        std::vector<ProjectID> ids;
+        for (auto* card : switcher->cards()) ids.push_back(card->card().id);
+        return ids;
+    }
+};
+
+class ProjectSwitcherViewTests : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void theShortcutOpensItOnTheOpenProjectsCardActiveAndSelected() {
+        Harness harness;
+        QVERIFY(QTest::qWaitForWindowActive(harness.window.get()));
+        QVERIFY(harness.window->projectSwitcher() == nullptr);
+        ProjectSwitcherView* switcher = harness.open();
+        QVERIFY(switcher != nullptr);
+        QVERIFY(harness.window->showingProjectSwitcher());
+        QCOMPARE(switcher->presence(), 1.0);
+        QVERIFY(switcher->panel()->isVisible());
+        QCOMPARE(switcher->panel()->width(), 720);
+        QVERIFY(switcher->hasFocus());
+
+        const auto ids = harness.cardIDs(switcher);
+        QCOMPARE(ids.size(), std::size_t(5));
+        QCOMPARE(ids.front(), harness.beta);
+        QCOMPARE(switcher->effectiveSelection(), std::optional<ProjectID>(harness.beta));
+        for (auto* card : switcher->cards()) {
+            const bool open = card->card().id == harness.beta;
+            QCOMPARE(card->card().isActive, open);
+            QCOMPARE(card->card().isSelected, open);
+            QCOMPARE(card->size(), QSize(176, 116));
+        }
+        const auto& sharedCard = switcher->card(harness.shared)->card();
+        QCOMPARE(QString::fromStdString(sharedCard.detail), QString::fromUtf8("Studio \u00b7 member"));
+        QCOMPARE(QString::fromStdString(sharedCard.modeLabel.text), QString("Collective board"));
+        QCOMPARE(QString::fromStdString(switcher->card(harness.beta)->card().detail), QString("0 tasks"));
+        QCOMPARE(QString::fromStdString(switcher->card(harness.alpha)->card().modeLabel.text), QString("On this computer"));
+        QVERIFY(QString::fromStdString(switcher->card(harness.alpha)->card().detail).startsWith("Opened "));
+        QVERIFY(switcher->newProjectTile()->isVisible());
+    }
+
+    void arrowsStepWithoutWrappingAndReturnSwitches() {
+        Harness harness;
+        ProjectSwitcherView* switcher = harness.open();
+        const auto ids = harness.cardIDs(switcher);
+        harness.key(switcher, Qt::Key_Left);
+        QCOMPARE(switcher->effectiveSelection(), std::optional<ProjectID>(ids[0]));
+        for (int step = 0; step < 6; ++step) harness.key(switcher, Qt::Key_Right);
+        QCOMPARE(switcher->effectiveSelection(), std::optional<ProjectID>(ids[4]));
+        harness.key(switcher, Qt::Key_Left);
+        harness.key(switcher, Qt::Key_Left);
+        QCOMPARE(switcher->effectiveSelection(), std::optional<ProjectID>(ids[2]));
+        QVERIFY(switcher->card(ids[2])->card().isSelected);
+        QVERIFY(!switcher->card(ids[0])->card().isSelected);
+        // The open project keeps its active look, the keys keep the keyboard.
+        QVERIFY(switcher->card(ids[0])->card().isActive);
+        QVERIFY(switcher->hasFocus());
+
+        // Nothing unsent: the switch happens as the overlay goes.
+        harness.key(switcher, Qt::Key_Return);
+        QVERIFY(!harness.window->showingProjectSwitcher());
+        QVERIFY(harness.window->projectSwitcher() == nullptr);
+        QCOMPARE(harness.store->activeProjectID(), ids[2]);
+    }
+
+    void keypadEnterAndAClickOnACardConfirmToo_data() {
+        QTest::addColumn<bool>("click");
+        QTest::addRow("keypad Enter") << false;
+        QTest::addRow("click") << true;
+    }
+    void keypadEnterAndAClickOnACardConfirmToo() {
+        QFETCH(bool, click);
+        Harness harness;
+        ProjectSwitcherView* switcher = harness.open();
+        if (click) {
+            QTest::mouseClick(switcher->card(harness.alpha), Qt::LeftButton);
+            harness.settle();
+        } else {
+            harness.key(switcher, Qt::Key_Right);
+            harness.key(switcher, Qt::Key_Enter, Qt::KeypadModifier);
+        }
+        QVERIFY(!harness.window->showingProjectSwitcher());
+        QCOMPARE(harness.store->activeProjectID(), click ? harness.alpha : harness.cardIDs(switcher)[1]);
+    }
+
+    void returnOnTheOpenProjectOnlyCloses() {
+        Harness harness;
+        const auto projectsBefore = harness.store->projects().list();
+        ProjectSwitcherView* switcher = harness.open();
+        harness.key(switcher, Qt::Key_Return);
+        QVERIFY(!harness.window->showingProjectSwitcher());
+        QCOMPARE(harness.store->activeProjectID(), harness.beta);
+        QVERIFY(harness.store->projects().list() == projectsBefore);
+    }
+
+    void escapeTheCloseButtonAndTheBackdropClose_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addRow("Escape") << "escape";
+        QTest::addRow("close button") << "button";
+        QTest::addRow("backdrop") << "backdrop";
+    }
+    void escapeTheCloseButtonAndTheBackdropClose() {
+        QFETCH(QString, how);
+        Harness harness;
+        QPointer<ProjectSwitcherView> switcher = harness.open();
+        if (how == "escape") {
+            harness.key(switcher, Qt::Key_Escape);
+        } else if (how == "button") {
+            auto* close = switcher->findChild<QToolButton*>("projectSwitcherClose");
+            QVERIFY(close != nullptr);
+            QCOMPARE(close->toolTip(), QString("Close (Esc)"));
+            QTest::mouseClick(close, Qt::LeftButton);
+        } else {
+            QTest::mouseClick(switcher, Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
+            harness.settle();
+        }
+        QVERIFY(!harness.window->showingProjectSwitcher());
+        QVERIFY(harness.window->projectSwitcher() == nullptr);
+        QCOMPARE(harness.store->activeProjectID(), harness.beta);
+        // It fades out, then goes.
+        QVERIFY(switcher != nullptr);
+        harness.scheduler.advance(presentation, harness.queue);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(switcher == nullptr);
+    }
+
+    void aClickOnThePanelKeepsItOpen() {
+        Harness harness;
+        ProjectSwitcherView* switcher = harness.open();
+        QTest::mouseClick(switcher->panel(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 12));
+        harness.settle();
+        QVERIFY(harness.window->showingProjectSwitcher());
+    }
+
+    void theFormHasItsOwnKeys() {
+        Harness harness;
+        ProjectSwitcherView* switcher = harness.open();
+        QTest::mouseClick(switcher->newProjectTile(), Qt::LeftButton);
+        harness.settle();
+        QVERIFY(switcher->isCreatingProject());
+        auto* field = switcher->findChild<app::DovedeField*>("projectSwitcherName");
+        QVERIFY(field != nullptr);
+        QVERIFY(field->hasFocus());
+        QVERIFY(switcher->panel()->height() >= 298);
+
+        // The arrows and Return move and open nothing.
+        const auto selection = switcher->effectiveSelection();
+        harness.key(switcher, Qt::Key_Right);
+        harness.key(switcher, Qt::Key_Return);
+        QCOMPARE(switcher->effectiveSelection(), selection);
+        QVERIFY(harness.window->showingProjectSwitcher());
+        QCOMPARE(harness.store->projects().list().size(), std::size_t(5));
+
+        // Escape closes the form with its text, a second Escape the overlay.
+        QTest::keyClicks(field, "Draft");
+        harness.key(switcher, Qt::Key_Escape);
+        QVERIFY(!switcher->isCreatingProject());
+        QVERIFY(harness.window->showingProjectSwitcher());
+        QVERIFY(switcher->hasFocus());
+        QTest::mouseClick(switcher->newProjectTile(), Qt::LeftButton);
+        harness.settle();
+        QCOMPARE(field->text(), QString());
+        harness.key(switcher, Qt::Key_Escape);
+        harness.key(switcher, Qt::Key_Escape);
+        QVERIFY(!harness.window->showingProjectSwitcher());
+
+        // Return in the field creates the project and opens it.
+        switcher = harness.open();
+        QVERIFY(!switcher->isCreatingProject());
+        QTest::mouseClick(switcher->newProjectTile(), Qt::LeftButton);
+        harness.settle();
+        field = switcher->findChild<app::DovedeField*>("projectSwitcherName");
+        QTest::keyClicks(field, "  Launch  ");
+        harness.key(switcher, Qt::Key_Return);
+        QVERIFY(!harness.window->showingProjectSwitcher());
+        QCOMPARE(QString::fromStdString(harness.store->projects().activeProject()->name), QString("Launch"));
+        QCOMPARE(harness.store->projects().list().size(), std::size_t(6));
+    }
+
+    void aNameOfSpacesCreatesNothing() {
+        Harness harness;
+        ProjectSwitcherView* switcher = harness.open();
+        QTest::mouseClick(switcher->newProjectTile(), Qt::LeftButton);
+        harness.settle();
+        auto* field = switcher->findChild<app::DovedeField*>("projectSwitcherName");
+        auto* create = switcher->findChild<QPushButton*>("projectSwitcherCreate");
+        QTest::keyClicks(field, "   ");
+        QVERIFY(!create->isEnabled());
+        harness.key(switcher, Qt::Key_Return);
+        QVERIFY(harness.window->showingProjectSwitcher());
+        QVERIFY(switcher->isCreatingProject());
+        QCOMPARE(harness.store->projects().list().size(), std::size_t(5));
+        QCOMPARE(harness.store->activeProjectID(), harness.beta);
+
+        // The demo tick enables it whatever the name, and hides the field.
+        auto* demo = switcher->findChild<QCheckBox*>("projectSwitcherDemo");
+        demo->setChecked(true);
+        harness.settle();
+        QVERIFY(create->isEnabled());
+        QCOMPARE(create->text(), QString("Create Demo"));
+        QVERIFY(!field->isVisible());
+        auto* note = switcher->findChild<QLabel*>("projectSwitcherDemoNote");
+        QVERIFY(note->isVisible());
+        QVERIFY(note->text().contains(QString::fromUtf8("\u201cStart Here\u201d")));
+        // Cancel clears the tick and the name.
+        QTest::mouseClick(switcher->findChild<QPushButton*>("projectSwitcherCancel"), Qt::LeftButton);
+        harness.settle();
+        QVERIFY(!switcher->isCreatingProject());
+        QVERIFY(!demo->isChecked());
+        QCOMPARE(field->text(), QString());
+    }
+
+    void eachPresentationStartsAfresh() {
+        Harness harness;
+        ProjectSwitcherView* switcher = harness.open();
+        harness.key(switcher, Qt::Key_Right);
+        QTest::mouseClick(switcher->newProjectTile(), Qt::LeftButton);
+        harness.settle();
+        QTest::mouseClick(switcher, Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
+        harness.settle();
+        QVERIFY(!harness.window->showingProjectSwitcher());
+        ProjectSwitcherView* again = harness.open();
+        QVERIFY(again != nullptr);
+        QVERIFY(!again->isCreatingProject());
+        QCOMPARE(again->effectiveSelection(), std::optional<ProjectID>(harness.beta));
+    }
+};
+
+}  // namespace project_switcher_view_tests
+
+using project_switcher_view_tests::ProjectSwitcherViewTests;
+
+QTEST_MAIN(ProjectSwitcherViewTests)
+#include "ProjectSwitcherViewTests.moc"
