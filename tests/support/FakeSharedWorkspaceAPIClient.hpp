@@ -246,14 +246,24 @@ public:
     Result<AgentConnectionSetup> agentConnectionSetup(UUID workspaceID, UUID, std::string accessToken) override {
         return unscripted<AgentConnectionSetup>("agentConnectionSetup", workspaceID, std::move(accessToken));
     }
-    ImportResult createWorkspaceImport(EncodedWorkspaceImportRequest, std::string accessToken) override {
+    ImportResult createWorkspaceImport(EncodedWorkspaceImportRequest request, std::string accessToken) override {
+        importRequests.push_back(request);
         record("createWorkspaceImport", {}, std::nullopt, std::nullopt, std::move(accessToken));
-        return importNotSent();
+        return nextImportAnswer(importCreations);
     }
-    ImportResult getWorkspaceImport(UUID, std::string accessToken) override {
+    ImportResult getWorkspaceImport(UUID clientImportID, std::string accessToken) override {
+        importLookups.push_back(clientImportID);
         record("getWorkspaceImport", {}, std::nullopt, std::nullopt, std::move(accessToken));
-        return importNotSent();
+        return nextImportAnswer(importLookupAnswers);
     }
+
+    // The import calls: the requests and looked-up ids as sent, and the answers, each
+    // "not sent" once its script is used up.
+    using ImportAnswer = std::expected<WorkspaceImportResultV1, WorkspaceImportAPIError>;
+    std::vector<EncodedWorkspaceImportRequest> importRequests;
+    std::vector<UUID> importLookups;
+    std::deque<ImportAnswer> importCreations;
+    std::deque<ImportAnswer> importLookupAnswers;
     Result<AttachmentUploadCreateResponse> createAttachmentUpload(UUID workspaceID, UUID,
                                                                   AttachmentUploadCreateRequest,
                                                                   std::string accessToken) override {
@@ -390,6 +400,13 @@ private:
         record(std::move(operation), workspaceID, std::nullopt, std::nullopt, std::move(accessToken));
         return answer(std::expected<T, AgentOperationError>(
             std::unexpected(AgentOperationError{SharedWorkspaceAPIError::invalidResponse()})));
+    }
+
+    static ImportResult nextImportAnswer(std::deque<ImportAnswer>& script) {
+        if (script.empty()) return importNotSent();
+        ImportAnswer next = std::move(script.front());
+        script.pop_front();
+        return answer(std::move(next));
     }
 
     static ImportResult importNotSent() {

@@ -612,16 +612,19 @@ TEST(SharedWorkspaceClientAgainstDevServer, AttachmentsTravelThroughThePresigned
     EXPECT_FALSE(wire.run(wire.client.downloadAttachment(W, P, upload->attachmentID, ann.token)));
 }
 
+// As the client's intent contract writes it.
+constexpr const char* importFingerprint = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
+
 Json importIntent(int tasks) {
     Json rows = Json::array();
     for (int i = 0; i < tasks; ++i) {
-        rows.push_back({{"source_row_key", "row-" + std::to_string(i)},
+        rows.push_back({{"source_row_key", "sha256:" + std::string(importFingerprint) + ":record:" + std::to_string(i + 2)},
                         {"title", "Task " + std::to_string(i)},
                         {"composed_summary", ""},
                         {"initial_status", "backlog"}});
     }
     return {{"contract_version", "dovede.workspace-import-intent.v1"},
-            {"source", {{"kind", "csv"}, {"adapter_version", "1"}, {"source_fingerprint", "abc"}}},
+            {"source", {{"kind", "todoist_csv"}, {"adapter_version", "todoist_csv.v1"}, {"source_fingerprint", importFingerprint}}},
             {"destination", {{"project_name", "Imported"}, {"owner_team_id", nullptr}, {"board_mode", "personal"}}},
             {"tasks", rows}};
 }
@@ -800,6 +803,22 @@ TEST(SharedWorkspaceClientAgainstDevServer, ScriptedFailuresArriveAsTheirErrors)
               std::unexpected(WorkspaceImportAPIError::of(ImportKind::importsDisabled)));
     // Nothing was created by the refused attempts; the real one still goes through.
     EXPECT_TRUE(wire.run(wire.client.createWorkspaceImport(request, ann.token)));
+
+    // An answer lost after the server stored the import: the client can only say it may
+    // have been acted on, and the receipt shows the one import made.
+    const auto lost = importRequest(UUID::random(), importIntent(2));
+    wire.fault({{"method", "POST"}, {"path", "/api/v1/workspaces/imports"}, {"drop_after_handling", true}});
+    const auto dropped = wire.run(wire.client.createWorkspaceImport(lost, ann.token));
+    ASSERT_FALSE(dropped);
+    const auto uncertain = std::get<ImportKind>(dropped.error().value);
+    EXPECT_TRUE(uncertain == ImportKind::mayHaveBeenSent || uncertain == ImportKind::unexpectedResponseMayHaveBeenSent);
+    const auto stored = wire.run(wire.client.getWorkspaceImport(lost.clientImportID, ann.token));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->normalizedContentDigest, lost.normalizedContentDigest);
+    EXPECT_EQ(stored->importedTaskCount, 2);
+    const auto again = wire.run(wire.client.createWorkspaceImport(lost, ann.token));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->projectID, stored->projectID);
 }
 
 }  // namespace shared_workspace_client_server_tests

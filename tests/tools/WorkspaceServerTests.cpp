@@ -804,16 +804,22 @@ TEST(WorkspaceServer, UploadsAreBoundedByTheAnnouncedAndTheLargestSize) {
     expectError(flow.complete(started.body), 409, "UPLOAD_INCOMPLETE");
 }
 
+// A source fingerprint and row keys as the client's intent contract writes them.
+const std::string importFingerprint = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
+std::string importRowKey(std::size_t record) {
+    return "sha256:" + importFingerprint + ":record:" + std::to_string(record);
+}
+
 json importIntent(std::size_t tasks, const std::string& name = "Imported") {
     json rows = json::array();
     for (std::size_t i = 0; i < tasks; ++i) {
-        rows.push_back({{"source_row_key", "row-" + std::to_string(i)},
+        rows.push_back({{"source_row_key", importRowKey(i + 2)},
                         {"title", "Task " + std::to_string(i)},
                         {"composed_summary", "From the sheet"},
                         {"initial_status", i % 2 == 0 ? "backlog" : "inMotion"}});
     }
     return {{"contract_version", "dovede.workspace-import-intent.v1"},
-            {"source", {{"kind", "csv"}, {"adapter_version", "1"}, {"source_fingerprint", "abc"}}},
+            {"source", {{"kind", "todoist_csv"}, {"adapter_version", "todoist_csv.v1"}, {"source_fingerprint", importFingerprint}}},
             {"destination", {{"project_name", name}, {"owner_team_id", nullptr}, {"board_mode", "personal"}}},
             {"tasks", rows}};
 }
@@ -873,6 +879,65 @@ TEST(WorkspaceServer, ImportsAreIdempotentByIdAndDigest) {
     EXPECT_EQ(server.call(ann, "GET", "/api/v1/workspaces").body.size(), 1u);
 }
 
+// The route refuses what the client's intent reader refuses, whatever a hostile client
+// sends with a digest that matches it: nothing is created for any of them.
+TEST(WorkspaceServer, ImportsRefuseEveryIntentTheContractRefuses) {
+    WorkspaceServer server;
+    const Account ann = server.account("ann@example.com");
+    const auto withTask = [](const std::function<void(json&)>& change) {
+        json intent = importIntent(2);
+        change(intent);
+        return intent;
+    };
+    const std::vector<std::pair<const char*, json>> cases = {
+        {"a title of 1,001 characters", withTask([](json& i) { i["tasks"][0]["title"] = std::string(1001, 't'); })},
+        {"a title of 100,000 characters", withTask([](json& i) { i["tasks"][0]["title"] = std::string(100'000, 't'); })},
+        {"a summary of 65,537 bytes",
+         withTask([](json& i) { i["tasks"][0]["composed_summary"] = std::string(65'537, 's'); })},
+        {"an untrimmed title", withTask([](json& i) { i["tasks"][0]["title"] = " Task 0"; })},
+        {"two tasks with one row key", withTask([](json& i) { i["tasks"][1]["source_row_key"] = importRowKey(2); })},
+        {"a row key r1", withTask([](json& i) { i["tasks"][0]["source_row_key"] = "r1"; })},
+        {"an untrimmed project name", withTask([](json& i) { i["destination"]["project_name"] = "Imported "; })},
+        {"a fingerprint of another form", withTask([](json& i) { i["source"]["source_fingerprint"] = "abc"; })},
+        {"a collective board without a team", withTask([](json& i) { i["destination"]["board_mode"] = "collective"; })},
+    };
+    for (const auto& [name, intent] : cases) {
+        SCOPED_TRACE(name);
+        const Answer refused =
+            server.call(ann, "POST", "/api/v1/workspaces/imports", importRequest(UUID::random().uuidString(), intent));
+        expectError(refused, 422, "IMPORT_VALIDATION_FAILED");
+    }
+    EXPECT_EQ(server.call(ann, "GET", "/api/v1/workspaces").body.size(), 0u);
+}
+
+// Requests racing under one import id with different content: one is imported, every
+// other one is told the id was used, never that the import failed.
+TEST(WorkspaceServer, ImportsRacingUnderOneIdWithOtherContentAreRefusedAsReuse) {
+    WorkspaceServer server;
+    const Account ann = server.account("ann@example.com");
+    const std::string importID = UUID::random().uuidString();
+    constexpr int clients = 8;
+    constexpr int perClient = 25;
+    std::mutex mutex;
+    std::map<int, int> statuses;
+    std::vector<std::thread> threads;
+    for (int client = 0; client < clients; ++client) {
+        threads.emplace_back([&, client] {
+            testing::DevServerCaller caller{server.caller.baseURL};
+            for (int i = 0; i < perClient; ++i) {
+                const json request =
+                    importRequest(importID, importIntent(1, "Race " + std::to_string(client * perClient + i)));
+                const Answer answer = caller.call("POST", "/api/v1/workspaces/imports", request, ann.token);
+                std::lock_guard lock(mutex);
+                ++statuses[answer.status];
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(statuses, (std::map<int, int>{{200, 1}, {409, clients * perClient - 1}}));
+    EXPECT_EQ(server.call(ann, "GET", "/api/v1/workspaces").body.size(), 1u);
+}
+
 // The share and import routes read their long list apart from the rest of the body: the
 // answer must not depend on where the body puts the list, on members sorting after it, or
 // on a list named twice (the later one counts, as for any member).
@@ -916,10 +981,11 @@ TEST(WorkspaceServer, SharesAndImportsReadTheirListWhereverTheBodyPutsIt) {
     }
 
     const std::string tasks =
-        R"([{"source_row_key":"r1","title":"First","composed_summary":"","initial_status":"backlog"},)"
-        R"({"initial_status":"inMotion","title":"Second","composed_summary":"s","source_row_key":"r2"}])";
+        R"([{"source_row_key":")" + importRowKey(2) + R"(","title":"First","composed_summary":"","initial_status":"backlog"},)"
+        R"({"initial_status":"inMotion","title":"Second","composed_summary":"s","source_row_key":")" + importRowKey(3) + R"("}])";
     const std::string rest =
-        R"("source":{"kind":"csv","adapter_version":"1","source_fingerprint":"abc"},"contract_version":"dovede.workspace-import-intent.v1",)"
+        R"("source":{"kind":"todoist_csv","adapter_version":"todoist_csv.v1","source_fingerprint":")" + importFingerprint +
+        R"("},"contract_version":"dovede.workspace-import-intent.v1",)"
         R"("destination":{"project_name":"Imported","owner_team_id":null,"board_mode":"personal"})";
     struct ImportCase {
         const char* name;

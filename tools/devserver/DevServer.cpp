@@ -65,6 +65,8 @@ std::uint64_t contentLength(const std::string& text) {
 
 // Carries a scripted envelope change from before routing to after it, within one request.
 constexpr const char* envelopeFaultHeader = "X-Dovede-Test-Envelope-Fault";
+// Carries a scripted drop of the answer from before routing to after it.
+constexpr const char* dropAfterHandlingHeader = "X-Dovede-Test-Drop-After-Handling";
 
 std::string tokenHash(const std::string& token) { return sha256::hexDigest(token); }
 
@@ -335,6 +337,11 @@ struct DevServer::Impl {
             response.set_header(envelopeFaultHeader, *fault->envelopes);
             return false;
         }
+        if (fault->dropAfterHandling) {
+            // Marks the answer for the post-routing step, which drops it once the route ran.
+            response.set_header(dropAfterHandlingHeader, "1");
+            return false;
+        }
         if (fault->drop) {
             // Headers go out, then the connection closes before the promised body.
             response.status = 200;
@@ -370,6 +377,17 @@ struct DevServer::Impl {
             answer(response, nlohmann::json::object());
         });
         server->set_post_routing_handler([](const httplib::Request&, httplib::Response& response) {
+            if (response.has_header(dropAfterHandlingHeader)) {
+                // What the route did stays done; only its answer is lost on the way.
+                response.headers.erase(dropAfterHandlingHeader);
+                response.body.clear();
+                response.headers.erase("Content-Length");
+                response.status = 200;
+                response.set_content_provider(1024, "application/json",
+                                              [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+                response.set_header("Connection", "close");
+                return;
+            }
             if (!response.has_header(envelopeFaultHeader)) return;
             const std::string change = response.get_header_value(envelopeFaultHeader);
             response.headers.erase(envelopeFaultHeader);

@@ -42,6 +42,7 @@ std::optional<Fault> FaultScript::parse(const std::string& text) {
         fault.noContent = body.value("no_content", false);
         fault.garbled = body.value("garbled", false);
         fault.drop = body.value("drop", false);
+        fault.dropAfterHandling = body.value("drop_after_handling", false);
         if (body.contains("redirect_to")) fault.redirectTo = body["redirect_to"].get<std::string>();
         if (body.contains("envelopes")) fault.envelopes = body["envelopes"].get<std::string>();
     } catch (const std::exception&) {

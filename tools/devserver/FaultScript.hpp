@@ -27,6 +27,9 @@ struct Fault {
     bool noContent = false;
     bool garbled = false;
     bool drop = false;
+    // The request runs and is stored, then the connection closes before the answer: the
+    // client cannot know whether it was acted on.
+    bool dropAfterHandling = false;
     std::optional<std::string> redirectTo;
     // "duplicate" repeats the first envelope of the answer, "missing" leaves it out.
     std::optional<std::string> envelopes;
@@ -49,7 +52,7 @@ public:
 
     // A fault from its JSON form ({"method", "path", "times", "delay_ms", "status", "code",
     // "message", "latest_sequence", "retry_after", "no_content", "garbled", "drop",
-    // "redirect_to", "envelopes"}), or nothing when it does not read.
+    // "drop_after_handling", "redirect_to", "envelopes"}), or nothing when it does not read.
     static std::optional<Fault> parse(const std::string& text);
     // The event listing or append answer `body` with the fault's envelope change.
     static std::string alterEnvelopes(const std::string& body, const std::string& change);

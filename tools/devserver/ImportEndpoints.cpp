@@ -4,6 +4,9 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "core/importing/plan/ImportCommitIntentV1Json.hpp"
+#include "core/importing/plan/ImportSourceJson.hpp"
+#include "core/json/JsonCoding.hpp"
 #include "core/json/JsonWriter.hpp"
 #include "core/models/workspace/UUIDWorkspaceIDGenerator.hpp"
 #include "core/models/workspace/WorkStatus.hpp"
@@ -42,16 +45,12 @@ public:
     }
 
     // The intent's tasks as they are read, a task at a time: their canonical text (for the
-    // digest) and, while every one is valid and they are not too many, what each creates.
+    // digest) and, while every one reads by the intent contract and they are not too many,
+    // the tasks themselves.
     struct ImportedTasks {
-        struct Task {
-            std::string title;
-            std::string summary;
-            WorkStatus status = WorkStatus::backlog;
-        };
         std::size_t count = 0;
         bool valid = true;
-        std::vector<Task> tasks;
+        std::vector<ImportCommitTaskV1> tasks;
         std::string canonicalText = "[";
         bool finished = false;
 
@@ -64,17 +63,13 @@ public:
                 tasks = {};
                 return;
             }
-            auto title = task.is_object() ? stringField(task, "title") : std::nullopt;
-            auto summary = task.is_object() ? stringField(task, "composed_summary") : std::nullopt;
-            auto status = task.is_object() ? stringField(task, "initial_status") : std::nullopt;
-            if (!task.is_object() || !stringField(task, "source_row_key") || !title || !summary || !status ||
-                (*status != "backlog" && *status != "inMotion")) {
+            auto decoded = json::decode<ImportCommitTaskV1>(task);
+            if (!decoded) {
                 valid = false;
                 tasks = {};
                 return;
             }
-            tasks.push_back({std::move(*title), std::move(*summary),
-                             *status == "backlog" ? WorkStatus::backlog : WorkStatus::inMotion});
+            tasks.push_back(std::move(*decoded));
         }
         // The list's canonical text, as the intent's digest reads it.
         const std::string& finishedText() {
@@ -108,24 +103,32 @@ public:
         return sha256::lowercaseHex(digest, length);
     }
 
-    // The tasks of a valid import intent as creation commands, or nothing.
+    // The tasks of an intent that reads by its contract, every bound the client's reader
+    // checks included (row keys, order, titles, summaries, project name, authority), as
+    // creation commands; nothing for any other intent.
     static std::optional<std::vector<WorkspaceCommand>> importedTasks(const Json& intent, ImportedTasks imported,
                                                                       const std::string& importID) {
-        const Json source = intent.value("source", Json());
-        const Json destination = intent.value("destination", Json());
         const Json tasks = intent.value("tasks", Json());
-        if (intent.value("contract_version", Json()) != "dovede.workspace-import-intent.v1" || !source.is_object() ||
-            !stringField(source, "kind") || !stringField(source, "adapter_version") ||
-            !stringField(source, "source_fingerprint") || !destination.is_object() || !tasks.is_array() ||
-            imported.count == 0 || !imported.valid) {
+        if (intent.value("contract_version", Json()) != ImportCommitIntentV1::contractVersionText ||
+            !tasks.is_array() || imported.count == 0 || !imported.valid) {
             return std::nullopt;
         }
+        auto source = json::decode<ImportSource>(intent.value("source", Json()));
+        auto destination = json::decode<ImportCommitDestinationV1>(intent.value("destination", Json()));
+        if (!source || !destination) return std::nullopt;
+        ImportCommitIntentV1 read;
+        read.source = std::move(*source);
+        read.destination = std::move(*destination);
+        read.tasks = std::move(imported.tasks);
+        if (!ImportCommitIntentRules::isWithinBounds(read)) return std::nullopt;
         std::vector<WorkspaceCommand> commands;
-        commands.reserve(imported.tasks.size());
-        for (auto& task : imported.tasks) {
+        commands.reserve(read.tasks.size());
+        for (auto& task : read.tasks) {
+            const WorkStatus status =
+                task.initialStatus == ImportInitialStatus::inMotion ? WorkStatus::inMotion : WorkStatus::backlog;
             commands.push_back(WorkspaceCommand::CreateWorkItem{
                 WorkspaceCommandID("import." + importID + "." + std::to_string(commands.size())), std::move(task.title),
-                std::move(task.summary), task.status, ""});
+                std::move(task.composedSummary), status, ""});
         }
         return commands;
     }
@@ -204,8 +207,13 @@ public:
             answer(response, result);
             return;
         }
-        // A concurrent twin may have stored the receipt first.
-        if (auto receipt = db.importReceipt(user.id, *importID); receipt && receipt->digest == *digest) {
+        // A concurrent request under the same id may have stored its receipt first: the same
+        // content answers what it made, other content is refused as any reuse is.
+        if (auto receipt = db.importReceipt(user.id, *importID)) {
+            if (receipt->digest != *digest) {
+                importFailure(response, 409, "IMPORT_ID_REUSED", "This import id was used for other content.");
+                return;
+            }
             ApiReply::answerText(response, receipt->result);
             return;
         }

@@ -14,6 +14,7 @@
 #include "core/stores/deletion/DeletionStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/stores/headsup/HeadsUpStore.hpp"
+#include "core/stores/importing/ImportsStore.hpp"
 #include "core/stores/introduction/IntroductionStore.hpp"
 #include "core/stores/momentum/MomentumStore.hpp"
 #include "core/stores/people/PeopleStore.hpp"
@@ -72,6 +73,7 @@ void WorkspaceStore::assembleFeatureStores(Configuration& configuration) {
     makeListed(list, state.introduction, *this, port);
     makeListed(list, state.projectsStore, *this, port);
     makeListed(list, state.sharing, *this, port);
+    makeListed(list, state.imports, *this, port);
     makeListed(list, state.connections, *this, port);
     // The board reads the pending deletion set of the store above it.
     state.board->readPendingDeletionFrom(state.deletion->pendingCompletedDeletionState().itemIDs);
@@ -108,6 +110,8 @@ TeamsStore& WorkspaceStore::teams() { return *state_->teams; }
 const TeamsStore& WorkspaceStore::teams() const { return *state_->teams; }
 MomentumStore& WorkspaceStore::momentum() { return *state_->momentum; }
 const MomentumStore& WorkspaceStore::momentum() const { return *state_->momentum; }
+ImportsStore& WorkspaceStore::imports() { return *state_->imports; }
+const ImportsStore& WorkspaceStore::imports() const { return *state_->imports; }
 const AccessStore& WorkspaceStore::access() const { return *state_->access; }
 const HeadsUpStore& WorkspaceStore::headsUp() const { return *state_->headsUp; }
 const BoardStore& WorkspaceStore::board() const { return *state_->board; }

@@ -55,6 +55,7 @@ class SelectionStore;
 class SharedSyncStore;
 class SharingStore;
 class MomentumStore;
+class ImportsStore;
 class TaskEditingStore;
 class TeamsStore;
 class WorkspaceStorePorts;
@@ -154,6 +155,9 @@ public:
     // The Vizaduze analytics and the server's momentum answer for the open project.
     MomentumStore& momentum();
     const MomentumStore& momentum() const;
+    // The CSV import session: its state, operations and the effects that commit a plan.
+    ImportsStore& imports();
+    const ImportsStore& imports() const;
     // The access rules over the store as it is now: viewer, roster, owners, refusals.
     const AccessStore& access() const;
     // The heads-up inbox, assumption and meeting queries.

@@ -10,6 +10,7 @@
 #include "core/stores/account/LocalDataRead.hpp"
 #include "core/stores/attachments/AttachmentsStore.hpp"
 #include "core/stores/deletion/DeletionStore.hpp"
+#include "core/stores/importing/ImportsStore.hpp"
 #include "core/stores/introduction/IntroductionStore.hpp"
 #include "core/stores/people/PeopleStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
@@ -56,6 +57,8 @@ void installAccountData(WorkspaceStore& store, const AuthSession& session, Accou
     } else if (const auto& sync = account.sharedSync()) {
         sync->hydrateActiveSharedProjectFromCache();
     }
+    // A receipt left by an earlier session is looked up before anything else starts.
+    store.imports().restorePendingWorkspaceImportIfPresent();
     store.projects().purgeExpiredDeletedProjects();
     account.startSharedRefresh();
 }

@@ -18,6 +18,7 @@
 #include "core/stores/deletion/DeletionStore.hpp"
 #include "core/stores/editing/TaskEditingStore.hpp"
 #include "core/stores/headsup/HeadsUpStore.hpp"
+#include "core/stores/importing/ImportsStore.hpp"
 #include "core/stores/introduction/IntroductionStore.hpp"
 #include "core/stores/momentum/MomentumStore.hpp"
 #include "core/stores/people/PeopleStore.hpp"
@@ -58,7 +59,7 @@ TEST(FeatureStoreAssemblyTest, ListsEveryFeatureStoreOnceAndNoFieldTwice) {
         &store->board(),       &store->sync(),        &store->teams(),       &store->headsUp(),
         &store->selection(),   &store->agents(),      &store->assumptions(), &store->deletion(),
         &store->editing(),     &store->introduction(), &store->projects(),   &store->sharing(),
-        &store->connections(), &store->momentum()};
+        &store->connections(), &store->momentum(), &store->imports()};
     EXPECT_EQ(std::set<const FeatureStore*>(listed.begin(), listed.end()), expected);
     EXPECT_EQ(listed.size(), expected.size()) << "a store is listed twice";
 

@@ -47,4 +47,13 @@ std::expected<void, PendingWorkspaceImportStoreError> PendingWorkspaceImportStor
     return {};
 }
 
+std::expected<bool, PendingWorkspaceImportStoreError> PendingWorkspaceImportStore::removeDamaged() const {
+    if (!PlatformFiles::exists(url_)) return false;
+    const auto receipt = load();
+    if (receipt || !std::holds_alternative<PendingWorkspaceImportStoreError::CorruptFile>(receipt.error().value))
+        return false;
+    if (!PlatformFiles::removeFile(url_)) return std::unexpected(PendingWorkspaceImportStoreError::removeFailed());
+    return true;
+}
+
 }  // namespace dovede

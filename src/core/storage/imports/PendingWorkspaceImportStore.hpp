@@ -19,6 +19,7 @@ public:
     std::expected<std::optional<PendingWorkspaceImportV1>, PendingWorkspaceImportStoreError> load() const override;
     std::expected<void, PendingWorkspaceImportStoreError> save(const PendingWorkspaceImportV1& receipt) const override;
     std::expected<void, PendingWorkspaceImportStoreError> remove(const UUID& clientImportID) const override;
+    std::expected<bool, PendingWorkspaceImportStoreError> removeDamaged() const override;
 
 private:
     std::filesystem::path url_;

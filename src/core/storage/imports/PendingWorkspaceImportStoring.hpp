@@ -16,6 +16,9 @@ public:
     virtual std::expected<void, PendingWorkspaceImportStoreError> save(const PendingWorkspaceImportV1& receipt) const = 0;
     // Removes the receipt only when it belongs to the given import.
     virtual std::expected<void, PendingWorkspaceImportStoreError> remove(const UUID& clientImportID) const = 0;
+    // Removes the file only while it cannot be read at all (a receipt of another contract
+    // version is kept); true when it was removed.
+    virtual std::expected<bool, PendingWorkspaceImportStoreError> removeDamaged() const = 0;
 };
 
 }  // namespace dovede

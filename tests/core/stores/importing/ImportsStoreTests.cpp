@@ -1,0 +1,361 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+#include "core/importing/PendingWorkspaceImportV1Json.hpp"
+#include "core/storage/imports/PendingWorkspaceImportStore.hpp"
+#include "core/stores/importing/ImportsStore.hpp"
+#include "core/support/concurrency/ManualBackgroundExecutor.hpp"
+#include "support/AccountStoreHarness.hpp"
+
+namespace dovede {
+namespace imports_store_tests {
+
+using testing::AccountStoreHarness;
+using testing::FakeSharedWorkspaceAPIClient;
+using State = ImportSessionState;
+using Dest = ImportDestinationState;
+using APIKind = WorkspaceImportAPIError::Kind;
+
+// The files chosen under each token, each token read once.
+struct FakeFileReader : WorkspaceImportFileReading {
+    std::map<std::string, ImportFilePayload> files;
+    int reads = 0;
+    Task<std::expected<ImportFilePayload, ImportFileReadFailure>> readFile(ImportFileSelection selection) override {
+        ++reads;
+        auto node = files.extract(selection.token);
+        if (node.empty()) co_return std::unexpected(ImportFileReadFailure::unavailable());
+        co_return std::move(node.mapped());
+    }
+};
+
+ImportFileSelection todoistSelection(std::string token, std::string projectName) {
+    return ImportFileSelection{std::move(token), ImportFileSelection::Source{ImportFileSelection::Source::Todoist{
+                                                     std::move(projectName), ImportDestinationAuthority::personal()}}};
+}
+
+std::string todoistFile(const std::string& first, const std::string& second) {
+    return "TYPE,CONTENT\ntask," + first + "\ntask," + second + "\n";
+}
+
+// A store signed in as ann, over a recording server client, with a counting identifier
+// source (00000000-0000-4000-8000-00000000000n for the n-th call) and a file reader.
+struct ImportsHarness {
+    AccountStoreHarness harness;
+    std::shared_ptr<FakeSharedWorkspaceAPIClient> client;
+    std::unique_ptr<WorkspaceStore> store;
+    std::shared_ptr<FakeFileReader> reader = std::make_shared<FakeFileReader>();
+    int uuidCalls = 0;
+
+    explicit ImportsHarness(BackgroundExecutor* worker = nullptr) {
+        if (worker) {
+            store = harness.makeStore(
+                [this](WorkspaceStore::Configuration& configuration) {
+                    configuration.sharedAPIClientFactory =
+                        [this](const std::string& url) -> std::shared_ptr<SharedWorkspaceAPIClienting> {
+                        client = std::make_shared<FakeSharedWorkspaceAPIClient>(url);
+                        return client;
+                    };
+                },
+                worker);
+        } else {
+            store = harness.makeStoreWithFakeClient(client);
+        }
+        harness.load(*store, "ann@example.com");
+        imports().configureWorkspaceImportFileReader(reader);
+        imports().setWorkspaceImportUUIDSource([this] { return counted(++uuidCalls); });
+    }
+
+    static UUID counted(int n) {
+        char text[40];
+        std::snprintf(text, sizeof text, "00000000-0000-4000-8000-%012d", n);
+        return *UUID::parse(text);
+    }
+
+    ImportsStore& imports() { return store->imports(); }
+    const State& state() { return imports().importSessionState(); }
+    void run() { harness.queue.runUntilIdle(); }
+    std::shared_ptr<PendingWorkspaceImportStoring> receipts() { return store->account().pendingWorkspaceImportStore(); }
+    std::optional<PendingWorkspaceImportV1> receiptOnDisk() {
+        auto loaded = receipts()->load();
+        return loaded ? *loaded : std::nullopt;
+    }
+
+    // Chooses one Todoist file per name and takes the session to its preview.
+    void previewOf(const std::vector<std::string>& names) {
+        if (names.size() == 1) {
+            reader->files.insert_or_assign("t1", ImportFilePayload::single(ImportFileBytes(todoistFile("A", "B"))));
+            imports().selectWorkspaceImportFile(todoistSelection("t1", names[0]));
+        } else {
+            std::vector<ImportFileBytes> files;
+            for (std::size_t i = 0; i < names.size(); ++i)
+                files.emplace_back(todoistFile("Task " + std::to_string(i), "Other " + std::to_string(i)));
+            reader->files.insert_or_assign("tb", ImportFilePayload::batch(*NonEmptyArray<ImportFileBytes>::fromList(files)));
+            ImportFileSelection selection{"tb", ImportFileSelection::Source{ImportFileSelection::Source::TodoistBatch{
+                                                    *NonEmptyArray<std::string>::fromList(names),
+                                                    ImportDestinationAuthority::personal()}}};
+            imports().selectWorkspaceImportFile(std::move(selection));
+        }
+        run();
+        ASSERT_TRUE(state().is<State::Mapping>());
+        imports().showWorkspaceImportPreview();
+        ASSERT_TRUE(state().is<State::Preview>());
+    }
+    ValidatedImportPlan plan() { return state().as<State::Preview>()->plan; }
+
+    // The server's answer for a request as the client sent it.
+    static WorkspaceImportResultV1 created(const EncodedWorkspaceImportRequest& request, std::int64_t tasks = 2) {
+        WorkspaceImportResultV1 result;
+        result.clientImportID = request.clientImportID;
+        result.normalizedContentDigest = request.normalizedContentDigest;
+        result.workspaceID = counted(900);
+        result.projectID = counted(901);
+        result.importedTaskCount = tasks;
+        return result;
+    }
+};
+
+TEST(ImportsStore, APlanIsCommittedOneDestinationAtATimeEachAfterItsReceipt) {
+    ImportsHarness h;
+    h.previewOf({"Alpha", "Beta"});
+    // Each request is sent only once its receipt is on disk; the server answers at once.
+    std::vector<std::optional<PendingWorkspaceImportV1>> receiptsAtSend;
+    h.client->onCall = [&](const std::string& operation) {
+        if (operation != "createWorkspaceImport") return;
+        receiptsAtSend.push_back(h.receiptOnDisk());
+        h.client->importCreations.push_back(ImportsHarness::created(h.client->importRequests.back()));
+    };
+    ASSERT_TRUE(h.imports().startWorkspaceImport(h.plan()));
+    h.run();
+
+    const auto* finished = h.state().as<State::Finished>();
+    ASSERT_NE(finished, nullptr);
+    EXPECT_EQ(finished->summary.importedProjects, 2);
+    EXPECT_EQ(finished->summary.importedTasks, 4);
+    ASSERT_EQ(h.client->importRequests.size(), 2u);
+    // 2N identifiers, alternating: client import ids from calls 1 and 3, attempts 2 and 4.
+    EXPECT_EQ(h.uuidCalls, 4);
+    EXPECT_EQ(h.client->importRequests[0].clientImportID, ImportsHarness::counted(1));
+    EXPECT_EQ(h.client->importRequests[1].clientImportID, ImportsHarness::counted(3));
+    ASSERT_EQ(receiptsAtSend.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        ASSERT_TRUE(receiptsAtSend[i]);
+        EXPECT_EQ(receiptsAtSend[i]->clientImportID, h.client->importRequests[i].clientImportID);
+        EXPECT_EQ(receiptsAtSend[i]->attemptID, ImportAttemptID{ImportsHarness::counted(2 * static_cast<int>(i) + 2)});
+        EXPECT_EQ(receiptsAtSend[i]->requestStatus, PendingWorkspaceImportRequestStatus::submitting);
+        EXPECT_EQ(receiptsAtSend[i]->recordedAt, h.harness.scheduler.now());
+    }
+    // Settled: the receipt is gone and no task is left.
+    EXPECT_EQ(h.receiptOnDisk(), std::nullopt);
+    EXPECT_EQ(h.imports().runningEffectTaskCount(), 0u);
+}
+
+TEST(ImportsStore, ALostAnswerIsReconciledToExactlyOneProject) {
+    ImportsHarness h;
+    h.previewOf({"Alpha"});
+    h.client->importCreations.push_back(std::unexpected(WorkspaceImportAPIError::of(APIKind::mayHaveBeenSent)));
+    h.client->onCall = [&](const std::string& operation) {
+        if (operation != "getWorkspaceImport") return;
+        // The server did create it: the lookup finds the request's own digest.
+        h.client->importLookupAnswers.push_back(ImportsHarness::created(h.client->importRequests.back(), 2));
+        // The file says the result is being checked while the server is asked.
+        EXPECT_EQ(h.receiptOnDisk()->requestStatus, PendingWorkspaceImportRequestStatus::checkingResult);
+    };
+    ASSERT_TRUE(h.imports().startWorkspaceImport(h.plan()));
+    h.run();
+    EXPECT_EQ(h.client->importRequests.size(), 1u);
+    EXPECT_EQ(h.client->importLookups.size(), 1u);
+    ASSERT_TRUE(h.state().is<State::Finished>());
+    EXPECT_EQ(h.state().as<State::Finished>()->summary.importedProjects, 1);
+    EXPECT_EQ(h.receiptOnDisk(), std::nullopt);
+}
+
+TEST(ImportsStore, AMissingReceiptWaitsOnTheSchedulerThenSendsTheSameRequestAfterGrace) {
+    ImportsHarness h;
+    h.previewOf({"Alpha"});
+    h.client->importCreations.push_back(std::unexpected(WorkspaceImportAPIError::of(APIKind::serverFailure)));
+    h.client->onCall = [&](const std::string& operation) {
+        if (operation == "getWorkspaceImport")
+            h.client->importLookupAnswers.push_back(std::unexpected(WorkspaceImportAPIError::of(APIKind::receiptNotFound)));
+    };
+    ASSERT_TRUE(h.imports().startWorkspaceImport(h.plan()));
+    h.run();
+    // Looked up at once, not found within grace: a 1 second pause on the scheduler.
+    ASSERT_EQ(h.client->importLookups.size(), 1u);
+    const auto& reconciling = std::get<Dest::Reconciling>(h.state().as<State::Committing>()->run.destinations[0].state.value);
+    EXPECT_EQ(reconciling.failure, ImportFailure::of(ImportFailure::Kind::receiptMissingWithinGrace));
+    h.harness.scheduler.advance(0.5, h.harness.queue);
+    EXPECT_EQ(h.client->importLookups.size(), 1u);
+    h.harness.scheduler.advance(0.5, h.harness.queue);
+    h.run();
+    EXPECT_EQ(h.client->importLookups.size(), 2u);
+
+    // Past the grace period the same request goes again under the same ids.
+    h.harness.scheduler.advance(200, h.harness.queue);
+    h.run();
+    ASSERT_GE(h.client->importRequests.size(), 2u);
+    EXPECT_EQ(h.client->importRequests[1], h.client->importRequests[0]);
+}
+
+// The lookup of a receipt recorded `age` seconds before now, found missing on the server.
+bool graceExpiredAfter(double age) {
+    ImportsHarness h;
+    PendingWorkspaceImportV1 receipt;
+    receipt.attemptID = ImportAttemptID{ImportsHarness::counted(77)};
+    receipt.clientImportID = ImportsHarness::counted(78);
+    receipt.normalizedContentDigest = std::string(64, 'a');
+    receipt.sourceFingerprint = std::string(64, 'b');
+    receipt.destinationName = "Alpha";
+    receipt.recordedAt = h.harness.scheduler.now().addingMicroseconds(static_cast<std::int64_t>(-age * 1e6));
+    EXPECT_TRUE(h.receipts()->save(receipt));
+    h.client->importLookupAnswers.push_back(std::unexpected(WorkspaceImportAPIError::of(APIKind::receiptNotFound)));
+    h.imports().restorePendingWorkspaceImportIfPresent();
+    h.run();
+    // Within grace it keeps looking; after it, without the request, it asks for the file.
+    return h.state().is<State::RecoveryRequired>();
+}
+
+TEST(ImportsStore, TheGracePeriodEndsAtExactly120Seconds) {
+    EXPECT_FALSE(graceExpiredAfter(119));
+    EXPECT_TRUE(graceExpiredAfter(120));
+    EXPECT_FALSE(graceExpiredAfter(-3600));
+}
+
+TEST(ImportsStore, AFreshStoreOnAFolderWithASubmittingReceiptRecoversIt) {
+    AccountStoreHarness harness;
+    std::shared_ptr<FakeSharedWorkspaceAPIClient> client;
+    PendingWorkspaceImportV1 receipt;
+    receipt.attemptID = ImportAttemptID{ImportsHarness::counted(7)};
+    receipt.clientImportID = ImportsHarness::counted(8);
+    receipt.normalizedContentDigest = std::string(64, 'c');
+    receipt.sourceFingerprint = std::string(64, 'd');
+    receipt.destinationName = "Left behind";
+    receipt.recordedAt = harness.scheduler.now();
+    std::filesystem::create_directories(harness.accountFolder("ann@example.com"));
+    ASSERT_TRUE(PendingWorkspaceImportStore(WorkspaceRuntimePaths(harness.accountFolder("ann@example.com"))
+                                                .pendingWorkspaceImportURL())
+                    .save(receipt));
+    auto store = harness.makeStoreWithFakeClient(client);
+    client = nullptr;
+    // The load binds the account's client, then looks the receipt up.
+    store->loadWorkspace(AccountStoreHarness::session("ann@example.com"), "https://api.example.com", {});
+    ASSERT_NE(client, nullptr);
+    WorkspaceImportResultV1 found;
+    found.clientImportID = receipt.clientImportID;
+    found.normalizedContentDigest = receipt.normalizedContentDigest;
+    found.workspaceID = ImportsHarness::counted(900);
+    found.projectID = ImportsHarness::counted(901);
+    found.importedTaskCount = 5;
+    client->importLookupAnswers.push_back(found);
+    harness.queue.runUntilIdle();
+    const auto* finished = store->imports().importSessionState().as<State::Finished>();
+    ASSERT_NE(finished, nullptr);
+    EXPECT_EQ(finished->summary.importedTasks, 5);
+    EXPECT_EQ(finished->summary.destinations.at(0).destinationName, "Left behind");
+    EXPECT_EQ(*store->account().pendingWorkspaceImportStore()->load(), std::nullopt);
+}
+
+TEST(ImportsStore, AnAnswerAfterAnAccountSwitchWritesNothingIntoTheNewAccount) {
+    ImportsHarness h;
+    h.previewOf({"Alpha"});
+    h.client->onCall = [&](const std::string& operation) {
+        if (operation != "createWorkspaceImport") return;
+        h.client->importCreations.push_back(ImportsHarness::created(h.client->importRequests.back()));
+        // While the request is on its way another account signs in.
+        h.client->onCall = nullptr;
+        h.store->loadWorkspace(AccountStoreHarness::session("bob@example.com"), "https://api.example.com", {});
+    };
+    ASSERT_TRUE(h.imports().startWorkspaceImport(h.plan()));
+    h.run();
+    EXPECT_TRUE(h.state().is<State::Selecting>());
+    EXPECT_EQ(h.imports().runningEffectTaskCount(), 0u);
+    EXPECT_EQ(h.receiptOnDisk(), std::nullopt);
+    // Ann's receipt stays in her folder for her next session.
+    const PendingWorkspaceImportStore annReceipts(
+        WorkspaceRuntimePaths(h.harness.accountFolder("ann@example.com")).pendingWorkspaceImportURL());
+    const auto left = annReceipts.load();
+    ASSERT_TRUE(left && *left);
+    EXPECT_EQ((*left)->clientImportID, h.client->importRequests.at(0).clientImportID);
+}
+
+TEST(ImportsStore, AFailedRemovalSaysSoInLastError) {
+    ImportsHarness h;
+    h.previewOf({"Alpha"});
+    h.client->onCall = [&](const std::string& operation) {
+        if (operation != "createWorkspaceImport") return;
+        h.client->importCreations.push_back(ImportsHarness::created(h.client->importRequests.back()));
+        // The receipt is damaged while the request is away, so it cannot be removed.
+        const auto& file = std::static_pointer_cast<PendingWorkspaceImportStore>(h.receipts())->url();
+        std::ofstream(file, std::ios::trunc) << "{ not json";
+    };
+    ASSERT_TRUE(h.imports().startWorkspaceImport(h.plan()));
+    h.run();
+    EXPECT_TRUE(h.state().is<State::Finished>());
+    EXPECT_EQ(h.store->lastError(), std::optional<std::string>("Completed import recovery data could not be removed."));
+}
+
+TEST(ImportsStore, ADamagedReceiptCanBeDiscardedOnlyWhileItIsDamaged) {
+    ImportsHarness h;
+    const auto& file = std::static_pointer_cast<PendingWorkspaceImportStore>(h.receipts())->url();
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::trunc) << "{ not json";
+    h.imports().restorePendingWorkspaceImportIfPresent();
+    h.run();
+    ASSERT_EQ(h.state(), (State{State::RecoveryRequired{ImportRecoveryRequirement::corruptReceipt()}}));
+    // Nothing else leaves this state.
+    h.imports().beginNewWorkspaceImport();
+    h.imports().retryPendingWorkspaceImportStatusCheck();
+    EXPECT_TRUE(h.state().is<State::RecoveryRequired>());
+    h.imports().discardCorruptPendingWorkspaceImport();
+    h.run();
+    EXPECT_TRUE(h.state().is<State::Selecting>());
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST(ImportsStore, GenerationsCountFromOneAfterAResetAndTasksAreIndexedByThem) {
+    ManualBackgroundExecutor worker;
+    ImportsHarness h(&worker);
+    h.reader->files.insert_or_assign("a", ImportFilePayload::single(ImportFileBytes(todoistFile("A", "B"))));
+    h.reader->files.insert_or_assign("b", ImportFilePayload::single(ImportFileBytes(todoistFile("C", "D"))));
+    h.imports().selectWorkspaceImportFile(todoistSelection("a", "First"));
+    EXPECT_EQ(h.imports().workspaceImportAnalysisGeneration(), 1);
+    // The read is registered before it runs.
+    EXPECT_EQ(h.imports().analysisTaskCount(ImportAnalysisGeneration{1}), 1u);
+    EXPECT_EQ(h.reader->reads, 0);
+    h.run();
+    // Read; its analysis waits on the worker.
+    EXPECT_EQ(h.reader->reads, 1);
+    EXPECT_EQ(h.imports().analysisTaskCount(ImportAnalysisGeneration{1}), 1u);
+
+    // A newer selection cancels the first analysis: its late result changes nothing.
+    h.imports().selectWorkspaceImportFile(todoistSelection("b", "Second"));
+    EXPECT_EQ(h.imports().analysisTaskCount(ImportAnalysisGeneration{1}), 0u);
+    h.run();
+    while (worker.runOne()) h.run();
+    h.run();
+    const auto* mapping = h.state().as<State::Mapping>();
+    ASSERT_NE(mapping, nullptr);
+    EXPECT_EQ(mapping->mapping.generation, ImportAnalysisGeneration{2});
+    EXPECT_EQ(mapping->mapping.draft.destinations.at(0).projectName, "Second");
+    EXPECT_EQ(h.imports().runningEffectTaskCount(), 0u);
+
+    h.imports().resetWorkspaceImportSession();
+    EXPECT_EQ(h.imports().workspaceImportAnalysisGeneration(), 0);
+    h.imports().selectWorkspaceImportFile(todoistSelection("gone", "Third"));
+    EXPECT_EQ(h.state().as<State::Analysing>()->request.generation, ImportAnalysisGeneration{1});
+    // A token is read once: an unknown one reads as unavailable.
+    h.run();
+    EXPECT_EQ(h.state().as<State::PreparationFailed>()->failure,
+              ImportPreparationFailure::fileRead(ImportFileReadFailure::unavailable()));
+}
+
+TEST(ImportsStore, QuotaPreviewCountsOwnedLiveWorkspaces) {
+    ImportsHarness h;
+    EXPECT_EQ(h.imports().workspaceImportQuotaPreview(3), (WorkspaceImportQuotaPreview{3, 25, 25}));
+    EXPECT_TRUE(h.imports().workspaceImportQuotaPreview(25).appearsWithinQuota());
+    EXPECT_FALSE(h.imports().workspaceImportQuotaPreview(26).appearsWithinQuota());
+}
+
+}  // namespace imports_store_tests
+}  // namespace dovede
