@@ -13,6 +13,8 @@
 #include "app/screens/sync/SyncStatusSheet.hpp"
 #include "app/screens/tasks/TasksScreen.hpp"
 #include "app/screens/tasks/board/UnblockingConfirmationAlert.hpp"
+#include "app/screens/vizaduze/MeetingsView.hpp"
+#include "app/screens/vizaduze/VizaduzeScreen.hpp"
 #include "app/shell/ScreenStores.hpp"
 #include "core/projections/blockers/UnblockingConfirmationPresentation.hpp"
 #include "core/stores/WorkspaceStore.hpp"
@@ -34,6 +36,14 @@ QWidget* makeTasksScreen(const ScreenEnvironment& environment, QWidget* parent) 
 
 QWidget* makeHeadsUpScreen(const ScreenEnvironment& environment, QWidget* parent) {
     return new HeadsUpView(ScreenStores::headsUp(environment.store), parent);
+}
+
+QWidget* makeVizaduzeScreen(const ScreenEnvironment& environment, QWidget* parent) {
+    return new VizaduzeScreen(ScreenStores::vizaduze(environment.store), parent);
+}
+
+QWidget* makeMeetingsView(const ScreenEnvironment& environment, QWidget* parent) {
+    return new MeetingsView(ScreenStores::meetings(environment.store), parent);
 }
 
 // The settings tabs the shell fills: panes of the section's own and of other screens. A
@@ -63,6 +73,8 @@ const std::array screenRoutes{
     ScreenRoute{"tasks focus lists", NavigationSection::work, TaskSurfaceKind::tasks, WorkspaceDisplayMode::focusLists,
                 &makeTasksScreen<WorkspaceDisplayMode::focusLists>},
     ScreenRoute{"heads-up", NavigationSection::headsUp, std::nullopt, std::nullopt, &makeHeadsUpScreen},
+    ScreenRoute{"Vizaduze", NavigationSection::momentum, std::nullopt, std::nullopt, &makeVizaduzeScreen},
+    ScreenRoute{"meetings", NavigationSection::meetings, std::nullopt, std::nullopt, &makeMeetingsView},
     ScreenRoute{"settings", NavigationSection::settings, std::nullopt, std::nullopt, &makeSettingsScreen},
 };
 
