@@ -48,7 +48,7 @@ QWidget* explainer(QWidget* parent) {
     return inset;
 }
 
-QWidget* metric(const QString& label, std::int64_t value, QWidget* parent) {
+QWidget* metricTile(const QString& label, std::int64_t value, QWidget* parent) {
     auto* tile = new Panel(Theme::inset(), 8, parent);
     tile->setObjectName("teamPressureMetric");
     auto* layout = new QVBoxLayout(tile);
@@ -142,9 +142,9 @@ MomentumTeamPressureCard::MomentumTeamPressureCard(const MomentumTeamPressureSum
     content->addWidget(explainer(card));
     auto* counters = new QHBoxLayout();
     counters->setSpacing(10);
-    counters->addWidget(metric(toQString(summary.stalledVisibleLabel()), summary.stalledVisibleCount, card), 1);
-    counters->addWidget(metric(QStringLiteral("Blocking you"), summary.tasksBlockingYouCount, card), 1);
-    counters->addWidget(metric(QStringLiteral("Your action helps"), summary.tasksYoureBlockingCount, card), 1);
+    counters->addWidget(metricTile(toQString(summary.stalledVisibleLabel()), summary.stalledVisibleCount, card), 1);
+    counters->addWidget(metricTile(QStringLiteral("Blocking you"), summary.tasksBlockingYouCount, card), 1);
+    counters->addWidget(metricTile(QStringLiteral("Your action helps"), summary.tasksYoureBlockingCount, card), 1);
     content->addLayout(counters);
     if (!summary.personRows.empty()) {
         auto* people = new QVBoxLayout();
