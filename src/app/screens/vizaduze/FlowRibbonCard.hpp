@@ -17,6 +17,8 @@ namespace dovede::app {
 // the glyph of how it ends and, when it is stalled, why. Painted in one pass; spoken as
 // one element, the row's summary.
 class FlowRowView final : public QWidget {
+    Q_OBJECT
+
 public:
     FlowRowView(TaskFlowRow row, double cellSpacing, QWidget* parent);
 
@@ -46,6 +48,8 @@ private:
 
 // The key at the right of the flow-lines header: active, stalled, done.
 class FlowLegend final : public QWidget {
+    Q_OBJECT
+
 public:
     explicit FlowLegend(QWidget* parent);
     QSize sizeHint() const override;
@@ -57,6 +61,8 @@ protected:
 // A momentum card drawing each task as a line of day cells across the range, under a day
 // axis, with the rows left off named below.
 class FlowRibbonCard final : public ShellCard {
+    Q_OBJECT
+
 public:
     struct Content {
         std::string title;

@@ -16,6 +16,8 @@ class StoreBridge;
 // One meeting: the calendar tile, its title, when it starts, how long it runs, how much
 // linked work the viewer sees, and the visible linked tasks.
 class MeetingFactualCard final : public QWidget {
+    Q_OBJECT
+
 public:
     MeetingFactualCard(const MeetingFactualRow& meeting, const QString& startLabel, QWidget* parent);
     const MeetingFactualRow& meeting() const { return meeting_; }
@@ -28,6 +30,8 @@ private:
 
 // The Meetings section: every meeting of the open project, earliest first, read-only.
 class MeetingsView final : public QWidget {
+    Q_OBJECT
+
 public:
     explicit MeetingsView(MeetingsStores stores, QWidget* parent = nullptr);
     ~MeetingsView() override;

@@ -54,7 +54,7 @@ HeadlineText::HeadlineText(QString emphasis, QString remainder, QWidget* parent)
     setObjectName("momentumHeadline");
     setAccessibleName(text());
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    setMaximumWidth(maximumWidth);
+    setMaximumWidth(widthLimit);
 }
 
 QString HeadlineText::text() const { return emphasis_.isEmpty() ? remainder_ : emphasis_ + QLatin1Char(' ') + remainder_; }
@@ -62,12 +62,12 @@ QString HeadlineText::text() const { return emphasis_.isEmpty() ? remainder_ : e
 int HeadlineText::lineCount(int width) const { return static_cast<int>(layOut(text(), width).lines.size()); }
 
 int HeadlineText::heightForWidth(int width) const {
-    const auto laid = layOut(text(), std::min(width, maximumWidth));
+    const auto laid = layOut(text(), std::min(width, widthLimit));
     return static_cast<int>(std::ceil(std::max<std::size_t>(1, laid.lines.size()) * laid.lineSpacing));
 }
 
 QSize HeadlineText::sizeHint() const {
-    const int width = std::min(maximumWidth, QFontMetrics(headlineFont()).horizontalAdvance(text()) + 2);
+    const int width = std::min(widthLimit, QFontMetrics(headlineFont()).horizontalAdvance(text()) + 2);
     return {width, heightForWidth(width)};
 }
 

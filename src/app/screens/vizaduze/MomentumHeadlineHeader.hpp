@@ -33,6 +33,8 @@ private:
 // The headline's text: emphasis and remainder drawn as runs of one paragraph, without
 // markup (the titles in it are the project's), at most three lines.
 class HeadlineText final : public QWidget {
+    Q_OBJECT
+
 public:
     HeadlineText(QString emphasis, QString remainder, QWidget* parent);
     QString text() const;
@@ -45,7 +47,7 @@ public:
     QSize minimumSizeHint() const override;
 
     static constexpr int maximumLines = 3;
-    static constexpr int maximumWidth = 620;
+    static constexpr int widthLimit = 620;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -58,6 +60,8 @@ private:
 // How the score moved over the range, what caused a dip, and the assumptions awaiting the
 // viewer's call at the trailing end.
 class MomentumDeltaFooter final : public QWidget {
+    Q_OBJECT
+
 public:
     MomentumDeltaFooter(const MomentumAnalyticsProjection& analytics, QWidget* parent);
 };

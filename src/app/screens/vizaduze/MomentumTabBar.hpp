@@ -14,6 +14,8 @@ namespace dovede::app {
 // One tab of the bar: its title and, with a count, a capsule badge; the badge's sentence
 // is its tooltip and spoken description.
 class MomentumTabButton final : public QAbstractButton {
+    Q_OBJECT
+
 public:
     MomentumTabButton(MomentumTab tab, std::optional<MomentumTabBadge> badge, bool selected, QWidget* parent);
     MomentumTab tab() const { return tab_; }
@@ -53,6 +55,8 @@ private:
 
 // The one-sentence line about the workspace's momentum answer, in its tone.
 class MomentumStatusLineView final : public QWidget {
+    Q_OBJECT
+
 public:
     MomentumStatusLineView(const MomentumStatusLine& line, QWidget* parent);
     const MomentumStatusLine& line() const { return line_; }

@@ -10,6 +10,8 @@ namespace dovede::app {
 // row per person with a reading and the aggregate reasons; the explainer and an empty
 // state when there is nothing to show.
 class MomentumTeamPressureCard final : public QWidget {
+    Q_OBJECT
+
 public:
     MomentumTeamPressureCard(const MomentumTeamPressureSummary& summary, QWidget* parent);
 };

@@ -12,6 +12,8 @@ namespace dovede::app {
 // One party the viewer waits on: avatar, name, blockers and wait, and a chevron; a click
 // anywhere on the line opens the section the card was given.
 class WaitingOnRowView final : public QAbstractButton {
+    Q_OBJECT
+
 public:
     WaitingOnRowView(WaitingOnRow row, QWidget* parent);
     const WaitingOnRow& row() const { return row_; }
