@@ -117,7 +117,8 @@ void MeetingsView::render() {
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 24);
     column->setSpacing(18);
-    column->addWidget(VizaduzeParts::sectionHeader(MeetingsPresentation::title, MeetingsPresentation::detail, body));
+    column->addWidget(VizaduzeParts::alignedWithCards(
+        VizaduzeParts::sectionHeader(MeetingsPresentation::title, MeetingsPresentation::detail, body), body));
     auto* card = new ShellCard(20, body);
     auto* list = new QVBoxLayout(card);
     list->setContentsMargins(0, 0, 0, 0);

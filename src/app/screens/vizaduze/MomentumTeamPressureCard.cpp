@@ -124,8 +124,11 @@ MomentumTeamPressureCard::MomentumTeamPressureCard(const MomentumTeamPressureSum
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(14);
-    layout->addWidget(VizaduzeParts::sectionHeader(
-        "Team pressure", "Privacy-safe pressure readings for the project. Exact private tasks stay hidden.", this));
+    layout->addWidget(VizaduzeParts::alignedWithCards(
+        VizaduzeParts::sectionHeader("Team pressure",
+                                     "Privacy-safe pressure readings for the project. Exact private tasks stay hidden.",
+                                     this),
+        this));
     auto* card = new ShellCard(20, this);
     auto* content = new QVBoxLayout(card);
     content->setContentsMargins(0, 0, 0, 0);

@@ -3,10 +3,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
+#include "app/kit/ShellChrome.hpp"
 #include "app/kit/Theme.hpp"
 #include "app/kit/text/QtText.hpp"
 #include "app/kit/text/WrappingLabel.hpp"
@@ -49,6 +51,17 @@ QLabel* symbol(std::string_view name, int size, const QColor& color, QWidget* pa
     return label;
 }
 
+QWidget* alignedWithCards(QWidget* widget, QWidget* parent) {
+    auto* holder = new QWidget(parent);
+    holder->setObjectName("cardAligned");
+    auto* layout = new QHBoxLayout(holder);
+    const QMarginsF shadow = ShellChrome::cardShadowMargins();
+    layout->setContentsMargins(static_cast<int>(shadow.left()), 0, static_cast<int>(shadow.right()), 0);
+    widget->setParent(holder);
+    layout->addWidget(widget);
+    return holder;
+}
+
 Panel::Panel(QColor fill, double radius, QWidget* parent) : QWidget(parent), fill_(fill), radius_(radius) {}
 
 void Panel::setFill(QColor fill) {
@@ -56,19 +69,29 @@ void Panel::setFill(QColor fill) {
     update();
 }
 
+void Panel::setOutline(QColor outline) {
+    outline_ = outline;
+    update();
+}
+
 void Panel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF area(rect());
+    const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const double radius = std::min(radius_, area.height() / 2);
     QPainterPath shape;
     shape.addRoundedRect(area, radius, radius);
     painter.fillPath(shape, fill_);
+    if (outline_.alpha() > 0) {
+        painter.setPen(QPen(outline_, 1));
+        painter.drawPath(shape);
+    }
 }
 
 QWidget* chip(const QString& value, int horizontalPadding, int verticalPadding, QWidget* parent) {
     auto* panel = new Panel(Theme::quiet(), 1000, parent);
     panel->setObjectName("labelChip");
+    panel->setOutline(Theme::color(DovedeColor::ink, 0.08));
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(horizontalPadding, verticalPadding, horizontalPadding, verticalPadding);
     auto* label = text(value, Theme::font(11.5, QFont::Medium), Theme::inkMeta(), 0, panel);

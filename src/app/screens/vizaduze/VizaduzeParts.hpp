@@ -19,18 +19,25 @@ QWidget* sectionHeader(std::string_view title, std::string_view detail, QWidget*
 // A symbol drawn in one colour, `size` points square.
 QLabel* symbol(std::string_view name, int size, const QColor& color, QWidget* parent);
 
+// The widget with room on both sides as wide as a card's shadow, so its edge lines up
+// with the cards' painted edges below it.
+QWidget* alignedWithCards(QWidget* widget, QWidget* parent);
+
 // A rounded panel behind its layout: a fill and a corner radius (a capsule when the
 // radius is half the height or more).
 class Panel : public QWidget {
 public:
     Panel(QColor fill, double radius, QWidget* parent);
     void setFill(QColor fill);
+    // A hairline around the fill, for a panel on a surface of nearly its own colour.
+    void setOutline(QColor outline);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QColor fill_;
+    QColor outline_ = Qt::transparent;
     double radius_;
 };
 

@@ -127,10 +127,15 @@ void VizaduzeScreen::render() {
     column->setContentsMargins(0, 0, 0, 24);
     column->setSpacing(18);
     status_ = new MomentumStatusLineView(P::statusLine(loadState, usingWorldModel), body);
-    column->addWidget(status_);
+    column->addWidget(VizaduzeParts::alignedWithCards(status_, body));
     tabBar_ = new MomentumTabBar(shownTabs, tab_, P::badges(local, teamPressure), body);
     connect(tabBar_, &MomentumTabBar::tabChosen, this, &VizaduzeScreen::chooseTab, Qt::QueuedConnection);
-    column->addWidget(tabBar_, 0, Qt::AlignLeft);
+    auto* bar = new QWidget(body);
+    auto* barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(0, 0, 0, 0);
+    barRow->addWidget(tabBar_);
+    barRow->addStretch(1);
+    column->addWidget(VizaduzeParts::alignedWithCards(bar, body));
     switch (tab_) {
         case MomentumTab::tasksBlockingYou: tabContent_ = blockingYouTab(body); break;
         case MomentumTab::tasksYoureBlocking: tabContent_ = youreBlockingTab(body); break;
@@ -166,7 +171,7 @@ QWidget* VizaduzeScreen::blockingYouTab(QWidget* parent) {
     layout->setSpacing(16);
     auto* header = new MomentumHeadlineHeader(analytics, range_, tab);
     connect(header, &MomentumHeadlineHeader::rangeChosen, this, &VizaduzeScreen::chooseRange, Qt::QueuedConnection);
-    layout->addWidget(header);
+    layout->addWidget(VizaduzeParts::alignedWithCards(header, tab));
 
     auto rows = analytics.visibleFlowRows();
     const auto axisCells = rows.empty() ? std::vector<TaskFlowDayCell>{} : rows.front().cells;
@@ -184,7 +189,7 @@ QWidget* VizaduzeScreen::blockingYouTab(QWidget* parent) {
     cards->addWidget(ribbon, 1, compact_ ? Qt::Alignment() : Qt::AlignTop);
     cards->addWidget(waiting, 0, compact_ ? Qt::Alignment() : Qt::AlignTop);
     layout->addLayout(cards);
-    layout->addWidget(new MomentumDeltaFooter(analytics, tab));
+    layout->addWidget(VizaduzeParts::alignedWithCards(new MomentumDeltaFooter(analytics, tab), tab));
     return tab;
 }
 
@@ -195,14 +200,16 @@ QWidget* VizaduzeScreen::youreBlockingTab(QWidget* parent) {
     auto* layout = new QVBoxLayout(tab);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(14);
-    auto* top = new QVBoxLayout();
+    auto* heading = new QWidget(tab);
+    auto* top = new QVBoxLayout(heading);
+    top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(12);
     top->addWidget(VizaduzeParts::sectionHeader(
         "Tasks you're blocking", "Places where your next useful action could restore momentum for others.", tab));
     auto* picker = new MomentumRangePicker(range_, tab);
     connect(picker, &MomentumRangePicker::rangeChosen, this, &VizaduzeScreen::chooseRange, Qt::QueuedConnection);
     top->addWidget(picker, 0, Qt::AlignLeft);
-    layout->addLayout(top);
+    layout->addWidget(VizaduzeParts::alignedWithCards(heading, tab));
     if (!analytics.hasWaitingOnYou()) {
         layout->addWidget(emptyCard("No visible blockers need your action",
                                     "When a blocker is assigned to you and affects someone else, it appears here "
