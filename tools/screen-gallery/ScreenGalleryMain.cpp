@@ -34,6 +34,7 @@
 #include "app/screens/projects/ProjectDetailPane.hpp"
 #include "app/screens/projects/ProjectLifecycleSheet.hpp"
 #include "app/screens/projects/ProjectsSettingsSection.hpp"
+#include "app/screens/vizaduze/VizaduzeScreen.hpp"
 #include "app/screens/settings/SettingsScreen.hpp"
 #include "app/screens/settings/profile/ProfilePane.hpp"
 #include "app/screens/settings/teams/TeamCard.hpp"
@@ -642,6 +643,34 @@ bool saveHeadsUp(const QDir& folder, WorkspaceSnapshot snapshot, const QString& 
     return save(folder, prefix + "recently-decided", screen.window()) && written;
 }
 
+// The Vizaduze section on each tab, at both ranges and at a compact width, and the
+// Meetings section; `prefix` names the workspace.
+bool saveVizaduze(const QDir& folder, WorkspaceSnapshot snapshot, const QString& prefix) {
+    Screen screen(std::move(snapshot));
+    screen.store().selection().setSelectedNavigation(NavigationSection::momentum);
+    screen.rest();
+    auto* view = screen.window().findChild<app::VizaduzeScreen*>();
+    if (view == nullptr) return false;
+    bool written = save(folder, prefix + "blocking-you", screen.window());
+    view->chooseRange(MomentumTimeRange::oneMonth);
+    screen.rest();
+    written = save(folder, prefix + "blocking-you-month", screen.window()) && written;
+    view->chooseRange(MomentumTimeRange::sevenDays);
+    view->chooseTab(MomentumTab::tasksYoureBlocking);
+    screen.rest();
+    written = save(folder, prefix + "youre-blocking", screen.window()) && written;
+    view->chooseTab(MomentumTab::teamPressure);
+    screen.rest();
+    written = save(folder, prefix + "team-pressure", screen.window()) && written;
+    view->chooseTab(MomentumTab::tasksBlockingYou);
+    screen.resize(QSize(960, 900));
+    written = save(folder, prefix + "compact", screen.window()) && written;
+    screen.resize(pictureWindowSize());
+    screen.store().selection().setSelectedNavigation(NavigationSection::meetings);
+    screen.rest();
+    return save(folder, prefix + "meetings", screen.window()) && written;
+}
+
 const UUID viewerUser = *UUID::parse("6a1f4c1e-2b7d-4c55-9a0e-3f1d2c4b5a01");
 const UUID teammateUser = *UUID::parse("6a1f4c1e-2b7d-4c55-9a0e-3f1d2c4b5a02");
 const UUID ownerUser = *UUID::parse("6a1f4c1e-2b7d-4c55-9a0e-3f1d2c4b5a03");
@@ -1015,6 +1044,8 @@ int main(int argc, char** argv) {
     written = saveProjects(folder) && written;
     written = saveProjectSwitcher(folder) && written;
     written = saveHeadsUp(folder, WorkspaceSnapshot{}, "headsup-empty-") && written;
+    written = saveVizaduze(folder, SampleWorkspaceFactory::makeSnapshot(pictureTime), "vizaduze-") && written;
+    written = saveVizaduze(folder, WorkspaceSnapshot{}, "vizaduze-empty-") && written;
     {
         Screen team = collectiveBoard();
         team.settle();

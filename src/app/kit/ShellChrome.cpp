@@ -7,6 +7,7 @@
 #include <QPixmapCache>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -41,6 +42,9 @@ void boxBlurPass(std::vector<float>& alpha, int width, int height, int radius, b
 }
 
 // The shadow of a `size` rounded rectangle, blurred, padded by `pad` on every side.
+// The largest side a shadow pixmap is made at; longer sides stretch its middle.
+constexpr int shadowSliceLimit = 384;
+
 QPixmap shadowPixmap(const QSize& size, double radius, const QColor& color, double blur, int pad) {
     const QString key = QStringLiteral("dovede-shadow-%1x%2-%3-%4-%5")
                             .arg(size.width())
@@ -111,8 +115,38 @@ void paintShadow(QPainter& painter, const QRectF& rect, double radius, double op
     const int pad = static_cast<int>(std::ceil(blur * 1.5)) + 2;
     const QSize size(static_cast<int>(std::lround(rect.width())), static_cast<int>(std::lround(rect.height())));
     if (size.isEmpty()) return;
-    const QPixmap pixmap = shadowPixmap(size, radius, Theme::shadow(opacity), blur, pad);
-    painter.drawPixmap(QPointF(rect.x() - pad, rect.y() - pad + offsetY), pixmap);
+    const QPointF origin(rect.x() - pad, rect.y() - pad + offsetY);
+    // Past its corners a shadow is the same all along an edge, so a long card's shadow is
+    // made at a bounded size and its middle stretched: a pixmap many screens tall would
+    // not fit the pixmap cache and be blurred again at every paint.
+    const QSize made(std::min(size.width(), shadowSliceLimit), std::min(size.height(), shadowSliceLimit));
+    const QPixmap pixmap = shadowPixmap(made, radius, Theme::shadow(opacity), blur, pad);
+    if (made == size) {
+        painter.drawPixmap(origin, pixmap);
+        return;
+    }
+    // Nine slices: the source split at its middle row and column, which stretch.
+    const int splitX = pad + made.width() / 2;
+    const int splitY = pad + made.height() / 2;
+    const int sourceWidth = made.width() + 2 * pad;
+    const int sourceHeight = made.height() + 2 * pad;
+    const int extraX = size.width() - made.width();
+    const int extraY = size.height() - made.height();
+    const std::array<std::pair<int, int>, 3> columns{{{0, splitX}, {splitX, 1}, {splitX + 1, sourceWidth - splitX - 1}}};
+    const std::array<std::pair<int, int>, 3> rows{{{0, splitY}, {splitY, 1}, {splitY + 1, sourceHeight - splitY - 1}}};
+    const std::array<std::pair<double, double>, 3> targetColumns{
+        {{0, splitX}, {splitX, 1.0 + extraX}, {splitX + 1.0 + extraX, sourceWidth - splitX - 1.0}}};
+    const std::array<std::pair<double, double>, 3> targetRows{
+        {{0, splitY}, {splitY, 1.0 + extraY}, {splitY + 1.0 + extraY, sourceHeight - splitY - 1.0}}};
+    for (std::size_t row = 0; row < 3; ++row) {
+        for (std::size_t column = 0; column < 3; ++column) {
+            const QRect source(columns[column].first, rows[row].first, columns[column].second, rows[row].second);
+            const QRectF target(origin.x() + targetColumns[column].first, origin.y() + targetRows[row].first,
+                                targetColumns[column].second, targetRows[row].second);
+            if (source.isEmpty() || target.isEmpty()) continue;
+            painter.drawPixmap(target, pixmap, QRectF(source));
+        }
+    }
 }
 
 void paintCard(QPainter& painter, const QRectF& rect, bool hover) {

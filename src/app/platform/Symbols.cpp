@@ -75,6 +75,16 @@ constexpr std::pair<std::string_view, const char*> symbolTable[] = {
     {"desktopcomputer", "computer-symbolic"},
     {"rectangle.3.group.fill", "view-grid-symbolic"},
     {"person.2.fill", "system-users-symbolic"},
+    {"hourglass", "preferences-system-time-symbolic"},
+    {"lock.shield", "security-high-symbolic"},
+    {"checkmark.seal", "emblem-ok-symbolic"},
+    {"arrow.right.circle", "go-next-symbolic"},
+    {"chevron.right", "go-next-symbolic"},
+    {"person.fill.questionmark", "avatar-default-symbolic"},
+    {"person.3.sequence", "system-users-symbolic"},
+    {"chart.bar.fill", "view-list-symbolic"},
+    {"arrow.up.right", "go-up-symbolic"},
+    {"tag.fill", "bookmark-new-symbolic"},
 };
 
 }  // namespace

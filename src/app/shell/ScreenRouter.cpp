@@ -15,6 +15,8 @@
 #include "app/screens/sync/SyncStatusSheet.hpp"
 #include "app/screens/tasks/TasksScreen.hpp"
 #include "app/screens/tasks/board/UnblockingConfirmationAlert.hpp"
+#include "app/screens/vizaduze/MeetingsView.hpp"
+#include "app/screens/vizaduze/VizaduzeScreen.hpp"
 #include "app/shell/ScreenStores.hpp"
 #include "core/projections/blockers/UnblockingConfirmationPresentation.hpp"
 #include "core/stores/WorkspaceStore.hpp"
@@ -45,6 +47,14 @@ QWidget* makeHeadsUpScreen(const ScreenEnvironment& environment, QWidget* parent
 // pane.
 Task<void> settingsEntryRefresh(WorkspaceStore& store) {
     if (SharedWorkspaceSyncing* sync = store.account().sharedSyncClient()) co_await sync->refreshSharedWorkspaceState();
+}
+
+QWidget* makeVizaduzeScreen(const ScreenEnvironment& environment, QWidget* parent) {
+    return new VizaduzeScreen(ScreenStores::vizaduze(environment.store), parent);
+}
+
+QWidget* makeMeetingsView(const ScreenEnvironment& environment, QWidget* parent) {
+    return new MeetingsView(ScreenStores::meetings(environment.store), parent);
 }
 
 // The settings tabs the shell fills: panes of the section's own and of other screens. A
@@ -83,6 +93,8 @@ const std::array screenRoutes{
     ScreenRoute{"tasks focus lists", NavigationSection::work, TaskSurfaceKind::tasks, WorkspaceDisplayMode::focusLists,
                 &makeTasksScreen<WorkspaceDisplayMode::focusLists>},
     ScreenRoute{"heads-up", NavigationSection::headsUp, std::nullopt, std::nullopt, &makeHeadsUpScreen},
+    ScreenRoute{"Vizaduze", NavigationSection::momentum, std::nullopt, std::nullopt, &makeVizaduzeScreen},
+    ScreenRoute{"meetings", NavigationSection::meetings, std::nullopt, std::nullopt, &makeMeetingsView},
     ScreenRoute{"settings", NavigationSection::settings, std::nullopt, std::nullopt, &makeSettingsScreen},
 };
 

@@ -94,6 +94,16 @@ TasksScreen::Stores tasks(WorkspaceStore& store) {
     return {taskBoard(store), taskInspector(store), store.runtime().mainQueue, store.account()};
 }
 
+VizaduzeStores vizaduze(WorkspaceStore& store) {
+    return {WorkspaceStoreNotifications(store), store.momentum(), store.selection(),
+            [&store] { return store.projectionTimeZone(); }, [&store] { return store.projectionLocale(); }};
+}
+
+MeetingsStores meetings(WorkspaceStore& store) {
+    return {WorkspaceStoreNotifications(store), store.headsUp(), [&store] { return store.projectionTimeZone(); },
+            [&store] { return store.projectionLocale(); }};
+}
+
 ProjectionClock projectionClock(const WorkspaceStore& store) {
     return [&store] { return store.projectionNow(); };
 }

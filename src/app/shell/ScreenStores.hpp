@@ -11,6 +11,7 @@
 #include "app/screens/tasks/TasksScreen.hpp"
 #include "app/screens/tasks/board/TaskBoardView.hpp"
 #include "app/screens/tasks/inspector/TaskInspectorBinding.hpp"
+#include "app/screens/vizaduze/VizaduzeStores.hpp"
 
 namespace dovede {
 class AuthSessionStore;
@@ -35,6 +36,8 @@ TaskBoardView::Stores taskBoard(WorkspaceStore& store);
 TaskInspectorBinding::Stores taskInspector(WorkspaceStore& store);
 // The board's and the inspector's, with the store's main queue and account.
 TasksScreen::Stores tasks(WorkspaceStore& store);
+VizaduzeStores vizaduze(WorkspaceStore& store);
+MeetingsStores meetings(WorkspaceStore& store);
 ProjectionClock projectionClock(const WorkspaceStore& store);
 StoreLastError lastError(WorkspaceStore& store);
 

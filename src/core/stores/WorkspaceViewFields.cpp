@@ -52,6 +52,10 @@ WorkspaceStoreFieldSet headsUp() {
     return with(taskSources(), {F::requestedHeadsUpRowID, F::selectedAssumptionID, F::selectedNavigation});
 }
 
+WorkspaceStoreFieldSet momentum() { return with(taskSources(), {F::worldModelMomentumState}); }
+
+WorkspaceStoreFieldSet meetings() { return taskSources(); }
+
 WorkspaceStoreFieldSet sidebar() { return with(taskSources(), {F::selectedNavigation}); }
 
 WorkspaceStoreFieldSet taskInspector() {

@@ -16,6 +16,10 @@ WorkspaceStoreFieldSet board();
 WorkspaceStoreFieldSet focusLists();
 // The heads-up section: its cards, inspector and recently decided rows.
 WorkspaceStoreFieldSet headsUp();
+// The Vizaduze section: the analytics of the open project and the server's momentum answer.
+WorkspaceStoreFieldSet momentum();
+// The Meetings section: the open project's meetings and the tasks they link.
+WorkspaceStoreFieldSet meetings();
 // The sidebar: sections, their counts, the project title and its members.
 WorkspaceStoreFieldSet sidebar();
 // The task inspector column and its expanded sheet.

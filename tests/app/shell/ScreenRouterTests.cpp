@@ -71,7 +71,8 @@ private Q_SLOTS:
         row("the agents surface has no screen yet", N::work, S::agents, M::board, "");
         row("heads-up whatever the mode", N::headsUp, S::tasks, M::focusLists, "heads-up");
         row("heads-up whatever the surface", N::headsUp, S::agents, M::board, "heads-up");
-        row("meetings", N::meetings, S::tasks, M::board, "");
+        row("meetings", N::meetings, S::tasks, M::board, "meetings");
+        row("Vizaduze whatever the surface", N::momentum, S::agents, M::focusLists, "Vizaduze");
         row("settings whatever the surface", N::settings, S::agents, M::focusLists, "settings");
     }
 

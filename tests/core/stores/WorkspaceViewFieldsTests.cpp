@@ -13,11 +13,11 @@ namespace workspace_view_fields_tests {
 using F = WorkspaceStoreField;
 
 // The views a row names: b board and focus lists, h heads-up, s sidebar, i task inspector,
-// w window.
+// w window, v Vizaduze, m meetings.
 const std::map<F, std::string> viewsByField = {
-    {F::snapshot, "bhsiw"},
-    {F::projects, "bhsiw"},
-    {F::activeProjectID, "bhsiw"},
+    {F::snapshot, "bhsiwvm"},
+    {F::projects, "bhsiwvm"},
+    {F::activeProjectID, "bhsiwvm"},
     {F::agentProviderFilter, ""},
     {F::taskSurfaceKind, "iw"},
     {F::selectedAgentTaskID, ""},
@@ -38,28 +38,28 @@ const std::map<F, std::string> viewsByField = {
     {F::presentedSheets, "w"},
     {F::displayMode, "iw"},
     {F::lastError, "iw"},
-    {F::sharedProjectBindings, "bhsiw"},
-    {F::sharedWorkspaces, "bhsiw"},
+    {F::sharedProjectBindings, "bhsiwvm"},
+    {F::sharedWorkspaces, "bhsiwvm"},
     {F::isSharedWorkspaceWorking, "biw"},
-    {F::sharedTaskOwners, "bhsiw"},
+    {F::sharedTaskOwners, "bhsiwvm"},
     {F::remoteAttachmentDownloadFailures, "i"},
     {F::attachmentUploadProgressByWorkItem, "i"},
-    {F::projectionNow, "bhsiw"},
-    {F::projectionTimeZone, "bhsiw"},
-    {F::projectionLocale, "bhsiw"},
+    {F::projectionNow, "bhsiwvm"},
+    {F::projectionTimeZone, "bhsiwvm"},
+    {F::projectionLocale, "bhsiwvm"},
     {F::expandedTaskEditorRequest, "i"},
     {F::canUndoLastDelete, "iw"},
     {F::undoDeleteRevision, "i"},
     {F::pendingCompletedDeletionState, "bi"},
-    {F::loadedAccountEmail, "bhsiw"},
+    {F::loadedAccountEmail, "bhsiwvm"},
     {F::sharedEdits, "bi"},
     {F::pendingInvitations, "w"},
     {F::sharedNotifications, "w"},
     {F::syncStatus, "w"},
     {F::sharedEditHandBacks, "iw"},
-    {F::teamsState, "bhsiw"},
+    {F::teamsState, "bhsiwvm"},
     {F::sharedCachedEventCounts, "w"},
-    {F::worldModelMomentumState, ""},
+    {F::worldModelMomentumState, "v"},
     {F::importSessionState, ""},
 };
 
@@ -73,6 +73,7 @@ TEST(WorkspaceViewFieldsTest, EveryFieldRepaintsExactlyTheViewsItsRowNames) {
         {'b', "board", WorkspaceViewFields::board()},   {'b', "focus lists", WorkspaceViewFields::focusLists()},
         {'h', "heads-up", WorkspaceViewFields::headsUp()}, {'s', "sidebar", WorkspaceViewFields::sidebar()},
         {'i', "task inspector", WorkspaceViewFields::taskInspector()}, {'w', "window", WorkspaceViewFields::window()},
+        {'v', "Vizaduze", WorkspaceViewFields::momentum()}, {'m', "meetings", WorkspaceViewFields::meetings()},
     };
     for (std::size_t index = 0; index < workspaceStoreFieldCount; ++index) {
         const auto field = static_cast<F>(index);

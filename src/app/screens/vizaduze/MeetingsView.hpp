@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QWidget>
+
+#include <vector>
+
+#include "app/screens/vizaduze/VizaduzeStores.hpp"
+#include "core/models/blockers/MeetingFactualRow.hpp"
+
+class QScrollArea;
+
+namespace dovede::app {
+
+class StoreBridge;
+
+// One meeting: the calendar tile, its title, when it starts, how long it runs, how much
+// linked work the viewer sees, and the visible linked tasks.
+class MeetingFactualCard final : public QWidget {
+    Q_OBJECT
+
+public:
+    MeetingFactualCard(const MeetingFactualRow& meeting, const QString& startLabel, QWidget* parent);
+    const MeetingFactualRow& meeting() const { return meeting_; }
+    QWidget* linkedPanel() const { return linked_; }
+
+private:
+    MeetingFactualRow meeting_;
+    QWidget* linked_ = nullptr;
+};
+
+// The Meetings section: every meeting of the open project, earliest first, read-only.
+class MeetingsView final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit MeetingsView(MeetingsStores stores, QWidget* parent = nullptr);
+    ~MeetingsView() override;
+
+    std::vector<MeetingFactualCard*> cards() const { return cards_; }
+    QWidget* emptyState() const { return empty_; }
+    QScrollArea* scrollArea() const { return scroll_; }
+
+private:
+    void render();
+
+    MeetingsStores stores_;
+    StoreBridge* bridge_;
+    QScrollArea* scroll_ = nullptr;
+    std::vector<MeetingFactualCard*> cards_;
+    QWidget* empty_ = nullptr;
+    QWidget* page_;
+    QWidget* body_ = nullptr;
+    std::vector<MeetingFactualRow> shown_;
+};
+
+}  // namespace dovede::app

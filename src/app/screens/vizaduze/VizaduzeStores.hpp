@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "core/stores/WorkspaceStoreNotifications.hpp"
+#include "core/support/time/TimeZone.hpp"
+
+namespace dovede {
+class HeadsUpStore;
+class MomentumStore;
+class SelectionStore;
+}  // namespace dovede
+
+namespace dovede::app {
+
+// What the Vizaduze screen reads, starts and changes: the momentum analytics and the
+// server's momentum answer (and its refresh), the window's section (a waiting-on row
+// opens Varid Ez), and the zone and locale its days are told in.
+struct VizaduzeStores {
+    WorkspaceStoreNotifications notifications;
+    MomentumStore& momentum;
+    SelectionStore& selection;
+    std::function<TimeZone()> zone;
+    std::function<std::string()> locale;
+};
+
+// What the Meetings section reads: the open project's meetings, and the zone and locale
+// their starts are told in.
+struct MeetingsStores {
+    WorkspaceStoreNotifications notifications;
+    const HeadsUpStore& headsUp;
+    std::function<TimeZone()> zone;
+    std::function<std::string()> locale;
+};
+
+}  // namespace dovede::app

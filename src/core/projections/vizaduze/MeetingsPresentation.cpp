@@ -1,0 +1,13 @@
+#include "core/projections/vizaduze/MeetingsPresentation.hpp"
+
+#include "core/support/time/ZonedCalendar.hpp"
+
+namespace dovede::MeetingsPresentation {
+
+std::string startLabel(Instant startsAt, const ZonedCalendar& calendar) {
+    return calendar.formatSkeleton(startsAt, "EEEdMMMyjmm");
+}
+
+std::string durationLabel(std::int64_t minutes) { return std::to_string(minutes) + " min"; }
+
+}  // namespace dovede::MeetingsPresentation
