@@ -7,6 +7,7 @@
 
 #include "app/screens/headsup/HeadsUpView.hpp"
 #include "app/screens/settings/SettingsScreen.hpp"
+#include "app/screens/settings/general/ExportDataGroup.hpp"
 #include "app/screens/settings/general/GeneralPane.hpp"
 #include "app/screens/settings/teams/TeamsPane.hpp"
 #include "app/screens/sync/SyncStatusPanel.hpp"
@@ -18,7 +19,10 @@
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/account/AccountStore.hpp"
+#include "core/stores/account/AuthSessionStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/worldmodel/WorldModelExportStore.hpp"
+#include "core/support/platform/UserDefaultsStoring.hpp"
 
 namespace dovede::app {
 
@@ -36,13 +40,41 @@ QWidget* makeHeadsUpScreen(const ScreenEnvironment& environment, QWidget* parent
     return new HeadsUpView(ScreenStores::headsUp(environment.store), parent);
 }
 
+// The General tab's "Data" group over the export's store: the switch hands the store the
+// loaded session and the configured server address; "Export Now" starts one run.
+ExportDataGroup* makeExportDataGroup(WorkspaceStore& store, UserDefaultsStoring* defaults, QWidget* parent) {
+    WorldModelExportStore& exports = store.worldModelExport();
+    const auto baseURL = [defaults] {
+        const auto configured = defaults ? defaults->string(AuthSessionStore::apiBaseURLDefaultsKey) : std::nullopt;
+        return configured.value_or(AuthSessionStore::productionAPIBaseURLString());
+    };
+    ExportDataGroup::Source source{
+        .isSignedIn = [&store] { return store.account().loadedSession().has_value(); },
+        .openProjectIsShared = [&store] { return store.isActiveProjectShared(); },
+        .isEnabled = [&exports] { return exports.isEnabled(); },
+        .status = [&exports] { return exports.status(); },
+        .setEnabled = [&store, &exports, baseURL](bool on) {
+            exports.setEnabled(on, store.account().loadedSession(), baseURL());
+        },
+        .exportNow = [&store, &exports] { store.tasks().start(exports.exportIfEnabled(store.account().loadedSession())); },
+    };
+    auto* group = new ExportDataGroup(std::move(source), parent);
+    group->setSubscription(store.subscribe([group](const WorkspaceStoreFieldSet&) { group->refresh(); }));
+    return group;
+}
+
 // The settings tabs the shell fills: panes of the section's own and of other screens. A
 // tab without a row (Profile, Connections, Projects, Import for now) shows an empty body.
 QWidget* makeSettingsScreen(const ScreenEnvironment& environment, QWidget* parent) {
     WorkspaceStore& store = environment.store;
     UserDefaultsStoring* defaults = environment.defaults;
     std::vector<SettingsPaneRow> panes{
-        {DovedeSettingsTab::general, [defaults](QWidget* holder) { return new GeneralPane(defaults, holder); }},
+        {DovedeSettingsTab::general,
+         [defaults, &store](QWidget* holder) {
+             auto* pane = new GeneralPane(defaults, holder);
+             pane->addGroup(makeExportDataGroup(store, defaults, pane));
+             return static_cast<QWidget*>(pane);
+         }},
         {DovedeSettingsTab::teams, [&store](QWidget* holder) { return new TeamsPane(ScreenStores::teams(store), holder); }},
         {DovedeSettingsTab::sync,
          [&store](QWidget* holder) {

@@ -52,8 +52,9 @@ enum class WorkspaceStoreField : std::uint8_t {
     sharedCachedEventCounts,
     presentedSheets,
     worldModelMomentumState,
+    worldModelExport,
 };
 
-inline constexpr std::size_t workspaceStoreFieldCount = static_cast<std::size_t>(WorkspaceStoreField::worldModelMomentumState) + 1;
+inline constexpr std::size_t workspaceStoreFieldCount = static_cast<std::size_t>(WorkspaceStoreField::worldModelExport) + 1;
 
 }  // namespace dovede

@@ -60,6 +60,7 @@ const std::map<F, std::string> viewsByField = {
     {F::teamsState, "bhsiw"},
     {F::sharedCachedEventCounts, "w"},
     {F::worldModelMomentumState, ""},
+    {F::worldModelExport, ""},
 };
 
 TEST(WorkspaceViewFieldsTest, EveryFieldRepaintsExactlyTheViewsItsRowNames) {
