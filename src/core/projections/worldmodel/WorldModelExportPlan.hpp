@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/models/worldmodel/WorldModelEnvelope.hpp"
@@ -16,6 +17,9 @@ namespace dovede {
 struct WorldModelExportPlan {
     std::vector<WorldModelEnvelope> envelopes;
     std::unordered_map<std::string, std::size_t> positions;
+    // Retries of the state that the history no longer holds; the answers drop them. A retry
+    // the plan neither found nor missed is newer than the plan and is kept.
+    std::unordered_set<std::string> missingRetries;
     // Events looked at to find the candidates, for the benchmarks' and tests' view of the
     // per-edit cost.
     std::size_t eventsVisited = 0;

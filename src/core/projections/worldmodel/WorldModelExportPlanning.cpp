@@ -20,6 +20,7 @@ struct Candidates {
     std::vector<std::size_t> positions;
     std::optional<std::size_t> cursorPosition;
     std::size_t visited = 0;
+    std::vector<std::string> missingRetries;
 };
 
 Candidates findCandidates(const WorldModelExportState& state, std::span<const WorkspaceEvent> history) {
@@ -49,6 +50,8 @@ Candidates findCandidates(const WorldModelExportState& state, std::span<const Wo
         behind.insert(behind.end(), found.positions.begin(), found.positions.end());
         found.positions = std::move(behind);
     }
+    // The whole history has been searched for the retries left.
+    found.missingRetries.assign(retries.begin(), retries.end());
     return found;
 }
 
@@ -68,9 +71,14 @@ std::vector<Retry> mergedRetries(const WorldModelExportState& state, const World
     std::vector<Retry> retries = std::move(added);
     for (const auto& id : state.pendingRetrySourceEventIDs) {
         if (delivered.contains(id)) continue;
-        if (const auto position = positionIn(plan, id)) retries.emplace_back(*position, id);
+        if (const auto position = positionIn(plan, id)) {
+            retries.emplace_back(*position, id);
+        } else if (!plan.missingRetries.contains(id)) {
+            // Newer than the plan (a later run put it there): after everything it knows.
+            retries.emplace_back(std::numeric_limits<std::size_t>::max(), id);
+        }
     }
-    std::ranges::sort(retries);
+    std::ranges::stable_sort(retries, {}, &Retry::first);
     const auto duplicates = std::ranges::unique(retries, [](const Retry& a, const Retry& b) { return a.second == b.second; });
     retries.erase(duplicates.begin(), duplicates.end());
     return retries;
@@ -97,6 +105,7 @@ WorldModelExportPlan plan(const WorldModelExportState& state, std::span<const Wo
     Candidates found = findCandidates(state, history);
     WorldModelExportPlan result;
     result.eventsVisited = found.visited;
+    result.missingRetries.insert(found.missingRetries.begin(), found.missingRetries.end());
     if (found.cursorPosition) result.positions.emplace(*cursorOf(state), *found.cursorPosition);
     for (const std::size_t position : found.positions) {
         const WorkspaceEvent& event = history[position];

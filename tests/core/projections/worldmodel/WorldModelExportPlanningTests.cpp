@@ -96,7 +96,9 @@ TEST(WorldModelExportPlanning, AnEventNotDeliveredIsRetriedAndHoldsTheCursorBefo
         EXPECT_EQ(after.lastSuccessfullyExportedSourceEventID, testCase.retries.empty() ? testCase.cursor : "e1");
         EXPECT_EQ(after.lastError, testCase.error);
         // The next run sends the retry again, and what follows it.
-        if (!testCase.retries.empty()) EXPECT_EQ(sentIDs(P::plan(after, events, exporter)).front(), testCase.retries.front());
+        if (!testCase.retries.empty()) {
+            EXPECT_EQ(sentIDs(P::plan(after, events, exporter)).front(), testCase.retries.front());
+        }
     }
 }
 

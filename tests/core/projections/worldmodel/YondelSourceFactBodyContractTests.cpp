@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/models/worldmodel/YondelSourceFactInputKind.hpp"
 #include "core/models/worldmodel/YondelSourceFactJson.hpp"
 #include "core/projections/worldmodel/YondelSourceFactBodyContract.hpp"
 
