@@ -115,7 +115,7 @@ TEST(WorldModelExportStateStore, RoundTripsAndReadsADamagedFileAsTheDefaultWithI
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(store.url.parent_path())) ++files;
     EXPECT_EQ(files, 1u);
 
-    for (const std::string damaged : {std::string("{\"isEnabled\": tru"), std::string(R"({"pendingRetrySourceEventIDs":[]})")}) {
+    for (const std::string& damaged : {std::string("{\"isEnabled\": tru"), std::string(R"({"pendingRetrySourceEventIDs":[]})")}) {
         SCOPED_TRACE(damaged);
         std::ofstream(store.url, std::ios::trunc) << damaged;
         const auto loaded = store.load();

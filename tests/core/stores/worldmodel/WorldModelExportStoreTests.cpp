@@ -13,6 +13,7 @@ namespace dovede {
 namespace world_model_export_store_tests {
 
 using testing::AccountStoreHarness;
+using testing::FakeSharedWorkspaceAPIClient;
 
 // An ingest that accepts everything at once and keeps what it was sent.
 class AcceptingIngest final : public WorldModelIngestionClienting {
@@ -84,7 +85,6 @@ TEST(WorldModelExportStore, ALocalProjectsChangesGoOutUnderTheAccountsTenant) {
     f.harness.queue.runUntilIdle();
     const auto& status = f.exports().status();
     ASSERT_TRUE(status.has_value());
-    if (*status == "Select or create your profile before exporting.") GTEST_SKIP() << "no profile in this account";
     ASSERT_FALSE(f.ingest->received.empty()) << *status;
     const WorldModelEnvelope& last = f.ingest->received.back();
     EXPECT_EQ(last.eventType, "task.created");
