@@ -201,7 +201,7 @@ TEST(DevServerHostileClients, DeeplyNestedBodiesAreRefusedBeforeAnyHandlerOnEver
         {"POST", f.workspacePath() + "/invites", 413},
         {"POST", "/api/v1/teams", 413},
         {"POST", "/api/v1/availability/me", 413},
-        {"POST", "/world-model/ingest/dovede", 413},
+        {"POST", "/world-model/ingest/dovede", 422},
     };
     for (const auto& route : routes) {
         SCOPED_TRACE(route.method + " " + route.path);

@@ -1276,7 +1276,7 @@ TEST(WorkspaceServer, WorldModelEnvelopesAreAcceptedOnceAndCheckedOneByOne) {
     WorkspaceServer server;
     const Account ann = server.account("ann@example.com");
     const Account ben = server.account("ben@example.com");
-    const json envelope = {{"tenant_id", "tenant"}, {"source_app", "dovede"}, {"source_event_id", "event.1"},
+    const json envelope = {{"tenant_id", "Ann@Example.com"}, {"source_app", "dovede"}, {"source_event_id", "event.1"},
                            {"actor_source_user_id", "person.1"}, {"actor_email", "ann@example.com"},
                            {"subject_type", "task"}, {"subject_id", "work.1"}, {"event_type", "task_created"},
                            {"payload_schema_version", 1}, {"mapping_version", "1"},
@@ -1297,8 +1297,13 @@ TEST(WorkspaceServer, WorldModelEnvelopesAreAcceptedOnceAndCheckedOneByOne) {
     const Answer again = server.call(ann, "POST", "/world-model/ingest/dovede", json::array({envelope}));
     EXPECT_EQ(again.body["duplicates"], 1);
     EXPECT_EQ(again.body["results"][0]["event_id"], first.body["results"][0]["event_id"]);
-    // One account's envelopes never make another's duplicates.
-    EXPECT_EQ(server.call(ben, "POST", "/world-model/ingest/dovede", json::array({envelope})).body["accepted"], 1);
+    // An account writes only under its own tenant, and its envelopes never make another's duplicates.
+    const Answer foreign = server.call(ben, "POST", "/world-model/ingest/dovede", json::array({envelope}));
+    EXPECT_EQ(foreign.body["rejected"], 1);
+    EXPECT_EQ(foreign.body["results"][0]["status"], "rejected");
+    json bens = envelope;
+    bens["tenant_id"] = "ben@example.com";
+    EXPECT_EQ(server.call(ben, "POST", "/world-model/ingest/dovede", json::array({bens})).body["accepted"], 1);
     expectError(server.caller.call("POST", "/world-model/ingest/dovede", json::array({envelope})), 401, std::nullopt);
     expectError(server.call(ann, "POST", "/world-model/ingest/dovede", envelope), 422, std::nullopt);
 }

@@ -289,6 +289,7 @@ struct DevServer::Impl {
         if (path.starts_with("/storage/")) return static_cast<std::size_t>(options.maximumAttachmentBytes);
         if (path == "/api/v1/workspaces/imports") return options.maximumImportBytes;
         if (path == "/api/v1/workspaces/share-local-project") return options.maximumShareBytes;
+        if (path == "/world-model/ingest/dovede") return options.maximumWorldModelIngestBytes;
         if (path.starts_with("/api/v1/auth/") || path.starts_with("/api/v1/account/")) {
             return options.maximumRequestBytes;
         }
@@ -405,7 +406,8 @@ struct DevServer::Impl {
         // limit is checked from Content-Length before its body is read.
         server->set_payload_max_length(static_cast<std::size_t>(std::max<std::int64_t>(
             {static_cast<std::int64_t>(options.maximumRequestBytes), options.maximumAttachmentBytes,
-             static_cast<std::int64_t>(options.maximumImportBytes), static_cast<std::int64_t>(options.maximumShareBytes)})));
+             static_cast<std::int64_t>(options.maximumImportBytes), static_cast<std::int64_t>(options.maximumShareBytes),
+             static_cast<std::int64_t>(options.maximumWorldModelIngestBytes)})));
         server->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
             if (faults && applyFault(request, response)) return httplib::Server::HandlerResponse::Handled;
             const std::size_t limit = bodyLimit(request.path);

@@ -27,12 +27,14 @@ struct DevServerOptions {
     // The largest request body accepted by the account routes.
     std::size_t maximumRequestBytes = 64 * 1024;
     // The largest body of the other workspace routes (an appended command, an invitation,
-    // a world-model ingest, …).
+    // …).
     std::size_t maximumWorkspaceRequestBytes = 256 * 1024;
     // A shared local project carries its whole history.
     std::size_t maximumShareBytes = 64 * 1024 * 1024;
     // An import request's ceiling.
     std::size_t maximumImportBytes = 26'214'400;
+    // A world-model ingest's ceiling: a batch of 500 envelopes, the most a client sends.
+    std::size_t maximumWorldModelIngestBytes = 2 * 1024 * 1024;
     // The largest attachment accepted, and so the largest presigned upload.
     std::int64_t maximumAttachmentBytes = 256LL * 1024 * 1024;
     // A JSON body's elements (arrays, objects, and each element after a first) may number

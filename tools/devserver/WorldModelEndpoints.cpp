@@ -1,5 +1,7 @@
 #include <httplib.h>
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -19,6 +21,11 @@ using httplib::Request;
 using httplib::Response;
 using ApiReply::answer;
 using ApiReply::fail;
+
+std::string lowerCased(std::string text) {
+    std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
 
 // The world-model ingest: envelopes kept once per account and source event.
 class WorldModelEndpoints : public WorkspaceArea {
@@ -53,6 +60,10 @@ public:
             !envelope.contains("payload") || !envelope["payload"].is_object() ||
             !iso8601::parseInternetDateTime(envelope["occurred_at"].get<std::string>(), true)) {
             return reject("The envelope's version, payload or time is not valid.");
+        }
+        // The tenant is the account the token belongs to: no account writes into another's.
+        if (lowerCased(envelope["tenant_id"].get<std::string>()) != lowerCased(user.email)) {
+            return reject("\"tenant_id\" is not this account's.");
         }
         const std::string key = user.id + "\n" + envelope["tenant_id"].get<std::string>() + "\n" +
                                 envelope["source_event_id"].get<std::string>();

@@ -17,6 +17,7 @@
 #include "core/services/http/CurlHTTPTransport.hpp"
 #include "core/services/updates/NullSoftwareUpdater.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceAPIClient.hpp"
+#include "core/services/worldmodel/WorldModelIngestionClient.hpp"
 #include "core/stores/updates/AppUpdateController.hpp"
 #include "core/stores/account/AuthSessionStore.hpp"
 #include "core/stores/QuitDeferral.hpp"
@@ -55,6 +56,10 @@ ApplicationLaunch::ApplicationLaunch(Options options)
     storeOptions.sharedAPIClientFactory = [transport = transport_, executor = backgroundExecutor_.get(),
                                            queue = mainQueue_.get()](const std::string& baseURL) {
         return std::make_shared<SharedWorkspaceAPIClient>(baseURL, transport, *executor, *queue);
+    };
+    storeOptions.worldModelIngestionClientFactory = [transport = transport_, executor = backgroundExecutor_.get(),
+                                                     queue = mainQueue_.get()](const std::string& baseURL) {
+        return std::make_shared<WorldModelIngestionClient>(baseURL, transport, *executor, *queue);
     };
     // The sync client refers to the store without keeping it alive: it is attached once the
     // store exists.

@@ -8,6 +8,7 @@
 #include "app/screens/headsup/HeadsUpView.hpp"
 #include "app/screens/projects/ProjectsSettingsSection.hpp"
 #include "app/screens/settings/SettingsScreen.hpp"
+#include "app/screens/settings/general/ExportDataGroup.hpp"
 #include "app/screens/settings/general/GeneralPane.hpp"
 #include "app/screens/settings/profile/ProfilePane.hpp"
 #include "app/screens/settings/teams/TeamsPane.hpp"
@@ -23,7 +24,10 @@
 #include "core/stores/access/AccessStore.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
 #include "core/stores/account/AccountStore.hpp"
+#include "core/stores/account/AuthSessionStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/worldmodel/WorldModelExportStore.hpp"
+#include "core/support/platform/UserDefaultsStoring.hpp"
 
 namespace dovede::app {
 
@@ -57,6 +61,29 @@ QWidget* makeMeetingsView(const ScreenEnvironment& environment, QWidget* parent)
     return new MeetingsView(ScreenStores::meetings(environment.store), parent);
 }
 
+// The General tab's "Data" group over the export's store: the switch hands the store the
+// loaded session and the configured server address; "Export Now" starts one run.
+ExportDataGroup* makeExportDataGroup(WorkspaceStore& store, UserDefaultsStoring* defaults, QWidget* parent) {
+    WorldModelExportStore& exports = store.worldModelExport();
+    const auto baseURL = [defaults] {
+        const auto configured = defaults ? defaults->string(AuthSessionStore::apiBaseURLDefaultsKey) : std::nullopt;
+        return configured.value_or(AuthSessionStore::productionAPIBaseURLString());
+    };
+    ExportDataGroup::Source source{
+        .isSignedIn = [&store] { return store.account().loadedSession().has_value(); },
+        .openProjectIsShared = [&store] { return store.isActiveProjectShared(); },
+        .isEnabled = [&exports] { return exports.isEnabled(); },
+        .status = [&exports] { return exports.status(); },
+        .setEnabled = [&store, &exports, baseURL](bool on) {
+            exports.setEnabled(on, store.account().loadedSession(), baseURL());
+        },
+        .exportNow = [&store, &exports] { store.tasks().start(exports.exportIfEnabled(store.account().loadedSession())); },
+    };
+    auto* group = new ExportDataGroup(std::move(source), parent);
+    group->setSubscription(store.subscribe([group](const WorkspaceStoreFieldSet&) { group->refresh(); }));
+    return group;
+}
+
 // The settings tabs the shell fills: panes of the section's own and of other screens. A
 // tab without a row (Connections, Import for now; Profile without a session store)
 // shows an empty body.
@@ -64,7 +91,12 @@ QWidget* makeSettingsScreen(const ScreenEnvironment& environment, QWidget* paren
     WorkspaceStore& store = environment.store;
     UserDefaultsStoring* defaults = environment.defaults;
     std::vector<SettingsPaneRow> panes{
-        {DovedeSettingsTab::general, [defaults](QWidget* holder) { return new GeneralPane(defaults, holder); }},
+        {DovedeSettingsTab::general,
+         [defaults, &store](QWidget* holder) {
+             auto* pane = new GeneralPane(defaults, holder);
+             pane->addGroup(makeExportDataGroup(store, defaults, pane));
+             return static_cast<QWidget*>(pane);
+         }},
         {DovedeSettingsTab::teams, [&store](QWidget* holder) { return new TeamsPane(ScreenStores::teams(store), holder); }},
         {DovedeSettingsTab::projects,
          [&store](QWidget* holder) { return new ProjectsSettingsSection(ScreenStores::projects(store), holder); }},

@@ -23,6 +23,7 @@
 #include "core/stores/sharing/SharingStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/stores/teams/TeamsStore.hpp"
+#include "core/stores/worldmodel/WorldModelExportStore.hpp"
 #include "core/stores/WorkspaceStorePorts.hpp"
 
 namespace dovede {
@@ -75,6 +76,7 @@ void WorkspaceStore::assembleFeatureStores(Configuration& configuration) {
     makeListed(list, state.sharing, *this, port);
     makeListed(list, state.imports, *this, port);
     makeListed(list, state.connections, *this, port);
+    makeListed(list, state.worldModelExport, *this, port, configuration.worldModelIngestionClientFactory);
     // The board reads the pending deletion set of the store above it.
     state.board->readPendingDeletionFrom(state.deletion->pendingCompletedDeletionState().itemIDs);
 
@@ -121,5 +123,7 @@ ProjectsStore& WorkspaceStore::projects() { return *state_->projectsStore; }
 const ProjectsStore& WorkspaceStore::projects() const { return *state_->projectsStore; }
 ConnectionsStore& WorkspaceStore::connections() { return *state_->connections; }
 const ConnectionsStore& WorkspaceStore::connections() const { return *state_->connections; }
+WorldModelExportStore& WorkspaceStore::worldModelExport() { return *state_->worldModelExport; }
+const WorldModelExportStore& WorkspaceStore::worldModelExport() const { return *state_->worldModelExport; }
 
 }  // namespace dovede

@@ -56,6 +56,7 @@ class SharedSyncStore;
 class SharingStore;
 class MomentumStore;
 class ImportsStore;
+class WorldModelExportStore;
 class TaskEditingStore;
 class TeamsStore;
 class WorkspaceStorePorts;
@@ -174,6 +175,9 @@ public:
     // Agent connections, agent reporting and consent.
     ConnectionsStore& connections();
     const ConnectionsStore& connections() const;
+    // The export of the open local project's events to the world-model ingest.
+    WorldModelExportStore& worldModelExport();
+    const WorldModelExportStore& worldModelExport() const;
 
     // The feature stores in their checked order, bottom up (FeatureStoreAssembly.cpp),
     // then those the configuration added. The kernel runs each one's part of an account

@@ -72,6 +72,7 @@ std::unique_ptr<WorkspaceStore> makeApplicationWorkspaceStore(WorkspaceStore::Ru
     configuration.clock = [clock] { return clock->now(); };
     configuration.systemPlace = options.systemPlace;
     configuration.sharedAPIClientFactory = options.sharedAPIClientFactory;
+    configuration.worldModelIngestionClientFactory = options.worldModelIngestionClientFactory;
     configuration.idGenerator = options.idGenerator;
     configuration.dataClock = clock;
     configuration.sharedSync = options.sharedSync;

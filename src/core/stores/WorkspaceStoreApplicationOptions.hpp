@@ -16,6 +16,7 @@
 namespace dovede {
 
 class SharedWorkspaceAPIClienting;
+class WorldModelIngestionClienting;
 
 // What the workspace store's application initializer is given.
 struct WorkspaceStoreApplicationOptions {
@@ -33,6 +34,9 @@ struct WorkspaceStoreApplicationOptions {
     // How the workspace server client is made for a base address, once per store (none:
     // no server client on this build).
     std::function<std::shared_ptr<SharedWorkspaceAPIClienting>(const std::string& baseURL)> sharedAPIClientFactory;
+    // How the world-model ingest's client is made for a base address (none: no export).
+    std::function<std::shared_ptr<WorldModelIngestionClienting>(const std::string& baseURL)>
+        worldModelIngestionClientFactory;
     // The shared workspace sync client; without one, shared writes do not land.
     std::shared_ptr<SharedWorkspaceSyncing> sharedSync;
     // The data folder is read on the background executor once the store is made, so that

@@ -33,6 +33,7 @@ namespace dovede {
 class AttachmentBlobStoring;
 class FeatureStore;
 class SharedWorkspaceAPIClienting;
+class WorldModelIngestionClienting;
 
 // What the workspace store's designated initializer sets, by name.
 struct WorkspaceStoreConfiguration {
@@ -78,6 +79,10 @@ struct WorkspaceStoreConfiguration {
     // How a server client is made for a base address (none: no server client on this
     // build).
     std::function<std::shared_ptr<SharedWorkspaceAPIClienting>(const std::string& baseURL)> sharedAPIClientFactory;
+    // How the world-model ingest's client is made for a base address (none: the export
+    // cannot be set up on this build).
+    std::function<std::shared_ptr<WorldModelIngestionClienting>(const std::string& baseURL)>
+        worldModelIngestionClientFactory;
     // The shared workspace sync client; without one, shared writes do not land and
     // shared refreshes do nothing.
     std::shared_ptr<SharedWorkspaceSyncing> sharedSync;

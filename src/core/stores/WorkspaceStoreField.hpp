@@ -53,8 +53,9 @@ enum class WorkspaceStoreField : std::uint8_t {
     presentedSheets,
     worldModelMomentumState,
     importSessionState,
+    worldModelExport,
 };
 
-inline constexpr std::size_t workspaceStoreFieldCount = static_cast<std::size_t>(WorkspaceStoreField::importSessionState) + 1;
+inline constexpr std::size_t workspaceStoreFieldCount = static_cast<std::size_t>(WorkspaceStoreField::worldModelExport) + 1;
 
 }  // namespace dovede

@@ -201,6 +201,7 @@ struct WorkspaceStore::State {
     std::unique_ptr<TeamsStore> teams;
     std::unique_ptr<MomentumStore> momentum;
     std::unique_ptr<ImportsStore> imports;
+    std::unique_ptr<WorldModelExportStore> worldModelExport;
 
     // The access rules, heads-up and board queries, and the assumption operations; made
     // first in the constructor, since they only read the fields above.

@@ -27,6 +27,7 @@
 #include "core/stores/sharing/SharingStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/stores/teams/TeamsStore.hpp"
+#include "core/stores/worldmodel/WorldModelExportStore.hpp"
 #include "support/SharedSyncClientFixture.hpp"
 
 namespace dovede::testing {
@@ -59,7 +60,7 @@ TEST(FeatureStoreAssemblyTest, ListsEveryFeatureStoreOnceAndNoFieldTwice) {
         &store->board(),       &store->sync(),        &store->teams(),       &store->headsUp(),
         &store->selection(),   &store->agents(),      &store->assumptions(), &store->deletion(),
         &store->editing(),     &store->introduction(), &store->projects(),   &store->sharing(),
-        &store->connections(), &store->momentum(), &store->imports()};
+        &store->connections(), &store->momentum(), &store->imports(), &store->worldModelExport()};
     EXPECT_EQ(std::set<const FeatureStore*>(listed.begin(), listed.end()), expected);
     EXPECT_EQ(listed.size(), expected.size()) << "a store is listed twice";
 

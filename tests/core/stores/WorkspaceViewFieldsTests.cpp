@@ -61,6 +61,7 @@ const std::map<F, std::string> viewsByField = {
     {F::sharedCachedEventCounts, "w"},
     {F::worldModelMomentumState, "v"},
     {F::importSessionState, ""},
+    {F::worldModelExport, ""},
 };
 
 TEST(WorkspaceViewFieldsTest, EveryFieldRepaintsExactlyTheViewsItsRowNames) {

@@ -164,7 +164,7 @@ std::expected<HTTPResponse, HTTPTransportError> CurlHTTPTransport::send(const HT
             return std::unexpected(failure(HTTPTransportError::Kind::insecureURL, std::string(insecureServerAddressSentence)));
         }
         auto response = transferOnce(request, *url);
-        if (!response || !isRedirect(response->statusCode)) return response;
+        if (!response || !request.followsRedirects || !isRedirect(response->statusCode)) return response;
         const std::optional<std::string> location = response->header("Location");
         if (!location) return response;
         if (hop >= maximumRedirects) {

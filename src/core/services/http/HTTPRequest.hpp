@@ -20,6 +20,9 @@ struct HTTPRequest {
     // When set, an answer whose body grows past this many bytes is abandoned as a failed
     // transfer, so a download from an address the server handed out cannot fill memory.
     std::optional<std::int64_t> maximumResponseBytes;
+    // False: a redirect is answered as it came, so a bearer token is never sent anywhere
+    // but the address the client chose.
+    bool followsRedirects = true;
 
     // The first value of the named header.
     std::optional<std::string> header(std::string_view name) const;

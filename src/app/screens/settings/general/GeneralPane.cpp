@@ -27,4 +27,9 @@ GeneralPane::GeneralPane(UserDefaultsStoring* defaults, QWidget* parent) : QWidg
     layout->addStretch(1);
 }
 
+void GeneralPane::addGroup(QWidget* group) {
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    column->insertWidget(column->count() - 1, group);
+}
+
 }  // namespace dovede::app

@@ -11,7 +11,7 @@ namespace dovede::app {
 class SettingsToggleRow;
 
 // The General tab: the board's done-column celebration, a user default the work surface
-// reads. (The projects' export to Yondel joins it once the store can run that export.)
+// reads, and the groups the shell adds under it (the export's "Data").
 class GeneralPane : public QWidget {
     Q_OBJECT
 
@@ -20,6 +20,8 @@ public:
     explicit GeneralPane(UserDefaultsStoring* defaults, QWidget* parent = nullptr);
 
     SettingsToggleRow* celebrationRow() const { return celebration_; }
+    // Adds a group under the Board group (the shell adds the export's Data group).
+    void addGroup(QWidget* group);
 
 private:
     UserDefaultsStoring* defaults_;

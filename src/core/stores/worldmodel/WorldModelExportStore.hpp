@@ -1,0 +1,92 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/models/auth/AuthSession.hpp"
+#include "core/stores/FeatureStore.hpp"
+#include "core/stores/WorkspaceStoreFieldSet.hpp"
+#include "core/stores/WorkspaceStoreSubscription.hpp"
+#include "core/stores/worldmodel/WorldModelExportCoordinator.hpp"
+#include "core/support/concurrency/Task.hpp"
+#include "core/support/concurrency/TaskScope.hpp"
+#include "core/support/files/WorkspaceRuntimePaths.hpp"
+
+namespace dovede {
+
+class WorkspaceKernelPort;
+class WorkspaceStore;
+
+// The export of the open local project's events to the world-model ingest: the account's
+// coordinator, the switch and the one-line status the General settings show. Reached from
+// the workspace store as `store.worldModelExport()`. After every local change to a local
+// project and after a project switch a run is started; nothing is asked of the session
+// while the switch is off. Shared projects are never exported (the server holds them),
+// nor is the introduction project. Observed as `worldModelExport`.
+class WorldModelExportStore final : public FeatureStore {
+public:
+    using ClientFactory = std::function<std::shared_ptr<WorldModelIngestionClienting>(const std::string& baseURL)>;
+
+    static constexpr const char* sharedProjectSentence = "Shared projects are ingested by the server.";
+    static constexpr const char* enabledSentence = "Export enabled";
+    static constexpr const char* lastExportedPrefix = "Last exported ";
+
+    // Without a client factory the export cannot be set up (a store without a server).
+    WorldModelExportStore(WorkspaceStore& kernel, WorkspaceKernelPort& port, ClientFactory clientFactory);
+    ~WorldModelExportStore() override;
+    WorldModelExportStore(const WorldModelExportStore&) = delete;
+    WorldModelExportStore& operator=(const WorldModelExportStore&) = delete;
+
+    // --- Its part of the kernel's moments (FeatureStore)
+    WorkspaceStoreFieldSet ownFields() const override { return fields(); }
+    void onAccountReset() override;
+    void onProjectSwitch() override { scheduleExport(); }
+    void onBoardInstalled() override;
+    void afterSnapshotChange() override { scheduleExport(); }
+
+    static WorkspaceStoreFieldSet fields();
+    [[nodiscard]] WorkspaceStoreSubscription subscribe(WorkspaceStoreSubscription::Observer observer);
+
+    // --- Observed
+    bool isEnabled() const { return enabled_; }
+    const std::optional<std::string>& status() const { return status_; }
+
+    // --- Operations
+    // Sets up the account's coordinator over "world-model-export-state.json" in the data
+    // folder, for the API base URL; an address that is not a URL leaves the previous one.
+    void configure(const WorkspaceRuntimePaths& paths, const std::string& apiBaseURLString);
+    // The switch: sets up the export on first use, keeps the value, and starts a run when on.
+    void setEnabled(bool enabled, std::optional<AuthSession> session, const std::string& apiBaseURLString);
+    // A run of the open project with the session looked up afresh; returns at once while
+    // the switch is off.
+    Task<void> exportIfEnabled();
+    // "Export Now": the same with the session handed in (none: the sign-in sentence).
+    Task<void> exportIfEnabled(std::optional<AuthSession> session);
+    // The status and switch from the coordinator's state.
+    void syncState();
+
+    const WorldModelExportCoordinator* coordinator() const { return coordinator_.get(); }
+
+private:
+    Task<void> run(AuthSession session);
+    void scheduleExport();
+    void setStatus(std::optional<std::string> status);
+    void publish(bool enabled, std::optional<std::string> status);
+    std::string formattedTime(Instant instant) const;
+
+    WorkspaceStore& kernel_;
+    WorkspaceKernelPort& port_;
+    ClientFactory clientFactory_;
+    // Shared with a run in flight, so a new configuration never frees it under the run.
+    std::shared_ptr<WorldModelExportCoordinator> coordinator_;
+    bool enabled_ = false;
+    std::optional<std::string> status_;
+    bool exportScheduled_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    // Last, so no run outlives what it reads.
+    TaskScope tasks_;
+};
+
+}  // namespace dovede
