@@ -34,7 +34,7 @@ struct DevServerOptions {
     // An import request's ceiling.
     std::size_t maximumImportBytes = 26'214'400;
     // The largest attachment accepted, and so the largest presigned upload.
-    std::int64_t maximumAttachmentBytes = 256LL * 1024 * 1024;
+    std::int64_t maximumAttachmentBytes = 52'428'800;
     // A JSON body's elements (arrays, objects, and each element after a first) may number
     // one per this many bytes of its route's limit: parsing builds a value per element, so
     // a body of empty arrays would otherwise cost some fifty times its size in memory.
