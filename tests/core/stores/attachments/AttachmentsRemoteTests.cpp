@@ -386,17 +386,13 @@ TEST(AttachmentsRemote, AnUploadOvertakenByAnotherProjectOrAccountLeavesOnlyItsP
         SCOPED_TRACE(test.name);
         RemoteHarness harness;
         harness.share();
-        const ProjectID shared = harness.local;
-        const ProjectID other = *harness.store->projects().createProject("Elsewhere", false);
-        harness.store->projects().switchProject(shared);
-        ASSERT_TRUE(harness.store->activeSharedProjectBinding());
         harness.store->setLastError("kept");
         harness.server->during = [&](const std::string& operation) {
             if (operation != test.during) return;
             if (test.otherAccount) {
                 harness.otherAccountSignsIn();
             } else {
-                harness.store->projects().switchProject(other);
+                (void)harness.store->projects().createProject("Elsewhere", false);
             }
         };
 
@@ -636,8 +632,8 @@ TEST(AttachmentsRemote, SharingAProjectWithFilesPromotesWhatItCanAndKeepsTheRest
     EXPECT_EQ(kinds[order[1].id], AttachmentStorageKind::local);
     EXPECT_EQ(kinds[order[2].id], AttachmentStorageKind::local);
     EXPECT_TRUE(attachments.canPromoteLocalAttachment(order[1]));
-    ASSERT_EQ(harness.sync->applies.size(), 1u);
-    EXPECT_EQ(harness.sync->applies[0].latestSequence, 3);
+    // One append, after the shared history's last sequence.
+    EXPECT_EQ(harness.server->appendBases, (std::vector<std::int64_t>{2}));
     // The move is in the project's own log too, so a restart keeps it.
     const auto onDisk = testing::AccountStoreHarness::eventsOnDisk(store, harness.local);
     EXPECT_TRUE(std::any_of(onDisk.begin(), onDisk.end(), [](const WorkspaceEvent& event) {

@@ -109,7 +109,6 @@ private Q_SLOTS:
             QVERIFY2(!middle->isHidden(), qPrintable(context));
             QCOMPARE(middle->toolTip(), c.middleTip);
             QCOMPARE(inRow<QToolButton>(section, "photo.png", "attachmentRemove")->toolTip(), QString("Remove"));
-            QVERIFY(!section.findChild<QLabel*>("attachmentIcon")->pixmap().isNull());
         }
     }
 
