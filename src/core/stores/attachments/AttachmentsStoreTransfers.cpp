@@ -39,9 +39,14 @@ struct Waiting {
     SharedAccountScope account;
     SharedWorkspaceProjectBinding binding;
 
-    bool accountHolds(const WorkspaceStore& kernel) const { return account.holds(kernel); }
+    // The same person on the same server (a change of project raises the scope's
+    // generation, which the project's binding stands for here).
+    bool accountHolds(const WorkspaceStore& kernel) const {
+        const SharedAccountScope now = SharedAccountScope::capture(kernel);
+        return now.userID == account.userID && now.baseURL == account.baseURL;
+    }
     bool projectHolds(const WorkspaceStore& kernel) const {
-        if (!accountHolds(kernel)) return false;
+        if (!account.holds(kernel)) return false;
         const auto active = kernel.activeSharedProjectBinding();
         return active && active->isSameProject(binding);
     }

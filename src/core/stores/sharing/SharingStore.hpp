@@ -118,7 +118,7 @@ private:
     // The promotion of a just-shared project's files, applied and recorded here; the
     // sentence of what stopped it, if anything did.
     Task<std::optional<std::string>> promoteSharedAttachments(std::vector<TaskAttachment> attachments,
-                                                              ProjectID localID,
+                                                              ProjectID localID, std::int64_t initialSequence,
                                                               std::shared_ptr<SharedWorkspaceAPIClienting> client,
                                                               std::string accessToken);
 

@@ -274,7 +274,13 @@ Task<void> SharingStore::shareActiveProject() {
     kernel_.setLastError(std::nullopt);
     std::optional<std::string> promotionFailure;
     if (!promoting.empty()) {
-        auto promoted = co_await promoteSharedAttachments(std::move(promoting), localID, client,
+        // After the history just sent: the server's latest, not the cursor not yet caught up.
+        const auto sharedProject = std::find_if(shared->projects.begin(), shared->projects.end(),
+                                                [&](const SharedWorkspaceProject& listed) {
+                                                    return listed.clientProjectID == localID;
+                                                });
+        const std::int64_t initialSequence = sharedProject->latestSequence;
+        auto promoted = co_await promoteSharedAttachments(std::move(promoting), localID, initialSequence, client,
                                                           session->tokens.accessToken);
         if (!scope.holds(kernel_) || kernel_.activeProjectID() != localID) {
             kernel_.setSharedWorkspaceWorking(false);
@@ -294,6 +300,7 @@ Task<void> SharingStore::shareActiveProject() {
 
 Task<std::optional<std::string>> SharingStore::promoteSharedAttachments(std::vector<TaskAttachment> attachments,
                                                                         ProjectID localID,
+                                                                        std::int64_t initialSequence,
                                                                         std::shared_ptr<SharedWorkspaceAPIClienting> client,
                                                                         std::string accessToken) {
     const auto binding = kernel_.sharedProjectBinding(localID);
@@ -301,7 +308,7 @@ Task<std::optional<std::string>> SharingStore::promoteSharedAttachments(std::vec
     const SharedWorkspaceProjectBinding bound = *binding;
     const SharedAccountScope scope = SharedAccountScope::capture(kernel_);
     AttachmentPromotionOutcome outcome = co_await kernel_.attachments().promoteLocalAttachmentsToRemote(
-        std::move(attachments), bound, bound.lastServerSequence, std::move(client), std::move(accessToken));
+        std::move(attachments), bound, initialSequence, std::move(client), std::move(accessToken));
     if (!scope.holds(kernel_) || kernel_.activeProjectID() != localID) co_return outcome.failure;
     if (!outcome.events.empty() && kernel_.account().sharedSync()) {
         const std::shared_ptr<SharedWorkspaceSyncing> sync = kernel_.account().sharedSync();
