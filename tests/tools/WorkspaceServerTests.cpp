@@ -804,6 +804,92 @@ TEST(WorkspaceServer, UploadsAreBoundedByTheAnnouncedAndTheLargestSize) {
     expectError(flow.complete(started.body), 409, "UPLOAD_INCOMPLETE");
 }
 
+// The command attaching a completed upload, as a client sends it.
+json attachCommand(const std::string& commandID, const std::string& itemID, const json& completed,
+                   const std::string& filename = "") {
+    TaskAttachment attachment;
+    attachment.id = AttachmentID(completed["attachment_id"].get<std::string>());
+    attachment.workItemID = WorkItemID(itemID);
+    attachment.blobID = AttachmentBlobID(completed["blob_id"].get<std::string>());
+    attachment.filename = filename.empty() ? completed["filename"].get<std::string>() : filename;
+    attachment.contentType = completed["content_type"];
+    attachment.byteSize = completed["byte_size"];
+    attachment.storageKind = AttachmentStorageKind::remoteAvailable;
+    return ::dovede::json::Codec<WorkspaceCommand>::encode(
+        WorkspaceCommand::AddAttachment{WorkspaceCommandID(commandID), WorkItemID(itemID), attachment});
+}
+
+TEST(WorkspaceServer, ATeamFileIsAttachedAsItsCompletedUploadAndTakenBackOnlyByItsUploaderWhileNoTaskHoldsIt) {
+    WorkspaceServer server;
+    const Account ann = server.account("ann@example.com");
+    const Account ben = server.account("ben@example.com");
+    const json workspace = server.workspace(ann);
+    server.join(ann, workspace, ben);
+    const Answer created = server.append(ann, workspace, 0, createCommand("command.1", "Plan"));
+    ASSERT_EQ(created.status, 200) << created.text;
+    const std::string itemID = created.body["events"][0]["payload"]["workItemCreated"]["item"]["id"];
+    AttachmentFlow flow{server, ann, workspace};
+    const Answer started = server.call(ann, "POST", flow.projectPath() + "/attachments/uploads",
+                                       json{{"work_item_id", itemID}, {"filename", "notes.txt"},
+                                            {"content_type", "text/plain"}, {"byte_size", 3},
+                                            {"attachment_id", "attachment.1"}});
+    ASSERT_EQ(started.status, 200) << started.text;
+
+    // Not before the bytes are complete, and only as the very file uploaded.
+    expectError(server.append(ann, workspace, 1, attachCommand("command.2", itemID, json{
+        {"attachment_id", "attachment.1"}, {"blob_id", started.body["blob_id"]}, {"filename", "notes.txt"},
+        {"content_type", "text/plain"}, {"byte_size", 3}})), 422, "COMMAND_INVALID");
+    ASSERT_EQ(flow.put(started.body, "abc").status, 200);
+    const Answer completed = flow.complete(started.body);
+    ASSERT_EQ(completed.status, 200) << completed.text;
+    expectError(server.append(ann, workspace, 1, attachCommand("command.3", itemID, completed.body, "other.txt")), 422,
+                "COMMAND_INVALID");
+    expectError(server.append(ann, workspace, 1, attachCommand("command.4", "work.none", completed.body)), 422,
+                "COMMAND_INVALID");
+    const Answer attached = server.append(ann, workspace, 1, attachCommand("command.5", itemID, completed.body));
+    ASSERT_EQ(attached.status, 200) << attached.text;
+    EXPECT_EQ(attached.body["events"][0]["event_type"], "attachmentAdded");
+
+    // Another member cannot take it back, nor can its uploader while the task holds it.
+    expectError(server.call(ben, "DELETE", flow.projectPath() + "/attachments/attachment.1"), 403, std::nullopt);
+    expectError(server.call(ann, "DELETE", flow.projectPath() + "/attachments/attachment.1"), 409,
+                "ATTACHMENT_IN_USE");
+    // Ben reads it like Ann.
+    const Answer link = server.call(ben, "GET", flow.projectPath() + "/attachments/attachment.1/download");
+    ASSERT_EQ(link.status, 200) << link.text;
+    EXPECT_EQ(server.caller.raw("GET", link.body["download_url"], "").text, "abc");
+
+    // Removed from the task, its uploader may take it back, and then it is gone.
+    const Answer removed = server.append(ann, workspace, 2,
+                                         json{{"removeAttachment", {{"commandID", "command.6"}, {"itemID", itemID},
+                                                                    {"attachmentID", "attachment.1"}}}});
+    ASSERT_EQ(removed.status, 200) << removed.text;
+    ASSERT_EQ(server.call(ann, "DELETE", flow.projectPath() + "/attachments/attachment.1").status, 200);
+    expectError(server.call(ben, "GET", flow.projectPath() + "/attachments/attachment.1/download"), 404,
+                "ATTACHMENT_NOT_FOUND");
+}
+
+TEST(WorkspaceServer, AnUploadNamesOneMediaTypeAndIdentifiersEveryFileStoreKeepsAsTheyAre) {
+    WorkspaceServer server;
+    const Account ann = server.account("ann@example.com");
+    AttachmentFlow flow{server, ann, server.workspace(ann)};
+    json atLimit = {{"work_item_id", "work.1"}, {"filename", "big.bin"}, {"content_type", "application/octet-stream"},
+                    {"byte_size", 52'428'800}};
+    EXPECT_EQ(server.call(ann, "POST", flow.projectPath() + "/attachments/uploads", atLimit).status, 200);
+    atLimit["byte_size"] = 52'428'801;
+    expectError(server.call(ann, "POST", flow.projectPath() + "/attachments/uploads", atLimit), 413,
+                "ATTACHMENT_TOO_LARGE");
+    for (const auto& [key, value] : std::vector<std::pair<std::string, json>>{
+             {"content_type", "text/plain; charset=utf-8"}, {"content_type", "text/plain, text/html"},
+             {"content_type", "text"}, {"content_type", "text/plain/x"}, {"attachment_id", "../x"},
+             {"attachment_id", ".hidden"}, {"blob_id", "a:b"}, {"blob_id", " spaced"}}) {
+        SCOPED_TRACE(key + "=" + value.dump());
+        json body = {{"work_item_id", "work.1"}, {"filename", "a.txt"}, {"content_type", "text/plain"}, {"byte_size", 3}};
+        body[key] = value;
+        expectError(server.call(ann, "POST", flow.projectPath() + "/attachments/uploads", body), 422, "COMMAND_INVALID");
+    }
+}
+
 // A source fingerprint and row keys as the client's intent contract writes them.
 const std::string importFingerprint = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
 std::string importRowKey(std::size_t record) {

@@ -1,11 +1,15 @@
 #include <httplib.h>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
 
+#include "core/support/files/AttachmentPathComponentSanitizer.hpp"
 #include "devserver/ApiReply.hpp"
+#include "devserver/ProjectLogs.hpp"
 #include "devserver/PresignedStorage.hpp"
 #include "devserver/RouteFields.hpp"
 #include "devserver/WorkspaceArea.hpp"
@@ -57,6 +61,26 @@ public:
         return text;
     }
 
+    // A client-chosen identifier that every client's file store keeps as it is: a label
+    // the path sanitizer leaves unchanged, so no two identifiers share a folder.
+    static std::optional<std::string> identifierField(const Json& body, const char* key) {
+        auto text = labelField(body, key, maximumNameLength);
+        if (!text || AttachmentPathComponentSanitizer::sanitized(*text) != *text) return std::nullopt;
+        return text;
+    }
+
+    // "type/subtype" of token characters, as a header field carries one media type.
+    static bool isMediaType(const std::string& text) {
+        const auto slash = text.find('/');
+        if (slash == std::string::npos || slash == 0 || slash + 1 == text.size()) return false;
+        if (text.find('/', slash + 1) != std::string::npos) return false;
+        return std::all_of(text.begin(), text.end(), [](char c) {
+            const auto u = static_cast<unsigned char>(c);
+            return std::isalnum(u) || c == '/' || c == '!' || c == '#' || c == '$' || c == '&' || c == '-' ||
+                   c == '^' || c == '_' || c == '.' || c == '+';
+        });
+    }
+
     void startUpload(const StoredUser& user, const Request& request, Response& response) {
         auto reached = shared.projectAccess(request.matches[1], request.matches[2], user, response);
         if (!reached) return;
@@ -66,18 +90,18 @@ public:
         if (!body) return;
         auto workItemID = labelField(*body, "work_item_id", maximumNameLength);
         auto filename = labelField(*body, "filename", maximumFilenameLength);
-        // A content type has its slash; it goes back out as a header field, so one line only.
+        // One media type, "type/subtype" without parameters: it goes back out as the
+        // storage transfer's header field, which the PUT must then match exactly.
         auto contentType = stringField(*body, "content_type");
-        if (contentType && (contentType->empty() || contentType->size() > maximumNameLength ||
-                            hasLineBreakOrControl(*contentType))) {
+        if (contentType && (contentType->size() > maximumNameLength || !isMediaType(*contentType))) {
             contentType.reset();
         }
         const Json size = body->value("byte_size", Json());
         const bool hasAttachmentID = body->contains("attachment_id");
         const bool hasBlobID = body->contains("blob_id");
-        auto attachmentID = hasAttachmentID ? labelField(*body, "attachment_id", maximumNameLength)
+        auto attachmentID = hasAttachmentID ? identifierField(*body, "attachment_id")
                                             : std::optional("attachment." + newID());
-        auto blobID = hasBlobID ? labelField(*body, "blob_id", maximumNameLength) : std::optional("blob." + newID());
+        auto blobID = hasBlobID ? identifierField(*body, "blob_id") : std::optional("blob." + newID());
         if (!workItemID || !filename || !contentType || !attachmentID || !blobID || !size.is_number_integer() ||
             size.get<std::int64_t>() < 0) {
             fail(response, 422, "An upload needs a task, a file name, a content type and a size.", "COMMAND_INVALID");
@@ -249,7 +273,27 @@ public:
         const auto& found = reached->project;
         const std::string attachmentID = request.matches[3];
         auto attachment = db.attachment(found.id, attachmentID);
-        if (!attachment || !db.deleteAttachment(found.id, attachmentID, shared.now())) {
+        if (!attachment || attachment->deletedAt) {
+            fail(response, 404, "Attachment not found.", "ATTACHMENT_NOT_FOUND");
+            return;
+        }
+        // Only the uploader takes back a file, and only while no task holds it: a task's
+        // file goes with a removal through the project's log.
+        if (attachment->createdByUserID != user.id) {
+            fail(response, 403, "Only the person who uploaded this file can delete it.", "FORBIDDEN");
+            return;
+        }
+        bool held = false;
+        shared.context.logs.inspect(found.id, [&](const ProjectState& state) {
+            for (const auto& [itemID, files] : state.snapshot.attachmentsByWorkItem) {
+                for (const auto& file : files) held = held || file.id.rawValue == attachmentID;
+            }
+        });
+        if (held) {
+            fail(response, 409, "A task still holds this file. Remove it from the task instead.", "ATTACHMENT_IN_USE");
+            return;
+        }
+        if (!db.deleteAttachment(found.id, attachmentID, shared.now())) {
             fail(response, 404, "Attachment not found.", "ATTACHMENT_NOT_FOUND");
             return;
         }

@@ -36,7 +36,7 @@ struct DevServerOptions {
     // A world-model ingest's ceiling: a batch of 500 envelopes, the most a client sends.
     std::size_t maximumWorldModelIngestBytes = 2 * 1024 * 1024;
     // The largest attachment accepted, and so the largest presigned upload.
-    std::int64_t maximumAttachmentBytes = 256LL * 1024 * 1024;
+    std::int64_t maximumAttachmentBytes = 52'428'800;
     // A JSON body's elements (arrays, objects, and each element after a first) may number
     // one per this many bytes of its route's limit: parsing builds a value per element, so
     // a body of empty arrays would otherwise cost some fifty times its size in memory.

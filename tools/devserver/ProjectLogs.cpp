@@ -122,6 +122,28 @@ std::expected<TaskResponsibilityState, AppendRefusal> claimChecked(
     return responsibility;
 }
 
+// A client never records a file kept on the server by itself (the shared reducer refuses
+// it): the server attaches one when a completed upload of this project is exactly the
+// recorded file, by its identifiers, task, name, type and size. None for any other command.
+std::optional<std::expected<std::vector<WorkspaceEvent>, AppendRefusal>> remoteAttachmentEvents(
+    const AppendRequest& request, const WorkspaceSnapshot& snapshot, WorkspaceDatabase& database,
+    UUIDWorkspaceIDGenerator& ids) {
+    const auto* add = request.command.getIf<WorkspaceCommand::AddAttachment>();
+    if (!add || add->attachment.storageKind == AttachmentStorageKind::local) return std::nullopt;
+    if (WorkspaceReducer::historyContainsCommand(snapshot, request.command.id())) return std::vector<WorkspaceEvent>{};
+    const auto& attachment = add->attachment;
+    if (!snapshot.workItems.contains(add->itemID)) return std::unexpected(invalid("The task does not exist."));
+    const auto upload = database.attachment(request.projectID, attachment.id.rawValue);
+    const bool matches = upload && upload->completed && !upload->deletedAt &&
+                         attachment.storageKind == AttachmentStorageKind::remoteAvailable &&
+                         attachment.workItemID == add->itemID && upload->workItemID == add->itemID.rawValue &&
+                         upload->blobID == attachment.blobID.rawValue && upload->filename == attachment.filename &&
+                         upload->contentType == attachment.contentType && upload->byteSize == attachment.byteSize;
+    if (!matches) return std::unexpected(invalid("The attached file does not match a completed upload of this project."));
+    return std::vector<WorkspaceEvent>{
+        WorkspaceEvent::AttachmentAdded{ids.eventID(), add->commandID, request.now, add->itemID, attachment}};
+}
+
 std::vector<std::string> textsOf(const std::vector<SharedWorkspaceEventEnvelope>& envelopes) {
     std::vector<std::string> texts;
     texts.reserve(envelopes.size());
@@ -386,10 +408,15 @@ std::expected<AppendOutcome, AppendRefusal> ProjectLogs::append(const AppendRequ
                 return std::unexpected(std::move(*refused));
             }
         }
-        const auto context = WorkspaceReducer::mintedContext(request.command, state->snapshot, request.now, ids);
-        auto validated = WorkspaceReducer::validateBase(request.command, state->snapshot, context);
-        if (!validated) return std::unexpected(invalid(validated.error().errorDescription()));
-        events = std::move(*validated);
+        if (auto remote = remoteAttachmentEvents(request, state->snapshot, database_, ids)) {
+            if (!*remote) return std::unexpected(remote->error());
+            events = std::move(**remote);
+        } else {
+            const auto context = WorkspaceReducer::mintedContext(request.command, state->snapshot, request.now, ids);
+            auto validated = WorkspaceReducer::validateBase(request.command, state->snapshot, context);
+            if (!validated) return std::unexpected(invalid(validated.error().errorDescription()));
+            events = std::move(*validated);
+        }
     }
     if (events.empty()) return AppendOutcome{{}, state->latestSequence};
 

@@ -102,6 +102,13 @@ bool SharedWorkspaceSyncClient::commandStillValidAfterRecovery(const WorkspaceCo
     if (const auto* claim = command.getIf<WorkspaceCommand::ClaimWorkItem>()) {
         return binding.boardMode == ProjectBoardMode::collective && !SharedClaimPolicy::takeRefusal(*current, claim->itemID);
     }
+    // A file on the server is attached by the server's own check of its upload; the
+    // reducer refuses such a record from a client by design, so here it is enough that the
+    // task still exists and the record names it.
+    if (const auto* add = command.getIf<WorkspaceCommand::AddAttachment>();
+        add && add->attachment.storageKind != AttachmentStorageKind::local) {
+        return current->board.snapshot().workItems.contains(add->itemID) && add->attachment.workItemID == add->itemID;
+    }
     // A trial validation against the caught-up board, with throwaway identifiers and the
     // system's time; nothing of it is kept.
     UUIDWorkspaceIDGenerator ids;

@@ -60,6 +60,58 @@ bool canReplace(AttachmentStorageKind storage) { return storage == AttachmentSto
 
 std::string_view replaceTooltip(bool fileExists) { return fileExists ? "Replace" : "Locate Replacement"; }
 
+std::string rowDetail(const AttachmentRowState& state, std::string_view sizeText) {
+    const std::string sized = std::string(sizeText) + " · " + std::string(title(state.previewKind));
+    if (state.isResolving) return "Downloading...";
+    if (state.hasDownloadFailure) return "Download failed · Retry";
+    if (state.storageKind == AttachmentStorageKind::remoteAvailable && !state.fileExists) return sized + " · Remote";
+    if (!state.fileExists) return "File missing";
+    if (state.isPromoting) return sized + " · Syncing";
+    if (state.canPromoteToRemote) return sized + " · Pending sync";
+    return sized;
+}
+
+bool detailIsCritical(const AttachmentRowState& state) { return !state.fileExists; }
+
+bool iconIsCritical(const AttachmentRowState& state) {
+    return !state.fileExists && state.storageKind != AttachmentStorageKind::remoteAvailable;
+}
+
+std::string_view openButtonSymbol(const AttachmentRowState& state) {
+    const bool fetches = state.storageKind == AttachmentStorageKind::remoteAvailable && !state.fileExists;
+    if (state.isResolving || fetches) return "arrow.down.circle";
+    if (state.opensExternallyOnly) return "arrow.up.right.square";
+    return openSymbol(state.previewKind);
+}
+
+std::string_view openButtonTooltip(const AttachmentRowState& state) {
+    if (state.hasDownloadFailure) return "Retry Download";
+    if (state.storageKind == AttachmentStorageKind::remoteAvailable && !state.fileExists) return "Download";
+    if (state.opensExternallyOnly) return "Open";
+    return openTooltip(state.previewKind);
+}
+
+bool openButtonEnabled(const AttachmentRowState& state) {
+    if (state.isResolving) return false;
+    return (state.storageKind == AttachmentStorageKind::local && state.fileExists) ||
+           state.storageKind == AttachmentStorageKind::remoteAvailable;
+}
+
+MiddleButton middleButton(const AttachmentRowState& state, bool allowsReplacement, bool canCreateLocalAttachments,
+                          bool isSharedWorkspaceWorking) {
+    if (state.canPromoteToRemote) {
+        return MiddleButton{MiddleButton::Kind::syncToTeam,
+                            state.isPromoting ? "icloud.and.arrow.up.fill" : "icloud.and.arrow.up",
+                            state.isPromoting ? "Syncing to Team" : "Sync to Team",
+                            !state.isPromoting && !isSharedWorkspaceWorking};
+    }
+    if (allowsReplacement) {
+        return MiddleButton{MiddleButton::Kind::replace, "arrow.triangle.2.circlepath", replaceTooltip(state.fileExists),
+                            canReplace(state.storageKind) && canCreateLocalAttachments};
+    }
+    return {};
+}
+
 std::optional<std::string> openRefusal(std::string_view filename, std::span<const std::string> mimeTypes) {
     const bool runnable = std::any_of(mimeTypes.begin(), mimeTypes.end(), [](const std::string& type) {
         return std::find(runnableTypes.begin(), runnableTypes.end(), type) != runnableTypes.end();

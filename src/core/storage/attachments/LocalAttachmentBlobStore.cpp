@@ -200,6 +200,9 @@ std::expected<StoredAttachmentBlob, AttachmentBlobStoreFailure> LocalAttachmentB
     const auto file = blobFolder(blobID) / *name;
     if (auto written = PlatformAtomicReplace::writeThrough(bytes, *staging, file); !written)
         return std::unexpected(written.error());
+    // A fetched file is this account's alone and never runs, whatever it holds.
+    std::error_code ignored;
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ignored);
     return StoredAttachmentBlob{blobID, *name, file, expectedByteSize};
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "core/projections/attachments/AttachmentPreviewClassifier.hpp"
+#include "core/services/attachments/AttachmentTransferPolicy.hpp"
 #include "core/storage/attachments/AttachmentBlobStoring.hpp"
 #include "core/stores/FeatureStoreSubscription.hpp"
 #include "core/storage/attachments/LocalAttachmentCleanup.hpp"
@@ -160,6 +161,11 @@ std::shared_ptr<AttachmentBlobStoring> AttachmentsStore::attachmentBlobStoreForN
 std::optional<TaskAttachment> AttachmentsStore::importAttachment(const std::filesystem::path& file,
                                                                 const WorkItemID& itemID,
                                                                 const AttachmentContentTypeResolving& types) {
+    std::error_code folderCheck;
+    if (std::filesystem::is_directory(file, folderCheck)) {
+        kernel_.setLastError(std::string(AttachmentTransferPolicy::folderMessage));
+        return std::nullopt;
+    }
     const auto blobs = attachmentBlobStoreForNewFile();
     if (!blobs) return std::nullopt;
     const AttachmentBlobID blobID = kernel_.account().dispatcher().attachmentBlobID();

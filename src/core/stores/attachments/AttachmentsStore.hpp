@@ -24,11 +24,16 @@
 #include "core/stores/attachments/AttachmentsState.hpp"
 #include "core/support/identity/ProjectID.hpp"
 #include "core/stores/FeatureStore.hpp"
+#include "core/stores/attachments/AttachmentPromotionOutcome.hpp"
+#include "core/support/concurrency/Task.hpp"
+#include "core/support/identity/Uuid.hpp"
 
 namespace dovede {
 
 class AttachmentBlobStoring;
 class AttachmentContentTypeResolving;
+class SharedWorkspaceAPIClienting;
+struct SharedWorkspaceProjectBinding;
 class WorkspaceKernelPort;
 class WorkspaceStore;
 
@@ -70,6 +75,86 @@ public:
     void clearAttachmentUploadProgress(const WorkItemID& itemID);
     void recordRemoteAttachmentDownloadFailure(const AttachmentID& attachmentID);
     void clearRemoteAttachmentDownloadFailure(const AttachmentID& attachmentID);
+
+    std::optional<AttachmentUploadProgress> attachmentUploadProgress(const WorkItemID& itemID) const;
+    bool remoteAttachmentDownloadFailed(const AttachmentID& attachmentID) const {
+        return state_.remoteDownloadFailures.contains(attachmentID);
+    }
+
+    // --- Where files can be attached
+
+    // The task's attachments as the snapshot lists them.
+    std::vector<TaskAttachment> attachments(const WorkItemID& itemID) const;
+    // This machine can keep the project's files (it has their folder, or a repository to
+    // make it in).
+    bool canCreateLocalAttachments() const;
+    // The open project is shared: new files go to the workspace server.
+    bool canCreateRemoteAttachments() const;
+    bool canCreateAttachments() const { return canCreateLocalAttachments() || canCreateRemoteAttachments(); }
+    std::optional<std::string> localAttachmentUnavailableSentence() const;
+    std::optional<std::string> remoteAttachmentUnavailableSentence() const;
+    std::optional<std::string> attachmentUnavailableSentence() const;
+    // Whether the attachment's file lies in the project's files on this machine.
+    bool attachmentFileExists(const TaskAttachment& attachment);
+    // The file of a local or team attachment when it is already here; never fetches.
+    std::optional<std::filesystem::path> cachedAttachmentURL(const TaskAttachment& attachment);
+    // Other shared work is running (a file's sync to the team waits for it).
+    bool isSharedWorkspaceWorking() const;
+    // A local file a shared project lacks, and here to be sent.
+    bool canPromoteLocalAttachment(const TaskAttachment& attachment);
+
+    // --- Files on the workspace server
+
+    // Attaches a picked file to a task of the shared project: checked before any request
+    // (a regular file, not empty, within the limit), uploaded with one retry of the byte
+    // transfer, then attached through the project's write queue as a follow-up. The task's
+    // progress entry shows each step and goes at the end, whatever the outcome. The
+    // attachment, or none with the reason in `lastError` (or with the write queue). The
+    // content type is worked out before the first wait; `types` is not kept.
+    Task<std::optional<TaskAttachment>> importRemoteAttachment(std::filesystem::path file, WorkItemID itemID,
+                                                               const AttachmentContentTypeResolving& types);
+    // The upload in a shared project, the local import otherwise, decided as it runs.
+    Task<std::optional<TaskAttachment>> importAttachmentForCurrentContext(std::filesystem::path file,
+                                                                          WorkItemID itemID,
+                                                                          const AttachmentContentTypeResolving& types);
+    // The attachment's file on this machine, fetched from the server when a team file is
+    // not here yet: the answer must describe the recorded file, and the bytes are kept only
+    // when their count is the recorded size. A failed fetch marks the attachment.
+    Task<std::optional<std::filesystem::path>> resolveAttachmentURL(TaskAttachment attachment);
+    // Removes an attachment: a team file through the shared write queue as a gesture, a
+    // local one on this machine. True when the removal took effect.
+    Task<bool> removeAttachmentForCurrentContext(AttachmentID attachmentID, WorkItemID itemID);
+    // Gives the attachment a new local file and, in a shared project, sends it to the team.
+    Task<std::optional<TaskAttachment>> recoverAttachmentFileForCurrentContext(
+        TaskAttachment attachment, std::filesystem::path file, const AttachmentContentTypeResolving& types);
+
+    // --- Promotion of local files to the workspace server
+
+    // The project's local files in the order a promotion sends them.
+    std::vector<TaskAttachment> localAttachmentsForRemotePromotion() const;
+    // Sends one local file of the open shared project to the server and records the move.
+    Task<bool> promoteLocalAttachmentForCurrentContext(TaskAttachment attachment);
+    // Uploads and appends each file in order at a running sequence, with the binding's
+    // board mode; stops at the first failure with its sentence, keeping what was promoted
+    // before it. Applies nothing and writes nothing on this machine.
+    Task<AttachmentPromotionOutcome> promoteLocalAttachmentsToRemote(
+        std::vector<TaskAttachment> attachments, SharedWorkspaceProjectBinding binding, std::int64_t initialSequence,
+        std::shared_ptr<SharedWorkspaceAPIClienting> client, std::string accessToken);
+    // Records on this machine that the file now lives on the server; the sentence when the
+    // project's log cannot take it.
+    std::expected<void, std::string> appendLocalAttachmentPromotion(const TaskAttachment& promoted);
+
+    static constexpr std::string_view remoteSessionMessage =
+        "Remote attachment sync requires a signed-in online session.";
+    static constexpr std::string_view remoteDownloadSessionMessage =
+        "Remote attachment download requires a signed-in online session.";
+    static constexpr std::string_view remoteUnavailableMessage = "Remote attachments require a shared project.";
+    static constexpr std::string_view fileMissingMessage = "Attachment file is missing.";
+    static constexpr std::string_view cacheUnavailableMessage = "Local attachment cache is unavailable.";
+    static constexpr std::string_view notAvailableForTeamMessage = "Attachment file is not available for Team sync.";
+    static constexpr std::string_view missingLocalStoreMessage = "Local attachment storage is unavailable.";
+    static constexpr std::string_view unexpectedUploadMessage =
+        "The workspace server answered with a different file than the one uploaded.";
 
     // --- Attaching files
 
@@ -127,6 +212,9 @@ public:
     void forgetCleanupDebt() { state_.cleanupDebt.clear(); }
 
 private:
+    // Why a picked file is not sent, before any request.
+    std::optional<std::string> sourceFileRefusal(const std::filesystem::path& file) const;
+    void showProgress(const WorkItemID& itemID, AttachmentUploadProgress progress);
 
     WorkspaceStore& kernel_;
     WorkspaceKernelPort& port_;

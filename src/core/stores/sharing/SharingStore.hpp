@@ -14,6 +14,8 @@
 #include "core/models/sharing/SharedWorkspaceInvite.hpp"
 #include "core/models/sharing/SharedWorkspaceNotification.hpp"
 #include "core/models/events/WorkspaceEvent.hpp"
+#include "core/models/attachments/TaskAttachment.hpp"
+#include "core/support/identity/ProjectID.hpp"
 #include "core/models/teams/YondelCompanyInvitation.hpp"
 #include "core/stores/WorkspaceStoreFieldSet.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
@@ -94,8 +96,10 @@ public:
     // failure that may not be final or a restart names the same creation.
     Task<std::optional<std::string>> createAndShareProject(std::string name, ProjectBoardMode boardMode,
                                                            std::optional<UUID> ownerTeamID);
-    // Uploads the open local project with its history and turns it into a shared one;
-    // the outcome shows in `lastError` and the store.
+    // Uploads the open local project with its history and turns it into a shared one,
+    // then sends its local files to the server one by one; the outcome shows in
+    // `lastError` and the store. A promotion that stops part-way leaves the project shared
+    // with the files sent so far and the rest local, and its sentence in `lastError`.
     Task<void> shareActiveProject();
     // Writes the shared cache with the current bindings and this creation (or none),
     // without reading it first; the sentence of why it could not.
@@ -111,6 +115,13 @@ public:
     std::vector<WorkspaceEvent> initialShareEvents(bool excludingAttachments) const;
 
 private:
+    // The promotion of a just-shared project's files, applied and recorded here; the
+    // sentence of what stopped it, if anything did.
+    Task<std::optional<std::string>> promoteSharedAttachments(std::vector<TaskAttachment> attachments,
+                                                              ProjectID localID, std::int64_t initialSequence,
+                                                              std::shared_ptr<SharedWorkspaceAPIClienting> client,
+                                                              std::string accessToken);
+
     WorkspaceStore& kernel_;
     WorkspaceKernelPort& port_;
     SharingState state_;

@@ -19,6 +19,7 @@
 #include "core/stores/account/AccountStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
+#include "core/stores/attachments/AttachmentsStore.hpp"
 #include "core/support/text/Text.hpp"
 
 namespace dovede {
@@ -33,11 +34,6 @@ constexpr std::string_view createdForEarlierAccountMessage =
 constexpr std::string_view demoProjectMessage = "Start Here is a demo project. Create your project before sharing.";
 constexpr std::string_view missingSharedProjectMessage =
     "The shared workspace response did not include the project being shared.";
-// The server copy of local attachment files is made by their promotion to remote
-// storage, which this build does not have yet; sharing without them would leave the
-// shared board pointing at files only this computer holds.
-constexpr std::string_view attachmentsNotSharableMessage =
-    "Projects with attached files cannot be shared yet. Remove the files, then share the project.";
 
 std::string unexpectedResponse() { return ProjectsStore::sharedMessage(SharedWorkspaceAPIError::invalidResponse()); }
 
@@ -223,15 +219,15 @@ Task<void> SharingStore::shareActiveProject() {
         kernel_.setLastError(std::string(demoProjectMessage));
         co_return;
     }
-    const bool hasLocalAttachments =
-        std::any_of(kernel_.snapshot().attachmentsByWorkItem.begin(), kernel_.snapshot().attachmentsByWorkItem.end(), [](const auto& entry) {
-            return std::any_of(entry.second.begin(), entry.second.end(), [](const TaskAttachment& attachment) {
-                return attachment.storageKind == AttachmentStorageKind::local;
-            });
-        });
-    if (hasLocalAttachments) {
-        kernel_.setLastError(std::string(attachmentsNotSharableMessage));
-        co_return;
+    // The project's local files go to the server after it, each by its own upload and
+    // append; the shared history is sent without their events.
+    std::vector<TaskAttachment> promoting = kernel_.attachments().localAttachmentsForRemotePromotion();
+    if (!promoting.empty()) {
+        kernel_.attachments().ensureLocalAttachmentInfrastructure();
+        if (!kernel_.attachments().attachmentBlobStore()) {
+            kernel_.setLastError(std::string(AttachmentsStore::missingLocalStoreMessage));
+            co_return;
+        }
     }
     if (!kernel_.account().sharedAPIClient()) {
         kernel_.setLastError(std::string(actionsSessionMessage));
@@ -249,7 +245,9 @@ Task<void> SharingStore::shareActiveProject() {
     ShareLocalProjectRequest request;
     request.workspaceName = project->name;
     request.project = SharedProjectUpload{localID, project->name, project->createdAt, project->updatedAt};
-    for (const auto& event : initialShareEvents(false)) request.events.push_back(SharedEventUpload::of(event));
+    for (const auto& event : initialShareEvents(!promoting.empty())) {
+        request.events.push_back(SharedEventUpload::of(event));
+    }
     request.boardMode = ProjectBoardMode::personal;
 
     const SharedAccountScope scope = SharedAccountScope::capture(kernel_);
@@ -274,11 +272,59 @@ Task<void> SharingStore::shareActiveProject() {
     // Cleared before the reload rather than after it: a reload that fails leaves its
     // sentence for the user to see.
     kernel_.setLastError(std::nullopt);
+    std::optional<std::string> promotionFailure;
+    if (!promoting.empty()) {
+        // After the history just sent: the server's latest, not the cursor not yet caught up.
+        const auto sharedProject = std::find_if(shared->projects.begin(), shared->projects.end(),
+                                                [&](const SharedWorkspaceProject& listed) {
+                                                    return listed.clientProjectID == localID;
+                                                });
+        const std::int64_t initialSequence = sharedProject->latestSequence;
+        auto promoted = co_await promoteSharedAttachments(std::move(promoting), localID, initialSequence, client,
+                                                          session->tokens.accessToken);
+        if (!scope.holds(kernel_) || kernel_.activeProjectID() != localID) {
+            kernel_.setSharedWorkspaceWorking(false);
+            co_return;
+        }
+        promotionFailure = std::move(promoted);
+    }
     if (kernel_.account().sharedSync()) {
         const std::shared_ptr<SharedWorkspaceSyncing> sync = kernel_.account().sharedSync();
         co_await sync->reloadActiveSharedProject();
     }
+    // A promotion that stopped part-way keeps the rest of the files local (their rows offer
+    // to sync them) and says why.
+    if (promotionFailure && scope.holds(kernel_)) kernel_.setLastError(std::move(promotionFailure));
     kernel_.setSharedWorkspaceWorking(false);
+}
+
+Task<std::optional<std::string>> SharingStore::promoteSharedAttachments(std::vector<TaskAttachment> attachments,
+                                                                        ProjectID localID,
+                                                                        std::int64_t initialSequence,
+                                                                        std::shared_ptr<SharedWorkspaceAPIClienting> client,
+                                                                        std::string accessToken) {
+    const auto binding = kernel_.sharedProjectBinding(localID);
+    if (!binding) co_return std::optional<std::string>(std::string(missingSharedProjectMessage));
+    const SharedWorkspaceProjectBinding bound = *binding;
+    const SharedAccountScope scope = SharedAccountScope::capture(kernel_);
+    AttachmentPromotionOutcome outcome = co_await kernel_.attachments().promoteLocalAttachmentsToRemote(
+        std::move(attachments), bound, initialSequence, std::move(client), std::move(accessToken));
+    if (!scope.holds(kernel_) || kernel_.activeProjectID() != localID) co_return outcome.failure;
+    if (!outcome.events.empty() && kernel_.account().sharedSync()) {
+        const std::shared_ptr<SharedWorkspaceSyncing> sync = kernel_.account().sharedSync();
+        Closure nothingMore;
+        auto applied = co_await sync->applySharedEvents(std::move(outcome.events), outcome.latestSequence, bound,
+                                                        std::move(nothingMore));
+        if (!scope.holds(kernel_) || kernel_.activeProjectID() != localID) co_return outcome.failure;
+        if (!applied && !outcome.failure) outcome.failure = unexpectedResponse();
+    }
+    // Recorded here too, so the files the server now holds are team files on this machine.
+    for (const auto& promoted : outcome.attachments) {
+        if (auto recorded = kernel_.attachments().appendLocalAttachmentPromotion(promoted); !recorded) {
+            co_return std::optional<std::string>(std::move(recorded.error()));
+        }
+    }
+    co_return outcome.failure;
 }
 
 }  // namespace dovede

@@ -99,3 +99,99 @@ TEST(AttachmentRowControls, OpenAndReplaceFollowTheKindAndTheStorage) {
 }
 
 }  // namespace attachment_row_presentation_tests
+
+namespace attachment_row_state_tests {
+
+using Middle = AttachmentRowPresentation::MiddleButton;
+
+struct RowCase {
+    const char* name;
+    AttachmentRowState state;
+    std::string detail;
+    std::string symbol;
+    std::string tooltip;
+    bool openEnabled;
+    bool criticalIcon;
+    Middle::Kind middle;
+    std::string middleTooltip;
+    bool middleEnabled;
+};
+
+AttachmentRowState state(AttachmentStorageKind storage, bool exists) {
+    AttachmentRowState made;
+    made.previewKind = AttachmentPreviewKind::image;
+    made.storageKind = storage;
+    made.fileExists = exists;
+    return made;
+}
+
+AttachmentRowState with(AttachmentRowState made, void (*change)(AttachmentRowState&)) {
+    change(made);
+    return made;
+}
+
+class AttachmentRowStates : public ::testing::TestWithParam<RowCase> {};
+
+// Each state a task's row can be in, as the section shows it: with replacement allowed,
+// local files creatable and no shared work running.
+TEST_P(AttachmentRowStates, ShowTheirDetailIconAndButtons) {
+    const auto& row = GetParam();
+    EXPECT_EQ(AttachmentRowPresentation::rowDetail(row.state, "12 KB"), row.detail);
+    EXPECT_EQ(AttachmentRowPresentation::openButtonSymbol(row.state), row.symbol);
+    EXPECT_EQ(AttachmentRowPresentation::openButtonTooltip(row.state), row.tooltip);
+    EXPECT_EQ(AttachmentRowPresentation::openButtonEnabled(row.state), row.openEnabled);
+    EXPECT_EQ(AttachmentRowPresentation::iconIsCritical(row.state), row.criticalIcon);
+    const auto middle = AttachmentRowPresentation::middleButton(row.state, true, true, false);
+    EXPECT_EQ(middle.kind, row.middle);
+    EXPECT_EQ(middle.tooltip, row.middleTooltip);
+    EXPECT_EQ(middle.enabled, row.middleEnabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, AttachmentRowStates,
+    ::testing::Values(
+        RowCase{"local", state(AttachmentStorageKind::local, true), "12 KB · Image", "eye", "Preview", true, false,
+                Middle::Kind::replace, "Replace", true},
+        RowCase{"pendingSync",
+                with(state(AttachmentStorageKind::local, true), [](auto& s) { s.canPromoteToRemote = true; }),
+                "12 KB · Image · Pending sync", "eye", "Preview", true, false, Middle::Kind::syncToTeam,
+                "Sync to Team", true},
+        RowCase{"syncing",
+                with(state(AttachmentStorageKind::local, true),
+                     [](auto& s) {
+                         s.canPromoteToRemote = true;
+                         s.isPromoting = true;
+                     }),
+                "12 KB · Image · Syncing", "eye", "Preview", true, false, Middle::Kind::syncToTeam, "Syncing to Team",
+                false},
+        RowCase{"remote", state(AttachmentStorageKind::remoteAvailable, false), "12 KB · Image · Remote",
+                "arrow.down.circle", "Download", true, false, Middle::Kind::replace, "Locate Replacement", false},
+        RowCase{"remoteHere", state(AttachmentStorageKind::remoteAvailable, true), "12 KB · Image", "eye", "Preview",
+                true, false, Middle::Kind::replace, "Replace", false},
+        RowCase{"downloading",
+                with(state(AttachmentStorageKind::remoteAvailable, false), [](auto& s) { s.isResolving = true; }),
+                "Downloading...", "arrow.down.circle", "Download", false, false, Middle::Kind::replace,
+                "Locate Replacement", false},
+        RowCase{"downloadFailed",
+                with(state(AttachmentStorageKind::remoteAvailable, false), [](auto& s) { s.hasDownloadFailure = true; }),
+                "Download failed · Retry", "arrow.down.circle", "Retry Download", true, false, Middle::Kind::replace,
+                "Locate Replacement", false},
+        RowCase{"fileMissing", state(AttachmentStorageKind::local, false), "File missing", "eye", "Preview", false, true,
+                Middle::Kind::replace, "Locate Replacement", true},
+        RowCase{"remotePending", state(AttachmentStorageKind::remotePending, false), "File missing", "eye", "Preview",
+                false, true, Middle::Kind::replace, "Locate Replacement", false},
+        RowCase{"externalOnly",
+                with(state(AttachmentStorageKind::local, true), [](auto& s) { s.opensExternallyOnly = true; }),
+                "12 KB · Image", "arrow.up.right.square", "Open", true, false, Middle::Kind::replace, "Replace", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AttachmentRowButtons, SyncWaitsForOtherSharedWorkAndReplaceNeedsLocalStorage) {
+    auto pending = state(AttachmentStorageKind::local, true);
+    pending.canPromoteToRemote = true;
+    EXPECT_FALSE(AttachmentRowPresentation::middleButton(pending, true, true, true).enabled);
+    const auto local = state(AttachmentStorageKind::local, true);
+    EXPECT_FALSE(AttachmentRowPresentation::middleButton(local, true, false, false).enabled);
+    EXPECT_EQ(AttachmentRowPresentation::middleButton(local, false, true, false).kind, Middle::Kind::none);
+}
+
+}  // namespace attachment_row_state_tests

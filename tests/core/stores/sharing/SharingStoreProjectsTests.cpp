@@ -373,16 +373,6 @@ TEST(WorkspaceStoreSharing, SharingRefusalsAndFailuresLeaveTheProjectLocal) {
          "Start Here is a demo project. Create your project before sharing.", 0},
         {"no client", [](Harness& h, const ProjectID&) { h.store->account().setSharedAPIClient(nullptr); }, actionsSession, 0},
         {"signed out", [](Harness& h, const ProjectID&) { h.signOut(); }, actionsSession, 0},
-        {"attached files",
-         [](Harness& h, const ProjectID&) {
-             auto snapshot = h.store->snapshot();
-             TaskAttachment attachment;
-             attachment.workItemID = WorkItemID("item.1");
-             attachment.filename = "plan.pdf";
-             snapshot.attachmentsByWorkItem[attachment.workItemID].push_back(attachment);
-             h.store->setSnapshot(snapshot);
-         },
-         "Projects with attached files cannot be shared yet. Remove the files, then share the project.", 0},
         {"server refuses",
          [](Harness& h, const ProjectID&) {
              h.client->shareResults.push_back(std::unexpected(Error::server(403, "Plan limit reached.")));

@@ -1,12 +1,14 @@
 #include "app/screens/tasks/inspector/AttachmentsSection.hpp"
 
 #include <QDragEnterEvent>
+#include <QDragLeaveEvent>
 #include <QDropEvent>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QLocale>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
 #include <QUrl>
@@ -25,6 +27,8 @@ namespace dovede::app {
 
 namespace {
 
+namespace R = AttachmentRowPresentation;
+
 // The local files among dropped URLs, in their order; links to elsewhere are not files.
 QStringList localFiles(const QMimeData* data) {
     QStringList paths;
@@ -35,10 +39,21 @@ QStringList localFiles(const QMimeData* data) {
     return paths;
 }
 
+QString qt(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+void setTip(QToolButton* button, std::string_view tip) {
+    button->setToolTip(qt(tip));
+    button->setAccessibleName(button->toolTip());
+}
+
+void setSymbol(QToolButton* button, std::string_view symbol, const QColor& color) {
+    button->setIcon(QIcon(Symbols::tinted(std::string(symbol), 13, color, button->devicePixelRatioF())));
+}
+
 }  // namespace
 
-// One file: its symbol, name and kind; for a picked file the button that drops it, for a
-// saved one the buttons that open and replace it.
+// One file: its symbol, name and detail; for a picked file the button that drops it, for a
+// saved one the buttons that open it, sync it to the team or replace it, and remove it.
 class AttachmentsSection::Row : public QWidget {
 public:
     Row(const RowValue& value, AttachmentsSection* section) : QWidget(nullptr), value_(value) {
@@ -47,14 +62,18 @@ public:
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);
         icon_ = new QLabel(this);
+        icon_->setObjectName("attachmentIcon");
         icon_->setFixedSize(16, 16);
         row->addWidget(icon_, 0, Qt::AlignVCenter);
+        auto* text = new QVBoxLayout;
+        text->setSpacing(2);
         name_ = KitLabels::make(QString(), Theme::font(13.5, QFont::DemiBold), Theme::ink(), this);
         name_->setObjectName("attachmentFilename");
-        row->addWidget(name_, 1, Qt::AlignVCenter);
         detail_ = KitLabels::make(QString(), Theme::font(12), Theme::inkMeta(), this);
         detail_->setObjectName("attachmentDetail");
-        row->addWidget(detail_, 0, Qt::AlignVCenter);
+        text->addWidget(name_);
+        text->addWidget(detail_);
+        row->addLayout(text, 1);
         if (value.draftID) {
             auto* remove =
                 InspectorButtons::symbolButton("minus.circle", 14, Theme::inkFaint(), "draftAttachmentRemove", this);
@@ -66,16 +85,21 @@ public:
         }
         if (value.attachment) {
             open_ = InspectorButtons::symbolButton("eye", 13, Theme::inkMeta(), "attachmentOpen", this);
+            sync_ = InspectorButtons::symbolButton("icloud.and.arrow.up", 13, Theme::inkMeta(), "attachmentSync", this);
             replace_ = InspectorButtons::symbolButton("arrow.triangle.2.circlepath", 13, Theme::inkMeta(),
                                                       "attachmentReplace", this);
-            row->addWidget(open_, 0, Qt::AlignVCenter);
-            row->addWidget(replace_, 0, Qt::AlignVCenter);
-            QObject::connect(open_, &QToolButton::clicked, section, [this, section] {
-                if (value_.attachment) Q_EMIT section->openRequested(*value_.attachment);
-            });
-            QObject::connect(replace_, &QToolButton::clicked, section, [this, section] {
-                if (value_.attachment) Q_EMIT section->replaceRequested(*value_.attachment);
-            });
+            remove_ = InspectorButtons::symbolButton("trash", 13, Theme::inkMeta(), "attachmentRemove", this);
+            setTip(remove_, "Remove");
+            for (auto* button : {open_, sync_, replace_, remove_}) row->addWidget(button, 0, Qt::AlignVCenter);
+            const auto emitFor = [this, section](void (AttachmentsSection::*signal)(const TaskAttachment&)) {
+                return [this, section, signal] {
+                    if (value_.attachment) Q_EMIT(section->*signal)(*value_.attachment);
+                };
+            };
+            QObject::connect(open_, &QToolButton::clicked, section, emitFor(&AttachmentsSection::openRequested));
+            QObject::connect(sync_, &QToolButton::clicked, section, emitFor(&AttachmentsSection::promoteRequested));
+            QObject::connect(replace_, &QToolButton::clicked, section, emitFor(&AttachmentsSection::replaceRequested));
+            QObject::connect(remove_, &QToolButton::clicked, section, emitFor(&AttachmentsSection::removeRequested));
         }
         update(value);
     }
@@ -84,74 +108,150 @@ public:
 
     void update(const RowValue& value) {
         value_ = value;
-        const QColor tint = value.fileExists ? Theme::accent() : Theme::color(DovedeColor::critical);
-        icon_->setPixmap(Symbols::tinted(value.symbol, 16, tint, devicePixelRatioF()));
         name_->setText(value.filename);
         detail_->setText(value.detail);
         setAccessibleName(value.filename);
-        if (remove_) {
+        if (value.draftID) {
             remove_->setToolTip("Remove " + value.filename);
             remove_->setAccessibleName(remove_->toolTip());
         }
-        if (value.attachment) {
-            namespace R = AttachmentRowPresentation;
-            const auto& attachment = *value.attachment;
-            const auto symbol = R::openSymbol(attachment.previewKind);
-            open_->setIcon(QIcon(Symbols::tinted(std::string(symbol), 13, Theme::inkMeta(), devicePixelRatioF())));
-            setTip(open_, R::openTooltip(attachment.previewKind));
-            open_->setEnabled(R::canOpen(attachment.storageKind, value.fileExists));
-            setTip(replace_, R::replaceTooltip(value.fileExists));
-            replace_->setEnabled(R::canReplace(attachment.storageKind));
+        const QColor critical = Theme::color(DovedeColor::critical);
+        if (!value.attachment) {
+            icon_->setPixmap(Symbols::tinted(value.symbol, 16, Theme::accent(), devicePixelRatioF()));
+            return;
+        }
+        const auto& state = value.state;
+        icon_->setPixmap(
+            Symbols::tinted(value.symbol, 16, R::iconIsCritical(state) ? critical : Theme::accent(), devicePixelRatioF()));
+        QPalette colours = detail_->palette();
+        colours.setColor(QPalette::WindowText, R::detailIsCritical(state) ? critical : Theme::inkMeta());
+        detail_->setPalette(colours);
+        setSymbol(open_, R::openButtonSymbol(state), Theme::inkMeta());
+        setTip(open_, R::openButtonTooltip(state));
+        open_->setEnabled(R::openButtonEnabled(state));
+        const auto middle = R::middleButton(state, true, value.offers.canCreateLocalAttachments,
+                                            value.offers.isSharedWorkspaceWorking);
+        using Kind = R::MiddleButton::Kind;
+        sync_->setVisible(middle.kind == Kind::syncToTeam);
+        replace_->setVisible(middle.kind == Kind::replace);
+        QToolButton* shown = middle.kind == Kind::syncToTeam ? sync_ : replace_;
+        if (middle.kind != Kind::none) {
+            setSymbol(shown, middle.symbol, Theme::inkMeta());
+            setTip(shown, middle.tooltip);
+            shown->setEnabled(middle.enabled);
         }
     }
 
 private:
-    static void setTip(QToolButton* button, std::string_view tip) {
-        button->setToolTip(QString::fromUtf8(tip.data(), qsizetype(tip.size())));
-        button->setAccessibleName(button->toolTip());
-    }
-
     RowValue value_;
     QLabel* icon_;
     QLabel* name_;
     QLabel* detail_;
     QToolButton* remove_ = nullptr;
     QToolButton* open_ = nullptr;
+    QToolButton* sync_ = nullptr;
     QToolButton* replace_ = nullptr;
 };
 
 AttachmentsSection::AttachmentsSection(QWidget* parent) : QWidget(parent) {
-    const auto title = InspectorAttachmentsPresentation::sectionTitle;
+    namespace P = InspectorAttachmentsPresentation;
     setObjectName("attachmentsSection");
-    setAccessibleName(QString::fromUtf8(title.data(), qsizetype(title.size())));
+    setAccessibleName(qt(P::sectionTitle));
     setAcceptDrops(true);
+    setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     subsection_ = new EditorSubsection(accessibleName(), this);
     layout->addWidget(subsection_);
+
+    // The header: the count and the add button.
+    auto* header = new QHBoxLayout;
+    header->setSpacing(8);
+    auto* clip = new QLabel;
+    clip->setPixmap(Symbols::tinted("paperclip", 13, Theme::accent(), devicePixelRatioF()));
+    header->addWidget(clip);
+    count_ = KitLabels::make(QString(), Theme::font(12.5, QFont::Medium), Theme::inkMeta(), this);
+    count_->setObjectName("attachmentsCount");
+    header->addWidget(count_);
+    header->addStretch(1);
+    add_ = new QPushButton;
+    add_->setObjectName("addAttachmentsButton");
+    add_->setToolTip(qt(P::addTooltip));
+    add_->setAccessibleName(add_->toolTip());
+    InspectorButtons::dressAccentLink(add_, "plus");
+    header->addWidget(add_);
+    subsection_->contentLayout()->addLayout(header);
+    connect(add_, &QPushButton::clicked, this, &AttachmentsSection::addRequested);
+
+    // The upload running into the task: status and percentage, the bar, the file's name.
+    upload_ = new QWidget;
+    upload_->setObjectName("attachmentUploadProgress");
+    auto* uploadColumn = new QVBoxLayout(upload_);
+    uploadColumn->setContentsMargins(8, 7, 8, 7);
+    uploadColumn->setSpacing(6);
+    auto* statusLine = new QHBoxLayout;
+    auto* cloud = new QLabel;
+    cloud->setPixmap(Symbols::tinted("icloud.and.arrow.up", 12, Theme::accent(), devicePixelRatioF()));
+    statusLine->addWidget(cloud);
+    uploadStatus_ = KitLabels::make(QString(), Theme::font(12.5, QFont::DemiBold), Theme::ink(), upload_);
+    uploadStatus_->setObjectName("attachmentUploadStatus");
+    statusLine->addWidget(uploadStatus_, 1);
+    uploadPercent_ = KitLabels::make(QString(), Theme::font(11.5, QFont::DemiBold), Theme::inkMeta(), upload_);
+    uploadPercent_->setObjectName("attachmentUploadPercent");
+    statusLine->addWidget(uploadPercent_);
+    uploadColumn->addLayout(statusLine);
+    uploadBar_ = new QProgressBar;
+    uploadBar_->setObjectName("attachmentUploadBar");
+    uploadBar_->setRange(0, 1000);
+    uploadBar_->setTextVisible(false);
+    uploadBar_->setMaximumHeight(6);
+    uploadColumn->addWidget(uploadBar_);
+    uploadFile_ = KitLabels::make(QString(), Theme::font(11.5), Theme::inkMeta(), upload_);
+    uploadFile_->setObjectName("attachmentUploadFilename");
+    uploadColumn->addWidget(uploadFile_);
+    upload_->setAutoFillBackground(true);
+    QPalette washed = upload_->palette();
+    washed.setColor(QPalette::Window, Theme::color(DovedeColor::accentWash, 0.72));
+    upload_->setPalette(washed);
+    upload_->hide();
+    subsection_->contentLayout()->addWidget(upload_);
+
     auto* rows = new QWidget;
     rowsColumn_ = new QVBoxLayout(rows);
     rowsColumn_->setContentsMargins(0, 0, 0, 0);
-    rowsColumn_->setSpacing(8);
+    rowsColumn_->setSpacing(6);
     subsection_->contentLayout()->addWidget(rows);
-    add_ = new QPushButton("Add files");
-    add_->setObjectName("addAttachmentsButton");
-    add_->setAccessibleName(add_->text());
-    InspectorButtons::dressAccentLink(add_, "paperclip");
-    subsection_->contentLayout()->addWidget(add_, 0, Qt::AlignLeft);
-    connect(add_, &QPushButton::clicked, this, &AttachmentsSection::addRequested);
+    empty_ = KitLabels::make(QString(), Theme::font(12.5), Theme::foreground(SignalTone::neutral), this);
+    empty_->setObjectName("attachmentsEmptyNotice");
+    empty_->setContentsMargins(8, 6, 8, 6);
+    subsection_->contentLayout()->addWidget(empty_);
+    showNotices();
 }
 
 void AttachmentsSection::setAttachments(const std::vector<TaskAttachment>& attachments, const FileCheck& fileExists) {
+    setAttachments(
+        attachments,
+        [&fileExists](const TaskAttachment& attachment) {
+            AttachmentRowState state;
+            state.previewKind = attachment.previewKind;
+            state.storageKind = attachment.storageKind;
+            state.fileExists = !fileExists || fileExists(attachment);
+            return state;
+        },
+        Offers{canAdd_, true, false});
+}
+
+void AttachmentsSection::setAttachments(const std::vector<TaskAttachment>& attachments, const RowStates& states,
+                                        const Offers& offers) {
+    canAdd_ = offers.canAdd;
     std::vector<RowValue> values;
     for (const auto& attachment : attachments) {
-        const bool exists = !fileExists || fileExists(attachment);
+        const AttachmentRowState state = states(attachment);
         const QString size = QLocale().formattedDataSize(attachment.byteSize, 1, QLocale::DataSizeTraditionalFormat);
-        const std::string detail = AttachmentRowPresentation::detail(size.toStdString(), attachment.previewKind,
-                                                                     attachment.storageKind, exists);
+        const std::string detail = R::rowDetail(state, size.toStdString());
         values.push_back(RowValue{QString::fromStdString(attachment.id.rawValue),
                                   QString::fromStdString(attachment.filename), QString::fromStdString(detail),
-                                  std::string(attachment.fileIconName()), std::nullopt, attachment, exists});
+                                  std::string(attachment.fileIconName()), std::nullopt, attachment, state, offers});
     }
     showRows(values);
 }
@@ -161,11 +261,28 @@ void AttachmentsSection::setDraftAttachments(const std::vector<DraftTaskAttachme
     for (const auto& draft : drafts) {
         const std::string filename = draft.filename();
         values.push_back(RowValue{QString::fromStdString(draft.id.uuidString()), QString::fromStdString(filename),
-                                  QString(), std::string(TaskAttachment::fileIconName(
-                                                 filename, AttachmentPreviewKind::unsupported)),
+                                  qt(InspectorAttachmentsPresentation::draftDetail),
+                                  std::string(TaskAttachment::fileIconName(filename, AttachmentPreviewKind::unsupported)),
                                   draft.id});
     }
     showRows(values);
+}
+
+void AttachmentsSection::setCanAdd(bool canAdd) {
+    canAdd_ = canAdd;
+    showNotices();
+}
+
+void AttachmentsSection::setUploadProgress(const std::optional<AttachmentUploadProgress>& progress) {
+    uploading_ = progress.has_value();
+    if (progress) {
+        uploadStatus_->setText(QString::fromStdString(progress->status));
+        uploadPercent_->setText(QString::fromStdString(progress->percentText()));
+        uploadBar_->setValue(int(progress->clampedFraction() * 1000 + 0.5));
+        uploadFile_->setText(QString::fromStdString(progress->filename));
+    }
+    upload_->setVisible(uploading_);
+    showNotices();
 }
 
 QStringList AttachmentsSection::rowTitles() const {
@@ -173,6 +290,11 @@ QStringList AttachmentsSection::rowTitles() const {
     for (const Row* row : rows_) titles << row->value().filename;
     return titles;
 }
+
+QString AttachmentsSection::countText() const { return count_->text(); }
+QString AttachmentsSection::emptyNoticeText() const { return empty_->isVisibleTo(this) ? empty_->text() : QString(); }
+QString AttachmentsSection::uploadStatusText() const { return uploading_ ? uploadStatus_->text() : QString(); }
+QString AttachmentsSection::uploadPercentText() const { return uploading_ ? uploadPercent_->text() : QString(); }
 
 void AttachmentsSection::showRows(const std::vector<RowValue>& values) {
     rows_ = KeyedRows::reconcile<Row>(
@@ -182,15 +304,36 @@ void AttachmentsSection::showRows(const std::vector<RowValue>& values) {
         [](Row* row, const RowValue& value) {
             if (!(row->value() == value)) row->update(value);
         });
+    showNotices();
+}
+
+void AttachmentsSection::showNotices() {
+    namespace P = InspectorAttachmentsPresentation;
+    count_->setText(QString::fromStdString(P::headerText(rows_.size())));
+    add_->setEnabled(canAdd_);
+    empty_->setText(qt(P::emptyNotice(canAdd_)));
+    empty_->setVisible(P::showsEmptyNotice(rows_.size(), uploading_));
+}
+
+void AttachmentsSection::setDropTargeted(bool targeted) {
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, targeted ? Theme::color(DovedeColor::accentWash) : QColor(Qt::transparent));
+    setPalette(palette);
 }
 
 void AttachmentsSection::dragEnterEvent(QDragEnterEvent* event) {
-    if (!localFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
+    // Only files, and only where files can be attached.
+    if (!canAdd_ || localFiles(event->mimeData()).isEmpty()) return;
+    event->acceptProposedAction();
+    setDropTargeted(true);
 }
 
+void AttachmentsSection::dragLeaveEvent(QDragLeaveEvent*) { setDropTargeted(false); }
+
 void AttachmentsSection::dropEvent(QDropEvent* event) {
+    setDropTargeted(false);
     const QStringList paths = localFiles(event->mimeData());
-    if (paths.isEmpty()) return;
+    if (!canAdd_ || paths.isEmpty()) return;
     event->acceptProposedAction();
     Q_EMIT filesDropped(paths);
 }

@@ -35,9 +35,7 @@ void InspectorAttachments::presentAttachmentReplacementImporter(const TaskAttach
     chooser_.choose(dialogParent_, false, [self, attachment](const QStringList& chosen) {
         // The result is not used: the section follows the store's snapshot, and a failure
         // is the store's to report.
-        if (self && !chosen.isEmpty()) {
-            (void)self->attachments_.replaceAttachmentFile(attachment, chosen.front().toStdString(), self->types_);
-        }
+        if (self && !chosen.isEmpty()) self->tasks_.start(self->recover(attachment, chosen.front().toStdString()));
     });
 }
 
@@ -48,8 +46,19 @@ void InspectorAttachments::presentDraftAttachmentImporter(
 }
 
 void InspectorAttachments::importFiles(const std::vector<std::string>& paths, const WorkItemID& itemID) {
+    tasks_.start(importInOrder(paths, itemID));
+}
+
+Task<void> InspectorAttachments::importInOrder(std::vector<std::string> paths, WorkItemID itemID) {
     // Results are not used: the section follows the store's snapshot.
-    for (const auto& path : paths) (void)attachments_.importAttachment(path, itemID, types_);
+    for (const auto& path : paths) {
+        (void)co_await attachments_.importAttachmentForCurrentContext(path, itemID, types_);
+    }
+}
+
+Task<void> InspectorAttachments::recover(TaskAttachment attachment, std::string path) {
+    // A re-linked file of a shared project is sent to the team as well.
+    (void)co_await attachments_.recoverAttachmentFileForCurrentContext(std::move(attachment), std::move(path), types_);
 }
 
 }  // namespace dovede::app

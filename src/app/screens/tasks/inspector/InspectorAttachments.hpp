@@ -9,6 +9,8 @@
 
 #include "core/models/attachments/TaskAttachment.hpp"
 #include "core/models/workspace/WorkItemID.hpp"
+#include "core/support/concurrency/Task.hpp"
+#include "core/support/concurrency/TaskScope.hpp"
 
 class QWidget;
 
@@ -38,11 +40,16 @@ public:
     void presentAttachmentReplacementImporter(const TaskAttachment& attachment);
     // Several files for the composer: the chosen paths go to `addDrafts`, in order.
     void presentDraftAttachmentImporter(std::function<void(const std::vector<std::string>& paths)> addDrafts);
-    // Imports the files into the task in order; a file that fails is reported by the
-    // store in `lastError` and the next one is still imported.
+    // Imports the files into the task in order, each uploaded in a shared project and
+    // copied here otherwise (decided as its turn comes); a file that fails is reported by
+    // the store in `lastError` and the next one is still imported.
     void importFiles(const std::vector<std::string>& paths, const WorkItemID& itemID);
 
 private:
+    Task<void> importInOrder(std::vector<std::string> paths, WorkItemID itemID);
+    Task<void> recover(TaskAttachment attachment, std::string path);
+    // The imports under way; cancelled when the inspector goes.
+    TaskScope tasks_;
     AttachmentsStore& attachments_;
     FileChooser& chooser_;
     const AttachmentContentTypeResolving& types_;

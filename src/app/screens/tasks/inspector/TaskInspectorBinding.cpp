@@ -54,8 +54,8 @@ QString qt(const std::string& text) { return QString::fromStdString(text); }
 // an object that is gone: the attachments store and the resolver are the application's.
 Task<void> importInto(AttachmentsStore* attachments, std::shared_ptr<const AttachmentContentTypeResolving> types,
                       std::string path, WorkItemID itemID) {
-    (void)attachments->importAttachment(path, itemID, *types);
-    co_return;
+    // Uploaded in a shared project, copied here otherwise, decided as each file's turn comes.
+    (void)co_await attachments->importAttachmentForCurrentContext(std::move(path), std::move(itemID), *types);
 }
 
 // Reports the title field's focus to the controller as the user moves it.
@@ -175,6 +175,11 @@ void TaskInspectorBinding::connectContent(TaskInspectorContent* content, TaskTit
     connect(files, &AttachmentsSection::replaceRequested, this, [this](const TaskAttachment& attachment) {
         attachments_->presentAttachmentReplacementImporter(attachment);
     });
+    connect(files, &AttachmentsSection::promoteRequested, this,
+            [this](const TaskAttachment& attachment) { tasks_.start(promote(attachment)); });
+    connect(files, &AttachmentsSection::removeRequested, this, [this](const TaskAttachment& attachment) {
+        tasks_.start(stores_.attachments.removeAttachmentForCurrentContext(attachment.id, attachment.workItemID));
+    });
     connect(files, &AttachmentsSection::draftRemoveRequested, this,
             [&controller](const UUID& draftID) { controller.removeDraftAttachment(draftID); });
     connect(files, &AttachmentsSection::filesDropped, this, [this](const QStringList& paths) {
@@ -198,13 +203,43 @@ void TaskInspectorBinding::connectContent(TaskInspectorContent* content, TaskTit
 // Images and text are previewed here; other files open in their own application, never
 // one that would run.
 void TaskInspectorBinding::openAttachment(const TaskAttachment& attachment) {
-    const auto file = AttachmentOpener::localFile(stores_.attachments, stores_.lastError, attachment);
-    if (!file) return;
-    if (AttachmentPreviewPresentation::area(attachment.previewKind) == AttachmentPreviewPresentation::Area::message) {
-        AttachmentOpener::openExternally(stores_.lastError, attachment, *file);
+    if (attachment.storageKind == AttachmentStorageKind::local) {
+        const auto file = AttachmentOpener::localFile(stores_.attachments, stores_.lastError, attachment);
+        if (!file) return;
+        if (AttachmentPreviewPresentation::area(attachment.previewKind) == AttachmentPreviewPresentation::Area::message) {
+            AttachmentOpener::openExternally(stores_.lastError, attachment, *file);
+            return;
+        }
+        controller_->presentAttachmentPreview(AttachmentPreviewSelection{attachment, file->string()});
         return;
     }
+    if (resolving_.contains(attachment.id)) return;
+    tasks_.start(resolveAndOpen(attachment));
+}
+
+Task<void> TaskInspectorBinding::resolveAndOpen(TaskAttachment attachment) {
+    resolving_.insert(attachment.id);
+    render();
+    const auto file = co_await stores_.attachments.resolveAttachmentURL(attachment);
+    resolving_.erase(attachment.id);
+    render();
+    // A failed fetch is the store's to report.
+    if (!file) co_return;
+    if (AttachmentPreviewPresentation::area(attachment.previewKind) == AttachmentPreviewPresentation::Area::message) {
+        AttachmentOpener::openExternally(stores_.lastError, attachment, *file);
+        co_return;
+    }
     controller_->presentAttachmentPreview(AttachmentPreviewSelection{attachment, file->string()});
+}
+
+Task<void> TaskInspectorBinding::promote(TaskAttachment attachment) {
+    if (promoting_.contains(attachment.id)) co_return;
+    promoting_.insert(attachment.id);
+    render();
+    // Whatever the outcome: the store reports a failure, and the row follows the snapshot.
+    (void)co_await stores_.attachments.promoteLocalAttachmentForCurrentContext(attachment);
+    promoting_.erase(attachment.id);
+    render();
 }
 
 // A saved task takes the files at once; the composer keeps them until the task exists.
@@ -344,12 +379,25 @@ void TaskInspectorBinding::renderContent(TaskInspectorContent* content, bool inC
     } else {
         const auto& byTask = stores_.inspector.access.context().snapshot.attachmentsByWorkItem;
         const auto found = state.shownItemID ? byTask.find(*state.shownItemID) : byTask.end();
-        const auto blobs = stores_.attachments.attachmentBlobStore();
-        form->attachments()->setAttachments(
-            found == byTask.end() ? std::vector<TaskAttachment>{} : found->second,
-            [&blobs](const TaskAttachment& attachment) {
-                return blobs && blobs->fileExists(attachment.blobID, attachment.filename);
-            });
+        auto& files = stores_.attachments;
+        const auto rowState = [this, &files](const TaskAttachment& attachment) {
+            AttachmentRowState row;
+            row.previewKind = attachment.previewKind;
+            row.storageKind = attachment.storageKind;
+            row.fileExists = files.attachmentFileExists(attachment);
+            row.hasDownloadFailure = files.remoteAttachmentDownloadFailed(attachment.id);
+            row.isResolving = resolving_.contains(attachment.id);
+            row.isPromoting = promoting_.contains(attachment.id);
+            row.canPromoteToRemote = row.fileExists && attachment.storageKind == AttachmentStorageKind::local &&
+                                     files.canCreateRemoteAttachments();
+            return row;
+        };
+        const AttachmentsSection::Offers offers{files.canCreateAttachments(), files.canCreateLocalAttachments(),
+                                                files.isSharedWorkspaceWorking()};
+        form->attachments()->setAttachments(found == byTask.end() ? std::vector<TaskAttachment>{} : found->second,
+                                            rowState, offers);
+        form->attachments()->setUploadProgress(
+            state.shownItemID ? files.attachmentUploadProgress(*state.shownItemID) : std::nullopt);
     }
     form->setFooterNote(qt(TaskInspectorPresentation::footerNote(state.mode, controller_->isSharedEditUnsent())));
     form->setSubmitting(state.isSubmittingCreate);

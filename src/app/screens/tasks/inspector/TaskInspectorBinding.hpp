@@ -4,12 +4,15 @@
 #include <QPointer>
 
 #include <memory>
+#include <unordered_set>
 
 #include "app/platform/StoreLastError.hpp"
 #include "core/models/assumptions/ExistingAssumptionRowContent.hpp"
 #include "core/stores/inspector/TaskInspectorController.hpp"
 #include "core/stores/inspector/TaskInspectorWorkspaceStore.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
+#include "core/support/concurrency/Task.hpp"
+#include "core/support/concurrency/TaskScope.hpp"
 
 class QWidget;
 
@@ -88,6 +91,9 @@ private:
     void returnFocusToWindow();
     void renderAttachmentPreview();
     void openAttachment(const TaskAttachment& attachment);
+    // Fetches a team file when it is not here yet, then previews or opens it.
+    Task<void> resolveAndOpen(TaskAttachment attachment);
+    Task<void> promote(TaskAttachment attachment);
     void addFiles(const std::vector<std::string>& paths);
     void presentFileChooser();
 
@@ -123,6 +129,11 @@ private:
     std::uint64_t focusReleaseCount_ = 0;
     // Whether the column showed the composer at the last render.
     bool columnFormShown_ = false;
+    // The attachments whose row is fetching its file, or sending it to the team.
+    std::unordered_set<AttachmentID> resolving_;
+    std::unordered_set<AttachmentID> promoting_;
+    // The rows' fetches, syncs and removals; cancelled when the inspector goes.
+    TaskScope tasks_;
     TaskInspectorController::Subscription subscription_;
 };
 
