@@ -11,6 +11,7 @@
 #include "core/storage/imports/PendingWorkspaceImportStoring.hpp"
 #include "core/stores/account/AccountStore.hpp"
 #include "core/sync/SharedAccountScope.hpp"
+#include "core/support/concurrency/MainQueue.hpp"
 
 namespace dovede {
 
@@ -134,17 +135,22 @@ std::optional<PendingWorkspaceImportV1> ImportsStore::pendingReceiptInState() co
     return std::nullopt;
 }
 
+// GCC 12 at -O2 takes the preset's enumerator for uninitialised when the selection's
+// variant is moved into the event (it is always set: the member has a default).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 void ImportsStore::selectWorkspaceImportFile(ImportFileSelection selection) {
-    const auto generation = nextGeneration();
-    sendWorkspaceImportEvent(Event{Event::Selected{ImportAnalysisRequest{generation, std::move(selection), std::nullopt}}});
+    Event::Selected selected{ImportAnalysisRequest{nextGeneration(), std::move(selection), std::nullopt}};
+    sendWorkspaceImportEvent(Event{std::move(selected)});
 }
 
 void ImportsStore::reselectPendingWorkspaceImportFile(ImportFileSelection selection) {
     auto receipt = pendingReceiptInState();
     if (!receipt) return;
-    const auto generation = nextGeneration();
-    sendWorkspaceImportEvent(Event{Event::Selected{ImportAnalysisRequest{generation, std::move(selection), std::move(receipt)}}});
+    Event::Selected selected{ImportAnalysisRequest{nextGeneration(), std::move(selection), std::move(receipt)}};
+    sendWorkspaceImportEvent(Event{std::move(selected)});
 }
+#pragma GCC diagnostic pop
 
 void ImportsStore::updateWorkspaceImportMapping(ImportDraft draft) {
     const auto generation = nextGeneration();
