@@ -154,6 +154,7 @@ ProjectsSettingsSection::ProjectsSettingsSection(ProjectsPaneStores stores, QWid
          WorkspaceStoreField::projectionNow, WorkspaceStoreField::projectionLocale,
          WorkspaceStoreField::sharedProjectBindings, WorkspaceStoreField::activeProjectID,
          WorkspaceStoreField::projects, WorkspaceStoreField::teamsState, WorkspaceStoreField::agentReportingStates,
+         WorkspaceStoreField::agentConnections,
          WorkspaceStoreField::loadedAccountEmail},
         [this](const WorkspaceStoreFieldSet&) { refresh(); });
     refresh();

@@ -61,7 +61,7 @@ TEST(WorkspaceStoreSharing, ACreationAnswersWithTheCreatedProjectsIds) {
     auto& store = *harness.store;
     harness.client->createWorkspaceResults.push_back(Harness::workspace(createdWorkspace, createdProject));
 
-    const auto created = harness.run(store.sharing().createSharedProject("Launch", ProjectBoardMode::collective, std::nullopt));
+    const auto created = harness.run(store.sharing().createSharedProject("Launch", ProjectBoardMode::personal, std::nullopt));
     ASSERT_TRUE(created.has_value());
     EXPECT_EQ(created->workspaceID, *UUID::parse(createdWorkspace));
     EXPECT_EQ(created->projectID, *UUID::parse(createdProject));
