@@ -11,9 +11,12 @@
 #include "app/kit/text/QtText.hpp"
 #include "app/screens/projects/InviteMemberSheet.hpp"
 #include "app/screens/projects/PaneTitle.hpp"
+#include "app/screens/projects/ProjectAgentReporting.hpp"
 #include "core/projections/projects/ProjectActionsPresentation.hpp"
 #include "core/projections/projects/ProjectsPanePresentation.hpp"
 #include "core/projections/settings/WorkspaceSettingsProjection.hpp"
+#include "core/stores/connections/ConnectionsStore.hpp"
+#include "core/support/concurrency/TaskScope.hpp"
 
 namespace dovede::app {
 
@@ -59,6 +62,7 @@ void ProjectDetailPane::update(const SharedWorkspace& workspace, const ProjectAc
     if (workspace == workspace_ && actions == actions_) {
         if (invite_) invite_->setEnabled(!stores_.isWorking());
         if (inviteSheet_) inviteSheet_->refresh();
+        if (reporting_) reporting_->refresh();
         return;
     }
     workspace_ = workspace;
@@ -85,6 +89,10 @@ void ProjectDetailPane::openInviteSheet() {
 }
 
 void ProjectDetailPane::rebuild() {
+    if (reporting_) {
+        reporting_->setParent(this);
+        reporting_->hide();
+    }
     if (content_) {
         // Out of the layout and out of sight now; deleted once control returns to the loop.
         body_->removeWidget(content_);
@@ -139,6 +147,7 @@ void ProjectDetailPane::rebuild() {
             members->addRow(row);
     }
     column->addWidget(members);
+    placeAgentReporting(column);
     column->addStretch(1);
 
     auto* footer = new QHBoxLayout;
@@ -163,6 +172,48 @@ void ProjectDetailPane::rebuild() {
     primaryReason_->setVisible(primary.disabledReason.has_value());
     footer->addWidget(primaryReason_, 1);
     column->addLayout(footer);
+}
+
+void ProjectDetailPane::placeAgentReporting(QVBoxLayout* column) {
+    if (workspace_.projects.empty()) {
+        delete reporting_;
+        reporting_ = nullptr;
+        return;
+    }
+    const AgentProjectRef project{workspace_.id, workspace_.projects.front().id};
+    if (reporting_ && reporting_->project() != project) {
+        delete reporting_;
+        reporting_ = nullptr;
+    }
+    if (!reporting_) {
+        ConnectionsStore& connections = stores_.connections;
+        TaskScope& tasks = stores_.tasks;
+        ProjectAgentReporting::Source source{
+            [&connections](const UUID& projectID) -> std::optional<AgentReportingState> {
+                const auto& states = connections.agentReportingStates();
+                const auto found = states.find(projectID);
+                if (found == states.end()) return std::nullopt;
+                return found->second;
+            },
+            [&connections] { return connections.agentConnections(); },
+            [&connections]() -> std::optional<UUID> {
+                const auto target = connections.agentConnectionTargetProject();
+                if (!target) return std::nullopt;
+                return target->serverProjectID;
+            },
+            [viewer = stores_.viewer] { return viewer().has_value(); },
+            [&connections, &tasks](AgentProjectRef ref, std::function<void(std::optional<std::string>)> done) {
+                tasks.start(connections.enableAgentReporting(ref), std::move(done));
+            },
+            [&connections, &tasks] { tasks.start(connections.refreshAgentReportingStates(4)); }};
+        reporting_ = new ProjectAgentReporting(std::move(source), project, workspace_.name, content_);
+    } else {
+        reporting_->setParent(content_);
+        reporting_->setProjectName(workspace_.name);
+        reporting_->refresh();
+    }
+    column->addWidget(reporting_);
+    reporting_->show();
 }
 
 }  // namespace dovede::app

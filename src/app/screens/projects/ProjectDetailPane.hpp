@@ -17,6 +17,7 @@ class QVBoxLayout;
 namespace dovede::app {
 
 class InviteMemberSheet;
+class ProjectAgentReporting;
 
 // One shared project in the Projects pane: who owns it, the viewer's role and its task
 // setup, its members and pending invitations with the invite sheet, and its main lifecycle
@@ -36,12 +37,15 @@ public:
     QLabel* primaryReason() const { return primaryReason_; }
     QPushButton* inviteButton() const { return invite_; }
     InviteMemberSheet* inviteSheet() const { return inviteSheet_; }
+    // The first project's agent reporting; none for a workspace without a project.
+    ProjectAgentReporting* agentReporting() const { return reporting_; }
     void openInviteSheet();
     // The member and invitation rows' texts: "name|second line|role".
     QStringList memberRowTexts() const;
 
 private:
     void rebuild();
+    void placeAgentReporting(QVBoxLayout* column);
 
     ProjectsPaneStores stores_;
     SharedWorkspace workspace_;
@@ -54,6 +58,8 @@ private:
     QLabel* primaryReason_ = nullptr;
     QPushButton* invite_ = nullptr;
     InviteMemberSheet* inviteSheet_ = nullptr;
+    // Kept across rebuilds, so a turn-on in flight and its refusal stay.
+    ProjectAgentReporting* reporting_ = nullptr;
     QStringList memberRows_;
 };
 

@@ -34,8 +34,9 @@ struct ProjectsPaneStores {
     // The owners a project may move to, the owner move, and the companies the invitation
     // rows are told about.
     TeamsStore& teams;
-    // The projects' agent-reporting states, for the rows' dots.
-    const ConnectionsStore& connections;
+    // The projects' agent-reporting states, for the rows' dots, and turning reporting on
+    // for a project created here.
+    ConnectionsStore& connections;
     TaskScope& tasks;
     std::function<const std::vector<SharedWorkspace>&()> workspaces;
     std::function<std::optional<UUID>()> viewer;

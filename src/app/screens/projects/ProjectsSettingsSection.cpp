@@ -17,6 +17,7 @@
 #include "app/kit/text/KitLabels.hpp"
 #include "app/kit/text/QtText.hpp"
 #include "app/platform/Symbols.hpp"
+#include "app/screens/projects/CreateProjectSheet.hpp"
 #include "app/screens/projects/InvitationsPane.hpp"
 #include "app/screens/projects/ProjectDetailPane.hpp"
 #include "app/screens/projects/ProjectLifecycleSheet.hpp"
@@ -116,8 +117,7 @@ ProjectsSettingsSection::ProjectsSettingsSection(ProjectsPaneStores stores, QWid
     bar->setSpacing(2);
     plus_ = iconButton("plus", "New project", sideColumn);
     plus_->setObjectName("newProject");
-    // Creating from here belongs to the create sheet, which this pane does not offer yet.
-    plus_->setEnabled(false);
+    connect(plus_, &QToolButton::clicked, this, &ProjectsSettingsSection::showCreateProject);
     bar->addWidget(plus_);
     auto* divider = hairline(QFrame::VLine, sideColumn);
     divider->setFixedHeight(16);
@@ -154,6 +154,7 @@ ProjectsSettingsSection::ProjectsSettingsSection(ProjectsPaneStores stores, QWid
          WorkspaceStoreField::projectionNow, WorkspaceStoreField::projectionLocale,
          WorkspaceStoreField::sharedProjectBindings, WorkspaceStoreField::activeProjectID,
          WorkspaceStoreField::projects, WorkspaceStoreField::teamsState, WorkspaceStoreField::agentReportingStates,
+         WorkspaceStoreField::agentConnections,
          WorkspaceStoreField::loadedAccountEmail},
         [this](const WorkspaceStoreFieldSet&) { refresh(); });
     refresh();
@@ -162,6 +163,18 @@ ProjectsSettingsSection::ProjectsSettingsSection(ProjectsPaneStores stores, QWid
 ProjectsSettingsSection::~ProjectsSettingsSection() {
     if (lifecycleSheet_) delete lifecycleSheet_.data();
     if (goneSheet_) delete goneSheet_.data();
+    if (createSheet_) delete createSheet_.data();
+}
+
+CreateProjectSheet* ProjectsSettingsSection::createSheet() const { return createSheet_.data(); }
+
+void ProjectsSettingsSection::showCreateProject() {
+    if (createSheet_) return;
+    // Built afresh for every showing, so each starts from an empty name.
+    auto* sheet = new CreateProjectSheet(stores_, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    createSheet_ = sheet;
+    sheet->open();
 }
 
 ProjectLifecycleSheet* ProjectsSettingsSection::lifecycleSheet() const { return lifecycleSheet_.data(); }
@@ -216,7 +229,10 @@ void ProjectsSettingsSection::refresh() {
     rebuildMenu(shown);
     if (auto* pane = qobject_cast<InvitationsPane*>(detail_)) pane->update(invitations);
     if (auto* pane = qobject_cast<RecentlyDeletedPane*>(detail_)) pane->update(list_, now);
-    plus_->setEnabled(false);
+    plus_->setEnabled(!stores_.isWorking());
+    if (auto* create = detail_ ? detail_->findChild<QPushButton*>("emptyNewProject") : nullptr) {
+        create->setEnabled(!stores_.isWorking());
+    }
     const auto sentence = stores_.lastError.read();
     error_->setText(sentence ? toQString(*sentence) : QString());
     error_->setVisible(sentence.has_value());
@@ -344,6 +360,11 @@ void ProjectsSettingsSection::rebuildDetail(const std::optional<ProjectsPaneSele
             line->setWordWrap(true);
             line->setMaximumWidth(320);
             column->addWidget(line, 0, Qt::AlignHCenter);
+            auto* create = new QPushButton("New Project…", detail_);
+            create->setObjectName("emptyNewProject");
+            connect(create, &QPushButton::clicked, this, &ProjectsSettingsSection::showCreateProject);
+            column->addSpacing(6);
+            column->addWidget(create, 0, Qt::AlignHCenter);
             column->addStretch(1);
             break;
         }

@@ -23,6 +23,7 @@ class QVBoxLayout;
 
 namespace dovede::app {
 
+class CreateProjectSheet;
 class InvitationsPane;
 class ProjectDetailPane;
 class ProjectLifecycleSheet;
@@ -57,11 +58,14 @@ public:
     QLabel* noticeLine() const { return notice_; }
     ProjectLifecycleSheet* lifecycleSheet() const;
     QDialog* goneSheet() const;
+    CreateProjectSheet* createSheet() const;
 
     void select(const ProjectsPaneSelection& entry);
     // Opens the lifecycle sheet for the kind on the shown project.
     void requestLifecycle(UUID workspaceID, ProjectActionItem::Kind kind);
     void setMoveNotice(std::optional<std::string> notice);
+    // The create sheet, from the "plus" button and the empty state.
+    void showCreateProject();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -97,6 +101,7 @@ private:
     std::map<std::string, QLabel*> headings_;
     QPointer<ProjectLifecycleSheet> lifecycleSheet_;
     QPointer<QDialog> goneSheet_;
+    QPointer<CreateProjectSheet> createSheet_;
 };
 
 }  // namespace dovede::app

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/models/connections/AgentProjectRef.hpp"
 #include "core/models/teams/InboundInvitation.hpp"
 #include "core/models/teams/InvitationAcceptOutcome.hpp"
 #include "core/models/sharing/PendingSharedProjectCreation.hpp"
@@ -96,6 +97,11 @@ public:
     // failure that may not be final or a restart names the same creation.
     Task<std::optional<std::string>> createAndShareProject(std::string name, ProjectBoardMode boardMode,
                                                            std::optional<UUID> ownerTeamID);
+    // The same creation, answering with the created workspace's and project's ids, so that
+    // what follows it works on that project and not on whichever one is open by then.
+    using SharedProjectCreation = std::expected<AgentProjectRef, std::string>;
+    Task<SharedProjectCreation> createSharedProject(std::string name, ProjectBoardMode boardMode,
+                                                    std::optional<UUID> ownerTeamID);
     // Uploads the open local project with its history and turns it into a shared one,
     // then sends its local files to the server one by one; the outcome shows in
     // `lastError` and the store. A promotion that stops part-way leaves the project shared

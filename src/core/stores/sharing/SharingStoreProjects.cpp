@@ -115,9 +115,16 @@ std::expected<void, std::string> SharingStore::finishCreatedWorkspace(const Shar
 
 Task<std::optional<std::string>> SharingStore::createAndShareProject(std::string name, ProjectBoardMode boardMode,
                                                                        std::optional<UUID> ownerTeamID) {
+    auto created = co_await createSharedProject(std::move(name), boardMode, ownerTeamID);
+    if (created) co_return std::nullopt;
+    co_return std::move(created.error());
+}
+
+Task<SharingStore::SharedProjectCreation> SharingStore::createSharedProject(std::string name, ProjectBoardMode boardMode,
+                                                                            std::optional<UUID> ownerTeamID) {
     const auto refuse = [this](std::string sentence) {
         kernel_.setLastError(sentence);
-        return std::optional<std::string>(std::move(sentence));
+        return SharedProjectCreation(std::unexpect, std::move(sentence));
     };
     std::string trimmed = text::trimmed(name);
     if (trimmed.empty()) co_return refuse(WorkspaceProjectPersistenceError::emptyProjectName().errorDescription());
@@ -156,8 +163,8 @@ Task<std::optional<std::string>> SharingStore::createAndShareProject(std::string
         // the folder it was written to, and that account's refresh binds the project. The
         // sentence is only returned: the last error belongs to the account shown now.
         kernel_.setSharedWorkspaceWorking(false);
-        co_return std::optional<std::string>(created ? std::string(createdForEarlierAccountMessage)
-                                                     : ProjectsStore::sharedMessage(created.error()));
+        co_return SharedProjectCreation(std::unexpect, created ? std::string(createdForEarlierAccountMessage)
+                                                                : ProjectsStore::sharedMessage(created.error()));
     }
     if (!created) {
         if (isDefinitiveCreateFailure(created.error())) (void)clearPendingProjectCreation();
@@ -173,7 +180,7 @@ Task<std::optional<std::string>> SharingStore::createAndShareProject(std::string
     const auto finished = [&] {
         kernel_.setLastError(std::nullopt);
         kernel_.setSharedWorkspaceWorking(false);
-        return std::optional<std::string>();
+        return SharedProjectCreation(AgentProjectRef{created->id, *answered.serverProjectID});
     };
     auto finishing = finishCreatedWorkspace(*created, answered);
     if (finishing) co_return finished();
@@ -183,7 +190,7 @@ Task<std::optional<std::string>> SharingStore::createAndShareProject(std::string
     auto listed = co_await client->listWorkspaces(accessToken);
     if (!scope.holds(kernel_) || kernel_.account().sharedCacheStore() != cacheStore) {
         kernel_.setSharedWorkspaceWorking(false);
-        co_return std::optional<std::string>(std::string(createdForEarlierAccountMessage));
+        co_return SharedProjectCreation(std::unexpect, std::string(createdForEarlierAccountMessage));
     }
     if (!listed) co_return fail(ProjectsStore::sharedMessage(listed.error()));
     const auto again = std::find_if(listed->begin(), listed->end(), [&](const SharedWorkspace& workspace) {

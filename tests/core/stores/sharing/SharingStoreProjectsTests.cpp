@@ -54,6 +54,24 @@ TEST(WorkspaceStoreSharing, CreatingASharedProjectBindsOpensAndForgetsTheCreatio
     EXPECT_FALSE(store.isSharedWorkspaceWorking());
 }
 
+TEST(WorkspaceStoreSharing, ACreationAnswersWithTheCreatedProjectsIds) {
+    // What follows a creation (turning agent reporting on) names the created project by
+    // these ids rather than reading whichever project is open when the answer comes.
+    Harness harness;
+    auto& store = *harness.store;
+    harness.client->createWorkspaceResults.push_back(Harness::workspace(createdWorkspace, createdProject));
+
+    const auto created = harness.run(store.sharing().createSharedProject("Launch", ProjectBoardMode::personal, std::nullopt));
+    ASSERT_TRUE(created.has_value());
+    EXPECT_EQ(created->workspaceID, *UUID::parse(createdWorkspace));
+    EXPECT_EQ(created->projectID, *UUID::parse(createdProject));
+
+    const auto refused = harness.run(store.sharing().createSharedProject(" ", ProjectBoardMode::personal, std::nullopt));
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error(), "Project name cannot be empty.");
+    EXPECT_EQ(store.lastError(), "Project name cannot be empty.");
+}
+
 TEST(WorkspaceStoreSharing, CreationRefusalsSendNothing) {
     struct Case {
         std::string name;

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QDialog>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/screens/projects/ProjectsPaneStores.hpp"
+#include "core/models/projects/ProjectBoardMode.hpp"
+#include "core/stores/WorkspaceStoreSubscription.hpp"
+#include "core/support/identity/Uuid.hpp"
+
+class QAbstractButton;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMessageBox;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+
+namespace dovede::app {
+
+// Starts a new shared project: its name, task setup, owner and whether agents report into
+// it, which turns reporting on for the project the creation answered with. The demo
+// button below creates the local demo project instead. Built afresh for every showing.
+class CreateProjectSheet : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit CreateProjectSheet(ProjectsPaneStores stores, QWidget* parent = nullptr);
+
+    // The create button and Return in the name field.
+    void create();
+    void createDemoProject();
+    void refresh();
+
+    QLineEdit* nameField() const { return name_; }
+    QPushButton* createButton() const { return create_; }
+    QPushButton* dismissButton() const { return dismiss_; }
+    QPushButton* demoButton() const { return demo_; }
+    QCheckBox* agentsBox() const { return agents_; }
+    QAbstractButton* boardModeCard(ProjectBoardMode mode) const;
+    // The owner rows, "Just me" first; none when there is no team to choose.
+    const std::vector<QPushButton*>& ownerRows() const { return ownerRows_; }
+    QWidget* ownerPicker() const { return ownerPicker_; }
+    QToolButton* helpButton() const { return helpButton_; }
+    QFrame* helpPopup() const { return help_; }
+    QMessageBox* agentsConfirmation() const { return confirmation_; }
+    QLabel* errorLine() const { return error_; }
+    QLabel* createdWithoutReportingLine() const { return withoutReporting_; }
+
+private:
+    bool isWorking() const;
+    bool canCreate() const;
+    void confirmAgents();
+    void createProject();
+    void rebuildOwners();
+    void showHelp();
+
+    ProjectsPaneStores stores_;
+    WorkspaceStoreSubscription subscription_;
+    ProjectBoardMode boardMode_ = ProjectBoardMode::personal;
+    std::optional<UUID> ownerTeamID_;
+    std::optional<std::string> createError_;
+    std::optional<std::string> createdWithoutReporting_;
+    bool isCreating_ = false;
+    std::vector<std::optional<UUID>> ownerChoices_;
+
+    QLineEdit* name_;
+    QWidget* ownerPicker_;
+    QVBoxLayout* ownerList_;
+    std::vector<QPushButton*> ownerRows_;
+    QToolButton* helpButton_;
+    QFrame* help_ = nullptr;
+    QPushButton* personal_;
+    QPushButton* collective_;
+    QCheckBox* agents_;
+    QLabel* error_;
+    QLabel* withoutReporting_;
+    QPushButton* dismiss_;
+    QPushButton* create_;
+    QPushButton* demo_;
+    QMessageBox* confirmation_ = nullptr;
+};
+
+}  // namespace dovede::app
