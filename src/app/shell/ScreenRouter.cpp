@@ -1,10 +1,14 @@
 #include "app/shell/ScreenRouter.hpp"
 
+#include <QDesktopServices>
 #include <QDialog>
+#include <QUrl>
 #include <QWidget>
 
 #include <array>
 
+#include "app/screens/agents/AgentTaskBoardView.hpp"
+#include "app/screens/headsup/AttachmentRow.hpp"
 #include "app/screens/headsup/HeadsUpView.hpp"
 #include "app/screens/settings/SettingsScreen.hpp"
 #include "app/screens/settings/general/GeneralPane.hpp"
@@ -30,6 +34,17 @@ QWidget* makeTasksScreen(const ScreenEnvironment& environment, QWidget* parent) 
     screen->setUserDefaults(environment.defaults);
     screen->setReduceMotion(environment.reduceMotion);
     return screen;
+}
+
+// The Agents surface: an agent task's files open through the heads-up section's read-only
+// row, and a web output's checked address through the desktop.
+QWidget* makeAgentsScreen(const ScreenEnvironment& environment, QWidget* parent) {
+    WorkspaceStore& store = environment.store;
+    auto attachmentRow = [&store](const TaskAttachment& attachment, QWidget* holder) -> QWidget* {
+        return new AttachmentRow(store.attachments(), ScreenStores::lastError(store), attachment, holder);
+    };
+    auto openLink = [](const std::string& url) { QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); };
+    return new AgentTaskBoardView(ScreenStores::agentBoard(store), attachmentRow, openLink, parent);
 }
 
 QWidget* makeHeadsUpScreen(const ScreenEnvironment& environment, QWidget* parent) {
@@ -62,6 +77,7 @@ const std::array screenRoutes{
                 &makeTasksScreen<WorkspaceDisplayMode::board>},
     ScreenRoute{"tasks focus lists", NavigationSection::work, TaskSurfaceKind::tasks, WorkspaceDisplayMode::focusLists,
                 &makeTasksScreen<WorkspaceDisplayMode::focusLists>},
+    ScreenRoute{"agents board", NavigationSection::work, TaskSurfaceKind::agents, std::nullopt, &makeAgentsScreen},
     ScreenRoute{"heads-up", NavigationSection::headsUp, std::nullopt, std::nullopt, &makeHeadsUpScreen},
     ScreenRoute{"settings", NavigationSection::settings, std::nullopt, std::nullopt, &makeSettingsScreen},
 };

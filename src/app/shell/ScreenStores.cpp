@@ -40,6 +40,11 @@ TaskInspectorBinding::Stores taskInspector(WorkspaceStore& store) {
             lastError(store)};
 }
 
+AgentBoardStores agentBoard(WorkspaceStore& store) {
+    return {WorkspaceStoreNotifications(store), store.agents(), store.selection(), store.tasks(),
+            [&store] { return store.activeProjectID(); }, [&store] { return store.projectionLocale(); }};
+}
+
 TasksScreen::Stores tasks(WorkspaceStore& store) {
     return {taskBoard(store), taskInspector(store), store.runtime().mainQueue, store.account()};
 }
