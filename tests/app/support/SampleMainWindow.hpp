@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/shell/MainWindow.hpp"
+#include "core/reducers/SampleWorkspaceSnapshot.hpp"
 #include "core/seeds/SampleWorkspaceFactory.hpp"
 #include "core/services/updates/NullSoftwareUpdater.hpp"
 #include "core/stores/QuitDeferral.hpp"

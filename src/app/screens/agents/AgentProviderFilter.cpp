@@ -89,6 +89,10 @@ AgentProviderFilter::AgentProviderFilter(Choose choose, QWidget* parent)
     compact_->hide();
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // The control decides between the row and the menu itself: the row never sets its
+    // minimum width.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    row_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(row_);
     layout->addWidget(compact_);
     rebuild();

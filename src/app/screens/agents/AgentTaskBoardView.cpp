@@ -128,6 +128,7 @@ AgentTaskBoardView::AgentTaskBoardView(AgentBoardStores stores, AgentTaskDetailV
 
     ready_ = new QWidget(pages_);
     ready_->setObjectName("agentBoardReady");
+    pages_->addWidget(ready_);
     auto* readyColumn = new QVBoxLayout(ready_);
     readyColumn->setContentsMargins(0, 0, 0, 0);
     readyColumn->setSpacing(12);
