@@ -261,7 +261,7 @@ void AgentTaskBoardView::render(bool force) {
 void AgentTaskBoardView::renderReady(const AgentBoardDisplay& display, const AgentReadyBoardDisplay& ready) {
     pages_->setCurrentWidget(ready_);
     banner_->setVisible(ready.staleBanner.has_value());
-    if (ready.staleBanner) banner_->setText(QStringLiteral("\u23F2  ") + qt(*ready.staleBanner));
+    if (ready.staleBanner) banner_->setText(qt(*ready.staleBanner));
     if (ready.staleBanner) banner_->setAccessibleName(qt(*ready.staleBanner));
     const ZonedCalendar& zoned = calendar(display);
     const auto& lanes = ready.lanes;

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/kit/Theme.hpp"
-#include "app/kit/text/WrappingLabel.hpp"
+#include <QLabel>
 #include "app/screens/agents/AgentBoardParts.hpp"
 #include "core/projections/agents/AgentBoardLook.hpp"
 #include "core/projections/agents/AgentRelativeTime.hpp"
@@ -103,12 +103,13 @@ void AgentTaskCardView::rebuild(Instant now, const ZonedCalendar& calendar) {
             html += QStringLiteral("<span style=\"color:%1\"> \u00B7 %2</span>")
                         .arg(soft.name(QColor::HexArgb), qt(*card_.state.referent).toHtmlEscaped());
         }
-        auto* text = new WrappingLabel(html, row);
+        // Rich text built from escaped display texts only; at most two lines.
+        auto* text = new QLabel(html, row);
         text->setObjectName("stateText");
         text->setTextFormat(Qt::RichText);
         text->setWordWrap(true);
-        text->setMaximumLines(2);
         text->setFont(Theme::font(13));
+        text->setMaximumHeight(QFontMetrics(text->font()).lineSpacing() * 2 + 2);
         setColor(text, tone);
         stateRow->addWidget(text, 1);
         layout->addWidget(row);

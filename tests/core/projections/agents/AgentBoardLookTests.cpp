@@ -71,7 +71,7 @@ TEST(AgentBoardLook, EyebrowReadsTheHeadingOnlyWhenThereIsOne) {
 
 TEST(AgentBoardLook, BlockedCaptionSaysSinceWhen) {
     const ZonedCalendar calendar(TimeZone::utc(), "en_US");
-    const Instant asOf = Instant::fromUnixSeconds(1'800'000'000);
+    const Instant asOf = Instant::fromUnixSeconds(std::int64_t{1'800'000'000});
     struct Case {
         std::optional<Instant> since;
         std::string line;
