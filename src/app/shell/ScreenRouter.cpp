@@ -8,6 +8,7 @@
 #include <array>
 
 #include "app/screens/agents/AgentTaskBoardView.hpp"
+#include "app/screens/connections/ConnectionsPane.hpp"
 #include "app/screens/headsup/AttachmentRow.hpp"
 #include "app/screens/headsup/HeadsUpView.hpp"
 #include "app/screens/settings/SettingsScreen.hpp"
@@ -52,13 +53,15 @@ QWidget* makeHeadsUpScreen(const ScreenEnvironment& environment, QWidget* parent
 }
 
 // The settings tabs the shell fills: panes of the section's own and of other screens. A
-// tab without a row (Profile, Connections, Projects, Import for now) shows an empty body.
+// tab without a row (Profile, Projects, Import for now) shows an empty body.
 QWidget* makeSettingsScreen(const ScreenEnvironment& environment, QWidget* parent) {
     WorkspaceStore& store = environment.store;
     UserDefaultsStoring* defaults = environment.defaults;
     std::vector<SettingsPaneRow> panes{
         {DovedeSettingsTab::general, [defaults](QWidget* holder) { return new GeneralPane(defaults, holder); }},
         {DovedeSettingsTab::teams, [&store](QWidget* holder) { return new TeamsPane(ScreenStores::teams(store), holder); }},
+        {DovedeSettingsTab::connections,
+         [&store](QWidget* holder) { return new ConnectionsPane(ScreenStores::connections(store), holder); }},
         {DovedeSettingsTab::sync,
          [&store](QWidget* holder) {
              const auto& session = store.account().loadedSession();

@@ -1,6 +1,7 @@
 #include "app/shell/ScreenStores.hpp"
 
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/account/AccountStore.hpp"
 #include "core/stores/WorkspaceStoreNotifications.hpp"
 
 namespace dovede::app::ScreenStores {
@@ -43,6 +44,16 @@ TaskInspectorBinding::Stores taskInspector(WorkspaceStore& store) {
 AgentBoardStores agentBoard(WorkspaceStore& store) {
     return {WorkspaceStoreNotifications(store), store.agents(), store.selection(), store.tasks(),
             [&store] { return store.activeProjectID(); }, [&store] { return store.projectionLocale(); }};
+}
+
+ConnectionsPaneStores connections(WorkspaceStore& store) {
+    return {WorkspaceStoreNotifications(store),
+            store.connections(),
+            store.tasks(),
+            [&store] { return store.account().loadedSession().has_value(); },
+            [&store] { return store.projectionNow(); },
+            [&store]() -> const TimeZone& { return store.projectionTimeZone(); },
+            [&store] { return store.projectionLocale(); }};
 }
 
 TasksScreen::Stores tasks(WorkspaceStore& store) {

@@ -3,6 +3,7 @@
 #include "app/platform/ProjectionClock.hpp"
 #include "app/platform/StoreLastError.hpp"
 #include "app/screens/agents/AgentBoardStores.hpp"
+#include "app/screens/connections/ConnectionsPaneStores.hpp"
 #include "app/screens/headsup/HeadsUpStores.hpp"
 #include "app/screens/settings/teams/TeamsPaneStores.hpp"
 #include "app/screens/sync/SyncStatusPanel.hpp"
@@ -27,6 +28,7 @@ TeamsPaneStores teams(WorkspaceStore& store);
 TaskBoardView::Stores taskBoard(WorkspaceStore& store);
 TaskInspectorBinding::Stores taskInspector(WorkspaceStore& store);
 AgentBoardStores agentBoard(WorkspaceStore& store);
+ConnectionsPaneStores connections(WorkspaceStore& store);
 // The board's and the inspector's, with the store's main queue and account.
 TasksScreen::Stores tasks(WorkspaceStore& store);
 ProjectionClock projectionClock(const WorkspaceStore& store);
