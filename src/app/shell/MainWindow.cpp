@@ -4,6 +4,9 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QUrl>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QMenu>
@@ -12,6 +15,7 @@
 #include <QScreen>
 #include <QSettings>
 
+#include "app/screens/connections/AgentConsentSheet.hpp"
 #include "app/shell/MainWindowContent.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
 #include "app/shell/MenuRoutes.hpp"
@@ -36,6 +40,7 @@
 #include "core/stores/sync/SharedSyncStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/account/AccountStore.hpp"
+#include "core/stores/connections/ConnectionsStore.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
 
@@ -246,6 +251,7 @@ void MainWindow::refresh() {
     if (content_) {
         content_->refresh();
     }
+    presentConsent();
     placeProjectSwitcher();
 }
 
@@ -319,6 +325,26 @@ void MainWindow::receiveURL(const QString& url) {
     raise();
     activateWindow();
     Q_EMIT consentLinkReceived();
+    presentConsent();
+}
+
+QDialog* MainWindow::consentSheet() const { return consentSheet_; }
+
+void MainWindow::presentConsent() {
+    WorkspaceStore& store = services_.store;
+    const auto& session = store.account().loadedSession();
+    if (!pendingConsent_ || consentSheet_ || !signedIn() || !session) return;
+    auto openURL = services_.openURL;
+    if (!openURL) {
+        openURL = [](const std::string& url) { return QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); };
+    }
+    auto* sheet = new AgentConsentSheet({store.connections(), store.tasks(), [&store] { return store.projectionNow(); },
+                                         std::move(openURL)},
+                                        pendingConsent_->id, session->user.id, session->user.email, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    consentSheet_ = sheet;
+    connect(sheet, &QDialog::finished, this, [this] { pendingConsent_.reset(); });
+    sheet->open();
 }
 
 void MainWindow::requestQuit() {

@@ -17,6 +17,7 @@
 
 class QAction;
 class QMenu;
+class QDialog;
 class QMessageBox;
 
 namespace dovede {
@@ -63,6 +64,9 @@ public:
         // The window's size and place are saved in the settings (QSettings) when it
         // closes and restored when it opens; off in tests.
         bool remembersGeometry = false;
+        // Opens a consent review's return address and answers whether it did; the desktop's
+        // browser when empty.
+        std::function<bool(const std::string& url)> openURL;
     };
 
     explicit MainWindow(Services services, QWidget* parent = nullptr);
@@ -73,6 +77,9 @@ public:
     MainWindowContent* content() const { return content_; }
     AuthGate* gate() const { return gate_; }
     const std::optional<AgentConsentLink>& pendingConsent() const { return pendingConsent_; }
+    // The review of the pending consent link, open while someone is signed in; closing it
+    // lets the link go.
+    QDialog* consentSheet() const;
     // The answer to the last Check for Updates the person asked for, while it is shown.
     QMessageBox* updateCheckAnswer() const;
     bool showingProjectSwitcher() const { return showingProjectSwitcher_; }
@@ -115,6 +122,9 @@ private:
 
     bool signedIn() const;
     void logOut();
+    // Opens the review of the pending link once someone is signed in: one sheet per link
+    // and account.
+    void presentConsent();
 
     Services services_;
     AuthGate* gate_ = nullptr;
@@ -122,6 +132,7 @@ private:
     std::map<MenuCommand, QAction*> actions_;
     std::map<int, QMenu*> menus_;
     std::optional<AgentConsentLink> pendingConsent_;
+    QPointer<QDialog> consentSheet_;
     QPointer<QMessageBox> updateAnswer_;
     std::optional<ScenePhase> scenePhase_;
     bool showingProjectSwitcher_ = false;

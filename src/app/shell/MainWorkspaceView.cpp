@@ -6,6 +6,7 @@
 
 #include "app/kit/SegmentedPicker.hpp"
 #include "app/kit/Theme.hpp"
+#include "app/screens/agents/AgentProviderFilter.hpp"
 #include "app/screens/settings/SettingsScreen.hpp"
 #include "app/screens/sync/SyncFreshnessChip.hpp"
 #include "app/screens/sync/SyncStatusSheet.hpp"
@@ -16,6 +17,7 @@
 #include "core/projections/shell/ShellPickerPresentation.hpp"
 #include "core/projections/shell/WorkspaceHeaderPresentation.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/agents/AgentsStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/sync/SharedSyncStore.hpp"
 
@@ -45,6 +47,12 @@ MainWorkspaceView::MainWorkspaceView(WorkspaceStore& store, QWidget* parent)
     surfacePicker_->setAccessibleName(QString::fromStdString(ShellPickerPresentation::taskSurfacePickerAccessibleName()));
     controlsRow->addWidget(surfacePicker_);
     controlsRow->addStretch(1);
+    // The Agents board's provider filter, at the row's end while the board shows one.
+    providerFilter_ = new AgentProviderFilter(
+        [this](std::optional<AgentProvider> provider) { store_.agents().setAgentProviderFilter(provider); },
+        surfaceControls_);
+    providerFilter_->hide();
+    controlsRow->addWidget(providerFilter_);
     headerBlock->addWidget(surfaceControls_);
     layout_->addLayout(headerBlock);
 
@@ -81,9 +89,21 @@ void MainWorkspaceView::refresh() {
     }
     surfacePicker_->setSegments(segments, "taskSurfaceSegment");
     surfaceControls_->setVisible(content.showsTaskSurfaceControls);
+    refreshProviderFilter();
     rebuildBody();
     if (auto* tasks = tasksScreen()) tasks->refresh();
     presentSheets();
+}
+
+void MainWorkspaceView::refreshProviderFilter() {
+    const AgentReadyBoardDisplay* ready = nullptr;
+    if (store_.selection().taskSurfaceKind() == TaskSurfaceKind::agents &&
+        store_.selection().selectedNavigation() == NavigationSection::work) {
+        ready = store_.agents().agentBoardDisplay().ready();
+    }
+    const bool shows = ready != nullptr && ready->filter.has_value();
+    if (shows) providerFilter_->setFilter(*ready->filter);
+    providerFilter_->setVisible(shows);
 }
 
 TasksScreen* MainWorkspaceView::tasksScreen() const { return qobject_cast<TasksScreen*>(body_); }

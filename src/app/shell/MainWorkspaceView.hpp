@@ -19,6 +19,7 @@ class WorkspaceStore;
 
 namespace dovede::app {
 
+class AgentProviderFilter;
 class SegmentedPicker;
 class TaskInspectorBinding;
 class TasksScreen;
@@ -50,6 +51,7 @@ public:
     void requestSettingsTab(DovedeSettingsTab tab);
     const std::optional<DovedeSettingsTab>& requestedSettingsTab() const { return requestedSettingsTab_; }
     WorkspaceHeader* header() const { return header_; }
+    AgentProviderFilter* providerFilter() const { return providerFilter_; }
     // The question open about a finished unblocking task, if any.
     UnblockingConfirmationAlert* unblockingConfirmation() const;
     // The task inspector beside the board or the focus lists; none on other screens.
@@ -70,6 +72,8 @@ private:
     // another opening of), builds the ones it newly holds and refreshes the rest.
     void presentSheets();
     ScreenEnvironment environment();
+    // Shows the Agents board's provider filter while the board offers one.
+    void refreshProviderFilter();
     // The Tasks screen, while it is the one shown.
     TasksScreen* tasksScreen() const;
 
@@ -77,6 +81,7 @@ private:
     WorkspaceHeader* header_;
     QWidget* surfaceControls_;
     SegmentedPicker* surfacePicker_;
+    AgentProviderFilter* providerFilter_ = nullptr;
     QVBoxLayout* layout_;
     QWidget* body_ = nullptr;
     // Where the body was built; a body is built again only for another place.

@@ -1,10 +1,15 @@
 #include "app/shell/ScreenRouter.hpp"
 
+#include <QDesktopServices>
 #include <QDialog>
+#include <QUrl>
 #include <QWidget>
 
 #include <array>
 
+#include "app/screens/agents/AgentTaskBoardView.hpp"
+#include "app/screens/connections/ConnectionsPane.hpp"
+#include "app/screens/headsup/AttachmentRow.hpp"
 #include "app/screens/headsup/HeadsUpView.hpp"
 #include "app/screens/projects/ProjectsSettingsSection.hpp"
 #include "app/screens/settings/SettingsScreen.hpp"
@@ -39,6 +44,17 @@ QWidget* makeTasksScreen(const ScreenEnvironment& environment, QWidget* parent) 
     screen->setUserDefaults(environment.defaults);
     screen->setReduceMotion(environment.reduceMotion);
     return screen;
+}
+
+// The Agents surface: an agent task's files open through the heads-up section's read-only
+// row, and a web output's checked address through the desktop.
+QWidget* makeAgentsScreen(const ScreenEnvironment& environment, QWidget* parent) {
+    WorkspaceStore& store = environment.store;
+    auto attachmentRow = [&store](const TaskAttachment& attachment, QWidget* holder) -> QWidget* {
+        return new AttachmentRow(store.attachments(), ScreenStores::lastError(store), attachment, holder);
+    };
+    auto openLink = [](const std::string& url) { QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); };
+    return new AgentTaskBoardView(ScreenStores::agentBoard(store), attachmentRow, openLink, parent);
 }
 
 QWidget* makeHeadsUpScreen(const ScreenEnvironment& environment, QWidget* parent) {
@@ -85,8 +101,8 @@ ExportDataGroup* makeExportDataGroup(WorkspaceStore& store, UserDefaultsStoring*
 }
 
 // The settings tabs the shell fills: panes of the section's own and of other screens. A
-// tab without a row (Connections, Import for now; Profile without a session store)
-// shows an empty body.
+// tab without a row (Import for now; Profile without a session store) shows an empty
+// body.
 QWidget* makeSettingsScreen(const ScreenEnvironment& environment, QWidget* parent) {
     WorkspaceStore& store = environment.store;
     UserDefaultsStoring* defaults = environment.defaults;
@@ -100,6 +116,8 @@ QWidget* makeSettingsScreen(const ScreenEnvironment& environment, QWidget* paren
         {DovedeSettingsTab::teams, [&store](QWidget* holder) { return new TeamsPane(ScreenStores::teams(store), holder); }},
         {DovedeSettingsTab::projects,
          [&store](QWidget* holder) { return new ProjectsSettingsSection(ScreenStores::projects(store), holder); }},
+        {DovedeSettingsTab::connections,
+         [&store](QWidget* holder) { return new ConnectionsPane(ScreenStores::connections(store), holder); }},
         {DovedeSettingsTab::sync,
          [&store](QWidget* holder) {
              const auto& session = store.account().loadedSession();
@@ -124,6 +142,7 @@ const std::array screenRoutes{
                 &makeTasksScreen<WorkspaceDisplayMode::board>},
     ScreenRoute{"tasks focus lists", NavigationSection::work, TaskSurfaceKind::tasks, WorkspaceDisplayMode::focusLists,
                 &makeTasksScreen<WorkspaceDisplayMode::focusLists>},
+    ScreenRoute{"agents board", NavigationSection::work, TaskSurfaceKind::agents, std::nullopt, &makeAgentsScreen},
     ScreenRoute{"heads-up", NavigationSection::headsUp, std::nullopt, std::nullopt, &makeHeadsUpScreen},
     ScreenRoute{"Vizaduze", NavigationSection::momentum, std::nullopt, std::nullopt, &makeVizaduzeScreen},
     ScreenRoute{"meetings", NavigationSection::meetings, std::nullopt, std::nullopt, &makeMeetingsView},

@@ -1,6 +1,7 @@
 #include "app/shell/ScreenStores.hpp"
 
 #include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/account/AccountStore.hpp"
 #include "core/stores/WorkspaceStoreNotifications.hpp"
 #include "core/sync/SharedAccountScope.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
@@ -88,6 +89,21 @@ TaskBoardView::Stores taskBoard(WorkspaceStore& store) {
 TaskInspectorBinding::Stores taskInspector(WorkspaceStore& store) {
     return {TaskInspectorWorkspaceStore::storesOf(store), store.projects(), store.attachments(), store.sync(),
             lastError(store)};
+}
+
+AgentBoardStores agentBoard(WorkspaceStore& store) {
+    return {WorkspaceStoreNotifications(store), store.agents(), store.selection(), store.tasks(),
+            [&store] { return store.activeProjectID(); }, [&store] { return store.projectionLocale(); }};
+}
+
+ConnectionsPaneStores connections(WorkspaceStore& store) {
+    return {WorkspaceStoreNotifications(store),
+            store.connections(),
+            store.tasks(),
+            [&store] { return store.account().loadedSession().has_value(); },
+            [&store] { return store.projectionNow(); },
+            [&store]() -> const TimeZone& { return store.projectionTimeZone(); },
+            [&store] { return store.projectionLocale(); }};
 }
 
 TasksScreen::Stores tasks(WorkspaceStore& store) {

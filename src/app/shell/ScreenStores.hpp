@@ -2,6 +2,8 @@
 
 #include "app/platform/ProjectionClock.hpp"
 #include "app/platform/StoreLastError.hpp"
+#include "app/screens/agents/AgentBoardStores.hpp"
+#include "app/screens/connections/ConnectionsPaneStores.hpp"
 #include "app/screens/headsup/HeadsUpStores.hpp"
 #include "app/screens/projects/ProjectsPaneStores.hpp"
 #include "app/screens/settings/profile/ProfilePaneStores.hpp"
@@ -34,6 +36,8 @@ ProjectsPaneStores projects(WorkspaceStore& store);
 ProjectSwitcherStores projectSwitcher(WorkspaceStore& store, bool reduceMotion);
 TaskBoardView::Stores taskBoard(WorkspaceStore& store);
 TaskInspectorBinding::Stores taskInspector(WorkspaceStore& store);
+AgentBoardStores agentBoard(WorkspaceStore& store);
+ConnectionsPaneStores connections(WorkspaceStore& store);
 // The board's and the inspector's, with the store's main queue and account.
 TasksScreen::Stores tasks(WorkspaceStore& store);
 VizaduzeStores vizaduze(WorkspaceStore& store);

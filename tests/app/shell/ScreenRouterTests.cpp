@@ -68,7 +68,8 @@ private Q_SLOTS:
         using M = WorkspaceDisplayMode;
         row("tasks on the board", N::work, S::tasks, M::board, "tasks board");
         row("tasks in focus lists", N::work, S::tasks, M::focusLists, "tasks focus lists");
-        row("the agents surface has no screen yet", N::work, S::agents, M::board, "");
+        row("the agents surface on the board", N::work, S::agents, M::board, "agents board");
+        row("the agents surface whatever the mode", N::work, S::agents, M::focusLists, "agents board");
         row("heads-up whatever the mode", N::headsUp, S::tasks, M::focusLists, "heads-up");
         row("heads-up whatever the surface", N::headsUp, S::agents, M::board, "heads-up");
         row("meetings", N::meetings, S::tasks, M::board, "meetings");

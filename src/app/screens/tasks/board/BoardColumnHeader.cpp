@@ -7,7 +7,7 @@
 #include <QToolButton>
 
 #include "app/platform/Symbols.hpp"
-#include "app/screens/tasks/board/BoardLanePanel.hpp"
+#include "app/kit/BoardLanePanel.hpp"
 #include "app/kit/Theme.hpp"
 #include "core/projections/board/BoardColumnHeaderPolicy.hpp"
 #include "core/projections/board/BoardColumnPolicy.hpp"

@@ -5,7 +5,7 @@
 #include <QPainterPath>
 
 #include "app/platform/Symbols.hpp"
-#include "app/screens/tasks/board/BoardLanePanel.hpp"
+#include "app/kit/BoardLanePanel.hpp"
 #include "app/kit/ShellChrome.hpp"
 #include "app/kit/Theme.hpp"
 #include "core/projections/board/BoardColumnPolicy.hpp"

@@ -24,7 +24,7 @@
 #include "core/stores/WorkspaceViewFields.hpp"
 #include "app/screens/tasks/board/BoardColumnHeader.hpp"
 #include "app/screens/tasks/board/BoardColumnItemsView.hpp"
-#include "app/screens/tasks/board/BoardLanePanel.hpp"
+#include "app/kit/BoardLanePanel.hpp"
 #include "app/screens/tasks/board/CardTransitionGhost.hpp"
 #include "app/kit/CollectiveCapsule.hpp"
 #include "app/kit/TaskCardView.hpp"

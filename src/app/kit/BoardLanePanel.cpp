@@ -1,4 +1,4 @@
-#include "app/screens/tasks/board/BoardLanePanel.hpp"
+#include "app/kit/BoardLanePanel.hpp"
 
 #include <QPainter>
 #include <QPainterPath>

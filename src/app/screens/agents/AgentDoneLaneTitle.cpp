@@ -1,0 +1,152 @@
+#include "app/screens/agents/AgentDoneLaneTitle.hpp"
+
+#include <QAccessible>
+#include <QActionGroup>
+#include <QEnterEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+
+#include "app/kit/BoardLanePanel.hpp"
+#include "app/kit/Theme.hpp"
+#include "app/platform/Symbols.hpp"
+#include "app/screens/agents/AgentBoardParts.hpp"
+#include "core/projections/agents/AgentBoardLook.hpp"
+
+namespace dovede::app {
+
+using namespace AgentBoardParts;
+
+namespace {
+
+// The chip and its menu keep the light look whatever the desktop's.
+QPalette lightPalette() {
+    QPalette palette;
+    palette.setColor(QPalette::Window, Theme::canvas());
+    palette.setColor(QPalette::Base, QColor(Qt::white));
+    palette.setColor(QPalette::Button, Theme::canvas());
+    palette.setColor(QPalette::WindowText, Theme::ink());
+    palette.setColor(QPalette::Text, Theme::ink());
+    palette.setColor(QPalette::ButtonText, Theme::ink());
+    palette.setColor(QPalette::Highlight, Theme::accent());
+    palette.setColor(QPalette::HighlightedText, QColor(Qt::white));
+    return palette;
+}
+
+}  // namespace
+
+AgentDoneLaneTitle::AgentDoneLaneTitle(Choose choose, QWidget* parent) : QWidget(parent), choose_(std::move(choose)) {
+    setObjectName("agentDoneLaneTitle");
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(4, 0, 4, 0);
+    row->setSpacing(8);
+    QFont titleFont = Theme::font(12.5, QFont::DemiBold);
+    titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.1);
+    title_ = label("", 12.5, QFont::DemiBold, BoardLanePanel::ink(), this);
+    title_->setFont(titleFont);
+    title_->setObjectName("laneTitle");
+    chip_ = new QToolButton(this);
+    chip_->setObjectName("doneWindowChip");
+    chip_->setAutoRaise(true);
+    chip_->setPopupMode(QToolButton::InstantPopup);
+    chip_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    chip_->setLayoutDirection(Qt::RightToLeft);
+    chip_->setFixedHeight(22);
+    chip_->setFont(Theme::font(12));
+    chip_->setFocusPolicy(Qt::StrongFocus);
+    chip_->setToolTip(qt(AgentBoardLook::doneChipTooltip));
+    chip_->setAccessibleName(qt(AgentBoardLook::doneChipAccessibleName));
+    chip_->setPalette(lightPalette());
+    chip_->installEventFilter(this);
+    menu_ = new QMenu(chip_);
+    menu_->setObjectName("doneWindowMenu");
+    menu_->setPalette(lightPalette());
+    chip_->setMenu(menu_);
+    count_ = label("", 13, QFont::DemiBold, BoardLanePanel::ink(), this);
+    count_->setObjectName("laneCount");
+    row->addWidget(title_);
+    row->addStretch(1);
+    row->addWidget(chip_);
+    row->addWidget(count_);
+    setFixedHeight(22);
+    restyleChip();
+}
+
+void AgentDoneLaneTitle::setLane(const AgentDoneLaneDisplay& lane) {
+    const bool choicesChanged = lane.doneWindow != lane_.doneWindow || menu_->actions().isEmpty();
+    lane_ = lane;
+    title_->setText(qt(lane.title));
+    const auto count = lane.count();
+    count_->setVisible(count.has_value());
+    if (count) count_->setText(QString::number(*count));
+    setAccessibleName(count ? qt(lane.title) + QStringLiteral(", ") + QString::number(*count) : qt(lane.title));
+    const QString selected = qt(AgentBoardLook::doneChipTitle(lane.doneWindow));
+    chip_->setText(selected);
+    chip_->setAccessibleDescription(selected);
+    chip_->setProperty("accessibleValue", selected);
+    if (choicesChanged) {
+        menu_->clear();
+        QAction* section = menu_->addSection(QStringLiteral("Done shows"));
+        section->setObjectName("doneWindowPickerTitle");
+        auto* group = new QActionGroup(menu_);
+        group->setExclusive(true);
+        for (const auto& option : lane.doneWindow.options) {
+            QAction* action = menu_->addAction(qt(option.title));
+            action->setObjectName(QStringLiteral("doneWindow.") + qt(rawValue(option.value)));
+            action->setCheckable(true);
+            action->setChecked(option.value == lane.doneWindow.selected);
+            group->addAction(action);
+            const AgentDoneWindow value = option.value;
+            connect(action, &QAction::triggered, this, [this, value] {
+                if (choose_) choose_(value);
+            });
+        }
+    }
+    restyleChip();
+}
+
+bool AgentDoneLaneTitle::chipRevealed() const {
+    return rowHovered_ || chip_->hasFocus() || QAccessible::isActive();
+}
+
+void AgentDoneLaneTitle::restyleChip() {
+    const bool revealed = chipRevealed();
+    QColor ink = chipHovered_ && revealed ? Theme::accent() : BoardLanePanel::ink();
+    if (!revealed) ink.setAlpha(0);
+    const QColor wash = revealed && chipHovered_ ? Theme::color(DovedeColor::accentWash, 0.9) : QColor(Qt::transparent);
+    chip_->setIcon(QIcon(Symbols::tinted("chevron.down", 9, ink, devicePixelRatioF())));
+    chip_->setIconSize(QSize(9, 9));
+    chip_->setStyleSheet(QStringLiteral("QToolButton { color: %1; background: %2; border: none; border-radius: 7px;"
+                                        " padding: 0 6px; } QToolButton::menu-indicator { image: none; width: 0; }")
+                             .arg(ink.name(QColor::HexArgb), wash.name(QColor::HexArgb)));
+    chip_->setProperty("revealed", revealed);
+}
+
+void AgentDoneLaneTitle::enterEvent(QEnterEvent* event) {
+    rowHovered_ = true;
+    restyleChip();
+    QWidget::enterEvent(event);
+}
+
+void AgentDoneLaneTitle::leaveEvent(QEvent* event) {
+    rowHovered_ = false;
+    chipHovered_ = false;
+    restyleChip();
+    QWidget::leaveEvent(event);
+}
+
+bool AgentDoneLaneTitle::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == chip_) {
+        switch (event->type()) {
+            case QEvent::Enter: chipHovered_ = true; restyleChip(); break;
+            case QEvent::Leave: chipHovered_ = false; restyleChip(); break;
+            case QEvent::FocusIn:
+            case QEvent::FocusOut: restyleChip(); break;
+            default: break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace dovede::app

@@ -1,0 +1,196 @@
+#include "app/screens/agents/AgentTaskCardView.hpp"
+
+#include <QAccessible>
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include "app/kit/Theme.hpp"
+#include <QLabel>
+#include "app/screens/agents/AgentBoardParts.hpp"
+#include "core/projections/agents/AgentBoardLook.hpp"
+#include "core/projections/agents/AgentRelativeTime.hpp"
+
+namespace dovede::app {
+
+using namespace AgentBoardParts;
+
+namespace {
+
+constexpr double cardRadius = 18;
+
+// A row of a symbol and one line of soft text cut with an ellipsis, and a "+N" count.
+QWidget* captionRow(std::string_view symbolName, std::string_view text, std::int64_t more, const QColor& color,
+                    QWidget* parent, const char* name) {
+    auto* row = new QWidget(parent);
+    row->setObjectName(name);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    layout->addWidget(symbol(symbolName, 11, color, row));
+    auto* line = elided(text, 12, QFont::Normal, color, row);
+    line->setObjectName("captionText");
+    layout->addWidget(line, 1);
+    if (more >= 1) {
+        auto* count = label(AgentBoardLook::moreCount(more), 12, QFont::Normal, color, row);
+        count->setObjectName("moreCount");
+        layout->addWidget(count);
+    }
+    return row;
+}
+
+}  // namespace
+
+AgentTaskCardView::AgentTaskCardView(QWidget* parent) : QAbstractButton(parent) {
+    setObjectName("agentTaskCard");
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleDescription(qt(AgentBoardLook::cardHint));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 14, 16, 14);
+    layout->setSpacing(6);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    connect(this, &QAbstractButton::clicked, this, [this] { Q_EMIT selectRequested(card_.id); });
+}
+
+void AgentTaskCardView::setDisplay(const AgentCardDisplay& card, const std::optional<AgentEvidenceDisplay>& evidence,
+                             Instant now, const ZonedCalendar& calendar) {
+    if (built_ && card == card_ && evidence == evidence_ && shownAt_ == now) return;
+    card_ = card;
+    evidence_ = evidence;
+    shownAt_ = now;
+    rebuild(now, calendar);
+    built_ = true;
+}
+
+void AgentTaskCardView::rebuild(Instant now, const ZonedCalendar& calendar) {
+    auto* layout = static_cast<QVBoxLayout*>(this->layout());
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) widget->deleteLater();
+        delete item;
+    }
+    const QColor soft = Theme::inkSoft();
+
+    auto* header = new QWidget(this);
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(0, 0, 0, 0);
+    headerRow->setSpacing(10);
+    auto* title = label(card_.title, 15, QFont::DemiBold, Theme::ink(), header, true);
+    title->setObjectName("cardTitle");
+    headerRow->addWidget(title, 1, Qt::AlignTop);
+    auto* age = label(AgentRelativeTime::bucket(card_.lastReportAt, now, calendar).text(), 12, QFont::Normal, soft,
+                      header);
+    age->setObjectName("cardAge");
+    age->setToolTip(qt(card_.lastReportText).toHtmlEscaped());
+    headerRow->addWidget(age, 0, Qt::AlignTop);
+    layout->addWidget(header);
+
+    layout->addWidget(chatLine(card_.chatLine, ChatLineStyle::card, this));
+
+    if (card_.state.heading) {
+        const QColor tone = Theme::color(AgentBoardLook::color(card_.state.tone));
+        auto* row = new QWidget(this);
+        row->setObjectName("stateLine");
+        auto* stateRow = new QHBoxLayout(row);
+        stateRow->setContentsMargins(0, 0, 0, 0);
+        stateRow->setSpacing(6);
+        stateRow->addWidget(symbol(AgentBoardLook::symbolName(card_.state.state), 13, tone, row), 0, Qt::AlignTop);
+        QString html = QStringLiteral("<span style=\"font-weight:600\">%1</span>").arg(qt(card_.state.word).toHtmlEscaped());
+        if (card_.state.referent) {
+            html += QStringLiteral("<span style=\"color:%1\"> \u00B7 %2</span>")
+                        .arg(soft.name(QColor::HexArgb), qt(*card_.state.referent).toHtmlEscaped());
+        }
+        // Rich text built from escaped display texts only; at most two lines.
+        auto* text = new QLabel(html, row);
+        text->setObjectName("stateText");
+        text->setTextFormat(Qt::RichText);
+        text->setWordWrap(true);
+        text->setFont(Theme::font(13));
+        text->setMaximumHeight(QFontMetrics(text->font()).lineSpacing() * 2 + 2);
+        setColor(text, tone);
+        stateRow->addWidget(text, 1);
+        layout->addWidget(row);
+    }
+
+    if (evidence_) {
+        if (const auto* reported = std::get_if<AgentEvidenceDisplay::Reported>(&evidence_->value)) {
+            layout->addWidget(captionRow("link", reported->shown, reported->more, Theme::ink(), this, "evidenceLine"));
+        } else if (const auto* none = std::get_if<AgentEvidenceDisplay::None>(&evidence_->value)) {
+            layout->addWidget(captionRow("minus.circle", none->text, 0, soft, this, "evidenceLine"));
+        }
+    }
+    if (card_.taggedCaption) layout->addWidget(captionRow("tag", *card_.taggedCaption, 0, soft, this, "taggedRow"));
+    if (card_.after) {
+        layout->addWidget(captionRow("arrow.turn.down.right", card_.after->title, card_.after->more, soft, this, "afterRow"));
+    }
+    if (card_.phaseCount) {
+        auto* phases = label(*card_.phaseCount, 12, QFont::Normal, soft, this);
+        phases->setObjectName("phaseCount");
+        layout->addWidget(phases);
+    }
+    // The card's lines are read as the card: clicks and the reader go to the button.
+    for (QWidget* child : findChildren<QWidget*>()) child->setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAccessibleName(qt(card_.spoken));
+    updateGeometry();
+}
+
+QString AgentTaskCardView::relativeTime() const {
+    auto* age = findChild<QLabel*>("cardAge");
+    return age ? age->text() : QString();
+}
+
+void AgentTaskCardView::setSelectedCard(bool selected) {
+    if (selected_ == selected) return;
+    selected_ = selected;
+    setProperty("selected", selected);
+    QAccessible::State state;
+    state.selected = true;
+    QAccessibleStateChangeEvent event(this, state);
+    QAccessible::updateAccessibility(&event);
+    update();
+}
+
+void AgentTaskCardView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cardRadius, cardRadius);
+    painter.fillPath(shape, Theme::canvas());
+    painter.fillPath(shape, Theme::quiet());
+    const double width = selected_ ? 2.0 : 1.0;
+    painter.setPen(QPen(selected_ ? Theme::accent() : Theme::color(DovedeColor::ink, 0.1), width));
+    painter.setBrush(Qt::NoBrush);
+    const double inset = width / 2.0;
+    painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), cardRadius, cardRadius);
+    if (hasFocus()) {
+        painter.setPen(QPen(Theme::color(DovedeColor::accent, 0.5), 1, Qt::DashLine));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(3, 3, -3, -3), cardRadius - 3, cardRadius - 3);
+    }
+}
+
+bool AgentTaskCardView::hitButton(const QPoint& position) const {
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), cardRadius, cardRadius);
+    return shape.contains(position);
+}
+
+QMenu* AgentTaskCardView::makeContextMenu(QWidget* parent) {
+    auto* menu = new QMenu(parent);
+    menu->setObjectName("agentCardMenu");
+    QAction* expand = menu->addAction(qt(AgentBoardLook::expandDetailsTitle));
+    expand->setObjectName("expandDetails");
+    const WorkItemID id = card_.id;
+    connect(expand, &QAction::triggered, this, [this, id] { Q_EMIT expandRequested(id); });
+    return menu;
+}
+
+void AgentTaskCardView::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = makeContextMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+}  // namespace dovede::app

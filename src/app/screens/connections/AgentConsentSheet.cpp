@@ -1,0 +1,221 @@
+#include "app/screens/connections/AgentConsentSheet.hpp"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <set>
+
+#include "app/kit/Theme.hpp"
+#include "app/kit/text/KitLabels.hpp"
+#include "app/kit/text/QtText.hpp"
+#include "core/models/connections/AgentConsentDecision.hpp"
+#include "core/projections/connections/AgentConsentReview.hpp"
+#include "core/stores/connections/ConnectionsStore.hpp"
+#include "core/support/concurrency/TaskScope.hpp"
+
+namespace dovede::app {
+
+namespace {
+
+QLabel* plainLabel(const QString& text, const QFont& font, const QColor& colour, QWidget* parent) {
+    auto* label = KitLabels::make(text, font, colour, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+}  // namespace
+
+AgentConsentSheet::AgentConsentSheet(Stores stores, UUID authorizationID, UUID accountID, std::string email,
+                                     QWidget* parent)
+    : QDialog(parent), stores_(std::move(stores)), authorizationID_(authorizationID), accountID_(accountID) {
+    setObjectName("agentConsentSheet");
+    setWindowModality(Qt::WindowModal);
+    setWindowTitle(toQString(AgentConsentCopy::title));
+    setFixedWidth(480);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(KitLabels::make(toQString(AgentConsentCopy::title), Theme::font(17, QFont::DemiBold),
+                                      Theme::ink(), this));
+    layout->addWidget(plainLabel(toQString(AgentConsentCopy::signedInAs(email)), Theme::font(12), Theme::inkSoft(),
+                                 this));
+    message_ = plainLabel(QString(), Theme::font(13), Theme::inkSoft(), this);
+    message_->setObjectName("consentMessage");
+    layout->addWidget(message_);
+
+    reviewBox_ = new QWidget(this);
+    review_ = new QVBoxLayout(reviewBox_);
+    review_->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(reviewBox_);
+    name_ = new QLineEdit(this);
+    name_->setObjectName("consentAgentName");
+    name_->setAccessibleName(toQString(AgentConsentCopy::agentNameLabel));
+    connect(name_, &QLineEdit::textChanged, this, &AgentConsentSheet::refreshButtons);
+
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch(1);
+    close_ = new QPushButton(toQString(AgentConsentCopy::closeButton), this);
+    return_ = new QPushButton(toQString(AgentConsentCopy::returnButton), this);
+    decline_ = new QPushButton(toQString(AgentConsentCopy::declineButton), this);
+    approve_ = new QPushButton(toQString(AgentConsentCopy::approveButton), this);
+    approve_->setDefault(true);
+    for (auto* button : {close_, return_, decline_, approve_}) buttons->addWidget(button);
+    layout->addLayout(buttons);
+    connect(close_, &QPushButton::clicked, this, &AgentConsentSheet::reject);
+    connect(return_, &QPushButton::clicked, this, &AgentConsentSheet::openReturn);
+    connect(decline_, &QPushButton::clicked, this, [this] { decide(false); });
+    connect(approve_, &QPushButton::clicked, this, [this] { decide(true); });
+    load();
+}
+
+AgentConsentSheet::~AgentConsentSheet() = default;
+
+QCheckBox* AgentConsentSheet::scopeToggle(const std::string& scope) const {
+    const auto found = std::ranges::find_if(scopes_, [&](const auto& entry) { return entry.first == scope; });
+    return found == scopes_.end() ? nullptr : found->second;
+}
+
+void AgentConsentSheet::reject() {
+    if (phase_ == Phase::loading || phase_ == Phase::working) return;
+    QDialog::reject();
+}
+
+void AgentConsentSheet::load() {
+    showPhase(Phase::loading);
+    QPointer<AgentConsentSheet> guard(this);
+    stores_.tasks.start(stores_.connections.readAgentConsent(authorizationID_, accountID_),
+                        [guard](std::expected<AgentConsent, AgentConsentFailure> answer) {
+                            if (!guard) return;
+                            if (!answer) {
+                                guard->showProblem(answer.error().interrupted ? std::string(AgentConsentCopy::loadInterrupted)
+                                                                              : answer.error().sentence);
+                                return;
+                            }
+                            if (AgentConsentReview::isExpired(*answer, guard->stores_.now())) {
+                                guard->showProblem(std::string(AgentConsentCopy::expired));
+                                return;
+                            }
+                            guard->consent_ = std::move(*answer);
+                            const auto& consent = *guard->consent_;
+                            auto* box = guard->reviewBox_;
+                            auto* review = guard->review_;
+                            const auto soft = Theme::inkSoft();
+                            review->addWidget(plainLabel(toQString(consent.client.name), Theme::font(15, QFont::DemiBold),
+                                                         Theme::ink(), box));
+                            review->addWidget(plainLabel(toQString(AgentConsentCopy::nameWarning), Theme::font(12), soft, box));
+                            review->addWidget(plainLabel(toQString(AgentConsentCopy::project(consent.project.name)),
+                                                         Theme::font(13), soft, box));
+                            review->addWidget(plainLabel(toQString(AgentConsentCopy::returnsTo(consent.client.redirectHost)),
+                                                         Theme::font(13), soft, box));
+                            if (const auto reconnect = consent.reconnect(consent.client.kindHint)) {
+                                review->addWidget(plainLabel(toQString(AgentConsentCopy::reconnects(*reconnect)),
+                                                             Theme::font(13), soft, box));
+                            } else {
+                                review->addWidget(plainLabel(toQString(AgentConsentCopy::agentNameLabel), Theme::font(12), soft, box));
+                                guard->name_->setText(toQString(
+                                    AgentConsentReview::defaultAgentName(consent.client.kindHint, consent.project.name)));
+                                review->addWidget(guard->name_);
+                            }
+                            review->addWidget(plainLabel(toQString(AgentConsentCopy::permissionsHeading),
+                                                         Theme::font(13, QFont::DemiBold), Theme::ink(), box));
+                            for (const auto& scope : consent.requestedScopes) {
+                                auto* toggle = new QCheckBox(toQString(AgentConsentReview::scopeTitle(scope)), box);
+                                toggle->setChecked(true);
+                                toggle->setEnabled(!AgentConsentReview::isScopeLocked(scope));
+                                connect(toggle, &QCheckBox::toggled, guard, &AgentConsentSheet::refreshButtons);
+                                guard->scopes_.emplace_back(scope, toggle);
+                                review->addWidget(toggle);
+                            }
+                            review->addWidget(plainLabel(toQString(AgentConsentCopy::persistence(consent.persistence.inactivityDays)),
+                                                         Theme::font(12), soft, box));
+                            review->addWidget(plainLabel(toQString(AgentConsentCopy::disconnectHint), Theme::font(12), soft, box));
+                            guard->message_->clear();
+                            guard->showPhase(Phase::reviewing);
+                        });
+}
+
+void AgentConsentSheet::decide(bool approve) {
+    if (phase_ != Phase::reviewing || !consent_) return;
+    std::set<std::string> chosen;
+    for (const auto& [scope, toggle] : scopes_) {
+        if (toggle->isChecked()) chosen.insert(scope);
+    }
+    if (approve && !approve_->isEnabled()) return;
+    const auto kind = consent_->client.kindHint;
+    const auto decision = AgentConsentDecision::make(
+        approve, kind, {chosen.begin(), chosen.end()},
+        AgentConsentReview::sentAgentName(name_->text().toStdString(), kind, *consent_));
+    showPhase(Phase::working);
+    QPointer<AgentConsentSheet> guard(this);
+    stores_.tasks.start(stores_.connections.decideAgentConsent(authorizationID_, accountID_, decision),
+                        [guard](std::expected<AgentConsentCallback, AgentConsentFailure> answer) {
+                            if (!guard) return;
+                            if (!answer) {
+                                if (answer.error().interrupted) {
+                                    // The review stays usable: the server refuses a second
+                                    // decision on a decided request, so nothing contradicts it.
+                                    guard->message_->setText(toQString(AgentConsentCopy::decisionInterrupted));
+                                    guard->showPhase(Phase::reviewing);
+                                } else {
+                                    guard->message_->setText(toQString(answer.error().sentence));
+                                    guard->showPhase(Phase::reviewing);
+                                }
+                                return;
+                            }
+                            guard->returnURL_ = AgentConsentReview::returnURL(*answer, guard->consent_->client.redirectHost,
+                                                                              guard->stores_.now());
+                            if (!guard->returnURL_) {
+                                guard->showProblem(std::string(AgentConsentCopy::callbackInvalid));
+                                return;
+                            }
+                            guard->showPhase(Phase::decided);
+                            guard->openReturn();
+                        });
+}
+
+void AgentConsentSheet::openReturn() {
+    if (phase_ != Phase::decided || !returnURL_) return;
+    const bool opened = stores_.openURL(*returnURL_);
+    message_->setText(toQString(opened ? AgentConsentCopy::savedAndOpened : AgentConsentCopy::browserFailed));
+}
+
+void AgentConsentSheet::showProblem(const std::string& sentence) {
+    message_->setText(toQString(sentence));
+    showPhase(Phase::problem);
+}
+
+void AgentConsentSheet::showPhase(Phase phase) {
+    phase_ = phase;
+    if (phase == Phase::loading) message_->setText(toQString(AgentConsentCopy::loading));
+    if (phase == Phase::working) message_->clear();
+    reviewBox_->setVisible(phase == Phase::reviewing || phase == Phase::working);
+    message_->setVisible(!message_->text().isEmpty());
+    refreshButtons();
+}
+
+void AgentConsentSheet::refreshButtons() {
+    const bool working = phase_ == Phase::loading || phase_ == Phase::working;
+    const bool reviewing = phase_ == Phase::reviewing || phase_ == Phase::working;
+    approve_->setVisible(reviewing);
+    decline_->setVisible(reviewing);
+    return_->setVisible(phase_ == Phase::decided);
+    close_->setVisible(!reviewing || phase_ == Phase::reviewing);
+    close_->setEnabled(!working);
+    name_->setEnabled(!working);
+    for (const auto& [scope, toggle] : scopes_) toggle->setEnabled(!working && !AgentConsentReview::isScopeLocked(scope));
+    std::set<std::string> chosen;
+    for (const auto& [scope, toggle] : scopes_) {
+        if (toggle->isChecked()) chosen.insert(scope);
+    }
+    const bool named = consent_ && consent_->reconnect(consent_->client.kindHint).has_value();
+    approve_->setEnabled(
+        consent_ && AgentConsentReview::canApprove(named ? std::string("x") : name_->text().toStdString(), chosen, working));
+    decline_->setEnabled(!working);
+}
+
+}  // namespace dovede::app

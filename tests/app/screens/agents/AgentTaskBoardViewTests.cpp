@@ -1,0 +1,442 @@
+#include <QAbstractButton>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QToolButton>
+#include <QtTest>
+
+#include <deque>
+#include <memory>
+
+#include "app/kit/Theme.hpp"
+#include "app/screens/agents/AgentControlRows.hpp"
+#include "app/screens/agents/AgentControlStates.hpp"
+#include "app/screens/agents/AgentDoneLaneTitle.hpp"
+#include "app/screens/agents/AgentLaneTitle.hpp"
+#include "app/screens/agents/AgentLaneView.hpp"
+#include "app/screens/agents/AgentProviderFilter.hpp"
+#include "app/screens/agents/AgentTaskBoardView.hpp"
+#include "app/screens/agents/AgentTaskCardView.hpp"
+#include "app/screens/agents/AgentTaskSheet.hpp"
+#include "app/shell/ScreenStores.hpp"
+#include "core/models/agents/tasks/AgentReopenRequest.hpp"
+#include "core/models/agents/tasks/AgentStopRequest.hpp"
+#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/agents/AgentsStore.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+#include "core/support/concurrency/TaskAwaitables.hpp"
+#include "support/AgentTaskFixture.hpp"
+#include "support/FakeSharedWorkspaceAPIClient.hpp"
+#include "support/SharedStoreFixture.hpp"
+
+using namespace dovede;
+using namespace dovede::testing;
+
+namespace agent_task_board_view_tests {
+
+using Read = std::expected<AgentTaskRevision, AgentOperationError>;
+using Sent = std::expected<void, AgentOperationError>;
+
+// The owner's operations answer from scripts; the rest is the shared fake's.
+class AgentOperationsClient : public FakeSharedWorkspaceAPIClient {
+public:
+    std::deque<Read> reads;
+    std::deque<Sent> sends;
+    std::vector<AgentStopRequest> stops;
+    std::vector<AgentReopenRequest> reopens;
+    // Where a sent operation waits a second for its answer.
+    Scheduler* scheduler = nullptr;
+    MainQueue* queue = nullptr;
+
+    AgentResult<AgentTaskRevision> readAgentTaskRevision(UUID, UUID, std::string, std::string) override {
+        Read next = reads.empty() ? Read(std::unexpected(AgentOperationError{AgentOperationRefusal{500, std::nullopt}}))
+                                  : reads.front();
+        if (!reads.empty()) reads.pop_front();
+        return readLater(scheduler, queue, std::move(next));
+    }
+    AgentResult<void> sendAgentStop(AgentStopRequest request, UUID, UUID, std::string) override {
+        stops.push_back(std::move(request));
+        return nextSend();
+    }
+    AgentResult<void> sendAgentReopen(AgentReopenRequest request, UUID, UUID, std::string) override {
+        reopens.push_back(std::move(request));
+        return nextSend();
+    }
+
+private:
+    static AgentResult<AgentTaskRevision> readLater(Scheduler* scheduler, MainQueue* queue, Read next) {
+        co_await sleep(*scheduler, *queue, 1.0);
+        co_return next;
+    }
+    static AgentResult<void> later(Scheduler* scheduler, MainQueue* queue, Sent next) {
+        co_await sleep(*scheduler, *queue, 1.0);
+        co_return next;
+    }
+    AgentResult<void> nextSend() {
+        Sent next = sends.empty() ? Sent{} : sends.front();
+        if (!sends.empty()) sends.pop_front();
+        return later(scheduler, queue, std::move(next));
+    }
+};
+
+// The running task's attempt as the server names it.
+const std::string attempt = "5b0c3d1e-0000-4000-8000-00000000a001";
+
+WorkspaceSnapshot boardSnapshot() {
+    auto events = agentfixture::setupEvents();
+    // The fixture's attempt start (its fifteenth event) with a server's attempt id.
+    events.at(14) = agentfixture::agentUpdate("setup.20", "setup.20", agentfixture::running,
+                                              AgentTaskChange::attemptStarted(attempt, agentfixture::executor));
+    return WorkspaceReducer::replay(events);
+}
+
+SharedWorkspace listedWorkspace() {
+    SharedWorkspace workspace = sharedTeamWorkspace();
+    SharedWorkspaceProject project;
+    project.id = sharedWorkspaceID;
+    project.workspaceID = sharedWorkspaceID;
+    workspace.projects.push_back(project);
+    return workspace;
+}
+
+// "project.test" shared on a personal board with agents, signed in as the viewer, who
+// holds every task of the agent fixture (a running task, an idle one, a done one, a
+// blocked one, one tied to a challenged assumption, and a plain task).
+struct Board {
+    StoreHarness harness;
+    SharedStore shared;
+    WorkspaceStore& store;
+    std::shared_ptr<AgentOperationsClient> client = std::make_shared<AgentOperationsClient>();
+    std::vector<std::string> opened;
+    std::unique_ptr<app::AgentTaskBoardView> view;
+
+    explicit Board(bool acquired = true, bool stale = false)
+        : shared(harness, boardSnapshot(), ProjectBoardMode::personal), store(*shared.store) {
+        auto binding = sharedBinding(ProjectBoardMode::personal);
+        binding.eventContractVersion = 5;
+        store.setSharedProjectBindings({binding});
+        store.setSharedWorkspaces({listedWorkspace()});
+        std::unordered_map<WorkItemID, UUID> owners;
+        std::vector<std::pair<std::string, std::optional<UUID>>> holders;
+        for (const auto& [id, task] : store.snapshot().workItems) {
+            owners.emplace(id, viewerUser);
+            holders.emplace_back(id.rawValue, viewerUser);
+        }
+        shared.holders(std::move(holders));
+        store.account().setSharedTaskOwners(std::move(owners));
+        client->scheduler = &harness.scheduler;
+        client->queue = &harness.queue;
+        store.account().setSharedAPIClient(client);
+        if (acquired) store.agents().setAgentBoardAcquiredProjectID(ProjectID("project.test"));
+        if (stale) makeRunningStale();
+        view = std::make_unique<app::AgentTaskBoardView>(
+            app::ScreenStores::agentBoard(store), nullptr,
+            [this](const std::string& url) { opened.push_back(url); });
+        view->resize(1400, 800);
+        view->show();
+    }
+    ~Board() {
+        view.reset();
+        harness.queue.runUntilIdle();
+    }
+    // The running task's agent has been silent past its window: its owner may stop it.
+    void makeRunningStale() {
+        // The clock too, so that later reads of the project keep the silence.
+        const double ahead = agentfixture::at(8 * 3600).secondsSince(harness.scheduler.now());
+        if (ahead > 0) harness.scheduler.advance(ahead, harness.queue);
+        store.agents().setAgentReportsSyncedAt(AgentReportsSync{ProjectID("project.test"), agentfixture::at(8 * 3600)});
+        settle();
+    }
+    void settle() {
+        harness.queue.runUntilIdle();
+        for (int step = 0; step < 3; ++step) {
+            harness.scheduler.advance(1.0, harness.queue);
+            harness.queue.runUntilIdle();
+        }
+        QCoreApplication::processEvents();
+    }
+    app::AgentTaskCardView* card(const WorkItemID& id) const {
+        for (int lane = 0; lane < 3; ++lane) {
+            if (auto* found = view->lane(lane)->card(id)) return found;
+        }
+        return nullptr;
+    }
+};
+
+QDialog* openDialog(const char* name) {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->objectName() == name && dialog->isVisible()) {
+            return dialog;
+        }
+    }
+    return nullptr;
+}
+
+QColor textColor(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
+
+class AgentTaskBoardViewTests : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void loadingShowsPlaceholderLanesReadAsOneSentence() {
+        Board board(false);
+        QCOMPARE(board.view->form(), QString("loading"));
+        QCOMPARE(board.view->loadingPage()->accessibleName(),
+                 QString("Loading agent work. Waiting for a complete project update."));
+        const auto lanes = board.view->loadingPage()->findChildren<app::AgentLaneView*>();
+        QCOMPARE(lanes.size(), 3);
+        QStringList titles;
+        QList<int> placeholders;
+        for (auto* lane : lanes) {
+            auto* title = qobject_cast<app::AgentLaneTitle*>(lane->title());
+            titles << title->titleLabel()->text();
+            // No count while loading: the busy indicator stands in its place.
+            QVERIFY(title->countLabel()->isHidden());
+            QVERIFY(!title->busyIndicator()->isHidden());
+            placeholders << lane->placeholderCount();
+        }
+        QCOMPARE(titles, QStringList({"Backlog", "In Progress", "Done"}));
+        QCOMPARE(placeholders, QList<int>({2, 1, 1}));
+    }
+
+    void readyBoardPlacesEachCardInItsLaneReadAsItsSentence() {
+        Board board;
+        QCOMPARE(board.view->form(), QString("ready"));
+        auto* running = board.card(agentfixture::running);
+        auto* idle = board.card(agentfixture::idle);
+        auto* done = board.card(agentfixture::done);
+        QVERIFY(running && idle && done);
+        QCOMPARE(board.view->lane(0)->card(agentfixture::idle), idle);
+        QCOMPARE(board.view->lane(1)->card(agentfixture::running), running);
+        QCOMPARE(board.view->lane(2)->card(agentfixture::done), done);
+        QCOMPARE(running->accessibleName(), QString::fromStdString(running->card().spoken));
+        QCOMPARE(running->accessibleDescription(), QString("Select to read progress, assumptions and outputs"));
+        // Only the Done lane's cards carry their evidence line.
+        QVERIFY(done->findChild<QWidget*>("evidenceLine") != nullptr);
+        QVERIFY(running->findChild<QWidget*>("evidenceLine") == nullptr);
+        // A done card has no state line.
+        QVERIFY(done->findChild<QWidget*>("stateLine") == nullptr);
+        // Counts on the lane titles; the Done lane's count only while it shows cards.
+        auto* progressTitle = qobject_cast<app::AgentLaneTitle*>(board.view->lane(1)->title());
+        QCOMPARE(progressTitle->countLabel()->text(),
+                 QString::number(board.store.agents().agentBoardDisplay().ready()->lanes.inProgress.count()));
+        QVERIFY(!board.view->doneTitle()->countLabel()->isHidden());
+    }
+
+    void aRepaintWithNothingNewLaysOutNothing() {
+        Board board;
+        const auto renders = board.view->renders();
+        const auto builds = board.store.agents().agentBoardBuildCount();
+        board.view->refresh();
+        board.store.selection().setSelectedNavigation(NavigationSection::work);
+        board.settle();
+        QCOMPARE(board.store.agents().agentBoardBuildCount(), builds);
+        QCOMPARE(board.view->renders(), renders);
+    }
+
+    void selectingExpandingAndClosing() {
+        Board board;
+        QVERIFY(board.view->detailColumn() == nullptr || board.view->detailColumn()->isHidden());
+        auto* idle = board.card(agentfixture::idle);
+        QTest::mouseClick(idle, Qt::LeftButton, {}, QPoint(30, 20));
+        board.settle();
+        QCOMPARE(board.store.agents().selectedAgentTaskID(), std::optional(agentfixture::idle));
+        QVERIFY(board.card(agentfixture::idle)->isSelectedCard());
+        QVERIFY(board.view->detailColumn() && !board.view->detailColumn()->isHidden());
+        QCOMPARE(board.view->columnDetail()->card()->id, agentfixture::idle);
+
+        // The context menu of another card selects it and opens its sheet.
+        auto* running = board.card(agentfixture::running);
+        std::unique_ptr<QMenu> menu(running->makeContextMenu(nullptr));
+        menu->findChild<QAction*>("expandDetails")->trigger();
+        board.settle();
+        QCOMPARE(board.store.agents().selectedAgentTaskID(), std::optional(agentfixture::running));
+        QCOMPARE(board.view->expandedID(), std::optional(agentfixture::running));
+        QVERIFY(board.view->sheet() && board.view->sheet()->isVisible());
+        QCOMPARE(board.view->sheet()->detail()->card()->id, agentfixture::running);
+        // Escape closes the sheet as "Close" does.
+        QTest::keyClick(board.view->sheet(), Qt::Key_Escape);
+        board.settle();
+        QCOMPARE(board.view->expandedID(), std::nullopt);
+
+        // "Close details" clears the selection, and the column goes.
+        auto* close = board.view->detailColumn()->findChild<QToolButton*>("closeDetails");
+        QCOMPARE(close->accessibleName(), QString("Close details"));
+        close->click();
+        board.settle();
+        QCOMPARE(board.store.agents().selectedAgentTaskID(), std::nullopt);
+        QVERIFY(board.view->detailColumn()->isHidden());
+    }
+
+    void doneWindowChipOffersTheThreeWindowsAndSavesTheChoice() {
+        Board board;
+        auto* title = board.view->doneTitle();
+        QCOMPARE(title->chip()->accessibleName(), QString("Done shows"));
+        QCOMPARE(title->chip()->text(), QString("Last 24 hours"));
+        QCOMPARE(title->chip()->toolTip(), QString("How far back Done shows"));
+        // Hidden until the pointer is over the row, yet in its place.
+        QVERIFY(!title->chipRevealed());
+        QVERIFY(!title->chip()->isHidden());
+        QStringList windows;
+        QAction* week = nullptr;
+        for (QAction* action : title->chipMenu()->actions()) {
+            if (action->isSeparator()) continue;
+            windows << action->text();
+            if (action->text() == "Last 7 days") week = action;
+        }
+        QCOMPARE(windows, QStringList({"Last 24 hours", "Last 2 days", "Last 7 days"}));
+        week->trigger();
+        board.settle();
+        QCOMPARE(board.store.agents().agentDoneWindow(), AgentDoneWindow::week);
+        QCOMPARE(title->chip()->text(), QString("Last 7 days"));
+    }
+
+    void providerFilterIsARowOrAMenuByWidth() {
+        std::optional<std::optional<AgentProvider>> chosen;
+        app::AgentProviderFilter filter([&](std::optional<AgentProvider> provider) { chosen = provider; });
+        AgentProviderFilterDisplay display;
+        display.options = {{AgentProvider::codex, "Codex"}, {AgentProvider::claude, "Claude"}};
+        display.selected = AgentProvider::claude;
+        filter.setFilter(display);
+        filter.resize(filter.sizeHint().width() + 10, 40);
+        filter.show();
+        QVERIFY(filter.showsRow());
+        const auto choices = filter.choices();
+        QCOMPARE(choices.size(), std::size_t(3));
+        QCOMPARE(choices[0]->accessibleName(), QString("Filter: All agents"));
+        QCOMPARE(choices[2]->accessibleName(), QString("Filter: Claude"));
+        QCOMPARE(choices[2]->property("selected").toBool(), true);
+        QCOMPARE(choices[0]->property("selected").toBool(), false);
+        choices[0]->click();
+        QVERIFY(chosen.has_value() && !chosen->has_value());
+        // Too narrow for the row: the menu shows the same state.
+        filter.resize(filter.minimumSizeHint().width(), 40);
+        QVERIFY(!filter.showsRow());
+        QCOMPARE(filter.compactMenuButton()->text(), QString("Claude"));
+        QStringList entries;
+        for (QAction* action : filter.compactMenu()->actions()) {
+            if (!action->isSeparator()) entries << action->text() + (action->isChecked() ? "*" : "");
+        }
+        QCOMPARE(entries, QStringList({"All agents", "Codex", "Claude*"}));
+        filter.compactMenu()->findChild<QAction*>("providerFilterEntry.codex")->trigger();
+        QCOMPARE(chosen, std::optional<std::optional<AgentProvider>>(AgentProvider::codex));
+        // Wide again: the row comes back.
+        filter.resize(filter.sizeHint().width() + 10, 40);
+        QVERIFY(filter.showsRow());
+    }
+
+    void stopThroughItsAlertForEachOutcome() {
+        struct Case {
+            const char* name;
+            std::vector<Read> reads;
+            std::vector<Sent> sends;
+            bool buttonAfter;
+            bool problem;
+        };
+        const Read running = AgentTaskRevision{"r", AgentTaskStatusWord::inProgress, attempt};
+        const std::vector<Case> cases{
+            {"stopped", {running}, {Sent{}}, false, false},
+            {"network failure", {std::unexpected(AgentOperationError{SharedWorkspaceAPIError::transport("offline")})}, {}, true, true},
+        };
+        for (const auto& item : cases) {
+            Board board(true, true);
+            board.client->reads.assign(item.reads.begin(), item.reads.end());
+            board.client->sends.assign(item.sends.begin(), item.sends.end());
+            board.store.agents().selectAgentTask(agentfixture::running);
+            board.settle();
+            auto* row = board.view->columnDetail()->findChild<app::AgentStopRow*>();
+            QVERIFY2(row != nullptr, item.name);
+            QVERIFY(!row->button()->isHidden());
+            row->button()->click();
+            QDialog* alert = row->alert();
+            QVERIFY(alert != nullptr);
+            QVERIFY(alert->windowModality() == Qt::WindowModal);
+            auto* confirm = alert->findChild<QAbstractButton*>("confirmStop");
+            QCOMPARE(confirm->text(), QString("Stop attempt"));
+            confirm->click();
+            // Running: the busy indicator named for the action stands in for the button.
+            QVERIFY2(!row->busyIndicator()->isHidden(), qPrintable(QString(item.name) + " " + row->outcomeLabel()->text()));
+            QCOMPARE(row->busyIndicator()->accessibleName(), QString("Stopping"));
+            QVERIFY(row->button()->isHidden());
+            board.settle();
+            row = board.view->columnDetail()->findChild<app::AgentStopRow*>();
+            QVERIFY2(row != nullptr, item.name);
+            QVERIFY2(!row->outcomeLabel()->isHidden(), item.name);
+            QCOMPARE(row->outcomeLabel()->accessibleName(), row->outcomeLabel()->text());
+            QCOMPARE(textColor(row->outcomeLabel()),
+                     item.problem ? app::Theme::color(DovedeColor::critical) : app::Theme::inkSoft());
+            QCOMPARE(!row->button()->isHidden(), item.buttonAfter);
+            if (!item.problem) {
+                QCOMPARE(row->outcomeLabel()->text(), QString("Stopped. The task shows Available after the next update."));
+            }
+        }
+    }
+
+    void oneOperationPerTaskWhereverItsControlShows() {
+        Board board(true, true);
+        board.client->reads.push_back(AgentTaskRevision{"r", AgentTaskStatusWord::inProgress, attempt});
+        board.store.agents().selectAgentTask(agentfixture::running);
+        board.settle();
+        board.view->expand(agentfixture::running);
+        board.settle();
+        auto* columnRow = board.view->columnDetail()->findChild<app::AgentStopRow*>();
+        auto* sheetRow = board.view->sheet()->detail()->findChild<app::AgentStopRow*>();
+        QVERIFY(columnRow && sheetRow);
+        QCOMPARE(columnRow->control(), sheetRow->control());
+        board.view->controlStates().stop(columnRow->control(), agentfixture::running, attempt);
+        // The same control in the sheet shows the stop running, and offers no second one.
+        QVERIFY(sheetRow->button()->isHidden());
+        QVERIFY(!sheetRow->busyIndicator()->isHidden());
+        board.view->controlStates().stop(sheetRow->control(), agentfixture::running, attempt);
+        board.settle();
+        QCOMPARE(board.client->stops.size(), std::size_t(1));
+    }
+
+    void aStopOutlivesTheSurface() {
+        Board board(true, true);
+        board.client->reads.push_back(AgentTaskRevision{"r", AgentTaskStatusWord::inProgress, attempt});
+        board.store.agents().selectAgentTask(agentfixture::running);
+        board.settle();
+        auto* row = board.view->columnDetail()->findChild<app::AgentStopRow*>();
+        QVERIFY(row != nullptr);
+        board.view->controlStates().stop(row->control(), agentfixture::running, attempt);
+        board.view.reset();
+        board.settle();
+        QCOMPARE(board.client->stops.size(), std::size_t(1));
+    }
+
+    void reopenNoteStaysWithinItsLimitAndOutlivesAFailure() {
+        Board board;
+        board.client->reads.push_back(std::unexpected(AgentOperationError{SharedWorkspaceAPIError::transport("offline")}));
+        board.store.agents().selectAgentTask(agentfixture::done);
+        board.settle();
+        auto* row = board.view->columnDetail()->findChild<app::AgentReopenRow*>();
+        QVERIFY(row != nullptr);
+        row->button()->click();
+        QLineEdit* note = row->noteField();
+        QVERIFY(note != nullptr);
+        QCOMPARE(note->placeholderText(), QString("What still needs doing? (optional)"));
+        note->setText(QString(2500, QChar('a')));
+        QCOMPARE(note->text().size(), 2000);
+        note->setText("Check the docs");
+        row->alert()->findChild<QAbstractButton*>("confirmReopen")->click();
+        QCOMPARE(row->busyIndicator()->accessibleName(), QString("Reopening"));
+        board.settle();
+        row = board.view->columnDetail()->findChild<app::AgentReopenRow*>();
+        QCOMPARE(textColor(row->outcomeLabel()), app::Theme::color(DovedeColor::critical));
+        QVERIFY(!row->button()->isHidden());
+        // The note is there for the next try.
+        row->button()->click();
+        QCOMPARE(row->noteField()->text(), QString("Check the docs"));
+        row->alert()->findChild<QAbstractButton*>("cancelReopen")->click();
+    }
+};
+
+}  // namespace agent_task_board_view_tests
+
+using agent_task_board_view_tests::AgentTaskBoardViewTests;
+
+QTEST_MAIN(AgentTaskBoardViewTests)
+#include "AgentTaskBoardViewTests.moc"

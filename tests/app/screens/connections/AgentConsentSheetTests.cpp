@@ -1,0 +1,206 @@
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "app/screens/connections/AgentConsentSheet.hpp"
+#include "app/shell/MainWindow.hpp"
+#include "core/projections/connections/AgentConsentReview.hpp"
+#include "core/services/updates/NullSoftwareUpdater.hpp"
+#include "core/stores/QuitDeferral.hpp"
+#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/connections/ConnectionsStore.hpp"
+#include "core/stores/updates/AppUpdateController.hpp"
+#include "support/AgentConnectionFixtures.hpp"
+#include "support/FakeAgentConnectionsClient.hpp"
+#include "support/SharingStoreHarness.hpp"
+
+using namespace dovede;
+using namespace dovede::testing;
+
+namespace agent_consent_sheet_tests {
+
+using Kind = AgentConnectionClientKind;
+using Read = std::expected<AgentConsent, SharedWorkspaceAPIError>;
+using Decided = std::expected<AgentConsentCallback, SharedWorkspaceAPIError>;
+using Phase = app::AgentConsentSheet::Phase;
+
+const UUID request = numberedUUID(40);
+
+AgentConsent consentFor(UUID id) {
+    AgentConsent consent;
+    consent.authorizationID = id;
+    consent.expiresAt = at(600);
+    consent.client = AgentConsent::Client{"Codex <b>CLI</b>", Kind::codex, "127.0.0.1"};
+    consent.project = AgentConsent::Project{numberedUUID(10), numberedUUID(11), "Launch"};
+    consent.requestedScopes = {"dovede.read", "dovede.report"};
+    consent.persistence.inactivityDays = 30;
+    return consent;
+}
+
+// A signed-in account over scripted consent answers; the opener records what it is given.
+struct ConsentHarness : SharingStoreHarness {
+    std::shared_ptr<FakeAgentConnectionsClient> agents = std::make_shared<FakeAgentConnectionsClient>(queue);
+    std::vector<std::string> opened;
+    bool opens = true;
+
+    ConsentHarness() {
+        client = agents;
+        store->account().setSharedAPIClient(agents);
+        agents->consent = [](UUID id) { return Read(consentFor(id)); };
+        agents->decision = [](UUID) { return Decided(AgentConsentCallback{"http://127.0.0.1:8765/cb?code=x", at(600)}); };
+    }
+
+    UUID account() const { return store->account().loadedSession()->user.id; }
+
+    std::unique_ptr<app::AgentConsentSheet> open() {
+        auto sheet = std::make_unique<app::AgentConsentSheet>(
+            app::AgentConsentSheet::Stores{store->connections(), store->tasks(), [this] { return scheduler.now(); },
+                                           [this](const std::string& url) {
+                                               opened.push_back(url);
+                                               return opens;
+                                           }},
+            request, account(), "ann@example.com");
+        queue.runUntilIdle();
+        return sheet;
+    }
+};
+
+QString text(std::string_view value) { return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())); }
+
+}  // namespace agent_consent_sheet_tests
+
+using namespace agent_consent_sheet_tests;
+
+class AgentConsentSheetTests : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void approvingSendsTheDecisionAndOpensTheReturnAddress() {
+        ConsentHarness harness;
+        harness.agents->holdAnswers = true;
+        auto sheet = harness.open();
+        QCOMPARE(sheet->phase(), Phase::loading);
+        QCOMPARE(sheet->message()->text(), text(AgentConsentCopy::loading));
+        // Close and Escape are dead while the request is read.
+        QVERIFY(!sheet->closeButton()->isEnabled());
+        sheet->show();
+        sheet->reject();
+        QVERIFY(sheet->isVisible());
+
+        harness.agents->releaseAll();
+        harness.queue.runUntilIdle();
+        QCOMPARE(sheet->phase(), Phase::reviewing);
+        QCOMPARE(sheet->nameField()->text(), QStringLiteral("Codex on Launch"));
+        // The app's own name is its claim, shown as plain text.
+        for (auto* label : sheet->findChildren<QLabel*>()) QCOMPARE(label->textFormat(), Qt::PlainText);
+        QVERIFY(!sheet->scopeToggle("dovede.read")->isEnabled());
+        QVERIFY(sheet->scopeToggle("dovede.report")->isEnabled());
+
+        // A blank name cannot be approved.
+        sheet->nameField()->setText("  ");
+        QVERIFY(!sheet->approveButton()->isEnabled());
+        sheet->nameField()->setText("My agent");
+        QVERIFY(sheet->approveButton()->isEnabled());
+
+        harness.agents->holdAnswers = true;
+        sheet->approveButton()->click();
+        harness.queue.runUntilIdle();
+        QCOMPARE(sheet->phase(), Phase::working);
+        sheet->reject();
+        QVERIFY(sheet->isVisible());
+        QVERIFY(!sheet->approveButton()->isEnabled());
+
+        harness.agents->releaseAll();
+        harness.queue.runUntilIdle();
+        QCOMPARE(sheet->phase(), Phase::decided);
+        QCOMPARE(harness.opened, std::vector<std::string>{"http://127.0.0.1:8765/cb?code=x"});
+        QCOMPARE(sheet->message()->text(), text(AgentConsentCopy::savedAndOpened));
+        QVERIFY(!sheet->approveButton()->isVisible());
+        sheet->reject();
+        QVERIFY(!sheet->isVisible());
+    }
+
+    void eachProblemTellsItsOwnSentence() {
+        struct Case {
+            const char* name;
+            std::function<void(ConsentHarness&)> script;
+            bool approve;
+            QString expected;
+            Phase phase;
+        };
+        const std::vector<Case> cases{
+            {"the read fails",
+             [](ConsentHarness& h) { h.agents->consent = [](UUID) { return Read(std::unexpected(SharedWorkspaceAPIError::server(404, "Not found"))); }; },
+             false, QString(), Phase::problem},
+            {"the request expired",
+             [](ConsentHarness& h) {
+                 h.agents->consent = [](UUID id) {
+                     auto consent = consentFor(id);
+                     consent.expiresAt = at(-1);
+                     return Read(consent);
+                 };
+             },
+             false, text(AgentConsentCopy::expired), Phase::problem},
+            {"the return leads to another host",
+             [](ConsentHarness& h) { h.agents->decision = [](UUID) { return Decided(AgentConsentCallback{"https://elsewhere.example/cb", at(600)}); }; },
+             true, text(AgentConsentCopy::callbackInvalid), Phase::problem},
+            {"the browser does not open", [](ConsentHarness& h) { h.opens = false; }, true,
+             text(AgentConsentCopy::browserFailed), Phase::decided},
+        };
+        for (const auto& c : cases) {
+            ConsentHarness harness;
+            c.script(harness);
+            auto sheet = harness.open();
+            if (c.approve) {
+                sheet->approveButton()->click();
+                harness.queue.runUntilIdle();
+            }
+            QVERIFY2(sheet->phase() == c.phase, c.name);
+            if (c.expected.isEmpty()) {
+                QVERIFY2(!sheet->message()->text().isEmpty(), c.name);
+            } else {
+                QCOMPARE(sheet->message()->text(), c.expected);
+            }
+            QVERIFY2(sheet->closeButton()->isEnabled(), c.name);
+        }
+    }
+
+    void theWindowOpensTheReviewForItsPendingLinkAndClosingLetsItGo() {
+        ConsentHarness harness;
+        AppUpdateController updates{
+            [](SoftwareUpdateListening& listener) { return std::make_unique<NullSoftwareUpdater>(listener); }, {}};
+        QuitDeferral quitDeferral{harness.scheduler};
+        std::vector<std::string> opened;
+        app::MainWindow::Services services{*harness.store, updates, quitDeferral, [] {}};
+        services.openURL = [&opened](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        };
+        app::MainWindow window(std::move(services));
+        QVERIFY(!window.consentSheet());
+        window.receiveURL(QStringLiteral("dovede://connect/%1").arg(QString::fromStdString(request.uuidString())));
+        harness.queue.runUntilIdle();
+        auto* sheet = qobject_cast<app::AgentConsentSheet*>(window.consentSheet());
+        QVERIFY(sheet);
+        QCOMPARE(sheet->authorizationID(), request);
+        QCOMPARE(sheet->accountID(), harness.account());
+        QCOMPARE(sheet->phase(), Phase::reviewing);
+
+        // One sheet per link: a refresh opens no second one.
+        window.refresh();
+        QCOMPARE(window.consentSheet(), sheet);
+
+        sheet->approveButton()->click();
+        harness.queue.runUntilIdle();
+        QCOMPARE(opened, std::vector<std::string>{"http://127.0.0.1:8765/cb?code=x"});
+        sheet->closeButton()->click();
+        QVERIFY(!window.pendingConsent());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!window.consentSheet());
+    }
+};
+
+QTEST_MAIN(AgentConsentSheetTests)
+#include "AgentConsentSheetTests.moc"
