@@ -21,6 +21,7 @@
 #include "core/support/concurrency/InlineBackgroundExecutor.hpp"
 #include "core/support/concurrency/ManualMainQueue.hpp"
 #include "core/support/concurrency/VirtualScheduler.hpp"
+#include "SmokeRun.hpp"
 
 namespace {
 
@@ -89,7 +90,8 @@ void BM_TeamsReloadOneChangedToLayout(benchmark::State& state) {
     }
     state.counters["cards"] = pane.cardCount();
 }
-BENCHMARK(BM_TeamsReloadOneChangedToLayout)->Args({100, 50})->Unit(benchmark::kMillisecond)->UseRealTime();
+// The smoke step builds a small pane: the measured one takes a minute to lay out unoptimised.
+BENCHMARK(BM_TeamsReloadOneChangedToLayout)->Args({dovede::bench::sized(100, 4), dovede::bench::sized(50, 4)})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
