@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "MomentumBenchProject.hpp"
 #include "SmokeRun.hpp"
 #include "app/screens/vizaduze/FlowRibbonCard.hpp"
 #include "app/screens/vizaduze/VizaduzeScreen.hpp"
@@ -26,68 +27,6 @@
 
 namespace dovede::bench {
 namespace {
-
-// A project of `events` events over the 60 days before now: 20 people, a task per ten
-// events, each moved, blocked by one of the people, unblocked and often completed.
-WorkspaceSnapshot project(std::int64_t events) {
-    std::vector<WorkspaceEvent> log;
-    log.reserve(static_cast<std::size_t>(events));
-    std::int64_t count = 0;
-    const auto id = [&] { return WorkspaceEventID("event-" + std::to_string(++count)); };
-    const auto command = [&] { return WorkspaceCommandID("command-" + std::to_string(count)); };
-    const std::int64_t span = 60LL * 86'400;
-    const auto at = [&](std::int64_t index) {
-        return Instant::fromUnixSeconds(1'780'000'000 - span + index * span / std::max<std::int64_t>(events, 1));
-    };
-    for (int person = 0; person < 20; ++person) {
-        log.push_back(WorkspaceEvent::PersonUpserted{id(), command(), at(0),
-                                                     Person{PersonID("person-" + std::to_string(person)),
-                                                            "Person " + std::to_string(person), "", {}}});
-    }
-    std::int64_t task = 0;
-    while (static_cast<std::int64_t>(log.size()) < events) {
-        const auto index = static_cast<std::int64_t>(log.size());
-        const WorkItemID item("task-" + std::to_string(task));
-        const PersonID owner("person-" + std::to_string(task % 20));
-        WorkItem created;
-        created.id = item;
-        created.title = "Task " + std::to_string(task);
-        created.status = WorkStatus::backlog;
-        created.updatedAt = at(index);
-        created.affectedPersonIDs = {PersonID("person-" + std::to_string((task + 1) % 20)), owner};
-        log.push_back(WorkspaceEvent::WorkItemCreated{id(), command(), at(index), created});
-        const std::array steps{0, 1, 2, 3, 4, 5, 6, 7, 8};
-        for (int step : steps) {
-            const auto stepIndex = static_cast<std::int64_t>(log.size());
-            if (stepIndex >= events) break;
-            const Instant when = at(stepIndex);
-            switch (step) {
-            case 0:
-            case 4:
-            case 7: log.push_back(WorkspaceEvent::ItemMoved{id(), command(), when, item, WorkStatus::inMotion}); break;
-            case 1:
-            case 5: {
-                Blocker blocker;
-                blocker.kind = static_cast<BlockerKind>(task % 4);
-                blocker.reason = "Waiting";
-                blocker.ownerID = owner;
-                blocker.waitingSince = when;
-                log.push_back(WorkspaceEvent::BlockerUpdated{id(), command(), when, item, blocker});
-                break;
-            }
-            case 2:
-            case 6: log.push_back(WorkspaceEvent::BlockerCleared{id(), command(), when, item}); break;
-            case 3: log.push_back(WorkspaceEvent::ItemMoved{id(), command(), when, item, WorkStatus::waiting}); break;
-            default:
-                log.push_back(WorkspaceEvent::ItemMoved{id(), command(), when, item,
-                                                        task % 3 == 0 ? WorkStatus::inMotion : WorkStatus::complete});
-                break;
-            }
-        }
-        ++task;
-    }
-    return WorkspaceReducer::replay(std::move(log));
-}
 
 struct ShownStore {
     ManualMainQueue queue;
@@ -147,7 +86,7 @@ void BM_RibbonPaint(benchmark::State& state) {
 BENCHMARK(BM_RibbonPaint)->Arg(sized(200, 20))->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RangeSwitchCached(benchmark::State& state) {
-    ShownStore shown(project(state.range(0)));
+    ShownStore shown(momentumProject(state.range(0)));
     app::VizaduzeScreen screen(app::ScreenStores::vizaduze(*shown.store));
     screen.resize(1100, 900);
     screen.show();
@@ -165,7 +104,7 @@ void BM_RangeSwitchCached(benchmark::State& state) {
 BENCHMARK(BM_RangeSwitchCached)->Arg(sized(100'000, 500))->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FirstShow(benchmark::State& state) {
-    const WorkspaceSnapshot snapshot = project(state.range(0));
+    const WorkspaceSnapshot snapshot = momentumProject(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         auto shown = std::make_unique<ShownStore>(snapshot);
