@@ -315,9 +315,11 @@ Task<ConnectionsStore::SetupResult> ConnectionsStore::loadAgentConnectionSetup(S
 
 Task<AgentProjectCreation> ConnectionsStore::createProjectForAgents(std::string name, ProjectBoardMode boardMode,
                                                                    std::optional<UUID> ownerTeamID) {
-    const std::optional<std::string> notCreated = co_await kernel_.sharing().createAndShareProject(name, boardMode, ownerTeamID);
-    if (notCreated) co_return AgentProjectCreation::notCreated(*notCreated);
-    const std::optional<std::string> notTurnedOn = co_await enableAgentReporting();
+    // Reporting goes to the project this creation made, whichever project is open by the
+    // time the creation answers.
+    auto created = co_await kernel_.sharing().createSharedProject(std::move(name), boardMode, ownerTeamID);
+    if (!created) co_return AgentProjectCreation::notCreated(created.error());
+    const std::optional<std::string> notTurnedOn = co_await enableAgentReporting(*created);
     if (notTurnedOn) co_return AgentProjectCreation::createdWithoutReporting(*notTurnedOn);
     co_return AgentProjectCreation::created();
 }
