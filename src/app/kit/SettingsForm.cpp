@@ -150,4 +150,12 @@ void SettingsToggleRow::changeEvent(QEvent* event) {
 
 void SettingsToggleRow::paintTitle() { setTextColor(title_, isEnabled() ? Theme::ink() : Theme::inkMeta()); }
 
+QString settingsActionButtonStyle() {
+    return QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 18px;"
+                          " padding: 10px 12px; }"
+                          "QPushButton:disabled { color: %3; background: %4; }")
+        .arg(Theme::accent().name(QColor::HexArgb), Theme::accentWash().name(QColor::HexArgb),
+             Theme::inkFaint().name(QColor::HexArgb), Theme::quiet().name(QColor::HexArgb));
+}
+
 }  // namespace dovede::app

@@ -93,4 +93,8 @@ private:
     SettingsSwitch* switch_;
 };
 
+// The style sheet of a form's action button (a pane's "Save", "Export Now"): an accent
+// capsule on the accent's wash, quiet when disabled.
+QString settingsActionButtonStyle();
+
 }  // namespace dovede::app

@@ -71,6 +71,7 @@ ExportDataGroup::ExportDataGroup(Source source, QWidget* parent) : QWidget(paren
     palette.setColor(QPalette::WindowText, Theme::inkSoft());
     status_->setPalette(palette);
     exportNow_ = new QPushButton("Export Now", statusRow);
+    exportNow_->setStyleSheet(settingsActionButtonStyle());
     statusRow->content()->addWidget(status_, 1);
     statusRow->content()->addWidget(exportNow_);
     group_->addRow(statusRow);

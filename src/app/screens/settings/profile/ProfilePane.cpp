@@ -10,6 +10,7 @@
 
 #include <utility>
 
+#include "app/kit/SettingsForm.hpp"
 #include "app/kit/DovedeField.hpp"
 #include "app/kit/LabeledDovedeField.hpp"
 #include "app/kit/ShellCard.hpp"
@@ -55,14 +56,6 @@ Task<std::string> saveProfile(AuthSessionStore& auth, PeopleStore& people, std::
     co_return written ? savedText : willSyncText;
 }
 
-QString saveButtonStyle() {
-    return QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 18px;"
-                          " padding: 10px 12px; }"
-                          "QPushButton:disabled { color: %3; background: %4; }")
-        .arg(Theme::accent().name(QColor::HexArgb), Theme::accentWash().name(QColor::HexArgb),
-             Theme::inkFaint().name(QColor::HexArgb), Theme::quiet().name(QColor::HexArgb));
-}
-
 }  // namespace
 
 ProfilePane::ProfilePane(ProfilePaneStores stores, QWidget* parent) : QWidget(parent), stores_(std::move(stores)) {
@@ -106,7 +99,7 @@ ProfilePane::ProfilePane(ProfilePaneStores stores, QWidget* parent) : QWidget(pa
     save_->setObjectName("profileSave");
     save_->setCursor(Qt::PointingHandCursor);
     save_->setFont(Theme::font(13, QFont::Medium));
-    save_->setStyleSheet(saveButtonStyle());
+    save_->setStyleSheet(settingsActionButtonStyle());
     nameLayout->addWidget(save_, 0, Qt::AlignBottom);
     fields->addWidget(new LabeledDovedeField("Name", nameRow, card));
 
