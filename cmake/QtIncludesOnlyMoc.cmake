@@ -1,0 +1,27 @@
+# dovede_moc_with_qt_includes_only(<target>): the target's automoc runs moc through
+# moc-qt-includes-only.sh, which hands moc only Qt's include folders (see the script).
+function(dovede_moc_with_qt_includes_only target)
+  if(NOT TARGET Qt6::moc OR NOT TARGET Qt6::Core)
+    find_package(Qt6 REQUIRED COMPONENTS Core)
+  endif()
+  get_target_property(moc Qt6::moc IMPORTED_LOCATION)
+  if(NOT moc)
+    get_target_property(moc Qt6::moc LOCATION)
+  endif()
+  get_target_property(core_includes Qt6::Core INTERFACE_INCLUDE_DIRECTORIES)
+  set(qt_root "")
+  foreach(dir IN LISTS core_includes)
+    if(dir MATCHES "/QtCore$")
+      get_filename_component(qt_root "${dir}" DIRECTORY)
+    endif()
+  endforeach()
+  if(NOT moc OR qt_root STREQUAL "")
+    return()
+  endif()
+  set(wrapper "${CMAKE_BINARY_DIR}/moc-qt-includes-only")
+  file(CONFIGURE OUTPUT "${wrapper}" CONTENT
+       "#!/usr/bin/env bash\nexec bash \"${PROJECT_SOURCE_DIR}/cmake/moc-qt-includes-only.sh\" \"${moc}\" \"${qt_root}\" \"$@\"\n"
+       @ONLY)
+  file(CHMOD "${wrapper}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE "${wrapper}")
+endfunction()
