@@ -95,6 +95,13 @@ FlowRowView::FlowRowView(TaskFlowRow row, double cellSpacing, QWidget* parent)
     // the whole label.
     setAccessibleName(toQString(row_.accessibilitySummary()));
     if (row_.stall) setToolTip(toQString(row_.accessibilitySummary()));
+    titleLines_ = titleLines(nameColumnWidth);
+    if (const auto downstream = row_.downstreamLabel()) downstream_ = toQString(*downstream);
+    const double titleHeight = QFontMetricsF(titleFont()).lineSpacing() * titleLines_.size();
+    const double downstreamHeight = downstream_.isEmpty() ? 0 : 1 + QFontMetricsF(downstreamFont()).lineSpacing();
+    const double main = std::max(titleHeight + downstreamHeight, 12.0);
+    const double annotation = row_.stall ? annotationGap + QFontMetricsF(annotationFont()).lineSpacing() : 0;
+    height_ = static_cast<int>(std::ceil(rowPadding * 2 + main + annotation));
 }
 
 std::vector<QRectF> FlowRowView::cellColumns(int cellCount, double width, double cellSpacing) {
@@ -161,16 +168,11 @@ QStringList FlowRowView::titleLines(double width) const {
     return lines;
 }
 
-int FlowRowView::heightForWidth(int) const {
-    const double titleHeight = QFontMetricsF(titleFont()).lineSpacing() * titleLines(nameColumnWidth).size();
-    const double downstream = row_.downstreamLabel() ? 1 + QFontMetricsF(downstreamFont()).lineSpacing() : 0;
-    const double main = std::max(titleHeight + downstream, 12.0);
-    const double annotation = row_.stall ? annotationGap + QFontMetricsF(annotationFont()).lineSpacing() : 0;
-    return static_cast<int>(std::ceil(rowPadding * 2 + main + annotation));
-}
+// The name column's width is fixed, so the height is the same at every width.
+int FlowRowView::heightForWidth(int) const { return height_; }
 
-QSize FlowRowView::sizeHint() const { return {480, heightForWidth(480)}; }
-QSize FlowRowView::minimumSizeHint() const { return {static_cast<int>(nameColumnWidth + glyphColumnWidth + 60), heightForWidth(300)}; }
+QSize FlowRowView::sizeHint() const { return {480, height_}; }
+QSize FlowRowView::minimumSizeHint() const { return {static_cast<int>(nameColumnWidth + glyphColumnWidth + 60), height_}; }
 
 void FlowRowView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -180,10 +182,9 @@ void FlowRowView::paintEvent(QPaintEvent*) {
     painter.fillRect(QRectF(0, 0, width, 1), Theme::color(DovedeColor::ink, 0.06));
 
     const QFontMetricsF titleMetrics(titleFont());
-    const QStringList lines = titleLines(nameColumnWidth);
+    const QStringList& lines = titleLines_;
     const double titleHeight = titleMetrics.lineSpacing() * lines.size();
-    const auto downstream = row_.downstreamLabel();
-    const double downstreamHeight = downstream ? 1 + QFontMetricsF(downstreamFont()).lineSpacing() : 0;
+    const double downstreamHeight = downstream_.isEmpty() ? 0 : 1 + QFontMetricsF(downstreamFont()).lineSpacing();
     const double main = std::max(titleHeight + downstreamHeight, 12.0);
     const double centre = rowPadding + main / 2;
 
@@ -194,11 +195,11 @@ void FlowRowView::paintEvent(QPaintEvent*) {
         painter.drawText(QRectF(0, y, nameColumnWidth, titleMetrics.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter, line);
         y += titleMetrics.lineSpacing();
     }
-    if (downstream) {
+    if (!downstream_.isEmpty()) {
         painter.setFont(downstreamFont());
         painter.setPen(Theme::inkMeta());
         painter.drawText(QRectF(0, y + 1, nameColumnWidth, QFontMetricsF(downstreamFont()).lineSpacing()),
-                         Qt::AlignLeft | Qt::AlignVCenter, toQString(*downstream));
+                         Qt::AlignLeft | Qt::AlignVCenter, downstream_);
     }
 
     const auto columns = cellColumns(static_cast<int>(row_.cells.size()), width, cellSpacing_);

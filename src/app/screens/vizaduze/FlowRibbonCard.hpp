@@ -44,6 +44,11 @@ private:
     TaskFlowRow row_;
     double cellSpacing_;
     VizaduzePresentation::FlowRowGlyph glyph_;
+    // The title broken into the name column once: its width is fixed, and the lines are
+    // read by every layout pass and every paint.
+    QStringList titleLines_;
+    QString downstream_;
+    int height_ = 0;
 };
 
 // The key at the right of the flow-lines header: active, stalled, done.
