@@ -43,6 +43,29 @@ void fillCapsule(QPainter& painter, const QRectF& area, const QColor& color) {
     painter.fillPath(shape, color);
 }
 
+// A day cell's capsule, drawn once per size and colour: a row paints up to 30 of them, of
+// a handful of kinds.
+QPixmap capsulePixmap(QSizeF size, const QColor& color, qreal devicePixelRatio) {
+    static QHash<QString, QPixmap> cache;
+    const QString key = QStringLiteral("%1x%2@%3#%4")
+                            .arg(size.width(), 0, 'f', 2)
+                            .arg(size.height(), 0, 'f', 2)
+                            .arg(devicePixelRatio)
+                            .arg(color.rgba(), 0, 16);
+    if (const auto found = cache.constFind(key); found != cache.constEnd()) return *found;
+    QPixmap pixmap(QSize(static_cast<int>(std::ceil(size.width() * devicePixelRatio)),
+                         static_cast<int>(std::ceil(size.height() * devicePixelRatio))));
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    fillCapsule(painter, QRectF(QPointF(0, 0), size), color);
+    painter.end();
+    if (cache.size() > 256) cache.clear();
+    cache.insert(key, pixmap);
+    return pixmap;
+}
+
 // The day axis over the rows: weekday labels over a week's cells, the first and the last
 // date under a month's ends.
 class DayAxisView final : public QWidget {
@@ -207,17 +230,29 @@ void FlowRowView::paintEvent(QPaintEvent*) {
         const auto state = row_.cells[index].state;
         const double height = cellHeight(state);
         const QRectF cell(columns[index].left(), centre - height / 2, columns[index].width(), height);
+        const qreal ratio = devicePixelRatioF();
         switch (state) {
-            case TaskFlowDayState::moving: fillCapsule(painter, cell, Theme::color(DovedeColor::accent, 0.55)); break;
-            case TaskFlowDayState::complete: fillCapsule(painter, cell, Theme::color(DovedeColor::positive, 0.35)); break;
-            case TaskFlowDayState::notStarted: fillCapsule(painter, cell, Theme::color(DovedeColor::ink, 0.07)); break;
-            case TaskFlowDayState::stalled:
-                painter.drawPixmap(cell.topLeft(), hatchedCell(cell.size(), devicePixelRatioF()));
+            case TaskFlowDayState::moving:
+                painter.drawPixmap(cell.topLeft(), capsulePixmap(cell.size(), Theme::color(DovedeColor::accent, 0.55), ratio));
                 break;
+            case TaskFlowDayState::complete:
+                painter.drawPixmap(cell.topLeft(),
+                                   capsulePixmap(cell.size(), Theme::color(DovedeColor::positive, 0.35), ratio));
+                break;
+            case TaskFlowDayState::notStarted:
+                painter.drawPixmap(cell.topLeft(), capsulePixmap(cell.size(), Theme::color(DovedeColor::ink, 0.07), ratio));
+                break;
+            case TaskFlowDayState::stalled: painter.drawPixmap(cell.topLeft(), hatchedCell(cell.size(), ratio)); break;
         }
     }
-    const QPixmap glyph = Symbols::tinted(glyph_.symbol, 15, Theme::color(glyph_.color), devicePixelRatioF());
-    painter.drawPixmap(QPointF(width - glyphColumnWidth + (glyphColumnWidth - 15) / 2, centre - 7.5), glyph);
+    // The glyph is tinted once per colour and pixel ratio.
+    const QColor glyphColor = Theme::color(glyph_.color);
+    if (glyphPixmap_.isNull() || glyphRatio_ != devicePixelRatioF() || glyphRgba_ != glyphColor.rgba()) {
+        glyphPixmap_ = Symbols::tinted(glyph_.symbol, 15, glyphColor, devicePixelRatioF());
+        glyphRatio_ = devicePixelRatioF();
+        glyphRgba_ = glyphColor.rgba();
+    }
+    painter.drawPixmap(QPointF(width - glyphColumnWidth + (glyphColumnWidth - 15) / 2, centre - 7.5), glyphPixmap_);
 
     if (row_.stall) {
         // Drawn as text runs without markup: names and titles in it are the project's.

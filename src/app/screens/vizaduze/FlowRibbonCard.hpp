@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
 
 #include <optional>
@@ -49,6 +50,9 @@ private:
     QStringList titleLines_;
     QString downstream_;
     int height_ = 0;
+    QPixmap glyphPixmap_;
+    qreal glyphRatio_ = 0;
+    QRgb glyphRgba_ = 0;
 };
 
 // The key at the right of the flow-lines header: active, stalled, done.

@@ -113,6 +113,20 @@ FactualRows factualRows(const WorkspaceSnapshot& snapshot, const std::optional<P
     return split;
 }
 
+std::size_t youreBlockingCount(const WorkspaceSnapshot& snapshot, const std::optional<PersonID>& currentUserID) {
+    if (!currentUserID) return 0;
+    // Only a blocker names whom a task waits on, and every blocker gives a row unless its
+    // task is complete.
+    std::size_t count = 0;
+    for (const auto& [id, blocker] : snapshot.blockers) {
+        if (blocker.ownerID != currentUserID) continue;
+        const WorkItem* task = findTask(snapshot, id);
+        if (task && task->status == WorkStatus::complete) continue;
+        ++count;
+    }
+    return count;
+}
+
 std::vector<MomentumGovernedTaskRow> governedRows(const std::vector<DovedeMomentumTaskRow>& rows,
                                                   const WorkspaceSnapshot& snapshot) {
     std::vector<MomentumGovernedTaskRow> governed;

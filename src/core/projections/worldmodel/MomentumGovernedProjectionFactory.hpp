@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -26,6 +27,10 @@ MomentumGovernedProjection projection(const MomentumWorldModelState& state, cons
                                       const WorkspaceSnapshot& snapshot, const std::optional<PersonID>& currentUserID);
 
 FactualRows factualRows(const WorkspaceSnapshot& snapshot, const std::optional<PersonID>& currentUserID);
+
+// How many factual rows wait on the viewer (the count of `factualRows(…).youreBlocking`,
+// without building the rows): the sidebar's Vizaduze badge.
+std::size_t youreBlockingCount(const WorkspaceSnapshot& snapshot, const std::optional<PersonID>& currentUserID);
 
 // The server's rows in its order, each titled as the snapshot allows.
 std::vector<MomentumGovernedTaskRow> governedRows(const std::vector<DovedeMomentumTaskRow>& rows,

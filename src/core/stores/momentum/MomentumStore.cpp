@@ -90,6 +90,13 @@ std::optional<MomentumGovernedProjection> MomentumStore::governedMomentum(bool e
                                                          kernel_.snapshot(), kernel_.access().viewerPersonID());
 }
 
+std::optional<std::int64_t> MomentumStore::sidebarBadgeCount() const {
+    const auto count = MomentumGovernedProjectionFactory::youreBlockingCount(kernel_.snapshot(),
+                                                                             kernel_.access().viewerPersonID());
+    if (count == 0) return std::nullopt;
+    return static_cast<std::int64_t>(count);
+}
+
 std::optional<MomentumGovernedPresentation> MomentumStore::governedMomentumPresentation(bool enabled) const {
     const auto projection = governedMomentum(enabled);
     if (!projection) return std::nullopt;

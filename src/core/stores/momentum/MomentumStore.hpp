@@ -73,6 +73,9 @@ public:
     // Nothing when not enabled, without reading the store; else the governed projection of
     // the active state for the open project and the viewer.
     std::optional<MomentumGovernedProjection> governedMomentum(bool enabled) const;
+    // The sidebar's Vizaduze badge: the viewer's factual rows in the tasks they block; none
+    // for 0 or without a viewer.
+    std::optional<std::int64_t> sidebarBadgeCount() const;
     // The same projection presented at the store's clock.
     std::optional<MomentumGovernedPresentation> governedMomentumPresentation(bool enabled) const;
 

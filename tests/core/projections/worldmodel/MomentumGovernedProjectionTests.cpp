@@ -78,6 +78,14 @@ TEST(MomentumGovernedProjection, FactualRowsWaitLongestFirstAndSplitOnTheViewer)
     EXPECT_TRUE(ghost.isPlaceholder);
     EXPECT_FALSE(ghost.hasVisibleTask);
 
+    // The sidebar's count is that of the rows, for each viewer.
+    for (const char* viewer : {"me", "ana", "stranger", "nobody"}) {
+        EXPECT_EQ(Factory::youreBlockingCount(snapshot, PersonID(viewer)),
+                  Factory::factualRows(snapshot, PersonID(viewer)).youreBlocking.size())
+            << viewer;
+    }
+    EXPECT_EQ(Factory::youreBlockingCount(snapshot, std::nullopt), 0U);
+
     const auto anonymous = Factory::factualRows(snapshot, std::nullopt);
     EXPECT_TRUE(anonymous.youreBlocking.empty());
     EXPECT_EQ(anonymous.blockingYou.size(), 6U);

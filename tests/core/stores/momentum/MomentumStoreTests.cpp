@@ -208,6 +208,8 @@ TEST(MomentumStore, TheGovernedReadGivesNothingWhileSwitchedOffAndFollowsTheOpen
     ASSERT_TRUE(local.has_value());
     EXPECT_EQ(local->availability, A::notApplicable);
     EXPECT_EQ(local->tasksBlockingYouBadge(), 1U);
+    // The sidebar counts only what waits on the viewer: nothing here.
+    EXPECT_FALSE(h.momentum().sidebarBadgeCount().has_value());
     const auto shownLocal = h.momentum().governedMomentumPresentation(true);
     ASSERT_TRUE(shownLocal.has_value());
     EXPECT_TRUE(shownLocal->isFactualOnly);
