@@ -13,9 +13,10 @@
 
 namespace dovede::bench {
 
-// A project of `events` events over the 60 days before now: 20 people, a task per ten
-// events, each moved, blocked by one of the people, unblocked and often completed.
-inline WorkspaceSnapshot momentumProject(std::int64_t events) {
+// The history of a project of `events` events over the 60 days before now: 20 people, a
+// task per ten events, each moved, blocked by one of the people, unblocked and often
+// completed.
+inline std::vector<WorkspaceEvent> momentumHistory(std::int64_t events) {
     std::vector<WorkspaceEvent> log;
     log.reserve(static_cast<std::size_t>(events));
     std::int64_t count = 0;
@@ -72,7 +73,10 @@ inline WorkspaceSnapshot momentumProject(std::int64_t events) {
         }
         ++task;
     }
-    return WorkspaceReducer::replay(std::move(log));
+    return log;
 }
+
+// That history reduced: the project the momentum benchmarks measure.
+inline WorkspaceSnapshot momentumProject(std::int64_t events) { return WorkspaceReducer::replay(momentumHistory(events)); }
 
 }  // namespace dovede::bench

@@ -1,10 +1,13 @@
-// The Vizaduze screen over the offscreen platform: one paint of the flow ribbon with 200
-// rows of 30 days, a switch of range at 100k events once both ranges are cached, and the
-// screen's first show at 100k events (the analytics computed cold).
+// The Vizaduze screen over the offscreen platform: one screen-sized paint of a flow ribbon
+// of 200 rows of 30 days scrolled to its middle (only the rows in view are painted), a
+// switch of range at 100k events once both ranges are cached, and the screen's first show
+// at 100k events (the analytics computed cold).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QPixmap>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <array>
 #include <memory>
@@ -70,18 +73,25 @@ std::vector<TaskFlowRow> ribbonRows(int count) {
 }
 
 void BM_RibbonPaint(benchmark::State& state) {
-    app::FlowRibbonCard card({"Flow lines", "Each line is one of your tasks, day by day.",
-                              ribbonRows(static_cast<int>(state.range(0))), MomentumTimeRange::oneMonth,
-                              {{}, std::string("May 1"), std::string("May 30")}, std::nullopt, true},
-                             nullptr);
-    card.resize(980, card.sizeHint().height());
-    card.resize(980, card.heightForWidth(980) > 0 ? card.heightForWidth(980) : card.sizeHint().height());
-    QPixmap target(card.size());
-    card.render(&target);
+    QScrollArea scroll;
+    scroll.setWidgetResizable(true);
+    scroll.resize(1100, 820);
+    auto* card = new app::FlowRibbonCard({"Flow lines", "Each line is one of your tasks, day by day.",
+                                          ribbonRows(static_cast<int>(state.range(0))), MomentumTimeRange::oneMonth,
+                                          {{}, std::string("May 1"), std::string("May 30")}, std::nullopt, true},
+                                         nullptr);
+    scroll.setWidget(card);
+    scroll.show();
+    QApplication::processEvents();
+    scroll.verticalScrollBar()->setValue(scroll.verticalScrollBar()->maximum() / 2);
+    QApplication::processEvents();
+    QPixmap target(scroll.viewport()->size());
+    scroll.viewport()->render(&target);
     for (auto _ : state) {
-        card.render(&target);
+        scroll.viewport()->render(&target);
         benchmark::DoNotOptimize(target);
     }
+    state.counters["card_height"] = card->height();
 }
 BENCHMARK(BM_RibbonPaint)->Arg(sized(200, 20))->Unit(benchmark::kMillisecond)->UseRealTime();
 

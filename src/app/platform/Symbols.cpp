@@ -52,6 +52,7 @@ constexpr std::pair<std::string_view, const char*> symbolTable[] = {
     {"paperclip", "mail-attachment-symbolic"},
     {"arrow.up.right.square", "document-open-symbolic"},
     {"arrow.triangle.2.circlepath", "view-refresh-symbolic"},
+    {"clock.arrow.circlepath", "view-refresh-symbolic"},
     {"photo", "image-x-generic-symbolic"},
     {"film", "video-x-generic-symbolic"},
     {"waveform", "audio-x-generic-symbolic"},

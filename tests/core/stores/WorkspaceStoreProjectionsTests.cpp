@@ -189,10 +189,13 @@ TEST(WorkspaceStoreProjections, BlockersAwaitingTheViewerAndTheWorkBadge) {
     EXPECT_EQ(inbox, (std::vector<std::string>{"work.early", "work.late", "work.undated"}));
     EXPECT_EQ(store->headsUp().sidebarNotificationCount(NavigationSection::work), 2);
     EXPECT_EQ(store->headsUp().sidebarNotificationCount(NavigationSection::meetings), std::nullopt);
+    // Vizaduze counts every blocker that waits on the viewer.
+    EXPECT_EQ(store->headsUp().sidebarNotificationCount(NavigationSection::momentum), 3);
 
     auto empty = harness.make();
     EXPECT_TRUE(empty->headsUp().blockersAwaitingMe().empty());
     EXPECT_EQ(empty->headsUp().sidebarNotificationCount(NavigationSection::work), std::nullopt);
+    EXPECT_EQ(empty->headsUp().sidebarNotificationCount(NavigationSection::momentum), std::nullopt);
 }
 
 TEST(WorkspaceStoreProjections, TheStatusesThatClearABlocker) {

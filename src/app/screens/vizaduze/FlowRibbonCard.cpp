@@ -43,6 +43,29 @@ void fillCapsule(QPainter& painter, const QRectF& area, const QColor& color) {
     painter.fillPath(shape, color);
 }
 
+// A day cell's capsule, drawn once per size and colour: a row paints up to 30 of them, of
+// a handful of kinds.
+QPixmap capsulePixmap(QSizeF size, const QColor& color, qreal devicePixelRatio) {
+    static QHash<QString, QPixmap> cache;
+    const QString key = QStringLiteral("%1x%2@%3#%4")
+                            .arg(size.width(), 0, 'f', 2)
+                            .arg(size.height(), 0, 'f', 2)
+                            .arg(devicePixelRatio)
+                            .arg(color.rgba(), 0, 16);
+    if (const auto found = cache.constFind(key); found != cache.constEnd()) return *found;
+    QPixmap pixmap(QSize(static_cast<int>(std::ceil(size.width() * devicePixelRatio)),
+                         static_cast<int>(std::ceil(size.height() * devicePixelRatio))));
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    fillCapsule(painter, QRectF(QPointF(0, 0), size), color);
+    painter.end();
+    if (cache.size() > 256) cache.clear();
+    cache.insert(key, pixmap);
+    return pixmap;
+}
+
 // The day axis over the rows: weekday labels over a week's cells, the first and the last
 // date under a month's ends.
 class DayAxisView final : public QWidget {
@@ -95,6 +118,13 @@ FlowRowView::FlowRowView(TaskFlowRow row, double cellSpacing, QWidget* parent)
     // the whole label.
     setAccessibleName(toQString(row_.accessibilitySummary()));
     if (row_.stall) setToolTip(toQString(row_.accessibilitySummary()));
+    titleLines_ = titleLines(nameColumnWidth);
+    if (const auto downstream = row_.downstreamLabel()) downstream_ = toQString(*downstream);
+    const double titleHeight = QFontMetricsF(titleFont()).lineSpacing() * titleLines_.size();
+    const double downstreamHeight = downstream_.isEmpty() ? 0 : 1 + QFontMetricsF(downstreamFont()).lineSpacing();
+    const double main = std::max(titleHeight + downstreamHeight, 12.0);
+    const double annotation = row_.stall ? annotationGap + QFontMetricsF(annotationFont()).lineSpacing() : 0;
+    height_ = static_cast<int>(std::ceil(rowPadding * 2 + main + annotation));
 }
 
 std::vector<QRectF> FlowRowView::cellColumns(int cellCount, double width, double cellSpacing) {
@@ -161,16 +191,11 @@ QStringList FlowRowView::titleLines(double width) const {
     return lines;
 }
 
-int FlowRowView::heightForWidth(int) const {
-    const double titleHeight = QFontMetricsF(titleFont()).lineSpacing() * titleLines(nameColumnWidth).size();
-    const double downstream = row_.downstreamLabel() ? 1 + QFontMetricsF(downstreamFont()).lineSpacing() : 0;
-    const double main = std::max(titleHeight + downstream, 12.0);
-    const double annotation = row_.stall ? annotationGap + QFontMetricsF(annotationFont()).lineSpacing() : 0;
-    return static_cast<int>(std::ceil(rowPadding * 2 + main + annotation));
-}
+// The name column's width is fixed, so the height is the same at every width.
+int FlowRowView::heightForWidth(int) const { return height_; }
 
-QSize FlowRowView::sizeHint() const { return {480, heightForWidth(480)}; }
-QSize FlowRowView::minimumSizeHint() const { return {static_cast<int>(nameColumnWidth + glyphColumnWidth + 60), heightForWidth(300)}; }
+QSize FlowRowView::sizeHint() const { return {480, height_}; }
+QSize FlowRowView::minimumSizeHint() const { return {static_cast<int>(nameColumnWidth + glyphColumnWidth + 60), height_}; }
 
 void FlowRowView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -180,10 +205,9 @@ void FlowRowView::paintEvent(QPaintEvent*) {
     painter.fillRect(QRectF(0, 0, width, 1), Theme::color(DovedeColor::ink, 0.06));
 
     const QFontMetricsF titleMetrics(titleFont());
-    const QStringList lines = titleLines(nameColumnWidth);
+    const QStringList& lines = titleLines_;
     const double titleHeight = titleMetrics.lineSpacing() * lines.size();
-    const auto downstream = row_.downstreamLabel();
-    const double downstreamHeight = downstream ? 1 + QFontMetricsF(downstreamFont()).lineSpacing() : 0;
+    const double downstreamHeight = downstream_.isEmpty() ? 0 : 1 + QFontMetricsF(downstreamFont()).lineSpacing();
     const double main = std::max(titleHeight + downstreamHeight, 12.0);
     const double centre = rowPadding + main / 2;
 
@@ -194,11 +218,11 @@ void FlowRowView::paintEvent(QPaintEvent*) {
         painter.drawText(QRectF(0, y, nameColumnWidth, titleMetrics.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter, line);
         y += titleMetrics.lineSpacing();
     }
-    if (downstream) {
+    if (!downstream_.isEmpty()) {
         painter.setFont(downstreamFont());
         painter.setPen(Theme::inkMeta());
         painter.drawText(QRectF(0, y + 1, nameColumnWidth, QFontMetricsF(downstreamFont()).lineSpacing()),
-                         Qt::AlignLeft | Qt::AlignVCenter, toQString(*downstream));
+                         Qt::AlignLeft | Qt::AlignVCenter, downstream_);
     }
 
     const auto columns = cellColumns(static_cast<int>(row_.cells.size()), width, cellSpacing_);
@@ -206,17 +230,29 @@ void FlowRowView::paintEvent(QPaintEvent*) {
         const auto state = row_.cells[index].state;
         const double height = cellHeight(state);
         const QRectF cell(columns[index].left(), centre - height / 2, columns[index].width(), height);
+        const qreal ratio = devicePixelRatioF();
         switch (state) {
-            case TaskFlowDayState::moving: fillCapsule(painter, cell, Theme::color(DovedeColor::accent, 0.55)); break;
-            case TaskFlowDayState::complete: fillCapsule(painter, cell, Theme::color(DovedeColor::positive, 0.35)); break;
-            case TaskFlowDayState::notStarted: fillCapsule(painter, cell, Theme::color(DovedeColor::ink, 0.07)); break;
-            case TaskFlowDayState::stalled:
-                painter.drawPixmap(cell.topLeft(), hatchedCell(cell.size(), devicePixelRatioF()));
+            case TaskFlowDayState::moving:
+                painter.drawPixmap(cell.topLeft(), capsulePixmap(cell.size(), Theme::color(DovedeColor::accent, 0.55), ratio));
                 break;
+            case TaskFlowDayState::complete:
+                painter.drawPixmap(cell.topLeft(),
+                                   capsulePixmap(cell.size(), Theme::color(DovedeColor::positive, 0.35), ratio));
+                break;
+            case TaskFlowDayState::notStarted:
+                painter.drawPixmap(cell.topLeft(), capsulePixmap(cell.size(), Theme::color(DovedeColor::ink, 0.07), ratio));
+                break;
+            case TaskFlowDayState::stalled: painter.drawPixmap(cell.topLeft(), hatchedCell(cell.size(), ratio)); break;
         }
     }
-    const QPixmap glyph = Symbols::tinted(glyph_.symbol, 15, Theme::color(glyph_.color), devicePixelRatioF());
-    painter.drawPixmap(QPointF(width - glyphColumnWidth + (glyphColumnWidth - 15) / 2, centre - 7.5), glyph);
+    // The glyph is tinted once per colour and pixel ratio.
+    const QColor glyphColor = Theme::color(glyph_.color);
+    if (glyphPixmap_.isNull() || glyphRatio_ != devicePixelRatioF() || glyphRgba_ != glyphColor.rgba()) {
+        glyphPixmap_ = Symbols::tinted(glyph_.symbol, 15, glyphColor, devicePixelRatioF());
+        glyphRatio_ = devicePixelRatioF();
+        glyphRgba_ = glyphColor.rgba();
+    }
+    painter.drawPixmap(QPointF(width - glyphColumnWidth + (glyphColumnWidth - 15) / 2, centre - 7.5), glyphPixmap_);
 
     if (row_.stall) {
         // Drawn as text runs without markup: names and titles in it are the project's.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
 
 #include <optional>
@@ -44,6 +45,14 @@ private:
     TaskFlowRow row_;
     double cellSpacing_;
     VizaduzePresentation::FlowRowGlyph glyph_;
+    // The title broken into the name column once: its width is fixed, and the lines are
+    // read by every layout pass and every paint.
+    QStringList titleLines_;
+    QString downstream_;
+    int height_ = 0;
+    QPixmap glyphPixmap_;
+    qreal glyphRatio_ = 0;
+    QRgb glyphRgba_ = 0;
 };
 
 // The key at the right of the flow-lines header: active, stalled, done.

@@ -79,6 +79,28 @@ void MomentumTabButton::paintEvent(QPaintEvent*) {
 
 MomentumTabBar::MomentumTabBar(const std::vector<MomentumTab>& tabs, MomentumTab selected,
                                const MomentumTabBadges& badges, QWidget* parent)
+    : MomentumTabBar(tabs, selected, [&badges](MomentumTab tab) { return badges.badge(tab); }, parent) {}
+
+MomentumTabBar::MomentumTabBar(const std::vector<MomentumTab>& tabs, MomentumTab selected,
+                               const MomentumGovernedBadges& badges, QWidget* parent)
+    : MomentumTabBar(
+          tabs, selected,
+          [&badges](MomentumTab tab) -> std::optional<MomentumTabBadge> {
+              const std::optional<MomentumGovernedBadge>* governed = nullptr;
+              switch (tab) {
+                  case MomentumTab::tasksBlockingYou: governed = &badges.tasksBlockingYou; break;
+                  case MomentumTab::tasksYoureBlocking: governed = &badges.tasksYoureBlocking; break;
+                  case MomentumTab::teamPressure: governed = &badges.teamPressure; break;
+                  case MomentumTab::away: return std::nullopt;
+              }
+              if (!governed || !*governed) return std::nullopt;
+              return MomentumTabBadge{(*governed)->count, (*governed)->detail};
+          },
+          parent) {}
+
+MomentumTabBar::MomentumTabBar(const std::vector<MomentumTab>& tabs, MomentumTab selected,
+                               const std::function<std::optional<MomentumTabBadge>(MomentumTab)>& badge,
+                               QWidget* parent)
     : QWidget(parent) {
     setObjectName("momentumTabBar");
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -86,7 +108,7 @@ MomentumTabBar::MomentumTabBar(const std::vector<MomentumTab>& tabs, MomentumTab
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(2);
     for (const auto tab : tabs) {
-        auto* button = new MomentumTabButton(tab, badges.badge(tab), tab == selected, this);
+        auto* button = new MomentumTabButton(tab, badge(tab), tab == selected, this);
         connect(button, &QAbstractButton::clicked, this, [this, tab, selected] {
             if (tab != selected) Q_EMIT tabChosen(tab);
         });

@@ -3,11 +3,13 @@
 #include <QAbstractButton>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "core/projections/vizaduze/MomentumTabBadges.hpp"
 #include "core/projections/vizaduze/MomentumStatusLine.hpp"
+#include "core/models/worldmodel/governed/MomentumGovernedBadges.hpp"
 
 namespace dovede::app {
 
@@ -40,6 +42,10 @@ class MomentumTabBar final : public QWidget {
 public:
     MomentumTabBar(const std::vector<MomentumTab>& tabs, MomentumTab selected, const MomentumTabBadges& badges,
                    QWidget* parent);
+    // The governed layout's bar: each of the first three tabs wears its governed badge
+    // when there is one, whatever its count; the Away tab none.
+    MomentumTabBar(const std::vector<MomentumTab>& tabs, MomentumTab selected, const MomentumGovernedBadges& badges,
+                   QWidget* parent);
     MomentumTabButton* button(MomentumTab tab) const;
     const std::vector<MomentumTabButton*>& buttons() const { return buttons_; }
 
@@ -50,6 +56,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    MomentumTabBar(const std::vector<MomentumTab>& tabs, MomentumTab selected,
+                   const std::function<std::optional<MomentumTabBadge>(MomentumTab)>& badge, QWidget* parent);
+
     std::vector<MomentumTabButton*> buttons_;
 };
 

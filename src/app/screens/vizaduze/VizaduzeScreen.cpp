@@ -11,6 +11,7 @@
 #include "app/kit/text/QtText.hpp"
 #include "app/platform/StoreBridge.hpp"
 #include "app/screens/vizaduze/FlowRibbonCard.hpp"
+#include "app/screens/vizaduze/MomentumGovernedViews.hpp"
 #include "app/screens/vizaduze/MomentumHeadlineHeader.hpp"
 #include "app/screens/vizaduze/MomentumRangePicker.hpp"
 #include "app/screens/vizaduze/MomentumTabBar.hpp"
@@ -19,6 +20,7 @@
 #include "app/screens/vizaduze/WaitingOnCard.hpp"
 #include "core/models/momentum/MomentumSectionCopy.hpp"
 #include "core/models/shell/NavigationSection.hpp"
+#include "core/models/worldmodel/governed/MomentumGovernedRead.hpp"
 #include "core/projections/vizaduze/VizaduzePresentation.hpp"
 #include "core/stores/WorkspaceViewFields.hpp"
 #include "core/stores/momentum/MomentumStore.hpp"
@@ -77,7 +79,33 @@ void VizaduzeScreen::chooseTab(MomentumTab tab) {
 void VizaduzeScreen::chooseRange(MomentumTimeRange range) {
     if (range == range_) return;
     range_ = range;
-    render();
+    const bool rangedTab = tab_ == MomentumTab::tasksBlockingYou || tab_ == MomentumTab::tasksYoureBlocking;
+    if (!body_ || governedShown_ || !rangedTab) {
+        render();
+        return;
+    }
+    showRange();
+}
+
+void VizaduzeScreen::showRange() {
+    ++renders_;
+    const auto key = std::make_pair(tab_, range_);
+    QWidget* next = nullptr;
+    if (const auto found = rangeContents_.find(key); found != rangeContents_.end()) {
+        next = found->second;
+    } else {
+        next = tab_ == MomentumTab::tasksBlockingYou ? blockingYouTab(body_) : youreBlockingTab(body_);
+        rangeContents_.emplace(key, next);
+    }
+    if (next == tabContent_) return;
+    const int scrolled = scroll_->verticalScrollBar()->value();
+    // The range left keeps its content, hidden, for a switch back.
+    column_->replaceWidget(tabContent_, next);
+    tabContent_->hide();
+    next->show();
+    tabContent_ = next;
+    QuietScrollArea::refit(scroll_);
+    scroll_->verticalScrollBar()->setValue(scrolled);
 }
 
 void VizaduzeScreen::storeChanged() {
@@ -115,32 +143,40 @@ void VizaduzeScreen::resizeEvent(QResizeEvent* event) {
 
 void VizaduzeScreen::render() {
     ++renders_;
-    auto& momentum = stores_.momentum;
-    const auto loadState = momentum.worldModelMomentumLoadState();
-    const bool usingWorldModel = P::isUsingWorldModel(loadState, momentum.activeWorldModelMomentum().has_value());
-    const auto local = momentum.localMomentum();
-    const auto teamPressure = usingWorldModel ? momentum.displayedMomentum().teamPressure : local.teamPressure;
-
     auto* body = new QWidget(page_);
     body->setObjectName("vizaduzeBody");
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 24);
     column->setSpacing(18);
-    status_ = new MomentumStatusLineView(P::statusLine(loadState, usingWorldModel), body);
-    column->addWidget(VizaduzeParts::alignedWithCards(status_, body));
-    tabBar_ = new MomentumTabBar(shownTabs, tab_, P::badges(local, teamPressure), body);
-    connect(tabBar_, &MomentumTabBar::tabChosen, this, &VizaduzeScreen::chooseTab, Qt::QueuedConnection);
-    auto* bar = new QWidget(body);
-    auto* barRow = new QHBoxLayout(bar);
-    barRow->setContentsMargins(0, 0, 0, 0);
-    barRow->addWidget(tabBar_);
-    barRow->addStretch(1);
-    column->addWidget(VizaduzeParts::alignedWithCards(bar, body));
-    switch (tab_) {
-        case MomentumTab::tasksBlockingYou: tabContent_ = blockingYouTab(body); break;
-        case MomentumTab::tasksYoureBlocking: tabContent_ = youreBlockingTab(body); break;
-        case MomentumTab::teamPressure: tabContent_ = new MomentumTeamPressureCard(teamPressure, body); break;
-        case MomentumTab::away: tabContent_ = new QWidget(body); break;
+    column_ = column;
+    rangeContents_.clear();
+    // The governed layout when the store gives a presentation (never while the governed
+    // read is switched off), else this screen's own.
+    const auto governed = stores_.momentum.governedMomentumPresentation(MomentumGovernedRead::isEnabled);
+    governedShown_ = governed.has_value();
+    if (governed) {
+        status_ = nullptr;
+        column->addWidget(VizaduzeParts::alignedWithCards(MomentumGovernedViews::banner(governed->banner, body), body));
+        addTabBar(new MomentumTabBar(shownTabs, tab_, governed->badges, body), column, body);
+        tabContent_ = MomentumGovernedViews::tabContent(*governed, tab_, body);
+    } else {
+        auto& momentum = stores_.momentum;
+        const auto loadState = momentum.worldModelMomentumLoadState();
+        const bool usingWorldModel = P::isUsingWorldModel(loadState, momentum.activeWorldModelMomentum().has_value());
+        const auto local = momentum.localMomentum();
+        const auto teamPressure = usingWorldModel ? momentum.displayedMomentum().teamPressure : local.teamPressure;
+        status_ = new MomentumStatusLineView(P::statusLine(loadState, usingWorldModel), body);
+        column->addWidget(VizaduzeParts::alignedWithCards(status_, body));
+        addTabBar(new MomentumTabBar(shownTabs, tab_, P::badges(local, teamPressure), body), column, body);
+        switch (tab_) {
+            case MomentumTab::tasksBlockingYou: tabContent_ = blockingYouTab(body); break;
+            case MomentumTab::tasksYoureBlocking: tabContent_ = youreBlockingTab(body); break;
+            case MomentumTab::teamPressure: tabContent_ = new MomentumTeamPressureCard(teamPressure, body); break;
+            case MomentumTab::away: tabContent_ = new QWidget(body); break;
+        }
+        if (tab_ == MomentumTab::tasksBlockingYou || tab_ == MomentumTab::tasksYoureBlocking) {
+            rangeContents_.emplace(std::make_pair(tab_, range_), tabContent_);
+        }
     }
     column->addWidget(tabContent_);
     column->addStretch(1);
@@ -156,6 +192,17 @@ void VizaduzeScreen::render() {
     page_->layout()->addWidget(body_);
     QuietScrollArea::refit(scroll_);
     scroll_->verticalScrollBar()->setValue(scrolled);
+}
+
+void VizaduzeScreen::addTabBar(MomentumTabBar* tabBar, QVBoxLayout* column, QWidget* body) {
+    tabBar_ = tabBar;
+    connect(tabBar_, &MomentumTabBar::tabChosen, this, &VizaduzeScreen::chooseTab, Qt::QueuedConnection);
+    auto* bar = new QWidget(body);
+    auto* barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(0, 0, 0, 0);
+    barRow->addWidget(tabBar_);
+    barRow->addStretch(1);
+    column->addWidget(VizaduzeParts::alignedWithCards(bar, body));
 }
 
 QWidget* VizaduzeScreen::blockingYouTab(QWidget* parent) {

@@ -2,8 +2,10 @@
 
 #include <QWidget>
 
+#include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "app/screens/vizaduze/VizaduzeStores.hpp"
 #include "core/models/availability/MomentumTimeRange.hpp"
@@ -12,6 +14,7 @@
 #include "core/support/concurrency/TaskScope.hpp"
 
 class QScrollArea;
+class QVBoxLayout;
 
 namespace dovede {
 class ZonedCalendar;
@@ -59,6 +62,10 @@ private:
     void storeChanged();
     void restartRefreshIfMoved();
     void render();
+    void addTabBar(MomentumTabBar* tabBar, QVBoxLayout* column, QWidget* body);
+    // Shows the selected tab for the selected range: the content built for that range since
+    // the last render when there is one (the model is unchanged until the next render).
+    void showRange();
     QWidget* blockingYouTab(QWidget* parent);
     QWidget* youreBlockingTab(QWidget* parent);
     const ZonedCalendar& calendar();
@@ -79,6 +86,11 @@ private:
     MomentumStatusLineView* status_ = nullptr;
     MomentumTabBar* tabBar_ = nullptr;
     QWidget* tabContent_ = nullptr;
+    QVBoxLayout* column_ = nullptr;
+    bool governedShown_ = false;
+    // The blocking tabs' contents built since the last render, by tab and range; children
+    // of the body, so they go with it.
+    std::map<std::pair<MomentumTab, MomentumTimeRange>, QWidget*> rangeContents_;
     // Last, so no refresh outlives the screen.
     TaskScope tasks_;
 };

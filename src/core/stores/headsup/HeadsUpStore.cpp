@@ -10,6 +10,7 @@
 #include "core/stores/account/AccountStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
+#include "core/stores/momentum/MomentumStore.hpp"
 
 namespace dovede {
 
@@ -46,6 +47,8 @@ std::vector<BlockerInboxItem> HeadsUpStore::blockersAwaitingMe() const {
 }
 
 std::optional<std::int64_t> HeadsUpStore::sidebarNotificationCount(NavigationSection section) const {
+    // Vizaduze counts the blockers that wait on the viewer.
+    if (section == NavigationSection::momentum) return kernel_.momentum().sidebarBadgeCount();
     // Only the work section's badge reads the viewer's own list.
     if (section != NavigationSection::work) {
         return HeadsUpQueries::sidebarNotificationCount(section, kernel_.snapshot(), std::nullopt, {});

@@ -5,6 +5,8 @@
 
 #include "core/projections/momentum/MomentumAnalyticsProjectionFactory.hpp"
 #include "core/projections/momentum/MomentumWorldModelStateFactory.hpp"
+#include "core/projections/worldmodel/MomentumGovernedPresentationFactory.hpp"
+#include "core/projections/worldmodel/MomentumGovernedProjectionFactory.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceAPIClienting.hpp"
 #include "core/stores/FeatureStoreSubscription.hpp"
 #include "core/stores/WorkspaceStore.hpp"
@@ -75,6 +77,30 @@ std::optional<DovedeMomentumFacadeResponse> MomentumStore::activeWorldModelMomen
     const auto active = activeWorldModelMomentumState();
     if (!active.key || !active.legacyResponse || !active.key->matches(*active.legacyResponse)) return std::nullopt;
     return active.legacyResponse;
+}
+
+MomentumProjectMode MomentumStore::momentumProjectMode() const {
+    if (const auto binding = kernel_.activeSharedProjectBinding()) return MomentumProjectMode::shared(binding->boardMode);
+    return MomentumProjectMode::localPersonal();
+}
+
+std::optional<MomentumGovernedProjection> MomentumStore::governedMomentum(bool enabled) const {
+    if (!enabled) return std::nullopt;
+    return MomentumGovernedProjectionFactory::projection(activeWorldModelMomentumState(), momentumProjectMode(),
+                                                         kernel_.snapshot(), kernel_.access().viewerPersonID());
+}
+
+std::optional<std::int64_t> MomentumStore::sidebarBadgeCount() const {
+    const auto count = MomentumGovernedProjectionFactory::youreBlockingCount(kernel_.snapshot(),
+                                                                             kernel_.access().viewerPersonID());
+    if (count == 0) return std::nullopt;
+    return static_cast<std::int64_t>(count);
+}
+
+std::optional<MomentumGovernedPresentation> MomentumStore::governedMomentumPresentation(bool enabled) const {
+    const auto projection = governedMomentum(enabled);
+    if (!projection) return std::nullopt;
+    return MomentumGovernedPresentationFactory::presentation(*projection, kernel_.projectionNow());
 }
 
 void MomentumStore::settleDroppedReply(std::uint64_t revision) {

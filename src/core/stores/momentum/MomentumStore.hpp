@@ -7,6 +7,9 @@
 #include "core/models/momentum/MomentumAnalyticsProjection.hpp"
 #include "core/models/momentum/MomentumLocalProjection.hpp"
 #include "core/models/momentum/MomentumWorldModelState.hpp"
+#include "core/models/worldmodel/governed/MomentumGovernedPresentation.hpp"
+#include "core/models/worldmodel/governed/MomentumGovernedProjection.hpp"
+#include "core/models/worldmodel/governed/MomentumProjectMode.hpp"
 #include "core/projections/momentum/MomentumAnalyticsCache.hpp"
 #include "core/stores/FeatureStore.hpp"
 #include "core/stores/WorkspaceStoreField.hpp"
@@ -63,6 +66,18 @@ public:
     Task<void> refreshWorldModelMomentum();
     // Drops every answer in flight and forgets the state.
     void clearWorldModelMomentum();
+
+    // --- The governed momentum read (callers pass MomentumGovernedRead::isEnabled)
+    // Shared with the board mode of the open project's binding; local without one.
+    MomentumProjectMode momentumProjectMode() const;
+    // Nothing when not enabled, without reading the store; else the governed projection of
+    // the active state for the open project and the viewer.
+    std::optional<MomentumGovernedProjection> governedMomentum(bool enabled) const;
+    // The sidebar's Vizaduze badge: the viewer's factual rows in the tasks they block; none
+    // for 0 or without a viewer.
+    std::optional<std::int64_t> sidebarBadgeCount() const;
+    // The same projection presented at the store's clock.
+    std::optional<MomentumGovernedPresentation> governedMomentumPresentation(bool enabled) const;
 
 private:
     void setState(MomentumWorldModelState value);

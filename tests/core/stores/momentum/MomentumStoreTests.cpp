@@ -7,6 +7,7 @@
 
 #include "core/stores/WorkspaceStoreConfiguration.hpp"
 #include "core/stores/account/AccountStore.hpp"
+#include "core/models/worldmodel/governed/MomentumGovernedRead.hpp"
 #include "core/stores/momentum/MomentumStore.hpp"
 #include "support/AccountStoreHarness.hpp"
 #include "support/MomentumHistoryBuilder.hpp"
@@ -191,6 +192,47 @@ TEST(MomentumStore, TheServersRowsReplaceTheLocalOnesOnlyForTheOpenProject) {
     shown = h.momentum().displayedMomentum();
     EXPECT_TRUE(shown.tasksBlockingYou.empty());
     EXPECT_TRUE(shown.teamPressure.visibleOnly);
+}
+
+TEST(MomentumStore, TheGovernedReadGivesNothingWhileSwitchedOffAndFollowsTheOpenProjectWhenOn) {
+    MomentumHarness h;
+    EXPECT_FALSE(h.momentum().governedMomentum(MomentumGovernedRead::isEnabled).has_value());
+    EXPECT_FALSE(h.momentum().governedMomentumPresentation(MomentumGovernedRead::isEnabled).has_value());
+
+    // A local project: factual rows, whatever the server might say.
+    testing::momentum::MomentumHistoryBuilder history;
+    history.create("stuck", testing::momentum::day(9)).block("stuck", testing::momentum::day(9), BlockerKind::review);
+    h.store->setSnapshot(history.snapshot());
+    EXPECT_EQ(h.momentum().momentumProjectMode(), MomentumProjectMode::localPersonal());
+    const auto local = h.momentum().governedMomentum(true);
+    ASSERT_TRUE(local.has_value());
+    EXPECT_EQ(local->availability, A::notApplicable);
+    EXPECT_EQ(local->tasksBlockingYouBadge(), 1U);
+    // The sidebar counts only what waits on the viewer: nothing here.
+    EXPECT_FALSE(h.momentum().sidebarBadgeCount().has_value());
+    const auto shownLocal = h.momentum().governedMomentumPresentation(true);
+    ASSERT_TRUE(shownLocal.has_value());
+    EXPECT_TRUE(shownLocal->isFactualOnly);
+
+    // Shared and answered: the server's rows, in the board mode of the binding.
+    h.bind(project);
+    EXPECT_EQ(h.momentum().momentumProjectMode(), MomentumProjectMode::shared(ProjectBoardMode::personal));
+    h.client->momentumResults = {answerFor(project)};
+    h.refresh();
+    const auto governed = h.momentum().governedMomentum(true);
+    ASSERT_TRUE(governed.has_value());
+    EXPECT_EQ(governed->availability, A::ready);
+    const auto* rows = std::get_if<MomentumGovernedTaskSection::Governed>(&governed->tasksBlockingYou.value);
+    ASSERT_NE(rows, nullptr);
+    ASSERT_EQ(rows->rows.size(), 1U);
+    EXPECT_EQ(rows->rows[0].id, WorkItemID("remote"));
+    EXPECT_TRUE(rows->rows[0].presentation.isPlaceholder());
+
+    // Bound to another server project: the kept answer is not the open project's.
+    h.bind(otherProject);
+    const auto elsewhere = h.momentum().governedMomentum(true);
+    ASSERT_TRUE(elsewhere.has_value());
+    EXPECT_EQ(elsewhere->tasksBlockingYou, (MomentumGovernedTaskSection{MomentumGovernedTaskSection::Unavailable{A::notApplicable}}));
 }
 
 TEST(MomentumStore, AnalyticsFollowTheSnapshot) {

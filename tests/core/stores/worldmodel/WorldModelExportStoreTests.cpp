@@ -98,5 +98,27 @@ TEST(WorldModelExportStore, ALocalProjectsChangesGoOutUnderTheAccountsTenant) {
     EXPECT_EQ(f.ingest->received.size(), before + 1);
 }
 
+TEST(WorldModelExportStore, ASharedProjectIsLeftToTheServer) {
+    Fixture f;
+    f.harness.load(*f.store, "Ann@Example.com");
+    // The project's events are made while the export is off, so they are all still to go.
+    ASSERT_TRUE(f.store->projects().createProject("Team launch", false).has_value());
+    ASSERT_TRUE(f.store->editing().createWorkItem("Shared secret", "", WorkStatus::backlog, ""));
+    f.harness.queue.runUntilIdle();
+    f.store->setSharedProjectBindings({SharedWorkspaceProjectBinding(
+        f.store->activeProjectID(), *UUID::parse("11111111-2222-3333-4444-555555555555"),
+        *UUID::parse("66666666-7777-8888-9999-AAAAAAAAAAAA"), "Team", "Launch", SharedWorkspaceRole::member, 0,
+        ProjectBoardMode::personal)});
+
+    // Neither switching on nor "Export Now" sends the shared project's events.
+    f.exports().setEnabled(true, AccountStoreHarness::session("Ann@Example.com"), "https://api.example.com");
+    f.harness.queue.runUntilIdle();
+    auto exportNow = f.exports().exportIfEnabled(AccountStoreHarness::session("Ann@Example.com"));
+    exportNow.start([] {});
+    f.harness.queue.runUntilIdle();
+    EXPECT_TRUE(f.ingest->received.empty());
+    EXPECT_EQ(f.exports().status(), WorldModelExportStore::sharedProjectSentence);
+}
+
 }  // namespace world_model_export_store_tests
 }  // namespace dovede
