@@ -167,6 +167,8 @@ AgentTaskBoardView::~AgentTaskBoardView() {
     if (sheet_) sheet_->deleteLater();
 }
 
+void AgentTaskBoardView::setMotionScheduler(Scheduler* scheduler) { doneTitle_->setScheduler(scheduler); }
+
 void AgentTaskBoardView::refresh() { render(false); }
 
 QString AgentTaskBoardView::form() const {
