@@ -50,7 +50,13 @@ QLabel* plainLabel(const QString& text, double points, const QColor& colour, QWi
 
 // A step text or footnote: emphasis and code spans drawn, nothing clickable.
 QLabel* guideLabel(const std::string& markdown, double points, const QColor& colour, QWidget* parent) {
-    auto* label = KitLabels::make(QString(), Theme::font(points), colour, parent);
+    // A label of its own: the kit's labels keep outside text plain, and this text was
+    // escaped by GuideText before its few tags were added.
+    auto* label = new QLabel(parent);
+    label->setFont(Theme::font(points));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
     label->setTextFormat(Qt::RichText);
     label->setText(GuideText::richText(markdown));
     label->setOpenExternalLinks(false);

@@ -180,7 +180,6 @@ ConnectionsPane::ConnectionsPane(ConnectionsPaneStores stores, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    layout->addWidget(KitLabels::make("Connections", Theme::font(20, QFont::DemiBold), Theme::ink(), this));
 
     header_ = new QWidget(this);
     auto* headerLayout = new QVBoxLayout(header_);
@@ -452,6 +451,9 @@ void ConnectionsPane::refresh() {
     stateRow_->setVisible(!listed);
     retry_->setVisible(state.kind == AgentConnectionsPaneState::Kind::failed);
     listArea_->setVisible(listed);
+    list_->setVisible(listed);
+    connect_->setVisible(listed);
+    disconnect_->setVisible(listed);
 
     const QSignalBlocker blocker(list_);
     list_->clear();
