@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <memory>
 
+#include "AgentScreensGallery.hpp"
 #include "app/platform/Symbols.hpp"
 #include "app/shell/MainWindow.hpp"
 #include "app/screens/switcher/NewProjectTileView.hpp"
@@ -1046,6 +1047,7 @@ int main(int argc, char** argv) {
     written = saveHeadsUp(folder, WorkspaceSnapshot{}, "headsup-empty-") && written;
     written = saveVizaduze(folder, SampleWorkspaceFactory::makeSnapshot(pictureTime), "vizaduze-") && written;
     written = saveVizaduze(folder, WorkspaceSnapshot{}, "vizaduze-empty-") && written;
+    written = gallery::saveAgentScreens(folder, pictureTime) && written;
     {
         Screen team = collectiveBoard();
         team.settle();

@@ -37,6 +37,7 @@ constexpr std::pair<std::string_view, const char*> symbolTable[] = {
     {"trash", "user-trash-symbolic"},
     {"text.alignleft", "format-justify-left-symbolic"},
     {"plus", "list-add-symbolic"},
+    {"minus", "list-remove-symbolic"},
     {"clock", "document-open-recent-symbolic"},
     {"gearshape", "emblem-system-symbolic"},
     {"pencil", "document-edit-symbolic"},

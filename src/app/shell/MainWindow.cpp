@@ -343,6 +343,8 @@ void MainWindow::presentConsent() {
                                         pendingConsent_->id, session->user.id, session->user.email, this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     consentSheet_ = sheet;
+    // The review takes the place of a connect-an-app sheet that is open.
+    store.selection().dismissSheet(SheetKind::connectApp);
     connect(sheet, &QDialog::finished, this, [this] { pendingConsent_.reset(); });
     sheet->open();
 }

@@ -8,6 +8,7 @@
 #include <array>
 
 #include "app/screens/agents/AgentTaskBoardView.hpp"
+#include "app/screens/connections/AgentConnectSheet.hpp"
 #include "app/screens/connections/ConnectionsPane.hpp"
 #include "app/screens/headsup/AttachmentRow.hpp"
 #include "app/screens/headsup/HeadsUpView.hpp"
@@ -30,6 +31,7 @@
 #include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
 #include "core/stores/account/AccountStore.hpp"
 #include "core/stores/account/AuthSessionStore.hpp"
+#include "core/stores/connections/ConnectionsStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/worldmodel/WorldModelExportStore.hpp"
 #include "core/support/platform/UserDefaultsStoring.hpp"
@@ -54,7 +56,9 @@ QWidget* makeAgentsScreen(const ScreenEnvironment& environment, QWidget* parent)
         return new AttachmentRow(store.attachments(), ScreenStores::lastError(store), attachment, holder);
     };
     auto openLink = [](const std::string& url) { QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); };
-    return new AgentTaskBoardView(ScreenStores::agentBoard(store), attachmentRow, openLink, parent);
+    auto* board = new AgentTaskBoardView(ScreenStores::agentBoard(store), attachmentRow, openLink, parent);
+    board->setMotionScheduler(environment.reduceMotion ? nullptr : &store.runtime().scheduler);
+    return board;
 }
 
 QWidget* makeHeadsUpScreen(const ScreenEnvironment& environment, QWidget* parent) {
@@ -179,9 +183,25 @@ QDialog* makeUnblockingQuestion(const PresentedSheet&, const ScreenEnvironment& 
     return alert;
 }
 
+// The connect-an-app sheet for the request it was opened with: the request's project, or
+// the open shared project as it is now. Closing it lets the request go.
+QDialog* makeConnectAppSheet(const PresentedSheet& presented, const ScreenEnvironment& environment, QWidget* parent) {
+    WorkspaceStore& store = environment.store;
+    const auto* connect = std::get_if<PresentedSheet::ConnectApp>(&presented.content);
+    if (connect == nullptr) return nullptr;
+    const auto target = store.connections().agentConnectionTargetProject();
+    const auto projectID = AgentConnectSheetPresentation::projectID(
+        connect->request.projectID, target ? std::optional(target->serverProjectID) : std::nullopt);
+    auto* sheet = new AgentConnectSheet(ScreenStores::connectSheet(store), connect->request.kind, projectID, parent);
+    QObject::connect(sheet, &QDialog::finished, sheet,
+                     [&store] { store.selection().dismissSheet(SheetKind::connectApp); });
+    return sheet;
+}
+
 const std::array sheetTable{
     SheetRoute{"sync status", SheetKind::syncStatus, &makeSyncStatusSheet, &refreshSyncStatusSheet},
     SheetRoute{"unblocking question", SheetKind::unblockingQuestion, &makeUnblockingQuestion},
+    SheetRoute{"connect an app", SheetKind::connectApp, &makeConnectAppSheet},
 };
 
 }  // namespace

@@ -1,10 +1,14 @@
 #include "app/shell/ScreenStores.hpp"
 
+#include <QDesktopServices>
+#include <QUrl>
+
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/account/AccountStore.hpp"
 #include "core/stores/WorkspaceStoreNotifications.hpp"
 #include "core/sync/SharedAccountScope.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
 
 namespace dovede::app::ScreenStores {
 
@@ -100,10 +104,20 @@ ConnectionsPaneStores connections(WorkspaceStore& store) {
     return {WorkspaceStoreNotifications(store),
             store.connections(),
             store.tasks(),
+            store.runtime().scheduler,
             [&store] { return store.account().loadedSession().has_value(); },
             [&store] { return store.projectionNow(); },
             [&store]() -> const TimeZone& { return store.projectionTimeZone(); },
-            [&store] { return store.projectionLocale(); }};
+            [&store] { return store.projectionLocale(); },
+            [&store] { return store.sharedProjectBindings(); },
+            [&store](const AgentConnectRequest& request) {
+                store.selection().presentSheet(PresentedSheet{PresentedSheet::ConnectApp{request}});
+            }};
+}
+
+AgentConnectSheet::Stores connectSheet(WorkspaceStore& store) {
+    return {store.connections(), store.tasks(), [&store] { return store.sharedProjectBindings(); },
+            [](const std::string& url) { return QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); }};
 }
 
 TasksScreen::Stores tasks(WorkspaceStore& store) {

@@ -3,6 +3,7 @@
 #include "app/platform/ProjectionClock.hpp"
 #include "app/platform/StoreLastError.hpp"
 #include "app/screens/agents/AgentBoardStores.hpp"
+#include "app/screens/connections/AgentConnectSheet.hpp"
 #include "app/screens/connections/ConnectionsPaneStores.hpp"
 #include "app/screens/headsup/HeadsUpStores.hpp"
 #include "app/screens/projects/ProjectsPaneStores.hpp"
@@ -38,6 +39,8 @@ TaskBoardView::Stores taskBoard(WorkspaceStore& store);
 TaskInspectorBinding::Stores taskInspector(WorkspaceStore& store);
 AgentBoardStores agentBoard(WorkspaceStore& store);
 ConnectionsPaneStores connections(WorkspaceStore& store);
+// The connect sheet's; vetted addresses open through the desktop.
+AgentConnectSheet::Stores connectSheet(WorkspaceStore& store);
 // The board's and the inspector's, with the store's main queue and account.
 TasksScreen::Stores tasks(WorkspaceStore& store);
 VizaduzeStores vizaduze(WorkspaceStore& store);

@@ -37,6 +37,12 @@ std::vector<Opening> openings() {
              store.selection().setPendingUnblockingConfirmation(
                  UnblockingConfirmation{first->first, second->first, first->second.title, second->second.title});
          }},
+        {SheetKind::connectApp, "connect an app",
+         [](WorkspaceStore& store) {
+             // One request, opened again as the same opening.
+             static const AgentConnectRequest request = AgentConnectRequest::make(AgentConnectionClientKind::codex);
+             store.selection().presentSheet(PresentedSheet{PresentedSheet::ConnectApp{request}});
+         }},
     };
 }
 

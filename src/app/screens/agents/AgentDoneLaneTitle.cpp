@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QToolButton>
 
+#include <algorithm>
+
 #include "app/kit/BoardLanePanel.hpp"
 #include "app/kit/Theme.hpp"
 #include "app/platform/Symbols.hpp"
@@ -36,7 +38,25 @@ QPalette lightPalette() {
 
 }  // namespace
 
-AgentDoneLaneTitle::AgentDoneLaneTitle(Choose choose, QWidget* parent) : QWidget(parent), choose_(std::move(choose)) {
+namespace {
+
+constexpr double chipFadeSeconds = 0.12;
+
+QColor mixed(const QColor& from, const QColor& to, double amount) {
+    const auto lerp = [amount](double a, double b) { return a + (b - a) * amount; };
+    return QColor::fromRgbF(static_cast<float>(lerp(from.redF(), to.redF())),
+                            static_cast<float>(lerp(from.greenF(), to.greenF())),
+                            static_cast<float>(lerp(from.blueF(), to.blueF())),
+                            static_cast<float>(lerp(from.alphaF(), to.alphaF())));
+}
+
+}  // namespace
+
+AgentDoneLaneTitle::AgentDoneLaneTitle(Choose choose, QWidget* parent)
+    : QWidget(parent),
+      choose_(std::move(choose)),
+      reveal_(chipFadeSeconds, [this] { paintChip(); }),
+      hover_(chipFadeSeconds, [this] { paintChip(); }) {
     setObjectName("agentDoneLaneTitle");
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 0, 4, 0);
@@ -110,17 +130,31 @@ bool AgentDoneLaneTitle::chipRevealed() const {
     return rowHovered_ || chip_->hasFocus() || QAccessible::isActive();
 }
 
+void AgentDoneLaneTitle::setScheduler(Scheduler* scheduler) {
+    reveal_.setScheduler(scheduler);
+    hover_.setScheduler(scheduler);
+}
+
 void AgentDoneLaneTitle::restyleChip() {
     const bool revealed = chipRevealed();
-    QColor ink = chipHovered_ && revealed ? Theme::accent() : BoardLanePanel::ink();
-    if (!revealed) ink.setAlpha(0);
-    const QColor wash = revealed && chipHovered_ ? Theme::color(DovedeColor::accentWash, 0.9) : QColor(Qt::transparent);
+    chip_->setProperty("revealed", revealed);
+    reveal_.moveTowards(revealed ? 1.0 : 0.0);
+    hover_.moveTowards(revealed && chipHovered_ ? 1.0 : 0.0);
+    paintChip();
+}
+
+void AgentDoneLaneTitle::paintChip() {
+    // The lane's ink turns to the accent as the hover comes in; the whole label fades with
+    // the reveal, and the wash shows only as far as both.
+    QColor ink = mixed(BoardLanePanel::ink(), Theme::accent(), hover_.value());
+    ink.setAlphaF(static_cast<float>(ink.alphaF() * reveal_.value()));
+    QColor wash = Theme::color(DovedeColor::accentWash, 0.9);
+    wash.setAlphaF(static_cast<float>(wash.alphaF() * std::min(reveal_.value(), hover_.value())));
     chip_->setIcon(QIcon(Symbols::tinted("chevron.down", 9, ink, devicePixelRatioF())));
     chip_->setIconSize(QSize(9, 9));
     chip_->setStyleSheet(QStringLiteral("QToolButton { color: %1; background: %2; border: none; border-radius: 7px;"
                                         " padding: 0 6px; } QToolButton::menu-indicator { image: none; width: 0; }")
                              .arg(ink.name(QColor::HexArgb), wash.name(QColor::HexArgb)));
-    chip_->setProperty("revealed", revealed);
 }
 
 void AgentDoneLaneTitle::enterEvent(QEnterEvent* event) {

@@ -4,11 +4,17 @@
 
 #include <functional>
 
+#include "app/kit/EasedAmount.hpp"
+
 #include "core/models/agents/AgentBoardDisplay.hpp"
 
 class QLabel;
 class QMenu;
 class QToolButton;
+
+namespace dovede {
+class Scheduler;
+}
 
 namespace dovede::app {
 
@@ -16,7 +22,8 @@ namespace dovede::app {
 // the count when the lane shows cards. The chip keeps its place but shows only while the
 // pointer is over the row, the chip has the keyboard focus or a screen reader runs; it
 // is drawn light whatever the desktop's look. A pick goes to `choose`; the chip shows the
-// window the next lane display brings.
+// window the next lane display brings. Revealing the chip and hovering it fade over 0.12
+// seconds on the given scheduler; without one (reduced motion) they jump.
 class AgentDoneLaneTitle : public QWidget {
     Q_OBJECT
 
@@ -29,6 +36,10 @@ public:
     QMenu* chipMenu() const { return menu_; }
     QLabel* countLabel() const { return count_; }
     bool chipRevealed() const;
+    void setScheduler(Scheduler* scheduler);
+    // How far the chip stands revealed and hovered, each from 0 to 1, as drawn now.
+    double revealAmount() const { return reveal_.value(); }
+    double hoverAmount() const { return hover_.value(); }
 
 protected:
     void enterEvent(QEnterEvent* event) override;
@@ -37,6 +48,7 @@ protected:
 
 private:
     void restyleChip();
+    void paintChip();
 
     Choose choose_;
     QLabel* title_;
@@ -46,6 +58,8 @@ private:
     AgentDoneLaneDisplay lane_;
     bool rowHovered_ = false;
     bool chipHovered_ = false;
+    EasedAmount reveal_;
+    EasedAmount hover_;
 };
 
 }  // namespace dovede::app

@@ -109,6 +109,8 @@ void AgentProviderFilter::rebuild() {
     auto* rowLayout = static_cast<QHBoxLayout*>(row_->layout());
     for (QAbstractButton* choice : choices_) {
         rowLayout->removeWidget(choice);
+        // Out of sight at once: it is deleted only once control is back in the event loop.
+        choice->hide();
         choice->deleteLater();
     }
     choices_.clear();

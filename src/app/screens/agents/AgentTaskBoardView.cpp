@@ -167,6 +167,8 @@ AgentTaskBoardView::~AgentTaskBoardView() {
     if (sheet_) sheet_->deleteLater();
 }
 
+void AgentTaskBoardView::setMotionScheduler(Scheduler* scheduler) { doneTitle_->setScheduler(scheduler); }
+
 void AgentTaskBoardView::refresh() { render(false); }
 
 QString AgentTaskBoardView::form() const {
@@ -324,6 +326,7 @@ void AgentTaskBoardView::renderColumn(const AgentBoardDisplay& display, const Ag
         auto* header = static_cast<QHBoxLayout*>(static_cast<QVBoxLayout*>(columnPanel_->layout())->itemAt(0)->layout());
         if (columnEyebrow_ != nullptr) {
             header->removeWidget(columnEyebrow_);
+            columnEyebrow_->hide();
             columnEyebrow_->deleteLater();
         }
         columnEyebrow_ = eyebrow(card->state, columnPanel_);

@@ -17,6 +17,7 @@ class QScrollArea;
 class QStackedWidget;
 
 namespace dovede {
+class Scheduler;
 class ZonedCalendar;
 }
 
@@ -44,6 +45,8 @@ public:
     ~AgentTaskBoardView() override;
 
     void refresh();
+    // The scheduler the board's small fades run on; none (reduced motion) makes them jump.
+    void setMotionScheduler(Scheduler* scheduler);
 
     // What is shown: "loading", "state" or "ready".
     QString form() const;

@@ -69,7 +69,12 @@ void AgentTaskCardView::setDisplay(const AgentCardDisplay& card, const std::opti
 void AgentTaskCardView::rebuild(Instant now, const ZonedCalendar& calendar) {
     auto* layout = static_cast<QVBoxLayout*>(this->layout());
     while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) widget->deleteLater();
+        // Hidden now, deleted once control is back in the event loop: a rebuilt card never
+        // shows its old lines under its new ones.
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
         delete item;
     }
     const QColor soft = Theme::inkSoft();

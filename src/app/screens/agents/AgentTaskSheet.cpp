@@ -53,6 +53,7 @@ void AgentTaskSheet::showExpansion(const std::optional<AgentTaskExpansionDisplay
         auto* titleRow = static_cast<QHBoxLayout*>(layout_->itemAt(0)->layout());
         if (eyebrow_ != nullptr) {
             titleRow->removeWidget(eyebrow_);
+            eyebrow_->hide();
             eyebrow_->deleteLater();
         }
         eyebrow_ = eyebrow(state, this);

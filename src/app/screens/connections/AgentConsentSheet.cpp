@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <set>
 
+#include "app/kit/InspectorButtons.hpp"
 #include "app/kit/Theme.hpp"
 #include "app/kit/text/KitLabels.hpp"
 #include "app/kit/text/QtText.hpp"
@@ -39,6 +40,10 @@ AgentConsentSheet::AgentConsentSheet(Stores stores, UUID authorizationID, UUID a
     setWindowModality(Qt::WindowModal);
     setWindowTitle(toQString(AgentConsentCopy::title));
     setFixedWidth(480);
+    setAutoFillBackground(true);
+    QPalette sheetPalette = palette();
+    sheetPalette.setColor(QPalette::Window, Theme::canvas());
+    setPalette(sheetPalette);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(KitLabels::make(toQString(AgentConsentCopy::title), Theme::font(17, QFont::DemiBold),
                                       Theme::ink(), this));
@@ -64,6 +69,8 @@ AgentConsentSheet::AgentConsentSheet(Stores stores, UUID authorizationID, UUID a
     decline_ = new QPushButton(toQString(AgentConsentCopy::declineButton), this);
     approve_ = new QPushButton(toQString(AgentConsentCopy::approveButton), this);
     approve_->setDefault(true);
+    for (auto* button : {close_, return_, decline_}) InspectorButtons::dressPlain(button);
+    InspectorButtons::dressProminent(approve_);
     for (auto* button : {close_, return_, decline_, approve_}) buttons->addWidget(button);
     layout->addLayout(buttons);
     connect(close_, &QPushButton::clicked, this, &AgentConsentSheet::reject);

@@ -3,28 +3,45 @@
 #include <QWidget>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/screens/connections/ConnectionsPaneStores.hpp"
 #include "core/models/connections/AgentConnection.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
+#include "core/support/concurrency/TimerHandle.hpp"
 #include "core/support/identity/Uuid.hpp"
 
 class QDialog;
 class QLabel;
 class QListWidget;
+class QMenu;
 class QPushButton;
+class QStackedWidget;
+class QToolButton;
 
 namespace dovede::app {
 
+class AppTile;
+
 // The Connections tab: the open shared project's connected apps in the pane's order, the
-// quiet and failed sentences instead of the list, the selected connection's detail, and the
-// bottom bar's Disconnect with its confirmation. The list is read when the pane opens;
-// Up and Down move the selection.
+// quiet and failed sentences instead of the list, the selected connection's detail with
+// its status action, hand-off copy and Disconnect, the "Connect an app" menu that opens the
+// connect sheet, and the disconnect confirmation. The list is read when the pane opens; Up
+// and Down move the selection.
 class ConnectionsPane : public QWidget {
     Q_OBJECT
 
 public:
+    // The detail column's one notice, for one connection: a copy or disconnect that failed,
+    // or a hand-off just copied.
+    struct Notice {
+        UUID connectionID;
+        // The failure's sentence; none for "copied".
+        std::optional<std::string> failure;
+        friend bool operator==(const Notice&, const Notice&) = default;
+    };
+
     explicit ConnectionsPane(ConnectionsPaneStores stores, QWidget* parent = nullptr);
     ~ConnectionsPane() override;
 
@@ -33,13 +50,24 @@ public:
 
     const std::optional<UUID>& selection() const { return selection_; }
     void select(const std::optional<UUID>& connectionID);
+    const std::optional<Notice>& notice() const { return notice_; }
     QLabel* heading() const { return heading_; }
     QLabel* stateMessage() const { return message_; }
+    QPushButton* retryButton() const { return retry_; }
     QListWidget* list() const { return list_; }
     QLabel* detailStatus() const { return detailStatus_; }
     QLabel* detailText() const { return detailText_; }
+    QPushButton* statusAction() const { return statusAction_; }
+    QPushButton* copyButton() const { return copy_; }
+    QPushButton* detailDisconnectButton() const { return detailDisconnect_; }
+    // The list bar's minus: disconnects the selected connection.
     QPushButton* disconnectButton() const { return disconnect_; }
-    QLabel* disconnectError() const { return disconnectError_; }
+    // The list bar's plus, and the empty state's "Connect an App…".
+    QToolButton* connectButton() const { return connect_; }
+    QPushButton* emptyConnectButton() const { return emptyConnect_; }
+    QWidget* emptyState() const { return empty_; }
+    // The failure line under the detail's explanation.
+    QLabel* disconnectError() const { return failure_; }
     // The disconnect confirmation open over the pane; none while none is.
     QDialog* disconnectQuestion() const { return question_; }
 
@@ -50,24 +78,51 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void disconnectSelection();
+    std::optional<AgentConnection> selected() const;
+    std::optional<SharedWorkspaceProjectBinding> sharedProject(const AgentConnection& connection) const;
+    bool isCopied(const AgentConnection& connection) const;
+    QMenu* makeConnectMenu(QWidget* owner);
+    void ask(const AgentConnection& connection);
+    void runDisconnect(const AgentConnection& connection);
+    void perform(const AgentConnection& connection);
+    void copyHandoff(const AgentConnection& connection, bool prompt);
+    void setNotice(std::optional<Notice> notice);
     void refreshDetail();
 
     ConnectionsPaneStores stores_;
     WorkspaceStoreSubscription subscription_;
     std::vector<AgentConnection> ordered_;
     std::optional<UUID> selection_;
+    std::optional<Notice> notice_;
     bool disconnecting_ = false;
+    QWidget* header_;
     QLabel* heading_;
+    QWidget* stateRow_;
     QLabel* message_;
+    QPushButton* retry_;
+    QWidget* listArea_;
     QListWidget* list_;
-    QWidget* detail_;
-    QLabel* detailTitle_;
-    QLabel* detailStatus_;
-    QLabel* detailText_;
+    QToolButton* connect_;
     QPushButton* disconnect_;
-    QLabel* disconnectError_;
+    QStackedWidget* detailStack_;
+    QWidget* detail_;
+    AppTile* detailTile_;
+    QLabel* detailTitle_;
+    QLabel* detailText_;
+    QWidget* statusDot_;
+    QLabel* detailStatus_;
+    QPushButton* statusAction_;
+    QLabel* lastUsed_;
+    QLabel* connected_;
+    QLabel* capabilities_;
+    QLabel* failure_;
+    QPushButton* detailDisconnect_;
+    QPushButton* copy_;
+    QWidget* empty_;
+    QPushButton* emptyConnect_;
     QDialog* question_ = nullptr;
+    // The copies' "Copied" timers; they end with the pane.
+    std::vector<TimerHandle> copyTimers_;
 };
 
 }  // namespace dovede::app

@@ -2,13 +2,17 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "core/models/connections/AgentConnectRequest.hpp"
+#include "core/models/sharing/SharedWorkspaceProjectBinding.hpp"
 #include "core/stores/WorkspaceStoreNotifications.hpp"
 #include "core/support/time/Instant.hpp"
 #include "core/support/time/TimeZone.hpp"
 
 namespace dovede {
 class ConnectionsStore;
+class Scheduler;
 class TaskScope;
 }  // namespace dovede
 
@@ -16,15 +20,21 @@ namespace dovede::app {
 
 // What the Connections pane reads and starts: the connections and their changes, the
 // store's tasks the list read and the disconnect run in, whether someone is signed in, and
-// the clock, zone and locale the detail is told in.
+// the clock, zone and locale the detail is told in, the shared projects bound on this
+// computer (a connection's hand-off is copied only for those), and how a connect request
+// opens its sheet.
 struct ConnectionsPaneStores {
     WorkspaceStoreNotifications notifications;
     ConnectionsStore& connections;
     TaskScope& tasks;
+    // Times how long a copied hand-off reads "Copied".
+    Scheduler& scheduler;
     std::function<bool()> isSignedIn;
     std::function<Instant()> now;
     std::function<const TimeZone&()> timeZone;
     std::function<std::string()> locale;
+    std::function<std::vector<SharedWorkspaceProjectBinding>()> bindings;
+    std::function<void(const AgentConnectRequest&)> connectApp;
 };
 
 }  // namespace dovede::app

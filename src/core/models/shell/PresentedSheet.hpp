@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <variant>
 
+#include "core/models/connections/AgentConnectRequest.hpp"
 #include "core/models/shell/SheetKind.hpp"
 #include "core/models/workspace/WorkItemID.hpp"
 #include "core/support/identity/Hashing.hpp"
@@ -26,7 +27,14 @@ struct PresentedSheet {
         friend bool operator==(const UnblockingQuestion&, const UnblockingQuestion&) = default;
     };
 
-    std::variant<SyncStatus, UnblockingQuestion> content;
+    // The connect-an-app sheet for one request: a new request is another opening.
+    struct ConnectApp {
+        AgentConnectRequest request;
+
+        friend bool operator==(const ConnectApp&, const ConnectApp&) = default;
+    };
+
+    std::variant<SyncStatus, UnblockingQuestion, ConnectApp> content;
 
     SheetKind kind() const { return static_cast<SheetKind>(content.index()); }
 
@@ -35,6 +43,7 @@ struct PresentedSheet {
         Hasher hasher;
         hasher.combine(content.index());
         if (const auto* question = std::get_if<UnblockingQuestion>(&content)) hasher.combine(question->itemID);
+        if (const auto* connect = std::get_if<ConnectApp>(&content)) hasher.combine(connect->request);
         return hasher.finalize();
     }
 };

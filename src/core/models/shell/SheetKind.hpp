@@ -10,8 +10,9 @@ namespace dovede {
 enum class SheetKind : std::uint8_t {
     syncStatus,
     unblockingQuestion,
+    connectApp,
 };
 
-inline constexpr std::size_t sheetKindCount = static_cast<std::size_t>(SheetKind::unblockingQuestion) + 1;
+inline constexpr std::size_t sheetKindCount = static_cast<std::size_t>(SheetKind::connectApp) + 1;
 
 }  // namespace dovede

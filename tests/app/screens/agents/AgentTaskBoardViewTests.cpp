@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <QDialog>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -291,6 +292,36 @@ private Q_SLOTS:
         board.settle();
         QCOMPARE(board.store.agents().agentDoneWindow(), AgentDoneWindow::week);
         QCOMPARE(title->chip()->text(), QString("Last 7 days"));
+    }
+
+    // Revealing the chip and hovering it fade over 0.12 seconds of the board's scheduler;
+    // without one (reduced motion) they jump.
+    void doneWindowChipFadesInAndJumpsWithReducedMotion() {
+        Board board;
+        auto* title = board.view->doneTitle();
+        board.view->setMotionScheduler(&board.harness.scheduler);
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+        QCoreApplication::sendEvent(title, &enter);
+        QVERIFY(title->chipRevealed());
+        QCOMPARE(title->revealAmount(), 0.0);
+        board.harness.scheduler.advance(0.06, board.harness.queue);
+        QVERIFY(title->revealAmount() > 0.1 && title->revealAmount() < 0.9);
+        board.harness.scheduler.advance(0.1, board.harness.queue);
+        QCOMPARE(title->revealAmount(), 1.0);
+        QEvent chipEnter(QEvent::Enter);
+        QCoreApplication::sendEvent(title->chip(), &chipEnter);
+        board.harness.scheduler.advance(0.06, board.harness.queue);
+        QVERIFY(title->hoverAmount() > 0.1 && title->hoverAmount() < 0.9);
+        board.harness.scheduler.advance(0.1, board.harness.queue);
+        QCOMPARE(title->hoverAmount(), 1.0);
+
+        // Reduced motion: leaving puts the chip away at once.
+        board.view->setMotionScheduler(nullptr);
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(title, &leave);
+        QVERIFY(!title->chipRevealed());
+        QCOMPARE(title->revealAmount(), 0.0);
+        QCOMPARE(title->hoverAmount(), 0.0);
     }
 
     void providerFilterIsARowOrAMenuByWidth() {

@@ -1,4 +1,8 @@
+#include <QClipboard>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QToolButton>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -10,6 +14,8 @@
 #include "core/models/connections/AgentConnectionsCopy.hpp"
 #include "core/stores/account/AccountStore.hpp"
 #include "core/stores/connections/ConnectionsStore.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+#include "core/projections/connections/AgentConnectionSetupPresentation.hpp"
 #include "support/AgentConnectionFixtures.hpp"
 #include "support/FakeAgentConnectionsClient.hpp"
 #include "support/SharingStoreHarness.hpp"
@@ -49,6 +55,13 @@ struct PaneHarness : SharingStoreHarness {
     }
 };
 
+// The connect request the pane handed the shell, if any.
+std::optional<AgentConnectRequest> connectRequest(PaneHarness& harness) {
+    const auto sheet = harness.store->selection().presentedSheet(SheetKind::connectApp);
+    if (!sheet) return std::nullopt;
+    return std::get<PresentedSheet::ConnectApp>(sheet->content).request;
+}
+
 void press(QWidget& widget, Qt::Key key) {
     QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
     QCoreApplication::sendEvent(&widget, &event);
@@ -75,7 +88,7 @@ private Q_SLOTS:
         QVERIFY(pane->list()->item(1)->text().startsWith("Codex"));
         QCOMPARE(pane->selection(), std::optional(numberedUUID(2)));
         QCOMPARE(pane->detailText()->textFormat(), Qt::PlainText);
-        QVERIFY(pane->detailText()->text().contains("Launch"));
+        QCOMPARE(pane->detailText()->text(), QStringLiteral("Reports to \u201CLaunch\u201D"));
         QVERIFY(pane->disconnectButton()->isEnabled());
 
         // A disconnected connection can be looked at but not disconnected again.
@@ -173,6 +186,172 @@ private Q_SLOTS:
         QVERIFY(!pane->disconnectError()->text().isEmpty());
         QCOMPARE(pane->selection(), std::optional(numberedUUID(1)));
         QVERIFY(pane->disconnectButton()->isEnabled());
+    }
+
+    // Codex copies the setup prompt, every other app the project's URL; "Copied" shows for
+    // three seconds of the scheduler's time.
+    void copyingTheHandOffPutsItsTextOnTheClipboardForAWhile() {
+        const AgentConnectionSetup setup{"https://mcp.test/p", "dovede", "Launch", {}, {}};
+        struct Case {
+            Kind kind;
+            QString title;
+            QString copied;
+        };
+        const std::vector<Case> cases{
+            {Kind::claude, "Copy URL", "https://mcp.test/p"},
+            {Kind::chatgpt, "Copy URL", "https://mcp.test/p"},
+            {Kind::other, "Copy URL", "https://mcp.test/p"},
+            {Kind::codex, "Copy Setup Prompt",
+             QString::fromStdString(AgentConnectionSetupPresentation::setupPrompt(setup, Kind::codex))},
+        };
+        for (const auto& c : cases) {
+            PaneHarness harness;
+            harness.served = {agentConnection(1, c.kind, Status::connected, paneProject)};
+            auto pane = harness.open();
+            QCOMPARE(pane->copyButton()->text(), c.title);
+            QVERIFY(pane->copyButton()->isEnabled());
+            pane->copyButton()->click();
+            harness.queue.runUntilIdle();
+            QCOMPARE(QGuiApplication::clipboard()->text(), c.copied);
+            QCOMPARE(pane->copyButton()->text(), QStringLiteral("Copied"));
+            harness.scheduler.advance(2.9, harness.queue);
+            QCOMPARE(pane->copyButton()->text(), QStringLiteral("Copied"));
+            harness.scheduler.advance(0.2, harness.queue);
+            QCOMPARE(pane->copyButton()->text(), c.title);
+        }
+    }
+
+    // A notice belongs to its connection: another selection removes it for good, and a
+    // failed copy leaves the clipboard as it was.
+    void noticesFollowTheirConnection() {
+        PaneHarness harness;
+        harness.served = {agentConnection(1, Kind::claude, Status::connected, paneProject),
+                          agentConnection(2, Kind::chatgpt, Status::connected, paneProject)};
+        auto pane = harness.open();
+        pane->copyButton()->click();
+        harness.queue.runUntilIdle();
+        QCOMPARE(pane->copyButton()->text(), QStringLiteral("Copied"));
+        press(*pane, Qt::Key_Down);
+        QCOMPARE(pane->copyButton()->text(), QStringLiteral("Copy URL"));
+        press(*pane, Qt::Key_Up);
+        QCOMPARE(pane->copyButton()->text(), QStringLiteral("Copy URL"));
+
+        // A copy that fails after one that worked: the earlier text stays, the sentence shows.
+        pane->copyButton()->click();
+        harness.queue.runUntilIdle();
+        harness.agents->holdAnswers = true;
+        harness.agents->setup = [](UUID) {
+            return FakeAgentConnectionsClient::Answer<AgentConnectionSetup>(
+                std::unexpected(SharedWorkspaceAPIError::server(403, "Forbidden")));
+        };
+        pane->copyButton()->click();
+        harness.queue.runUntilIdle();
+        // "Copied" went when the second copy started.
+        QCOMPARE(pane->copyButton()->text(), QStringLiteral("Copy URL"));
+        harness.agents->holdAnswers = false;
+        harness.agents->releaseAll();
+        harness.queue.runUntilIdle();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("https://mcp.test/p"));
+        QVERIFY(!pane->disconnectError()->isHidden());
+        QCOMPARE(pane->disconnectError()->text(), QString::fromUtf8(AgentConnectionsCopy::projectAccessLine.data()));
+        // Not shown for the other connection, and not back when returning.
+        press(*pane, Qt::Key_Down);
+        QVERIFY(pane->disconnectError()->isHidden());
+        press(*pane, Qt::Key_Up);
+        QVERIFY(pane->disconnectError()->isHidden());
+    }
+
+    // Signed out, nothing on the pane acts on the server.
+    void signedOutDisablesEveryAction() {
+        PaneHarness signedOut;
+        signedOut.served = {agentConnection(1, Kind::claude, Status::awaitingVerification, paneProject)};
+        auto other = signedOut.open();
+        QVERIFY(other->copyButton()->isEnabled() && other->statusAction()->isEnabled());
+        signedOut.signOut();
+        other->refresh();
+        QVERIFY(!other->copyButton()->isEnabled());
+        QVERIFY(!other->statusAction()->isEnabled());
+        QVERIFY(!other->detailDisconnectButton()->isEnabled());
+        QVERIFY(!other->disconnectButton()->isEnabled());
+        QVERIFY(!other->connectButton()->isEnabled());
+    }
+
+    // The status row's action: check status reads again; reconnect and connect again open
+    // the connect sheet for the connection's app and project; another app's does nothing.
+    void theStatusActionRefreshesOrOpensTheConnectSheet() {
+        struct Case {
+            const char* name;
+            Kind kind;
+            Status status;
+            QString title;
+            bool opens;
+        };
+        const std::vector<Case> cases{
+            {"waiting", Kind::claude, Status::awaitingVerification, "Check status", false},
+            {"reconnect", Kind::codex, Status::reconnectRequired, "Reconnect", true},
+            {"connect again", Kind::chatgpt, Status::disconnected, "Connect again", true},
+            {"another app", Kind::other, Status::disconnected, "Connect again", false},
+        };
+        for (const auto& c : cases) {
+            PaneHarness harness;
+            harness.served = {agentConnection(1, c.kind, c.status, paneProject)};
+            auto pane = harness.open();
+            QVERIFY2(!pane->statusAction()->isHidden(), c.name);
+            QCOMPARE(pane->statusAction()->text(), c.title);
+            const auto reads = std::ranges::count(harness.agents->operations, "listAgentConnections");
+            pane->statusAction()->click();
+            harness.queue.runUntilIdle();
+            const auto request = connectRequest(harness);
+            QVERIFY2(request.has_value() == c.opens, c.name);
+            if (request) {
+                QCOMPARE(request->kind, c.kind);
+                QCOMPARE(request->projectID, std::optional(paneProject));
+            }
+            const auto after = std::ranges::count(harness.agents->operations, "listAgentConnections");
+            QVERIFY2((after == reads + 1) == (c.status == Status::awaitingVerification), c.name);
+        }
+    }
+
+    // The connect menu offers Claude, ChatGPT and Codex; each choice is a new request for
+    // the open project.
+    void theConnectMenuOpensANewSheetPerChoice() {
+        PaneHarness harness;
+        auto pane = harness.open();
+        QVERIFY(pane->emptyState()->isVisibleTo(pane.get()));
+        QVERIFY(!pane->disconnectButton()->isEnabled());
+        QMenu* menu = pane->connectButton()->menu();
+        QStringList titles;
+        for (auto* action : menu->actions()) titles << action->text();
+        QCOMPARE(titles, (QStringList{"Claude\u2026", "ChatGPT\u2026", "Codex\u2026"}));
+        QCOMPARE(pane->emptyConnectButton()->menu()->actions().size(), 3);
+        menu->actions().at(1)->trigger();
+        const auto first = connectRequest(harness);
+        QVERIFY(first);
+        QCOMPARE(first->kind, Kind::chatgpt);
+        QVERIFY(!first->projectID);
+        harness.store->selection().dismissSheet(SheetKind::connectApp);
+        menu->actions().at(1)->trigger();
+        const auto second = connectRequest(harness);
+        QVERIFY(second && second->id != first->id);
+    }
+
+    // An empty list ignores the arrows; Retry reads once per press.
+    void anEmptyListAndRetry() {
+        PaneHarness harness;
+        auto pane = harness.open();
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QCoreApplication::sendEvent(pane.get(), &down);
+        QVERIFY(!down.isAccepted());
+
+        PaneHarness failing;
+        failing.agents->listing = [] { return Listing(std::unexpected(SharedWorkspaceAPIError::transport("offline"))); };
+        auto failed = failing.open();
+        QVERIFY(!failed->retryButton()->isHidden());
+        const auto reads = std::ranges::count(failing.agents->operations, "listAgentConnections");
+        failed->retryButton()->click();
+        failed->retryButton()->click();
+        failing.queue.runUntilIdle();
+        QCOMPARE(std::ranges::count(failing.agents->operations, "listAgentConnections"), reads + 2);
     }
 };
 

@@ -1,0 +1,425 @@
+#include "AgentScreensGallery.hpp"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QTextStream>
+#include <QToolButton>
+
+#include <memory>
+
+#include "app/screens/agents/AgentTaskBoardView.hpp"
+#include "app/screens/agents/AgentTaskSheet.hpp"
+#include "app/screens/connections/AgentConnectSheet.hpp"
+#include "app/screens/connections/AgentConsentSheet.hpp"
+#include "app/screens/connections/ConnectionsPane.hpp"
+#include "app/screens/settings/SettingsScreen.hpp"
+#include "app/shell/MainWindow.hpp"
+#include "app/shell/MainWorkspaceView.hpp"
+#include "app/shell/ScreenStores.hpp"
+#include "core/reducers/WorkspaceReducer.hpp"
+#include "core/services/updates/NullSoftwareUpdater.hpp"
+#include "core/stores/QuitDeferral.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/WorkspaceStoreConfiguration.hpp"
+#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/agents/AgentsStore.hpp"
+#include "core/stores/connections/ConnectionsStore.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+#include "core/stores/updates/AppUpdateController.hpp"
+#include "core/support/concurrency/InlineBackgroundExecutor.hpp"
+#include "core/support/concurrency/ManualMainQueue.hpp"
+#include "core/support/concurrency/VirtualScheduler.hpp"
+#include "support/FakeAgentConnectionsClient.hpp"
+
+namespace dovede::gallery {
+
+namespace {
+
+using E = WorkspaceEvent;
+using Answerable = testing::FakeAgentConnectionsClient;
+
+const ProjectID galleryProject("project.launch");
+const UUID annUser = *UUID::parse("6a1f4c1e-2b7d-4c55-9a0e-3f1d2c4b5a01");
+const UUID launchWorkspace = *UUID::parse("6a1f4c1e-2b7d-4c55-9a0e-3f1d2c4b5b01");
+const UUID launchProject = *UUID::parse("6a1f4c1e-2b7d-4c55-9a0e-3f1d2c4b5b02");
+const AgentExecutor codex{"agent.codex", "Codex", std::string("codex")};
+const AgentExecutor claude{"agent.claude", "Claude", std::string("claude")};
+
+bool write(const QDir& folder, const QString& name, const QPixmap& picture) {
+    const QString path = folder.filePath(name + ".png");
+    if (!picture.save(path)) {
+        QTextStream(stderr) << "Could not write " << path << "\n";
+        return false;
+    }
+    QTextStream(stdout) << path << "\n";
+    return true;
+}
+
+bool save(const QDir& folder, const QString& name, QWidget& widget) { return write(folder, name, widget.grab()); }
+
+// The window with a sheet where it stands over it, dimmed behind as a modal sheet leaves it.
+bool saveOver(const QDir& folder, const QString& name, QWidget& window, QWidget& sheet) {
+    QPixmap picture = window.grab();
+    {
+        QPainter painter(&picture);
+        painter.fillRect(picture.rect(), QColor(0, 0, 0, 40));
+        const QPoint at((window.width() - sheet.width()) / 2, 40);
+        painter.drawPixmap(at, sheet.grab());
+    }
+    return write(folder, name, picture);
+}
+
+WorkItem task(const char* id, const char* title, WorkStatus status, Instant at) {
+    WorkItem out;
+    out.id = WorkItemID(id);
+    out.title = title;
+    out.status = status;
+    out.updatedAt = at;
+    return out;
+}
+
+// A launch project where two agents work: tasks in each lane and owner state.
+WorkspaceSnapshot agentSnapshot(Instant start) {
+    int n = 0;
+    std::vector<E> events;
+    const auto next = [&n] { return "gallery." + std::to_string(++n); };
+    const auto created = [&](const char* id, const char* title, WorkStatus status) {
+        const auto eventID = next();
+        events.push_back(E::WorkItemCreated{WorkspaceEventID(eventID), WorkspaceCommandID(eventID), start,
+                                            task(id, title, status, start)});
+    };
+    const auto change = [&](const char* id, AgentTaskChange changed, std::int64_t seconds) {
+        const auto eventID = next();
+        events.push_back(E::AgentTaskUpdated{WorkspaceEventID(eventID), WorkspaceCommandID(eventID),
+                                             start.addingSeconds(static_cast<double>(seconds)), WorkItemID(id),
+                                             std::move(changed)});
+    };
+    created("work.pricing", "Draft the pricing page copy", WorkStatus::inMotion);
+    created("work.tests", "Fix the flaky checkout tests", WorkStatus::inMotion);
+    created("work.release", "Write the release notes for 2.4", WorkStatus::backlog);
+    created("work.icons", "Export the app icons at every size", WorkStatus::backlog);
+    created("work.audit", "Audit the onboarding emails", WorkStatus::complete);
+    change("work.pricing", AgentTaskChange::enrolled(claude), 60);
+    change("work.tests", AgentTaskChange::enrolled(codex), 60);
+    change("work.release", AgentTaskChange::enrolled(codex), 60);
+    change("work.icons", AgentTaskChange::enrolled(claude), 60);
+    change("work.audit", AgentTaskChange::enrolled(claude), 60);
+    change("work.pricing", AgentTaskChange::attemptStarted("5b0c3d1e-0000-4000-8000-00000000a001", claude), 120);
+    change("work.pricing", AgentTaskChange::progressReported("Drafted the hero and the three plan cards."), 900);
+    change("work.tests", AgentTaskChange::attemptStarted("5b0c3d1e-0000-4000-8000-00000000a002", codex), 300);
+    change("work.tests", AgentTaskChange::progressReported("Found a race in the cart fixture; retrying with a fake clock."),
+           1500);
+    change("work.audit", AgentTaskChange::completionChanged(true, std::string("Rewrote four emails; two need a legal check.")),
+           2400);
+    return WorkspaceReducer::replay(events);
+}
+
+SharedWorkspace launchWorkspaceListing(Instant at) {
+    SharedWorkspace workspace{launchWorkspace, "Launch team", annUser, SharedWorkspaceRole::owner, at, at,
+                              {SharedWorkspaceMember{annUser, annUser, "ann@example.com", std::string("Ann"),
+                                                     SharedWorkspaceRole::owner, PersonID("person.ann"), at}},
+                              {}, {}, std::nullopt, std::nullopt, std::nullopt};
+    SharedWorkspaceProject project;
+    project.id = launchProject;
+    project.workspaceID = launchWorkspace;
+    project.name = "Launch";
+    project.boardMode = ProjectBoardMode::personal;
+    workspace.projects.push_back(project);
+    return workspace;
+}
+
+// The window of Ann's shared "Launch" project with agent reporting, over scripted server
+// answers.
+class AgentWindow {
+public:
+    AgentWindow(Instant now, bool shared, std::function<void(Answerable&)> script = {}) {
+        WorkspaceStore::Configuration configuration;
+        configuration.snapshot = agentSnapshot(now.addingSeconds(-3 * 3600));
+        configuration.clock = [this] { return scheduler_.now(); };
+        configuration.projectCatalog = WorkspaceProjectCatalog{
+            {WorkspaceProject{galleryProject, "Launch", now, now, now, std::nullopt, std::nullopt, std::nullopt}},
+            galleryProject};
+        if (shared) {
+            SharedWorkspaceProjectBinding binding(galleryProject, launchWorkspace, launchProject, "Launch team",
+                                                  "Launch", SharedWorkspaceRole::owner, 0, ProjectBoardMode::personal);
+            binding.eventContractVersion = 5;
+            configuration.sharedProjectBindings = {binding};
+            configuration.sharedWorkspaces = {launchWorkspaceListing(now)};
+        }
+        configuration.loadedSession =
+            AuthSession{AuthUser{annUser, "ann@example.com", std::string("Ann"), now}, AuthTokens{"a", "r"}};
+        scheduler_.advance(now.secondsSince(scheduler_.now()));
+        store_ = std::make_unique<WorkspaceStore>(WorkspaceStore::Runtime{queue_, scheduler_, executor_},
+                                                  std::move(configuration));
+        client_ = std::make_shared<Answerable>(queue_);
+        if (script) script(*client_);
+        store_->account().setSharedAPIClient(client_);
+        std::unordered_map<WorkItemID, UUID> owners;
+        TaskResponsibilityState state;
+        for (const auto& [id, item] : store_->snapshot().workItems) {
+            owners.emplace(id, annUser);
+            state.lifecycles.emplace(id, TaskResponsibilityState::Lifecycle::active(TaskResponsibility::claimed(annUser),
+                                                                                    item.status));
+        }
+        state.didLoadWorkspace = true;
+        store_->account().setSharedTaskResponsibilityState(std::move(state));
+        store_->account().setSharedTaskOwners(std::move(owners));
+        if (shared) store_->agents().setAgentBoardAcquiredProjectID(galleryProject);
+        window_ = std::make_unique<app::MainWindow>(app::MainWindow::Services{*store_, updates_, quitDeferral_, [] {}});
+        window_->resize(1280, 820);
+        window_->show();
+        rest();
+    }
+
+    WorkspaceStore& store() { return *store_; }
+    Answerable& client() { return *client_; }
+    app::MainWindow& window() { return *window_; }
+    app::MainWorkspaceView* main() { return window_->findChild<app::MainWorkspaceView*>(); }
+    void rest() {
+        queue_.runUntilIdle();
+        scheduler_.advance(1.0, queue_);
+        QApplication::processEvents();
+    }
+    void advance(double seconds) {
+        scheduler_.advance(seconds, queue_);
+        QApplication::processEvents();
+    }
+
+private:
+    ManualMainQueue queue_;
+    VirtualScheduler scheduler_;
+    InlineBackgroundExecutor executor_;
+    AppUpdateController updates_{
+        [](SoftwareUpdateListening& listener) { return std::make_unique<NullSoftwareUpdater>(listener); }, {}};
+    QuitDeferral quitDeferral_{scheduler_};
+    std::shared_ptr<Answerable> client_;
+    std::unique_ptr<WorkspaceStore> store_;
+    std::unique_ptr<app::MainWindow> window_;
+};
+
+AgentConnection connection(int n, AgentConnectionClientKind kind, AgentConnectionStatus status, Instant now,
+                           double ageSeconds, std::optional<double> usedSecondsAgo) {
+    AgentConnection made;
+    made.id = *UUID::parse(QStringLiteral("6a1f4c1e-2b7d-4c55-9a0e-3f1d2c4b5c%1").arg(n, 2, 10, QChar('0')).toStdString());
+    made.clientKind = kind;
+    made.label = std::string(kind == AgentConnectionClientKind::codex ? "Codex" : "Claude") + " on Launch";
+    made.workspaceID = launchWorkspace;
+    made.projectID = launchProject;
+    made.projectName = "Launch";
+    made.status = status;
+    made.createdAt = now.addingSeconds(-ageSeconds);
+    made.verifiedAt = made.createdAt.addingSeconds(60);
+    if (usedSecondsAgo) made.lastUsedAt = now.addingSeconds(-*usedSecondsAgo);
+    made.scopes = {"dovede.read", "dovede.create", "dovede.report"};
+    made.mcpURL = "https://dovede.example/mcp/launch";
+    return made;
+}
+
+AgentConnectionSetup launchSetup() {
+    return AgentConnectionSetup{"https://dovede.example/mcp/6a1f4c1e-2b7d-4c55-9a0e-3f1d2c4b5b02", "dovede-launch",
+                                "Launch", {}, {}};
+}
+
+bool saveAgentsSurface(const QDir& folder, Instant now) {
+    AgentWindow shown(now, true);
+    shown.store().agents().setAgentReportsSyncedAt(AgentReportsSync{galleryProject, now.addingSeconds(-2 * 3600)});
+    shown.store().agents().showTaskSurface(TaskSurfaceKind::agents);
+    shown.rest();
+    bool written = save(folder, "agents-board-stale", shown.window());
+    shown.store().agents().setAgentReportsSyncedAt(AgentReportsSync{galleryProject, now});
+    shown.rest();
+    written = save(folder, "agents-board-lanes", shown.window()) && written;
+    shown.store().agents().selectAgentTask(WorkItemID("work.tests"));
+    shown.rest();
+    written = save(folder, "agents-detail", shown.window()) && written;
+    auto* board = shown.window().findChild<app::AgentTaskBoardView*>();
+    if (board == nullptr) return false;
+    board->expand(WorkItemID("work.tests"));
+    shown.rest();
+    if (auto* sheet = board->sheet()) {
+        written = saveOver(folder, "agents-expanded-sheet", shown.window(), *sheet) && written;
+        sheet->close();
+        shown.rest();
+    }
+    // Hours later, the running attempt's agent has gone quiet: its owner may stop it.
+    shown.advance(8 * 3600);
+    shown.store().agents().setAgentReportsSyncedAt(AgentReportsSync{galleryProject, now.addingSeconds(8 * 3600)});
+    shown.rest();
+    if (auto* stop = board->findChild<QPushButton*>("stopButton")) {
+        written = save(folder, "agents-detail-stale", shown.window()) && written;
+        stop->click();
+        shown.rest();
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == "stopAlert" && widget->isVisible()) {
+                written = saveOver(folder, "agents-stop-alert", shown.window(), *widget) && written;
+                static_cast<QDialog*>(widget)->reject();
+            }
+        }
+        shown.rest();
+    }
+    return written;
+}
+
+app::ConnectionsPane* openConnections(AgentWindow& shown) {
+    shown.store().selection().setSelectedNavigation(NavigationSection::settings);
+    shown.rest();
+    auto* settings = shown.window().findChild<app::SettingsScreen*>();
+    if (settings == nullptr) return nullptr;
+    settings->openTab(DovedeSettingsTab::connections);
+    shown.rest();
+    return shown.window().findChild<app::ConnectionsPane*>();
+}
+
+bool saveConnectionsPane(const QDir& folder, Instant now) {
+    bool written = true;
+    {
+        AgentWindow local(now, false);
+        if (!openConnections(local)) return false;
+        written = save(folder, "connections-quiet", local.window()) && written;
+    }
+    {
+        AgentWindow empty(now, true);
+        if (!openConnections(empty)) return false;
+        written = save(folder, "connections-empty", empty.window()) && written;
+    }
+    {
+        AgentWindow failing(now, true, [](Answerable& client) {
+            client.listing = [] {
+                return Answerable::Answer<std::vector<AgentConnection>>(
+                    std::unexpected(SharedWorkspaceAPIError::transport("offline")));
+            };
+        });
+        if (!openConnections(failing)) return false;
+        written = save(folder, "connections-failed", failing.window()) && written;
+    }
+    AgentWindow listed(now, true, [now](Answerable& client) {
+        client.listing = [now] {
+            return Answerable::Answer<std::vector<AgentConnection>>(std::vector<AgentConnection>{
+                connection(1, AgentConnectionClientKind::claude, AgentConnectionStatus::connected, now, 9 * 86400, 420),
+                connection(2, AgentConnectionClientKind::codex, AgentConnectionStatus::awaitingVerification, now, 3600,
+                           std::nullopt),
+                connection(3, AgentConnectionClientKind::chatgpt, AgentConnectionStatus::disconnected, now, 40 * 86400,
+                           20 * 86400)});
+        };
+        client.setup = [](UUID) { return Answerable::Answer<AgentConnectionSetup>(launchSetup()); };
+    });
+    auto* pane = openConnections(listed);
+    if (pane == nullptr) return false;
+    written = save(folder, "connections-list", listed.window()) && written;
+    pane->copyButton()->click();
+    listed.rest();
+    written = save(folder, "connections-copied", listed.window()) && written;
+    pane->select(*UUID::parse("6a1f4c1e-2b7d-4c55-9a0e-3f1d2c4b5c02"));
+    listed.rest();
+    written = save(folder, "connections-detail-waiting", listed.window()) && written;
+    pane->askToDisconnect();
+    listed.rest();
+    if (auto* question = pane->disconnectQuestion()) {
+        written = saveOver(folder, "connections-disconnect-question", listed.window(), *question) && written;
+        question->reject();
+    }
+    return written;
+}
+
+bool saveConnectSheets(const QDir& folder, Instant now) {
+    bool written = true;
+    struct Shown {
+        const char* name;
+        AgentConnectionClientKind kind;
+        std::function<void(Answerable&)> script;
+        std::function<void(AgentWindow&, app::AgentConnectSheet&)> then;
+    };
+    const auto off = [](const char* reason) {
+        return [reason](Answerable& client) {
+            client.setup = [](UUID) {
+                return Answerable::Answer<AgentConnectionSetup>(std::unexpected(SharedWorkspaceAPIError::server(409, "Off")));
+            };
+            client.enablement = [reason](UUID) {
+                return Answerable::Answer<AgentEnablement>(
+                    AgentEnablement{false, reason == nullptr, reason ? std::optional<std::string>(reason) : std::nullopt});
+            };
+        };
+    };
+    const auto ready = [](Answerable& client) {
+        client.setup = [](UUID) { return Answerable::Answer<AgentConnectionSetup>(launchSetup()); };
+    };
+    const std::vector<Shown> sheets{
+        {"connect-sheet-loading", AgentConnectionClientKind::claude,
+         [](Answerable& client) { client.holdAnswers = true; }, {}},
+        {"connect-sheet-claude-waiting", AgentConnectionClientKind::claude, ready, {}},
+        {"connect-sheet-chatgpt-waiting", AgentConnectionClientKind::chatgpt, ready, {}},
+        {"connect-sheet-codex-waiting", AgentConnectionClientKind::codex, ready, {}},
+        {"connect-sheet-claude-connected", AgentConnectionClientKind::claude, ready,
+         [now](AgentWindow& shown, app::AgentConnectSheet&) {
+             shown.client().listing = [now] {
+                 return Answerable::Answer<std::vector<AgentConnection>>(std::vector<AgentConnection>{connection(
+                     4, AgentConnectionClientKind::claude, AgentConnectionStatus::connected, now, 30, 10)});
+             };
+             shown.advance(app::AgentConnectSheet::watchInterval);
+         }},
+        {"connect-sheet-codex-timed-out", AgentConnectionClientKind::codex, ready,
+         [](AgentWindow& shown, app::AgentConnectSheet&) {
+             shown.advance(app::AgentConnectSheet::watchSeconds + app::AgentConnectSheet::watchInterval);
+         }},
+        {"connect-sheet-turn-on", AgentConnectionClientKind::claude, off(nullptr), {}},
+        {"connect-sheet-new-project", AgentConnectionClientKind::chatgpt, off("has_history"),
+         [](AgentWindow& shown, app::AgentConnectSheet& sheet) {
+             if (auto* field = sheet.findChild<QLineEdit*>("newProjectName")) field->setText("Launch agents");
+             shown.rest();
+         }},
+        {"connect-sheet-not-owner", AgentConnectionClientKind::codex, off("not_owner"), {}},
+    };
+    for (const auto& shown : sheets) {
+        AgentWindow window(now, true, shown.script);
+        window.store().selection().presentSheet(
+            PresentedSheet{PresentedSheet::ConnectApp{AgentConnectRequest::make(shown.kind)}});
+        window.main()->refresh();
+        window.rest();
+        auto* sheet = qobject_cast<app::AgentConnectSheet*>(window.main()->sheet(SheetKind::connectApp));
+        if (sheet == nullptr) return false;
+        if (shown.then) shown.then(window, *sheet);
+        sheet->adjustSize();
+        written = save(folder, shown.name, *sheet) && written;
+    }
+    return written;
+}
+
+bool saveConsentSheet(const QDir& folder, Instant now) {
+    AgentWindow shown(now, true, [now](Answerable& client) {
+        client.consent = [now](UUID id) {
+            AgentConsent consent;
+            consent.authorizationID = id;
+            consent.expiresAt = now.addingSeconds(600);
+            consent.client = {"Nightly builder", AgentConnectionClientKind::codex, "127.0.0.1"};
+            consent.project = {launchWorkspace, launchProject, "Launch"};
+            consent.requestedScopes = {"dovede.read", "dovede.create", "dovede.report"};
+            consent.persistence.inactivityDays = 30;
+            return Answerable::Answer<AgentConsent>(consent);
+        };
+    });
+    const UUID link = *UUID::parse("0f5d1d27-8e5b-4f3b-9d5c-6e1a2b3c4d5e");
+    auto* sheet = new app::AgentConsentSheet({shown.store().connections(), shown.store().tasks(),
+                                              [now] { return now; }, [](const std::string&) { return true; }},
+                                             link, annUser, "ann@example.com", &shown.window());
+    shown.rest();
+    sheet->adjustSize();
+    const bool written = save(folder, "consent-sheet-reviewing", *sheet);
+    delete sheet;
+    return written;
+}
+
+}  // namespace
+
+bool saveAgentScreens(const QDir& folder, Instant now) {
+    bool written = saveAgentsSurface(folder, now);
+    written = saveConnectionsPane(folder, now) && written;
+    written = saveConnectSheets(folder, now) && written;
+    written = saveConsentSheet(folder, now) && written;
+    return written;
+}
+
+}  // namespace dovede::gallery
