@@ -56,15 +56,16 @@ struct TwoDevices : testing::SharedDeviceHarness {
     AuthSession boAccount = signUp("bo@example.com");
     Device dee = open(deeAccount, folder / "dee-laptop");
     Device bo = open(boAccount, folder / "bo-laptop");
-    SharedWorkspaceProjectBinding binding;
+    std::optional<SharedWorkspaceProjectBinding> binding;
     PdfTypes types;
 
     // Dee shares a project with Bo, who joins it.
     void shareWithBo() {
         ASSERT_EQ(run(dee->sharing().createAndShareProject("Launch", ProjectBoardMode::collective, std::nullopt)),
                   std::nullopt);
-        binding = *dee->activeSharedProjectBinding();
-        ASSERT_EQ(run(dee->sharing().inviteToWorkspace(binding.workspaceID, "bo@example.com")), std::nullopt);
+        binding = dee->activeSharedProjectBinding();
+        ASSERT_TRUE(binding);
+        ASSERT_EQ(run(dee->sharing().inviteToWorkspace(binding->workspaceID, "bo@example.com")), std::nullopt);
         const auto pending = run(bo->account().sharedAPIClient()->listPendingInvites(boAccount.tokens.accessToken));
         ASSERT_TRUE(pending && pending->size() == 1u);
         ASSERT_EQ(run(bo->sharing().acceptSharedInvite(pending->front())), InvitationAcceptOutcome::accepted(true));
@@ -78,7 +79,7 @@ struct TwoDevices : testing::SharedDeviceHarness {
 
 TEST(SharedAttachmentsEndToEnd, AFileAttachedOnOneComputerOpensOnAnotherAndItsRemovalReachesIt) {
     TwoDevices wire;
-    wire.shareWithBo();
+    ASSERT_NO_FATAL_FAILURE(wire.shareWithBo());
     const auto itemID = wire.run(wire.dee->editing().createWorkItemAndWait("Write the brief", "", WorkStatus::backlog, ""));
     ASSERT_TRUE(itemID);
     const std::string bytes = planBytes();
@@ -103,7 +104,9 @@ TEST(SharedAttachmentsEndToEnd, AFileAttachedOnOneComputerOpensOnAnotherAndItsRe
     EXPECT_FALSE(row.fileExists);
     EXPECT_TRUE(AttachmentRowPresentation::rowDetail(row, "5 MB").ends_with(" · Remote"));
 
-    // The server goes down and comes back on the same data between the two.
+    // The server goes down and comes back on the same data and address between the two.
+    const int port = wire.server.server->port();
+    wire.server.configure = [port](devserver::DevServerOptions& options) { options.port = port; };
     wire.server.restart();
 
     const auto opened = wire.run(wire.bo->attachments().resolveAttachmentURL(seen[0]));
@@ -115,21 +118,24 @@ TEST(SharedAttachmentsEndToEnd, AFileAttachedOnOneComputerOpensOnAnotherAndItsRe
     // Nothing but the file in its folder: the download's own copy went into its place.
     EXPECT_EQ(testing::folderEntries(opened->parent_path()), std::vector<std::string>{"plan.pdf"});
 
-    // Dee removes it; Bo's row goes, and the server no longer hands the file out.
+    // Dee removes it; Bo's row goes. Held by no task now, its uploader may take the file
+    // back from the server, after which it is handed out no more.
     ASSERT_TRUE(wire.run(wire.dee->attachments().removeAttachmentForCurrentContext(attached->id, *itemID)))
         << wire.dee->lastError().value_or("");
     EXPECT_TRUE(wire.attachmentsOf(wire.dee, *itemID).empty());
     wire.catchUp(wire.bo);
     EXPECT_TRUE(wire.attachmentsOf(wire.bo, *itemID).empty());
+    ASSERT_TRUE(wire.run(wire.dee->account().sharedAPIClient()->deleteAttachment(
+        wire.binding->workspaceID, wire.binding->serverProjectID, attached->id, wire.deeAccount.tokens.accessToken)));
     const auto gone = wire.run(wire.bo->account().sharedAPIClient()->downloadAttachment(
-        wire.binding.workspaceID, wire.binding.serverProjectID, attached->id, wire.boAccount.tokens.accessToken));
+        wire.binding->workspaceID, wire.binding->serverProjectID, attached->id, wire.boAccount.tokens.accessToken));
     ASSERT_FALSE(gone);
     EXPECT_EQ(statusOf(gone.error()), 404);
 }
 
 TEST(SharedAttachmentsEndToEnd, SomeoneOutsideTheWorkspaceGetsNothingOfItsFiles) {
     TwoDevices wire;
-    wire.shareWithBo();
+    ASSERT_NO_FATAL_FAILURE(wire.shareWithBo());
     const auto itemID = wire.run(wire.dee->editing().createWorkItemAndWait("Write the brief", "", WorkStatus::backlog, ""));
     ASSERT_TRUE(itemID);
     const auto picked = wire.folder / "dee-desktop" / "plan.pdf";
@@ -143,8 +149,8 @@ TEST(SharedAttachmentsEndToEnd, SomeoneOutsideTheWorkspaceGetsNothingOfItsFiles)
     const auto client = eve->account().sharedAPIClient();
     ASSERT_TRUE(client);
     const std::string token = eveAccount.tokens.accessToken;
-    const UUID W = wire.binding.workspaceID;
-    const UUID P = wire.binding.serverProjectID;
+    const UUID W = wire.binding->workspaceID;
+    const UUID P = wire.binding->serverProjectID;
 
     const auto fetched = wire.run(client->downloadAttachment(W, P, attached->id, token));
     const auto created = wire.run(client->createAttachmentUpload(

@@ -420,18 +420,8 @@ std::expected<AppendOutcome, AppendRefusal> ProjectLogs::append(const AppendRequ
     }
     if (events.empty()) return AppendOutcome{{}, state->latestSequence};
 
-    auto recorded = record(*state, lock, request.workspaceID, request.projectID, request.actorUserID, std::nullopt,
-                           contract, events, request.now, WorkspaceDatabase::RecordedCommand{commandID, digest});
-    // A file removed from its task is no longer handed out: its links answer 404.
-    if (recorded) {
-        for (const auto& event : events) {
-            if (const auto* removed = event.getIf<WorkspaceEvent::AttachmentRemoved>()) {
-                database_.deleteAttachment(request.projectID, removed->attachmentID.rawValue,
-                                           static_cast<std::int64_t>(request.now.unixSeconds()));
-            }
-        }
-    }
-    return recorded;
+    return record(*state, lock, request.workspaceID, request.projectID, request.actorUserID, std::nullopt, contract,
+                  events, request.now, WorkspaceDatabase::RecordedCommand{commandID, digest});
 }
 
 std::expected<AppendOutcome, AppendRefusal> ProjectLogs::record(Project& state, std::unique_lock<std::mutex>& lock,

@@ -838,7 +838,7 @@ bool saveProjectSwitcher(const QDir& folder) {
 // an upload, a team file not fetched yet, fetching, a failed fetch, a file missing, a
 // local file waiting to go to the team and going, the composer's picked files, and the
 // expanded editor's pictures above the rows.
-bool saveAttachmentSections(const QDir& folder) {
+static bool saveAttachmentSections(const QDir& folder) {
     QTemporaryDir scratch;
     const auto drawPicture = [&](const QString& name, QSize size, QColor top, QColor bottom) {
         QImage image(size, QImage::Format_ARGB32_Premultiplied);

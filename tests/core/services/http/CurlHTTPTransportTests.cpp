@@ -297,7 +297,9 @@ TEST(CurlHTTPTransport, ASuccessfulAnswerGoesIntoItsOwnFileAndOtherAnswersStayIn
 
         EXPECT_EQ(response.has_value(), c.answered);
         EXPECT_EQ(testing::readFile(elsewhere), "untouched");
-        if (c.standing == "file") EXPECT_EQ(testing::readFile(destination), "earlier");
+        if (c.standing == "file") {
+            EXPECT_EQ(testing::readFile(destination), "earlier");
+        }
         if (!c.answered) continue;
         EXPECT_EQ(response->statusCode, c.status);
         if (c.fileWritten) {

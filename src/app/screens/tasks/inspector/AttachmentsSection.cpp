@@ -223,10 +223,9 @@ AttachmentsSection::AttachmentsSection(QWidget* parent) : QWidget(parent) {
     uploadFile_ = KitLabels::make(QString(), Theme::font(11.5), Theme::inkMeta(), upload_);
     uploadFile_->setObjectName("attachmentUploadFilename");
     uploadColumn->addWidget(uploadFile_);
-    upload_->setAutoFillBackground(true);
-    QPalette washed = upload_->palette();
-    washed.setColor(QPalette::Window, Theme::color(DovedeColor::accentWash, 0.72));
-    upload_->setPalette(washed);
+    upload_->setAttribute(Qt::WA_StyledBackground, true);
+    upload_->setStyleSheet(QStringLiteral("#attachmentUploadProgress { background: %1; border-radius: 9px; }")
+                               .arg(css(Theme::color(DovedeColor::accentWash, 0.72))));
     upload_->hide();
     subsection_->contentLayout()->addWidget(upload_);
 

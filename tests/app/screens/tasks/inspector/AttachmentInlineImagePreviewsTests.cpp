@@ -1,3 +1,5 @@
+#include <QAbstractButton>
+#include <QFile>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -10,8 +12,6 @@
 #include "app/screens/tasks/inspector/AttachmentsSection.hpp"
 #include "core/support/concurrency/ManualBackgroundExecutor.hpp"
 #include "core/support/concurrency/ManualMainQueue.hpp"
-
-Q_DECLARE_METATYPE(dovede::TaskAttachment)
 
 namespace attachment_inline_image_previews_tests {
 
@@ -91,11 +91,13 @@ private Q_SLOTS:
         QCOMPARE(pictures.size(), 2);
         for (auto* shown : pictures) QCOMPARE(shown->toolTip(), QString("Preview shot.png"));
 
-        QSignalSpy asked(&previews, &AttachmentInlineImagePreviews::previewRequested);
+        std::vector<Candidate> asked;
+        QObject::connect(&previews, &AttachmentInlineImagePreviews::previewRequested,
+                         [&asked](const TaskAttachment& attachment, const QString& path) {
+                             asked.push_back({attachment, path});
+                         });
         QTest::mouseClick(pictures.at(1), Qt::LeftButton);
-        QCOMPARE(asked.size(), 1);
-        QCOMPARE(asked.at(0).at(0).value<TaskAttachment>(), candidates[3].attachment);
-        QCOMPARE(asked.at(0).at(1).toString(), candidates[3].path);
+        QVERIFY(asked == std::vector<Candidate>{candidates[3]});
 
         // Asked again, nothing is read twice.
         previews.setCandidates(candidates);
@@ -157,9 +159,11 @@ private Q_SLOTS:
         section.setInlineImages(&reads.cache, {{shot, picture("shot.png", {40, 30})}});
         reads.finish();
         QCOMPARE(section.inlineImages()->shownFilenames(), QStringList{"shot.png"});
-        QSignalSpy asked(&section, &AttachmentsSection::inlinePreviewRequested);
+        int asked = 0;
+        QObject::connect(&section, &AttachmentsSection::inlinePreviewRequested,
+                         [&asked](const TaskAttachment&, const QString&) { ++asked; });
         QTest::mouseClick(section.inlineImages()->findChild<QAbstractButton*>("attachmentInlineImage"), Qt::LeftButton);
-        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked, 1);
 
         section.setInlineImages(&reads.cache, {});
         QVERIFY(section.inlineImages()->isHidden());

@@ -14,7 +14,6 @@
 #include "app/screens/tasks/inspector/AttachmentsSection.hpp"
 
 Q_DECLARE_METATYPE(dovede::TaskAttachment)
-Q_DECLARE_METATYPE(dovede::UUID)
 
 namespace attachments_section_tests {
 
@@ -155,10 +154,11 @@ private Q_SLOTS:
             QCOMPARE(remove->toolTip(), QString("Remove"));
             QVERIFY(!inRow<QToolButton>(section, name, "attachmentOpen"));
         }
-        QSignalSpy removals(&section, &AttachmentsSection::draftRemoveRequested);
+        std::vector<UUID> removals;
+        QObject::connect(&section, &AttachmentsSection::draftRemoveRequested,
+                         [&removals](const UUID& id) { removals.push_back(id); });
         QTest::mouseClick(inRow<QToolButton>(section, "attachment", "draftAttachmentRemove"), Qt::LeftButton);
-        QCOMPARE(removals.size(), 1);
-        QCOMPARE(removals.at(0).at(0).value<UUID>(), nameless.id);
+        QVERIFY(removals == std::vector<UUID>{nameless.id});
 
         section.setDraftAttachments({});
         QCOMPARE(section.countText(), QString("0 files"));
