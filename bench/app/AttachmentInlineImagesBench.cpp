@@ -87,7 +87,7 @@ void BM_InlinePicturesKeepTheMainThreadFree(benchmark::State& state) {
         section.setInlineImages(&cache, pictures.candidates);
         const double setting = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
         coldLongest = std::max({coldLongest, setting, longestTurnUntil([&] {
-                                    return section.inlineImages()->shownFilenames().size() == pictures.candidates.size();
+                                    return std::size_t(section.inlineImages()->shownFilenames().size()) == pictures.candidates.size();
                                 })});
         // All read: an update of the editor with its pictures, and the paint that follows.
         const auto again = Clock::now();
