@@ -285,6 +285,12 @@ public:
     Result<std::string> downloadAttachmentData(std::string) override {
         return unscripted<std::string>("downloadAttachmentData", {}, {});
     }
+    Result<void> uploadAttachmentFile(std::filesystem::path, std::int64_t, AttachmentUploadCreateResponse) override {
+        return unscripted<void>("uploadAttachmentFile", {}, {});
+    }
+    Result<void> downloadAttachmentDataToFile(std::string, std::filesystem::path) override {
+        return unscripted<void>("downloadAttachmentDataToFile", {}, {});
+    }
     Result<AttachmentDeleteResponse> deleteAttachment(UUID workspaceID, UUID, AttachmentID,
                                                       std::string accessToken) override {
         return unscripted<AttachmentDeleteResponse>("deleteAttachment", workspaceID, std::move(accessToken));

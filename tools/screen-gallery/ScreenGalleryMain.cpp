@@ -48,7 +48,12 @@
 #include "app/screens/tasks/board/TaskBoardView.hpp"
 #include "app/kit/TaskCardView.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
+#include "app/platform/AttachmentImageCache.hpp"
 #include "app/screens/tasks/inspector/AttachmentPreviewSheet.hpp"
+#include "app/screens/tasks/inspector/AttachmentsSection.hpp"
+#include "core/services/attachments/AttachmentTransferPolicy.hpp"
+#include "core/support/concurrency/InlineBackgroundExecutor.hpp"
+#include "core/support/concurrency/ManualMainQueue.hpp"
 #include "app/screens/tasks/inspector/ExpandedTaskEditorSheet.hpp"
 #include "app/screens/tasks/inspector/SharedEditHandBackBanner.hpp"
 #include "app/screens/tasks/inspector/TaskForm.hpp"
@@ -830,6 +835,173 @@ bool saveProjectSwitcher(const QDir& folder) {
 
 }  // namespace
 
+// The attachments section of a task in the states its files pass through: each step of
+// an upload, a team file not fetched yet, fetching, a failed fetch, a file missing, a
+// local file waiting to go to the team and going, the composer's picked files, and the
+// expanded editor's pictures above the rows.
+static bool saveAttachmentSections(const QDir& folder) {
+    QTemporaryDir scratch;
+    const auto drawPicture = [&](const QString& name, QSize size, QColor top, QColor bottom) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        QLinearGradient wash(0, 0, 0, size.height());
+        wash.setColorAt(0, top);
+        wash.setColorAt(1, bottom);
+        painter.fillRect(image.rect(), wash);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 255, 255, 150));
+        for (int i = 0; i < 4; ++i) {
+            painter.drawRoundedRect(QRectF(size.width() * (0.08 + i * 0.23), size.height() * 0.3, size.width() * 0.17,
+                                           size.height() * 0.45),
+                                    14, 14);
+        }
+        painter.end();
+        const QString path = scratch.filePath(name);
+        image.save(path);
+        return path;
+    };
+    const auto file = [](const char* id, const char* name, AttachmentPreviewKind kind, AttachmentStorageKind storage,
+                         std::int64_t size) {
+        TaskAttachment attachment;
+        attachment.id = AttachmentID(id);
+        attachment.workItemID = WorkItemID("work.pricing-research");
+        attachment.blobID = AttachmentBlobID(std::string("blob.") + id);
+        attachment.filename = name;
+        attachment.previewKind = kind;
+        attachment.storageKind = storage;
+        attachment.byteSize = size;
+        return attachment;
+    };
+    const TaskAttachment shelf =
+        file("a.shelf", "Shelf mock-up.png", AttachmentPreviewKind::image, AttachmentStorageKind::remoteAvailable, 2'411'724);
+    const TaskAttachment proof =
+        file("a.proof", "Packaging proof.pdf", AttachmentPreviewKind::pdf, AttachmentStorageKind::local, 5'242'880);
+    const TaskAttachment notes =
+        file("a.notes", "Launch notes.txt", AttachmentPreviewKind::text, AttachmentStorageKind::remoteAvailable, 18'432);
+
+    struct Shot {
+        QString name;
+        std::function<void(AttachmentRowState&, const TaskAttachment&)> change;
+        std::optional<AttachmentUploadProgress> upload;
+        std::vector<TaskAttachment> files;
+    };
+    const auto remoteNotHere = [](AttachmentRowState& state, const TaskAttachment& shown) {
+        state.fileExists = shown.storageKind == AttachmentStorageKind::local;
+    };
+    std::vector<Shot> shots;
+    namespace Policy = AttachmentTransferPolicy;
+    for (const auto& [step, name] :
+         std::vector<std::pair<Policy::UploadStep, const char*>>{{Policy::UploadStep::preparing, "preparing"},
+                                                                 {Policy::UploadStep::creating, "creating"},
+                                                                 {Policy::UploadStep::uploading, "uploading"},
+                                                                 {Policy::UploadStep::retrying, "retrying"},
+                                                                 {Policy::UploadStep::verifying, "verifying"},
+                                                                 {Policy::UploadStep::syncing, "syncing"}}) {
+        shots.push_back({QString("attachments-upload-") + name, [](auto&, const auto&) {},
+                         Policy::progress(step, "Packaging proof.pdf"), {}});
+    }
+    shots.push_back({"attachments-upload-beside-files", remoteNotHere, Policy::progress(Policy::UploadStep::uploading,
+                                                                                        "Retail deck.key"),
+                     {shelf, proof}});
+    shots.push_back({"attachments-remote", remoteNotHere, std::nullopt, {shelf, notes}});
+    shots.push_back({"attachments-downloading",
+                     [](AttachmentRowState& state, const TaskAttachment& shown) {
+                         state.fileExists = false;
+                         state.isResolving = shown.id == AttachmentID("a.shelf");
+                     },
+                     std::nullopt,
+                     {shelf, notes}});
+    shots.push_back({"attachments-download-failed",
+                     [](AttachmentRowState& state, const TaskAttachment& shown) {
+                         state.fileExists = false;
+                         state.hasDownloadFailure = shown.id == AttachmentID("a.shelf");
+                     },
+                     std::nullopt,
+                     {shelf, notes}});
+    shots.push_back({"attachments-failed-file-missing",
+                     [](AttachmentRowState& state, const TaskAttachment&) { state.fileExists = false; }, std::nullopt,
+                     {proof}});
+    shots.push_back({"attachments-pending-sync",
+                     [](AttachmentRowState& state, const TaskAttachment&) { state.canPromoteToRemote = true; },
+                     std::nullopt,
+                     {proof}});
+    shots.push_back({"attachments-syncing",
+                     [](AttachmentRowState& state, const TaskAttachment&) {
+                         state.canPromoteToRemote = true;
+                         state.isPromoting = true;
+                     },
+                     std::nullopt,
+                     {proof}});
+
+    const auto dress = [](app::AttachmentsSection& section, int width) {
+        section.setAutoFillBackground(true);
+        QPalette colours = section.palette();
+        colours.setColor(QPalette::Window, app::Theme::canvas());
+        section.setPalette(colours);
+        section.setFixedWidth(width);
+        section.show();
+        QApplication::processEvents();
+        section.adjustSize();
+        QApplication::processEvents();
+    };
+    bool written = true;
+    for (const Shot& shot : shots) {
+        app::AttachmentsSection section;
+        section.setAttachments(
+            shot.files,
+            [&](const TaskAttachment& shown) {
+                AttachmentRowState state;
+                state.previewKind = shown.previewKind;
+                state.storageKind = shown.storageKind;
+                state.fileExists = true;
+                shot.change(state, shown);
+                return state;
+            },
+            app::AttachmentsSection::Offers{});
+        section.setUploadProgress(shot.upload);
+        dress(section, 420);
+        written = save(folder, shot.name, section) && written;
+    }
+    {
+        app::AttachmentsSection section;
+        section.setDraftAttachments({DraftTaskAttachment::make("/home/nora/Desktop/Launch brief.pdf"),
+                                     DraftTaskAttachment::make("/home/nora/Pictures/Shelf mock-up.png")});
+        dress(section, 420);
+        written = save(folder, "attachments-draft", section) && written;
+    }
+    {
+        // The expanded editor: the pictures on this machine above the rows, read off the
+        // main thread (here at once), the team picture not fetched yet left out.
+        InlineBackgroundExecutor reads;
+        ManualMainQueue delivered;
+        app::AttachmentImageCache cache(reads, delivered);
+        TaskAttachment mockup = shelf;
+        mockup.storageKind = AttachmentStorageKind::local;
+        TaskAttachment tall = file("a.tall", "Lid colours.png", AttachmentPreviewKind::image, AttachmentStorageKind::local,
+                                   812'004);
+        const QString mockupPath = drawPicture("mockup.png", {1600, 900}, QColor("#dfe9f3"), QColor("#f7efe3"));
+        const QString tallPath = drawPicture("tall.png", {600, 1400}, QColor("#f2cc8f"), QColor("#e07a5f"));
+        const TaskAttachment remote = file("a.remote", "Store photo.jpg", AttachmentPreviewKind::image,
+                                           AttachmentStorageKind::remoteAvailable, 3'100'112);
+        app::AttachmentsSection section;
+        section.setAttachments(
+            {mockup, tall, remote, proof},
+            [](const TaskAttachment& shown) {
+                AttachmentRowState state;
+                state.previewKind = shown.previewKind;
+                state.storageKind = shown.storageKind;
+                state.fileExists = shown.storageKind == AttachmentStorageKind::local;
+                return state;
+            },
+            app::AttachmentsSection::Offers{});
+        section.setInlineImages(&cache, {{mockup, mockupPath}, {tall, tallPath}});
+        delivered.runUntilIdle();
+        dress(section, 640);
+        written = save(folder, "attachments-inline-previews", section) && written;
+    }
+    return written;
+}
+
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     if (argc != 2) {
@@ -961,6 +1133,7 @@ int main(int argc, char** argv) {
             written = save(folder, shown.name, sheet) && written;
         }
     }
+    written = saveAttachmentSections(folder) && written;
     {
         // Shared edits handed back, as the banner above the board shows them.
         app::SharedEditHandBackBanner banner;

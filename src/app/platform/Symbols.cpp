@@ -106,6 +106,8 @@ constexpr std::pair<std::string_view, const char*> symbolTable[] = {
     {"circle.lefthalf.filled", "radio-mixed-symbolic"},
     {"exclamationmark.circle", "dialog-information-symbolic"},
     {"arrow.down.circle", "go-down-symbolic"},
+    {"icloud.and.arrow.up", "document-send-symbolic"},
+    {"icloud.and.arrow.up.fill", "document-send-symbolic"},
     {"chevron.down", "pan-down-symbolic"},
     {"line.3.horizontal.decrease", "view-list-symbolic"},
     {"tag", "bookmark-new-symbolic"},

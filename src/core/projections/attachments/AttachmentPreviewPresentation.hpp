@@ -24,6 +24,10 @@ inline constexpr std::string_view imageFailure = "Image could not be loaded.";
 inline constexpr std::string_view nativeAppMessage = "Open this file in its native app.";
 inline constexpr std::string_view doneTitle = "Done";
 
+// The help tag of a picture shown inline in the task editor: "Preview " and the file name,
+// nothing after it.
+inline std::string inlineImageHelp(std::string_view filename) { return "Preview " + std::string(filename); }
+
 // The text shown for the bytes read from the start of the file (none when the file could
 // not be opened or read) and the attachment's recorded size: the bytes as UTF-8, with
 // "Preview truncated." after them when the recorded size is over the limit, or the

@@ -23,6 +23,8 @@ constexpr bool showsEmptyNotice(std::size_t attachmentCount, bool uploading) {
 
 // The line under a file picked for a task still being created.
 inline constexpr std::string_view draftDetail = "Will attach when the task is created";
+// Its symbol: a plain document, whatever the file turns out to be once imported.
+inline constexpr std::string_view draftSymbol = "doc";
 
 // The chooser's confirm button: "Add" when several files may be chosen (adding to a task
 // or to the composer), "Replace" when one file takes an attachment's place.

@@ -1,10 +1,18 @@
 #include "core/services/http/CurlHTTPTransport.hpp"
 
 #include <curl/curl.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include "core/services/http/HTTPURL.hpp"
 
@@ -27,23 +35,126 @@ struct SlistDeleter {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
 
-// The body being received and the most bytes it may reach.
-struct BodySink {
-    std::string* body = nullptr;
-    std::optional<std::int64_t> maximumBytes;
-    bool exceeded = false;
+bool isSuccessStatus(long status) { return status >= 200 && status <= 299; }
+
+// Closes the descriptor it holds when it goes.
+class OwnedDescriptor {
+public:
+    OwnedDescriptor() = default;
+    explicit OwnedDescriptor(int fd) : fd_(fd) {}
+    ~OwnedDescriptor() { reset(); }
+    OwnedDescriptor(const OwnedDescriptor&) = delete;
+    OwnedDescriptor& operator=(const OwnedDescriptor&) = delete;
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    void adopt(int fd) {
+        reset();
+        fd_ = fd;
+    }
+    // Closes now, reporting whether the close succeeded.
+    bool close() {
+        const int fd = std::exchange(fd_, -1);
+        return fd < 0 || ::close(fd) == 0;
+    }
+
+private:
+    void reset() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+    int fd_ = -1;
 };
+
+// The answer being received: its status (read from the status line, before any body), its
+// headers, and where its body goes, within the most bytes it may reach.
+struct BodySink {
+    HTTPResponse* response = nullptr;
+    std::optional<std::int64_t> maximumBytes;
+    // A successful answer's body goes here instead of into memory.
+    const std::optional<std::filesystem::path>* file = nullptr;
+    OwnedDescriptor fileDescriptor;
+    std::int64_t received = 0;
+    bool exceeded = false;
+    bool fileFailed = false;
+
+    bool writesToFile() const { return *file && isSuccessStatus(response->statusCode); }
+
+    // Creates the answer's file once: owner-only, and never over something already there or
+    // through a link.
+    bool openFile() {
+        if (fileDescriptor.valid()) return true;
+        fileDescriptor.adopt(
+            ::open((*file)->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR));
+        return fileDescriptor.valid();
+    }
+};
+
+bool writeAll(int fd, const char* bytes, std::size_t count) {
+    while (count > 0) {
+        const ssize_t written = ::write(fd, bytes, count);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes += written;
+        count -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
 
 size_t appendBody(char* data, size_t size, size_t count, void* target) {
     auto& sink = *static_cast<BodySink*>(target);
     const size_t length = size * count;
-    if (sink.maximumBytes && static_cast<std::int64_t>(sink.body->size() + length) > *sink.maximumBytes) {
+    if (sink.maximumBytes && sink.received + static_cast<std::int64_t>(length) > *sink.maximumBytes) {
         // Returning less than was given makes curl stop the transfer.
         sink.exceeded = true;
         return 0;
     }
-    sink.body->append(data, length);
+    sink.received += static_cast<std::int64_t>(length);
+    if (sink.writesToFile()) {
+        if (!sink.openFile() || !writeAll(sink.fileDescriptor.get(), data, length)) {
+            sink.fileFailed = true;
+            return 0;
+        }
+        return length;
+    }
+    sink.response->body.append(data, length);
     return length;
+}
+
+// A body read from a file, piece by piece, never past the length announced for it.
+struct FileSource {
+    OwnedDescriptor descriptor;
+    std::int64_t byteCount = 0;
+    std::int64_t remaining = 0;
+    bool endedEarly = false;
+};
+
+size_t readBody(char* buffer, size_t size, size_t count, void* source) {
+    auto& file = *static_cast<FileSource*>(source);
+    const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(size * count),
+                                                                          file.remaining));
+    if (wanted == 0) return 0;
+    ssize_t read = 0;
+    do {
+        read = ::read(file.descriptor.get(), buffer, wanted);
+    } while (read < 0 && errno == EINTR);
+    if (read <= 0) {
+        // Shorter than announced: the server must not get a body cut short as if it were whole.
+        file.endedEarly = true;
+        return CURL_READFUNC_ABORT;
+    }
+    file.remaining -= read;
+    return static_cast<size_t>(read);
+}
+
+// curl rewinds a body it must send again (on a connection that closed under it).
+int seekBody(void* source, curl_off_t offset, int origin) {
+    auto& file = *static_cast<FileSource*>(source);
+    if (origin != SEEK_SET || offset < 0 || offset > file.byteCount) return CURL_SEEKFUNC_CANTSEEK;
+    if (::lseek(file.descriptor.get(), static_cast<off_t>(offset), SEEK_SET) < 0) return CURL_SEEKFUNC_FAIL;
+    file.remaining = file.byteCount - offset;
+    return CURL_SEEKFUNC_OK;
 }
 
 size_t appendHeader(char* data, size_t size, size_t count, void* target) {
@@ -52,6 +163,14 @@ size_t appendHeader(char* data, size_t size, size_t count, void* target) {
     // A new status line starts a new header block (an interim 100 Continue, for one).
     if (line.starts_with("HTTP/")) {
         response.headers.clear();
+        // "HTTP/1.1 200 OK": the status decides where the body goes before it arrives.
+        const auto space = line.find(' ');
+        if (space != std::string_view::npos) {
+            long status = 0;
+            const auto digits = line.substr(space + 1);
+            std::from_chars(digits.data(), digits.data() + digits.size(), status);
+            response.statusCode = status;
+        }
         return size * count;
     }
     const auto colon = line.find(':');
@@ -105,7 +224,27 @@ std::expected<HTTPResponse, HTTPTransportError> transferOnce(const HTTPRequest& 
     } else {
         curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, request.method.c_str());
     }
-    if (request.body) {
+    FileSource source;
+    if (request.bodyFile) {
+        source.descriptor.adopt(::open(request.bodyFile->path.c_str(), O_RDONLY | O_CLOEXEC));
+        struct stat measured {};
+        if (!source.descriptor.valid() || ::fstat(source.descriptor.get(), &measured) != 0) {
+            return std::unexpected(failure(HTTPTransportError::Kind::other, "The file to send could not be read."));
+        }
+        // Measured again as it is opened: a file that changed since is not sent at all.
+        if (!S_ISREG(measured.st_mode) || measured.st_size != request.bodyFile->byteCount) {
+            return std::unexpected(
+                failure(HTTPTransportError::Kind::other, "The file to send changed while it was being sent."));
+        }
+        source.byteCount = source.remaining = request.bodyFile->byteCount;
+        curl_easy_setopt(handle, CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+        curl_easy_setopt(handle, CURLOPT_READFUNCTION, readBody);
+        curl_easy_setopt(handle, CURLOPT_READDATA, &source);
+        curl_easy_setopt(handle, CURLOPT_SEEKFUNCTION, seekBody);
+        curl_easy_setopt(handle, CURLOPT_SEEKDATA, &source);
+        curl_easy_setopt(handle, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(source.byteCount));
+    } else if (request.body) {
         curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request.body->data());
         curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body->size()));
     } else if (request.method != "GET" && request.method != "HEAD") {
@@ -130,7 +269,10 @@ std::expected<HTTPResponse, HTTPTransportError> transferOnce(const HTTPRequest& 
 
     HTTPResponse response;
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, appendBody);
-    BodySink sink{&response.body, request.maximumResponseBytes};
+    BodySink sink;
+    sink.response = &response;
+    sink.maximumBytes = request.maximumResponseBytes;
+    sink.file = &request.responseBodyFile;
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, appendHeader);
     curl_easy_setopt(handle, CURLOPT_HEADERDATA, &response);
@@ -141,8 +283,18 @@ std::expected<HTTPResponse, HTTPTransportError> transferOnce(const HTTPRequest& 
         return std::unexpected(failure(HTTPTransportError::Kind::other,
                                        "The answer from " + url.textWithoutQuery() + " is larger than allowed."));
     }
+    const auto unwritable = [] {
+        return std::unexpected(failure(HTTPTransportError::Kind::other, "The answer could not be written to disk."));
+    };
+    if (sink.fileFailed) return unwritable();
+    if (source.endedEarly) {
+        return std::unexpected(
+            failure(HTTPTransportError::Kind::other, "The file to send changed while it was being sent."));
+    }
     if (code != CURLE_OK) return std::unexpected(curlFailure(code, url));
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &response.statusCode);
+    // A successful answer without a body still leaves its (empty) file behind.
+    if (sink.writesToFile() && (!sink.openFile() || !sink.fileDescriptor.close())) return unwritable();
     return response;
 }
 
@@ -176,11 +328,12 @@ std::expected<HTTPResponse, HTTPTransportError> CurlHTTPTransport::send(const HT
         if (status == 303 || ((status == 301 || status == 302) && request.method == "POST")) {
             request.method = "GET";
             request.body.reset();
+            request.bodyFile.reset();
             request.removeHeader("Content-Type");
         }
         if (next && next->origin() != url->origin()) {
             // Credentials stay with the origin they were meant for.
-            if (request.body) return response;
+            if (request.body || request.bodyFile) return response;
             request.removeHeader("Authorization");
         }
         url = std::move(next);

@@ -87,6 +87,27 @@ SharedAttachmentsClient::Result<std::string> SharedAttachmentsClient::downloadAt
     co_return std::move(response->body);
 }
 
+SharedAttachmentsClient::Result<void> SharedAttachmentsClient::uploadAttachmentFile(
+    std::filesystem::path file, std::int64_t byteCount, AttachmentUploadCreateResponse to) {
+    auto request = SharedWorkspaceRequestBuilding::buildPresignedUploadRequest(
+        to.uploadURL, to.requiredHeaders, HTTPFileBody{std::move(file), byteCount});
+    if (!request) co_return std::unexpected(std::move(request.error()));
+    auto response = co_await storageTransfer(std::move(*request), "upload");
+    if (!response) co_return std::unexpected(std::move(response.error()));
+    co_return std::expected<void, SharedWorkspaceAPIError>{};
+}
+
+SharedAttachmentsClient::Result<void> SharedAttachmentsClient::downloadAttachmentDataToFile(
+    std::string from, std::filesystem::path destination) {
+    auto request = SharedWorkspaceRequestBuilding::buildStorageDownloadRequest(from, maximumDownloadBytes_);
+    if (!request) co_return std::unexpected(std::move(request.error()));
+    request->responseBodyFile = std::move(destination);
+    // The transport stops past the limit: nothing larger reaches the disk whole.
+    auto response = co_await storageTransfer(std::move(*request), "download");
+    if (!response) co_return std::unexpected(std::move(response.error()));
+    co_return std::expected<void, SharedWorkspaceAPIError>{};
+}
+
 SharedAttachmentsClient::Result<AttachmentDeleteResponse> SharedAttachmentsClient::deleteAttachment(
     UUID workspaceID, UUID projectID, AttachmentID attachmentID, std::string accessToken) {
     const auto segment = identifierSegment(attachmentID.rawValue);

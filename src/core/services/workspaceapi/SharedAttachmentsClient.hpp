@@ -33,6 +33,9 @@ public:
     Result<AttachmentDownloadResponse> downloadAttachment(UUID workspaceID, UUID projectID, AttachmentID attachmentID,
                                                           std::string accessToken) override;
     Result<std::string> downloadAttachmentData(std::string from) override;
+    Result<void> uploadAttachmentFile(std::filesystem::path file, std::int64_t byteCount,
+                                      AttachmentUploadCreateResponse to) override;
+    Result<void> downloadAttachmentDataToFile(std::string from, std::filesystem::path destination) override;
     Result<AttachmentDeleteResponse> deleteAttachment(UUID workspaceID, UUID projectID, AttachmentID attachmentID,
                                                       std::string accessToken) override;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "core/models/attachments/AttachmentID.hpp"
@@ -35,6 +37,15 @@ public:
                                                                   AttachmentID attachmentID,
                                                                   std::string accessToken) = 0;
     virtual Result<std::string> downloadAttachmentData(std::string from) = 0;
+    // The two storage transfers streamed, for files of any size the server accepts: the
+    // upload sends `byteCount` bytes of the file, read in pieces as they go (the file is
+    // opened afresh on every call, so a second try sends it whole again; a file of another
+    // size is not sent); the download writes the answer into `destination`, which must not
+    // exist yet, as it arrives, and stops past the download limit. What a failed download
+    // wrote there is the caller's to remove.
+    virtual Result<void> uploadAttachmentFile(std::filesystem::path file, std::int64_t byteCount,
+                                              AttachmentUploadCreateResponse to) = 0;
+    virtual Result<void> downloadAttachmentDataToFile(std::string from, std::filesystem::path destination) = 0;
     virtual Result<AttachmentDeleteResponse> deleteAttachment(UUID workspaceID, UUID projectID,
                                                               AttachmentID attachmentID, std::string accessToken) = 0;
 };

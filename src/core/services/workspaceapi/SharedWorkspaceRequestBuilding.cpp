@@ -49,6 +49,23 @@ std::optional<HTTPURL> storageURL(const std::string& text) {
     return url;
 }
 
+// The storage PUT without its body.
+std::expected<HTTPRequest, SharedWorkspaceAPIError> presignedUploadRequest(
+    const std::string& urlString, const std::map<std::string, std::string>& requiredHeaders) {
+    if (!HTTPURL::parse(urlString)) return std::unexpected(SharedWorkspaceAPIError::invalidBaseURL());
+    const auto url = storageURL(urlString);
+    if (!url) return std::unexpected(SharedWorkspaceAPIError::invalidURL());
+    HTTPRequest request;
+    request.url = url->text();
+    request.method = "PUT";
+    request.timeoutSeconds = requestTimeoutSeconds;
+    for (const auto& [name, value] : requiredHeaders) {
+        if (!isAcceptableStorageHeader(name, value)) return std::unexpected(SharedWorkspaceAPIError::invalidURL());
+        request.setHeader(name, value);
+    }
+    return request;
+}
+
 }  // namespace
 
 std::string pathID(const UUID& id) { return id.lowercaseString(); }
@@ -99,18 +116,15 @@ std::expected<HTTPRequest, SharedWorkspaceAPIError> buildRequest(
 
 std::expected<HTTPRequest, SharedWorkspaceAPIError> buildPresignedUploadRequest(
     const std::string& urlString, const std::map<std::string, std::string>& requiredHeaders, std::string data) {
-    if (!HTTPURL::parse(urlString)) return std::unexpected(SharedWorkspaceAPIError::invalidBaseURL());
-    const auto url = storageURL(urlString);
-    if (!url) return std::unexpected(SharedWorkspaceAPIError::invalidURL());
-    HTTPRequest request;
-    request.url = url->text();
-    request.method = "PUT";
-    request.timeoutSeconds = requestTimeoutSeconds;
-    for (const auto& [name, value] : requiredHeaders) {
-        if (!isAcceptableStorageHeader(name, value)) return std::unexpected(SharedWorkspaceAPIError::invalidURL());
-        request.setHeader(name, value);
-    }
-    request.body = std::move(data);
+    auto request = presignedUploadRequest(urlString, requiredHeaders);
+    if (request) request->body = std::move(data);
+    return request;
+}
+
+std::expected<HTTPRequest, SharedWorkspaceAPIError> buildPresignedUploadRequest(
+    const std::string& urlString, const std::map<std::string, std::string>& requiredHeaders, HTTPFileBody file) {
+    auto request = presignedUploadRequest(urlString, requiredHeaders);
+    if (request) request->bodyFile = std::move(file);
     return request;
 }
 

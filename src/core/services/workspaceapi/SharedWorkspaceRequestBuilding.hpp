@@ -60,6 +60,9 @@ std::expected<HTTPRequest, SharedWorkspaceAPIError> buildRequest(
 // "Authorization"), fails with `invalidURL`.
 std::expected<HTTPRequest, SharedWorkspaceAPIError> buildPresignedUploadRequest(
     const std::string& urlString, const std::map<std::string, std::string>& requiredHeaders, std::string data);
+// The same PUT with its body read from a file while it is sent.
+std::expected<HTTPRequest, SharedWorkspaceAPIError> buildPresignedUploadRequest(
+    const std::string& urlString, const std::map<std::string, std::string>& requiredHeaders, HTTPFileBody file);
 
 // The GET of an attachment's bytes: no header of ours at all. An address that does not
 // parse, or that is not https (or http to this computer), fails with `invalidURL`.

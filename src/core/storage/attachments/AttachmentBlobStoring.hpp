@@ -29,6 +29,18 @@ public:
         std::string_view bytes, const AttachmentBlobID& blobID, std::string_view filename,
         std::int64_t expectedByteSize) const = 0;
 
+    // A streamed download in three steps, so that no file is held in memory: a fresh path in
+    // the blob's folder for the transfer to write into (nothing is there yet); then the
+    // commit, which moves what was written into place under `filename`, owner-only, only
+    // when its size equals `expectedByteSize` (and removes it otherwise); or the discard of
+    // a transfer that failed. Until the commit the stored file, if any, stays as it was.
+    virtual std::expected<std::filesystem::path, AttachmentBlobStoreFailure> prepareDownload(
+        const AttachmentBlobID& blobID, std::string_view filename) const = 0;
+    virtual std::expected<StoredAttachmentBlob, AttachmentBlobStoreFailure> commitDownload(
+        const std::filesystem::path& written, const AttachmentBlobID& blobID, std::string_view filename,
+        std::int64_t expectedByteSize) const = 0;
+    virtual void discardDownload(const std::filesystem::path& written) const = 0;
+
     // Where the stored file lies; fails when it is not there.
     virtual std::expected<std::filesystem::path, AttachmentBlobStoreFailure> url(const AttachmentBlobID& blobID,
                                                                                  std::string_view filename) const = 0;

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_set>
 #include <vector>
@@ -204,6 +205,65 @@ std::expected<StoredAttachmentBlob, AttachmentBlobStoreFailure> LocalAttachmentB
     std::error_code ignored;
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ignored);
     return StoredAttachmentBlob{blobID, *name, file, expectedByteSize};
+}
+
+std::expected<fs::path, AttachmentBlobStoreFailure> LocalAttachmentBlobStore::prepareDownload(
+    const AttachmentBlobID& blobID, std::string_view filename) const {
+    const auto name = AttachmentPathComponentSanitizer::sanitized(filename);
+    if (!name) return refusal(AttachmentBlobStoreError::emptyFilename());
+    if (auto root = checkRoot(); !root) return std::unexpected(root.error());
+    const auto folder = blobFolder(blobID);
+    if (auto created = PlatformFiles::createFolder(folder); !created) return std::unexpected(created.error());
+    if (!PlatformFiles::isRealFolder(folder)) return platformFailure(ENOTDIR, "create the folder", folder);
+    // A name of its own: two downloads of one file never write into each other's bytes.
+    return PlatformAtomicReplace::uniqueTemporaryPath(folder / *name);
+}
+
+std::expected<StoredAttachmentBlob, AttachmentBlobStoreFailure> LocalAttachmentBlobStore::commitDownload(
+    const fs::path& written, const AttachmentBlobID& blobID, std::string_view filename,
+    std::int64_t expectedByteSize) const {
+    // Whatever goes wrong, the written copy goes: it is never the stored file.
+    auto abandon = [&](std::unexpected<AttachmentBlobStoreFailure> failure) {
+        discardDownload(written);
+        return failure;
+    };
+    const auto name = AttachmentPathComponentSanitizer::sanitized(filename);
+    const auto folder = blobFolder(blobID);
+    // Only a copy this store named for this blob is moved into place; any other path is
+    // not the store's to move or remove.
+    if (written.parent_path() != folder || !PlatformAtomicReplace::isUniqueTemporaryName(written.filename().string())) {
+        return platformFailure(EINVAL, "replace", written);
+    }
+    if (!name) return abandon(refusal(AttachmentBlobStoreError::emptyFilename()));
+    if (auto root = checkRoot(); !root) return abandon(std::unexpected(root.error()));
+    if (!PlatformFiles::isRealFolder(folder)) return abandon(platformFailure(ENOTDIR, "replace", folder));
+    FileDescriptor copy(::open(written.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!copy.valid()) return abandon(platformFailure(errno, "read", written));
+    struct stat measured {};
+    if (::fstat(copy.get(), &measured) != 0) return abandon(platformFailure(errno, "read", written));
+    if (!S_ISREG(measured.st_mode)) return abandon(platformFailure(EINVAL, "read", written));
+    const auto actual = static_cast<std::int64_t>(measured.st_size);
+    if (actual == 0) return abandon(refusal(AttachmentBlobStoreError::emptyDownloadedBlob()));
+    if (actual != expectedByteSize)
+        return abandon(refusal(AttachmentBlobStoreError::downloadedBlobSizeMismatch(expectedByteSize, actual)));
+    if (expectedByteSize > maximumByteSize)
+        return abandon(refusal(AttachmentBlobStoreError::fileTooLarge(expectedByteSize, maximumByteSize)));
+    // A fetched file is this account's alone and never runs, whatever it holds; it is on
+    // disk before it is named.
+    if (::fchmod(copy.get(), S_IRUSR | S_IWUSR) != 0 || ::fsync(copy.get()) != 0)
+        return abandon(platformFailure(errno, "write", written));
+    copy.close();
+    const auto file = folder / *name;
+    if (::rename(written.c_str(), file.c_str()) != 0) return abandon(platformFailure(errno, "replace", file));
+    return StoredAttachmentBlob{blobID, *name, file, expectedByteSize};
+}
+
+void LocalAttachmentBlobStore::discardDownload(const fs::path& written) const {
+    // Only a regular file or a link itself is removed, never a folder someone put there.
+    std::error_code ignored;
+    const auto status = fs::symlink_status(written, ignored);
+    if (fs::is_directory(status)) return;
+    fs::remove(written, ignored);
 }
 
 std::expected<fs::path, AttachmentBlobStoreFailure> LocalAttachmentBlobStore::url(const AttachmentBlobID& blobID,

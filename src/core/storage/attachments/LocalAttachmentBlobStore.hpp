@@ -13,6 +13,7 @@ namespace dovede {
 //
 //   <root>/<folder name of the blob id>/<sanitised file name>
 //   <root>/<folder name of the blob id>/.<sanitised file name>.tmp   (only while writing)
+//   <root>/<folder name of the blob id>/.<sanitised file name>.<uuid>.tmp   (only while downloading)
 //
 // Blob identifiers and file names arrive from files and servers, so each becomes exactly
 // one path component through AttachmentPathComponentSanitizer, and nothing below the root
@@ -41,6 +42,12 @@ public:
     std::expected<StoredAttachmentBlob, AttachmentBlobStoreFailure> storeDownloadedData(
         std::string_view bytes, const AttachmentBlobID& blobID, std::string_view filename,
         std::int64_t expectedByteSize) const override;
+    std::expected<std::filesystem::path, AttachmentBlobStoreFailure> prepareDownload(
+        const AttachmentBlobID& blobID, std::string_view filename) const override;
+    std::expected<StoredAttachmentBlob, AttachmentBlobStoreFailure> commitDownload(
+        const std::filesystem::path& written, const AttachmentBlobID& blobID, std::string_view filename,
+        std::int64_t expectedByteSize) const override;
+    void discardDownload(const std::filesystem::path& written) const override;
     std::expected<std::filesystem::path, AttachmentBlobStoreFailure> url(const AttachmentBlobID& blobID,
                                                                          std::string_view filename) const override;
     std::expected<void, AttachmentBlobStoreFailure> deleteBlob(const AttachmentBlobID& blobID) const override;

@@ -33,12 +33,14 @@ std::optional<TaskAttachment> currentRecord(const WorkspaceSnapshot& snapshot, c
     return *found;
 }
 
-std::optional<std::string> readWhole(const std::filesystem::path& file) {
+// The size of a stored file that can be sent: readable, not empty and within the limit.
+std::optional<std::int64_t> sendableSize(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
+    std::error_code error;
+    const auto size = std::filesystem::file_size(file, error);
+    if (error || size == 0 || size > static_cast<std::uintmax_t>(Policy::maximumByteSize)) return std::nullopt;
+    return static_cast<std::int64_t>(size);
 }
 
 bool addsAttachment(const std::vector<SharedWorkspaceEventEnvelope>& envelopes, const AttachmentID& attachmentID) {
@@ -85,12 +87,12 @@ Task<AttachmentPromotionOutcome> AttachmentsStore::promoteLocalAttachmentsToRemo
         }
         showProgress(itemID, Policy::progress(Policy::UploadStep::preparing, local.filename));
         auto url = blobs->url(local.blobID, local.filename);
-        std::optional<std::string> bytes = url ? readWhole(*url) : std::nullopt;
-        if (!bytes || bytes->empty() || static_cast<std::int64_t>(bytes->size()) > Policy::maximumByteSize) {
+        const std::optional<std::int64_t> size = url ? sendableSize(*url) : std::nullopt;
+        if (!size) {
             stop(url ? std::string(notAvailableForTeamMessage) : url.error().errorDescription());
             break;
         }
-        const auto byteSize = static_cast<std::int64_t>(bytes->size());
+        const std::int64_t byteSize = *size;
 
         showProgress(itemID, Policy::progress(Policy::UploadStep::creating, local.filename));
         AttachmentUploadCreateRequest request{itemID, local.filename, local.contentType, byteSize, local.id,
@@ -101,12 +103,11 @@ Task<AttachmentPromotionOutcome> AttachmentsStore::promoteLocalAttachmentsToRemo
             break;
         }
         showProgress(itemID, Policy::progress(Policy::UploadStep::uploading, local.filename));
-        auto sent = co_await client->uploadAttachmentData(*bytes, *created);
+        auto sent = co_await client->uploadAttachmentFile(*url, byteSize, *created);
         if (!sent && Policy::shouldRetryUpload(sent.error()) && account.holds(kernel_)) {
             showProgress(itemID, Policy::progress(Policy::UploadStep::retrying, local.filename));
-            sent = co_await client->uploadAttachmentData(std::move(*bytes), *created);
+            sent = co_await client->uploadAttachmentFile(*url, byteSize, *created);
         }
-        bytes.reset();
         if (!sent) {
             stop(sharedWorkspaceFailureText(sent.error()));
             break;

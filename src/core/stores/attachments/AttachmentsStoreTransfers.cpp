@@ -59,16 +59,10 @@ bool holdsAttachment(const WorkspaceSnapshot& snapshot, const WorkItemID& itemID
                        [&](const TaskAttachment& attachment) { return attachment.id == attachmentID; });
 }
 
-// The whole file, read once for both tries of the transfer; none when it cannot be read
-// or changed size since it was checked.
-std::optional<std::string> readUpload(const std::filesystem::path& file, std::int64_t expectedSize) {
+// Whether the file opens for reading now; its bytes are read only while they are sent.
+bool opensForReading(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes;
-    bytes.resize(static_cast<std::size_t>(expectedSize));
-    in.read(bytes.data(), expectedSize);
-    if (in.gcount() != expectedSize || in.peek() != std::ifstream::traits_type::eof()) return std::nullopt;
-    return bytes;
+    return static_cast<bool>(in);
 }
 
 constexpr std::string_view unreadableMessage = "The file could not be read.";
@@ -215,8 +209,7 @@ Task<std::optional<TaskAttachment>> AttachmentsStore::importRemoteAttachment(
     };
     const auto failed = [&](const SharedWorkspaceAPIError& error) { return end(sharedWorkspaceFailureText(error)); };
 
-    auto bytes = readUpload(file, byteSize);
-    if (!bytes) co_return end(std::string(unreadableMessage));
+    if (!opensForReading(file)) co_return end(std::string(unreadableMessage));
 
     showProgress(itemID, Policy::progress(Policy::UploadStep::creating, filename));
     AttachmentUploadCreateRequest request{itemID, filename, contentType, byteSize,
@@ -237,14 +230,14 @@ Task<std::optional<TaskAttachment>> AttachmentsStore::importRemoteAttachment(
     }
 
     showProgress(itemID, Policy::progress(Policy::UploadStep::uploading, filename));
-    auto sent = co_await client->uploadAttachmentData(*bytes, *created);
+    // Streamed from the file in pieces; the second try reads it again from its start.
+    auto sent = co_await client->uploadAttachmentFile(file, byteSize, *created);
     if (!waiting.accountHolds(kernel_)) co_return end(std::nullopt);
     if (!sent && Policy::shouldRetryUpload(sent.error()) && waiting.projectHolds(kernel_)) {
         showProgress(itemID, Policy::progress(Policy::UploadStep::retrying, filename));
-        sent = co_await client->uploadAttachmentData(std::move(*bytes), *created);
+        sent = co_await client->uploadAttachmentFile(file, byteSize, *created);
         if (!waiting.accountHolds(kernel_)) co_return end(std::nullopt);
     }
-    bytes.reset();
     if (!waiting.projectHolds(kernel_)) {
         co_await deleteUpload();
         co_return end(std::nullopt);
@@ -352,11 +345,15 @@ Task<std::optional<std::filesystem::path>> AttachmentsStore::resolveAttachmentUR
     if (!waiting.projectHolds(kernel_)) co_return std::nullopt;
     if (!answer) co_return fail(sharedWorkspaceFailureText(answer.error()));
     if (!Policy::downloadMatches(*answer, attachment)) co_return fail(std::string(Policy::metadataMismatchMessage));
-    auto bytes = co_await client->downloadAttachmentData(answer->downloadURL);
+    // Written as it arrives into a file of its own beside the stored one, and moved into
+    // place only with the recorded size: a fetch cut short or overlong never shows.
+    auto written = blobs->prepareDownload(attachment.blobID, attachment.filename);
+    if (!written) co_return fail(written.error().errorDescription());
+    auto fetched = co_await client->downloadAttachmentDataToFile(answer->downloadURL, *written);
+    if (!fetched || !waiting.projectHolds(kernel_)) blobs->discardDownload(*written);
     if (!waiting.projectHolds(kernel_)) co_return std::nullopt;
-    if (!bytes) co_return fail(sharedWorkspaceFailureText(bytes.error()));
-    // Kept only with the recorded size; the blob store writes it whole or not at all.
-    auto stored = blobs->storeDownloadedData(*bytes, attachment.blobID, attachment.filename, attachment.byteSize);
+    if (!fetched) co_return fail(sharedWorkspaceFailureText(fetched.error()));
+    auto stored = blobs->commitDownload(*written, attachment.blobID, attachment.filename, attachment.byteSize);
     if (!stored) co_return fail(stored.error().errorDescription());
     kernel_.setLastError(std::nullopt);
     kernel_.setSharedWorkspaceWorking(false);

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 
 #include "core/services/http/CurlHTTPTransport.hpp"
 #include "core/services/http/HTTPURL.hpp"
 #include "support/LoopbackHTTPServer.hpp"
+#include "support/ScratchFolder.hpp"
 
 namespace dovede {
 namespace curl_http_transport_tests {
@@ -175,6 +178,140 @@ TEST(CurlHTTPTransport, AnAnswerLargerThanTheRequestAllowsIsAbandoned) {
         auto response = transport.send(download);
         EXPECT_EQ(response.has_value(), c.received);
         if (response) { EXPECT_EQ(response->body.size(), c.bodyBytes); }
+    }
+}
+
+// Bytes that differ from one position to the next, more than one piece of curl's buffer.
+std::string patternedBytes(std::size_t count) {
+    std::string bytes(count, '\0');
+    for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<char>((i * 31 + i / 7) & 0xff);
+    return bytes;
+}
+
+void writeBytes(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+TEST(CurlHTTPTransport, AFileBodyIsSentExactlyAsMeasuredOrNotAtAll) {
+    const std::string bytes = patternedBytes((1 << 20) + 3);
+    struct Case {
+        std::string name;
+        bool fileExists;
+        std::int64_t announced;
+        bool sent;
+    };
+    const auto size = static_cast<std::int64_t>(bytes.size());
+    const std::vector<Case> cases = {
+        {"the measured size", true, size, true},
+        {"a file that shrank since", true, size + 1, false},
+        {"a file that grew since", true, size - 1, false},
+        {"a file that is gone", false, size, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::ScratchFolder folder;
+        const auto file = folder / "upload.bin";
+        if (c.fileExists) writeBytes(file, bytes);
+        LoopbackHTTPServer server([](const RecordedRequest&) { return ScriptedResponse{200, ""}; });
+        CurlHTTPTransport transport;
+        HTTPRequest put;
+        put.url = server.baseURL() + "/bucket/key";
+        put.method = "PUT";
+        put.setHeader("Content-Type", "application/octet-stream");
+        put.bodyFile = HTTPFileBody{file, c.announced};
+
+        auto response = transport.send(put);
+
+        EXPECT_EQ(response.has_value(), c.sent);
+        const auto received = server.requests();
+        if (!c.sent) {
+            EXPECT_TRUE(received.empty());
+            continue;
+        }
+        ASSERT_EQ(received.size(), 1u);
+        EXPECT_EQ(received[0].method, "PUT");
+        EXPECT_EQ(received[0].header("Content-Length"), std::to_string(bytes.size()));
+        EXPECT_TRUE(received[0].body == bytes);
+    }
+}
+
+TEST(CurlHTTPTransport, AFileBodyIsNotCarriedToAnotherOrigin) {
+    testing::ScratchFolder folder;
+    writeBytes(folder / "upload.bin", "secret bytes");
+    LoopbackHTTPServer other([](const RecordedRequest&) { return ScriptedResponse{200, ""}; });
+    LoopbackHTTPServer origin([&](const RecordedRequest&) {
+        return ScriptedResponse{307, "", "text/plain", {{"Location", other.baseURL() + "/landing"}}};
+    });
+    // Another port on the same machine is another origin.
+    CurlHTTPTransport transport;
+    HTTPRequest put;
+    put.url = "http://localhost:" + std::to_string(origin.port()) + "/bucket/key";
+    put.method = "PUT";
+    put.bodyFile = HTTPFileBody{folder / "upload.bin", 12};
+
+    auto response = transport.send(put);
+
+    ASSERT_TRUE(response.has_value());
+    EXPECT_EQ(response->statusCode, 307);
+    EXPECT_TRUE(other.requests().empty());
+}
+
+TEST(CurlHTTPTransport, ASuccessfulAnswerGoesIntoItsOwnFileAndOtherAnswersStayInMemory) {
+    const std::string large = patternedBytes((1 << 20) + 5);
+    struct Case {
+        std::string name;
+        int status;
+        std::string body;
+        std::optional<std::int64_t> maximum;
+        // What already stands at the destination: nothing, a file, or a link to a file.
+        std::string standing;
+        bool answered;
+        bool fileWritten;
+    };
+    const std::vector<Case> cases = {
+        {"a large file", 200, large, 1 << 21, "", true, true},
+        {"an empty file", 200, "", std::nullopt, "", true, true},
+        {"a refusal", 403, "Signature expired.", 1 << 21, "", true, false},
+        {"over the limit", 200, large, 1 << 20, "", false, false},
+        {"a file already there", 200, "fresh", std::nullopt, "file", false, false},
+        {"a link already there", 200, "fresh", std::nullopt, "link", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::ScratchFolder folder;
+        const auto destination = folder / "download.part";
+        const auto elsewhere = folder / "elsewhere.txt";
+        writeBytes(elsewhere, "untouched");
+        if (c.standing == "file") writeBytes(destination, "earlier");
+        if (c.standing == "link") std::filesystem::create_symlink(elsewhere, destination);
+        LoopbackHTTPServer server([&](const RecordedRequest&) {
+            return ScriptedResponse{c.status, c.body, "application/octet-stream"};
+        });
+        CurlHTTPTransport transport;
+        HTTPRequest get;
+        get.url = server.baseURL() + "/bucket/key";
+        get.maximumResponseBytes = c.maximum;
+        get.responseBodyFile = destination;
+
+        auto response = transport.send(get);
+
+        EXPECT_EQ(response.has_value(), c.answered);
+        EXPECT_EQ(testing::readFile(elsewhere), "untouched");
+        if (c.standing == "file") {
+            EXPECT_EQ(testing::readFile(destination), "earlier");
+        }
+        if (!c.answered) continue;
+        EXPECT_EQ(response->statusCode, c.status);
+        if (c.fileWritten) {
+            EXPECT_TRUE(response->body.empty());
+            EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(destination)));
+            EXPECT_TRUE(testing::readFile(destination) == c.body);
+            EXPECT_EQ(std::filesystem::status(destination).permissions() & std::filesystem::perms::all,
+                      std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        } else {
+            EXPECT_EQ(response->body, c.body);
+            EXPECT_FALSE(std::filesystem::exists(destination));
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -221,6 +222,70 @@ TEST_F(LocalAttachmentBlobStoreTest, ChecksADownloadBeforeWritingIt) {
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(*stored, (StoredAttachmentBlob{blob("b.1"), "f.txt", root / "b.1" / "f.txt", 3}));
     EXPECT_EQ(readFile(stored->url), "abc");
+}
+
+// A streamed download takes the place of the stored file only with the recorded size; any
+// other outcome leaves the earlier file as it was and no written copy behind.
+TEST_F(LocalAttachmentBlobStoreTest, AStreamedDownloadIsCommittedOnlyWithTheRecordedSize) {
+    struct Case {
+        std::string name;
+        std::string bytes;
+        std::int64_t expected;
+        std::optional<std::string> sentence;
+    };
+    const std::vector<Case> cases = {
+        {"the recorded size", "fresh", 5, std::nullopt},
+        {"too few bytes", "fre", 5, "Downloaded attachment size was 3 bytes, expected 5 bytes."},
+        {"too many bytes", "fresher", 5, "Downloaded attachment size was 7 bytes, expected 5 bytes."},
+        {"nothing", "", 5, "Downloaded attachment was empty."},
+        {"over the limit", "abcdefghijk", 11,
+         "Attachment is 11 bytes, which is larger than the 10 bytes local attachment limit."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder;
+        const LocalAttachmentBlobStore small{folder / "attachments", 10};
+        ASSERT_TRUE(small.storeDownloadedData("old", blob("b.1"), "f.txt", 3));
+        const auto written = small.prepareDownload(blob("b.1"), "f.txt");
+        ASSERT_TRUE(written.has_value());
+        EXPECT_EQ(written->parent_path(), folder / "attachments" / "b.1");
+        EXPECT_FALSE(fs::exists(*written));
+        writeFile(*written, c.bytes);
+
+        const auto stored = small.commitDownload(*written, blob("b.1"), "f.txt", c.expected);
+
+        EXPECT_FALSE(fs::exists(fs::symlink_status(*written)));
+        const auto file = folder / "attachments" / "b.1" / "f.txt";
+        EXPECT_EQ(folderEntries(folder / "attachments" / "b.1"), std::vector<std::string>{"f.txt"});
+        if (c.sentence) {
+            ASSERT_FALSE(stored.has_value());
+            EXPECT_EQ(sentence(stored.error()), *c.sentence);
+            EXPECT_EQ(readFile(file), "old");
+            continue;
+        }
+        ASSERT_TRUE(stored.has_value()) << sentence(stored.error());
+        EXPECT_EQ(*stored, (StoredAttachmentBlob{blob("b.1"), "f.txt", file, 5}));
+        EXPECT_EQ(readFile(file), "fresh");
+        EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    }
+}
+
+// Only a copy the store named for that very blob is moved into place: a path elsewhere is
+// refused and left where it is.
+TEST_F(LocalAttachmentBlobStoreTest, ACommitMovesOnlyACopyPreparedForThatBlob) {
+    const auto prepared = store.prepareDownload(blob("b.1"), "f.txt");
+    ASSERT_TRUE(prepared.has_value());
+    const auto other = store.prepareDownload(blob("b.2"), "f.txt");
+    ASSERT_TRUE(other.has_value());
+    EXPECT_NE(*prepared, *store.prepareDownload(blob("b.1"), "f.txt"));
+    const fs::path strays[] = {*other, scratch / "picked" / "f.txt", root / "b.1" / "plain.txt"};
+    for (const auto& stray : strays) {
+        SCOPED_TRACE(stray.string());
+        writeFile(stray, "abc");
+        EXPECT_FALSE(store.commitDownload(stray, blob("b.1"), "f.txt", 3).has_value());
+        EXPECT_FALSE(store.fileExists(blob("b.1"), "f.txt"));
+        EXPECT_EQ(readFile(stray), "abc");
+    }
 }
 
 TEST_F(LocalAttachmentBlobStoreTest, LookupsOfMissingBlobsAndDeletionOfUnwrittenOnes) {

@@ -33,6 +33,15 @@ public:
         std::string_view, const AttachmentBlobID&, std::string_view, std::int64_t) const override {
         return std::unexpected(AttachmentBlobStoreError::emptyFilename());
     }
+    std::expected<std::filesystem::path, AttachmentBlobStoreFailure> prepareDownload(const AttachmentBlobID&,
+                                                                                     std::string_view) const override {
+        return std::unexpected(AttachmentBlobStoreError::emptyFilename());
+    }
+    std::expected<StoredAttachmentBlob, AttachmentBlobStoreFailure> commitDownload(
+        const std::filesystem::path&, const AttachmentBlobID&, std::string_view, std::int64_t) const override {
+        return std::unexpected(AttachmentBlobStoreError::emptyFilename());
+    }
+    void discardDownload(const std::filesystem::path&) const override {}
     std::expected<std::filesystem::path, AttachmentBlobStoreFailure> url(const AttachmentBlobID& blobID,
                                                                          std::string_view) const override {
         return std::unexpected(AttachmentBlobStoreError::missingBlob(blobID));

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,7 @@ public:
     std::optional<AttachmentDownloadResponse> downloadAnswer;
     std::expected<std::string, Error> downloadBytes = std::string("%PDF-");
     std::function<void(const std::string&)> during;
+    std::vector<std::filesystem::path> fetchedInto;
     // The server's own name for the next completed file, when it differs.
     std::optional<std::string> serverFilename;
     int uploads = 0;
@@ -78,8 +80,13 @@ public:
         created.uploadURL = "https://storage.example/put";
         return reply<AttachmentUploadCreateResponse>(created);
     }
-    Result<void> uploadAttachmentData(std::string data, AttachmentUploadCreateResponse) override {
+    // The streamed PUT sends what the file holds as it is sent.
+    Result<void> uploadAttachmentFile(std::filesystem::path file, std::int64_t byteCount,
+                                      AttachmentUploadCreateResponse) override {
         note("put");
+        std::ifstream in(file, std::ios::binary);
+        std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(static_cast<std::int64_t>(data.size()), byteCount);
         putBodies.push_back(std::move(data));
         auto result = std::expected<void, Error>{};
         if (!putResults.empty()) {
@@ -106,9 +113,13 @@ public:
         if (!downloadAnswer) return reply<AttachmentDownloadResponse>(std::unexpected(Error::server(404, "Gone.")));
         return reply<AttachmentDownloadResponse>(*downloadAnswer);
     }
-    Result<std::string> downloadAttachmentData(std::string) override {
+    // The streamed GET writes what storage answers into the file it is given.
+    Result<void> downloadAttachmentDataToFile(std::string, std::filesystem::path destination) override {
         note("fetch");
-        return reply<std::string>(downloadBytes);
+        fetchedInto.push_back(destination);
+        if (!downloadBytes) return reply<void>(std::unexpected(downloadBytes.error()));
+        std::ofstream(destination, std::ios::binary) << *downloadBytes;
+        return reply<void>(std::expected<void, Error>{});
     }
     Result<AttachmentDeleteResponse> deleteAttachment(UUID, UUID, AttachmentID attachmentID, std::string) override {
         note("delete");
@@ -427,6 +438,10 @@ struct DownloadHarness : RemoteHarness {
         return run(store->attachments().resolveAttachmentURL(attachment));
     }
     bool anythingWritten() const {
+        // Nor is a half-written copy left beside it.
+        for (const auto& written : server->fetchedInto) {
+            if (std::filesystem::exists(std::filesystem::symlink_status(written))) return true;
+        }
         const auto& blobs = store->attachments().attachmentBlobStore();
         return blobs && blobs->fileExists(team.blobID, team.filename);
     }

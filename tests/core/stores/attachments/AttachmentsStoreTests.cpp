@@ -33,6 +33,16 @@ public:
         std::int64_t expectedByteSize) const override {
         return real_->storeDownloadedData(bytes, blobID, filename, expectedByteSize);
     }
+    std::expected<std::filesystem::path, AttachmentBlobStoreFailure> prepareDownload(
+        const AttachmentBlobID& blobID, std::string_view filename) const override {
+        return real_->prepareDownload(blobID, filename);
+    }
+    std::expected<StoredAttachmentBlob, AttachmentBlobStoreFailure> commitDownload(
+        const std::filesystem::path& written, const AttachmentBlobID& blobID, std::string_view filename,
+        std::int64_t expectedByteSize) const override {
+        return real_->commitDownload(written, blobID, filename, expectedByteSize);
+    }
+    void discardDownload(const std::filesystem::path& written) const override { real_->discardDownload(written); }
     std::expected<std::filesystem::path, AttachmentBlobStoreFailure> url(const AttachmentBlobID& blobID,
                                                                         std::string_view filename) const override {
         return real_->url(blobID, filename);

@@ -39,6 +39,11 @@ QStringList localFiles(const QMimeData* data) {
     return paths;
 }
 
+// A colour as style sheets write it, with its opacity.
+QString css(const QColor& color) {
+    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(color.alpha());
+}
+
 QString qt(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 void setTip(QToolButton* button, std::string_view tip) {
@@ -61,9 +66,15 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);
+        setAttribute(Qt::WA_StyledBackground, true);
+        setStyleSheet(QStringLiteral("#attachmentRow { background: %1; border-radius: 10px; }")
+                          .arg(css(Theme::color(DovedeColor::field, 0.82))));
+        row->setContentsMargins(8, 7, 8, 7);
+        // The file's symbol on a tinted tile: accent while the file can be had, critical when not.
         icon_ = new QLabel(this);
         icon_->setObjectName("attachmentIcon");
-        icon_->setFixedSize(16, 16);
+        icon_->setFixedSize(24, 24);
+        icon_->setAlignment(Qt::AlignCenter);
         row->addWidget(icon_, 0, Qt::AlignVCenter);
         auto* text = new QVBoxLayout;
         text->setSpacing(2);
@@ -75,8 +86,8 @@ public:
         text->addWidget(detail_);
         row->addLayout(text, 1);
         if (value.draftID) {
-            auto* remove =
-                InspectorButtons::symbolButton("minus.circle", 14, Theme::inkFaint(), "draftAttachmentRemove", this);
+            auto* remove = InspectorButtons::symbolButton("trash", 13, Theme::inkMeta(), "draftAttachmentRemove", this);
+            setTip(remove, "Remove");
             row->addWidget(remove, 0, Qt::AlignVCenter);
             const UUID id = *value.draftID;
             QObject::connect(remove, &QToolButton::clicked, section,
@@ -111,18 +122,13 @@ public:
         name_->setText(value.filename);
         detail_->setText(value.detail);
         setAccessibleName(value.filename);
-        if (value.draftID) {
-            remove_->setToolTip("Remove " + value.filename);
-            remove_->setAccessibleName(remove_->toolTip());
-        }
         const QColor critical = Theme::color(DovedeColor::critical);
         if (!value.attachment) {
-            icon_->setPixmap(Symbols::tinted(value.symbol, 16, Theme::accent(), devicePixelRatioF()));
+            showIcon(value.symbol, false);
             return;
         }
         const auto& state = value.state;
-        icon_->setPixmap(
-            Symbols::tinted(value.symbol, 16, R::iconIsCritical(state) ? critical : Theme::accent(), devicePixelRatioF()));
+        showIcon(value.symbol, R::iconIsCritical(state));
         QPalette colours = detail_->palette();
         colours.setColor(QPalette::WindowText, R::detailIsCritical(state) ? critical : Theme::inkMeta());
         detail_->setPalette(colours);
@@ -143,6 +149,14 @@ public:
     }
 
 private:
+    void showIcon(const std::string& symbol, bool critical) {
+        icon_->setPixmap(Symbols::tinted(symbol, 14, Theme::color(critical ? DovedeColor::critical : DovedeColor::accent),
+                                         devicePixelRatioF()));
+        icon_->setStyleSheet(
+            QStringLiteral("background: %1; border-radius: 7px;")
+                .arg(css(Theme::color(critical ? DovedeColor::criticalWash : DovedeColor::accentWash))));
+    }
+
     RowValue value_;
     QLabel* icon_;
     QLabel* name_;
@@ -209,12 +223,16 @@ AttachmentsSection::AttachmentsSection(QWidget* parent) : QWidget(parent) {
     uploadFile_ = KitLabels::make(QString(), Theme::font(11.5), Theme::inkMeta(), upload_);
     uploadFile_->setObjectName("attachmentUploadFilename");
     uploadColumn->addWidget(uploadFile_);
-    upload_->setAutoFillBackground(true);
-    QPalette washed = upload_->palette();
-    washed.setColor(QPalette::Window, Theme::color(DovedeColor::accentWash, 0.72));
-    upload_->setPalette(washed);
+    upload_->setAttribute(Qt::WA_StyledBackground, true);
+    upload_->setStyleSheet(QStringLiteral("#attachmentUploadProgress { background: %1; border-radius: 9px; }")
+                               .arg(css(Theme::color(DovedeColor::accentWash, 0.72))));
     upload_->hide();
     subsection_->contentLayout()->addWidget(upload_);
+
+    inlineImages_ = new AttachmentInlineImagePreviews;
+    subsection_->contentLayout()->addWidget(inlineImages_);
+    connect(inlineImages_, &AttachmentInlineImagePreviews::previewRequested, this,
+            &AttachmentsSection::inlinePreviewRequested);
 
     auto* rows = new QWidget;
     rowsColumn_ = new QVBoxLayout(rows);
@@ -262,10 +280,15 @@ void AttachmentsSection::setDraftAttachments(const std::vector<DraftTaskAttachme
         const std::string filename = draft.filename();
         values.push_back(RowValue{QString::fromStdString(draft.id.uuidString()), QString::fromStdString(filename),
                                   qt(InspectorAttachmentsPresentation::draftDetail),
-                                  std::string(TaskAttachment::fileIconName(filename, AttachmentPreviewKind::unsupported)),
-                                  draft.id});
+                                  std::string(InspectorAttachmentsPresentation::draftSymbol), draft.id});
     }
     showRows(values);
+}
+
+void AttachmentsSection::setInlineImages(AttachmentImageCache* cache,
+                                         std::vector<AttachmentInlineImagePreviews::Candidate> candidates) {
+    inlineImages_->setCache(cache);
+    inlineImages_->setCandidates(std::move(candidates));
 }
 
 void AttachmentsSection::setCanAdd(bool canAdd) {

@@ -8,6 +8,7 @@
 #include "core/models/attachments/AttachmentUploadProgress.hpp"
 #include "core/models/attachments/DraftTaskAttachment.hpp"
 #include "core/models/attachments/TaskAttachment.hpp"
+#include "app/screens/tasks/inspector/AttachmentInlineImagePreviews.hpp"
 #include "core/projections/attachments/AttachmentRowState.hpp"
 
 class QLabel;
@@ -45,6 +46,10 @@ public:
     void setAttachments(const std::vector<TaskAttachment>& attachments, const RowStates& states, const Offers& offers);
     void setDraftAttachments(const std::vector<DraftTaskAttachment>& drafts);
     void setCanAdd(bool canAdd);
+    // The task's image files here, shown as pictures above the rows (the expanded editor
+    // passes them; no candidates hide the pictures), read through `cache`.
+    void setInlineImages(AttachmentImageCache* cache, std::vector<AttachmentInlineImagePreviews::Candidate> candidates);
+    AttachmentInlineImagePreviews* inlineImages() const { return inlineImages_; }
     // The upload running into the task, shown above the rows; none hides it.
     void setUploadProgress(const std::optional<AttachmentUploadProgress>& progress);
 
@@ -65,6 +70,8 @@ Q_SIGNALS:
     void filesDropped(const QStringList& paths);
     // A saved attachment's open button (preview or open elsewhere) and replace button.
     void openRequested(const dovede::TaskAttachment& attachment);
+    // A picture shown inline was pressed: its preview, of the file at `path`.
+    void inlinePreviewRequested(const dovede::TaskAttachment& attachment, const QString& path);
     void replaceRequested(const dovede::TaskAttachment& attachment);
     // A local file's sync to team, and any attachment's removal.
     void promoteRequested(const dovede::TaskAttachment& attachment);
@@ -104,6 +111,7 @@ private:
     QLabel* uploadPercent_;
     QLabel* uploadFile_;
     QProgressBar* uploadBar_;
+    AttachmentInlineImagePreviews* inlineImages_;
     bool canAdd_ = true;
     bool uploading_ = false;
 };

@@ -6,7 +6,9 @@
 #include <QEvent>
 
 
+#include "app/platform/AttachmentImageCache.hpp"
 #include "app/platform/AttachmentOpener.hpp"
+#include "app/platform/QtBackgroundExecutor.hpp"
 #include "app/platform/StoreBridge.hpp"
 #include "core/stores/WorkspaceViewFields.hpp"
 #include "app/screens/tasks/inspector/AttachmentPreviewSheet.hpp"
@@ -99,6 +101,8 @@ TaskInspectorBinding::TaskInspectorBinding(Services services, QWidget* host)
       sheet_(new ExpandedTaskEditorSheet(host, services.reachability)),
       host_(host),
       attachments_(new InspectorAttachments(stores_.attachments, *chooser_, *contentTypes_, host, this)),
+      imageReads_(std::make_unique<QtBackgroundExecutor>()),
+      images_(new AttachmentImageCache(*imageReads_, services.mainQueue, this)),
       bridge_(new StoreBridge(stores_.inspector.notifications, WorkspaceViewFields::taskInspector(), this)) {
     connectContent(column_->content(), TaskTitleFocusTarget::inlineField);
     connectContent(sheet_->content(), TaskTitleFocusTarget::expanded);
@@ -180,6 +184,10 @@ void TaskInspectorBinding::connectContent(TaskInspectorContent* content, TaskTit
     connect(files, &AttachmentsSection::removeRequested, this, [this](const TaskAttachment& attachment) {
         tasks_.start(stores_.attachments.removeAttachmentForCurrentContext(attachment.id, attachment.workItemID));
     });
+    connect(files, &AttachmentsSection::inlinePreviewRequested, this,
+            [this](const TaskAttachment& attachment, const QString& path) {
+                controller_->presentAttachmentPreview(AttachmentPreviewSelection{attachment, path.toStdString()});
+            });
     connect(files, &AttachmentsSection::draftRemoveRequested, this,
             [&controller](const UUID& draftID) { controller.removeDraftAttachment(draftID); });
     connect(files, &AttachmentsSection::filesDropped, this, [this](const QStringList& paths) {
@@ -375,6 +383,8 @@ void TaskInspectorBinding::renderContent(TaskInspectorContent* content, bool inC
     form->setCreateLane(state.createLane, stores_.inspector.selection.creatableLanes());
     form->setShowsAttachments(true);
     if (creating) {
+        // Files are taken for the task to be when they could be attached to it.
+        form->attachments()->setCanAdd(stores_.attachments.canCreateAttachments());
         form->attachments()->setDraftAttachments(state.draftAttachments);
     } else {
         const auto& byTask = stores_.inspector.access.context().snapshot.attachmentsByWorkItem;
@@ -394,8 +404,20 @@ void TaskInspectorBinding::renderContent(TaskInspectorContent* content, bool inC
         };
         const AttachmentsSection::Offers offers{files.canCreateAttachments(), files.canCreateLocalAttachments(),
                                                 files.isSharedWorkspaceWorking()};
-        form->attachments()->setAttachments(found == byTask.end() ? std::vector<TaskAttachment>{} : found->second,
-                                            rowState, offers);
+        const std::vector<TaskAttachment> shown = found == byTask.end() ? std::vector<TaskAttachment>{} : found->second;
+        form->attachments()->setAttachments(shown, rowState, offers);
+        // The expanded editor shows the task's pictures that are on this machine; it never
+        // fetches one for that.
+        std::vector<AttachmentInlineImagePreviews::Candidate> pictures;
+        if (!inColumn) {
+            for (const auto& attachment : shown) {
+                if (attachment.previewKind != AttachmentPreviewKind::image) continue;
+                if (auto file = files.cachedAttachmentURL(attachment)) {
+                    pictures.push_back({attachment, QString::fromStdString(file->string())});
+                }
+            }
+        }
+        form->attachments()->setInlineImages(images_, std::move(pictures));
         form->attachments()->setUploadProgress(
             state.shownItemID ? files.attachmentUploadProgress(*state.shownItemID) : std::nullopt);
     }

@@ -19,6 +19,7 @@ class QWidget;
 namespace dovede {
 class AttachmentContentTypeResolving;
 class AttachmentsStore;
+class BackgroundExecutor;
 class MainQueue;
 class ProjectsStore;
 class Scheduler;
@@ -27,6 +28,7 @@ class SharedSyncStore;
 
 namespace dovede::app {
 
+class AttachmentImageCache;
 class AttachmentPreviewSheet;
 class ExpandedTaskEditorSheet;
 class FileChooser;
@@ -124,6 +126,10 @@ private:
     QPointer<AttachmentPreviewSheet> preview_;
     QWidget* host_;
     InspectorAttachments* attachments_;
+    // Reads the expanded editor's inline pictures off the main thread; its end waits for
+    // the reads it started.
+    std::unique_ptr<BackgroundExecutor> imageReads_;
+    AttachmentImageCache* images_;
     StoreBridge* bridge_;
     std::optional<TaskTitleFocusTarget> shownFocus_;
     std::uint64_t focusReleaseCount_ = 0;

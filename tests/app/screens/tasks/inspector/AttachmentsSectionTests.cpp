@@ -135,6 +135,39 @@ private Q_SLOTS:
         QCOMPARE(removals.at(0).at(0).value<TaskAttachment>(), attachment);
     }
 
+    // A file picked for a task still to be created: its name ("attachment" for a path that
+    // names none), the line saying when it attaches, and a remove button that hands back
+    // its own draft; where files cannot be attached the draft section takes none.
+    void draftRowsSayWhenTheyAttachAndRemoveTheirOwnDraft() {
+        AttachmentsSection section;
+        const auto plan = DraftTaskAttachment::make("/tmp/picked/plan.pdf");
+        const auto nameless = DraftTaskAttachment::make("/tmp/picked/");
+        section.setDraftAttachments({plan, nameless});
+        QCOMPARE(section.rowTitles(), (QStringList{"plan.pdf", "attachment"}));
+        QCOMPARE(section.countText(), QString("2 files"));
+        QCOMPARE(section.emptyNoticeText(), QString());
+        for (const QString name : {"plan.pdf", "attachment"}) {
+            QCOMPARE(inRow<QLabel>(section, name, "attachmentDetail")->text(),
+                     QString("Will attach when the task is created"));
+            auto* remove = inRow<QToolButton>(section, name, "draftAttachmentRemove");
+            QVERIFY(remove && remove->isEnabled());
+            QCOMPARE(remove->toolTip(), QString("Remove"));
+            QVERIFY(!inRow<QToolButton>(section, name, "attachmentOpen"));
+        }
+        std::vector<UUID> removals;
+        QObject::connect(&section, &AttachmentsSection::draftRemoveRequested,
+                         [&removals](const UUID& id) { removals.push_back(id); });
+        QTest::mouseClick(inRow<QToolButton>(section, "attachment", "draftAttachmentRemove"), Qt::LeftButton);
+        QVERIFY(removals == std::vector<UUID>{nameless.id});
+
+        section.setDraftAttachments({});
+        QCOMPARE(section.countText(), QString("0 files"));
+        QCOMPARE(section.emptyNoticeText(), QString("Drop files here or use +."));
+        section.setCanAdd(false);
+        QCOMPARE(section.emptyNoticeText(), QString("No files attached."));
+        QVERIFY(!section.addButton()->isEnabled());
+    }
+
     // The header counts the files ("files" whatever the number), the empty section says
     // where files go, and an upload's notice takes the empty notice's place.
     void theHeaderCountsAndTheNoticesSayWhatIsHappening() {
