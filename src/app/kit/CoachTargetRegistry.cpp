@@ -1,5 +1,7 @@
 #include "app/kit/CoachTargetRegistry.hpp"
 
+#include <QEvent>
+
 #include <algorithm>
 
 namespace dovede::app {
@@ -19,6 +21,8 @@ void CoachTargetRegistry::mark(QWidget* widget, const std::optional<Introduction
     marks.push_back({widget, *target, ++registry.nextOrder_});
     // A widget that goes takes its mark with it; the tour hears of it.
     connect(widget, &QObject::destroyed, &registry, [&registry] { Q_EMIT registry.changed(); });
+    // A widget laid out a moment after its mark is shown later: the tour hears of that too.
+    widget->installEventFilter(&registry);
     Q_EMIT registry.changed();
 }
 
@@ -26,10 +30,16 @@ QWidget* CoachTargetRegistry::widget(const IntroductionCoachTarget& target, cons
     const Mark* latest = nullptr;
     for (const auto& m : marks_) {
         if (m.widget.isNull() || !(m.target == target)) continue;
-        if (m.widget->window() != window || !m.widget->isVisible()) continue;
+        // Shown, or about to be with the window: a screen built a moment ago counts.
+        if (m.widget->window() != window || !m.widget->isVisibleTo(m.widget->window())) continue;
         if (latest == nullptr || m.order > latest->order) latest = &m;
     }
     return latest == nullptr ? nullptr : latest->widget.data();
+}
+
+bool CoachTargetRegistry::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show || event->type() == QEvent::Hide) Q_EMIT changed();
+    return QObject::eventFilter(watched, event);
 }
 
 void CoachTargetRegistry::setCurrentTarget(std::optional<IntroductionCoachTarget> target) {

@@ -55,6 +55,9 @@ Q_SIGNALS:
     void changed();
     void currentTargetChanged();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     CoachTargetRegistry() = default;
 

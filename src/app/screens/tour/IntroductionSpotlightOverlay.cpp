@@ -1,6 +1,7 @@
 #include "app/screens/tour/IntroductionSpotlightOverlay.hpp"
 
 #include <QEvent>
+#include <algorithm>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QPainterPath>
@@ -48,7 +49,11 @@ IntroductionSpotlightOverlay::IntroductionSpotlightOverlay(QWidget* host, Schedu
         }
         update();
         if (leaving_ && presence_->value() <= 0) {
-            if (card_) card_->deleteLater();
+            if (card_) {
+                card_->hide();
+                card_->deleteLater();
+            }
+            hide();
             deleteLater();
         }
     });
@@ -79,7 +84,10 @@ void IntroductionSpotlightOverlay::showStep(const IntroductionCoachStep& step, c
     if (step_ == step && card_) return;
     step_ = step;
     welcome_ = style.isWelcome();
-    if (card_) card_->deleteLater();
+    if (card_) {
+        card_->hide();
+        card_->deleteLater();
+    }
     auto primary = [this] { if (!leaving_) actions_.primary(); };
     auto skip = [this] { if (!leaving_) actions_.skip(); };
     QWidget* card = nullptr;
@@ -144,7 +152,7 @@ void IntroductionSpotlightOverlay::place(bool animated) {
     const double width = host_->width();
     const double height = host_->height();
     std::optional<QRectF> frame;
-    if (target_ && target_->isVisible()) {
+    if (target_ && target_->isVisibleTo(target_->window())) {
         frame = QRectF(QPointF(target_->mapTo(host_, QPoint(0, 0))), QSizeF(target_->size()));
     }
     const auto cut = IntroductionCoachLayout::spotlight(width, height, coachRect(frame));
@@ -182,7 +190,9 @@ void IntroductionSpotlightOverlay::applyMotion(double amount) {
     }
     shownCardOrigin_ = amount >= 1.0 ? cardOrigin_ : fromCardOrigin_ + (cardOrigin_ - fromCardOrigin_) * amount;
     if (card_) {
-        card_->adjustSize();
+        // The card's width is fixed; its wrapped texts decide its height.
+        const int height = card_->hasHeightForWidth() ? card_->heightForWidth(card_->width()) : card_->sizeHint().height();
+        card_->resize(card_->width(), std::max(height, card_->minimumSizeHint().height()));
         card_->move(shownCardOrigin_.toPoint());
         card_->raise();
     }
