@@ -84,6 +84,12 @@
 #include "core/stores/QuitDeferral.hpp"
 #include "core/sync/SharedEditSession.hpp"
 #include "core/stores/WorkspaceStore.hpp"
+#include "app/screens/tour/IntroductionProjectNameSheet.hpp"
+#include "app/screens/tour/IntroductionSpotlightOverlay.hpp"
+#include "app/screens/tour/IntroductionTourHost.hpp"
+#include "app/shell/MainWindowContent.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
+#include "core/stores/introduction/IntroductionStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
 #include "core/stores/assumptions/AssumptionsStore.hpp"
 #include "core/stores/board/BoardStore.hpp"
@@ -756,6 +762,66 @@ bool saveOver(const QDir& folder, const QString& name, QWidget& window, QWidget&
     return true;
 }
 
+// The "Start Here" tour over the window: the welcome card, three coach steps with their
+// spotlight (the sidebar row, the board, the Varid Ez inspector), the closing card and
+// the sheet that names the first project.
+bool saveTour(const QDir& folder) {
+    const ProjectID introduction("project.start-here");
+    auto configuration = pictureConfiguration({});
+    WorkspaceProject project{introduction, "Start Here", pictureTime, pictureTime, pictureTime};
+    project.introductionVersion = 1;
+    configuration.projectCatalog = WorkspaceProjectCatalog{{project}, introduction};
+    Screen screen(std::move(configuration), [](WorkspaceStore& store) {
+        store.introduction().seedIntroductionIfNeeded(
+            AuthUser{viewerUser, "ann@example.com", std::string("Ann"), pictureTime});
+    });
+    screen.rest();
+    auto* tour = qobject_cast<app::MainWindow*>(&screen.window())->content()->tour();
+    const auto pressPrimary = [&] {
+        auto* overlay = tour->overlay();
+        if (overlay == nullptr || overlay->card() == nullptr) return;
+        if (auto* button = overlay->card()->findChild<QPushButton*>("coachPrimary")) button->click();
+        if (auto* button = overlay->card()->findChild<QPushButton*>("welcomePrimary")) button->click();
+        screen.rest();
+    };
+    bool written = save(folder, "tour-welcome", screen.window());
+    pressPrimary();
+    pressPrimary();
+    written = save(folder, "tour-step-sidebar", screen.window()) && written;
+    pressPrimary();
+    written = save(folder, "tour-step-inspector", screen.window()) && written;
+
+    // The person's own task, made from the request and linked to it, puts the board on.
+    const WorkItemID story("work.introduction.send-to-print");
+    screen.store().selection().openTaskCreatorToUnblock(story, WorkLane::backlog);
+    screen.rest();
+    for (auto* field : screen.window().findChildren<QLineEdit*>("taskTitleField")) {
+        if (!field->isVisible()) continue;
+        field->setText("Approve final business card details");
+        Q_EMIT field->textEdited(field->text());
+        for (auto* create : screen.window().findChildren<QPushButton*>("createTaskButton")) {
+            if (create->isVisible()) create->click();
+        }
+        break;
+    }
+    screen.rest();
+    screen.store().selection().setSelectedNavigation(NavigationSection::work);
+    screen.rest();
+    written = save(folder, "tour-step-board", screen.window()) && written;
+
+    screen.store().editing().clearBlocker(story);
+    screen.rest();
+    written = save(folder, "tour-closing", screen.window()) && written;
+    pressPrimary();
+    if (auto* sheet = tour->nameSheet()) {
+        sheet->nameField()->setText("Launch plan");
+        screen.settle();
+        written = saveOver(folder, "tour-name-sheet", screen.window(), *sheet) && written;
+        sheet->reject();
+    }
+    return written;
+}
+
 // The project switcher over the window: browsing with a hovered card, the open project's
 // card beside a selected one, the new-project form with a name and with the demo ticked,
 // and a catalog with nothing to open.
@@ -1332,6 +1398,7 @@ int main(int argc, char** argv) {
         SignInScreen checking("saved-refresh-token", false);
         written = save(folder, "signin-checking-session", checking.window()) && written;
     }
+    written = saveTour(folder) && written;
     {
         SignInScreen form(std::nullopt, false);
         auto* screen = qobject_cast<app::PasswordSignInForm*>(form.window().gate()->currentScreen());

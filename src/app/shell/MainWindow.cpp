@@ -94,6 +94,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
                                   content_->mainView()->setUserDefaults(&services_.signIn->defaults);
                                   content_->mainView()->setReduceMotion(services_.reduceMotion);
                                   content_->sidebar()->setReduceMotion(services_.reduceMotion);
+                                  content_->setReduceMotion(services_.reduceMotion);
                                   connectContent();
                                   return content_.data();
                               },
@@ -106,6 +107,7 @@ MainWindow::MainWindow(Services services, QWidget* parent)
         content_ = new MainWindowContent(services_.store, nullptr, this);
         content_->mainView()->setReduceMotion(services_.reduceMotion);
         content_->sidebar()->setReduceMotion(services_.reduceMotion);
+        content_->setReduceMotion(services_.reduceMotion);
         connectContent();
         setCentralWidget(content_);
     }

@@ -5,6 +5,9 @@
 #include <cmath>
 
 #include "app/kit/BrandBackdrop.hpp"
+#include "app/screens/tour/IntroductionTourHost.hpp"
+#include "app/shell/ScreenStores.hpp"
+#include "core/stores/WorkspaceStore.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
 #include "app/shell/sidebar/SidebarView.hpp"
 #include "core/projections/shell/ShellLayout.hpp"
@@ -12,9 +15,13 @@
 namespace dovede::app {
 
 MainWindowContent::MainWindowContent(WorkspaceStore& store, AuthSessionStore* authStore, QWidget* parent)
-    : QWidget(parent), sidebar_(new SidebarView(store, authStore, this)), mainView_(new MainWorkspaceView(store, this)) {
+    : QWidget(parent),
+      sidebar_(new SidebarView(store, authStore, this)),
+      mainView_(new MainWorkspaceView(store, this)),
+      store_(store) {
     setObjectName("mainWindowContent");
     mainView_->setAuthStore(authStore);
+    tour_ = new IntroductionTourHost(ScreenStores::tour(store, false), this);
     connect(sidebar_, &SidebarView::projectSwitcherRequested, this, &MainWindowContent::projectSwitcherRequested);
     connect(sidebar_, &SidebarView::logOutRequested, this, &MainWindowContent::logOutRequested);
 }
@@ -23,6 +30,11 @@ void MainWindowContent::refresh() {
     // The sidebar listens to the store for the fields it shows; refreshing it here too
     // would re-read its counts on every change the window hears.
     mainView_->refresh();
+    tour_->refresh();
+}
+
+void MainWindowContent::setReduceMotion(bool reduceMotion) {
+    tour_->setScheduler(reduceMotion ? nullptr : &store_.scheduler());
 }
 
 void MainWindowContent::paintEvent(QPaintEvent*) {

@@ -9,6 +9,7 @@ class WorkspaceStore;
 
 namespace dovede::app {
 
+class IntroductionTourHost;
 class MainWorkspaceView;
 class SidebarView;
 
@@ -23,6 +24,10 @@ public:
 
     MainWorkspaceView* mainView() const { return mainView_; }
     SidebarView* sidebar() const { return sidebar_; }
+    // The "Start Here" tour over the content.
+    IntroductionTourHost* tour() const { return tour_; }
+    // The desktop asks for less motion: the tour's overlay then changes at once.
+    void setReduceMotion(bool reduceMotion);
     void refresh();
 
 Q_SIGNALS:
@@ -38,6 +43,8 @@ private:
 
     SidebarView* sidebar_;
     MainWorkspaceView* mainView_;
+    WorkspaceStore& store_;
+    IntroductionTourHost* tour_ = nullptr;
 };
 
 }  // namespace dovede::app

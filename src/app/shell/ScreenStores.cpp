@@ -73,6 +73,17 @@ ProjectsPaneStores projects(WorkspaceStore& store) {
             lastError(store)};
 }
 
+TourStores tour(WorkspaceStore& store, bool reduceMotion) {
+    return {store.introduction(),
+            store.selection(),
+            store.editing(),
+            [&store]() -> const WorkspaceSnapshot& { return store.snapshot(); },
+            [&store]() -> const ProjectID& { return store.activeProjectID(); },
+            [&store] { return store.lastError(); },
+            reduceMotion ? nullptr : &store.scheduler(),
+            {}};
+}
+
 ProjectSwitcherStores projectSwitcher(WorkspaceStore& store, bool reduceMotion) {
     return {WorkspaceStoreNotifications(store),
             store.projects(),

@@ -14,6 +14,7 @@
 #include "app/screens/tasks/TasksScreen.hpp"
 #include "app/screens/tasks/board/TaskBoardView.hpp"
 #include "app/screens/tasks/inspector/TaskInspectorBinding.hpp"
+#include "app/screens/tour/TourStores.hpp"
 #include "app/screens/vizaduze/VizaduzeStores.hpp"
 
 namespace dovede {
@@ -44,6 +45,8 @@ AgentConnectSheet::Stores connectSheet(WorkspaceStore& store);
 // The board's and the inspector's, with the store's main queue and account.
 TasksScreen::Stores tasks(WorkspaceStore& store);
 VizaduzeStores vizaduze(WorkspaceStore& store);
+// The "Start Here" tour's; `reduceMotion` leaves it without a scheduler.
+TourStores tour(WorkspaceStore& store, bool reduceMotion);
 MeetingsStores meetings(WorkspaceStore& store);
 ProjectionClock projectionClock(const WorkspaceStore& store);
 StoreLastError lastError(WorkspaceStore& store);

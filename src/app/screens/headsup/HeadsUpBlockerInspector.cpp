@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "app/kit/CoachTargetRegistry.hpp"
 #include "app/kit/TaskCardView.hpp"
 #include "app/screens/headsup/HeadsUpActionButton.hpp"
 #include "app/screens/headsup/HeadsUpPrivateTaskCard.hpp"
@@ -52,10 +53,12 @@ void HeadsUpBlockerInspector::build() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
 
-    column->addWidget(InspectorPrimitives::heading(
+    auto* request = InspectorPrimitives::heading(
         QString::fromStdString(HeadsUpProjectionFactory::blockerHeading(itemID_, blocker_, snapshot, ownerName)),
         QString::fromStdString(HeadsUpProjectionFactory::blockerRequestContext(itemID_, blocker_, snapshot, ownerName)),
-        "headsUpBlockerRequest", content_));
+        "headsUpBlockerRequest", content_);
+    CoachTargetRegistry::mark(request, IntroductionCoachTarget::requestContext(itemID_));
+    column->addWidget(request);
     column->addWidget(InspectorPrimitives::divider(content_));
 
     if (const auto unblocking = HeadsUpInspectorPresentation::unblockingTask(itemID_, snapshot)) {
@@ -71,13 +74,18 @@ void HeadsUpBlockerInspector::build() {
         column->addWidget(InspectorPrimitives::divider(content_));
     }
 
-    auto* buttons = new QVBoxLayout();
+    // The response actions sit in a box of their own, the element the tour points at.
+    auto* actions = new QWidget(content_);
+    actions->setObjectName("headsUpBlockerActions");
+    auto* buttons = new QVBoxLayout(actions);
+    buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(10);
     clear_ = new HeadsUpActionButton(
         QString::fromStdString(HeadsUpInspectorPresentation::clearedLabel(
             HeadsUpProjectionFactory::blockerSubject(itemID_, blocker_, snapshot, ownerName))),
         HeadsUpActionButton::Look::prominent, Theme::color(DovedeColor::positive), content_);
     clear_->setObjectName("headsUpClearBlocker");
+    CoachTargetRegistry::mark(clear_, IntroductionCoachTarget::clearBlockerControl(itemID_));
     buttons->addWidget(clear_);
     auto* create = new HeadsUpActionButton("Create a task to unblock", HeadsUpActionButton::Look::bordered,
                                            Theme::accent(), content_);
@@ -91,7 +99,8 @@ void HeadsUpBlockerInspector::build() {
         connect(meetings, &QPushButton::clicked, this,
                 [this] { stores_.selection.setSelectedNavigation(NavigationSection::meetings); });
     }
-    column->addLayout(buttons);
+    column->addWidget(actions);
+    CoachTargetRegistry::mark(actions, IntroductionCoachTarget::requestActions(itemID_));
     connect(clear_, &QPushButton::clicked, this,
             [this] { HeadsUpStoreCall::accepted(stores_.lastError, [this] { stores_.editing.clearBlocker(itemID_); }); });
     connect(create, &QPushButton::clicked, this,

@@ -1,5 +1,7 @@
 #include "app/shell/sidebar/SidebarView.hpp"
 
+#include "app/kit/CoachTargetRegistry.hpp"
+
 #include <QFocusEvent>
 #include <QPainter>
 #include <QHBoxLayout>
@@ -113,6 +115,12 @@ SidebarView::SidebarView(WorkspaceStore& store, AuthSessionStore* authStore, QWi
                 store_.selection().setSelectedNavigation(section);
             }
         });
+        // The tour points at the Tasks and Varid Ez rows.
+        if (section == NavigationSection::work) {
+            CoachTargetRegistry::mark(item, IntroductionCoachTarget::workNavigation());
+        } else if (section == NavigationSection::headsUp) {
+            CoachTargetRegistry::mark(item, IntroductionCoachTarget::headsUpNavigation());
+        }
         items_.push_back(item);
         sections->addWidget(item);
     }
@@ -124,6 +132,7 @@ SidebarView::SidebarView(WorkspaceStore& store, AuthSessionStore* authStore, QWi
     account->setContentsMargins(0, 0, 0, 12);
     account->setSpacing(8);
     accountButton_->setObjectName("projectSwitcherButton");
+    CoachTargetRegistry::mark(accountButton_, IntroductionCoachTarget::projectSwitcher());
     accountButton_->setToolTip(SidebarPresentation::switchProjectTooltip);
     accountButton_->setCursor(Qt::PointingHandCursor);
     accountButton_->setFlat(true);

@@ -1,4 +1,6 @@
 #include "app/screens/tasks/board/TaskBoardView.hpp"
+
+#include "app/kit/CoachTargetRegistry.hpp"
 #include "core/stores/deletion/DeletionStore.hpp"
 
 #include <QCoreApplication>
@@ -148,6 +150,7 @@ TaskBoardView::TaskBoardView(Stores stores, QWidget* parent)
     availablePill_->hide();
     outer->addWidget(availablePill_, 0, Qt::AlignLeft);
     scroll_->setObjectName("boardLanes");
+    CoachTargetRegistry::mark(scroll_, IntroductionCoachTarget::boardLanes());
     // A window too narrow for every lane scrolls them sideways: with the bar under them,
     // the touchpad, and the wheel with Shift held. The scroll areas are no stops of the
     // focus chain: the cards in them are.

@@ -10,6 +10,7 @@
 #include "app/screens/tasks/inspector/AssumptionsEditorSection.hpp"
 #include "app/screens/tasks/inspector/AttachmentsSection.hpp"
 #include "app/screens/tasks/inspector/BlockerEditorSection.hpp"
+#include "app/kit/CoachTargetRegistry.hpp"
 #include "app/kit/InspectorButtons.hpp"
 #include "app/screens/tasks/inspector/ProgressMark.hpp"
 #include "app/screens/tasks/inspector/WorkLaneMenu.hpp"
@@ -63,10 +64,17 @@ TaskForm::TaskForm(double summaryHeight, QWidget* parent, NetworkReachability* r
     laneRow_ = new LabeledDovedeField("Column", laneMenu_);
     column->addWidget(laneRow_);
 
+    // The assumptions and the blocker share a box: the tour points at the two together.
+    auto* relationships = new QWidget;
+    relationships->setObjectName("taskFormRelationships");
+    auto* relationshipsColumn = new QVBoxLayout(relationships);
+    relationshipsColumn->setContentsMargins(0, 0, 0, 0);
+    relationshipsColumn->setSpacing(12);
     assumptions_ = new AssumptionsEditorSection(nullptr, reachability);
-    column->addWidget(assumptions_);
+    relationshipsColumn->addWidget(assumptions_);
     blocker_ = new BlockerEditorSection(nullptr, reachability);
-    column->addWidget(blocker_);
+    relationshipsColumn->addWidget(blocker_);
+    column->addWidget(relationships);
 
     // The note takes the footer's whole width, and the composer's buttons a line of their
     // own under it: beside them, in a column this narrow, its sentence did not fit its
@@ -105,6 +113,22 @@ TaskForm::TaskForm(double summaryHeight, QWidget* parent, NetworkReachability* r
     createError_ = wrappedNote(Theme::color(DovedeColor::critical), 3, this);
     createError_->setObjectName("createTaskError");
     column->addWidget(createError_);
+
+    CoachTargetRegistry::mark(title_, IntroductionCoachTarget::taskCreatorTitleField());
+    CoachTargetRegistry::mark(relationships, IntroductionCoachTarget::taskCreatorRelationships());
+    CoachTargetRegistry::mark(create_, IntroductionCoachTarget::taskCreatorSubmitControl());
+    // When the tour points at "Create task", the composer brings it into view.
+    connect(&CoachTargetRegistry::shared(), &CoachTargetRegistry::currentTargetChanged, this, [this] {
+        if (!creating_ || !CoachTargetRegistry::shared().currentTargetIs(IntroductionCoachTarget::Kind::taskCreatorSubmitControl)) {
+            return;
+        }
+        for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
+            if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+                scroll->ensureWidgetVisible(create_, 0, 24);
+                return;
+            }
+        }
+    });
 
     for (QPushButton* button : {cancel_, create_}) button->setAccessibleName(button->text());
     connect(title_, &QLineEdit::textEdited, this, &TaskForm::titleEdited);

@@ -1,5 +1,7 @@
 #include "app/screens/tasks/inspector/TaskInspectorBinding.hpp"
 
+#include "app/kit/CoachTargetRegistry.hpp"
+
 #include <QApplication>
 #include <QLayout>
 #include <QScrollArea>
@@ -134,13 +136,27 @@ AttachmentPreviewSheet* TaskInspectorBinding::attachmentPreview() const { return
 void TaskInspectorBinding::connectContent(TaskInspectorContent* content, TaskTitleFocusTarget target) {
     auto& controller = *controller_;
     TaskForm* form = content->form();
-    connect(form, &TaskForm::titleEdited, this, [&controller](const QString& title) {
+    connect(form, &TaskForm::titleEdited, this, [&controller, this](const QString& title) {
         controller.setTitle(title.toStdString());
+        // The tour's task-creation steps follow whether the draft has a title.
+        if (stores_.inspector.selection.isCreatingTask()) {
+            CoachTargetRegistry::shared().setDraftHasTitle(!title.trimmed().isEmpty());
+        }
     });
     connect(form, &TaskForm::summaryEdited, this, [&controller](const QString& summary) {
         controller.setSummary(summary.toStdString());
     });
-    connect(form, &TaskForm::titleSubmitted, this, [&controller] { controller.submitTitle(); });
+    connect(form, &TaskForm::titleSubmitted, this, [&controller, form] {
+        // While the tour is on the title or the relationships, Return moves the tour on
+        // (once there is a title) instead of creating the task.
+        auto& coach = CoachTargetRegistry::shared();
+        using Kind = IntroductionCoachTarget::Kind;
+        if (coach.currentTargetIs(Kind::taskCreatorTitleField) || coach.currentTargetIs(Kind::taskCreatorRelationships)) {
+            if (!form->titleField()->text().trimmed().isEmpty()) coach.advanceTaskCreation();
+            return;
+        }
+        controller.submitTitle();
+    });
     connect(form, &TaskForm::cancelRequested, this, [&controller] { controller.cancelCreate(); });
     connect(form, &TaskForm::createRequested, this, [&controller] { controller.commitCreatedTask(); });
     // The watcher is the binding's: a field destroyed after the controller (its focus

@@ -1,0 +1,234 @@
+#include "app/screens/tour/IntroductionSpotlightOverlay.hpp"
+
+#include <QEvent>
+#include <algorithm>
+#include <QGraphicsOpacityEffect>
+#include <QPainter>
+#include <QPainterPath>
+#include <QShortcut>
+
+#include "app/kit/EasedAmount.hpp"
+#include "app/kit/Theme.hpp"
+#include "app/screens/tour/IntroductionCoachHintCard.hpp"
+#include "app/screens/tour/IntroductionWelcomeCard.hpp"
+#include "core/models/shell/DovedeColor.hpp"
+#include "core/projections/introduction/IntroductionCoachLayout.hpp"
+
+namespace dovede::app {
+
+namespace {
+
+constexpr double fadeSeconds = 0.2;
+constexpr double cornerRadius = 17;
+constexpr double ringWidth = 3;
+constexpr double scrimOpacity = 0.29;
+
+std::optional<IntroductionCoachRect> coachRect(const std::optional<QRectF>& rect) {
+    if (!rect) return std::nullopt;
+    return IntroductionCoachRect{rect->x(), rect->y(), rect->width(), rect->height()};
+}
+
+QRectF mixed(const QRectF& from, const QRectF& to, double amount) {
+    return {from.x() + (to.x() - from.x()) * amount, from.y() + (to.y() - from.y()) * amount,
+            from.width() + (to.width() - from.width()) * amount, from.height() + (to.height() - from.height()) * amount};
+}
+
+}  // namespace
+
+IntroductionSpotlightOverlay::IntroductionSpotlightOverlay(QWidget* host, Scheduler* scheduler, Actions actions)
+    : QWidget(host), host_(host), scheduler_(scheduler), actions_(std::move(actions)) {
+    setObjectName("introductionSpotlightOverlay");
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAccessibleName(QString());
+    host->installEventFilter(this);
+    setGeometry(host->rect());
+
+    presence_ = std::make_unique<EasedAmount>(fadeSeconds, [this] {
+        if (auto* effect = card_ ? qobject_cast<QGraphicsOpacityEffect*>(card_->graphicsEffect()) : nullptr) {
+            effect->setOpacity(presence_->value());
+        }
+        update();
+        if (leaving_ && presence_->value() <= 0) {
+            if (card_) {
+                card_->hide();
+                card_->deleteLater();
+            }
+            hide();
+            deleteLater();
+        }
+    });
+    presence_->setScheduler(scheduler_);
+
+    // Escape anywhere in the window: leave the tour on the welcome card, hide the guide
+    // on any other.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, nullptr, nullptr, Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (leaving_) return;
+        welcome_ ? actions_.skip() : actions_.dismiss();
+    });
+    show();
+    raise();
+    presence_->moveTowards(1);
+}
+
+IntroductionSpotlightOverlay::~IntroductionSpotlightOverlay() {
+    watchTarget(false);
+    if (host_) host_->removeEventFilter(this);
+    if (card_) card_->deleteLater();
+}
+
+double IntroductionSpotlightOverlay::presence() const { return presence_->value(); }
+
+void IntroductionSpotlightOverlay::showStep(const IntroductionCoachStep& step, const IntroductionCoachStyle& style) {
+    if (leaving_ || !host_) return;
+    if (step_ == step && card_) return;
+    step_ = step;
+    welcome_ = style.isWelcome();
+    if (card_) {
+        card_->hide();
+        card_->deleteLater();
+    }
+    auto primary = [this] { if (!leaving_) actions_.primary(); };
+    auto skip = [this] { if (!leaving_) actions_.skip(); };
+    QWidget* card = nullptr;
+    if (const auto* content = style.content()) {
+        card = new IntroductionWelcomeCard(*content, primary, skip, host_);
+    } else {
+        card = new IntroductionCoachHintCard(step, {primary, [this] { if (!leaving_) actions_.back(); }, skip,
+                                                    [this] { if (!leaving_) actions_.dismiss(); }},
+                                             host_);
+    }
+    auto* effect = new QGraphicsOpacityEffect(card);
+    effect->setOpacity(presence_->value());
+    card->setGraphicsEffect(effect);
+    card->adjustSize();
+    card_ = card;
+    card->show();
+    card->raise();
+    place(true);
+}
+
+void IntroductionSpotlightOverlay::setTarget(QWidget* target) {
+    if (target_ == target) return;
+    watchTarget(false);
+    target_ = target;
+    watchTarget(true);
+    place(false);
+}
+
+void IntroductionSpotlightOverlay::watchTarget(bool watch) {
+    // The target and every widget between it and the host: a scroll area moves its
+    // content, not the target.
+    for (QWidget* up = target_; up != nullptr && up != host_; up = up->parentWidget()) {
+        watch ? up->installEventFilter(this) : up->removeEventFilter(this);
+    }
+}
+
+void IntroductionSpotlightOverlay::leave() {
+    if (leaving_) return;
+    leaving_ = true;
+    watchTarget(false);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (card_) card_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    presence_->moveTowards(0);
+}
+
+bool IntroductionSpotlightOverlay::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+            if (watched == host_ && event->type() == QEvent::Resize) setGeometry(host_->rect());
+            place(false);
+            break;
+        default: break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void IntroductionSpotlightOverlay::place(bool animated) {
+    if (!host_) return;
+    const double width = host_->width();
+    const double height = host_->height();
+    std::optional<QRectF> frame;
+    if (target_ && target_->isVisibleTo(target_->window())) {
+        frame = QRectF(QPointF(target_->mapTo(host_, QPoint(0, 0))), QSizeF(target_->size()));
+    }
+    const auto cut = IntroductionCoachLayout::spotlight(width, height, coachRect(frame));
+    spotlight_ = cut ? std::optional(QRectF(cut->x, cut->y, cut->width, cut->height)) : std::nullopt;
+    if (card_) {
+        if (cut) {
+            const auto origin = IntroductionCoachLayout::cardOrigin(width, height, cut);
+            cardOrigin_ = QPointF(origin.x, origin.y);
+        } else {
+            // Without a cut-out the card is centred, whatever its own size.
+            const QSize size = card_->sizeHint().expandedTo(card_->minimumSize());
+            cardOrigin_ = QPointF(std::max((width - size.width()) / 2, 0.0), std::max((height - size.height()) / 2, 0.0));
+        }
+    }
+    // A new step moves the ring and the card from where they are drawn; anything else
+    // (and the first placement, and reduced motion) puts them in place at once.
+    if (!animated || scheduler_ == nullptr || !placedBefore_) {
+        motion_.reset();
+        placedBefore_ = true;
+        applyMotion(1.0);
+        return;
+    }
+    fromSpotlight_ = shownSpotlight_;
+    fromCardOrigin_ = shownCardOrigin_;
+    motion_ = std::make_unique<EasedAmount>(fadeSeconds, [this] { applyMotion(motion_->value()); });
+    motion_->setScheduler(scheduler_);
+    motion_->moveTowards(1);
+}
+
+void IntroductionSpotlightOverlay::applyMotion(double amount) {
+    if (amount >= 1.0 || !spotlight_ || !fromSpotlight_) {
+        shownSpotlight_ = spotlight_;
+    } else {
+        shownSpotlight_ = mixed(*fromSpotlight_, *spotlight_, amount);
+    }
+    shownCardOrigin_ = amount >= 1.0 ? cardOrigin_ : fromCardOrigin_ + (cardOrigin_ - fromCardOrigin_) * amount;
+    if (card_) {
+        // The card's width is fixed; its wrapped texts decide its height.
+        const int height = card_->hasHeightForWidth() ? card_->heightForWidth(card_->width()) : card_->sizeHint().height();
+        card_->resize(card_->width(), std::max(height, card_->minimumSizeHint().height()));
+        card_->move(shownCardOrigin_.toPoint());
+        card_->raise();
+    }
+    // Only the dimmed part takes clicks; the cut-out lets them through to the target.
+    QRegion region(rect());
+    if (shownSpotlight_) {
+        QPainterPath hole;
+        hole.addRoundedRect(*shownSpotlight_, cornerRadius, cornerRadius);
+        region = region.subtracted(QRegion(hole.toFillPolygon().toPolygon()));
+    }
+    setMask(region);
+    update();
+}
+
+void IntroductionSpotlightOverlay::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double presence = presence_->value();
+    QPainterPath scrim;
+    scrim.setFillRule(Qt::OddEvenFill);
+    scrim.addRect(QRectF(rect()));
+    if (shownSpotlight_) scrim.addRoundedRect(*shownSpotlight_, cornerRadius, cornerRadius);
+    painter.fillPath(scrim, QColor(0, 0, 0, static_cast<int>(255 * scrimOpacity * presence)));
+    if (!shownSpotlight_) return;
+    // The ring and its glow, just outside the cut-out (the cut-out itself is not ours to
+    // paint: the mask leaves it to the control).
+    const QRectF ring = shownSpotlight_->adjusted(-ringWidth / 2, -ringWidth / 2, ringWidth / 2, ringWidth / 2);
+    for (int glow = 4; glow >= 1; --glow) {
+        QColor halo = Theme::color(DovedeColor::inset, 0.55 * presence / (glow + 1));
+        painter.setPen(QPen(halo, ringWidth + glow * 3.0));
+        painter.drawRoundedRect(ring.adjusted(-glow, -glow, glow, glow), cornerRadius + glow, cornerRadius + glow);
+    }
+    QPen pen(Theme::color(DovedeColor::inset, 0.96 * presence), ringWidth);
+    pen.setMiterLimit(10);
+    painter.setPen(pen);
+    painter.drawRoundedRect(ring, cornerRadius + ringWidth / 2, cornerRadius + ringWidth / 2);
+}
+
+}  // namespace dovede::app

@@ -1,0 +1,235 @@
+#include "app/screens/tour/IntroductionTourHost.hpp"
+
+#include <QEvent>
+#include <QPushButton>
+#include <QWidget>
+
+#include <algorithm>
+
+#include "app/kit/CoachTargetRegistry.hpp"
+#include "app/kit/InspectorButtons.hpp"
+#include "app/screens/tour/IntroductionProjectNameSheet.hpp"
+#include "app/screens/tour/IntroductionSpotlightOverlay.hpp"
+#include "core/models/introduction/IntroductionCoachStyle.hpp"
+#include "core/projections/introduction/IntroductionCoachProjection.hpp"
+#include "core/stores/editing/TaskEditingStore.hpp"
+#include "core/stores/introduction/IntroductionStore.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
+
+namespace dovede::app {
+
+namespace {
+
+// Keeps the show-guide control in the content's top-right corner.
+class CornerFollower : public QObject {
+public:
+    CornerFollower(QWidget* content, QWidget* control) : QObject(control), content_(content), control_(control) {
+        content->installEventFilter(this);
+    }
+    void place() {
+        control_->adjustSize();
+        control_->move(content_->width() - control_->width() - 16, 12);
+        control_->raise();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == content_ && event->type() == QEvent::Resize) place();
+        return false;
+    }
+
+private:
+    QWidget* content_;
+    QWidget* control_;
+};
+
+}  // namespace
+
+IntroductionTourHost::IntroductionTourHost(TourStores stores, QWidget* content)
+    : QObject(content), stores_(std::move(stores)), content_(content) {
+    setObjectName("introductionTourHost");
+    showGuide_ = new QPushButton("Show Start Here guide", content);
+    showGuide_->setObjectName("showStartHereGuide");
+    showGuide_->setAutoDefault(false);
+    InspectorButtons::dressPlain(showGuide_);
+    showGuide_->hide();
+    new CornerFollower(content, showGuide_);
+    connect(showGuide_, &QPushButton::clicked, this, [this] {
+        guideHidden_ = false;
+        refresh();
+    });
+
+    auto& registry = CoachTargetRegistry::shared();
+    // Marks come and go as screens are built; the draft's title state comes from the composer.
+    connect(&registry, &CoachTargetRegistry::changed, this, &IntroductionTourHost::scheduleRefresh);
+    registry.setTaskCreationAdvance([this] {
+        ordinals_ = ordinals_.advancing(IntroductionCoachRun::taskCreation);
+        refresh();
+    });
+    refresh();
+}
+
+IntroductionTourHost::~IntroductionTourHost() {
+    auto& registry = CoachTargetRegistry::shared();
+    registry.setTaskCreationAdvance({});
+    registry.setCurrentTarget(std::nullopt);
+    if (overlay_) overlay_->deleteLater();
+}
+
+IntroductionSpotlightOverlay* IntroductionTourHost::overlay() const { return overlay_.data(); }
+IntroductionProjectNameSheet* IntroductionTourHost::nameSheet() const { return sheet_.data(); }
+
+void IntroductionTourHost::scheduleRefresh() {
+    if (refreshQueued_) return;
+    refreshQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            refreshQueued_ = false;
+            refresh();
+        },
+        Qt::QueuedConnection);
+}
+
+void IntroductionTourHost::refresh() {
+    // What the refresh itself changes in the store comes back here: it is read once the
+    // running pass ends.
+    if (refreshing_) {
+        refreshAgain_ = true;
+        return;
+    }
+    refreshing_ = true;
+    do {
+        refreshAgain_ = false;
+        refreshNow();
+    } while (refreshAgain_);
+    refreshing_ = false;
+}
+
+void IntroductionTourHost::refreshNow() {
+    if (!content_) return;
+    auto& selection = stores_.selection;
+    auto& registry = CoachTargetRegistry::shared();
+    const auto stage = stores_.introduction.introductionJourneyStage();
+
+    // Entry: a new project starts the counters afresh; at the story's start the window
+    // shows Tasks with nothing selected.
+    if (project_ != stores_.activeProjectID()) {
+        project_ = stores_.activeProjectID();
+        ordinals_ = IntroductionCoachOrdinals::empty();
+        guideHidden_ = false;
+        if (std::holds_alternative<IntroductionJourneyStage::NeedsUnblockingTask>(stage.value)) {
+            selection.setSelectedNavigation(NavigationSection::work);
+            selection.selectItem(std::nullopt);
+        }
+    }
+    // Opening or closing the composer starts its draft without a title.
+    const bool creatorOpen = selection.isCreatingTask();
+    if (creatorOpen_ != creatorOpen) {
+        creatorOpen_ = creatorOpen;
+        registry.setDraftHasTitle(false);
+    }
+    const NavigationSection section = selection.selectedNavigation();
+    const bool draftHasTitle = registry.draftHasTitle();
+
+    const auto steps = IntroductionCoachProjection::steps(stage, stores_.snapshot());
+    const auto runs = IntroductionCoachProjection::matchingRuns(steps, section, creatorOpen, draftHasTitle);
+    for (const auto run : runs) {
+        const bool wasMatching =
+            std::find(ordinals_.matching.begin(), ordinals_.matching.end(), run) != ordinals_.matching.end();
+        if (!wasMatching && restartsOnReentry(run)) ordinals_.values[run] = 0;
+    }
+    ordinals_.matching = runs;
+
+    step_ = IntroductionCoachProjection::step(steps, section, creatorOpen, draftHasTitle, ordinals_.values);
+    registry.setCurrentTarget(step_ ? std::optional(step_->target) : std::nullopt);
+    if (step_ && !guideHidden_) {
+        showOverlay(*step_);
+    } else {
+        hideOverlay();
+    }
+    showGuide_->setVisible(step_.has_value() && guideHidden_);
+    if (showGuide_->isVisible()) placeShowGuide();
+}
+
+void IntroductionTourHost::placeShowGuide() {
+    showGuide_->adjustSize();
+    showGuide_->move(content_->width() - showGuide_->width() - 16, 12);
+    showGuide_->raise();
+}
+
+void IntroductionTourHost::showOverlay(const IntroductionCoachStep& step) {
+    if (!overlay_) {
+        overlay_ = new IntroductionSpotlightOverlay(
+            content_, stores_.scheduler,
+            {[this] {
+                 if (step_) perform(step_->primaryAction, step_->run);
+             },
+             [this] {
+                 if (step_) perform(step_->backAction, step_->run);
+             },
+             [this] { openNameSheet(ProjectSheetIntent::skip); },
+             [this] {
+                 guideHidden_ = true;
+                 refresh();
+             }});
+    }
+    overlay_->showStep(step, IntroductionCoachStyle::of(step, stores_.introduction.introductionJourneyStage()));
+    QWidget* target = step.target.namesElement()
+                          ? CoachTargetRegistry::shared().widget(step.target, content_->window())
+                          : nullptr;
+    overlay_->setTarget(target);
+}
+
+void IntroductionTourHost::hideOverlay() {
+    if (!overlay_) return;
+    overlay_->leave();
+    overlay_ = nullptr;
+}
+
+void IntroductionTourHost::perform(const std::optional<IntroductionCoachAction>& action,
+                                   const std::optional<IntroductionCoachRun>& run) {
+    if (!action) return;
+    using Action = IntroductionCoachAction;
+    using Journey = IntroductionJourneyAction;
+    auto& selection = stores_.selection;
+    if (const auto* journey = std::get_if<Action::Journey>(&action->value)) {
+        if (const auto* show = std::get_if<Journey::ShowTask>(&journey->action.value)) {
+            selection.setSelectedNavigation(NavigationSection::work);
+            selection.setDisplayMode(WorkspaceDisplayMode::board);
+            selection.selectItem(show->itemID);
+        } else if (std::holds_alternative<Journey::OpenHeadsUp>(journey->action.value)) {
+            selection.setSelectedNavigation(NavigationSection::headsUp);
+        } else {
+            openNameSheet(ProjectSheetIntent::complete);
+        }
+    } else if (const auto* clear = std::get_if<Action::ClearBlocker>(&action->value)) {
+        stores_.editing.clearBlocker(clear->itemID);
+    } else if (std::holds_alternative<Action::Advance>(action->value)) {
+        if (run) ordinals_ = ordinals_.advancing(*run);
+    } else if (std::holds_alternative<Action::Back>(action->value)) {
+        if (run) ordinals_ = ordinals_.goingBack(*run);
+    }
+    refresh();
+}
+
+void IntroductionTourHost::openNameSheet(ProjectSheetIntent intent) {
+    if (sheet_ || !content_) return;
+    IntroductionProjectNameSheet::Actions actions{
+        [this](const std::string& name) { return stores_.introduction.graduateIntroduction(name); },
+        stores_.lastError, {}};
+    if (stores_.importProject) {
+        actions.importProject = [this] {
+            if (sheet_) sheet_->reject();
+            guideHidden_ = true;
+            stores_.importProject();
+            refresh();
+        };
+    }
+    auto* sheet = new IntroductionProjectNameSheet(intent, std::move(actions), content_->window());
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet_ = sheet;
+    sheet->open();
+}
+
+}  // namespace dovede::app

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+#include "core/models/introduction/IntroductionWelcomeContent.hpp"
+
+class QLabel;
+class QPushButton;
+
+namespace dovede::app {
+
+// The large card that opens the tour (the welcome card) and ends it (the closing card,
+// the same layout): eyebrow and heading, the paragraph, the numbered outline, the note,
+// and the main button with the timing and the second button when the content has them.
+class IntroductionWelcomeCard : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int cardWidth = 520;
+
+    IntroductionWelcomeCard(const IntroductionWelcomeContent& content, std::function<void()> start,
+                            std::function<void()> skip, QWidget* parent = nullptr);
+
+    QPushButton* primaryButton() const { return primary_; }
+    // None without a second title.
+    QPushButton* secondaryButton() const { return secondary_; }
+    // None without a timing.
+    QLabel* timing() const { return timing_; }
+    // One row per outline entry, in order.
+    const std::vector<QWidget*>& outlineRows() const { return rows_; }
+    // The rows that begin with a divider: every row after the first.
+    int dividerCount() const { return dividers_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::function<void()> start_;
+    std::function<void()> skip_;
+    QPushButton* primary_;
+    QPushButton* secondary_ = nullptr;
+    QLabel* timing_ = nullptr;
+    std::vector<QWidget*> rows_;
+    int dividers_ = 0;
+};
+
+}  // namespace dovede::app

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include "core/projections/introduction/IntroductionCoachLayout.hpp"
+
+namespace dovede {
+namespace introduction_coach_layout_tests {
+
+using Rect = IntroductionCoachRect;
+using Point = IntroductionCoachPoint;
+
+TEST(IntroductionCoachLayout, CardGoesBesideTheSpotlightWhereThereIsRoom) {
+    struct Case {
+        const char* placement;
+        double width;
+        double height;
+        std::optional<Rect> spotlight;
+        Point origin;
+    };
+    const std::vector<Case> cases = {
+        {"centred without a spotlight", 1280, 820, std::nullopt, {460, 290}},
+        {"right", 1280, 820, Rect{90, 290, 220, 60}, {330, 200}},
+        {"left", 1280, 820, Rect{690, 290, 420, 60}, {310, 200}},
+        {"below", 1280, 820, Rect{290, 90, 720, 80}, {470, 190}},
+        {"above", 1280, 820, Rect{290, 590, 720, 220}, {470, 330}},
+        {"no room anywhere: lifted from the bottom edge, clamped", 1280, 820, Rect{8, 8, 1264, 804}, {460, 552}},
+        {"no room anywhere: covers part of the target", 1000, 700, Rect{290, 240, 520, 220}, {370, 200}},
+        {"too small for the card: both at the margin", 300, 200, std::nullopt, {24, 24}},
+        {"near the top-left corner: right of it, kept off the top edge", 1280, 820, Rect{8, 8, 40, 30}, {68, 24}},
+        {"near the right edge: left of it", 1280, 820, Rect{1200, 400, 72, 40}, {820, 300}},
+        {"near the bottom edge, full width: above it", 1280, 820, Rect{8, 760, 1264, 52}, {460, 500}},
+        {"a small area with a target: clamped to the margin", 300, 200, Rect{100, 80, 40, 20}, {24, 24}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.placement);
+        EXPECT_EQ(IntroductionCoachLayout::cardOrigin(c.width, c.height, c.spotlight), c.origin);
+    }
+}
+
+TEST(IntroductionCoachLayout, SpotlightGrowsTheTargetAndStaysInsideTheArea) {
+    struct Case {
+        const char* name;
+        std::optional<Rect> target;
+        std::optional<Rect> spotlight;
+    };
+    const std::vector<Case> cases = {
+        {"padded by 10", Rect{100, 300, 200, 40}, Rect{90, 290, 220, 60}},
+        {"cut at the 8-point inset", Rect{1250, 700, 100, 200}, Rect{1240, 690, 32, 122}},
+        {"the whole area", Rect{0, 0, 1280, 820}, Rect{8, 8, 1264, 804}},
+        {"only 1 wide once clipped", Rect{-20, 100, 19, 40}, std::nullopt},
+        {"outside the area", Rect{2000, 100, 50, 50}, std::nullopt},
+        {"no target", std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IntroductionCoachLayout::spotlight(1280, 820, c.target), c.spotlight);
+    }
+}
+
+}  // namespace introduction_coach_layout_tests
+}  // namespace dovede
