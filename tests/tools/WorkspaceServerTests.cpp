@@ -940,6 +940,16 @@ TEST(WorkspaceServer, ImportsAreIdempotentByIdAndDigest) {
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[1]["payload"]["workItemCreated"]["item"]["title"], "Task 1");
     EXPECT_EQ(events[1]["payload"]["workItemCreated"]["item"]["status"], "inMotion");
+    // Each task was its own command, so each event is a batch of its own: a batch holding
+    // several commands is refused whole by every device that reads the project.
+    std::set<std::string> batches;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(events[i]["server_sequence"], i + 1);
+        EXPECT_EQ(events[i]["batch_ordinal"], 0);
+        EXPECT_EQ(events[i]["batch_count"], 1);
+        batches.insert(events[i]["batch_id"].get<std::string>());
+    }
+    EXPECT_EQ(batches.size(), events.size());
 
     const std::string receipt = "/api/v1/workspaces/imports/" + UUID::parse(importID)->lowercaseString();
     EXPECT_EQ(server.call(ann, "POST", "/api/v1/workspaces/imports", request).body, imported.body);
