@@ -4,14 +4,20 @@
 // under 100 ms); the bounded requests of that 10,000-task plan (goal: under 300 ms) and one
 // request near 25 MiB; the generic adapter with 10,000 distinct statuses (goal: under
 // 50 ms). Peak memory is the highest growth of live heap bytes during a run (counted by
-// this program's operator new); "peak_over_input" is (input + that growth) / input.
+// this program's operator new); "peak_over_input" is (input + that growth) / input. Also
+// the reader on files shaped to make its table outgrow the file (goal: the same 3x).
 
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <csignal>
+#include <chrono>
+#include <thread>
 #include <cstdlib>
+#include <map>
 #include <new>
 #include <string>
 #include <vector>
@@ -22,6 +28,14 @@
 #include "core/importing/plan/BoundedWorkspaceImportRequest.hpp"
 #include "core/importing/plan/ImportDigest.hpp"
 #include "core/importing/plan/ImportValidator.hpp"
+#include "core/services/http/CurlHTTPTransport.hpp"
+#include "core/services/workspaceapi/SharedWorkspaceAPIClient.hpp"
+#include "core/stores/WorkspaceStore.hpp"
+#include "core/stores/importing/ImportsStore.hpp"
+#include "core/support/concurrency/ThreadPoolBackgroundExecutor.hpp"
+#include "support/AccountStoreHarness.hpp"
+#include "support/DevServerHarness.hpp"
+#include "SmokeRun.hpp"
 
 namespace {
 
@@ -104,6 +118,52 @@ void BM_ParseMixedExport(benchmark::State& state) {
     for (unsigned char c : text) high += c >= 0x80 ? 1 : 0;
     state.counters["non_ascii_share"] = static_cast<double>(high) / static_cast<double>(text.size());
     parseBench(state, text);
+}
+
+// Files shaped to make the table outgrow its file (25 MiB unless named otherwise): one huge
+// field, rows of two-byte or of empty fields, a header or a whole file of commas. The
+// header limits refuse the last two, and a header field over 1 MiB, as the header is read.
+std::string rowsOfFields(const std::string& field) {
+    const std::size_t rows = 10'000;
+    const std::size_t target = static_cast<std::size_t>(ImportLimits::maximumFileBytes) - 65'536;
+    const std::size_t width = (target / rows) / (field.size() + 1);
+    std::string text;
+    for (std::size_t c = 0; c < width; ++c) text += (c ? ",h" : "h") + std::to_string(c);
+    text += "\n";
+    std::string row;
+    for (std::size_t c = 0; c < width; ++c) row += (c ? "," : "") + field;
+    row += "\n";
+    for (std::size_t r = 0; r < rows; ++r) text += row;
+    return text;
+}
+
+std::string hostileShape(const std::string& shape) {
+    const auto limit = static_cast<std::size_t>(ImportLimits::maximumFileBytes);
+    if (shape == "huge header field") return std::string(limit - 1, 'H') + "\n";
+    if (shape == "huge data field") return "h\n" + std::string(limit - 2, 'x');
+    if (shape == "two-byte fields") return rowsOfFields("a");
+    if (shape == "empty fields") return rowsOfFields("");
+    if (shape == "4 MiB header of commas") return std::string(4 * 1'048'576 - 1, ',') + "\n";
+    return std::string(limit, ',');
+}
+
+void BM_ParseHostileShape(benchmark::State& state, const std::string& shape) {
+    static std::map<std::string, std::string> texts;
+    const std::string& text = texts.try_emplace(shape, hostileShape(shape)).first->second;
+    std::int64_t peak = 0;
+    bool parsed = false;
+    for (auto _ : state) {
+        PeakGrowth growth;
+        auto table = CSVParser::parse(text);
+        parsed = table.has_value();
+        benchmark::DoNotOptimize(table);
+        peak = std::max(peak, growth.bytes());
+    }
+    const auto size = static_cast<std::int64_t>(text.size());
+    state.SetBytesProcessed(state.iterations() * size);
+    state.counters["file_MiB"] = static_cast<double>(size) / (1024.0 * 1024.0);
+    state.counters["parsed"] = parsed ? 1 : 0;
+    state.counters["peak_over_input"] = static_cast<double>(size + peak) / static_cast<double>(size);
 }
 
 // Five destinations of 2,000 tasks, each task with a summary and ten details.
@@ -197,6 +257,154 @@ void BM_GenericAdapterTenThousandStatuses(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 10'000);
 }
 
+// --- The import session through the store
+
+// Hands the store the bytes chosen under each token.
+struct BenchFileReader : WorkspaceImportFileReading {
+    std::map<std::string, ImportFilePayload> files;
+    Task<std::expected<ImportFilePayload, ImportFileReadFailure>> readFile(ImportFileSelection selection) override {
+        const auto found = files.find(selection.token);
+        if (found == files.end()) co_return std::unexpected(ImportFileReadFailure::unavailable());
+        co_return found->second;
+    }
+};
+
+ImportFileSelection jiraSelection(const std::string& token) {
+    return ImportFileSelection{token, ImportFileSelection::Source{ImportFileSelection::Source::GenericPreset{
+                                          GenericCSVImportPreset::jira, "Website", ImportDestinationAuthority::personal()}}};
+}
+
+// Runs the main queue until `done`, while the analyses run on the pool's threads.
+template <typename Done>
+void runUntil(ManualMainQueue& queue, Done done) {
+    for (;;) {
+        queue.runUntilIdle();
+        if (done()) return;
+        std::this_thread::yield();
+    }
+}
+
+// Keystrokes in the Jira base URL field on the 25 MiB export: each one starts an analysis
+// of the whole file and cancels the one before. Timed from the first keystroke until the
+// last analysis lands; its peak is compared with one analysis (1 keystroke). Goal: the
+// peak of 20 under 1.5x that of one.
+void BM_JiraBaseURLKeystrokes(benchmark::State& state) {
+    static const std::string text = exportText(asciiWords);
+    const auto keystrokes = static_cast<int>(state.range(0));
+    testing::AccountStoreHarness harness;
+    ThreadPoolBackgroundExecutor pool(2);
+    auto store = harness.makeStore({}, &pool);
+    harness.load(*store, "ann@example.com");
+    auto reader = std::make_shared<BenchFileReader>();
+    reader->files.emplace("export", ImportFilePayload::single(ImportFileBytes(text)));
+    auto& imports = store->imports();
+    imports.configureWorkspaceImportFileReader(reader);
+    imports.selectWorkspaceImportFile(jiraSelection("export"));
+    const auto settled = [&] {
+        const auto* mapping = imports.importSessionState().as<ImportSessionState::Mapping>();
+        return mapping && !mapping->mapping.isAnalysing &&
+               mapping->mapping.generation.rawValue == imports.workspaceImportAnalysisGeneration();
+    };
+    runUntil(harness.queue, settled);
+    if (!settled()) state.SkipWithError("the export was not analysed");
+    GenericCSVConfiguration configuration =
+        *imports.importSessionState().as<ImportSessionState::Mapping>()->mapping.genericConfiguration;
+    const std::string url = "https://jira.example.com/browse";
+
+    std::int64_t peak = 0;
+    std::size_t stoppedBefore = imports.stoppedAnalysisCount();
+    for (auto _ : state) {
+        PeakGrowth growth;
+        for (int k = 1; k <= keystrokes; ++k) {
+            configuration.jiraBaseURL = url.substr(0, url.size() - static_cast<std::size_t>(keystrokes - k));
+            imports.updateWorkspaceImportGenericConfiguration(configuration);
+            harness.queue.runUntilIdle();
+        }
+        runUntil(harness.queue, settled);
+        peak = std::max(peak, growth.bytes());
+    }
+    const auto* mapping = imports.importSessionState().as<ImportSessionState::Mapping>();
+    if (!mapping || mapping->mapping.genericConfiguration->jiraBaseURL != url) state.SkipWithError("the last edit did not land");
+    state.counters["peak_growth_MiB"] = static_cast<double>(peak) / (1024.0 * 1024.0);
+    state.counters["stopped_per_run"] =
+        static_cast<double>(imports.stoppedAnalysisCount() - stoppedBefore) / static_cast<double>(state.iterations());
+}
+
+// Five 2,000-task destinations from one 10,000-row Jira export, imported end to end
+// against the development server as a program of its own on loopback: receipts written,
+// requests sent and answered, the boards refreshed. Timed from the start of the import to
+// its end (the analysis before is not). Goal: under 1 s per destination. The peak is this
+// client's alone (the server is another process).
+void BM_ImportTenThousandTasksOverLoopback(benchmark::State& state) {
+    std::string text = "Summary,Issue key,Status,Project name,Description\n";
+    for (int i = 0; i < 10'000; ++i) {
+        text += "Task " + std::to_string(i) + ",WEB-" + std::to_string(i) + ",To Do,Project " + std::to_string(i % 5) +
+                ",\"A description of task " + std::to_string(i) + ", with a comma\"\n";
+    }
+    const auto folder = std::filesystem::temp_directory_path() / ("dovede-import-bench-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    testing::DevServerProcess server(DOVEDE_DEV_SERVER_PROGRAM, folder);
+    testing::DevServerCaller caller{server.baseURL, {}};
+    auto transport = std::make_shared<CurlHTTPTransport>();
+    std::int64_t peak = 0;
+    int account = 0;
+    double importSeconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A new account each time: each import adds five owned workspaces.
+        const std::string email = "importer" + std::to_string(++account) + "@example.com";
+        const auto signedUp = caller.signup(email);
+        if (signedUp.status != 200) {
+            state.SkipWithError("the account was not made");
+            break;
+        }
+        AuthSession session = testing::AccountStoreHarness::session(email);
+        session.tokens.accessToken = signedUp.body["access_token"];
+        session.user.id = *UUID::parse(signedUp.body["user"]["id"].get<std::string>());
+        testing::AccountStoreHarness harness;
+        auto store = harness.makeStore([&](WorkspaceStore::Configuration& configuration) {
+            configuration.sharedAPIClientFactory = [&](const std::string& url) {
+                return std::shared_ptr<SharedWorkspaceAPIClienting>(
+                    std::make_shared<SharedWorkspaceAPIClient>(url, transport, harness.executor, harness.queue));
+            };
+        });
+        store->loadWorkspace(session, server.baseURL,
+                             [session]() -> Task<std::expected<AuthSession, AuthError>> { co_return session; });
+        harness.queue.runUntilIdle();
+        auto reader = std::make_shared<BenchFileReader>();
+        reader->files.emplace("export", ImportFilePayload::single(ImportFileBytes(text)));
+        auto& imports = store->imports();
+        imports.configureWorkspaceImportFileReader(reader);
+        imports.selectWorkspaceImportFile(jiraSelection("export"));
+        harness.queue.runUntilIdle();
+        imports.showWorkspaceImportPreview();
+        const auto* preview = imports.importSessionState().as<ImportSessionState::Preview>();
+        if (!preview || preview->plan.destinations.size() != 5) {
+            state.SkipWithError("the export did not plan five destinations");
+            break;
+        }
+        const ValidatedImportPlan plan = preview->plan;
+        state.ResumeTiming();
+
+        PeakGrowth growth;
+        const auto started = std::chrono::steady_clock::now();
+        if (!imports.startWorkspaceImport(plan)) state.SkipWithError("the requests were not built");
+        harness.queue.runUntilIdle();
+        importSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        peak = std::max(peak, growth.bytes());
+        const auto* finished = imports.importSessionState().as<ImportSessionState::Finished>();
+        if (!finished || finished->summary.importedTasks != 10'000) state.SkipWithError("the import did not finish");
+        state.PauseTiming();
+        store.reset();
+        state.ResumeTiming();
+    }
+    server.stop(SIGKILL);
+    std::filesystem::remove_all(folder);
+    state.counters["client_peak_growth_MiB"] = static_cast<double>(peak) / (1024.0 * 1024.0);
+    state.counters["per_destination_ms"] = importSeconds * 1000.0 / (5.0 * static_cast<double>(state.iterations()));
+    state.SetItemsProcessed(state.iterations() * 10'000);
+}
+
 }  // namespace
 
 namespace {
@@ -231,7 +439,15 @@ void operator delete[](void* pointer, std::size_t) noexcept { release(pointer); 
 
 BENCHMARK(BM_ParseAsciiExport)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ParseMixedExport)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ParseHostileShape, huge_header_field, std::string("huge header field"))->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ParseHostileShape, huge_data_field, std::string("huge data field"))->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ParseHostileShape, two_byte_fields, std::string("two-byte fields"))->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ParseHostileShape, empty_fields, std::string("empty fields"))->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ParseHostileShape, header_of_commas, std::string("4 MiB header of commas"))->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ParseHostileShape, file_of_commas, std::string("file of commas"))->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ValidateTenThousandTasks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoundedRequestsOfTenThousandTasks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RequestNearTheLimit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenericAdapterTenThousandStatuses)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JiraBaseURLKeystrokes)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ImportTenThousandTasksOverLoopback)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::counted(3));

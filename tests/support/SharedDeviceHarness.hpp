@@ -67,9 +67,11 @@ struct SharedDeviceHarness : AccountStoreHarness {
     explicit SharedDeviceHarness(std::function<void(devserver::DevServerOptions&)> configure = {})
         : server(std::move(configure)) {}
 
-    // Signs the account up on the server; the session to load it with.
-    AuthSession signUp(const std::string& email) {
-        const auto signedUp = server.caller.signup(email);
+    // Signs the account up on the server (or the one `caller` reaches); the session to load
+    // it with.
+    AuthSession signUp(const std::string& email) { return signUp(email, server.caller); }
+    AuthSession signUp(const std::string& email, DevServerCaller& caller) {
+        const auto signedUp = caller.signup(email);
         if (signedUp.status != 200) throw std::runtime_error("signup failed: " + signedUp.text);
         AuthSession account = session(email);
         account.tokens.accessToken = signedUp.body["access_token"];
@@ -79,6 +81,13 @@ struct SharedDeviceHarness : AccountStoreHarness {
 
     // A device of the account whose data folders live under `root`.
     Device open(const AuthSession& account, const std::filesystem::path& root) {
+        return openAt(account, root, server.server->baseURL(), transport);
+    }
+
+    // The same against the server at `baseURL` (one started as a program, say), its
+    // workspace client sending through `via`.
+    Device openAt(const AuthSession& account, const std::filesystem::path& root, const std::string& baseURL,
+                  std::shared_ptr<HTTPTransport> via) {
         Device device;
         device.sync = std::make_shared<SharedWorkspaceSyncClient>(queue, SharedWorkspaceSyncClient::Hooks{}, LogSink{});
         device.store = makeStore([&](WorkspaceStore::Configuration& configuration) {
@@ -87,14 +96,14 @@ struct SharedDeviceHarness : AccountStoreHarness {
                 [root](const std::string& key) -> std::expected<WorkspaceRuntimePaths, PlatformFileError> {
                 return WorkspaceRuntimePaths(root / key);
             };
-            configuration.sharedAPIClientFactory = [this](const std::string& baseURL) {
+            configuration.sharedAPIClientFactory = [this, via](const std::string& url) {
                 return std::shared_ptr<SharedWorkspaceAPIClienting>(
-                    std::make_shared<SharedWorkspaceAPIClient>(baseURL, transport, executor, queue));
+                    std::make_shared<SharedWorkspaceAPIClient>(url, via, executor, queue));
             };
         });
         device.sync->attach(sharedSyncPorts(*device.store));
         device.store->sync().setSyncLogSink(LogSink{});
-        device.store->loadWorkspace(account, server.server->baseURL(),
+        device.store->loadWorkspace(account, baseURL,
                                     [account]() -> Task<std::expected<AuthSession, AuthError>> { co_return account; });
         settle();
         return device;

@@ -2,12 +2,16 @@
 // process, over the real client and curl.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <map>
+#include <mutex>
+#include <set>
 
 #include "core/storage/imports/PendingWorkspaceImportStoring.hpp"
 #include "core/stores/importing/ImportsStore.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "support/SharedDeviceHarness.hpp"
+#include "support/TestedPrograms.hpp"
 
 namespace dovede {
 namespace import_session_end_to_end_tests {
@@ -78,8 +82,65 @@ struct ImportServer : SharedDeviceHarness {
         ASSERT_TRUE(imports.importSessionState().is<State::Preview>());
     }
 
-    std::size_t workspacesOf(const AuthSession& account) {
-        return server.caller.call("GET", "/api/v1/workspaces", std::nullopt, account.tokens.accessToken).body.size();
+    std::size_t workspacesOf(const AuthSession& account) { return workspacesOf(account, server.caller); }
+    static std::size_t workspacesOf(const AuthSession& account, testing::DevServerCaller& caller) {
+        return caller.call("GET", "/api/v1/workspaces", std::nullopt, account.tokens.accessToken).body.size();
+    }
+
+    const ValidatedImportPlan& plan(Device& device) {
+        return device->imports().importSessionState().as<State::Preview>()->plan;
+    }
+};
+
+// One task as a board shows it.
+struct ShownTask {
+    std::string title;
+    std::string summary;
+    WorkStatus status = WorkStatus::backlog;
+    friend auto operator<=>(const ShownTask&, const ShownTask&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const ShownTask& task) {
+    return out << "{" << task.title << ", " << task.summary << ", " << rawValue(task.status) << "}";
+}
+
+// Every shared project the device lists after a refresh, by name, with the tasks its board
+// shows once opened.
+using Boards = std::map<std::string, std::set<ShownTask>>;
+
+Boards boardsOf(ImportServer& h, Device& device) {
+    h.run(device->sync().refreshSharedWorkspaceStateWithRecovery());
+    const std::vector<SharedWorkspaceProjectBinding> bindings = device->sharedProjectBindings();
+    Boards boards;
+    for (const auto& binding : bindings) {
+        device->projects().switchProject(binding.localProjectID);
+        h.settle();
+        h.run(device.sync->reloadActiveSharedProjectWithOutcome());
+        std::string name;
+        for (const auto& project : device->projects().list()) {
+            if (project.id == binding.localProjectID) name = project.name;
+        }
+        auto& tasks = boards[name];
+        for (const auto& [id, item] : device->snapshot().workItems) {
+            tasks.insert(ShownTask{std::string(item.title.view()), std::string(item.summary.view()), item.status});
+        }
+    }
+    return boards;
+}
+
+// Remembers the import requests it passes on, so a test can send one again.
+struct RecordingTransport : HTTPTransport {
+    std::shared_ptr<HTTPTransport> next;
+    std::mutex mutex;
+    std::vector<HTTPRequest> imports;
+
+    explicit RecordingTransport(std::shared_ptr<HTTPTransport> through) : next(std::move(through)) {}
+    std::expected<HTTPResponse, HTTPTransportError> send(const HTTPRequest& request) override {
+        if (request.method == "POST" && request.url.ends_with("/api/v1/workspaces/imports")) {
+            std::lock_guard lock(mutex);
+            imports.push_back(request);
+        }
+        return next->send(request);
     }
 };
 
@@ -97,59 +158,117 @@ TEST(ImportSessionEndToEnd, TwoExportsBecomeTwoProjectsOnTheServer) {
     EXPECT_EQ(finished->summary.importedTasks, 3);
     EXPECT_EQ(h.workspacesOf(ann), 2u);
 
+    // Another computer of the account, on its own data folder, finds both boards whole;
+    // what stood in a Done section was never imported.
+    Device desktop = h.open(ann, h.folder / "desktop");
+    const Boards expected = {
+        {"Launch", {{"Pick a name", "Short and clear", WorkStatus::backlog},
+                    {"Write copy", "Landing page first", WorkStatus::inMotion}}},
+        {"Hiring", {{"Post the role", "", WorkStatus::backlog}}},
+    };
+    EXPECT_EQ(boardsOf(h, desktop), expected);
+    EXPECT_FALSE(desktop->lastError()) << *desktop->lastError();
 }
 
-TEST(ImportSessionEndToEnd, ALostAnswerIsReconciledToExactlyOneProject) {
+// The app closes while a request is on its way: either before the server got it or after
+// it created the project but before its answer was read. The next start on the same folder
+// finds the receipt and settles on exactly one project.
+TEST(ImportSessionEndToEnd, AFreshStoreOnAFolderHoldingASubmittingReceiptRecoversIt) {
+    for (const bool serverGotIt : {false, true}) {
+        SCOPED_TRACE(serverGotIt ? "the server created it" : "the server never got it");
+        ImportServer h;
+        const AuthSession ann = h.signUp("ann@example.com");
+        {
+            Device laptop = h.open(ann, h.folder / "laptop");
+            h.preview(laptop, {launchExport}, {"Launch"});
+            ASSERT_TRUE(laptop->imports().startWorkspaceImport(h.plan(laptop)));
+            const auto receipts = laptop->account().pendingWorkspaceImportStore();
+            const auto submitting = [&] {
+                const auto loaded = receipts->load();
+                return loaded && *loaded && (*loaded)->requestStatus == PendingWorkspaceImportRequestStatus::submitting;
+            };
+            // One main-thread step at a time: requests run to their end within a step.
+            while (!(submitting() && h.workspacesOf(ann) == (serverGotIt ? 1u : 0u))) ASSERT_TRUE(h.queue.runOne());
+        }
+        h.queue.runUntilIdle();
+        EXPECT_EQ(h.workspacesOf(ann), serverGotIt ? 1u : 0u);
+
+        Device again = h.open(ann, h.folder / "laptop");
+        // Looked up until the grace period ends. A request the server never got cannot be
+        // rebuilt from the receipt alone: the user chooses the same file again and the
+        // import resumes under the receipt's ids.
+        for (int round = 0; round < 5 && again->imports().importSessionState().is<State::Recovering>(); ++round) {
+            h.scheduler.advance(60, h.queue);
+            h.settle();
+        }
+        if (!serverGotIt) {
+            const auto* required = again->imports().importSessionState().as<State::RecoveryRequired>();
+            ASSERT_NE(required, nullptr);
+            ASSERT_TRUE(std::holds_alternative<ImportRecoveryRequirement::ReselectSource>(required->requirement.value));
+            again->imports().configureWorkspaceImportFileReader(h.reader);
+            h.reader->files.insert_or_assign("again", ImportFilePayload::single(ImportFileBytes(launchExport)));
+            again->imports().reselectPendingWorkspaceImportFile(ImportFileSelection{
+                "again", ImportFileSelection::Source{ImportFileSelection::Source::Todoist{
+                             "Launch", ImportDestinationAuthority::personal()}}});
+            h.settle();
+            ASSERT_TRUE(again->imports().resumePendingWorkspaceImportFromMapping());
+            h.settle();
+        }
+        const auto* finished = again->imports().importSessionState().as<State::Finished>();
+        ASSERT_NE(finished, nullptr);
+        EXPECT_EQ(finished->summary.importedProjects, 1);
+        EXPECT_EQ(h.workspacesOf(ann), 1u);
+        EXPECT_EQ(*again->account().pendingWorkspaceImportStore()->load(), std::nullopt);
+    }
+}
+
+// The server is killed (SIGKILL) after storing an import whose answer never left, and
+// started again on the same database and port: the client's receipt reconciles to that one
+// project, and the same request sent again answers the same result.
+TEST(ImportSessionEndToEnd, AServerKilledDuringSubmissionReconcilesToOneProjectAfterARestart) {
     ImportServer h;
-    const AuthSession ann = h.signUp("ann@example.com");
-    Device laptop = h.open(ann, h.folder / "laptop");
+    const auto data = h.folder / "process-data";
+    auto process = std::make_unique<testing::DevServerProcess>(testing::devServerProgram(), data,
+                                                               std::vector<std::string>{"--test-faults"});
+    testing::DevServerCaller caller{process->baseURL, {}};
+    const std::string port = process->baseURL.substr(process->baseURL.rfind(':') + 1);
+    const AuthSession ann = h.signUp("ann@example.com", caller);
+    auto recording = std::make_shared<RecordingTransport>(h.transport);
+    Device laptop = h.openAt(ann, h.folder / "laptop", process->baseURL, recording);
     h.preview(laptop, {launchExport}, {"Launch"});
-    h.fault({{"method", "POST"}, {"path", "/api/v1/workspaces/imports"}, {"drop_after_handling", true}});
-    ASSERT_TRUE(laptop->imports().startWorkspaceImport(laptop->imports().importSessionState().as<State::Preview>()->plan));
+    const auto dropped = caller.call("POST", "/test/faults",
+                                     Json{{"method", "POST"}, {"path", "/api/v1/workspaces/imports"},
+                                          {"drop_after_handling", true}});
+    ASSERT_EQ(dropped.status, 200) << dropped.text;
+
+    ASSERT_TRUE(laptop->imports().startWorkspaceImport(h.plan(laptop)));
+    while (ImportServer::workspacesOf(ann, caller) == 0) ASSERT_TRUE(h.queue.runOne());
+    process->stop(SIGKILL);
+    // The answer is lost and the server gone: the look-ups fail and wait.
+    h.queue.runUntilIdle();
+    ASSERT_TRUE(laptop->imports().importSessionState().is<State::Committing>());
+
+    process = std::make_unique<testing::DevServerProcess>(testing::devServerProgram(), data,
+                                                          std::vector<std::string>{"--test-faults", "--port", port});
+    ASSERT_EQ(process->baseURL, caller.baseURL);
     h.settle();
     const auto* finished = laptop->imports().importSessionState().as<State::Finished>();
     ASSERT_NE(finished, nullptr);
     EXPECT_EQ(finished->summary.importedProjects, 1);
-    EXPECT_EQ(h.workspacesOf(ann), 1u);
+    EXPECT_EQ(ImportServer::workspacesOf(ann, caller), 1u);
     EXPECT_EQ(*laptop->account().pendingWorkspaceImportStore()->load(), std::nullopt);
-}
 
-TEST(ImportSessionEndToEnd, ScriptedRefusalsReachTheirDispositions) {
-    struct Case {
-        const char* name;
-        Json fault;
-        ImportFailure failure;
-    };
-    const std::vector<Case> cases = {
-        {"rate limited", {{"status", 429}, {"retry_after", "7"}}, ImportFailure::rateLimited(7)},
-        {"imports disabled", {{"status", 503}, {"code", "IMPORTS_DISABLED"}},
-         ImportFailure::of(ImportFailure::Kind::importsDisabled)},
-        {"workspace limit", {{"status", 403}, {"code", "WORKSPACE_LIMIT"}},
-         ImportFailure::of(ImportFailure::Kind::quotaExceeded)},
-        {"digest mismatch", {{"status", 422}, {"code", "IMPORT_DIGEST_MISMATCH"}},
-         ImportFailure::of(ImportFailure::Kind::digestMismatch)},
-        {"id reused", {{"status", 409}, {"code", "IMPORT_ID_REUSED"}}, ImportFailure::of(ImportFailure::Kind::digestConflict)},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ImportServer h;
-        const AuthSession ann = h.signUp("ann@example.com");
-        Device laptop = h.open(ann, h.folder / "laptop");
-        h.preview(laptop, {launchExport}, {"Launch"});
-        Json fault = c.fault;
-        fault["method"] = "POST";
-        fault["path"] = "/api/v1/workspaces/imports";
-        h.fault(fault);
-        ASSERT_TRUE(laptop->imports().startWorkspaceImport(laptop->imports().importSessionState().as<State::Preview>()->plan));
-        // Before any wait runs out: the destination stopped on the server's refusal.
-        h.queue.runUntilIdle();
-        const auto* committing = laptop->imports().importSessionState().as<State::Committing>();
-        ASSERT_NE(committing, nullptr);
-        const auto* needs = std::get_if<Dest::NeedsUserAction>(&committing->run.destinations.at(0).state.value);
-        ASSERT_NE(needs, nullptr);
-        EXPECT_EQ(needs->failure, c.failure);
-        EXPECT_EQ(h.workspacesOf(ann), 0u);
-    }
+    ASSERT_EQ(recording->imports.size(), 1u);
+    const auto again = caller.raw("POST", recording->imports[0].url, recording->imports[0].body.value_or(""),
+                                  recording->imports[0].headers);
+    ASSERT_EQ(again.status, 200) << again.text;
+    EXPECT_EQ(ImportServer::workspacesOf(ann, caller), 1u);
+    const std::string importID = Json::parse(recording->imports[0].body.value_or("{}")).at("client_import_id");
+    const auto stored =
+        caller.call("GET", "/api/v1/workspaces/imports/" + importID, std::nullopt, ann.tokens.accessToken);
+    ASSERT_EQ(stored.status, 200) << stored.text;
+    EXPECT_EQ(again.body, stored.body);
+    EXPECT_EQ(again.body.at("imported_task_count"), 2);
 }
 
 }  // namespace import_session_end_to_end_tests

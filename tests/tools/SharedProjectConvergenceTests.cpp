@@ -166,5 +166,46 @@ TEST(SharedProjectConvergence, InterleavedEditsOfTwoAccountsEndOnOneBoard) {
     for (const auto& fault : faults) interleaveEdits(fault);
 }
 
+// A project kept on one computer is shared with the tasks it already holds (moved along
+// too): another computer of the account lists it and opens the same board.
+TEST(SharedProjectConvergence, AnotherDeviceOpensALocalProjectSharedWithItsTasks) {
+    Convergence wire;
+    const auto annAccount = wire.signUp("ann@example.com");
+    auto laptop = wire.open(annAccount, wire.folder / "ann-laptop");
+    const auto launch = laptop->projects().createProject("Launch", false);
+    ASSERT_TRUE(launch);
+    laptop->projects().switchProject(*launch);
+    wire.settle();
+    ASSERT_TRUE(laptop->editing().createWorkItem("Write the brief", "", WorkStatus::backlog, ""));
+    ASSERT_TRUE(laptop->editing().createWorkItem("Book the room", "", WorkStatus::backlog, ""));
+    ASSERT_TRUE(laptop->editing().createWorkItem("Draft the slides", "", WorkStatus::inMotion, ""));
+    wire.settle();
+    const Board local = boardOf(*laptop.store);
+    ASSERT_EQ(local.size(), 3u);
+
+    ASSERT_TRUE(testing::runToEnd(laptop->sharing().shareActiveProject(), wire.queue));
+    wire.settle();
+    ASSERT_TRUE(laptop->activeSharedProjectBinding());
+    ASSERT_FALSE(laptop->lastError()) << *laptop->lastError();
+    // Shared, the tasks are held by their maker.
+    const Board shared = boardOf(*laptop.store);
+    ASSERT_EQ(shared.size(), local.size());
+    for (const auto& [id, task] : local) {
+        ASSERT_TRUE(shared.contains(id));
+        EXPECT_EQ(shared.at(id).title, task.title);
+        EXPECT_EQ(shared.at(id).status, task.status);
+    }
+
+    auto desktop = wire.open(annAccount, wire.folder / "ann-desktop");
+    wire.run(desktop->sync().refreshSharedWorkspaceStateWithRecovery());
+    const auto bindings = desktop->sharedProjectBindings();
+    ASSERT_EQ(bindings.size(), 1u);
+    desktop->projects().switchProject(bindings.front().localProjectID);
+    wire.settle();
+    wire.run(desktop.sync->reloadActiveSharedProjectWithOutcome());
+    EXPECT_EQ(boardOf(*desktop.store), shared);
+    EXPECT_FALSE(desktop->lastError()) << *desktop->lastError();
+}
+
 }  // namespace shared_project_convergence_tests
 }  // namespace dovede

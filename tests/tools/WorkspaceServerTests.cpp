@@ -601,7 +601,7 @@ json uploadedCreations(std::size_t count) {
     return events;
 }
 
-TEST(WorkspaceServer, ALongSharedHistoryIsStoredAsOneBatchOrNotAtAll) {
+TEST(WorkspaceServer, ALongSharedHistoryIsStoredWholeOrNotAtAll) {
     WorkspaceServer server;
     const Account ann = server.account("ann@example.com");
     // Longer than the server makes and reads its envelopes at a time, and not a multiple of it.
@@ -628,15 +628,17 @@ TEST(WorkspaceServer, ALongSharedHistoryIsStoredAsOneBatchOrNotAtAll) {
     EXPECT_EQ(shared.body["projects"][0]["latest_sequence"], count);
     const Answer listed = server.call(ann, "GET", server.eventsPath(shared.body) + "?after_sequence=0");
     ASSERT_EQ(listed.body.size(), count);
-    const json batchID = listed.body[0]["batch_id"];
-    ASSERT_TRUE(batchID.is_string());
+    // Each command's events are a batch of their own, as every reader of the project checks.
+    std::set<std::string> batchIDs;
     for (std::size_t index = 0; index < count; ++index) {
         const json& envelope = listed.body[index];
         SCOPED_TRACE(index);
         EXPECT_EQ(envelope["server_sequence"], index + 1);
-        EXPECT_EQ(envelope["batch_id"], batchID);
-        EXPECT_EQ(envelope["batch_ordinal"], index);
-        EXPECT_EQ(envelope["batch_count"], count);
+        ASSERT_TRUE(envelope["batch_id"].is_string());
+        EXPECT_TRUE(batchIDs.insert(envelope["batch_id"].get<std::string>()).second);
+        EXPECT_EQ(envelope["batch_ordinal"], 0);
+        EXPECT_EQ(envelope["batch_count"], 1);
+        EXPECT_EQ(envelope["command_id"], events[index]["command_id"]);
         EXPECT_EQ(envelope["event_id"], events[index]["event_id"]);
         EXPECT_EQ(envelope["payload"], events[index]["payload"]);
     }
@@ -940,6 +942,16 @@ TEST(WorkspaceServer, ImportsAreIdempotentByIdAndDigest) {
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[1]["payload"]["workItemCreated"]["item"]["title"], "Task 1");
     EXPECT_EQ(events[1]["payload"]["workItemCreated"]["item"]["status"], "inMotion");
+    // Each task was its own command, so each event is a batch of its own: a batch holding
+    // several commands is refused whole by every device that reads the project.
+    std::set<std::string> batches;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(events[i]["server_sequence"], i + 1);
+        EXPECT_EQ(events[i]["batch_ordinal"], 0);
+        EXPECT_EQ(events[i]["batch_count"], 1);
+        batches.insert(events[i]["batch_id"].get<std::string>());
+    }
+    EXPECT_EQ(batches.size(), events.size());
 
     const std::string receipt = "/api/v1/workspaces/imports/" + UUID::parse(importID)->lowercaseString();
     EXPECT_EQ(server.call(ann, "POST", "/api/v1/workspaces/imports", request).body, imported.body);

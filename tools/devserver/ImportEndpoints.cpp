@@ -2,6 +2,7 @@
 #include <openssl/evp.h>
 
 #include <memory>
+#include <span>
 #include <nlohmann/json.hpp>
 
 #include "core/importing/plan/ImportCommitIntentV1Json.hpp"
@@ -103,6 +104,30 @@ public:
         return sha256::lowercaseHex(digest, length);
     }
 
+    // The envelopes of the new project: each task's events are the batch of its own command,
+    // as every reader of the project checks (a batch holds one command's events), numbered
+    // from sequence 1 in the order they were made.
+    static std::vector<std::string> commandBatches(const NewWorkspace& made, const std::string& userID,
+                                                   const std::string& boardMode,
+                                                   const std::vector<WorkspaceEvent>& events) {
+        const std::string contract = producerContractOf(boardMode);
+        std::vector<std::string> texts;
+        texts.reserve(events.size());
+        std::size_t first = 0;
+        while (first < events.size()) {
+            std::size_t end = first + 1;
+            while (end < events.size() && events[end].commandID() == events[first].commandID()) ++end;
+            const std::span<const WorkspaceEvent> batch(events.data() + first, end - first);
+            for (auto& text : envelopeTextsOfPart(made.workspace.id, made.project.id, static_cast<std::int64_t>(first) + 1,
+                                                  userID, contract, UUID::random().lowercaseString(),
+                                                  static_cast<std::int64_t>(batch.size()), 0, batch)) {
+                texts.push_back(std::move(text));
+            }
+            first = end;
+        }
+        return texts;
+    }
+
     // The tasks of an intent that reads by its contract, every bound the client's reader
     // checks included (row keys, order, titles, summaries, project name, authority), as
     // creation commands; nothing for any other intent.
@@ -191,7 +216,8 @@ public:
                 events.push_back(std::move(event));
             }
         }
-        NewWorkspace made = shared.newWorkspace(user, *projectName, *boardMode, newID(), *projectName, events);
+        NewWorkspace made = shared.newWorkspace(user, *projectName, *boardMode, newID(), *projectName, {});
+        made.envelopes = commandBatches(made, user.id, *boardMode, events);
         made.workspace.ownerTeamID = ownerTeam;
         const Json result = {{"contract_version", "dovede.workspace-import-result.v1"},
                              {"status", "imported"},

@@ -270,21 +270,53 @@ std::optional<std::string> WorkspaceAreaContext::createWorkspace(const StoredUse
                                            const std::optional<std::string>& clientCreationID,
                                            std::vector<std::vector<WorkspaceEvent>> eventParts) {
     NewWorkspace made = newWorkspace(user, name, boardMode, clientProjectID, projectName, {});
-    // The events are one batch. Its envelopes are made before the store takes the database's
-    // connection (every other request's reads wait for it meanwhile), a part of the events
-    // at a time, each part let go once made: the events and their texts are never both
-    // held whole.
-    std::size_t count = 0;
-    for (const auto& part : eventParts) count += part.size();
-    const std::string batchID = UUID::random().lowercaseString();
+    // Each command's events are a batch of their own, as every reader of the project checks
+    // (a batch holds one command's events); a command may run across parts, so the batches'
+    // lengths are counted first. The envelopes are made before the store takes the
+    // database's connection (every other request's reads wait for it meanwhile), a part of
+    // the events at a time, each part let go once made: the events and their texts are
+    // never both held whole.
+    std::vector<std::int64_t> batchLengths;
+    {
+        const WorkspaceCommandID* previous = nullptr;
+        for (const auto& part : eventParts) {
+            for (const auto& event : part) {
+                if (!previous || event.commandID() != *previous) batchLengths.push_back(0);
+                ++batchLengths.back();
+                previous = &event.commandID();
+            }
+        }
+    }
     const std::string contract = producerContractOf(boardMode);
     std::vector<std::vector<std::string>> texts;
     texts.reserve(eventParts.size());
-    std::size_t first = 0;
+    std::size_t batch = 0;
+    std::int64_t batchFirstSequence = 1;
+    std::int64_t indexInBatch = 0;
+    std::string batchID = UUID::random().lowercaseString();
     for (auto& part : eventParts) {
-        texts.push_back(envelopeTextsOfPart(made.workspace.id, made.project.id, 1, user.id, contract, batchID,
-                                            static_cast<std::int64_t>(count), static_cast<std::int64_t>(first), part));
-        first += part.size();
+        std::vector<std::string> partTexts;
+        partTexts.reserve(part.size());
+        std::size_t first = 0;
+        while (first < part.size()) {
+            const std::int64_t left = batchLengths[batch] - indexInBatch;
+            const std::size_t end = first + static_cast<std::size_t>(
+                std::min<std::int64_t>(left, static_cast<std::int64_t>(part.size() - first)));
+            const std::span<const WorkspaceEvent> slice(part.data() + first, end - first);
+            for (auto& text : envelopeTextsOfPart(made.workspace.id, made.project.id, batchFirstSequence, user.id,
+                                                  contract, batchID, batchLengths[batch], indexInBatch, slice)) {
+                partTexts.push_back(std::move(text));
+            }
+            indexInBatch += static_cast<std::int64_t>(slice.size());
+            if (indexInBatch == batchLengths[batch]) {
+                batchFirstSequence += batchLengths[batch];
+                indexInBatch = 0;
+                ++batch;
+                batchID = UUID::random().lowercaseString();
+            }
+            first = end;
+        }
+        texts.push_back(std::move(partTexts));
         std::vector<WorkspaceEvent>().swap(part);
     }
     eventParts = {};

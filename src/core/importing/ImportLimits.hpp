@@ -11,6 +11,10 @@ inline constexpr std::int64_t maximumOwnedWorkspaces = 25;
 inline constexpr std::int64_t maximumFileBytes = 26'214'400;
 inline constexpr std::int64_t maximumSelectedFileBytes = 26'214'400;
 inline constexpr std::int64_t maximumInputRows = 10'000;
+// The header record of a CSV: its fields become the columns every later stage lists, maps
+// and keeps per task, so they are bounded apart from the file.
+inline constexpr std::int64_t maximumHeaderColumns = 10'000;
+inline constexpr std::int64_t maximumHeaderBytes = 1'048'576;
 inline constexpr std::int64_t maximumDestinationProjects = 25;
 inline constexpr std::int64_t maximumTasksPerProject = 2'000;
 inline constexpr std::int64_t maximumTitleScalars = 1'000;

@@ -19,7 +19,7 @@ Records recordsOf(const CSVTable& table) {
     std::vector<std::string> header;
     for (const auto& column : table.columns) header.push_back(column.header);
     out.push_back(header);
-    for (const auto& row : table.rows) out.push_back(row.values);
+    for (const auto& row : table.rows) out.push_back(row.values.toStrings());
     return out;
 }
 
@@ -137,6 +137,16 @@ TEST(CSVParser, FailuresFollowTheStepOrder) {
         {"10,001 data rows", manyRows, CSVParseFailure::tooManyRows(10'001, 10'000)},
         {"a line of three delimiters under three fields", "a,b,c\n1,2,3\n,,,\n1,2,3,4\n",
          CSVParseFailure::rowHasTooManyColumns(3, 4, 3)},
+        {"a header of 10,001 fields", std::string(10'000, ',') + "\n1\n",
+         CSVParseFailure::headerHasTooManyColumns(10'000)},
+        {"a file of commas", std::string(ImportLimits::maximumFileBytes, ','),
+         CSVParseFailure::headerHasTooManyColumns(10'000)},
+        {"a header field one byte over 1 MiB", std::string(1'048'577, 'h') + "\n1\n",
+         CSVParseFailure::headerTooLong(1'048'576)},
+        {"a quoted header field over 1 MiB, never closed", "\"" + std::string(2'000'000, 'h'),
+         CSVParseFailure::headerTooLong(1'048'576)},
+        {"a header too large wins over a later quoting fault", std::string(10'000, ';') + "\nx\"y\n",
+         CSVParseFailure::headerHasTooManyColumns(10'000)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -158,6 +168,95 @@ TEST(CSVParser, LimitsAreInclusive) {
     auto large = CSVParser::parse(largest);
     ASSERT_TRUE(large);
     EXPECT_EQ(large->rows.front().values.front().size(), static_cast<std::size_t>(ImportLimits::maximumFileBytes - 2));
+}
+
+TEST(CSVParser, HeaderLimitsAreInclusive) {
+    const std::string widest = std::string(9'999, ',') + "\n";
+    auto wide = CSVParser::parse(widest + "x\n" + std::string(9'999, ',') + "y\n");
+    ASSERT_TRUE(wide);
+    ASSERT_EQ(wide->columns.size(), 10'000u);
+    EXPECT_EQ(wide->columns.back().id, (CSVColumnID{"", 9'999, 9'999}));
+    ASSERT_EQ(wide->rows.size(), 2u);
+    EXPECT_EQ(wide->rows[0].values.size(), 10'000u);
+    EXPECT_EQ(wide->rows[0].values.front(), "x");
+    EXPECT_EQ(wide->rows[0].values[9'999], "");
+    EXPECT_EQ(wide->rows[1].values[9'999], "y");
+
+    // The limit counts the header's bytes without its line break, a CR LF included.
+    const std::string longest(ImportLimits::maximumHeaderBytes, 'H');
+    for (const std::string& end : {std::string(), std::string("\r\n1\r\n")}) {
+        auto table = CSVParser::parse(longest + end);
+        ASSERT_TRUE(table);
+        EXPECT_EQ(table->columns.front().header.size(), longest.size());
+        EXPECT_EQ(table->columns.front().id.normalizedHeader, std::string(longest.size(), 'h'));
+    }
+}
+
+// Files shaped to make a table outgrow its file: rows of many tiny or empty fields. Each
+// value must still read back exactly, wherever it falls among the fields located directly.
+TEST(CSVParser, ManySmallFieldsReadBackExactly) {
+    struct Case {
+        const char* label;
+        std::size_t columns;
+        std::size_t rows;
+        std::string (*cell)(std::size_t row, std::size_t column);
+        std::size_t filled;  // fields a data record holds; the rest are padded
+    };
+    const Case cases[] = {
+        {"two-byte fields", 1'300, 40, [](std::size_t r, std::size_t c) { return std::string(1, char('a' + (r + c) % 26)); },
+         1'300},
+        {"empty fields", 2'600, 30, [](std::size_t, std::size_t) { return std::string(); }, 2'600},
+        {"distinct fields around every stride", 97, 5,
+         [](std::size_t r, std::size_t c) { return std::to_string(r) + ":" + std::to_string(c); }, 97},
+        {"short records padded", 70, 6, [](std::size_t r, std::size_t c) { return std::to_string(r * 100 + c); }, 33},
+        {"quoted fields with doubled quotes", 65, 4,
+         [](std::size_t r, std::size_t c) { return "\"" + std::to_string(r + c) + "\"\"\""; }, 65},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto expectedValue = [&](std::size_t r, std::size_t col) -> std::string {
+            if (col >= c.filled) return "";
+            std::string raw = c.cell(r, col);
+            if (raw.starts_with('"')) return raw.substr(1, raw.size() - 4) + "\"";
+            return raw;
+        };
+        std::string text;
+        for (std::size_t col = 0; col < c.columns; ++col) text += (col ? "," : "") + ("h" + std::to_string(col));
+        text += "\n";
+        for (std::size_t r = 0; r < c.rows; ++r) {
+            for (std::size_t col = 0; col < c.filled; ++col) text += (col ? "," : "") + c.cell(r, col);
+            text += "\n";
+        }
+        auto table = CSVParser::parse(text);
+        ASSERT_TRUE(table);
+        ASSERT_EQ(table->rows.size(), c.rows);
+        for (std::size_t r = 0; r < c.rows; ++r) {
+            const CSVRow& row = table->rows[r];
+            ASSERT_EQ(row.values.size(), c.columns);
+            std::size_t col = 0;
+            for (std::string_view value : row.values) {
+                ASSERT_EQ(value, expectedValue(r, col)) << "walking, row " << r << " column " << col;
+                ASSERT_EQ(row[table->columns[col].id], value) << "indexed, row " << r << " column " << col;
+                ++col;
+            }
+            ASSERT_EQ(col, c.columns);
+        }
+        const CSVTable copy = *table;
+        EXPECT_EQ(copy, *table);
+    }
+}
+
+TEST(CSVParser, RowsCompareByTheirValuesWhereverTheyAreStored) {
+    auto first = CSVParser::parse("a,b,c\n1,,3\n1\n");
+    auto second = CSVParser::parse("x;y;z\n\"1\";;3\n1;;\n");
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(first->rows, second->rows);
+    EXPECT_EQ(first->rows[0].values, (CSVValues{"1", "", "3"}));
+    EXPECT_EQ(first->rows[1].values, (CSVValues{"1", "", ""}));
+    EXPECT_NE(first->rows[1].values, (CSVValues{"1", ""}));
+    EXPECT_NE(first->rows[0].values, first->rows[1].values);
+    EXPECT_NE(first->rows[0].values, (CSVValues{"1", "", "4"}));
 }
 
 TEST(CSVParser, AFileOfMillionsOfLinesFailsTheRowLimitWithoutHoldingThem) {

@@ -29,6 +29,17 @@ struct CSVParseFailure {
         std::int64_t expected = 0;
         friend bool operator==(const RowHasTooManyColumns&, const RowHasTooManyColumns&) = default;
     };
+    // The header record has more fields than the reader takes; refused while the header is
+    // read, before any later record is.
+    struct HeaderHasTooManyColumns {
+        std::int64_t limit = 0;
+        friend bool operator==(const HeaderHasTooManyColumns&, const HeaderHasTooManyColumns&) = default;
+    };
+    // The header record is longer than the reader takes, in bytes without its line break.
+    struct HeaderTooLong {
+        std::int64_t limitBytes = 0;
+        friend bool operator==(const HeaderTooLong&, const HeaderTooLong&) = default;
+    };
     struct InvalidUTF8 {
         friend bool operator==(const InvalidUTF8&, const InvalidUTF8&) = default;
     };
@@ -42,7 +53,8 @@ struct CSVParseFailure {
         friend bool operator==(const Cancelled&, const Cancelled&) = default;
     };
 
-    using Value = std::variant<FileTooLarge, MalformedQuoting, TooManyRows, RowHasTooManyColumns, InvalidUTF8,
+    using Value = std::variant<FileTooLarge, MalformedQuoting, TooManyRows, RowHasTooManyColumns,
+                               HeaderHasTooManyColumns, HeaderTooLong, InvalidUTF8,
                                ContainsNUL, EmptyFile, Cancelled>;
     Value value;
 
@@ -54,6 +66,8 @@ struct CSVParseFailure {
     static CSVParseFailure rowHasTooManyColumns(std::int64_t logicalRecord, std::int64_t actual, std::int64_t expected) {
         return {RowHasTooManyColumns{logicalRecord, actual, expected}};
     }
+    static CSVParseFailure headerHasTooManyColumns(std::int64_t limit) { return {HeaderHasTooManyColumns{limit}}; }
+    static CSVParseFailure headerTooLong(std::int64_t limitBytes) { return {HeaderTooLong{limitBytes}}; }
     static CSVParseFailure invalidUTF8() { return {InvalidUTF8{}}; }
     static CSVParseFailure containsNUL() { return {ContainsNUL{}}; }
     static CSVParseFailure emptyFile() { return {EmptyFile{}}; }

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include "core/importing/ImportLimits.hpp"
@@ -218,17 +220,25 @@ std::optional<CSVDelimiter> detectDelimiter(std::string_view text, const ImportC
     return choice;
 }
 
-using Record = std::vector<std::string>;
+// A record as a run of fields in the parse's field text.
+struct Record {
+    std::size_t firstField = 0;
+    std::size_t fieldCount = 0;
+};
 
 struct Records {
+    std::shared_ptr<CSVFieldText> text;
     // At most `keep` of them; the rest are only counted.
     std::vector<Record> kept;
     std::int64_t count = 0;
 };
 
-// Splits the text into records. Only the first `keep` records are stored: a file of
-// millions of short lines fails the row limit anyway, and storing them first would cost
-// gigabytes, while walking on still finds a quoting fault anywhere in the text.
+// Splits the text into records, writing every field once into one field text that the
+// table then shares: a field costs its text and a terminator, which the file paid for with
+// its delimiter, so the table never outgrows the file by more than a byte. Only the first
+// `keep` records are listed: a file of millions of short lines fails the row limit anyway,
+// while walking on still finds a quoting fault anywhere in the text. The header record is
+// bounded while it is read, before any later stage sees its columns.
 std::expected<Records, CSVParseFailure> splitRecords(std::string_view text, CSVDelimiter delimiter,
                                                      const ImportCancelTest& shouldCancel, std::int64_t keep) {
     enum class State : std::uint8_t { fieldStart, unquoted, quoted, afterQuote };
@@ -244,54 +254,56 @@ std::expected<Records, CSVParseFailure> splitRecords(std::string_view text, CSVD
 
     StepPoll poll(shouldCancel);
     Records out;
+    out.text = std::make_shared<CSVFieldText>(text.size() + 1);
+    CSVFieldText& fields = *out.text;
     State state = State::fieldStart;
-    std::string field;
     Record record;
-    std::size_t width = 0;
     std::int64_t recordNumber = 1;
+    const auto headerTooLarge = [&](std::size_t at) -> std::optional<CSVParseFailure> {
+        if (recordNumber != 1) return std::nullopt;
+        if (static_cast<std::int64_t>(at) > ImportLimits::maximumHeaderBytes) {
+            return CSVParseFailure::headerTooLong(ImportLimits::maximumHeaderBytes);
+        }
+        if (static_cast<std::int64_t>(record.fieldCount) > ImportLimits::maximumHeaderColumns) {
+            return CSVParseFailure::headerHasTooManyColumns(ImportLimits::maximumHeaderColumns);
+        }
+        return std::nullopt;
+    };
 
     const auto endField = [&] {
-        // A quoted field grows by appends, so its buffer can be up to twice its text; the
-        // table keeps every field, so keep each one near its size.
-        if (field.capacity() - field.size() > field.size() / 8 + 32) field.shrink_to_fit();
-        record.push_back(std::move(field));
-        field = std::string();
+        fields.endField();
+        ++record.fieldCount;
         state = State::fieldStart;
     };
     const auto appendRecord = [&] {
-        width = std::max(width, record.size());
-        if (out.count < keep) {
-            out.kept.push_back(std::move(record));
-            record = Record();
-            record.reserve(width);
-        } else {
-            record.clear();
-        }
+        if (out.count < keep) out.kept.push_back(record);
         ++out.count;
+        record = Record{fields.fieldCount(), 0};
     };
 
     std::size_t i = 0;
     while (i < text.size()) {
         if (!poll.beforeStep()) return std::unexpected(CSVParseFailure::cancelled());
+        if (auto refused = headerTooLarge(i)) return std::unexpected(*refused);
         if (state == State::quoted) {
             const std::size_t limit = std::min(poll.budget(), text.size() - i);
             const void* found = std::memchr(text.data() + i, '"', limit);
             const std::size_t run =
                 found == nullptr ? limit : static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) - i;
             if (run > 0) {
-                field.append(text.data() + i, run);
+                fields.append(text.data() + i, run);
                 poll.took(static_cast<std::int64_t>(run));
                 i += run;
                 continue;
             }
             poll.took(1);
             if (characterAt(text, i).kind != CharacterKind::quote) {
-                field.push_back('"');
+                fields.append('"');
                 ++i;
                 continue;
             }
             if (i + 1 < text.size() && characterAt(text, i + 1).kind == CharacterKind::quote) {
-                field.push_back('"');
+                fields.append('"');
                 i += 2;
                 continue;
             }
@@ -302,7 +314,7 @@ std::expected<Records, CSVParseFailure> splitRecords(std::string_view text, CSVD
         if (state != State::afterQuote) {
             const std::size_t end = plainRunEnd(text, i, poll.budget(), interesting);
             if (end > i) {
-                field.append(text.data() + i, end - i);
+                fields.append(text.data() + i, end - i);
                 poll.took(static_cast<std::int64_t>(end - i));
                 state = State::unquoted;
                 i = end;
@@ -318,21 +330,25 @@ std::expected<Records, CSVParseFailure> splitRecords(std::string_view text, CSVD
             endField();
         } else if (c.kind == CharacterKind::lineBreak) {
             endField();
+            if (auto refused = headerTooLarge(i)) return std::unexpected(*refused);
             appendRecord();
             ++recordNumber;
             if (shouldCancel()) return std::unexpected(CSVParseFailure::cancelled());
         } else {
             if (state == State::afterQuote) return std::unexpected(CSVParseFailure::malformedQuoting(recordNumber));
-            field.append(text.data() + i, c.length);
+            fields.append(text.data() + i, c.length);
             state = State::unquoted;
         }
         i += c.length;
     }
 
     if (state == State::quoted) return std::unexpected(CSVParseFailure::malformedQuoting(recordNumber));
-    if (!field.empty() || !record.empty() || state == State::fieldStart) {
+    if (fields.openFieldSize() > 0 || record.fieldCount > 0 || state == State::fieldStart) {
         endField();
+        if (auto refused = headerTooLarge(text.size())) return std::unexpected(*refused);
         appendRecord();
+    } else if (auto refused = headerTooLarge(text.size())) {
+        return std::unexpected(*refused);
     }
     // A text ending on a line break leaves one empty field after it: that break ends the
     // last record and adds none (a blank line before it still counts).
@@ -374,31 +390,32 @@ std::expected<CSVTable, CSVParseFailure> parse(std::string_view bytes, const Imp
         return std::unexpected(CSVParseFailure::tooManyRows(dataRecords, ImportLimits::maximumInputRows));
     }
 
-    std::vector<Record>& records = split->kept;
+    const std::vector<Record>& records = split->kept;
+    const std::shared_ptr<const CSVFieldText> fieldText = std::move(split->text);
     CSVTable table;
     table.delimiter = *delimiter;
-    const Record& header = records.front();
+    const Record& headerRecord = records.front();
+    const CSVValues header(fieldText, headerRecord.firstField, headerRecord.fieldCount, headerRecord.fieldCount);
     table.columns.reserve(header.size());
     std::unordered_map<std::string, std::int64_t> occurrences;
-    for (std::size_t index = 0; index < header.size(); ++index) {
-        std::string key = ImportNormalization::header(header[index]);
+    std::int64_t index = 0;
+    for (std::string_view cell : header) {
+        std::string key = ImportNormalization::header(cell);
         const std::int64_t occurrence = occurrences[key]++;
-        table.columns.push_back(
-            CSVColumn{CSVColumnID{std::move(key), occurrence, static_cast<std::int64_t>(index)}, header[index]});
+        table.columns.push_back(CSVColumn{CSVColumnID{std::move(key), occurrence, index++}, std::string(cell)});
     }
 
     const std::size_t width = header.size();
     table.rows.reserve(records.size() - 1);
     for (std::size_t k = 1; k < records.size(); ++k) {
         if (shouldCancel()) return std::unexpected(CSVParseFailure::cancelled());
-        Record& values = records[k];
+        const Record& record = records[k];
         const auto logicalRecord = static_cast<std::int64_t>(k) + 1;
-        if (values.size() > width) {
+        if (record.fieldCount > width) {
             return std::unexpected(CSVParseFailure::rowHasTooManyColumns(
-                logicalRecord, static_cast<std::int64_t>(values.size()), static_cast<std::int64_t>(width)));
+                logicalRecord, static_cast<std::int64_t>(record.fieldCount), static_cast<std::int64_t>(width)));
         }
-        values.resize(width);
-        table.rows.push_back(CSVRow{logicalRecord, std::move(values)});
+        table.rows.push_back(CSVRow{logicalRecord, CSVValues(fieldText, record.firstField, record.fieldCount, width)});
     }
     return table;
 }

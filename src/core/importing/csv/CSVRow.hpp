@@ -1,11 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "core/importing/csv/CSVColumnID.hpp"
+#include "core/importing/csv/CSVValues.hpp"
 
 namespace dovede {
 
@@ -13,7 +12,7 @@ namespace dovede {
 // column, each exactly as read (quotes removed, nothing trimmed).
 struct CSVRow {
     std::int64_t logicalRecord = 0;
-    std::vector<std::string> values;
+    CSVValues values;
 
     // The value at the column's position; empty when the position is outside the row.
     std::string_view operator[](const CSVColumnID& column) const { return at(column.sourceIndex); }

@@ -7,7 +7,7 @@
 namespace dovede {
 
 bool CSVRow::isBlank() const {
-    return std::ranges::all_of(values, [](const std::string& value) { return ImportNormalization::isBlank(value); });
+    return std::ranges::all_of(values, [](std::string_view value) { return ImportNormalization::isBlank(value); });
 }
 
 std::vector<CSVColumnID> CSVTable::columnsNamed(std::string_view name) const {

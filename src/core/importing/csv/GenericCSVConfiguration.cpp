@@ -37,7 +37,7 @@ std::expected<ImportDraft, CSVParseFailure> GenericCSVConfiguration::makeDraft(c
         const JiraBaseURLValidation base = JiraSourceURL::validateBaseURL(jiraBaseURL);
         prepared.sourceURLBase.reset();
         if (const auto* valid = std::get_if<JiraBaseURLValidation::Valid>(&base.value)) {
-            prepared.sourceURLBase = valid->baseURL;
+            prepared.sourceURLBase.emplace(valid->baseURL);
         } else if (std::holds_alternative<JiraBaseURLValidation::Invalid>(base.value)) {
             problems.push_back(blocking(ImportProblem::Code::invalidJiraBaseURL));
         }

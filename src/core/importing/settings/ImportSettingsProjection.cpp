@@ -76,6 +76,12 @@ std::string csvMessage(const CSVParseFailure& failure) {
             [](const F::RowHasTooManyColumns& f) {
                 return "Row " + number(f.logicalRecord) + " has more cells than the header.";
             },
+            [](const F::HeaderHasTooManyColumns& f) {
+                return "The CSV's header row exceeds the " + number(f.limit) + "-column limit.";
+            },
+            [](const F::HeaderTooLong& f) {
+                return "The CSV's header row exceeds the " + mebibytes(f.limitBytes) + " MiB header limit.";
+            },
             [](const F::InvalidUTF8&) -> std::string { return "Export the CSV as UTF-8 and try again."; },
             [](const F::ContainsNUL&) -> std::string { return "The file contains unsupported binary data."; },
             [](const F::EmptyFile&) -> std::string { return "The selected CSV is empty."; },

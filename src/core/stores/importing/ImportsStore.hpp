@@ -103,6 +103,8 @@ public:
     std::size_t runningEffectTaskCount() const { return tasks_.size(); }
     std::size_t attemptTaskCount(const ImportAttemptID& attemptID) const;
     std::size_t analysisTaskCount(ImportAnalysisGeneration generation) const;
+    // Analyses that ended at a poll of their cancellation instead of running to their end.
+    std::size_t stoppedAnalysisCount() const { return stoppedAnalyses_->load(); }
 
 private:
     struct Running;
@@ -143,6 +145,8 @@ private:
     std::unordered_map<UUID, std::unique_ptr<Running>> tasks_;
     std::unordered_map<ImportAttemptID, std::unordered_set<UUID>> attemptTasks_;
     std::unordered_map<ImportAnalysisGeneration, std::unordered_set<UUID>> analysisTasks_;
+    // Counted on the background thread that ran the analysis.
+    std::shared_ptr<std::atomic<std::size_t>> stoppedAnalyses_ = std::make_shared<std::atomic<std::size_t>>(0);
 };
 
 }  // namespace dovede

@@ -147,9 +147,11 @@ Task<void> ImportsStore::analyse(ImportEffect effect, std::shared_ptr<EffectCont
     const auto generation = *effect.generation();
     // The builders poll the effect's own cancellation, so a superseded analysis of a large
     // file stops at its next poll instead of running to its end.
-    auto work = [effect, cancelled = context->cancelled] {
+    auto work = [effect, cancelled = context->cancelled, stopped = stoppedAnalyses_] {
         const ImportCancelTest shouldCancel = [cancelled] { return cancelled->load(); };
-        return analyseEffect(effect, shouldCancel);
+        AnalysisResult result = analyseEffect(effect, shouldCancel);
+        if (!result && result.error().isCancelled()) stopped->fetch_add(1);
+        return result;
     };
     auto& runtime = kernel_.runtime();
     AnalysisResult result = co_await runInBackground(runtime.backgroundExecutor, runtime.mainQueue, work);

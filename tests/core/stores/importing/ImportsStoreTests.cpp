@@ -350,6 +350,67 @@ TEST(ImportsStore, GenerationsCountFromOneAfterAResetAndTasksAreIndexedByThem) {
               ImportPreparationFailure::fileRead(ImportFileReadFailure::unavailable()));
 }
 
+// Each edit of the Jira base URL starts an analysis of the whole file; the ones it
+// supersedes must stop at their next poll rather than run to their end on the worker.
+TEST(ImportsStore, SupersededAnalysesStopAtTheirNextPoll) {
+    ManualBackgroundExecutor worker;
+    ImportsHarness h(&worker);
+    std::string jira = "Summary,Issue key,Status\n";
+    for (int i = 0; i < 300; ++i) jira += "Task " + std::to_string(i) + ",WEB-" + std::to_string(i) + ",To Do\n";
+    h.reader->files.insert_or_assign("jira", ImportFilePayload::single(ImportFileBytes(jira)));
+    h.reader->files.insert_or_assign("todoist", ImportFilePayload::single(ImportFileBytes(todoistFile("A", "B"))));
+    h.imports().selectWorkspaceImportFile(ImportFileSelection{
+        "jira", ImportFileSelection::Source{ImportFileSelection::Source::GenericPreset{
+                    GenericCSVImportPreset::jira, "Web", ImportDestinationAuthority::personal()}}});
+    h.run();
+    while (worker.runOne()) h.run();
+    const auto* mapping = h.state().as<State::Mapping>();
+    ASSERT_NE(mapping, nullptr);
+    ASSERT_TRUE(mapping->mapping.genericConfiguration);
+    EXPECT_EQ(h.imports().stoppedAnalysisCount(), 0u);
+
+    // Three keystrokes before the worker gets to any of them.
+    GenericCSVConfiguration configuration = *mapping->mapping.genericConfiguration;
+    for (const char* typed : {"https://j", "https://ji", "https://jira.example.com"}) {
+        configuration.jiraBaseURL = typed;
+        h.imports().updateWorkspaceImportGenericConfiguration(configuration);
+        h.run();
+    }
+    EXPECT_EQ(worker.pendingCount(), 3u);
+    while (worker.runOne()) h.run();
+    EXPECT_EQ(h.imports().stoppedAnalysisCount(), 2u);
+    mapping = h.state().as<State::Mapping>();
+    ASSERT_NE(mapping, nullptr);
+    EXPECT_FALSE(mapping->mapping.isAnalysing);
+    EXPECT_EQ(mapping->mapping.genericConfiguration->jiraBaseURL, "https://jira.example.com");
+    EXPECT_EQ(mapping->mapping.draft.destinations.at(0).tasks.size(), 300u);
+
+    // Cancelling the import stops the analysis of the last edit the same way.
+    configuration.jiraBaseURL = "https://jira.example.org";
+    h.imports().updateWorkspaceImportGenericConfiguration(configuration);
+    h.run();
+    h.imports().cancelWorkspaceImport();
+    h.run();
+    while (worker.runOne()) h.run();
+    EXPECT_EQ(h.imports().stoppedAnalysisCount(), 3u);
+    EXPECT_TRUE(h.state().is<State::Selecting>());
+
+    // So does a newer file chosen while the first one is analysed.
+    h.reader->files.insert_or_assign("jira", ImportFilePayload::single(ImportFileBytes(jira)));
+    h.imports().selectWorkspaceImportFile(ImportFileSelection{
+        "jira", ImportFileSelection::Source{ImportFileSelection::Source::GenericPreset{
+                    GenericCSVImportPreset::jira, "Web", ImportDestinationAuthority::personal()}}});
+    h.run();
+    EXPECT_EQ(worker.pendingCount(), 1u);
+    h.imports().selectWorkspaceImportFile(todoistSelection("todoist", "Next"));
+    h.run();
+    while (worker.runOne()) h.run();
+    EXPECT_EQ(h.imports().stoppedAnalysisCount(), 4u);
+    ASSERT_TRUE(h.state().is<State::Mapping>());
+    EXPECT_EQ(h.state().as<State::Mapping>()->mapping.draft.destinations.at(0).projectName, "Next");
+    EXPECT_EQ(h.imports().runningEffectTaskCount(), 0u);
+}
+
 TEST(ImportsStore, QuotaPreviewCountsOwnedLiveWorkspaces) {
     ImportsHarness h;
     EXPECT_EQ(h.imports().workspaceImportQuotaPreview(3), (WorkspaceImportQuotaPreview{3, 25, 25}));
