@@ -5,6 +5,7 @@
 #include "core/stores/WorkspaceStoreNotifications.hpp"
 #include "core/sync/SharedAccountScope.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
 
 namespace dovede::app::ScreenStores {
 
@@ -66,7 +67,9 @@ ProjectsPaneStores projects(WorkspaceStore& store) {
             [&store] { return store.activeProjectID(); },
             projectionClock(store),
             [&store] { return store.projectionLocale(); },
-            lastError(store)};
+            lastError(store),
+            [&store]() -> const std::unordered_map<PersonID, Person>& { return store.snapshot().people; },
+            [&store](PresentedSheet sheet) { store.selection().presentSheet(std::move(sheet)); }};
 }
 
 ProjectSwitcherStores projectSwitcher(WorkspaceStore& store, bool reduceMotion) {

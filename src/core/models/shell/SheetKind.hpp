@@ -10,8 +10,10 @@ namespace dovede {
 enum class SheetKind : std::uint8_t {
     syncStatus,
     unblockingQuestion,
+    projectLifecycle,
+    createProject,
 };
 
-inline constexpr std::size_t sheetKindCount = static_cast<std::size_t>(SheetKind::unblockingQuestion) + 1;
+inline constexpr std::size_t sheetKindCount = static_cast<std::size_t>(SheetKind::createProject) + 1;
 
 }  // namespace dovede
