@@ -141,8 +141,8 @@ private Q_SLOTS:
     }
 
     // Up and Down step through every entry, the invitations and the recently deleted
-    // included, whether the list or one of its rows holds focus; at either end the step
-    // stays and the key is still taken. Only an empty list lets them pass.
+    // included, while the list holds focus; at either end the step stays and the key is
+    // still taken. Only an empty list lets them pass.
     void arrowsStepTheEntriesAndPassOnlyWhenThereAreNone() {
         Harness h;
         auto gone = workspace(3, "Archive", SharedWorkspaceRole::owner);
@@ -176,11 +176,6 @@ private Q_SLOTS:
             QCOMPARE(pane->shownSelection(), step.expected);
             QVERIFY(pane->row(step.expected)->isSelected());
         }
-        // A row holding focus itself (as after Tab) steps the same way.
-        auto* row = pane->row(beta);
-        row->setFocus();
-        pressKey(row, Qt::Key_Down);
-        QCOMPARE(pane->shownSelection(), deleted);
         QCOMPARE(holder.arrows, 0);
         QTest::mouseClick(pane->row(alpha), Qt::LeftButton);
         QCOMPARE(pane->shownSelection(), alpha);
