@@ -110,6 +110,7 @@ public:
     }
     Task<void> refreshSharedWorkspaceState() override {
         ++refreshCount;
+        if (onRefresh) onRefresh();
         co_return;
     }
     // How each full refresh and reload ends, in order; beyond the scripts they end

@@ -9,7 +9,9 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QPalette>
 #include <QTextStream>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <array>
@@ -32,6 +34,8 @@
 #include "app/screens/headsup/HeadsUpView.hpp"
 #include "app/screens/projects/InviteMemberSheet.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
+#include "app/screens/projects/CreateProjectSheet.hpp"
+#include "app/screens/projects/ProjectAgentReporting.hpp"
 #include "app/screens/projects/ProjectDetailPane.hpp"
 #include "app/screens/projects/ProjectLifecycleSheet.hpp"
 #include "app/screens/projects/ProjectsSettingsSection.hpp"
@@ -508,6 +512,50 @@ SharedWorkspace galleryWorkspace(int n, std::string name, SharedWorkspaceRole ro
     return made;
 }
 
+// A shared project's agent reporting in each of its states, the group alone at the width
+// the detail gives it.
+bool saveProjectReporting(const QDir& folder) {
+    const AgentProjectRef project{*UUID::parse("00000000-0000-0000-0000-000000000401"),
+                                  *UUID::parse("00000000-0000-0000-0000-000000000402")};
+    AgentConnection claude;
+    claude.id = *UUID::parse("00000000-0000-0000-0000-000000000403");
+    claude.projectID = project.projectID;
+    claude.clientKind = AgentConnectionClientKind::claude;
+    claude.status = AgentConnectionStatus::connected;
+    const std::pair<std::optional<AgentReportingState>, const char*> states[] = {
+        {std::nullopt, "checking"},
+        {AgentReportingState::on(), "on"},
+        {AgentReportingState::off(AgentReportingOff::canTurnOn), "can-turn-on"},
+        {AgentReportingState::off(AgentReportingOff::notOwner), "not-owner"},
+        {AgentReportingState::off(AgentReportingOff::hasHistory), "has-tasks"},
+        {AgentReportingState::unknown(), "unknown"},
+    };
+    bool written = true;
+    for (const auto& [state, name] : states) {
+        QWidget holder;
+        QPalette colours = holder.palette();
+        colours.setColor(QPalette::Window, app::Theme::canvas());
+        holder.setPalette(colours);
+        holder.setAutoFillBackground(true);
+        auto* column = new QVBoxLayout(&holder);
+        column->setContentsMargins(28, 20, 28, 20);
+        app::ProjectAgentReporting::Source source{
+            [state](const UUID&) { return state; },
+            [claude] { return std::vector<AgentConnection>{claude}; },
+            [project] { return std::optional<UUID>(project.projectID); },
+            [] { return true; },
+            [](AgentProjectRef, std::function<void(std::optional<std::string>)>) {},
+            [] {},
+        };
+        column->addWidget(new app::ProjectAgentReporting(std::move(source), project, "Roadmap", &holder));
+        holder.resize(640, 160);
+        holder.show();
+        QCoreApplication::processEvents();
+        written = save(folder, QStringLiteral("settings-projects-reporting-") + name, holder) && written;
+    }
+    return written;
+}
+
 bool saveProjects(const QDir& folder) {
     Screen screen(SampleWorkspaceFactory::makeSnapshot(pictureTime));
     screen.store().selection().setSelectedNavigation(NavigationSection::settings);
@@ -583,35 +631,86 @@ bool saveProjects(const QDir& folder) {
             sheet->reject();
         }
     }
+    // A team of the viewer's: the create sheet offers it as an owner, the move as a
+    // destination.
+    SharedTeam crew;
+    crew.id = *UUID::parse("00000000-0000-0000-0000-000000000302");
+    crew.name = "Crew";
+    crew.role = SharedWorkspaceRole::owner;
+    store.teams().setTeamsState(TeamsLoadState::loaded({crew}));
+    screen.rest();
+    auto* main = screen.window().findChild<app::MainWorkspaceView*>();
+    pane->showCreateProject();
+    screen.rest();
+    if (auto* create = main ? qobject_cast<app::CreateProjectSheet*>(main->sheet(SheetKind::createProject)) : nullptr) {
+        create->nameField()->setText("Field kit");
+        if (create->ownerRows().size() > 1) create->ownerRows()[1]->click();
+        screen.rest();
+        written = saveOver(folder, "settings-projects-create", screen.window(), *create) && written;
+        create->helpButton()->click();
+        screen.rest();
+        if (auto* help = create->helpPopup()) {
+            QPixmap picture = screen.window().grab();
+            {
+                QPainter painter(&picture);
+                for (QWidget* over : {static_cast<QWidget*>(create), static_cast<QWidget*>(help)}) {
+                    painter.drawPixmap(screen.window().mapFromGlobal(over->mapToGlobal(QPoint(0, 0))), over->grab());
+                }
+            }
+            const QString path = folder.filePath("settings-projects-create-help.png");
+            written = picture.save(path) && written;
+            QTextStream(stdout) << path << "\n";
+            help->hide();
+        }
+        // Created, but the server would not turn reporting on.
+        create->agentsBox()->setChecked(true);
+        create->showCreationAnswer("Field kit", std::nullopt, "Agent reporting isn't available on this server yet.");
+        screen.rest();
+        written = saveOver(folder, "settings-projects-create-without-reporting", screen.window(), *create) && written;
+        create->reject();
+        screen.rest();
+    }
     const std::pair<ProjectActionItem::Kind, const char*> modes[] = {
         {ProjectActionItem::Kind::remove, "settings-projects-delete"},
         {ProjectActionItem::Kind::transfer, "settings-projects-transfer"},
         {ProjectActionItem::Kind::move, "settings-projects-move"},
     };
+    // The lifecycle sheet the window shows, as the shell's sheet table built it.
+    const auto lifecycleSheet = [&screen] {
+        auto* main = screen.window().findChild<app::MainWorkspaceView*>();
+        return main ? qobject_cast<app::ProjectLifecycleSheet*>(main->sheet(SheetKind::projectLifecycle)) : nullptr;
+    };
     for (const auto& [kind, name] : modes) {
         pane->requestLifecycle(roadmap.id, kind);
         screen.rest();
-        if (auto* sheet = pane->lifecycleSheet()) {
+        if (auto* sheet = lifecycleSheet()) {
             if (sheet->nameField()) sheet->nameField()->setText("roadmap");
             if (!sheet->choiceRows().empty()) sheet->choiceRows().front()->click();
             if (kind == ProjectActionItem::Kind::move && sheet->confirmButton()->isEnabled()) sheet->confirmButton()->click();
             screen.rest();
             written = saveOver(folder, name, screen.window(), *sheet) && written;
+            if (kind == ProjectActionItem::Kind::move) {
+                // The server asks first whether the project's remote attachments may go.
+                sheet->showMoveAnswer(WorkspaceOwnerMoveOutcome::needsDeletionConfirmation());
+                screen.rest();
+                written = saveOver(folder, "settings-projects-move-warning", screen.window(), *sheet) && written;
+            }
             sheet->reject();
         }
     }
     pane->requestLifecycle(field.id, ProjectActionItem::Kind::leave);
     screen.rest();
-    if (auto* sheet = pane->lifecycleSheet()) {
+    if (auto* sheet = lifecycleSheet()) {
         written = saveOver(folder, "settings-projects-leave", screen.window(), *sheet) && written;
     }
+    // Its project goes while the sheet is open: the sheet turns into the gone notice.
     store.setSharedWorkspaces({roadmap, launch, archive, attic});
     screen.rest();
-    if (auto* gone = pane->goneSheet()) {
+    if (auto* gone = lifecycleSheet(); gone && gone->isGone()) {
         written = saveOver(folder, "settings-projects-gone", screen.window(), *gone) && written;
         gone->reject();
     }
-    return written;
+    return saveProjectReporting(folder) && written;
 }
 
 bool saveHeadsUp(const QDir& folder, WorkspaceSnapshot snapshot, const QString& prefix) {

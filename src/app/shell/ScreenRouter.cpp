@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 #include <QDialog>
+#include <QPointer>
 #include <QUrl>
 #include <QWidget>
 
@@ -12,6 +13,8 @@
 #include "app/screens/connections/ConnectionsPane.hpp"
 #include "app/screens/headsup/AttachmentRow.hpp"
 #include "app/screens/headsup/HeadsUpView.hpp"
+#include "app/screens/projects/CreateProjectSheet.hpp"
+#include "app/screens/projects/ProjectLifecycleSheet.hpp"
 #include "app/screens/projects/ProjectsSettingsSection.hpp"
 #include "app/screens/settings/SettingsScreen.hpp"
 #include "app/screens/settings/general/ExportDataGroup.hpp"
@@ -28,12 +31,15 @@
 #include "core/projections/blockers/UnblockingConfirmationPresentation.hpp"
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/access/AccessStore.hpp"
+#include "core/stores/connections/ConnectionsStore.hpp"
 #include "core/services/workspaceapi/SharedWorkspaceSyncing.hpp"
 #include "core/stores/account/AccountStore.hpp"
 #include "core/stores/account/AuthSessionStore.hpp"
 #include "core/stores/connections/ConnectionsStore.hpp"
 #include "core/stores/selection/SelectionStore.hpp"
 #include "core/stores/worldmodel/WorldModelExportStore.hpp"
+#include "core/support/concurrency/OneShotValue.hpp"
+#include "core/support/concurrency/TaskScope.hpp"
 #include "core/support/platform/UserDefaultsStoring.hpp"
 
 namespace dovede::app {
@@ -65,12 +71,19 @@ QWidget* makeHeadsUpScreen(const ScreenEnvironment& environment, QWidget* parent
     return new HeadsUpView(ScreenStores::headsUp(environment.store), parent);
 }
 
-// What Settings refreshes each time it is entered: the shared state the panes show (the
-// teams, the invitations). The agent connections' refresh (alongside, awaited last) and
-// the agent reporting states' (after the shared refresh) join here with the Connections
-// pane.
+// What Settings refreshes each time it is entered: the agent connections, read alongside
+// the rest and awaited last; the shared state the panes show (the teams, the
+// invitations); then the agent-reporting states of the projects that shared state lists.
+// Leaving Settings cancels all three.
 Task<void> settingsEntryRefresh(WorkspaceStore& store) {
+    ConnectionsStore& connections = store.connections();
+    // Cancelled with this frame when Settings is left first.
+    TaskScope alongside;
+    auto connectionsRead = std::make_shared<OneShotValue<bool>>();
+    alongside.start(connections.refreshAgentConnections(), [connectionsRead] { connectionsRead->give(true); });
     if (SharedWorkspaceSyncing* sync = store.account().sharedSyncClient()) co_await sync->refreshSharedWorkspaceState();
+    co_await connections.refreshAgentReportingStates(4);
+    co_await awaitValue(connectionsRead, store.runtime().mainQueue);
 }
 
 QWidget* makeVizaduzeScreen(const ScreenEnvironment& environment, QWidget* parent) {
@@ -198,10 +211,37 @@ QDialog* makeConnectAppSheet(const PresentedSheet& presented, const ScreenEnviro
     return sheet;
 }
 
+// A shared project's lifecycle sheet; a move's notice goes to the Projects pane shown in
+// the window.
+QDialog* makeProjectLifecycleSheet(const PresentedSheet& sheet, const ScreenEnvironment& environment, QWidget* parent) {
+    WorkspaceStore& store = environment.store;
+    const auto* ask = std::get_if<PresentedSheet::ProjectLifecycle>(&sheet.content);
+    if (!ask) return nullptr;
+    QPointer<QWidget> window(parent);
+    auto onMoved = [window](std::string notice) {
+        if (window) ProjectsSettingsSection::showMoveNotice(*window, notice);
+    };
+    auto* dialog = new ProjectLifecycleSheet(ScreenStores::projects(store), ask->workspaceID, ask->action,
+                                             std::move(onMoved), parent);
+    QObject::connect(dialog, &QDialog::finished, dialog,
+                     [&store] { store.selection().dismissSheet(SheetKind::projectLifecycle); });
+    return dialog;
+}
+
+QDialog* makeCreateProjectSheet(const PresentedSheet&, const ScreenEnvironment& environment, QWidget* parent) {
+    WorkspaceStore& store = environment.store;
+    auto* dialog = new CreateProjectSheet(ScreenStores::projects(store), parent);
+    QObject::connect(dialog, &QDialog::finished, dialog,
+                     [&store] { store.selection().dismissSheet(SheetKind::createProject); });
+    return dialog;
+}
+
 const std::array sheetTable{
     SheetRoute{"sync status", SheetKind::syncStatus, &makeSyncStatusSheet, &refreshSyncStatusSheet},
     SheetRoute{"unblocking question", SheetKind::unblockingQuestion, &makeUnblockingQuestion},
     SheetRoute{"connect an app", SheetKind::connectApp, &makeConnectAppSheet},
+    SheetRoute{"project lifecycle", SheetKind::projectLifecycle, &makeProjectLifecycleSheet},
+    SheetRoute{"create project", SheetKind::createProject, &makeCreateProjectSheet},
 };
 
 }  // namespace

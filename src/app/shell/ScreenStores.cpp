@@ -70,7 +70,9 @@ ProjectsPaneStores projects(WorkspaceStore& store) {
             [&store] { return store.activeProjectID(); },
             projectionClock(store),
             [&store] { return store.projectionLocale(); },
-            lastError(store)};
+            lastError(store),
+            [&store]() -> const std::unordered_map<PersonID, Person>& { return store.snapshot().people; },
+            [&store](PresentedSheet sheet) { store.selection().presentSheet(std::move(sheet)); }};
 }
 
 TourStores tour(WorkspaceStore& store, bool reduceMotion) {

@@ -43,6 +43,15 @@ std::vector<Opening> openings() {
              static const AgentConnectRequest request = AgentConnectRequest::make(AgentConnectionClientKind::codex);
              store.selection().presentSheet(PresentedSheet{PresentedSheet::ConnectApp{request}});
          }},
+        {SheetKind::projectLifecycle, "project lifecycle",
+         [](WorkspaceStore& store) {
+             // A workspace the account does not list: the sheet opens as the gone notice.
+             store.selection().presentSheet(PresentedSheet{PresentedSheet::ProjectLifecycle{
+                 *UUID::parse("00000000-0000-0000-0000-0000000000a1"), *UUID::parse("00000000-0000-0000-0000-0000000000b2"),
+                 ProjectLifecycleAction::leave}});
+         }},
+        {SheetKind::createProject, "create project",
+         [](WorkspaceStore& store) { store.selection().presentSheet(PresentedSheet{PresentedSheet::CreateProject{}}); }},
     };
 }
 

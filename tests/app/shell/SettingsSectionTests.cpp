@@ -2,6 +2,8 @@
 #include <QEvent>
 #include <QtTest>
 
+#include <algorithm>
+
 #include "app/screens/settings/SettingsScreen.hpp"
 #include "app/screens/settings/profile/ProfilePane.hpp"
 #include "app/shell/MainWorkspaceView.hpp"
@@ -10,7 +12,11 @@
 #include "core/support/concurrency/ManualMainQueue.hpp"
 #include "core/support/concurrency/TaskAwaitables.hpp"
 #include "core/support/concurrency/VirtualScheduler.hpp"
+#include "core/stores/account/AccountStore.hpp"
+#include "core/stores/connections/ConnectionsStore.hpp"
+#include "support/AgentConnectionFixtures.hpp"
 #include "support/AuthStoresHarness.hpp"
+#include "support/FakeAgentConnectionsClient.hpp"
 
 using namespace dovede;
 
@@ -67,6 +73,59 @@ private Q_SLOTS:
         h.queue.runUntilIdle();
         QCOMPARE(h.sync->refreshCount, before + 2);
         QCOMPARE(h.settings()->selectedTab(), DovedeSettingsTab::profile);
+    }
+
+    // Entering reads the agent connections alongside the shared refresh, awaited last, and
+    // after the shared refresh the reporting of the projects it listed; leaving stops both.
+    void enteringReadsTheAgentStateAlongsideAndAfterTheSharedRefresh() {
+        Harness h;
+        auto agents = std::make_shared<testing::FakeAgentConnectionsClient>(h.queue);
+        agents->holdAnswers = true;
+        h.store->account().setSharedAPIClient(agents);
+        SharedWorkspace listed;
+        listed.id = testing::numberedUUID(1);
+        listed.name = "Launch";
+        SharedWorkspaceProject project;
+        project.id = testing::numberedUUID(2);
+        project.workspaceID = listed.id;
+        listed.projects = {project};
+        h.sync->onRefresh = [&] { h.store->setSharedWorkspaces({listed}); };
+        std::vector<std::pair<std::string, int>> calls;  // each agent call, with the shared refreshes before it
+        agents->onAgentCall = [&](const std::string& operation) { calls.emplace_back(operation, h.sync->refreshCount); };
+        const auto release = [&](const std::string& operation) {
+            for (std::size_t index = 0; index < agents->held.size(); ++index) {
+                if (agents->held[index].operation == operation) return agents->release(index);
+            }
+            QFAIL(("nothing held for " + operation).c_str());
+        };
+        const int before = h.sync->refreshCount;
+
+        h.show(NavigationSection::settings);
+        h.queue.runUntilIdle();
+        QCOMPARE(h.sync->refreshCount, before + 1);
+        std::sort(calls.begin(), calls.end());
+        QCOMPARE(calls.size(), std::size_t{2});
+        QCOMPARE(calls[0], std::make_pair(std::string("agentEnablement"), before + 1));
+        QCOMPARE(calls[1].first, std::string("listAgentConnections"));
+        QCOMPARE(agents->enablementReads, std::vector<UUID>{project.id});
+        // The reporting answered, the connections still reading: the entry is not done.
+        release("agentEnablement");
+        h.queue.runUntilIdle();
+        QVERIFY(h.store->connections().agentReportingStates().contains(project.id));
+        QVERIFY(h.settings()->isRefreshing());
+        release("listAgentConnections");
+        h.queue.runUntilIdle();
+        QVERIFY(!h.settings()->isRefreshing());
+
+        // Left while the connections read, the entry ends at once; the late answers land nowhere.
+        h.show(NavigationSection::work);
+        h.show(NavigationSection::settings);
+        h.queue.runUntilIdle();
+        QVERIFY(h.settings()->isRefreshing());
+        h.show(NavigationSection::work);
+        QVERIFY(h.settings() == nullptr);
+        agents->releaseAll();
+        h.queue.runUntilIdle();
     }
 
     void aRequestedTabOpensSettingsThereOnceAndAtOnceWhileShown() {

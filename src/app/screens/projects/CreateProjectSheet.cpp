@@ -353,23 +353,25 @@ void CreateProjectSheet::createProject() {
                         [guard, lastError, trimmed](CreationOutcome outcome) {
                             // The sentence shows here; the pane must not show it again.
                             if (outcome.createError) lastError.write(std::nullopt);
-                            if (!guard) return;
-                            if (outcome.reportingReason) {
-                                guard->createError_.reset();
-                                guard->createdWithoutReporting_ =
-                                    AgentConnectionsCopy::createdElsewhereWithoutReporting(trimmed, *outcome.reportingReason);
-                                guard->isCreating_ = false;
-                                guard->refresh();
-                                return;
-                            }
-                            guard->createError_ = outcome.createError;
-                            guard->isCreating_ = false;
-                            if (!outcome.createError) {
-                                guard->accept();
-                                return;
-                            }
-                            guard->refresh();
+                            if (guard) guard->showCreationAnswer(trimmed, outcome.createError, outcome.reportingReason);
                         });
+}
+
+void CreateProjectSheet::showCreationAnswer(const std::string& name, std::optional<std::string> createError,
+                                            std::optional<std::string> reportingReason) {
+    isCreating_ = false;
+    if (reportingReason) {
+        createError_.reset();
+        createdWithoutReporting_ = AgentConnectionsCopy::createdElsewhereWithoutReporting(name, *reportingReason);
+        refresh();
+        return;
+    }
+    createError_ = std::move(createError);
+    if (!createError_) {
+        accept();
+        return;
+    }
+    refresh();
 }
 
 void CreateProjectSheet::createDemoProject() {

@@ -36,6 +36,11 @@ public:
     void create();
     void createDemoProject();
     void refresh();
+    // How the creation of `name` ended: refused with a sentence (the sheet stays, with
+    // everything chosen), created (the sheet closes), or created with reporting left off
+    // for a reason (the sheet stays with that sentence and only "Done").
+    void showCreationAnswer(const std::string& name, std::optional<std::string> createError,
+                            std::optional<std::string> reportingReason);
 
     QLineEdit* nameField() const { return name_; }
     QPushButton* createButton() const { return create_; }

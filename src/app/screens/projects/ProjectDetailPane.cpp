@@ -15,6 +15,7 @@
 #include "core/projections/projects/ProjectActionsPresentation.hpp"
 #include "core/projections/projects/ProjectsPanePresentation.hpp"
 #include "core/projections/settings/WorkspaceSettingsProjection.hpp"
+#include "core/projections/teams/TeamMemberDisplayNames.hpp"
 #include "core/stores/connections/ConnectionsStore.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
 
@@ -55,11 +56,14 @@ ProjectDetailPane::ProjectDetailPane(ProjectsPaneStores stores, SharedWorkspace 
     body_ = new QVBoxLayout(this);
     body_->setContentsMargins(0, 0, 0, 0);
     body_->setSpacing(0);
+    memberNames_ = TeamMemberDisplayNames::displayNames(workspace_.members, stores_.people());
     rebuild();
 }
 
 void ProjectDetailPane::update(const SharedWorkspace& workspace, const ProjectActions& actions) {
-    if (workspace == workspace_ && actions == actions_) {
+    // Named by the one rule for members, against the people of the project open now.
+    auto names = TeamMemberDisplayNames::displayNames(workspace.members, stores_.people());
+    if (workspace == workspace_ && actions == actions_ && names == memberNames_) {
         if (invite_) invite_->setEnabled(!stores_.isWorking());
         if (inviteSheet_) inviteSheet_->refresh();
         if (reporting_) reporting_->refresh();
@@ -67,6 +71,7 @@ void ProjectDetailPane::update(const SharedWorkspace& workspace, const ProjectAc
     }
     workspace_ = workspace;
     actions_ = actions;
+    memberNames_ = std::move(names);
     rebuild();
     if (inviteSheet_) inviteSheet_->refresh();
 }
@@ -116,9 +121,9 @@ void ProjectDetailPane::rebuild() {
     if (inviteSuccess_) members->setFooter(toQString(*inviteSuccess_));
     memberRows_.clear();
     const auto viewer = stores_.viewer();
-    for (const auto& member : workspace_.members) {
-        const QString name =
-            toQString(member.displayName && !member.displayName->empty() ? *member.displayName : member.email);
+    for (std::size_t index = 0; index < workspace_.members.size(); ++index) {
+        const auto& member = workspace_.members[index];
+        const QString name = toQString(memberNames_[index]);
         const QString role = toQString(ProjectMembersPresentation::roleTitle(member, viewer));
         memberRows_ << name + "|" + toQString(member.email) + "|" + role;
         members->addRow(memberRow(name, toQString(member.email), role, members));

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/screens/projects/ProjectsPaneStores.hpp"
 #include "core/models/sharing/SharedWorkspace.hpp"
@@ -50,6 +51,8 @@ private:
     ProjectsPaneStores stores_;
     SharedWorkspace workspace_;
     ProjectActions actions_;
+    // The members' shown names, in member order, as last drawn.
+    std::vector<std::string> memberNames_;
     std::function<void(ProjectActionItem::Kind)> onAction_;
     std::optional<std::string> inviteSuccess_;
     QVBoxLayout* body_;

@@ -14,6 +14,7 @@
 #include "app/platform/Symbols.hpp"
 #include "core/projections/projects/ProjectActionsPresentation.hpp"
 #include "core/projections/projects/ProjectLifecyclePresentation.hpp"
+#include "core/projections/projects/ProjectsPanePresentation.hpp"
 #include "core/projections/projects/WorkspaceOwnerMoveProjection.hpp"
 #include "core/projections/settings/WorkspaceSettingsProjection.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
@@ -45,37 +46,88 @@ QLabel* wrapped(const QString& text, double points, const QColor& color, QWidget
     return label;
 }
 
-QString memberName(const SharedWorkspaceMember& member) {
-    return toQString(member.displayName && !member.displayName->empty() ? *member.displayName : member.email);
-}
-
 }  // namespace
 
-ProjectLifecycleSheet::ProjectLifecycleSheet(ProjectsPaneStores stores, SharedWorkspace workspace,
-                                             ProjectActionItem::Kind mode, std::function<void(std::string)> onMoved,
-                                             QWidget* parent)
-    : QDialog(parent), stores_(std::move(stores)), workspace_(std::move(workspace)), mode_(mode),
-      onMoved_(std::move(onMoved)) {
+ProjectLifecycleSheet::ProjectLifecycleSheet(ProjectsPaneStores stores, UUID workspaceID, ProjectActionItem::Kind mode,
+                                             std::function<void(std::string)> onMoved, QWidget* parent)
+    : QDialog(parent), stores_(std::move(stores)), workspaceID_(workspaceID), mode_(mode), onMoved_(std::move(onMoved)) {
     setObjectName("projectLifecycleSheet");
     setWindowModality(Qt::WindowModal);
     setStyleSheet(QStringLiteral("QDialog { background: %1; }").arg(hex(Theme::canvas())));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 20, 20, 20);
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(20, 20, 20, 20);
+    column_->setSizeConstraint(QLayout::SetFixedSize);
+    auto listed = listedWorkspace();
+    if (!listed) {
+        showGone();
+        return;
+    }
+    workspace_ = std::move(*listed);
+    content_ = new QWidget(this);
+    auto* column = new QVBoxLayout(content_);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
-    column->setSizeConstraint(QLayout::SetFixedSize);
+    column_->addWidget(content_);
     switch (mode_) {
         case ProjectActionItem::Kind::leave: buildLeave(column); break;
         case ProjectActionItem::Kind::remove: buildDelete(column); break;
         case ProjectActionItem::Kind::transfer: buildTransfer(column); break;
         case ProjectActionItem::Kind::move: buildMove(column); break;
     }
+    subscription_ = stores_.notifications.subscribe(
+        {WorkspaceStoreField::sharedWorkspaces, WorkspaceStoreField::isSharedWorkspaceWorking,
+         WorkspaceStoreField::teamsState, WorkspaceStoreField::sharedProjectBindings,
+         WorkspaceStoreField::projectionLocale, WorkspaceStoreField::loadedAccountEmail},
+        [this](const WorkspaceStoreFieldSet&) { refresh(); });
+    // A closed sheet follows the store no more: what its operation changes is not its to show.
+    connect(this, &QDialog::finished, this, [this] { subscription_ = {}; });
     refresh();
 }
 
+std::optional<SharedWorkspace> ProjectLifecycleSheet::listedWorkspace() const {
+    // The pane's own list: a project is this sheet's while the pane lists it.
+    const auto list = ProjectsPanePresentation::list(stores_.workspaces(), 0, {}, stores_.clock(), stores_.locale());
+    const SharedWorkspace* found = list.findWorkspace(workspaceID_);
+    return found ? std::optional(*found) : std::nullopt;
+}
+
+void ProjectLifecycleSheet::showGone() {
+    if (gone_) return;
+    subscription_ = {};
+    if (content_) {
+        content_->hide();
+        content_->deleteLater();
+        content_ = nullptr;
+    }
+    confirm_ = secondConfirm_ = nullptr;
+    nameField_ = nullptr;
+    error_ = warning_ = nullptr;
+    choiceColumn_ = nullptr;
+    choices_.clear();
+    setFixedWidth(340);
+    gone_ = new QWidget(this);
+    gone_->setObjectName("projectGone");
+    auto* column = new QVBoxLayout(gone_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+    column->addWidget(
+        KitLabels::make("This project is no longer available.", Theme::font(15, QFont::DemiBold), Theme::ink(), gone_));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    closeGone_ = new QPushButton("Close", gone_);
+    closeGone_->setObjectName("dismissGone");
+    closeGone_->setDefault(true);
+    connect(closeGone_, &QPushButton::clicked, this, &QDialog::accept);
+    buttons->addWidget(closeGone_);
+    column->addLayout(buttons);
+    column_->addWidget(gone_);
+}
+
 void ProjectLifecycleSheet::keyPressEvent(QKeyEvent* event) {
-    // Escape cancels; Return confirms nothing here.
+    // Escape cancels; Return confirms nothing here, and closes the gone notice.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
+        if (gone_) accept();
         return;
     }
     QDialog::keyPressEvent(event);
@@ -157,7 +209,7 @@ void ProjectLifecycleSheet::buildDelete(QVBoxLayout* column) {
 }
 
 void ProjectLifecycleSheet::buildTransfer(QVBoxLayout* column) {
-    setFixedWidth(440);
+    setFixedWidth(460);
     column->addWidget(wrapped(toQString(ProjectLifecyclePresentation::transferTitle(workspace_.name)), 17, Theme::ink(),
                               this, QFont::DemiBold));
     column->addWidget(wrapped(toQString(ProjectLifecyclePresentation::transferExplanation), 13, Theme::inkSoft(), this));
@@ -165,7 +217,7 @@ void ProjectLifecycleSheet::buildTransfer(QVBoxLayout* column) {
     auto* rows = new QVBoxLayout;
     rows->setSpacing(2);
     for (const auto& candidate : candidates_) {
-        auto* row = choiceRow(memberName(candidate), this);
+        auto* row = choiceRow(toQString(candidate.email), this);
         choices_.push_back(row);
         connect(row, &QPushButton::clicked, this, [this, candidate] {
             chosenMember_ = candidate;
@@ -186,7 +238,10 @@ void ProjectLifecycleSheet::buildTransfer(QVBoxLayout* column) {
     dressPlain(secondConfirm_, Theme::color(DovedeColor::critical));
     const auto transfer = [this](bool alsoLeave) {
         const auto local = stores_.localProjectID(workspace_.id);
-        if (!local || !ProjectLifecyclePresentation::canTransfer(chosenMember_, candidates_)) return;
+        if (!local || !ProjectLifecyclePresentation::canTransfer(
+                          chosenMember_, ProjectLifecyclePresentation::transferCandidates(workspace_, stores_.viewer()))) {
+            return;
+        }
         runAndClose(stores_.projects.transferOwnership(*local, chosenMember_->userID, alsoLeave));
     };
     connect(confirm_, &QPushButton::clicked, this, [transfer] { transfer(false); });
@@ -228,6 +283,13 @@ void ProjectLifecycleSheet::buildMove(QVBoxLayout* column) {
 }
 
 void ProjectLifecycleSheet::refresh() {
+    if (gone_) return;
+    auto listed = listedWorkspace();
+    if (!listed) {
+        showGone();
+        return;
+    }
+    workspace_ = std::move(*listed);
     const bool working = stores_.isWorking();
     switch (mode_) {
         case ProjectActionItem::Kind::leave: confirm_->setEnabled(!working); break;
@@ -236,7 +298,9 @@ void ProjectLifecycleSheet::refresh() {
                                                  nameField_->text().toStdString(), workspace_.name));
             break;
         case ProjectActionItem::Kind::transfer: {
-            const bool can = !working && ProjectLifecyclePresentation::canTransfer(chosenMember_, candidates_);
+            // The chosen member must still be among the candidates as they are now.
+            const bool can = !working && ProjectLifecyclePresentation::canTransfer(
+                                             chosenMember_, ProjectLifecyclePresentation::transferCandidates(workspace_, stores_.viewer()));
             confirm_->setEnabled(can);
             secondConfirm_->setEnabled(can);
             for (std::size_t index = 0; index < choices_.size(); ++index) {
@@ -310,15 +374,19 @@ void ProjectLifecycleSheet::performMove() {
                                 if (onMoved) onMoved(WorkspaceOwnerMoveProjection::completionNotice(moved->result.attachmentsDeleted));
                                 return;
                             }
-                            if (!guard) return;
-                            guard->moveInFlight_ = false;
-                            if (const auto* failed = std::get_if<WorkspaceOwnerMoveOutcome::Failed>(&outcome.value)) {
-                                guard->move_ = guard->move_.failing(failed->sentence);
-                            } else {
-                                guard->move_ = guard->move_.demandingConfirmation();
-                            }
-                            guard->refreshMove();
+                            if (guard) guard->showMoveAnswer(outcome);
                         });
+}
+
+void ProjectLifecycleSheet::showMoveAnswer(const WorkspaceOwnerMoveOutcome& outcome) {
+    if (gone_ || mode_ != ProjectActionItem::Kind::move) return;
+    moveInFlight_ = false;
+    if (const auto* failed = std::get_if<WorkspaceOwnerMoveOutcome::Failed>(&outcome.value)) {
+        move_ = move_.failing(failed->sentence);
+    } else if (std::holds_alternative<WorkspaceOwnerMoveOutcome::NeedsDeletionConfirmation>(outcome.value)) {
+        move_ = move_.demandingConfirmation();
+    }
+    refreshMove();
 }
 
 }  // namespace dovede::app

@@ -7,13 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/projects/ProjectLifecycleRequest.hpp"
 #include "app/screens/projects/ProjectsPaneStores.hpp"
 #include "core/models/sharing/SharedWorkspace.hpp"
 #include "core/models/teams/SharedTeam.hpp"
 #include "core/models/teams/WorkspaceBillingOwner.hpp"
+#include "core/projections/projects/ProjectActionItem.hpp"
 #include "core/projections/projects/ProjectMoveChoice.hpp"
 #include "core/projections/projects/WorkspaceMoveDestination.hpp"
+#include "core/stores/WorkspaceStoreSubscription.hpp"
+#include "core/stores/teams/WorkspaceOwnerMoveOutcome.hpp"
 #include "core/support/concurrency/Task.hpp"
 
 class QLabel;
@@ -27,18 +29,25 @@ namespace dovede::app {
 // project. Leave, delete and transfer close the sheet first and then start the store's
 // operation, whose failure the pane shows from the store's last error; the move waits for
 // its outcome with the sheet open. No confirm button answers Return; Escape cancels.
+// The project is looked up among the listed shared projects: one that is not there, or
+// leaves while the sheet is open (deleted, left or moved away, here or elsewhere), turns
+// the sheet into the notice that it is no longer available, which Return closes as well.
 class ProjectLifecycleSheet : public QDialog {
     Q_OBJECT
 
 public:
-    ProjectLifecycleSheet(ProjectsPaneStores stores, SharedWorkspace workspace,
-                          ProjectActionItem::Kind mode, std::function<void(std::string)> onMoved,
-                          QWidget* parent = nullptr);
+    ProjectLifecycleSheet(ProjectsPaneStores stores, UUID workspaceID, ProjectActionItem::Kind mode,
+                          std::function<void(std::string)> onMoved, QWidget* parent = nullptr);
 
     ProjectActionItem::Kind mode() const { return mode_; }
-    const UUID& workspaceID() const { return workspace_.id; }
-    // Re-reads the working flag, the teams and the owners.
+    const UUID& workspaceID() const { return workspaceID_; }
+    // The project no longer listed: the sheet shows the gone notice.
+    bool isGone() const { return gone_ != nullptr; }
+    // Re-reads the project, the working flag, the teams and the owners.
     void refresh();
+    // A move that did not happen: its sentence under the choice, or the server's demand to
+    // confirm that the project's remote attachments go. The sheet stays open either way.
+    void showMoveAnswer(const WorkspaceOwnerMoveOutcome& outcome);
 
     QPushButton* confirmButton() const { return confirm_; }
     QPushButton* secondConfirmButton() const { return secondConfirm_; }
@@ -48,6 +57,7 @@ public:
     const std::vector<QPushButton*>& choiceRows() const { return choices_; }
     QLabel* errorLine() const { return error_; }
     QLabel* warningBox() const { return warning_; }
+    QPushButton* closeGoneButton() const { return closeGone_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -61,12 +71,21 @@ private:
     void runAndClose(Task<bool> operation);
     void performMove();
     void refreshMove();
+    std::optional<SharedWorkspace> listedWorkspace() const;
+    void showGone();
 
     ProjectsPaneStores stores_;
+    WorkspaceStoreSubscription subscription_;
+    UUID workspaceID_;
+    // The project as last listed.
     SharedWorkspace workspace_;
     ProjectActionItem::Kind mode_;
     std::function<void(std::string)> onMoved_;
 
+    QVBoxLayout* column_ = nullptr;
+    QWidget* content_ = nullptr;
+    QWidget* gone_ = nullptr;
+    QPushButton* closeGone_ = nullptr;
     QPushButton* confirm_ = nullptr;
     QPushButton* secondConfirm_ = nullptr;
     QLineEdit* nameField_ = nullptr;

@@ -3,11 +3,15 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/platform/ProjectionClock.hpp"
 #include "app/platform/StoreLastError.hpp"
+#include "core/models/people/Person.hpp"
+#include "core/models/people/PersonID.hpp"
 #include "core/models/sharing/SharedWorkspace.hpp"
+#include "core/models/shell/PresentedSheet.hpp"
 #include "core/stores/WorkspaceStoreNotifications.hpp"
 #include "core/support/identity/ProjectID.hpp"
 
@@ -26,7 +30,8 @@ namespace dovede::app {
 // and the owner move (`teams`), the task scope their operations run
 // in, and, read through the shell, the account's server workspaces, the signed-in user,
 // the working flag, which local project stands for a workspace, the open project, the
-// projection clock and locale, and the last error.
+// projection clock and locale, the last error, the open project's people (by whom members
+// are named) and the shell's sheets, which the pane's sheets open as.
 struct ProjectsPaneStores {
     WorkspaceStoreNotifications notifications;
     ProjectsStore& projects;
@@ -46,6 +51,9 @@ struct ProjectsPaneStores {
     ProjectionClock clock;
     std::function<std::string()> locale;
     StoreLastError lastError;
+    std::function<const std::unordered_map<PersonID, Person>&()> people;
+    // Opens the sheet over the window, as the shell's sheet table builds it.
+    std::function<void(PresentedSheet)> presentSheet;
 };
 
 }  // namespace dovede::app

@@ -1,6 +1,5 @@
 #include "app/screens/projects/ProjectsSettingsSection.hpp"
 
-#include <QDialog>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -17,10 +16,8 @@
 #include "app/kit/text/KitLabels.hpp"
 #include "app/kit/text/QtText.hpp"
 #include "app/platform/Symbols.hpp"
-#include "app/screens/projects/CreateProjectSheet.hpp"
 #include "app/screens/projects/InvitationsPane.hpp"
 #include "app/screens/projects/ProjectDetailPane.hpp"
-#include "app/screens/projects/ProjectLifecycleSheet.hpp"
 #include "app/screens/projects/ProjectsListRow.hpp"
 #include "app/screens/projects/RecentlyDeletedPane.hpp"
 #include "core/projections/projects/ProjectActionsPresentation.hpp"
@@ -30,6 +27,7 @@
 #include "core/stores/projects/ProjectsStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
 #include "core/stores/teams/TeamsStore.hpp"
+#include "core/support/concurrency/TaskScope.hpp"
 
 namespace dovede::app {
 
@@ -154,31 +152,19 @@ ProjectsSettingsSection::ProjectsSettingsSection(ProjectsPaneStores stores, QWid
          WorkspaceStoreField::projectionNow, WorkspaceStoreField::projectionLocale,
          WorkspaceStoreField::sharedProjectBindings, WorkspaceStoreField::activeProjectID,
          WorkspaceStoreField::projects, WorkspaceStoreField::teamsState, WorkspaceStoreField::agentReportingStates,
-         WorkspaceStoreField::agentConnections,
+         WorkspaceStoreField::agentConnections, WorkspaceStoreField::snapshot,
          WorkspaceStoreField::loadedAccountEmail},
         [this](const WorkspaceStoreFieldSet&) { refresh(); });
     refresh();
 }
 
-ProjectsSettingsSection::~ProjectsSettingsSection() {
-    if (lifecycleSheet_) delete lifecycleSheet_.data();
-    if (goneSheet_) delete goneSheet_.data();
-    if (createSheet_) delete createSheet_.data();
-}
-
-CreateProjectSheet* ProjectsSettingsSection::createSheet() const { return createSheet_.data(); }
-
 void ProjectsSettingsSection::showCreateProject() {
-    if (createSheet_) return;
-    // Built afresh for every showing, so each starts from an empty name.
-    auto* sheet = new CreateProjectSheet(stores_, this);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    createSheet_ = sheet;
-    sheet->open();
+    stores_.presentSheet(PresentedSheet{PresentedSheet::CreateProject{}});
 }
 
-ProjectLifecycleSheet* ProjectsSettingsSection::lifecycleSheet() const { return lifecycleSheet_.data(); }
-QDialog* ProjectsSettingsSection::goneSheet() const { return goneSheet_.data(); }
+void ProjectsSettingsSection::showMoveNotice(QWidget& window, const std::string& notice) {
+    for (auto* pane : window.findChildren<ProjectsSettingsSection*>()) pane->setMoveNotice(notice);
+}
 
 std::optional<ProjectsPaneSelection> ProjectsSettingsSection::shownSelection() const {
     return ProjectsPanePresentation::selection(selection_, list_);
@@ -213,6 +199,15 @@ void ProjectsSettingsSection::setMoveNotice(std::optional<std::string> notice) {
 }
 
 void ProjectsSettingsSection::refresh() {
+    // A changed list of workspaces (not the first one read) with projects whose reporting
+    // was never read asks for their states; the answers come back through the store.
+    std::vector<UUID> workspaceIDs;
+    for (const auto& workspace : stores_.workspaces()) workspaceIDs.push_back(workspace.id);
+    const bool listChanged = workspaceIDs_ && *workspaceIDs_ != workspaceIDs;
+    workspaceIDs_ = std::move(workspaceIDs);
+    if (listChanged && stores_.connections.hasUnreadAgentReportingTargets()) {
+        stores_.tasks.start(stores_.connections.refreshAgentReportingStates(4));
+    }
     const Instant now = stores_.clock();
     const auto invitations =
         SettingsInvitationProjection::rows(stores_.sharing.pendingInvitations(), now, stores_.teams.linkedCompanyIDs());
@@ -236,7 +231,6 @@ void ProjectsSettingsSection::refresh() {
     const auto sentence = stores_.lastError.read();
     error_->setText(sentence ? toQString(*sentence) : QString());
     error_->setVisible(sentence.has_value());
-    followLifecycleRequest();
 }
 
 void ProjectsSettingsSection::rebuildSidebar(const std::optional<ProjectsPaneSelection>& shown) {
@@ -397,67 +391,7 @@ void ProjectsSettingsSection::rebuildMenu(const std::optional<ProjectsPaneSelect
 }
 
 void ProjectsSettingsSection::requestLifecycle(UUID workspaceID, ProjectActionItem::Kind kind) {
-    // The sheet open before goes first, so that its closing cannot drop the new request.
-    if (lifecycleSheet_) lifecycleSheet_->reject();
-    lifecycleRequest_ = ProjectLifecycleRequest{UUID::random(), workspaceID, kind};
-    const auto workspace = list_.workspace(ProjectsPaneSelection::project(workspaceID));
-    if (!workspace) {
-        showGoneSheet();
-        return;
-    }
-    auto* sheet = new ProjectLifecycleSheet(stores_, *workspace, kind,
-                                            [guard = QPointer<ProjectsSettingsSection>(this)](std::string notice) {
-                                                if (guard) guard->setMoveNotice(std::move(notice));
-                                            },
-                                            this);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    lifecycleSheet_ = sheet;
-    connect(sheet, &QDialog::finished, this, [this, sheet] {
-        if (lifecycleSheet_ == sheet) lifecycleRequest_.reset();
-    });
-    sheet->open();
-}
-
-void ProjectsSettingsSection::followLifecycleRequest() {
-    if (!lifecycleRequest_) return;
-    if (list_.findWorkspace(lifecycleRequest_->workspaceID)) {
-        if (lifecycleSheet_) lifecycleSheet_->refresh();
-        return;
-    }
-    // Its project left the list (deleted, left or moved away, here or elsewhere): an open
-    // sheet becomes the gone notice.
-    lifecycleRequest_.reset();
-    if (lifecycleSheet_ && lifecycleSheet_->isVisible()) {
-        auto* sheet = lifecycleSheet_.data();
-        lifecycleSheet_ = nullptr;
-        sheet->reject();
-        showGoneSheet();
-    }
-}
-
-void ProjectsSettingsSection::showGoneSheet() {
-    if (goneSheet_) return;
-    auto* gone = new QDialog(this);
-    gone->setObjectName("projectGoneSheet");
-    gone->setWindowModality(Qt::WindowModal);
-    gone->setAttribute(Qt::WA_DeleteOnClose);
-    gone->setFixedWidth(340);
-    gone->setStyleSheet(QStringLiteral("QDialog { background: %1; }").arg(Theme::canvas().name(QColor::HexArgb)));
-    auto* column = new QVBoxLayout(gone);
-    column->setContentsMargins(20, 20, 20, 20);
-    column->setSpacing(14);
-    column->addWidget(KitLabels::make("This project is no longer available.", Theme::font(15, QFont::DemiBold),
-                                      Theme::ink(), gone));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* close = new QPushButton("Close", gone);
-    close->setObjectName("dismissGone");
-    close->setDefault(true);
-    connect(close, &QPushButton::clicked, gone, &QDialog::accept);
-    buttons->addWidget(close);
-    column->addLayout(buttons);
-    goneSheet_ = gone;
-    gone->open();
+    stores_.presentSheet(PresentedSheet{PresentedSheet::ProjectLifecycle{UUID::random(), workspaceID, kind}});
 }
 
 bool ProjectsSettingsSection::eventFilter(QObject* watched, QEvent* event) {

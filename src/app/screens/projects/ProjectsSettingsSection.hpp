@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 
 #include <map>
@@ -9,13 +8,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/screens/projects/ProjectLifecycleRequest.hpp"
 #include "app/screens/projects/ProjectsPaneStores.hpp"
 #include "core/projections/projects/ProjectActions.hpp"
 #include "core/projections/projects/ProjectsPaneList.hpp"
 #include "core/stores/WorkspaceStoreSubscription.hpp"
 
-class QDialog;
 class QLabel;
 class QStackedLayout;
 class QToolButton;
@@ -23,24 +20,21 @@ class QVBoxLayout;
 
 namespace dovede::app {
 
-class CreateProjectSheet;
 class InvitationsPane;
 class ProjectDetailPane;
-class ProjectLifecycleSheet;
 class ProjectsListRow;
 class RecentlyDeletedPane;
 
 // The Projects tab of Settings: the shared projects grouped by owner in a sidebar, with the
 // invitations above them and the recently deleted below; the chosen entry's detail beside
-// it; the "…" menu of the selected project's lifecycle actions; the lifecycle sheet, which
-// turns into the gone notice when its project leaves the list; and the store's last error
-// under the box. Rows are kept by entry and updated in place.
+// it; the "…" menu of the selected project's lifecycle actions; the notice after a move;
+// and the store's last error under the box. Rows are kept by entry and updated in place.
+// The lifecycle and create sheets open through the shell's sheet table, over the window.
 class ProjectsSettingsSection : public QWidget {
     Q_OBJECT
 
 public:
     explicit ProjectsSettingsSection(ProjectsPaneStores stores, QWidget* parent = nullptr);
-    ~ProjectsSettingsSection() override;
 
     // Re-reads everything from the stores; called on every change they announce.
     void refresh();
@@ -56,16 +50,16 @@ public:
     QWidget* detail() const { return detail_; }
     QLabel* errorLine() const { return error_; }
     QLabel* noticeLine() const { return notice_; }
-    ProjectLifecycleSheet* lifecycleSheet() const;
-    QDialog* goneSheet() const;
-    CreateProjectSheet* createSheet() const;
 
     void select(const ProjectsPaneSelection& entry);
-    // Opens the lifecycle sheet for the kind on the shown project.
+    // Opens the lifecycle sheet of the kind for the project, a new one for every ask.
     void requestLifecycle(UUID workspaceID, ProjectActionItem::Kind kind);
     void setMoveNotice(std::optional<std::string> notice);
     // The create sheet, from the "plus" button and the empty state.
     void showCreateProject();
+    // A move's completion notice, handed to the Projects panes shown in `window`: the
+    // lifecycle sheet reports there, whoever asked for it.
+    static void showMoveNotice(QWidget& window, const std::string& notice);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -75,8 +69,6 @@ private:
     void rebuildDetail(const std::optional<ProjectsPaneSelection>& shown);
     void dropDetail();
     void rebuildMenu(const std::optional<ProjectsPaneSelection>& shown);
-    void followLifecycleRequest();
-    void showGoneSheet();
     ProjectActions actionsFor(const SharedWorkspace& workspace) const;
 
     ProjectsPaneStores stores_;
@@ -84,7 +76,9 @@ private:
     ProjectsPaneList list_;
     std::optional<ProjectsPaneSelection> selection_;
     std::vector<ProjectsPaneSelection> order_;
-    std::optional<ProjectLifecycleRequest> lifecycleRequest_;
+    // The store's shared workspaces by id, in its order, as last read; none before the
+    // first read.
+    std::optional<std::vector<UUID>> workspaceIDs_;
     std::optional<std::string> moveNotice_;
 
     QWidget* noticeBox_;
@@ -99,9 +93,6 @@ private:
     QLabel* error_;
     std::unordered_map<ProjectsPaneSelection, ProjectsListRow*> rows_;
     std::map<std::string, QLabel*> headings_;
-    QPointer<ProjectLifecycleSheet> lifecycleSheet_;
-    QPointer<QDialog> goneSheet_;
-    QPointer<CreateProjectSheet> createSheet_;
 };
 
 }  // namespace dovede::app

@@ -4,9 +4,11 @@
 #include <variant>
 
 #include "core/models/connections/AgentConnectRequest.hpp"
+#include "core/models/projects/ProjectLifecycleAction.hpp"
 #include "core/models/shell/SheetKind.hpp"
 #include "core/models/workspace/WorkItemID.hpp"
 #include "core/support/identity/Hashing.hpp"
+#include "core/support/identity/Uuid.hpp"
 
 namespace dovede {
 
@@ -34,8 +36,25 @@ struct PresentedSheet {
         friend bool operator==(const ConnectApp&, const ConnectApp&) = default;
     };
 
-    std::variant<SyncStatus, UnblockingQuestion, ConnectApp> content;
+    // Leaving, deleting, handing over or moving one shared project, asked for from the
+    // Projects pane's actions. Each ask has an id of its own, so asking again for the same
+    // project and action opens a new sheet.
+    struct ProjectLifecycle {
+        UUID requestID;
+        // The server workspace the ask is about.
+        UUID workspaceID;
+        ProjectLifecycleAction action = ProjectLifecycleAction::leave;
 
+        friend bool operator==(const ProjectLifecycle&, const ProjectLifecycle&) = default;
+    };
+    // The sheet that starts a new shared project.
+    struct CreateProject {
+        friend bool operator==(const CreateProject&, const CreateProject&) = default;
+    };
+
+    std::variant<SyncStatus, UnblockingQuestion, ConnectApp, ProjectLifecycle, CreateProject> content;
+
+    // The alternatives stand in the order of `SheetKind`.
     SheetKind kind() const { return static_cast<SheetKind>(content.index()); }
 
     friend bool operator==(const PresentedSheet&, const PresentedSheet&) = default;
@@ -44,6 +63,7 @@ struct PresentedSheet {
         hasher.combine(content.index());
         if (const auto* question = std::get_if<UnblockingQuestion>(&content)) hasher.combine(question->itemID);
         if (const auto* connect = std::get_if<ConnectApp>(&content)) hasher.combine(connect->request);
+        if (const auto* lifecycle = std::get_if<ProjectLifecycle>(&content)) hasher.combine(lifecycle->requestID);
         return hasher.finalize();
     }
 };

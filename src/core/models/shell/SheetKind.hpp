@@ -11,8 +11,10 @@ enum class SheetKind : std::uint8_t {
     syncStatus,
     unblockingQuestion,
     connectApp,
+    projectLifecycle,
+    createProject,
 };
 
-inline constexpr std::size_t sheetKindCount = static_cast<std::size_t>(SheetKind::connectApp) + 1;
+inline constexpr std::size_t sheetKindCount = static_cast<std::size_t>(SheetKind::createProject) + 1;
 
 }  // namespace dovede

@@ -5,12 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "core/models/projects/ProjectLifecycleAction.hpp"
+
 namespace dovede {
 
 // One lifecycle action of a shared project as its menu offers it: enabled, or disabled
 // with the sentence that says why (none while it waits only for work in flight).
 struct ProjectActionItem {
-    enum class Kind : std::uint8_t { transfer, move, remove, leave };
+    using Kind = ProjectLifecycleAction;
 
     Kind kind = Kind::leave;
     bool isEnabled = false;

@@ -11,12 +11,10 @@
 #include "app/screens/projects/CreateProjectSheet.hpp"
 #include "app/screens/projects/ProjectsSettingsSection.hpp"
 #include "core/stores/WorkspaceStore.hpp"
-#include "core/stores/WorkspaceStoreConfiguration.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
 #include "core/stores/teams/TeamsStore.hpp"
-#include "core/support/concurrency/InlineBackgroundExecutor.hpp"
-#include "core/support/concurrency/ManualMainQueue.hpp"
-#include "core/support/concurrency/VirtualScheduler.hpp"
+#include "app/support/ProjectsPaneHarness.hpp"
+#include "core/stores/selection/SelectionStore.hpp"
 
 using namespace dovede;
 
@@ -24,37 +22,7 @@ namespace create_project_sheet_tests {
 
 // A store without an account or a server client: every shared creation is refused, which
 // is what the sheet's failure states need.
-struct Harness {
-    ManualMainQueue queue;
-    VirtualScheduler scheduler;
-    InlineBackgroundExecutor executor;
-    std::unique_ptr<WorkspaceStore> store;
-
-    Harness() {
-        WorkspaceStore::Configuration configuration;
-        configuration.clock = [this] { return scheduler.now(); };
-        store = std::make_unique<WorkspaceStore>(WorkspaceStore::Runtime{queue, scheduler, executor},
-                                                 std::move(configuration));
-    }
-
-    app::ProjectsPaneStores stores() {
-        WorkspaceStore& s = *store;
-        return {WorkspaceStoreNotifications(s),
-                s.projects(),
-                s.sharing(),
-                s.teams(),
-                s.connections(),
-                s.tasks(),
-                [&s]() -> const std::vector<SharedWorkspace>& { return s.sharedWorkspaces(); },
-                [] { return std::optional<UUID>(); },
-                [&s] { return s.isSharedWorkspaceWorking(); },
-                [](const UUID&) -> std::optional<ProjectID> { return std::nullopt; },
-                [&s] { return s.activeProjectID(); },
-                [&s] { return s.projectionNow(); },
-                [] { return std::string("en_US"); },
-                {[&s] { return s.lastError(); }, [&s](std::optional<std::string> e) { s.setLastError(std::move(e)); }}};
-    }
-};
+using Harness = app_test_support::ProjectsPaneHarness;
 
 }  // namespace create_project_sheet_tests
 
@@ -129,7 +97,7 @@ private Q_SLOTS:
             app::ProjectsSettingsSection pane(h.stores());
             pane.show();
             pane.showCreateProject();
-            app::CreateProjectSheet* sheet = pane.createSheet();
+            app::CreateProjectSheet* sheet = h.create.data();
             QVERIFY(sheet);
             sheet->nameField()->setText("Launch");
             sheet->agentsBox()->setChecked(withAgents);
@@ -137,7 +105,7 @@ private Q_SLOTS:
             sheet->createButton()->click();
             if (withAgents) sheet->agentsConfirmation()->findChild<QAbstractButton*>("createAndTurnOn")->click();
             h.queue.runUntilIdle();
-            QVERIFY(pane.createSheet() == sheet && sheet->isVisible());
+            QVERIFY(h.create == sheet && sheet->isVisible());
             QCOMPARE(sheet->errorLine()->text(), QString("Shared project creation requires local workspace storage."));
             QVERIFY(sheet->errorLine()->isVisible());
             // The sheet shows the sentence; the pane's error line does not repeat it.
@@ -185,14 +153,20 @@ private Q_SLOTS:
         QVERIFY(empty);
         QCOMPARE(empty->text(), QString::fromUtf8("New Project\u2026"));
         empty->click();
-        QVERIFY(pane.createSheet());
-        pane.createSheet()->nameField()->setText("Draft");
-        pane.createSheet()->dismissButton()->click();
-        QTRY_VERIFY(!pane.createSheet());
+        QVERIFY(h.create);
+        QVERIFY(h.store->selection().presentedSheet(SheetKind::createProject));
+        // Asked again while open, the one sheet stays.
+        app::CreateProjectSheet* first = h.create.data();
+        pane.newProjectButton()->click();
+        QCOMPARE(h.create.data(), first);
+        first->nameField()->setText("Draft");
+        first->dismissButton()->click();
+        QTRY_VERIFY(!h.create);
+        QVERIFY(!h.store->selection().presentedSheet(SheetKind::createProject));
         // A new showing starts afresh.
         pane.newProjectButton()->click();
-        QVERIFY(pane.createSheet());
-        QCOMPARE(pane.createSheet()->nameField()->text(), QString());
+        QVERIFY(h.create);
+        QCOMPARE(h.create->nameField()->text(), QString());
     }
 };
 

@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -16,12 +17,10 @@
 #include "app/screens/projects/ProjectsSettingsSection.hpp"
 #include "app/screens/projects/RecentlyDeletedPane.hpp"
 #include "core/stores/WorkspaceStore.hpp"
-#include "core/stores/WorkspaceStoreConfiguration.hpp"
+#include "core/stores/connections/ConnectionsStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
 #include "core/stores/teams/TeamsStore.hpp"
-#include "core/support/concurrency/InlineBackgroundExecutor.hpp"
-#include "core/support/concurrency/ManualMainQueue.hpp"
-#include "core/support/concurrency/VirtualScheduler.hpp"
+#include "app/support/ProjectsPaneHarness.hpp"
 
 using namespace dovede;
 
@@ -54,42 +53,10 @@ SharedWorkspace workspace(int n, std::string name, SharedWorkspaceRole role) {
     return made;
 }
 
-// A store without a server client, its shared state written by the test; the pane reads
-// the viewer and the local copies from the test.
-struct Harness {
-    ManualMainQueue queue;
-    VirtualScheduler scheduler;
-    InlineBackgroundExecutor executor;
-    std::unique_ptr<WorkspaceStore> store;
-    std::set<UUID> localCopies;
-
-    Harness() {
-        WorkspaceStore::Configuration configuration;
-        configuration.clock = [this] { return scheduler.now(); };
-        store = std::make_unique<WorkspaceStore>(WorkspaceStore::Runtime{queue, scheduler, executor},
-                                                 std::move(configuration));
-    }
-
-    app::ProjectsPaneStores stores() {
-        WorkspaceStore& s = *store;
-        return {WorkspaceStoreNotifications(s),
-                s.projects(),
-                s.sharing(),
-                s.teams(),
-                s.connections(),
-                s.tasks(),
-                [&s]() -> const std::vector<SharedWorkspace>& { return s.sharedWorkspaces(); },
-                [] { return std::optional<UUID>(viewerUser); },
-                [&s] { return s.isSharedWorkspaceWorking(); },
-                [this](const UUID& id) -> std::optional<ProjectID> {
-                    if (!localCopies.contains(id)) return std::nullopt;
-                    return ProjectID("shared." + id.lowercaseString());
-                },
-                [&s] { return s.activeProjectID(); },
-                [&s] { return s.projectionNow(); },
-                [] { return std::string("en_US"); },
-                {[&s] { return s.lastError(); }, [&s](std::optional<std::string> e) { s.setLastError(std::move(e)); }}};
-    }
+// The pane over a store whose shared state the test writes, seen by `viewerUser`.
+struct Harness : app_test_support::ProjectsPaneHarness {
+    explicit Harness(std::unordered_map<PersonID, Person> people = {})
+        : ProjectsPaneHarness(viewerUser, std::move(people)) {}
 };
 
 QStringList menuTexts(QMenu* menu) {
@@ -112,6 +79,14 @@ int shownDetails(const QWidget& pane) {
     for (auto* detail : pane.findChildren<app::ProjectDetailPane*>()) shown += detail->isVisible() ? 1 : 0;
     return shown;
 }
+
+// What holds the pane: it hears only the keys the pane lets pass.
+struct KeyCatcher : QWidget {
+    int arrows = 0;
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) ++arrows;
+    }
+};
 
 class ProjectsSettingsSectionTests : public QObject {
     Q_OBJECT
@@ -165,6 +140,82 @@ private Q_SLOTS:
         QCOMPARE(pane.rowsInOrder().size(), std::size_t{1});
     }
 
+    // Up and Down step through every entry, the invitations and the recently deleted
+    // included, while the list holds focus; at either end the step stays and the key is
+    // still taken. Only an empty list lets them pass.
+    void arrowsStepTheEntriesAndPassOnlyWhenThereAreNone() {
+        Harness h;
+        auto gone = workspace(3, "Archive", SharedWorkspaceRole::owner);
+        gone.deletedAt = h.store->projectionNow().addingSeconds(-60);
+        h.store->setSharedWorkspaces({workspace(1, "Alpha", SharedWorkspaceRole::owner),
+                                      workspace(2, "Beta", SharedWorkspaceRole::member), gone});
+        SharedWorkspaceInvite invite;
+        invite.id = uuid(40);
+        invite.workspaceID = uuid(5);
+        invite.status = "pending";
+        invite.expiresAt = h.store->projectionNow().addingSeconds(3600);
+        h.store->sharing().applySharedInboxForTesting({InboundInvitation::project(invite)}, {});
+        KeyCatcher holder;
+        auto* pane = new app::ProjectsSettingsSection(h.stores(), &holder);
+        holder.resize(900, 600);
+        holder.show();
+        const auto invitations = ProjectsPaneSelection::invitations();
+        const auto alpha = ProjectsPaneSelection::project(uuid(1));
+        const auto beta = ProjectsPaneSelection::project(uuid(2));
+        const auto deleted = ProjectsPaneSelection::recentlyDeleted();
+        QCOMPARE(pane->shownSelection(), alpha);
+        const struct {
+            Qt::Key key;
+            ProjectsPaneSelection expected;
+        } steps[] = {
+            {Qt::Key_Up, invitations}, {Qt::Key_Up, invitations}, {Qt::Key_Down, alpha},  {Qt::Key_Down, beta},
+            {Qt::Key_Down, deleted},   {Qt::Key_Down, deleted},   {Qt::Key_Up, beta},
+        };
+        for (const auto& step : steps) {
+            pressKey(pane->sidebar(), step.key);
+            QCOMPARE(pane->shownSelection(), step.expected);
+            QVERIFY(pane->row(step.expected)->isSelected());
+        }
+        QCOMPARE(holder.arrows, 0);
+        QTest::mouseClick(pane->row(alpha), Qt::LeftButton);
+        QCOMPARE(pane->shownSelection(), alpha);
+
+        // Nothing listed: the arrows are not the pane's.
+        h.store->sharing().applySharedInboxForTesting({}, {});
+        h.store->setSharedWorkspaces({});
+        QVERIFY(pane->rowsInOrder().empty());
+        pressKey(pane->sidebar(), Qt::Key_Down);
+        pressKey(pane->sidebar(), Qt::Key_Up);
+        QCOMPARE(holder.arrows, 2);
+        QVERIFY(!pane->shownSelection());
+    }
+
+    // The reporting states are asked for when the list of workspaces changes and some
+    // project's state was never read; not when the pane first shows, nor for a rename.
+    // Without a server client a read leaves every asked project unknown, which is how the
+    // test sees that it happened.
+    void reportingIsReadOnlyWhenTheListChangesWithAnUnreadProject() {
+        Harness h;
+        const auto withProject = [](int n, const char* name) {
+            auto made = workspace(n, name, SharedWorkspaceRole::owner);
+            SharedWorkspaceProject project;
+            project.id = uuid(100 + n);
+            project.workspaceID = made.id;
+            made.projects = {project};
+            return made;
+        };
+        h.store->setSharedWorkspaces({withProject(1, "Alpha")});
+        app::ProjectsSettingsSection pane(h.stores());
+        pane.show();
+        const auto& states = h.store->connections().agentReportingStates();
+        QVERIFY(states.empty());
+        h.store->setSharedWorkspaces({withProject(1, "Alpha renamed")});
+        QVERIFY(states.empty());
+        h.store->setSharedWorkspaces({withProject(1, "Alpha"), withProject(2, "Beta")});
+        QCOMPARE(states.size(), std::size_t{2});
+        QCOMPARE(states.at(uuid(102)), AgentReportingState::unknown());
+    }
+
     void theMenuCarriesReasonsAndWorkDisablesEveryAction() {
         Harness h;
         auto owned = workspace(1, "Alpha", SharedWorkspaceRole::owner);
@@ -192,6 +243,29 @@ private Q_SLOTS:
         QVERIFY(!detail->primaryButton()->isEnabled());
         QVERIFY(detail->primaryReason()->isHidden());
         QVERIFY(!detail->inviteButton()->isEnabled());
+    }
+
+    // Each member row shows the name the one rule gives, against the open project's people:
+    // the server's display name, a person carrying the member's address, or else the part
+    // of the address before "@"; never the raw address as the name.
+    void memberRowsShowTheNamesTheRuleGives() {
+        Person cy;
+        cy.id = PersonID("person.cy");
+        cy.name = "Cy Okafor";
+        cy.email = "CY@example.com";
+        Harness h({{cy.id, cy}});
+        auto owned = workspace(1, "Alpha", SharedWorkspaceRole::owner);
+        owned.members[0].displayName = "Vee Lindqvist";
+        owned.members.push_back(member(8, SharedWorkspaceRole::member, "cy@example.com"));
+        owned.members.push_back(member(9, SharedWorkspaceRole::member, "dee.ray@example.com"));
+        h.store->setSharedWorkspaces({owned});
+        app::ProjectsSettingsSection pane(h.stores());
+        pane.show();
+        auto* detail = qobject_cast<app::ProjectDetailPane*>(pane.detail());
+        QVERIFY(detail);
+        QCOMPARE(detail->memberRowTexts(), (QStringList{"Vee Lindqvist|vee@example.com|You",
+                                                        "Cy Okafor|cy@example.com|Member",
+                                                        "dee.ray|dee.ray@example.com|Member"}));
     }
 
     void theInviteSheetSendsOnlyAnAddressAndKeepsItsRefusal() {
@@ -227,7 +301,7 @@ private Q_SLOTS:
         pane.show();
 
         pane.requestLifecycle(uuid(1), ProjectActionItem::Kind::remove);
-        auto* sheet = pane.lifecycleSheet();
+        auto* sheet = h.lifecycle.data();
         QVERIFY(sheet);
         QVERIFY(!sheet->confirmButton()->isEnabled());
         sheet->nameField()->setText("Alpha.");
@@ -238,10 +312,11 @@ private Q_SLOTS:
         QTest::keyClick(sheet, Qt::Key_Return);
         QVERIFY(sheet->isVisible());
         QTest::keyClick(sheet, Qt::Key_Escape);
-        QVERIFY(!pane.lifecycleSheet() || !pane.lifecycleSheet()->isVisible());
+        QVERIFY(!h.lifecycle || !h.lifecycle->isVisible());
+        QVERIFY(!h.store->selection().presentedSheet(SheetKind::projectLifecycle));
 
         pane.requestLifecycle(uuid(1), ProjectActionItem::Kind::transfer);
-        sheet = pane.lifecycleSheet();
+        sheet = h.lifecycle.data();
         QVERIFY(!sheet->confirmButton()->isEnabled() && !sheet->secondConfirmButton()->isEnabled());
         QCOMPARE(sheet->choiceRows().size(), std::size_t{1});
         sheet->choiceRows()[0]->click();
@@ -251,15 +326,25 @@ private Q_SLOTS:
         h.store->setSharedWorkspaceWorking(false);
 
         pane.requestLifecycle(uuid(1), ProjectActionItem::Kind::move);
-        sheet = pane.lifecycleSheet();
+        sheet = h.lifecycle.data();
         // No teams: nowhere to move, and the confirm stays off.
         QVERIFY(sheet->findChild<QLabel*>("nowhereToMove"));
         QVERIFY(!sheet->confirmButton()->isEnabled());
 
-        // The project goes while its sheet is open: the sheet turns into the gone notice.
+        // The project goes while its sheet is open: the sheet turns into the gone notice,
+        // which Return closes.
         h.store->setSharedWorkspaces({});
-        QVERIFY(pane.goneSheet());
-        QVERIFY(pane.goneSheet()->isVisible());
+        QVERIFY(sheet->isGone());
+        QVERIFY(sheet->isVisible());
+        QVERIFY(!sheet->confirmButton());
+        QTest::keyClick(sheet, Qt::Key_Return);
+        QVERIFY(!h.lifecycle || !h.lifecycle->isVisible());
+        QVERIFY(!h.store->selection().presentedSheet(SheetKind::projectLifecycle));
+
+        // Asked for a project no longer listed, the sheet opens as the gone notice.
+        pane.requestLifecycle(uuid(1), ProjectActionItem::Kind::leave);
+        QVERIFY(h.lifecycle && h.lifecycle->isGone());
+        QVERIFY(h.lifecycle->closeGoneButton());
     }
 
     void theMoveKeepsItsChoiceAndShowsItsFailureInPlace() {
@@ -274,7 +359,7 @@ private Q_SLOTS:
         app::ProjectsSettingsSection pane(h.stores());
         pane.show();
         pane.requestLifecycle(uuid(1), ProjectActionItem::Kind::move);
-        auto* sheet = pane.lifecycleSheet();
+        auto* sheet = h.lifecycle.data();
         QVERIFY(sheet);
         QCOMPARE(sheet->choiceRows().size(), std::size_t{1});
         QCOMPARE(sheet->choiceRows()[0]->text(), QString("Crew"));

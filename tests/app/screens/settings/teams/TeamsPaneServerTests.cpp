@@ -16,15 +16,10 @@
 #include "app/shell/ScreenStores.hpp"
 #include "core/projections/settings/SettingsInvitationProjection.hpp"
 #include "core/projections/teams/TeamCardProjection.hpp"
-#include "core/services/http/CurlHTTPTransport.hpp"
-#include "core/services/workspaceapi/SharedWorkspaceAPIClient.hpp"
 #include "core/stores/account/AccountStore.hpp"
 #include "core/stores/sharing/SharingStore.hpp"
 #include "core/stores/teams/TeamsStore.hpp"
-#include "core/sync/SharedWorkspaceSyncClient.hpp"
-#include "core/sync/ports/SharedSyncPorts.hpp"
-#include "support/InProcessDevServer.hpp"
-#include "support/SharingStoreHarness.hpp"
+#include "support/DevServerAccounts.hpp"
 
 using namespace dovede;
 
@@ -32,12 +27,8 @@ namespace teams_pane_server_tests {
 
 using Json = nlohmann::json;
 
-// One account: its own store over its own data folder, the workspace client over curl,
-// and its Teams pane.
-struct Account {
-    std::unique_ptr<WorkspaceStore> store;
-    std::string accessToken;
-    UUID userID;
+// One account of the development server with its Teams pane.
+struct Account : testing::DevServerAccounts::Account {
     std::unique_ptr<app::TeamsPane> pane;
 
     TeamsStore& teams() { return store->teams(); }
@@ -48,33 +39,17 @@ struct Account {
     }
 };
 
-struct Wire : testing::SharingStoreHarness {
-    testing::InProcessDevServer server{[](devserver::DevServerOptions& options) {
-        options.testFaults = true;
-        options.sleeper = [](std::chrono::milliseconds) {};
-    }};
-
-    Account signedIn(const std::string& email) {
-        const auto signedUp = server.caller.signup(email);
-        if (signedUp.status != 200) throw std::runtime_error("signup failed: " + signedUp.text);
-        AuthSession account = session(email);
-        account.user.profileDisplayName.reset();
-        account.tokens.accessToken = signedUp.body["access_token"];
-        account.user.id = *UUID::parse(signedUp.body["user"]["id"].get<std::string>());
-        auto made = makeStore();
-        made->loadWorkspace(account, server.server->baseURL(),
-                            [account]() -> Task<std::expected<AuthSession, AuthError>> { co_return account; });
-        queue.runUntilIdle();
-        made->account().setSharedAPIClient(std::make_shared<SharedWorkspaceAPIClient>(
-            server.server->baseURL(), std::make_shared<CurlHTTPTransport>(), executor, queue));
-        auto pane = std::make_unique<app::TeamsPane>(app::ScreenStores::teams(*made));
-        pane->resize(760, 900);
-        pane->show();
-        return Account{std::move(made), account.tokens.accessToken, account.user.id, std::move(pane)};
+struct Wire : testing::DevServerAccounts {
+    teams_pane_server_tests::Account signedIn(const std::string& email) {
+        teams_pane_server_tests::Account made{signUp(email), nullptr};
+        made.pane = std::make_unique<app::TeamsPane>(app::ScreenStores::teams(*made.store));
+        made.pane->resize(760, 900);
+        made.pane->show();
+        return made;
     }
 
     // What entering Settings does for the teams: a reload from the server.
-    void enterSettings(Account& account) {
+    void enterSettings(teams_pane_server_tests::Account& account) {
         if (!run(account.teams().refreshTeams())) throw std::runtime_error("the teams did not load");
     }
 
@@ -148,9 +123,7 @@ private Q_SLOTS:
         QVERIFY(ann.card()->button("unlink") != nullptr);
 
         // Bea's store marks that company's invitation linked; she joins, a repeat is replayed.
-        SharedWorkspaceSyncClient sync(wire.queue, SharedWorkspaceSyncClient::Hooks{}, [](const LogRecord&) {});
-        sync.attach(sharedSyncPorts(*bea.store));
-        wire.run(sync.refreshSharedWorkspaceStateWithOutcome());
+        wire.refreshShared(bea);
         QCOMPARE(bea.store->sharing().pendingInvitations().size(), std::size_t{1});
         const auto rows = SettingsInvitationProjection::rows(bea.store->sharing().pendingInvitations(),
                                                              Instant::fromUnixSeconds(wire.server.now.load()),
