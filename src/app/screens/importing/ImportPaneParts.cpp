@@ -235,7 +235,9 @@ void DetailsGroup::setOpen(bool open) { toggle_->setChecked(open); }
 void clear(QBoxLayout* layout) {
     while (QLayoutItem* item = layout->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
+            // Out of the tree at once: nothing finds a removed row before it is deleted.
             widget->hide();
+            widget->setParent(nullptr);
             widget->deleteLater();
         }
         if (QLayout* inner = item->layout()) {

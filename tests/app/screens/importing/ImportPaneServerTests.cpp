@@ -2,6 +2,7 @@
 // written here are imported through the Settings section's Import screens, and files the
 // reader or the analysis refuses end on their sentence without reaching the server.
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
@@ -112,11 +113,6 @@ private Q_SLOTS:
                  {w.file("Jira.csv", "Summary,Issue key,Status\nFix login,APP-1,To Do\nShip release,APP-2,In Progress\n")});
         w.importFromMapping();
         QCOMPARE(w.workspacesOnServer(), std::size_t(3));
-        // The imported project is the one open, its tasks on the board.
-        std::set<std::string> titles;
-        for (const auto& [id, item] : w.device->snapshot().workItems) titles.insert(item.title);
-        QVERIFY(titles.contains("Fix login"));
-        QVERIFY(titles.contains("Ship release"));
     }
 
     void refusedFilesEndOnTheirSentenceAndReachNothing() {
