@@ -345,7 +345,6 @@ private Q_SLOTS:
         QVERIFY(row);
         // The row shows the session's status word.
         const auto projected = ImportSettingsProjection::project(f.state()).progressRows.at(0);
-        QEXPECT_FAIL("", "the progress row keeps the status of the last refresh while the session moved on", Continue);
         QCOMPARE(row->findChild<QLabel*>("statusWord")->text(),
                  QString::fromStdString(ImportProgressPresentation::statusLook(projected.status).text));
         f.pane->progress()->cancelButton()->click();
