@@ -40,10 +40,16 @@
 #include "app/screens/projects/ProjectLifecycleSheet.hpp"
 #include "app/screens/projects/ProjectsSettingsSection.hpp"
 #include "app/screens/vizaduze/VizaduzeScreen.hpp"
+#include "app/screens/importing/GenericColumnMappingCard.hpp"
+#include "app/screens/importing/ImportPane.hpp"
+#include "app/screens/importing/ImportPaneParts.hpp"
+#include "app/screens/importing/ImportPreviewView.hpp"
+#include "app/screens/importing/ImportSourceSelectionView.hpp"
 #include "app/screens/settings/SettingsScreen.hpp"
 #include "app/screens/settings/profile/ProfilePane.hpp"
 #include "app/screens/settings/teams/TeamCard.hpp"
 #include "app/screens/settings/teams/TeamsPane.hpp"
+#include "core/stores/importing/ImportsStore.hpp"
 #include "core/stores/teams/TeamsStore.hpp"
 #include <QDialog>
 #include <QLineEdit>
@@ -486,6 +492,135 @@ bool saveSettings(const QDir& folder) {
 // The Projects pane: empty, grouped by owner with an owner's and a member's detail, the
 // invitations, the recently deleted, the invite refusal, the four lifecycle modes with a
 // move's refusal, and the notice when a sheet's project goes.
+// The Import tab through its screens: the source cards (each preset, details open, a
+// refused choice), reading, a failure, the mapping of one and of three Todoist exports,
+// the Jira and custom column mapping, the preview of one and of several projects, the
+// progress of an import that cannot reach the server, an unreadable receipt with its
+// discard, and the result.
+bool saveImport(const QDir& folder) {
+    Screen screen(SampleWorkspaceFactory::makeSnapshot(pictureTime));
+    screen.store().selection().setSelectedNavigation(NavigationSection::settings);
+    screen.rest();
+    auto* settings = screen.window().findChild<app::SettingsScreen*>();
+    if (settings == nullptr) return false;
+    settings->openTab(DovedeSettingsTab::import);
+    screen.rest();
+    auto* pane = screen.window().findChild<app::ImportPane*>();
+    if (pane == nullptr) return false;
+    auto& imports = screen.store().imports();
+    const QDir files(QDir::temp().filePath("dovede-import-gallery"));
+    QDir().mkpath(files.path());
+    const auto write = [&](const QString& name, const std::string& content) {
+        QFile file(files.filePath(name));
+        if (file.open(QIODevice::WriteOnly)) file.write(content.data(), qint64(content.size()));
+        return file.fileName();
+    };
+    const auto choose = [&](ImportSourceChoice source, QStringList paths) {
+        pane->setPendingSource(source);
+        pane->select(paths);
+        screen.settle();
+    };
+    const std::string launch =
+        "TYPE,CONTENT,DESCRIPTION\ntask,Pick a name,Short and clear\ntask,Book the venue,\nsection,Doing\n"
+        "task,Write launch copy,Landing page first\ntask,Brief the retailers,\nsection,Done\ntask,Old draft,\n";
+    const std::string jira =
+        "Summary,Issue key,Status,Description,Assignee,Priority\n"
+        "Fix login on Safari,APP-1,To Do,The form loses focus,Ann,High\n"
+        "Ship the release notes,APP-2,In Progress,,Bo,Medium\n"
+        "Old crash,APP-3,Done,,Cy,Low\n";
+
+    bool written = save(folder, "settings-import-sources", screen.window());
+    auto* source = pane->sourceSelection();
+    source->todoistDetails()->setOpen(true);
+    source->genericDetails()->setOpen(true);
+    screen.settle();
+    written = save(folder, "settings-import-sources-details", screen.window()) && written;
+    source->setPreset(GenericCSVImportPreset::custom);
+    choose(ImportSourceChoice::generic, {write("a.csv", jira), write("b.csv", jira)});
+    written = save(folder, "settings-import-sources-custom-error", screen.window()) && written;
+    source->todoistDetails()->setOpen(false);
+    source->genericDetails()->setOpen(false);
+
+    // Reading: the window's executor reads at once, so the stage is shown as the session
+    // holds it before its read.
+    imports.selectWorkspaceImportFile(ImportFileSelection{"unread", ImportFileSelection::Source{
+                                                                         ImportFileSelection::Source::Todoist{
+                                                                             "Launch", ImportDestinationAuthority::personal()}}});
+    QApplication::processEvents();
+    written = save(folder, "settings-import-reading", screen.window()) && written;
+    screen.settle();
+    written = save(folder, "settings-import-failure", screen.window()) && written;
+    imports.cancelWorkspaceImport();
+    choose(ImportSourceChoice::todoist, {write("Launch.csv", "TYPE,CONTENT\n\"task,unclosed\n")});
+    written = save(folder, "settings-import-failure-malformed", screen.window()) && written;
+    imports.cancelWorkspaceImport();
+
+    choose(ImportSourceChoice::todoist, {write("Launch.csv", launch)});
+    written = save(folder, "settings-import-mapping-one", screen.window()) && written;
+    if (const auto* mapping = imports.importSessionState().as<ImportSessionState::Mapping>()) {
+        auto draft = mapping->mapping.draft;
+        draft.destinations[0].tasks[2].disposition = ImportTaskDisposition::skip();
+        draft.destinations[0].projectName = "";
+        imports.updateWorkspaceImportMapping(draft);
+        QApplication::processEvents();
+        written = save(folder, "settings-import-mapping-reanalysing", screen.window()) && written;
+        screen.settle();
+        written = save(folder, "settings-import-mapping-mixed", screen.window()) && written;
+    }
+    imports.cancelWorkspaceImport();
+    choose(ImportSourceChoice::todoist,
+           {write("Launch.csv", launch), write("Hiring.csv", "TYPE,CONTENT\ntask,Post the role\ntask,Screen applicants\n"),
+            write("Offsite.csv", "TYPE,CONTENT\ntask,Pick dates\n")});
+    written = save(folder, "settings-import-mapping-three", screen.window()) && written;
+    imports.cancelWorkspaceImport();
+    std::string many = "TYPE,CONTENT\n";
+    for (int row = 0; row < 24; ++row) many += "note,Stray note " + std::to_string(row) + "\n";
+    many += "task,The one real task\n";
+    choose(ImportSourceChoice::todoist, {write("Notes.csv", many)});
+    written = save(folder, "settings-import-mapping-many-issues", screen.window()) && written;
+    imports.cancelWorkspaceImport();
+
+    source->setPreset(GenericCSVImportPreset::jira);
+    choose(ImportSourceChoice::generic, {write("Jira export.csv", jira)});
+    written = save(folder, "settings-import-generic-jira", screen.window()) && written;
+    imports.cancelWorkspaceImport();
+    source->setPreset(GenericCSVImportPreset::custom);
+    choose(ImportSourceChoice::generic, {write("Tracker.csv", jira)});
+    written = save(folder, "settings-import-generic-custom", screen.window()) && written;
+    imports.cancelWorkspaceImport();
+
+    choose(ImportSourceChoice::todoist, {write("Hiring.csv", "TYPE,CONTENT\ntask,Post the role\n")});
+    imports.showWorkspaceImportPreview();
+    screen.settle();
+    written = save(folder, "settings-import-preview-one", screen.window()) && written;
+    imports.cancelWorkspaceImport();
+    std::string long_ = "TYPE,CONTENT\nnote,A stray note\n";
+    for (int row = 0; row < 12; ++row) long_ += "task,Prepare shelf plan " + std::to_string(row + 1) + "\n";
+    long_ += "section,Done\ntask,Archived plan\n";
+    choose(ImportSourceChoice::todoist, {write("Launch.csv", launch), write("Retail.csv", long_)});
+    imports.showWorkspaceImportPreview();
+    screen.settle();
+    if (auto* preview = pane->preview()) {
+        preview->newProjectsBox()->box()->click();
+        screen.settle();
+    }
+    written = save(folder, "settings-import-preview-several", screen.window()) && written;
+
+    // Nobody is signed in here: the destination stops and offers its actions.
+    if (auto* preview = pane->preview()) {
+        preview->skippedContentBox()->box()->click();
+        preview->importButton()->click();
+        screen.settle();
+        written = save(folder, "settings-import-progress", screen.window()) && written;
+        imports.cancelWorkspaceImport();
+        screen.settle();
+        written = save(folder, "settings-import-result", screen.window()) && written;
+    }
+    imports.beginNewWorkspaceImport();
+    screen.settle();
+    return written;
+}
+
 SharedWorkspace galleryWorkspace(int n, std::string name, SharedWorkspaceRole role, int members) {
     SharedWorkspace made;
     made.id = *UUID::parse(QStringLiteral("00000000-0000-0000-0000-0000000002%1").arg(n, 2, 10, QChar('0')).toStdString());
@@ -1381,6 +1516,7 @@ int main(int argc, char** argv) {
     written = saveHeadsUp(folder, SampleWorkspaceFactory::makeSnapshot(pictureTime), "headsup-") && written;
     written = saveSettings(folder) && written;
     written = saveProjects(folder) && written;
+    written = saveImport(folder) && written;
     written = saveProjectSwitcher(folder) && written;
     written = saveHeadsUp(folder, WorkspaceSnapshot{}, "headsup-empty-") && written;
     written = saveVizaduze(folder, SampleWorkspaceFactory::makeSnapshot(pictureTime), "vizaduze-") && written;

@@ -112,6 +112,13 @@ constexpr std::pair<std::string_view, const char*> symbolTable[] = {
     {"line.3.horizontal.decrease", "view-list-symbolic"},
     {"tag", "bookmark-new-symbolic"},
     {"arrow.turn.down.right", "mail-reply-sender-symbolic"},
+    // The Import pane: its source cards, count chips, problems and checkboxes.
+    {"checklist", "object-select-symbolic"},
+    {"doc.badge.plus", "document-new-symbolic"},
+    {"forward", "media-seek-forward-symbolic"},
+    {"xmark.octagon", "process-stop-symbolic"},
+    {"checkmark.square.fill", "checkbox-checked-symbolic"},
+    {"square", "checkbox-symbolic"},
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "app/screens/headsup/HeadsUpView.hpp"
 #include "app/screens/projects/CreateProjectSheet.hpp"
 #include "app/screens/projects/ProjectLifecycleSheet.hpp"
+#include "app/screens/importing/ImportPane.hpp"
 #include "app/screens/projects/ProjectsSettingsSection.hpp"
 #include "app/screens/settings/SettingsScreen.hpp"
 #include "app/screens/settings/general/ExportDataGroup.hpp"
@@ -118,8 +119,7 @@ ExportDataGroup* makeExportDataGroup(WorkspaceStore& store, UserDefaultsStoring*
 }
 
 // The settings tabs the shell fills: panes of the section's own and of other screens. A
-// tab without a row (Import for now; Profile without a session store) shows an empty
-// body.
+// tab without a row (Profile without a session store) shows an empty body.
 QWidget* makeSettingsScreen(const ScreenEnvironment& environment, QWidget* parent) {
     WorkspaceStore& store = environment.store;
     UserDefaultsStoring* defaults = environment.defaults;
@@ -135,6 +135,7 @@ QWidget* makeSettingsScreen(const ScreenEnvironment& environment, QWidget* paren
          [&store](QWidget* holder) { return new ProjectsSettingsSection(ScreenStores::projects(store), holder); }},
         {DovedeSettingsTab::connections,
          [&store](QWidget* holder) { return new ConnectionsPane(ScreenStores::connections(store), holder); }},
+        {DovedeSettingsTab::import, [&store](QWidget* holder) { return new ImportPane(ScreenStores::imports(store), holder); }},
         {DovedeSettingsTab::sync,
          [&store](QWidget* holder) {
              const auto& session = store.account().loadedSession();

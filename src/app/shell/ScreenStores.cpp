@@ -3,6 +3,10 @@
 #include <QDesktopServices>
 #include <QUrl>
 
+#include "app/screens/tasks/inspector/QtFileChooser.hpp"
+#include "core/stores/importing/ImportsStore.hpp"
+#include "core/stores/teams/TeamsStore.hpp"
+
 #include "core/stores/WorkspaceStore.hpp"
 #include "core/stores/account/AccountStore.hpp"
 #include "core/stores/WorkspaceStoreNotifications.hpp"
@@ -49,6 +53,20 @@ ProfilePaneStores profile(WorkspaceStore& store, AuthSessionStore& auth) {
 TeamsPaneStores teams(WorkspaceStore& store) {
     return {WorkspaceStoreNotifications(store), store.teams(), store.sync(), store.access(), store.tasks(),
             [&store] { return store.projectionLocale(); }};
+}
+
+ImportPaneStores imports(WorkspaceStore& store) {
+    const auto& runtime = store.runtime();
+    return {WorkspaceStoreNotifications(store),
+            store.imports(),
+            [&store] { return store.teams().teamsAvailableForNewProjects(); },
+            runtime.backgroundExecutor,
+            runtime.mainQueue,
+            std::make_shared<QtFileChooser>(QStringLiteral("importFileChooser")),
+            // Only the pane's fixed https help addresses come here.
+            [](const QUrl& address) {
+                if (address.scheme() == QStringLiteral("https")) QDesktopServices::openUrl(address);
+            }};
 }
 
 ProjectsPaneStores projects(WorkspaceStore& store) {

@@ -6,6 +6,7 @@
 #include "app/screens/connections/AgentConnectSheet.hpp"
 #include "app/screens/connections/ConnectionsPaneStores.hpp"
 #include "app/screens/headsup/HeadsUpStores.hpp"
+#include "app/screens/importing/ImportPaneStores.hpp"
 #include "app/screens/projects/ProjectsPaneStores.hpp"
 #include "app/screens/settings/profile/ProfilePaneStores.hpp"
 #include "app/screens/settings/teams/TeamsPaneStores.hpp"
@@ -42,6 +43,9 @@ AgentBoardStores agentBoard(WorkspaceStore& store);
 ConnectionsPaneStores connections(WorkspaceStore& store);
 // The connect sheet's; vetted addresses open through the desktop.
 AgentConnectSheet::Stores connectSheet(WorkspaceStore& store);
+// The Import pane's: the session, the teams for new projects, the platform file dialog and
+// the desktop's browser for its help links.
+ImportPaneStores imports(WorkspaceStore& store);
 // The board's and the inspector's, with the store's main queue and account.
 TasksScreen::Stores tasks(WorkspaceStore& store);
 VizaduzeStores vizaduze(WorkspaceStore& store);

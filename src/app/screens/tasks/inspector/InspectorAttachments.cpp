@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-#include "app/screens/tasks/inspector/FileChooser.hpp"
+#include "app/platform/FileChooser.hpp"
 #include "core/stores/attachments/AttachmentsStore.hpp"
 
 namespace dovede::app {
@@ -25,14 +25,14 @@ InspectorAttachments::InspectorAttachments(AttachmentsStore& attachments, FileCh
 
 void InspectorAttachments::presentAttachmentImporter(const WorkItemID& itemID) {
     QPointer<InspectorAttachments> self(this);
-    chooser_.choose(dialogParent_, true, [self, itemID](const QStringList& chosen) {
+    chooser_.choose(dialogParent_, true, {}, [self, itemID](const QStringList& chosen) {
         if (self) self->importFiles(pathsOf(chosen), itemID);
     });
 }
 
 void InspectorAttachments::presentAttachmentReplacementImporter(const TaskAttachment& attachment) {
     QPointer<InspectorAttachments> self(this);
-    chooser_.choose(dialogParent_, false, [self, attachment](const QStringList& chosen) {
+    chooser_.choose(dialogParent_, false, {}, [self, attachment](const QStringList& chosen) {
         // The result is not used: the section follows the store's snapshot, and a failure
         // is the store's to report.
         if (self && !chosen.isEmpty()) self->tasks_.start(self->recover(attachment, chosen.front().toStdString()));
@@ -41,7 +41,7 @@ void InspectorAttachments::presentAttachmentReplacementImporter(const TaskAttach
 
 void InspectorAttachments::presentDraftAttachmentImporter(
     std::function<void(const std::vector<std::string>& paths)> addDrafts) {
-    chooser_.choose(dialogParent_, true,
+    chooser_.choose(dialogParent_, true, {},
                     [addDrafts = std::move(addDrafts)](const QStringList& chosen) { addDrafts(pathsOf(chosen)); });
 }
 

@@ -19,7 +19,7 @@
 #include "app/screens/tasks/inspector/BlockerEditorSection.hpp"
 #include "app/screens/tasks/inspector/CollectiveResponsibilityControl.hpp"
 #include "app/screens/tasks/inspector/ExpandedTaskEditorSheet.hpp"
-#include "app/screens/tasks/inspector/FileChooser.hpp"
+#include "app/platform/FileChooser.hpp"
 #include "app/screens/tasks/inspector/InspectorAttachments.hpp"
 #include "app/screens/tasks/inspector/ReadOnlyTaskInspectorView.hpp"
 #include "app/screens/tasks/inspector/TaskForm.hpp"

@@ -29,7 +29,7 @@
 #include "app/screens/tasks/inspector/DraftAssumptionRow.hpp"
 #include "app/screens/tasks/inspector/ExistingAssumptionRow.hpp"
 #include "app/screens/tasks/inspector/ExpandedTaskEditorSheet.hpp"
-#include "app/screens/tasks/inspector/FileChooser.hpp"
+#include "app/platform/FileChooser.hpp"
 #include "app/screens/tasks/inspector/PersonAutocompleteField.hpp"
 #include "app/screens/tasks/inspector/ReadOnlyTaskInspectorView.hpp"
 #include "app/screens/tasks/inspector/TaskForm.hpp"
@@ -66,7 +66,7 @@ namespace task_inspector_binding_tests {
 class ScriptedFileChooser final : public FileChooser {
 public:
     std::optional<QStringList> answer;
-    void choose(QWidget*, bool, std::function<void(const QStringList&)> onSelect) override {
+    void choose(QWidget*, bool, const QStringList&, std::function<void(const QStringList&)> onSelect) override {
         if (answer) onSelect(*answer);
     }
 };

@@ -32,7 +32,7 @@
 #include "app/kit/EmptyStateView.hpp"
 #include "app/screens/tasks/inspector/DraftAssumptionRow.hpp"
 #include "app/screens/tasks/inspector/ExistingAssumptionRow.hpp"
-#include "app/screens/tasks/inspector/FileChooser.hpp"
+#include "app/platform/FileChooser.hpp"
 #include "app/screens/tasks/inspector/InspectorAttachments.hpp"
 #include "app/screens/tasks/inspector/NotifyingIndicator.hpp"
 #include "app/screens/tasks/inspector/PeopleSuggestMenu.hpp"
@@ -87,7 +87,7 @@ public:
     std::optional<QStringList> answer;
     std::vector<bool> askedForSeveral;
 
-    void choose(QWidget*, bool allowsMultipleSelection, std::function<void(const QStringList&)> onSelect) override {
+    void choose(QWidget*, bool allowsMultipleSelection, const QStringList&, std::function<void(const QStringList&)> onSelect) override {
         askedForSeveral.push_back(allowsMultipleSelection);
         if (answer) onSelect(*answer);
     }
@@ -632,7 +632,7 @@ private Q_SLOTS:
         qputenv("HOME", home.path().toUtf8());
         QVERIFY(QDir::setCurrent(workingFolder.path()));
         QWidget parent;
-        QtFileChooser().choose(&parent, true, [](const QStringList&) {});
+        QtFileChooser().choose(&parent, true, {}, [](const QStringList&) {});
         auto* dialog = parent.findChild<QFileDialog*>("attachmentFileChooser");
         QDir::setCurrent(previousFolder);
         qputenv("HOME", previousHome);

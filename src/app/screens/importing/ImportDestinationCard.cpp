@@ -1,0 +1,171 @@
+#include "app/screens/importing/ImportDestinationCard.hpp"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "app/kit/DovedeField.hpp"
+#include "app/kit/LabeledDovedeField.hpp"
+#include "app/kit/text/QtText.hpp"
+#include "app/screens/importing/ImportPaneParts.hpp"
+#include "core/importing/presentation/ImportMappingPresentation.hpp"
+#include "core/importing/settings/TodoistSectionMappingProjection.hpp"
+#include "core/models/shell/DovedeColor.hpp"
+
+namespace dovede::app {
+
+namespace {
+
+namespace P = ImportMappingPresentation;
+using namespace ImportPaneParts;
+
+// A caption over a control.
+QWidget* captioned(const QString& caption, QWidget* control, QWidget* extra, QWidget* parent) {
+    auto* box = new QWidget(parent);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    column->addWidget(label(caption, 13, QFont::DemiBold, DovedeColor::inkSoft, box, false));
+    column->addWidget(control);
+    if (extra) column->addWidget(extra);
+    return box;
+}
+
+}  // namespace
+
+ImportDestinationCard::ImportDestinationCard(std::size_t index, Edit edit, QWidget* parent)
+    : QWidget(parent), index_(index), edit_(std::move(edit)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    heading_ = label(QString(), 15, QFont::DemiBold, DovedeColor::ink, this, false);
+    heading_->setObjectName("destinationHeading");
+    column->addWidget(heading_);
+    name_ = new DovedeField(42, this);
+    name_->setObjectName("projectName");
+    name_->setPlaceholderText("Project name");
+    column->addWidget(new LabeledDovedeField("Project name", name_, this));
+    // Each keystroke is an edit: the name is stored as typed.
+    connect(name_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { edit_(P::renamed(draft_, index_, text.toStdString())); });
+
+    auto* fields = new QHBoxLayout;
+    fields->setSpacing(12);
+    owner_ = new MenuField(this);
+    owner_->setObjectName("ownerField");
+    owner_->setAccessibleName("Owner");
+    taskSetup_ = new MenuField(this);
+    taskSetup_->setObjectName("taskSetupField");
+    taskSetup_->setAccessibleName("Task setup");
+    help_ = label(QString(), 11.5, QFont::Normal, DovedeColor::inkMeta, this);
+    help_->setObjectName("taskSetupHelp");
+    fields->addWidget(captioned("Owner", owner_, nullptr, this), 1, Qt::AlignTop);
+    fields->addWidget(captioned("Task setup", taskSetup_, help_, this), 1, Qt::AlignTop);
+    column->addLayout(fields);
+
+    sections_ = new QWidget(this);
+    sections_->setObjectName("todoistSections");
+    auto* sectionColumn = new QVBoxLayout(sections_);
+    sectionColumn->setContentsMargins(0, 0, 0, 0);
+    sectionColumn->setSpacing(9);
+    auto* divider = new QFrame(sections_);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setStyleSheet("color: rgba(64,69,79,40);");
+    sectionColumn->addWidget(divider);
+    sectionColumn->addWidget(label("Todoist sections", 13, QFont::DemiBold, DovedeColor::inkSoft, sections_, false));
+    sectionColumn->addWidget(label(toQString(P::sectionsHelp), 11.5, QFont::Normal, DovedeColor::inkMeta, sections_));
+    auto* rows = new QWidget(sections_);
+    sectionRows_ = new QVBoxLayout(rows);
+    sectionRows_->setContentsMargins(0, 0, 0, 0);
+    sectionRows_->setSpacing(9);
+    sectionColumn->addWidget(rows);
+    column->addWidget(sections_);
+
+    count_ = label(QString(), 12.5, QFont::Medium, DovedeColor::inkSoft, this);
+    count_->setObjectName("taskCountSummary");
+    column->addWidget(count_);
+}
+
+void ImportDestinationCard::update(const ImportDraft& draft, const std::vector<CreateProjectOwnerOption>& owners) {
+    draft_ = draft;
+    if (index_ >= draft.destinations.size()) return;
+    const auto& destination = draft.destinations[index_];
+    heading_->setText(toQString(P::cardHeading(index_, draft.destinations.size())));
+    const QString name = toQString(destination.projectName);
+    if (name_->text() != name) name_->setText(name);
+
+    // The owner: a fixed face while there is nothing to choose.
+    const auto selected = P::selectedOwnerIndex(owners, destination.authority);
+    owner_->setTitle(owners.empty() ? QStringLiteral("Just me") : toQString(owners[selected].title));
+    owner_->setShowsDisclosure(owners.size() >= 2);
+    std::vector<QString> ownerTitles;
+    for (const auto& option : owners) ownerTitles.push_back(toQString(option.title));
+    owner_->setChoices(ownerTitles, static_cast<int>(selected), [this, owners](int chosen) {
+        edit_(P::withOwner(draft_, index_, owners[static_cast<std::size_t>(chosen)]));
+    });
+
+    const bool teamOwned = destination.authority.ownerTeamID.has_value();
+    const auto mode = destination.authority.boardMode;
+    taskSetup_->setTitle(toQString(P::boardModeTitle(mode)));
+    taskSetup_->setChoices({toQString(P::boardModeTitle(ProjectBoardMode::personal)),
+                            toQString(P::boardModeTitle(ProjectBoardMode::collective))},
+                           mode == ProjectBoardMode::collective ? 1 : 0,
+                           [this](int chosen) {
+                               edit_(P::withBoardMode(draft_, index_,
+                                                      chosen == 1 ? ProjectBoardMode::collective : ProjectBoardMode::personal));
+                           },
+                           teamOwned ? std::vector<int>{} : std::vector<int>{1});
+    help_->setText(toQString(P::ownerHelp(teamOwned, std::max<std::size_t>(owners.size(), 1))));
+
+    const auto source = destination.source ? destination.source->kind : draft.source.kind;
+    const bool todoist = source == ImportSourceKind::todoistCSV;
+    sections_->setVisible(todoist);
+    if (todoist) {
+        const auto rows = TodoistSectionMappingProjection::rows(destination);
+        if (rows.size() != sectionMenus_.size()) {
+            clear(sectionRows_);
+            sectionMenus_.clear();
+            auto* holder = sectionRows_->parentWidget();
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                auto* row = new QWidget(holder);
+                auto* line = new QHBoxLayout(row);
+                line->setContentsMargins(0, 0, 0, 0);
+                line->setSpacing(12);
+                auto* titles = new QVBoxLayout;
+                titles->setSpacing(2);
+                auto* title = label(QString(), 13, QFont::Medium, DovedeColor::ink, row);
+                title->setObjectName("sectionTitle");
+                auto* count = label(QString(), 11.5, QFont::Normal, DovedeColor::inkMeta, row, false);
+                count->setObjectName("sectionCount");
+                titles->addWidget(title);
+                titles->addWidget(count);
+                line->addLayout(titles, 1);
+                auto* menu = new MenuField(row);
+                menu->setObjectName("sectionMenu");
+                menu->setFixedWidth(190);
+                line->addWidget(menu);
+                sectionRows_->addWidget(row);
+                sectionMenus_.push_back(menu);
+            }
+        }
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const auto& row = rows[i];
+            auto* menu = sectionMenus_[i];
+            auto* holder = menu->parentWidget();
+            holder->findChild<QLabel*>("sectionTitle")->setText(toQString(row.displayTitle()));
+            holder->findChild<QLabel*>("sectionCount")->setText(toQString(P::taskCountLine(row.taskCount)));
+            menu->setTitle(toQString(P::sectionMenuTitle(row)));
+            menu->setAccessibleName(QStringLiteral("Destination for ") + toQString(row.displayTitle()));
+            std::vector<QString> titles;
+            for (auto choice : importDispositionChoices) titles.push_back(toQString(P::dispositionTitle(choice)));
+            const int selected = row.disposition ? static_cast<int>(importDispositionChoice(*row.disposition)) : -1;
+            menu->setChoices(titles, selected, [this, row](int chosen) {
+                edit_(P::withSectionChoice(draft_, index_, row, importDispositionChoices[static_cast<std::size_t>(chosen)]));
+            });
+        }
+    }
+    count_->setText(QStringLiteral("\u2713 ") + toQString(P::taskCountSummary(destination)));
+}
+
+}  // namespace dovede::app

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/platform/FileChooser.hpp"
+#include "core/models/teams/SharedTeam.hpp"
+#include "core/stores/WorkspaceStoreNotifications.hpp"
+
+namespace dovede {
+class BackgroundExecutor;
+class ImportsStore;
+class MainQueue;
+}  // namespace dovede
+
+namespace dovede::app {
+
+// What the Import pane holds: the import session, the teams that may own a new project,
+// where its reader runs, the file chooser, and how a help address opens (fixed https
+// addresses only).
+struct ImportPaneStores {
+    WorkspaceStoreNotifications notifications;
+    ImportsStore& imports;
+    std::function<std::vector<SharedTeam>()> teamsAvailableForNewProjects;
+    BackgroundExecutor& executor;
+    MainQueue& mainQueue;
+    std::shared_ptr<FileChooser> chooser;
+    std::function<void(const QUrl&)> openLink;
+};
+
+}  // namespace dovede::app
