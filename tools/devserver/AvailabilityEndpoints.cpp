@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <unordered_set>
 
@@ -27,15 +28,20 @@ class AvailabilityEndpoints : public WorkspaceArea {
 public:
     using WorkspaceArea::WorkspaceArea;
 
-    static bool validDay(const std::string& text) {
-        if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+    // The longest period, in days from the first day away to the first full day back.
+    static constexpr int longestSpanDays = 366;
+
+    // The day a "yyyy-MM-dd" text names, or none.
+    static std::optional<std::chrono::sys_days> day(const std::string& text) {
+        if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
         for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u}) {
-            if (text[i] < '0' || text[i] > '9') return false;
+            if (text[i] < '0' || text[i] > '9') return std::nullopt;
         }
-        const std::chrono::year_month_day day{std::chrono::year(std::stoi(text.substr(0, 4))),
-                                              std::chrono::month(static_cast<unsigned>(std::stoi(text.substr(5, 2)))),
-                                              std::chrono::day(static_cast<unsigned>(std::stoi(text.substr(8, 2))))};
-        return day.ok();
+        const std::chrono::year_month_day date{std::chrono::year(std::stoi(text.substr(0, 4))),
+                                               std::chrono::month(static_cast<unsigned>(std::stoi(text.substr(5, 2)))),
+                                               std::chrono::day(static_cast<unsigned>(std::stoi(text.substr(8, 2))))};
+        if (!date.ok()) return std::nullopt;
+        return std::chrono::sys_days(date);
     }
 
     // The declaration in the body, or nothing with the 422 set.
@@ -47,11 +53,16 @@ public:
         auto availability = stringField(*body, "availability");
         auto startsOn = stringField(*body, "starts_on");
         auto endsOn = stringField(*body, "ends_on");
+        const auto first = startsOn ? day(*startsOn) : std::nullopt;
+        const auto last = endsOn ? day(*endsOn) : std::nullopt;
         if (!kind || !kinds.contains(*kind) || !availability ||
-            (*availability != "unavailable" && *availability != "limited") || !startsOn || !validDay(*startsOn) ||
-            !endsOn || !validDay(*endsOn) || *endsOn < *startsOn) {
+            (*availability != "unavailable" && *availability != "limited") || !first || !last || *last < *first) {
             fail(response, 422, "A declaration needs a kind, an availability and a valid range of days.",
                  "COMMAND_INVALID");
+            return std::nullopt;
+        }
+        if ((*last - *first).count() + 1 > longestSpanDays) {
+            fail(response, 422, "An absence can be at most 366 days.", "COMMAND_INVALID");
             return std::nullopt;
         }
         return Json{{"kind", *kind}, {"availability", *availability}, {"starts_on", *startsOn}, {"ends_on", *endsOn}};

@@ -19,6 +19,7 @@
 #include "app/screens/settings/teams/TeamsPane.hpp"
 #include "app/screens/sync/SyncStatusPanel.hpp"
 #include "app/screens/sync/SyncStatusSheet.hpp"
+#include "app/screens/timeaway/AwayTab.hpp"
 #include "app/screens/tasks/TasksScreen.hpp"
 #include "app/screens/tasks/board/UnblockingConfirmationAlert.hpp"
 #include "app/screens/vizaduze/MeetingsView.hpp"
@@ -118,6 +119,7 @@ QWidget* makeSettingsScreen(const ScreenEnvironment& environment, QWidget* paren
          [&store](QWidget* holder) { return new ProjectsSettingsSection(ScreenStores::projects(store), holder); }},
         {DovedeSettingsTab::connections,
          [&store](QWidget* holder) { return new ConnectionsPane(ScreenStores::connections(store), holder); }},
+        {DovedeSettingsTab::away, [&store](QWidget* holder) { return new AwayTab(ScreenStores::away(store), holder); }},
         {DovedeSettingsTab::sync,
          [&store](QWidget* holder) {
              const auto& session = store.account().loadedSession();

@@ -5,6 +5,7 @@
 #include "core/stores/WorkspaceStoreNotifications.hpp"
 #include "core/sync/SharedAccountScope.hpp"
 #include "core/stores/projects/ProjectsStore.hpp"
+#include "core/stores/timeaway/TimeAwayStore.hpp"
 
 namespace dovede::app::ScreenStores {
 
@@ -104,6 +105,13 @@ ConnectionsPaneStores connections(WorkspaceStore& store) {
             [&store] { return store.projectionNow(); },
             [&store]() -> const TimeZone& { return store.projectionTimeZone(); },
             [&store] { return store.projectionLocale(); }};
+}
+
+AwayTabStores away(WorkspaceStore& store) {
+    return {WorkspaceStoreNotifications(store), store.timeAway(), store.tasks(), [&store]() -> std::optional<UUID> {
+                const auto& session = store.account().loadedSession();
+                return session ? std::optional(session->user.id) : std::nullopt;
+            }};
 }
 
 TasksScreen::Stores tasks(WorkspaceStore& store) {

@@ -4,6 +4,7 @@
 #include "app/platform/StoreLastError.hpp"
 #include "app/screens/agents/AgentBoardStores.hpp"
 #include "app/screens/connections/ConnectionsPaneStores.hpp"
+#include "app/screens/timeaway/AwayTabStores.hpp"
 #include "app/screens/headsup/HeadsUpStores.hpp"
 #include "app/screens/projects/ProjectsPaneStores.hpp"
 #include "app/screens/settings/profile/ProfilePaneStores.hpp"
@@ -38,6 +39,7 @@ TaskBoardView::Stores taskBoard(WorkspaceStore& store);
 TaskInspectorBinding::Stores taskInspector(WorkspaceStore& store);
 AgentBoardStores agentBoard(WorkspaceStore& store);
 ConnectionsPaneStores connections(WorkspaceStore& store);
+AwayTabStores away(WorkspaceStore& store);
 // The board's and the inspector's, with the store's main queue and account.
 TasksScreen::Stores tasks(WorkspaceStore& store);
 VizaduzeStores vizaduze(WorkspaceStore& store);
