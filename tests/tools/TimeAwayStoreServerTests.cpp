@@ -20,7 +20,7 @@ using K = AvailabilityKind;
 using M = AvailabilityMode;
 
 // 2027-03-01 at noon UTC.
-const Instant noonMarch1 = Instant::fromUnixSeconds(1'803'902'400);
+const Instant noonMarch1 = Instant::fromUnixSeconds(std::int64_t{1'803'902'400});
 
 struct Account {
     testing::AgentAccount wire;

@@ -49,7 +49,7 @@ QPushButton* menuFace(const char* objectName, QWidget* parent) {
 }
 
 // The visibility notice: who sees a declared period.
-QWidget* visibilityNotice(QWidget* parent) {
+QWidget* makeVisibilityNotice(QWidget* parent) {
     auto* notice = new QWidget(parent);
     notice->setObjectName("away-visibility-notice");
     notice->setAttribute(Qt::WA_StyledBackground);
@@ -83,7 +83,7 @@ AwayDeclarationForm::AwayDeclarationForm(Actions actions, QWidget* parent)
     reason_ = menuFace("away-reason", this);
     reasonChoices_ = new QMenu(reason_);
     for (const auto kind : allCases<AvailabilityKind>()) {
-        auto* action = reasonChoices_->addAction(toQString(title(kind)));
+        auto* action = reasonChoices_->addAction(toQString(dovede::title(kind)));
         action->setObjectName(toQString(rawValue(kind)));
         action->setCheckable(true);
         connect(action, &QAction::triggered, this, [this, kind] { change([kind](auto& d) { d.choose(kind); }); });
@@ -92,7 +92,7 @@ AwayDeclarationForm::AwayDeclarationForm(Actions actions, QWidget* parent)
     availability_ = menuFace("away-availability", this);
     availabilityChoices_ = new QMenu(availability_);
     for (const auto mode : allCases<AvailabilityMode>()) {
-        auto* action = availabilityChoices_->addAction(toQString(title(mode)));
+        auto* action = availabilityChoices_->addAction(toQString(dovede::title(mode)));
         action->setObjectName(toQString(rawValue(mode)));
         action->setCheckable(true);
         connect(action, &QAction::triggered, this,
@@ -138,7 +138,7 @@ AwayDeclarationForm::AwayDeclarationForm(Actions actions, QWidget* parent)
     dates->addWidget(backColumn, 1);
     column->addLayout(dates);
 
-    notice_ = visibilityNotice(this);
+    notice_ = makeVisibilityNotice(this);
     column->addWidget(notice_);
     problem_ = textLabel(Theme::font(12.5), Theme::foreground(SignalTone::critical), this, true);
     problem_->setObjectName("away-problem");
@@ -177,12 +177,12 @@ void AwayDeclarationForm::setState(const AvailabilityDraft& draft, CalendarDay t
     draft_ = draft;
     title_->setText(toQString(draft.isEditing() ? AvailabilityCopy::editTitle : AvailabilityCopy::addTitle));
 
-    reason_->setText(draft.kind ? toQString(title(*draft.kind)) : toQString(AvailabilityCopy::reasonPlaceholder));
+    reason_->setText(draft.kind ? toQString(dovede::title(*draft.kind)) : toQString(AvailabilityCopy::reasonPlaceholder));
     for (auto* action : reasonChoices_->actions()) {
         action->setChecked(draft.kind && action->objectName() == toQString(rawValue(*draft.kind)));
     }
     const bool limitedAllowed = draft.kind && allowsLimited(*draft.kind);
-    availability_->setText(toQString(title(draft.availability)));
+    availability_->setText(toQString(dovede::title(draft.availability)));
     availability_->setEnabled(limitedAllowed);
     auto* fade = qobject_cast<QGraphicsOpacityEffect*>(availability_->graphicsEffect());
     if (!fade) {

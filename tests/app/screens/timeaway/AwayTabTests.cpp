@@ -25,7 +25,7 @@ using K = AvailabilityKind;
 using M = AvailabilityMode;
 
 // 2027-03-01 at noon UTC.
-const Instant noonMarch1 = Instant::fromUnixSeconds(1'803'902'400);
+const Instant noonMarch1 = Instant::fromUnixSeconds(std::int64_t{1'803'902'400});
 
 PersonAvailabilityDeclaration declared(int number, CalendarDay from, CalendarDay to, K kind = K::holiday,
                                        M mode = M::unavailable) {

@@ -102,7 +102,9 @@ TEST(CalendarDay, CountsWholeDaysUntilAnotherDay) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.from.iso() + " until " + c.to.iso());
         EXPECT_EQ(c.from.daysUntil(c.to), c.days);
-        if (c.days != 0) EXPECT_EQ(c.from.adding(c.days), c.to);
+        if (c.days != 0) {
+            EXPECT_EQ(c.from.adding(c.days), c.to);
+        }
     }
 }
 

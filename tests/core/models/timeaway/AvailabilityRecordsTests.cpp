@@ -104,7 +104,9 @@ TEST(AvailabilityRecords, AnOwnDeclarationNeedsEveryKeyAndRoundTrips) {
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->kind, AvailabilityKind::conference);
     EXPECT_EQ(read->endsOn, (CalendarDay{2026, 3, 6}));
-    EXPECT_EQ(json::decode<PersonAvailabilityDeclaration>(json::encode(*read)), read);
+    const auto again = json::decode<PersonAvailabilityDeclaration>(json::encode(*read));
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(*again, *read);
     for (const char* key : {"id", "user_id", "kind", "availability", "starts_on", "ends_on", "created_at", "updated_at"}) {
         SCOPED_TRACE(key);
         Json missing = declaration;

@@ -68,7 +68,9 @@ TEST(AvailabilityDraft, RefusesWithTheFirstProblemInOrder) {
         if (c.problem) {
             EXPECT_EQ(problem->kind, *c.problem);
             EXPECT_EQ(problem->overlapping.has_value(), c.overlapping.has_value());
-            if (c.overlapping) EXPECT_EQ(problem->overlapping->id, *c.overlapping);
+            if (c.overlapping) {
+                EXPECT_EQ(problem->overlapping->id, *c.overlapping);
+            }
         } else {
             EXPECT_EQ(*result, (AvailabilityDeclarationRequest{*c.draft.kind, c.draft.availability,
                                                                c.draft.firstDayAway, c.draft.lastDayAway()}));

@@ -22,7 +22,7 @@ const UUID workspace = *UUID::parse("11111111-2222-3333-4444-555555555555");
 const UUID otherWorkspace = *UUID::parse("11111111-2222-3333-4444-666666666666");
 const UUID serverProject = *UUID::parse("66666666-7777-8888-9999-AAAAAAAAAAAA");
 // 2027-03-01 at noon UTC.
-const Instant noonMarch1 = Instant::fromUnixSeconds(1'803'902'400);
+const Instant noonMarch1 = Instant::fromUnixSeconds(std::int64_t{1'803'902'400});
 const CalendarDay march1{2027, 3, 1};
 
 PersonAvailabilityDeclaration mine(int number, CalendarDay from, CalendarDay to, K kind = K::holiday) {
@@ -175,7 +175,9 @@ TEST(TimeAwayStore, EachRefreshLeavesTheStateItsAnswersCallFor) {
         EXPECT_EQ(h.timeAway().availabilityLoadState(), c.loadState);
         EXPECT_EQ(h.timeAway().myAvailability(), c.lists);
         EXPECT_EQ(h.server->sentOperations(), c.calls);
-        if (!c.calls.empty()) EXPECT_EQ(whileOut, LS::loading());
+        if (!c.calls.empty()) {
+            EXPECT_EQ(whileOut, LS::loading());
+        }
         if (c.rosterLoaded) {
             ASSERT_TRUE(h.timeAway().workspaceAvailability().has_value());
             EXPECT_EQ(*h.timeAway().workspaceAvailability(), (RosterAvailability{workspace, roster}));
@@ -303,7 +305,9 @@ TEST(TimeAwayStore, SavesAreValidatedFirstAndAnsweredWithTheServersSentence) {
             EXPECT_EQ(h.server->sent.front().id, existing.id);
             EXPECT_EQ(h.server->sent.front().request->endsOn, (CalendarDay{2027, 3, 19}));
         }
-        if (c.result) EXPECT_EQ(h.timeAway().availabilityLoadState(), state) << "a refusal leaves the state";
+        if (c.result) {
+            EXPECT_EQ(h.timeAway().availabilityLoadState(), state) << "a refusal leaves the state";
+        }
     }
 }
 
