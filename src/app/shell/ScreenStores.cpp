@@ -108,10 +108,25 @@ ConnectionsPaneStores connections(WorkspaceStore& store) {
 }
 
 AwayTabStores away(WorkspaceStore& store) {
-    return {WorkspaceStoreNotifications(store), store.timeAway(), store.tasks(), [&store]() -> std::optional<UUID> {
+    TimeAwayStore& timeAway = store.timeAway();
+    auto fields = TimeAwayStore::fields();
+    for (auto field : {WorkspaceStoreField::projectionNow, WorkspaceStoreField::projectionTimeZone,
+                       WorkspaceStoreField::loadedAccountEmail}) {
+        fields.insert(field);
+    }
+    return {WorkspaceStoreNotifications(store),
+            fields,
+            store.tasks(),
+            [&store]() -> std::optional<UUID> {
                 const auto& session = store.account().loadedSession();
                 return session ? std::optional(session->user.id) : std::nullopt;
-            }};
+            },
+            [&timeAway] { return timeAway.availabilityLoadState(); },
+            [&timeAway] { return timeAway.myAvailabilitySoonestFirst(); },
+            [&timeAway] { return timeAway.availabilityToday(); },
+            [&timeAway] { return timeAway.refreshAvailability(); },
+            [&timeAway](AvailabilityDraft draft) { return timeAway.saveAvailability(std::move(draft)); },
+            [&timeAway](UUID id) { return timeAway.removeAvailability(id); }};
 }
 
 TasksScreen::Stores tasks(WorkspaceStore& store) {

@@ -18,7 +18,6 @@
 #include "app/screens/timeaway/AwayDeclarationForm.hpp"
 #include "core/projections/timeaway/AvailabilityCopy.hpp"
 #include "core/projections/timeaway/AwayTabPresentation.hpp"
-#include "core/stores/timeaway/TimeAwayStore.hpp"
 #include "core/support/concurrency/TaskScope.hpp"
 
 namespace dovede::app {
@@ -36,9 +35,11 @@ QLabel* textLabel(const QString& text, const QFont& font, const QColor& colour, 
     return label;
 }
 
+// The ids of the declarations, in one order whatever the list's.
 std::vector<UUID> idsOf(const std::vector<PersonAvailabilityDeclaration>& declarations) {
     std::vector<UUID> ids;
     for (const auto& declaration : declarations) ids.push_back(declaration.id);
+    std::ranges::sort(ids, [](const UUID& a, const UUID& b) { return a.uuidString() < b.uuidString(); });
     return ids;
 }
 
@@ -68,7 +69,7 @@ AwayTab::AwayTab(AwayTabStores stores, QWidget* parent) : QWidget(parent), store
     header->addWidget(refreshButton_, 0, Qt::AlignTop);
     column->addLayout(header);
     connect(refreshButton_, &QPushButton::clicked, this, [this] {
-        stores_.tasks.start(stores_.timeAway.refreshAvailability());
+        stores_.tasks.start(stores_.refresh());
         refresh();
     });
 
@@ -121,19 +122,15 @@ AwayTab::AwayTab(AwayTabStores stores, QWidget* parent) : QWidget(parent), store
     column->addStretch(1);
 
     seenUser_ = stores_.activeAuthUserID();
-    seenIDs_ = idsOf(stores_.timeAway.myAvailability());
-    auto fields = TimeAwayStore::fields();
-    fields.insert(WorkspaceStoreField::projectionNow);
-    fields.insert(WorkspaceStoreField::projectionTimeZone);
-    fields.insert(WorkspaceStoreField::loadedAccountEmail);
-    subscription_ = stores_.notifications.subscribe(fields, [this](const WorkspaceStoreFieldSet&) { refresh(); });
+    seenIDs_ = idsOf(stores_.declarations());
+    subscription_ = stores_.notifications.subscribe(stores_.fields, [this](const WorkspaceStoreFieldSet&) { refresh(); });
     refresh();
 }
 
 AwayTab::~AwayTab() = default;
 
 AvailabilityDraft AwayTab::effectiveDraft() const {
-    return draft_ ? *draft_ : AvailabilityDraft::fresh(stores_.timeAway.availabilityToday());
+    return draft_ ? *draft_ : AvailabilityDraft::fresh(stores_.today());
 }
 
 void AwayTab::followStore() {
@@ -145,8 +142,8 @@ void AwayTab::followStore() {
         hasEverLoaded_ = false;
         if (question_) question_->reject();
     }
-    if (stores_.timeAway.availabilityLoadState().kind == AvailabilityLoadState::Kind::loaded) hasEverLoaded_ = true;
-    auto ids = idsOf(stores_.timeAway.myAvailability());
+    if (stores_.loadState().kind == AvailabilityLoadState::Kind::loaded) hasEverLoaded_ = true;
+    auto ids = idsOf(stores_.declarations());
     if (ids != seenIDs_) {
         seenIDs_ = std::move(ids);
         if (draft_ && draft_->editingID && std::ranges::find(seenIDs_, *draft_->editingID) == seenIDs_.end()) {
@@ -159,27 +156,27 @@ void AwayTab::refresh() {
     followStore();
     const bool signedIn = stores_.activeAuthUserID().has_value();
     refreshButton_->setVisible(signedIn);
-    refreshButton_->setEnabled(stores_.timeAway.availabilityLoadState().kind != AvailabilityLoadState::Kind::loading &&
+    refreshButton_->setEnabled(stores_.loadState().kind != AvailabilityLoadState::Kind::loading &&
                                !isSaving_);
     signedOut_->setVisible(!signedIn);
     signedIn_->setVisible(signedIn);
     if (!signedIn) return;
 
-    const auto line = AwayTabPresentation::statusLine(stores_.timeAway.availabilityLoadState(), isSaving_);
+    const auto line = AwayTabPresentation::statusLine(stores_.loadState(), isSaving_);
     strip_->setVisible(line.has_value());
     if (line) strip_->setMessage(toQString(line->message), line->isWarning);
     rebuildCards();
-    form_->setState(effectiveDraft(), stores_.timeAway.availabilityToday(), problem_, isSaving_);
+    form_->setState(effectiveDraft(), stores_.today(), problem_, isSaving_);
 }
 
 void AwayTab::rebuildCards() {
     for (auto* card : cards_) card->deleteLater();
     for (auto* card : cards_) card->hide();
     cards_.clear();
-    const auto declarations = stores_.timeAway.myAvailabilitySoonestFirst();
+    const auto declarations = stores_.declarations();
     planned_->setVisible(hasEverLoaded_ || !declarations.empty());
     empty_->setVisible(declarations.empty());
-    const CalendarDay today = stores_.timeAway.availabilityToday();
+    const CalendarDay today = stores_.today();
     const auto editing = effectiveDraft().editingID;
     for (const auto& declaration : declarations) {
         AwayDeclarationCard::Look look{.isEditing = editing == declaration.id,
@@ -199,7 +196,7 @@ void AwayTab::save() {
     isSaving_ = true;
     refresh();
     QPointer<AwayTab> guard(this);
-    stores_.tasks.start(stores_.timeAway.saveAvailability(submitted), [guard](std::optional<std::string> sentence) {
+    stores_.tasks.start(stores_.save(submitted), [guard](std::optional<std::string> sentence) {
         if (!guard) return;
         guard->isSaving_ = false;
         guard->problem_ = std::move(sentence);
@@ -223,7 +220,7 @@ void AwayTab::askToRemove(const PersonAvailabilityDeclaration& declaration) {
     question->setAttribute(Qt::WA_DeleteOnClose);
     question->setFixedWidth(400);
     auto* layout = new QVBoxLayout(question);
-    const CalendarDay today = stores_.timeAway.availabilityToday();
+    const CalendarDay today = stores_.today();
     layout->addWidget(textLabel(
         QStringLiteral("Remove %1, %2?")
             .arg(toQString(AvailabilityCopy::declarationTitle(declaration.kind, declaration.availability)),
@@ -259,7 +256,7 @@ void AwayTab::remove(UUID id) {
     removingID_ = id;
     refresh();
     QPointer<AwayTab> guard(this);
-    stores_.tasks.start(stores_.timeAway.removeAvailability(id), [guard](std::optional<std::string> sentence) {
+    stores_.tasks.start(stores_.remove(id), [guard](std::optional<std::string> sentence) {
         if (!guard) return;
         guard->problem_ = std::move(sentence);
         guard->isSaving_ = false;

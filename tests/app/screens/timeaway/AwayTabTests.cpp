@@ -10,6 +10,7 @@
 #include "app/screens/timeaway/AwayDeclarationForm.hpp"
 #include "app/screens/timeaway/AwayTab.hpp"
 #include "app/screens/timeaway/MonthCalendarPicker.hpp"
+#include "app/shell/ScreenStores.hpp"
 #include "core/stores/account/AccountStore.hpp"
 #include "core/stores/timeaway/TimeAwayStore.hpp"
 #include "support/FakeTimeAwayClient.hpp"
@@ -44,11 +45,7 @@ struct TabHarness : SharingStoreHarness {
     }
 
     std::unique_ptr<app::AwayTab> open() {
-        auto tab = std::make_unique<app::AwayTab>(app::AwayTabStores{
-            WorkspaceStoreNotifications(*store), store->timeAway(), store->tasks(), [this]() -> std::optional<UUID> {
-                const auto& session = store->account().loadedSession();
-                return session ? std::optional(session->user.id) : std::nullopt;
-            }});
+        auto tab = std::make_unique<app::AwayTab>(app::ScreenStores::away(*store));
         tab->resize(620, 900);
         tab->show();
         return tab;
