@@ -39,10 +39,18 @@
 #include "app/screens/settings/profile/ProfilePane.hpp"
 #include "app/screens/settings/teams/TeamCard.hpp"
 #include "app/screens/settings/teams/TeamsPane.hpp"
+#include "app/screens/timeaway/AwayDayField.hpp"
+#include "app/screens/timeaway/AwayDeclarationForm.hpp"
+#include "app/screens/timeaway/AwayTab.hpp"
+#include "app/screens/timeaway/MonthCalendarPicker.hpp"
+#include "core/stores/timeaway/TimeAwayStore.hpp"
 #include "core/stores/teams/TeamsStore.hpp"
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QAction>
+#include <QMenu>
+#include <QVBoxLayout>
 #include "app/screens/tasks/board/BoardColumnHeader.hpp"
 #include "app/screens/tasks/board/TaskBoardView.hpp"
 #include "app/kit/TaskCardView.hpp"
@@ -750,6 +758,82 @@ bool saveOver(const QDir& folder, const QString& name, QWidget& window, QWidget&
     return true;
 }
 
+// The Away tab on its own, at the width the Settings section gives it: nothing planned,
+// two declarations, the form with its calendar open over a shaded range, and a failed load.
+bool saveAway(const QDir& folder) {
+    Screen screen(SampleWorkspaceFactory::makeSnapshot(pictureTime));
+    WorkspaceStore& store = screen.store();
+    struct Shown {
+        AvailabilityLoadState state = AvailabilityLoadState::loaded();
+        std::vector<PersonAvailabilityDeclaration> declarations;
+    };
+    auto shown = std::make_shared<Shown>();
+    const CalendarDay today = store.timeAway().availabilityToday();
+    app::AwayTabStores stores{
+        WorkspaceStoreNotifications(store),
+        TimeAwayStore::fields(),
+        store.tasks(),
+        [] { return std::optional(*UUID::parse("00000000-0000-0000-0000-0000000000a1")); },
+        [shown] { return shown->state; },
+        [shown] { return shown->declarations; },
+        [today] { return today; },
+        []() -> Task<void> { co_return; },
+        [](AvailabilityDraft) -> Task<std::optional<std::string>> { co_return std::nullopt; },
+        [](UUID) -> Task<std::optional<std::string>> { co_return std::nullopt; }};
+    QWidget host;
+    host.setAutoFillBackground(true);
+    QPalette palette = host.palette();
+    palette.setColor(QPalette::Window, app::Theme::canvas());
+    host.setPalette(palette);
+    auto* layout = new QVBoxLayout(&host);
+    layout->setContentsMargins(28, 28, 28, 28);
+    auto* tab = new app::AwayTab(stores, &host);
+    layout->addWidget(tab);
+    host.resize(700, 980);
+    host.show();
+    const auto settle = [&] {
+        tab->refresh();
+        screen.settle();
+    };
+    settle();
+    bool written = save(folder, "away-empty", host);
+
+    const auto declaration = [](const char* id, AvailabilityKind kind, AvailabilityMode mode, CalendarDay from,
+                                CalendarDay to) {
+        return PersonAvailabilityDeclaration{*UUID::parse(id), UUID::random(), kind, mode, from, to, Instant{}, Instant{}};
+    };
+    shown->declarations = {
+        declaration("00000000-0000-0000-0000-000000000201", AvailabilityKind::conference, AvailabilityMode::limited,
+                    {2026, 12, 7}, {2026, 12, 9}),
+        declaration("00000000-0000-0000-0000-000000000202", AvailabilityKind::holiday, AvailabilityMode::unavailable,
+                    {2026, 12, 21}, {2027, 1, 1})};
+    settle();
+    written = save(folder, "away-two-declarations", host) && written;
+
+    auto* form = tab->form();
+    if (auto* holiday = form->reasonMenu()->menu()->findChild<QAction*>("holiday")) holiday->trigger();
+    form->firstDayField()->click();
+    if (auto* popup = form->firstDayField()->popup()) {
+        if (auto* cell = popup->picker()->cell({2026, 12, 14})) Q_EMIT cell->picked({2026, 12, 14});
+    }
+    form->backDayField()->click();
+    if (auto* popup = form->backDayField()->popup()) {
+        if (auto* cell = popup->picker()->cell({2026, 12, 18})) Q_EMIT cell->picked({2026, 12, 18});
+    }
+    settle();
+    form->backDayField()->click();
+    screen.settle();
+    if (auto* popup = form->backDayField()->popup()) {
+        written = saveOver(folder, "away-form-calendar", host, *popup) && written;
+        popup->close();
+    }
+
+    shown->state = AvailabilityLoadState::failed("The workspace server could not be reached.");
+    settle();
+    written = save(folder, "away-failed", host) && written;
+    return written;
+}
+
 // The project switcher over the window: browsing with a hovered card, the open project's
 // card beside a selected one, the new-project form with a name and with the demo ticked,
 // and a catalog with nothing to open.
@@ -1042,6 +1126,7 @@ int main(int argc, char** argv) {
     written = saveHeadsUp(folder, SampleWorkspaceFactory::makeSnapshot(pictureTime), "headsup-") && written;
     written = saveSettings(folder) && written;
     written = saveProjects(folder) && written;
+    written = saveAway(folder) && written;
     written = saveProjectSwitcher(folder) && written;
     written = saveHeadsUp(folder, WorkspaceSnapshot{}, "headsup-empty-") && written;
     written = saveVizaduze(folder, SampleWorkspaceFactory::makeSnapshot(pictureTime), "vizaduze-") && written;
