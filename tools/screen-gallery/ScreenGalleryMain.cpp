@@ -43,6 +43,7 @@
 #include "app/screens/timeaway/AwayDeclarationForm.hpp"
 #include "app/screens/timeaway/AwayTab.hpp"
 #include "app/screens/timeaway/MonthCalendarPicker.hpp"
+#include "app/screens/vizaduze/WaitingOnCard.hpp"
 #include "core/stores/timeaway/TimeAwayStore.hpp"
 #include "core/stores/teams/TeamsStore.hpp"
 #include <QDialog>
@@ -831,6 +832,27 @@ bool saveAway(const QDir& folder) {
     shown->state = AvailabilityLoadState::failed("The workspace server could not be reached.");
     settle();
     written = save(folder, "away-failed", host) && written;
+
+    // Colleagues' notes beside their names on the Vizaduze waiting-on card.
+    const auto person = [](const char* id, const char* name) {
+        WaitingOnRow row;
+        row.party = WaitingOnRow::Person{PersonID(id), name};
+        row.blockerCount = 2;
+        row.commonKind = BlockerKind::review;
+        row.averageWaitingDays = 4;
+        return row;
+    };
+    app::WaitingOnCard waiting(
+        {person("amy", "Amy Chen"), person("noor", "Noor Haddad"), person("kofi", "Kofi Mensah")}, false, nullptr,
+        {{PersonID("amy"), MomentumAwayNote{AvailabilityKind::holiday, AvailabilityMode::unavailable, true, {2026, 12, 4}}},
+         {PersonID("noor"),
+          MomentumAwayNote{AvailabilityKind::conference, AvailabilityMode::limited, false, {2026, 12, 7}}}});
+    waiting.setAutoFillBackground(true);
+    waiting.setPalette(palette);
+    waiting.resize(300, waiting.sizeHint().height());
+    waiting.show();
+    screen.settle();
+    written = save(folder, "away-notes-waiting-on", waiting) && written;
     return written;
 }
 

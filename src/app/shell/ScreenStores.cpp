@@ -134,8 +134,13 @@ TasksScreen::Stores tasks(WorkspaceStore& store) {
 }
 
 VizaduzeStores vizaduze(WorkspaceStore& store) {
-    return {WorkspaceStoreNotifications(store), store.momentum(), store.selection(),
-            [&store] { return store.projectionTimeZone(); }, [&store] { return store.projectionLocale(); }};
+    return {WorkspaceStoreNotifications(store),
+            store.momentum(),
+            store.selection(),
+            [&store] { return store.projectionTimeZone(); },
+            [&store] { return store.projectionLocale(); },
+            [&store] { return store.timeAway().activeWorkspaceAwayNotes(); },
+            [&store] { return store.timeAway().refreshAvailability(); }};
 }
 
 MeetingsStores meetings(WorkspaceStore& store) {
