@@ -168,10 +168,16 @@ Task<std::optional<std::string>> TimeAwayStore::saveAvailability(AvailabilityDra
     if (!session) co_return signInLine();
     // A session found for another account or server than the save began in sends nothing.
     if (!stillAsked(kernel_, scope, client)) co_return signInLine();
-    auto answer = draft.editingID
-                      ? co_await client->changeAvailability(*draft.editingID, *validated, session->tokens.accessToken)
-                      : co_await client->declareAvailability(*validated, session->tokens.accessToken);
-    if (!answer) co_return TimeAwayPolicy::sentence(answer.error());
+    // Two statements, not one conditional: the compiler mishandles an await in each branch of `?:`.
+    std::optional<SharedWorkspaceAPIError> failure;
+    if (draft.editingID) {
+        auto changed = co_await client->changeAvailability(*draft.editingID, *validated, session->tokens.accessToken);
+        if (!changed) failure = changed.error();
+    } else {
+        auto declared = co_await client->declareAvailability(*validated, session->tokens.accessToken);
+        if (!declared) failure = declared.error();
+    }
+    if (failure) co_return TimeAwayPolicy::sentence(*failure);
     // The lists of another account are not refreshed with this one's answer.
     if (stillAsked(kernel_, scope, client)) co_await refreshAvailability();
     co_return std::nullopt;

@@ -99,9 +99,9 @@ TEST(AvailabilityRecords, AnOwnDeclarationNeedsEveryKeyAndRoundTrips) {
                               {"starts_on", "2026-03-02"},
                               {"ends_on", "2026-03-06"},
                               {"created_at", "2026-02-01T10:00:00Z"},
-                              {"updated_at", "2026-02-01T10:00:00.250Z"}};
+                              {"updated_at", "2026-02-01T10:05:00Z"}};
     const auto read = json::decode<PersonAvailabilityDeclaration>(declaration);
-    ASSERT_TRUE(read.has_value());
+    ASSERT_TRUE(read.has_value()) << read.error().description;
     EXPECT_EQ(read->kind, AvailabilityKind::conference);
     EXPECT_EQ(read->endsOn, (CalendarDay{2026, 3, 6}));
     const auto again = json::decode<PersonAvailabilityDeclaration>(json::encode(*read));

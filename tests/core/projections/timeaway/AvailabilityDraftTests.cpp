@@ -43,8 +43,9 @@ TEST(AvailabilityDraft, RefusesWithTheFirstProblemInOrder) {
         {"holiday may be limited", draft(K::holiday, M::limited, {2027, 1, 20}, {2027, 1, 21}), std::nullopt},
         {"back on the day away, even in the past", draft(K::holiday, M::unavailable, {2027, 1, 5}, {2027, 1, 5}),
          P::backNotAfterAway},
-        {"366 days away pass", draft(K::holiday, M::unavailable, {2027, 1, 1}, {2028, 1, 2}), std::nullopt},
-        {"367 days away are too long", draft(K::holiday, M::unavailable, {2027, 1, 1}, {2028, 1, 3}), P::tooLong},
+        // After the declarations below, so that only the length decides.
+        {"366 days away pass", draft(K::holiday, M::unavailable, {2028, 3, 1}, {2029, 3, 2}), std::nullopt},
+        {"367 days away are too long", draft(K::holiday, M::unavailable, {2028, 3, 1}, {2029, 3, 3}), P::tooLong},
         {"back today", draft(K::holiday, M::unavailable, {2027, 1, 5}, today), P::backNotAfterToday},
         {"back tomorrow, away since last week", draft(K::holiday, M::unavailable, {2027, 1, 5}, {2027, 1, 11}),
          std::nullopt},

@@ -160,6 +160,7 @@ TEST(TimeAwayStore, EachRefreshLeavesTheStateItsAnswersCallFor) {
         h.refresh();
         ASSERT_EQ(h.timeAway().myAvailability(), before);
         h.server->sent.clear();
+        h.server->rosterWorkspaces.clear();
         const auto revision = h.timeAway().availabilityRequestRevision();
 
         if (c.arrange) c.arrange(h);
@@ -182,6 +183,9 @@ TEST(TimeAwayStore, EachRefreshLeavesTheStateItsAnswersCallFor) {
             ASSERT_TRUE(h.timeAway().workspaceAvailability().has_value());
             EXPECT_EQ(*h.timeAway().workspaceAvailability(), (RosterAvailability{workspace, roster}));
             EXPECT_EQ(h.server->rosterWorkspaces, std::vector{workspace});
+        } else if (c.shared && c.lists == before) {
+            // The roster the earlier refresh loaded stays with the lists.
+            EXPECT_EQ(h.timeAway().workspaceAvailability(), (RosterAvailability{workspace, {}}));
         } else {
             EXPECT_EQ(h.timeAway().workspaceAvailability(), std::nullopt);
         }
@@ -233,7 +237,7 @@ TEST(TimeAwayStore, ForgettingTheAccountEmptiesEverythingAndDropsTheRefreshUnder
     h.refresh();
     h.load(*h.store, "bea@example.com");
     h.server->release(0);
-    h.server->release(1);
+    EXPECT_EQ(h.server->sentOperations(), std::vector<std::string>{"listMyAvailability"}) << "the roster is not asked";
     EXPECT_TRUE(h.timeAway().myAvailability().empty());
     EXPECT_EQ(h.timeAway().workspaceAvailability(), std::nullopt);
     EXPECT_EQ(h.timeAway().availabilityLoadState(), AvailabilityLoadState::idle());
