@@ -815,11 +815,11 @@ bool saveAway(const QDir& folder) {
     if (auto* holiday = form->reasonMenu()->menu()->findChild<QAction*>("holiday")) holiday->trigger();
     form->firstDayField()->click();
     if (auto* popup = form->firstDayField()->popup()) {
-        if (auto* cell = popup->picker()->cell({2026, 12, 14})) Q_EMIT cell->picked({2026, 12, 14});
+        if (auto* cell = popup->picker()->cell({2026, 12, 1})) Q_EMIT cell->picked({2026, 12, 1});
     }
     form->backDayField()->click();
     if (auto* popup = form->backDayField()->popup()) {
-        if (auto* cell = popup->picker()->cell({2026, 12, 18})) Q_EMIT cell->picked({2026, 12, 18});
+        if (auto* cell = popup->picker()->cell({2026, 12, 5})) Q_EMIT cell->picked({2026, 12, 5});
     }
     settle();
     form->backDayField()->click();
