@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
 #include "app/screens/timeaway/AwayDayField.hpp"
@@ -74,7 +75,7 @@ using namespace away_tab_tests;
 class AwayTabTests : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void eachLoadStateShowsItsStrip() {
         TabHarness h;
         auto tab = h.open();

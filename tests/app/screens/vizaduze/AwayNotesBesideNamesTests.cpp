@@ -32,7 +32,7 @@ using namespace away_notes_beside_names_tests;
 class AwayNotesBesideNamesTests : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void aWaitingOnRowShowsItsPersonsNoteOnly() {
         const std::unordered_map<PersonID, MomentumAwayNote> notes = {
             {PersonID("amy"), MomentumAwayNote{AvailabilityKind::conference, AvailabilityMode::limited, true, {2027, 3, 8}}},
